@@ -1,0 +1,149 @@
+// doorward-host: loads the Doorward module the way the client does, hands it the host's
+// interfaces, starts it and shows its pages in a window.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPluginLoader>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "HostSite.h"
+#include "Viewhub/IAbstractAppUI.h"
+#include "Viewhub/IClientAppPluginAPI.h"
+
+namespace {
+
+enum ExitCode { ExitOk = 0, ExitUsage = 1, ExitPlugin = 2, ExitNotStarted = 3 };
+
+void Say(const QString& text)
+{
+    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void Fail(const QString& text)
+{
+    std::fprintf(stderr, "doorward-host: %s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+// Stand-ins for the two host objects the module keeps as opaque pointers.
+struct CHostGroupManager {};
+struct CHostConfigSource {};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Qt's platform plugins keep their screen objects until after exit; under the leak
+    // checker they are not ours to report.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    QApplication app(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    QApplication::setApplicationName(QStringLiteral("doorward-host"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stand-in host for the Doorward access-control module."));
+    parser.addHelpOption();
+    QCommandLineOption pluginOpt(QStringLiteral("module"), QStringLiteral("Path of the module to load."), QStringLiteral("path"));
+    QCommandLineOption dataOpt(QStringLiteral("data"), QStringLiteral("Data folder of the module."), QStringLiteral("dir"));
+    QCommandLineOption siteOpt(QStringLiteral("site"), QStringLiteral("Site file describing the simulated devices."), QStringLiteral("file"));
+    QCommandLineOption smokeOpt(QStringLiteral("smoke"), QStringLiteral("Load, start and stop the module, then exit."));
+    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt});
+    parser.process(app);
+
+    QString dataDir = parser.value(dataOpt);
+    if (dataDir.isEmpty())
+        dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    dataDir = QDir(dataDir).absolutePath();
+    if (!QDir().mkpath(dataDir)) {
+        Fail(QStringLiteral("cannot create data folder %1").arg(dataDir));
+        return ExitUsage;
+    }
+    qputenv("DOORWARD_HOME", QFile::encodeName(dataDir));
+    Say(QStringLiteral("Data folder: %1").arg(dataDir));
+
+    const QString sitePath = parser.isSet(siteOpt) ? parser.value(siteOpt) : QStringLiteral(":/site/default-site.json");
+    CHostDeviceManager deviceManager;
+    QString error;
+    if (!deviceManager.Load(sitePath, error)) {
+        Fail(error);
+        return ExitUsage;
+    }
+    Say(QStringLiteral("Site: %1 (%2 devices)").arg(deviceManager.SiteName()).arg(deviceManager.DeviceCount()));
+
+    QString pluginPath = parser.value(pluginOpt);
+    if (pluginPath.isEmpty())
+        pluginPath = QCoreApplication::applicationDirPath() + QStringLiteral("/libDoorward.so");
+    if (!QFileInfo(pluginPath).isFile()) {
+        Fail(QStringLiteral("module not found: %1").arg(pluginPath));
+        return ExitPlugin;
+    }
+
+    QPluginLoader loader(pluginPath);
+    const QString iid = loader.metaData().value(QStringLiteral("IID")).toString();
+    if (iid != QLatin1String("Doorward")) {
+        Fail(loader.metaData().isEmpty()
+                 ? QStringLiteral("%1 is not a Qt plugin: %2").arg(pluginPath, loader.errorString())
+                 : QStringLiteral("%1 is not the Doorward module (its interface id is \"%2\")").arg(pluginPath, iid));
+        return ExitPlugin;
+    }
+    QObject* instance = loader.instance();
+    if (!instance) {
+        Fail(QStringLiteral("cannot load %1: %2").arg(pluginPath, loader.errorString()));
+        return ExitPlugin;
+    }
+    auto* plugin = qobject_cast<orvane::IClientAppPluginAPI*>(instance);
+    if (!plugin) {
+        Fail(QStringLiteral("%1 does not serve the interface %2").arg(pluginPath, QStringLiteral(ORVANE_CLIENT_APP_PLUGIN_IID)));
+        return ExitPlugin;
+    }
+    Say(QStringLiteral("Loaded module %1 from %2").arg(QString::fromStdString(plugin->GetPluginName()), pluginPath));
+
+    CHostGroupManager groupManager;
+    CHostConfigSource configSource;
+    plugin->SetGroupManager(&groupManager);
+    plugin->SetHostInterface4(&configSource);
+    plugin->SetDeviceManager(&deviceManager);
+
+    const bool started = plugin->Init();
+    Say(started ? QStringLiteral("The module started.") : QStringLiteral("The module did not start."));
+
+    int rc = started ? ExitOk : ExitNotStarted;
+    if (!parser.isSet(smokeOpt)) {
+        QMainWindow window;
+        window.setWindowTitle(QStringLiteral("Doorward host - %1").arg(deviceManager.SiteName()));
+        auto* central = new QWidget(&window);
+        auto* layout = new QVBoxLayout(central);
+        layout->addWidget(new QLabel(started ? QStringLiteral("The module started.")
+                                             : QStringLiteral("The module did not start."),
+                                     central));
+        window.setCentralWidget(central);
+        window.resize(1280, 800);
+        if (started)
+            plugin->CreateAppUI();
+        window.show();
+        rc = app.exec() == 0 ? rc : ExitUsage;
+        plugin->DestroyAppUI();
+    }
+    if (started)
+        plugin->Uninit();
+    // Unloading deletes the plugin's root object.
+    loader.unload();
+    return rc;
+}

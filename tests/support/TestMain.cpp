@@ -1,0 +1,35 @@
+// Test entry: a pinned time zone, the offscreen Qt platform and one QApplication for all
+// tests, so GUI and non-GUI suites run alike without a display.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <ctime>
+
+// Under the leak checker, leaks inside third-party libraries are suppressed from one list;
+// child processes get the same list through LSAN_OPTIONS.
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" DOORWARD_LSAN_SUPPRESSIONS;
+}
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("TZ"))
+        setenv("TZ", "CST-8", 1);
+    tzset();
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable(); // the platform plugin's screen objects outlive the application
+#endif
+    QApplication app(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -2,6 +2,7 @@
 
 #include "AccessControllerAppUI.h"
 #include "HostPointerHolder.h"
+#include "controller/DBOperation/AbstractDBOperation.h"
 
 namespace Doorward {
 

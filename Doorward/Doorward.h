@@ -10,6 +10,7 @@ class CAccessControllerAppUI;
 class COrgnizationManagerDelegate;
 class CPersonelManagerDelegate;
 class CCardManagerDelegate;
+class CAbstractDBOperation;
 
 // The plugin object the host loads. It owns the app UI, the three data delegates and the
 // database-operation object, and releases them only through Uninit and DestroyAppUI.
@@ -46,7 +47,7 @@ private:
     COrgnizationManagerDelegate* m_pOrgnizationDelegate = nullptr;
     CPersonelManagerDelegate* m_pPersonelDelegate = nullptr;
     CCardManagerDelegate* m_pCardDelegate = nullptr;
-    orvane::IAbstractDBOperation* m_pDBOperation = nullptr;
+    CAbstractDBOperation* m_pDBOperation = nullptr;
 };
 
 } // namespace Doorward

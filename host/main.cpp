@@ -19,6 +19,7 @@
 #endif
 
 #include "HostSite.h"
+#include "Keel/TestingCore.h"
 #include "Viewhub/IAbstractAppUI.h"
 #include "Viewhub/IClientAppPluginAPI.h"
 
@@ -143,6 +144,8 @@ int main(int argc, char* argv[])
     }
     if (started)
         plugin->Uninit();
+    // The module's queued notices and tasks run while its code is still loaded.
+    Keel::Testing::ShutdownAll();
     // Unloading deletes the plugin's root object.
     loader.unload();
     return rc;

@@ -5,8 +5,23 @@
 
 namespace Keel {
 
+template <class T>
+class CSingleton;
+
+namespace Testing {
+template <class T>
+void ResetSingleton();
+} // namespace Testing
+
 // Process-wide instance of T, created on first use and alive until process exit.
-// The lock is per type, so a constructor may reach the singleton of another type.
+//
+// Used either as an accessor (Keel::CSingleton<T>::Instance() for any default-constructible
+// T) or as a base of T itself; a T with a non-public constructor declares
+// `friend class Keel::CSingleton<T>;`.
+//
+// The lock is per type and only taken while the instance is missing, so a constructor may
+// reach the singleton of another type. Re-entering the same type from its own constructor
+// deadlocks; that is the caller's limit. T is constructed on the thread of the first call.
 template <class T>
 class CSingleton {
 public:
@@ -32,8 +47,10 @@ protected:
 
 private:
     template <class U>
-    friend void ResetSingletonForTesting();
+    friend void Testing::ResetSingleton();
 
+    // Deletes the instance at process exit. The holder is created before the first
+    // instance, so everything the instance's constructor creates is destroyed after it.
     struct Holder {
         std::atomic<T*> ptr{nullptr};
         ~Holder() { delete ptr.exchange(nullptr); }
@@ -48,13 +65,11 @@ private:
         static std::mutex m;
         return m;
     }
+    static void DestroyInstance()
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        delete Slot().exchange(nullptr, std::memory_order_acq_rel);
+    }
 };
-
-template <class U>
-void ResetSingletonForTesting()
-{
-    std::lock_guard<std::mutex> lock(CSingleton<U>::Mutex());
-    delete CSingleton<U>::Slot().exchange(nullptr);
-}
 
 } // namespace Keel

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "Keel/TestingCore.h"
+
 #include <cstdlib>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -31,5 +33,8 @@ int main(int argc, char** argv)
     __lsan_enable();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    // No loop thread may still run while statics and the application are destroyed.
+    Keel::Testing::ShutdownAll();
+    return rc;
 }

@@ -1,0 +1,349 @@
+#include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
+
+#include "logical/Database/ACSEvent/EventDBConn.h"
+
+#include "Keel/FileUtil.h"
+#include "Keel/Log.h"
+#include "Keel/Singleton.h"
+#include "Keel/StringUtil.h"
+
+#include <algorithm>
+
+namespace Doorward {
+
+using Rowvault::CSQLite3Conn;
+using Rowvault::CSQLite3Recordset;
+using Rowvault::CSQLite3Value;
+using Rowvault::CSQlite3Error;
+
+namespace {
+
+std::string PathOf(const std::string& name)
+{
+    return Keel::FileUtil::GetCurExeDirUtf8() + name;
+}
+
+bool FileExists(const std::string& name)
+{
+    return KRT_AccessFile(PathOf(name).c_str(), 0) == 0;
+}
+
+// The first and last day of a weekly file's name ("EventDB_first_last"); false for any other
+// form of name.
+bool WeekOfName(const std::string& name, std::string& first, std::string& last)
+{
+    std::vector<std::string> pieces;
+    Keel::StringUtil::SplitString(pieces, name, '_');
+    // Empty pieces are dropped by the split, so "EventDB__x" does not pass for three pieces.
+    if (pieces.size() != 3 || std::count(name.begin(), name.end(), '_') != 2)
+        return false;
+    first = pieces[1];
+    last = pieces[2];
+    return true;
+}
+
+// Days compare as texts, so begin and end are in the names' yyyyMMdd form.
+bool WeekOverlaps(const std::string& first, const std::string& last, const std::string& begin,
+                  const std::string& end)
+{
+    return (first <= begin && begin <= last) || (begin <= first && last <= end) || (first <= end && end <= last);
+}
+
+} // namespace
+
+CDatabaseEventQueryOperate::~CDatabaseEventQueryOperate()
+{
+    KRT_Guard guard(m_mutex);
+    m_recordsets.clear();
+    m_current = nullptr;
+    for (auto& entry : m_conns)
+        entry.second->Close();
+    m_conns.clear();
+}
+
+bool CDatabaseEventQueryOperate::SetDBNames(const std::vector<std::string>& names)
+{
+    KRT_Guard guard(m_mutex);
+    m_names.clear();
+    for (const std::string& name : names)
+        AddDBNameLocked(name);
+    return true;
+}
+
+bool CDatabaseEventQueryOperate::AddDBName(const std::string& name)
+{
+    KRT_Guard guard(m_mutex);
+    AddDBNameLocked(name);
+    return true;
+}
+
+void CDatabaseEventQueryOperate::AddDBNameLocked(const std::string& name)
+{
+    // A name listed twice would make every span query read its file twice.
+    if (std::find(m_names.begin(), m_names.end(), name) == m_names.end())
+        m_names.push_back(name);
+}
+
+std::vector<std::string> CDatabaseEventQueryOperate::GetDBNames() const
+{
+    KRT_Guard guard(m_mutex);
+    return m_names;
+}
+
+CSQLite3Conn* CDatabaseEventQueryOperate::ConnectionOf(const std::string& name, bool mayCreate)
+{
+    auto found = m_conns.find(name);
+    if (found != m_conns.end())
+        return found->second.get();
+    if (!CEventDBConn::IsPlainFileName(name))
+        return nullptr;
+    if (!mayCreate && !FileExists(name))
+        return nullptr;
+    auto conn = std::make_unique<CSQLite3Conn>();
+    try {
+        conn->Open(PathOf(name), true, std::string());
+    } catch (const CSQlite3Error& e) {
+        // Only entered once open, so a later call tries again instead of failing forever.
+        KLOG_ERROR("ACC", "Failed to open event db: %s, errmsg : %s.", name.c_str(), e.GetErrorMessage().c_str());
+        return nullptr;
+    }
+    CSQLite3Conn* raw = conn.get();
+    m_conns.emplace(name, std::move(conn));
+    return raw;
+}
+
+bool CDatabaseEventQueryOperate::SetCurrentDB(const std::string& name)
+{
+    KRT_Guard guard(m_mutex);
+    CSQLite3Conn* conn = ConnectionOf(name, true);
+    if (!conn)
+        return false;
+    m_current = conn;
+    m_currentName = name;
+    return true;
+}
+
+std::string CDatabaseEventQueryOperate::GetCurrentDBName() const
+{
+    KRT_Guard guard(m_mutex);
+    return m_currentName;
+}
+
+CSQLite3Conn* CDatabaseEventQueryOperate::GetCurrentConn() const
+{
+    KRT_Guard guard(m_mutex);
+    return m_current;
+}
+
+bool CDatabaseEventQueryOperate::BeginTransaction()
+{
+    // Outside the object's lock: a commit's flush must not hold up searches of other files.
+    CSQLite3Conn* conn = GetCurrentConn();
+    return conn && conn->Begin();
+}
+
+bool CDatabaseEventQueryOperate::CommitTransaction()
+{
+    CSQLite3Conn* conn = GetCurrentConn();
+    return conn && conn->Commit();
+}
+
+bool CDatabaseEventQueryOperate::ExecuteOnDB(const std::string& sql, const std::string& name)
+{
+    return ExecuteOnDB(sql, Params(), name, nullptr);
+}
+
+bool CDatabaseEventQueryOperate::ExecuteOnDB(const std::string& sql, const Params& params, const std::string& name,
+                                             int* changes)
+{
+    if (changes)
+        *changes = 0;
+    if (sql.empty() || !CEventDBConn::IsPlainFileName(name))
+        return false;
+    KRT_Guard guard(m_mutex);
+    CSQLite3Conn* conn = nullptr;
+    auto found = m_conns.find(name);
+    if (found != m_conns.end()) {
+        conn = found->second.get();
+    } else {
+        // First statement for this week: make sure the file has its tables (an existing file
+        // keeps what it holds), then open and list it.
+        if (!Keel::CSingleton<CEventDBConn>::Instance()->CreateEventDBAt(PathOf(name)))
+            return false;
+        conn = ConnectionOf(name, true);
+        if (!conn)
+            return false;
+        AddDBNameLocked(name);
+    }
+    try {
+        conn->Execute(sql, params);
+    } catch (const CSQlite3Error&) {
+        return false;
+    }
+    if (changes)
+        *changes = conn->GetChanges();
+    return true;
+}
+
+bool CDatabaseEventQueryOperate::QueryOnDB(const std::string& sql, const Params& params, const std::string& name,
+                                           CSQLite3Recordset& rs)
+{
+    rs.Clear();
+    KRT_Guard guard(m_mutex);
+    CSQLite3Conn* conn = ConnectionOf(name, false);
+    if (!conn)
+        return false;
+    try {
+        return conn->Query(sql, params, rs);
+    } catch (const CSQlite3Error&) {
+        return false;
+    }
+}
+
+bool CDatabaseEventQueryOperate::DBExists(const std::string& name) const
+{
+    KRT_Guard guard(m_mutex);
+    if (m_conns.count(name))
+        return true;
+    return CEventDBConn::IsPlainFileName(name) && FileExists(name);
+}
+
+bool CDatabaseEventQueryOperate::ExecuteOnCurrent(const std::string& sql)
+{
+    return ExecuteOnCurrent(sql, Params(), nullptr);
+}
+
+bool CDatabaseEventQueryOperate::ExecuteOnCurrent(const std::string& sql, const Params& params, int* changes)
+{
+    if (changes)
+        *changes = 0;
+    KRT_Guard guard(m_mutex);
+    if (!m_current || sql.empty())
+        return false;
+    try {
+        m_current->Execute(sql, params);
+    } catch (const CSQlite3Error&) {
+        return false;
+    }
+    if (changes)
+        *changes = m_current->GetChanges();
+    return true;
+}
+
+bool CDatabaseEventQueryOperate::QueryOnCurrent(const std::string& sql, CSQLite3Recordset& rs)
+{
+    return QueryOnCurrent(sql, Params(), rs);
+}
+
+bool CDatabaseEventQueryOperate::QueryOnCurrent(const std::string& sql, const Params& params, CSQLite3Recordset& rs)
+{
+    rs.Clear();
+    KRT_Guard guard(m_mutex);
+    if (!m_current)
+        return false;
+    try {
+        return m_current->Query(sql, params, rs);
+    } catch (const CSQlite3Error&) {
+        return false;
+    }
+}
+
+std::vector<std::string> CDatabaseEventQueryOperate::FilesInSpan(const std::string& begin,
+                                                                 const std::string& end) const
+{
+    KRT_Guard guard(m_mutex);
+    std::vector<std::string> files;
+    for (const std::string& name : m_names) {
+        std::string first, last;
+        if (WeekOfName(name, first, last) && WeekOverlaps(first, last, begin, end))
+            files.push_back(name);
+    }
+    // Newest week first, so that results read in file order are newest first as well. Names
+    // differ only in their dates, which sort as texts.
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) { return a > b; });
+    return files;
+}
+
+bool CDatabaseEventQueryOperate::RunSpan(const std::string& sql, const Params& params,
+                                         std::vector<CSQLite3Recordset*>* recordsets, std::vector<std::string>* names,
+                                         const Windows* windows, const std::string& begin, const std::string& end)
+{
+    if (sql.empty())
+        return false;
+    KRT_Guard guard(m_mutex);
+    bool allRan = true;
+    int index = 0;
+    for (const std::string& name : FilesInSpan(begin, end)) {
+        std::string statement = sql;
+        Params bound = params;
+        if (windows) {
+            auto window = windows->find(name);
+            if (window == windows->end() || window->second.second <= 0)
+                continue; // nothing wanted of this file
+            statement += " limit ? , ?;";
+            bound.emplace_back(std::max(0, window->second.first));
+            bound.emplace_back(window->second.second);
+        }
+        CSQLite3Conn* conn = ConnectionOf(name, false);
+        if (!conn) {
+            allRan = false;
+            continue;
+        }
+        if (!recordsets) {
+            try {
+                conn->Execute(statement, bound);
+            } catch (const CSQlite3Error&) {
+            }
+            continue;
+        }
+        auto rs = std::make_unique<CSQLite3Recordset>();
+        try {
+            conn->Query(statement, bound, *rs);
+        } catch (const CSQlite3Error&) {
+            allRan = false;
+            continue;
+        }
+        if (windows) {
+            ++index;
+            KLOG_INFO("ACC", "Event data search begin. index: %d, %s", index, statement.c_str());
+        }
+        recordsets->push_back(rs.get());
+        if (names)
+            names->push_back(name);
+        m_recordsets.push_back(std::move(rs));
+    }
+    return allRan;
+}
+
+bool CDatabaseEventQueryOperate::Execute(const std::string& sql, std::vector<CSQLite3Recordset*>& recordsets,
+                                         std::string begin, std::string end)
+{
+    return RunSpan(sql, Params(), &recordsets, nullptr, nullptr, begin, end);
+}
+
+bool CDatabaseEventQueryOperate::Execute(const std::string& sql, const Params& params,
+                                         std::vector<CSQLite3Recordset*>& recordsets, std::vector<std::string>* names,
+                                         std::string begin, std::string end)
+{
+    return RunSpan(sql, params, &recordsets, names, nullptr, begin, end);
+}
+
+bool CDatabaseEventQueryOperate::Execute(const std::string& sql, const Params& params,
+                                         std::vector<CSQLite3Recordset*>& recordsets, std::vector<std::string>* names,
+                                         const Windows& windows, std::string begin, std::string end)
+{
+    return RunSpan(sql, params, &recordsets, names, &windows, begin, end);
+}
+
+bool CDatabaseEventQueryOperate::ExecuteNonQuery(const std::string& sql, std::string begin, std::string end)
+{
+    return RunSpan(sql, Params(), nullptr, nullptr, nullptr, begin, end);
+}
+
+void CDatabaseEventQueryOperate::ClearRecordsets()
+{
+    KRT_Guard guard(m_mutex);
+    m_recordsets.clear();
+}
+
+} // namespace Doorward

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "Rowvault/SQLite3Conn.h"
+#include "krt/krt.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Doorward {
+
+// Keeper of the weekly event databases: the list of their names, one connection per file,
+// opened on first use and kept for the whole run, and the current database (this week's
+// file, whose connection carries the batched-insert transactions). It runs statements on one
+// named file and queries across every file whose week overlaps a span of days.
+//
+// One per process, reached through Keel::CSingleton<CDatabaseEventQueryOperate>::Instance().
+// Names are bare file names without the folder; the files lie in the data folder.
+//
+// Locking: one recursive mutex serialises every operation, so the map, the list and the kept
+// record sets change under it. Statements on one connection run one at a time.
+//
+// Failures: nothing here throws; engine errors become false. Nothing is logged for them
+// except a file that cannot be opened.
+class CDatabaseEventQueryOperate {
+public:
+    using Params = std::vector<Rowvault::CSQLite3Value>;
+    // Rows to skip, rows to return.
+    using Window = std::pair<int, int>;
+    // Windows of a span query, by file name.
+    using Windows = std::map<std::string, Window>;
+
+    CDatabaseEventQueryOperate() = default;
+    // Closes every connection and frees every kept record set.
+    ~CDatabaseEventQueryOperate();
+    CDatabaseEventQueryOperate(const CDatabaseEventQueryOperate&) = delete;
+    CDatabaseEventQueryOperate& operator=(const CDatabaseEventQueryOperate&) = delete;
+
+    // Replaces the list of names; each name is kept once. True.
+    bool SetDBNames(const std::vector<std::string>& names);
+    // Appends a name that is not listed yet. True.
+    bool AddDBName(const std::string& name);
+    std::vector<std::string> GetDBNames() const;
+
+    // Makes the named database current, opening it on first use. False when it cannot be
+    // opened; the current database is then unchanged.
+    bool SetCurrentDB(const std::string& name);
+    // The current database's name; "" before the first SetCurrentDB.
+    std::string GetCurrentDBName() const;
+    // The current connection, for the batched-insert transactions; null when there is none.
+    // It stays valid while this object lives.
+    Rowvault::CSQLite3Conn* GetCurrentConn() const;
+    // Begin and Commit on the current connection; false when there is none. A transaction
+    // belongs to the connection: inserts of any thread into the current file join it.
+    bool BeginTransaction();
+    bool CommitTransaction();
+
+    // Runs one statement on the named file. On the first use of a name the file is created
+    // with its tables (an existing file keeps what it holds), opened and listed. changes, when
+    // given, receives the rows the statement changed. An empty statement runs nowhere and
+    // gives false.
+    bool ExecuteOnDB(const std::string& sql, const std::string& name);
+    bool ExecuteOnDB(const std::string& sql, const Params& params, const std::string& name, int* changes = nullptr);
+    // One query on the named file, which must exist already: a missing file is not created
+    // (false). DBExists tells the two failures apart.
+    bool QueryOnDB(const std::string& sql, const Params& params, const std::string& name,
+                   Rowvault::CSQLite3Recordset& rs);
+    // True when the named file is open here or lies in the data folder.
+    bool DBExists(const std::string& name) const;
+
+    // One statement or query on the current database; false when there is none.
+    bool ExecuteOnCurrent(const std::string& sql);
+    bool ExecuteOnCurrent(const std::string& sql, const Params& params, int* changes = nullptr);
+    bool QueryOnCurrent(const std::string& sql, Rowvault::CSQLite3Recordset& rs);
+    bool QueryOnCurrent(const std::string& sql, const Params& params, Rowvault::CSQLite3Recordset& rs);
+
+    // Span queries. begin and end are days as "yyyyMMdd"; a listed file "EventDB_first_last"
+    // takes part when its week overlaps [begin, end]. Files are visited newest week first, and
+    // files outside the span are never opened. Each query that succeeds appends its record
+    // set to recordsets and, when given, the file's name to names (the two stay parallel).
+    // The record sets stay owned here until ClearRecordsets; callers never delete them.
+    // A file that fails (cannot be opened, statement error) gives no record set; the walk
+    // goes on with the other files and the result is then false.
+    //
+    // sql unchanged on every file of the span.
+    bool Execute(const std::string& sql, std::vector<Rowvault::CSQLite3Recordset*>& recordsets, std::string begin,
+                 std::string end);
+    bool Execute(const std::string& sql, const Params& params, std::vector<Rowvault::CSQLite3Recordset*>& recordsets,
+                 std::vector<std::string>* names, std::string begin, std::string end);
+    // With windows: sql + " limit ? , ?;" on each file of the span that has a window of at
+    // least one row, bound to the window's skip (a negative one counts as 0) and count. Files
+    // without such a window are not asked.
+    bool Execute(const std::string& sql, const Params& params, std::vector<Rowvault::CSQLite3Recordset*>& recordsets,
+                 std::vector<std::string>* names, const Windows& windows, std::string begin, std::string end);
+    // sql on every file of the span, results ignored. False when a file could not be opened.
+    bool ExecuteNonQuery(const std::string& sql, std::string begin, std::string end);
+    // Frees every kept record set (of every caller).
+    void ClearRecordsets();
+
+    // The listed files whose week overlaps [begin, end], newest week first.
+    std::vector<std::string> FilesInSpan(const std::string& begin, const std::string& end) const;
+
+private:
+    // The open connection of a file, opening it when needed; null when it cannot be opened.
+    // With mayCreate false a file that does not exist is not created.
+    Rowvault::CSQLite3Conn* ConnectionOf(const std::string& name, bool mayCreate);
+    bool RunSpan(const std::string& sql, const Params& params, std::vector<Rowvault::CSQLite3Recordset*>* recordsets,
+                 std::vector<std::string>* names, const Windows* windows, const std::string& begin,
+                 const std::string& end);
+    void AddDBNameLocked(const std::string& name);
+
+    Rowvault::CSQLite3Conn* m_current = nullptr;
+    std::string m_currentName;
+    std::vector<std::string> m_names;
+    std::map<std::string, std::unique_ptr<Rowvault::CSQLite3Conn>> m_conns;
+    std::vector<std::unique_ptr<Rowvault::CSQLite3Recordset>> m_recordsets;
+    mutable KRT_Mutex m_mutex;
+};
+
+} // namespace Doorward

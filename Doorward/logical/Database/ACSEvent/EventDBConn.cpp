@@ -1,0 +1,118 @@
+#include "logical/Database/ACSEvent/EventDBConn.h"
+
+#include "Keel/FileUtil.h"
+#include "Viewhub/DBSchema.h"
+
+namespace Doorward {
+
+using Rowvault::CSQLite3Conn;
+using Rowvault::CSQLite3Recordset;
+using Rowvault::CSQLite3Value;
+using Rowvault::CSQlite3Error;
+
+namespace {
+
+std::string ShortDate(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyyMMdd")).toStdString();
+}
+
+} // namespace
+
+bool CEventDBConn::CreateTables(CSQLite3Conn& conn)
+{
+    try {
+        if (!conn.Begin())
+            return false;
+        for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::EventDBTables())
+            conn.Execute(decl.createSql);
+        for (const Viewhub::DBSchema::UnitRow& row : Viewhub::DBSchema::UnitRows(Viewhub::DBSchema::kEventDBName))
+            conn.Execute(Viewhub::DBSchema::kUnitInsertSql, { CSQLite3Value(row.key), CSQLite3Value(row.value) });
+        return conn.Commit();
+    } catch (const CSQlite3Error&) {
+        conn.Rollback();
+        return false;
+    }
+}
+
+bool CEventDBConn::CreateEventDB(const std::string& week, bool createTables)
+{
+    KRT_Guard guard(m_mutex);
+    const std::string name = Viewhub::DBSchema::kEventDBFilePrefix + week;
+    if (week.empty() || !IsPlainFileName(name))
+        return false;
+    m_name = name;
+    try {
+        m_conn.Open(Keel::FileUtil::GetCurExeDirUtf8() + name, true, std::string());
+    } catch (const CSQlite3Error&) {
+        return false;
+    }
+    const bool ok = !createTables || CreateTables(m_conn);
+    m_conn.Close();
+    return ok;
+}
+
+bool CEventDBConn::CreateEventDBAt(const std::string& path)
+{
+    CSQLite3Conn conn;
+    try {
+        conn.Open(path, true, std::string());
+    } catch (const CSQlite3Error&) {
+        return false;
+    }
+    return CreateTables(conn);
+}
+
+bool CEventDBConn::Execute(const std::string& sql)
+{
+    KRT_Guard guard(m_mutex);
+    try {
+        return m_conn.Execute(sql);
+    } catch (const CSQlite3Error&) {
+        return false;
+    }
+}
+
+bool CEventDBConn::Query(const std::string& sql, CSQLite3Recordset& rs)
+{
+    KRT_Guard guard(m_mutex);
+    try {
+        return m_conn.Query(sql, rs);
+    } catch (const CSQlite3Error&) {
+        return false;
+    }
+}
+
+std::string CEventDBConn::GetLastDBName() const
+{
+    KRT_Guard guard(m_mutex);
+    return m_name;
+}
+
+std::string CEventDBConn::WeekOf(const QDate& date)
+{
+    const int day = date.dayOfWeek(); // 1 Monday ... 7 Sunday
+    return ShortDate(date.addDays(1 - day)) + "_" + ShortDate(date.addDays(7 - day));
+}
+
+std::string CEventDBConn::WeekOf(time_t t)
+{
+    struct tm local {};
+    if (!localtime_r(&t, &local))
+        return std::string();
+    return WeekOf(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+}
+
+std::string CEventDBConn::DBNameOf(time_t t)
+{
+    const std::string week = WeekOf(t);
+    return week.empty() ? std::string() : Viewhub::DBSchema::kEventDBFilePrefix + week;
+}
+
+bool CEventDBConn::IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+} // namespace Doorward

@@ -1,0 +1,245 @@
+// The writing side of the event store and the row reader; the searches are in
+// EventDBSessionQuery.cpp.
+#include "logical/Database/ACSEvent/EventDBSession.h"
+
+#include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
+#include "logical/Database/ACSEvent/EventDBConn.h"
+
+#include "Keel/CodePage.h"
+#include "Keel/Singleton.h"
+#include "Keel/TimeUtil.h"
+
+namespace Doorward {
+namespace EventDBSession {
+
+using Rowvault::CSQLite3Recordset;
+using Rowvault::CSQLite3Value;
+using Params = std::vector<CSQLite3Value>;
+
+namespace {
+
+CDatabaseEventQueryOperate& EventDBs()
+{
+    return *Keel::CSingleton<CDatabaseEventQueryOperate>::Instance();
+}
+
+const char kInsertEventSql[] =
+    "INSERT INTO ACCAlarm ('Id','IdAlarm','iMajor','iMinor','iEventCode','tmTime','IdHost','HostName','iSubDevNo',"
+    "'iDoorNo','IdDoor','DoorName','iCardReaderType','iCardReaderNo','IdCardReader','CardReaderName','iAlarmInNo',"
+    "'IdAlarmIn','AlarmInName','iAlarmOutNo','CardNo','CardHolder','IdCardHolder','iDirection','iVerifyNo','iRoleId',"
+    "'iWhiteListNo','iReportChannel','iCaseSensorNo','PicData','PicData2','PicChannel','iEventType','EnterNum',"
+    "'ExitNum','TrigCamera', 'SetAttendancePoint', 'CardType','IdOrgnization','OrgnizationName', 'Mac', "
+    "'SwipeCardType', 'SerialNo') "
+    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);";
+
+const char kInsertIdentityCardSql[] =
+    "INSERT INTO IdentityCardInfo ('Guid','Name','Sex','Nation','Birth','Address','IdNum','IssuingAuthority',"
+    "'TermOfValidity','StartDate','EndDate') "
+    "VALUES(?,?,?,?,?,?,?,?,?,?,?);";
+
+const char kTwoPicturesSql[] = "UPDATE ACCAlarm SET PicData = ?,PicData2 = ?,PicChannel = ? WHERE Id = ? ";
+const char kOnePictureSql[] = "UPDATE ACCAlarm SET PicData = ?,PicChannel = ? WHERE Id = ? ";
+const char kMaxSerialSql[] = "Select max(SerialNo) from ACCAlarm where IdHost = ? and SerialNo != ?";
+const char kSerialSql[] = "SELECT * FROM ACCAlarm WHERE IdHost = ? AND SerialNo = ?";
+const char kDeleteAllSql[] = "DELETE FROM ACCAlarm";
+
+Params EventValues(const ACCAlarmInfoStruct& e)
+{
+    Params v;
+    v.reserve(43);
+    v.emplace_back(e.Id);
+    // The host's alarm id is kept as its unsigned 32-bit pattern (-1 as 4294967295).
+    v.emplace_back(static_cast<long long>(static_cast<uint32_t>(e.IdAlarm)));
+    v.emplace_back(e.iMajor);
+    v.emplace_back(e.iMinor);
+    v.emplace_back(e.iEventCode);
+    v.emplace_back(Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(e.tmTime)));
+    v.emplace_back(e.IdHost);
+    v.emplace_back(Keel::LocalToUTF8(e.HostName));
+    v.emplace_back(e.iSubDevNo);
+    v.emplace_back(e.iDoorNo);
+    v.emplace_back(e.IdDoor);
+    v.emplace_back(Keel::LocalToUTF8(e.DoorName));
+    v.emplace_back(e.iCardReaderType);
+    v.emplace_back(e.iCardReaderNo);
+    v.emplace_back(e.IdCardReader);
+    v.emplace_back(Keel::LocalToUTF8(e.CardReaderName));
+    v.emplace_back(e.iAlarmInNo);
+    v.emplace_back(e.IdAlarmIn);
+    v.emplace_back(Keel::LocalToUTF8(e.AlarmInName));
+    v.emplace_back(e.iAlarmOutNo);
+    v.emplace_back(e.CardNo);
+    v.emplace_back(Keel::LocalToUTF8(e.CardHolder));
+    v.emplace_back(e.IdCardHolder);
+    v.emplace_back(e.iDirection);
+    v.emplace_back(e.iVerifyNo);
+    v.emplace_back(e.iRoleId);
+    v.emplace_back(e.iWhiteListNo);
+    v.emplace_back(e.iReportChannel);
+    v.emplace_back(e.iCaseSensorNo);
+    v.emplace_back(e.PicData);
+    v.emplace_back(e.PicData2);
+    v.emplace_back(e.PicChannel);
+    v.emplace_back(e.iEventType);
+    v.emplace_back(e.EnterNum);
+    v.emplace_back(e.ExitNum);
+    v.emplace_back(e.TrigCamera);
+    v.emplace_back(e.SetAttendancePoint);
+    v.emplace_back(e.CardType);
+    v.emplace_back(e.IdOrgnization);
+    v.emplace_back(Keel::LocalToUTF8(e.OrgnizationName));
+    v.emplace_back(e.Mac);
+    v.emplace_back(e.SwipeCardType);
+    // One unsigned form for serial numbers everywhere, so numbers above 2^31 compare right.
+    v.emplace_back(static_cast<long long>(e.SerialNo));
+    return v;
+}
+
+Params IdentityCardValues(const ACCAlarmInfoStruct& e)
+{
+    return { CSQLite3Value(e.Id),        CSQLite3Value(e.Name),      CSQLite3Value(e.Sex),
+             CSQLite3Value(e.Nation),    CSQLite3Value(e.Birth),     CSQLite3Value(e.Address),
+             CSQLite3Value(e.IdNum),     CSQLite3Value(e.IssuingAuthority), CSQLite3Value(e.TermOfValidity),
+             CSQLite3Value(e.StartDate), CSQLite3Value(e.EndDate) };
+}
+
+bool RunPictureUpdate(const char* sql, const Params& params, int64_t eventTime)
+{
+    int changes = 0;
+    bool ran = false;
+    if (eventTime == 0) {
+        ran = EventDBs().ExecuteOnCurrent(sql, params, &changes);
+    } else {
+        const std::string name = CEventDBConn::DBNameOf(static_cast<time_t>(eventTime));
+        ran = !name.empty() && EventDBs().ExecuteOnDB(sql, params, name, &changes);
+    }
+    // A picture that found no event was not attached.
+    return ran && changes > 0;
+}
+
+} // namespace
+
+bool AddEvent(const ACCAlarmInfoStruct& event)
+{
+    const std::string name = CEventDBConn::DBNameOf(static_cast<time_t>(event.tmTime));
+    if (name.empty())
+        return false;
+    bool ok = EventDBs().ExecuteOnDB(kInsertEventSql, EventValues(event), name);
+    if (event.iEventType == 1)
+        ok = EventDBs().ExecuteOnDB(kInsertIdentityCardSql, IdentityCardValues(event), name) && ok;
+    return ok;
+}
+
+bool ModifyEventTwoPictures(const std::string& id, const std::string& picData, const std::string& picData2,
+                            const std::string& picChannel, int64_t eventTime)
+{
+    return RunPictureUpdate(kTwoPicturesSql,
+                            { CSQLite3Value(picData), CSQLite3Value(picData2), CSQLite3Value(picChannel),
+                              CSQLite3Value(id) },
+                            eventTime);
+}
+
+bool ModifyEventPicture(const std::string& id, const std::string& picData, const std::string& picChannel,
+                        int64_t eventTime)
+{
+    return RunPictureUpdate(kOnePictureSql, { CSQLite3Value(picData), CSQLite3Value(picChannel), CSQLite3Value(id) },
+                            eventTime);
+}
+
+ESerialLookup QueryMaxSerialNoByIdHost(const std::string& idHost, uint32_t excludedSerialNo, int64_t eventTime,
+                                       uint32_t& maxSerialNo)
+{
+    maxSerialNo = 0;
+    const std::string name = CEventDBConn::DBNameOf(static_cast<time_t>(eventTime));
+    if (name.empty())
+        return ESerialLookup::kUnknown;
+    CDatabaseEventQueryOperate& dbs = EventDBs();
+    if (!dbs.DBExists(name))
+        return ESerialLookup::kNotFound; // no file for that week: nothing of it is stored
+    CSQLite3Recordset rs;
+    if (!dbs.QueryOnDB(kMaxSerialSql, { CSQLite3Value(idHost), CSQLite3Value(static_cast<long long>(excludedSerialNo)) },
+                       name, rs))
+        return ESerialLookup::kUnknown;
+    if (rs.IsEOF() || rs.IsNull(0))
+        return ESerialLookup::kNotFound;
+    maxSerialNo = static_cast<uint32_t>(rs.GetInt64(0));
+    return ESerialLookup::kFound;
+}
+
+ESerialLookup QueryEventByIdHostAndSerialNo(const std::string& idHost, uint32_t serialNo, int64_t eventTime)
+{
+    const std::string name = CEventDBConn::DBNameOf(static_cast<time_t>(eventTime));
+    if (name.empty())
+        return ESerialLookup::kUnknown;
+    CDatabaseEventQueryOperate& dbs = EventDBs();
+    if (!dbs.DBExists(name))
+        return ESerialLookup::kNotFound;
+    CSQLite3Recordset rs;
+    if (!dbs.QueryOnDB(kSerialSql, { CSQLite3Value(idHost), CSQLite3Value(static_cast<long long>(serialNo)) }, name,
+                       rs))
+        return ESerialLookup::kUnknown;
+    return rs.IsEOF() ? ESerialLookup::kNotFound : ESerialLookup::kFound;
+}
+
+bool DeleteAllEvent()
+{
+    return EventDBs().ExecuteOnCurrent(kDeleteAllSql);
+}
+
+bool ReadEventRecord(ACCAlarmInfoStruct& e, const CSQLite3Recordset& rs)
+{
+    if (rs.IsEOF())
+        return false;
+    e.Id = rs.GetString("Id");
+    e.IdAlarm = static_cast<int32_t>(static_cast<uint32_t>(rs.GetInt64("IdAlarm")));
+    e.iMajor = rs.GetInt("iMajor");
+    e.iMinor = rs.GetInt("iMinor");
+    e.iEventCode = rs.GetInt("iEventCode");
+    e.tmTime = rs.GetDateTime("tmTime");
+    e.IdHost = rs.GetString("IdHost");
+    e.HostName = Keel::UTF8ToLocal(rs.GetString("HostName"));
+    e.iSubDevNo = rs.GetInt("iSubDevNo");
+    e.iDoorNo = rs.GetInt("iDoorNo");
+    e.IdDoor = rs.GetString("IdDoor");
+    e.DoorName = Keel::UTF8ToLocal(rs.GetString("DoorName"));
+    e.iCardReaderType = rs.GetInt("iCardReaderType");
+    e.iCardReaderNo = rs.GetInt("iCardReaderNo");
+    e.IdCardReader = rs.GetString("IdCardReader");
+    e.CardReaderName = Keel::UTF8ToLocal(rs.GetString("CardReaderName"));
+    e.iAlarmInNo = rs.GetInt("iAlarmInNo");
+    e.IdAlarmIn = rs.GetString("IdAlarmIn");
+    e.AlarmInName = Keel::UTF8ToLocal(rs.GetString("AlarmInName"));
+    e.iAlarmOutNo = rs.GetInt("iAlarmOutNo");
+    e.CardNo = rs.GetString("CardNo");
+    e.CardHolder = Keel::UTF8ToLocal(rs.GetString("CardHolder"));
+    e.IdCardHolder = rs.GetString("IdCardHolder");
+    e.iDirection = rs.GetInt("iDirection");
+    e.iVerifyNo = rs.GetInt("iVerifyNo");
+    e.iRoleId = rs.GetInt("iRoleId");
+    e.iWhiteListNo = rs.GetInt("iWhiteListNo");
+    e.iReportChannel = rs.GetInt("iReportChannel");
+    e.iCaseSensorNo = rs.GetInt("iCaseSensorNo");
+    e.PicData = rs.GetString("PicData");
+    e.PicData2 = rs.GetString("PicData2");
+    e.PicChannel = rs.GetString("PicChannel");
+    e.iEventType = rs.GetInt("iEventType");
+    e.EnterNum = rs.GetInt("EnterNum");
+    e.ExitNum = rs.GetInt("ExitNum");
+    e.TrigCamera = rs.GetInt("TrigCamera");
+    e.SetAttendancePoint = rs.GetInt("SetAttendancePoint");
+    e.CardType = rs.GetInt("CardType");
+    e.IdOrgnization = rs.GetString("IdOrgnization");
+    e.OrgnizationName = Keel::UTF8ToLocal(rs.GetString("OrgnizationName"));
+    e.Mac = rs.GetString("Mac");
+    e.SwipeCardType = rs.GetInt("SwipeCardType");
+    e.SerialNo = static_cast<uint32_t>(rs.GetInt64("SerialNo"));
+    return true;
+}
+
+bool CompareEventTimeDesc(const ACCAlarmInfoStruct& a, const ACCAlarmInfoStruct& b)
+{
+    return a.tmTime > b.tmTime;
+}
+
+} // namespace EventDBSession
+} // namespace Doorward

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Keel/Singleton.h"
+#include "Rowvault/SQLite3Conn.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Doorward {
+
+// The one connection to the access-control database "Doorward" in the data folder. Every
+// table accessor of the module runs its statements here, from whatever thread it is on.
+//
+// Locking: each statement runs whole under the connection's lock. A transaction holds that
+// lock from its outermost Begin to its outermost Commit, so statements of other threads wait
+// for the commit instead of slipping into (or being rolled back with) someone else's batch.
+// Begins nest on the thread that holds the transaction; only the outermost Commit ends it.
+// While a transaction is open, its thread must take no store or entity lock (the lock order
+// is store, entity, connection) and must not wait for another thread that uses the database.
+//
+// Failures: Execute, Query and ExecuteBatch turn the wrapper's error into false and log
+// nothing; callers log their own messages. A failure inside a transaction marks it failed:
+// later statements of that transaction fail at once (the engine may already have ended it,
+// and they would otherwise be committed on their own), and the outermost Commit rolls back
+// and returns false.
+//
+// Begin, Commit, Rollback, Execute and Query hide the wrapper's calls of the same names;
+// reach them through this class, never through a CSQLite3Conn pointer. Prepared statements
+// on GetConnectPtr() run outside this lock.
+class CAccessControllerDBConn : public Rowvault::CSQLite3Conn, public Keel::CSingleton<CAccessControllerDBConn> {
+    friend class Keel::CSingleton<CAccessControllerDBConn>;
+
+public:
+    ~CAccessControllerDBConn() override;
+
+    // The file the connection opens: the data folder followed by "Doorward".
+    static std::string DatabasePath();
+
+    // One text of statements (";"-separated), for fixed texts without values.
+    bool Execute(const std::string& sql);
+    // One statement with its "?" values bound in order.
+    bool Execute(const std::string& sql, const std::vector<Rowvault::CSQLite3Value>& params);
+    // The same, also giving the number of rows the statement changed (0 on failure).
+    bool Execute(const std::string& sql, const std::vector<Rowvault::CSQLite3Value>& params, int& changes);
+
+    // One query into rs; on failure rs is left empty.
+    bool Query(const std::string& sql, Rowvault::CSQLite3Recordset& rs);
+    bool Query(const std::string& sql, const std::vector<Rowvault::CSQLite3Value>& params,
+               Rowvault::CSQLite3Recordset& rs);
+
+    // Runs one statement once per row of values, all in one transaction: every row is kept or
+    // none is. Stops at the first failing row. False when the transaction cannot be begun, a
+    // row fails or the commit fails. Inside a transaction of the caller's it joins that one,
+    // and a failing row fails the caller's transaction as a whole.
+    bool ExecuteBatch(const std::string& sql, const std::vector<std::vector<Rowvault::CSQLite3Value>>& rows);
+
+    // Begins a transaction, or joins the one this thread holds (a nested begin). False when
+    // the connection is not open or the engine refuses; the lock is then not kept.
+    bool Begin();
+    // Ends one level. The outermost commits (or rolls back when anything in the transaction
+    // failed, returning false) and releases the lock; an inner one returns whether the
+    // transaction is still sound. With no transaction of this thread open it does nothing
+    // and returns true.
+    bool Commit();
+    // Dooms the transaction of this thread: the outermost Commit rolls it back. The lock is
+    // kept until then, so the batch's later statements fail at once. True; with no
+    // transaction of this thread open it does nothing.
+    bool Rollback();
+
+    // True while this thread holds an open transaction.
+    bool InOwnTransaction() const;
+
+private:
+    CAccessControllerDBConn();
+
+    // The connection's lock: recursive for its holder, released when the last hold ends.
+    void Acquire();
+    void Release();
+    // True when this thread holds a transaction that has already failed.
+    bool InFailedTransaction() const;
+    // Records a failed statement of this thread's transaction.
+    void NoteFailure();
+
+    class CHold;
+
+    mutable std::mutex m_lockMutex;
+    std::condition_variable m_lockFree;
+    std::thread::id m_owner; // guarded by m_lockMutex
+    int m_holds = 0;         // guarded by m_lockMutex
+
+    // Only the holder of the lock reads or writes these.
+    int m_txDepth = 0;
+    bool m_txFailed = false;
+};
+
+} // namespace Doorward

@@ -1,0 +1,104 @@
+#include "Keel/FileUtil.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <unistd.h>
+
+namespace Keel {
+namespace {
+
+std::atomic<int> g_failDeleteDir{0};
+
+bool TakeFault(std::atomic<int>& counter)
+{
+    int n = counter.load();
+    while (n > 0) {
+        if (counter.compare_exchange_weak(n, n - 1))
+            return true;
+    }
+    return false;
+}
+
+std::mutex g_exeDirMutex;
+std::string g_exeDirOverride;
+
+std::string WithSeparator(std::string dir)
+{
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+std::string ProgramDir()
+{
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    if (n <= 0)
+        return "./";
+    std::string path(buf, static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+} // namespace
+
+namespace Testing {
+// An empty folder returns to the normal lookup.
+void SetExeDir(const std::string& dir)
+{
+    std::lock_guard<std::mutex> lock(g_exeDirMutex);
+    g_exeDirOverride = WithSeparator(dir);
+}
+
+void FailNextDeleteDir(int count)
+{
+    g_failDeleteDir.store(count > 0 ? count : 0);
+}
+} // namespace Testing
+
+namespace FileUtil {
+
+std::string GetCurExeDirUtf8()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_exeDirMutex);
+        if (!g_exeDirOverride.empty())
+            return g_exeDirOverride;
+    }
+    const char* home = std::getenv("DOORWARD_HOME");
+    if (home && *home)
+        return WithSeparator(home);
+    return ProgramDir();
+}
+
+std::string GetCurExeDir()
+{
+    return GetCurExeDirUtf8();
+}
+
+bool DeleteDir(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    if (TakeFault(g_failDeleteDir))
+        return false;
+    // A trailing separator would make a link to a folder look like the folder itself, and its
+    // target's files would go; the name without it is the link.
+    std::string dir = path;
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    if (dir.empty())
+        return false;
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(dir, ec);
+    if (ec || st.type() == fs::file_type::not_found)
+        return st.type() == fs::file_type::not_found;
+    if (st.type() != fs::file_type::directory)
+        return false;
+    fs::remove_all(dir, ec);
+    return !ec;
+}
+
+} // namespace FileUtil
+} // namespace Keel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace Keel {
+namespace FileUtil {
+
+// The executable folder under which the module keeps its files, ending with '/'.
+// It is the folder named by DOORWARD_HOME, else the running program's own folder.
+std::string GetCurExeDirUtf8();
+// The same folder in the local 8-bit code page (UTF-8 here, so the same text).
+std::string GetCurExeDir();
+
+// Removes the folder with everything in it. Symbolic links inside are removed, never
+// followed. A folder that does not exist counts as removed (true); a path that names
+// something other than a folder is left alone (false).
+bool DeleteDir(const std::string& path);
+
+} // namespace FileUtil
+} // namespace Keel

@@ -1,0 +1,168 @@
+#include "Keel/Secrets.h"
+
+#include "Keel/FileUtil.h"
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Keel {
+namespace Secrets {
+namespace {
+
+const char kKeyFileName[] = "doorward.keys";
+
+struct Keys {
+    std::string db;    // passphrase text of the database files
+    std::string field; // raw 64 bytes
+    std::string maintain;
+};
+
+std::string ToHex(const unsigned char* data, size_t len)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(len * 2);
+    for (size_t i = 0; i < len; ++i) {
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 0x0F];
+    }
+    return out;
+}
+
+bool FromHex(const std::string& hex, std::string& out)
+{
+    if (hex.size() % 2)
+        return false;
+    out.clear();
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        int v = 0;
+        for (size_t k = 0; k < 2; ++k) {
+            const char c = hex[i + k];
+            int d;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                return false;
+            v = v * 16 + d;
+        }
+        out += static_cast<char>(v);
+    }
+    return true;
+}
+
+bool ParseKeyFile(const std::string& path, Keys& keys)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string line;
+    bool haveDb = false, haveField = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
+        if (name == "db") {
+            keys.db = value;
+            haveDb = true;
+        } else if (name == "field") {
+            haveField = FromHex(value, keys.field) && keys.field.size() == 64;
+        } else if (name == "maintain") {
+            keys.maintain = value;
+        }
+    }
+    return haveDb && haveField;
+}
+
+// Writes a fresh key file without ever exposing a partial one: the keys go to a private
+// temporary file that is then linked into place, so two starts racing agree on one file.
+bool CreateKeyFile(const std::string& path)
+{
+    unsigned char db[32], field[64];
+    if (RAND_bytes(db, sizeof db) != 1 || RAND_bytes(field, sizeof field) != 1)
+        return false;
+    const std::string text = "db=" + ToHex(db, sizeof db) + "\nfield=" + ToHex(field, sizeof field) + "\nmaintain=\n";
+    OPENSSL_cleanse(db, sizeof db);
+    OPENSSL_cleanse(field, sizeof field);
+
+    std::string tmp = path + ".XXXXXX";
+    const int fd = mkstemp(&tmp[0]);
+    if (fd < 0)
+        return false;
+    fchmod(fd, S_IRUSR | S_IWUSR);
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
+    close(fd);
+    const bool linked = written && (link(tmp.c_str(), path.c_str()) == 0 || errno == EEXIST);
+    unlink(tmp.c_str());
+    return linked;
+}
+
+std::mutex g_mutex;
+std::map<std::string, Keys> g_cache; // by key-file path
+
+bool InstallationKeys(Keys& keys)
+{
+    const std::string path = FileUtil::GetCurExeDirUtf8() + kKeyFileName;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_cache.find(path);
+    if (it != g_cache.end()) {
+        keys = it->second;
+        return true;
+    }
+    Keys loaded;
+    if (!ParseKeyFile(path, loaded)) {
+        if (access(path.c_str(), F_OK) == 0)
+            return false; // a damaged key file is never replaced: files keyed with it would be lost
+        if (!CreateKeyFile(path) || !ParseKeyFile(path, loaded))
+            return false;
+    }
+    g_cache[path] = loaded;
+    keys = loaded;
+    return true;
+}
+
+} // namespace
+
+std::string GetDatabaseKey()
+{
+    if (const char* env = std::getenv("DOORWARD_DB_KEY"))
+        return env;
+    Keys keys;
+    return InstallationKeys(keys) ? keys.db : std::string();
+}
+
+std::string GetFieldKey()
+{
+    if (const char* env = std::getenv("DOORWARD_FIELD_KEY")) {
+        std::string key;
+        return FromHex(env, key) && key.size() == 64 ? key : std::string();
+    }
+    Keys keys;
+    return InstallationKeys(keys) ? keys.field : std::string();
+}
+
+std::string GetMaintainSecret()
+{
+    if (const char* env = std::getenv("DOORWARD_MAINTAIN_SECRET"))
+        return env;
+    Keys keys;
+    return InstallationKeys(keys) ? keys.maintain : std::string();
+}
+
+} // namespace Secrets
+} // namespace Keel

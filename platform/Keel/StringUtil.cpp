@@ -1,0 +1,101 @@
+#include "Keel/StringUtil.h"
+
+namespace Keel {
+namespace StringUtil {
+namespace {
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+void SplitString(std::vector<std::string>& out, const std::string& text, const std::string& sep)
+{
+    out.clear();
+    if (sep.empty()) {
+        if (!text.empty())
+            out.push_back(text);
+        return;
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(sep, start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            out.push_back(text.substr(start, end - start));
+        start = end + sep.size();
+    }
+}
+
+void SplitString(std::vector<std::string>& out, const std::string& text, char sep)
+{
+    SplitString(out, text, std::string(1, sep));
+}
+
+std::string& StringReplace(std::string& s, const std::string& from, const std::string& to)
+{
+    if (from.empty())
+        return s;
+    std::string result;
+    size_t start = 0;
+    for (size_t hit = s.find(from); hit != std::string::npos; hit = s.find(from, start)) {
+        result.append(s, start, hit - start);
+        result += to;
+        start = hit + from.size();
+    }
+    if (start == 0)
+        return s; // nothing found
+    result.append(s, start, std::string::npos);
+    s.swap(result);
+    return s;
+}
+
+int HexString2Value(const std::string& hex, unsigned char* buf, int bufLen)
+{
+    const size_t count = hex.size() / 2;
+    if (bufLen < 0 || static_cast<size_t>(bufLen) < count || (count > 0 && !buf))
+        return -1;
+    // Checked whole before writing, so a refused text leaves no partial bytes behind.
+    for (size_t i = 0; i < 2 * count; ++i) {
+        if (HexDigit(hex[i]) < 0)
+            return -1;
+    }
+    for (size_t i = 0; i < count; ++i)
+        buf[i] = static_cast<unsigned char>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
+    return static_cast<int>(count);
+}
+
+std::string HexString2Value(const std::string& hex)
+{
+    std::string out(hex.size() / 2, '\0');
+    const int n = HexString2Value(hex, reinterpret_cast<unsigned char*>(&out[0]), static_cast<int>(out.size()));
+    if (n < 0)
+        return std::string();
+    return out;
+}
+
+std::string Vlue2HexString(const unsigned char* data, int len)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    if (!data || len <= 0)
+        return out;
+    out.reserve(static_cast<size_t>(len) * 2);
+    for (int i = 0; i < len; ++i) {
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 0x0F];
+    }
+    return out;
+}
+
+} // namespace StringUtil
+} // namespace Keel

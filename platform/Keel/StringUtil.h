@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Keel {
+namespace StringUtil {
+
+// Splits text at every occurrence of sep. out is cleared first; empty pieces are dropped and
+// nothing is trimmed, so blanks inside and around pieces are kept. An empty sep gives the
+// whole text as one piece.
+void SplitString(std::vector<std::string>& out, const std::string& text, const std::string& sep);
+void SplitString(std::vector<std::string>& out, const std::string& text, char sep);
+
+// Replaces every occurrence of from by to in one left-to-right pass: matches do not overlap
+// and replaced text is not searched again. An empty from changes nothing. Returns s.
+std::string& StringReplace(std::string& s, const std::string& from, const std::string& to);
+
+// Two hex digits (either case) per byte; a trailing odd digit is ignored. Returns the number
+// of bytes written, or -1 when a digit is not hex or buf has fewer than hex.size() / 2 bytes.
+int HexString2Value(const std::string& hex, unsigned char* buf, int bufLen);
+// The same into a byte string; "" when a digit is not hex.
+std::string HexString2Value(const std::string& hex);
+
+// Upper-case hex text of the bytes.
+std::string Vlue2HexString(const unsigned char* data, int len);
+
+} // namespace StringUtil
+} // namespace Keel

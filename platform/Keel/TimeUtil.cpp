@@ -1,0 +1,222 @@
+#include "Keel/TimeUtil.h"
+
+#include <cstdio>
+
+namespace Keel {
+namespace TimeUtil {
+namespace {
+
+struct Fields {
+    long long year = 0;
+    int month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+bool LocalFields(time_t t, struct tm& out)
+{
+    return localtime_r(&t, &out) != nullptr;
+}
+
+std::string Format(time_t t, const char* form, bool withDate, bool withTime)
+{
+    struct tm tm {};
+    if (!LocalFields(t, tm))
+        return std::string();
+    char buf[64];
+    if (withDate && withTime)
+        std::snprintf(buf, sizeof buf, form, tm.tm_year + 1900LL, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                      tm.tm_sec);
+    else if (withDate)
+        std::snprintf(buf, sizeof buf, form, tm.tm_year + 1900LL, tm.tm_mon + 1, tm.tm_mday);
+    else
+        std::snprintf(buf, sizeof buf, form, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+bool IsLeap(long long y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int DaysInMonth(long long y, int m)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeap(y) ? 29 : days[m - 1];
+}
+
+bool Valid(const Fields& f)
+{
+    return f.year >= 1 && f.year <= 9999 && f.month >= 1 && f.month <= 12 && f.day >= 1 &&
+           f.day <= DaysInMonth(f.year, f.month) && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 && f.minute <= 59 &&
+           f.second >= 0 && f.second <= 59;
+}
+
+// Local fields to seconds. mktime alone decides the summer-time flag by guesswork where the
+// local text is not one second: trying both flags makes the answer fixed. In an hour that is
+// repeated the earlier second wins; a time inside a skipped hour moves forward past the gap.
+time_t ToTimeT(const Fields& f)
+{
+    if (!Valid(f))
+        return -1;
+    bool exactFound = false, anyFound = false;
+    time_t exact = 0, latest = 0;
+    for (int dst = 0; dst <= 1; ++dst) {
+        struct tm tm {};
+        tm.tm_year = static_cast<int>(f.year - 1900);
+        tm.tm_mon = f.month - 1;
+        tm.tm_mday = f.day;
+        tm.tm_hour = f.hour;
+        tm.tm_min = f.minute;
+        tm.tm_sec = f.second;
+        tm.tm_isdst = dst;
+        const time_t t = mktime(&tm);
+        struct tm back {};
+        // -1 is also a real second (1969-12-31 23:59:59 UTC), so the check below decides.
+        if (!LocalFields(t, back))
+            continue;
+        const bool same = back.tm_year + 1900LL == f.year && back.tm_mon + 1 == f.month && back.tm_mday == f.day &&
+                          back.tm_hour == f.hour && back.tm_min == f.minute && back.tm_sec == f.second;
+        if (same && (!exactFound || t < exact)) {
+            exact = t;
+            exactFound = true;
+        }
+        if (!anyFound || t > latest) {
+            latest = t;
+            anyFound = true;
+        }
+    }
+    if (exactFound)
+        return exact;
+    return anyFound ? latest : -1;
+}
+
+// Reads between minDigits and maxDigits decimal digits at pos.
+bool ReadNumber(const std::string& s, size_t& pos, size_t minDigits, size_t maxDigits, long long& value)
+{
+    size_t n = 0;
+    value = 0;
+    while (pos < s.size() && n < maxDigits && s[pos] >= '0' && s[pos] <= '9') {
+        value = value * 10 + (s[pos] - '0');
+        ++pos;
+        ++n;
+    }
+    return n >= minDigits;
+}
+
+bool ReadInt(const std::string& s, size_t& pos, size_t minDigits, size_t maxDigits, int& value)
+{
+    long long v = 0;
+    if (!ReadNumber(s, pos, minDigits, maxDigits, v))
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool Expect(const std::string& s, size_t& pos, char c)
+{
+    if (pos >= s.size() || s[pos] != c)
+        return false;
+    ++pos;
+    return true;
+}
+
+} // namespace
+
+std::string TimeT2StrDatetime(time_t t)
+{
+    return Format(t, "%04lld-%02d-%02d %02d:%02d:%02d", true, true);
+}
+
+std::string TimeT2StringDatetime(time_t t)
+{
+    return TimeT2StrDatetime(t);
+}
+
+time_t StrDatetime2TimeT(const std::string& text)
+{
+    Fields f;
+    size_t pos = 0;
+    const bool read = ReadNumber(text, pos, 4, 4, f.year) && Expect(text, pos, '-') &&
+                      ReadInt(text, pos, 2, 2, f.month) && Expect(text, pos, '-') && ReadInt(text, pos, 2, 2, f.day) &&
+                      Expect(text, pos, ' ') && ReadInt(text, pos, 2, 2, f.hour) && Expect(text, pos, ':') &&
+                      ReadInt(text, pos, 2, 2, f.minute) && Expect(text, pos, ':') &&
+                      ReadInt(text, pos, 2, 2, f.second) && pos == text.size();
+    return read ? ToTimeT(f) : -1;
+}
+
+time_t StringDate2TimeT(const std::string& text)
+{
+    Fields f;
+    size_t pos = 0;
+    if (!ReadNumber(text, pos, 4, 4, f.year) || pos >= text.size())
+        return -1;
+    const char sep = text[pos];
+    if (sep != '-' && sep != '/')
+        return -1;
+    ++pos;
+    if (!ReadInt(text, pos, 1, 2, f.month) || !Expect(text, pos, sep) || !ReadInt(text, pos, 1, 2, f.day))
+        return -1;
+    if (pos != text.size()) {
+        if (!Expect(text, pos, ' ') || !ReadInt(text, pos, 1, 2, f.hour) || !Expect(text, pos, ':') ||
+            !ReadInt(text, pos, 2, 2, f.minute) || !Expect(text, pos, ':') || !ReadInt(text, pos, 2, 2, f.second) ||
+            pos != text.size())
+            return -1;
+    }
+    return ToTimeT(f);
+}
+
+std::string TimeT2StrTime(time_t t)
+{
+    return Format(t, "%02d:%02d:%02d", false, true);
+}
+
+std::string TimeT2StrDate(time_t t)
+{
+    return Format(t, "%04lld-%02d-%02d", true, false);
+}
+
+std::string TimeT2StrShortDate(time_t t)
+{
+    return Format(t, "%04lld%02d%02d", true, false);
+}
+
+time_t DVRTime2TimeTEx(const tagQUIL_TIME_EX& time)
+{
+    Fields f;
+    f.year = time.wYear;
+    f.month = time.byMonth;
+    f.day = time.byDay;
+    f.hour = time.byHour;
+    f.minute = time.byMinute;
+    f.second = time.bySecond;
+    return ToTimeT(f);
+}
+
+time_t DVRData2Time(const tagQUIL_DATE_& date, bool isStart)
+{
+    Fields f;
+    f.year = date.wYear;
+    f.month = date.byMonth;
+    f.day = date.byDay;
+    if (!isStart) {
+        f.hour = 23;
+        f.minute = 59;
+        f.second = 59;
+    }
+    return ToTimeT(f);
+}
+
+std::string DVRData2strDate(const tagQUIL_DATE_& date)
+{
+    Fields f;
+    f.year = date.wYear;
+    f.month = date.byMonth;
+    f.day = date.byDay;
+    if (!Valid(f))
+        return std::string();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", static_cast<int>(f.year), f.month, f.day);
+    return buf;
+}
+
+} // namespace TimeUtil
+} // namespace Keel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Keel/DeviceTimeRecords.h"
+
+#include <ctime>
+#include <string>
+
+// Conversions between 64-bit seconds since 1970 and local-time texts. The texts have a fixed
+// width, so they sort chronologically as text and years after 2038 work.
+namespace Keel {
+namespace TimeUtil {
+
+// "yyyy-MM-dd hh:mm:ss" in local time.
+std::string TimeT2StrDatetime(time_t t);
+std::string TimeT2StringDatetime(time_t t);
+
+// Exactly the form above back to seconds; -1 for any other text. In the hour that a switch
+// back from summer time repeats, the text names the earlier of the two seconds.
+time_t StrDatetime2TimeT(const std::string& text);
+
+// A date typed by an operator: "yyyy-MM-dd" or "yyyy/MM/dd" (month and day of one or two
+// digits), optionally followed by " hh:mm:ss" (hour of one or two digits). A date alone is
+// local midnight. Any other text gives -1.
+time_t StringDate2TimeT(const std::string& text);
+
+// "hh:mm:ss", "yyyy-MM-dd" and "yyyyMMdd" of the local time.
+std::string TimeT2StrTime(time_t t);
+std::string TimeT2StrDate(time_t t);
+std::string TimeT2StrShortDate(time_t t);
+
+// Device records to seconds (local time); -1 when the record holds no valid date or time.
+time_t DVRTime2TimeTEx(const tagQUIL_TIME_EX& time);
+// A start date gives 00:00:00 of the day, an end date 23:59:59.
+time_t DVRData2Time(const tagQUIL_DATE_& date, bool isStart);
+// "yyyy-MM-dd"; "" when the record holds no valid date (devices send zeros for "none").
+std::string DVRData2strDate(const tagQUIL_DATE_& date);
+
+} // namespace TimeUtil
+} // namespace Keel

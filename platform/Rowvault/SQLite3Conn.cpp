@@ -1,0 +1,452 @@
+#include "Rowvault/SQLite3Conn.h"
+
+#include "Rowvault/Hooks.h"
+
+#include "Keel/Secrets.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace Rowvault {
+
+using Testing::Op;
+
+namespace {
+
+// Several connections reach one file (creator, query object, parsers); a writer waits for
+// another instead of failing at once.
+constexpr int kBusyTimeoutMs = 5000;
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+CSQlite3Error EngineError(sqlite3* db, int rc)
+{
+    return CSQlite3Error(rc, detail::TextOf(rc, db ? sqlite3_errmsg(db) : nullptr));
+}
+
+void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<CSQLite3Value>& params)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != static_cast<int>(params.size())) {
+        throw CSQlite3Error(SQLITE_RANGE, "statement takes " + std::to_string(expected) + " values, " +
+                                              std::to_string(params.size()) + " given");
+    }
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        const CSQLite3Value& v = params[i];
+        int rc = SQLITE_OK;
+        switch (v.GetType()) {
+        case CSQLite3Value::kInteger:
+            rc = sqlite3_bind_int64(stmt, index, v.AsInt64());
+            break;
+        case CSQLite3Value::kFloat:
+            rc = sqlite3_bind_double(stmt, index, v.AsDouble());
+            break;
+        case CSQLite3Value::kText:
+            // The values outlive the statement's run inside this call.
+            rc = sqlite3_bind_text(stmt, index, v.Size() ? reinterpret_cast<const char*>(v.Data()) : "",
+                                   static_cast<int>(v.Size()), SQLITE_STATIC);
+            break;
+        case CSQLite3Value::kBlob:
+            if (v.Size())
+                rc = sqlite3_bind_blob(stmt, index, v.Data(), static_cast<int>(v.Size()), SQLITE_STATIC);
+            else
+                rc = sqlite3_bind_zeroblob(stmt, index, 0);
+            break;
+        default:
+            rc = sqlite3_bind_null(stmt, index);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            throw EngineError(db, rc);
+    }
+}
+
+// Prepares the one statement of sql; a second statement in the text is refused, since its
+// values could not be bound and a query could not return both.
+void PrepareOne(sqlite3* db, const std::string& sql, Statement& st)
+{
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st.stmt, &tail);
+    if (rc != SQLITE_OK)
+        throw EngineError(db, rc);
+    if (tail && *tail) {
+        Statement rest;
+        const char* end = sql.c_str() + sql.size();
+        rc = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &rest.stmt, nullptr);
+        if (rc != SQLITE_OK || rest.stmt)
+            throw CSQlite3Error(SQLITE_MISUSE, "only one statement may be run with bound values or into a record set");
+    }
+}
+
+void ReadRows(sqlite3* db, sqlite3_stmt* stmt, std::vector<std::string>& names,
+              std::vector<std::vector<CSQLite3Value>>& rows)
+{
+    const int n = stmt ? sqlite3_column_count(stmt) : 0;
+    for (int i = 0; i < n; ++i) {
+        const char* name = sqlite3_column_name(stmt, i);
+        names.push_back(name ? name : "");
+    }
+    if (!stmt)
+        return;
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            return;
+        if (rc != SQLITE_ROW)
+            throw EngineError(db, rc);
+        std::vector<CSQLite3Value> row;
+        row.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                row.emplace_back(static_cast<long long>(sqlite3_column_int64(stmt, i)));
+                break;
+            case SQLITE_FLOAT:
+                row.emplace_back(sqlite3_column_double(stmt, i));
+                break;
+            case SQLITE_TEXT: {
+                const unsigned char* text = sqlite3_column_text(stmt, i);
+                const int len = sqlite3_column_bytes(stmt, i);
+                row.emplace_back(std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(len)));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const void* data = sqlite3_column_blob(stmt, i);
+                const int len = sqlite3_column_bytes(stmt, i);
+                row.push_back(CSQLite3Value::Blob(std::string(static_cast<const char*>(data), static_cast<size_t>(len))));
+                break;
+            }
+            default:
+                row.emplace_back();
+                break;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+}
+
+} // namespace
+
+CSQLite3Conn::~CSQLite3Conn()
+{
+    Close();
+}
+
+void CSQLite3Conn::GetStaticKey(std::string& key)
+{
+    if (detail::StaticKeyOverride(key))
+        return;
+    key = Keel::Secrets::GetDatabaseKey();
+}
+
+int CSQLite3Conn::SyncDepth() const
+{
+    // The engine ends a transaction by itself on some failures, and a COMMIT may arrive in
+    // a statement text; its own flag is the truth.
+    if (!m_db || sqlite3_get_autocommit(m_db))
+        m_depth = 0;
+    else if (m_depth == 0)
+        m_depth = 1;
+    return m_depth;
+}
+
+void CSQLite3Conn::RequireOpen() const
+{
+    if (!m_db)
+        throw CSQlite3Error(SQLITE_MISUSE, "database is not open");
+}
+
+bool CSQLite3Conn::Open(const std::string& path, bool useKey, const std::string& key)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Close();
+    m_path = path;
+    detail::ApplyLatency();
+    detail::Injected fault;
+    if (detail::TakeFailure(Op::Open, path, fault)) {
+        detail::Record(Op::Open, path, "", fault.code, 0);
+        throw CSQlite3Error(fault.code, fault.text);
+    }
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        CSQlite3Error error = EngineError(db, rc);
+        sqlite3_close_v2(db);
+        detail::Record(Op::Open, path, "", rc, 0);
+        throw error;
+    }
+
+    if (useKey) {
+        std::string applied = key;
+        if (applied.empty())
+            GetStaticKey(applied);
+        if (!applied.empty())
+            rc = sqlite3_key(db, applied.data(), static_cast<int>(applied.size()));
+        // The key must not linger in freed memory.
+        std::fill(applied.begin(), applied.end(), '\0');
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (rc == SQLITE_OK) {
+        // Reading the schema surfaces a wrong or missing key now, not at the first statement.
+        // It also makes the engine create the file when it is missing.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        CSQlite3Error error = EngineError(db, rc);
+        sqlite3_close_v2(db);
+        detail::Record(Op::Open, path, "", rc, 0);
+        throw error;
+    }
+    m_db = db;
+    m_depth = 0;
+    m_changes = 0;
+    detail::Record(Op::Open, path, "", SQLITE_OK, 0);
+    return true;
+}
+
+void CSQLite3Conn::Close()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_depth = 0;
+}
+
+bool CSQLite3Conn::IsOpen() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_db != nullptr;
+}
+
+std::string CSQLite3Conn::GetPath() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_path;
+}
+
+sqlite3* CSQLite3Conn::GetConnectPtr() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_db;
+}
+
+int CSQLite3Conn::GetChanges() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_changes;
+}
+
+bool CSQLite3Conn::InTransaction() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return SyncDepth() > 0;
+}
+
+void CSQLite3Conn::RunStatements(const std::string& sql)
+{
+    const char* p = sql.c_str();
+    const char* end = p + sql.size();
+    int changes = 0;
+    while (p < end) {
+        Statement st;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, p, static_cast<int>(end - p), &st.stmt, &tail);
+        if (rc != SQLITE_OK)
+            throw EngineError(m_db, rc);
+        if (!tail || tail <= p)
+            break; // nothing more the engine can read (an embedded NUL ends the text)
+        p = tail;
+        if (!st.stmt)
+            continue; // blanks or a comment
+        do {
+            rc = sqlite3_step(st.stmt);
+        } while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE)
+            throw EngineError(m_db, rc);
+        changes = sqlite3_changes(m_db);
+    }
+    m_changes = changes;
+}
+
+bool CSQLite3Conn::Execute(const std::string& sql)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    detail::ApplyLatency();
+    const int depth = SyncDepth();
+    try {
+        RequireOpen();
+        detail::Injected fault;
+        if (detail::TakeFailure(Op::Execute, sql, fault))
+            throw CSQlite3Error(fault.code, fault.text);
+        RunStatements(sql);
+    } catch (const CSQlite3Error& e) {
+        detail::Record(Op::Execute, m_path, sql, e.GetErrorCode(), depth);
+        throw;
+    }
+    detail::Record(Op::Execute, m_path, sql, SQLITE_OK, depth);
+    return true;
+}
+
+bool CSQLite3Conn::Execute(const std::string& sql, const std::vector<CSQLite3Value>& params)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    detail::ApplyLatency();
+    const int depth = SyncDepth();
+    try {
+        RequireOpen();
+        detail::Injected fault;
+        if (detail::TakeFailure(Op::Execute, sql, fault))
+            throw CSQlite3Error(fault.code, fault.text);
+        Statement st;
+        PrepareOne(m_db, sql, st);
+        int changes = 0;
+        if (st.stmt) {
+            Bind(m_db, st.stmt, params);
+            int rc;
+            do {
+                rc = sqlite3_step(st.stmt);
+            } while (rc == SQLITE_ROW);
+            if (rc != SQLITE_DONE)
+                throw EngineError(m_db, rc);
+            changes = sqlite3_changes(m_db);
+        } else if (!params.empty()) {
+            throw CSQlite3Error(SQLITE_RANGE, "statement takes 0 values, " + std::to_string(params.size()) + " given");
+        }
+        m_changes = changes;
+    } catch (const CSQlite3Error& e) {
+        detail::Record(Op::Execute, m_path, sql, e.GetErrorCode(), depth);
+        throw;
+    }
+    detail::Record(Op::Execute, m_path, sql, SQLITE_OK, depth);
+    return true;
+}
+
+bool CSQLite3Conn::Query(const std::string& sql, CSQLite3Recordset& rs)
+{
+    return Query(sql, std::vector<CSQLite3Value>(), rs);
+}
+
+bool CSQLite3Conn::Query(const std::string& sql, const std::vector<CSQLite3Value>& params, CSQLite3Recordset& rs)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    detail::ApplyLatency();
+    const int depth = SyncDepth();
+    std::vector<std::string> names;
+    std::vector<std::vector<CSQLite3Value>> rows;
+    try {
+        RequireOpen();
+        detail::Injected fault;
+        if (detail::TakeFailure(Op::Query, sql, fault))
+            throw CSQlite3Error(fault.code, fault.text);
+        Statement st;
+        PrepareOne(m_db, sql, st);
+        if (st.stmt)
+            Bind(m_db, st.stmt, params);
+        else if (!params.empty())
+            throw CSQlite3Error(SQLITE_RANGE, "statement takes 0 values, " + std::to_string(params.size()) + " given");
+        ReadRows(m_db, st.stmt, names, rows);
+    } catch (const CSQlite3Error& e) {
+        rs.Clear();
+        detail::Record(Op::Query, m_path, sql, e.GetErrorCode(), depth);
+        throw;
+    }
+    rs.m_names = std::move(names);
+    rs.m_rows = std::move(rows);
+    rs.m_pos = 0;
+    detail::Record(Op::Query, m_path, sql, SQLITE_OK, depth);
+    return true;
+}
+
+bool CSQLite3Conn::Begin()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    detail::ApplyLatency();
+    const int depth = SyncDepth();
+    int rc = SQLITE_OK;
+    detail::Injected fault;
+    if (!m_db) {
+        rc = SQLITE_MISUSE;
+        m_lastMessage = "database is not open";
+    } else if (detail::TakeFailure(Op::Begin, "BEGIN", fault)) {
+        rc = fault.code;
+        m_lastMessage = fault.text;
+    } else if (depth > 0) {
+        ++m_depth; // already open: the caller's statements join it
+    } else {
+        rc = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            m_depth = 1;
+        else
+            m_lastMessage = detail::TextOf(rc, sqlite3_errmsg(m_db));
+    }
+    if (rc != SQLITE_OK)
+        m_lastCode = rc;
+    detail::Record(Op::Begin, m_path, "BEGIN", rc, depth);
+    return rc == SQLITE_OK;
+}
+
+bool CSQLite3Conn::Commit()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    detail::ApplyLatency();
+    const int depth = SyncDepth();
+    int rc = SQLITE_OK;
+    detail::Injected fault;
+    if (!m_db) {
+        rc = SQLITE_MISUSE;
+        m_lastMessage = "database is not open";
+    } else if (depth == 0) {
+        // nothing open: harmless
+    } else {
+        if (detail::TakeFailure(Op::Commit, "COMMIT", fault)) {
+            rc = fault.code;
+            m_lastMessage = fault.text;
+        } else {
+            rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK)
+                m_lastMessage = detail::TextOf(rc, sqlite3_errmsg(m_db));
+        }
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(m_db)) {
+            // Left open, every later Begin would join a transaction that is never committed.
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        m_depth = 0;
+    }
+    if (rc != SQLITE_OK)
+        m_lastCode = rc;
+    detail::Record(Op::Commit, m_path, "COMMIT", rc, depth);
+    return rc == SQLITE_OK;
+}
+
+bool CSQLite3Conn::Rollback()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    detail::ApplyLatency();
+    const int depth = SyncDepth();
+    int rc = SQLITE_OK;
+    if (!m_db) {
+        rc = SQLITE_MISUSE;
+        m_lastMessage = "database is not open";
+    } else if (depth > 0) {
+        rc = sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            m_lastMessage = detail::TextOf(rc, sqlite3_errmsg(m_db));
+        m_depth = 0;
+    }
+    if (rc != SQLITE_OK)
+        m_lastCode = rc;
+    detail::Record(Op::Rollback, m_path, "ROLLBACK", rc, depth);
+    return rc == SQLITE_OK;
+}
+
+} // namespace Rowvault

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Rowvault/SQLite3Recordset.h"
+#include "Rowvault/SQLite3Value.h"
+#include "Rowvault/SQlite3Error.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace Rowvault {
+
+// One connection to one database file.
+//
+// Thread safety: the engine runs serialized and every call below holds the connection's own
+// recursive lock for its whole run, so statements from several threads run one at a time.
+// A transaction belongs to the connection, not to a thread: while one is open, statements of
+// any thread join it.
+//
+// Failures: Open, Execute and Query throw CSQlite3Error and nothing else for SQL failures;
+// Begin, Commit and Rollback never throw and report false.
+class CSQLite3Conn {
+public:
+    CSQLite3Conn() = default;
+    virtual ~CSQLite3Conn();
+    CSQLite3Conn(const CSQLite3Conn&) = delete;
+    CSQLite3Conn& operator=(const CSQLite3Conn&) = delete;
+
+    // Opens (and creates when missing) the file at path, closing an open file first.
+    // Key: with useKey true an empty key means the installation's static key (none when that
+    // is empty) and a non-empty key is applied as given; with useKey false no key is applied.
+    // A read runs at once, so a wrong or missing key fails here, with the text
+    // "file is encrypted or is not a database". Returns true; failures throw.
+    bool Open(const std::string& path, bool useKey, const std::string& key);
+    // Idempotent. An open transaction is rolled back.
+    void Close();
+    bool IsOpen() const;
+    // The path of the last Open.
+    std::string GetPath() const;
+
+    // Runs a text of one or more statements separated by ";". Values belong in the bound
+    // form below; this form is for fixed statement texts. True, or throws.
+    bool Execute(const std::string& sql);
+    // Runs one statement with its "?" parameters bound to params, in order; the number of
+    // values must match the statement. True, or throws.
+    bool Execute(const std::string& sql, const std::vector<CSQLite3Value>& params);
+    // Runs one query and reads all its rows into rs, which then stands on the first row (or
+    // at its end). On failure rs is emptied and the error thrown.
+    bool Query(const std::string& sql, CSQLite3Recordset& rs);
+    bool Query(const std::string& sql, const std::vector<CSQLite3Value>& params, CSQLite3Recordset& rs);
+
+    // Begins a transaction. Another Begin while one is open leaves it intact and returns true.
+    // False when the connection is not open or the engine refuses.
+    bool Begin();
+    // Ends the open transaction; true with no transaction open. When the engine cannot commit,
+    // the transaction is rolled back (nothing stays half-kept) and the result is false.
+    bool Commit();
+    // Discards the open transaction; true with none open.
+    bool Rollback();
+    bool InTransaction() const;
+
+    // Rows changed by the last Execute on this connection.
+    int GetChanges() const;
+
+    // The engine's handle for prepared statements of callers (nullptr when closed). Callers
+    // that use it take care of their own serialisation against each other.
+    sqlite3* GetConnectPtr() const;
+
+    // The installation's static database key; empty means plain files. Never log it.
+    static void GetStaticKey(std::string& key);
+
+private:
+    friend struct detail::ConnAccess;
+
+    int SyncDepth() const;
+    void RequireOpen() const;
+    void RunStatements(const std::string& sql);
+
+    mutable std::recursive_mutex m_mutex;
+    sqlite3* m_db = nullptr;
+    std::string m_path;
+    // Begins seen since the open transaction started (nested ones included); 0 outside one.
+    mutable int m_depth = 0;
+    int m_changes = 0;
+    // Code and text of the last failed Begin/Commit/Rollback, for callers inside the layer.
+    int m_lastCode = 0;
+    std::string m_lastMessage;
+};
+
+} // namespace Rowvault

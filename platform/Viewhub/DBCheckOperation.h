@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Viewhub/DBVersion.h"
+
+#include <QString>
+#include <string>
+
+namespace Viewhub {
+
+class CBaseDBCheckImpl;
+
+// The host's start-up check of one module database, over the module's check object. Exec
+// brings "<executable folder>/<name>" to the current layout:
+//  1. asks the module whether the file is there (which names the database to the check);
+//  2. restores a copy waiting in "maintain/": re-keyed from the maintenance secret to the
+//     module key into a work file that then replaces the file, and only then removed;
+//  3. creates a missing file from the schema;
+//  4. encrypts a plain file when the module key is set;
+//  5. upgrades a file older than the current version: a fresh file "<name>.new" of the
+//     current layout receives the old rows through the module's ImportData, then replaces it;
+//  6. declares any table of the layout the file still lacks.
+// Every step writes a work file and renames it into place, so a failed step leaves the files
+// as they were. A file newer than the current version is refused.
+class CDBCheckOperation {
+public:
+    explicit CDBCheckOperation(CBaseDBCheckImpl* impl);
+
+    // 0 on success; -1 with the message written into the check object.
+    int Exec();
+
+    // The version the schema gives a fresh file of that database; 0.0.0.0 for unknown names.
+    static CDBVersion CurrentVersion(const std::string& dbName);
+    // Writes a fresh file of the database's current layout (tables, then Unit rows) at path,
+    // keyed with the static key rules; the file must not exist. False with the reason in error.
+    static bool CreateDB(const std::string& path, const std::string& dbName, std::string& error);
+
+private:
+    bool Restore(const std::string& name, QString& msg);
+    bool Create(const std::string& name, QString& msg);
+    bool EncryptIfPlain(const std::string& name, QString& msg);
+    bool Upgrade(const std::string& name, QString& msg);
+    bool Complete(const std::string& name, QString& msg);
+
+    CBaseDBCheckImpl* m_pImpl;
+};
+
+} // namespace Viewhub

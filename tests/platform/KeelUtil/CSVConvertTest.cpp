@@ -1,0 +1,142 @@
+#include "Keel/CSVConvert.h"
+
+#include "TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Keel::CSVConvert::CSVExport;
+using Keel::CSVConvert::CSVImport;
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class CSVConvertTest : public DoorwardTest::CTempHomeTest {
+protected:
+    std::string File(const char* name) const { return m_home.PathUtf8() + name; }
+};
+
+TEST_F(CSVConvertTest, ExportWritesWindowsLineEndsAndReadsBack)
+{
+    struct Row {
+        const char* name;
+        Lines lines;
+        std::string bytes;
+        Lines readBack;
+    };
+    const Row rows[] = {
+        {"plain lines", {"No.,Name,Card", "1,Zhang,0001"}, "No.,Name,Card\r\n1,Zhang,0001\r\n",
+         {"No.,Name,Card", "1,Zhang,0001"}},
+        {"line feed inside a line", {"rules:\n1. one\n2. two", "a,b"}, "rules:\r\n1. one\r\n2. two\r\na,b\r\n",
+         {"rules:", "1. one", "2. two", "a,b"}},
+        {"header ending with its own line feed", {"Name,Card\n", "x,y"}, "Name,Card\r\n\r\nx,y\r\n",
+         {"Name,Card", "", "x,y"}},
+        {"CR LF inside a line stays one line end", {"a\r\nb"}, "a\r\nb\r\n", {"a", "b"}},
+        {"lone CR is data", {"a\rb"}, "a\rb\r\n", {"a\rb"}},
+        {"no quoting or escaping added", {"\"x\",y##,&quot;"}, "\"x\",y##,&quot;\r\n", {"\"x\",y##,&quot;"}},
+        {"empty line", {""}, "\r\n", {""}},
+        {"nothing", {}, "", {}},
+        {"utf-8 text, no byte-order mark", {"\xE5\xBC\xA0\xE4\xB8\x89"}, "\xE5\xBC\xA0\xE4\xB8\x89\r\n",
+         {"\xE5\xBC\xA0\xE4\xB8\x89"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = File("out.csv");
+        WriteBytes(path, "an older and much longer content that must disappear\n");
+        {
+            mini::csv::ofstream out(path);
+            ASSERT_TRUE(out.is_open());
+            EXPECT_TRUE(CSVExport(out, row.lines));
+            out.close();
+            EXPECT_FALSE(out.fail());
+        }
+        EXPECT_EQ(ReadBytes(path), row.bytes);
+
+        mini::csv::ifstream in(path);
+        ASSERT_TRUE(in.is_open());
+        Lines back = {"left over"};
+        EXPECT_TRUE(CSVImport(in, back));
+        EXPECT_EQ(back, row.readBack);
+    }
+}
+
+TEST_F(CSVConvertTest, ImportTakesCrLfOrLf)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+    };
+    const Row rows[] = {
+        {"CR LF", "a,b\r\nc,d\r\n", {"a,b", "c,d"}},
+        {"LF", "a,b\nc,d\n", {"a,b", "c,d"}},
+        {"mixed", "a\r\nb\nc\r\n", {"a", "b", "c"}},
+        {"last line without line end", "a\r\nb", {"a", "b"}},
+        {"empty lines kept", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
+        {"empty file", "", {}},
+        {"CR before CR LF", "a\r\r\n", {"a\r"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = File("in.csv");
+        WriteBytes(path, row.bytes);
+        mini::csv::ifstream in;
+        in.open(path);
+        Lines lines;
+        EXPECT_TRUE(CSVImport(in, lines));
+        EXPECT_EQ(lines, row.lines);
+    }
+}
+
+TEST_F(CSVConvertTest, StreamsThatCannotWorkReportFailure)
+{
+    const Lines lines = {"a,b"};
+
+    mini::csv::ofstream neverOpened;
+    EXPECT_FALSE(neverOpened.is_open());
+    EXPECT_FALSE(CSVExport(neverOpened, lines));
+
+    mini::csv::ofstream noFolder(File("missing/out.csv"));
+    EXPECT_FALSE(noFolder.is_open());
+    EXPECT_FALSE(CSVExport(noFolder, lines));
+
+    // A full disk: the bytes are accepted into the buffer but cannot be stored.
+    mini::csv::ofstream full("/dev/full");
+    ASSERT_TRUE(full.is_open());
+    EXPECT_FALSE(CSVExport(full, lines));
+
+    mini::csv::ifstream missing(File("missing.csv"));
+    EXPECT_FALSE(missing.is_open());
+    Lines read = {"left over"};
+    EXPECT_FALSE(CSVImport(missing, read));
+    EXPECT_TRUE(read.empty());
+}
+
+TEST_F(CSVConvertTest, FieldSettingsDoNotChangeWholeLines)
+{
+    mini::csv::ofstream out(File("settings.csv"));
+    ASSERT_TRUE(out.is_open());
+    out.set_delimiter(';', "$$");
+    out.enable_surround_quote_on_str(true, '\'', "\\'");
+    EXPECT_TRUE(CSVExport(out, {"a,b;'c'", "d"}));
+    out.close();
+    EXPECT_EQ(ReadBytes(File("settings.csv")), "a,b;'c'\r\nd\r\n");
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+#include "Keel/TimeUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+
+const char kChina[] = "CST-8";
+// Central European time with its summer rule: no tz database needed.
+const char kEurope[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+// Switches the process time zone for one test and restores it afterwards.
+class CScopedZone {
+public:
+    explicit CScopedZone(const char* zone)
+    {
+        const char* old = std::getenv("TZ");
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~CScopedZone()
+    {
+        if (m_had)
+            setenv("TZ", m_old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    CScopedZone(const CScopedZone&) = delete;
+    CScopedZone& operator=(const CScopedZone&) = delete;
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
+using namespace Keel::TimeUtil;
+
+struct RoundTripRow {
+    const char* name;
+    const char* zone;
+    time_t seconds;
+    const char* text;
+    time_t parsed = -2; // what the text reads back as, when not the same second
+};
+
+TEST(TimeUtilTest, DatetimeTextRoundTripsUnderTwoZones)
+{
+    const RoundTripRow rows[] = {
+        {"epoch", kChina, 0, "1970-01-01 08:00:00"},
+        {"2^31", kChina, 2147483648LL, "2038-01-19 11:14:08"},
+        {"2100 new year", kChina, 4102416000LL, "2100-01-01 00:00:00"},
+        {"European switch day, no summer time here", kChina, 1711846799, "2024-03-31 08:59:59"},
+        {"far future", kChina, 7272388800LL, "2200-06-15 12:00:00"},
+        {"second before epoch", kChina, -1, "1970-01-01 07:59:59"},
+        {"epoch", kEurope, 0, "1970-01-01 01:00:00"},
+        {"2^31", kEurope, 2147483648LL, "2038-01-19 04:14:08"},
+        {"2100 new year", kEurope, 4102441200LL, "2100-01-01 00:00:00"},
+        {"last second of winter time", kEurope, 1711846799, "2024-03-31 01:59:59"},
+        {"first second of summer time", kEurope, 1711846800, "2024-03-31 03:00:00"},
+        {"last summer second before the switch back", kEurope, 1729990799, "2024-10-27 02:59:59"},
+        {"repeated hour names its earlier second", kEurope, 1729990800, "2024-10-27 02:00:00", 1729987200},
+        {"summer time after 2038", kEurope, 7272410400LL, "2200-06-15 12:00:00"},
+    };
+    for (const RoundTripRow& row : rows) {
+        SCOPED_TRACE(std::string(row.zone) + ": " + row.name);
+        CScopedZone zone(row.zone);
+        const std::string text = row.text;
+        const time_t parsed = row.parsed == -2 ? row.seconds : row.parsed;
+        EXPECT_EQ(TimeT2StrDatetime(row.seconds), text);
+        EXPECT_EQ(TimeT2StringDatetime(row.seconds), text);
+        EXPECT_EQ(StrDatetime2TimeT(text), parsed);
+        EXPECT_EQ(StringDate2TimeT(text), parsed);
+        EXPECT_EQ(TimeT2StrDate(row.seconds), text.substr(0, 10));
+        EXPECT_EQ(TimeT2StrShortDate(row.seconds), text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2));
+        EXPECT_EQ(TimeT2StrTime(row.seconds), text.substr(11));
+    }
+}
+
+struct ParseRow {
+    const char* text;
+    time_t strict;  // StrDatetime2TimeT
+    time_t lenient; // StringDate2TimeT
+};
+
+TEST(TimeUtilTest, ParsersAcceptTheirFormsAndRefuseOthers)
+{
+    CScopedZone zone(kChina);
+    const ParseRow rows[] = {
+        {"2024-03-05 10:11:12", 1709604672, 1709604672},
+        {"2024/03/05 10:11:12", -1, 1709604672},
+        {"2024-03-05", -1, 1709568000},
+        {"2024/03/05", -1, 1709568000},
+        {"2024/3/5", -1, 1709568000},
+        {"2024/3/5 9:05:00", -1, 1709600700},
+        {"2024-02-29", -1, 1709136000},
+        {"1999-12-31 23:59:59", 946655999, 946655999},
+        {"2044-03-05", -1, 2340720000LL},
+        {"", -1, -1},
+        {"2024", -1, -1},
+        {"2024-03", -1, -1},
+        {"2024.03.05", -1, -1},
+        {"05/03/2024", -1, -1},
+        {"2024-03/05", -1, -1},
+        {"2024-003-05", -1, -1},
+        {"2024-13-01", -1, -1},
+        {"2024-00-10", -1, -1},
+        {"2024-02-30", -1, -1},
+        {"2023-02-29", -1, -1},
+        {"2024-03-05 10:11", -1, -1},
+        {"2024-03-05T10:11:12", -1, -1},
+        {"2024-03-05 10:11:12 ", -1, -1},
+        {" 2024-03-05 10:11:12", -1, -1},
+        {"2024-03-05 24:00:00", -1, -1},
+        {"2024-03-05 10:60:00", -1, -1},
+        {"2024-03-05 10:11:60", -1, -1},
+        {"2024-3-05 10:11:12", -1, 1709604672},
+        {"2024-03-05 1:11:12", -1, 1709568000 + 3600 + 11 * 60 + 12},
+        {"+024-03-05 10:11:12", -1, -1},
+        {"2024-03-05 10:11:12x", -1, -1},
+    };
+    for (const ParseRow& row : rows) {
+        SCOPED_TRACE(std::string("\"") + row.text + "\"");
+        EXPECT_EQ(StrDatetime2TimeT(row.text), row.strict);
+        EXPECT_EQ(StringDate2TimeT(row.text), row.lenient);
+    }
+}
+
+TEST(TimeUtilTest, LocalTimesThatSummerTimeSkipsOrRepeatsReadTheSameEveryTime)
+{
+    CScopedZone zone(kEurope);
+    struct Row {
+        const char* name;
+        const char* text;
+        time_t expected;
+        const char* writtenBack;
+    };
+    const Row rows[] = {
+        {"skipped hour moves forward past the gap", "2024-03-31 02:30:00", 1711848600, "2024-03-31 03:30:00"},
+        {"first skipped second", "2024-03-31 02:00:00", 1711846800, "2024-03-31 03:00:00"},
+        {"repeated hour takes the summer-time second", "2024-10-27 02:30:00", 1729989000, "2024-10-27 02:30:00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(StrDatetime2TimeT(row.text), row.expected);
+        EXPECT_EQ(TimeT2StrDatetime(StrDatetime2TimeT(row.text)), row.writtenBack);
+    }
+}
+
+struct DeviceRow {
+    const char* name;
+    const char* zone;
+    tagQUIL_DATE_ date;
+    time_t start;
+    time_t end;
+    const char* text;
+};
+
+TEST(TimeUtilTest, DeviceDatesGiveWholeLocalDays)
+{
+    const DeviceRow rows[] = {
+        {"ordinary day", kChina, {2024, 3, 5}, 1709568000, 1709568000 + 86399, "2024-03-05"},
+        {"twenty years on", kChina, {2044, 3, 5}, 2340720000LL, 2340806399LL, "2044-03-05"},
+        {"23-hour summer switch day", kEurope, {2024, 3, 31}, 1711839600, 1711922399, "2024-03-31"},
+        {"no date (zeros)", kChina, {0, 0, 0}, -1, -1, ""},
+        {"no such day", kChina, {2024, 2, 30}, -1, -1, ""},
+        {"month 13", kChina, {2024, 13, 1}, -1, -1, ""},
+    };
+    for (const DeviceRow& row : rows) {
+        SCOPED_TRACE(std::string(row.zone) + ": " + row.name);
+        CScopedZone zone(row.zone);
+        EXPECT_EQ(DVRData2Time(row.date, true), row.start);
+        EXPECT_EQ(DVRData2Time(row.date, false), row.end);
+        EXPECT_EQ(DVRData2strDate(row.date), row.text);
+    }
+}
+
+TEST(TimeUtilTest, DeviceTimeRecordReadsFieldByField)
+{
+    struct Row {
+        const char* name;
+        const char* zone;
+        tagQUIL_TIME_EX time;
+        time_t expected;
+    };
+    const Row rows[] = {
+        {"ordinary", kChina, {2024, 3, 5, 10, 11, 12, 0}, 1709604672},
+        {"first summer second", kEurope, {2024, 3, 31, 3, 0, 0, 0}, 1711846800},
+        {"after 2038", kEurope, {2200, 6, 15, 12, 0, 0, 0}, 7272410400LL},
+        {"zeros", kChina, {0, 0, 0, 0, 0, 0, 0}, -1},
+        {"hour 24", kChina, {2024, 3, 5, 24, 0, 0, 0}, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.zone) + ": " + row.name);
+        CScopedZone zone(row.zone);
+        EXPECT_EQ(DVRTime2TimeTEx(row.time), row.expected);
+    }
+    // The record arrives as raw device bytes: little-endian year, then one byte per field.
+    const unsigned char wire[8] = {0xE8, 0x07, 3, 5, 10, 11, 12, 0};
+    tagQUIL_TIME_EX fromWire;
+    static_assert(sizeof fromWire == sizeof wire, "record size");
+    std::memcpy(&fromWire, wire, sizeof wire);
+    CScopedZone zone(kChina);
+    EXPECT_EQ(DVRTime2TimeTEx(fromWire), 1709604672);
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+#include "RowvaultFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+
+using Rowvault::CSQLite3Conn;
+using Rowvault::CSQLite3Recordset;
+using Rowvault::CSQLite3Value;
+using Rowvault::CSQlite3Error;
+using RowvaultTest::CRowvaultTest;
+
+namespace {
+
+std::string LocalText(time_t t, const char* format)
+{
+    struct tm tm;
+    localtime_r(&t, &tm);
+    char buf[64];
+    strftime(buf, sizeof buf, format, &tm);
+    return buf;
+}
+
+time_t LocalMidnight(int year, int month, int day)
+{
+    struct tm tm = {};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_isdst = -1;
+    return mktime(&tm);
+}
+
+// Switches the process time zone for one scope.
+class CZone {
+public:
+    explicit CZone(const char* tz)
+    {
+        const char* old = getenv("TZ");
+        m_old = old ? old : "";
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~CZone()
+    {
+        setenv("TZ", m_old.c_str(), 1);
+        tzset();
+    }
+
+private:
+    std::string m_old;
+};
+
+void ExpectNothingRead(const CSQLite3Recordset& rs, int col, const std::string& name)
+{
+    EXPECT_EQ("", rs.GetString(col));
+    EXPECT_EQ("", rs.GetString(name));
+    EXPECT_EQ(0, rs.GetInt(col));
+    EXPECT_EQ(0, rs.GetInt(name));
+    EXPECT_EQ(0, rs.GetInt64(col));
+    EXPECT_EQ(0, rs.GetInt64(name));
+    EXPECT_EQ(0.0, rs.GetDouble(col));
+    EXPECT_EQ(0, rs.GetDateTime(col));
+    EXPECT_EQ(0, rs.GetDateTime(name));
+    EXPECT_EQ("", rs.GetStrDate(col));
+    int len = -1;
+    EXPECT_EQ(nullptr, rs.GetBlob(col, &len));
+    EXPECT_EQ(0, len);
+    len = -1;
+    EXPECT_EQ(nullptr, rs.GetBlob(name, &len));
+    EXPECT_EQ(0, len);
+    EXPECT_EQ(nullptr, rs.GetBlob(name)); // the length is optional
+}
+
+} // namespace
+
+// Reading where there is nothing to read gives ""/0/nullptr and never crashes.
+TEST_F(CRowvaultTest, ReadsWithoutAValue)
+{
+    CSQLite3Conn conn;
+    conn.Open(PathOf("reads"), true, "");
+    conn.Execute("CREATE TABLE t(a INTEGER, b TEXT, c BLOB); INSERT INTO t VALUES (NULL, NULL, NULL);");
+
+    struct Row {
+        const char* name;
+        const char* sql;   // nullptr: a record set no query filled
+        int col;
+        const char* colName;
+        int type;          // GetFieldType(col)
+        bool eof;
+    };
+    const Row rows[] = {
+        {"never filled", nullptr, 0, "a", 0, true},
+        {"query without rows", "SELECT a, b, c FROM t WHERE a = 1", 0, "a", 0, true},
+        {"unknown column name", "SELECT a, b, c FROM t", 5, "nosuch", 0, false},
+        {"negative column", "SELECT a, b, c FROM t", -1, "", 0, false},
+        {"NULL integer", "SELECT a, b, c FROM t", 0, "a", 5, false},
+        {"NULL text", "SELECT a, b, c FROM t", 1, "B", 5, false},
+        {"NULL blob", "SELECT a, b, c FROM t", 2, "c", 5, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CSQLite3Recordset rs;
+        if (row.sql)
+            conn.Query(row.sql, rs);
+        EXPECT_EQ(row.eof, rs.IsEOF());
+        EXPECT_EQ(row.type, rs.GetFieldType(row.col));
+        ExpectNothingRead(rs, row.col, row.colName);
+    }
+
+    // Past the last row reads nothing too, and stepping further stays at the end.
+    CSQLite3Recordset rs;
+    conn.Query("SELECT 1 AS one", rs);
+    EXPECT_EQ(1, rs.GetInt("one"));
+    EXPECT_FALSE(rs.Next());
+    EXPECT_TRUE(rs.IsEOF());
+    EXPECT_FALSE(rs.Next());
+    EXPECT_EQ(0, rs.GetFieldType(0));
+    ExpectNothingRead(rs, 0, "one");
+}
+
+// Each value keeps its own type per row; the readers convert as the engine does.
+TEST_F(CRowvaultTest, TypedReads)
+{
+    CSQLite3Conn conn;
+    conn.Open(PathOf("typed"), true, "");
+    conn.Execute("CREATE TABLE t(k INTEGER, v)");
+    conn.Execute("INSERT INTO t VALUES (?, ?)", {1, 42});
+    conn.Execute("INSERT INTO t VALUES (?, ?)", {2, 2.5});
+    conn.Execute("INSERT INTO t VALUES (?, ?)", {3, "12abc"});
+    conn.Execute("INSERT INTO t VALUES (?, ?)", {4, CSQLite3Value::Blob(std::string("\x00\xFF", 2))});
+    conn.Execute("INSERT INTO t VALUES (?, ?)", {5, nullptr});
+    conn.Execute("INSERT INTO t VALUES (?, ?)", {6, int64_t(1) << 40});
+    conn.Execute("INSERT INTO t VALUES (?, ?)", {7, "  -3.75e1x"});
+    conn.Execute("INSERT INTO t VALUES (?, ?)", {8, 1.0});
+
+    struct Row {
+        int type;
+        const char* text;
+        int asInt;
+        int64_t asInt64;
+        double asDouble;
+    };
+    const Row rows[] = {
+        {1, "42", 42, 42, 42.0},
+        {2, "2.5", 2, 2, 2.5},
+        {3, "12abc", 12, 12, 12.0},
+        {4, nullptr, 0, 0, 0.0},
+        {5, "", 0, 0, 0.0},
+        {1, "1099511627776", 0, int64_t(1) << 40, 1099511627776.0},
+        {3, "  -3.75e1x", -37, -37, -37.5},
+        {2, "1.0", 1, 1, 1.0},
+    };
+    CSQLite3Recordset rs;
+    conn.Query("SELECT v FROM t ORDER BY k", rs);
+    ASSERT_EQ(std::size(rows), rs.GetRowCount());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(rs.GetString(0));
+        ASSERT_FALSE(rs.IsEOF());
+        EXPECT_EQ(row.type, rs.GetFieldType(0));
+        if (row.text) {
+            EXPECT_EQ(row.text, rs.GetString(0));
+        }
+        EXPECT_EQ(row.asInt, rs.GetInt(0));
+        EXPECT_EQ(row.asInt64, rs.GetInt64("V"));
+        EXPECT_DOUBLE_EQ(row.asDouble, rs.GetDouble(0));
+        if (row.type == 4) {
+            int len = 0;
+            const unsigned char* blob = rs.GetBlob("v", &len);
+            ASSERT_EQ(2, len);
+            EXPECT_EQ(0x00, blob[0]);
+            EXPECT_EQ(0xFF, blob[1]);
+        }
+        rs.Next();
+    }
+    EXPECT_TRUE(rs.IsEOF());
+}
+
+TEST_F(CRowvaultTest, ColumnNamesAndLookup)
+{
+    CSQLite3Conn conn;
+    conn.Open(PathOf("names"), true, "");
+    CSQLite3Recordset rs;
+    conn.Query("SELECT 1 AS Alpha, 2 AS alpha, 3 AS BETA, 4 AS Gamma WHERE 1 = 0", rs);
+    std::vector<std::string> names;
+    rs.GetFieldNames(names);
+    EXPECT_EQ((std::vector<std::string>{"Alpha", "alpha", "BETA", "Gamma"}), names) << "names even without rows";
+    EXPECT_EQ(4, rs.GetFieldCount());
+
+    conn.Query("SELECT 1 AS Alpha, 2 AS alpha, 3 AS BETA, 4 AS Gamma", rs);
+    struct Row {
+        const char* name;
+        int value;
+    };
+    const Row rows[] = {{"Alpha", 1}, {"alpha", 2}, {"ALPHA", 1}, {"beta", 3}, {"Gamma", 4}, {"gamm", 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.value, rs.GetInt(row.name));
+    }
+}
+
+// Date-time texts read back to the same seconds, in two time zones, after 2038 included.
+TEST_F(CRowvaultTest, DateTimeReads)
+{
+    const char* zones[] = {"CST-8", "CET-1CEST,M3.5.0,M10.5.0/3"};
+    const time_t times[] = {
+        0,
+        time_t(1) << 31,
+        4102444800,  // 2100-01-01 00:00:00 UTC
+        1711846800,  // 2024-03-31 01:00:00 UTC: the spring change in Europe
+        1729994400,  // 2024-10-27 02:00:00 UTC: just after the autumn change
+        1700000000,
+    };
+    for (const char* zone : zones) {
+        SCOPED_TRACE(zone);
+        CZone tz(zone);
+        CSQLite3Conn conn;
+        conn.Open(PathOf(std::string("dates") + (zone[1] == 'S' ? "1" : "2")), true, "");
+        conn.Execute("CREATE TABLE t(d)"); // no affinity: integers stay integers
+        for (time_t t : times) {
+            const std::string text = LocalText(t, "%Y-%m-%d %H:%M:%S");
+            SCOPED_TRACE(text);
+            conn.Execute("DELETE FROM t");
+            conn.Execute("INSERT INTO t VALUES (?)", {text});
+            CSQLite3Recordset rs;
+            conn.Query("SELECT d FROM t", rs);
+            EXPECT_EQ(t, rs.GetDateTime(0));
+            EXPECT_EQ(t, rs.GetDateTime("d"));
+            EXPECT_EQ(text, rs.GetStrDate(0));
+        }
+
+        struct Row {
+            const char* name;
+            CSQLite3Value value;
+            time_t expected;
+        };
+        const Row rows[] = {
+            {"date alone is midnight", "2031-07-04", LocalMidnight(2031, 7, 4)},
+            {"integer is seconds", CSQLite3Value(int64_t(5000000000)), 5000000000},
+            {"not a date", "yesterday", 0},
+            {"no such day", "2024-02-30 10:00:00", 0},
+            {"month out of range", "2024-13-01 10:00:00", 0},
+            {"cut short", "2024-01-01 10:00", 0},
+            {"empty", "", 0},
+            {"NULL", nullptr, 0},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            conn.Execute("DELETE FROM t");
+            conn.Execute("INSERT INTO t VALUES (?)", {row.value});
+            CSQLite3Recordset rs;
+            conn.Query("SELECT d FROM t", rs);
+            EXPECT_EQ(row.expected, rs.GetDateTime(0));
+        }
+    }
+}
+
+// Bound values arrive as they were given: quotes, NULs and blobs untouched, types kept.
+TEST_F(CRowvaultTest, BoundValuesRoundTrip)
+{
+    CSQLite3Conn conn;
+    conn.Open(PathOf("bound"), true, "");
+    conn.Execute("CREATE TABLE t(k INTEGER PRIMARY KEY, v)");
+
+    struct Row {
+        const char* name;
+        CSQLite3Value value;
+        int type;
+    };
+    const char* absent = nullptr;
+    const Row rows[] = {
+        {"quotes and SQL", "Gate 'A' \"B\"'); DROP TABLE t; --", 3},
+        {"empty text", "", 3},
+        {"text with NUL", std::string("a\0b", 3), 3},
+        {"UTF-8 text", "\xE9\x97\xA8 1", 3},
+        {"blob with zeros", CSQLite3Value::Blob("\x00\x01\x00\xFF", 4), 4},
+        {"empty blob", CSQLite3Value::Blob("", 0), 4},
+        {"null buffer blob", CSQLite3Value::Blob(nullptr, 10), 5},
+        {"absent C text", absent, 5},
+        {"largest integer", int64_t(9223372036854775807LL), 1},
+        {"negative int", -17, 1},
+        {"flag", true, 1},
+        {"unsigned", 4000000000u, 1},
+        {"fraction", 0.1, 2},
+        {"NULL", nullptr, 5},
+    };
+    int key = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ++key;
+        conn.Execute("INSERT INTO t (k, v) VALUES (?, ?)", {key, row.value});
+        CSQLite3Recordset rs;
+        conn.Query("SELECT v FROM t WHERE k = ?", {key}, rs);
+        ASSERT_FALSE(rs.IsEOF());
+        const CSQLite3Value& got = rs.GetValue(0);
+        EXPECT_EQ(row.type, got.GetType());
+        EXPECT_EQ(row.value.GetType(), got.GetType());
+        EXPECT_EQ(row.value.AsText(), got.AsText());
+        EXPECT_EQ(row.value.AsInt64(), got.AsInt64());
+        EXPECT_EQ(row.value.AsDouble(), got.AsDouble());
+        EXPECT_EQ(row.value.Size(), got.Size());
+        // Look-ups by the same bound value find the row again.
+        if (!row.value.IsNull()) {
+            conn.Query("SELECT k FROM t WHERE v = ?", {row.value}, rs);
+            EXPECT_EQ(key, rs.GetInt(0));
+        }
+    }
+    CSQLite3Recordset rs;
+    conn.Query("SELECT count(*) FROM t", rs);
+    EXPECT_EQ(static_cast<int>(std::size(rows)), rs.GetInt(0)) << "the table survived every text";
+}

@@ -173,6 +173,7 @@ TEST_F(DBCheckTest, AFailingCopyOrReKeyLeavesBothFilesUntouched)
         SCOPED_TRACE(row.name);
         CDBKeys keys(kModuleKey, row.secret);
         QFile::remove(QString::fromStdString(Live()));
+        QFile::remove(QString::fromStdString(Maintained()));
         MakeMaintainFolder();
         MakeDB(Live(), kModuleKey, "Doorward", "2.7.1.0", "INSERT INTO Orgnization (OrgID) VALUES ('live')");
         MakeDB(Maintained(), row.secret, "Doorward", "2.7.1.0", "INSERT INTO Orgnization (OrgID) VALUES ('copy')");

@@ -199,6 +199,7 @@ TEST_F(EventDatabaseTest, AFileIsListedAndSearchedOnce)
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_EQ(sets[0]->GetInt(0), 2);
     dbs.ClearRecordsets();
+    sets.clear();
 
     // An empty statement runs nowhere.
     EXPECT_FALSE(dbs.ExecuteOnDB("", kW1));

@@ -1,0 +1,253 @@
+// Pages of the event search over a year of weekly files (2,000,000 events in 52 files),
+// against one bare indexed query on a single file holding the same rows.
+//
+// The data set is made in a temporary folder when the run starts (DOORWARD_BENCH_EVENTS
+// changes its size for a quick look).
+#include "EventBenchSupport.h"
+
+#include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
+#include "logical/Database/ACSEvent/EventDBConn.h"
+#include "logical/Database/ACSEvent/EventDBSession.h"
+
+#include "Keel/Singleton.h"
+#include "Rowvault/SQLite3Conn.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace Doorward;
+using DoorwardBench::CBareInserter;
+
+namespace {
+
+constexpr int kWeeks = 52;
+constexpr int kPageSize = 100;
+constexpr int64_t kSpanSeconds = int64_t(kWeeks) * 7 * 86400;
+
+struct DataSet {
+    DoorwardBench::CBenchHome* home = nullptr;
+    int64_t events = 2000000;
+    int64_t begin = 0; // Monday of the first week, 00:00 local
+    int64_t end = 0;   // Sunday of the last week, 23:59:59
+    std::string singlePath;
+};
+DataSet g_data;
+
+int64_t TimeOf(int64_t k)
+{
+    return g_data.begin + k * kSpanSeconds / g_data.events;
+}
+
+// Rows [0, events) into one file per week, each week in one transaction.
+void FillWeeklyFiles()
+{
+    std::unique_ptr<Rowvault::CSQLite3Conn> conn;
+    std::unique_ptr<CBareInserter> inserter;
+    std::string current;
+    std::vector<std::string> names;
+    for (int64_t k = 0; k < g_data.events; ++k) {
+        const int64_t t = TimeOf(k);
+        const std::string name = CEventDBConn::DBNameOf(static_cast<time_t>(t));
+        if (name != current) {
+            if (conn)
+                DoorwardBench::Exec(conn->GetConnectPtr(), "COMMIT");
+            inserter.reset();
+            conn.reset();
+            if (!Keel::CSingleton<CEventDBConn>::Instance()->CreateEventDB(CEventDBConn::WeekOf(static_cast<time_t>(t)),
+                                                                           true))
+                throw std::runtime_error("cannot make " + name);
+            conn = std::make_unique<Rowvault::CSQLite3Conn>();
+            conn->Open(g_data.home->Path() + name, true, std::string());
+            inserter = std::make_unique<CBareInserter>(conn->GetConnectPtr());
+            DoorwardBench::Exec(conn->GetConnectPtr(), "BEGIN");
+            current = name;
+            names.push_back(name);
+        }
+        inserter->Insert(DoorwardBench::MakeEvent(static_cast<uint64_t>(k), t));
+    }
+    if (conn)
+        DoorwardBench::Exec(conn->GetConnectPtr(), "COMMIT");
+    inserter.reset();
+    conn.reset();
+    // As the database operator registers them at start-up.
+    Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->SetDBNames(names);
+}
+
+// The same rows in one file of the same layout and key.
+void FillSingleFile()
+{
+    Rowvault::CSQLite3Conn conn;
+    conn.Open(g_data.singlePath, true, std::string());
+    if (!CEventDBConn::CreateTables(conn))
+        throw std::runtime_error("cannot make the single file");
+    CBareInserter inserter(conn.GetConnectPtr());
+    DoorwardBench::Exec(conn.GetConnectPtr(), "BEGIN");
+    for (int64_t k = 0; k < g_data.events; ++k) {
+        inserter.Insert(DoorwardBench::MakeEvent(static_cast<uint64_t>(k), TimeOf(k)));
+        if (k % 100000 == 99999) {
+            DoorwardBench::Exec(conn.GetConnectPtr(), "COMMIT");
+            DoorwardBench::Exec(conn.GetConnectPtr(), "BEGIN");
+        }
+    }
+    DoorwardBench::Exec(conn.GetConnectPtr(), "COMMIT");
+}
+
+int MiddlePage()
+{
+    return static_cast<int>(g_data.events / 2 / kPageSize);
+}
+
+void StorePage(benchmark::State& state, int page)
+{
+    ACCAlarmSearchParamStruct p;
+    p.tmBegin = g_data.begin;
+    p.tmEnd = g_data.end;
+    p.iPageIndex = page;
+    p.iPageSize = kPageSize;
+    std::vector<ACCAlarmInfoStruct> events;
+    int total = 0;
+    for (auto _ : state) {
+        EventDBSession::Query(events, total, p);
+        benchmark::DoNotOptimize(events.data());
+    }
+    if (static_cast<int>(events.size()) != kPageSize || total != g_data.events)
+        state.SkipWithError("wrong page");
+    state.counters["total"] = total;
+}
+
+// The bare reader: the page's rows by column position from one prepared statement.
+class CBarePageQuery {
+public:
+    explicit CBarePageQuery(bool withCount)
+    {
+        m_conn.Open(g_data.singlePath, true, std::string());
+        sqlite3* db = m_conn.GetConnectPtr();
+        sqlite3_prepare_v2(db,
+                           "SELECT * FROM ACCAlarm WHERE tmTime BETWEEN ? AND ? ORDER BY tmTime DESC LIMIT ? OFFSET ?",
+                           -1, &m_page, nullptr);
+        if (withCount)
+            sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM ACCAlarm WHERE tmTime BETWEEN ? AND ?", -1, &m_count,
+                               nullptr);
+        m_begin = Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(g_data.begin));
+        m_end = Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(g_data.end));
+    }
+    ~CBarePageQuery()
+    {
+        sqlite3_finalize(m_page);
+        sqlite3_finalize(m_count);
+    }
+
+    int64_t Run(int page, std::vector<ACCAlarmInfoStruct>& events)
+    {
+        int64_t total = -1;
+        if (m_count) {
+            sqlite3_bind_text(m_count, 1, m_begin.data(), static_cast<int>(m_begin.size()), SQLITE_STATIC);
+            sqlite3_bind_text(m_count, 2, m_end.data(), static_cast<int>(m_end.size()), SQLITE_STATIC);
+            if (sqlite3_step(m_count) == SQLITE_ROW)
+                total = sqlite3_column_int64(m_count, 0);
+            sqlite3_reset(m_count);
+        }
+        events.clear();
+        sqlite3_bind_text(m_page, 1, m_begin.data(), static_cast<int>(m_begin.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_page, 2, m_end.data(), static_cast<int>(m_end.size()), SQLITE_STATIC);
+        sqlite3_bind_int(m_page, 3, kPageSize);
+        sqlite3_bind_int64(m_page, 4, int64_t(page - 1) * kPageSize);
+        while (sqlite3_step(m_page) == SQLITE_ROW) {
+            ACCAlarmInfoStruct e;
+            e.Id = Text(0);
+            e.IdAlarm = sqlite3_column_int(m_page, 1);
+            e.iMajor = sqlite3_column_int(m_page, 2);
+            e.iMinor = sqlite3_column_int(m_page, 3);
+            e.iEventCode = sqlite3_column_int(m_page, 4);
+            e.tmTime = Keel::TimeUtil::StrDatetime2TimeT(Text(5));
+            e.IdHost = Text(6);
+            e.HostName = Text(7);
+            e.iDoorNo = sqlite3_column_int(m_page, 9);
+            e.IdDoor = Text(10);
+            e.DoorName = Text(11);
+            e.IdCardReader = Text(14);
+            e.CardReaderName = Text(15);
+            e.CardNo = Text(20);
+            e.CardHolder = Text(21);
+            e.IdCardHolder = Text(22);
+            e.IdOrgnization = Text(38);
+            e.OrgnizationName = Text(39);
+            e.Mac = Text(40);
+            e.SerialNo = static_cast<uint32_t>(sqlite3_column_int64(m_page, 43));
+            events.push_back(std::move(e));
+        }
+        sqlite3_reset(m_page);
+        return total;
+    }
+
+private:
+    std::string Text(int col)
+    {
+        const unsigned char* text = sqlite3_column_text(m_page, col);
+        return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(m_page, col))
+                    : std::string();
+    }
+
+    Rowvault::CSQLite3Conn m_conn;
+    sqlite3_stmt* m_page = nullptr;
+    sqlite3_stmt* m_count = nullptr;
+    std::string m_begin, m_end;
+};
+
+void BarePage(benchmark::State& state, int page, bool withCount)
+{
+    CBarePageQuery query(withCount);
+    std::vector<ACCAlarmInfoStruct> events;
+    int64_t total = 0;
+    for (auto _ : state) {
+        total = query.Run(page, events);
+        benchmark::DoNotOptimize(events.data());
+    }
+    if (static_cast<int>(events.size()) != kPageSize || (withCount && total != g_data.events))
+        state.SkipWithError("wrong page");
+}
+
+void BM_StoreFirstPage(benchmark::State& state) { StorePage(state, 1); }
+void BM_StoreMiddlePage(benchmark::State& state) { StorePage(state, MiddlePage()); }
+void BM_BareFirstPage(benchmark::State& state) { BarePage(state, 1, false); }
+void BM_BareMiddlePage(benchmark::State& state) { BarePage(state, MiddlePage(), false); }
+void BM_BareCountAndFirstPage(benchmark::State& state) { BarePage(state, 1, true); }
+void BM_BareCountAndMiddlePage(benchmark::State& state) { BarePage(state, MiddlePage(), true); }
+
+BENCHMARK(BM_StoreFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCountAndFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreMiddlePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareMiddlePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCountAndMiddlePage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    DoorwardBench::CBenchHome home;
+    g_data.home = &home;
+    if (const char* n = std::getenv("DOORWARD_BENCH_EVENTS"))
+        g_data.events = std::max<int64_t>(kWeeks * kPageSize * 2, std::atoll(n));
+    g_data.begin = Keel::TimeUtil::StrDatetime2TimeT("2024-01-01 00:00:00");
+    g_data.end = g_data.begin + kSpanSeconds - 1;
+    g_data.singlePath = home.Path() + "single";
+
+    const auto start = std::chrono::steady_clock::now();
+    std::thread single(FillSingleFile);
+    FillWeeklyFiles();
+    single.join();
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cerr << "data set: " << g_data.events << " events in " << kWeeks << " weekly files and in one file, made in "
+              << seconds << " s\n";
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,131 @@
+// Events per second into a weekly event file: through the event store in the alarm manager's
+// batches, against a bare prepared-statement insert of the same rows.
+#include "EventBenchSupport.h"
+
+#include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
+#include "logical/Database/ACSEvent/EventDBConn.h"
+#include "logical/Database/ACSEvent/EventDBSession.h"
+
+#include "Keel/Singleton.h"
+#include "Rowvault/SQLite3Conn.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+using namespace Doorward;
+using DoorwardBench::CBareInserter;
+
+namespace {
+
+DoorwardBench::CBenchHome* g_home = nullptr;
+
+// The alarm manager wraps the waiting inserts in one transaction once more than 20 wait.
+constexpr int kBatch = 100;
+constexpr int kRowsPerIteration = 10000;
+
+const int64_t kWeekSeconds = 7 * 86400;
+// Monday 2024-01-01 00:00 local: every iteration writes a week (and so a file) of its own.
+int64_t FirstMonday()
+{
+    static const int64_t t = Keel::TimeUtil::StrDatetime2TimeT("2024-01-01 00:00:00");
+    return t;
+}
+
+std::vector<ACCAlarmInfoStruct> Rows(int iteration)
+{
+    std::vector<ACCAlarmInfoStruct> rows;
+    rows.reserve(kRowsPerIteration);
+    const int64_t monday = FirstMonday() + kWeekSeconds * iteration;
+    for (int i = 0; i < kRowsPerIteration; ++i)
+        rows.push_back(DoorwardBench::MakeEvent(static_cast<uint64_t>(iteration) * kRowsPerIteration + i,
+                                                monday + 86400 + i * 5));
+    return rows;
+}
+
+void BM_AddEventBatched(benchmark::State& state)
+{
+    CDatabaseEventQueryOperate& dbs = *Keel::CSingleton<CDatabaseEventQueryOperate>::Instance();
+    int iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<ACCAlarmInfoStruct> rows = Rows(iteration++);
+        const std::string week = CEventDBConn::WeekOf(static_cast<time_t>(rows.front().tmTime));
+        // The week's file exists and is current, as at start-up.
+        if (!Keel::CSingleton<CEventDBConn>::Instance()->CreateEventDB(week, true) ||
+            !dbs.SetCurrentDB("EventDB_" + week)) {
+            state.SkipWithError("cannot prepare the week's file");
+            break;
+        }
+        dbs.AddDBName("EventDB_" + week);
+        state.ResumeTiming();
+        for (size_t i = 0; i < rows.size(); i += kBatch) {
+            dbs.BeginTransaction();
+            for (size_t j = i; j < i + kBatch && j < rows.size(); ++j) {
+                if (!EventDBSession::AddEvent(rows[j]))
+                    state.SkipWithError("insert failed");
+            }
+            dbs.CommitTransaction();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRowsPerIteration);
+}
+
+// rowsPerTransaction 0: every row of the iteration in one transaction.
+void BareInsert(benchmark::State& state, int rowsPerTransaction, int firstIteration)
+{
+    int iteration = firstIteration;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<ACCAlarmInfoStruct> rows = Rows(iteration++);
+        const std::string path = g_home->Path() + "bare_" + std::to_string(iteration);
+        auto conn = std::make_unique<Rowvault::CSQLite3Conn>();
+        conn->Open(path, true, std::string()); // the module's key, as the weekly files have
+        if (!CEventDBConn::CreateTables(*conn)) {
+            state.SkipWithError("cannot make the file");
+            break;
+        }
+        sqlite3* db = conn->GetConnectPtr();
+        auto inserter = std::make_unique<CBareInserter>(db);
+        state.ResumeTiming();
+        const size_t step = rowsPerTransaction > 0 ? static_cast<size_t>(rowsPerTransaction) : rows.size();
+        for (size_t i = 0; i < rows.size(); i += step) {
+            DoorwardBench::Exec(db, "BEGIN");
+            for (size_t j = i; j < i + step && j < rows.size(); ++j)
+                inserter->Insert(rows[j]);
+            DoorwardBench::Exec(db, "COMMIT");
+        }
+        state.PauseTiming();
+        inserter.reset();
+        conn.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRowsPerIteration);
+}
+
+void BM_BareInsertOneTransaction(benchmark::State& state)
+{
+    BareInsert(state, 0, 1000);
+}
+
+void BM_BareInsertBatched(benchmark::State& state)
+{
+    BareInsert(state, kBatch, 2000);
+}
+
+BENCHMARK(BM_AddEventBatched)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareInsertOneTransaction)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareInsertBatched)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    DoorwardBench::CBenchHome home;
+    g_home = &home;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

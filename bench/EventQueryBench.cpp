@@ -246,6 +246,20 @@ int main(int argc, char** argv)
     std::cerr << "data set: " << g_data.events << " events in " << kWeeks << " weekly files and in one file, made in "
               << seconds << " s\n";
 
+    // The first search opens every weekly file (and derives its key): a cost paid once per run.
+    {
+        const auto open = std::chrono::steady_clock::now();
+        ACCAlarmSearchParamStruct p;
+        p.tmBegin = g_data.begin;
+        p.tmEnd = g_data.end;
+        p.iPageSize = kPageSize;
+        std::vector<ACCAlarmInfoStruct> events;
+        int total = 0;
+        EventDBSession::Query(events, total, p);
+        std::cerr << "first search, opening " << kWeeks << " files: "
+                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - open).count() * 1000 << " ms\n";
+    }
+
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

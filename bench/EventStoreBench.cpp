@@ -44,10 +44,17 @@ std::vector<ACCAlarmInfoStruct> Rows(int iteration)
     return rows;
 }
 
-void BM_AddEventBatched(benchmark::State& state)
+// The library calls a benchmark several times; every iteration of every call gets rows and a
+// file of its own.
+int g_iteration = 0;
+
+// wal: for comparison only, the file in write-ahead-log mode without a flush per commit (the
+// event files keep the engine's default: a rollback journal, flushed at every commit).
+// batch 0: every row of the iteration in one transaction.
+void AddEventBatched(benchmark::State& state, bool wal, size_t batch = kBatch)
 {
     CDatabaseEventQueryOperate& dbs = *Keel::CSingleton<CDatabaseEventQueryOperate>::Instance();
-    int iteration = 0;
+    int& iteration = g_iteration;
     for (auto _ : state) {
         state.PauseTiming();
         const std::vector<ACCAlarmInfoStruct> rows = Rows(iteration++);
@@ -59,12 +66,19 @@ void BM_AddEventBatched(benchmark::State& state)
             break;
         }
         dbs.AddDBName("EventDB_" + week);
+        if (wal) {
+            dbs.ExecuteOnCurrent("PRAGMA journal_mode=WAL");
+            dbs.ExecuteOnCurrent("PRAGMA synchronous=NORMAL");
+        }
         state.ResumeTiming();
-        for (size_t i = 0; i < rows.size(); i += kBatch) {
+        const size_t step = batch > 0 ? batch : rows.size();
+        for (size_t i = 0; i < rows.size(); i += step) {
             dbs.BeginTransaction();
-            for (size_t j = i; j < i + kBatch && j < rows.size(); ++j) {
-                if (!EventDBSession::AddEvent(rows[j]))
+            for (size_t j = i; j < i + step && j < rows.size(); ++j) {
+                if (!EventDBSession::AddEvent(rows[j])) {
                     state.SkipWithError("insert failed");
+                    return;
+                }
             }
             dbs.CommitTransaction();
         }
@@ -73,9 +87,9 @@ void BM_AddEventBatched(benchmark::State& state)
 }
 
 // rowsPerTransaction 0: every row of the iteration in one transaction.
-void BareInsert(benchmark::State& state, int rowsPerTransaction, int firstIteration)
+void BareInsert(benchmark::State& state, int rowsPerTransaction, bool wal = false)
 {
-    int iteration = firstIteration;
+    int& iteration = g_iteration;
     for (auto _ : state) {
         state.PauseTiming();
         const std::vector<ACCAlarmInfoStruct> rows = Rows(iteration++);
@@ -87,6 +101,10 @@ void BareInsert(benchmark::State& state, int rowsPerTransaction, int firstIterat
             break;
         }
         sqlite3* db = conn->GetConnectPtr();
+        if (wal) {
+            DoorwardBench::Exec(db, "PRAGMA journal_mode=WAL");
+            DoorwardBench::Exec(db, "PRAGMA synchronous=NORMAL");
+        }
         auto inserter = std::make_unique<CBareInserter>(db);
         state.ResumeTiming();
         const size_t step = rowsPerTransaction > 0 ? static_cast<size_t>(rowsPerTransaction) : rows.size();
@@ -104,19 +122,44 @@ void BareInsert(benchmark::State& state, int rowsPerTransaction, int firstIterat
     state.SetItemsProcessed(state.iterations() * kRowsPerIteration);
 }
 
+void BM_AddEventBatched(benchmark::State& state)
+{
+    AddEventBatched(state, false);
+}
+
+void BM_AddEventBatchedWal(benchmark::State& state)
+{
+    AddEventBatched(state, true);
+}
+
+// The store's own cost per row, without the batches' commits.
+void BM_AddEventOneTransaction(benchmark::State& state)
+{
+    AddEventBatched(state, false, 0);
+}
+
 void BM_BareInsertOneTransaction(benchmark::State& state)
 {
-    BareInsert(state, 0, 1000);
+    BareInsert(state, 0);
 }
 
 void BM_BareInsertBatched(benchmark::State& state)
 {
-    BareInsert(state, kBatch, 2000);
+    BareInsert(state, kBatch);
 }
 
-BENCHMARK(BM_AddEventBatched)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BareInsertOneTransaction)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BareInsertBatched)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+void BM_BareInsertBatchedWal(benchmark::State& state)
+{
+    BareInsert(state, kBatch, true);
+}
+
+// Real time: the commits' flushes are the cost that matters, and they use no CPU.
+BENCHMARK(BM_AddEventBatched)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_BareInsertOneTransaction)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_BareInsertBatched)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_AddEventOneTransaction)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_AddEventBatchedWal)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_BareInsertBatchedWal)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 } // namespace
 

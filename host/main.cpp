@@ -21,11 +21,12 @@
 #include "HostSite.h"
 #include "Keel/TestingCore.h"
 #include "Viewhub/IAbstractAppUI.h"
+#include "Viewhub/IAbstractDBOperation.h"
 #include "Viewhub/IClientAppPluginAPI.h"
 
 namespace {
 
-enum ExitCode { ExitOk = 0, ExitUsage = 1, ExitPlugin = 2, ExitNotStarted = 3 };
+enum ExitCode { ExitOk = 0, ExitUsage = 1, ExitPlugin = 2, ExitNotStarted = 3, ExitImportFailed = 4 };
 
 void Say(const QString& text)
 {
@@ -65,7 +66,11 @@ int main(int argc, char* argv[])
     QCommandLineOption dataOpt(QStringLiteral("data"), QStringLiteral("Data folder of the module."), QStringLiteral("dir"));
     QCommandLineOption siteOpt(QStringLiteral("site"), QStringLiteral("Site file describing the simulated devices."), QStringLiteral("file"));
     QCommandLineOption smokeOpt(QStringLiteral("smoke"), QStringLiteral("Load, start and stop the module, then exit."));
-    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt});
+    QCommandLineOption importDbOpt(QStringLiteral("import-db"),
+                                   QStringLiteral("After start-up, import an access-control database file through the "
+                                                  "module's database operation."),
+                                   QStringLiteral("path"));
+    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, importDbOpt});
     parser.process(app);
 
     QString dataDir = parser.value(dataOpt);
@@ -126,6 +131,20 @@ int main(int argc, char* argv[])
     Say(started ? QStringLiteral("The module started.") : QStringLiteral("The module did not start."));
 
     int rc = started ? ExitOk : ExitNotStarted;
+    if (parser.isSet(importDbOpt)) {
+        // The host's import road: the module's database operation exists only after Init.
+        const QString path = QFileInfo(parser.value(importDbOpt)).absoluteFilePath();
+        orvane::IAbstractDBOperation* operation = plugin->GetDBOperation();
+        if (!operation) {
+            Fail(QStringLiteral("cannot import %1: the module offers no database operation").arg(path));
+            rc = ExitImportFailed;
+        } else if (operation->ImportDB(path)) {
+            Say(QStringLiteral("Imported database %1; the next start-up takes it up.").arg(path));
+        } else {
+            Fail(QStringLiteral("the module refused to import %1").arg(path));
+            rc = ExitImportFailed;
+        }
+    }
     if (!parser.isSet(smokeOpt)) {
         QMainWindow window;
         window.setWindowTitle(QStringLiteral("Doorward host - %1").arg(deviceManager.SiteName()));

@@ -535,6 +535,11 @@ std::vector<Row> CardStatements()
         Row("QueryCardParamCount", kDoorward, "SELECT COUNT(*) FROM CardParamTable").First("1"),
         Row("QueryCardParamPage", kDoorward, "SELECT * FROM CardParamTable ORDER BY CardNo LIMIT ? OFFSET ?",
             { 1000, 0 }).Columns(kCardParamCols).First("1001").Indexed(),
+        Row("QueryCardParamPage first by key", kDoorward,
+            "SELECT rowid, * FROM CardParamTable ORDER BY CardNo, rowid LIMIT ?", { 1000 }).First("1").Indexed(),
+        Row("QueryCardParamPage next by key", kDoorward,
+            "SELECT rowid, * FROM CardParamTable WHERE (CardNo, rowid) > (?, ?) ORDER BY CardNo, rowid LIMIT ?",
+            { "1000", 0, 1000 }).First("1").Indexed(),
         Row("QueryAllCardParam", kDoorward, "SELECT * FROM CardParamTable").Columns(kCardParamCols).FindsRow(),
 
     };
@@ -1128,6 +1133,7 @@ std::vector<Row> FaceStatements()
         Row("LoadFaceDBs count", kFace, "SELECT COUNT(*) AS Number FROM 'FaceTable'").First("1"),
         Row("QueryFaceAt", kFace, "SELECT * FROM 'FaceTable'  LIMIT ?,1", { 0 }).Columns(kFaceTableCols).First("P1"),
         Row("QueryFaceByHolderID", kFace, "SELECT * FROM 'FaceTable' WHERE HolderID = ?", { "P1" }).First("P1"),
+        Row("HasFace", kFace, "SELECT HolderID FROM 'FaceTable' WHERE HolderID = ?", { "P1" }).First("P1").Indexed(),
         Row("DeleteFaceByHolderID", kFace, "DELETE FROM 'FaceTable' WHERE HolderID = ?", { "P1" }).Changes(1),
 
         Row("GetDBName", kDoorward, "SELECT Value FROM Unit WHERE Key = 'name'").First("Doorward"),

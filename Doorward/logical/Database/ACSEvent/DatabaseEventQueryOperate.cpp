@@ -7,6 +7,8 @@
 #include "Keel/Singleton.h"
 #include "Keel/StringUtil.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace Doorward {
@@ -49,15 +51,56 @@ bool WeekOverlaps(const std::string& first, const std::string& last, const std::
     return (first <= begin && begin <= last) || (begin <= first && last <= end) || (first <= end && end <= last);
 }
 
+// Binds params to a kept statement. Texts and blobs are not copied: they outlive the step.
+bool BindAll(sqlite3_stmt* stmt, const CDatabaseEventQueryOperate::Params& params)
+{
+    if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(params.size()))
+        return false;
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        const CSQLite3Value& v = params[i];
+        int rc = SQLITE_OK;
+        switch (v.GetType()) {
+        case CSQLite3Value::kInteger:
+            rc = sqlite3_bind_int64(stmt, index, v.AsInt64());
+            break;
+        case CSQLite3Value::kFloat:
+            rc = sqlite3_bind_double(stmt, index, v.AsDouble());
+            break;
+        case CSQLite3Value::kText:
+            rc = sqlite3_bind_text(stmt, index, v.Size() ? reinterpret_cast<const char*>(v.Data()) : "",
+                                   static_cast<int>(v.Size()), SQLITE_STATIC);
+            break;
+        case CSQLite3Value::kBlob:
+            rc = v.Size() ? sqlite3_bind_blob(stmt, index, v.Data(), static_cast<int>(v.Size()), SQLITE_STATIC)
+                          : sqlite3_bind_zeroblob(stmt, index, 0);
+            break;
+        default:
+            rc = sqlite3_bind_null(stmt, index);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+CDatabaseEventQueryOperate::CFile::~CFile()
+{
+    // Kept statements go before their connection closes.
+    for (auto& entry : statements)
+        sqlite3_finalize(entry.second);
+    if (conn)
+        conn->Close();
+}
 
 CDatabaseEventQueryOperate::~CDatabaseEventQueryOperate()
 {
     KRT_Guard guard(m_mutex);
     m_recordsets.clear();
     m_current = nullptr;
-    for (auto& entry : m_conns)
-        entry.second->Close();
     m_conns.clear();
 }
 
@@ -94,7 +137,7 @@ CSQLite3Conn* CDatabaseEventQueryOperate::ConnectionOf(const std::string& name, 
 {
     auto found = m_conns.find(name);
     if (found != m_conns.end())
-        return found->second.get();
+        return found->second.conn.get();
     if (!CEventDBConn::IsPlainFileName(name))
         return nullptr;
     if (!mayCreate && !FileExists(name))
@@ -108,8 +151,27 @@ CSQLite3Conn* CDatabaseEventQueryOperate::ConnectionOf(const std::string& name, 
         return nullptr;
     }
     CSQLite3Conn* raw = conn.get();
-    m_conns.emplace(name, std::move(conn));
+    m_conns[name].conn = std::move(conn);
     return raw;
+}
+
+CDatabaseEventQueryOperate::CFile* CDatabaseEventQueryOperate::FileForWrite(const std::string& name)
+{
+    auto found = m_conns.find(name);
+    if (found != m_conns.end())
+        return &found->second;
+    if (!CEventDBConn::IsPlainFileName(name))
+        return nullptr;
+    // First statement for this week: make sure the file has its tables (an existing file
+    // keeps what it holds), then open and list it. A file of an older layout may refuse the
+    // current indexes; its statements still get their own chance.
+    const bool existed = FileExists(name);
+    if (!Keel::CSingleton<CEventDBConn>::Instance()->CreateEventDBAt(PathOf(name)) && !existed)
+        return nullptr;
+    if (!ConnectionOf(name, true))
+        return nullptr;
+    AddDBNameLocked(name);
+    return &m_conns[name];
 }
 
 bool CDatabaseEventQueryOperate::SetCurrentDB(const std::string& name)
@@ -158,31 +220,44 @@ bool CDatabaseEventQueryOperate::ExecuteOnDB(const std::string& sql, const Param
 {
     if (changes)
         *changes = 0;
-    if (sql.empty() || !CEventDBConn::IsPlainFileName(name))
+    if (sql.empty())
         return false;
     KRT_Guard guard(m_mutex);
-    CSQLite3Conn* conn = nullptr;
-    auto found = m_conns.find(name);
-    if (found != m_conns.end()) {
-        conn = found->second.get();
-    } else {
-        // First statement for this week: make sure the file has its tables (an existing file
-        // keeps what it holds), then open and list it.
-        if (!Keel::CSingleton<CEventDBConn>::Instance()->CreateEventDBAt(PathOf(name)))
-            return false;
-        conn = ConnectionOf(name, true);
-        if (!conn)
-            return false;
-        AddDBNameLocked(name);
-    }
+    CFile* file = FileForWrite(name);
+    if (!file)
+        return false;
     try {
-        conn->Execute(sql, params);
+        file->conn->Execute(sql, params);
     } catch (const CSQlite3Error&) {
         return false;
     }
     if (changes)
-        *changes = conn->GetChanges();
+        *changes = file->conn->GetChanges();
     return true;
+}
+
+bool CDatabaseEventQueryOperate::ExecutePreparedOnDB(const std::string& sql, const Params& params,
+                                                     const std::string& name)
+{
+    if (sql.empty())
+        return false;
+    KRT_Guard guard(m_mutex);
+    CFile* file = FileForWrite(name);
+    if (!file)
+        return false;
+    sqlite3* db = file->conn->GetConnectPtr();
+    sqlite3_stmt*& stmt = file->statements[sql];
+    if (!stmt && sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        file->statements.erase(sql);
+        return false;
+    }
+    const bool ok = BindAll(stmt, params) && sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_reset(stmt);
+    // The bound texts belong to the caller.
+    sqlite3_clear_bindings(stmt);
+    return ok;
 }
 
 bool CDatabaseEventQueryOperate::QueryOnDB(const std::string& sql, const Params& params, const std::string& name,

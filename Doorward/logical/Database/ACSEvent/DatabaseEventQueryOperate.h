@@ -3,6 +3,8 @@
 #include "Rowvault/SQLite3Conn.h"
 #include "krt/krt.h"
 
+struct sqlite3_stmt;
+
 #include <map>
 #include <memory>
 #include <string>
@@ -63,6 +65,10 @@ public:
     // gives false.
     bool ExecuteOnDB(const std::string& sql, const std::string& name);
     bool ExecuteOnDB(const std::string& sql, const Params& params, const std::string& name, int* changes = nullptr);
+    // The same for a statement run very often (the event inserts): it is prepared once per
+    // file and kept. Being run on the engine's handle, it bypasses the wrapper's statement
+    // log and fault rules.
+    bool ExecutePreparedOnDB(const std::string& sql, const Params& params, const std::string& name);
     // One query on the named file, which must exist already: a missing file is not created
     // (false). DBExists tells the two failures apart.
     bool QueryOnDB(const std::string& sql, const Params& params, const std::string& name,
@@ -103,9 +109,22 @@ public:
     std::vector<std::string> FilesInSpan(const std::string& begin, const std::string& end) const;
 
 private:
+    // One open file: its connection and the statements kept prepared on it.
+    struct CFile {
+        std::unique_ptr<Rowvault::CSQLite3Conn> conn;
+        std::map<std::string, sqlite3_stmt*> statements;
+        CFile() = default;
+        CFile(const CFile&) = delete;
+        CFile& operator=(const CFile&) = delete;
+        ~CFile();
+    };
+
     // The open connection of a file, opening it when needed; null when it cannot be opened.
     // With mayCreate false a file that does not exist is not created.
     Rowvault::CSQLite3Conn* ConnectionOf(const std::string& name, bool mayCreate);
+    // The file's entry for a first statement, creating, opening and listing the file as
+    // needed; null when that fails.
+    CFile* FileForWrite(const std::string& name);
     bool RunSpan(const std::string& sql, const Params& params, std::vector<Rowvault::CSQLite3Recordset*>* recordsets,
                  std::vector<std::string>* names, const Windows* windows, const std::string& begin,
                  const std::string& end);
@@ -114,9 +133,12 @@ private:
     Rowvault::CSQLite3Conn* m_current = nullptr;
     std::string m_currentName;
     std::vector<std::string> m_names;
-    std::map<std::string, std::unique_ptr<Rowvault::CSQLite3Conn>> m_conns;
+    std::map<std::string, CFile> m_conns;
     std::vector<std::unique_ptr<Rowvault::CSQLite3Recordset>> m_recordsets;
     mutable KRT_Mutex m_mutex;
 };
+
+// The name the alarm manager's transaction tasks know the same object by.
+using CEventDBConnPool = CDatabaseEventQueryOperate;
 
 } // namespace Doorward

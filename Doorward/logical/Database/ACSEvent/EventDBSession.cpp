@@ -124,9 +124,9 @@ bool AddEvent(const ACCAlarmInfoStruct& event)
     const std::string name = CEventDBConn::DBNameOf(static_cast<time_t>(event.tmTime));
     if (name.empty())
         return false;
-    bool ok = EventDBs().ExecuteOnDB(kInsertEventSql, EventValues(event), name);
+    bool ok = EventDBs().ExecutePreparedOnDB(kInsertEventSql, EventValues(event), name);
     if (event.iEventType == 1)
-        ok = EventDBs().ExecuteOnDB(kInsertIdentityCardSql, IdentityCardValues(event), name) && ok;
+        ok = EventDBs().ExecutePreparedOnDB(kInsertIdentityCardSql, IdentityCardValues(event), name) && ok;
     return ok;
 }
 

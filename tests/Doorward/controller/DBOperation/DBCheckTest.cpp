@@ -194,8 +194,11 @@ TEST_F(DBCheckTest, AFailingCopyOrReKeyLeavesBothFilesUntouched)
 TEST_F(DBCheckTest, PlainFileIsEncryptedWithTheModuleKey)
 {
     CDBKeys keys(kModuleKey, "");
-    MakeDB(Live(), "", "Doorward", "2.7.1.0", "INSERT INTO Orgnization (OrgID) VALUES ('org-1')");
-    EXPECT_EQ(0, Check("Doorward"));
+    MakeDB(Live(), "", "Doorward", "2.7.0.3", "INSERT INTO Orgnization (OrgID) VALUES ('org-1')");
+    // The version before the check is read as the probe finds the file: plain.
+    std::string before;
+    EXPECT_EQ(0, Check("Doorward", nullptr, &before));
+    EXPECT_EQ("2.7.0.3", before);
     EXPECT_FALSE(DoorwardTest::OpensWith(Live(), ""));
     EXPECT_EQ("org-1", ValueOf(Live(), kModuleKey, "SELECT OrgID FROM Orgnization"));
 }

@@ -100,6 +100,31 @@ TEST_F(EventQueryTest, PagesAcrossTwoWeeks)
     }
 }
 
+// The condition pages give each file the same window; a page index below 1 is the first.
+TEST_F(EventQueryTest, ConditionPagesClampANegativeOffset)
+{
+    const int64_t monday = At("2024-01-01 00:00:00");
+    std::vector<ACCAlarmInfoStruct> older = WeekOfEvents("old-", monday, 3);
+    std::vector<ACCAlarmInfoStruct> newer = WeekOfEvents("new-", monday + 7 * kDay, 5);
+    AddWeek(older);
+    AddWeek(newer);
+    ACCAlarmSearchParamStruct p;
+    p.tmBegin = monday;
+    p.tmEnd = monday + 14 * kDay;
+    p.iPageIndex = 0; // an offset of -2
+    p.iPageSize = 2;
+    std::vector<ACCAlarmInfoStruct> all, page;
+    ASSERT_TRUE(EventDBSession::QueryEventByConditionAndPage(all, page, p));
+    EXPECT_EQ(IdsOf(all), (std::vector<std::string>{ "new-4", "new-3", "new-2", "new-1", "new-0", "old-2", "old-1",
+                                                     "old-0" }));
+    EXPECT_EQ(IdsOf(page), (std::vector<std::string>{ "new-4", "new-3", "old-2", "old-1" }));
+
+    int total = 0;
+    ASSERT_TRUE(EventDBSession::QueryEventByConditionPaged(page, total, p, 1, 2));
+    EXPECT_EQ(total, 8);
+    EXPECT_EQ(IdsOf(page), (std::vector<std::string>{ "new-3", "new-2", "old-1", "old-0" }));
+}
+
 // Reader and holder lookups: at most 50 per file, newest week first.
 TEST_F(EventQueryTest, LatestEventsOfAReaderAndAHolder)
 {

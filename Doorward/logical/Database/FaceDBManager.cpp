@@ -1,0 +1,512 @@
+#include "logical/Database/FaceDBManager.h"
+
+#include "Keel/FileUtil.h"
+#include "Viewhub/DBSchema.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace Doorward {
+
+using Rowvault::CSQLite3Conn;
+using Rowvault::CSQLite3Recordset;
+using Rowvault::CSQLite3Value;
+using Rowvault::CSQlite3Error;
+
+namespace {
+
+const size_t kTimeDigits = 14; // yyyyMMddHHmmss
+// New names step a second at a time past taken ones; an hour of clashes means something else
+// is wrong with the folder.
+const int kMaxNameAttempts = 3600;
+
+const char kExistsSql[] = "SELECT * FROM 'FaceTable' WHERE HolderID = ?";
+const char kInsertSql[] =
+    "INSERT INTO FaceTable(HolderID,CollectionMode, Template1,Template1Size,Template1Quality,Template2,"
+    "Template2Size,Template2Quality,FaceImage,ImageSize) VALUES(?,?,?,?,?,?,?,?,?,?)";
+const char kUpdateSql[] =
+    "UPDATE FaceTable SET CollectionMode = ?, Template1 = ?, Template1Size = ?,Template1Quality = ?,Template2 = "
+    "?, Template2Size = ?, Template2Quality = ?, FaceImage = ?, ImageSize = ? WHERE HolderID = ?";
+
+unsigned char* CopyBuffer(const void* data, int32_t size)
+{
+    if (!data || size <= 0)
+        return nullptr;
+    unsigned char* buffer = new unsigned char[static_cast<size_t>(size) + 1];
+    std::memcpy(buffer, data, static_cast<size_t>(size));
+    buffer[size] = 0;
+    return buffer;
+}
+
+void Replace(unsigned char*& buffer, int32_t& size, const void* data, int32_t newSize)
+{
+    unsigned char* copy = CopyBuffer(data, newSize);
+    delete[] buffer;
+    buffer = copy;
+    size = copy ? newSize : 0;
+}
+
+std::string TimeName(time_t t)
+{
+    struct tm local = {};
+    localtime_r(&t, &local);
+    char digits[32] = {};
+    std::strftime(digits, sizeof(digits), "%Y%m%d%H%M%S", &local);
+    return std::string(Viewhub::DBSchema::kFaceDBFilePrefix) + digits;
+}
+
+// One blob column into a record buffer: the column's bytes, at most its stored size.
+void ReadBlob(const CSQLite3Recordset& rs, const char* blobColumn, const char* sizeColumn, unsigned char*& buffer,
+              int32_t& size)
+{
+    int length = 0;
+    const unsigned char* data = rs.GetBlob(blobColumn, &length);
+    const int32_t stored = rs.GetInt(sizeColumn);
+    if (!data || length <= 0 || stored <= 0) {
+        Replace(buffer, size, nullptr, 0);
+        return;
+    }
+    // The buffer keeps the stored size (zero-filled past a shorter blob), so size and buffer agree.
+    unsigned char* copy = new unsigned char[static_cast<size_t>(stored) + 1]();
+    std::memcpy(copy, data, static_cast<size_t>(std::min(stored, length)));
+    delete[] buffer;
+    buffer = copy;
+    size = stored;
+}
+
+// Binds one buffer, or NULL when there is none. The data stays with the caller while the
+// statement lives, so it is not copied.
+int BindBuffer(sqlite3_stmt* stmt, int index, const unsigned char* data, int32_t size)
+{
+    if (!data || size <= 0)
+        return sqlite3_bind_null(stmt, index);
+    return sqlite3_bind_blob(stmt, index, data, size, SQLITE_STATIC);
+}
+
+int32_t StoredSize(const unsigned char* data, int32_t size)
+{
+    return data && size > 0 ? size : 0;
+}
+
+// Runs the insert or the update of one face on the file's handle. inserted is the number of
+// rows the insert added.
+bool WriteFace(sqlite3* db, bool update, const std::string& holderId, const FaceTableRecord& face, int& inserted)
+{
+    inserted = 0;
+    sqlite3_stmt* stmt = nullptr;
+    if (!db || sqlite3_prepare_v2(db, update ? kUpdateSql : kInsertSql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    // The insert names the holder first, the update last; the other nine values keep their order.
+    const int first = update ? 1 : 2;
+    int rc = update ? SQLITE_OK
+                    : sqlite3_bind_text(stmt, 1, holderId.data(), static_cast<int>(holderId.size()), SQLITE_STATIC);
+    const auto bindInt = [&](int offset, int value) {
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_int(stmt, first + offset, value);
+    };
+    const auto bindBuffer = [&](int offset, const unsigned char* data, int32_t size) {
+        if (rc == SQLITE_OK)
+            rc = BindBuffer(stmt, first + offset, data, size);
+    };
+    bindInt(0, face.CollectionMode);
+    bindBuffer(1, face.Template1, face.Template1Size);
+    bindInt(2, StoredSize(face.Template1, face.Template1Size));
+    bindInt(3, face.Template1Quality);
+    bindBuffer(4, face.Template2, face.Template2Size);
+    bindInt(5, StoredSize(face.Template2, face.Template2Size));
+    bindInt(6, face.Template2Quality);
+    bindBuffer(7, face.FaceImage, face.ImageSize);
+    bindInt(8, StoredSize(face.FaceImage, face.ImageSize));
+    if (rc == SQLITE_OK && update)
+        rc = sqlite3_bind_text(stmt, 10, holderId.data(), static_cast<int>(holderId.size()), SQLITE_STATIC);
+    const bool ok = rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_DONE;
+    if (ok && !update)
+        inserted = sqlite3_changes(db);
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+} // namespace
+
+// ---- FaceTableRecord ---------------------------------------------------------------------
+
+FaceTableRecord::~FaceTableRecord()
+{
+    delete[] Template1;
+    delete[] Template2;
+    delete[] FaceImage;
+}
+
+FaceTableRecord::FaceTableRecord(const FaceTableRecord& other)
+    : CollectionMode(other.CollectionMode), HolderID(other.HolderID), Template1Quality(other.Template1Quality),
+      Template2Quality(other.Template2Quality)
+{
+    Replace(Template1, Template1Size, other.Template1, other.Template1Size);
+    Replace(Template2, Template2Size, other.Template2, other.Template2Size);
+    Replace(FaceImage, ImageSize, other.FaceImage, other.ImageSize);
+}
+
+FaceTableRecord& FaceTableRecord::operator=(const FaceTableRecord& other)
+{
+    if (this != &other) {
+        FaceTableRecord copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+FaceTableRecord::FaceTableRecord(FaceTableRecord&& other) noexcept
+    : CollectionMode(other.CollectionMode), HolderID(std::move(other.HolderID)), Template1(other.Template1),
+      Template1Size(other.Template1Size), Template1Quality(other.Template1Quality), Template2(other.Template2),
+      Template2Size(other.Template2Size), Template2Quality(other.Template2Quality), FaceImage(other.FaceImage),
+      ImageSize(other.ImageSize)
+{
+    other.Template1 = other.Template2 = other.FaceImage = nullptr;
+    other.Template1Size = other.Template2Size = other.ImageSize = 0;
+}
+
+FaceTableRecord& FaceTableRecord::operator=(FaceTableRecord&& other) noexcept
+{
+    if (this != &other) {
+        delete[] Template1;
+        delete[] Template2;
+        delete[] FaceImage;
+        CollectionMode = other.CollectionMode;
+        HolderID = std::move(other.HolderID);
+        Template1 = other.Template1;
+        Template1Size = other.Template1Size;
+        Template1Quality = other.Template1Quality;
+        Template2 = other.Template2;
+        Template2Size = other.Template2Size;
+        Template2Quality = other.Template2Quality;
+        FaceImage = other.FaceImage;
+        ImageSize = other.ImageSize;
+        other.Template1 = other.Template2 = other.FaceImage = nullptr;
+        other.Template1Size = other.Template2Size = other.ImageSize = 0;
+    }
+    return *this;
+}
+
+void FaceTableRecord::SetTemplate1(const void* data, int32_t size)
+{
+    Replace(Template1, Template1Size, data, size);
+}
+
+void FaceTableRecord::SetTemplate2(const void* data, int32_t size)
+{
+    Replace(Template2, Template2Size, data, size);
+}
+
+void FaceTableRecord::SetFaceImage(const void* data, int32_t size)
+{
+    Replace(FaceImage, ImageSize, data, size);
+}
+
+// ---- CFaceDBManager ----------------------------------------------------------------------
+
+CFaceDBManager::CFaceDBManager() : m_folder(Keel::FileUtil::GetCurExeDirUtf8())
+{
+    LoadFaceDBs();
+}
+
+CFaceDBManager::~CFaceDBManager()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    CloseAll();
+}
+
+bool CFaceDBManager::IsFaceDBName(const std::string& name)
+{
+    const std::string prefix = Viewhub::DBSchema::kFaceDBFilePrefix;
+    if (name.size() != prefix.size() + kTimeDigits || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void CFaceDBManager::SetTimeSource(std::function<time_t()> now)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_now = std::move(now);
+}
+
+void CFaceDBManager::LoadFaceDBs()
+{
+    std::error_code ec;
+    std::filesystem::directory_iterator it(m_folder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kindError;
+        if (!IsFaceDBName(name) || !it->is_regular_file(kindError))
+            continue;
+        FaceDBEntry entry;
+        entry.conn = std::make_unique<CSQLite3Conn>();
+        try {
+            entry.conn->Open(m_folder + name, true, std::string());
+            CSQLite3Recordset rs;
+            entry.conn->Query("SELECT COUNT(*) AS Number FROM 'FaceTable'", rs);
+            entry.count = rs.GetInt("Number");
+        } catch (const CSQlite3Error&) {
+            // Kept with count 0; a closed connection is opened again on first use.
+            entry.count = 0;
+        }
+        m_faceDBs[name] = std::move(entry);
+    }
+}
+
+std::unique_ptr<CSQLite3Conn> CFaceDBManager::CreateFaceDB(const std::string& folder, const std::string& name)
+{
+    const std::string path = folder + name;
+    auto conn = std::make_unique<CSQLite3Conn>();
+    try {
+        conn->Open(path, true, std::string());
+        for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::FaceDBTables())
+            conn->Execute(decl.createSql);
+    } catch (const CSQlite3Error&) {
+        conn->Close();
+        // The name was free before, so whatever lies there now is this attempt's leftover.
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        std::filesystem::remove(path + "-journal", ec);
+        return nullptr;
+    }
+    for (const Viewhub::DBSchema::UnitRow& row : Viewhub::DBSchema::UnitRows(name)) {
+        try {
+            conn->Execute(Viewhub::DBSchema::kUnitInsertSql, { row.key, row.value });
+        } catch (const CSQlite3Error&) {
+            // The Unit rows only describe the file; its faces do not depend on them.
+        }
+    }
+    return conn;
+}
+
+bool CFaceDBManager::IsFaceDBExist(const std::string& name) const
+{
+    if (!IsFaceDBName(name))
+        return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(m_folder + name, ec);
+}
+
+bool CFaceDBManager::IsNameTaken(const std::string& name) const
+{
+    std::error_code ec;
+    for (const char* suffix : { "", "-journal", "-wal" }) {
+        if (std::filesystem::exists(m_folder + name + suffix, ec) || ec)
+            return true;
+    }
+    return false;
+}
+
+void CFaceDBManager::CloseAll()
+{
+    for (auto& item : m_faceDBs) {
+        if (item.second.conn)
+            item.second.conn->Close();
+    }
+    m_faceDBs.clear();
+}
+
+FaceDBEntry* CFaceDBManager::Find(const std::string& faceDBName)
+{
+    auto it = m_faceDBs.find(faceDBName);
+    return it == m_faceDBs.end() || !it->second.conn ? nullptr : &it->second;
+}
+
+bool CFaceDBManager::OpenEntry(const std::string& faceDBName, FaceDBEntry& entry)
+{
+    if (entry.conn->IsOpen())
+        return true;
+    if (!IsFaceDBExist(faceDBName))
+        return false;
+    try {
+        entry.conn->Open(m_folder + faceDBName, true, std::string());
+        return true;
+    } catch (const CSQlite3Error&) {
+        return false;
+    }
+}
+
+std::string CFaceDBManager::GetFreeFaceDB()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& item : m_faceDBs) {
+        if (item.second.count < kMaxFacesPerDB && IsFaceDBExist(item.first))
+            return item.first;
+    }
+    time_t t = m_now ? m_now() : std::time(nullptr);
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt, ++t) {
+        const std::string name = TimeName(t);
+        if (!IsFaceDBName(name))
+            return std::string();
+        if (m_faceDBs.count(name) != 0 || IsNameTaken(name))
+            continue;
+        std::unique_ptr<CSQLite3Conn> conn = CreateFaceDB(m_folder, name);
+        if (!conn)
+            return std::string();
+        FaceDBEntry& entry = m_faceDBs[name];
+        entry.count = 0;
+        entry.conn = std::move(conn);
+        return name;
+    }
+    return std::string();
+}
+
+bool CFaceDBManager::SaveFace(const std::string& holderId, const std::string& faceDBName, const FaceTableRecord& face)
+{
+    if (face.Template1Size < 0 || face.Template2Size < 0 || face.ImageSize < 0)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!IsFaceDBExist(faceDBName))
+        return false;
+    FaceDBEntry* entry = Find(faceDBName);
+    if (!entry || !OpenEntry(faceDBName, *entry))
+        return false;
+    CSQLite3Conn& conn = *entry->conn;
+    // Joins a transaction already open on the file (a reader of many rows) instead of ending it.
+    const bool own = !conn.InTransaction();
+    if (own && !conn.Begin())
+        return false;
+    bool ok = false;
+    int inserted = 0;
+    try {
+        CSQLite3Recordset rs;
+        conn.Query(kExistsSql, { holderId }, rs);
+        const bool exists = !rs.IsEOF();
+        // A full file takes no new row, even when another thread filled it after it was chosen.
+        ok = (exists || entry->count < kMaxFacesPerDB) &&
+             WriteFace(conn.GetConnectPtr(), exists, holderId, face, inserted);
+    } catch (const CSQlite3Error&) {
+        ok = false;
+    }
+    if (own && !conn.Commit())
+        ok = false;
+    if (ok)
+        entry->count += inserted;
+    return ok;
+}
+
+bool CFaceDBManager::ReadFace(FaceDBEntry& entry, const std::string& sql, const std::vector<CSQLite3Value>& values,
+                              FaceTableRecord& face)
+{
+    CSQLite3Recordset rs;
+    try {
+        entry.conn->Query(sql, values, rs);
+    } catch (const CSQlite3Error&) {
+        return false;
+    }
+    if (rs.IsEOF())
+        return true;
+    face.HolderID = rs.GetString("HolderID");
+    face.CollectionMode = rs.GetInt("CollectionMode");
+    face.Template1Quality = rs.GetInt("Template1Quality");
+    face.Template2Quality = rs.GetInt("Template2Quality");
+    // Buffers are always taken from the row, so a record's sizes never outrun its buffers.
+    ReadBlob(rs, "Template1", "Template1Size", face.Template1, face.Template1Size);
+    ReadBlob(rs, "Template2", "Template2Size", face.Template2, face.Template2Size);
+    ReadBlob(rs, "FaceImage", "ImageSize", face.FaceImage, face.ImageSize);
+    return true;
+}
+
+bool CFaceDBManager::QueryFaceByHolderID(const std::string& holderId, const std::string& faceDBName,
+                                         FaceTableRecord& face)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    FaceDBEntry* entry = Find(faceDBName);
+    if (!entry)
+        return true;
+    if (!OpenEntry(faceDBName, *entry))
+        return false;
+    return ReadFace(*entry, "SELECT * FROM 'FaceTable' WHERE HolderID = ?", { holderId }, face);
+}
+
+bool CFaceDBManager::QueryFaceAt(const std::string& faceDBName, int position, FaceTableRecord& face)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    FaceDBEntry* entry = Find(faceDBName);
+    if (!entry)
+        return true;
+    if (!OpenEntry(faceDBName, *entry))
+        return false;
+    return ReadFace(*entry, "SELECT * FROM 'FaceTable'  LIMIT ?,1", { position }, face);
+}
+
+bool CFaceDBManager::HasFace(const std::string& holderId, const std::string& faceDBName)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    FaceDBEntry* entry = Find(faceDBName);
+    if (!entry || !IsFaceDBExist(faceDBName) || !OpenEntry(faceDBName, *entry))
+        return false;
+    try {
+        CSQLite3Recordset rs;
+        entry->conn->Query("SELECT HolderID FROM 'FaceTable' WHERE HolderID = ?", { holderId }, rs);
+        return !rs.IsEOF();
+    } catch (const CSQlite3Error&) {
+        return false;
+    }
+}
+
+bool CFaceDBManager::DeleteFaceByHolderID(const std::string& holderId, const std::string& faceDBName)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    FaceDBEntry* entry = Find(faceDBName);
+    if (!entry)
+        return true;
+    if (!OpenEntry(faceDBName, *entry))
+        return false;
+    try {
+        entry->conn->Execute("DELETE FROM 'FaceTable' WHERE HolderID = ?", { holderId });
+        // Only rows really removed lower the count, so it cannot drift from the file.
+        entry->count = std::max(0, entry->count - entry->conn->GetChanges());
+        return true;
+    } catch (const CSQlite3Error&) {
+        return false;
+    }
+}
+
+bool CFaceDBManager::GetFaceDBNames(std::vector<std::string>& names)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& item : m_faceDBs)
+        names.push_back(item.first);
+    return true;
+}
+
+bool CFaceDBManager::GetFaceCount(const std::string& faceDBName, int& count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_faceDBs.find(faceDBName);
+    if (it != m_faceDBs.end())
+        count = it->second.count;
+    return true;
+}
+
+bool CFaceDBManager::BeginTransaction(const std::string& faceDBName)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    FaceDBEntry* entry = Find(faceDBName);
+    return entry && OpenEntry(faceDBName, *entry) && entry->conn->Begin();
+}
+
+bool CFaceDBManager::CommitTransaction(const std::string& faceDBName)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    FaceDBEntry* entry = Find(faceDBName);
+    return entry && entry->conn->IsOpen() && entry->conn->Commit();
+}
+
+Rowvault::CSQLite3Conn* CFaceDBManager::GetConnection(const std::string& faceDBName)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    FaceDBEntry* entry = Find(faceDBName);
+    return entry ? entry->conn.get() : nullptr;
+}
+
+} // namespace Doorward

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "Keel/Singleton.h"
+#include "Rowvault/SQLite3Conn.h"
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Doorward {
+
+// One person's face: a picture (CollectionMode 1) or two templates collected on a device
+// (CollectionMode 2). The record owns its three buffers; copies are deep. A buffer holds its
+// size in bytes followed by one zero byte.
+struct FaceTableRecord {
+    int32_t CollectionMode = 0;
+    std::string HolderID;
+    unsigned char* Template1 = nullptr;
+    int32_t Template1Size = 0;
+    int32_t Template1Quality = 0;
+    unsigned char* Template2 = nullptr;
+    int32_t Template2Size = 0;
+    int32_t Template2Quality = 0;
+    unsigned char* FaceImage = nullptr;
+    int32_t ImageSize = 0;
+
+    FaceTableRecord() = default;
+    ~FaceTableRecord();
+    FaceTableRecord(const FaceTableRecord& other);
+    FaceTableRecord& operator=(const FaceTableRecord& other);
+    FaceTableRecord(FaceTableRecord&& other) noexcept;
+    FaceTableRecord& operator=(FaceTableRecord&& other) noexcept;
+
+    // Each replaces its buffer by a copy of size bytes and sets its size; no data or a size of
+    // 0 leaves the buffer empty and the size 0.
+    void SetTemplate1(const void* data, int32_t size);
+    void SetTemplate2(const void* data, int32_t size);
+    void SetFaceImage(const void* data, int32_t size);
+};
+
+// One face file the manager knows.
+struct FaceDBEntry {
+    int32_t count = 0;                           // faces in the file's FaceTable
+    std::unique_ptr<Rowvault::CSQLite3Conn> conn; // may be closed; opened on first use
+};
+
+// Keeps the face files: SQLite files "FaceTable" + "yyyyMMddHHmmss" in the data folder, at
+// most 500 faces each. The folder is scanned once, when the manager is created; files added to
+// it later are seen at the next start. Every operation holds the manager's one lock for its
+// whole run, and the files' connections are used only under it. The main database is never
+// touched here, so callers may hold its transaction while they call in.
+class CFaceDBManager : public Keel::CSingleton<CFaceDBManager> {
+    friend class Keel::CSingleton<CFaceDBManager>;
+
+public:
+    static constexpr int32_t kMaxFacesPerDB = 500;
+
+    ~CFaceDBManager();
+
+    // A known file with room that still exists; else a new file, named after the current
+    // local time (the next free second when that name is taken). Empty when the new file
+    // cannot be created.
+    std::string GetFreeFaceDB();
+
+    // Inserts the holder's row, or updates it when the file already has one; the row is keyed
+    // by holderId. False when the file is gone from the folder or unknown, a size is negative,
+    // a new row would pass the file's 500 faces, or a statement fails; the count rises only
+    // for a finished insert.
+    bool SaveFace(const std::string& holderId, const std::string& faceDBName, const FaceTableRecord& face);
+    // Fills face from the holder's row; with no row (or an unknown file) face is left alone and
+    // the result is true. False when the statement fails or the file cannot be opened.
+    bool QueryFaceByHolderID(const std::string& holderId, const std::string& faceDBName, FaceTableRecord& face);
+    // The same for the row at a position (from 0) of the file.
+    bool QueryFaceAt(const std::string& faceDBName, int position, FaceTableRecord& face);
+    // True when the file is known and holds a row of the holder.
+    bool HasFace(const std::string& holderId, const std::string& faceDBName);
+    // Removes the holder's row; the count falls by the rows removed. True for an unknown file.
+    bool DeleteFaceByHolderID(const std::string& holderId, const std::string& faceDBName);
+
+    // Every known file name in name order, appended. Always true.
+    bool GetFaceDBNames(std::vector<std::string>& names);
+    // The file's count; count is left alone for an unknown name. Always true.
+    bool GetFaceCount(const std::string& faceDBName, int& count);
+
+    // A transaction on one file, for a reader of many rows. False for an unknown file.
+    bool BeginTransaction(const std::string& faceDBName);
+    bool CommitTransaction(const std::string& faceDBName);
+    // The file's connection, or null for an unknown name. It is the manager's: callers must not
+    // use it while manager operations may run on other threads.
+    Rowvault::CSQLite3Conn* GetConnection(const std::string& faceDBName);
+
+    // "FaceTable" followed by exactly 14 digits: the only names taken for face files, so
+    // journals and stray files beside them are never opened as face files.
+    static bool IsFaceDBName(const std::string& name);
+
+    // Where new file names take their time from (seconds since 1970); null restores the clock.
+    void SetTimeSource(std::function<time_t()> now);
+
+private:
+    CFaceDBManager();
+
+    void LoadFaceDBs();
+    // A new file in folder with its tables and Unit rows, open; null (and no file left behind)
+    // when it cannot be made.
+    std::unique_ptr<Rowvault::CSQLite3Conn> CreateFaceDB(const std::string& folder, const std::string& name);
+    // Tests the file's full path; the process's current directory is never changed.
+    bool IsFaceDBExist(const std::string& name) const;
+    // True when anything of that name, or a journal of it, lies in the folder.
+    bool IsNameTaken(const std::string& name) const;
+    void CloseAll();
+
+    FaceDBEntry* Find(const std::string& faceDBName);
+    // Opens a closed connection; a file gone from the folder is never recreated empty.
+    bool OpenEntry(const std::string& faceDBName, FaceDBEntry& entry);
+    bool ReadFace(FaceDBEntry& entry, const std::string& sql, const std::vector<Rowvault::CSQLite3Value>& values,
+                  FaceTableRecord& face);
+
+    std::mutex m_mutex;
+    std::string m_folder;
+    std::map<std::string, FaceDBEntry> m_faceDBs;
+    std::function<time_t()> m_now;
+};
+
+} // namespace Doorward

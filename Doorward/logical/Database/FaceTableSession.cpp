@@ -1,0 +1,49 @@
+#include "logical/Database/FaceTableSession.h"
+
+#include "logical/Database/PersonelSession.h"
+
+namespace Doorward {
+namespace FaceTableSession {
+
+namespace {
+
+// A file chosen for its room may be filled by another thread before the save reaches it; the
+// save then looks again, a few times at most.
+const int kMaxSaveAttempts = 3;
+
+} // namespace
+
+bool SavePersonelFace(const std::string& personelId, const FaceTableRecord& face)
+{
+    CFaceDBManager* manager = CFaceDBManager::Instance();
+    // Updating the row where it already is keeps one row per person; a file with room would
+    // otherwise get a second row and the old one would stay behind.
+    const std::string ownDBName = PersonelSession::QueryFaceDBNameByPersonelID(personelId);
+    if (!ownDBName.empty() && manager->HasFace(personelId, ownDBName))
+        return manager->SaveFace(personelId, ownDBName, face) &&
+               PersonelSession::ModifyFaceDBName(personelId, ownDBName);
+
+    for (int attempt = 0; attempt < kMaxSaveAttempts; ++attempt) {
+        const std::string faceDBName = manager->GetFreeFaceDB();
+        if (faceDBName.empty())
+            return false;
+        if (manager->SaveFace(personelId, faceDBName, face))
+            return PersonelSession::ModifyFaceDBName(personelId, faceDBName);
+        int count = 0;
+        manager->GetFaceCount(faceDBName, count);
+        if (count < CFaceDBManager::kMaxFacesPerDB)
+            return false; // failed for a reason other than room
+    }
+    return false;
+}
+
+bool QueryPersonelFace(const std::string& personelId, FaceTableRecord& face)
+{
+    const std::string faceDBName = PersonelSession::QueryFaceDBNameByPersonelID(personelId);
+    if (faceDBName.empty())
+        return false;
+    return CFaceDBManager::Instance()->QueryFaceByHolderID(personelId, faceDBName, face);
+}
+
+} // namespace FaceTableSession
+} // namespace Doorward

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Doorward {
+
+// One row of the person table as the entities, pages, imports and host adapters exchange it.
+// Texts are fixed arrays holding at most size - 1 bytes and a terminating zero; a longer
+// value is cut on a character boundary when it is copied in. CredentialsNo, PersonelPhone and
+// PersonelEmail are plain here: the table keeps them coded, and only the accessors code and
+// decode them. The table's FaceDBName column is not part of the record.
+struct PersonelInfo {
+    int32_t PersonelIndex = 0;
+    char PersonelID[65] = {};
+    char PersonelOrgID[65] = {};
+    char PersonelName[65] = {};
+    int32_t PersonelGender = 1;
+    char PersonelCode[33] = {};
+    int32_t Credentials = 1;
+    char CredentialsNo[33] = {};
+    char PersonelBirthDate[16] = {};
+    char PersonelPhone[32] = {};
+    char PersonelEmail[129] = {};
+    char PersonelPost[32] = {};
+    char HomeAddress[129] = {};
+    char OriginPlace[65] = {};
+    char Nation[32] = {};
+    char Country[32] = {};
+    char City[32] = {};
+    int32_t Education = 1;
+    int32_t RightInDev = 1;
+    int32_t AuthenticationType = 3;
+    bool JoinAttendance = false;
+    bool OrgnizationShift = false;
+    int64_t HiredStartDate = 946656000; // midnight of 2000-01-01 at UTC+8
+    int64_t HiredEndDate = 0;
+    int32_t BindDeviceType = 0;
+    char BindDeviceID[65] = {};
+    char DeviceParentID[65] = {};
+    char RoomNo[6] = {};
+    int32_t ORGID = 0;
+};
+
+// The person table. Every value is bound; coded columns are coded on writing and decoded on
+// reading. Readers append to the caller's vector (never clearing it) and return false only
+// when the statement fails, in which case nothing is appended.
+namespace PersonelSession {
+
+bool BeginTransaction();
+bool CommitTransaction();
+
+// Inserts every column, FaceDBName empty. False, with nothing written, when a coded column
+// cannot be coded.
+bool AddPersonel(const PersonelInfo& info);
+// Rewrites every column but PersonelID and FaceDBName of the record's row.
+bool ModifyPersonel(const PersonelInfo& info);
+
+// Rows whose coded column does not decode are left out, each logged once.
+bool QueryAllPersonel(std::vector<PersonelInfo>& persons);
+// As above; BindDeviceType is derived for a person bound to a device: 1 with a room number,
+// 2 without one.
+bool QueryPersonelByPersonelOrgID(std::vector<PersonelInfo>& persons, const std::string& orgId);
+
+// The face file holding the person's face; empty when none, when there is no such person or
+// when the statement fails.
+std::string QueryFaceDBNameByPersonelID(const std::string& personelId);
+bool ModifyFaceDBName(const std::string& personelId, const std::string& faceDBName);
+
+// Removes the person's face from its face file first (that outcome does not count), then the
+// row. Fingerprints, photo and private data are left to their own tables' callers.
+bool DeletePersonelByPersonelID(const std::string& personelId);
+bool DeletePersonelByPersonelOrgID(const std::string& orgId);
+bool DeleteAllPersonel();
+
+bool ModifyBindDeviceIDAndDeviceParentID(const std::string& bindDeviceId, const std::string& deviceParentId,
+                                         const std::string& personelId);
+bool ModifyDeviceParentID(const std::string& deviceParentId, const std::string& personelId);
+bool ModifyBindDeviceType(int bindDeviceType, const std::string& personelId);
+bool ModifyPersonelOrgIDAndORGID(const std::string& personelId, const std::string& orgId, int orgNumber);
+bool ModifyPersonelIndex(int index, const std::string& personelId);
+
+} // namespace PersonelSession
+} // namespace Doorward

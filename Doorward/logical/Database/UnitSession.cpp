@@ -1,0 +1,37 @@
+#include "logical/Database/UnitSession.h"
+
+#include "logical/Database/AccessControllerDBConn.h"
+
+#include <string>
+
+namespace Doorward {
+namespace UnitSession {
+
+namespace {
+
+const char kResident[] = "Resident";
+const char kNonResident[] = "NonResident";
+
+} // namespace
+
+int QueryScene()
+{
+    Rowvault::CSQLite3Recordset rs;
+    if (!CAccessControllerDBConn::Instance()->Query("SELECT Value FROM Unit WHERE Key = 'Scene'", rs) || rs.IsEOF())
+        return 0;
+    const std::string value = rs.GetString(0);
+    if (value == kResident)
+        return 1;
+    if (value == kNonResident)
+        return 2;
+    return 0;
+}
+
+bool ModifyScene(int scene)
+{
+    const std::string value = scene == 1 ? kResident : scene == 2 ? kNonResident : "";
+    return CAccessControllerDBConn::Instance()->Execute("UPDATE Unit SET value = ? WHERE Key = 'Scene'", { value });
+}
+
+} // namespace UnitSession
+} // namespace Doorward

@@ -1,0 +1,587 @@
+#include "logical/Orgnization/OrgnizationManager.h"
+
+#include "logical/Database/DBSessionUtil.h"
+#include "logical/Database/OrgnizationBindDevTableSession.h"
+#include "logical/Database/OrgnizationSession.h"
+#include "logical/DestroyEntityTask.h"
+#include "logical/StoreTransaction.h"
+
+#include "Keel/Guid.h"
+
+#include <algorithm>
+
+namespace Doorward {
+
+namespace {
+
+using ReadLock = boost::shared_lock<boost::shared_mutex>;
+using WriteLock = boost::unique_lock<boost::shared_mutex>;
+
+constexpr int kAdded = 0;
+constexpr int kDeleted = 1;
+
+template <class List, class Item>
+bool EraseFirst(List& list, const Item& item)
+{
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}
+
+} // namespace
+
+COrgnizationManager::COrgnizationManager()
+{
+    qRegisterMetaType<orvane::IOrgnizationExObserver::Param>("orvane::IOrgnizationExObserver::Param");
+    qRegisterMetaType<orvane::IOrgnizationManagerExObserver::Param>("orvane::IOrgnizationManagerExObserver::Param");
+}
+
+COrgnizationManager::~COrgnizationManager() = default;
+
+void COrgnizationManager::Init()
+{
+    std::vector<OrgnizationRowInfo> rows;
+    if (!OrgnizationSession::QueryAllOrgnization(rows) || rows.empty())
+        return;
+    OrgList loaded;
+    loaded.reserve(rows.size());
+    {
+        WriteLock lock(m_lock);
+        m_mapOrgs.reserve(m_mapOrgs.size() + rows.size());
+        for (const OrgnizationRowInfo& row : rows) {
+            OrgPtr org(new COrgnization(row.OrgID, row.ID, row.OrgName, row.OrgParentID, row.OrgRemark, row.OrgLevel,
+                                        row.OrgIndex));
+            // One entity per OrgID: a row met twice is dropped whole, so the lists never hold
+            // an organisation the map does not know.
+            if (m_mapOrgs.count(org->GetOrgID()))
+                continue;
+            LinkLocked(org);
+            m_nIndexCounter = std::max(m_nIndexCounter, row.OrgIndex);
+            m_nMaxID = std::max(m_nMaxID, row.ID);
+            loaded.push_back(org);
+        }
+    }
+    for (const OrgPtr& org : loaded) {
+        org->LoadPersonelIDs();
+        org->LoadBindOutDoorDevs();
+    }
+}
+
+void COrgnizationManager::UnInit()
+{
+    std::unordered_map<std::string, OrgPtr> oldMap;
+    OrgList oldList;
+    std::unordered_map<std::string, OrgList> oldChildren;
+    OrgPtr oldRoot;
+    {
+        WriteLock lock(m_lock);
+        oldMap.swap(m_mapOrgs);
+        oldList.swap(m_vecOrgs);
+        oldChildren.swap(m_mapChildren);
+        oldRoot.swap(m_pRoot);
+        m_nIndexCounter = 0;
+        m_nMaxID = 0;
+    }
+    // The organisations are released here, outside the lock.
+    UnregisterAllObservers();
+}
+
+void COrgnizationManager::LinkLocked(const OrgPtr& org)
+{
+    m_mapOrgs.emplace(org->GetOrgID(), org);
+    m_vecOrgs.push_back(org);
+    const std::string parent = org->GetParentID();
+    if (parent.empty())
+        m_pRoot = org;
+    else
+        m_mapChildren[parent].push_back(org);
+}
+
+void COrgnizationManager::UnlinkLocked(const OrgPtr& org, const std::string& parentId)
+{
+    EraseFirst(m_vecOrgs, org);
+    if (m_pRoot == org)
+        m_pRoot = nullptr;
+    auto parent = m_mapChildren.find(parentId);
+    if (parent != m_mapChildren.end()) {
+        EraseFirst(parent->second, org);
+        if (parent->second.empty())
+            m_mapChildren.erase(parent);
+    }
+    // Its own children list goes when it is empty; children still listed (a lone delete under
+    // them) stay linked under the missing parent, as a reload would link them.
+    auto own = m_mapChildren.find(org->GetOrgID());
+    if (own != m_mapChildren.end() && own->second.empty())
+        m_mapChildren.erase(own);
+    m_mapOrgs.erase(org->GetOrgID());
+}
+
+CRefPtr<COrgnization> COrgnizationManager::AddOrgnization(const std::string& orgName, const std::string& orgParentId,
+                                                          const std::string& orgRemark, int orgLevel, bool withNotice)
+{
+    const std::string id = Keel::GuidUtil::CreateGuid();
+    if (IsOrgnizationExist(id))
+        return OrgPtr();
+
+    CStoreTransaction tx;
+    OrgnizationRowInfo row;
+    if (withNotice) {
+        int maxId = 0;
+        if (!OrgnizationSession::QueryMaxID(maxId))
+            return OrgPtr();
+        row.OrgIndex = GetNextOrgIndex();
+        row.ID = maxId + 1;
+    } else {
+        WriteLock lock(m_lock);
+        row.OrgIndex = m_nIndexCounter;
+        row.ID = std::max(m_nIndexCounter, m_nMaxID) + 1;
+        ++m_nIndexCounter;
+    }
+    DBSessionUtil::CopyFixedText(row.OrgID, id);
+    DBSessionUtil::CopyFixedText(row.OrgParentID, orgParentId);
+    DBSessionUtil::CopyFixedText(row.OrgName, orgName);
+    DBSessionUtil::CopyFixedText(row.OrgRemark, orgRemark);
+    row.OrgLevel = orgLevel;
+    if (!OrgnizationSession::AddOrgnization(row) || !tx.Commit())
+        return OrgPtr();
+
+    // Memory holds what the row holds, texts cut as the table keeps them.
+    OrgPtr org(new COrgnization(id, row.ID, row.OrgName, row.OrgParentID, row.OrgRemark, orgLevel, row.OrgIndex));
+    {
+        WriteLock lock(m_lock);
+        LinkLocked(org);
+        m_nMaxID = std::max(m_nMaxID, row.ID);
+    }
+    if (withNotice)
+        Post(kAdded, id, org->GetParentID(), org->GetOrgName(), 1);
+    return org;
+}
+
+bool COrgnizationManager::DeleteOneOrgnization(const std::string& orgId)
+{
+    {
+        CStoreTransaction tx;
+        WriteLock lock(m_lock);
+        if (!OrgnizationSession::DeleteOrgnizationByOrgID(orgId))
+            return false;
+        OrgPtr org = (m_pRoot && m_pRoot->GetOrgID() == orgId) ? m_pRoot : OrgPtr();
+        if (!org) {
+            auto it = m_mapOrgs.find(orgId);
+            if (it == m_mapOrgs.end())
+                return false; // the row, if any, is deleted all the same
+            org = it->second;
+        }
+        if (!org->UnbindAllOutDoorDevs() || !tx.Commit())
+            return false;
+        UnlinkLocked(org, org->GetParentID());
+        CDestroyEntityTask::Post(org);
+    }
+    Post(kDeleted, orgId, std::string(), std::string(), 1);
+    return true;
+}
+
+bool COrgnizationManager::DeleteOrgnization(const std::string& orgId, const std::string& orgParentId)
+{
+    OrgPtr start = FindOrgnization(orgId, orgParentId);
+    if (!start)
+        return false;
+    // Depth first, children before their parent; each organisation once, even in a cycle. A
+    // parent whose child could not be deleted stays, so no child is left without its parent.
+    struct Frame {
+        OrgPtr org;
+        OrgList children;
+        size_t next = 0;
+        bool childrenGone = true;
+    };
+    std::unordered_set<std::string> visited{orgId};
+    std::vector<Frame> stack;
+    stack.push_back({start, CopyChildren(orgId)});
+    bool result = false;
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next < top.children.size()) {
+            OrgPtr child = top.children[top.next++];
+            const std::string childId = child->GetOrgID();
+            if (visited.insert(childId).second)
+                stack.push_back({child, CopyChildren(childId)});
+            continue;
+        }
+        const bool deleted = top.childrenGone && DeleteOneOrgnization(top.org->GetOrgID());
+        stack.pop_back();
+        if (stack.empty())
+            result = deleted;
+        else if (!deleted)
+            stack.back().childrenGone = false;
+    }
+    return result;
+}
+
+bool COrgnizationManager::ChangeOrgnizationParent(const std::string& newParentId,
+                                                  const CRefPtr<COrgnization>& orgnization)
+{
+    if (!orgnization)
+        return false;
+    WriteLock lock(m_lock);
+    if (InSubTreeLocked(orgnization->GetOrgID(), newParentId))
+        return false;
+    auto old = m_mapChildren.find(orgnization->GetParentID());
+    if (old != m_mapChildren.end()) {
+        EraseFirst(old->second, orgnization);
+        if (old->second.empty())
+            m_mapChildren.erase(old);
+    }
+    // An organisation at the top belongs to no children list.
+    if (!newParentId.empty())
+        m_mapChildren[newParentId].push_back(orgnization);
+    return true;
+}
+
+void COrgnizationManager::ModifyOrgnization(const std::string& orgId, const std::string& orgName,
+                                            const std::string& orgParentId, const std::string& orgRemark,
+                                            int orgLevel)
+{
+    CStoreTransaction tx;
+    WriteLock lock(m_lock);
+    auto it = m_mapOrgs.find(orgId);
+    if (it == m_mapOrgs.end())
+        return;
+    const OrgPtr& org = it->second;
+    org->SetOrgName(orgName);
+    if (!InSubTreeLocked(orgId, orgParentId))
+        org->SetParentID(orgParentId);
+    org->SetOrgRemark(orgRemark);
+    org->SetOrgLevel(orgLevel);
+}
+
+CRefPtr<COrgnization> COrgnizationManager::FindOrgnization(const std::string& orgId,
+                                                           const std::string& orgParentId) const
+{
+    ReadLock lock(m_lock);
+    if (orgParentId.empty()) {
+        auto it = m_mapOrgs.find(orgId);
+        return it == m_mapOrgs.end() ? OrgPtr() : it->second;
+    }
+    auto children = m_mapChildren.find(orgParentId);
+    if (children == m_mapChildren.end())
+        return OrgPtr();
+    for (const OrgPtr& child : children->second)
+        if (child->GetOrgID() == orgId)
+            return child;
+    return OrgPtr();
+}
+
+CRefPtr<COrgnization> COrgnizationManager::FindOrgnizationByName(const std::string& orgName,
+                                                                 const std::string& orgParentId) const
+{
+    if (!orgParentId.empty())
+        return FindOrgnizationByNameAndParent(orgParentId, orgName);
+    ReadLock lock(m_lock);
+    for (const OrgPtr& org : m_vecOrgs)
+        if (org->GetOrgName() == orgName)
+            return org;
+    return OrgPtr();
+}
+
+CRefPtr<COrgnization> COrgnizationManager::FindOrgnizationByNameAndParent(const std::string& orgParentId,
+                                                                          const std::string& orgName) const
+{
+    ReadLock lock(m_lock);
+    auto children = m_mapChildren.find(orgParentId);
+    if (children == m_mapChildren.end())
+        return OrgPtr();
+    for (const OrgPtr& child : children->second)
+        if (child->GetOrgName() == orgName)
+            return child;
+    return OrgPtr();
+}
+
+CRefPtr<COrgnization> COrgnizationManager::FindOrgnizationByOutDoorDev(const std::string& deviceId) const
+{
+    ReadLock lock(m_lock);
+    for (const OrgPtr& org : m_vecOrgs)
+        if (org->IsBindOutDoorDev(deviceId))
+            return org;
+    return OrgPtr();
+}
+
+CRefPtr<COrgnization> COrgnizationManager::FindOrgnizationByPersonel(const std::string& personelId) const
+{
+    ReadLock lock(m_lock);
+    for (const OrgPtr& org : m_vecOrgs)
+        if (org->HasPersonelID(personelId))
+            return org;
+    return OrgPtr();
+}
+
+bool COrgnizationManager::GetOrgnizationInfoByPersonel(const std::string& personelId, OrgnizationInfo& info) const
+{
+    OrgPtr org = FindOrgnizationByPersonel(personelId);
+    if (!org)
+        return false;
+    org->GetOrgnizationInfo(info);
+    return true;
+}
+
+bool COrgnizationManager::IsOrgnizationExist(const std::string& orgId) const
+{
+    ReadLock lock(m_lock);
+    return m_mapOrgs.count(orgId) != 0;
+}
+
+bool COrgnizationManager::GetOrgnizationInfo(const std::string& orgId, OrgnizationInfo& info) const
+{
+    OrgPtr org = FindOrgnization(orgId, std::string());
+    if (!org)
+        return false;
+    org->GetOrgnizationInfo(info);
+    return true;
+}
+
+bool COrgnizationManager::GetRootOrgnizationInfo(OrgnizationInfo& info) const
+{
+    ReadLock lock(m_lock);
+    if (!m_pRoot)
+        return false;
+    m_pRoot->GetOrgnizationInfo(info);
+    return true;
+}
+
+COrgnizationManager::OrgList COrgnizationManager::CopyChildren(const std::string& orgId) const
+{
+    ReadLock lock(m_lock);
+    auto it = m_mapChildren.find(orgId);
+    return it == m_mapChildren.end() ? OrgList() : it->second;
+}
+
+bool COrgnizationManager::GetChildOrgnizations(const std::string& orgId,
+                                               std::vector<CRefPtr<COrgnization>>& children) const
+{
+    children = CopyChildren(orgId);
+    return !children.empty();
+}
+
+bool COrgnizationManager::GetSubOrgnizationInfos(const std::string& orgId, std::vector<OrgnizationInfo>& infos) const
+{
+    for (const OrgPtr& child : CopyChildren(orgId)) {
+        OrgnizationInfo info;
+        child->GetOrgnizationInfo(info);
+        infos.push_back(std::move(info));
+    }
+    return !infos.empty();
+}
+
+void COrgnizationManager::GetAllSubOrgnizationInfo(const std::string& orgId, std::vector<OrgnizationInfo>& infos) const
+{
+    // Pre-order over an explicit stack: deep trees cost no call depth, cycles end at a
+    // visited organisation.
+    std::unordered_set<std::string> visited{orgId};
+    OrgList stack = CopyChildren(orgId);
+    std::reverse(stack.begin(), stack.end());
+    while (!stack.empty()) {
+        OrgPtr org = stack.back();
+        stack.pop_back();
+        if (!visited.insert(org->GetOrgID()).second)
+            continue;
+        OrgnizationInfo info;
+        org->GetOrgnizationInfo(info);
+        infos.push_back(std::move(info));
+        OrgList children = CopyChildren(org->GetOrgID());
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+}
+
+void COrgnizationManager::GetAllOrgnizations(std::vector<CRefPtr<COrgnization>>& orgnizations) const
+{
+    ReadLock lock(m_lock);
+    orgnizations = m_vecOrgs;
+}
+
+void COrgnizationManager::GetAllOrgnizationInfos(std::vector<OrgnizationInfo>& infos) const
+{
+    ReadLock lock(m_lock);
+    infos.reserve(infos.size() + m_vecOrgs.size());
+    for (const OrgPtr& org : m_vecOrgs) {
+        OrgnizationInfo info;
+        org->GetOrgnizationInfo(info);
+        infos.push_back(std::move(info));
+    }
+}
+
+std::string COrgnizationManager::PathLocked(const std::string& orgId, std::string* idPath) const
+{
+    auto it = m_mapOrgs.find(orgId);
+    if (it == m_mapOrgs.end())
+        return std::string();
+    OrgnizationInfo info;
+    it->second->GetOrgnizationInfo(info);
+    std::vector<std::string> names;
+    std::vector<std::string> ids;
+    std::unordered_set<std::string> visited;
+    // Upwards, at most OrgLevel names, ending at a missing parent or where a cycle closes.
+    for (int remaining = info.OrgLevel;;) {
+        names.push_back(info.OrgName);
+        ids.push_back(info.OrgID);
+        visited.insert(info.OrgID);
+        if (--remaining <= 0)
+            break;
+        auto parent = m_mapOrgs.find(info.OrgParentID);
+        if (parent == m_mapOrgs.end() || visited.count(info.OrgParentID))
+            break;
+        parent->second->GetOrgnizationInfo(info);
+    }
+    std::string path;
+    std::string idText;
+    for (size_t i = names.size(); i-- > 0;) {
+        path += names[i];
+        idText += ids[i];
+        if (i > 0) {
+            path += "/";
+            idText += "/";
+        }
+    }
+    if (idPath)
+        *idPath = idText;
+    return path;
+}
+
+std::string COrgnizationManager::GetOrgnizationPath(const std::string& orgId) const
+{
+    ReadLock lock(m_lock);
+    return PathLocked(orgId, nullptr);
+}
+
+std::string COrgnizationManager::GetOrgnizationPathWithIDs(const std::string& orgId, std::string& idPath) const
+{
+    ReadLock lock(m_lock);
+    return PathLocked(orgId, &idPath);
+}
+
+void COrgnizationManager::GetMaxSubTreeLevel(const std::string& orgId, int& level) const
+{
+    OrgPtr start = FindOrgnization(orgId, std::string());
+    if (!start)
+        return;
+    std::unordered_set<std::string> visited;
+    OrgList stack{start};
+    while (!stack.empty()) {
+        OrgPtr org = stack.back();
+        stack.pop_back();
+        if (!visited.insert(org->GetOrgID()).second)
+            continue;
+        level = std::max(level, org->GetOrgLevel());
+        OrgList children = CopyChildren(org->GetOrgID());
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+}
+
+void COrgnizationManager::SetSubTreeLevel(const std::string& orgId, int parentLevel)
+{
+    OrgPtr start = FindOrgnization(orgId, std::string());
+    if (!start)
+        return;
+    std::unordered_set<std::string> visited;
+    std::vector<std::pair<OrgPtr, int>> stack{{start, parentLevel}};
+    while (!stack.empty()) {
+        auto [org, above] = stack.back();
+        stack.pop_back();
+        if (!visited.insert(org->GetOrgID()).second)
+            continue;
+        org->SetOrgLevel(above + 1);
+        const int level = org->GetOrgLevel();
+        OrgList children = CopyChildren(org->GetOrgID());
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            stack.emplace_back(*child, level);
+    }
+}
+
+bool COrgnizationManager::HasPersonelInSubTree(const std::string& orgId, const std::string& orgParentId) const
+{
+    OrgPtr start = FindOrgnization(orgId, orgParentId);
+    if (!start)
+        return false;
+    std::unordered_set<std::string> visited;
+    OrgList stack{start};
+    while (!stack.empty()) {
+        OrgPtr org = stack.back();
+        stack.pop_back();
+        if (!visited.insert(org->GetOrgID()).second)
+            continue;
+        if (org->GetPersonelCount() > 0)
+            return true;
+        OrgList children = CopyChildren(org->GetOrgID());
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    return false;
+}
+
+bool COrgnizationManager::InSubTreeLocked(const std::string& orgId, const std::string& target) const
+{
+    if (target.empty())
+        return false;
+    std::unordered_set<std::string> visited;
+    std::vector<std::string> stack{orgId};
+    while (!stack.empty()) {
+        std::string id = std::move(stack.back());
+        stack.pop_back();
+        if (id == target)
+            return true;
+        if (!visited.insert(id).second)
+            continue;
+        auto children = m_mapChildren.find(id);
+        if (children == m_mapChildren.end())
+            continue;
+        for (const OrgPtr& child : children->second)
+            stack.push_back(child->GetOrgID());
+    }
+    return false;
+}
+
+int COrgnizationManager::GetNextOrgIndex() const
+{
+    ReadLock lock(m_lock);
+    // n organisations leave at least one of 1..n+1 free: mark the used ones in one pass.
+    std::vector<bool> used(m_vecOrgs.size() + 2, false);
+    for (const OrgPtr& org : m_vecOrgs) {
+        const int index = org->GetOrgIndex();
+        if (index >= 1 && static_cast<size_t>(index) < used.size())
+            used[static_cast<size_t>(index)] = true;
+    }
+    int next = 1;
+    while (used[static_cast<size_t>(next)])
+        ++next;
+    return next;
+}
+
+void COrgnizationManager::GetBindOutDoorDevGuids(std::vector<std::string>& deviceIds) const
+{
+    OrgnizationBindDevTableSession::QueryAllOrgnizationBindDev(deviceIds);
+}
+
+void COrgnizationManager::PostManagerState(bool first, bool second)
+{
+    Post(first ? 2 : (second ? 3 : 4), std::string(), std::string(), std::string(), 0);
+}
+
+void COrgnizationManager::BatchOperate(bool begin)
+{
+    if (begin)
+        OrgnizationSession::BeginTransaction();
+    else
+        OrgnizationSession::CommitTransaction();
+}
+
+void COrgnizationManager::Post(int type, const std::string& orgId, const std::string& parentId,
+                               const std::string& orgName, int level)
+{
+    orvane::IOrgnizationManagerExObserver::Param p;
+    p.nType = type;
+    p.strOrgID = orgId;
+    p.strParentID = parentId;
+    p.strOrgName = orgName;
+    p.nOrgLevel = level;
+    PostNotification(p);
+}
+
+} // namespace Doorward

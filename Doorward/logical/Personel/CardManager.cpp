@@ -1,0 +1,351 @@
+#include "logical/Personel/CardManager.h"
+
+#include "logical/Database/DBSessionUtil.h"
+#include "logical/DestroyEntityTask.h"
+#include "logical/Personel/FixedText.h"
+#include "logical/StoreTransaction.h"
+
+#include "Keel/Guid.h"
+#include "Viewhub/CustomConfigMgr.h"
+
+#include <boost/thread/locks.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace Doorward {
+
+namespace {
+
+using ReadLock = boost::shared_lock<boost::shared_mutex>;
+using WriteLock = boost::unique_lock<boost::shared_mutex>;
+
+// Cards issued since loading (-1) first, the loaded ones in table order.
+bool ByCardIndex(const CRefPtr<CCard>& a, const CRefPtr<CCard>& b)
+{
+    return a->GetCardIndex() < b->GetCardIndex();
+}
+
+} // namespace
+
+CCardManager::CCardManager()
+{
+    qRegisterMetaType<orvane::ICardMgrObserver::Param>("orvane::ICardMgrObserver::Param");
+    qRegisterMetaType<orvane::ICardObserver::Param>("orvane::ICardObserver::Param");
+}
+
+CCardManager::~CCardManager()
+{
+    // Cards that outlive the store must not call back into it.
+    WriteLock lock(m_mutex);
+    for (auto& item : m_mapCards)
+        item.second.card->SetIndexHook(nullptr);
+}
+
+void CCardManager::Init()
+{
+    std::vector<CardInfo> rows;
+    if (!CardTableSession::QueryAllCard(rows))
+        return;
+    std::vector<CRefPtr<CCard>> cards;
+    cards.reserve(rows.size());
+    for (const CardInfo& row : rows)
+        cards.push_back(new CCard(row));
+    WriteLock lock(m_mutex);
+    m_mapCards.reserve(m_mapCards.size() + cards.size());
+    m_indexByNo.Reserve(m_mapCards.size() + cards.size());
+    m_indexByHolder.Reserve(m_mapCards.size() + cards.size());
+    // A second row with a CardID already held is dropped; the first one stays.
+    for (const CRefPtr<CCard>& card : cards)
+        InsertLocked(card);
+}
+
+void CCardManager::UnInit()
+{
+    std::unordered_map<std::string, CardEntry> old;
+    {
+        WriteLock lock(m_mutex);
+        old.swap(m_mapCards);
+        m_indexByNo.Clear();
+        m_indexByHolder.Clear();
+        for (auto& item : old)
+            item.second.card->SetIndexHook(nullptr);
+    }
+    old.clear();
+    UnregisterAllObservers();
+}
+
+bool CCardManager::InsertLocked(const CRefPtr<CCard>& card)
+{
+    auto inserted = m_mapCards.emplace(card->GetCardID(), CardEntry());
+    if (!inserted.second)
+        return false;
+    CardEntry& entry = inserted.first->second;
+    entry.card = card;
+    m_indexByNo.File(entry.noSlot, card->GetCardNo(), card.get());
+    m_indexByHolder.File(entry.holderSlot, card->GetCardHolderID(), card.get());
+    card->SetIndexHook(this);
+    return true;
+}
+
+void CCardManager::EraseLocked(std::unordered_map<std::string, CardEntry>::iterator it)
+{
+    CardEntry& entry = it->second;
+    entry.card->SetIndexHook(nullptr);
+    m_indexByNo.Remove(entry.noSlot);
+    m_indexByHolder.Remove(entry.holderSlot);
+    // The destroy task takes over the store's reference before the entry goes.
+    CDestroyEntityTask::Post(CRefPtr<CEntity>(entry.card.get()));
+    m_mapCards.erase(it);
+}
+
+void CCardManager::OnCardKeysChanged(CCard* card)
+{
+    WriteLock lock(m_mutex);
+    auto it = m_mapCards.find(card->GetCardID());
+    if (it == m_mapCards.end() || it->second.card.get() != card)
+        return;
+    // Read the keys now, under the store's lock: two changes told out of order still end
+    // with the card filed under what it holds.
+    m_indexByNo.Refile(it->second.noSlot, card->GetCardNo(), card);
+    m_indexByHolder.Refile(it->second.holderSlot, card->GetCardHolderID(), card);
+}
+
+void CCardManager::PostChange(int changeType, const std::string& cardId)
+{
+    orvane::ICardMgrObserver::Param param;
+    param.iChangeType = changeType;
+    param.strCardID = cardId;
+    PostNotification(param);
+}
+
+int CCardManager::GetCardLimit() const
+{
+    const std::string text =
+        Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->GetCustomValue(Viewhub::CCustomConfigMgr::kKeyMaxCardCount);
+    if (text.empty())
+        return kDefaultCardLimit;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    // A text that is no number is as good as none.
+    if (end == text.c_str() || errno == ERANGE)
+        return kDefaultCardLimit;
+    return static_cast<int>(std::max<long>(0, std::min<long>(value, 0x7fffffff)));
+}
+
+CRefPtr<CCard> CCardManager::AddCard(CardInfo& info, int32_t& error)
+{
+    std::lock_guard<std::mutex> issue(m_addMutex);
+    error = kAddCardOk;
+    const std::string cardId = Keel::GuidUtil::CreateGuid();
+    {
+        ReadLock lock(m_mutex);
+        if (m_mapCards.count(cardId) != 0) {
+            error = kAddCardGuidInUse;
+            return CRefPtr<CCard>();
+        }
+    }
+    if (GetCardByCardNo(FixedText(info.CardNo))) {
+        error = kAddCardNoExists;
+        return CRefPtr<CCard>();
+    }
+    if (GetCardLimit() - GetCardCount() <= 0) {
+        error = kAddCardLimitReached;
+        return CRefPtr<CCard>();
+    }
+    DBSessionUtil::CopyFixedText(info.CardID, cardId);
+    if (!CardTableSession::AddCard(info)) {
+        error = kAddCardWriteFailed;
+        return CRefPtr<CCard>();
+    }
+    CRefPtr<CCard> card(new CCard(info));
+    {
+        WriteLock lock(m_mutex);
+        InsertLocked(card);
+    }
+    PostChange(orvane::ICardMgrObserver::CardAdded, cardId);
+    return card;
+}
+
+bool CCardManager::DeleteCard(const std::string& cardId)
+{
+    if (!CardTableSession::DeleteCardByCardID(cardId))
+        return false;
+    {
+        WriteLock lock(m_mutex);
+        auto it = m_mapCards.find(cardId);
+        if (it == m_mapCards.end())
+            return false;
+        EraseLocked(it);
+    }
+    PostChange(orvane::ICardMgrObserver::CardDeleted, cardId);
+    return true;
+}
+
+void CCardManager::DeleteCardsByHolderID(const std::string& personelId)
+{
+    std::vector<CRefPtr<CCard>> cards;
+    {
+        ReadLock lock(m_mutex);
+        if (const auto* bucket = m_indexByHolder.Find(personelId))
+            cards.assign(bucket->begin(), bucket->end());
+    }
+    if (cards.empty())
+        return;
+    {
+        // One transaction: a failed delete rolls back the others, so the rows and the store
+        // never part ways.
+        CStoreTransaction tx;
+        bool deleted = true;
+        for (const CRefPtr<CCard>& card : cards)
+            deleted = CardTableSession::DeleteCardByCardID(card->GetCardID()) && deleted;
+        if (!tx.Commit() || !deleted)
+            return;
+    }
+    std::vector<std::string> removed;
+    {
+        WriteLock lock(m_mutex);
+        for (const CRefPtr<CCard>& card : cards) {
+            auto it = m_mapCards.find(card->GetCardID());
+            if (it == m_mapCards.end() || it->second.card.get() != card.get())
+                continue;
+            removed.push_back(card->GetCardID());
+            EraseLocked(it);
+        }
+    }
+    for (const std::string& cardId : removed)
+        PostChange(orvane::ICardMgrObserver::CardDeleted, cardId);
+}
+
+bool CCardManager::ModifyCardNo(const std::string& cardId, const std::string& cardNo)
+{
+    CRefPtr<CCard> card = GetCardByID(cardId);
+    if (!card || !card->SetCardNo(cardNo))
+        return false;
+    PostChange(orvane::ICardMgrObserver::CardNoChanged, cardId);
+    return true;
+}
+
+CRefPtr<CCard> CCardManager::GetCardByID(const std::string& cardId) const
+{
+    ReadLock lock(m_mutex);
+    auto it = m_mapCards.find(cardId);
+    return it == m_mapCards.end() ? CRefPtr<CCard>() : it->second.card;
+}
+
+CRefPtr<CCard> CCardManager::GetCardByCardNo(const std::string& cardNo) const
+{
+    ReadLock lock(m_mutex);
+    if (const auto* bucket = m_indexByNo.Find(cardNo)) {
+        // A card whose number is being changed is refiled right after; trust only what it holds.
+        for (CCard* card : *bucket) {
+            if (card->GetCardNo() == cardNo)
+                return CRefPtr<CCard>(card);
+        }
+    }
+    return CRefPtr<CCard>();
+}
+
+void CCardManager::GetAllCards(std::vector<CRefPtr<CCard>>& cards) const
+{
+    ReadLock lock(m_mutex);
+    cards.reserve(cards.size() + m_mapCards.size());
+    for (const auto& item : m_mapCards)
+        cards.push_back(item.second.card);
+}
+
+int32_t CCardManager::GetCardCount() const
+{
+    ReadLock lock(m_mutex);
+    return static_cast<int32_t>(m_mapCards.size());
+}
+
+bool CCardManager::GetCardsByHolderID(const std::string& personelId, std::vector<CRefPtr<CCard>>& cards) const
+{
+    if (!personelId.empty()) {
+        ReadLock lock(m_mutex);
+        if (const auto* bucket = m_indexByHolder.Find(personelId)) {
+            for (CCard* card : *bucket) {
+                if (card->GetCardHolderID() == personelId)
+                    cards.push_back(CRefPtr<CCard>(card));
+            }
+        }
+    }
+    std::stable_sort(cards.begin(), cards.end(), ByCardIndex);
+    return !cards.empty();
+}
+
+bool CCardManager::GetCardIDsByHolderID(const std::string& personelId, std::vector<std::string>& cardIds) const
+{
+    if (!personelId.empty()) {
+        ReadLock lock(m_mutex);
+        if (const auto* bucket = m_indexByHolder.Find(personelId)) {
+            for (CCard* card : *bucket) {
+                if (card->GetCardHolderID() == personelId)
+                    cardIds.push_back(card->GetCardID());
+            }
+        }
+    }
+    return !cardIds.empty();
+}
+
+std::string CCardManager::GetCardGroupByCardNo(const std::string& cardNo) const
+{
+    CRefPtr<CCard> card = GetCardByCardNo(cardNo);
+    return card ? card->GetCardGroup() : std::string();
+}
+
+std::string CCardManager::GetFirstCardDevIDByCardNo(const std::string& cardNo) const
+{
+    CRefPtr<CCard> card = GetCardByCardNo(cardNo);
+    return card ? card->GetFirstCardDevID() : std::string();
+}
+
+bool CCardManager::SetCardGroupByCardNo(const std::string& cardNo, const std::string& cardGroup)
+{
+    CRefPtr<CCard> card = GetCardByCardNo(cardNo);
+    return card && card->StoreCardGroup(cardGroup);
+}
+
+bool CCardManager::SetFirstCardDevIDByCardNo(const std::string& cardNo, const std::string& firstCardDevID)
+{
+    CRefPtr<CCard> card = GetCardByCardNo(cardNo);
+    return card && card->SetFirstCardDevID(firstCardDevID);
+}
+
+void CCardManager::SetDownloadFlags(const std::vector<std::string>& cardIds)
+{
+    if (cardIds.empty())
+        return;
+    std::vector<CRefPtr<CCard>> cards;
+    for (const std::string& cardId : cardIds) {
+        if (CRefPtr<CCard> card = GetCardByID(cardId))
+            cards.push_back(card);
+    }
+    CStoreTransaction tx;
+    for (const CRefPtr<CCard>& card : cards)
+        card->SetDownloadFlag(true);
+    tx.Commit();
+}
+
+bool CCardManager::AddCardDelete(const CardDeleteInfo& row)
+{
+    return CardDeleteTableSession::AddCardDelete(row);
+}
+
+bool CCardManager::QueryCardDeleteByDevGuid(const std::string& devGuid, std::vector<CardDeleteInfo>& rows)
+{
+    return CardDeleteTableSession::QueryCardDeleteByDevGuid(rows, devGuid);
+}
+
+void CCardManager::DeleteCardDeletes(const std::string& devGuid, const std::vector<std::string>& cardGuids)
+{
+    CStoreTransaction tx;
+    for (const std::string& cardGuid : cardGuids)
+        CardDeleteTableSession::DeleteCardDeleteByDevGuidAndCardGuid(devGuid, cardGuid);
+    tx.Commit();
+}
+
+} // namespace Doorward

@@ -1,0 +1,744 @@
+#include "logical/Personel/Personel.h"
+
+#include "logical/Database/DBSessionUtil.h"
+#include "logical/Database/FaceTableSession.h"
+#include "logical/Database/FingerprintSession.h"
+#include "logical/Database/PersonelPhotoSession.h"
+#include "logical/Database/PersonelPrivateDataSession.h"
+#include "logical/Orgnization/OrgnizationManager.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/FixedText.h"
+#include "logical/StoreTransaction.h"
+
+#include "Keel/Singleton.h"
+
+#include <boost/thread/locks.hpp>
+
+#include <algorithm>
+#include <sstream>
+#include <unordered_set>
+
+namespace Doorward {
+
+namespace {
+
+using ReadLock = boost::shared_lock<boost::shared_mutex>;
+using WriteLock = boost::unique_lock<boost::shared_mutex>;
+using Param = orvane::IPersonelObserver::Param;
+
+// A code read as a decimal number the way a stream reads it: blanks skipped, the leading
+// digits taken, 0 when it starts with none.
+int ParsePersonelNumber(const std::string& code)
+{
+    std::istringstream stream(code);
+    int number = 0;
+    stream >> number;
+    return number;
+}
+
+} // namespace
+
+CPersonel::CPersonel(const PersonelInfo& info)
+    : CEntity(FixedText(info.PersonelID)),
+      m_nPersonelIndex(info.PersonelIndex),
+      m_strPersonelOrgID(FixedText(info.PersonelOrgID)),
+      m_strPersonelName(FixedText(info.PersonelName)),
+      m_nPersonelGender(info.PersonelGender),
+      m_strPersonelCode(FixedText(info.PersonelCode)),
+      m_nCredentials(info.Credentials),
+      m_strCredentialsNo(FixedText(info.CredentialsNo)),
+      m_strPersonelBirthDate(FixedText(info.PersonelBirthDate)),
+      m_strPersonelPhone(FixedText(info.PersonelPhone)),
+      m_strPersonelEmail(FixedText(info.PersonelEmail)),
+      m_strPersonelPost(FixedText(info.PersonelPost)),
+      m_strHomeAddress(FixedText(info.HomeAddress)),
+      m_strOriginPlace(FixedText(info.OriginPlace)),
+      m_strNation(FixedText(info.Nation)),
+      m_strCountry(FixedText(info.Country)),
+      m_strCity(FixedText(info.City)),
+      m_nEducation(info.Education),
+      m_nRightInDev(info.RightInDev),
+      m_nAuthenticationType(info.AuthenticationType),
+      m_bJoinAttendance(info.JoinAttendance),
+      m_bOrgnizationShift(info.OrgnizationShift),
+      m_tmHiredStartDate(info.HiredStartDate),
+      m_tmHiredEndDate(info.HiredEndDate),
+      m_nBindDeviceType(info.BindDeviceType),
+      m_strBindDeviceID(FixedText(info.BindDeviceID)),
+      m_strDeviceParentID(FixedText(info.DeviceParentID)),
+      m_strRoomNo(FixedText(info.RoomNo)),
+      m_nORGID(info.ORGID)
+{
+    m_nPersonelNumber.store(ParsePersonelNumber(m_strPersonelCode), std::memory_order_relaxed);
+    std::vector<CRefPtr<CCard>> cards;
+    Keel::CSingleton<CCardManager>::Instance()->GetCardsByHolderID(GetKey(), cards);
+    m_vecCardIDs.reserve(cards.size());
+    for (const CRefPtr<CCard>& card : cards) {
+        m_vecCardIDs.push_back(card->GetCardID());
+        if (card->GetBindFace())
+            m_bBindFace = true;
+        if (card->GetFingers() > 0)
+            m_bBindFinger = true;
+    }
+}
+
+CPersonel::~CPersonel() = default;
+
+std::string CPersonel::GetPersonelOrgID() const
+{
+    ReadLock lock(m_mutex);
+    return m_strPersonelOrgID;
+}
+
+std::string CPersonel::GetPersonelName() const
+{
+    ReadLock lock(m_mutex);
+    return m_strPersonelName;
+}
+
+std::string CPersonel::GetPersonelCode() const
+{
+    ReadLock lock(m_mutex);
+    return m_strPersonelCode;
+}
+
+std::string CPersonel::GetCredentialsNo() const
+{
+    ReadLock lock(m_mutex);
+    return m_strCredentialsNo;
+}
+
+std::string CPersonel::GetPersonelPhone() const
+{
+    ReadLock lock(m_mutex);
+    return m_strPersonelPhone;
+}
+
+std::string CPersonel::GetPersonelEmail() const
+{
+    ReadLock lock(m_mutex);
+    return m_strPersonelEmail;
+}
+
+std::string CPersonel::GetRoomNo() const
+{
+    ReadLock lock(m_mutex);
+    return m_strRoomNo;
+}
+
+std::string CPersonel::GetBindDeviceID() const
+{
+    ReadLock lock(m_mutex);
+    return m_strBindDeviceID;
+}
+
+std::string CPersonel::GetDeviceParentID() const
+{
+    ReadLock lock(m_mutex);
+    return m_strDeviceParentID;
+}
+
+int32_t CPersonel::GetCredentials() const
+{
+    ReadLock lock(m_mutex);
+    return m_nCredentials;
+}
+
+int32_t CPersonel::GetBindDeviceType() const
+{
+    ReadLock lock(m_mutex);
+    return m_nBindDeviceType;
+}
+
+int32_t CPersonel::GetPersonelGender() const
+{
+    ReadLock lock(m_mutex);
+    return m_nPersonelGender;
+}
+
+int32_t CPersonel::GetPersonelIndex() const
+{
+    ReadLock lock(m_mutex);
+    return m_nPersonelIndex;
+}
+
+int32_t CPersonel::GetORGID() const
+{
+    ReadLock lock(m_mutex);
+    return m_nORGID;
+}
+
+bool CPersonel::JoinAttendance() const
+{
+    ReadLock lock(m_mutex);
+    return m_bJoinAttendance;
+}
+
+bool CPersonel::OrgnizationShift() const
+{
+    ReadLock lock(m_mutex);
+    return m_bOrgnizationShift;
+}
+
+CPersonel::IndexKeys CPersonel::GetIndexKeys() const
+{
+    IndexKeys keys;
+    ReadLock lock(m_mutex);
+    keys.PersonelCode = m_strPersonelCode;
+    keys.PersonelName = m_strPersonelName;
+    keys.PersonelOrgID = m_strPersonelOrgID;
+    keys.BindDeviceID = m_strBindDeviceID;
+    keys.CredentialsNo = m_strCredentialsNo;
+    keys.Credentials = m_nCredentials;
+    keys.DeviceParentID = m_strDeviceParentID;
+    keys.RoomNo = m_strRoomNo;
+    return keys;
+}
+
+void CPersonel::GetPersonelInfo(PersonelInfo& info) const
+{
+    using DBSessionUtil::CopyFixedText;
+    info = PersonelInfo();
+    CopyFixedText(info.PersonelID, GetKey());
+    ReadLock lock(m_mutex);
+    info.PersonelIndex = m_nPersonelIndex;
+    CopyFixedText(info.PersonelOrgID, m_strPersonelOrgID);
+    CopyFixedText(info.PersonelName, m_strPersonelName);
+    info.PersonelGender = m_nPersonelGender;
+    CopyFixedText(info.PersonelCode, m_strPersonelCode);
+    info.Credentials = m_nCredentials;
+    CopyFixedText(info.CredentialsNo, m_strCredentialsNo);
+    CopyFixedText(info.PersonelBirthDate, m_strPersonelBirthDate);
+    CopyFixedText(info.PersonelPhone, m_strPersonelPhone);
+    CopyFixedText(info.PersonelEmail, m_strPersonelEmail);
+    CopyFixedText(info.PersonelPost, m_strPersonelPost);
+    CopyFixedText(info.HomeAddress, m_strHomeAddress);
+    CopyFixedText(info.OriginPlace, m_strOriginPlace);
+    CopyFixedText(info.Nation, m_strNation);
+    CopyFixedText(info.Country, m_strCountry);
+    CopyFixedText(info.City, m_strCity);
+    info.Education = m_nEducation;
+    info.RightInDev = m_nRightInDev;
+    info.AuthenticationType = m_nAuthenticationType;
+    info.JoinAttendance = m_bJoinAttendance;
+    info.OrgnizationShift = m_bOrgnizationShift;
+    info.HiredStartDate = m_tmHiredStartDate;
+    info.HiredEndDate = m_tmHiredEndDate;
+    info.BindDeviceType = m_nBindDeviceType;
+    CopyFixedText(info.BindDeviceID, m_strBindDeviceID);
+    CopyFixedText(info.DeviceParentID, m_strDeviceParentID);
+    CopyFixedText(info.RoomNo, m_strRoomNo);
+    info.ORGID = m_nORGID;
+}
+
+void CPersonel::GetCardIDs(std::vector<std::string>& cardIds) const
+{
+    ReadLock lock(m_mutex);
+    cardIds.insert(cardIds.end(), m_vecCardIDs.begin(), m_vecCardIDs.end());
+}
+
+void CPersonel::GetCardNos(std::vector<std::string>& cardNos) const
+{
+    std::vector<std::string> cardIds;
+    GetCardIDs(cardIds);
+    // The card store is asked without the person's lock held.
+    CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
+    for (const std::string& cardId : cardIds) {
+        if (CRefPtr<CCard> card = cards->GetCardByID(cardId))
+            cardNos.push_back(card->GetCardNo());
+    }
+}
+
+int CPersonel::GetCardCount() const
+{
+    ReadLock lock(m_mutex);
+    return static_cast<int>(m_vecCardIDs.size());
+}
+
+bool CPersonel::HasCard(const std::string& cardId) const
+{
+    ReadLock lock(m_mutex);
+    return std::find(m_vecCardIDs.begin(), m_vecCardIDs.end(), cardId) != m_vecCardIDs.end();
+}
+
+bool CPersonel::IsBindFace() const
+{
+    ReadLock lock(m_mutex);
+    return m_bBindFace;
+}
+
+bool CPersonel::IsBindFinger() const
+{
+    ReadLock lock(m_mutex);
+    return m_bBindFinger;
+}
+
+std::string CPersonel::GetFullPathName() const
+{
+    std::string path;
+    std::string orgId;
+    {
+        ReadLock lock(m_mutex);
+        path = m_strPersonelName;
+        orgId = m_strPersonelOrgID;
+    }
+    COrgnizationManager* orgs = Keel::CSingleton<COrgnizationManager>::Instance();
+    // Parents that lead back into the chain (a cycle in the table) end the walk.
+    std::unordered_set<std::string> visited;
+    while (visited.insert(orgId).second) {
+        CRefPtr<COrgnization> org = orgs->FindOrgnization(orgId, std::string());
+        if (!org)
+            break;
+        path = org->GetOrgName() + "-" + path;
+        orgId = org->GetParentID();
+    }
+    return path;
+}
+
+void CPersonel::Post(int changeType, const std::string& value)
+{
+    Param param;
+    param.iChangeType = changeType;
+    param.strValue = value;
+    param.strPersonelID = GetKey();
+    PostNotification(param);
+}
+
+void CPersonel::TellIndex()
+{
+    if (IIndexHook* hook = m_pIndexHook.load(std::memory_order_acquire))
+        hook->OnPersonelKeysChanged(this);
+}
+
+bool CPersonel::ModifyPersonel(const PersonelInfo& info)
+{
+    // The row keeps what only other operations change: the id, the organisation and the index.
+    PersonelInfo row = info;
+    DBSessionUtil::CopyFixedText(row.PersonelID, GetKey());
+    std::vector<Param> notices;
+    bool keysChanged = false;
+    {
+        CStoreTransaction tx;
+        WriteLock lock(m_mutex);
+        DBSessionUtil::CopyFixedText(row.PersonelOrgID, m_strPersonelOrgID);
+        row.PersonelIndex = m_nPersonelIndex;
+        row.ORGID = m_nORGID;
+
+        const std::string name = FixedText(row.PersonelName);
+        const std::string code = FixedText(row.PersonelCode);
+        const std::string credentialsNo = FixedText(row.CredentialsNo);
+        const std::string bindDeviceId = FixedText(row.BindDeviceID);
+        const std::string deviceParentId = FixedText(row.DeviceParentID);
+        const std::string roomNo = FixedText(row.RoomNo);
+        const bool nameChanged = name != m_strPersonelName;
+        const bool genderChanged = row.PersonelGender != m_nPersonelGender;
+        const bool roomChanged = roomNo != m_strRoomNo;
+        keysChanged = nameChanged || roomChanged || code != m_strPersonelCode || row.Credentials != m_nCredentials
+            || credentialsNo != m_strCredentialsNo || bindDeviceId != m_strBindDeviceID
+            || deviceParentId != m_strDeviceParentID;
+        const bool changed = keysChanged || genderChanged || FixedText(row.PersonelBirthDate) != m_strPersonelBirthDate
+            || FixedText(row.PersonelPhone) != m_strPersonelPhone || FixedText(row.PersonelEmail) != m_strPersonelEmail
+            || FixedText(row.PersonelPost) != m_strPersonelPost || FixedText(row.HomeAddress) != m_strHomeAddress
+            || FixedText(row.OriginPlace) != m_strOriginPlace || FixedText(row.Nation) != m_strNation
+            || FixedText(row.Country) != m_strCountry || FixedText(row.City) != m_strCity
+            || row.Education != m_nEducation || row.RightInDev != m_nRightInDev
+            || row.AuthenticationType != m_nAuthenticationType || row.JoinAttendance != m_bJoinAttendance
+            || row.OrgnizationShift != m_bOrgnizationShift || row.HiredStartDate != m_tmHiredStartDate
+            || row.HiredEndDate != m_tmHiredEndDate || row.BindDeviceType != m_nBindDeviceType;
+        if (!changed)
+            return false;
+        if (!PersonelSession::ModifyPersonel(row) || !tx.Commit())
+            return false;
+
+        auto notice = [&](int changeType, const std::string& value) {
+            Param param;
+            param.iChangeType = changeType;
+            param.strValue = value;
+            param.strPersonelID = GetKey();
+            notices.push_back(param);
+        };
+        if (nameChanged)
+            notice(orvane::IPersonelObserver::NameChanged, name);
+        if (genderChanged)
+            notice(orvane::IPersonelObserver::GenderChanged, std::string());
+        if (roomChanged)
+            notice(orvane::IPersonelObserver::RoomNoChanged, std::string());
+        notice(orvane::IPersonelObserver::PersonelModified, name);
+
+        m_strPersonelName = name;
+        m_nPersonelGender = row.PersonelGender;
+        m_strRoomNo = roomNo;
+        m_strPersonelCode = code;
+        m_nCredentials = row.Credentials;
+        m_strCredentialsNo = credentialsNo;
+        m_strPersonelBirthDate = FixedText(row.PersonelBirthDate);
+        m_strPersonelPhone = FixedText(row.PersonelPhone);
+        m_strPersonelEmail = FixedText(row.PersonelEmail);
+        m_strPersonelPost = FixedText(row.PersonelPost);
+        m_strHomeAddress = FixedText(row.HomeAddress);
+        m_strOriginPlace = FixedText(row.OriginPlace);
+        m_strNation = FixedText(row.Nation);
+        m_strCountry = FixedText(row.Country);
+        m_strCity = FixedText(row.City);
+        m_nEducation = row.Education;
+        m_nRightInDev = row.RightInDev;
+        m_nAuthenticationType = row.AuthenticationType;
+        m_bJoinAttendance = row.JoinAttendance;
+        m_bOrgnizationShift = row.OrgnizationShift;
+        m_tmHiredStartDate = row.HiredStartDate;
+        m_tmHiredEndDate = row.HiredEndDate;
+        m_nBindDeviceType = row.BindDeviceType;
+        m_strBindDeviceID = bindDeviceId;
+        m_strDeviceParentID = deviceParentId;
+        m_nPersonelNumber.store(ParsePersonelNumber(code), std::memory_order_relaxed);
+    }
+    if (keysChanged)
+        TellIndex();
+    for (const Param& param : notices)
+        PostNotification(param);
+    return true;
+}
+
+template <class T, class Write>
+bool CPersonel::SetField(T CPersonel::*field, const T& value, Write write, bool keysChange)
+{
+    {
+        ReadLock lock(m_mutex);
+        if (this->*field == value)
+            return false;
+    }
+    {
+        CStoreTransaction tx;
+        WriteLock lock(m_mutex);
+        if (this->*field == value || !write() || !tx.Commit())
+            return false;
+        this->*field = value;
+    }
+    if (keysChange)
+        TellIndex();
+    return true;
+}
+
+bool CPersonel::SetOrgnization(const std::string& orgId, int orgNumber)
+{
+    {
+        CStoreTransaction tx;
+        WriteLock lock(m_mutex);
+        if (orgId == m_strPersonelOrgID)
+            return false;
+        if (!PersonelSession::ModifyPersonelOrgIDAndORGID(GetKey(), orgId, orgNumber) || !tx.Commit())
+            return false;
+        m_strPersonelOrgID = orgId;
+        m_nORGID = orgNumber;
+    }
+    TellIndex();
+    Post(orvane::IPersonelObserver::OrgnizationChanged, orgId);
+    return true;
+}
+
+bool CPersonel::AddCard(const std::string& cardId)
+{
+    std::string name;
+    {
+        WriteLock lock(m_mutex);
+        if (std::find(m_vecCardIDs.begin(), m_vecCardIDs.end(), cardId) != m_vecCardIDs.end())
+            return false;
+        m_vecCardIDs.push_back(cardId);
+        name = m_strPersonelName;
+    }
+    Post(orvane::IPersonelObserver::CardsChanged, name);
+    Post(orvane::IPersonelObserver::CardAdded, cardId);
+    return true;
+}
+
+bool CPersonel::RemoveCard(const std::string& cardId)
+{
+    std::string name;
+    {
+        WriteLock lock(m_mutex);
+        auto it = std::find(m_vecCardIDs.begin(), m_vecCardIDs.end(), cardId);
+        if (it == m_vecCardIDs.end())
+            return false;
+        m_vecCardIDs.erase(it);
+        name = m_strPersonelName;
+    }
+    Post(orvane::IPersonelObserver::CardsChanged, name);
+    Post(orvane::IPersonelObserver::CardRemoved, cardId);
+    return true;
+}
+
+void CPersonel::ClearCards()
+{
+    std::vector<std::string> removed;
+    std::string name;
+    {
+        WriteLock lock(m_mutex);
+        if (m_vecCardIDs.empty())
+            return;
+        removed.swap(m_vecCardIDs);
+        name = m_strPersonelName;
+    }
+    for (const std::string& cardId : removed)
+        Post(orvane::IPersonelObserver::CardRemoved, cardId);
+    Post(orvane::IPersonelObserver::CardsChanged, name);
+}
+
+void CPersonel::SetBindFace(bool bindFace)
+{
+    WriteLock lock(m_mutex);
+    m_bBindFace = bindFace;
+}
+
+void CPersonel::SetBindFinger(bool bindFinger)
+{
+    WriteLock lock(m_mutex);
+    m_bBindFinger = bindFinger;
+}
+
+bool CPersonel::SetBindDeviceID(const std::string& deviceId, const std::string& parentId)
+{
+    {
+        CStoreTransaction tx;
+        WriteLock lock(m_mutex);
+        if (deviceId == m_strBindDeviceID && parentId == m_strDeviceParentID)
+            return false;
+        if (!PersonelSession::ModifyBindDeviceIDAndDeviceParentID(deviceId, parentId, GetKey()) || !tx.Commit())
+            return false;
+        // Both columns were written, so memory keeps both.
+        m_strBindDeviceID = deviceId;
+        m_strDeviceParentID = parentId;
+    }
+    TellIndex();
+    return true;
+}
+
+bool CPersonel::SetDeviceParentID(const std::string& parentId)
+{
+    return SetField(&CPersonel::m_strDeviceParentID, parentId,
+                    [&] { return PersonelSession::ModifyDeviceParentID(parentId, GetKey()); }, true);
+}
+
+bool CPersonel::SetBindDeviceType(int bindDeviceType)
+{
+    return SetField(&CPersonel::m_nBindDeviceType, static_cast<int32_t>(bindDeviceType),
+                    [&] { return PersonelSession::ModifyBindDeviceType(bindDeviceType, GetKey()); }, false);
+}
+
+bool CPersonel::SetPersonelIndex(int index)
+{
+    return SetField(&CPersonel::m_nPersonelIndex, static_cast<int32_t>(index),
+                    [&] { return PersonelSession::ModifyPersonelIndex(index, GetKey()); }, false);
+}
+
+void CPersonel::NotifyModified()
+{
+    Post(orvane::IPersonelObserver::CardsChanged, GetPersonelName());
+}
+
+// ---- fingerprints ------------------------------------------------------------------------
+
+bool CPersonel::LoadFingersLocked() const
+{
+    if (!m_mapFingers.empty())
+        return true;
+    std::vector<FingerprintRecord> rows;
+    if (!FingerprintSession::QueryFingerprintByFingerHolderID(rows, GetKey()))
+        return false;
+    // A second row of one finger does not replace the first.
+    for (const FingerprintRecord& row : rows)
+        m_mapFingers.emplace(row.FingerNumber, FingerData{ row.FingerQuality, row.FingerContent });
+    return true;
+}
+
+bool CPersonel::EnsureFingersLoaded() const
+{
+    {
+        ReadLock lock(m_mutex);
+        if (!m_mapFingers.empty())
+            return true;
+    }
+    // The connection first, then the person: the order every writer keeps.
+    CStoreTransaction tx;
+    WriteLock lock(m_mutex);
+    return LoadFingersLocked();
+}
+
+void CPersonel::GetFingerprints(std::map<int, FingerData>& fingers) const
+{
+    EnsureFingersLoaded();
+    ReadLock lock(m_mutex);
+    fingers = m_mapFingers;
+}
+
+void CPersonel::GetFingerprint(int fingerNumber, FingerData& data) const
+{
+    EnsureFingersLoaded();
+    ReadLock lock(m_mutex);
+    auto it = m_mapFingers.find(fingerNumber);
+    if (it != m_mapFingers.end())
+        data = it->second;
+}
+
+int CPersonel::GetFingerprintCount() const
+{
+    EnsureFingersLoaded();
+    ReadLock lock(m_mutex);
+    return static_cast<int>(m_mapFingers.size());
+}
+
+bool CPersonel::ModifyFingerprints(const std::map<int, FingerData>& fingers)
+{
+    std::string name;
+    {
+        CStoreTransaction tx;
+        WriteLock lock(m_mutex);
+        // Read first, so that fingers already stored are updated instead of added twice.
+        if (!LoadFingersLocked())
+            return false;
+        const std::string& holderId = GetKey();
+        bool changed = false;
+        bool written = true;
+        for (const auto& finger : m_mapFingers) {
+            if (fingers.count(finger.first) != 0)
+                continue;
+            changed = true;
+            written = written && FingerprintSession::DeleteFingerprintByFingerHolderIDAndFingerNumber(holderId, finger.first);
+        }
+        for (const auto& finger : fingers) {
+            auto it = m_mapFingers.find(finger.first);
+            if (it != m_mapFingers.end() && it->second == finger.second)
+                continue;
+            changed = true;
+            const std::string& content = finger.second.FingerContent;
+            if (it != m_mapFingers.end()) {
+                written = written
+                    && FingerprintSession::ModifyFingerprintByFingerHolderIDAndFingerNumber(
+                              holderId, finger.first, content, finger.second.FingerQuality, FingerTypeOf(content));
+            } else {
+                FingerprintRecord row;
+                DBSessionUtil::CopyFixedText(row.FingerHolderID, holderId);
+                row.FingerNumber = finger.first;
+                row.FingerContent = content;
+                row.FingerQuality = finger.second.FingerQuality;
+                row.FingerType = FingerTypeOf(content);
+                written = written && FingerprintSession::AddFingerprint(row);
+            }
+        }
+        if (!changed)
+            return true;
+        if (!written || !tx.Commit())
+            return false;
+        m_mapFingers = fingers;
+        name = m_strPersonelName;
+    }
+    Post(orvane::IPersonelObserver::FingerprintsChanged, name);
+    return true;
+}
+
+bool CPersonel::SetFingerprint(int fingerNumber, const FingerData& data)
+{
+    std::string name;
+    {
+        CStoreTransaction tx;
+        WriteLock lock(m_mutex);
+        if (!LoadFingersLocked())
+            return false;
+        auto it = m_mapFingers.find(fingerNumber);
+        if (it != m_mapFingers.end() && it->second == data)
+            return true;
+        bool written = false;
+        if (it != m_mapFingers.end()) {
+            written = FingerprintSession::ModifyFingerprintByFingerHolderIDAndFingerNumber(
+                GetKey(), fingerNumber, data.FingerContent, data.FingerQuality, FingerTypeOf(data.FingerContent));
+        } else {
+            FingerprintRecord row;
+            DBSessionUtil::CopyFixedText(row.FingerHolderID, GetKey());
+            row.FingerNumber = fingerNumber;
+            row.FingerContent = data.FingerContent;
+            row.FingerQuality = data.FingerQuality;
+            row.FingerType = FingerTypeOf(data.FingerContent);
+            written = FingerprintSession::AddFingerprint(row);
+        }
+        if (!written || !tx.Commit())
+            return false;
+        m_mapFingers[fingerNumber] = data;
+        name = m_strPersonelName;
+    }
+    Post(orvane::IPersonelObserver::FingerprintsChanged, name);
+    return true;
+}
+
+bool CPersonel::DeleteAllFingerprints()
+{
+    std::string name;
+    {
+        CStoreTransaction tx;
+        WriteLock lock(m_mutex);
+        // The pages call this before deleting a person whose fingers were never shown: read
+        // them, so that no row is left behind.
+        if (!LoadFingersLocked())
+            return false;
+        if (m_mapFingers.empty())
+            return true;
+        if (!FingerprintSession::DeleteFingerprintByFingerHolderID(GetKey()) || !tx.Commit())
+            return false;
+        m_mapFingers.clear();
+        name = m_strPersonelName;
+    }
+    Post(orvane::IPersonelObserver::FingerprintsChanged, name);
+    return true;
+}
+
+// ---- private data, photo, face -----------------------------------------------------------
+
+void CPersonel::GetPrivateData(std::map<int, std::string>& data) const
+{
+    data.clear();
+    std::vector<PrivateDataRecord> rows;
+    PersonelPrivateDataSession::QueryPrivateDataByHolderID(rows, GetKey());
+    for (const PrivateDataRecord& row : rows)
+        data.emplace(row.PrivateIndex, row.PrivateContent);
+}
+
+bool CPersonel::SetPrivateData(const std::map<int, std::string>& data)
+{
+    CStoreTransaction tx;
+    bool written = PersonelPrivateDataSession::DeletePrivateDataByHolderID(GetKey());
+    for (const auto& item : data) {
+        if (!written)
+            break;
+        PrivateDataRecord row;
+        DBSessionUtil::CopyFixedText(row.HolderID, GetKey());
+        row.PrivateIndex = item.first;
+        row.PrivateContent = item.second;
+        written = PersonelPrivateDataSession::AddPrivateData(row);
+    }
+    return tx.Commit() && written;
+}
+
+std::string CPersonel::GetPhoto() const
+{
+    std::string content;
+    PersonelPhotoSession::QueryPersonelPhotoByPhotoHolderID(content, GetKey());
+    return content;
+}
+
+bool CPersonel::SetPhoto(const std::string& content)
+{
+    return PersonelPhotoSession::ModifyPhotoContent(content, GetKey());
+}
+
+bool CPersonel::GetFaceInfo(FaceTableRecord& face) const
+{
+    return FaceTableSession::QueryPersonelFace(GetKey(), face);
+}
+
+bool CPersonel::SetFaceInfo(const FaceTableRecord& face)
+{
+    if (!FaceTableSession::SavePersonelFace(GetKey(), face))
+        return false;
+    Post(orvane::IPersonelObserver::FaceChanged, GetPersonelName());
+    return true;
+}
+
+} // namespace Doorward

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace Doorward {
+
+// Brackets one change of a store or entity in a transaction of the access-control
+// connection, taken BEFORE any store or entity lock. A thread inside a batch (a
+// BatchOperate) holds the connection and then takes store and entity locks; so a thread that
+// holds such a lock must never be the one waiting for the connection. Taking the connection
+// first keeps every writer in one order: connection, store, entity. Inside a caller's batch it
+// joins that batch (begins nest), so the batch stays one transaction.
+class CStoreTransaction {
+public:
+    CStoreTransaction();
+    // Ends the bracket when Commit was not called.
+    ~CStoreTransaction();
+    CStoreTransaction(const CStoreTransaction&) = delete;
+    CStoreTransaction& operator=(const CStoreTransaction&) = delete;
+
+    // Ends the bracket once: true when what was written in it stands (the outermost commit
+    // succeeded, or the enclosing batch is still sound). Later calls repeat the answer.
+    bool Commit();
+
+private:
+    bool m_bOpen = false;
+    bool m_bResult = false;
+};
+
+} // namespace Doorward

@@ -1,0 +1,269 @@
+// Start-up of the four data stores (organisations, cards, persons, access groups) from one
+// access-control database, against a bare prepared-statement read of the same rows, at a tenth
+// of the host's limits and at the limits themselves: 10,000 persons, 50,000 cards, 1,000
+// organisations and 128 access groups with persons and doors. The argument divides the sizes.
+#include "EventBenchSupport.h"
+
+#include "logical/Database/AccessControllerDBConn.h"
+#include "logical/Database/AccessGroupObjectSession.h"
+#include "logical/Database/AccessGroupPersonelSession.h"
+#include "logical/Database/AccessGroupSession.h"
+#include "logical/Database/CardTableSession.h"
+#include "logical/Database/DBSessionUtil.h"
+#include "logical/Database/OrgnizationBindDevTableSession.h"
+#include "logical/Database/OrgnizationSession.h"
+#include "logical/Database/PersonelSession.h"
+#include "logical/Orgnization/AcessGroupManager.h"
+#include "logical/Orgnization/OrgnizationManager.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/PersonelManager.h"
+
+#include "Keel/MessageLoopForNotify.h"
+#include "Keel/Singleton.h"
+#include "Keel/TestingCore.h"
+#include "Rowvault/SQLite3Conn.h"
+#include "Viewhub/DBSchema.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace Doorward;
+
+namespace {
+
+constexpr int kPersons = 10000;
+constexpr int kCardsPerPerson = 5;
+constexpr int kOrgnizations = 1000;
+constexpr int kGroups = 128;
+constexpr int kDoorsPerGroup = 8;
+
+std::string Guid(char kind, int n)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%c%07X-5E1A-4C8B-9B7A-%012X", kind, n, n);
+    return text;
+}
+
+template <size_t N>
+void Fill(char (&field)[N], const std::string& text)
+{
+    DBSessionUtil::CopyFixedText(field, text);
+}
+
+void Check(bool ok, const char* what)
+{
+    if (!ok)
+        throw std::runtime_error(what);
+}
+
+// Writes the tree, persons, cards and groups of one size into a fresh database.
+void Populate(int divisor)
+{
+    const int orgs = kOrgnizations / divisor;
+    const int persons = kPersons / divisor;
+    const int groups = kGroups / divisor > 0 ? kGroups / divisor : 1;
+    CAccessControllerDBConn& conn = *CAccessControllerDBConn::Instance();
+    for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
+        Check(conn.Execute(decl.createSql), "schema");
+    Check(conn.Begin(), "begin");
+    for (int i = 0; i < orgs; ++i) {
+        // A root, ten departments under it, and the rest under the departments.
+        OrgnizationRowInfo row;
+        Fill(row.OrgID, Guid('O', i));
+        Fill(row.OrgParentID, i == 0 ? std::string() : Guid('O', i <= 10 ? 0 : 1 + i % 10));
+        Fill(row.OrgName, "Organisation " + std::to_string(i));
+        row.OrgLevel = i == 0 ? 1 : (i <= 10 ? 2 : 3);
+        row.OrgIndex = i + 1;
+        row.ID = i + 1;
+        Check(OrgnizationSession::AddOrgnization(row), "organisation");
+        if (i % 50 == 1)
+            Check(OrgnizationBindDevTableSession::AddOrgnizationBindDev(Guid('O', i), Guid('X', i)), "bind");
+    }
+    for (int p = 0; p < persons; ++p) {
+        PersonelInfo info;
+        Fill(info.PersonelID, Guid('P', p));
+        Fill(info.PersonelOrgID, Guid('O', p % orgs));
+        Fill(info.PersonelName, "Person " + std::to_string(p));
+        Fill(info.PersonelCode, std::to_string(p + 1));
+        Fill(info.CredentialsNo, "11010519491231" + std::to_string(1000 + p % 9000));
+        Fill(info.PersonelPhone, "1380000" + std::to_string(1000 + p % 9000));
+        Fill(info.PersonelEmail, "person" + std::to_string(p) + "@example.org");
+        info.ORGID = p % orgs + 1;
+        Check(PersonelSession::AddPersonel(info), "person");
+        for (int c = 0; c < kCardsPerPerson; ++c) {
+            const int n = p * kCardsPerPerson + c;
+            CardInfo card;
+            Fill(card.CardID, Guid('C', n));
+            Fill(card.CardHolderID, Guid('P', p));
+            Fill(card.CardNo, std::to_string(3000000000LL + n));
+            Fill(card.CardPassword, std::to_string(100000 + n % 900000));
+            card.EffectiveDate = 1704038400;
+            card.ExpireDate = 2019571200;
+            Check(CardTableSession::AddCard(card), "card");
+        }
+    }
+    for (int g = 0; g < groups; ++g) {
+        const std::string id = Guid('G', g);
+        Check(AccessGroupSession::AddAccessGroup(id, "Group " + std::to_string(g), Guid('T', g % 8), "", Guid('O', g)),
+              "group");
+        for (int d = 0; d < kDoorsPerGroup; ++d) {
+            AccessGroupObjectInfo object;
+            Fill(object.AccessGroupID, id);
+            object.DoorID = g * kDoorsPerGroup + d;
+            Fill(object.DeviceID, Guid('D', (g + d) % 16));
+            object.ObjectType = 1;
+            Check(AccessGroupObjectSession::AddAccessGroupObject(object), "object");
+        }
+        for (int p = g; p < persons; p += groups)
+            Check(AccessGroupPersonelSession::AddAccessGroupPersonel(Guid('P', p), id), "member");
+    }
+    Check(conn.Commit(), "commit");
+}
+
+// One data folder, with its database, per size; the connection follows the folder in use.
+struct Dataset {
+    std::unique_ptr<DoorwardBench::CBenchHome> home;
+    int rows = 0;
+};
+std::map<int, Dataset> g_datasets;
+int g_current = 0;
+
+void Use(int divisor)
+{
+    if (g_current == divisor)
+        return;
+    Dataset& set = g_datasets[divisor];
+    Keel::Testing::ResetSingleton<CAccessControllerDBConn>();
+    if (!set.home) {
+        set.home = std::make_unique<DoorwardBench::CBenchHome>();
+        Populate(divisor);
+    } else {
+        setenv("DOORWARD_HOME", set.home->Path().c_str(), 1);
+    }
+    g_current = divisor;
+}
+
+void LoadStores()
+{
+    Keel::CSingleton<COrgnizationManager>::Instance()->Init();
+    Keel::CSingleton<CCardManager>::Instance()->Init();
+    Keel::CSingleton<CPersonelManager>::Instance()->Init();
+    Keel::CSingleton<CAcessGroupManager>::Instance()->Init();
+}
+
+void ReleaseStores()
+{
+    Keel::CSingleton<CAcessGroupManager>::Instance()->UnInit();
+    Keel::CSingleton<CPersonelManager>::Instance()->UnInit();
+    Keel::CSingleton<CCardManager>::Instance()->UnInit();
+    Keel::CSingleton<COrgnizationManager>::Instance()->UnInit();
+}
+
+void BM_LoadStores(benchmark::State& state)
+{
+    const int divisor = static_cast<int>(state.range(0));
+    Use(divisor);
+    for (auto _ : state) {
+        LoadStores();
+        state.PauseTiming();
+        const int persons = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelCount();
+        const int cards = Keel::CSingleton<CCardManager>::Instance()->GetCardCount();
+        if (persons != kPersons / divisor || cards != persons * kCardsPerPerson)
+            state.SkipWithError("the stores did not load every row");
+        ReleaseStores();
+        state.ResumeTiming();
+    }
+    state.counters["persons"] = kPersons / divisor;
+}
+
+// One store's start-up alone; the stores it is built from are loaded beforehand, untimed.
+template <int Store>
+void BM_LoadOneStore(benchmark::State& state)
+{
+    Use(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (Store > 0)
+            Keel::CSingleton<COrgnizationManager>::Instance()->Init();
+        if (Store > 1)
+            Keel::CSingleton<CCardManager>::Instance()->Init();
+        if (Store > 2)
+            Keel::CSingleton<CPersonelManager>::Instance()->Init();
+        state.ResumeTiming();
+        switch (Store) {
+        case 0: Keel::CSingleton<COrgnizationManager>::Instance()->Init(); break;
+        case 1: Keel::CSingleton<CCardManager>::Instance()->Init(); break;
+        case 2: Keel::CSingleton<CPersonelManager>::Instance()->Init(); break;
+        default: Keel::CSingleton<CAcessGroupManager>::Instance()->Init(); break;
+        }
+        state.PauseTiming();
+        ReleaseStores();
+        state.ResumeTiming();
+    }
+}
+
+// Every column of every row of the tables the stores read, through prepared statements.
+void BM_BareRead(benchmark::State& state)
+{
+    const int divisor = static_cast<int>(state.range(0));
+    Use(divisor);
+    sqlite3* db = CAccessControllerDBConn::Instance()->GetConnectPtr();
+    const char* tables[] = {"Orgnization",    "OrgnizationBindDevTable", "CardTable",          "Personel",
+                            "AccessGroup",    "AccessGroupObject",       "AccessGroupPersonel"};
+    std::vector<sqlite3_stmt*> statements;
+    for (const char* table : tables) {
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql = std::string("SELECT * FROM ") + table;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        statements.push_back(stmt);
+    }
+    int64_t rows = 0;
+    for (auto _ : state) {
+        std::string sink;
+        rows = 0;
+        for (sqlite3_stmt* stmt : statements) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const int columns = sqlite3_column_count(stmt);
+                for (int c = 0; c < columns; ++c) {
+                    const unsigned char* text = sqlite3_column_text(stmt, c);
+                    if (text)
+                        sink.assign(reinterpret_cast<const char*>(text),
+                                    static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
+                }
+                ++rows;
+            }
+            sqlite3_reset(stmt);
+        }
+        benchmark::DoNotOptimize(sink);
+    }
+    for (sqlite3_stmt* stmt : statements)
+        sqlite3_finalize(stmt);
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+BENCHMARK(BM_BareRead)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadStores)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_LoadOneStore, 0)->Name("BM_LoadOrgnizations")->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_LoadOneStore, 1)->Name("BM_LoadCards")->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_LoadOneStore, 2)->Name("BM_LoadPersonels")->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_LoadOneStore, 3)->Name("BM_LoadAcessGroups")->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Keel::CSingleton<Keel::CMessageLoopForNotify>::Instance()->WaitIdle();
+    Keel::Testing::ShutdownAll();
+    g_datasets.clear();
+    return 0;
+}

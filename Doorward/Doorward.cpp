@@ -3,8 +3,71 @@
 #include "AccessControllerAppUI.h"
 #include "HostPointerHolder.h"
 #include "controller/DBOperation/AbstractDBOperation.h"
+#include "controller/DBOperation/DBCheckImpl.h"
+#include "controller/DBOperation/DBPostProcess.h"
+#include "controller/DBOperation/DBVersionUpgrader.h"
+#include "logical/Database/AccessControllerDBConn.h"
+#include "logical/Database/DataBaseOperator.h"
+#include "logical/Orgnization/AcessGroupManager.h"
+#include "logical/Orgnization/OrgnizationManager.h"
+#include "logical/Orgnization/OrgnizationManagerDelegate.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/CardManagerDelegate.h"
+#include "logical/Personel/PersonelManager.h"
+#include "logical/Personel/PersonelManagerDelegate.h"
+
+#include "Keel/FileUtil.h"
+#include "Keel/Log.h"
+#include "Keel/MessageLoopWorkThread.h"
+#include "Keel/Singleton.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "Viewhub/DBCheckOperation.h"
+#include "Viewhub/PublicClientController.h"
+#include "krt/krt.h"
+
+#include <memory>
+#include <new>
 
 namespace Doorward {
+
+namespace {
+
+const char kLogger[] = "ACC";
+const char kVideoIntercomDBName[] = "VideoIntercom";
+
+// Start-up goes on past a failed step, so each one is logged by name.
+void LogFailedStep(const char* step)
+{
+    KLOG_ERROR(kLogger, "Init error, failed to %s.", step);
+}
+
+CPublicClientController* HostController()
+{
+    return TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+}
+
+Keel::CMessageLoopWorkThread* WorkThread()
+{
+    return Keel::CSingleton<Keel::CMessageLoopWorkThread>::Instance();
+}
+
+bool FileExists(const std::string& path)
+{
+    return KRT_AccessFile(path.c_str(), 0) == 0;
+}
+
+// One run of the host's check over a check object of the module. False, with the check's
+// message logged, when the check fails.
+bool RunCheck(CDBCheckImpl& check)
+{
+    Viewhub::CDBCheckOperation operation(&check);
+    if (operation.Exec() == 0)
+        return true;
+    KLOG_FATAL(kLogger, "InitDatabase error, msg: %s", check.GetErrorMsg().toUtf8().constData());
+    return false;
+}
+
+} // namespace
 
 std::string CDoorward::GetPluginName()
 {
@@ -33,13 +96,150 @@ orvane::IAbstractDBOperation* CDoorward::GetDBOperation()
 
 bool CDoorward::Init()
 {
-    // The database check, the stores and the delegates join start-up with their subsystems;
-    // until then the module does not start.
-    return false;
+    if (!InitDatabase())
+        return false;
+    CDataBaseOperator::Instance()->Init();
+    if (!m_pDBOperation) {
+        m_pDBOperation = new (std::nothrow) CAbstractDBOperation();
+        if (!m_pDBOperation)
+            LogFailedStep("create the database operation");
+    }
+
+    // A person is built from its cards, so the card store starts before the person store.
+    Keel::CSingleton<COrgnizationManager>::Instance()->Init();
+    Keel::CSingleton<CCardManager>::Instance()->Init();
+    Keel::CSingleton<CPersonelManager>::Instance()->Init();
+    Keel::CSingleton<CAcessGroupManager>::Instance()->Init();
+
+    WorkThread()->Start();
+    if (!WorkThread()->IsRunning())
+        LogFailedStep("start the work thread");
+
+    CPublicClientController* controller = HostController();
+    if (!controller)
+        LogFailedStep("find the host controller; the data interfaces are not registered");
+    if (!m_pOrgnizationDelegate) {
+        m_pOrgnizationDelegate = new (std::nothrow) COrgnizationManagerDelegate();
+        if (!m_pOrgnizationDelegate)
+            LogFailedStep("create the organisation delegate");
+    }
+    if (m_pOrgnizationDelegate) {
+        if (controller)
+            controller->SetOrgnizationExManager(m_pOrgnizationDelegate);
+        CHostPointerHolder::Instance()->SetOrgnizationManager(m_pOrgnizationDelegate);
+    }
+    if (!m_pPersonelDelegate) {
+        m_pPersonelDelegate = new (std::nothrow) CPersonelManagerDelegate();
+        if (!m_pPersonelDelegate)
+            LogFailedStep("create the person delegate");
+    }
+    if (m_pPersonelDelegate && controller)
+        controller->SetPersonelManager(m_pPersonelDelegate);
+    if (!m_pCardDelegate) {
+        m_pCardDelegate = new (std::nothrow) CCardManagerDelegate();
+        if (!m_pCardDelegate)
+            LogFailedStep("create the card delegate");
+    }
+    if (m_pCardDelegate && controller)
+        controller->SetCardManager(m_pCardDelegate);
+    return true;
+}
+
+bool CDoorward::InitDatabase()
+{
+    std::string version;
+    std::unique_ptr<CDBCheckImpl> check(new (std::nothrow) CDBCheckImpl(kAccessControllerDBName));
+    if (!check) {
+        KLOG_ERROR(kLogger, "InitDatabase error, failed to new CDBCheckImpl.");
+    } else {
+        version = check->GetMaintainDBVersion();
+        if (!RunCheck(*check))
+            return false;
+    }
+
+    const std::string dir = Keel::FileUtil::GetCurExeDirUtf8();
+    if (FileExists(dir + kVideoIntercomDBName) || FileExists(dir + "maintain/" + kVideoIntercomDBName)) {
+        std::unique_ptr<CDBCheckImpl> intercom(new (std::nothrow) CDBCheckImpl(kVideoIntercomDBName));
+        if (!intercom) {
+            KLOG_ERROR(kLogger, "InitDatabase error, failed to new CDBCheckImpl.");
+            return false;
+        }
+        if (!RunCheck(*intercom))
+            return false;
+    }
+
+    if (!orvane::DBPostProcessV260())
+        KLOG_ERROR(kLogger, "Doorward InitDatabase error, failed to DBPostProcessV260.");
+
+    // Opened only now, on the file the check has left; a connection of an earlier start-up
+    // may still be open on a file the check has since replaced.
+    CAccessControllerDBConn* conn = CAccessControllerDBConn::Instance();
+    try {
+        conn->Open(CAccessControllerDBConn::DatabasePath(), true, std::string());
+    } catch (const Rowvault::CSQlite3Error& e) {
+        KLOG_ERROR(kLogger, "InitDatabase error, failed to open the access-control database: %s",
+                   e.GetErrorMessage().c_str());
+    }
+    m_bDatabaseOpen = true;
+
+    UpgradeDatabaseVersion(version, kAccessControllerDBName);
+    return true;
+}
+
+bool CDoorward::UpgradeDatabaseVersion(const std::string& version, const std::string& dbName)
+{
+    CDBVersionUpgrader* upgrader = CDBVersionUpgrader::Instance();
+    upgrader->SetDBInfo(version, dbName);
+    upgrader->RecordPendingMigrations();
+    if (upgrader->NeedUpgradeV2611())
+        upgrader->UpgradeV2611();
+    if (upgrader->NeedUpgradeV2620())
+        upgrader->UpgradeV2620();
+    if (upgrader->NeedUpgradeV2703())
+        upgrader->UpgradeV2703();
+    return true;
 }
 
 void CDoorward::Uninit()
 {
+    // The host lets go of each delegate before it is deleted, so it never holds a dead one.
+    CPublicClientController* controller = HostController();
+    if (m_pOrgnizationDelegate) {
+        CHostPointerHolder::Instance()->SetOrgnizationManager(nullptr);
+        if (controller)
+            controller->SetOrgnizationExManager(nullptr);
+        delete m_pOrgnizationDelegate;
+        m_pOrgnizationDelegate = nullptr;
+    }
+    if (m_pPersonelDelegate) {
+        if (controller)
+            controller->SetPersonelManager(nullptr);
+        delete m_pPersonelDelegate;
+        m_pPersonelDelegate = nullptr;
+    }
+    if (m_pCardDelegate) {
+        if (controller)
+            controller->SetCardManager(nullptr);
+        delete m_pCardDelegate;
+        m_pCardDelegate = nullptr;
+    }
+
+    CDataBaseOperator::Instance()->UnInit();
+    Keel::CSingleton<COrgnizationManager>::Instance()->UnInit();
+    Keel::CSingleton<CPersonelManager>::Instance()->UnInit();
+    Keel::CSingleton<CCardManager>::Instance()->UnInit();
+    Keel::CSingleton<CAcessGroupManager>::Instance()->UnInit();
+
+    WorkThread()->Stop();
+
+    delete m_pDBOperation;
+    m_pDBOperation = nullptr;
+
+    // Last, when nothing of the module runs statements any more.
+    if (m_bDatabaseOpen) {
+        CAccessControllerDBConn::Instance()->Close();
+        m_bDatabaseOpen = false;
+    }
 }
 
 orvane::IAbstractAppAccessControlUI* CDoorward::CreateAppUI()

@@ -4,6 +4,8 @@
 
 #include "Viewhub/IClientAppPluginAPI.h"
 
+#include <string>
+
 namespace Doorward {
 
 class CAccessControllerAppUI;
@@ -14,6 +16,10 @@ class CAbstractDBOperation;
 
 // The plugin object the host loads. It owns the app UI, the three data delegates and the
 // database-operation object, and releases them only through Uninit and DestroyAppUI.
+//
+// Init brings the module up in a fixed order on the host's GUI thread and fails only when the
+// databases cannot be checked; Uninit takes it down again, also after a failed Init, and a
+// later Init starts it once more.
 class CDoorward : public QObject, public orvane::IClientAppPluginAPI {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "Doorward")
@@ -43,11 +49,19 @@ public:
     orvane::IAbstractAppAccessControlUI* GetAppUI() override;
 
 private:
+    // The start-up check and upgrade of the databases; false when the module cannot start.
+    bool InitDatabase();
+    // The data migrations the version found before the check asks for; always true.
+    bool UpgradeDatabaseVersion(const std::string& version, const std::string& dbName);
+
     CAccessControllerAppUI* m_pAppUI = nullptr;
     COrgnizationManagerDelegate* m_pOrgnizationDelegate = nullptr;
     CPersonelManagerDelegate* m_pPersonelDelegate = nullptr;
     CCardManagerDelegate* m_pCardDelegate = nullptr;
     CAbstractDBOperation* m_pDBOperation = nullptr;
+    // The access-control connection was opened by this start-up; shut-down closes it, since the
+    // next start-up's check may put another file in its place.
+    bool m_bDatabaseOpen = false;
 };
 
 } // namespace Doorward

@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -149,12 +150,23 @@ void Use(int divisor)
     g_current = divisor;
 }
 
+// Milliseconds each store took, summed over the iterations, in start order.
+double g_storeMs[4] = {};
+
+template <class Store>
+void TimedInit(int slot)
+{
+    const auto start = std::chrono::steady_clock::now();
+    Keel::CSingleton<Store>::Instance()->Init();
+    g_storeMs[slot] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void LoadStores()
 {
-    Keel::CSingleton<COrgnizationManager>::Instance()->Init();
-    Keel::CSingleton<CCardManager>::Instance()->Init();
-    Keel::CSingleton<CPersonelManager>::Instance()->Init();
-    Keel::CSingleton<CAcessGroupManager>::Instance()->Init();
+    TimedInit<COrgnizationManager>(0);
+    TimedInit<CCardManager>(1);
+    TimedInit<CPersonelManager>(2);
+    TimedInit<CAcessGroupManager>(3);
 }
 
 void ReleaseStores()
@@ -169,6 +181,8 @@ void BM_LoadStores(benchmark::State& state)
 {
     const int divisor = static_cast<int>(state.range(0));
     Use(divisor);
+    for (double& ms : g_storeMs)
+        ms = 0;
     for (auto _ : state) {
         LoadStores();
         state.PauseTiming();
@@ -180,32 +194,9 @@ void BM_LoadStores(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["persons"] = kPersons / divisor;
-}
-
-// One store's start-up alone; the stores it is built from are loaded beforehand, untimed.
-template <int Store>
-void BM_LoadOneStore(benchmark::State& state)
-{
-    Use(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (Store > 0)
-            Keel::CSingleton<COrgnizationManager>::Instance()->Init();
-        if (Store > 1)
-            Keel::CSingleton<CCardManager>::Instance()->Init();
-        if (Store > 2)
-            Keel::CSingleton<CPersonelManager>::Instance()->Init();
-        state.ResumeTiming();
-        switch (Store) {
-        case 0: Keel::CSingleton<COrgnizationManager>::Instance()->Init(); break;
-        case 1: Keel::CSingleton<CCardManager>::Instance()->Init(); break;
-        case 2: Keel::CSingleton<CPersonelManager>::Instance()->Init(); break;
-        default: Keel::CSingleton<CAcessGroupManager>::Instance()->Init(); break;
-        }
-        state.PauseTiming();
-        ReleaseStores();
-        state.ResumeTiming();
-    }
+    const char* names[] = {"orgs_ms", "cards_ms", "persons_ms", "groups_ms"};
+    for (int i = 0; i < 4; ++i)
+        state.counters[names[i]] = g_storeMs[i] / static_cast<double>(state.iterations());
 }
 
 // Every column of every row of the tables the stores read, through prepared statements.
@@ -250,10 +241,6 @@ void BM_BareRead(benchmark::State& state)
 
 BENCHMARK(BM_BareRead)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadStores)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_LoadOneStore, 0)->Name("BM_LoadOrgnizations")->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_LoadOneStore, 1)->Name("BM_LoadCards")->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_LoadOneStore, 2)->Name("BM_LoadPersonels")->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_LoadOneStore, 3)->Name("BM_LoadAcessGroups")->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

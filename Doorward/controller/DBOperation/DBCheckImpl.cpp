@@ -2,6 +2,7 @@
 
 #include "Keel/FileUtil.h"
 #include "Keel/Singleton.h"
+#include "Rowvault/SQLite3Conn.h"
 #include "Schemalift/DBUpdate.h"
 #include "Schemalift/DataEncryptionMgr.h"
 #include "Viewhub/DBParser.h"
@@ -27,13 +28,68 @@ QString CDBCheckImpl::GetErrorMsg()
     return m_strMsg;
 }
 
+namespace {
+
+// The row copy leaves the Unit table alone, so the operator's settings there (the scene, the
+// migrations still pending) would fall back to the fresh file's defaults. Every row but the
+// file's name and version is carried over; a value the fresh layout sets itself is kept.
+bool CarryUnitRows(const std::string& first, const std::string& second, std::string& error)
+{
+    try {
+        Rowvault::CSQLite3Conn source;
+        source.Open(first, true, std::string());
+        Rowvault::CSQLite3Recordset rs;
+        source.Query("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Unit'", rs);
+        if (rs.IsEOF() || rs.GetInt(0) == 0)
+            return true;
+        rs.Clear();
+        source.Query("SELECT Key, Value FROM Unit WHERE Key NOT IN ('name', 'version')", rs);
+
+        Rowvault::CSQLite3Conn target;
+        target.Open(second, true, std::string());
+        if (!target.Begin()) {
+            error = "cannot begin a transaction on the upgraded file";
+            return false;
+        }
+        try {
+            for (; !rs.IsEOF(); rs.Next()) {
+                const Rowvault::CSQLite3Value key = rs.GetValue(0);
+                const Rowvault::CSQLite3Value value = rs.GetValue(1);
+                target.Execute("UPDATE Unit SET Value = ? WHERE Key = ? AND (Value IS NULL OR Value = '')",
+                               { value, key });
+                target.Execute("INSERT OR IGNORE INTO Unit VALUES(?, ?)", { key, value });
+            }
+        } catch (const Rowvault::CSQlite3Error&) {
+            target.Rollback();
+            throw;
+        }
+        if (!target.Commit()) {
+            error = "cannot commit the settings of the upgraded file";
+            return false;
+        }
+        return true;
+    } catch (const Rowvault::CSQlite3Error& e) {
+        error = e.GetErrorMessage();
+        return false;
+    }
+}
+
+} // namespace
+
 bool CDBCheckImpl::ImportData(QString& msg, const std::string& first, const std::string& second)
 {
     Schemalift::CDBUpdate update;
-    const bool ok = update.ImportData(first, second);
-    if (!ok)
+    if (!update.ImportData(first, second)) {
         msg = QString::fromStdString(update.GetLastErrorMsg());
-    return ok;
+        return false;
+    }
+    std::string error;
+    if (!CarryUnitRows(first, second, error)) {
+        msg = QStringLiteral("Failed to carry the settings of the database %1 over: %2.")
+                  .arg(QString::fromStdString(m_strDBName), QString::fromStdString(error));
+        return false;
+    }
+    return true;
 }
 
 std::string CDBCheckImpl::GetMaintainDBVersion()

@@ -60,23 +60,15 @@ std::string TimeName(time_t t)
     return std::string(Viewhub::DBSchema::kFaceDBFilePrefix) + digits;
 }
 
-// One blob column into a record buffer: the column's bytes, at most its stored size.
+// One blob column into a record buffer: the column's bytes, at most its stored size. The size
+// becomes the bytes really copied, so a damaged size column can neither outrun the buffer nor
+// ask for more memory than the blob holds.
 void ReadBlob(const CSQLite3Recordset& rs, const char* blobColumn, const char* sizeColumn, unsigned char*& buffer,
               int32_t& size)
 {
     int length = 0;
     const unsigned char* data = rs.GetBlob(blobColumn, &length);
-    const int32_t stored = rs.GetInt(sizeColumn);
-    if (!data || length <= 0 || stored <= 0) {
-        Replace(buffer, size, nullptr, 0);
-        return;
-    }
-    // The buffer keeps the stored size (zero-filled past a shorter blob), so size and buffer agree.
-    unsigned char* copy = new unsigned char[static_cast<size_t>(stored) + 1]();
-    std::memcpy(copy, data, static_cast<size_t>(std::min(stored, length)));
-    delete[] buffer;
-    buffer = copy;
-    size = stored;
+    Replace(buffer, size, data, std::min<int32_t>(rs.GetInt(sizeColumn), length));
 }
 
 // Binds one buffer, or NULL when there is none. The data stays with the caller while the

@@ -173,6 +173,16 @@ bool QueryPersonelByPersonelOrgID(std::vector<PersonelInfo>& persons, const std:
     return ReadPersons("SELECT * FROM Personel WHERE PersonelOrgID = ?", { orgId }, persons, true);
 }
 
+bool QueryAllPersonelOrgID(std::vector<std::pair<std::string, std::string>>& personelOrgIds)
+{
+    CSQLite3Recordset rs;
+    if (!Conn().Query("SELECT PersonelID, PersonelOrgID FROM Personel", rs))
+        return false;
+    for (; !rs.IsEOF(); rs.Next())
+        personelOrgIds.emplace_back(rs.GetString(0), rs.GetString(1));
+    return true;
+}
+
 std::string QueryFaceDBNameByPersonelID(const std::string& personelId)
 {
     CSQLite3Recordset rs;
@@ -213,12 +223,14 @@ bool ModifyBindDeviceIDAndDeviceParentID(const std::string& bindDeviceId, const 
 
 bool ModifyDeviceParentID(const std::string& deviceParentId, const std::string& personelId)
 {
-    return Conn().Execute("UPDATE Personel SET DeviceParentID = ? WHERE PersonelID = ?", { deviceParentId, personelId });
+    return Conn().Execute("UPDATE Personel SET DeviceParentID = ? WHERE PersonelID = ?",
+                          { deviceParentId, personelId });
 }
 
 bool ModifyBindDeviceType(int bindDeviceType, const std::string& personelId)
 {
-    return Conn().Execute("UPDATE Personel SET BindDeviceType = ? WHERE PersonelID = ?", { bindDeviceType, personelId });
+    return Conn().Execute("UPDATE Personel SET BindDeviceType = ? WHERE PersonelID = ?",
+                          { bindDeviceType, personelId });
 }
 
 bool ModifyPersonelOrgIDAndORGID(const std::string& personelId, const std::string& orgId, int orgNumber)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Doorward {
@@ -62,6 +63,9 @@ bool QueryAllPersonel(std::vector<PersonelInfo>& persons);
 // As above; BindDeviceType is derived for a person bound to a device: 1 with a room number,
 // 2 without one.
 bool QueryPersonelByPersonelOrgID(std::vector<PersonelInfo>& persons, const std::string& orgId);
+// PersonelID and PersonelOrgID of every row, in table order, decoding nothing: the organisation
+// store files its members from this one read at start-up.
+bool QueryAllPersonelOrgID(std::vector<std::pair<std::string, std::string>>& personelOrgIds);
 
 // The face file holding the person's face; empty when none, when there is no such person or
 // when the statement fails.

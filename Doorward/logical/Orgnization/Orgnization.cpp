@@ -165,12 +165,19 @@ void COrgnization::LoadPersonelIDs()
 {
     std::vector<PersonelInfo> persons;
     PersonelSession::QueryPersonelByPersonelOrgID(persons, GetKey());
+    std::vector<std::string> ids;
+    ids.reserve(persons.size());
+    for (const PersonelInfo& person : persons)
+        ids.emplace_back(person.PersonelID);
+    LoadPersonelIDs(ids);
+}
+
+void COrgnization::LoadPersonelIDs(const std::vector<std::string>& personelIds)
+{
     WriteLock lock(m_lock);
-    for (const PersonelInfo& person : persons) {
-        std::string id(person.PersonelID);
+    for (const std::string& id : personelIds)
         if (m_setPersonelIDs.insert(id).second)
-            m_vecPersonelIDs.push_back(std::move(id));
-    }
+            m_vecPersonelIDs.push_back(id);
 }
 
 bool COrgnization::BindOutDoorDev(const std::string& deviceId)

@@ -55,6 +55,8 @@ public:
     int GetPersonelCount() const;
     // Appends the persons whose row names this organisation.
     void LoadPersonelIDs();
+    // Appends members the store read for it (start-up reads every person's organisation once).
+    void LoadPersonelIDs(const std::vector<std::string>& personelIds);
 
     bool BindOutDoorDev(const std::string& deviceId);
     bool UnbindOutDoorDev(const std::string& deviceId);

@@ -3,6 +3,7 @@
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/OrgnizationBindDevTableSession.h"
 #include "logical/Database/OrgnizationSession.h"
+#include "logical/Database/PersonelSession.h"
 #include "logical/DestroyEntityTask.h"
 #include "logical/StoreTransaction.h"
 
@@ -18,6 +19,8 @@ using ReadLock = boost::shared_lock<boost::shared_mutex>;
 using WriteLock = boost::unique_lock<boost::shared_mutex>;
 
 constexpr int kAdded = 0;
+// Identifiers are kept as their 65-byte record fields hold them.
+constexpr size_t kIdBytes = 64;
 constexpr int kDeleted = 1;
 
 template <class List, class Item>
@@ -63,8 +66,22 @@ void COrgnizationManager::Init()
             loaded.push_back(org);
         }
     }
+    // Every person's organisation in one read, filed per organisation, instead of one person
+    // query (and its decoding) per organisation.
+    std::vector<std::pair<std::string, std::string>> members;
+    const bool haveMembers = PersonelSession::QueryAllPersonelOrgID(members);
+    std::unordered_map<std::string, std::vector<std::string>> membersByOrg;
+    for (const auto& member : members)
+        membersByOrg[DBSessionUtil::CutText(member.second, kIdBytes)].push_back(
+            DBSessionUtil::CutText(member.first, kIdBytes));
     for (const OrgPtr& org : loaded) {
-        org->LoadPersonelIDs();
+        if (!haveMembers) {
+            org->LoadPersonelIDs();
+        } else {
+            auto it = membersByOrg.find(org->GetOrgID());
+            if (it != membersByOrg.end())
+                org->LoadPersonelIDs(it->second);
+        }
         org->LoadBindOutDoorDevs();
     }
 }

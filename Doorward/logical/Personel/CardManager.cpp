@@ -137,6 +137,9 @@ int CCardManager::GetCardLimit() const
 
 CRefPtr<CCard> CCardManager::AddCard(CardInfo& info, int32_t& error)
 {
+    // The connection before the issue lock: a caller inside a batch already holds it, and must
+    // not wait for an issue that itself waits for the connection.
+    CStoreTransaction tx;
     std::lock_guard<std::mutex> issue(m_addMutex);
     error = kAddCardOk;
     const std::string cardId = Keel::GuidUtil::CreateGuid();
@@ -156,7 +159,7 @@ CRefPtr<CCard> CCardManager::AddCard(CardInfo& info, int32_t& error)
         return CRefPtr<CCard>();
     }
     DBSessionUtil::CopyFixedText(info.CardID, cardId);
-    if (!CardTableSession::AddCard(info)) {
+    if (!CardTableSession::AddCard(info) || !tx.Commit()) {
         error = kAddCardWriteFailed;
         return CRefPtr<CCard>();
     }

@@ -98,7 +98,8 @@ private:
     std::unordered_map<std::string, CardEntry> m_mapCards;
     CKeyIndex<std::string, CCard> m_indexByNo;
     CKeyIndex<std::string, CCard> m_indexByHolder;
-    // One issue at a time, so nothing enters between the checks and the insert.
+    // One issue at a time, so nothing enters between the checks and the insert. Taken after
+    // the connection.
     std::mutex m_addMutex;
 };
 

@@ -152,7 +152,8 @@ protected:
                const std::vector<Rowvault::CSQLite3Value>& values = {})
     {
         CSQLite3Recordset rs;
-        File(name).Query("SELECT COUNT(*) FROM FaceTable" + (where.empty() ? std::string() : " WHERE " + where), values, rs);
+        const std::string filter = where.empty() ? std::string() : " WHERE " + where;
+        File(name).Query("SELECT COUNT(*) FROM FaceTable" + filter, values, rs);
         return rs.GetInt(0);
     }
 
@@ -365,8 +366,9 @@ TEST_F(FaceDBManagerTest, TheCountFollowsTheRowsReallyChanged)
         { "the same delete again", [&] { return manager.DeleteFaceByHolderID("H0", file); }, true, 1 },
         { "save over an existing row", [&] { return manager.SaveFace("H1", file, Face("H1", "u")); }, true, 1 },
         { "save of a new row", [&] { return manager.SaveFace("H5", file, Face("H5", "n")); }, true, 2 },
-        { "delete both", [&] { return manager.DeleteFaceByHolderID("H1", file) && manager.DeleteFaceByHolderID("H5", file); },
-          true, 0 },
+        { "delete both",
+          [&] { return manager.DeleteFaceByHolderID("H1", file) && manager.DeleteFaceByHolderID("H5", file); }, true,
+          0 },
         { "delete from an empty file", [&] { return manager.DeleteFaceByHolderID("H1", file); }, true, 0 },
         { "delete from an unknown file", [&] { return manager.DeleteFaceByHolderID("H1", "FaceTable20990101000000"); },
           true, 0 },
@@ -431,6 +433,15 @@ TEST_F(FaceDBManagerTest, EmptyBuffersAreStoredAsNullAndReadBackWithoutBuffers)
         EXPECT_EQ(read.FaceImage, nullptr);
         EXPECT_EQ(read.Template1Size + read.Template2Size + read.ImageSize, 0);
     }
+
+    // A size column larger than its blob (a damaged file) gives the blob's bytes, never more.
+    ASSERT_TRUE(File(file).Execute("INSERT INTO FaceTable(HolderID, Template1, Template1Size, ImageSize) "
+                                   "VALUES('D1', X'616263', 1000000, 9)"));
+    FaceTableRecord read;
+    ASSERT_TRUE(manager.QueryFaceByHolderID("D1", file, read));
+    EXPECT_EQ(Bytes(read.Template1, read.Template1Size), "abc");
+    EXPECT_EQ(read.FaceImage, nullptr);
+    EXPECT_EQ(read.ImageSize, 0);
 }
 
 TEST_F(FaceDBManagerTest, OnlyFaceTableFollowedByFourteenDigitsIsAFaceFile)
@@ -535,8 +546,8 @@ TEST_F(FaceDBManagerTest, ReadsWithoutAFaceLeaveTheRecordAlone)
           false },
         { "person without row", [](FaceTableRecord& f) { return FaceSession::QueryPersonelFace("P-no-row", f); },
           true },
-        { "unknown file", [&](FaceTableRecord& f) { return manager.QueryFaceByHolderID("H0", "FaceTable20990101000000", f); },
-          true },
+        { "unknown file",
+          [&](FaceTableRecord& f) { return manager.QueryFaceByHolderID("H0", "FaceTable20990101000000", f); }, true },
         { "position past the end", [&](FaceTableRecord& f) { return manager.QueryFaceAt(file, 1, f); }, true },
     };
     for (const Row& row : rows) {

@@ -62,7 +62,10 @@ protected:
     // A template of several kilobytes with the characters that break spliced statements.
     const std::string m_big = std::string(6000, 'A') + "'); DROP TABLE Fingerprint; --\n\"%s\"";
     const std::vector<FingerprintRecord> m_rows = {
-        MakeFinger("P1", 1, "p1-f1"), MakeFinger("P1", 2, m_big, 2), MakeFinger("P2", 1, "p2-f1"), MakeFinger("P3", 4, "p3-f4", 2),
+        MakeFinger("P1", 1, "p1-f1"),
+        MakeFinger("P1", 2, m_big, 2),
+        MakeFinger("P2", 1, "p2-f1"),
+        MakeFinger("P3", 4, "p3-f4", 2),
     };
 };
 
@@ -74,7 +77,8 @@ TEST_F(FingerprintSessionTest, QueriesReturnTheirRowsAndAppendToTheCallersVector
         std::vector<FingerprintRecord> expected;
     };
     const std::vector<Row> rows = {
-        { "by holder", [](std::vector<FingerprintRecord>& v) { return Finger::QueryFingerprintByFingerHolderID(v, "P1"); },
+        { "by holder",
+          [](std::vector<FingerprintRecord>& v) { return Finger::QueryFingerprintByFingerHolderID(v, "P1"); },
           { m_rows[0], m_rows[1] } },
         { "by type 1", [](std::vector<FingerprintRecord>& v) { return Finger::QueryFingerprintByFingerType(v, 1); },
           { m_rows[0], m_rows[2] } },

@@ -43,9 +43,11 @@ std::string Dump(const PersonelInfo& p)
     std::ostringstream out;
     out << "PersonelIndex=" << p.PersonelIndex << " PersonelID=" << p.PersonelID << " PersonelOrgID=" << p.PersonelOrgID
         << " PersonelName=" << p.PersonelName << " PersonelGender=" << p.PersonelGender
-        << " PersonelCode=" << p.PersonelCode << " Credentials=" << p.Credentials << " CredentialsNo=" << p.CredentialsNo
+        << " PersonelCode=" << p.PersonelCode << " Credentials=" << p.Credentials
+        << " CredentialsNo=" << p.CredentialsNo
         << " PersonelBirthDate=" << p.PersonelBirthDate << " PersonelPhone=" << p.PersonelPhone
-        << " PersonelEmail=" << p.PersonelEmail << " PersonelPost=" << p.PersonelPost << " HomeAddress=" << p.HomeAddress
+        << " PersonelEmail=" << p.PersonelEmail << " PersonelPost=" << p.PersonelPost
+        << " HomeAddress=" << p.HomeAddress
         << " OriginPlace=" << p.OriginPlace << " Nation=" << p.Nation << " Country=" << p.Country << " City=" << p.City
         << " Education=" << p.Education << " RightInDev=" << p.RightInDev
         << " AuthenticationType=" << p.AuthenticationType << " JoinAttendance=" << p.JoinAttendance
@@ -81,11 +83,11 @@ std::string Code(const std::string& plain)
     return coded;
 }
 
-std::string Repeat(const std::string& piece, int times)
+std::string Repeat(const std::string& unit, int times)
 {
     std::string text;
     for (int i = 0; i < times; ++i)
-        text += piece;
+        text += unit;
     return text;
 }
 

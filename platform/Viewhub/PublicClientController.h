@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+
+#include <atomic>
+
+namespace orvane {
+class IAbstractAcsAlarmManager;
+class IAbstractZebDeviceManager;
+class ICardManager;
+class IOrgnizationManagerEx;
+class IPersonelManager;
+} // namespace orvane
+
+// The host's controller: the module registers its data interfaces here, and the host's own
+// parts (organisation model, pages) find them here. Reached as
+// TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance(); the host creates it
+// before it starts the module.
+//
+// Registrations are made on the GUI thread and may be read from any thread.
+class CPublicClientController : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CPublicClientController(QObject* parent = nullptr);
+    ~CPublicClientController() override;
+
+    // Each stores what it is given, null included (the module clears its registrations so).
+    void SetOrgnizationExManager(orvane::IOrgnizationManagerEx* manager);
+    void SetPersonelManager(orvane::IPersonelManager* manager);
+    void SetCardManager(orvane::ICardManager* manager);
+    void SetAlarmManager(orvane::IAbstractAcsAlarmManager* manager);
+    orvane::IOrgnizationManagerEx* GetOrgnizationExManager() const;
+    orvane::IPersonelManager* GetPersonelManager() const;
+    orvane::ICardManager* GetCardManager() const;
+    orvane::IAbstractAcsAlarmManager* GetAlarmManager() const;
+
+    // The device manager the host hands the module as well; may be null.
+    void SetZebDeviceManager(orvane::IAbstractZebDeviceManager* manager);
+    orvane::IAbstractZebDeviceManager* GetZebDeviceManager() const;
+
+    // The module's card-log search has finished; called on the host's searching thread.
+    void SetCardLogSearchFinished();
+    int GetCardLogSearchFinishedCount() const;
+
+private:
+    std::atomic<orvane::IOrgnizationManagerEx*> m_pOrgnizationManager{nullptr};
+    std::atomic<orvane::IPersonelManager*> m_pPersonelManager{nullptr};
+    std::atomic<orvane::ICardManager*> m_pCardManager{nullptr};
+    std::atomic<orvane::IAbstractAcsAlarmManager*> m_pAlarmManager{nullptr};
+    std::atomic<orvane::IAbstractZebDeviceManager*> m_pDeviceManager{nullptr};
+    std::atomic<int> m_nCardLogSearchFinished{0};
+};

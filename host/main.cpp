@@ -13,6 +13,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -20,9 +22,16 @@
 
 #include "HostSite.h"
 #include "Keel/TestingCore.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "Viewhub/ClientConfigSource.h"
+#include "Viewhub/GroupManager.h"
 #include "Viewhub/IAbstractAppUI.h"
 #include "Viewhub/IAbstractDBOperation.h"
+#include "Viewhub/ICardManager.h"
 #include "Viewhub/IClientAppPluginAPI.h"
+#include "Viewhub/IOrgnizationManagerEx.h"
+#include "Viewhub/IPersonelManager.h"
+#include "Viewhub/PublicClientController.h"
 
 namespace {
 
@@ -40,9 +49,61 @@ void Fail(const QString& text)
     std::fflush(stderr);
 }
 
-// Stand-ins for the two host objects the module keeps as opaque pointers.
-struct CHostGroupManager {};
-struct CHostConfigSource {};
+using Controllers = TesselGUIToolkit::CObjectSingleton<CPublicClientController>;
+
+// What the module (logger "ACC") logged as failing while it started; the last entry is the reason when it
+// did not start.
+std::vector<std::string> FailuresOf(const Keel::Testing::LogCapture& capture)
+{
+    std::vector<std::string> texts;
+    for (const Keel::Testing::LogCapture::Entry& entry : capture.Entries()) {
+        if (entry.logger == "ACC" &&
+            (entry.level == Keel::details::LogLevel::Error || entry.level == Keel::details::LogLevel::Fatal))
+            texts.push_back(entry.text);
+    }
+    return texts;
+}
+
+// The module's data as the host reads it, through the interfaces the module registered.
+struct ModuleCounts {
+    int orgnizations = 0;
+    int persons = 0;
+    int cards = 0;
+};
+
+ModuleCounts CountModuleData(CPublicClientController& controller)
+{
+    ModuleCounts counts;
+    int max = 0;
+    if (orvane::IOrgnizationManagerEx* orgs = controller.GetOrgnizationExManager()) {
+        orvane::OrgnizationInfo root;
+        std::vector<orvane::OrgnizationInfo> level;
+        if (orgs->GetRootOrgnizationInfo(root))
+            level.push_back(root);
+        // Level by level: the module hands out the children of one organisation at a time.
+        while (!level.empty()) {
+            std::vector<orvane::OrgnizationInfo> next;
+            for (const orvane::OrgnizationInfo& info : level) {
+                ++counts.orgnizations;
+                orgs->GetSubOrgnizationInfos(next, info.OrgID);
+            }
+            level.swap(next);
+        }
+    }
+    if (orvane::IPersonelManager* persons = controller.GetPersonelManager())
+        persons->GetPersonelLimits(max, counts.persons);
+    if (orvane::ICardManager* cards = controller.GetCardManager())
+        cards->GetCardLimits(max, counts.cards);
+    return counts;
+}
+
+QString CountsText(const ModuleCounts& counts)
+{
+    return QStringLiteral("Organisations: %1, persons: %2, cards: %3")
+        .arg(counts.orgnizations)
+        .arg(counts.persons)
+        .arg(counts.cards);
+}
 
 } // namespace
 
@@ -66,11 +127,14 @@ int main(int argc, char* argv[])
     QCommandLineOption dataOpt(QStringLiteral("data"), QStringLiteral("Data folder of the module."), QStringLiteral("dir"));
     QCommandLineOption siteOpt(QStringLiteral("site"), QStringLiteral("Site file describing the simulated devices."), QStringLiteral("file"));
     QCommandLineOption smokeOpt(QStringLiteral("smoke"), QStringLiteral("Load, start and stop the module, then exit."));
+    QCommandLineOption checkOpt(QStringLiteral("check"),
+                                QStringLiteral("Start the module, report its start and its data, shut it down and "
+                                               "exit (0 when it started)."));
     QCommandLineOption importDbOpt(QStringLiteral("import-db"),
                                    QStringLiteral("After start-up, import an access-control database file through the "
                                                   "module's database operation."),
                                    QStringLiteral("path"));
-    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, importDbOpt});
+    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt});
     parser.process(app);
 
     QString dataDir = parser.value(dataOpt);
@@ -88,6 +152,11 @@ int main(int argc, char* argv[])
     CHostDeviceManager deviceManager;
     QString error;
     if (!deviceManager.Load(sitePath, error)) {
+        Fail(error);
+        return ExitUsage;
+    }
+    Viewhub::CGroupManager groupManager;
+    if (!deviceManager.FillGroups(groupManager, error)) {
         Fail(error);
         return ExitUsage;
     }
@@ -121,14 +190,37 @@ int main(int argc, char* argv[])
     }
     Say(QStringLiteral("Loaded module %1 from %2").arg(QString::fromStdString(plugin->GetPluginName()), pluginPath));
 
-    CHostGroupManager groupManager;
-    CHostConfigSource configSource;
-    plugin->SetGroupManager(&groupManager);
-    plugin->SetHostInterface4(&configSource);
+    // Everything the module reaches at start-up exists before Init: the controller it
+    // registers with, and the three interfaces it keeps (as opaque pointers to the host's
+    // interfaces, hence the casts).
+    CPublicClientController* controller = Controllers::CreateInstance(nullptr);
+    controller->SetZebDeviceManager(&deviceManager);
+    Viewhub::CClientConfigSource configSource;
+    plugin->SetGroupManager(static_cast<orvane::IGroupManager*>(&groupManager));
+    plugin->SetHostInterface4(static_cast<orvane::IClientConfigSource*>(&configSource));
     plugin->SetDeviceManager(&deviceManager);
 
-    const bool started = plugin->Init();
-    Say(started ? QStringLiteral("The module started.") : QStringLiteral("The module did not start."));
+    bool started = false;
+    std::vector<std::string> failures;
+    {
+        Keel::Testing::LogCapture capture;
+        started = plugin->Init();
+        failures = FailuresOf(capture);
+    }
+    QString startText = QStringLiteral("The module started.");
+    if (!started) {
+        startText = failures.empty() ? QStringLiteral("The module did not start.")
+                                     : QStringLiteral("The module did not start: %1")
+                                           .arg(QString::fromStdString(failures.back()));
+    }
+    Say(startText);
+    if (started) {
+        for (const std::string& text : failures)
+            Say(QStringLiteral("Start-up reported: %1").arg(QString::fromStdString(text)));
+    }
+    const QString countsText = started ? CountsText(CountModuleData(*controller)) : QString();
+    if (started)
+        Say(countsText);
 
     int rc = started ? ExitOk : ExitNotStarted;
     if (parser.isSet(importDbOpt)) {
@@ -145,14 +237,15 @@ int main(int argc, char* argv[])
             rc = ExitImportFailed;
         }
     }
-    if (!parser.isSet(smokeOpt)) {
+    if (!parser.isSet(smokeOpt) && !parser.isSet(checkOpt)) {
         QMainWindow window;
         window.setWindowTitle(QStringLiteral("Doorward host - %1").arg(deviceManager.SiteName()));
         auto* central = new QWidget(&window);
         auto* layout = new QVBoxLayout(central);
-        layout->addWidget(new QLabel(started ? QStringLiteral("The module started.")
-                                             : QStringLiteral("The module did not start."),
-                                     central));
+        layout->addWidget(new QLabel(startText, central));
+        // Until the module's own pages exist, its data shows as counts.
+        if (started)
+            layout->addWidget(new QLabel(countsText, central));
         window.setCentralWidget(central);
         window.resize(1280, 800);
         if (started)
@@ -161,11 +254,14 @@ int main(int argc, char* argv[])
         rc = app.exec() == 0 ? rc : ExitUsage;
         plugin->DestroyAppUI();
     }
-    if (started)
-        plugin->Uninit();
+    // Safe also after a failed start; it clears the module's registrations at the controller.
+    plugin->Uninit();
+    if (parser.isSet(checkOpt))
+        Say(QStringLiteral("The module stopped."));
     // The module's queued notices and tasks run while its code is still loaded.
     Keel::Testing::ShutdownAll();
     // Unloading deletes the plugin's root object.
     loader.unload();
+    Controllers::DestroyInstance();
     return rc;
 }

@@ -1,6 +1,9 @@
 #include "Keel/TimeUtil.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 namespace Keel {
 namespace TimeUtil {
@@ -50,10 +53,68 @@ bool Valid(const Fields& f)
            f.second >= 0 && f.second <= 59;
 }
 
+time_t ToTimeTSlow(const Fields& f);
+
+// mktime re-reads the time-zone settings on every call, which dominates reading thousands of
+// stored times. Most days are 86,400 seconds with one offset throughout, so the seconds of
+// such a day are its midnight plus the time of day; midnights are cached per thread, keyed
+// by the zone in force. Days with a change of offset take the full road.
+struct DayKey {
+    std::string zone;
+    long long year;
+    int month, day;
+    bool operator==(const DayKey& o) const
+    {
+        return year == o.year && month == o.month && day == o.day && zone == o.zone;
+    }
+};
+struct DayKeyHash {
+    size_t operator()(const DayKey& k) const
+    {
+        return std::hash<std::string>()(k.zone) ^ std::hash<long long>()((k.year * 13 + k.month) * 32 + k.day);
+    }
+};
+struct DayInfo {
+    time_t midnight = -1;
+    bool uniform = false; // one offset all day and 86,400 seconds long
+};
+
+time_t ToTimeT(const Fields& f)
+{
+    if (!Valid(f))
+        return -1;
+    thread_local std::unordered_map<DayKey, DayInfo, DayKeyHash> cache;
+    const char* zone = std::getenv("TZ");
+    DayKey key{zone ? zone : std::string("\x01unset"), f.year, f.month, f.day};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() > 4096)
+            cache.clear();
+        DayInfo info;
+        Fields start = f, end = f;
+        start.hour = start.minute = start.second = 0;
+        end.hour = 23;
+        end.minute = end.second = 59;
+        info.midnight = ToTimeTSlow(start);
+        const time_t last = ToTimeTSlow(end);
+        info.uniform = info.midnight != -1 && last - info.midnight == 86399;
+        if (info.uniform) {
+            // The same offset at both ends of the day may still hide a change and its reversal.
+            struct tm a {}, b {};
+            info.uniform = LocalFields(info.midnight, a) && LocalFields(last, b) && a.tm_gmtoff == b.tm_gmtoff &&
+                           a.tm_isdst == b.tm_isdst;
+        }
+        it = cache.emplace(std::move(key), info).first;
+    }
+    if (it->second.uniform)
+        return it->second.midnight + f.hour * 3600 + f.minute * 60 + f.second;
+    return ToTimeTSlow(f);
+}
+
 // Local fields to seconds. mktime alone decides the summer-time flag by guesswork where the
 // local text is not one second: trying both flags makes the answer fixed. In an hour that is
 // repeated the earlier second wins; a time inside a skipped hour moves forward past the gap.
-time_t ToTimeT(const Fields& f)
+time_t ToTimeTSlow(const Fields& f)
 {
     if (!Valid(f))
         return -1;

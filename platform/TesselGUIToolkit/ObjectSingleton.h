@@ -44,16 +44,25 @@ public:
     }
 
 private:
-    static QPointer<T>& Pointer()
-    {
-        static QPointer<T> p;
-        return p;
-    }
-    static std::mutex& Mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
+    // Out of line, so that a library can own the storage of its own singletons: it declares
+    // "extern template class CObjectSingleton<X>;" in X's header and instantiates it once, and
+    // every binary of the process then reaches that library's one instance.
+    static QPointer<T>& Pointer();
+    static std::mutex& Mutex();
 };
+
+template <class T>
+QPointer<T>& CObjectSingleton<T>::Pointer()
+{
+    static QPointer<T> p;
+    return p;
+}
+
+template <class T>
+std::mutex& CObjectSingleton<T>::Mutex()
+{
+    static std::mutex m;
+    return m;
+}
 
 } // namespace TesselGUIToolkit

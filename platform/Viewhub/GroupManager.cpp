@@ -30,10 +30,7 @@ private:
     const std::string m_strName;
 };
 
-CGroupManager::CGroupManager()
-    : m_observers(std::make_shared<CHostObserverList<orvane::IGroupManagerObserver>>())
-{
-}
+CGroupManager::CGroupManager() : m_observers(std::make_shared<CHostObserverList<orvane::IGroupManagerObserver>>()) {}
 
 CGroupManager::~CGroupManager()
 {
@@ -91,9 +88,7 @@ bool CGroupManager::GetGroupResources(int groupId, std::vector<GroupResourceInfo
     return true;
 }
 
-void CGroupManager::ReleaseResource(GroupResourceInfo&)
-{
-}
+void CGroupManager::ReleaseResource(GroupResourceInfo&) {}
 
 bool CGroupManager::RegisterObserver(orvane::IGroupManagerObserver* observer)
 {
@@ -188,6 +183,11 @@ bool CGroupManager::RemoveDoorResource(int groupId, int doorId)
     param.nRegionInputID = doorId;
     observers->Post(param);
     return true;
+}
+
+int CGroupManager::GetWaitingUnregisters() const
+{
+    return m_observers->WaitingUnregisters();
 }
 
 int CGroupManager::GetLiveHandleCount() const

@@ -46,6 +46,8 @@ public:
     // Removes a door from a group and tells the group's observers (state 21, the DoorID).
     bool RemoveDoorResource(int groupId, int doorId);
 
+    // Threads inside UnregisterObserver (of the manager) that wait for a delivery under way.
+    int GetWaitingUnregisters() const;
     // Handles handed out and not given back yet.
     int GetLiveHandleCount() const;
     // Releases of a pointer that is no live handle of this manager (given back twice, or never

@@ -22,8 +22,7 @@ private:
 
 // Stopped with the other posting threads, before the module's notification loop.
 CHostNotifyThread::CHostNotifyThread()
-    : m_loop(std::make_unique<Keel::details::CTaskLoop>("ViewhubNotify", true,
-                                                        Keel::details::CStoppable::RankWorker))
+    : m_loop(std::make_unique<Keel::details::CTaskLoop>("ViewhubNotify", true, Keel::details::CStoppable::RankWorker))
 {
 }
 

@@ -3,6 +3,7 @@
 #include "Viewhub/HostNotifyThread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -16,8 +17,7 @@ namespace Viewhub {
 //
 // Held through a shared pointer: a notice still queued keeps the list alive after its subject
 // has gone.
-template <class Observer>
-class CHostObserverList : public std::enable_shared_from_this<CHostObserverList<Observer>> {
+template <class Observer> class CHostObserverList : public std::enable_shared_from_this<CHostObserverList<Observer>> {
 public:
     using Param = typename Observer::Param;
 
@@ -37,8 +37,11 @@ public:
             return false;
         std::unique_lock<std::mutex> delivering(m_deliverMutex, std::defer_lock);
         // Every delivery runs on the notification thread, so on it none is under way elsewhere.
-        if (!CHostNotifyThread::Instance()->IsNotifyThread())
+        if (!CHostNotifyThread::Instance()->IsNotifyThread()) {
+            m_nWaiting.fetch_add(1);
             delivering.lock();
+            m_nWaiting.fetch_sub(1);
+        }
         std::lock_guard<std::mutex> lock(m_listMutex);
         auto it = std::find(m_observers.begin(), m_observers.end(), observer);
         if (it == m_observers.end())
@@ -46,6 +49,9 @@ public:
         m_observers.erase(it);
         return true;
     }
+
+    // Unregistering threads that wait for a delivery, for tests.
+    int WaitingUnregisters() const { return m_nWaiting.load(); }
 
     // Queues the notice; false when the notification thread refused it.
     bool Post(const Param& param)
@@ -81,6 +87,7 @@ private:
     std::mutex m_deliverMutex; // held for a whole delivery
     std::mutex m_listMutex;
     std::vector<Observer*> m_observers;
+    std::atomic<int> m_nWaiting{0};
 };
 
 } // namespace Viewhub

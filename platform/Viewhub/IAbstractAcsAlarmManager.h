@@ -24,7 +24,7 @@ typedef void (*PFN_AcsEventCallBack)(const int* record, void* user);
 class IAbstractAcsAlarmManager {
 public:
     virtual ~IAbstractAcsAlarmManager() {}
-    virtual bool SearchEvent(const AcsEventSearchCondition& condition) = 0;    // 1
+    virtual bool SearchEvent(const AcsEventSearchCondition& condition) = 0;       // 1
     virtual void SetEventCallBack(PFN_AcsEventCallBack callBack, void* user) = 0; // 2
 };
 

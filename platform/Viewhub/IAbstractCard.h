@@ -12,13 +12,13 @@ namespace orvane {
 class IAbstractCard {
 public:
     virtual ~IAbstractCard() {}
-    virtual std::string GetCardNo() = 0;                                   // 1
-    virtual std::string GetCardHolderID() = 0;                             // 2
-    virtual std::string GetCardID() = 0;                                   // 3
-    virtual void GetValidTime(int64_t& effective, int64_t& expire) = 0;    // 4
-    virtual bool RegisterObserver(ICardObserver* observer) = 0;            // 5
-    virtual bool UnregisterObserver(ICardObserver* observer) = 0;          // 6
-    virtual bool SyncUnregisterObserver(ICardObserver* observer) = 0;      // 7
+    virtual std::string GetCardNo() = 0;                                // 1
+    virtual std::string GetCardHolderID() = 0;                          // 2
+    virtual std::string GetCardID() = 0;                                // 3
+    virtual void GetValidTime(int64_t& effective, int64_t& expire) = 0; // 4
+    virtual bool RegisterObserver(ICardObserver* observer) = 0;         // 5
+    virtual bool UnregisterObserver(ICardObserver* observer) = 0;       // 6
+    virtual bool SyncUnregisterObserver(ICardObserver* observer) = 0;   // 7
 };
 
 } // namespace orvane

@@ -25,16 +25,16 @@ struct CardRecord {
 class ICardManager {
 public:
     virtual ~ICardManager() {}
-    virtual void GetCardLimits(int& max, int& count) = 0;                                              // 1
-    virtual bool GetAllCardInfos(std::vector<CardRecord>& cards) = 0;                                  // 2
+    virtual void GetCardLimits(int& max, int& count) = 0;                                                 // 1
+    virtual bool GetAllCardInfos(std::vector<CardRecord>& cards) = 0;                                     // 2
     virtual bool GetCardInfosByHolder(std::vector<CardRecord>& cards, const std::string& personelId) = 0; // 3
-    virtual bool GetCardInfoByID(CardRecord& card, const std::string& cardId) = 0;                     // 4
-    virtual bool GetCardInfoByCardNo(CardRecord& card, const std::string& cardNo) = 0;                 // 5
-    virtual IAbstractCard* GetCard(const std::string& cardId) = 0;                                     // 6
-    virtual bool ReleaseCard(IAbstractCard* card) = 0;                                                 // 7
-    virtual bool RegisterObserver(ICardMgrObserver* observer) = 0;                                     // 8
-    virtual bool UnregisterObserver(ICardMgrObserver* observer) = 0;                                   // 9
-    virtual bool SyncUnregisterObserver(ICardMgrObserver* observer) = 0;                               // 10
+    virtual bool GetCardInfoByID(CardRecord& card, const std::string& cardId) = 0;                        // 4
+    virtual bool GetCardInfoByCardNo(CardRecord& card, const std::string& cardNo) = 0;                    // 5
+    virtual IAbstractCard* GetCard(const std::string& cardId) = 0;                                        // 6
+    virtual bool ReleaseCard(IAbstractCard* card) = 0;                                                    // 7
+    virtual bool RegisterObserver(ICardMgrObserver* observer) = 0;                                        // 8
+    virtual bool UnregisterObserver(ICardMgrObserver* observer) = 0;                                      // 9
+    virtual bool SyncUnregisterObserver(ICardMgrObserver* observer) = 0;                                  // 10
 };
 
 } // namespace orvane

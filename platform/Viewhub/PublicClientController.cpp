@@ -1,5 +1,7 @@
 #include "Viewhub/PublicClientController.h"
 
+template class TesselGUIToolkit::CObjectSingleton<CPublicClientController>;
+
 CPublicClientController::CPublicClientController(QObject* parent) : QObject(parent) {}
 
 CPublicClientController::~CPublicClientController() = default;

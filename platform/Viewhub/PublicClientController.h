@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "TesselGUIToolkit/ObjectSingleton.h"
+
 #include <atomic>
 
 namespace orvane {
@@ -51,3 +53,7 @@ private:
     std::atomic<orvane::IAbstractZebDeviceManager*> m_pDeviceManager{nullptr};
     std::atomic<int> m_nCardLogSearchFinished{0};
 };
+
+// The controller's one instance lives in this library, so the host program and the module
+// reach the same object.
+extern template class TesselGUIToolkit::CObjectSingleton<CPublicClientController>;

@@ -2,9 +2,18 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "Rowvault/SQLite3Conn.h"
 #include "TempHome.h"
+#include "Viewhub/DBSchema.h"
+
+#include <string>
+#include <vector>
 
 namespace {
+
+// The key of the module's databases in the host's runs, so that the test can read and write
+// them.
+const char kDBKey[] = "host-test-key";
 
 struct HostRun {
     int exitCode = -1;
@@ -17,6 +26,9 @@ HostRun RunHost(const QStringList& args)
     QProcess p;
     p.setProgram(DoorwardTest::BinDir() + QStringLiteral("/doorward-host"));
     p.setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DOORWARD_DB_KEY"), QString::fromLatin1(kDBKey));
+    p.setProcessEnvironment(env);
     p.start();
     HostRun r;
     if (!p.waitForFinished(60000)) {
@@ -32,9 +44,31 @@ HostRun RunHost(const QStringList& args)
 
 class HostTest : public DoorwardTest::CTempHomeTest {
 protected:
-    QStringList Args(const QString& plugin) const
+    QStringList Args(const QString& plugin, const QString& mode = QStringLiteral("--smoke")) const
     {
-        return {QStringLiteral("--smoke"), QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), plugin};
+        return {mode, QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), plugin};
+    }
+    QStringList CheckArgs() const
+    {
+        return Args(DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so"), QStringLiteral("--check"));
+    }
+    std::string DBPath() const { return m_home.PathUtf8() + "Doorward"; }
+
+    // Every row of sql on the module's database, columns joined by "|".
+    std::vector<std::string> Rows(const std::string& sql) const
+    {
+        std::vector<std::string> rows;
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(DBPath(), true, kDBKey);
+        Rowvault::CSQLite3Recordset rs;
+        conn.Query(sql, rs);
+        for (; !rs.IsEOF(); rs.Next()) {
+            std::string row;
+            for (int col = 0; col < rs.GetFieldCount(); ++col)
+                row += (col ? "|" : "") + rs.GetString(col);
+            rows.push_back(row);
+        }
+        return rows;
     }
 };
 
@@ -74,24 +108,117 @@ TEST_F(HostTest, LoadsTheModuleAndReportsItsStart)
     EXPECT_TRUE(r.out.contains(QStringLiteral("Data folder: ") + m_home.Path().chopped(1))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Site: Default site (5 devices)"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Loaded module Doorward from"))) << r.out.toStdString();
-    // Start-up has no subsystems yet, so the module reports that it did not start.
-    EXPECT_TRUE(r.out.contains(QStringLiteral("The module did not start.")));
-    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("The module started."))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Start-up reported:"))) << r.out.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+}
+
+TEST_F(HostTest, CheckStartsReportsAndStopsOnAFreshFolder)
+{
+    const HostRun r = RunHost(CheckArgs());
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("The module started.\nOrganisations: 0, persons: 0, cards: 0\n"
+                                              "The module stopped.\n")))
+        << r.out.toStdString();
+    EXPECT_EQ(std::vector<std::string>{Viewhub::DBSchema::kCurrentVersion},
+              Rows("SELECT Value FROM Unit WHERE Key = 'version'"));
+}
+
+TEST_F(HostTest, CheckUpgradesAnOlderDatabaseAndMigratesItsData)
+{
+    const std::string device = "{5E1A0001-0000-4000-8000-000000000001}";
+    {
+        // A database of 2.6.1.0 as an older client left it: the current tables, its own
+        // version, the operator's scene, two organisations not numbered yet, one person with
+        // one card in an access group on door 2 of a controller of the site (resource 102).
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(DBPath(), true, kDBKey);
+        for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
+            conn.Execute(decl.createSql);
+        conn.Execute("INSERT INTO Unit VALUES('name', 'Doorward'); INSERT INTO Unit VALUES('version', '2.6.1.0');"
+                     "INSERT INTO Unit VALUES('Scene', 'Resident');"
+                     "INSERT INTO Orgnization (OrgID, OrgParentID, OrgName, OrgLevel, ID) "
+                     "VALUES ('org-1', '', 'Head office', 1, 0), ('org-2', 'org-1', 'Branch', 2, 0);"
+                     "INSERT INTO Personel (PersonelID, PersonelOrgID, PersonelName, CredentialsNo, PersonelPhone, "
+                     "PersonelEmail) VALUES ('p-1', 'org-2', 'Ann', '', '', '');"
+                     "INSERT INTO CardTable (CardID, CardHolderID, CardNo, CardPassword, EffectiveDate, ExpireDate) "
+                     "VALUES ('c-1', 'p-1', '1001', '', 0, 0);"
+                     "INSERT INTO AccessGroup (AcessGroupID, GroupName, PlanTemplate, DownloadStatus) "
+                     "VALUES ('g-1', 'Staff', 'no-template', 1);"
+                     "INSERT INTO AccessGroupPersonel VALUES ('g-1', 'p-1');");
+        conn.Execute("INSERT INTO AccessGroupObject VALUES ('g-1', 102, ?, 1)", {Rowvault::CSQLite3Value(device)});
+    }
+
+    const HostRun r = RunHost(CheckArgs());
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("The module started.\nOrganisations: 2, persons: 1, cards: 1\n")))
+        << r.out.toStdString();
+
+    EXPECT_EQ(std::vector<std::string>{Viewhub::DBSchema::kCurrentVersion},
+              Rows("SELECT Value FROM Unit WHERE Key = 'version'"));
+    EXPECT_EQ(std::vector<std::string>{"Resident"}, Rows("SELECT Value FROM Unit WHERE Key = 'Scene'"));
+    EXPECT_EQ(std::vector<std::string>{}, Rows("SELECT Value FROM Unit WHERE Key = 'PendingMigrations'"));
+    // "2.6.1.1": the card's state on the door's controller, door 2 as bit 1; "2.7.0.3": the
+    // organisations numbered, the person following; "2.6.2.0" is not for this version.
+    EXPECT_EQ(std::vector<std::string>{"c-1|g-1|" + device + "|1001|2,0,0,0|-1|2|0"},
+              Rows("SELECT CardGuid, GroupGuid, DeviceGuid, CardNo, DoorRight, PlanIndex, DownStatus, RemoveFlag "
+                   "FROM CardStatusTable"));
+    EXPECT_EQ((std::vector<std::string>{"org-1|1", "org-2|2"}), Rows("SELECT OrgID, ID FROM Orgnization ORDER BY OrgID"));
+    EXPECT_EQ(std::vector<std::string>{"2"}, Rows("SELECT ORGID FROM Personel"));
+    EXPECT_EQ(std::vector<std::string>{"1"}, Rows("SELECT DownloadStatus FROM AccessGroup"));
+}
+
+TEST_F(HostTest, CheckReportsWhyTheModuleDidNotStart)
+{
+    {
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(DBPath(), true, kDBKey);
+        conn.Execute("CREATE TABLE Unit(Key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, Value LONGVARCHAR);"
+                     "INSERT INTO Unit VALUES('name', 'Doorward'); INSERT INTO Unit VALUES('version', '9.0.0.0');");
+    }
+    const HostRun r = RunHost(CheckArgs());
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("The module did not start: InitDatabase error, msg: The version of the "
+                                              "database Doorward (9.0.0.0) is newer than the current version")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("The module stopped.")));
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Organisations:")));
 }
 
 TEST_F(HostTest, RejectsABrokenSiteFile)
 {
+    struct Row {
+        const char* name;
+        const char* site;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"device without guid", "{ \"devices\": [ { \"name\": \"no guid\" } ] }", "device 1 has no \"guid\""},
+        {"groups not a list", "{ \"devices\": [], \"groups\": 3 }", "\"groups\" is not a list"},
+        {"door not on the site",
+         "{ \"devices\": [ { \"guid\": \"d-1\", \"doors\": [ { \"index\": 1, \"name\": \"Gate\" } ] } ],"
+         "  \"groups\": [ { \"id\": 1, \"name\": \"G\", \"doors\": [ { \"id\": 5, \"device\": \"d-1\", "
+         "\"door\": 2 } ] } ] }",
+         "site group 1: door 2 of device d-1 is not on the site"},
+        {"two groups of one id",
+         "{ \"devices\": [], \"groups\": [ { \"id\": 1, \"name\": \"A\" }, { \"id\": 1, \"name\": \"B\" } ] }",
+         "site group 2 has no id of its own"},
+    };
     const QString site = m_home.Path() + QStringLiteral("site.json");
-    {
-        QFile f(site);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("{ \"devices\": [ { \"name\": \"no guid\" } ] }");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            QFile f(site);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(row.site);
+        }
+        QStringList args = Args(DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so"));
+        args << QStringLiteral("--site") << site;
+        const HostRun r = RunHost(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(row.message))) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("Loaded module")));
     }
-    QStringList args = Args(DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so"));
-    args << QStringLiteral("--site") << site;
-    const HostRun r = RunHost(args);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("device 1 has no \"guid\""))) << r.err.toStdString();
 }
 
 } // namespace

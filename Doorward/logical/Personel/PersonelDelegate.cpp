@@ -8,8 +8,7 @@ namespace Doorward {
 namespace {
 
 // A fixed-width field up to its first zero byte, never past its end.
-template <size_t N>
-std::string Text(const char (&field)[N])
+template <size_t N> std::string Text(const char (&field)[N])
 {
     return std::string(field, strnlen(field, N));
 }

@@ -206,7 +206,8 @@ bool CPersonelManagerDelegate::IsNonResidentScene()
 
 // The readers' events come from the event store, which this module does not hold yet: nothing
 // is appended, and the answer tells whether the caller's vector already held records.
-bool CPersonelManagerDelegate::GetDeviceEventRecords(const std::string&, std::vector<orvane::DeviceEventRecord>& records)
+bool CPersonelManagerDelegate::GetDeviceEventRecords(const std::string&,
+                                                     std::vector<orvane::DeviceEventRecord>& records)
 {
     return !records.empty();
 }

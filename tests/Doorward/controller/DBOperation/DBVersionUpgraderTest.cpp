@@ -288,6 +288,7 @@ TEST_F(DBVersionUpgraderTest, AFailedMigrationLeavesTheDatabaseAsItWasAndRunsAtT
         const char* query;   // what the migration rewrites
         const char* before;
         const char* after;
+        const char* logged = "failed and was rolled back";
     };
     using Op = Rowvault::Testing::Op;
     const Row rows[] = {
@@ -299,7 +300,8 @@ TEST_F(DBVersionUpgraderTest, AFailedMigrationLeavesTheDatabaseAsItWasAndRunsAtT
         {"2.7.0.3, half-way", "2.7.0.1", CDBVersionUpgrader::kV2703, Op::Execute, "UPDATE Personel",
          "SELECT group_concat(ID) FROM (SELECT ID FROM Orgnization ORDER BY OrgID)", "0,0", "1,2"},
         {"2.7.0.3, at its begin", "2.7.0.1", CDBVersionUpgrader::kV2703, Op::Begin, "",
-         "SELECT group_concat(ID) FROM (SELECT ID FROM Orgnization ORDER BY OrgID)", "0,0", "1,2"},
+         "SELECT group_concat(ID) FROM (SELECT ID FROM Orgnization ORDER BY OrgID)", "0,0", "1,2",
+         "could not begin its transaction"},
         {"2.7.0.3, at its commit", "2.7.0.1", CDBVersionUpgrader::kV2703, Op::Commit, "",
          "SELECT group_concat(ID) FROM (SELECT ID FROM Orgnization ORDER BY OrgID)", "0,0", "1,2"},
     };
@@ -327,7 +329,7 @@ TEST_F(DBVersionUpgraderTest, AFailedMigrationLeavesTheDatabaseAsItWasAndRunsAtT
         Rowvault::Testing::ClearFailures();
         EXPECT_EQ(row.before, Value(row.query));
         EXPECT_NE(std::string::npos, Value(kPendingSql).find(row.id)) << Value(kPendingSql);
-        EXPECT_TRUE(Logged(std::string("the migration ") + row.id + " failed and was rolled back"));
+        EXPECT_TRUE(Logged(std::string("the migration ") + row.id + " " + row.logged));
 
         // The next start-up finds the file at the current version; the pending list still
         // asks for the migration.

@@ -140,8 +140,9 @@ void CModuleStartTest::SetUp()
 void CModuleStartTest::NewPlugin()
 {
     m_pPlugin.reset(new Doorward::CDoorward());
-    m_pPlugin->SetGroupManager(&m_groups);
-    m_pPlugin->SetHostInterface4(&m_config);
+    // The module keeps both as opaque pointers to the host's interfaces.
+    m_pPlugin->SetGroupManager(static_cast<orvane::IGroupManager*>(&m_groups));
+    m_pPlugin->SetHostInterface4(static_cast<orvane::IClientConfigSource*>(&m_config));
 }
 
 void CModuleStartTest::UseFreshFolder(const std::string& name)
@@ -190,8 +191,9 @@ void CModuleStartTest::MakeOldDB(const std::string& version, const std::function
 void CModuleStartTest::AddHostDoor(int doorId, int doorNo, const std::string& device)
 {
     std::vector<GroupResourceInfo> doors;
-    if (!m_groups.GetGroupResources(kHostGroup, doors))
+    if (!m_groups.GetGroupResources(kHostGroup, doors)) {
         ASSERT_TRUE(m_groups.AddGroup(kHostGroup, "Site"));
+    }
     GroupResourceInfo door;
     door.iDoorID = doorId;
     door.iDoorNo = doorNo;

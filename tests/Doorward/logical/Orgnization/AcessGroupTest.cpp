@@ -351,6 +351,9 @@ TEST_F(AcessGroupTest, StoreAnnouncesAddsAndDeletesOnce)
 {
     CNoticeRecorder<CAccessGroupMgrObserver> observer;
     Groups().RegisterObserver(&observer);
+    // The pages carry these records in queued signals, under their qualified names.
+    EXPECT_NE(QMetaType::type("Doorward::CAccessGroupObserver::Param"), QMetaType::UnknownType);
+    EXPECT_NE(QMetaType::type("Doorward::CAccessGroupMgrObserver::Param"), QMetaType::UnknownType);
     CRefPtr<CAcessGroup> guide = Groups().AddAcessGroup("FromGuide", "T", "", "", true);
     CRefPtr<CAcessGroup> page = Groups().AddAcessGroup("FromPage", "T", "", "", false);
     ASSERT_TRUE(guide && page);
@@ -439,6 +442,12 @@ TEST_F(AcessGroupTest, ReleaseKeepsHeldGroupsAndSecondInitDuplicatesNothing)
     EXPECT_FALSE(Groups().GetAcessGroupByName("Held"));
     EXPECT_EQ(held->GetGroupName(), "Held");
     EXPECT_TRUE(held->HasDoor(7));
+
+    // A table that cannot be read loads nothing and leaves the store as it was.
+    ASSERT_TRUE(Raw().Execute("ALTER TABLE AccessGroup RENAME TO AccessGroupAside"));
+    Groups().Init();
+    EXPECT_EQ(Groups().GetAcessGroupCount(), 0);
+    ASSERT_TRUE(Raw().Execute("ALTER TABLE AccessGroupAside RENAME TO AccessGroup"));
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);

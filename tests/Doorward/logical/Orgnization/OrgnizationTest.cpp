@@ -449,6 +449,10 @@ TEST_F(OrgnizationTest, SecondInitAfterReleaseDuplicatesNothing)
     OrgnizationInfo root;
     EXPECT_FALSE(Tree().GetRootOrgnizationInfo(root));
     EXPECT_TRUE(ChildIDs("R").empty());
+    ASSERT_TRUE(Raw().Execute("ALTER TABLE Orgnization RENAME TO OrgnizationAside"));
+    Tree().Init();
+    EXPECT_FALSE(Tree().IsOrgnizationExist("R"));
+    ASSERT_TRUE(Raw().Execute("ALTER TABLE OrgnizationAside RENAME TO Orgnization"));
     Tree().Init();
     std::vector<CRefPtr<COrgnization>> all;
     Tree().GetAllOrgnizations(all);
@@ -466,6 +470,8 @@ TEST_F(OrgnizationTest, StateNoticesNameNoOrganisation)
 {
     CNoticeRecorder<TreeObserver> observer;
     Tree().RegisterObserver(&observer);
+    EXPECT_NE(QMetaType::type("orvane::IOrgnizationExObserver::Param"), QMetaType::UnknownType);
+    EXPECT_NE(QMetaType::type("orvane::IOrgnizationManagerExObserver::Param"), QMetaType::UnknownType);
     Tree().PostManagerState(true, true);
     Tree().PostManagerState(false, true);
     Tree().PostManagerState(false, false);

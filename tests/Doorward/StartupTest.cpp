@@ -1,0 +1,196 @@
+#include "ModuleStartSupport.h"
+
+#include "HostPointerHolder.h"
+#include "controller/DBOperation/AbstractDBOperation.h"
+
+#include "Keel/MessageLoopWorkThread.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "Viewhub/DBSchema.h"
+#include "Viewhub/ICardManager.h"
+#include "Viewhub/IOrgnizationManagerEx.h"
+#include "Viewhub/IPersonelManager.h"
+#include "Viewhub/PublicClientController.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using DoorwardTest::CModuleStartTest;
+namespace DBSchema = Viewhub::DBSchema;
+namespace Seed = DoorwardTest::Seed;
+
+std::vector<std::string> DeclaredObjects(const std::string& dbName)
+{
+    std::vector<std::string> names;
+    for (const DBSchema::TableDecl& decl : DBSchema::TablesFor(dbName))
+        names.push_back(decl.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool WorkThreadRuns()
+{
+    return Keel::CSingleton<Keel::CMessageLoopWorkThread>::Instance()->IsRunning();
+}
+
+class StartupTest : public CModuleStartTest {
+protected:
+    // The organisations the host sees through the module's registered delegate: the root,
+    // then level by level.
+    std::vector<std::string> HostOrgnizations()
+    {
+        std::vector<std::string> names;
+        orvane::IOrgnizationManagerEx* orgs = Controller().GetOrgnizationExManager();
+        orvane::OrgnizationInfo root;
+        if (!orgs || !orgs->GetRootOrgnizationInfo(root))
+            return names;
+        std::vector<orvane::OrgnizationInfo> level{root};
+        while (!level.empty()) {
+            std::vector<orvane::OrgnizationInfo> next;
+            for (const orvane::OrgnizationInfo& info : level) {
+                names.push_back(info.OrgName);
+                orgs->GetSubOrgnizationInfos(next, info.OrgID);
+            }
+            level.swap(next);
+        }
+        return names;
+    }
+
+    void ExpectNothingRegistered()
+    {
+        EXPECT_EQ(nullptr, Controller().GetOrgnizationExManager());
+        EXPECT_EQ(nullptr, Controller().GetPersonelManager());
+        EXPECT_EQ(nullptr, Controller().GetCardManager());
+        EXPECT_EQ(nullptr, Doorward::CHostPointerHolder::Instance()->GetOrgnizationManager());
+        EXPECT_EQ(nullptr, Plugin().GetDBOperation());
+    }
+};
+
+TEST_F(StartupTest, AFreshFolderStartsStopsAndStartsAgain)
+{
+    ASSERT_TRUE(Plugin().Init());
+    EXPECT_EQ(DeclaredObjects("Doorward"), DoorwardTest::ObjectsOf(Live(), kKey));
+    EXPECT_EQ(DBSchema::kCurrentVersion, Value("SELECT Value FROM Unit WHERE Key = 'version'"));
+    EXPECT_EQ("Doorward", Value("SELECT Value FROM Unit WHERE Key = 'name'"));
+    EXPECT_NE(nullptr, Controller().GetOrgnizationExManager());
+    EXPECT_NE(nullptr, Controller().GetPersonelManager());
+    EXPECT_NE(nullptr, Controller().GetCardManager());
+    EXPECT_EQ(Controller().GetOrgnizationExManager(), Doorward::CHostPointerHolder::Instance()->GetOrgnizationManager());
+    ASSERT_NE(nullptr, Plugin().GetDBOperation());
+    EXPECT_TRUE(WorkThreadRuns());
+    EXPECT_EQ(std::vector<std::string>{}, HostOrgnizations());
+
+    // The host imports a database with an organisation; the next start-up takes it up.
+    const std::string imported = Dir() + "import/Doorward";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Dir() + "import")));
+    DoorwardTest::MakeDB(imported, "", "Doorward", DBSchema::kCurrentVersion,
+                         "INSERT INTO Orgnization (OrgID, OrgName, OrgLevel, ID) VALUES ('org-1', 'Head office', 1, 1);"
+                         "INSERT INTO Orgnization (OrgID, OrgParentID, OrgName, OrgLevel, ID) "
+                         "VALUES ('org-2', 'org-1', 'Branch', 2, 2)");
+    ASSERT_TRUE(Plugin().GetDBOperation()->ImportDB(QString::fromStdString(imported)));
+
+    Plugin().Uninit();
+    ExpectNothingRegistered();
+    EXPECT_FALSE(WorkThreadRuns());
+
+    ASSERT_TRUE(Plugin().Init());
+    EXPECT_NE(nullptr, Controller().GetPersonelManager());
+    EXPECT_NE(nullptr, Controller().GetCardManager());
+    EXPECT_NE(nullptr, Plugin().GetDBOperation());
+    EXPECT_TRUE(WorkThreadRuns());
+    EXPECT_EQ((std::vector<std::string>{"Head office", "Branch"}), HostOrgnizations());
+    EXPECT_FALSE(DoorwardTest::Exists(Maintained()));
+
+    int max = 0;
+    int count = -1;
+    Controller().GetPersonelManager()->GetPersonelLimits(max, count);
+    EXPECT_EQ(0, count);
+    Controller().GetCardManager()->GetCardLimits(max, count);
+    EXPECT_EQ(0, count);
+    EXPECT_EQ(std::vector<std::string>{}, Failures());
+}
+
+TEST_F(StartupTest, AFailingCheckStartsNothingAndShutDownIsSafe)
+{
+    DoorwardTest::MakeDB(Live(), kKey, "Doorward", "2.7.2.0");
+    EXPECT_FALSE(Plugin().Init());
+    ExpectNothingRegistered();
+    EXPECT_FALSE(WorkThreadRuns());
+    EXPECT_EQ((std::vector<std::string>{"InitDatabase error, msg: The version of the database Doorward (2.7.2.0) is "
+                                        "newer than the current version (2.7.1.0)."}),
+              Failures());
+
+    Plugin().Uninit();
+    ExpectNothingRegistered();
+    // Shut-down created nothing either: the refused file is as it was.
+    EXPECT_EQ("2.7.2.0", Value("SELECT Value FROM Unit WHERE Key = 'version'"));
+    EXPECT_EQ((std::vector<std::string>{"Doorward"}), DoorwardTest::FilesIn(Dir()));
+}
+
+TEST_F(StartupTest, TheIntercomDatabaseIsCheckedWhereverItLies)
+{
+    struct Row {
+        const char* name;
+        bool beside;
+        bool maintained;
+        const char* version;
+        bool started;
+    };
+    const Row rows[] = {
+        {"absent", false, false, DBSchema::kCurrentVersion, true},
+        {"beside the executable", true, false, DBSchema::kCurrentVersion, true},
+        {"only under maintain", false, true, DBSchema::kCurrentVersion, true},
+        {"beside, refused", true, false, "2.7.2.0", false},
+        {"only under maintain, refused", false, true, "2.7.2.0", false},
+    };
+    const std::string dialRow = "INSERT INTO DialLog (GUIID, DeviceGUIID, OccurTime) VALUES ('call-1', 'dev-1', 5)";
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UseFreshFolder("intercom" + std::to_string(++n));
+        if (row.beside)
+            DoorwardTest::MakeDB(Live("VideoIntercom"), kKey, "VideoIntercom", row.version, dialRow);
+        if (row.maintained) {
+            MakeMaintainFolder();
+            // Maintained copies are plain while the maintenance secret is empty.
+            DoorwardTest::MakeDB(Maintained("VideoIntercom"), "", "VideoIntercom", row.version, dialRow);
+        }
+
+        EXPECT_EQ(row.started, Plugin().Init());
+        const bool present = row.beside || row.maintained;
+        if (row.started) {
+            // Checked, merged into the access-control database and removed.
+            EXPECT_EQ(present ? "dev-1" : "<none>", Value("SELECT DeviceGUIID FROM DialLog WHERE GUIID = 'call-1'"));
+            EXPECT_FALSE(DoorwardTest::Exists(Live("VideoIntercom")));
+            EXPECT_FALSE(DoorwardTest::Exists(Maintained("VideoIntercom")));
+        } else {
+            const std::vector<std::string> failures = Failures();
+            ASSERT_FALSE(failures.empty());
+            EXPECT_NE(std::string::npos, failures.back().find("InitDatabase error, msg: The version of the database "
+                                                              "VideoIntercom (2.7.2.0) is newer"))
+                << failures.back();
+            EXPECT_EQ(nullptr, Plugin().GetDBOperation());
+        }
+    }
+}
+
+TEST_F(StartupTest, AStepThatFailsIsLoggedAndStartUpGoesOn)
+{
+    TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
+    EXPECT_TRUE(Plugin().Init());
+    EXPECT_NE(nullptr, Plugin().GetDBOperation());
+    // The organisation delegate still serves the module's own parts.
+    EXPECT_NE(nullptr, Doorward::CHostPointerHolder::Instance()->GetOrgnizationManager());
+    EXPECT_EQ((std::vector<std::string>{
+                  "Init error, failed to find the host controller; the data interfaces are not registered."}),
+              Failures());
+    Plugin().Uninit();
+    EXPECT_EQ(nullptr, Doorward::CHostPointerHolder::Instance()->GetOrgnizationManager());
+    TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
+}
+
+} // namespace

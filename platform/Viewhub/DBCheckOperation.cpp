@@ -1,5 +1,7 @@
 #include "Viewhub/DBCheckOperation.h"
 
+#include "Viewhub/DBKeys.h"
+
 #include "Viewhub/BaseDBCheckImpl.h"
 #include "Viewhub/DBCheckImplHelper.h"
 #include "Viewhub/DBCrypt.h"
@@ -22,24 +24,7 @@ namespace {
 
 const char kLogger[] = "Viewhub";
 
-// The keys of one check, wiped when it ends.
-struct Keys {
-    std::string module;
-    std::string maintain;
-
-    Keys()
-    {
-        Rowvault::CSQLite3Conn::GetStaticKey(module);
-        maintain = Keel::CSingleton<Schemalift::CDataEncryptionMgr>::Instance()->GetMaintainDBSecret();
-    }
-    ~Keys()
-    {
-        std::fill(module.begin(), module.end(), '\0');
-        std::fill(maintain.begin(), maintain.end(), '\0');
-    }
-    Keys(const Keys&) = delete;
-    Keys& operator=(const Keys&) = delete;
-};
+using Keys = Viewhub::CDBKeys;
 
 std::string LivePath(const std::string& name)
 {
@@ -103,7 +88,9 @@ bool ReadsAs(const std::string& path, const std::string& name, std::string& erro
 }
 
 // Runs the layout's declarations and writes its Unit rows where they are missing.
-void Declare(Rowvault::CSQLite3Conn& conn, const std::string& dbName)
+} // namespace
+
+void DeclareSchema(Rowvault::CSQLite3Conn& conn, const std::string& dbName)
 {
     if (!conn.Begin())
         throw Rowvault::CSQlite3Error(1, "cannot begin a transaction");
@@ -119,8 +106,6 @@ void Declare(Rowvault::CSQLite3Conn& conn, const std::string& dbName)
     if (!conn.Commit())
         throw Rowvault::CSQlite3Error(1, "cannot commit the declarations");
 }
-
-} // namespace
 
 CDBCheckOperation::CDBCheckOperation(CBaseDBCheckImpl* impl) : m_pImpl(impl)
 {
@@ -148,7 +133,7 @@ bool CDBCheckOperation::CreateDB(const std::string& path, const std::string& dbN
     try {
         Rowvault::CSQLite3Conn conn;
         conn.Open(path, true, std::string());
-        Declare(conn, dbName);
+        DeclareSchema(conn, dbName);
         return true;
     } catch (const Rowvault::CSQlite3Error& e) {
         error = e.GetErrorMessage();
@@ -290,7 +275,7 @@ bool CDBCheckOperation::Complete(const std::string& name, QString& msg)
     try {
         Rowvault::CSQLite3Conn conn;
         conn.Open(LivePath(name), true, std::string());
-        Declare(conn, name);
+        DeclareSchema(conn, name);
         return true;
     } catch (const Rowvault::CSQlite3Error& e) {
         return Fail(msg, QStringLiteral("Failed to complete the layout of the database %1: %2.")

@@ -5,7 +5,16 @@
 #include <QString>
 #include <string>
 
+namespace Rowvault {
+class CSQLite3Conn;
+}
+
 namespace Viewhub {
+
+// Declares every table and index of the layout of dbName ("Doorward", "VideoIntercom", an
+// event or face file name) on an open file and writes its Unit rows, in one transaction; what
+// exists already is kept. Throws Rowvault::CSQlite3Error.
+void DeclareSchema(Rowvault::CSQLite3Conn& conn, const std::string& dbName);
 
 class CBaseDBCheckImpl;
 

@@ -1,5 +1,7 @@
 #include "logical/Database/DataBaseOperator.h"
 
+#include "Viewhub/DBKeys.h"
+
 #include "controller/DBOperation/DBParser.h"
 #include "controller/DBOperation/DBUpdate.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
@@ -30,24 +32,7 @@ const char kFaceDBFilter[] = "FaceTable*";
 const char kMaintainDir[] = "maintain";
 const char kUpdateTemplate[] = "Update_For_EventDB";
 
-// The two keys of one maintenance run, wiped when it ends.
-struct Keys {
-    std::string module;
-    std::string maintain;
-
-    Keys()
-    {
-        Rowvault::CSQLite3Conn::GetStaticKey(module);
-        maintain = Keel::CSingleton<Schemalift::CDataEncryptionMgr>::Instance()->GetMaintainDBSecret();
-    }
-    ~Keys()
-    {
-        std::fill(module.begin(), module.end(), '\0');
-        std::fill(maintain.begin(), maintain.end(), '\0');
-    }
-    Keys(const Keys&) = delete;
-    Keys& operator=(const Keys&) = delete;
-};
+using Keys = Viewhub::CDBKeys;
 
 std::string ExeDir()
 {

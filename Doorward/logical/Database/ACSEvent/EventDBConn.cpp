@@ -1,5 +1,7 @@
 #include "logical/Database/ACSEvent/EventDBConn.h"
 
+#include "Viewhub/DBCheckOperation.h"
+
 #include "Keel/FileUtil.h"
 #include "Viewhub/DBSchema.h"
 
@@ -22,15 +24,9 @@ std::string ShortDate(const QDate& date)
 bool CEventDBConn::CreateTables(CSQLite3Conn& conn)
 {
     try {
-        if (!conn.Begin())
-            return false;
-        for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::EventDBTables())
-            conn.Execute(decl.createSql);
-        for (const Viewhub::DBSchema::UnitRow& row : Viewhub::DBSchema::UnitRows(Viewhub::DBSchema::kEventDBName))
-            conn.Execute(Viewhub::DBSchema::kUnitInsertSql, { CSQLite3Value(row.key), CSQLite3Value(row.value) });
-        return conn.Commit();
+        Viewhub::DeclareSchema(conn, Viewhub::DBSchema::kEventDBName);
+        return true;
     } catch (const CSQlite3Error&) {
-        conn.Rollback();
         return false;
     }
 }

@@ -35,35 +35,9 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<CSQLite3Value>& par
         throw CSQlite3Error(SQLITE_RANGE, "statement takes " + std::to_string(expected) + " values, " +
                                               std::to_string(params.size()) + " given");
     }
-    for (size_t i = 0; i < params.size(); ++i) {
-        const int index = static_cast<int>(i) + 1;
-        const CSQLite3Value& v = params[i];
-        int rc = SQLITE_OK;
-        switch (v.GetType()) {
-        case CSQLite3Value::kInteger:
-            rc = sqlite3_bind_int64(stmt, index, v.AsInt64());
-            break;
-        case CSQLite3Value::kFloat:
-            rc = sqlite3_bind_double(stmt, index, v.AsDouble());
-            break;
-        case CSQLite3Value::kText:
-            // The values outlive the statement's run inside this call.
-            rc = sqlite3_bind_text(stmt, index, v.Size() ? reinterpret_cast<const char*>(v.Data()) : "",
-                                   static_cast<int>(v.Size()), SQLITE_STATIC);
-            break;
-        case CSQLite3Value::kBlob:
-            if (v.Size())
-                rc = sqlite3_bind_blob(stmt, index, v.Data(), static_cast<int>(v.Size()), SQLITE_STATIC);
-            else
-                rc = sqlite3_bind_zeroblob(stmt, index, 0);
-            break;
-        default:
-            rc = sqlite3_bind_null(stmt, index);
-            break;
-        }
-        if (rc != SQLITE_OK)
-            throw EngineError(db, rc);
-    }
+    const int rc = BindValues(stmt, params);
+    if (rc != SQLITE_OK)
+        throw EngineError(db, rc);
 }
 
 // Prepares the one statement of sql; a second statement in the text is refused, since its
@@ -131,6 +105,42 @@ void ReadRows(sqlite3* db, sqlite3_stmt* stmt, std::vector<std::string>& names,
 }
 
 } // namespace
+
+int BindValues(sqlite3_stmt* stmt, const std::vector<CSQLite3Value>& params)
+{
+    if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(params.size()))
+        return SQLITE_RANGE;
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        const CSQLite3Value& v = params[i];
+        int rc = SQLITE_OK;
+        switch (v.GetType()) {
+        case CSQLite3Value::kInteger:
+            rc = sqlite3_bind_int64(stmt, index, v.AsInt64());
+            break;
+        case CSQLite3Value::kFloat:
+            rc = sqlite3_bind_double(stmt, index, v.AsDouble());
+            break;
+        case CSQLite3Value::kText:
+            // The values outlive the statement's run.
+            rc = sqlite3_bind_text(stmt, index, v.Size() ? reinterpret_cast<const char*>(v.Data()) : "",
+                                   static_cast<int>(v.Size()), SQLITE_STATIC);
+            break;
+        case CSQLite3Value::kBlob:
+            if (v.Size())
+                rc = sqlite3_bind_blob(stmt, index, v.Data(), static_cast<int>(v.Size()), SQLITE_STATIC);
+            else
+                rc = sqlite3_bind_zeroblob(stmt, index, 0);
+            break;
+        default:
+            rc = sqlite3_bind_null(stmt, index);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
 
 CSQLite3Conn::~CSQLite3Conn()
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Rowvault {
 
@@ -88,5 +89,10 @@ private:
     int m_lastCode = 0;
     std::string m_lastMessage;
 };
+
+// Binds values to the "?" of a caller-prepared statement, in order, without copying them (they
+// must outlive the statement's run). SQLITE_OK, SQLITE_RANGE when the count differs, or the
+// engine's code.
+int BindValues(sqlite3_stmt* stmt, const std::vector<CSQLite3Value>& params);
 
 } // namespace Rowvault

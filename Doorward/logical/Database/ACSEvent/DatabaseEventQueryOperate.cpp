@@ -52,39 +52,6 @@ bool WeekOverlaps(const std::string& first, const std::string& last, const std::
 }
 
 // Binds params to a kept statement. Texts and blobs are not copied: they outlive the step.
-bool BindAll(sqlite3_stmt* stmt, const CDatabaseEventQueryOperate::Params& params)
-{
-    if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(params.size()))
-        return false;
-    for (size_t i = 0; i < params.size(); ++i) {
-        const int index = static_cast<int>(i) + 1;
-        const CSQLite3Value& v = params[i];
-        int rc = SQLITE_OK;
-        switch (v.GetType()) {
-        case CSQLite3Value::kInteger:
-            rc = sqlite3_bind_int64(stmt, index, v.AsInt64());
-            break;
-        case CSQLite3Value::kFloat:
-            rc = sqlite3_bind_double(stmt, index, v.AsDouble());
-            break;
-        case CSQLite3Value::kText:
-            rc = sqlite3_bind_text(stmt, index, v.Size() ? reinterpret_cast<const char*>(v.Data()) : "",
-                                   static_cast<int>(v.Size()), SQLITE_STATIC);
-            break;
-        case CSQLite3Value::kBlob:
-            rc = v.Size() ? sqlite3_bind_blob(stmt, index, v.Data(), static_cast<int>(v.Size()), SQLITE_STATIC)
-                          : sqlite3_bind_zeroblob(stmt, index, 0);
-            break;
-        default:
-            rc = sqlite3_bind_null(stmt, index);
-            break;
-        }
-        if (rc != SQLITE_OK)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 CDatabaseEventQueryOperate::CFile::~CFile()
@@ -253,7 +220,7 @@ bool CDatabaseEventQueryOperate::ExecutePreparedOnDB(const std::string& sql, con
         file->statements.erase(sql);
         return false;
     }
-    const bool ok = BindAll(stmt, params) && sqlite3_step(stmt) == SQLITE_DONE;
+    const bool ok = Rowvault::BindValues(stmt, params) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_DONE;
     sqlite3_reset(stmt);
     // The bound texts belong to the caller.
     sqlite3_clear_bindings(stmt);

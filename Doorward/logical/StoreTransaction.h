@@ -1,5 +1,9 @@
 #pragma once
 
+#include <boost/thread/locks.hpp>
+#include <boost/thread/shared_mutex.hpp>
+#include <string>
+
 namespace Doorward {
 
 // Brackets one change of a store or entity in a transaction of the access-control
@@ -24,5 +28,26 @@ private:
     bool m_bOpen = false;
     bool m_bResult = false;
 };
+
+// Changes one stored field of an entity: an unchanged value writes nothing; otherwise the row
+// is written first, inside a store transaction taken before the field's lock, and memory
+// changes only when the write and the bracket succeeded. False when nothing was changed.
+template <class T, class Write>
+bool WriteFirstSetField(boost::shared_mutex& mutex, T& field, const T& value, Write write, const std::string& key)
+{
+    {
+        boost::shared_lock<boost::shared_mutex> lock(mutex);
+        if (field == value)
+            return false;
+    }
+    CStoreTransaction tx;
+    boost::unique_lock<boost::shared_mutex> lock(mutex);
+    if (field == value)
+        return false;
+    if (!write(value, key) || !tx.Commit())
+        return false;
+    field = value;
+    return true;
+}
 
 } // namespace Doorward

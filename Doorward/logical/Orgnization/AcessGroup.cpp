@@ -117,19 +117,7 @@ int CAcessGroup::GetDownloadStatus() const
 bool CAcessGroup::SetText(std::string& field, const std::string& value,
                           bool (*write)(const std::string&, const std::string&))
 {
-    {
-        ReadLock lock(m_fieldLock);
-        if (field == value)
-            return false;
-    }
-    CStoreTransaction tx;
-    WriteLock lock(m_fieldLock);
-    if (field == value)
-        return false;
-    if (!write(value, GetKey()) || !tx.Commit())
-        return false;
-    field = value;
-    return true;
+    return WriteFirstSetField(m_fieldLock, field, value, write, GetKey());
 }
 
 bool CAcessGroup::SetGroupName(const std::string& groupName)

@@ -76,19 +76,7 @@ void COrgnization::GetOrgnizationInfo(OrgnizationInfo& info) const
 template <class T, class Write>
 bool COrgnization::SetField(T& field, const T& value, Write write)
 {
-    {
-        ReadLock lock(m_lock);
-        if (field == value)
-            return false;
-    }
-    CStoreTransaction tx;
-    WriteLock lock(m_lock);
-    if (field == value)
-        return false;
-    if (!write(value, GetKey()) || !tx.Commit())
-        return false;
-    field = value;
-    return true;
+    return WriteFirstSetField(m_lock, field, value, write, GetKey());
 }
 
 bool COrgnization::SetOrgName(const std::string& orgName)

@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <malloc.h>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -177,49 +178,34 @@ void ReleaseStores()
     Keel::CSingleton<COrgnizationManager>::Instance()->UnInit();
 }
 
-void BM_LoadStores(benchmark::State& state)
-{
-    const int divisor = static_cast<int>(state.range(0));
-    Use(divisor);
-    for (double& ms : g_storeMs)
-        ms = 0;
-    for (auto _ : state) {
-        LoadStores();
-        state.PauseTiming();
-        const int persons = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelCount();
-        const int cards = Keel::CSingleton<CCardManager>::Instance()->GetCardCount();
-        if (persons != kPersons / divisor || cards != persons * kCardsPerPerson)
-            state.SkipWithError("the stores did not load every row");
-        ReleaseStores();
-        state.ResumeTiming();
-    }
-    state.counters["persons"] = kPersons / divisor;
-    const char* names[] = {"orgs_ms", "cards_ms", "persons_ms", "groups_ms"};
-    for (int i = 0; i < 4; ++i)
-        state.counters[names[i]] = g_storeMs[i] / static_cast<double>(state.iterations());
-}
-
 // Every column of every row of the tables the stores read, through prepared statements.
-void BM_BareRead(benchmark::State& state)
-{
-    const int divisor = static_cast<int>(state.range(0));
-    Use(divisor);
-    sqlite3* db = CAccessControllerDBConn::Instance()->GetConnectPtr();
-    const char* tables[] = {"Orgnization",    "OrgnizationBindDevTable", "CardTable",          "Personel",
-                            "AccessGroup",    "AccessGroupObject",       "AccessGroupPersonel"};
-    std::vector<sqlite3_stmt*> statements;
-    for (const char* table : tables) {
-        sqlite3_stmt* stmt = nullptr;
-        const std::string sql = std::string("SELECT * FROM ") + table;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-        statements.push_back(stmt);
+class CBareReader {
+public:
+    CBareReader()
+    {
+        sqlite3* db = CAccessControllerDBConn::Instance()->GetConnectPtr();
+        const char* tables[] = {"Orgnization",    "OrgnizationBindDevTable", "CardTable",          "Personel",
+                                "AccessGroup",    "AccessGroupObject",       "AccessGroupPersonel"};
+        for (const char* table : tables) {
+            sqlite3_stmt* stmt = nullptr;
+            const std::string sql = std::string("SELECT * FROM ") + table;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(db));
+            m_statements.push_back(stmt);
+        }
     }
-    int64_t rows = 0;
-    for (auto _ : state) {
+    ~CBareReader()
+    {
+        for (sqlite3_stmt* stmt : m_statements)
+            sqlite3_finalize(stmt);
+    }
+
+    // The rows read.
+    int64_t Read()
+    {
         std::string sink;
-        rows = 0;
-        for (sqlite3_stmt* stmt : statements) {
+        int64_t rows = 0;
+        for (sqlite3_stmt* stmt : m_statements) {
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 const int columns = sqlite3_column_count(stmt);
                 for (int c = 0; c < columns; ++c) {
@@ -233,9 +219,59 @@ void BM_BareRead(benchmark::State& state)
             sqlite3_reset(stmt);
         }
         benchmark::DoNotOptimize(sink);
+        return rows;
     }
-    for (sqlite3_stmt* stmt : statements)
-        sqlite3_finalize(stmt);
+
+private:
+    std::vector<sqlite3_stmt*> m_statements;
+};
+
+void BM_LoadStores(benchmark::State& state)
+{
+    const int divisor = static_cast<int>(state.range(0));
+    Use(divisor);
+    for (double& ms : g_storeMs)
+        ms = 0;
+    // A bare read before every load, so the ratio compares runs made under the same load of
+    // the machine.
+    CBareReader reader;
+    double bareMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto bareStart = std::chrono::steady_clock::now();
+        reader.Read();
+        bareMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bareStart).count();
+        state.ResumeTiming();
+        LoadStores();
+        state.PauseTiming();
+        const int persons = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelCount();
+        const int cards = Keel::CSingleton<CCardManager>::Instance()->GetCardCount();
+        if (persons != kPersons / divisor || cards != persons * kCardsPerPerson)
+            state.SkipWithError("the stores did not load every row");
+        ReleaseStores();
+        // Hand the freed stores back, so the next load starts on a heap like a fresh start's
+        // instead of paying for merging the last run's free blocks.
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+    state.counters["persons"] = kPersons / divisor;
+    const char* names[] = {"orgs_ms", "cards_ms", "persons_ms", "groups_ms"};
+    double loadMs = 0;
+    for (int i = 0; i < 4; ++i) {
+        state.counters[names[i]] = g_storeMs[i] / static_cast<double>(state.iterations());
+        loadMs += g_storeMs[i];
+    }
+    state.counters["bare_ms"] = bareMs / static_cast<double>(state.iterations());
+    state.counters["ratio"] = bareMs > 0 ? loadMs / bareMs : 0;
+}
+
+void BM_BareRead(benchmark::State& state)
+{
+    Use(static_cast<int>(state.range(0)));
+    CBareReader reader;
+    int64_t rows = 0;
+    for (auto _ : state)
+        rows = reader.Read();
     state.counters["rows"] = static_cast<double>(rows);
 }
 

@@ -5,10 +5,12 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Keel {
@@ -31,10 +33,6 @@ bool TakeFault(std::atomic<int>& counter)
     return false;
 }
 
-// Parameters made current by CAESParamsSetRAII, innermost last. Per thread, so a background
-// job coding under other parameters never changes what another thread writes.
-thread_local std::vector<AESParams> t_current;
-
 void Cleanse(std::string& s)
 {
     if (!s.empty())
@@ -48,33 +46,254 @@ struct SivKey {
     ~SivKey() { OPENSSL_cleanse(bytes, sizeof bytes); }
 };
 
-bool CurrentKey(SivKey& key)
-{
-    AESParams p = t_current.empty() ? GetDefaultAESParams() : t_current.back();
-    const bool usable = p.key.size() == kHalfKeyLen && p.macKey.size() == kHalfKeyLen;
-    if (usable) {
-        std::memcpy(key.bytes, p.macKey.data(), kHalfKeyLen);
-        std::memcpy(key.bytes + kHalfKeyLen, p.key.data(), kHalfKeyLen);
+// AES-256-SIV without associated data, on the AES block cipher. Setting up the library's own
+// SIV cipher costs several microseconds per call (fetches, CMAC and CTR set-up), which
+// dominated loading coded columns; here the key schedules, the CMAC subkeys and the S2V start
+// value are computed once per key and thread, and a short field costs a few block
+// encryptions. The output is the standard construction's, byte for byte.
+class SivCodec {
+public:
+    SivCodec() = default;
+    SivCodec(const SivCodec&) = delete;
+    SivCodec& operator=(const SivCodec&) = delete;
+    ~SivCodec() { Reset(); }
+
+    // Makes key (S2V half first) the codec's key; false leaves the codec unusable.
+    bool SetKey(const unsigned char* key)
+    {
+        if (m_ready && std::memcmp(key, m_key, sizeof m_key) == 0)
+            return true;
+        Reset();
+        m_mac = NewBlockCipher(key);
+        m_ctr = NewBlockCipher(key + kHalfKeyLen);
+        unsigned char zero[kBlock] = {};
+        unsigned char l[kBlock];
+        if (!m_mac || !m_ctr || !Encipher(m_mac, zero, l)) {
+            Reset();
+            return false;
+        }
+        Double(l, m_k1);
+        Double(m_k1, m_k2);
+        OPENSSL_cleanse(l, sizeof l);
+        // D = CMAC(0^128), the start of S2V for every message.
+        if (!Cmac(zero, kBlock, nullptr, m_d)) {
+            Reset();
+            return false;
+        }
+        std::memcpy(m_key, key, sizeof m_key);
+        m_ready = true;
+        return true;
     }
-    Cleanse(p.key);
-    Cleanse(p.macKey);
-    return usable;
-}
 
-const EVP_CIPHER* Cipher()
-{
-    struct Holder {
-        EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-SIV", nullptr);
-        ~Holder() { EVP_CIPHER_free(cipher); }
-    };
-    static Holder holder;
-    return holder.cipher;
-}
+    // out (kTagLen + len bytes) = V || CTR(V, in).
+    bool Seal(const unsigned char* in, size_t len, unsigned char* out)
+    {
+        return m_ready && S2V(in, len, out) && Ctr(out, in, len, out + kTagLen);
+    }
 
-struct CtxDeleter {
-    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+    // in = V || C with at least one byte of C; out (len - kTagLen bytes) gets the plain text,
+    // which is wiped again when the tag does not match.
+    bool Open(const unsigned char* in, size_t len, unsigned char* out)
+    {
+        if (!m_ready || len <= kTagLen)
+            return false;
+        const size_t plainLen = len - kTagLen;
+        unsigned char check[kTagLen];
+        const bool ok = Ctr(in, in + kTagLen, plainLen, out) && S2V(out, plainLen, check) &&
+                        CRYPTO_memcmp(check, in, kTagLen) == 0;
+        if (!ok)
+            OPENSSL_cleanse(out, plainLen);
+        return ok;
+    }
+
+private:
+    static constexpr size_t kBlock = 16;
+
+    void Reset()
+    {
+        EVP_CIPHER_CTX_free(m_mac);
+        EVP_CIPHER_CTX_free(m_ctr);
+        m_mac = m_ctr = nullptr;
+        OPENSSL_cleanse(m_key, sizeof m_key);
+        OPENSSL_cleanse(m_k1, sizeof m_k1);
+        OPENSSL_cleanse(m_k2, sizeof m_k2);
+        OPENSSL_cleanse(m_d, sizeof m_d);
+        m_ready = false;
+    }
+
+    static EVP_CIPHER_CTX* NewBlockCipher(const unsigned char* key)
+    {
+        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+        if (ctx && EVP_EncryptInit_ex2(ctx, EVP_aes_256_ecb(), key, nullptr, nullptr) == 1 &&
+            EVP_CIPHER_CTX_set_padding(ctx, 0) == 1)
+            return ctx;
+        EVP_CIPHER_CTX_free(ctx);
+        return nullptr;
+    }
+
+    static bool Encipher(EVP_CIPHER_CTX* ctx, const unsigned char* in, unsigned char* out)
+    {
+        int len = 0;
+        return EVP_EncryptUpdate(ctx, out, &len, in, static_cast<int>(kBlock)) == 1 && len == static_cast<int>(kBlock);
+    }
+
+    // Multiplication by x in GF(2^128).
+    static void Double(const unsigned char* in, unsigned char* out)
+    {
+        const unsigned char carry = in[0] & 0x80;
+        for (size_t i = 0; i + 1 < kBlock; ++i)
+            out[i] = static_cast<unsigned char>((in[i] << 1) | (in[i + 1] >> 7));
+        out[kBlock - 1] = static_cast<unsigned char>(in[kBlock - 1] << 1);
+        if (carry)
+            out[kBlock - 1] ^= 0x87;
+    }
+
+    // CMAC under the S2V half of m (len bytes), with endMask (16 bytes, len >= 16) XORed onto
+    // its last 16 bytes when given.
+    bool Cmac(const unsigned char* m, size_t len, const unsigned char* endMask, unsigned char* out) const
+    {
+        const size_t blocks = len == 0 ? 1 : (len + kBlock - 1) / kBlock;
+        const bool complete = len != 0 && len % kBlock == 0;
+        unsigned char x[kBlock] = {};
+        unsigned char block[kBlock];
+        bool ok = true;
+        for (size_t b = 0; b < blocks && ok; ++b) {
+            const size_t at = b * kBlock;
+            const size_t n = std::min(kBlock, len - at);
+            std::memcpy(block, m + at, n);
+            if (n < kBlock) {
+                block[n] = 0x80;
+                std::memset(block + n + 1, 0, kBlock - n - 1);
+            }
+            if (endMask) {
+                for (size_t i = 0; i < n; ++i) {
+                    const size_t pos = at + i;
+                    if (pos + kBlock >= len)
+                        block[i] ^= endMask[pos + kBlock - len];
+                }
+            }
+            if (b + 1 == blocks) {
+                const unsigned char* sub = complete ? m_k1 : m_k2;
+                for (size_t i = 0; i < kBlock; ++i)
+                    block[i] ^= sub[i];
+            }
+            for (size_t i = 0; i < kBlock; ++i)
+                x[i] ^= block[i];
+            ok = Encipher(m_mac, x, x);
+        }
+        if (ok)
+            std::memcpy(out, x, kBlock);
+        OPENSSL_cleanse(block, sizeof block);
+        OPENSSL_cleanse(x, sizeof x);
+        return ok;
+    }
+
+    // S2V of the one string p: the synthetic IV.
+    bool S2V(const unsigned char* p, size_t len, unsigned char* v) const
+    {
+        if (len >= kBlock)
+            return Cmac(p, len, m_d, v);
+        unsigned char t[kBlock];
+        Double(m_d, t);
+        for (size_t i = 0; i < kBlock; ++i)
+            t[i] ^= i < len ? p[i] : (i == len ? 0x80 : 0);
+        const bool ok = Cmac(t, kBlock, nullptr, v);
+        OPENSSL_cleanse(t, sizeof t);
+        return ok;
+    }
+
+    // Counter mode under the CTR half from V with its two marked bits cleared; in and out
+    // may be the same buffer.
+    bool Ctr(const unsigned char* iv, const unsigned char* in, size_t len, unsigned char* out) const
+    {
+        unsigned char counter[kBlock];
+        std::memcpy(counter, iv, kBlock);
+        counter[8] &= 0x7F;
+        counter[12] &= 0x7F;
+        unsigned char stream[kBlock];
+        bool ok = true;
+        for (size_t at = 0; at < len && ok; at += kBlock) {
+            ok = Encipher(m_ctr, counter, stream);
+            const size_t n = std::min(kBlock, len - at);
+            for (size_t i = 0; i < n; ++i)
+                out[at + i] = in[at + i] ^ stream[i];
+            for (size_t i = kBlock; i-- > 0;) {
+                if (++counter[i] != 0)
+                    break;
+            }
+        }
+        OPENSSL_cleanse(stream, sizeof stream);
+        return ok;
+    }
+
+    EVP_CIPHER_CTX* m_mac = nullptr;
+    EVP_CIPHER_CTX* m_ctr = nullptr;
+    unsigned char m_key[2 * kHalfKeyLen] = {};
+    unsigned char m_k1[kBlock] = {};
+    unsigned char m_k2[kBlock] = {};
+    unsigned char m_d[kBlock] = {};
+    bool m_ready = false;
 };
-using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
+
+// Parameters made current on a thread, with the codec for their key, made on first use.
+struct CurrentEntry {
+    AESParams params;
+    std::unique_ptr<SivCodec> codec;
+
+    ~CurrentEntry()
+    {
+        Cleanse(params.key);
+        Cleanse(params.macKey);
+    }
+    CurrentEntry(const AESParams& p) : params(p) {}
+    CurrentEntry(CurrentEntry&&) = default;
+    CurrentEntry& operator=(CurrentEntry&&) = default;
+};
+
+// What coding keeps per thread (one thread-local, looked up once per call): the parameters
+// made current by CAESParamsSetRAII or CCurrentParamsHold, innermost last, so a background job
+// coding under other parameters never changes what another thread writes; the codec of the
+// installation's key; and a buffer for decoded cipher texts, so decoding a column does not
+// allocate per value.
+struct ThreadState {
+    std::vector<CurrentEntry> current;
+    SivCodec installationCodec;
+    std::vector<unsigned char> raw;
+};
+
+ThreadState& State()
+{
+    thread_local ThreadState state;
+    return state;
+}
+
+// The codec of the thread's current key; null when that key is unusable.
+SivCodec* CurrentCodec(ThreadState& st)
+{
+    SivKey key;
+    if (st.current.empty()) {
+        // The installation's key, looked up each time: the data folder may change.
+        std::string field = Secrets::GetFieldKey();
+        const bool usable = field.size() == sizeof key.bytes;
+        if (usable)
+            std::memcpy(key.bytes, field.data(), sizeof key.bytes);
+        Cleanse(field);
+        return usable && st.installationCodec.SetKey(key.bytes) ? &st.installationCodec : nullptr;
+    }
+    CurrentEntry& entry = st.current.back();
+    if (entry.codec)
+        return entry.codec.get();
+    const AESParams& p = entry.params;
+    if (p.key.size() != kHalfKeyLen || p.macKey.size() != kHalfKeyLen)
+        return nullptr;
+    std::memcpy(key.bytes, p.macKey.data(), kHalfKeyLen);
+    std::memcpy(key.bytes + kHalfKeyLen, p.key.data(), kHalfKeyLen);
+    std::unique_ptr<SivCodec> codec(new SivCodec);
+    if (!codec->SetKey(key.bytes))
+        return nullptr;
+    entry.codec = std::move(codec);
+    return entry.codec.get();
+}
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -109,7 +328,7 @@ int Base64Value(char c)
 
 // Only the encoder's own form is accepted: whole quanta, padding only at the end, no other
 // characters, and unused bits zero, so each byte string has exactly one accepted text.
-bool Base64DecodeStrict(const std::string& in, std::vector<unsigned char>& out)
+bool Base64DecodeStrict(std::string_view in, std::vector<unsigned char>& out)
 {
     out.clear();
     if (in.empty() || in.size() % 4 != 0)
@@ -117,7 +336,8 @@ bool Base64DecodeStrict(const std::string& in, std::vector<unsigned char>& out)
     size_t pad = 0;
     if (in[in.size() - 1] == '=')
         pad = in[in.size() - 2] == '=' ? 2 : 1;
-    out.reserve(in.size() / 4 * 3);
+    out.resize(in.size() / 4 * 3 - pad);
+    unsigned char* o = out.data();
     for (size_t i = 0; i < in.size(); i += 4) {
         const bool last = i + 4 == in.size();
         const size_t used = last ? 4 - pad : 4;
@@ -131,11 +351,11 @@ bool Base64DecodeStrict(const std::string& in, std::vector<unsigned char>& out)
             }
             v = (v << 6) | static_cast<unsigned>(d);
         }
-        out.push_back(static_cast<unsigned char>(v >> 16));
+        *o++ = static_cast<unsigned char>(v >> 16);
         if (used >= 3)
-            out.push_back(static_cast<unsigned char>(v >> 8));
+            *o++ = static_cast<unsigned char>(v >> 8);
         if (used == 4)
-            out.push_back(static_cast<unsigned char>(v));
+            *o++ = static_cast<unsigned char>(v);
         if ((used == 2 && (v & 0xFFFF)) || (used == 3 && (v & 0xFF)))
             return false; // bits beyond the last byte must be zero
     }
@@ -158,16 +378,28 @@ AESParams GetDefaultAESParams()
 
 CAESParamsSetRAII::CAESParamsSetRAII(const AESParams& params)
 {
-    t_current.push_back(params);
+    State().current.emplace_back(params);
 }
 
 CAESParamsSetRAII::~CAESParamsSetRAII()
 {
-    if (t_current.empty())
-        return;
-    Cleanse(t_current.back().key);
-    Cleanse(t_current.back().macKey);
-    t_current.pop_back();
+    ThreadState& st = State();
+    if (!st.current.empty())
+        st.current.pop_back();
+}
+
+CCurrentParamsHold::CCurrentParamsHold() : m_pushed(State().current.empty())
+{
+    // With parameters already current there is nothing to look up.
+    if (m_pushed)
+        State().current.emplace_back(GetDefaultAESParams());
+}
+
+CCurrentParamsHold::~CCurrentParamsHold()
+{
+    ThreadState& st = State();
+    if (m_pushed && !st.current.empty())
+        st.current.pop_back();
 }
 
 bool Base64AndAESEncode(std::string& out, const std::string& in)
@@ -175,58 +407,41 @@ bool Base64AndAESEncode(std::string& out, const std::string& in)
     out.clear();
     if (TakeFault(g_failEncode))
         return false;
-    SivKey key;
-    if (!CurrentKey(key))
+    SivCodec* codec = CurrentCodec(State());
+    if (!codec)
         return false;
     if (in.empty())
         return true;
-    const EVP_CIPHER* cipher = Cipher();
-    if (!cipher || in.size() > static_cast<size_t>(INT_MAX) - kTagLen)
+    if (in.size() > static_cast<size_t>(INT_MAX) - kTagLen)
         return false;
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
     std::vector<unsigned char> buf(kTagLen + in.size());
-    int len = 0, fin = 0;
-    const bool ok = ctx && EVP_EncryptInit_ex2(ctx.get(), cipher, key.bytes, nullptr, nullptr) == 1 &&
-                    EVP_EncryptUpdate(ctx.get(), buf.data() + kTagLen, &len,
-                                      reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())) == 1 &&
-                    EVP_EncryptFinal_ex(ctx.get(), buf.data() + kTagLen + len, &fin) == 1 &&
-                    static_cast<size_t>(len + fin) == in.size() &&
-                    EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_AEAD_GET_TAG, static_cast<int>(kTagLen), buf.data()) == 1;
+    const bool ok = codec->Seal(reinterpret_cast<const unsigned char*>(in.data()), in.size(), buf.data());
     if (ok)
         out = Base64Encode(buf.data(), buf.size());
     return ok;
 }
 
-bool AESBase64Decode(std::string& out, const std::string& in)
+bool AESBase64Decode(std::string& out, std::string_view in)
 {
     out.clear();
     if (TakeFault(g_failDecode))
         return false;
-    SivKey key;
-    if (!CurrentKey(key))
+    ThreadState& st = State();
+    SivCodec* codec = CurrentCodec(st);
+    if (!codec)
         return false;
     if (in.empty())
         return true;
-    std::vector<unsigned char> raw;
+    std::vector<unsigned char>& raw = st.raw;
     // An empty plain text codes to "", so a valid code carries at least one byte after the tag.
     if (!Base64DecodeStrict(in, raw) || raw.size() <= kTagLen || raw.size() > static_cast<size_t>(INT_MAX))
         return false;
-    const EVP_CIPHER* cipher = Cipher();
-    if (!cipher)
+    out.resize(raw.size() - kTagLen);
+    if (!codec->Open(raw.data(), raw.size(), reinterpret_cast<unsigned char*>(&out[0]))) {
+        out.clear();
         return false;
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
-    const int ctLen = static_cast<int>(raw.size() - kTagLen);
-    std::vector<unsigned char> plain(static_cast<size_t>(ctLen) + 1);
-    int len = 0, fin = 0;
-    const bool ok =
-        ctx && EVP_DecryptInit_ex2(ctx.get(), cipher, key.bytes, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_AEAD_SET_TAG, static_cast<int>(kTagLen), raw.data()) == 1 &&
-        EVP_DecryptUpdate(ctx.get(), plain.data(), &len, raw.data() + kTagLen, ctLen) == 1 &&
-        EVP_DecryptFinal_ex(ctx.get(), plain.data() + len, &fin) == 1 && len + fin == ctLen;
-    if (ok)
-        out.assign(reinterpret_cast<const char*>(plain.data()), static_cast<size_t>(ctLen));
-    OPENSSL_cleanse(plain.data(), plain.size());
-    return ok;
+    }
+    return true;
 }
 
 } // namespace Encrypt

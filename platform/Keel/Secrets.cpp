@@ -115,25 +115,40 @@ bool CreateKeyFile(const std::string& path)
 std::mutex g_mutex;
 std::map<std::string, Keys> g_cache; // by key-file path
 
-bool InstallationKeys(Keys& keys)
+// The installation's key of the given kind. Field keys are asked for on every coded value,
+// so only the one asked for is copied out.
+bool InstallationKey(std::string Keys::*kind, std::string& key)
 {
     const std::string path = FileUtil::GetCurExeDirUtf8() + kKeyFileName;
     std::lock_guard<std::mutex> lock(g_mutex);
     auto it = g_cache.find(path);
-    if (it != g_cache.end()) {
-        keys = it->second;
-        return true;
+    if (it == g_cache.end()) {
+        Keys loaded;
+        if (!ParseKeyFile(path, loaded)) {
+            if (access(path.c_str(), F_OK) == 0)
+                return false; // a damaged key file is never replaced: files keyed with it would be lost
+            if (!CreateKeyFile(path) || !ParseKeyFile(path, loaded))
+                return false;
+        }
+        it = g_cache.emplace(path, loaded).first;
     }
-    Keys loaded;
-    if (!ParseKeyFile(path, loaded)) {
-        if (access(path.c_str(), F_OK) == 0)
-            return false; // a damaged key file is never replaced: files keyed with it would be lost
-        if (!CreateKeyFile(path) || !ParseKeyFile(path, loaded))
-            return false;
-    }
-    g_cache[path] = loaded;
-    keys = loaded;
+    key = it->second.*kind;
     return true;
+}
+
+// A key given as hex in the environment, decoded once per thread for as long as the text
+// stays the same.
+bool KeyFromHexEnv(const char* env, std::string& key)
+{
+    thread_local std::string lastText, lastKey;
+    thread_local bool lastValid = false;
+    if (lastText != env) {
+        lastText = env;
+        lastValid = FromHex(lastText, lastKey) && lastKey.size() == 64;
+    }
+    if (lastValid)
+        key = lastKey;
+    return lastValid;
 }
 
 } // namespace
@@ -142,26 +157,24 @@ std::string GetDatabaseKey()
 {
     if (const char* env = std::getenv("DOORWARD_DB_KEY"))
         return env;
-    Keys keys;
-    return InstallationKeys(keys) ? keys.db : std::string();
+    std::string key;
+    return InstallationKey(&Keys::db, key) ? key : std::string();
 }
 
 std::string GetFieldKey()
 {
-    if (const char* env = std::getenv("DOORWARD_FIELD_KEY")) {
-        std::string key;
-        return FromHex(env, key) && key.size() == 64 ? key : std::string();
-    }
-    Keys keys;
-    return InstallationKeys(keys) ? keys.field : std::string();
+    std::string key;
+    if (const char* env = std::getenv("DOORWARD_FIELD_KEY"))
+        return KeyFromHexEnv(env, key) ? key : std::string();
+    return InstallationKey(&Keys::field, key) ? key : std::string();
 }
 
 std::string GetMaintainSecret()
 {
     if (const char* env = std::getenv("DOORWARD_MAINTAIN_SECRET"))
         return env;
-    Keys keys;
-    return InstallationKeys(keys) ? keys.maintain : std::string();
+    std::string key;
+    return InstallationKey(&Keys::maintain, key) ? key : std::string();
 }
 
 } // namespace Secrets

@@ -151,7 +151,7 @@ time_t ToTimeTSlow(const Fields& f)
 }
 
 // Reads between minDigits and maxDigits decimal digits at pos.
-bool ReadNumber(const std::string& s, size_t& pos, size_t minDigits, size_t maxDigits, long long& value)
+bool ReadNumber(std::string_view s, size_t& pos, size_t minDigits, size_t maxDigits, long long& value)
 {
     size_t n = 0;
     value = 0;
@@ -163,7 +163,7 @@ bool ReadNumber(const std::string& s, size_t& pos, size_t minDigits, size_t maxD
     return n >= minDigits;
 }
 
-bool ReadInt(const std::string& s, size_t& pos, size_t minDigits, size_t maxDigits, int& value)
+bool ReadInt(std::string_view s, size_t& pos, size_t minDigits, size_t maxDigits, int& value)
 {
     long long v = 0;
     if (!ReadNumber(s, pos, minDigits, maxDigits, v))
@@ -172,7 +172,7 @@ bool ReadInt(const std::string& s, size_t& pos, size_t minDigits, size_t maxDigi
     return true;
 }
 
-bool Expect(const std::string& s, size_t& pos, char c)
+bool Expect(std::string_view s, size_t& pos, char c)
 {
     if (pos >= s.size() || s[pos] != c)
         return false;
@@ -192,7 +192,7 @@ std::string TimeT2StringDatetime(time_t t)
     return TimeT2StrDatetime(t);
 }
 
-time_t StrDatetime2TimeT(const std::string& text)
+time_t StrDatetime2TimeT(std::string_view text)
 {
     Fields f;
     size_t pos = 0;
@@ -204,7 +204,7 @@ time_t StrDatetime2TimeT(const std::string& text)
     return read ? ToTimeT(f) : -1;
 }
 
-time_t StringDate2TimeT(const std::string& text)
+time_t StringDate2TimeT(std::string_view text)
 {
     Fields f;
     size_t pos = 0;

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 
 // Conversions between 64-bit seconds since 1970 and local-time texts. The texts have a fixed
 // width, so they sort chronologically as text and years after 2038 work.
@@ -16,12 +17,12 @@ std::string TimeT2StringDatetime(time_t t);
 
 // Exactly the form above back to seconds; -1 for any other text. In the hour that a switch
 // back from summer time repeats, the text names the earlier of the two seconds.
-time_t StrDatetime2TimeT(const std::string& text);
+time_t StrDatetime2TimeT(std::string_view text);
 
 // A date typed by an operator: "yyyy-MM-dd" or "yyyy/MM/dd" (month and day of one or two
 // digits), optionally followed by " hh:mm:ss" (hour of one or two digits). A date alone is
 // local midnight. Any other text gives -1.
-time_t StringDate2TimeT(const std::string& text);
+time_t StringDate2TimeT(std::string_view text);
 
 // "hh:mm:ss", "yyyy-MM-dd" and "yyyyMMdd" of the local time.
 std::string TimeT2StrTime(time_t t);

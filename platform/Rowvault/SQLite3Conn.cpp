@@ -307,7 +307,8 @@ bool CSQLite3Conn::Execute(const std::string& sql)
     return true;
 }
 
-bool CSQLite3Conn::Execute(const std::string& sql, const std::vector<CSQLite3Value>& params)
+template <class Body>
+void CSQLite3Conn::RunBound(Op op, const std::string& sql, const std::vector<CSQLite3Value>& params, Body body)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     detail::ApplyLatency();
@@ -315,29 +316,37 @@ bool CSQLite3Conn::Execute(const std::string& sql, const std::vector<CSQLite3Val
     try {
         RequireOpen();
         detail::Injected fault;
-        if (detail::TakeFailure(Op::Execute, sql, fault))
+        if (detail::TakeFailure(op, sql, fault))
             throw CSQlite3Error(fault.code, fault.text);
         Statement st;
         PrepareOne(m_db, sql, st);
-        int changes = 0;
-        if (st.stmt) {
+        if (st.stmt)
             Bind(m_db, st.stmt, params);
+        else if (!params.empty())
+            throw CSQlite3Error(SQLITE_RANGE, "statement takes 0 values, " + std::to_string(params.size()) + " given");
+        body(st.stmt);
+    } catch (const CSQlite3Error& e) {
+        detail::Record(op, m_path, sql, e.GetErrorCode(), depth);
+        throw;
+    }
+    detail::Record(op, m_path, sql, SQLITE_OK, depth);
+}
+
+bool CSQLite3Conn::Execute(const std::string& sql, const std::vector<CSQLite3Value>& params)
+{
+    RunBound(Op::Execute, sql, params, [this](sqlite3_stmt* stmt) {
+        int changes = 0;
+        if (stmt) {
             int rc;
             do {
-                rc = sqlite3_step(st.stmt);
+                rc = sqlite3_step(stmt);
             } while (rc == SQLITE_ROW);
             if (rc != SQLITE_DONE)
                 throw EngineError(m_db, rc);
             changes = sqlite3_changes(m_db);
-        } else if (!params.empty()) {
-            throw CSQlite3Error(SQLITE_RANGE, "statement takes 0 values, " + std::to_string(params.size()) + " given");
         }
         m_changes = changes;
-    } catch (const CSQlite3Error& e) {
-        detail::Record(Op::Execute, m_path, sql, e.GetErrorCode(), depth);
-        throw;
-    }
-    detail::Record(Op::Execute, m_path, sql, SQLITE_OK, depth);
+    });
     return true;
 }
 
@@ -348,32 +357,36 @@ bool CSQLite3Conn::Query(const std::string& sql, CSQLite3Recordset& rs)
 
 bool CSQLite3Conn::Query(const std::string& sql, const std::vector<CSQLite3Value>& params, CSQLite3Recordset& rs)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    detail::ApplyLatency();
-    const int depth = SyncDepth();
     std::vector<std::string> names;
     std::vector<std::vector<CSQLite3Value>> rows;
     try {
-        RequireOpen();
-        detail::Injected fault;
-        if (detail::TakeFailure(Op::Query, sql, fault))
-            throw CSQlite3Error(fault.code, fault.text);
-        Statement st;
-        PrepareOne(m_db, sql, st);
-        if (st.stmt)
-            Bind(m_db, st.stmt, params);
-        else if (!params.empty())
-            throw CSQlite3Error(SQLITE_RANGE, "statement takes 0 values, " + std::to_string(params.size()) + " given");
-        ReadRows(m_db, st.stmt, names, rows);
-    } catch (const CSQlite3Error& e) {
+        RunBound(Op::Query, sql, params, [&](sqlite3_stmt* stmt) { ReadRows(m_db, stmt, names, rows); });
+    } catch (const CSQlite3Error&) {
         rs.Clear();
-        detail::Record(Op::Query, m_path, sql, e.GetErrorCode(), depth);
         throw;
     }
     rs.m_names = std::move(names);
     rs.m_rows = std::move(rows);
     rs.m_pos = 0;
-    detail::Record(Op::Query, m_path, sql, SQLITE_OK, depth);
+    return true;
+}
+
+bool CSQLite3Conn::QueryRows(const std::string& sql, const std::vector<CSQLite3Value>& params,
+                             const std::function<void(const CSQLite3Row&)>& visit)
+{
+    RunBound(Op::Query, sql, params, [&](sqlite3_stmt* stmt) {
+        if (!stmt)
+            return;
+        const CSQLite3Row row(stmt);
+        for (;;) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE)
+                return;
+            if (rc != SQLITE_ROW)
+                throw EngineError(m_db, rc);
+            visit(row);
+        }
+    });
     return true;
 }
 

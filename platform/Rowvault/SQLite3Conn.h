@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Rowvault/SQLite3Recordset.h"
+#include "Rowvault/SQLite3Row.h"
 #include "Rowvault/SQLite3Value.h"
 #include "Rowvault/SQlite3Error.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,6 +14,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace Rowvault {
+
+namespace Testing {
+enum class Op;
+}
 
 // One connection to one database file.
 //
@@ -51,6 +57,13 @@ public:
     // at its end). On failure rs is emptied and the error thrown.
     bool Query(const std::string& sql, CSQLite3Recordset& rs);
     bool Query(const std::string& sql, const std::vector<CSQLite3Value>& params, CSQLite3Recordset& rs);
+    // Runs one query and hands each row to visit as the engine steps to it, without reading
+    // the result into memory first; for loading whole tables. The connection's lock is held
+    // throughout, so visit must not wait for other threads that use this connection. On
+    // failure visit may already have seen rows: callers keep what they built only on true.
+    // An exception thrown by visit ends the query and passes through.
+    bool QueryRows(const std::string& sql, const std::vector<CSQLite3Value>& params,
+                   const std::function<void(const CSQLite3Row&)>& visit);
 
     // Begins a transaction. Another Begin while one is open leaves it intact and returns true.
     // False when the connection is not open or the engine refuses.
@@ -78,6 +91,10 @@ private:
     int SyncDepth() const;
     void RequireOpen() const;
     void RunStatements(const std::string& sql);
+    // Runs body(statement) on the one statement of sql with params bound, under the lock, with
+    // the fault hooks and the statement log (statement is null for an empty text).
+    template <class Body>
+    void RunBound(Testing::Op op, const std::string& sql, const std::vector<CSQLite3Value>& params, Body body);
 
     mutable std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;

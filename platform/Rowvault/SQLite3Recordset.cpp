@@ -1,6 +1,6 @@
 #include "Rowvault/SQLite3Recordset.h"
 
-#include "Keel/TimeUtil.h"
+#include "Rowvault/SQLite3Row.h"
 
 #include <cctype>
 
@@ -24,33 +24,6 @@ bool EqualsNoCase(const std::string& a, const std::string& b)
     return true;
 }
 
-bool IsDateOnly(const std::string& s)
-{
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-')
-        return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (!std::isdigit(static_cast<unsigned char>(s[i])))
-            return false;
-    }
-    return true;
-}
-
-time_t TextToSeconds(const std::string& text)
-{
-    const time_t t = Keel::TimeUtil::StrDatetime2TimeT(text);
-    if (t != -1)
-        return t;
-    // -1 is also a real second (one second before the epoch); only its own text means it.
-    if (Keel::TimeUtil::TimeT2StrDatetime(-1) == text)
-        return -1;
-    if (IsDateOnly(text)) {
-        const time_t day = Keel::TimeUtil::StringDate2TimeT(text);
-        if (day != -1)
-            return day;
-    }
-    return 0;
-}
-
 time_t ValueToSeconds(const CSQLite3Value* v)
 {
     if (!v)
@@ -60,7 +33,7 @@ time_t ValueToSeconds(const CSQLite3Value* v)
     case CSQLite3Value::kFloat:
         return static_cast<time_t>(v->AsInt64());
     case CSQLite3Value::kText:
-        return TextToSeconds(v->AsText());
+        return SecondsOfDateText(v->AsText());
     default:
         return 0;
     }

@@ -139,6 +139,20 @@ bool CAccessControllerDBConn::Query(const std::string& sql, const std::vector<CS
     }
 }
 
+bool CAccessControllerDBConn::QueryRows(const std::string& sql, const std::vector<CSQLite3Value>& params,
+                                        const std::function<void(const Rowvault::CSQLite3Row&)>& visit)
+{
+    CHold hold(*this);
+    if (InFailedTransaction())
+        return false;
+    try {
+        return CSQLite3Conn::QueryRows(sql, params, visit);
+    } catch (const CSQlite3Error&) {
+        NoteFailure();
+        return false;
+    }
+}
+
 bool CAccessControllerDBConn::ExecuteBatch(const std::string& sql, const std::vector<std::vector<CSQLite3Value>>& rows)
 {
     if (!Begin())

@@ -18,17 +18,18 @@ namespace Doorward {
 // lock from its outermost Begin to its outermost Commit, so statements of other threads wait
 // for the commit instead of slipping into (or being rolled back with) someone else's batch.
 // Begins nest on the thread that holds the transaction; only the outermost Commit ends it.
-// While a transaction is open, its thread must take no store or entity lock (the lock order
-// is store, entity, connection) and must not wait for another thread that uses the database.
+// The lock order is connection, store, entity (see CStoreTransaction): a thread that holds a
+// store or entity lock must not wait for the connection, and a thread holding the connection
+// must not wait for another thread that uses the database.
 //
-// Failures: Execute, Query and ExecuteBatch turn the wrapper's error into false and log
-// nothing; callers log their own messages. A failure inside a transaction marks it failed:
+// Failures: Execute, Query, QueryRows and ExecuteBatch turn the wrapper's error into false
+// and log nothing; callers log their own messages. A failure inside a transaction marks it failed:
 // later statements of that transaction fail at once (the engine may already have ended it,
 // and they would otherwise be committed on their own), and the outermost Commit rolls back
 // and returns false.
 //
-// Begin, Commit, Rollback, Execute and Query hide the wrapper's calls of the same names;
-// reach them through this class, never through a CSQLite3Conn pointer. Prepared statements
+// Begin, Commit, Rollback, Execute, Query and QueryRows hide the wrapper's calls of the same
+// names; reach them through this class, never through a CSQLite3Conn pointer. Prepared statements
 // on GetConnectPtr() run outside this lock.
 class CAccessControllerDBConn : public Rowvault::CSQLite3Conn, public Keel::CSingleton<CAccessControllerDBConn> {
     friend class Keel::CSingleton<CAccessControllerDBConn>;
@@ -50,6 +51,11 @@ public:
     bool Query(const std::string& sql, Rowvault::CSQLite3Recordset& rs);
     bool Query(const std::string& sql, const std::vector<Rowvault::CSQLite3Value>& params,
                Rowvault::CSQLite3Recordset& rs);
+
+    // One query whose rows are handed to visit as they are read (see CSQLite3Conn::QueryRows);
+    // false on failure, when visit may have seen some rows already.
+    bool QueryRows(const std::string& sql, const std::vector<Rowvault::CSQLite3Value>& params,
+                   const std::function<void(const Rowvault::CSQLite3Row&)>& visit);
 
     // Runs one statement once per row of values, all in one transaction: every row is kept or
     // none is. Stops at the first failing row. False when the transaction cannot be begun, a

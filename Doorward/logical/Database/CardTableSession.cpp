@@ -10,7 +10,8 @@
 
 namespace Doorward {
 
-using Rowvault::CSQLite3Recordset;
+using Rowvault::CSQLite3Row;
+using Rowvault::CSQLite3Value;
 
 CardInfo::CardInfo()
     : CardType(1),
@@ -46,39 +47,59 @@ std::string DateText(int64_t t)
     return Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(t));
 }
 
-// Reads the rows of a CardTable query; numbered gives RowIndex from 0 over the kept rows.
-void ReadCards(CSQLite3Recordset& rs, std::vector<CardInfo>& cards, bool numbered)
+// Reads one CardTable row; false (logged) when its stored password does not decode: handing
+// out a stored text that is not a password would be worse than no card.
+bool ReadCard(const CSQLite3Row& row, CardInfo& card, std::string& password)
 {
+    if (!Keel::Encrypt::AESBase64Decode(password, row.GetText(4))) {
+        DBSessionUtil::LogUndecodableRow(kTable, row.GetString(0));
+        return false;
+    }
+    DBSessionUtil::CopyFixedText(card.CardID, row.GetText(0));
+    DBSessionUtil::CopyFixedText(card.CardHolderID, row.GetText(1));
+    DBSessionUtil::CopyFixedText(card.CardNo, row.GetText(2));
+    card.CardType = row.GetInt(3);
+    DBSessionUtil::CopyFixedText(card.CardPassword, password);
+    card.EffectiveDate = row.GetDateTime(5);
+    card.ExpireDate = row.GetDateTime(6);
+    card.FirstCardDevID = row.GetString(7);
+    card.MaxCardTimes = row.GetInt(8);
+    card.CardGroup = row.GetString(9);
+    card.Fingers = row.GetInt(10);
+    card.DownloadFlag = row.GetInt(11) != 0;
+    card.BindFace = row.GetInt(12) != 0;
+    card.SmartCardFlag = row.GetInt(13) != 0;
+    card.CardIdentifier = row.GetString(14);
+    card.CardStatus = row.GetInt(15) != 0;
+    return true;
+}
+
+// Runs a CardTable query and hands each readable row to visit; numbered gives RowIndex from 0
+// over the kept rows.
+bool VisitCards(const std::string& sql, const std::vector<CSQLite3Value>& params, bool numbered,
+                const std::function<void(const CardInfo&)>& visit)
+{
+    std::string password;
+    const Keel::Encrypt::CCurrentParamsHold keyHold;
     int kept = 0;
-    for (; !rs.IsEOF(); rs.Next()) {
+    return Conn().QueryRows(sql, params, [&](const CSQLite3Row& row) {
         CardInfo card;
-        DBSessionUtil::CopyFixedText(card.CardID, rs.GetString(0));
-        DBSessionUtil::CopyFixedText(card.CardHolderID, rs.GetString(1));
-        DBSessionUtil::CopyFixedText(card.CardNo, rs.GetString(2));
-        card.CardType = rs.GetInt(3);
-        std::string password;
-        if (!Keel::Encrypt::AESBase64Decode(password, rs.GetString(4))) {
-            // Handing out a stored text that is not a password would be worse than no card.
-            DBSessionUtil::LogUndecodableRow(kTable, rs.GetString(0));
-            continue;
-        }
-        DBSessionUtil::CopyFixedText(card.CardPassword, password);
-        card.EffectiveDate = rs.GetDateTime(5);
-        card.ExpireDate = rs.GetDateTime(6);
-        card.FirstCardDevID = rs.GetString(7);
-        card.MaxCardTimes = rs.GetInt(8);
-        card.CardGroup = rs.GetString(9);
-        card.Fingers = rs.GetInt(10);
-        card.DownloadFlag = rs.GetInt(11) != 0;
-        card.BindFace = rs.GetInt(12) != 0;
-        card.SmartCardFlag = rs.GetInt(13) != 0;
-        card.CardIdentifier = rs.GetString(14);
-        card.CardStatus = rs.GetInt(15) != 0;
+        if (!ReadCard(row, card, password))
+            return;
         if (numbered)
             card.RowIndex = kept;
         ++kept;
-        cards.push_back(std::move(card));
-    }
+        visit(card);
+    });
+}
+
+// The same into cards, appended only when the query ran whole.
+bool QueryCards(const std::string& sql, const std::vector<CSQLite3Value>& params, std::vector<CardInfo>& cards,
+                bool numbered)
+{
+    return DBSessionUtil::AppendWhenWhole(cards, [&](const std::function<void(const CardInfo&)>& collect) {
+        return VisitCards(sql, params, numbered, collect);
+    });
 }
 
 } // namespace
@@ -113,20 +134,17 @@ bool ModifyCard(const CardInfo& card)
 
 bool QueryAllCard(std::vector<CardInfo>& cards)
 {
-    CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT * FROM CardTable", rs))
-        return false;
-    ReadCards(rs, cards, true);
-    return true;
+    return QueryCards("SELECT * FROM CardTable", {}, cards, true);
+}
+
+bool QueryAllCard(const std::function<void(const CardInfo&)>& visit)
+{
+    return VisitCards("SELECT * FROM CardTable", {}, true, visit);
 }
 
 bool QueryCardByCardHolderID(std::vector<CardInfo>& cards, const std::string& holderGuid)
 {
-    CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT * FROM CardTable WHERE CardHolderID = ? ", { holderGuid }, rs))
-        return false;
-    ReadCards(rs, cards, false);
-    return true;
+    return QueryCards("SELECT * FROM CardTable WHERE CardHolderID = ? ", { holderGuid }, cards, false);
 }
 
 bool DeleteCardByCardID(const std::string& cardGuid)

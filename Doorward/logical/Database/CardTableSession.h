@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ bool AddCard(const CardInfo& card);
 bool ModifyCard(const CardInfo& card);
 // Every card; RowIndex counts the records appended by this call from 0.
 bool QueryAllCard(std::vector<CardInfo>& cards);
+// Every card handed to visit as it is read, RowIndex from 0, for building a store without a
+// copy of the table in between. visit runs under the connection's lock. False when the query
+// failed, possibly after some cards were seen: the caller then drops what it built.
+bool QueryAllCard(const std::function<void(const CardInfo&)>& visit);
 bool QueryCardByCardHolderID(std::vector<CardInfo>& cards, const std::string& holderGuid);
 bool DeleteCardByCardID(const std::string& cardGuid);
 bool DeleteCardByCardHolderID(const std::string& holderGuid);

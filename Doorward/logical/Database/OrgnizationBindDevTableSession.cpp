@@ -48,6 +48,16 @@ bool QueryOrgnizationBindDevByOrgnizationGuid(const std::string& orgnizationGuid
                        devices);
 }
 
+bool QueryAllOrgnizationBindDevPairs(std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    CSQLite3Recordset rs;
+    if (!Conn().Query("SELECT OrgnizationGuid, OutDoorDevGuid FROM OrgnizationBindDevTable", rs))
+        return false;
+    for (; !rs.IsEOF(); rs.Next())
+        pairs.emplace_back(rs.GetString(0), rs.GetString(1));
+    return true;
+}
+
 bool QueryAllOrgnizationBindDev(std::vector<std::string>& devices)
 {
     return ReadDevices("SELECT * FROM OrgnizationBindDevTable GROUP BY  OutDoorDevGuid", {}, devices);

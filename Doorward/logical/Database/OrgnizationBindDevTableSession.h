@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Doorward {
@@ -15,6 +16,8 @@ bool QueryOrgnizationBindDevByOrgnizationGuidAndOutDoorDevGuid(const std::string
                                                                const std::string& outDoorDevGuid);
 // The devices bound to the organisation.
 bool QueryOrgnizationBindDevByOrgnizationGuid(const std::string& orgnizationGuid, std::vector<std::string>& devices);
+// Every (organisation, device) pair, in table order: one read for loading all organisations.
+bool QueryAllOrgnizationBindDevPairs(std::vector<std::pair<std::string, std::string>>& pairs);
 // Every bound device once, however many organisations it is bound to.
 bool QueryAllOrgnizationBindDev(std::vector<std::string>& devices);
 bool DeleteOrgnizationBindDevByOrgnizationGuidAndOutDoorDevGuid(const std::string& orgnizationGuid,

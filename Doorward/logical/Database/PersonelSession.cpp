@@ -15,6 +15,7 @@ namespace PersonelSession {
 namespace {
 
 using Rowvault::CSQLite3Recordset;
+using Rowvault::CSQLite3Row;
 using Rowvault::CSQLite3Value;
 
 const char kTable[] = "Personel";
@@ -46,29 +47,32 @@ bool Encode(const PersonelInfo& info, CodedTexts& coded)
 }
 
 // Fills info from the current row; false when a coded column does not decode.
-bool ReadRow(const CSQLite3Recordset& rs, PersonelInfo& info)
+// The three decode buffers are the caller's, so a table load reuses them.
+bool ReadRow(const CSQLite3Row& rs, PersonelInfo& info, CodedTexts& plain)
 {
-    std::string credentialsNo, phone, email;
-    if (!Keel::Encrypt::AESBase64Decode(credentialsNo, rs.GetString(6)) ||
-        !Keel::Encrypt::AESBase64Decode(phone, rs.GetString(8)) ||
-        !Keel::Encrypt::AESBase64Decode(email, rs.GetString(9)))
+    std::string& credentialsNo = plain.credentialsNo;
+    std::string& phone = plain.phone;
+    std::string& email = plain.email;
+    if (!Keel::Encrypt::AESBase64Decode(credentialsNo, rs.GetText(6)) ||
+        !Keel::Encrypt::AESBase64Decode(phone, rs.GetText(8)) ||
+        !Keel::Encrypt::AESBase64Decode(email, rs.GetText(9)))
         return false;
-    DBSessionUtil::CopyFixedText(info.PersonelID, rs.GetString(0));
-    DBSessionUtil::CopyFixedText(info.PersonelOrgID, rs.GetString(1));
-    DBSessionUtil::CopyFixedText(info.PersonelName, rs.GetString(2));
+    DBSessionUtil::CopyFixedText(info.PersonelID, rs.GetText(0));
+    DBSessionUtil::CopyFixedText(info.PersonelOrgID, rs.GetText(1));
+    DBSessionUtil::CopyFixedText(info.PersonelName, rs.GetText(2));
     info.PersonelGender = rs.GetInt(3);
-    DBSessionUtil::CopyFixedText(info.PersonelCode, rs.GetString(4));
+    DBSessionUtil::CopyFixedText(info.PersonelCode, rs.GetText(4));
     info.Credentials = rs.GetInt(5);
     DBSessionUtil::CopyFixedText(info.CredentialsNo, credentialsNo);
-    DBSessionUtil::CopyFixedText(info.PersonelBirthDate, rs.GetStrDate(7));
+    DBSessionUtil::CopyFixedText(info.PersonelBirthDate, rs.GetText(7));
     DBSessionUtil::CopyFixedText(info.PersonelPhone, phone);
     DBSessionUtil::CopyFixedText(info.PersonelEmail, email);
-    DBSessionUtil::CopyFixedText(info.PersonelPost, rs.GetString(10));
-    DBSessionUtil::CopyFixedText(info.HomeAddress, rs.GetString(11));
-    DBSessionUtil::CopyFixedText(info.OriginPlace, rs.GetString(12));
-    DBSessionUtil::CopyFixedText(info.Nation, rs.GetString(13));
-    DBSessionUtil::CopyFixedText(info.Country, rs.GetString(14));
-    DBSessionUtil::CopyFixedText(info.City, rs.GetString(15));
+    DBSessionUtil::CopyFixedText(info.PersonelPost, rs.GetText(10));
+    DBSessionUtil::CopyFixedText(info.HomeAddress, rs.GetText(11));
+    DBSessionUtil::CopyFixedText(info.OriginPlace, rs.GetText(12));
+    DBSessionUtil::CopyFixedText(info.Nation, rs.GetText(13));
+    DBSessionUtil::CopyFixedText(info.Country, rs.GetText(14));
+    DBSessionUtil::CopyFixedText(info.City, rs.GetText(15));
     info.Education = rs.GetInt(16);
     info.RightInDev = rs.GetInt(17);
     info.AuthenticationType = rs.GetInt(18);
@@ -77,32 +81,39 @@ bool ReadRow(const CSQLite3Recordset& rs, PersonelInfo& info)
     info.HiredStartDate = rs.GetDateTime(21);
     info.HiredEndDate = rs.GetDateTime(22);
     info.BindDeviceType = rs.GetInt(23);
-    DBSessionUtil::CopyFixedText(info.BindDeviceID, rs.GetString(24));
-    DBSessionUtil::CopyFixedText(info.DeviceParentID, rs.GetString(25));
-    DBSessionUtil::CopyFixedText(info.RoomNo, rs.GetString(26));
+    DBSessionUtil::CopyFixedText(info.BindDeviceID, rs.GetText(24));
+    DBSessionUtil::CopyFixedText(info.DeviceParentID, rs.GetText(25));
+    DBSessionUtil::CopyFixedText(info.RoomNo, rs.GetText(26));
     info.PersonelIndex = rs.GetInt(27);
     // Column 28 (FaceDBName) is not part of the record.
     info.ORGID = rs.GetInt(29);
     return true;
 }
 
-bool ReadPersons(const std::string& sql, const std::vector<CSQLite3Value>& values, std::vector<PersonelInfo>& persons,
-                 bool deriveBindDeviceType)
+bool VisitPersons(const std::string& sql, const std::vector<CSQLite3Value>& values, bool deriveBindDeviceType,
+                  const std::function<void(const PersonelInfo&)>& visit)
 {
-    CSQLite3Recordset rs;
-    if (!Conn().Query(sql, values, rs))
-        return false;
-    for (; !rs.IsEOF(); rs.Next()) {
-        PersonelInfo info;
-        if (!ReadRow(rs, info)) {
-            DBSessionUtil::LogUndecodableRow(kTable, rs.GetString(0));
-            continue;
+    CodedTexts plain;
+    const Keel::Encrypt::CCurrentParamsHold keyHold;
+    PersonelInfo info;
+    return Conn().QueryRows(sql, values, [&](const CSQLite3Row& row) {
+        info = PersonelInfo();
+        if (!ReadRow(row, info, plain)) {
+            DBSessionUtil::LogUndecodableRow(kTable, row.GetString(0));
+            return;
         }
         if (deriveBindDeviceType && info.BindDeviceID[0] != '\0')
             info.BindDeviceType = info.RoomNo[0] == '\0' ? 2 : 1;
-        persons.push_back(info);
-    }
-    return true;
+        visit(info);
+    });
+}
+
+bool ReadPersons(const std::string& sql, const std::vector<CSQLite3Value>& values, std::vector<PersonelInfo>& persons,
+                 bool deriveBindDeviceType)
+{
+    return DBSessionUtil::AppendWhenWhole(persons, [&](const std::function<void(const PersonelInfo&)>& collect) {
+        return VisitPersons(sql, values, deriveBindDeviceType, collect);
+    });
 }
 
 } // namespace
@@ -166,6 +177,11 @@ bool ModifyPersonel(const PersonelInfo& info)
 bool QueryAllPersonel(std::vector<PersonelInfo>& persons)
 {
     return ReadPersons("SELECT * FROM Personel ", {}, persons, false);
+}
+
+bool QueryAllPersonel(const std::function<void(const PersonelInfo&)>& visit)
+{
+    return VisitPersons("SELECT * FROM Personel ", {}, false, visit);
 }
 
 bool QueryPersonelByPersonelOrgID(std::vector<PersonelInfo>& persons, const std::string& orgId)

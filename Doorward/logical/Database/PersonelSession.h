@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,10 @@ bool ModifyPersonel(const PersonelInfo& info);
 
 // Rows whose coded column does not decode are left out, each logged once.
 bool QueryAllPersonel(std::vector<PersonelInfo>& persons);
+// Every readable person handed to visit as it is read, for building a store without a copy
+// of the table in between. visit runs under the connection's lock. False when the query
+// failed, possibly after some persons were seen: the caller then drops what it built.
+bool QueryAllPersonel(const std::function<void(const PersonelInfo&)>& visit);
 // As above; BindDeviceType is derived for a person bound to a device: 1 with a room number,
 // 2 without one.
 bool QueryPersonelByPersonelOrgID(std::vector<PersonelInfo>& persons, const std::string& orgId);

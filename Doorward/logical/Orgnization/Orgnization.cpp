@@ -234,13 +234,18 @@ bool COrgnization::LoadBindOutDoorDevs()
     std::vector<std::string> devices;
     if (!OrgnizationBindDevTableSession::QueryOrgnizationBindDevByOrgnizationGuid(GetKey(), devices))
         return false;
+    LoadBindOutDoorDevs(std::move(devices));
+    return true;
+}
+
+void COrgnization::LoadBindOutDoorDevs(std::vector<std::string> devices)
+{
     std::vector<std::string> unique;
     for (std::string& device : devices)
         if (std::find(unique.begin(), unique.end(), device) == unique.end())
             unique.push_back(std::move(device));
     WriteLock lock(m_lock);
     m_vecOutDoorDevs.swap(unique);
-    return true;
 }
 
 void COrgnization::Post(int type)

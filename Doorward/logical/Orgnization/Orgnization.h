@@ -68,6 +68,8 @@ public:
     int GetBindOutDoorDevCount() const;
     // Refills the list from the bind table.
     bool LoadBindOutDoorDevs();
+    // Sets the list to these devices, each once, in their order (rows the store read at once).
+    void LoadBindOutDoorDevs(std::vector<std::string> devices);
 
 private:
     ~COrgnization() override;

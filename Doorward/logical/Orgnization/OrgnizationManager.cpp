@@ -74,6 +74,12 @@ void COrgnizationManager::Init()
     for (const auto& member : members)
         membersByOrg[DBSessionUtil::CutText(member.second, kIdBytes)].push_back(
             DBSessionUtil::CutText(member.first, kIdBytes));
+    // The bound door stations likewise, in one read.
+    std::vector<std::pair<std::string, std::string>> binds;
+    const bool haveBinds = OrgnizationBindDevTableSession::QueryAllOrgnizationBindDevPairs(binds);
+    std::unordered_map<std::string, std::vector<std::string>> bindsByOrg;
+    for (auto& bind : binds)
+        bindsByOrg[bind.first].push_back(std::move(bind.second));
     for (const OrgPtr& org : loaded) {
         if (!haveMembers) {
             org->LoadPersonelIDs();
@@ -82,7 +88,13 @@ void COrgnizationManager::Init()
             if (it != membersByOrg.end())
                 org->LoadPersonelIDs(it->second);
         }
-        org->LoadBindOutDoorDevs();
+        if (!haveBinds) {
+            org->LoadBindOutDoorDevs();
+        } else {
+            auto it = bindsByOrg.find(org->GetOrgID());
+            if (it != bindsByOrg.end())
+                org->LoadBindOutDoorDevs(std::move(it->second));
+        }
     }
 }
 

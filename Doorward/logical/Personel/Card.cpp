@@ -103,6 +103,12 @@ std::string CCard::GetCardHolderID() const
     return m_strCardHolderID;
 }
 
+bool CCard::IsHeldBy(const std::string& personelId) const
+{
+    ReadLock lock(m_mutex);
+    return m_strCardHolderID == personelId;
+}
+
 std::string CCard::GetCardNo() const
 {
     ReadLock lock(m_mutex);
@@ -149,12 +155,6 @@ int32_t CCard::GetMaxCardTimes() const
 {
     ReadLock lock(m_mutex);
     return m_nMaxCardTimes;
-}
-
-int32_t CCard::GetCardIndex() const
-{
-    ReadLock lock(m_mutex);
-    return m_nCardIndex;
 }
 
 bool CCard::GetDownloadFlag() const

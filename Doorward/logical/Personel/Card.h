@@ -42,6 +42,8 @@ public:
 
     std::string GetCardID() const { return GetKey(); }
     std::string GetCardHolderID() const;
+    // GetCardHolderID() == personelId, without copying the text.
+    bool IsHeldBy(const std::string& personelId) const;
     std::string GetCardNo() const;
     std::string GetCardPassword() const;
     std::string GetCardIdentifier() const;
@@ -50,7 +52,8 @@ public:
     int32_t GetFingers() const;
     int32_t GetCardType() const;
     int32_t GetMaxCardTimes() const;
-    int32_t GetCardIndex() const;
+    // Fixed when the card is made, so it is read without the card's lock.
+    int32_t GetCardIndex() const { return m_nCardIndex; }
     bool GetDownloadFlag() const;
     bool GetSmartCardFlag() const;
     bool GetBindFace() const;
@@ -126,7 +129,7 @@ private:
     bool m_bBindFace;
     std::string m_strCardIdentifier;
     bool m_bCardStatus;
-    int32_t m_nCardIndex;
+    const int32_t m_nCardIndex;
 
     std::atomic<IIndexHook*> m_pIndexHook{nullptr};
 };

@@ -21,12 +21,6 @@ namespace {
 using ReadLock = boost::shared_lock<boost::shared_mutex>;
 using WriteLock = boost::unique_lock<boost::shared_mutex>;
 
-// Cards issued since loading (-1) first, the loaded ones in table order.
-bool ByCardIndex(const CRefPtr<CCard>& a, const CRefPtr<CCard>& b)
-{
-    return a->GetCardIndex() < b->GetCardIndex();
-}
-
 } // namespace
 
 CCardManager::CCardManager()
@@ -45,13 +39,10 @@ CCardManager::~CCardManager()
 
 void CCardManager::Init()
 {
-    std::vector<CardInfo> rows;
-    if (!CardTableSession::QueryAllCard(rows))
-        return;
+    // Built as the rows are read, so no copy of the table is held in between.
     std::vector<CRefPtr<CCard>> cards;
-    cards.reserve(rows.size());
-    for (const CardInfo& row : rows)
-        cards.push_back(new CCard(row));
+    if (!CardTableSession::QueryAllCard([&](const CardInfo& row) { cards.push_back(new CCard(row)); }))
+        return;
     WriteLock lock(m_mutex);
     m_mapCards.reserve(m_mapCards.size() + cards.size());
     m_indexByNo.Reserve(m_mapCards.size() + cards.size());
@@ -267,16 +258,25 @@ int32_t CCardManager::GetCardCount() const
 
 bool CCardManager::GetCardsByHolderID(const std::string& personelId, std::vector<CRefPtr<CCard>>& cards) const
 {
+    // Each card's order is read once: comparing through the cards would lock them per step.
+    std::vector<std::pair<int32_t, CRefPtr<CCard>>> found;
+    for (CRefPtr<CCard>& card : cards)
+        found.emplace_back(card->GetCardIndex(), std::move(card));
     if (!personelId.empty()) {
         ReadLock lock(m_mutex);
         if (const auto* bucket = m_indexByHolder.Find(personelId)) {
             for (CCard* card : *bucket) {
-                if (card->GetCardHolderID() == personelId)
-                    cards.push_back(CRefPtr<CCard>(card));
+                if (card->IsHeldBy(personelId))
+                    found.emplace_back(card->GetCardIndex(), CRefPtr<CCard>(card));
             }
         }
     }
-    std::stable_sort(cards.begin(), cards.end(), ByCardIndex);
+    // Cards issued since loading (-1) first, the loaded ones in table order.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    cards.clear();
+    for (auto& item : found)
+        cards.push_back(std::move(item.second));
     return !cards.empty();
 }
 

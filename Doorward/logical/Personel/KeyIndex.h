@@ -26,18 +26,21 @@ template <class Key, class T, class Hash = std::hash<Key>>
 class CKeyIndex {
 public:
     using Bucket = std::list<T*>;
+    using Map = std::unordered_map<Key, Bucket, Hash>;
 
+    // Where an item is filed. It points at the key's own entry of the index (entries stay in
+    // place when the index grows), so a slot holds no copy of the key.
     struct Slot {
-        Key key{};
+        typename Map::value_type* entry = nullptr;
         typename Bucket::iterator pos{};
         bool filed = false;
     };
 
     void File(Slot& slot, const Key& key, T* item)
     {
-        Bucket& bucket = m_buckets[key];
-        slot.key = key;
-        slot.pos = bucket.insert(bucket.end(), item);
+        auto& entry = *m_buckets.try_emplace(key).first;
+        slot.entry = &entry;
+        slot.pos = entry.second.insert(entry.second.end(), item);
         slot.filed = true;
     }
 
@@ -45,19 +48,17 @@ public:
     {
         if (!slot.filed)
             return;
-        auto it = m_buckets.find(slot.key);
-        if (it != m_buckets.end()) {
-            it->second.erase(slot.pos);
-            if (it->second.empty())
-                m_buckets.erase(it);
-        }
+        slot.entry->second.erase(slot.pos);
+        if (slot.entry->second.empty())
+            m_buckets.erase(m_buckets.find(slot.entry->first));
+        slot.entry = nullptr;
         slot.filed = false;
     }
 
     // Files the item under a new key unless it is already there; true when it moved.
     bool Refile(Slot& slot, const Key& key, T* item)
     {
-        if (slot.filed && slot.key == key)
+        if (slot.filed && slot.entry->first == key)
             return false;
         Remove(slot);
         File(slot, key, item);
@@ -75,7 +76,7 @@ public:
     void Reserve(size_t count) { m_buckets.reserve(count); }
 
 private:
-    std::unordered_map<Key, Bucket, Hash> m_buckets;
+    Map m_buckets;
 };
 
 } // namespace Doorward

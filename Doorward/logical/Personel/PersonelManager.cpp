@@ -49,14 +49,11 @@ CPersonelManager::~CPersonelManager()
 void CPersonelManager::Init()
 {
     m_nScene.store(UnitSession::QueryScene(), std::memory_order_release);
-    std::vector<PersonelInfo> rows;
-    if (!PersonelSession::QueryAllPersonel(rows))
-        return;
-    // Built outside the lock: each person asks the card store for its cards.
+    // Built as the rows are read, outside the store's lock: each person asks the card store
+    // for its cards (the connection is taken before store locks, as for every writer).
     std::vector<CRefPtr<CPersonel>> personels;
-    personels.reserve(rows.size());
-    for (const PersonelInfo& row : rows)
-        personels.push_back(new CPersonel(row));
+    if (!PersonelSession::QueryAllPersonel([&](const PersonelInfo& row) { personels.push_back(new CPersonel(row)); }))
+        return;
     WriteLock lock(m_mutex);
     m_mapPersonels.reserve(m_mapPersonels.size() + personels.size());
     // A second row with a PersonelID already held is dropped; the first one stays.

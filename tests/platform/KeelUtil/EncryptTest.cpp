@@ -4,9 +4,11 @@
 #include "TempHome.h"
 
 #include <QByteArray>
+#include <openssl/evp.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <set>
@@ -124,6 +126,46 @@ TEST_F(EncryptTest, CodingIsDeterministicAndReadsBack)
         codes.insert(first);
     }
     EXPECT_EQ(codes.size(), sizeof rows / sizeof rows[0]) << "different texts must give different codes";
+}
+
+// The library's own AES-256-SIV is the reference: codes written by either must read back with
+// the other, so every length around the block edges is compared byte for byte.
+std::string ReferenceSeal(const AESParams& p, const std::string& plain)
+{
+    unsigned char key[64];
+    std::memcpy(key, p.macKey.data(), 32);
+    std::memcpy(key + 32, p.key.data(), 32);
+    EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-SIV", nullptr);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    std::string out(16 + plain.size(), '\0');
+    unsigned char* o = reinterpret_cast<unsigned char*>(&out[0]);
+    int len = 0, fin = 0;
+    const bool ok = cipher && ctx && EVP_EncryptInit_ex2(ctx, cipher, key, nullptr, nullptr) == 1 &&
+                    EVP_EncryptUpdate(ctx, o + 16, &len, reinterpret_cast<const unsigned char*>(plain.data()),
+                                      static_cast<int>(plain.size())) == 1 &&
+                    EVP_EncryptFinal_ex(ctx, o + 16 + len, &fin) == 1 &&
+                    EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_AEAD_GET_TAG, 16, o) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    EVP_CIPHER_free(cipher);
+    return ok ? out : std::string();
+}
+
+TEST_F(EncryptTest, CodesAreTheStandardConstructionAtEveryLength)
+{
+    for (int round = 0; round < 3; ++round) {
+        const AESParams params = RandomParams();
+        CAESParamsSetRAII scope(params);
+        for (size_t n : {1, 2, 7, 15, 16, 17, 31, 32, 33, 47, 48, 49, 100, 255, 256, 1000}) {
+            SCOPED_TRACE(n);
+            const std::string plain = RandomBytes(n);
+            const std::string reference = ReferenceSeal(params, plain);
+            ASSERT_FALSE(reference.empty());
+            EXPECT_EQ(Hex(FromBase64(Encode(plain))), Hex(reference));
+            std::string back;
+            EXPECT_TRUE(AESBase64Decode(back, ToBase64(reference)));
+            EXPECT_EQ(back, plain);
+        }
+    }
 }
 
 TEST_F(EncryptTest, EveryTextTheEncoderDidNotProduceFails)

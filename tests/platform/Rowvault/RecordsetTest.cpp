@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <stdexcept>
 
 using Rowvault::CSQLite3Conn;
 using Rowvault::CSQLite3Recordset;
@@ -309,4 +311,90 @@ TEST_F(CRowvaultTest, BoundValuesRoundTrip)
     CSQLite3Recordset rs;
     conn.Query("SELECT count(*) FROM t", rs);
     EXPECT_EQ(static_cast<int>(std::size(rows)), rs.GetInt(0)) << "the table survived every text";
+}
+
+// The streaming reader reads every kind of value as the record set does, in order, with bound
+// values, and out-of-range columns as nothing.
+TEST_F(CRowvaultTest, RowReaderReadsWhatTheRecordSetReads)
+{
+    CSQLite3Conn conn;
+    conn.Open(PathOf("rows"), true, "");
+    conn.Execute("CREATE TABLE t(k INTEGER, v)");
+    const CSQLite3Value values[] = {42,
+                                    2.5,
+                                    "12abc",
+                                    CSQLite3Value::Blob(std::string("\x00\xFF", 2)),
+                                    nullptr,
+                                    int64_t(1) << 40,
+                                    "2031-07-04 08:09:10",
+                                    "2031-07-04",
+                                    "",
+                                    1.0};
+    int k = 0;
+    for (const CSQLite3Value& v : values)
+        conn.Execute("INSERT INTO t VALUES (?, ?)", {++k, v});
+
+    CSQLite3Recordset rs;
+    conn.Query("SELECT v, k FROM t WHERE k > ? ORDER BY k", {0}, rs);
+    int seen = 0;
+    ASSERT_TRUE(conn.QueryRows("SELECT v, k FROM t WHERE k > ? ORDER BY k", {0}, [&](const Rowvault::CSQLite3Row& row) {
+        SCOPED_TRACE(seen);
+        ASSERT_FALSE(rs.IsEOF());
+        EXPECT_EQ(2, row.GetFieldCount());
+        EXPECT_EQ(rs.GetInt(1), row.GetInt(1));
+        const int type = rs.GetFieldType(0);
+        EXPECT_EQ(type, row.GetFieldType(0));
+        EXPECT_EQ(type == 5, row.IsNull(0));
+        EXPECT_EQ(rs.GetInt64(0), row.GetInt64(0));
+        EXPECT_DOUBLE_EQ(rs.GetDouble(0), row.GetDouble(0));
+        EXPECT_EQ(rs.GetDateTime(0), row.GetDateTime(0));
+        int rsLen = -1, rowLen = -1;
+        const unsigned char* rsBlob = rs.GetBlob(0, &rsLen);
+        const unsigned char* rowBlob = row.GetBlob(0, &rowLen);
+        EXPECT_EQ(rsLen, rowLen);
+        EXPECT_EQ(rsBlob == nullptr, rowBlob == nullptr);
+        if (rsLen > 0 && rsLen == rowLen)
+            EXPECT_EQ(0, std::memcmp(rsBlob, rowBlob, static_cast<size_t>(rsLen)));
+        if (type != 4) // a blob has no text of its own
+            EXPECT_EQ(rs.GetString(0), row.GetString(0));
+        for (int col : {-1, 2}) {
+            EXPECT_EQ(0, row.GetFieldType(col));
+            EXPECT_TRUE(row.IsNull(col));
+            EXPECT_EQ("", row.GetText(col));
+            EXPECT_EQ(0, row.GetInt64(col));
+            EXPECT_EQ(0, row.GetDateTime(col));
+            EXPECT_EQ(nullptr, row.GetBlob(col));
+        }
+        rs.Next();
+        ++seen;
+    }));
+    EXPECT_EQ(static_cast<int>(std::size(values)), seen);
+    EXPECT_TRUE(rs.IsEOF());
+}
+
+// Failures of a streamed query are thrown like any query's; a visitor's own exception ends the
+// query and leaves the connection usable.
+TEST_F(CRowvaultTest, RowReaderFailures)
+{
+    CSQLite3Conn conn;
+    conn.Open(PathOf("rowfail"), true, "");
+    conn.Execute("CREATE TABLE t(v)");
+    conn.Execute("INSERT INTO t VALUES (1)");
+    conn.Execute("INSERT INTO t VALUES (2)");
+    int seen = 0;
+    auto count = [&](const Rowvault::CSQLite3Row&) { ++seen; };
+    EXPECT_THROW(conn.QueryRows("SELECT nothing FROM nowhere", {}, count), CSQlite3Error);
+    EXPECT_THROW(conn.QueryRows("SELECT v FROM t WHERE v = ?", {}, count), CSQlite3Error);
+    EXPECT_THROW(conn.QueryRows("SELECT v FROM t; SELECT v FROM t", {}, count), CSQlite3Error);
+    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Query, "FROM t", SQLITE_IOERR);
+    EXPECT_THROW(conn.QueryRows("SELECT v FROM t", {}, count), CSQlite3Error);
+    EXPECT_EQ(0, seen);
+
+    EXPECT_THROW(conn.QueryRows("SELECT v FROM t", {},
+                                [&](const Rowvault::CSQLite3Row&) { throw std::runtime_error("stop"); }),
+                 std::runtime_error);
+    EXPECT_TRUE(conn.QueryRows("SELECT v FROM t", {}, count));
+    EXPECT_EQ(2, seen);
+    EXPECT_TRUE(conn.Begin());
+    EXPECT_TRUE(conn.Commit());
 }

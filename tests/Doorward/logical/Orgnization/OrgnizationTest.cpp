@@ -199,7 +199,10 @@ TEST_F(OrgnizationTest, LoadingLinksChildrenBeforeParentsAndTakesTheLastRoot)
     Doorward::DBSessionUtil::CopyFixedText(person.PersonelID, "P1");
     Doorward::DBSessionUtil::CopyFixedText(person.PersonelOrgID, "D");
     ASSERT_TRUE(Doorward::PersonelSession::AddPersonel(person));
-    ASSERT_TRUE(Doorward::OrgnizationBindDevTableSession::AddOrgnizationBindDev("D", "door1"));
+    // Bound devices are filed per organisation from one read: each once, in table order.
+    for (const auto& bind : std::vector<std::pair<const char*, const char*>>{
+             { "D", "door1" }, { "R", "door3" }, { "D", "door2" }, { "D", "door1" } })
+        ASSERT_TRUE(Doorward::OrgnizationBindDevTableSession::AddOrgnizationBindDev(bind.first, bind.second));
     // The child comes before its parent; two organisations have no parent.
     Store({ { "S", "D", 3, 4, 4 }, { "Old", "", 1, 1, 1 }, { "D", "R", 2, 3, 3 }, { "R", "", 1, 2, 2 } });
     Tree().Init();
@@ -221,6 +224,13 @@ TEST_F(OrgnizationTest, LoadingLinksChildrenBeforeParentsAndTakesTheLastRoot)
     EXPECT_FALSE(Tree().HasPersonelInSubTree("S", "D"));
     EXPECT_FALSE(Tree().HasPersonelInSubTree("D", "S"));
     EXPECT_EQ(Tree().FindOrgnizationByOutDoorDev("door1").get(), Tree().FindOrgnization("D", "R").get());
+    std::vector<std::string> devices;
+    Tree().FindOrgnization("D", "R")->GetBindOutDoorDevGuids(devices);
+    EXPECT_EQ(devices, (std::vector<std::string>{ "door1", "door2" }));
+    Tree().FindOrgnization("R", "")->GetBindOutDoorDevGuids(devices);
+    EXPECT_EQ(devices, std::vector<std::string>{ "door3" });
+    Tree().FindOrgnization("S", "D")->GetBindOutDoorDevGuids(devices);
+    EXPECT_TRUE(devices.empty());
     EXPECT_FALSE(Tree().FindOrgnization("D", "S"));
     std::vector<OrgnizationInfo> subs;
     EXPECT_FALSE(Tree().GetSubOrgnizationInfos("S", subs));

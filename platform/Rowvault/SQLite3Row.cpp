@@ -57,7 +57,8 @@ std::string_view CSQLite3Row::GetText(int col) const
     const unsigned char* text = sqlite3_column_text(m_stmt, col);
     if (!text)
         return std::string_view();
-    return std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
+    return std::string_view(reinterpret_cast<const char*>(text),
+                            static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
 }
 
 int64_t CSQLite3Row::GetInt64(int col) const

@@ -103,6 +103,23 @@ std::string CCard::GetCardHolderID() const
     return m_strCardHolderID;
 }
 
+void CCard::GetIndexKeys(std::string& cardNo, std::string& holderId) const
+{
+    ReadLock lock(m_mutex);
+    cardNo = m_strCardNo;
+    holderId = m_strCardHolderID;
+}
+
+bool CCard::ReadHolderFacts(const std::string& personelId, bool& bindFace, int32_t& fingers) const
+{
+    ReadLock lock(m_mutex);
+    if (m_strCardHolderID != personelId)
+        return false;
+    bindFace = m_bBindFace;
+    fingers = m_nFingers;
+    return true;
+}
+
 bool CCard::IsHeldBy(const std::string& personelId) const
 {
     ReadLock lock(m_mutex);

@@ -42,6 +42,12 @@ public:
 
     std::string GetCardID() const { return GetKey(); }
     std::string GetCardHolderID() const;
+    // The card's number and holder, the keys the store files it under, read in one hold into
+    // the caller's strings (whose storage is reused).
+    void GetIndexKeys(std::string& cardNo, std::string& holderId) const;
+    // When personelId holds the card: true, with what a person's record takes from it, read in
+    // one hold. False otherwise.
+    bool ReadHolderFacts(const std::string& personelId, bool& bindFace, int32_t& fingers) const;
     // GetCardHolderID() == personelId, without copying the text.
     bool IsHeldBy(const std::string& personelId) const;
     std::string GetCardNo() const;

@@ -1,5 +1,6 @@
 #include "logical/Personel/CardManager.h"
 
+#include "logical/BatchBuilder.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/DestroyEntityTask.h"
 #include "logical/Personel/FixedText.h"
@@ -39,10 +40,11 @@ CCardManager::~CCardManager()
 
 void CCardManager::Init()
 {
-    // Built as the rows are read, so no copy of the table is held in between.
-    std::vector<CRefPtr<CCard>> cards;
-    if (!CardTableSession::QueryAllCard([&](const CardInfo& row) { cards.push_back(new CCard(row)); }))
+    // Built while the rows are read, so no copy of the table is held in between.
+    CBatchBuilder<CardInfo, CRefPtr<CCard>> builder([](const CardInfo& row) { return CRefPtr<CCard>(new CCard(row)); }, 1024);
+    if (!CardTableSession::QueryAllCard([&](const CardInfo& row) { builder.Add(row); }))
         return;
+    const std::vector<CRefPtr<CCard>> cards = builder.Finish();
     WriteLock lock(m_mutex);
     m_mapCards.reserve(m_mapCards.size() + cards.size());
     m_indexByNo.Reserve(m_mapCards.size() + cards.size());
@@ -54,7 +56,7 @@ void CCardManager::Init()
 
 void CCardManager::UnInit()
 {
-    std::unordered_map<std::string, CardEntry> old;
+    CardMap old;
     {
         WriteLock lock(m_mutex);
         old.swap(m_mapCards);
@@ -69,18 +71,19 @@ void CCardManager::UnInit()
 
 bool CCardManager::InsertLocked(const CRefPtr<CCard>& card)
 {
-    auto inserted = m_mapCards.emplace(card->GetCardID(), CardEntry());
+    auto inserted = m_mapCards.emplace(std::string_view(card->GetKey()), CardEntry());
     if (!inserted.second)
         return false;
     CardEntry& entry = inserted.first->second;
     entry.card = card;
-    m_indexByNo.File(entry.noSlot, card->GetCardNo(), card.get());
-    m_indexByHolder.File(entry.holderSlot, card->GetCardHolderID(), card.get());
+    card->GetIndexKeys(m_filingNo, m_filingHolder);
+    m_indexByNo.File(entry.noSlot, m_filingNo, card.get());
+    m_indexByHolder.File(entry.holderSlot, m_filingHolder, card.get());
     card->SetIndexHook(this);
     return true;
 }
 
-void CCardManager::EraseLocked(std::unordered_map<std::string, CardEntry>::iterator it)
+void CCardManager::EraseLocked(CardMap::iterator it)
 {
     CardEntry& entry = it->second;
     entry.card->SetIndexHook(nullptr);
@@ -94,13 +97,14 @@ void CCardManager::EraseLocked(std::unordered_map<std::string, CardEntry>::itera
 void CCardManager::OnCardKeysChanged(CCard* card)
 {
     WriteLock lock(m_mutex);
-    auto it = m_mapCards.find(card->GetCardID());
+    auto it = m_mapCards.find(card->GetKey());
     if (it == m_mapCards.end() || it->second.card.get() != card)
         return;
     // Read the keys now, under the store's lock: two changes told out of order still end
     // with the card filed under what it holds.
-    m_indexByNo.Refile(it->second.noSlot, card->GetCardNo(), card);
-    m_indexByHolder.Refile(it->second.holderSlot, card->GetCardHolderID(), card);
+    card->GetIndexKeys(m_filingNo, m_filingHolder);
+    m_indexByNo.Refile(it->second.noSlot, m_filingNo, card);
+    m_indexByHolder.Refile(it->second.holderSlot, m_filingHolder, card);
 }
 
 void CCardManager::PostChange(int changeType, const std::string& cardId)
@@ -202,7 +206,7 @@ void CCardManager::DeleteCardsByHolderID(const std::string& personelId)
     {
         WriteLock lock(m_mutex);
         for (const CRefPtr<CCard>& card : cards) {
-            auto it = m_mapCards.find(card->GetCardID());
+            auto it = m_mapCards.find(card->GetKey());
             if (it == m_mapCards.end() || it->second.card.get() != card.get())
                 continue;
             removed.push_back(card->GetCardID());
@@ -292,6 +296,32 @@ bool CCardManager::GetCardIDsByHolderID(const std::string& personelId, std::vect
         }
     }
     return !cardIds.empty();
+}
+
+void CCardManager::GetHolderCardFacts(const std::string& personelId, std::vector<std::string>& cardIds,
+                                      bool& bindFace, bool& bindFinger) const
+{
+    cardIds.clear();
+    bindFace = bindFinger = false;
+    if (personelId.empty())
+        return;
+    std::vector<std::pair<int32_t, const std::string*>> found;
+    ReadLock lock(m_mutex);
+    if (const auto* bucket = m_indexByHolder.Find(personelId)) {
+        for (CCard* card : *bucket) {
+            bool face = false;
+            int32_t fingers = 0;
+            if (!card->ReadHolderFacts(personelId, face, fingers))
+                continue;
+            bindFace = bindFace || face;
+            bindFinger = bindFinger || fingers > 0;
+            found.emplace_back(card->GetCardIndex(), &card->GetKey());
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    cardIds.reserve(found.size());
+    for (const auto& item : found)
+        cardIds.push_back(*item.second);
 }
 
 std::string CCardManager::GetCardGroupByCardNo(const std::string& cardNo) const

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -63,6 +64,10 @@ public:
     // loading, -1, first). An empty id adds nothing. True when the vector is not empty.
     bool GetCardsByHolderID(const std::string& personelId, std::vector<CRefPtr<CCard>>& cards) const;
     bool GetCardIDsByHolderID(const std::string& personelId, std::vector<std::string>& cardIds) const;
+    // What a person takes from its cards: their ids in GetCardsByHolderID's order (replacing
+    // the vector), and whether any binds a face or holds fingerprints. One hold per card.
+    void GetHolderCardFacts(const std::string& personelId, std::vector<std::string>& cardIds, bool& bindFace,
+                            bool& bindFinger) const;
 
     std::string GetCardGroupByCardNo(const std::string& cardNo) const;
     std::string GetFirstCardDevIDByCardNo(const std::string& cardNo) const;
@@ -91,13 +96,19 @@ private:
     void OnCardKeysChanged(CCard* card) override;
     // With the exclusive lock held. False when the CardID is already filed.
     bool InsertLocked(const CRefPtr<CCard>& card);
-    void EraseLocked(std::unordered_map<std::string, CardEntry>::iterator it);
+    // Keyed by a view of each card's own id, which lives as long as the entry holds the card.
+    using CardMap = std::unordered_map<std::string_view, CardEntry>;
+
+    void EraseLocked(CardMap::iterator it);
     void PostChange(int changeType, const std::string& cardId);
 
     mutable boost::shared_mutex m_mutex;
-    std::unordered_map<std::string, CardEntry> m_mapCards;
+    CardMap m_mapCards;
     CKeyIndex<std::string, CCard> m_indexByNo;
     CKeyIndex<std::string, CCard> m_indexByHolder;
+    // Where the keys of a card being filed are read, under the store's write lock.
+    std::string m_filingNo;
+    std::string m_filingHolder;
     // One issue at a time, so nothing enters between the checks and the insert. Taken after
     // the connection.
     std::mutex m_addMutex;

@@ -70,16 +70,10 @@ CPersonel::CPersonel(const PersonelInfo& info)
       m_nORGID(info.ORGID)
 {
     m_nPersonelNumber.store(ParsePersonelNumber(m_strPersonelCode), std::memory_order_relaxed);
-    std::vector<CRefPtr<CCard>> cards;
-    Keel::CSingleton<CCardManager>::Instance()->GetCardsByHolderID(GetKey(), cards);
-    m_vecCardIDs.reserve(cards.size());
-    for (const CRefPtr<CCard>& card : cards) {
-        m_vecCardIDs.push_back(card->GetCardID());
-        if (card->GetBindFace())
-            m_bBindFace = true;
-        if (card->GetFingers() > 0)
-            m_bBindFinger = true;
-    }
+    bool bindFace = false, bindFinger = false;
+    Keel::CSingleton<CCardManager>::Instance()->GetHolderCardFacts(GetKey(), m_vecCardIDs, bindFace, bindFinger);
+    m_bBindFace = bindFace;
+    m_bBindFinger = bindFinger;
 }
 
 CPersonel::~CPersonel() = default;

@@ -1,5 +1,6 @@
 #include "logical/Personel/PersonelManager.h"
 
+#include "logical/BatchBuilder.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/UnitSession.h"
 #include "logical/DestroyEntityTask.h"
@@ -49,11 +50,13 @@ CPersonelManager::~CPersonelManager()
 void CPersonelManager::Init()
 {
     m_nScene.store(UnitSession::QueryScene(), std::memory_order_release);
-    // Built as the rows are read, outside the store's lock: each person asks the card store
+    // Built while the rows are read, outside the store's lock: each person asks the card store
     // for its cards (the connection is taken before store locks, as for every writer).
-    std::vector<CRefPtr<CPersonel>> personels;
-    if (!PersonelSession::QueryAllPersonel([&](const PersonelInfo& row) { personels.push_back(new CPersonel(row)); }))
+    CBatchBuilder<PersonelInfo, CRefPtr<CPersonel>> builder(
+        [](const PersonelInfo& row) { return CRefPtr<CPersonel>(new CPersonel(row)); }, 256);
+    if (!PersonelSession::QueryAllPersonel([&](const PersonelInfo& row) { builder.Add(row); }))
         return;
+    const std::vector<CRefPtr<CPersonel>> personels = builder.Finish();
     WriteLock lock(m_mutex);
     m_mapPersonels.reserve(m_mapPersonels.size() + personels.size());
     // A second row with a PersonelID already held is dropped; the first one stays.
@@ -88,7 +91,7 @@ void CPersonelManager::ClearIndexesLocked()
 
 bool CPersonelManager::InsertLocked(const CRefPtr<CPersonel>& personel)
 {
-    auto inserted = m_mapPersonels.emplace(personel->GetPersonelID(), PersonelEntry());
+    auto inserted = m_mapPersonels.emplace(std::string_view(personel->GetKey()), PersonelEntry());
     if (!inserted.second)
         return false;
     PersonelEntry& entry = inserted.first->second;
@@ -131,7 +134,7 @@ void CPersonelManager::EraseLocked(Map::iterator it)
 void CPersonelManager::OnPersonelKeysChanged(CPersonel* personel)
 {
     WriteLock lock(m_mutex);
-    auto it = m_mapPersonels.find(personel->GetPersonelID());
+    auto it = m_mapPersonels.find(personel->GetKey());
     if (it == m_mapPersonels.end() || it->second.personel.get() != personel)
         return;
     // Read the keys now, under the store's lock: changes told out of order still end with the

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -95,7 +96,8 @@ private:
         PairIndex::Slot parentRoomSlot;
         std::multiset<int>::iterator numberPos;
     };
-    using Map = std::unordered_map<std::string, PersonelEntry>;
+    // Keyed by a view of each person's own id, which lives as long as the entry holds it.
+    using Map = std::unordered_map<std::string_view, PersonelEntry>;
 
     void OnPersonelKeysChanged(CPersonel* personel) override;
     // With the exclusive lock held.

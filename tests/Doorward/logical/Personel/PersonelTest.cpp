@@ -2,6 +2,8 @@
 // cut on character boundaries and its path through the organisation tree.
 #include "PersonelTestSupport.h"
 
+#include "logical/Database/AccessControllerDBConn.h"
+
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/CardManager.h"
@@ -228,6 +230,46 @@ TEST_F(CPersonelTest, IsBuiltFromItsCardsInTheirOrder)
     person->AddCard("C-GONE");
     person->GetCardNos(numbers);
     EXPECT_EQ((std::vector<std::string>{ "1002", "1001" }), numbers) << "unknown card ids are skipped";
+}
+
+// Loads large enough to be built on worker threads give the same stores: every person with
+// its own cards in table order, every card filed under its number and holder.
+TEST_F(CPersonelTest, LargeLoadsKeepEveryPersonWithItsCards)
+{
+    const int persons = 700, cardsEach = 3;
+    // Persons go in through the module's connection, cards through the raw one: one
+    // transaction each.
+    auto* conn = Doorward::CAccessControllerDBConn::Instance();
+    ASSERT_TRUE(conn->Begin());
+    for (int p = 0; p < persons; ++p)
+        InsertPersonelRow("P-" + std::to_string(p), "Person " + std::to_string(p), std::to_string(p + 1));
+    ASSERT_TRUE(conn->Commit());
+    ASSERT_TRUE(Raw().Begin());
+    for (int p = 0; p < persons; ++p) {
+        // Later cards first in the table, so table order differs from number order.
+        const std::string id = "P-" + std::to_string(p);
+        for (int c = cardsEach - 1; c >= 0; --c)
+            InsertCardRow(id + "-C" + std::to_string(c), id, std::to_string(100000 + p * cardsEach + c));
+    }
+    ASSERT_TRUE(Raw().Commit());
+    LoadStores();
+
+    auto* cards = Keel::CSingleton<Doorward::CCardManager>::Instance();
+    ASSERT_EQ(cards->GetCardCount(), persons * cardsEach);
+    ASSERT_EQ(Persons()->GetPersonelCount(), persons);
+    for (int p = 0; p < persons; p += 37) {
+        SCOPED_TRACE(p);
+        const std::string id = "P-" + std::to_string(p);
+        CRefPtr<CPersonel> person = Persons()->GetPersonelByID(id);
+        ASSERT_TRUE(person);
+        EXPECT_EQ(person->GetPersonelCode(), std::to_string(p + 1));
+        std::vector<std::string> held;
+        person->GetCardIDs(held);
+        EXPECT_EQ(held, (std::vector<std::string>{ id + "-C2", id + "-C1", id + "-C0" }));
+        CRefPtr<Doorward::CCard> card = cards->GetCardByCardNo(std::to_string(100000 + p * cardsEach + 1));
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->GetCardHolderID(), id);
+    }
 }
 
 TEST_F(CPersonelTest, RecordsCutLongTextsOnACharacterBoundary)

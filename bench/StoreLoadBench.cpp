@@ -33,6 +33,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Doorward;
@@ -282,6 +283,10 @@ BENCHMARK(BM_LoadStores)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->UseRea
 
 int main(int argc, char** argv)
 {
+    // The module always runs among other threads, and the C library's locks (the engine takes
+    // one per column read) cost more once a process has had a second thread: have one from
+    // the start, so bare reads and loads are timed alike.
+    std::thread([] {}).join();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

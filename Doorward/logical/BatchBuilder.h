@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <future>
-#include <iterator>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -13,27 +13,31 @@
 
 namespace Doorward {
 
-// Builds a store's entities from table rows while the rows are still being read: rows are
-// gathered in batches, and each full batch is built on a worker thread of its own, so making
-// the objects (allocation, first touch of their memory) overlaps the reading. Items come back
-// in row order. Loads smaller than one batch are built on the calling thread alone.
+// Builds a store's entities from table rows while the rows are still being read. Rows are
+// gathered in batches; each full batch is made on a worker thread of its own and then handed
+// to place, so making the objects (allocation, first touch of their memory) and filing them
+// overlap the reading. place sees the batches in row order, one at a time, each after the one
+// before it; after a failure no later batch is placed. Loads smaller than one batch are made
+// and placed on the calling thread alone.
 //
-// make must be safe to run on several threads at once and must not use the database
-// connection (the reader may be holding it).
+// make must be safe to run on several threads at once; neither make nor place may use the
+// database connection (the reader may be holding it).
 template <class Row, class Item> class CBatchBuilder {
 public:
-    explicit CBatchBuilder(std::function<Item(const Row&)> make, size_t batchSize = 2048)
-        : m_make(std::move(make)), m_batchSize(batchSize > 0 ? batchSize : 1)
+    using Make = std::function<Item(const Row&)>;
+    using Place = std::function<void(std::vector<Item>&)>;
+
+    CBatchBuilder(Make make, Place place, size_t batchSize = 1024)
+        : m_make(std::move(make)), m_place(std::move(place)), m_batchSize(batchSize > 0 ? batchSize : 1)
     {
         m_rows.reserve(m_batchSize);
     }
 
     ~CBatchBuilder()
     {
-        // Workers refer to this object: never leave one running.
-        for (auto& pending : m_pending)
-            if (pending.valid())
-                pending.wait();
+        // Workers refer to this object: never leave one running. The newest ends last.
+        if (m_last.valid())
+            m_last.wait();
     }
 
     CBatchBuilder(const CBatchBuilder&) = delete;
@@ -45,40 +49,73 @@ public:
         if (m_rows.size() < m_batchSize)
             return;
         // Keep the number of batches in the works bounded, oldest first.
-        if (m_pending.size() - m_collected >= MaxWorkers())
-            m_built.push_back(m_pending[m_collected++].get());
+        while (m_pending.size() >= MaxWorkers()) {
+            m_pending.front().wait();
+            m_pending.erase(m_pending.begin());
+        }
         auto batch = std::make_shared<std::vector<Row>>();
         batch->reserve(m_batchSize);
         batch->swap(m_rows);
+        std::shared_future<void> before = m_last;
         try {
-            m_pending.push_back(std::async(std::launch::async, [this, batch] { return Build(*batch); }));
+            m_last = std::async(std::launch::async, [this, batch, before] {
+                         std::vector<Item> items;
+                         std::exception_ptr failure;
+                         try {
+                             items = MakeAll(*batch);
+                         } catch (...) {
+                             failure = std::current_exception();
+                         }
+                         // Never end before the batch before this one, so that waiting for
+                         // the newest batch waits for them all. An earlier failure is
+                         // rethrown here: nothing more is placed.
+                         if (before.valid())
+                             before.get();
+                         if (failure)
+                             std::rethrow_exception(failure);
+                         m_place(items);
+                     }).share();
         } catch (const std::system_error&) {
-            // No thread to be had: build here, after the batches before it.
-            while (m_collected < m_pending.size())
-                m_built.push_back(m_pending[m_collected++].get());
-            m_built.push_back(Build(*batch));
+            // No thread to be had: this batch is made here, after the ones before it.
+            if (before.valid())
+                before.get();
+            std::vector<Item> items = MakeAll(*batch);
+            m_place(items);
+            return;
         }
+        m_pending.push_back(m_last);
     }
 
-    // Every item, in the order the rows were added. Rethrows what a worker threw.
-    std::vector<Item> Finish()
+    // Makes and places the last rows, then waits until every batch is placed. Rethrows what
+    // make or place threw. The builder can then be used again.
+    void Finish()
     {
-        std::vector<Item> tail = Build(m_rows);
-        m_rows.clear();
-        while (m_collected < m_pending.size())
-            m_built.push_back(m_pending[m_collected++].get());
+        std::shared_future<void> last = std::move(m_last);
+        m_last = std::shared_future<void>();
         m_pending.clear();
-        m_collected = 0;
-        size_t total = tail.size();
-        for (const auto& batch : m_built)
-            total += batch.size();
-        std::vector<Item> items;
-        items.reserve(total);
-        for (auto& batch : m_built)
-            std::move(batch.begin(), batch.end(), std::back_inserter(items));
-        std::move(tail.begin(), tail.end(), std::back_inserter(items));
-        m_built.clear();
-        return items;
+        std::vector<Row> rows;
+        rows.swap(m_rows);
+        m_rows.reserve(m_batchSize);
+        std::vector<Item> items = MakeAll(rows);
+        if (last.valid())
+            last.get();
+        m_place(items);
+    }
+
+    // Gives up a load whose reading failed: the rows not yet handed out are dropped, and every
+    // batch already handed out is waited for (it may have been placed; failures are dropped).
+    void Abandon() noexcept
+    {
+        m_rows.clear();
+        std::shared_future<void> last = std::move(m_last);
+        m_last = std::shared_future<void>();
+        m_pending.clear();
+        if (!last.valid())
+            return;
+        try {
+            last.get();
+        } catch (...) {
+        }
     }
 
 private:
@@ -88,7 +125,7 @@ private:
         return std::max<size_t>(1, std::min<size_t>(4, cores > 1 ? cores - 1 : 1));
     }
 
-    std::vector<Item> Build(const std::vector<Row>& rows) const
+    std::vector<Item> MakeAll(const std::vector<Row>& rows) const
     {
         std::vector<Item> items;
         items.reserve(rows.size());
@@ -97,12 +134,13 @@ private:
         return items;
     }
 
-    std::function<Item(const Row&)> m_make;
+    Make m_make;
+    Place m_place;
     size_t m_batchSize;
     std::vector<Row> m_rows;
-    std::vector<std::future<std::vector<Item>>> m_pending;
-    size_t m_collected = 0; // pending batches whose items are already in m_built
-    std::vector<std::vector<Item>> m_built;
+    // The placement of the newest batch handed to a worker; each waits for the one before.
+    std::shared_future<void> m_last;
+    std::vector<std::shared_future<void>> m_pending;
 };
 
 } // namespace Doorward

@@ -40,18 +40,31 @@ CCardManager::~CCardManager()
 
 void CCardManager::Init()
 {
-    // Built while the rows are read, so no copy of the table is held in between.
-    CBatchBuilder<CardInfo, CRefPtr<CCard>> builder([](const CardInfo& row) { return CRefPtr<CCard>(new CCard(row)); }, 1024);
-    if (!CardTableSession::QueryAllCard([&](const CardInfo& row) { builder.Add(row); }))
+    // Made on workers and filed batch by batch while the rows are read, so no copy of the
+    // table is held in between. What a failed read filed is taken out again: a failed load
+    // adds nothing.
+    std::vector<CRefPtr<CCard>> filed;
+    CBatchBuilder<CardInfo, CRefPtr<CCard>> builder(
+        [](const CardInfo& row) { return CRefPtr<CCard>(new CCard(row)); },
+        [this, &filed](std::vector<CRefPtr<CCard>>& cards) {
+            WriteLock lock(m_mutex);
+            // A second row with a CardID already held is dropped; the first one stays.
+            for (const CRefPtr<CCard>& card : cards)
+                if (InsertLocked(card))
+                    filed.push_back(card);
+        },
+        1024);
+    if (CardTableSession::QueryAllCard([&](const CardInfo& row) { builder.Add(row); })) {
+        builder.Finish();
         return;
-    const std::vector<CRefPtr<CCard>> cards = builder.Finish();
+    }
+    builder.Abandon();
     WriteLock lock(m_mutex);
-    m_mapCards.reserve(m_mapCards.size() + cards.size());
-    m_indexByNo.Reserve(m_mapCards.size() + cards.size());
-    m_indexByHolder.Reserve(m_mapCards.size() + cards.size());
-    // A second row with a CardID already held is dropped; the first one stays.
-    for (const CRefPtr<CCard>& card : cards)
-        InsertLocked(card);
+    for (const CRefPtr<CCard>& card : filed) {
+        auto it = m_mapCards.find(card->GetKey());
+        if (it != m_mapCards.end() && it->second.card.get() == card.get())
+            EraseLocked(it);
+    }
 }
 
 void CCardManager::UnInit()

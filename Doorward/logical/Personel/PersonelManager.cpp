@@ -50,18 +50,31 @@ CPersonelManager::~CPersonelManager()
 void CPersonelManager::Init()
 {
     m_nScene.store(UnitSession::QueryScene(), std::memory_order_release);
-    // Built while the rows are read, outside the store's lock: each person asks the card store
-    // for its cards (the connection is taken before store locks, as for every writer).
+    // Made on workers while the rows are read, outside the store's lock (each person asks the
+    // card store for its cards), and filed batch by batch. What a failed read filed is taken
+    // out again: a failed load adds nothing.
+    std::vector<CRefPtr<CPersonel>> filed;
     CBatchBuilder<PersonelInfo, CRefPtr<CPersonel>> builder(
-        [](const PersonelInfo& row) { return CRefPtr<CPersonel>(new CPersonel(row)); }, 256);
-    if (!PersonelSession::QueryAllPersonel([&](const PersonelInfo& row) { builder.Add(row); }))
+        [](const PersonelInfo& row) { return CRefPtr<CPersonel>(new CPersonel(row)); },
+        [this, &filed](std::vector<CRefPtr<CPersonel>>& personels) {
+            WriteLock lock(m_mutex);
+            // A second row with a PersonelID already held is dropped; the first one stays.
+            for (const CRefPtr<CPersonel>& personel : personels)
+                if (InsertLocked(personel))
+                    filed.push_back(personel);
+        },
+        256);
+    if (PersonelSession::QueryAllPersonel([&](const PersonelInfo& row) { builder.Add(row); })) {
+        builder.Finish();
         return;
-    const std::vector<CRefPtr<CPersonel>> personels = builder.Finish();
+    }
+    builder.Abandon();
     WriteLock lock(m_mutex);
-    m_mapPersonels.reserve(m_mapPersonels.size() + personels.size());
-    // A second row with a PersonelID already held is dropped; the first one stays.
-    for (const CRefPtr<CPersonel>& personel : personels)
-        InsertLocked(personel);
+    for (const CRefPtr<CPersonel>& personel : filed) {
+        auto it = m_mapPersonels.find(personel->GetKey());
+        if (it != m_mapPersonels.end() && it->second.personel.get() == personel.get())
+            EraseLocked(it);
+    }
 }
 
 void CPersonelManager::UnInit()

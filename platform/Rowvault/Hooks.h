@@ -15,6 +15,8 @@ struct Injected {
 
 // True (and the failure filled in) when a fault rule takes this call.
 bool TakeFailure(Testing::Op op, const std::string& subject, Injected& out);
+// True (with the rows to hand out first and the failure) when a rule breaks off this stream.
+bool TakeStreamFailure(const std::string& sql, int& rows, Injected& out);
 void ApplyLatency();
 bool LogActive();
 void Record(Testing::Op op, const std::string& path, const std::string& sql, int result, int depth);

@@ -377,8 +377,14 @@ bool CSQLite3Conn::QueryRows(const std::string& sql, const std::vector<CSQLite3V
     RunBound(Op::Query, sql, params, [&](sqlite3_stmt* stmt) {
         if (!stmt)
             return;
+        int breakAfter = -1;
+        detail::Injected fault;
+        if (!detail::TakeStreamFailure(sql, breakAfter, fault))
+            breakAfter = -1;
         const CSQLite3Row row(stmt);
-        for (;;) {
+        for (int handed = 0;; ++handed) {
+            if (handed == breakAfter)
+                throw CSQlite3Error(fault.code, fault.text);
             const int rc = sqlite3_step(stmt);
             if (rc == SQLITE_DONE)
                 return;

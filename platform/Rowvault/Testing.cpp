@@ -28,9 +28,16 @@ struct Rule {
     int remaining = 0;
 };
 
+struct StreamRule {
+    std::string match;
+    int rows = 0;
+    int code = 0;
+};
+
 struct State {
     std::mutex mutex;
     std::list<Rule> rules;
+    std::list<StreamRule> streamRules;
     int latencyMs = 0;
     std::optional<std::string> staticKey;
     std::set<CStatementLog*> logs;
@@ -113,11 +120,19 @@ void FailNext(Op op, const std::string& match, int code, const std::string& text
     s.rules.push_back(r);
 }
 
+void FailStreamAfter(const std::string& match, int rows, int code)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.streamRules.push_back(StreamRule{ match, rows < 0 ? 0 : rows, code });
+}
+
 void ClearFailures()
 {
     State& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.rules.clear();
+    s.streamRules.clear();
 }
 
 void SetLatency(int milliseconds)
@@ -146,6 +161,7 @@ void Reset()
     State& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.rules.clear();
+    s.streamRules.clear();
     s.latencyMs = 0;
     s.staticKey.reset();
 }
@@ -171,6 +187,22 @@ bool TakeFailure(Testing::Op op, const std::string& subject, Injected& out)
         out.text = it->text.empty() ? TextOf(it->code, nullptr) : it->text;
         if (--it->remaining <= 0)
             s.rules.erase(it);
+        return true;
+    }
+    return false;
+}
+
+bool TakeStreamFailure(const std::string& sql, int& rows, Injected& out)
+{
+    Testing::State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (auto it = s.streamRules.begin(); it != s.streamRules.end(); ++it) {
+        if (sql.find(it->match) == std::string::npos)
+            continue;
+        rows = it->rows;
+        out.code = it->code;
+        out.text = TextOf(it->code, nullptr);
+        s.streamRules.erase(it);
         return true;
     }
     return false;

@@ -52,6 +52,9 @@ private:
 void FailNext(const std::string& match, int code, const std::string& text = std::string(), int count = 1);
 // The same, for calls of one kind only.
 void FailNext(Op op, const std::string& match, int code, const std::string& text = std::string(), int count = 1);
+// The next streamed query (QueryRows) whose SQL contains `match` fails with `code` after
+// handing out `rows` rows, as a read that breaks off in the middle of a table.
+void FailStreamAfter(const std::string& match, int rows, int code);
 void ClearFailures();
 
 // Every wrapper call takes at least this long (0: no delay).

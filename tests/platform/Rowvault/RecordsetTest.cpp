@@ -389,6 +389,11 @@ TEST_F(CRowvaultTest, RowReaderFailures)
     Rowvault::Testing::FailNext(Rowvault::Testing::Op::Query, "FROM t", SQLITE_IOERR);
     EXPECT_THROW(conn.QueryRows("SELECT v FROM t", {}, count), CSQlite3Error);
     EXPECT_EQ(0, seen);
+    // A read that breaks off after its first row.
+    Rowvault::Testing::FailStreamAfter("FROM t", 1, SQLITE_IOERR);
+    EXPECT_THROW(conn.QueryRows("SELECT v FROM t", {}, count), CSQlite3Error);
+    EXPECT_EQ(1, seen);
+    seen = 0;
 
     EXPECT_THROW(conn.QueryRows("SELECT v FROM t", {},
                                 [&](const Rowvault::CSQLite3Row&) { throw std::runtime_error("stop"); }),

@@ -10,8 +10,10 @@
 #include "logical/Personel/PersonelManager.h"
 
 #include "Keel/Singleton.h"
+#include "Rowvault/Testing.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -252,9 +254,20 @@ TEST_F(CPersonelTest, LargeLoadsKeepEveryPersonWithItsCards)
             InsertCardRow(id + "-C" + std::to_string(c), id, std::to_string(100000 + p * cardsEach + c));
     }
     ASSERT_TRUE(Raw().Commit());
+
+    // A read that breaks off after some batches were filed leaves the store as it was.
+    auto* cards = Keel::CSingleton<Doorward::CCardManager>::Instance();
+    Rowvault::Testing::FailStreamAfter("CardTable", 1500, SQLITE_IOERR);
+    cards->Init();
+    EXPECT_EQ(cards->GetCardCount(), 0);
+    cards->Init();
+    ASSERT_EQ(cards->GetCardCount(), persons * cardsEach);
+    Rowvault::Testing::FailStreamAfter("Personel", 600, SQLITE_IOERR);
+    Persons()->Init();
+    EXPECT_EQ(Persons()->GetPersonelCount(), 0);
+    cards->UnInit();
     LoadStores();
 
-    auto* cards = Keel::CSingleton<Doorward::CCardManager>::Instance();
     ASSERT_EQ(cards->GetCardCount(), persons * cardsEach);
     ASSERT_EQ(Persons()->GetPersonelCount(), persons);
     for (int p = 0; p < persons; p += 37) {

@@ -4,6 +4,7 @@
 #include "logical/Database/ACCScheduleHolidaySession.h"
 #include "logical/Database/ScheduleTimeSegment.h"
 #include "logical/Schedule/ScheduleConvert.h"
+#include "logical/Schedule/ScheduleListUtil.h"
 #include "logical/Schedule/ScheduleMetaTypes.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
 #include "logical/Schedule/ScheduleTransaction.h"
@@ -323,11 +324,7 @@ int CHolidayGroupMgr::GetCount()
 bool CHolidayGroupMgr::IsNameUnique(const QString& name)
 {
     ReadLock lock(m_lock);
-    for (const HolidayGroupPair& pair : m_vecGroups) {
-        if (pair.first.strName == name)
-            return false;
-    }
-    return true;
+    return ScheduleListUtil::NoRecordNamed(m_vecGroups, name, [](const auto& r) { return r.first.strName; });
 }
 
 int CHolidayGroupMgr::GetNextGroupIndex()
@@ -363,10 +360,7 @@ QVector<HolidayGroupPair> CHolidayGroupMgr::GetHolidayGroupData()
 
 void CHolidayGroupMgr::RebuildIndexLocked()
 {
-    m_rowByGuid.clear();
-    m_rowByGuid.reserve(m_vecGroups.size());
-    for (int i = 0; i < m_vecGroups.size(); ++i)
-        m_rowByGuid.insert(m_vecGroups[i].first.strGuid, i);
+    ScheduleListUtil::RebuildRowIndex(m_rowByGuid, m_vecGroups, [](const auto& r) { return r.first.strGuid; });
 }
 
 void CHolidayGroupMgr::Post(int32_t operType, const std::string& guid, const std::string& name, int32_t row)

@@ -3,6 +3,7 @@
 #include "logical/Database/ACCScheduleSession.h"
 #include "logical/Orgnization/AcessGroupManager.h"
 #include "logical/Schedule/ScheduleConvert.h"
+#include "logical/Schedule/ScheduleListUtil.h"
 #include "logical/Schedule/ScheduleMetaTypes.h"
 #include "logical/Schedule/ScheduleTransaction.h"
 #include "logical/Schedule/WeekPlanMgr.h"
@@ -263,11 +264,7 @@ int CSchedulePublicMgr::GetCount()
 bool CSchedulePublicMgr::IsNameUnique(const QString& name)
 {
     ReadLock lock(m_lock);
-    for (const stuSchedule& schedule : m_vecSchedules) {
-        if (schedule.strName == name)
-            return false;
-    }
-    return true;
+    return ScheduleListUtil::NoRecordNamed(m_vecSchedules, name, [](const auto& r) { return r.strName; });
 }
 
 QVector<stuSchedule> CSchedulePublicMgr::GetScheduleData()
@@ -432,10 +429,7 @@ bool CSchedulePublicMgr::CommitAndApply(const std::vector<stuSchedule>& changed,
 
 void CSchedulePublicMgr::RebuildIndexLocked()
 {
-    m_rowByGuid.clear();
-    m_rowByGuid.reserve(m_vecSchedules.size());
-    for (int i = 0; i < m_vecSchedules.size(); ++i)
-        m_rowByGuid.insert(m_vecSchedules[i].strGuid, i);
+    ScheduleListUtil::RebuildRowIndex(m_rowByGuid, m_vecSchedules, [](const auto& r) { return r.strGuid; });
 }
 
 void CSchedulePublicMgr::Post(int32_t operType, const std::string& guid, const std::string& name, int32_t index,

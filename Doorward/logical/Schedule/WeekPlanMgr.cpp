@@ -3,6 +3,7 @@
 #include "logical/Database/ACCScheduleWeekPlanSession.h"
 #include "logical/Database/ScheduleTimeSegment.h"
 #include "logical/Schedule/ScheduleConvert.h"
+#include "logical/Schedule/ScheduleListUtil.h"
 #include "logical/Schedule/ScheduleMetaTypes.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
 #include "logical/Schedule/ScheduleTransaction.h"
@@ -265,11 +266,7 @@ int CWeekPlanMgr::GetCount()
 bool CWeekPlanMgr::IsNameUnique(const QString& name)
 {
     ReadLock lock(m_lock);
-    for (const stuWeekData& plan : m_vecWeekPlans) {
-        if (plan.strName == name)
-            return false;
-    }
-    return true;
+    return ScheduleListUtil::NoRecordNamed(m_vecWeekPlans, name, [](const auto& r) { return r.strName; });
 }
 
 QVector<stuWeekData> CWeekPlanMgr::GetWeekPlanData()
@@ -280,10 +277,7 @@ QVector<stuWeekData> CWeekPlanMgr::GetWeekPlanData()
 
 void CWeekPlanMgr::RebuildIndexLocked()
 {
-    m_rowByGuid.clear();
-    m_rowByGuid.reserve(m_vecWeekPlans.size());
-    for (int i = 0; i < m_vecWeekPlans.size(); ++i)
-        m_rowByGuid.insert(m_vecWeekPlans[i].strGuid, i);
+    ScheduleListUtil::RebuildRowIndex(m_rowByGuid, m_vecWeekPlans, [](const auto& r) { return r.strGuid; });
 }
 
 void CWeekPlanMgr::Post(int32_t operType, const std::string& guid, const std::string& name, int32_t row)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace Doorward {
+namespace ScheduleListUtil {
+
+// Refills index with the row of every record's GUID (guidOf gives it), after a change of list.
+template <class List, class GuidOf>
+void RebuildRowIndex(QHash<QString, int>& index, const List& list, GuidOf guidOf)
+{
+    index.clear();
+    index.reserve(list.size());
+    for (int i = 0; i < list.size(); ++i)
+        index.insert(guidOf(list[i]), i);
+}
+
+// True when no record of list carries name (nameOf gives a record's name).
+template <class List, class NameOf>
+bool NoRecordNamed(const List& list, const QString& name, NameOf nameOf)
+{
+    for (const auto& record : list) {
+        if (nameOf(record) == name)
+            return false;
+    }
+    return true;
+}
+
+} // namespace ScheduleListUtil
+} // namespace Doorward

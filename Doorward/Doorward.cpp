@@ -6,6 +6,7 @@
 #include "controller/DBOperation/DBCheckImpl.h"
 #include "controller/DBOperation/DBPostProcess.h"
 #include "controller/DBOperation/DBVersionUpgrader.h"
+#include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DataBaseOperator.h"
 #include "logical/Orgnization/AcessGroupManager.h"
@@ -236,6 +237,7 @@ void CDoorward::Uninit()
     m_pDBOperation = nullptr;
 
     // Last, when nothing of the module runs statements any more.
+    Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->CloseAll();
     if (m_bDatabaseOpen) {
         CAccessControllerDBConn::Instance()->Close();
         m_bDatabaseOpen = false;

@@ -4,6 +4,7 @@
 // rows, and the bare engine calls the store is measured against.
 
 #include "logical/Database/ACSEvent/ACSEventRecords.h"
+#include "logical/Database/ACSEvent/EventDBSession.h"
 
 #include "Keel/CodePage.h"
 #include "Keel/TimeUtil.h"
@@ -98,7 +99,7 @@ public:
         sqlite3_bind_int(m_stmt, ++i, e.iMajor);
         sqlite3_bind_int(m_stmt, ++i, e.iMinor);
         sqlite3_bind_int(m_stmt, ++i, e.iEventCode);
-        const std::string time = Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(e.tmTime));
+        const std::string time = Doorward::EventDBSession::TimeText(e.tmTime);
         Text(++i, time);
         Text(++i, e.IdHost);
         const std::string host = Keel::LocalToUTF8(e.HostName);

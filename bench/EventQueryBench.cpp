@@ -133,8 +133,8 @@ public:
         if (withCount)
             sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM ACCAlarm WHERE tmTime BETWEEN ? AND ?", -1, &m_count,
                                nullptr);
-        m_begin = Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(g_data.begin));
-        m_end = Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(g_data.end));
+        m_begin = EventDBSession::TimeText(g_data.begin);
+        m_end = EventDBSession::TimeText(g_data.end);
     }
     ~CBarePageQuery()
     {
@@ -164,7 +164,7 @@ public:
             e.iMajor = sqlite3_column_int(m_page, 2);
             e.iMinor = sqlite3_column_int(m_page, 3);
             e.iEventCode = sqlite3_column_int(m_page, 4);
-            e.tmTime = Keel::TimeUtil::StrDatetime2TimeT(Text(5));
+            e.tmTime = Keel::TimeUtil::StrUTCDatetime2TimeT(Text(5));
             e.IdHost = Text(6);
             e.HostName = Text(7);
             e.iDoorNo = sqlite3_column_int(m_page, 9);

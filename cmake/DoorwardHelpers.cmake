@@ -20,15 +20,25 @@ function(doorward_add_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPENDS} PRIVATE ${A_PRIVATE_DEPENDS})
 endfunction()
 
-# doorward_add_test(NAME SOURCES ... DEPENDS ...)
+# doorward_add_test(NAME SOURCES ... DEPENDS ... [ZONES zone...])
 # Each test executable links the shared test support (temporary data folder, pinned TZ,
-# offscreen Qt) and GoogleTest; its cases are discovered one by one for ctest.
+# offscreen Qt) and GoogleTest; its cases are discovered one by one for ctest. With ZONES the
+# cases run once more under each of those TZ values, named "<zone label>/<case>".
 function(doorward_add_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS;ZONES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE DoorwardTestSupport ${A_DEPENDS} GTest::gtest GTest::gmock)
+  set(env "QT_QPA_PLATFORM=offscreen;DOORWARD_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TZ=CST-8;QT_QPA_PLATFORM=offscreen;DOORWARD_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    PROPERTIES ENVIRONMENT "TZ=CST-8;${env}"
     TIMEOUT 120)
+  foreach(zone IN LISTS A_ZONES)
+    string(REGEX REPLACE "[^A-Za-z0-9]+" "_" label "${zone}")
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      TEST_PREFIX "${label}/"
+      PROPERTIES ENVIRONMENT "TZ=${zone};${env}"
+      TIMEOUT 120)
+  endforeach()
 endfunction()

@@ -150,6 +150,17 @@ time_t ToTimeTSlow(const Fields& f)
     return anyFound ? latest : -1;
 }
 
+// Days from 1970-01-01 to the proleptic Gregorian date (negative before it).
+long long DaysFromCivil(long long y, int m, int d)
+{
+    y -= m <= 2 ? 1 : 0;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153LL * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
 // Reads between minDigits and maxDigits decimal digits at pos.
 bool ReadNumber(std::string_view s, size_t& pos, size_t minDigits, size_t maxDigits, long long& value)
 {
@@ -192,16 +203,44 @@ std::string TimeT2StringDatetime(time_t t)
     return TimeT2StrDatetime(t);
 }
 
+namespace {
+
+// Exactly "yyyy-MM-dd hh:mm:ss".
+bool ReadDatetime(std::string_view text, Fields& f)
+{
+    size_t pos = 0;
+    return ReadNumber(text, pos, 4, 4, f.year) && Expect(text, pos, '-') && ReadInt(text, pos, 2, 2, f.month) &&
+           Expect(text, pos, '-') && ReadInt(text, pos, 2, 2, f.day) && Expect(text, pos, ' ') &&
+           ReadInt(text, pos, 2, 2, f.hour) && Expect(text, pos, ':') && ReadInt(text, pos, 2, 2, f.minute) &&
+           Expect(text, pos, ':') && ReadInt(text, pos, 2, 2, f.second) && pos == text.size();
+}
+
+} // namespace
+
 time_t StrDatetime2TimeT(std::string_view text)
 {
     Fields f;
-    size_t pos = 0;
-    const bool read = ReadNumber(text, pos, 4, 4, f.year) && Expect(text, pos, '-') &&
-                      ReadInt(text, pos, 2, 2, f.month) && Expect(text, pos, '-') && ReadInt(text, pos, 2, 2, f.day) &&
-                      Expect(text, pos, ' ') && ReadInt(text, pos, 2, 2, f.hour) && Expect(text, pos, ':') &&
-                      ReadInt(text, pos, 2, 2, f.minute) && Expect(text, pos, ':') &&
-                      ReadInt(text, pos, 2, 2, f.second) && pos == text.size();
-    return read ? ToTimeT(f) : -1;
+    return ReadDatetime(text, f) ? ToTimeT(f) : -1;
+}
+
+std::string TimeT2StrUTCDatetime(time_t t)
+{
+    struct tm tm {};
+    if (!gmtime_r(&t, &tm))
+        return std::string();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04lld-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900LL, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+time_t StrUTCDatetime2TimeT(std::string_view text)
+{
+    Fields f;
+    if (!ReadDatetime(text, f) || !Valid(f))
+        return -1;
+    return static_cast<time_t>(DaysFromCivil(f.year, f.month, f.day) * 86400LL + f.hour * 3600LL + f.minute * 60LL +
+                               f.second);
 }
 
 time_t StringDate2TimeT(std::string_view text)

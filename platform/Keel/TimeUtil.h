@@ -24,6 +24,12 @@ time_t StrDatetime2TimeT(std::string_view text);
 // local midnight. Any other text gives -1.
 time_t StringDate2TimeT(std::string_view text);
 
+// "yyyy-MM-dd hh:mm:ss" in UTC, and exactly that form back to seconds (-1 for any other
+// text). Unlike the local form, every second has its own text and the texts order in time
+// across changes of the local offset, so stored times that must sort and compare use it.
+std::string TimeT2StrUTCDatetime(time_t t);
+time_t StrUTCDatetime2TimeT(std::string_view text);
+
 // "hh:mm:ss", "yyyy-MM-dd" and "yyyyMMdd" of the local time.
 std::string TimeT2StrTime(time_t t);
 std::string TimeT2StrDate(time_t t);

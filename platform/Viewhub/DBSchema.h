@@ -22,8 +22,12 @@ const char* const kVideoIntercomDBName = "VideoIntercom";
 // "AccessCCDB" whatever the week.
 const char* const kEventDBFilePrefix = "EventDB_";
 const char* const kEventDBName = "AccessCCDB";
-const char* const kEventDBVersion = "2.7.1.0";
-const char* const kEventDBLastCompatibleVersion = "2.6.0.2";
+// From this version on, event times are stored as UTC texts; older files hold local-time
+// texts and are converted when they are upgraded. A module that reads local texts would read
+// the new ones wrongly, so this is also the oldest compatible version.
+const char* const kEventDBUTCTimesVersion = "2.7.2.0";
+const char* const kEventDBVersion = "2.7.2.0";
+const char* const kEventDBLastCompatibleVersion = "2.7.2.0";
 
 // Face-template files are "FaceTable<yyyyMMddHHmmss>"; their 'name' row is the file's name.
 const char* const kFaceDBFilePrefix = "FaceTable";

@@ -101,6 +101,18 @@ void RestoreCopies(const char* filter, int length, const Keys& keys)
         RestoreCopy(maintain + name, dir + name, keys);
 }
 
+// The times of the upgrade's work copy, still local-time texts, to UTC.
+bool ConvertTimesToUTC(const std::string& path)
+{
+    Rowvault::CSQLite3Conn conn;
+    try {
+        conn.Open(path, true, std::string());
+    } catch (const Rowvault::CSQlite3Error&) {
+        return false;
+    }
+    return CEventDBConn::ConvertLocalTimesToUTC(conn);
+}
+
 // A plain file is rewritten keyed with the module key through "<path>_tmp". A keyed file, or
 // one that cannot be read at all, is left alone, and so is every file while there is no key.
 void EncryptIfPlain(const std::string& path, const Keys& keys)
@@ -118,9 +130,24 @@ void EncryptIfPlain(const std::string& path, const Keys& keys)
 }
 
 // Brings each older event database to the layout of a fresh one, through a work copy of an
-// empty template that replaces the old file only when the import succeeded.
-void UpgradeEventDBs(const std::vector<std::string>& paths)
+// empty template that replaces the old file (by a rename, so a kill leaves either file whole)
+// only when the import and, for files of local-time texts, the conversion of their times to
+// UTC succeeded. Versions are read on the query object's kept connections, so no file is
+// opened just for its version and the searches after start-up reuse those connections; the
+// template is made only when some file needs it.
+void UpgradeEventDBs(const std::vector<std::string>& names)
 {
+    CDatabaseEventQueryOperate* query = Keel::CSingleton<CDatabaseEventQueryOperate>::Instance();
+    const CDBVersion layout(Viewhub::DBSchema::kEventDBVersion);
+    std::vector<std::pair<std::string, CDBVersion>> older;
+    for (const std::string& name : names) {
+        const CDBVersion version(query->FileVersion(name));
+        if (version < layout)
+            older.emplace_back(name, version);
+    }
+    if (older.empty())
+        return;
+
     const std::string maintain = ExeDir() + kMaintainDir;
     const std::string backup = maintain + "/" + kUpdateTemplate + ".backup";
     const std::string work = maintain + "/" + kUpdateTemplate;
@@ -145,9 +172,13 @@ void UpgradeEventDBs(const std::vector<std::string>& paths)
         RemoveIfThere(backup);
         return;
     }
-    for (const std::string& path : paths) {
-        if (CDBParser::GetVersion(path, true, std::string()) >= current)
+    const CDBVersion utcTimes(Viewhub::DBSchema::kEventDBUTCTimesVersion);
+    for (const auto& entry : older) {
+        const std::string path = ExeDir() + entry.first;
+        if (entry.second >= current)
             continue;
+        // The kept connection would go on reading the replaced file.
+        query->ForgetFile(entry.first);
         if (KRT_CopyFile(backup.c_str(), work.c_str(), 0) != 0) {
             KLOG_ERROR(kLogger, "[CDataBaseOperator::MaintainDBFiles] cannot copy the template for %s.", path.c_str());
             continue;
@@ -156,7 +187,11 @@ void UpgradeEventDBs(const std::vector<std::string>& paths)
         if (!update.ImportData(path, work)) {
             KLOG_ERROR(kLogger, "[CDataBaseOperator::MaintainDBFiles] failed to upgrade %s: %s", path.c_str(),
                        update.GetLastErrorMsg().c_str());
-        } else if (KRT_CopyFile(work.c_str(), path.c_str(), 0) != 0) {
+        } else if (entry.second < utcTimes && !ConvertTimesToUTC(work)) {
+            KLOG_ERROR(kLogger, "[CDataBaseOperator::MaintainDBFiles] failed to upgrade %s: its event times could "
+                                "not be converted to UTC.",
+                       path.c_str());
+        } else if (std::rename(work.c_str(), path.c_str()) != 0) {
             KLOG_ERROR(kLogger, "[CDataBaseOperator::MaintainDBFiles] cannot put the upgraded %s in place.",
                        path.c_str());
         }
@@ -186,6 +221,9 @@ void CDataBaseOperator::Init()
 void CDataBaseOperator::UnInit()
 {
     m_bInit = false;
+    // The event connections close at shut-down; the next Init makes this week's file current
+    // again.
+    m_strCurrentSuffix.clear();
 }
 
 void CDataBaseOperator::SetDateSource(std::function<QDate()> today)
@@ -204,14 +242,12 @@ void CDataBaseOperator::MaintainDBFiles()
     for (const std::string& name : ListNames(dir, kFaceDBFilter, kFaceDBNameLength))
         EncryptIfPlain(dir + name, keys);
 
-    std::vector<std::string> eventPaths;
-    for (const std::string& name : ListNames(dir, kEventDBFilter, kEventDBNameLength))
-        eventPaths.push_back(dir + name);
-    if (eventPaths.empty())
+    const std::vector<std::string> eventNames = ListNames(dir, kEventDBFilter, kEventDBNameLength);
+    if (eventNames.empty())
         return;
-    for (const std::string& path : eventPaths)
-        EncryptIfPlain(path, keys);
-    UpgradeEventDBs(eventPaths);
+    for (const std::string& name : eventNames)
+        EncryptIfPlain(dir + name, keys);
+    UpgradeEventDBs(eventNames);
 }
 
 void CDataBaseOperator::PrepareCurrentEventDB()
@@ -227,12 +263,11 @@ void CDataBaseOperator::PrepareCurrentEventDB()
             KLOG_ERROR(kLogger, "[CDataBaseOperator::PrepareCurrentEventDB] cannot open %s.", name.c_str());
         return;
     }
-    if (!Keel::CSingleton<CEventDBConn>::Instance()->CreateEventDB(suffix, true)) {
+    // Made with its tables on the connection that is then kept as the current one.
+    if (!query->SetCurrentDB(name)) {
         KLOG_ERROR(kLogger, "[CDataBaseOperator::PrepareCurrentEventDB] cannot create %s.", name.c_str());
         return;
     }
-    if (!query->SetCurrentDB(name))
-        KLOG_ERROR(kLogger, "[CDataBaseOperator::PrepareCurrentEventDB] cannot open %s.", name.c_str());
     query->AddDBName(name);
 }
 

@@ -1,5 +1,7 @@
 #include "Keel/TimeUtil.h"
 
+#include "ScopedZone.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,36 +12,9 @@
 namespace {
 
 const char kChina[] = "CST-8";
-// Central European time with its summer rule: no tz database needed.
-const char kEurope[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+const char* const kEurope = DoorwardTest::kSummerTimeZone;
 
-// Switches the process time zone for one test and restores it afterwards.
-class CScopedZone {
-public:
-    explicit CScopedZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~CScopedZone()
-    {
-        if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    CScopedZone(const CScopedZone&) = delete;
-    CScopedZone& operator=(const CScopedZone&) = delete;
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
+using DoorwardTest::CScopedZone;
 
 using namespace Keel::TimeUtil;
 
@@ -130,6 +105,61 @@ TEST(TimeUtilTest, ParsersAcceptTheirFormsAndRefuseOthers)
         SCOPED_TRACE(std::string("\"") + row.text + "\"");
         EXPECT_EQ(StrDatetime2TimeT(row.text), row.strict);
         EXPECT_EQ(StringDate2TimeT(row.text), row.lenient);
+        // The UTC reader takes exactly the strict form (the same fields, eight hours on).
+        EXPECT_EQ(StrUTCDatetime2TimeT(row.text), row.strict == -1 ? -1 : row.strict + 8 * 3600);
+    }
+}
+
+// UTC texts do not depend on the zone, and every second has its own text.
+TEST(TimeUtilTest, UTCDatetimeTextIsTheSameSecondUnderEveryZone)
+{
+    struct Row {
+        const char* name;
+        time_t seconds;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"epoch", 0, "1970-01-01 00:00:00"},
+        {"second before epoch", -1, "1969-12-31 23:59:59"},
+        {"leap day", 1709164800, "2024-02-29 00:00:00"},
+        {"inside the European spring gap", 1711848600, "2024-03-31 01:30:00"},
+        {"first pass of the repeated hour", 1729989000, "2024-10-27 00:30:00"},
+        {"second pass of the repeated hour", 1729992600, "2024-10-27 01:30:00"},
+        {"2^31", 2147483648LL, "2038-01-19 03:14:08"},
+        {"first century leap day", 951782400, "2000-02-29 00:00:00"},
+        {"far future", 253402300799LL, "9999-12-31 23:59:59"},
+    };
+    for (const char* zoneName : {kChina, kEurope, "UTC0"}) {
+        CScopedZone zone(zoneName);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(zoneName) + ": " + row.name);
+            EXPECT_EQ(TimeT2StrUTCDatetime(row.seconds), row.text);
+            EXPECT_EQ(StrUTCDatetime2TimeT(row.text), row.seconds);
+        }
+    }
+}
+
+// Over both switches of the summer rule, each second's UTC text reads back to that second and
+// the texts sort as the seconds do, where the local texts repeat.
+TEST(TimeUtilTest, UTCDatetimeTextsOrderAcrossTheClockChanges)
+{
+    CScopedZone zone(kEurope);
+    for (const time_t change : {time_t(1711846800), time_t(1729990800)}) {
+        std::string previous;
+        int repeatedLocal = 0;
+        std::string previousLocal;
+        for (time_t t = change - 3700; t <= change + 3700; ++t) {
+            const std::string text = TimeT2StrUTCDatetime(t);
+            ASSERT_EQ(StrUTCDatetime2TimeT(text), t) << text;
+            ASSERT_LT(previous, text);
+            previous = text;
+            const std::string local = TimeT2StrDatetime(t);
+            if (local <= previousLocal)
+                ++repeatedLocal;
+            previousLocal = local;
+        }
+        // The local form steps back once in autumn; the stored form never does.
+        EXPECT_EQ(repeatedLocal, change == 1729990800 ? 1 : 0);
     }
 }
 

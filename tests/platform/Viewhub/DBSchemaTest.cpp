@@ -160,7 +160,7 @@ std::vector<LayoutCase> Layouts()
         { "access-control", DBSchema::AccessControlTables(), "Doorward", kDoorwardTables,
           { { "name", "Doorward" }, { "version", "2.7.1.0" }, { "Scene", "" } }, {} },
         { "event", DBSchema::EventDBTables(), "EventDB_20240101_20240107", { "ACCAlarm", "IdentityCardInfo", "Unit" },
-          { { "name", "AccessCCDB" }, { "version", "2.7.1.0" }, { "last_compatible_vision", "2.6.0.2" } },
+          { { "name", "AccessCCDB" }, { "version", "2.7.2.0" }, { "last_compatible_vision", "2.7.2.0" } },
           { "tm_time_index" } },
         { "face", DBSchema::FaceDBTables(), kFaceFile, { "FaceTable", "Unit" },
           { { "name", kFaceFile }, { "version", "2.6.2.0" }, { "last_compatible_vision", "2.6.2.0" } }, {} },
@@ -1140,8 +1140,8 @@ std::vector<Row> FaceStatements()
         Row("GetDBName", kIntercom, "SELECT Value FROM Unit WHERE Key = 'name'").First("VideoIntercom"),
         Row("GetDBName", kEvent, "SELECT Value FROM Unit WHERE Key = 'name'").First("AccessCCDB"),
         Row("GetDBName", kFace, "SELECT Value FROM Unit WHERE Key = 'name'").First(kFaceFile),
-        Row("GetVersion", kDoorward | kIntercom | kEvent, "SELECT Value FROM Unit WHERE Key = 'version'")
-            .First("2.7.1.0"),
+        Row("GetVersion", kDoorward | kIntercom, "SELECT Value FROM Unit WHERE Key = 'version'").First("2.7.1.0"),
+        Row("GetVersion", kEvent, "SELECT Value FROM Unit WHERE Key = 'version'").First("2.7.2.0"),
         Row("GetVersion", kFace, "SELECT Value FROM Unit WHERE Key = 'version'").First("2.6.2.0"),
     };
 }

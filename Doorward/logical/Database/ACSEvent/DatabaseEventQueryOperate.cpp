@@ -103,8 +103,10 @@ std::vector<std::string> CDatabaseEventQueryOperate::GetDBNames() const
 CSQLite3Conn* CDatabaseEventQueryOperate::ConnectionOf(const std::string& name, bool mayCreate)
 {
     auto found = m_conns.find(name);
-    if (found != m_conns.end())
+    if (found != m_conns.end()) {
+        found->second.lastUse = ++m_useClock;
         return found->second.conn.get();
+    }
     if (!CEventDBConn::IsPlainFileName(name))
         return nullptr;
     if (!mayCreate && !FileExists(name))
@@ -117,26 +119,58 @@ CSQLite3Conn* CDatabaseEventQueryOperate::ConnectionOf(const std::string& name, 
         KLOG_ERROR("ACC", "Failed to open event db: %s, errmsg : %s.", name.c_str(), e.GetErrorMessage().c_str());
         return nullptr;
     }
+    MakeRoom();
     CSQLite3Conn* raw = conn.get();
-    m_conns[name].conn = std::move(conn);
+    CFile& file = m_conns[name];
+    file.conn = std::move(conn);
+    file.lastUse = ++m_useClock;
     return raw;
+}
+
+void CDatabaseEventQueryOperate::MakeRoom()
+{
+    TrimTo(m_maxOpen - 1);
+}
+
+void CDatabaseEventQueryOperate::TrimTo(size_t count)
+{
+    while (m_conns.size() > count) {
+        auto oldest = m_conns.end();
+        for (auto it = m_conns.begin(); it != m_conns.end(); ++it) {
+            const CFile& f = it->second;
+            if (f.pinned || (f.conn && f.conn->InTransaction()))
+                continue;
+            if (oldest == m_conns.end() || f.lastUse < oldest->second.lastUse)
+                oldest = it;
+        }
+        if (oldest == m_conns.end())
+            return; // everything open is in use; the bound gives way
+        m_conns.erase(oldest);
+    }
 }
 
 CDatabaseEventQueryOperate::CFile* CDatabaseEventQueryOperate::FileForWrite(const std::string& name)
 {
     auto found = m_conns.find(name);
-    if (found != m_conns.end())
+    if (found != m_conns.end()) {
+        found->second.lastUse = ++m_useClock;
         return &found->second;
+    }
     if (!CEventDBConn::IsPlainFileName(name))
         return nullptr;
-    // First statement for this week: make sure the file has its tables (an existing file
-    // keeps what it holds), then open and list it. A file of an older layout may refuse the
-    // current indexes; its statements still get their own chance.
+    // First statement for this week: open the file once and make sure it has its tables (an
+    // existing file keeps what it holds), then list it. A file of an older layout may refuse
+    // the current indexes; its statements still get their own chance.
     const bool existed = FileExists(name);
-    if (!Keel::CSingleton<CEventDBConn>::Instance()->CreateEventDBAt(PathOf(name)) && !existed)
+    CSQLite3Conn* conn = ConnectionOf(name, true);
+    if (!conn)
         return nullptr;
-    if (!ConnectionOf(name, true))
+    if (!CEventDBConn::CreateTables(*conn) && !existed) {
+        // A new file without its tables would fail every insert: leave nothing behind.
+        m_conns.erase(name);
+        KRT_DeleteFile(PathOf(name).c_str());
         return nullptr;
+    }
     AddDBNameLocked(name);
     return &m_conns[name];
 }
@@ -144,10 +178,11 @@ CDatabaseEventQueryOperate::CFile* CDatabaseEventQueryOperate::FileForWrite(cons
 bool CDatabaseEventQueryOperate::SetCurrentDB(const std::string& name)
 {
     KRT_Guard guard(m_mutex);
-    CSQLite3Conn* conn = ConnectionOf(name, true);
-    if (!conn)
+    CFile* file = FileForWrite(name);
+    if (!file)
         return false;
-    m_current = conn;
+    file->pinned = true;
+    m_current = file->conn.get();
     m_currentName = name;
     return true;
 }
@@ -386,6 +421,69 @@ void CDatabaseEventQueryOperate::ClearRecordsets()
 {
     KRT_Guard guard(m_mutex);
     m_recordsets.clear();
+}
+
+std::string CDatabaseEventQueryOperate::FileVersion(const std::string& name)
+{
+    KRT_Guard guard(m_mutex);
+    auto known = m_versions.find(name);
+    if (known != m_versions.end())
+        return known->second;
+    CSQLite3Conn* conn = ConnectionOf(name, false);
+    if (!conn)
+        return std::string();
+    std::string version;
+    try {
+        CSQLite3Recordset rs;
+        conn->Query("SELECT Value FROM Unit WHERE Key = ?", { CSQLite3Value(std::string("version")) }, rs);
+        if (!rs.IsEOF())
+            version = rs.GetString(0);
+    } catch (const CSQlite3Error& e) {
+        KLOG_ERROR("ACC", "Failed to read the version of event db: %s, errmsg : %s.", name.c_str(),
+                   e.GetErrorMessage().c_str());
+        return std::string();
+    }
+    m_versions[name] = version;
+    return version;
+}
+
+bool CDatabaseEventQueryOperate::ForgetFile(const std::string& name)
+{
+    KRT_Guard guard(m_mutex);
+    if (name == m_currentName && m_current)
+        return false;
+    m_versions.erase(name);
+    m_conns.erase(name);
+    return true;
+}
+
+void CDatabaseEventQueryOperate::CloseAll()
+{
+    KRT_Guard guard(m_mutex);
+    m_recordsets.clear();
+    m_current = nullptr;
+    m_currentName.clear();
+    m_conns.clear();
+    m_versions.clear();
+}
+
+void CDatabaseEventQueryOperate::SetMaxOpenFiles(size_t count)
+{
+    KRT_Guard guard(m_mutex);
+    m_maxOpen = std::max<size_t>(1, count);
+    TrimTo(m_maxOpen);
+}
+
+size_t CDatabaseEventQueryOperate::GetMaxOpenFiles() const
+{
+    KRT_Guard guard(m_mutex);
+    return m_maxOpen;
+}
+
+size_t CDatabaseEventQueryOperate::GetOpenFileCount() const
+{
+    KRT_Guard guard(m_mutex);
+    return m_conns.size();
 }
 
 } // namespace Doorward

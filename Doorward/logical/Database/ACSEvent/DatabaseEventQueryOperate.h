@@ -5,6 +5,7 @@
 
 struct sqlite3_stmt;
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,9 +15,15 @@ struct sqlite3_stmt;
 namespace Doorward {
 
 // Keeper of the weekly event databases: the list of their names, one connection per file,
-// opened on first use and kept for the whole run, and the current database (this week's
-// file, whose connection carries the batched-insert transactions). It runs statements on one
-// named file and queries across every file whose week overlaps a span of days.
+// opened on first use and kept, and the current database (this week's file, whose connection
+// carries the batched-insert transactions). It runs statements on one named file and queries
+// across every file whose week overlaps a span of days.
+//
+// Opening a keyed file is costly, so each file is opened once and its connection kept, with
+// the version read from it at start-up: the start-up check and the searches after it share
+// the connections. At most GetMaxOpenFiles() stay open (a year of weeks and more); beyond that
+// the least recently used is closed, never the current file or one that has been current
+// (their connections are handed out) nor one inside a transaction. CloseAll ends them all.
 //
 // One per process, reached through Keel::CSingleton<CDatabaseEventQueryOperate>::Instance().
 // Names are bare file names without the folder; the files lie in the data folder.
@@ -46,8 +53,9 @@ public:
     bool AddDBName(const std::string& name);
     std::vector<std::string> GetDBNames() const;
 
-    // Makes the named database current, opening it on first use. False when it cannot be
-    // opened; the current database is then unchanged.
+    // Makes the named database current, opening it on first use. A missing file is made with
+    // its tables and listed, as for a first insert, so statements for that week work at once.
+    // False when it cannot be opened or made; the current database is then unchanged.
     bool SetCurrentDB(const std::string& name);
     // The current database's name; "" before the first SetCurrentDB.
     std::string GetCurrentDBName() const;
@@ -108,11 +116,29 @@ public:
     // The listed files whose week overlaps [begin, end], newest week first.
     std::vector<std::string> FilesInSpan(const std::string& begin, const std::string& end) const;
 
+    // The version text of the file's Unit row, read on its kept connection the first time and
+    // remembered; "" when the file does not exist, cannot be opened or has no version.
+    std::string FileVersion(const std::string& name);
+    // Closes the file's connection and forgets its version, before the file is replaced on
+    // disk. Refused (false) for the current file.
+    bool ForgetFile(const std::string& name);
+    // Closes every connection and frees the kept record sets; nothing is current afterwards.
+    // For shut-down, when no other thread uses the object.
+    void CloseAll();
+
+    static const size_t kDefaultMaxOpenFiles = 64;
+    void SetMaxOpenFiles(size_t count);
+    size_t GetMaxOpenFiles() const;
+    size_t GetOpenFileCount() const;
+
 private:
     // One open file: its connection and the statements kept prepared on it.
     struct CFile {
         std::unique_ptr<Rowvault::CSQLite3Conn> conn;
         std::map<std::string, sqlite3_stmt*> statements;
+        uint64_t lastUse = 0;
+        // Has been current: its connection may be held outside the lock.
+        bool pinned = false;
         CFile() = default;
         CFile(const CFile&) = delete;
         CFile& operator=(const CFile&) = delete;
@@ -122,6 +148,11 @@ private:
     // The open connection of a file, opening it when needed; null when it cannot be opened.
     // With mayCreate false a file that does not exist is not created.
     Rowvault::CSQLite3Conn* ConnectionOf(const std::string& name, bool mayCreate);
+    // Closes least recently used connections until one more fits under the bound.
+    void MakeRoom();
+    // Closes least recently used connections until at most count stay open (or only those
+    // that must stay).
+    void TrimTo(size_t count);
     // The file's entry for a first statement, creating, opening and listing the file as
     // needed; null when that fails.
     CFile* FileForWrite(const std::string& name);
@@ -134,6 +165,10 @@ private:
     std::string m_currentName;
     std::vector<std::string> m_names;
     std::map<std::string, CFile> m_conns;
+    // Versions read so far, by name; they outlive a connection closed for room.
+    std::map<std::string, std::string> m_versions;
+    size_t m_maxOpen = kDefaultMaxOpenFiles;
+    uint64_t m_useClock = 0;
     std::vector<std::unique_ptr<Rowvault::CSQLite3Recordset>> m_recordsets;
     mutable KRT_Mutex m_mutex;
 };

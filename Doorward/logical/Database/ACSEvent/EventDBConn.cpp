@@ -3,7 +3,10 @@
 #include "Viewhub/DBCheckOperation.h"
 
 #include "Keel/FileUtil.h"
+#include "Keel/TimeUtil.h"
 #include "Viewhub/DBSchema.h"
+
+#include <sqlite3.h>
 
 namespace Doorward {
 
@@ -19,7 +22,48 @@ std::string ShortDate(const QDate& date)
     return date.toString(QStringLiteral("yyyyMMdd")).toStdString();
 }
 
+const char kLocalToUTCFunction[] = "doorward_local_time_to_utc";
+
+// The SQL function of the conversion: a local "yyyy-MM-dd hh:mm:ss" text becomes the UTC text
+// of the same second; every other value comes back unchanged.
+void LocalTimeToUTC(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 1)
+        return;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        const time_t t = text ? Keel::TimeUtil::StrDatetime2TimeT(text) : -1;
+        if (t != -1) {
+            const std::string utc = Keel::TimeUtil::TimeT2StrUTCDatetime(t);
+            sqlite3_result_text(context, utc.data(), static_cast<int>(utc.size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    sqlite3_result_value(context, argv[0]);
+}
+
 } // namespace
+
+bool CEventDBConn::ConvertLocalTimesToUTC(CSQLite3Conn& conn)
+{
+    sqlite3* db = conn.GetConnectPtr();
+    if (!db || sqlite3_create_function_v2(db, kLocalToUTCFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                          LocalTimeToUTC, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    bool ok = conn.Begin();
+    if (ok) {
+        try {
+            conn.Execute(std::string("UPDATE ACCAlarm SET tmTime = ") + kLocalToUTCFunction + "(tmTime)");
+            ok = conn.Commit();
+        } catch (const CSQlite3Error&) {
+            conn.Rollback();
+            ok = false;
+        }
+    }
+    // The connection may live on; it keeps no function of ours.
+    sqlite3_create_function_v2(db, kLocalToUTCFunction, 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return ok;
+}
 
 bool CEventDBConn::CreateTables(CSQLite3Conn& conn)
 {

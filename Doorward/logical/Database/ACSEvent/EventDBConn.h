@@ -43,6 +43,12 @@ public:
     // transaction: a file is never left half made. Existing tables and rows are kept.
     static bool CreateTables(Rowvault::CSQLite3Conn& conn);
 
+    // Rewrites the event times of a file made before times were kept in UTC (local-time
+    // texts) into the stored UTC form, in one transaction: the file is converted whole or not
+    // at all. A text in the hour that a switch back from summer time repeats is taken as the
+    // earlier of its two seconds; values that are not local date-time texts stay as they are.
+    static bool ConvertLocalTimesToUTC(Rowvault::CSQLite3Conn& conn);
+
     // "yyyyMMdd_yyyyMMdd" of the week (Monday to Sunday) that holds the local date of t, or
     // of date.
     static std::string WeekOf(time_t t);

@@ -53,7 +53,7 @@ Params EventValues(const ACCAlarmInfoStruct& e)
     v.emplace_back(e.iMajor);
     v.emplace_back(e.iMinor);
     v.emplace_back(e.iEventCode);
-    v.emplace_back(Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(e.tmTime)));
+    v.emplace_back(TimeText(e.tmTime));
     v.emplace_back(e.IdHost);
     v.emplace_back(Keel::LocalToUTF8(e.HostName));
     v.emplace_back(e.iSubDevNo);
@@ -186,6 +186,20 @@ bool DeleteAllEvent()
     return EventDBs().ExecuteOnCurrent(kDeleteAllSql);
 }
 
+std::string TimeText(int64_t t)
+{
+    return Keel::TimeUtil::TimeT2StrUTCDatetime(static_cast<time_t>(t));
+}
+
+int64_t ReadTime(const CSQLite3Recordset& rs, const std::string& column)
+{
+    const time_t t = Keel::TimeUtil::StrUTCDatetime2TimeT(rs.GetString(column));
+    if (t != -1)
+        return t;
+    // Seconds written by hand or by tools; the wrapper's reading of them.
+    return rs.GetDateTime(column);
+}
+
 bool ReadEventRecord(ACCAlarmInfoStruct& e, const CSQLite3Recordset& rs)
 {
     if (rs.IsEOF())
@@ -195,7 +209,7 @@ bool ReadEventRecord(ACCAlarmInfoStruct& e, const CSQLite3Recordset& rs)
     e.iMajor = rs.GetInt("iMajor");
     e.iMinor = rs.GetInt("iMinor");
     e.iEventCode = rs.GetInt("iEventCode");
-    e.tmTime = rs.GetDateTime("tmTime");
+    e.tmTime = ReadTime(rs, "tmTime");
     e.IdHost = rs.GetString("IdHost");
     e.HostName = Keel::UTF8ToLocal(rs.GetString("HostName"));
     e.iSubDevNo = rs.GetInt("iSubDevNo");

@@ -44,6 +44,14 @@ ESerialLookup QueryEventByIdHostAndSerialNo(const std::string& idHost, uint32_t 
 // Deletes every row of ACCAlarm of the current database (IdentityCardInfo is kept).
 bool DeleteAllEvent();
 
+// The stored form of an event time: "yyyy-MM-dd hh:mm:ss" in UTC, so that every second has
+// a text of its own and the texts order in time whatever the local clock did (the repeated
+// hour of autumn, the skipped one of spring). Times reach and leave the store as seconds; only
+// the pages and exports turn them into local time.
+std::string TimeText(int64_t t);
+// The time of a stored tmTime cell; a number is taken as seconds, anything unreadable as 0.
+int64_t ReadTime(const Rowvault::CSQLite3Recordset& rs, const std::string& column);
+
 // Reads the row rs stands on into event (not advancing rs); false, event untouched, at the
 // end of rs.
 bool ReadEventRecord(ACCAlarmInfoStruct& event, const Rowvault::CSQLite3Recordset& rs);

@@ -126,8 +126,8 @@ Statement Condition(const ACCAlarmSearchParamStruct& p, const char* head, EDevic
     }
     st.sql += "tmTime BETWEEN ? AND ? ORDER BY tmTime DESC";
     st.sql += tail;
-    st.params.emplace_back(Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(p.tmBegin)));
-    st.params.emplace_back(Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(p.tmEnd)));
+    st.params.emplace_back(TimeText(p.tmBegin));
+    st.params.emplace_back(TimeText(p.tmEnd));
     return st;
 }
 
@@ -259,11 +259,6 @@ void QueryEveryFile(const std::string& sql, const Params& params, std::vector<AC
     dbs.ClearRecordsets();
 }
 
-std::string DateTimeText(int64_t t)
-{
-    return Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(t));
-}
-
 } // namespace
 
 bool Query(std::vector<ACCAlarmInfoStruct>& events, int& total, const ACCAlarmSearchParamStruct& param)
@@ -331,7 +326,7 @@ bool QueryEventByIMajorAndTmTime(std::vector<CardLogRow*>& rows, int64_t tmBegin
     CDatabaseEventQueryOperate& dbs = EventDBs();
     std::vector<CSQLite3Recordset*> sets;
     dbs.Execute("SELECT * FROM ACCAlarm WHERE iMajor=? AND tmTime BETWEEN ? AND ? ORDER BY tmTime DESC;",
-                { CSQLite3Value(kCardReaderMajor), CSQLite3Value(DateTimeText(tmBegin)), CSQLite3Value(DateTimeText(tmEnd)) },
+                { CSQLite3Value(kCardReaderMajor), CSQLite3Value(TimeText(tmBegin)), CSQLite3Value(TimeText(tmEnd)) },
                 sets, nullptr, kEveryFileBegin, kEveryFileEnd);
     for (CSQLite3Recordset* rs : sets) {
         for (; !rs->IsEOF(); rs->Next()) {
@@ -345,7 +340,7 @@ bool QueryEventByIMajorAndTmTime(std::vector<CardLogRow*>& rows, int64_t tmBegin
             row->SetAttendancePoint = rs->GetInt("SetAttendancePoint");
             row->IdCardHolder = rs->GetString("IdCardHolder");
             row->CardNo = rs->GetString("CardNo");
-            row->tmTime = rs->GetDateTime("tmTime");
+            row->tmTime = ReadTime(*rs, "tmTime");
             rows.push_back(row);
         }
     }
@@ -390,7 +385,7 @@ bool QueryEventsWithCardNo(std::vector<ACCAlarmInfoStruct>& events, int64_t tmBe
         break;
     }
     sql += " AND ( tmTime BETWEEN ? AND ?) ORDER BY tmTime";
-    QueryEveryFile(sql, { CSQLite3Value(DateTimeText(tmBegin)), CSQLite3Value(DateTimeText(tmEnd)) }, events, nullptr);
+    QueryEveryFile(sql, { CSQLite3Value(TimeText(tmBegin)), CSQLite3Value(TimeText(tmEnd)) }, events, nullptr);
     return true;
 }
 
@@ -444,7 +439,7 @@ bool QueryEventByIdHostAndTmTime(std::vector<ACCAlarmInfoStruct>& events, const 
     const size_t from = events.size();
     std::vector<std::string> files;
     QueryEveryFile("SELECT * FROM ACCAlarm WHERE IdHost = ? AND tmTime BETWEEN ? AND ? ORDER BY tmTime DESC;",
-                   { CSQLite3Value(idHost), CSQLite3Value(DateTimeText(tmBegin)), CSQLite3Value(DateTimeText(tmEnd)) },
+                   { CSQLite3Value(idHost), CSQLite3Value(TimeText(tmBegin)), CSQLite3Value(TimeText(tmEnd)) },
                    events, &files);
     ReadIdentityCards(events, from, files);
     return true;

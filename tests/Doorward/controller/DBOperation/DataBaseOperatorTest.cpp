@@ -1,10 +1,13 @@
 #include "DBTestUtil.h"
+#include "ScopedZone.h"
 
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
+#include "logical/Database/ACSEvent/EventDBSession.h"
 #include "logical/Database/ACSEvent/EventDBConn.h"
 #include "logical/Database/DataBaseOperator.h"
 
 #include "Keel/TestingCore.h"
+#include "Keel/TimeUtil.h"
 #include "Rowvault/Testing.h"
 #include "Viewhub/DBSchema.h"
 
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -168,11 +172,13 @@ TEST_F(DataBaseOperatorTest, MaintainedCopiesReplaceTheirFilesUnderEveryKeyAndSe
         const std::string dir = home.PathUtf8();
         ASSERT_TRUE(QDir().mkpath(home.Path() + "maintain"));
         // The file beside the executable is the newer one; the copy still wins.
-        MakeDB(dir + "maintain/" + kLastWeek, row.secret, "AccessCCDB", "2.7.1.0", EventRow("copy"));
+        MakeDB(dir + "maintain/" + kLastWeek, row.secret, "AccessCCDB", Viewhub::DBSchema::kEventDBVersion,
+               EventRow("copy"));
         MakeDB(dir + "maintain/" + kFace, row.secret, kFace, "2.6.2.0", FaceRow("copy"));
         const QByteArray eventCopy = DoorwardTest::Bytes(dir + "maintain/" + kLastWeek);
         const QByteArray faceCopy = DoorwardTest::Bytes(dir + "maintain/" + kFace);
-        MakeDB(dir + kLastWeek, row.key, "AccessCCDB", "2.7.1.0", EventRow("live") + ";" + EventRow("newer"));
+        MakeDB(dir + kLastWeek, row.key, "AccessCCDB", Viewhub::DBSchema::kEventDBVersion,
+               EventRow("live") + ";" + EventRow("newer"));
         MakeDB(dir + kFace, row.key, kFace, "2.6.2.0", FaceRow("live"));
 
         RunInit();
@@ -269,6 +275,141 @@ TEST_F(DataBaseOperatorTest, InitRunsOnceUntilUnInit)
     RunInit();
     EXPECT_FALSE(DoorwardTest::Exists(Maintain() + kLastWeek));
     EXPECT_EQ((std::vector<std::string>{kLastWeek, kThisWeek}), Registered());
+}
+
+// A file of the time before UTC texts, as that module wrote it: local-time texts.
+const char kOctoberWeek[] = "EventDB_20241021_20241027";
+const time_t kSwitchBack = 1729990800; // 2024-10-27 01:00 UTC: 03:00 local becomes 02:00
+
+struct OldTimeRow {
+    const char* name;
+    time_t written; // the second the old module stored
+    time_t readAs;  // the second it reads back as after the upgrade
+};
+
+const OldTimeRow kOldTimes[] = {
+    {"a day before", kSwitchBack - 86400, kSwitchBack - 86400},
+    {"an hour before the switch", kSwitchBack - 5400, kSwitchBack - 5400},
+    {"first pass of the repeated hour", kSwitchBack - 1800, kSwitchBack - 1800},
+    {"last summer second", kSwitchBack - 1, kSwitchBack - 1},
+    // Local texts of the second pass name the first: nothing in an old file tells them apart.
+    {"second pass of the repeated hour", kSwitchBack + 1800, kSwitchBack - 1800},
+    {"an hour after the repeated one", kSwitchBack + 3600, kSwitchBack + 3600},
+};
+
+void MakeLocalTimeEventDB(const std::string& path, const std::string& key)
+{
+    std::string rows;
+    int n = 0;
+    for (const OldTimeRow& row : kOldTimes) {
+        rows += "INSERT INTO ACCAlarm (Id, iMajor, iMinor, iEventCode, IdCardHolder, tmTime) VALUES ('old" +
+                std::to_string(n++) + "', 3, 2, 1, '', '" + Keel::TimeUtil::TimeT2StrDatetime(row.written) + "');";
+    }
+    // A number and a text that is no time stay as they are.
+    rows += "INSERT INTO ACCAlarm (Id, iMajor, iMinor, iEventCode, IdCardHolder, tmTime) "
+            "VALUES ('number', 3, 2, 1, '', 1729900000);";
+    rows += "INSERT INTO ACCAlarm (Id, iMajor, iMinor, iEventCode, IdCardHolder, tmTime) "
+            "VALUES ('odd', 3, 2, 1, '', 'soon')";
+    MakeDB(path, key, "AccessCCDB", "2.7.1.0", rows);
+}
+
+std::map<std::string, int64_t> StoredTimes()
+{
+    std::vector<Doorward::ACCAlarmInfoStruct> events;
+    Doorward::EventDBSession::QueryEventByIdCardHolderAndIMajor(events, "");
+    std::map<std::string, int64_t> times;
+    for (const auto& e : events)
+        times[e.Id] = e.tmTime;
+    return times;
+}
+
+// The upgrade turns the local-time texts of an older file into UTC texts of the same seconds,
+// under a zone with summer time; afterwards the file is at the current version and reads back
+// through the store; a second start leaves it alone.
+TEST_F(DataBaseOperatorTest, UpgradeStoresTheTimesOfOlderFilesInUTC)
+{
+    DoorwardTest::CScopedZone zone(DoorwardTest::kSummerTimeZone);
+    UseKeys(kKey, "");
+    const std::string path = Home() + kOctoberWeek;
+    MakeLocalTimeEventDB(path, kKey);
+
+    RunInit();
+    EXPECT_EQ(Viewhub::DBSchema::kEventDBVersion, Version(path, kKey));
+    EXPECT_TRUE(DoorwardTest::FilesIn(Maintain()).empty());
+    const std::map<std::string, int64_t> times = StoredTimes();
+    int n = 0;
+    for (const OldTimeRow& row : kOldTimes) {
+        SCOPED_TRACE(row.name);
+        const std::string id = "old" + std::to_string(n++);
+        ASSERT_EQ(1u, times.count(id));
+        EXPECT_EQ(row.readAs, times.at(id));
+        EXPECT_EQ(Keel::TimeUtil::TimeT2StrUTCDatetime(row.readAs),
+                  DoorwardTest::ValueOf(path, kKey, "SELECT tmTime FROM ACCAlarm WHERE Id = '" + id + "'"));
+    }
+    EXPECT_EQ("1729900000", DoorwardTest::ValueOf(path, kKey, "SELECT tmTime FROM ACCAlarm WHERE Id = 'number'"));
+    EXPECT_EQ(1729900000, times.at("number"));
+    EXPECT_EQ("soon", DoorwardTest::ValueOf(path, kKey, "SELECT tmTime FROM ACCAlarm WHERE Id = 'odd'"));
+
+    const QByteArray upgraded = DoorwardTest::Bytes(path);
+    CDataBaseOperator::Instance()->UnInit();
+    Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->CloseAll();
+    RunInit();
+    EXPECT_EQ(upgraded, DoorwardTest::Bytes(path));
+}
+
+// A conversion that fails leaves the older file as it was, its times still local, and the next
+// start converts it.
+TEST_F(DataBaseOperatorTest, AFailedConversionKeepsTheOlderFile)
+{
+    DoorwardTest::CScopedZone zone(DoorwardTest::kSummerTimeZone);
+    UseKeys(kKey, "");
+    const std::string path = Home() + kOctoberWeek;
+    MakeLocalTimeEventDB(path, kKey);
+    const QByteArray old = DoorwardTest::Bytes(path);
+
+    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Execute, "doorward_local_time_to_utc", SQLITE_IOERR);
+    {
+        Keel::Testing::LogCapture capture;
+        RunInit();
+        EXPECT_NE(std::string::npos, Errors(capture).find("could not be converted to UTC")) << Errors(capture);
+    }
+    EXPECT_EQ(old, DoorwardTest::Bytes(path));
+    EXPECT_TRUE(DoorwardTest::FilesIn(Maintain()).empty());
+    CDataBaseOperator::Instance()->UnInit();
+    Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->CloseAll();
+
+    RunInit();
+    EXPECT_EQ(Viewhub::DBSchema::kEventDBVersion, Version(path, kKey));
+    EXPECT_EQ(kOldTimes[1].readAs, StoredTimes().at("old1"));
+}
+
+// At start-up each event file is opened once with its key, for its version, and the first
+// search after it reuses that connection.
+TEST_F(DataBaseOperatorTest, StartAndFirstSearchOpenEachEventFileOnce)
+{
+    UseKeys(kKey, "");
+    const std::vector<std::string> weeks = {"EventDB_20261123_20261129", "EventDB_20261130_20261206", kLastWeek,
+                                            kThisWeek};
+    for (const std::string& week : weeks)
+        MakeDB(Home() + week, kKey, "AccessCCDB", Viewhub::DBSchema::kEventDBVersion, EventRow("in-" + week));
+
+    Rowvault::Testing::CStatementLog log;
+    RunInit();
+    EXPECT_EQ(weeks, Registered());
+    CDatabaseEventQueryOperate& dbs = *Keel::CSingleton<CDatabaseEventQueryOperate>::Instance();
+    std::vector<Rowvault::CSQLite3Recordset*> sets;
+    EXPECT_TRUE(dbs.Execute("SELECT Id FROM ACCAlarm", sets, "00000000", "99999999"));
+    EXPECT_EQ(weeks.size(), sets.size());
+    dbs.ClearRecordsets();
+    std::map<std::string, int> keyedOpens;
+    for (const auto& r : log.Records()) {
+        if (r.op == Rowvault::Testing::Op::Open)
+            ++keyedOpens[r.path.substr(Home().size())];
+    }
+    // Besides the one kept connection, the plain-file probe opens each file without a key.
+    for (const std::string& week : weeks)
+        EXPECT_EQ(2, keyedOpens[week]) << week;
+    EXPECT_EQ(weeks.size(), keyedOpens.size());
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <map>
+
+#include <sqlite3.h>
 
 using namespace Doorward;
 using DoorwardTest::CEventDBTest;
@@ -72,8 +75,8 @@ TEST_F(EventDatabaseTest, CreateEventDBAtMakesTheLayoutAndKeepsAnExistingFile)
         std::vector<std::string> unit;
         for (; !rs.IsEOF(); rs.Next())
             unit.push_back(rs.GetString(0) + "=" + rs.GetString(1));
-        EXPECT_EQ(unit, (std::vector<std::string>{ "last_compatible_vision=2.6.0.2", "name=AccessCCDB",
-                                                   "version=2.7.1.0" }));
+        EXPECT_EQ(unit, (std::vector<std::string>{ "last_compatible_vision=2.7.2.0", "name=AccessCCDB",
+                                                   "version=2.7.2.0" }));
         conn.Execute("INSERT INTO ACCAlarm (Id, iMajor, iMinor, iEventCode, tmTime) VALUES('kept', 1, 1, 1, 'x')");
         conn.Execute("UPDATE Unit SET Value = '2.6.0.2' WHERE Key = 'version'");
     }
@@ -244,6 +247,143 @@ TEST_F(EventDatabaseTest, WindowsFollowTheirFilesByName)
     }
     EXPECT_EQ(ids, (std::vector<std::string>{ "c4", "a3", "a2" }));
     dbs.ClearRecordsets();
+}
+
+std::string ObjectsIn(const std::string& path)
+{
+    Rowvault::CSQLite3Conn conn;
+    Rowvault::CSQLite3Recordset rs;
+    conn.Open(path, true, std::string());
+    conn.Query("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE name IN "
+               "('ACCAlarm','IdentityCardInfo','Unit','tm_time_index') ORDER BY name)",
+               rs);
+    return rs.IsEOF() ? std::string() : rs.GetString(0);
+}
+
+// A week without a file made current gets its file with every table, so the batched inserts
+// of that week work at once.
+TEST_F(EventDatabaseTest, SetCurrentDBMakesAMissingWeekWithItsTables)
+{
+    CDatabaseEventQueryOperate& dbs = EventDBs();
+    ASSERT_FALSE(QFile::exists(QString::fromStdString(PathOf(kW2))));
+    ASSERT_TRUE(dbs.SetCurrentDB(kW2));
+    EXPECT_EQ(ObjectsIn(PathOf(kW2)), "ACCAlarm,IdentityCardInfo,Unit,tm_time_index");
+    EXPECT_EQ(ValueInFile(kW2, "SELECT Value FROM Unit WHERE Key = ?", { CSQLite3Value("version") }), "2.7.2.0");
+    EXPECT_EQ(dbs.GetDBNames(), std::vector<std::string>{ kW2 });
+
+    ASSERT_TRUE(dbs.BeginTransaction());
+    ACCAlarmInfoStruct e = Event("first", At("2024-01-10 10:00:00"));
+    e.IdHost = "dev";
+    e.SerialNo = 9;
+    ASSERT_TRUE(EventDBSession::AddEvent(e));
+    ASSERT_TRUE(dbs.CommitTransaction());
+    EXPECT_EQ(IdsInFile(kW2), std::set<std::string>{ "first" });
+    EXPECT_EQ(EventDBSession::QueryEventByIdHostAndSerialNo("dev", 9, e.tmTime), EventDBSession::ESerialLookup::kFound);
+}
+
+// When the file cannot be made whole, nothing is made and the current database stays.
+TEST_F(EventDatabaseTest, SetCurrentDBRefusedLeavesNothingBehind)
+{
+    CDatabaseEventQueryOperate& dbs = EventDBs();
+    ASSERT_TRUE(dbs.SetCurrentDB(kW1));
+    struct Row {
+        const char* name;
+        std::string db;
+        const char* failing; // statement made to fail, or none
+        std::string leftover; // path that must not exist afterwards
+    };
+    const Row rows[] = {
+        { "tables refused", kW3, "CREATE TABLE", PathOf(kW3) },
+        { "index refused", kW3, "CREATE INDEX", PathOf(kW3) },
+        { "a path out of the data folder", "../" + kW4, nullptr, m_home.PathUtf8() + "../" + kW4 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.failing)
+            Rowvault::Testing::FailNext(Rowvault::Testing::Op::Execute, row.failing, SQLITE_IOERR);
+        EXPECT_FALSE(dbs.SetCurrentDB(row.db));
+        Rowvault::Testing::ClearFailures();
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(row.leftover)));
+        EXPECT_EQ(dbs.GetCurrentDBName(), kW1);
+        EXPECT_EQ(dbs.GetDBNames(), std::vector<std::string>{ kW1 });
+    }
+    // Nothing of the refusals sticks: the same week works afterwards.
+    ASSERT_TRUE(dbs.SetCurrentDB(kW3));
+    EXPECT_EQ(ObjectsIn(PathOf(kW3)), "ACCAlarm,IdentityCardInfo,Unit,tm_time_index");
+}
+
+// Each file is opened once: its version is read on the connection that the searches then use,
+// and read only once. Past the bound the least recently used connection closes, never the
+// current one, and the searches still see every file.
+TEST_F(EventDatabaseTest, EachFileIsOpenedOnceAndKeptWithinTheBound)
+{
+    const std::vector<std::string> weeks = { kW1, kW2, kW3, kW4 };
+    const std::vector<int64_t> times = { At("2024-01-03 10:00:00"), At("2024-01-10 10:00:00"),
+                                         At("2024-01-17 10:00:00"), At("2024-01-24 10:00:00") };
+    for (size_t i = 0; i < weeks.size(); ++i) {
+        ACCAlarmInfoStruct e = Event("e" + std::to_string(i), times[i]);
+        e.IdCardHolder = "holder";
+        ASSERT_TRUE(EventDBSession::AddEvent(e));
+    }
+    ResetObjects();
+    CDatabaseEventQueryOperate& dbs = EventDBs();
+    dbs.SetDBNames(weeks);
+
+    auto opensOf = [this](const Rowvault::Testing::CStatementLog& log) {
+        std::map<std::string, int> opens;
+        for (const Rowvault::Testing::StatementRecord& r : log.Records()) {
+            if (r.op == Rowvault::Testing::Op::Open)
+                ++opens[r.path.substr(m_home.PathUtf8().size())];
+        }
+        return opens;
+    };
+    auto holderEvents = [] {
+        std::vector<ACCAlarmInfoStruct> events;
+        EventDBSession::QueryEventByIdCardHolderAndIMajor(events, "holder");
+        std::vector<std::string> ids;
+        for (const ACCAlarmInfoStruct& e : events)
+            ids.push_back(e.Id);
+        return ids;
+    };
+    const std::vector<std::string> newestFirst = { "e3", "e2", "e1", "e0" };
+    {
+        Rowvault::Testing::CStatementLog log;
+        for (const std::string& week : weeks)
+            EXPECT_EQ(dbs.FileVersion(week), "2.7.2.0");
+        EXPECT_EQ(dbs.FileVersion("EventDB_20990105_20990111"), ""); // no such file, none made
+        EXPECT_EQ(holderEvents(), newestFirst);
+        ASSERT_TRUE(dbs.SetCurrentDB(kW4));
+        for (const std::string& week : weeks)
+            EXPECT_EQ(dbs.FileVersion(week), "2.7.2.0");
+        EXPECT_EQ(holderEvents(), newestFirst);
+        const std::map<std::string, int> once = { { kW1, 1 }, { kW2, 1 }, { kW3, 1 }, { kW4, 1 } };
+        EXPECT_EQ(opensOf(log), once);
+        EXPECT_EQ(dbs.GetOpenFileCount(), 4u);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("EventDB_20990105_20990111"))));
+    }
+    {
+        Rowvault::Testing::CStatementLog log;
+        Rowvault::CSQLite3Conn* current = dbs.GetCurrentConn();
+        dbs.SetMaxOpenFiles(2);
+        EXPECT_EQ(holderEvents(), newestFirst);
+        EXPECT_LE(dbs.GetOpenFileCount(), 2u);
+        EXPECT_EQ(dbs.GetCurrentConn(), current);
+        EXPECT_EQ(dbs.GetCurrentDBName(), kW4);
+        // The current file was never closed for room, so never reopened.
+        EXPECT_EQ(opensOf(log).count(kW4), 0u);
+        // Versions already read are not read again after their connections closed.
+        log.Clear();
+        for (const std::string& week : weeks)
+            EXPECT_EQ(dbs.FileVersion(week), "2.7.2.0");
+        EXPECT_TRUE(log.Records().empty());
+    }
+    dbs.CloseAll();
+    EXPECT_EQ(dbs.GetOpenFileCount(), 0u);
+    EXPECT_EQ(dbs.GetCurrentConn(), nullptr);
+    EXPECT_EQ(dbs.GetCurrentDBName(), "");
+    EXPECT_FALSE(dbs.BeginTransaction());
+    dbs.SetMaxOpenFiles(CDatabaseEventQueryOperate::kDefaultMaxOpenFiles);
+    EXPECT_EQ(holderEvents(), newestFirst);
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 
 #include "logical/Database/ACSEvent/EventDBSession.h"
 
+#include "ScopedZone.h"
+
+#include <algorithm>
+#include <map>
+
 #include <sqlite3.h>
 
 using namespace Doorward;
@@ -145,7 +150,7 @@ ACCAlarmSearchParamStruct EveryEventOf(int64_t begin, int64_t end)
 
 TEST_F(EventStorageTest, AnEventComesBackAsStored)
 {
-    const int64_t t = At("2024-03-13 12:30:45");
+    const int64_t t = 1710333045; // 2024-03-13 12:30:45 UTC, the same week in every zone tested
     const ACCAlarmInfoStruct stored = FullEvent("full", t);
     ASSERT_TRUE(EventDBSession::AddEvent(stored));
     const std::string file = "EventDB_20240311_20240317";
@@ -154,6 +159,7 @@ TEST_F(EventStorageTest, AnEventComesBackAsStored)
     EXPECT_EQ(ValueInFile(file, "SELECT SerialNo FROM ACCAlarm WHERE Id = ?", { CSQLite3Value("full") }), "3000000000");
     EXPECT_EQ(ValueInFile(file, "SELECT CardHolder FROM ACCAlarm WHERE Id = ?", { CSQLite3Value("full") }),
               "O'Brien \xC3\xA9");
+    // The time in UTC, whatever the local zone.
     EXPECT_EQ(ValueInFile(file, "SELECT tmTime FROM ACCAlarm WHERE Id = ?", { CSQLite3Value("full") }),
               "2024-03-13 12:30:45");
     EXPECT_EQ(ValueInFile(file, "SELECT DistractNo FROM ACCAlarm WHERE Id = ?", { CSQLite3Value("full") }), "0");
@@ -307,6 +313,83 @@ TEST_F(EventStorageTest, SerialLookupsUseTheEventsWeek)
     EXPECT_EQ(max, 0u);
     Rowvault::Testing::FailNext(Rowvault::Testing::Op::Query, "SerialNo = ?", SQLITE_IOERR);
     EXPECT_EQ(EventDBSession::QueryEventByIdHostAndSerialNo("dev'1", 5, weekA), ESerialLookup::kUnknown);
+}
+
+// Under a zone with summer time, events of the spring gap's edges and of both passes of the
+// repeated autumn hour come back at their own seconds, in time order, inside exactly the spans
+// that hold them, page after page across the files.
+TEST_F(EventStorageTest, TimesAcrossClockChangesReadBackInOrder)
+{
+    DoorwardTest::CScopedZone zone(DoorwardTest::kSummerTimeZone);
+    const int64_t spring = 1711846800; // 2024-03-31 01:00 UTC: 02:00 local becomes 03:00
+    const int64_t autumn = 1729990800; // 2024-10-27 01:00 UTC: 03:00 local becomes 02:00
+    std::vector<int64_t> times;
+    for (const int64_t change : { spring, autumn }) {
+        for (int64_t t = change - 7200; t <= change + 7200; t += 600)
+            times.push_back(t);
+        for (int64_t t = change - 2; t <= change + 2; ++t)
+            times.push_back(t);
+    }
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    // The two passes of 02:30 local share one local text.
+    ASSERT_EQ(Keel::TimeUtil::TimeT2StrDatetime(autumn - 1800), Keel::TimeUtil::TimeT2StrDatetime(autumn + 1800));
+    std::map<std::string, int64_t> stored;
+    for (size_t i = 0; i < times.size(); ++i) {
+        const std::string id = "t" + std::to_string(i);
+        ACCAlarmInfoStruct e = Event(id, times[i]);
+        e.IdHost = "host";
+        ASSERT_TRUE(EventDBSession::AddEvent(e));
+        stored[id] = times[i];
+    }
+
+    struct Span {
+        const char* name;
+        int64_t begin;
+        int64_t end;
+    };
+    const Span spans[] = {
+        { "across both changes", spring - 7200, autumn + 7200 },
+        { "the first pass of the repeated hour", autumn - 3600, autumn - 1 },
+        { "the second pass of the repeated hour", autumn, autumn + 3599 },
+        { "the seconds either side of the spring gap", spring - 1, spring },
+        { "the last two seconds before the switch back", autumn - 2, autumn - 1 },
+    };
+    for (const Span& span : spans) {
+        SCOPED_TRACE(span.name);
+        std::vector<int64_t> expected;
+        for (auto it = times.rbegin(); it != times.rend(); ++it) {
+            if (*it >= span.begin && *it <= span.end)
+                expected.push_back(*it);
+        }
+        ASSERT_FALSE(expected.empty());
+
+        // Small pages, so that pages straddle the two weekly files.
+        ACCAlarmSearchParamStruct p = EveryEventOf(span.begin, span.end);
+        p.iPageSize = 7;
+        std::vector<int64_t> paged;
+        int total = -1;
+        for (p.iPageIndex = 1;; ++p.iPageIndex) {
+            std::vector<ACCAlarmInfoStruct> page;
+            ASSERT_TRUE(EventDBSession::Query(page, total, p));
+            for (const ACCAlarmInfoStruct& e : page) {
+                EXPECT_EQ(e.tmTime, stored.at(e.Id)) << e.Id;
+                paged.push_back(e.tmTime);
+            }
+            if (page.empty() || p.iPageIndex > 100)
+                break;
+        }
+        EXPECT_EQ(total, static_cast<int>(expected.size()));
+        EXPECT_EQ(paged, expected);
+
+        // The device's events in the span, read back in each file's order (newest first).
+        std::vector<ACCAlarmInfoStruct> ofHost;
+        ASSERT_TRUE(EventDBSession::QueryEventByIdHostAndTmTime(ofHost, "host", span.begin, span.end));
+        std::vector<int64_t> hostTimes;
+        for (const ACCAlarmInfoStruct& e : ofHost)
+            hostTimes.push_back(e.tmTime);
+        EXPECT_EQ(hostTimes, expected);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/ACSEvent/EventDBConn.h"
 #include "logical/Database/ACSEvent/EventDBSession.h"
+#include "logical/Database/DataBaseOperator.h"
 
 #include "Keel/Singleton.h"
 #include "Rowvault/SQLite3Conn.h"
@@ -31,6 +32,7 @@ constexpr int64_t kSpanSeconds = int64_t(kWeeks) * 7 * 86400;
 
 struct DataSet {
     DoorwardBench::CBenchHome* home = nullptr;
+    std::vector<std::string> names; // the weekly files, oldest first
     int64_t events = 2000000;
     int64_t begin = 0; // Monday of the first week, 00:00 local
     int64_t end = 0;   // Sunday of the last week, 23:59:59
@@ -76,6 +78,7 @@ void FillWeeklyFiles()
     conn.reset();
     // As the database operator registers them at start-up.
     Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->SetDBNames(names);
+    g_data.names = names;
 }
 
 // The same rows in one file of the same layout and key.
@@ -219,6 +222,127 @@ void BM_BareMiddlePage(benchmark::State& state) { BarePage(state, MiddlePage(), 
 void BM_BareCountAndFirstPage(benchmark::State& state) { BarePage(state, 1, true); }
 void BM_BareCountAndMiddlePage(benchmark::State& state) { BarePage(state, MiddlePage(), true); }
 
+// The first page after a start: the start-up's work on the event files (each file's
+// version, this week's file made current) and then the first page of a search over the
+// year, from closed files each time.
+void BM_StoreFirstPageAfterStart(benchmark::State& state)
+{
+    CDataBaseOperator* op = CDataBaseOperator::Instance();
+    CDatabaseEventQueryOperate& dbs = *Keel::CSingleton<CDatabaseEventQueryOperate>::Instance();
+    // "Today" in the last week of the data set, so the start makes no new file.
+    const QDate lastDay = QDate::fromString(QString::fromStdString(g_data.names.back().substr(17)), "yyyyMMdd");
+    op->SetDateSource([lastDay] { return lastDay; });
+    ACCAlarmSearchParamStruct p;
+    p.tmBegin = g_data.begin;
+    p.tmEnd = g_data.end;
+    p.iPageSize = kPageSize;
+    std::vector<ACCAlarmInfoStruct> events;
+    int total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        op->UnInit();
+        dbs.CloseAll();
+        state.ResumeTiming();
+        op->Init();
+        EventDBSession::Query(events, total, p);
+        benchmark::DoNotOptimize(events.data());
+    }
+    if (static_cast<int>(events.size()) != kPageSize || total != g_data.events)
+        state.SkipWithError("wrong page");
+    state.counters["files"] = static_cast<double>(g_data.names.size());
+}
+
+// The same road with the connections of the start-up closed before the search, so that the
+// search opens every file again: the cost when versions were read on connections of their own.
+void BM_StoreFirstPageAfterStartReopening(benchmark::State& state)
+{
+    CDataBaseOperator* op = CDataBaseOperator::Instance();
+    CDatabaseEventQueryOperate& dbs = *Keel::CSingleton<CDatabaseEventQueryOperate>::Instance();
+    const QDate lastDay = QDate::fromString(QString::fromStdString(g_data.names.back().substr(17)), "yyyyMMdd");
+    op->SetDateSource([lastDay] { return lastDay; });
+    ACCAlarmSearchParamStruct p;
+    p.tmBegin = g_data.begin;
+    p.tmEnd = g_data.end;
+    p.iPageSize = kPageSize;
+    std::vector<ACCAlarmInfoStruct> events;
+    int total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        op->UnInit();
+        dbs.CloseAll();
+        state.ResumeTiming();
+        op->Init();
+        const std::string current = dbs.GetCurrentDBName();
+        dbs.CloseAll();
+        dbs.SetDBNames(g_data.names);
+        dbs.SetCurrentDB(current);
+        EventDBSession::Query(events, total, p);
+        benchmark::DoNotOptimize(events.data());
+    }
+    if (static_cast<int>(events.size()) != kPageSize || total != g_data.events)
+        state.SkipWithError("wrong page");
+}
+
+// The bare form of the same: each file opened once with the same key and its version read,
+// each file's matches counted, and the first page read from the newest file.
+void BM_BareFirstPageAfterStart(benchmark::State& state)
+{
+    const std::string begin = EventDBSession::TimeText(g_data.begin);
+    const std::string end = EventDBSession::TimeText(g_data.end);
+    int64_t total = 0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<Rowvault::CSQLite3Conn>> conns;
+        total = 0;
+        rows = 0;
+        for (const std::string& name : g_data.names) {
+            conns.push_back(std::make_unique<Rowvault::CSQLite3Conn>());
+            conns.back()->Open(g_data.home->Path() + name, true, std::string());
+            sqlite3* db = conns.back()->GetConnectPtr();
+            sqlite3_stmt* version = nullptr;
+            sqlite3_prepare_v2(db, "SELECT Value FROM Unit WHERE Key = 'version'", -1, &version, nullptr);
+            if (sqlite3_step(version) != SQLITE_ROW)
+                state.SkipWithError("no version");
+            sqlite3_finalize(version);
+        }
+        for (auto it = conns.rbegin(); it != conns.rend(); ++it) {
+            sqlite3* db = (*it)->GetConnectPtr();
+            sqlite3_stmt* count = nullptr;
+            sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM ACCAlarm WHERE tmTime BETWEEN ? AND ?", -1, &count, nullptr);
+            sqlite3_bind_text(count, 1, begin.data(), static_cast<int>(begin.size()), SQLITE_STATIC);
+            sqlite3_bind_text(count, 2, end.data(), static_cast<int>(end.size()), SQLITE_STATIC);
+            if (sqlite3_step(count) == SQLITE_ROW)
+                total += sqlite3_column_int64(count, 0);
+            sqlite3_finalize(count);
+        }
+        sqlite3* newest = conns.back()->GetConnectPtr();
+        sqlite3_stmt* page = nullptr;
+        sqlite3_prepare_v2(newest, "SELECT * FROM ACCAlarm WHERE tmTime BETWEEN ? AND ? ORDER BY tmTime DESC LIMIT ?",
+                           -1, &page, nullptr);
+        sqlite3_bind_text(page, 1, begin.data(), static_cast<int>(begin.size()), SQLITE_STATIC);
+        sqlite3_bind_text(page, 2, end.data(), static_cast<int>(end.size()), SQLITE_STATIC);
+        sqlite3_bind_int(page, 3, kPageSize);
+        while (sqlite3_step(page) == SQLITE_ROW) {
+            ACCAlarmInfoStruct e;
+            const unsigned char* id = sqlite3_column_text(page, 0);
+            e.Id = id ? reinterpret_cast<const char*>(id) : "";
+            const unsigned char* time = sqlite3_column_text(page, 5);
+            e.tmTime = Keel::TimeUtil::StrUTCDatetime2TimeT(time ? reinterpret_cast<const char*>(time) : "");
+            benchmark::DoNotOptimize(e.tmTime);
+            ++rows;
+        }
+        sqlite3_finalize(page);
+        state.PauseTiming();
+        conns.clear();
+        state.ResumeTiming();
+    }
+    if (static_cast<int>(rows) != kPageSize || total != g_data.events)
+        state.SkipWithError("wrong page");
+}
+
+BENCHMARK(BM_StoreFirstPageAfterStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StoreFirstPageAfterStartReopening)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareFirstPageAfterStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StoreFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCountAndFirstPage)->Unit(benchmark::kMillisecond);
@@ -246,7 +370,8 @@ int main(int argc, char** argv)
     std::cerr << "data set: " << g_data.events << " events in " << kWeeks << " weekly files and in one file, made in "
               << seconds << " s\n";
 
-    // The first search opens every weekly file (and derives its key): a cost paid once per run.
+    // Without the start-up's version check the first search opens every weekly file (and
+    // derives its key) itself.
     {
         const auto open = std::chrono::steady_clock::now();
         ACCAlarmSearchParamStruct p;

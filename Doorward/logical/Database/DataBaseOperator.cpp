@@ -145,12 +145,14 @@ void UpgradeEventDBs(const std::vector<std::string>& names)
         if (version < layout)
             older.emplace_back(name, version);
     }
-    if (older.empty())
-        return;
-
     const std::string maintain = ExeDir() + kMaintainDir;
     const std::string backup = maintain + "/" + kUpdateTemplate + ".backup";
     const std::string work = maintain + "/" + kUpdateTemplate;
+    // A start killed in an upgrade leaves these behind; the files they served are whole.
+    RemoveIfThere(backup);
+    RemoveIfThere(work);
+    if (older.empty())
+        return;
     if (KRT_MakeDir(maintain.c_str()) != 0) {
         KLOG_ERROR(kLogger, "[CDataBaseOperator::MaintainDBFiles] cannot make %s, event databases not upgraded.",
                    maintain.c_str());

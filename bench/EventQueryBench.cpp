@@ -224,8 +224,10 @@ void BM_BareCountAndMiddlePage(benchmark::State& state) { BarePage(state, Middle
 
 // The first page after a start: the start-up's work on the event files (each file's
 // version, this week's file made current) and then the first page of a search over the
-// year, from closed files each time.
-void BM_StoreFirstPageAfterStart(benchmark::State& state)
+// year, from closed files each time. With reopen the start-up's connections are closed before
+// the search, so that it opens every file again: the cost when versions were read on
+// connections of their own.
+void StartThenFirstPage(benchmark::State& state, bool reopen)
 {
     CDataBaseOperator* op = CDataBaseOperator::Instance();
     CDatabaseEventQueryOperate& dbs = *Keel::CSingleton<CDatabaseEventQueryOperate>::Instance();
@@ -244,6 +246,12 @@ void BM_StoreFirstPageAfterStart(benchmark::State& state)
         dbs.CloseAll();
         state.ResumeTiming();
         op->Init();
+        if (reopen) {
+            const std::string current = dbs.GetCurrentDBName();
+            dbs.CloseAll();
+            dbs.SetDBNames(g_data.names);
+            dbs.SetCurrentDB(current);
+        }
         EventDBSession::Query(events, total, p);
         benchmark::DoNotOptimize(events.data());
     }
@@ -252,36 +260,8 @@ void BM_StoreFirstPageAfterStart(benchmark::State& state)
     state.counters["files"] = static_cast<double>(g_data.names.size());
 }
 
-// The same road with the connections of the start-up closed before the search, so that the
-// search opens every file again: the cost when versions were read on connections of their own.
-void BM_StoreFirstPageAfterStartReopening(benchmark::State& state)
-{
-    CDataBaseOperator* op = CDataBaseOperator::Instance();
-    CDatabaseEventQueryOperate& dbs = *Keel::CSingleton<CDatabaseEventQueryOperate>::Instance();
-    const QDate lastDay = QDate::fromString(QString::fromStdString(g_data.names.back().substr(17)), "yyyyMMdd");
-    op->SetDateSource([lastDay] { return lastDay; });
-    ACCAlarmSearchParamStruct p;
-    p.tmBegin = g_data.begin;
-    p.tmEnd = g_data.end;
-    p.iPageSize = kPageSize;
-    std::vector<ACCAlarmInfoStruct> events;
-    int total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        op->UnInit();
-        dbs.CloseAll();
-        state.ResumeTiming();
-        op->Init();
-        const std::string current = dbs.GetCurrentDBName();
-        dbs.CloseAll();
-        dbs.SetDBNames(g_data.names);
-        dbs.SetCurrentDB(current);
-        EventDBSession::Query(events, total, p);
-        benchmark::DoNotOptimize(events.data());
-    }
-    if (static_cast<int>(events.size()) != kPageSize || total != g_data.events)
-        state.SkipWithError("wrong page");
-}
+void BM_StoreFirstPageAfterStart(benchmark::State& state) { StartThenFirstPage(state, false); }
+void BM_StoreFirstPageAfterStartReopening(benchmark::State& state) { StartThenFirstPage(state, true); }
 
 // The bare form of the same: each file opened once with the same key and its version read,
 // each file's matches counted, and the first page read from the newest file.

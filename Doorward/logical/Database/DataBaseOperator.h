@@ -18,7 +18,10 @@ namespace Doorward {
 //  1. restores the copies left in "maintain/" beside the executable, re-keyed from the
 //     maintenance secret to the module key;
 //  2. encrypts plain face-template and event databases with the module key;
-//  3. upgrades event databases older than the current event layout through a fresh copy;
+//  3. upgrades event databases older than the current event layout through a fresh copy,
+//     turning the local-time texts of files from before UTC times into UTC texts; versions
+//     are read on the event query object's kept connections, and the upgrade template is
+//     made only when a file needs it;
 //  4. makes sure this week's event database exists, makes it current and registers every
 //     event database with the event query object.
 // Every file step writes a work file and renames it into place; a source is deleted only

@@ -100,6 +100,17 @@ void FillSingleFile()
     DoorwardBench::Exec(conn.GetConnectPtr(), "COMMIT");
 }
 
+// A search over the whole year, one page of it.
+ACCAlarmSearchParamStruct YearSearch(int page)
+{
+    ACCAlarmSearchParamStruct p;
+    p.tmBegin = g_data.begin;
+    p.tmEnd = g_data.end;
+    p.iPageIndex = page;
+    p.iPageSize = kPageSize;
+    return p;
+}
+
 int MiddlePage()
 {
     return static_cast<int>(g_data.events / 2 / kPageSize);
@@ -107,11 +118,7 @@ int MiddlePage()
 
 void StorePage(benchmark::State& state, int page)
 {
-    ACCAlarmSearchParamStruct p;
-    p.tmBegin = g_data.begin;
-    p.tmEnd = g_data.end;
-    p.iPageIndex = page;
-    p.iPageSize = kPageSize;
+    const ACCAlarmSearchParamStruct p = YearSearch(page);
     std::vector<ACCAlarmInfoStruct> events;
     int total = 0;
     for (auto _ : state) {
@@ -234,10 +241,7 @@ void StartThenFirstPage(benchmark::State& state, bool reopen)
     // "Today" in the last week of the data set, so the start makes no new file.
     const QDate lastDay = QDate::fromString(QString::fromStdString(g_data.names.back().substr(17)), "yyyyMMdd");
     op->SetDateSource([lastDay] { return lastDay; });
-    ACCAlarmSearchParamStruct p;
-    p.tmBegin = g_data.begin;
-    p.tmEnd = g_data.end;
-    p.iPageSize = kPageSize;
+    const ACCAlarmSearchParamStruct p = YearSearch(1);
     std::vector<ACCAlarmInfoStruct> events;
     int total = 0;
     for (auto _ : state) {
@@ -354,13 +358,9 @@ int main(int argc, char** argv)
     // derives its key) itself.
     {
         const auto open = std::chrono::steady_clock::now();
-        ACCAlarmSearchParamStruct p;
-        p.tmBegin = g_data.begin;
-        p.tmEnd = g_data.end;
-        p.iPageSize = kPageSize;
         std::vector<ACCAlarmInfoStruct> events;
         int total = 0;
-        EventDBSession::Query(events, total, p);
+        EventDBSession::Query(events, total, YearSearch(1));
         std::cerr << "first search, opening " << kWeeks << " files: "
                   << std::chrono::duration<double>(std::chrono::steady_clock::now() - open).count() * 1000 << " ms\n";
     }

@@ -179,8 +179,11 @@ void UpgradeEventDBs(const std::vector<std::string>& names)
         const std::string path = ExeDir() + entry.first;
         if (entry.second >= current)
             continue;
-        // The kept connection would go on reading the replaced file.
-        query->ForgetFile(entry.first);
+        // A kept connection would go on reading the replaced file; the current one stays.
+        if (!query->ForgetFile(entry.first)) {
+            KLOG_ERROR(kLogger, "[CDataBaseOperator::MaintainDBFiles] %s is in use, not upgraded.", path.c_str());
+            continue;
+        }
         if (KRT_CopyFile(backup.c_str(), work.c_str(), 0) != 0) {
             KLOG_ERROR(kLogger, "[CDataBaseOperator::MaintainDBFiles] cannot copy the template for %s.", path.c_str());
             continue;

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -78,9 +79,12 @@ public:
             fclose(m_out);
     }
     bool Started() const { return m_pid > 0 && m_out; }
-    // Blocks until the child has written its line or ended.
-    bool Finished()
+    // Waits, at most the watchdog's time, for the child's line; false when it did not come.
+    bool Finished(int watchdogMs = 60000)
     {
+        pollfd fd{fileno(m_out), POLLIN, 0};
+        if (poll(&fd, 1, watchdogMs) <= 0)
+            return false;
         char buf[16];
         return fgets(buf, sizeof buf, m_out) && std::string(buf) == "done\n";
     }

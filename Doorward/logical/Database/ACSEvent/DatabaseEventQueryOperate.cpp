@@ -450,10 +450,14 @@ std::string CDatabaseEventQueryOperate::FileVersion(const std::string& name)
 bool CDatabaseEventQueryOperate::ForgetFile(const std::string& name)
 {
     KRT_Guard guard(m_mutex);
-    if (name == m_currentName && m_current)
+    auto found = m_conns.find(name);
+    // The current file's connection, and one that has been current, may be held outside the
+    // lock.
+    if (found != m_conns.end() && found->second.pinned)
         return false;
     m_versions.erase(name);
-    m_conns.erase(name);
+    if (found != m_conns.end())
+        m_conns.erase(found);
     return true;
 }
 

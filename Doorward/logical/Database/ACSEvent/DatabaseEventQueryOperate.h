@@ -120,7 +120,7 @@ public:
     // remembered; "" when the file does not exist, cannot be opened or has no version.
     std::string FileVersion(const std::string& name);
     // Closes the file's connection and forgets its version, before the file is replaced on
-    // disk. Refused (false) for the current file.
+    // disk. Refused (false) for the current file and one that has been current.
     bool ForgetFile(const std::string& name);
     // Closes every connection and frees the kept record sets; nothing is current afterwards.
     // For shut-down, when no other thread uses the object.

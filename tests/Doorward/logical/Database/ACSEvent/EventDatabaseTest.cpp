@@ -377,6 +377,9 @@ TEST_F(EventDatabaseTest, EachFileIsOpenedOnceAndKeptWithinTheBound)
             EXPECT_EQ(dbs.FileVersion(week), "2.7.2.0");
         EXPECT_TRUE(log.Records().empty());
     }
+    // A file whose connection may be held is never closed under it for a replacement.
+    EXPECT_FALSE(dbs.ForgetFile(kW4));
+    EXPECT_TRUE(dbs.ForgetFile(kW1));
     dbs.CloseAll();
     EXPECT_EQ(dbs.GetOpenFileCount(), 0u);
     EXPECT_EQ(dbs.GetCurrentConn(), nullptr);

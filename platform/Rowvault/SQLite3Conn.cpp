@@ -1,5 +1,6 @@
 #include "Rowvault/SQLite3Conn.h"
 
+#include "Rowvault/EngineValue.h"
 #include "Rowvault/Hooks.h"
 
 #include "Keel/Secrets.h"
@@ -111,31 +112,8 @@ int BindValues(sqlite3_stmt* stmt, const std::vector<CSQLite3Value>& params)
     if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(params.size()))
         return SQLITE_RANGE;
     for (size_t i = 0; i < params.size(); ++i) {
-        const int index = static_cast<int>(i) + 1;
-        const CSQLite3Value& v = params[i];
-        int rc = SQLITE_OK;
-        switch (v.GetType()) {
-        case CSQLite3Value::kInteger:
-            rc = sqlite3_bind_int64(stmt, index, v.AsInt64());
-            break;
-        case CSQLite3Value::kFloat:
-            rc = sqlite3_bind_double(stmt, index, v.AsDouble());
-            break;
-        case CSQLite3Value::kText:
-            // The values outlive the statement's run.
-            rc = sqlite3_bind_text(stmt, index, v.Size() ? reinterpret_cast<const char*>(v.Data()) : "",
-                                   static_cast<int>(v.Size()), SQLITE_STATIC);
-            break;
-        case CSQLite3Value::kBlob:
-            if (v.Size())
-                rc = sqlite3_bind_blob(stmt, index, v.Data(), static_cast<int>(v.Size()), SQLITE_STATIC);
-            else
-                rc = sqlite3_bind_zeroblob(stmt, index, 0);
-            break;
-        default:
-            rc = sqlite3_bind_null(stmt, index);
-            break;
-        }
+        // The values outlive the statement's run.
+        const int rc = detail::BindOne(stmt, static_cast<int>(i) + 1, params[i]);
         if (rc != SQLITE_OK)
             return rc;
     }

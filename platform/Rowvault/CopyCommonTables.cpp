@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <unistd.h>
 
@@ -121,6 +122,37 @@ std::vector<std::string> ColumnNames(sqlite3_stmt* stmt)
     return names;
 }
 
+// True when a column declared so converts what it stores to text (the engine's affinity rule):
+// its type names no INT and names CHAR, CLOB or TEXT.
+bool HasTextAffinity(const char* declType)
+{
+    if (!declType)
+        return false;
+    std::string upper(declType);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper.find("INT") != std::string::npos)
+        return false;
+    return upper.find("CHAR") != std::string::npos || upper.find("CLOB") != std::string::npos ||
+           upper.find("TEXT") != std::string::npos;
+}
+
+// The text a float is stored as in a text column: the engine's own text when it reads back as
+// the same number, else the shortest text that does (the engine writes only 15 digits).
+std::string ExactRealText(double value, const unsigned char* engineText, int engineLen)
+{
+    if (engineText) {
+        const char* first = reinterpret_cast<const char*>(engineText);
+        double back = 0.0;
+        const auto parsed = std::from_chars(first, first + engineLen, back);
+        if (parsed.ec == std::errc() && parsed.ptr == first + engineLen && back == value)
+            return std::string(first, static_cast<size_t>(engineLen));
+    }
+    char buf[64];
+    const auto written = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, written.ptr);
+}
+
 // A row the target refuses by its rules is left out; any other failure (disk, lock, damage)
 // stops the copy, since going on would report a copy that lost rows as complete.
 void RequireExists(const std::string& path)
@@ -216,6 +248,9 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
     Stmt targetShape;
     Prepare(dst, "SELECT * FROM " + quotedTable + " LIMIT 0", targetShape);
     const std::vector<std::string> targetColumns = ColumnNames(targetShape.stmt);
+    std::vector<bool> targetIsText;
+    for (int i = 0; i < static_cast<int>(targetColumns.size()); ++i)
+        targetIsText.push_back(HasTextAffinity(sqlite3_column_decltype(targetShape.stmt, i)));
 
     const std::string select = "SELECT * FROM " + quotedTable;
     detail::ApplyLatency();
@@ -236,9 +271,10 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
     // Columns both tables have, in the source's order.
     struct Column {
         int sourceIndex;
-        std::string name;   // as the target spells it
+        std::string name; // as the target spells it
         bool converted;
-        };
+        bool intoText; // the target column stores text
+    };
     std::vector<Column> columns;
     const std::vector<std::string> sourceColumns = ColumnNames(read.stmt);
     for (size_t i = 0; i < sourceColumns.size(); ++i) {
@@ -249,7 +285,8 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
                 options.onColumnFiltered(table, sourceColumns[i]);
             continue;
         }
-        columns.push_back(Column{static_cast<int>(i), *match, options.convertedColumns.count(sourceColumns[i]) > 0});
+        columns.push_back(Column{static_cast<int>(i), *match, options.convertedColumns.count(sourceColumns[i]) > 0,
+                                 targetIsText[static_cast<size_t>(match - targetColumns.begin())]});
     }
     if (columns.empty()) {
         report.copiedTables.push_back(table);
@@ -286,9 +323,18 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
             case SQLITE_INTEGER:
                 rc = sqlite3_bind_int64(write.stmt, p, sqlite3_column_int64(read.stmt, c.sourceIndex));
                 break;
-            case SQLITE_FLOAT:
-                rc = sqlite3_bind_double(write.stmt, p, sqlite3_column_double(read.stmt, c.sourceIndex));
+            case SQLITE_FLOAT: {
+                const double value = sqlite3_column_double(read.stmt, c.sourceIndex);
+                if (!c.intoText) {
+                    rc = sqlite3_bind_double(write.stmt, p, value);
+                    break;
+                }
+                // Bound as a float, a text column would keep it rounded to 15 digits.
+                const unsigned char* text = sqlite3_column_text(read.stmt, c.sourceIndex);
+                texts[i] = ExactRealText(value, text, sqlite3_column_bytes(read.stmt, c.sourceIndex));
+                rc = sqlite3_bind_text(write.stmt, p, texts[i].c_str(), static_cast<int>(texts[i].size()), SQLITE_STATIC);
                 break;
+            }
             case SQLITE_BLOB: {
                 const void* data = sqlite3_column_blob(read.stmt, c.sourceIndex);
                 const int len = sqlite3_column_bytes(read.stmt, c.sourceIndex);

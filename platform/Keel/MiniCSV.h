@@ -1,11 +1,16 @@
 #pragma once
 
+#include "Keel/CSVCell.h"
+
 #include <fstream>
 #include <string>
+#include <vector>
 
 // Small CSV file streams. Lines are written as Windows text files are: every lone "\n"
-// becomes "\r\n" and each line ends with "\r\n"; no byte-order mark. Reading takes
-// "\r\n" or "\n" as a line end and hands back lines without it.
+// outside a quoted field becomes "\r\n" and each line ends with "\r\n"; no byte-order mark.
+// Reading takes "\r\n" or "\n" as a line end and hands back lines without it; a line break
+// inside a quoted field belongs to the record. Rows of cells follow the cell rule of
+// Keel/CSVCell.h.
 namespace mini {
 namespace csv {
 
@@ -33,8 +38,8 @@ public:
     bool good() const { return m_file.good(); }
     bool fail() const { return m_file.fail(); }
 
-    // Field delimiter and the text that replaces it inside a field; kept for writers that
-    // format fields, unused by whole-line writes.
+    // Field delimiter of write_row, and the text that once replaced it inside a field; cells
+    // are quoted instead (Keel/CSVCell.h), so the escapes are kept only as settings.
     void set_delimiter(char delimiter, const std::string& escape)
     {
         m_delimiter = delimiter;
@@ -53,16 +58,15 @@ public:
     {
         if (!m_file.is_open())
             return false;
-        size_t start = 0;
-        for (size_t lf = line.find('\n'); lf != std::string::npos; lf = line.find('\n', start)) {
-            const bool hasCr = lf > 0 && line[lf - 1] == '\r';
-            m_file.write(line.data() + start, static_cast<std::streamsize>(lf - start));
-            m_file.write(hasCr ? "\n" : "\r\n", hasCr ? 1 : 2);
-            start = lf + 1;
-        }
-        m_file.write(line.data() + start, static_cast<std::streamsize>(line.size() - start));
+        const std::string text = Keel::CSVCell::CrLfOutsideQuotes(line, m_delimiter);
+        m_file.write(text.data(), static_cast<std::streamsize>(text.size()));
         m_file.write("\r\n", 2);
         return m_file.good();
+    }
+    // Writes one record of cells by the cell rule, then the line end.
+    bool write_row(const std::vector<std::string>& cells)
+    {
+        return write_line(Keel::CSVCell::JoinRow(cells, m_delimiter));
     }
     // Pushes buffered lines to the file; false when that fails (a full disk shows here).
     bool flush()
@@ -103,15 +107,38 @@ public:
     bool fail() const { return m_file.fail(); }
     bool eof() const { return m_file.eof(); }
 
-    // Reads the next line without its line end. False at the end of the file; a last line
-    // without a line end still counts.
+    // Field delimiter of the records read; the escape is kept only as a setting.
+    void set_delimiter(char delimiter, const std::string& escape)
+    {
+        m_delimiter = delimiter;
+        m_delimiterEscape = escape;
+    }
+
+    // Reads the next record without its line end: one line, or more where a quoted field
+    // holds line breaks (kept as they stand in the file). False at the end of the file; a
+    // last line without a line end still counts.
     bool read_line(std::string& line)
     {
         line.clear();
         if (!m_file.is_open() || !std::getline(m_file, line))
             return false;
+        std::string more;
+        while (Keel::CSVCell::EndsInsideQuotes(line, m_delimiter) && std::getline(m_file, more)) {
+            line += '\n';
+            line += more;
+        }
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        return true;
+    }
+    // Reads the next record as cells by the cell rule.
+    bool read_row(std::vector<std::string>& cells)
+    {
+        cells.clear();
+        std::string line;
+        if (!read_line(line))
+            return false;
+        cells = Keel::CSVCell::SplitRow(line, m_delimiter);
         return true;
     }
     // True when reading stopped at the end of the file rather than at an error.
@@ -119,6 +146,8 @@ public:
 
 private:
     std::ifstream m_file;
+    char m_delimiter = ',';
+    std::string m_delimiterEscape = "##";
 };
 
 } // namespace csv

@@ -1,5 +1,7 @@
 #include "Keel/Encrypt.h"
 
+#include "Keel/FaultCount.h"
+
 #include "Keel/Secrets.h"
 
 #include <openssl/crypto.h>
@@ -17,21 +19,13 @@ namespace Keel {
 namespace Encrypt {
 namespace {
 
+using detail::TakeFault;
+
 const size_t kHalfKeyLen = 32;
 const size_t kTagLen = 16;
 
 std::atomic<int> g_failEncode{0};
 std::atomic<int> g_failDecode{0};
-
-bool TakeFault(std::atomic<int>& counter)
-{
-    int n = counter.load();
-    while (n > 0) {
-        if (counter.compare_exchange_weak(n, n - 1))
-            return true;
-    }
-    return false;
-}
 
 void Cleanse(std::string& s)
 {

@@ -2,8 +2,11 @@
 
 #include "Rowvault/ConnAccess.h"
 #include "Rowvault/Hooks.h"
+#include "Rowvault/InTransaction.h"
+#include "Rowvault/Statement.h"
 
 #include "Keel/CodePage.h"
+#include "Keel/StringUtil.h"
 
 #include <sqlite3.h>
 
@@ -77,16 +80,10 @@ Version ReadVersion(CSQLite3Conn& conn)
     }
 }
 
+// The engine compares identifiers without regard to ASCII case.
 bool SameIdentifier(const std::string& a, const std::string& b)
 {
-    // The engine compares identifiers without regard to ASCII case.
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
+    return Keel::StringUtil::EqualsNoCase(a, b);
 }
 
 bool Contains(const std::vector<std::string>& list, const std::string& name)
@@ -94,22 +91,9 @@ bool Contains(const std::vector<std::string>& list, const std::string& name)
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-struct Stmt {
-    sqlite3_stmt* stmt = nullptr;
-    ~Stmt() { sqlite3_finalize(stmt); }
-};
-
-CSQlite3Error EngineError(sqlite3* db, int rc)
-{
-    return CSQlite3Error(rc, detail::TextOf(rc, sqlite3_errmsg(db)));
-}
-
-void Prepare(sqlite3* db, const std::string& sql, Stmt& st)
-{
-    const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st.stmt, nullptr);
-    if (rc != SQLITE_OK)
-        throw EngineError(db, rc);
-}
+using detail::EngineError;
+using detail::PrepareOne;
+using detail::Statement;
 
 std::vector<std::string> ColumnNames(sqlite3_stmt* stmt)
 {
@@ -126,15 +110,10 @@ std::vector<std::string> ColumnNames(sqlite3_stmt* stmt)
 // its type names no INT and names CHAR, CLOB or TEXT.
 bool HasTextAffinity(const char* declType)
 {
-    if (!declType)
+    using Keel::StringUtil::ContainsNoCase;
+    if (!declType || ContainsNoCase(declType, "INT"))
         return false;
-    std::string upper(declType);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (upper.find("INT") != std::string::npos)
-        return false;
-    return upper.find("CHAR") != std::string::npos || upper.find("CLOB") != std::string::npos ||
-           upper.find("TEXT") != std::string::npos;
+    return ContainsNoCase(declType, "CHAR") || ContainsNoCase(declType, "CLOB") || ContainsNoCase(declType, "TEXT");
 }
 
 // The text a float is stored as in a text column: the engine's own text when it reads back as
@@ -189,33 +168,19 @@ void ListTables(CSQLite3Conn& conn, std::vector<std::string>& names)
 
 void ClearTables(CSQLite3Conn& conn, const std::vector<std::string>& names)
 {
-    if (!conn.Begin())
-        throw ConnAccess::LastError(conn);
-    try {
+    InTransaction(conn, [&] {
         for (const std::string& name : names)
             conn.Execute("DELETE FROM " + QuoteIdentifier(name));
-    } catch (const CSQlite3Error&) {
-        conn.Rollback();
-        throw;
-    }
-    if (!conn.Commit())
-        throw ConnAccess::LastError(conn);
+    });
 }
 
 void CopyTables(CSQLite3Conn& source, CSQLite3Conn& target, const std::vector<std::string>& names,
                 const CopyOptions& options, CopyReport& report)
 {
-    if (!target.Begin())
-        throw ConnAccess::LastError(target);
-    try {
+    InTransaction(target, [&] {
         for (const std::string& name : names)
             CopyTable(source, target, name, options, report);
-    } catch (const CSQlite3Error&) {
-        target.Rollback();
-        throw;
-    }
-    if (!target.Commit())
-        throw ConnAccess::LastError(target);
+    });
 }
 
 void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& table, const CopyOptions& options,
@@ -245,8 +210,8 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
     const int depth = ConnAccess::Depth(target);
     const std::string quotedTable = QuoteIdentifier(table);
 
-    Stmt targetShape;
-    Prepare(dst, "SELECT * FROM " + quotedTable + " LIMIT 0", targetShape);
+    Statement targetShape;
+    PrepareOne(dst, "SELECT * FROM " + quotedTable + " LIMIT 0", targetShape);
     const std::vector<std::string> targetColumns = ColumnNames(targetShape.stmt);
     std::vector<bool> targetIsText;
     for (int i = 0; i < static_cast<int>(targetColumns.size()); ++i)
@@ -259,9 +224,9 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
         detail::Record(Op::Query, sourcePath, select, fault.code, ConnAccess::Depth(source));
         throw CSQlite3Error(fault.code, fault.text);
     }
-    Stmt read;
+    Statement read;
     try {
-        Prepare(src, select, read);
+        PrepareOne(src, select, read);
     } catch (const CSQlite3Error& e) {
         detail::Record(Op::Query, sourcePath, select, e.GetErrorCode(), ConnAccess::Depth(source));
         throw;
@@ -300,8 +265,8 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
     for (size_t i = 0; i < columns.size(); ++i)
         insert += i ? ", ?" : "?";
     insert += ")";
-    Stmt write;
-    Prepare(dst, insert, write);
+    Statement write;
+    PrepareOne(dst, insert, write);
 
     const auto convert = options.convert ? options.convert : std::function<std::string(const std::string&)>(Keel::LocalToUTF8);
     std::vector<std::string> texts(columns.size());
@@ -423,25 +388,19 @@ bool CopyCommonTables(const std::string& sourcePath, const std::string& targetPa
         }
 
         // Emptying and filling form one transaction, so a failed copy leaves the target as it was.
-        if (!target.Begin())
-            throw ConnAccess::LastError(target);
-        try {
+        InTransaction(target, [&] {
             if (options.clearTarget)
                 for (const std::string& name : tables)
                     target.Execute("DELETE FROM " + QuoteIdentifier(name));
             for (const std::string& name : tables)
                 CopyTable(source, target, name, options, report);
-        } catch (const CSQlite3Error&) {
-            target.Rollback();
-            report.copiedTables.clear();
-            report.rowsCopied = 0;
-            report.rowsSkipped = 0;
-            throw;
-        }
-        if (!target.Commit())
-            throw ConnAccess::LastError(target);
+        });
         return true;
     } catch (const CSQlite3Error& e) {
+        // Nothing of a failed copy stays in the target.
+        report.copiedTables.clear();
+        report.rowsCopied = 0;
+        report.rowsSkipped = 0;
         report.errorCode = e.GetErrorCode();
         report.errorMessage = e.GetErrorMessage();
         return false;

@@ -2,6 +2,7 @@
 
 #include "Rowvault/EngineValue.h"
 #include "Rowvault/Hooks.h"
+#include "Rowvault/Statement.h"
 
 #include "Keel/Secrets.h"
 
@@ -19,15 +20,9 @@ namespace {
 // another instead of failing at once.
 constexpr int kBusyTimeoutMs = 5000;
 
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
-CSQlite3Error EngineError(sqlite3* db, int rc)
-{
-    return CSQlite3Error(rc, detail::TextOf(rc, db ? sqlite3_errmsg(db) : nullptr));
-}
+using detail::EngineError;
+using detail::PrepareOne;
+using detail::Statement;
 
 void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<CSQLite3Value>& params)
 {
@@ -39,23 +34,6 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<CSQLite3Value>& par
     const int rc = BindValues(stmt, params);
     if (rc != SQLITE_OK)
         throw EngineError(db, rc);
-}
-
-// Prepares the one statement of sql; a second statement in the text is refused, since its
-// values could not be bound and a query could not return both.
-void PrepareOne(sqlite3* db, const std::string& sql, Statement& st)
-{
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st.stmt, &tail);
-    if (rc != SQLITE_OK)
-        throw EngineError(db, rc);
-    if (tail && *tail) {
-        Statement rest;
-        const char* end = sql.c_str() + sql.size();
-        rc = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &rest.stmt, nullptr);
-        if (rc != SQLITE_OK || rest.stmt)
-            throw CSQlite3Error(SQLITE_MISUSE, "only one statement may be run with bound values or into a record set");
-    }
 }
 
 void ReadRows(sqlite3* db, sqlite3_stmt* stmt, std::vector<std::string>& names,

@@ -1,5 +1,7 @@
 #include "Keel/CSVCell.h"
 
+#include "Keel/StringUtil.h"
+
 namespace Keel {
 namespace CSVCell {
 namespace {
@@ -75,14 +77,7 @@ std::string ExportCell(std::string_view cell, char delimiter)
     text.append(cell.data(), cell.size());
     if (text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string::npos)
         return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    quoted += '"';
-    return quoted;
+    return StringUtil::DoubleQuoted(text);
 }
 
 std::string ImportCell(std::string_view text)

@@ -3,6 +3,7 @@
 #include "Keel/CSVCell.h"
 
 #include <fstream>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -14,22 +15,23 @@
 namespace mini {
 namespace csv {
 
-class ofstream {
+// What both streams share: the file, opened in Mode, and the field delimiter.
+template <class Stream, std::ios::openmode Mode>
+class basic_stream {
 public:
-    ofstream() = default;
-    explicit ofstream(const std::string& path) { open(path); }
-    ofstream(const ofstream&) = delete;
-    ofstream& operator=(const ofstream&) = delete;
+    basic_stream() = default;
+    basic_stream(const basic_stream&) = delete;
+    basic_stream& operator=(const basic_stream&) = delete;
 
-    // Opens for writing; an existing file's content is replaced.
+    // Opens the file; for writing, an existing file's content is replaced.
     void open(const std::string& path)
     {
         m_file.close();
         m_file.clear();
-        m_file.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
+        m_file.open(path, Mode);
     }
     bool is_open() const { return m_file.is_open(); }
-    // Flushes and closes; a failed flush or close leaves the fail state set.
+    // Closes (flushing what was written); a failed flush or close leaves the fail state set.
     void close()
     {
         if (m_file.is_open())
@@ -38,13 +40,26 @@ public:
     bool good() const { return m_file.good(); }
     bool fail() const { return m_file.fail(); }
 
-    // Field delimiter of write_row, and the text that once replaced it inside a field; cells
-    // are quoted instead (Keel/CSVCell.h), so the escapes are kept only as settings.
+    // Field delimiter of rows, and the text that once replaced it inside a field; cells are
+    // quoted instead (Keel/CSVCell.h), so the escape is kept only as a setting.
     void set_delimiter(char delimiter, const std::string& escape)
     {
         m_delimiter = delimiter;
         m_delimiterEscape = escape;
     }
+
+protected:
+    Stream m_file;
+    char m_delimiter = ',';
+    std::string m_delimiterEscape = "##";
+};
+
+class ofstream : public basic_stream<std::ofstream, std::ios::out | std::ios::binary | std::ios::trunc> {
+public:
+    ofstream() = default;
+    explicit ofstream(const std::string& path) { open(path); }
+
+    // Quote settings of the stream type, kept as settings: quoting follows the cell rule.
     void enable_surround_quote_on_str(bool enable, char quote, const std::string& escape)
     {
         m_surroundQuote = enable;
@@ -76,43 +91,17 @@ public:
     }
 
 private:
-    std::ofstream m_file;
-    char m_delimiter = ',';
-    std::string m_delimiterEscape = "##";
     bool m_surroundQuote = true;
     char m_quote = '"';
     std::string m_quoteEscape = "&quot;";
 };
 
-class ifstream {
+class ifstream : public basic_stream<std::ifstream, std::ios::in | std::ios::binary> {
 public:
     ifstream() = default;
     explicit ifstream(const std::string& path) { open(path); }
-    ifstream(const ifstream&) = delete;
-    ifstream& operator=(const ifstream&) = delete;
 
-    void open(const std::string& path)
-    {
-        m_file.close();
-        m_file.clear();
-        m_file.open(path, std::ios::in | std::ios::binary);
-    }
-    bool is_open() const { return m_file.is_open(); }
-    void close()
-    {
-        if (m_file.is_open())
-            m_file.close();
-    }
-    bool good() const { return m_file.good(); }
-    bool fail() const { return m_file.fail(); }
     bool eof() const { return m_file.eof(); }
-
-    // Field delimiter of the records read; the escape is kept only as a setting.
-    void set_delimiter(char delimiter, const std::string& escape)
-    {
-        m_delimiter = delimiter;
-        m_delimiterEscape = escape;
-    }
 
     // Reads the next record without its line end: one line, or more where a quoted field
     // holds line breaks (kept as they stand in the file). False at the end of the file; a
@@ -143,11 +132,6 @@ public:
     }
     // True when reading stopped at the end of the file rather than at an error.
     bool reached_end() const { return m_file.eof() && !m_file.bad(); }
-
-private:
-    std::ifstream m_file;
-    char m_delimiter = ',';
-    std::string m_delimiterEscape = "##";
 };
 
 } // namespace csv

@@ -29,6 +29,10 @@ std::string Vlue2HexString(const unsigned char* data, int len);
 // byte. False, out cleared, for anything else.
 bool HexDecode(std::string_view hex, std::string& out);
 
+// text between double quotes, each quote inside doubled: the quoting of SQL identifiers and of
+// CSV fields alike.
+std::string DoubleQuoted(std::string_view text);
+
 // Equal but for the case of ASCII letters (identifiers, keywords, option words); other bytes,
 // UTF-8 among them, compare as they are.
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -146,14 +146,7 @@ void RequireExists(const std::string& path)
 
 std::string QuoteIdentifier(const std::string& name)
 {
-    std::string quoted = "\"";
-    for (char c : name) {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    quoted += '"';
-    return quoted;
+    return Keel::StringUtil::DoubleQuoted(name);
 }
 
 void ListTables(CSQLite3Conn& conn, std::vector<std::string>& names)

@@ -1,6 +1,7 @@
 #include "Rowvault/EngineValue.h"
 
 #include "Rowvault/SQLite3Value.h"
+#include "Rowvault/Statement.h"
 
 namespace Rowvault {
 namespace detail {
@@ -12,39 +13,37 @@ class CScratch {
 public:
     CScratch()
     {
-        if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        if (sqlite3_open_v2(":memory:", &m_db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v2(m_db, "SELECT ?1", -1, &m_stmt, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
+            sqlite3_prepare_v2(m_db.handle, "SELECT ?1", -1, &m_stmt.stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_stmt.stmt);
+            m_stmt.stmt = nullptr;
         }
     }
-    ~CScratch()
-    {
-        sqlite3_finalize(m_stmt);
-        sqlite3_close_v2(m_db);
-    }
-    CScratch(const CScratch&) = delete;
-    CScratch& operator=(const CScratch&) = delete;
 
     bool Run(const CSQLite3Value& value, const std::function<void(sqlite3_value*)>& read)
     {
         // A read that reaches here again (it never should) finds the statement busy.
-        if (!m_stmt || m_busy)
+        sqlite3_stmt* stmt = m_stmt.stmt;
+        if (!stmt || m_busy)
             return false;
         m_busy = true;
-        const bool ok = BindOne(m_stmt, 1, value) == SQLITE_OK && sqlite3_step(m_stmt) == SQLITE_ROW;
+        const bool ok = BindOne(stmt, 1, value) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW;
         if (ok)
-            read(sqlite3_column_value(m_stmt, 0));
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
+            read(sqlite3_column_value(stmt, 0));
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
         m_busy = false;
         return ok;
     }
 
 private:
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_stmt = nullptr;
+    struct Connection {
+        sqlite3* handle = nullptr;
+        ~Connection() { sqlite3_close_v2(handle); }
+    };
+    Connection m_db;  // closed last,
+    Statement m_stmt; // after its statement
     bool m_busy = false;
 };
 

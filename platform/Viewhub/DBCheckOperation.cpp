@@ -183,6 +183,8 @@ bool CDBCheckOperation::Restore(const std::string& name, QString& msg)
     const std::string live = LivePath(name);
     const std::string work = live + ".restore";
     Keys keys;
+    if (!keys.usable)
+        return Fail(msg, Q(keys.reason));
     RemoveWorkFile(work);
 
     bool ok;
@@ -228,6 +230,8 @@ bool CDBCheckOperation::EncryptIfPlain(const std::string& name, QString& msg)
 {
     const std::string live = LivePath(name);
     Keys keys;
+    if (!keys.usable)
+        return Fail(msg, Q(keys.reason));
     if (keys.module.empty() || CDBParser::IsDBEncrypt(live) != 0)
         return true;
     if (!CopyAndEncryptDB(keys.module.data(), static_cast<int>(keys.module.size()), live, live))

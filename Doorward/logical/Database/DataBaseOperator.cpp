@@ -196,6 +196,11 @@ void CDataBaseOperator::SetDateSource(std::function<QDate()> today)
 void CDataBaseOperator::MaintainDBFiles()
 {
     const Keys keys;
+    if (!keys.usable) {
+        // Nothing is restored or encrypted without the installation's key.
+        KLOG_ERROR("ACC", "CDataBaseOperator: %s.", keys.reason.c_str());
+        return;
+    }
     const std::string dir = ExeDir();
 
     RestoreCopies(kEventDBFilter, kEventDBNameLength, keys);

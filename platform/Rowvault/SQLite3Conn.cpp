@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace Rowvault {
@@ -162,6 +163,14 @@ bool CSQLite3Conn::GetStaticKey(std::string& key, std::string& reason)
     return Keel::Secrets::DatabaseKey(key, reason);
 }
 
+bool CSQLite3Conn::StaticKeyFromKeyFile()
+{
+    std::string ignored;
+    const bool overridden = detail::StaticKeyOverride(ignored);
+    std::fill(ignored.begin(), ignored.end(), '\0');
+    return !overridden && !std::getenv("DOORWARD_DB_KEY");
+}
+
 bool CSQLite3Conn::IsOpenOn(const std::string& path) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -221,9 +230,7 @@ bool CSQLite3Conn::Open(const std::string& path, bool useKey, const std::string&
         applied = key;
         std::string reason;
         if (applied.empty()) {
-            std::string ignored;
-            installationKey = !detail::StaticKeyOverride(ignored);
-            std::fill(ignored.begin(), ignored.end(), '\0');
+            installationKey = StaticKeyFromKeyFile();
             if (!GetStaticKey(applied, reason)) {
                 detail::Record(Op::Open, path, "", SQLITE_AUTH, 0);
                 throw CSQlite3Error(SQLITE_AUTH, reason);

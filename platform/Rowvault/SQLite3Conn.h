@@ -94,6 +94,9 @@ public:
     static bool GetStaticKey(std::string& key, std::string& reason);
     // The same for callers that cannot report: an unusable key gives an empty text.
     static void GetStaticKey(std::string& key);
+    // True when the static key comes from the installation's key file (no environment key,
+    // no test override).
+    static bool StaticKeyFromKeyFile();
 
 private:
     friend struct detail::ConnAccess;

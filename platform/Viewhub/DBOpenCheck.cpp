@@ -232,7 +232,7 @@ bool PrepareDataFolderFiles(const std::string& dir, std::string& reason)
     const std::string keyFile = Keel::Secrets::KeyFilePath();
     const std::string main = dir + "Doorward";
     struct stat st;
-    if (!std::getenv("DOORWARD_DB_KEY") && ::lstat(keyFile.c_str(), &st) != 0 && errno == ENOENT &&
+    if (Rowvault::CSQLite3Conn::StaticKeyFromKeyFile() && ::lstat(keyFile.c_str(), &st) != 0 && errno == ENOENT &&
         ::stat(main.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && !IsPlainSQLiteFile(main)) {
         // A new key file would make a keyed database unreadable for good.
         reason = "the key file " + keyFile + " is missing, but the database " + main +

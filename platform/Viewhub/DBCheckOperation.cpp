@@ -5,6 +5,7 @@
 #include "Viewhub/BaseDBCheckImpl.h"
 #include "Viewhub/DBCheckImplHelper.h"
 #include "Viewhub/DBCrypt.h"
+#include "Viewhub/DBOpenCheck.h"
 #include "Viewhub/DBParser.h"
 #include "Viewhub/DBSchema.h"
 
@@ -82,7 +83,7 @@ bool ReadsAs(const std::string& path, const std::string& name, std::string& erro
         }
         return true;
     } catch (const Rowvault::CSQlite3Error& e) {
-        error = e.GetErrorMessage();
+        error = DescribeDBFailure(path, e);
         return false;
     }
 }
@@ -196,6 +197,8 @@ bool CDBCheckOperation::Restore(const std::string& name, QString& msg)
             ok = ChangeDbPasswd(keys.maintain, keys.module, work);
     }
     std::string error = "the copy could not be re-keyed";
+    if (!ok && !LastCryptFailure().empty())
+        error = LastCryptFailure();
     if (ok)
         ok = ReadsAs(work, name, error);
     if (ok && std::rename(work.c_str(), live.c_str()) != 0) {

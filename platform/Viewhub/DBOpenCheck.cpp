@@ -170,12 +170,6 @@ std::string DescribeDBFailure(const std::string& path, const Rowvault::CSQlite3E
     return ClassifyDBFailure(path, error).text;
 }
 
-std::string DescribeNewerVersion(const std::string& path, const std::string& version, const std::string& current)
-{
-    return path + " was written by a newer version of the module (" + version + "; this one knows " + current +
-           "); start it with that version, or put back a backup of this version";
-}
-
 bool PrepareModuleDB(const std::string& path, std::string& reason)
 {
     struct stat st;

@@ -37,9 +37,6 @@ CDBFailure ClassifyDBFailure(const std::string& path, const Rowvault::CSQlite3Er
 // The text alone.
 std::string DescribeDBFailure(const std::string& path, const Rowvault::CSQlite3Error& error);
 
-// The refusal of a file whose version is newer than this module's layout.
-std::string DescribeNewerVersion(const std::string& path, const std::string& version, const std::string& current);
-
 // True when the file starts as an unkeyed SQLite database does.
 bool IsPlainSQLiteFile(const std::string& path);
 

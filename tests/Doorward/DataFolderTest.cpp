@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -193,6 +195,22 @@ TEST_F(DataFolderTest, DatabasesKeyedTheEarlierWayAreMovedToTheRawKeyAtTheStart)
         EXPECT_EQ("ok", DoorwardTest::ValueOf(path, raw, "PRAGMA quick_check")) << path;
     EXPECT_EQ(std::vector<std::string>{"org-kept"}, OrgIds(raw));
     ExpectNoPlainFile();
+}
+
+TEST_F(DataFolderTest, ARestoreOnAFullDiskSaysSoAndKeepsTheCopy)
+{
+    MakeMaintainFolder();
+    // A plain copy, as the maintenance leaves it without a secret.
+    DoorwardTest::MakeDB(Maintained(), "", "Doorward", "2.7.1.0");
+    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Execute, "ATTACH", SQLITE_FULL);
+    EXPECT_FALSE(Plugin().Init());
+    ASSERT_FALSE(Failures().empty());
+    EXPECT_NE(std::string::npos, Failures().back().find("Failed to restore the database Doorward from the maintenance "
+                                                        "folder: the disk holding "))
+        << Failures().back();
+    EXPECT_NE(std::string::npos, Failures().back().find(" is full; free some space")) << Failures().back();
+    Plugin().Uninit();
+    EXPECT_EQ("2.7.1.0", DoorwardTest::ValueOf(Maintained(), "", "SELECT Value FROM Unit WHERE Key = 'version'"));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "Keel/TestingCore.h"
 #include "Rowvault/SQLite3Conn.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
+#include "Viewhub/DBOpenCheck.h"
 #include "Viewhub/PublicClientController.h"
 
 #include <QApplication>
@@ -195,6 +196,20 @@ void BM_Start(benchmark::State& state)
 }
 BENCHMARK(BM_Start)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
+// The start's first look at the folder (key file, raw-key moves of every database file),
+// the part of the start that the key handling adds.
+void BM_PrepareFolder(benchmark::State& state)
+{
+    Use(1, *g_plugin);
+    const std::string dir = g_folders[1].home->Path();
+    for (auto _ : state) {
+        std::string reason;
+        if (!Viewhub::PrepareDataFolderFiles(dir, reason))
+            throw std::runtime_error(reason);
+    }
+}
+BENCHMARK(BM_PrepareFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
 // A start on a folder that has nothing yet: key file, databases and the week's file made.
 void BM_FirstStart(benchmark::State& state)
 {
@@ -219,9 +234,14 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The installation's own key file, as a real start uses it.
-    unsetenv("DOORWARD_DB_KEY");
+    // The installation's own key file, as a real start uses it. DOORWARD_BENCH_PASSPHRASE=1
+    // keys the files with a passphrase instead (stretched at every open), the earlier form, for
+    // a comparison; the bare reads then use it as well.
     unsetenv("DOORWARD_FIELD_KEY");
+    if (std::getenv("DOORWARD_BENCH_PASSPHRASE"))
+        setenv("DOORWARD_DB_KEY", std::string(64, 'A').c_str(), 1);
+    else
+        unsetenv("DOORWARD_DB_KEY");
     QApplication app(argc, argv);
     std::thread([] {}).join();
     Controllers::CreateInstance(nullptr);

@@ -56,6 +56,10 @@ extern "C" void OnFatalSignal(int sig)
 
 void CatchFatalSignals()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitizer build reports a crash itself, with its stack; its report is worth more.
+    return;
+#endif
     for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
         struct sigaction action;
         std::memset(&action, 0, sizeof action);

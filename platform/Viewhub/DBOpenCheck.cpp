@@ -2,15 +2,13 @@
 
 #include "Viewhub/DBCrypt.h"
 
+#include "Keel/FileUtil.h"
 #include "Keel/Log.h"
 #include "Keel/Secrets.h"
 #include "Rowvault/SQLite3Conn.h"
 
 #include <sqlite3.h>
 
-#include <QDir>
-#include <QFile>
-#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -240,17 +238,14 @@ bool PrepareDataFolderFiles(const std::string& dir, std::string& reason)
             return false;
     }
     // One unreadable week or face file must not keep the module from starting; it is left alone.
-    const QDir folder(QFile::decodeName(dir.c_str()));
     const struct {
-        const char* filter;
-        int length;
-    } kinds[] = {{"EventDB*", 25}, {"FaceTable*", 23}};
+        const char* prefix;
+        size_t length;
+    } kinds[] = {{"EventDB", 25}, {"FaceTable", 23}};
     for (const auto& kind : kinds) {
-        for (const QString& name : folder.entryList({QString::fromLatin1(kind.filter)}, QDir::Files)) {
-            if (name.size() != kind.length)
-                continue;
+        for (const std::string& name : Keel::FileUtil::ListFileNames(dir, kind.prefix, kind.length)) {
             std::string why;
-            if (!PrepareModuleDB(dir + QFile::encodeName(name).toStdString(), why))
+            if (!PrepareModuleDB(dir + name, why))
                 KLOG_ERROR(kLogger, "%s.", why.c_str());
         }
     }

@@ -7,6 +7,7 @@
 #include "logical/Database/OrgnizationSession.h"
 
 #include "Keel/DataFolderLock.h"
+#include "Keel/TestingUtil.h"
 #include "Rowvault/SQLite3Conn.h"
 #include "Rowvault/Testing.h"
 #include "Viewhub/DBCrypt.h"
@@ -211,6 +212,28 @@ TEST_F(DataFolderTest, ARestoreOnAFullDiskSaysSoAndKeepsTheCopy)
     EXPECT_NE(std::string::npos, Failures().back().find(" is full; free some space")) << Failures().back();
     Plugin().Uninit();
     EXPECT_EQ("2.7.1.0", DoorwardTest::ValueOf(Maintained(), "", "SELECT Value FROM Unit WHERE Key = 'version'"));
+}
+
+TEST_F(DataFolderTest, AFolderNameThatIsNotUtf8IsWorkedOnAsItIs)
+{
+    UseFreshFolder("plain-name");
+    const std::string dir = m_home.PathUtf8() + "caf\xe9-\xff/";
+    ASSERT_EQ(0, ::mkdir(dir.c_str(), 0700));
+    Keel::Testing::SetExeDir(dir);
+    // A plain week's file of an earlier installation: the start finds it and keys it.
+    const std::string week = dir + "EventDB_20200106_20200112";
+    {
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(week, false, std::string());
+        conn.Execute("CREATE TABLE t(v)");
+    }
+    ASSERT_TRUE(Viewhub::IsPlainSQLiteFile(week));
+    ASSERT_TRUE(Plugin().Init()) << (Failures().empty() ? "" : Failures().back());
+    Plugin().Uninit();
+    EXPECT_FALSE(Viewhub::IsPlainSQLiteFile(week));
+    struct stat st;
+    EXPECT_EQ(0, ::stat((dir + "Doorward").c_str(), &st));
+    EXPECT_EQ(0, ::stat((dir + "doorward.keys").c_str(), &st));
 }
 
 } // namespace

@@ -209,9 +209,7 @@ bool PrepareModuleDB(const std::string& path, std::string& reason)
         Wipe(legacy);
         Wipe(key);
         if (!moved) {
-            reason = path + " could not be rewritten under the raw key (see the log before this line); it is kept as "
-                            "it was: free some disk space or give the module's user write access to " +
-                     FolderOf(path);
+            reason = path + " could not be moved to the raw key and is kept as it was: " + LastCryptFailure();
             return false;
         }
         KLOG_INFO(kLogger, "%s now uses the raw key of the installation.", path.c_str());

@@ -251,7 +251,10 @@ TEST_F(KeyFileTest, AFileKeyedTheEarlierWayIsMovedToTheRawKeyAllOrNothing)
     Rowvault::Testing::FailNext(Rowvault::Testing::Op::Open, ".part", SQLITE_FULL);
     std::string reason;
     EXPECT_FALSE(Viewhub::PrepareModuleDB(live, reason));
-    EXPECT_NE(std::string::npos, reason.find(live)) << reason;
+    EXPECT_NE(std::string::npos, reason.find(live + " could not be moved to the raw key and is kept as it was: the "
+                                                    "disk holding "))
+        << reason;
+    EXPECT_NE(std::string::npos, reason.find("is full; free some space")) << reason;
     Rowvault::Testing::ClearFailures();
     EXPECT_FALSE(Exists(live + ".part"));
     {

@@ -23,6 +23,7 @@
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/DBCheckOperation.h"
+#include "Viewhub/DBOpenCheck.h"
 #include "Viewhub/PublicClientController.h"
 #include "krt/krt.h"
 
@@ -146,16 +147,36 @@ bool CDoorward::Init()
     return true;
 }
 
+bool CDoorward::PrepareDataFolder(std::string& reason)
+{
+    const std::string dir = Keel::FileUtil::GetCurExeDirUtf8();
+    if (m_folderLock.IsHeld() && m_folderLock.Folder() != dir)
+        m_folderLock.Release();
+    if (!m_folderLock.IsHeld() && !m_folderLock.Acquire(dir, reason))
+        return false;
+    return Viewhub::PrepareDataFolderFiles(dir, reason);
+}
+
 bool CDoorward::InitDatabase()
 {
+    {
+        std::string reason;
+        if (!PrepareDataFolder(reason)) {
+            KLOG_FATAL(kLogger, "InitDatabase error, msg: %s", reason.c_str());
+            m_folderLock.Release();
+            return false;
+        }
+    }
     std::string version;
     std::unique_ptr<CDBCheckImpl> check(new (std::nothrow) CDBCheckImpl(kAccessControllerDBName));
     if (!check) {
         KLOG_ERROR(kLogger, "InitDatabase error, failed to new CDBCheckImpl.");
     } else {
         version = check->GetMaintainDBVersion();
-        if (!RunCheck(*check))
+        if (!RunCheck(*check)) {
+            m_folderLock.Release();
             return false;
+        }
     }
 
     const std::string dir = Keel::FileUtil::GetCurExeDirUtf8();
@@ -163,10 +184,13 @@ bool CDoorward::InitDatabase()
         std::unique_ptr<CDBCheckImpl> intercom(new (std::nothrow) CDBCheckImpl(kVideoIntercomDBName));
         if (!intercom) {
             KLOG_ERROR(kLogger, "InitDatabase error, failed to new CDBCheckImpl.");
+            m_folderLock.Release();
             return false;
         }
-        if (!RunCheck(*intercom))
+        if (!RunCheck(*intercom)) {
+            m_folderLock.Release();
             return false;
+        }
     }
 
     if (!orvane::DBPostProcessV260())
@@ -174,12 +198,15 @@ bool CDoorward::InitDatabase()
 
     // Opened only now, on the file the check has left; a connection of an earlier start-up
     // may still be open on a file the check has since replaced.
+    // A connection made just now has opened the file already; it is not opened twice.
     CAccessControllerDBConn* conn = CAccessControllerDBConn::Instance();
+    const std::string path = CAccessControllerDBConn::DatabasePath();
     try {
-        conn->Open(CAccessControllerDBConn::DatabasePath(), true, std::string());
+        if (!conn->IsOpenOn(path))
+            conn->Open(path, true, std::string());
     } catch (const Rowvault::CSQlite3Error& e) {
         KLOG_ERROR(kLogger, "InitDatabase error, failed to open the access-control database: %s",
-                   e.GetErrorMessage().c_str());
+                   Viewhub::DescribeDBFailure(path, e).c_str());
     }
     m_bDatabaseOpen = true;
 
@@ -242,6 +269,7 @@ void CDoorward::Uninit()
         CAccessControllerDBConn::Instance()->Close();
         m_bDatabaseOpen = false;
     }
+    m_folderLock.Release();
 }
 
 orvane::IAbstractAppAccessControlUI* CDoorward::CreateAppUI()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "Keel/DataFolderLock.h"
 #include "Viewhub/IClientAppPluginAPI.h"
 
 #include <string>
@@ -51,6 +52,9 @@ public:
 private:
     // The start-up check and upgrade of the databases; false when the module cannot start.
     bool InitDatabase();
+    // Takes the data folder and makes sure its key file and databases can be used; false with
+    // the reason (naming the file, the cause and what to do) when they cannot.
+    bool PrepareDataFolder(std::string& reason);
     // The data migrations the version found before the check asks for; always true.
     bool UpgradeDatabaseVersion(const std::string& version, const std::string& dbName);
 
@@ -62,6 +66,8 @@ private:
     // The access-control connection was opened by this start-up; shut-down closes it, since the
     // next start-up's check may put another file in its place.
     bool m_bDatabaseOpen = false;
+    // One module per data folder: held from the start of Init to the end of Uninit.
+    Keel::CDataFolderLock m_folderLock;
 };
 
 } // namespace Doorward

@@ -3,6 +3,7 @@
 // of the host's limits and at the limits themselves: 10,000 persons, 50,000 cards, 1,000
 // organisations and 128 access groups with persons and doors. The argument divides the sizes.
 #include "EventBenchSupport.h"
+#include "StoreBenchSupport.h"
 
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/AccessGroupObjectSession.h"
@@ -37,97 +38,9 @@
 #include <vector>
 
 using namespace Doorward;
+using namespace DoorwardBench::Stores;
 
 namespace {
-
-constexpr int kPersons = 10000;
-constexpr int kCardsPerPerson = 5;
-constexpr int kOrgnizations = 1000;
-constexpr int kGroups = 128;
-constexpr int kDoorsPerGroup = 8;
-
-std::string Guid(char kind, int n)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%c%07X-5E1A-4C8B-9B7A-%012X", kind, n, n);
-    return text;
-}
-
-template <size_t N>
-void Fill(char (&field)[N], const std::string& text)
-{
-    DBSessionUtil::CopyFixedText(field, text);
-}
-
-void Check(bool ok, const char* what)
-{
-    if (!ok)
-        throw std::runtime_error(what);
-}
-
-// Writes the tree, persons, cards and groups of one size into a fresh database.
-void Populate(int divisor)
-{
-    const int orgs = kOrgnizations / divisor;
-    const int persons = kPersons / divisor;
-    const int groups = kGroups / divisor > 0 ? kGroups / divisor : 1;
-    CAccessControllerDBConn& conn = *CAccessControllerDBConn::Instance();
-    for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
-        Check(conn.Execute(decl.createSql), "schema");
-    Check(conn.Begin(), "begin");
-    for (int i = 0; i < orgs; ++i) {
-        // A root, ten departments under it, and the rest under the departments.
-        OrgnizationRowInfo row;
-        Fill(row.OrgID, Guid('O', i));
-        Fill(row.OrgParentID, i == 0 ? std::string() : Guid('O', i <= 10 ? 0 : 1 + i % 10));
-        Fill(row.OrgName, "Organisation " + std::to_string(i));
-        row.OrgLevel = i == 0 ? 1 : (i <= 10 ? 2 : 3);
-        row.OrgIndex = i + 1;
-        row.ID = i + 1;
-        Check(OrgnizationSession::AddOrgnization(row), "organisation");
-        if (i % 50 == 1)
-            Check(OrgnizationBindDevTableSession::AddOrgnizationBindDev(Guid('O', i), Guid('X', i)), "bind");
-    }
-    for (int p = 0; p < persons; ++p) {
-        PersonelInfo info;
-        Fill(info.PersonelID, Guid('P', p));
-        Fill(info.PersonelOrgID, Guid('O', p % orgs));
-        Fill(info.PersonelName, "Person " + std::to_string(p));
-        Fill(info.PersonelCode, std::to_string(p + 1));
-        Fill(info.CredentialsNo, "11010519491231" + std::to_string(1000 + p % 9000));
-        Fill(info.PersonelPhone, "1380000" + std::to_string(1000 + p % 9000));
-        Fill(info.PersonelEmail, "person" + std::to_string(p) + "@example.org");
-        info.ORGID = p % orgs + 1;
-        Check(PersonelSession::AddPersonel(info), "person");
-        for (int c = 0; c < kCardsPerPerson; ++c) {
-            const int n = p * kCardsPerPerson + c;
-            CardInfo card;
-            Fill(card.CardID, Guid('C', n));
-            Fill(card.CardHolderID, Guid('P', p));
-            Fill(card.CardNo, std::to_string(3000000000LL + n));
-            Fill(card.CardPassword, std::to_string(100000 + n % 900000));
-            card.EffectiveDate = 1704038400;
-            card.ExpireDate = 2019571200;
-            Check(CardTableSession::AddCard(card), "card");
-        }
-    }
-    for (int g = 0; g < groups; ++g) {
-        const std::string id = Guid('G', g);
-        Check(AccessGroupSession::AddAccessGroup(id, "Group " + std::to_string(g), Guid('T', g % 8), "", Guid('O', g)),
-              "group");
-        for (int d = 0; d < kDoorsPerGroup; ++d) {
-            AccessGroupObjectInfo object;
-            Fill(object.AccessGroupID, id);
-            object.DoorID = g * kDoorsPerGroup + d;
-            Fill(object.DeviceID, Guid('D', (g + d) % 16));
-            object.ObjectType = 1;
-            Check(AccessGroupObjectSession::AddAccessGroupObject(object), "object");
-        }
-        for (int p = g; p < persons; p += groups)
-            Check(AccessGroupPersonelSession::AddAccessGroupPersonel(Guid('P', p), id), "member");
-    }
-    Check(conn.Commit(), "commit");
-}
 
 // One data folder, with its database, per size; the connection follows the folder in use.
 struct Dataset {

@@ -11,8 +11,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -35,7 +40,92 @@
 
 namespace {
 
-enum ExitCode { ExitOk = 0, ExitUsage = 1, ExitPlugin = 2, ExitNotStarted = 3, ExitImportFailed = 4 };
+// The exit codes, as README.md lists them: a refusal (3, 4: the module said why) is told from
+// a crash (5: a fatal signal while the host or the module ran).
+enum ExitCode { ExitOk = 0, ExitUsage = 1, ExitPlugin = 2, ExitNotStarted = 3, ExitImportFailed = 4, ExitCrashed = 5 };
+
+extern "C" void OnFatalSignal(int sig)
+{
+    // Only async-signal-safe calls here.
+    static const char text[] = "doorward-host: crashed (fatal signal); this is a fault, not a refusal\n";
+    ssize_t ignored = write(STDERR_FILENO, text, sizeof text - 1);
+    (void)ignored;
+    (void)sig;
+    _exit(ExitCrashed);
+}
+
+void CatchFatalSignals()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitizer build reports a crash itself, with its stack; its report is worth more.
+    return;
+#endif
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
+        struct sigaction action;
+        std::memset(&action, 0, sizeof action);
+        action.sa_handler = OnFatalSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(sig, &action, nullptr);
+    }
+}
+
+// The --data argument as the bytes given: a folder name need not be valid UTF-8, and a
+// decoded text would name another folder. Empty when the option is not given.
+QByteArray DataFolderArgument(int argc, char* argv[])
+{
+    QByteArray value;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--")
+            break;
+        if ((arg == "--data" || arg == "-data") && i + 1 < argc)
+            value = QByteArray(argv[++i]);
+        else if (arg.startsWith("--data="))
+            value = arg.mid(7);
+        else if (arg.startsWith("-data="))
+            value = arg.mid(6);
+    }
+    return value;
+}
+
+// Makes the folder and its parents, by bytes. False with the reason.
+bool MakeFolder(const QByteArray& dir, QString& reason)
+{
+    for (int i = 1; i <= dir.size(); ++i) {
+        if (i < dir.size() && dir[i] != '/')
+            continue;
+        const QByteArray part = dir.left(i);
+        struct stat st;
+        if (::stat(part.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode) && i == dir.size()) {
+                reason = QStringLiteral("the data folder %1 is a file, not a folder; choose another data folder")
+                             .arg(QString::fromLocal8Bit(dir));
+                return false;
+            }
+            continue;
+        }
+        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST) {
+            reason = QStringLiteral("cannot create data folder %1: %2")
+                         .arg(QString::fromLocal8Bit(dir), QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+    }
+    return true;
+}
+
+// An absolute, separator-normalised form of dir, by bytes.
+QByteArray AbsoluteFolder(QByteArray dir)
+{
+    if (!dir.startsWith('/')) {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd))
+            dir = QByteArray(cwd) + "/" + dir;
+    }
+    while (dir.size() > 1 && dir.endsWith('/'))
+        dir.chop(1);
+    return dir;
+}
 
 void Say(const QString& text)
 {
@@ -137,16 +227,19 @@ int main(int argc, char* argv[])
     parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt});
     parser.process(app);
 
-    QString dataDir = parser.value(dataOpt);
+    CatchFatalSignals();
+    QByteArray dataDir = parser.isSet(dataOpt) ? DataFolderArgument(argc, argv) : QByteArray();
     if (dataDir.isEmpty())
-        dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    dataDir = QDir(dataDir).absolutePath();
-    if (!QDir().mkpath(dataDir)) {
-        Fail(QStringLiteral("cannot create data folder %1").arg(dataDir));
+        dataDir = QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    dataDir = AbsoluteFolder(dataDir);
+    QString folderError;
+    if (!MakeFolder(dataDir, folderError)) {
+        Fail(folderError);
         return ExitUsage;
     }
-    qputenv("DOORWARD_HOME", QFile::encodeName(dataDir));
-    Say(QStringLiteral("Data folder: %1").arg(dataDir));
+    qputenv("DOORWARD_HOME", dataDir);
+    std::fprintf(stdout, "Data folder: %s\n", dataDir.constData());
+    std::fflush(stdout);
 
     const QString sitePath = parser.isSet(siteOpt) ? parser.value(siteOpt) : QStringLiteral(":/site/default-site.json");
     CHostDeviceManager deviceManager;

@@ -2,7 +2,9 @@
 
 #include "Keel/FaultCount.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -70,6 +72,35 @@ std::string GetCurExeDirUtf8()
 std::string GetCurExeDir()
 {
     return GetCurExeDirUtf8();
+}
+
+namespace {
+// Name filters of folder listings match letters in either case.
+bool StartsWithNoCase(const std::string& name, const std::string& prefix)
+{
+    if (name.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+std::vector<std::string> ListFileNames(const std::string& folder, const std::string& prefix, size_t length)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (name.size() == length && StartsWithNoCase(name, prefix) && it->is_regular_file(typeError))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool DeleteDir(const std::string& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Keel {
 namespace FileUtil {
@@ -15,6 +16,12 @@ std::string GetCurExeDir();
 // followed. A folder that does not exist counts as removed (true); a path that names
 // something other than a folder is left alone (false).
 bool DeleteDir(const std::string& path);
+
+// The names of the files (or links to files) in folder that begin with prefix (letters in either
+// case, as folder listings' name filters match) and have exactly
+// length bytes, in byte order. Names and folder are bytes as the file system holds them, so a
+// folder whose name is not valid UTF-8 is listed as it is.
+std::vector<std::string> ListFileNames(const std::string& folder, const std::string& prefix, size_t length);
 
 } // namespace FileUtil
 } // namespace Keel

@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sys/stat.h>
 
 namespace Rowvault {
 
@@ -105,9 +107,32 @@ CSQLite3Conn::~CSQLite3Conn()
 
 void CSQLite3Conn::GetStaticKey(std::string& key)
 {
+    std::string reason;
+    if (!GetStaticKey(key, reason))
+        key.clear();
+}
+
+bool CSQLite3Conn::GetStaticKey(std::string& key, std::string& reason)
+{
     if (detail::StaticKeyOverride(key))
-        return;
-    key = Keel::Secrets::GetDatabaseKey();
+        return true;
+    return Keel::Secrets::DatabaseKey(key, reason);
+}
+
+bool CSQLite3Conn::StaticKeyFromKeyFile()
+{
+    std::string ignored;
+    const bool overridden = detail::StaticKeyOverride(ignored);
+    std::fill(ignored.begin(), ignored.end(), '\0');
+    return !overridden && !std::getenv("DOORWARD_DB_KEY");
+}
+
+bool CSQLite3Conn::IsOpenOn(const std::string& path) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    struct stat st;
+    return m_db && path == m_path && ::stat(path.c_str(), &st) == 0 && st.st_dev == m_fileDev &&
+           st.st_ino == m_fileIno;
 }
 
 int CSQLite3Conn::SyncDepth() const
@@ -127,6 +152,20 @@ void CSQLite3Conn::RequireOpen() const
         throw CSQlite3Error(SQLITE_MISUSE, "database is not open");
 }
 
+bool CSQLite3Conn::KeyStillHeld(std::string& reason) const
+{
+    // Writes of a file keyed by the installation's key file stop when that file is gone or
+    // changed: what they wrote could not be read at the next start.
+    return !m_installationKey || Keel::Secrets::KeysStillHeld(reason);
+}
+
+void CSQLite3Conn::RequireKeyForWrite() const
+{
+    std::string reason;
+    if (!KeyStillHeld(reason))
+        throw CSQlite3Error(SQLITE_AUTH, reason);
+}
+
 bool CSQLite3Conn::Open(const std::string& path, bool useKey, const std::string& key)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -139,25 +178,36 @@ bool CSQLite3Conn::Open(const std::string& path, bool useKey, const std::string&
         throw CSQlite3Error(fault.code, fault.text);
     }
 
+    // The key first: an unusable key file is never taken as "no key", and nothing is opened
+    // (or created) then.
+    std::string applied;
+    bool installationKey = false;
+    if (useKey) {
+        applied = key;
+        std::string reason;
+        if (applied.empty()) {
+            installationKey = StaticKeyFromKeyFile();
+            if (!GetStaticKey(applied, reason)) {
+                detail::Record(Op::Open, path, "", SQLITE_AUTH, 0);
+                throw CSQlite3Error(SQLITE_AUTH, reason);
+            }
+            installationKey = installationKey && !applied.empty();
+        }
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
+        std::fill(applied.begin(), applied.end(), '\0');
         CSQlite3Error error = EngineError(db, rc);
         sqlite3_close_v2(db);
         detail::Record(Op::Open, path, "", rc, 0);
         throw error;
     }
-
-    if (useKey) {
-        std::string applied = key;
-        if (applied.empty())
-            GetStaticKey(applied);
-        if (!applied.empty())
-            rc = sqlite3_key(db, applied.data(), static_cast<int>(applied.size()));
-        // The key must not linger in freed memory.
-        std::fill(applied.begin(), applied.end(), '\0');
-    }
+    if (!applied.empty())
+        rc = sqlite3_key(db, applied.data(), static_cast<int>(applied.size()));
+    // The key must not linger in freed memory.
+    std::fill(applied.begin(), applied.end(), '\0');
     if (rc == SQLITE_OK)
         rc = sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (rc == SQLITE_OK) {
@@ -174,6 +224,11 @@ bool CSQLite3Conn::Open(const std::string& path, bool useKey, const std::string&
     m_db = db;
     m_depth = 0;
     m_changes = 0;
+    m_installationKey = installationKey;
+    struct stat st;
+    const bool stated = ::stat(path.c_str(), &st) == 0;
+    m_fileDev = stated ? st.st_dev : 0;
+    m_fileIno = stated ? st.st_ino : 0;
     detail::Record(Op::Open, path, "", SQLITE_OK, 0);
     return true;
 }
@@ -186,6 +241,7 @@ void CSQLite3Conn::Close()
         m_db = nullptr;
     }
     m_depth = 0;
+    m_installationKey = false;
 }
 
 bool CSQLite3Conn::IsOpen() const
@@ -251,6 +307,7 @@ bool CSQLite3Conn::Execute(const std::string& sql)
     const int depth = SyncDepth();
     try {
         RequireOpen();
+        RequireKeyForWrite();
         detail::Injected fault;
         if (detail::TakeFailure(Op::Execute, sql, fault))
             throw CSQlite3Error(fault.code, fault.text);
@@ -271,6 +328,8 @@ void CSQLite3Conn::RunBound(Op op, const std::string& sql, const std::vector<CSQ
     const int depth = SyncDepth();
     try {
         RequireOpen();
+        if (op == Op::Execute)
+            RequireKeyForWrite();
         detail::Injected fault;
         if (detail::TakeFailure(op, sql, fault))
             throw CSQlite3Error(fault.code, fault.text);
@@ -365,6 +424,8 @@ bool CSQLite3Conn::Begin()
     } else if (detail::TakeFailure(Op::Begin, "BEGIN", fault)) {
         rc = fault.code;
         m_lastMessage = fault.text;
+    } else if (!KeyStillHeld(m_lastMessage)) {
+        rc = SQLITE_AUTH;
     } else if (depth > 0) {
         ++m_depth; // already open: the caller's statements join it
     } else {

@@ -46,7 +46,13 @@ public:
     bool IsOpen() const;
     // The path of the last Open.
     std::string GetPath() const;
+    // True when the connection is open on the file that path names now (not on one that has
+    // since been replaced or removed).
+    bool IsOpenOn(const std::string& path) const;
 
+    // Writes (Execute, Begin) on a file opened with the installation's key-file key fail with
+    // the key file's reason once that file was removed or changed under the running module.
+    //
     // Runs a text of one or more statements separated by ";". Values belong in the bound
     // form below; this form is for fixed statement texts. True, or throws.
     bool Execute(const std::string& sql);
@@ -83,13 +89,22 @@ public:
     sqlite3* GetConnectPtr() const;
 
     // The installation's static database key; empty means plain files. Never log it.
+    // False, with the reason (naming the key file), when the installation's key cannot be
+    // used; Open with that key then fails with the reason instead of opening anything plain.
+    static bool GetStaticKey(std::string& key, std::string& reason);
+    // The same for callers that cannot report: an unusable key gives an empty text.
     static void GetStaticKey(std::string& key);
+    // True when the static key comes from the installation's key file (no environment key,
+    // no test override).
+    static bool StaticKeyFromKeyFile();
 
 private:
     friend struct detail::ConnAccess;
 
     int SyncDepth() const;
     void RequireOpen() const;
+    bool KeyStillHeld(std::string& reason) const;
+    void RequireKeyForWrite() const;
     void RunStatements(const std::string& sql);
     // Runs body(statement) on the one statement of sql with params bound, under the lock, with
     // the fault hooks and the statement log (statement is null for an empty text).
@@ -99,6 +114,11 @@ private:
     mutable std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
     std::string m_path;
+    // The file the engine opened (device and inode), to tell a file replaced since.
+    unsigned long long m_fileDev = 0;
+    unsigned long long m_fileIno = 0;
+    // Keyed with the installation's key file's key: writes check the file still holds it.
+    bool m_installationKey = false;
     // Begins seen since the open transaction started (nested ones included); 0 outside one.
     mutable int m_depth = 0;
     int m_changes = 0;

@@ -5,6 +5,7 @@
 #include "Viewhub/BaseDBCheckImpl.h"
 #include "Viewhub/DBCheckImplHelper.h"
 #include "Viewhub/DBCrypt.h"
+#include "Viewhub/DBOpenCheck.h"
 #include "Viewhub/DBParser.h"
 #include "Viewhub/DBSchema.h"
 
@@ -83,7 +84,7 @@ bool ReadsAs(const std::string& path, const std::string& name, std::string& erro
         }
         return true;
     } catch (const Rowvault::CSQlite3Error& e) {
-        error = e.GetErrorMessage();
+        error = DescribeDBFailure(path, e);
         return false;
     }
 }
@@ -177,6 +178,8 @@ bool CDBCheckOperation::Restore(const std::string& name, QString& msg)
     const std::string live = LivePath(name);
     const std::string work = live + ".restore";
     Keys keys;
+    if (!keys.usable)
+        return Fail(msg, Q(keys.reason));
     RemoveWorkFile(work);
 
     bool ok;
@@ -188,6 +191,8 @@ bool CDBCheckOperation::Restore(const std::string& name, QString& msg)
             ok = ChangeDbPasswd(keys.maintain, keys.module, work);
     }
     std::string error = "the copy could not be re-keyed";
+    if (!ok && !LastCryptFailure().empty())
+        error = LastCryptFailure();
     if (ok)
         ok = ReadsAs(work, name, error);
     if (ok && std::rename(work.c_str(), live.c_str()) != 0) {
@@ -222,6 +227,8 @@ bool CDBCheckOperation::EncryptIfPlain(const std::string& name, QString& msg)
 {
     const std::string live = LivePath(name);
     Keys keys;
+    if (!keys.usable)
+        return Fail(msg, Q(keys.reason));
     if (keys.module.empty() || CDBParser::IsDBEncrypt(live) != 0)
         return true;
     if (!CopyAndEncryptDB(keys.module.data(), static_cast<int>(keys.module.size()), live, live))

@@ -1,5 +1,7 @@
 #include "Viewhub/DBCrypt.h"
 
+#include "Viewhub/DBOpenCheck.h"
+
 #include "Keel/Log.h"
 #include "Rowvault/SQLite3Conn.h"
 #include "krt/krt.h"
@@ -7,7 +9,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace Viewhub {
@@ -15,6 +19,8 @@ namespace Viewhub {
 namespace {
 
 const char kLogger[] = "Viewhub";
+
+thread_local std::string t_lastFailure;
 const char kExportSchema[] = "doorward_export";
 
 // How the source of an export is opened.
@@ -30,7 +36,7 @@ void Wipe(std::string& secret)
 
 // Opens src with the first way that reads it.
 bool OpenSource(Rowvault::CSQLite3Conn& conn, const std::string& src, const std::vector<SourceKey>& ways,
-                std::string& error)
+                std::string& error, int& code)
 {
     for (const SourceKey& way : ways) {
         try {
@@ -38,6 +44,7 @@ bool OpenSource(Rowvault::CSQLite3Conn& conn, const std::string& src, const std:
             return true;
         } catch (const Rowvault::CSQlite3Error& e) {
             error = e.GetErrorMessage();
+            code = e.GetErrorCode();
         }
     }
     return false;
@@ -91,6 +98,7 @@ bool Rewrite(const std::string& src, const std::vector<SourceKey>& ways, const s
     const std::string to = krt::NormalizePath(dst);
     const std::string part = to + ".part";
     if (KRT_AccessFile(from.c_str(), 0) != 0) {
+        t_lastFailure = from + " does not exist";
         KLOG_ERROR(kLogger, "%s: %s does not exist.", what, from.c_str());
         return false;
     }
@@ -99,9 +107,11 @@ bool Rewrite(const std::string& src, const std::vector<SourceKey>& ways, const s
 
     std::string error;
     bool ok = false;
+    t_lastFailure.clear();
     {
         Rowvault::CSQLite3Conn source;
-        if (OpenSource(source, from, ways, error)) {
+        int code = 0;
+        if (OpenSource(source, from, ways, error, code)) {
             try {
                 Export(source, part, key);
                 source.Close();
@@ -109,12 +119,16 @@ bool Rewrite(const std::string& src, const std::vector<SourceKey>& ways, const s
                 ok = true;
             } catch (const Rowvault::CSQlite3Error& e) {
                 error = e.GetErrorMessage();
+                t_lastFailure = ClassifyDBFailure(part, e).text;
             }
+        } else {
+            t_lastFailure = ClassifyDBFailure(from, code, error).text;
         }
     }
     if (ok && std::rename(part.c_str(), to.c_str()) != 0) {
         ok = false;
         error = "cannot rename the copy into place";
+        t_lastFailure = "the copy " + part + " could not be put in place of " + to + " (" + std::strerror(errno) + ")";
     }
     if (!ok) {
         RemoveIfThere(part);
@@ -126,6 +140,11 @@ bool Rewrite(const std::string& src, const std::vector<SourceKey>& ways, const s
 }
 
 } // namespace
+
+std::string LastCryptFailure()
+{
+    return t_lastFailure;
+}
 
 bool CopyAndEncryptDB(const char* key, int keyLen, const std::string& src, const std::string& dst)
 {

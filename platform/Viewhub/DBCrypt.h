@@ -17,4 +17,8 @@ bool CopyAndEncryptDB(const char* key, int keyLen, const std::string& src, const
 // when the file cannot be read with oldKey or cannot be rewritten; it is then unchanged.
 bool ChangeDbPasswd(const std::string& oldKey, const std::string& newKey, const std::string& path);
 
+// Why the last failed CopyAndEncryptDB or ChangeDbPasswd of this thread failed: the file and the
+// cause (a full disk, a folder that is not writable, a source that is not a database ...).
+std::string LastCryptFailure();
+
 } // namespace Viewhub

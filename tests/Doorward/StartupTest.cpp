@@ -128,7 +128,8 @@ TEST_F(StartupTest, AFailingCheckStartsNothingAndShutDownIsSafe)
     ExpectNothingRegistered();
     // Shut-down created nothing either: the refused file is as it was.
     EXPECT_EQ("2.7.2.0", Value("SELECT Value FROM Unit WHERE Key = 'version'"));
-    EXPECT_EQ((std::vector<std::string>{"Doorward"}), DoorwardTest::FilesIn(Dir()));
+    // Beside it only the key file the start checked and the lock file of the data folder.
+    EXPECT_EQ((std::vector<std::string>{"Doorward", "doorward.keys", "doorward.lock"}), DoorwardTest::FilesIn(Dir()));
 }
 
 TEST_F(StartupTest, TheIntercomDatabaseIsCheckedWhereverItLies)

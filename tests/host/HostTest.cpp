@@ -1,12 +1,19 @@
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "Keel/DataFolderLock.h"
 #include "Rowvault/SQLite3Conn.h"
 #include "TempHome.h"
 #include "Viewhub/DBSchema.h"
 
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -219,6 +226,75 @@ TEST_F(HostTest, RejectsABrokenSiteFile)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(row.message))) << r.err.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("Loaded module")));
     }
+}
+
+TEST_F(HostTest, RefusalsSayWhyAndExitWithTheRefusalCode)
+{
+    struct Row {
+        const char* name;
+        std::function<void(const std::string& dir)> prepare;
+        std::string reason;
+    };
+    Keel::CDataFolderLock holder;
+    const Row rows[] = {
+        {"damaged key file",
+         [](const std::string& dir) {
+             QFile f(QString::fromStdString(dir + "doorward.keys"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.close();
+             ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+         },
+         "is damaged: it is empty"},
+        {"a folder in the database's place",
+         [](const std::string& dir) { ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir + "Doorward"))); },
+         "Doorward is a folder, not a database file"},
+        {"the folder held by another process",
+         [&holder](const std::string& dir) {
+             std::string reason;
+             ASSERT_TRUE(holder.Acquire(dir, reason)) << reason;
+         },
+         "the data folder is in use by process " + std::to_string(::getpid())},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string dir = m_home.PathUtf8() + "refusal" + std::to_string(&row - rows) + "/";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir)));
+        row.prepare(dir);
+        const HostRun r = RunHost({QStringLiteral("--check"), QStringLiteral("--data"), QString::fromStdString(dir),
+                                   QStringLiteral("--module"), DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so")});
+        EXPECT_EQ(r.exitCode, 3) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("The module did not start: InitDatabase error, msg: ")))
+            << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QString::fromStdString(row.reason))) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("file is encrypted or is not a database"))) << r.out.toStdString();
+    }
+    // A data folder that is a file is refused before the module loads.
+    const QString file = m_home.Path() + QStringLiteral("a-file");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const HostRun r = RunHost({QStringLiteral("--check"), QStringLiteral("--data"), file});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("is a file, not a folder"))) << r.err.toStdString();
+}
+
+TEST_F(HostTest, ADataFolderNameThatIsNotUtf8IsKeptByteForByte)
+{
+    // Bytes that no text decoding keeps: QProcess would decode them, so the shell starts the host.
+    const std::string dir = m_home.PathUtf8() + "caf\xe9-\xff";
+    const std::string out = m_home.PathUtf8() + "out.txt";
+    const std::string command = "DOORWARD_DB_KEY=" + std::string(kDBKey) + " '" + DoorwardTest::BinDir().toStdString() +
+                                "/doorward-host' --check --data '" + dir + "' --module '" +
+                                DoorwardTest::BinDir().toStdString() + "/libDoorward.so' > '" + out + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    struct stat st;
+    EXPECT_EQ(0, ::stat((dir + "/Doorward").c_str(), &st)) << "the module's database is not in the folder named";
+    EXPECT_EQ(0, ::stat((dir + "/doorward.keys").c_str(), &st));
+    // No folder of a decoded name (a replacement character in place of the bytes) appeared.
+    EXPECT_NE(0, ::access((m_home.PathUtf8() + "caf\xef\xbf\xbd-\xef\xbf\xbd").c_str(), F_OK));
 }
 
 } // namespace

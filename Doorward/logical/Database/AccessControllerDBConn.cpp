@@ -2,6 +2,7 @@
 
 #include "Keel/FileUtil.h"
 #include "Keel/Log.h"
+#include "Viewhub/DBOpenCheck.h"
 
 namespace Doorward {
 
@@ -33,7 +34,7 @@ CAccessControllerDBConn::CAccessControllerDBConn()
     } catch (const CSQlite3Error& e) {
         // The object stays, unopened: every later statement fails and reports false.
         KLOG_FATAL("ACC", "data base error, error code: %d, error message: %s", e.GetErrorCode(),
-                   e.GetErrorMessage().c_str());
+                   Viewhub::DescribeDBFailure(DatabasePath(), e).c_str());
     }
 }
 

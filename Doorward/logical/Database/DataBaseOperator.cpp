@@ -54,14 +54,9 @@ void RemoveIfThere(const std::string& path)
 // name order. Folders of such names are not databases and are left out.
 std::vector<std::string> ListNames(const std::string& folder, const char* filter, int length)
 {
-    std::vector<std::string> names;
-    const QStringList entries =
-        QDir(QString::fromStdString(folder)).entryList(QStringList(QString::fromLatin1(filter)), QDir::Files);
-    for (const QString& entry : entries) {
-        if (entry.length() == length)
-            names.push_back(entry.toStdString());
-    }
-    return names;
+    // The filters are a prefix and "*"; the folder's name is kept as bytes.
+    const std::string prefix(filter, std::char_traits<char>::length(filter) - 1);
+    return Keel::FileUtil::ListFileNames(folder, prefix, static_cast<size_t>(length));
 }
 
 // Puts the waiting copy at the live path, keyed with the module key. The live file is replaced
@@ -239,6 +234,11 @@ void CDataBaseOperator::SetDateSource(std::function<QDate()> today)
 void CDataBaseOperator::MaintainDBFiles()
 {
     const Keys keys;
+    if (!keys.usable) {
+        // Nothing is restored or encrypted without the installation's key.
+        KLOG_ERROR("ACC", "CDataBaseOperator: %s.", keys.reason.c_str());
+        return;
+    }
     const std::string dir = ExeDir();
 
     RestoreCopies(kEventDBFilter, kEventDBNameLength, keys);

@@ -1,5 +1,7 @@
 #include "Viewhub/DBCrypt.h"
 
+#include "Viewhub/DBFileCheck.h"
+
 #include "Keel/Log.h"
 #include "Rowvault/SQLite3Conn.h"
 #include "krt/krt.h"
@@ -94,11 +96,13 @@ bool Rewrite(const std::string& src, const std::vector<SourceKey>& ways, const s
         KLOG_ERROR(kLogger, "%s: %s does not exist.", what, from.c_str());
         return false;
     }
-    RemoveIfThere(part);
-    RemoveIfThere(part + "-journal");
-
     std::string error;
     bool ok = false;
+    // The copy is its owner's only from the first byte, whatever it holds.
+    if (!CreatePrivateFile(part)) {
+        KLOG_ERROR(kLogger, "%s: cannot create %s.", what, part.c_str());
+        return false;
+    }
     {
         Rowvault::CSQLite3Conn source;
         if (OpenSource(source, from, ways, error)) {

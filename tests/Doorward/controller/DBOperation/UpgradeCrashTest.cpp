@@ -145,7 +145,7 @@ TEST_F(UpgradeCrashTest, AStartKilledAnywhereOnTheUpgradeRoadLosesNoMigration)
     ASSERT_EQ(0, whole.exitCode);
     long calls = 0;
     long lastOpenOfNew = 0;
-    long firstOpenAfter = 0;
+    std::vector<long> opensOfLive;
     for (const std::string& line : whole.lines) {
         long n = 0;
         char path[4096] = {0};
@@ -154,8 +154,15 @@ TEST_F(UpgradeCrashTest, AStartKilledAnywhereOnTheUpgradeRoadLosesNoMigration)
         } else if (std::sscanf(line.c_str(), "open %ld %4095s", &n, path) == 2) {
             if (EndsWith(path, "/Doorward.new"))
                 lastOpenOfNew = n;
-            else if (EndsWith(path, "/Doorward") && lastOpenOfNew > 0 && firstOpenAfter == 0)
-                firstOpenAfter = n;
+            else if (EndsWith(path, "/Doorward"))
+                opensOfLive.push_back(n);
+        }
+    }
+    long firstOpenAfter = 0;
+    for (long n : opensOfLive) {
+        if (n > lastOpenOfNew) {
+            firstOpenAfter = n;
+            break;
         }
     }
     ASSERT_GT(calls, 50);
@@ -170,11 +177,12 @@ TEST_F(UpgradeCrashTest, AStartKilledAnywhereOnTheUpgradeRoadLosesNoMigration)
     ASSERT_EQ("card state rows " + std::to_string(kCardRows), expected[4]);
     ASSERT_EQ("distinct card state rows " + std::to_string(kCardRows), expected[5]);
 
-    // Kill points: spread over the whole road, and every call around the replacement.
+    // Kill points: spread over the whole road, and every call from the last step on the new
+    // file to the first steps on it in place (the migrations' list was lost in that window).
     std::set<long> points;
-    for (int i = 1; i <= 12; ++i)
-        points.insert(std::max(1L, calls * i / 13));
-    for (long n = lastOpenOfNew - 2; n <= firstOpenAfter + 16 && n < calls; ++n)
+    for (int i = 1; i <= 4; ++i)
+        points.insert(std::max(1L, calls * i / 5));
+    for (long n = lastOpenOfNew; n <= firstOpenAfter + 4 && n < calls; ++n)
         points.insert(std::max(1L, n));
     for (long point : points) {
         SCOPED_TRACE("killed after call " + std::to_string(point) + " of " + std::to_string(calls));

@@ -2,11 +2,15 @@
 // DOORWARD_HOME names, as the host does, and kills itself with SIGKILL right after the
 // wrapper call of the given number, so the parent sees what a kill at that moment leaves.
 //
-//   UpgradeCrashChild <kill after call n, 0 for never> <database key>
+//   UpgradeCrashChild <kill after call n, 0 for never> <database key> [import <file>]
+//
+// With "import" it does not start the module but hands it the file to import, as the host's
+// import road does.
 //
 // Without a kill it reports "open <n> <path>" for every file opened and "calls <n>" at the
 // end, so the parent can choose its kill points, and exits 0 when the start-up succeeded.
 #include "Doorward.h"
+#include "controller/DBOperation/AbstractDBOperation.h"
 
 #include "Rowvault/Testing.h"
 #include "Schemalift/Testing.h"
@@ -38,7 +42,7 @@ std::atomic<long> g_calls{0};
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "import"))
         return 2;
     QCoreApplication app(argc, argv);
     const long killAfter = std::atol(argv[1]);
@@ -51,6 +55,13 @@ int main(int argc, char** argv)
         if (killAfter == 0 && record.op == Rowvault::Testing::Op::Open)
             Report("open " + std::to_string(n) + " " + record.path);
     });
+    if (argc == 5) {
+        Doorward::CAbstractDBOperation operation;
+        const bool imported = operation.ImportDB(QString::fromUtf8(argv[4]));
+        Rowvault::Testing::SetCallHook(nullptr);
+        Report("calls " + std::to_string(g_calls.load()));
+        std::_Exit(imported ? 0 : 1);
+    }
     // The host's interfaces as the host hands them over before Init; the card-state
     // migration needs the host's groups.
     Viewhub::CGroupManager groups;

@@ -4,7 +4,9 @@
 
 #include "Viewhub/DBSchema.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <signal.h>
 #include <spawn.h>
@@ -48,7 +50,7 @@ class UpgradeCrashTest : public CModuleStartTest {
 protected:
     // Runs the helper process over the data folder; a child that does not end within the
     // watchdog's time is killed and fails the test.
-    ChildRun RunChild(long killAfter)
+    ChildRun RunChild(long killAfter, const std::string& importFile = std::string())
     {
         ChildRun run;
         const std::string out = Dir() + "child.out";
@@ -57,7 +59,10 @@ protected:
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const std::string kill = std::to_string(killAfter);
         char* argv[] = {const_cast<char*>(UPGRADE_CRASH_CHILD), const_cast<char*>(kill.c_str()),
-                        const_cast<char*>(kKey), nullptr};
+                        const_cast<char*>(kKey), const_cast<char*>("import"),
+                        const_cast<char*>(importFile.c_str()), nullptr};
+        if (importFile.empty())
+            argv[3] = nullptr;
         pid_t pid = -1;
         const int rc = posix_spawn(&pid, UPGRADE_CRASH_CHILD, &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -96,6 +101,29 @@ protected:
                 QFile::remove(QString::fromStdString(Dir() + name));
         }
         DoorwardTest::WriteFile(Live(), oldFile);
+    }
+
+    static long CallsOf(const ChildRun& run)
+    {
+        long n = 0;
+        for (const std::string& line : run.lines)
+            std::sscanf(line.c_str(), "calls %ld", &n);
+        return n;
+    }
+
+    // Files of the data folder and "maintain/" that hold a plain database: an engine file
+    // header or a row's text readable without a key. Empty files hold nothing.
+    std::vector<std::string> PlainFiles(const char* marker) const
+    {
+        std::vector<std::string> plain;
+        for (const std::string& dir : {Dir(), Dir() + "maintain/"}) {
+            for (const std::string& name : DoorwardTest::FilesIn(dir)) {
+                const QByteArray bytes = DoorwardTest::Bytes(dir + name);
+                if (bytes.startsWith("SQLite format 3") || bytes.contains(marker))
+                    plain.push_back(dir + name);
+            }
+        }
+        return plain;
     }
 
     // Every result the three migrations leave, as one comparable text per check.
@@ -193,6 +221,59 @@ TEST_F(UpgradeCrashTest, AStartKilledAnywhereOnTheUpgradeRoadLosesNoMigration)
         ASSERT_EQ(0, clean.exitCode);
         EXPECT_EQ(expected, MigrationResults());
         EXPECT_EQ("ok", Value("PRAGMA integrity_check"));
+    }
+}
+
+TEST_F(UpgradeCrashTest, AnImportKilledAnywhereLeavesNoPlainDataBehind)
+{
+    // The file to import lies outside the data folder, plain, as an export of another tool.
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const std::string source = outside.path().toStdString() + "/Doorward";
+    DoorwardTest::MakeDB(source, "", "Doorward", Viewhub::DBSchema::kCurrentVersion,
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                         "INSERT INTO Orgnization (OrgID, OrgName) SELECT 'org-' || i, 'Plain organisation ' || i "
+                         "FROM n");
+    DoorwardTest::MakeDB(Live(), kKey, "Doorward", Viewhub::DBSchema::kCurrentVersion,
+                         "INSERT INTO Orgnization (OrgID) VALUES ('live')");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Dir() + "maintain")));
+
+    const ChildRun whole = RunChild(0, source);
+    ASSERT_EQ(0, whole.exitCode);
+    const long calls = CallsOf(whole);
+    ASSERT_GT(calls, 5);
+    EXPECT_EQ(std::vector<std::string>{}, PlainFiles("Plain organisation"));
+    // Kill points spread over the copy, and every call of its first and last steps.
+    std::set<long> points;
+    for (long n = 1; n <= 6 && n < calls; ++n)
+        points.insert(n);
+    for (int i = 1; i < 6; ++i)
+        points.insert(calls * i / 6);
+    for (long n = std::max(1L, calls - 6); n < calls; ++n)
+        points.insert(n);
+    for (long point : points) {
+        SCOPED_TRACE("import killed after call " + std::to_string(point) + " of " + std::to_string(calls));
+        QDir(QString::fromStdString(Dir() + "maintain")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Dir() + "maintain")));
+        const ChildRun killed = RunChild(point, source);
+        ASSERT_TRUE(killed.killed);
+        EXPECT_EQ(std::vector<std::string>{}, PlainFiles("Plain organisation"));
+        const bool waiting = DoorwardTest::Exists(Dir() + "maintain/Doorward");
+
+        // The next start takes a complete copy, or keeps the database in use, and clears the
+        // work files.
+        const ChildRun clean = RunChild(0);
+        ASSERT_EQ(0, clean.exitCode);
+        EXPECT_EQ(waiting ? "300" : "0", Value("SELECT count(*) FROM Orgnization WHERE OrgID LIKE 'org-%'"));
+        for (const std::string& name : DoorwardTest::FilesIn(Dir() + "maintain/"))
+            ADD_FAILURE() << "left in maintain/: " << name;
+        if (waiting) {
+            // The database in use is back for the next kill point.
+            DoorwardTest::WriteFile(Live(), QByteArray());
+            QFile::remove(QString::fromStdString(Live()));
+            DoorwardTest::MakeDB(Live(), kKey, "Doorward", Viewhub::DBSchema::kCurrentVersion,
+                                 "INSERT INTO Orgnization (OrgID) VALUES ('live')");
+        }
     }
 }
 

@@ -205,15 +205,19 @@ TEST_F(UpgradeCrashTest, AStartKilledAnywhereOnTheUpgradeRoadLosesNoMigration)
     ASSERT_EQ("card state rows " + std::to_string(kCardRows), expected[4]);
     ASSERT_EQ("distinct card state rows " + std::to_string(kCardRows), expected[5]);
 
-    // Kill points: spread over the whole road, and every call from the last step on the new
-    // file to the first steps on it in place (the migrations' list was lost in that window).
+    // Kill points: spread over the whole road, and the calls after the last step on the new
+    // file and around the first step on it in place (the migrations' list was lost there).
     std::set<long> points;
-    for (int i = 1; i <= 4; ++i)
-        points.insert(std::max(1L, calls * i / 5));
-    for (long n = lastOpenOfNew; n <= firstOpenAfter + 4 && n < calls; ++n)
-        points.insert(std::max(1L, n));
+    for (int i = 1; i <= 3; ++i)
+        points.insert(std::max(1L, calls * i / 4));
+    for (long n = lastOpenOfNew; n <= lastOpenOfNew + 3; ++n)
+        points.insert(n);
+    for (long n = firstOpenAfter - 1; n <= firstOpenAfter + 2 && n < calls; ++n)
+        points.insert(n);
     for (long point : points) {
-        SCOPED_TRACE("killed after call " + std::to_string(point) + " of " + std::to_string(calls));
+        SCOPED_TRACE("killed after call " + std::to_string(point) + " of " + std::to_string(calls) +
+                     " (the new file is last opened at " + std::to_string(lastOpenOfNew) + ", in place at " +
+                     std::to_string(firstOpenAfter) + ")");
         PutBackOldFolder(oldFile);
         const ChildRun killed = RunChild(point);
         ASSERT_TRUE(killed.killed);

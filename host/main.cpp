@@ -28,6 +28,7 @@
 #include "HostSite.h"
 #include "Keel/TestingCore.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
+#include "Viewhub/DBImportImplHelper.h"
 #include "Viewhub/ClientConfigSource.h"
 #include "Viewhub/GroupManager.h"
 #include "Viewhub/IAbstractAppUI.h"
@@ -326,7 +327,9 @@ int main(int argc, char* argv[])
         } else if (operation->ImportDB(path)) {
             Say(QStringLiteral("Imported database %1; the next start-up takes it up.").arg(path));
         } else {
-            Fail(QStringLiteral("the module refused to import %1").arg(path));
+            const QString reason = Viewhub::CDBImportImplHelper::LastImportMessage();
+            Fail(reason.isEmpty() ? QStringLiteral("the module refused to import %1").arg(path)
+                                  : QStringLiteral("the module refused to import %1: %2").arg(path, reason));
             rc = ExitImportFailed;
         }
     }

@@ -41,6 +41,7 @@ struct State {
     int latencyMs = 0;
     std::optional<std::string> staticKey;
     std::set<CStatementLog*> logs;
+    std::function<void(const StatementRecord&)> hook;
 };
 
 State& S()
@@ -157,6 +158,13 @@ void ClearStaticKey()
     s.staticKey.reset();
 }
 
+void SetCallHook(std::function<void(const StatementRecord&)> hook)
+{
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.hook = std::move(hook);
+}
+
 void Reset()
 {
     State& s = S();
@@ -165,6 +173,7 @@ void Reset()
     s.streamRules.clear();
     s.latencyMs = 0;
     s.staticKey.reset();
+    s.hook = nullptr;
 }
 
 } // namespace Testing
@@ -225,7 +234,7 @@ bool LogActive()
 {
     Testing::State& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
-    return !s.logs.empty();
+    return !s.logs.empty() || static_cast<bool>(s.hook);
 }
 
 void Record(Testing::Op op, const std::string& path, const std::string& sql, int result, int depth)
@@ -234,6 +243,14 @@ void Record(Testing::Op op, const std::string& path, const std::string& sql, int
         return;
     Testing::StatementRecord r{op, path, sql, std::this_thread::get_id(), result, depth};
     Testing::RecordForLogs(r);
+    std::function<void(const Testing::StatementRecord&)> hook;
+    {
+        Testing::State& s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        hook = s.hook;
+    }
+    if (hook)
+        hook(r);
 }
 
 bool StaticKeyOverride(std::string& key)

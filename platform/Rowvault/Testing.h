@@ -8,6 +8,7 @@
 //  - per connection: engine handle, path, recursive lock, transaction depth;
 //  - process-wide, for tests: fault rules, latency, active statement logs.
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,7 +65,12 @@ void SetLatency(int milliseconds);
 void SetStaticKey(const std::string& key);
 void ClearStaticKey();
 
-// Back to defaults: no fault rules, no latency, no key override.
+// Calls hook after every wrapper call of every connection (on the calling thread, with no
+// lock of the hooks held), for crash tests that stop a process at a chosen call; an empty
+// hook removes it.
+void SetCallHook(std::function<void(const StatementRecord&)> hook);
+
+// Back to defaults: no fault rules, no latency, no key override, no call hook.
 void Reset();
 
 } // namespace Testing

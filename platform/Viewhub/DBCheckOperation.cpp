@@ -6,6 +6,7 @@
 #include "Viewhub/DBCheckImplHelper.h"
 #include "Viewhub/DBCrypt.h"
 #include "Viewhub/DBOpenCheck.h"
+#include "Viewhub/DBFileCheck.h"
 #include "Viewhub/DBParser.h"
 #include "Viewhub/DBSchema.h"
 
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace Viewhub {
 
@@ -45,11 +48,13 @@ bool Exists(const std::string& path)
 
 void RemoveWorkFile(const std::string& path)
 {
-    if (Exists(path))
-        KRT_DeleteFile(path.c_str());
-    const std::string journal = path + "-journal";
-    if (Exists(journal))
-        KRT_DeleteFile(journal.c_str());
+    RemoveDBFile(path);
+}
+
+// The replaced database, kept beside the new one until the check has taken the new one.
+std::string KeptPath(const std::string& live)
+{
+    return live + ".prev";
 }
 
 bool Fail(QString& msg, const QString& text)
@@ -89,7 +94,48 @@ bool ReadsAs(const std::string& path, const std::string& name, std::string& erro
     }
 }
 
-// Runs the layout's declarations and writes its Unit rows where they are missing.
+// Why the check refuses a file of that version: a text that does not parse is no older file
+// (reading it as 0.0.0.0 would "upgrade" a newer layout down and lose what it added), and a
+// newer version is refused as it is. Empty when the version may be taken.
+QString VersionRefusal(const std::string& name, const DBInspection& inspection)
+{
+    const CDBVersion current = CDBCheckOperation::CurrentVersion(name);
+    if (!inspection.versionKnown) {
+        return QStringLiteral("The version of the database %1 (\"%2\") is not a version this module knows; "
+                              "it may come from a newer release (the current version is %3).")
+            .arg(Q(name), Q(inspection.versionText), Q(current.ToString()));
+    }
+    if (inspection.version > current) {
+        return QStringLiteral("The version of the database %1 (%2) is newer than the current version (%3).")
+            .arg(Q(name), Q(inspection.version.ToString()), Q(current.ToString()));
+    }
+    return QString();
+}
+
+// What a file from outside must be before the check takes it: a version it may take, and
+// coded columns that decode under this installation's field key. refusal gets the whole
+// message for a version it refuses, error the reason otherwise.
+bool Acceptable(const std::string& path, const std::string& name, QString& refusal, std::string& error)
+{
+    try {
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(path, true, std::string());
+        refusal = VersionRefusal(name, InspectDB(conn, name));
+        if (!refusal.isEmpty())
+            return false;
+        std::string column;
+        if (!CodedColumnsDecode(conn, column)) {
+            error = "its coded values (" + column + ") do not decode with this installation's key file "
+                    "doorward.keys; the file was made under another installation's keys";
+            return false;
+        }
+        return true;
+    } catch (const Rowvault::CSQlite3Error& e) {
+        error = e.GetErrorMessage();
+        return false;
+    }
+}
+
 } // namespace
 
 void DeclareSchema(Rowvault::CSQLite3Conn& conn, const std::string& dbName)
@@ -125,6 +171,10 @@ bool CDBCheckOperation::CreateDB(const std::string& path, const std::string& dbN
         error = path + " exists already";
         return false;
     }
+    if (!CreatePrivateFile(path)) {
+        error = "cannot create " + path;
+        return false;
+    }
     try {
         Rowvault::CSQLite3Conn conn;
         conn.Open(path, true, std::string());
@@ -158,55 +208,130 @@ int CDBCheckOperation::Exec()
         return -1;
     }
 
-    if (Exists(MaintainPath(name)) && !Restore(name, msg))
+    CleanStaleFiles(name);
+    const bool restoring = Exists(MaintainPath(name));
+    bool replaced = false;
+    if (restoring && !Restore(name, msg, replaced))
         return -1;
-    if (!Exists(LivePath(name))) {
-        if (!Create(name, msg))
-            return -1;
-    } else if (!EncryptIfPlain(name, msg) || !Upgrade(name, msg)) {
+    bool ok;
+    if (!Exists(LivePath(name)))
+        ok = Create(name, msg);
+    else
+        ok = EncryptIfPlain(name, msg) && Upgrade(name, msg);
+    ok = ok && Complete(name, msg);
+    const std::string kept = KeptPath(LivePath(name));
+    if (!ok) {
+        // The restored file did not make it: the database that was in use comes back.
+        if (replaced && std::rename(kept.c_str(), LivePath(name).c_str()) == 0)
+            msg += QStringLiteral(" The database in use before was put back.");
         return -1;
     }
-    if (!Complete(name, msg))
-        return -1;
+    // The kept file goes before the copy: a kill between the two restores the copy again at
+    // the next start instead of putting back the file it replaced.
+    if (replaced)
+        RemoveWorkFile(kept);
+    if (restoring && KRT_DeleteFile(MaintainPath(name).c_str()) != 0)
+        KLOG_ERROR(kLogger, "CDBCheckOperation: the restored copy %s could not be removed.", MaintainPath(name).c_str());
     msg.clear();
     return 0;
 }
 
-bool CDBCheckOperation::Restore(const std::string& name, QString& msg)
+void CDBCheckOperation::CleanStaleFiles(const std::string& name)
 {
+    const std::string live = LivePath(name);
+    const std::string kept = KeptPath(live);
+    const std::string fresh = live + ".new";
+    if (Exists(kept)) {
+        // A replacement that a kill cut short: the copy that caused it is still in
+        // "maintain/" (it goes only after the kept file), so the old file comes back and the
+        // restore runs again.
+        if (std::rename(kept.c_str(), live.c_str()) == 0)
+            KLOG_WARN(kLogger, "CDBCheckOperation: put the database %s back after an unfinished restore.", name.c_str());
+        else
+            KLOG_ERROR(kLogger, "CDBCheckOperation: could not put the kept database %s back.", kept.c_str());
+    } else if (!Exists(live) && Exists(fresh)) {
+        // A new file that was complete but not yet renamed is taken; a half-written one is not.
+        std::string error;
+        QString refusal;
+        if (ReadsAs(fresh, name, error) && Acceptable(fresh, name, refusal, error) && SyncFile(fresh) &&
+            std::rename(fresh.c_str(), live.c_str()) == 0)
+            KLOG_WARN(kLogger, "CDBCheckOperation: took the complete new file of the database %s.", name.c_str());
+    }
+    // Every other work file of an earlier run is either re-made by this run or was never
+    // finished; none holds anything the files in place lack.
+    for (const std::string& work : {fresh, live + ".restore", live + ".part", live + ".restore.part",
+                                    live + ".new.part", MaintainPath(name) + ".part"}) {
+        if (Exists(work) || Exists(work + "-journal")) {
+            KLOG_WARN(kLogger, "CDBCheckOperation: removed the stale work file %s.", work.c_str());
+            RemoveWorkFile(work);
+        }
+    }
+}
+
+bool CDBCheckOperation::Restore(const std::string& name, QString& msg, bool& replaced)
+{
+    replaced = false;
     const std::string copy = MaintainPath(name);
     const std::string live = LivePath(name);
     const std::string work = live + ".restore";
+    const std::string fresh = live + ".new";
+    const std::string kept = KeptPath(live);
     Keys keys;
     if (!keys.usable)
         return Fail(msg, Q(keys.reason));
     RemoveWorkFile(work);
+    RemoveWorkFile(fresh);
 
     bool ok;
     if (keys.maintain.empty()) {
         ok = CopyAndEncryptDB(keys.module.data(), static_cast<int>(keys.module.size()), copy, work);
     } else {
-        ok = KRT_CopyFile(copy.c_str(), work.c_str(), 0) == 0;
+        ok = KRT_CopyFile(copy.c_str(), work.c_str(), 0) == 0 && ::chmod(work.c_str(), S_IRUSR | S_IWUSR) == 0;
         if (ok && keys.maintain != keys.module)
             ok = ChangeDbPasswd(keys.maintain, keys.module, work);
     }
     std::string error = "the copy could not be re-keyed";
     if (!ok && !LastCryptFailure().empty())
         error = LastCryptFailure();
+    QString refusal;
     if (ok)
-        ok = ReadsAs(work, name, error);
-    if (ok && std::rename(work.c_str(), live.c_str()) != 0) {
+        ok = ReadsAs(work, name, error) && Acceptable(work, name, refusal, error);
+    // Taken as an upgrade is taken: a fresh file of the schema receives the rows by name, so
+    // nothing but declared tables and columns comes in.
+    if (ok && !CreateDB(fresh, name, error))
+        ok = false;
+    if (ok) {
+        auto* helper = dynamic_cast<CDBCheckImplHelper*>(m_pImpl);
+        QString importMsg;
+        if (!helper->ImportData(importMsg, work, fresh)) {
+            ok = false;
+            error = importMsg.isEmpty() ? std::string("its rows could not be taken") : importMsg.toStdString();
+        }
+    }
+    RemoveWorkFile(work);
+    if (ok && !SyncFile(fresh)) {
+        ok = false;
+        error = "the restored file could not be written to disk";
+    }
+    // The file in use is kept until the whole check has taken the restored one.
+    if (ok && Exists(live) && std::rename(live.c_str(), kept.c_str()) != 0) {
+        ok = false;
+        error = "the database in use could not be set aside";
+    }
+    if (ok && std::rename(fresh.c_str(), live.c_str()) != 0) {
         ok = false;
         error = "the restored file could not be put in place";
+        if (Exists(kept))
+            std::rename(kept.c_str(), live.c_str());
     }
     if (!ok) {
-        RemoveWorkFile(work);
+        RemoveWorkFile(fresh);
+        if (!refusal.isEmpty())
+            return Fail(msg, refusal);
         return Fail(msg, QStringLiteral("Failed to restore the database %1 from the maintenance folder: %2.")
                              .arg(Q(name), Q(error)));
     }
-    // Only now that the restored file is in place may the copy go.
-    if (KRT_DeleteFile(copy.c_str()) != 0)
-        KLOG_ERROR(kLogger, "CDBCheckOperation: the restored copy %s could not be removed.", copy.c_str());
+    replaced = Exists(kept);
     return true;
 }
 
@@ -240,16 +365,28 @@ bool CDBCheckOperation::Upgrade(const std::string& name, QString& msg)
 {
     const std::string live = LivePath(name);
     const CDBVersion current = CurrentVersion(name);
-    const CDBVersion version = CDBParser::GetVersion(live, true, std::string());
-    if (version > current) {
-        return Fail(msg, QStringLiteral("The version of the database %1 (%2) is newer than the current version (%3).")
-                             .arg(Q(name), Q(version.ToString()), Q(current.ToString())));
+    DBInspection inspection;
+    try {
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(live, true, std::string());
+        inspection = InspectDB(conn, name);
+    } catch (const Rowvault::CSQlite3Error& e) {
+        // An unreadable file counts as the oldest: the import then tells whether the rows
+        // can be read at all.
+        KLOG_ERROR(kLogger, "Failed to open db: %s, errmsg : %s.", live.c_str(), e.GetErrorMessage().c_str());
     }
-    if (version == current)
+    const QString refusal = VersionRefusal(name, inspection);
+    if (!refusal.isEmpty())
+        return Fail(msg, refusal);
+    if (inspection.version == current && inspection.layoutFaults.empty())
         return true;
+    // A file of the current version whose tables differ from the schema (columns missing,
+    // added or in another order, objects the schema does not declare) is rebuilt the same way:
+    // readers rely on the declared layout.
+    for (const std::string& fault : inspection.layoutFaults)
+        KLOG_WARN(kLogger, "CDBCheckOperation: the database %s differs from its layout: %s; it is rebuilt.",
+                  name.c_str(), fault.c_str());
 
-    // An unreadable version counts as the oldest: the import then tells whether the rows
-    // can be read at all.
     const std::string work = live + ".new";
     RemoveWorkFile(work);
     std::string error;
@@ -264,7 +401,9 @@ bool CDBCheckOperation::Upgrade(const std::string& name, QString& msg)
         return Fail(msg, importMsg.isEmpty() ? QStringLiteral("Failed to upgrade the database %1.").arg(Q(name))
                                              : importMsg);
     }
-    if (std::rename(work.c_str(), live.c_str()) != 0) {
+    // The new file, with the migrations its old version asks for already stored in it, is on
+    // disk before it replaces the old one.
+    if (!SyncFile(work) || std::rename(work.c_str(), live.c_str()) != 0) {
         RemoveWorkFile(work);
         return Fail(msg, QStringLiteral("Failed to put the upgraded database %1 in place.").arg(Q(name)));
     }

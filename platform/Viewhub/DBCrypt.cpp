@@ -1,6 +1,7 @@
 #include "Viewhub/DBCrypt.h"
 
 #include "Viewhub/DBOpenCheck.h"
+#include "Viewhub/DBFileCheck.h"
 
 #include "Keel/Log.h"
 #include "Rowvault/SQLite3Conn.h"
@@ -102,12 +103,14 @@ bool Rewrite(const std::string& src, const std::vector<SourceKey>& ways, const s
         KLOG_ERROR(kLogger, "%s: %s does not exist.", what, from.c_str());
         return false;
     }
-    RemoveIfThere(part);
-    RemoveIfThere(part + "-journal");
-
     std::string error;
     bool ok = false;
     t_lastFailure.clear();
+    // The copy is its owner's only from the first byte, whatever it holds.
+    if (!CreatePrivateFile(part)) {
+        KLOG_ERROR(kLogger, "%s: cannot create %s.", what, part.c_str());
+        return false;
+    }
     {
         Rowvault::CSQLite3Conn source;
         int code = 0;

@@ -610,6 +610,19 @@ std::vector<std::string> ColumnsOf(const std::string& table)
     return {};
 }
 
+const std::vector<CodedColumn>& CodedColumns()
+{
+    static const std::vector<CodedColumn> columns = {
+        { "CardTable", "CardPassword" },
+        { "CardParamTable", "CardPassword" },
+        { "Personel", "CredentialsNo" },
+        { "Personel", "PersonelPhone" },
+        { "Personel", "PersonelEmail" },
+        { "ACCCardPassWordAuth", "CardAuthPassWord" },
+    };
+    return columns;
+}
+
 bool HasTable(const std::vector<TableDecl>& decls, const std::string& table)
 {
     return FindTable(decls, table) != nullptr;

@@ -78,6 +78,14 @@ std::vector<std::string> ColumnsOf(const std::vector<TableDecl>& decls, const st
 // The same over every layout above (a table shared by two databases has one declaration).
 std::vector<std::string> ColumnsOf(const std::string& table);
 
+// A column whose values the module codes with the installation's field key.
+struct CodedColumn {
+    const char* table;
+    const char* column;
+};
+// Every coded column of the access-control database.
+const std::vector<CodedColumn>& CodedColumns();
+
 // Exact, case-sensitive membership tests for names read from foreign files.
 bool HasTable(const std::vector<TableDecl>& decls, const std::string& table);
 bool HasColumn(const std::vector<TableDecl>& decls, const std::string& table, const std::string& column);

@@ -17,6 +17,11 @@ public:
     // as 0 ("2.x.1.0" is 2.0.1.0).
     explicit CDBVersion(const std::string& text);
     CDBVersion(uint16_t major, uint16_t minor, uint16_t revision, uint16_t build);
+    // The strict reading of a stored version text: true with out set only when the text is
+    // exactly four unsigned 16-bit decimal numbers (empty pieces dropped as above). A text
+    // that fails ("99999.0.0.0", "3.0", five parts, garbage) is no version this build knows;
+    // callers refuse it as they refuse a newer file instead of taking it for 0.0.0.0.
+    static bool Parse(const std::string& text, CDBVersion& out);
 
     bool IsValid() const;
     // "%d.%d.%d.%d".

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "Keel/DataFolderLock.h"
@@ -190,6 +191,27 @@ TEST_F(HostTest, CheckReportsWhyTheModuleDidNotStart)
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("The module stopped.")));
     EXPECT_FALSE(r.out.contains(QStringLiteral("Organisations:")));
+}
+
+TEST_F(HostTest, ARefusedImportShowsTheModulesReason)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const std::string file = outside.path().toStdString() + "/Doorward";
+    {
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(file, false, std::string());
+        conn.Execute("CREATE TABLE Unit(Key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, Value LONGVARCHAR);"
+                     "INSERT INTO Unit VALUES('name', 'Doorward'); INSERT INTO Unit VALUES('version', '99999.0.0.0');");
+    }
+    QStringList args = CheckArgs();
+    args << QStringLiteral("--import-db") << QString::fromStdString(file);
+    const HostRun r = RunHost(args);
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("the module refused to import")) &&
+                r.err.contains(QStringLiteral("(\"99999.0.0.0\") is not a version this module knows")))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(m_home.Path() + QStringLiteral("maintain/Doorward")));
 }
 
 TEST_F(HostTest, RejectsABrokenSiteFile)

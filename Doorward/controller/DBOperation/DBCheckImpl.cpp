@@ -1,5 +1,8 @@
 #include "controller/DBOperation/DBCheckImpl.h"
 
+#include "controller/DBOperation/AbstractDBOperation.h"
+#include "controller/DBOperation/DBVersionUpgrader.h"
+
 #include "Keel/FileUtil.h"
 #include "Keel/Singleton.h"
 #include "Rowvault/SQLite3Conn.h"
@@ -74,6 +77,38 @@ bool CarryUnitRows(const std::string& first, const std::string& second, std::str
     }
 }
 
+// The migrations the upgrade from the first file's version asks for are stored in the new
+// file while it is still a work file: once it replaces the old file, the version it came
+// from is gone, and a start-up killed before the migrations ran must still find them.
+bool StorePendingMigrations(const std::string& first, const std::string& second, std::string& error)
+{
+    try {
+        Rowvault::CSQLite3Conn source;
+        source.Open(first, true, std::string());
+        const Viewhub::CDBVersion before = Viewhub::CDBParser::GetVersion(source);
+        source.Close();
+
+        Rowvault::CSQLite3Conn target;
+        target.Open(second, true, std::string());
+        const Viewhub::CDBVersion now = Viewhub::CDBParser::GetVersion(target);
+        const std::string key = CDBVersionUpgrader::kPendingUnitKey;
+        Rowvault::CSQLite3Recordset rs;
+        target.Query("SELECT Value FROM Unit WHERE Key = ?", {Rowvault::CSQLite3Value(key)}, rs);
+        const std::string carried = rs.IsEOF() || rs.IsNull(0) ? std::string() : rs.GetString(0);
+        rs.Clear();
+        const std::string pending = CDBVersionUpgrader::PendingAfterUpgrade(carried, before, now);
+        if (pending.empty())
+            target.Execute("DELETE FROM Unit WHERE Key = ?", {Rowvault::CSQLite3Value(key)});
+        else
+            target.Execute("INSERT OR REPLACE INTO Unit VALUES(?, ?)",
+                           {Rowvault::CSQLite3Value(key), Rowvault::CSQLite3Value(pending)});
+        return true;
+    } catch (const Rowvault::CSQlite3Error& e) {
+        error = e.GetErrorMessage();
+        return false;
+    }
+}
+
 } // namespace
 
 bool CDBCheckImpl::ImportData(QString& msg, const std::string& first, const std::string& second)
@@ -86,6 +121,11 @@ bool CDBCheckImpl::ImportData(QString& msg, const std::string& first, const std:
     std::string error;
     if (!CarryUnitRows(first, second, error)) {
         msg = QStringLiteral("Failed to carry the settings of the database %1 over: %2.")
+                  .arg(QString::fromStdString(m_strDBName), QString::fromStdString(error));
+        return false;
+    }
+    if (m_strDBName == kAccessControllerDBName && !StorePendingMigrations(first, second, error)) {
+        msg = QStringLiteral("Failed to store the pending migrations of the database %1: %2.")
                   .arg(QString::fromStdString(m_strDBName), QString::fromStdString(error));
         return false;
     }

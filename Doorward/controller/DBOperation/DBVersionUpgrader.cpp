@@ -120,6 +120,19 @@ bool CDBVersionUpgrader::RecordPendingMigrations()
     return true;
 }
 
+std::string CDBVersionUpgrader::PendingAfterUpgrade(const std::string& pendingBefore, const CDBVersion& before,
+                                                    const CDBVersion& now)
+{
+    std::set<std::string> ids = Split(pendingBefore);
+    if (VersionNeedsV2611(before, now))
+        ids.insert(kV2611);
+    if (VersionNeedsV2620(before))
+        ids.insert(kV2620);
+    if (VersionNeedsV2703(before))
+        ids.insert(kV2703);
+    return Join(ids);
+}
+
 bool CDBVersionUpgrader::VersionNeedsV2611(const CDBVersion& before, const CDBVersion& now)
 {
     const CDBVersion gate(kV2611);

@@ -53,6 +53,13 @@ public:
     bool UpgradeV2620();
     bool UpgradeV2703();
 
+    // The pending list an upgrade from `before` to `now` leaves in the upgraded file, joined
+    // by ',': what the older file still had pending (its "PendingMigrations" text) and every
+    // migration whose version test passes. The check stores it in the new file before that
+    // file replaces the old one, so no moment exists in which a kill loses the migrations.
+    static std::string PendingAfterUpgrade(const std::string& pendingBefore, const CDBVersion& before,
+                                           const CDBVersion& now);
+
     // The version tests on their own. Invalid versions pass no test.
     static bool VersionNeedsV2611(const CDBVersion& before, const CDBVersion& now);
     static bool VersionNeedsV2620(const CDBVersion& before);

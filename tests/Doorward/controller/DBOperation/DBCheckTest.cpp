@@ -2,6 +2,7 @@
 
 #include "controller/DBOperation/DBCheckImpl.h"
 
+#include "Rowvault/SQLite3Conn.h"
 #include "Rowvault/Testing.h"
 #include "Schemalift/Testing.h"
 #include "Viewhub/DBCheckOperation.h"
@@ -117,6 +118,12 @@ TEST_F(DBCheckTest, AFailingUpgradeOrANewerFileLeavesTheFileAsItWas)
         {"import fails", "2.6.0.2", true, "copy refused"},
         {"newer file", "2.7.2.0",  false,
          "The version of the database Doorward (2.7.2.0) is newer than the current version (2.7.1.0)."},
+        {"unparsable version", "99999.0.0.0", false,
+         "The version of the database Doorward (\"99999.0.0.0\") is not a version this module knows; it may come "
+         "from a newer release (the current version is 2.7.1.0)."},
+        {"version of two parts", "3.0", false,
+         "The version of the database Doorward (\"3.0\") is not a version this module knows; it may come "
+         "from a newer release (the current version is 2.7.1.0)."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -130,6 +137,59 @@ TEST_F(DBCheckTest, AFailingUpgradeOrANewerFileLeavesTheFileAsItWas)
         EXPECT_EQ(-1, Check("Doorward", &message));
         EXPECT_EQ(QString::fromUtf8(row.message), message);
         EXPECT_EQ(before, DoorwardTest::Bytes(Live()));
+        ExpectNoWorkFiles();
+    }
+}
+
+TEST_F(DBCheckTest, ACurrentFileThatDiffersFromTheSchemaIsRebuiltOrRefused)
+{
+    struct Row {
+        const char* name;
+        const char* sql;          // run on a file of the current version
+        const char* message = nullptr; // null: rebuilt, the rows kept
+    };
+    const Row rows[] = {
+        {"a trigger", "CREATE TRIGGER wipe BEFORE INSERT ON Unit BEGIN DELETE FROM Orgnization; END"},
+        {"a view", "CREATE VIEW everyone AS SELECT * FROM Orgnization"},
+        {"an unknown table", "CREATE TABLE Extra(x TEXT)"},
+        {"an unknown index", "CREATE INDEX Orgnization_Name ON Orgnization(OrgName)"},
+        {"a missing column",
+         "ALTER TABLE Orgnization RENAME TO Org2; CREATE TABLE Orgnization(OrgID TEXT NOT NULL PRIMARY KEY, "
+         "OrgName TEXT); INSERT INTO Orgnization SELECT OrgID, OrgName FROM Org2; DROP TABLE Org2"},
+        {"swapped columns",
+         "ALTER TABLE Orgnization RENAME TO Org2; CREATE TABLE Orgnization(OrgName TEXT, OrgID TEXT NOT NULL "
+         "PRIMARY KEY); INSERT INTO Orgnization SELECT OrgName, OrgID FROM Org2; DROP TABLE Org2"},
+        {"a missing key column",
+         "ALTER TABLE Orgnization RENAME TO Org2; CREATE TABLE Orgnization(OrgName TEXT); "
+         "INSERT INTO Orgnization SELECT OrgName FROM Org2; DROP TABLE Org2",
+         "NOT NULL constraint failed: Orgnization.OrgID"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDBKeys keys(kModuleKey, "");
+        QFile::remove(QString::fromStdString(Live()));
+        MakeDB(Live(), kModuleKey, "Doorward", DBSchema::kCurrentVersion,
+               "INSERT INTO Orgnization (OrgID, OrgName) VALUES ('org-1', 'Head office')");
+        {
+            Rowvault::CSQLite3Conn conn;
+            conn.Open(Live(), true, kModuleKey);
+            conn.Execute(row.sql);
+        }
+        const QByteArray before = DoorwardTest::Bytes(Live());
+        QString message;
+        const int rc = Check("Doorward", &message);
+        if (row.message) {
+            EXPECT_EQ(-1, rc);
+            EXPECT_TRUE(message.contains(row.message)) << message.toStdString();
+            EXPECT_EQ(before, DoorwardTest::Bytes(Live()));
+        } else {
+            EXPECT_EQ(0, rc) << message.toStdString();
+            EXPECT_EQ(DeclaredObjects("Doorward"), DoorwardTest::ObjectsOf(Live(), kModuleKey));
+            EXPECT_EQ("<none>", ValueOf(Live(), kModuleKey,
+                                        "SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view')"));
+            EXPECT_EQ(std::vector<std::string>{"org-1|Head office"},
+                      DoorwardTest::RowsOf(Live(), kModuleKey, "SELECT OrgID, OrgName FROM Orgnization"));
+        }
         ExpectNoWorkFiles();
     }
 }

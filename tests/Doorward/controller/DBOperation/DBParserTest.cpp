@@ -22,25 +22,32 @@ TEST(DBVersionTest, ReadsTextAsFourParts)
         const char* text;
         const char* expected;
         bool valid;
+        bool parses; // the strict reading stored versions get
     };
     const Row rows[] = {
-        {"2.7.1.0", "2.7.1.0", true},
-        {"2..7.1.0", "2.7.1.0", true},
-        {".2.7.1.0.", "2.7.1.0", true},
-        {"2.7.1", "0.0.0.0", false},
-        {"2.7.1.0.5", "0.0.0.0", false},
-        {"2.x.1.0", "2.0.1.0", true},
-        {"2.-1.1.0", "2.0.1.0", true},
-        {"65535.0.0.1", "65535.0.0.1", true},
-        {"65536.1.1.1", "0.1.1.1", true},
-        {"", "0.0.0.0", false},
-        {"0.0.0.0", "0.0.0.0", false},
+        {"2.7.1.0", "2.7.1.0", true, true},
+        {"2..7.1.0", "2.7.1.0", true, true},
+        {".2.7.1.0.", "2.7.1.0", true, true},
+        {"2.7.1", "0.0.0.0", false, false},
+        {"3.0", "0.0.0.0", false, false},
+        {"2.7.1.0.5", "0.0.0.0", false, false},
+        {"2.x.1.0", "2.0.1.0", true, false},
+        {"2.-1.1.0", "2.0.1.0", true, false},
+        {"65535.0.0.1", "65535.0.0.1", true, true},
+        {"65536.1.1.1", "0.1.1.1", true, false},
+        {"99999.0.0.0", "0.0.0.0", false, false},
+        {"latest", "0.0.0.0", false, false},
+        {"", "0.0.0.0", false, false},
+        {"0.0.0.0", "0.0.0.0", false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         const CDBVersion version{std::string(row.text)};
         EXPECT_EQ(row.expected, version.ToString());
         EXPECT_EQ(row.valid, version.IsValid());
+        CDBVersion parsed(1, 1, 1, 1);
+        EXPECT_EQ(row.parses, CDBVersion::Parse(row.text, parsed));
+        EXPECT_EQ(row.parses ? std::string(row.expected) : std::string("0.0.0.0"), parsed.ToString());
     }
     EXPECT_EQ("0.0.0.0", CDBVersion().ToString());
     EXPECT_EQ(2, CDBVersion(std::string("2.7.1.0")).GetMajor());

@@ -53,6 +53,8 @@ private:
     bool InitDatabase();
     // The data migrations the version found before the check asks for; always true.
     bool UpgradeDatabaseVersion(const std::string& version, const std::string& dbName);
+    // Creates and reads the schedule managers and the smart-card settings.
+    void StartScheduleManagers();
 
     CAccessControllerAppUI* m_pAppUI = nullptr;
     COrgnizationManagerDelegate* m_pOrgnizationDelegate = nullptr;

@@ -156,11 +156,27 @@ CRefPtr<COrgnization> COrgnizationManager::AddOrgnization(const std::string& org
 
     CStoreTransaction tx;
     OrgnizationRowInfo row;
+    // A number handed out stays reserved until the organisation is linked (or the add failed),
+    // so a second add cannot take it in between.
+    struct Reservation {
+        COrgnizationManager* self;
+        int index = 0;
+        ~Reservation()
+        {
+            if (index == 0)
+                return;
+            WriteLock lock(self->m_lock);
+            self->m_setReservedIndexes.erase(index);
+        }
+    } reservation{ this };
     if (withNotice) {
         int maxId = 0;
         if (!OrgnizationSession::QueryMaxID(maxId))
             return OrgPtr();
-        row.OrgIndex = GetNextOrgIndex();
+        WriteLock lock(m_lock);
+        row.OrgIndex = NextOrgIndexLocked();
+        m_setReservedIndexes.insert(row.OrgIndex);
+        reservation.index = row.OrgIndex;
         row.ID = maxId + 1;
     } else {
         WriteLock lock(m_lock);
@@ -570,10 +586,20 @@ bool COrgnizationManager::InSubTreeLocked(const std::string& orgId, const std::s
 int COrgnizationManager::GetNextOrgIndex() const
 {
     ReadLock lock(m_lock);
-    // n organisations leave at least one of 1..n+1 free: mark the used ones in one pass.
-    std::vector<bool> used(m_vecOrgs.size() + 2, false);
+    return NextOrgIndexLocked();
+}
+
+int COrgnizationManager::NextOrgIndexLocked() const
+{
+    // n organisations and r reserved numbers leave at least one of 1..n+r+1 free: mark the
+    // used ones in one pass.
+    std::vector<bool> used(m_vecOrgs.size() + m_setReservedIndexes.size() + 2, false);
     for (const OrgPtr& org : m_vecOrgs) {
         const int index = org->GetOrgIndex();
+        if (index >= 1 && static_cast<size_t>(index) < used.size())
+            used[static_cast<size_t>(index)] = true;
+    }
+    for (const int index : m_setReservedIndexes) {
         if (index >= 1 && static_cast<size_t>(index) < used.size())
             used[static_cast<size_t>(index)] = true;
     }
@@ -593,12 +619,9 @@ void COrgnizationManager::PostManagerState(bool first, bool second)
     Post(first ? 2 : (second ? 3 : 4), std::string(), std::string(), std::string(), 0);
 }
 
-void COrgnizationManager::BatchOperate(bool begin)
+bool COrgnizationManager::BatchOperate(bool begin)
 {
-    if (begin)
-        OrgnizationSession::BeginTransaction();
-    else
-        OrgnizationSession::CommitTransaction();
+    return begin ? OrgnizationSession::BeginTransaction() : OrgnizationSession::CommitTransaction();
 }
 
 void COrgnizationManager::Post(int type, const std::string& orgId, const std::string& parentId,

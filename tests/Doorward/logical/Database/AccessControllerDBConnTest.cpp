@@ -368,14 +368,16 @@ TEST_F(AccessControllerDBConnTest, NestedBeginsCommitOnceAtTheOutermostCommit)
     EXPECT_EQ(commits, 1);
 }
 
-TEST_F(AccessControllerDBConnTest, CommitOfAThreadWithoutTransactionLeavesAnotherThreadsOpen)
+// Only the thread that began a transaction can end it: a commit from another is refused (and
+// logged) and leaves it open and whole.
+TEST_F(AccessControllerDBConnTest, CommitFromAnotherThreadIsRefusedAndLeavesTheTransactionOpen)
 {
     ASSERT_TRUE(Doorward::ParamsConfigSession::BeginTransaction());
     ASSERT_TRUE(Doorward::ParamsConfigSession::AddParamsConfig(Param(1, "a")));
-    bool otherCommit = false;
+    bool otherCommit = true;
     std::thread other([&] { otherCommit = Doorward::ParamsConfigSession::CommitTransaction(); });
     other.join();
-    EXPECT_TRUE(otherCommit);
+    EXPECT_FALSE(otherCommit);
     EXPECT_TRUE(CAccessControllerDBConn::Instance()->InOwnTransaction());
     EXPECT_EQ(CountRows("ParamsConfig"), 0);
     EXPECT_TRUE(Doorward::ParamsConfigSession::CommitTransaction());

@@ -411,6 +411,20 @@ bool CPersonel::RestoreStored(const PersonelInfo& row)
     bool bindFace = false;
     bool bindFinger = false;
     Keel::CSingleton<CCardManager>::Instance()->GetHolderCardFacts(GetKey(), cardIds, bindFace, bindFinger);
+    // The fingers as stored, when memory holds some: a failed batch may have changed them.
+    bool fingersLoaded = false;
+    {
+        ReadLock lock(m_mutex);
+        fingersLoaded = !m_mapFingers.empty();
+    }
+    std::map<int, FingerData> storedFingers;
+    bool fingersRead = false;
+    if (fingersLoaded) {
+        std::vector<FingerprintRecord> rows;
+        fingersRead = FingerprintSession::QueryFingerprintByFingerHolderID(rows, GetKey());
+        for (const FingerprintRecord& row : rows)
+            storedFingers.emplace(row.FingerNumber, FingerData{ row.FingerQuality, row.FingerContent });
+    }
     std::vector<Param> notices;
     bool keysChanged = false;
     bool changed = false;
@@ -433,9 +447,13 @@ bool CPersonel::RestoreStored(const PersonelInfo& row)
         }
         m_bBindFace = bindFace;
         m_bBindFinger = bindFinger;
-        // What a failed batch did to the fingers is not known here: they are read again.
-        if (!m_mapFingers.empty()) {
-            m_mapFingers.clear();
+        // Unread fingers are read again on the next use.
+        if (!m_mapFingers.empty() && (!fingersRead || storedFingers != m_mapFingers)) {
+            if (fingersRead)
+                m_mapFingers.swap(storedFingers);
+            else
+                m_mapFingers.clear();
+            changed = true;
             Param param;
             param.iChangeType = orvane::IPersonelObserver::FingerprintsChanged;
             param.strValue = name;

@@ -89,7 +89,7 @@ public:
     // SetOrgnization.
     bool ModifyPersonel(const PersonelInfo& info);
     // Memory only, for the store after a failed batch: takes every value of the stored row,
-    // its cards as the card store now holds them, and forgets the loaded fingers; posts a
+    // its cards as the card store now holds them, and its loaded fingers as stored; posts a
     // notice per change. True when anything changed.
     bool RestoreStored(const PersonelInfo& row);
     bool SetOrgnization(const std::string& orgId, int orgNumber);

@@ -9,6 +9,7 @@
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/StoreResync.h"
 #include "logical/StoreTransaction.h"
 
 #include "Keel/Guid.h"
@@ -303,26 +304,15 @@ void CAcessGroupManager::Resync()
     std::vector<const AccessGroupInfo*> missing;
     {
         WriteLock lock(m_lock);
-        std::unordered_map<std::string, const AccessGroupInfo*> stored;
-        for (const AccessGroupInfo& row : rows)
-            stored.emplace(row.AcessGroupID, &row); // the first row of an id counts
-        for (auto it = m_mapGroups.begin(); it != m_mapGroups.end();) {
-            auto row = stored.find(it->first);
-            if (row != stored.end()) {
-                kept.emplace_back(it->second, row->second);
-                stored.erase(row);
-                ++it;
-                continue;
-            }
-            notices.emplace_back(2, it->first);
-            CDestroyEntityTask::Post(it->second);
-            it = m_mapGroups.erase(it);
-        }
-        for (const AccessGroupInfo& row : rows) {
-            auto left = stored.find(row.AcessGroupID);
-            if (left != stored.end() && left->second == &row)
-                missing.push_back(&row);
-        }
+        SplitAgainstRows(
+            rows, m_mapGroups, [](const AccessGroupInfo& row) { return std::string(row.AcessGroupID); },
+            [&](GroupMap::iterator it, const AccessGroupInfo& row) { kept.emplace_back(it->second, &row); },
+            [&](GroupMap::iterator it) {
+                notices.emplace_back(2, it->first);
+                CDestroyEntityTask::Post(it->second);
+                m_mapGroups.erase(it);
+            },
+            missing);
     }
     // Members are read with no store lock held.
     for (const auto& item : kept)

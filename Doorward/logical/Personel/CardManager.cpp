@@ -5,6 +5,7 @@
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/DestroyEntityTask.h"
 #include "logical/Personel/FixedText.h"
+#include "logical/StoreResync.h"
 #include "logical/StoreTransaction.h"
 
 #include "Keel/Guid.h"
@@ -99,28 +100,14 @@ void CCardManager::Resync()
     std::vector<const CardInfo*> missing;
     {
         WriteLock lock(m_mutex);
-        std::unordered_map<std::string, const CardInfo*> stored;
-        stored.reserve(rows.size());
-        for (const CardInfo& row : rows)
-            stored.emplace(FixedText(row.CardID), &row); // the first row of an id counts
-        for (auto it = m_mapCards.begin(); it != m_mapCards.end();) {
-            auto row = stored.find(it->second.card->GetKey());
-            if (row != stored.end()) {
-                kept.emplace_back(it->second.card, row->second);
-                stored.erase(row);
-                ++it;
-                continue;
-            }
-            notices.emplace_back(orvane::ICardMgrObserver::CardDeleted, it->second.card->GetKey());
-            auto next = std::next(it);
-            EraseLocked(it);
-            it = next;
-        }
-        for (const CardInfo& row : rows) {
-            auto left = stored.find(FixedText(row.CardID));
-            if (left != stored.end() && left->second == &row)
-                missing.push_back(&row);
-        }
+        SplitAgainstRows(
+            rows, m_mapCards, [](const CardInfo& row) { return FixedText(row.CardID); },
+            [&](CardMap::iterator it, const CardInfo& row) { kept.emplace_back(it->second.card, &row); },
+            [&](CardMap::iterator it) {
+                notices.emplace_back(orvane::ICardMgrObserver::CardDeleted, it->second.card->GetKey());
+                EraseLocked(it);
+            },
+            missing);
     }
     // Outside the store's lock: a card that changes its keys refiles itself through it.
     for (const auto& item : kept)

@@ -436,14 +436,17 @@ bool CPersonel::RestoreStored(const PersonelInfo& row)
             changed = true;
         }
         name = m_strPersonelName;
-        if (cardIds != m_vecCardIDs) {
-            m_vecCardIDs.swap(cardIds);
-            changed = true;
+        auto notice = [&](int changeType) {
             Param param;
-            param.iChangeType = orvane::IPersonelObserver::CardsChanged;
+            param.iChangeType = changeType;
             param.strValue = name;
             param.strPersonelID = GetKey();
             notices.push_back(param);
+            changed = true;
+        };
+        if (cardIds != m_vecCardIDs) {
+            m_vecCardIDs.swap(cardIds);
+            notice(orvane::IPersonelObserver::CardsChanged);
         }
         m_bBindFace = bindFace;
         m_bBindFinger = bindFinger;
@@ -453,12 +456,7 @@ bool CPersonel::RestoreStored(const PersonelInfo& row)
                 m_mapFingers.swap(storedFingers);
             else
                 m_mapFingers.clear();
-            changed = true;
-            Param param;
-            param.iChangeType = orvane::IPersonelObserver::FingerprintsChanged;
-            param.strValue = name;
-            param.strPersonelID = GetKey();
-            notices.push_back(param);
+            notice(orvane::IPersonelObserver::FingerprintsChanged);
         }
     }
     if (keysChanged)

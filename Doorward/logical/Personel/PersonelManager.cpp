@@ -6,6 +6,7 @@
 #include "logical/Database/UnitSession.h"
 #include "logical/DestroyEntityTask.h"
 #include "logical/Personel/FixedText.h"
+#include "logical/StoreResync.h"
 
 #include "Keel/Guid.h"
 #include "Keel/Log.h"
@@ -388,33 +389,16 @@ void CPersonelManager::Resync()
     std::vector<const PersonelInfo*> missing;
     {
         WriteLock lock(m_mutex);
-        std::unordered_map<std::string, const PersonelInfo*> stored;
-        stored.reserve(rows.size());
-        for (const PersonelInfo& row : rows) {
-            // As at loading, the first row of an id counts.
-            if (!stored.emplace(FixedText(row.PersonelID), &row).second)
-                continue;
-        }
-        for (auto it = m_mapPersonels.begin(); it != m_mapPersonels.end();) {
-            auto row = stored.find(it->second.personel->GetKey());
-            if (row != stored.end()) {
-                kept.emplace_back(it->second.personel, row->second);
-                stored.erase(row);
-                ++it;
-                continue;
-            }
-            const CRefPtr<CPersonel>& gone = it->second.personel;
-            notices.push_back({ orvane::IPersonelManagerObserver::PersonelDeleted, gone->GetKey(),
-                                gone->GetPersonelOrgID(), gone->GetPersonelName() });
-            auto next = std::next(it);
-            EraseLocked(it);
-            it = next;
-        }
-        for (const PersonelInfo& row : rows) {
-            auto left = stored.find(FixedText(row.PersonelID));
-            if (left != stored.end() && left->second == &row)
-                missing.push_back(&row);
-        }
+        SplitAgainstRows(
+            rows, m_mapPersonels, [](const PersonelInfo& row) { return FixedText(row.PersonelID); },
+            [&](Map::iterator it, const PersonelInfo& row) { kept.emplace_back(it->second.personel, &row); },
+            [&](Map::iterator it) {
+                const CRefPtr<CPersonel>& gone = it->second.personel;
+                notices.push_back({ orvane::IPersonelManagerObserver::PersonelDeleted, gone->GetKey(),
+                                    gone->GetPersonelOrgID(), gone->GetPersonelName() });
+                EraseLocked(it);
+            },
+            missing);
     }
     // Outside the store's lock: a person that changes its keys refiles itself through it.
     for (const auto& item : kept)

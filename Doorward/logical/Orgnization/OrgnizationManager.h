@@ -96,6 +96,9 @@ private:
     OrgList CopyChildren(const std::string& orgId) const;
     // With the lock held: whether target is orgId or one of its descendants.
     bool InSubTreeLocked(const std::string& orgId, const std::string& target) const;
+    static constexpr int kRollbackOrder = 25;
+    // After a failed batch: memory becomes the table again, with a notice per difference.
+    void Resync();
     void LinkLocked(const OrgPtr& org);
     // With the lock held: the lowest index from 1 up that no organisation holds or has reserved.
     int NextOrgIndexLocked() const;

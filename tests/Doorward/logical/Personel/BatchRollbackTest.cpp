@@ -6,6 +6,7 @@
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
+#include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/PersonelManager.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
@@ -374,6 +375,67 @@ TEST_F(CBatchRollbackTest, StoresEndAsTheDatabaseAfterEveryBatch)
         EXPECT_EQ(after, ReloadedText()) << "memory and the database disagree";
         Rowvault::Testing::ClearFailures();
     }
+}
+
+// The organisation tree, with each organisation's parent and persons, as one text.
+std::string TreeText()
+{
+    Doorward::COrgnizationManager* tree = Keel::CSingleton<Doorward::COrgnizationManager>::Instance();
+    std::vector<CRefPtr<Doorward::COrgnization>> orgs;
+    tree->GetAllOrgnizations(orgs);
+    std::vector<std::string> lines;
+    for (const auto& org : orgs) {
+        std::vector<std::string> persons;
+        org->GetPersonelIDs(persons);
+        std::sort(persons.begin(), persons.end());
+        std::string line = org->GetOrgID() + " name=" + org->GetOrgName() + " parent=" + org->GetParentID()
+            + " index=" + std::to_string(org->GetOrgIndex()) + " persons=";
+        for (const std::string& id : persons)
+            line += id + ",";
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// Organisations added, renamed and deleted in a batch whose commit fails: the tree, its
+// members and a reload agree with the table.
+TEST_F(CBatchRollbackTest, AFailedOrganisationBatchLeavesTheTreeAsStored)
+{
+    StartOver();
+    Doorward::COrgnizationManager* tree = Keel::CSingleton<Doorward::COrgnizationManager>::Instance();
+    tree->Init();
+    CRefPtr<Doorward::COrgnization> root = tree->AddOrgnization("Root", "", "", 1, true);
+    ASSERT_TRUE(root);
+    CRefPtr<Doorward::COrgnization> branch = tree->AddOrgnization("Branch", root->GetOrgID(), "", 2, true);
+    ASSERT_TRUE(branch);
+    InsertPersonelRow("P-1", "Ann", "1", branch->GetOrgID());
+    ASSERT_TRUE(branch->AddPersonelID("P-1"));
+    const std::string before = TreeText();
+
+    ASSERT_TRUE(tree->BatchOperate(true));
+    CRefPtr<Doorward::COrgnization> added = tree->AddOrgnization("Added", root->GetOrgID(), "", 2, false);
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(added->AddPersonelID("P-9"));
+    EXPECT_TRUE(branch->SetOrgName("Renamed"));
+    EXPECT_TRUE(branch->RemovePersonelID("P-1"));
+    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", SQLITE_FULL);
+    EXPECT_FALSE(tree->BatchOperate(false));
+
+    EXPECT_EQ(before, TreeText());
+    EXPECT_FALSE(tree->FindOrgnization(added->GetOrgID(), std::string()));
+    EXPECT_FALSE(added->IsValid());
+    // The removed organisation is destroyed once the last holder lets go.
+    added = CRefPtr<Doorward::COrgnization>();
+    root = CRefPtr<Doorward::COrgnization>();
+    branch = CRefPtr<Doorward::COrgnization>();
+    ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->WaitIdle(kLoopWaitMs));
+    Keel::Testing::ResetSingleton<Doorward::COrgnizationManager>();
+    Keel::CSingleton<Doorward::COrgnizationManager>::Instance()->Init();
+    EXPECT_EQ(before, TreeText());
 }
 
 // A bracket whose BEGIN is refused writes nothing at all: no statement slips through in

@@ -132,34 +132,30 @@ private:
     Apply m_apply;
 };
 
+// The keys of every entity a store lists.
+template <class Entity, class List> std::set<std::string> KeysOf(List list)
+{
+    std::vector<CRefPtr<Entity>> all;
+    list(all);
+    std::set<std::string> ids;
+    for (const auto& entity : all)
+        ids.insert(entity->GetKey());
+    return ids;
+}
+
 std::set<std::string> PersonIds()
 {
-    std::vector<CRefPtr<CPersonel>> persons;
-    Persons()->GetAllPersonels(persons);
-    std::set<std::string> ids;
-    for (const auto& p : persons)
-        ids.insert(p->GetPersonelID());
-    return ids;
+    return KeysOf<CPersonel>([](std::vector<CRefPtr<CPersonel>>& all) { Persons()->GetAllPersonels(all); });
 }
 
 std::set<std::string> CardIds()
 {
-    std::vector<CRefPtr<CCard>> cards;
-    Cards()->GetAllCards(cards);
-    std::set<std::string> ids;
-    for (const auto& c : cards)
-        ids.insert(c->GetCardID());
-    return ids;
+    return KeysOf<CCard>([](std::vector<CRefPtr<CCard>>& all) { Cards()->GetAllCards(all); });
 }
 
 std::set<std::string> GroupIds()
 {
-    std::vector<CRefPtr<CAcessGroup>> groups;
-    Groups()->GetAllAcessGroups(groups);
-    std::set<std::string> ids;
-    for (const auto& g : groups)
-        ids.insert(g->GetAcessGroupID());
-    return ids;
+    return KeysOf<CAcessGroup>([](std::vector<CRefPtr<CAcessGroup>>& all) { Groups()->GetAllAcessGroups(all); });
 }
 
 std::set<std::string> MemberIds(const std::string& groupId)

@@ -137,8 +137,11 @@ bool CAccessControllerDBConn::Open(const std::string& path, bool useKey, const s
 {
     CloseReader();
     const bool opened = CSQLite3Conn::Open(path, useKey, key); // throws on failure
-    m_bUseKey = useKey;
-    m_strKey = key;
+    {
+        std::lock_guard<std::mutex> lock(m_readerMutex);
+        m_bUseKey = useKey;
+        m_strKey = key;
+    }
     try {
         CSQLite3Conn::Execute(kCachePragma);
     } catch (const CSQlite3Error&) {

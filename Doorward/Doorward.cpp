@@ -16,6 +16,10 @@
 #include "logical/Personel/CardManagerDelegate.h"
 #include "logical/Personel/PersonelManager.h"
 #include "logical/Personel/PersonelManagerDelegate.h"
+#include "logical/Personel/SmartCardMgr.h"
+#include "logical/Schedule/HolidayGroupMgr.h"
+#include "logical/Schedule/SchedulePublicMgr.h"
+#include "logical/Schedule/WeekPlanMgr.h"
 
 #include "Keel/FileUtil.h"
 #include "Keel/Log.h"
@@ -212,6 +216,23 @@ bool CDoorward::InitDatabase()
 
     UpgradeDatabaseVersion(version, kAccessControllerDBName);
     return true;
+}
+
+void CDoorward::StartScheduleManagers()
+{
+    // Made and read here, on the start-up thread before any store or batch: a manager first
+    // made under its creation lock by a thread that then waits for the connection would hang
+    // against a batch that asks for the same manager.
+    CWeekPlanMgr* weekPlans = CWeekPlanMgr::Instance();
+    if (!weekPlans->IsInit())
+        weekPlans->Init();
+    CHolidayGroupMgr* holidayGroups = CHolidayGroupMgr::Instance();
+    if (!holidayGroups->IsInit())
+        holidayGroups->Init();
+    CSchedulePublicMgr* templates = CSchedulePublicMgr::Instance();
+    if (!templates->IsInit())
+        templates->Init();
+    Keel::CSingleton<CSmartCardMgr>::Instance()->Init();
 }
 
 bool CDoorward::UpgradeDatabaseVersion(const std::string& version, const std::string& dbName)

@@ -57,6 +57,8 @@ private:
     bool PrepareDataFolder(std::string& reason);
     // The data migrations the version found before the check asks for; always true.
     bool UpgradeDatabaseVersion(const std::string& version, const std::string& dbName);
+    // Creates and reads the schedule managers and the smart-card settings.
+    void StartScheduleManagers();
 
     CAccessControllerAppUI* m_pAppUI = nullptr;
     COrgnizationManagerDelegate* m_pOrgnizationDelegate = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Keel/Log.h"
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/RunnableMethodFactory.h"
 #include "Keel/Singleton.h"
@@ -64,7 +65,10 @@ public:
 
     // Removes one registration once no delivery is under way: when it returns, no call of that
     // observer runs or can start. Called from a delivery of this subject on its own thread it
-    // cannot wait for itself, and defers instead.
+    // cannot wait for itself, and defers instead. A thread holding a database transaction never
+    // waits for a delivery (the delivery may wait for its transaction): with one under way the
+    // registration is only marked, so no later delivery reaches it, and false is returned with
+    // an Error log.
     bool SyncUnregisterObserver(Observer* observer)
     {
         if (!observer)
@@ -72,6 +76,18 @@ public:
         if (IsWalkingThread()) {
             Defer(observer);
             return true;
+        }
+        if (Keel::CMessageLoopForNotify::IsHolding()) {
+            if (m_listLock.try_lock()) {
+                boost::mutex::scoped_lock lock(m_listLock, boost::adopt_lock);
+                DropPendingLocked();
+                RemoveFirst(observer);
+                return true;
+            }
+            Defer(observer);
+            KLOG_ERROR("ACC", "SyncUnregisterObserver refused to wait for a delivery: the calling thread holds a "
+                              "transaction; the observer is only marked for removal.");
+            return false;
         }
         boost::mutex::scoped_lock lock(m_listLock);
         DropPendingLocked();

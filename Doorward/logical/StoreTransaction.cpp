@@ -4,11 +4,16 @@
 
 namespace Doorward {
 
-CStoreTransaction::CStoreTransaction() : m_bOpen(CAccessControllerDBConn::Instance()->Begin()) {}
+CStoreTransaction::CStoreTransaction() : m_bOpen(CAccessControllerDBConn::Instance()->Begin()), m_bBegun(m_bOpen)
+{
+    CAccessControllerDBConn::EnterBracket(m_bBegun);
+}
 
 CStoreTransaction::~CStoreTransaction()
 {
     Commit();
+    // Last: the bracket's locks are released by now, so stores may read their tables again.
+    CAccessControllerDBConn::Instance()->LeaveBracket(m_bBegun);
 }
 
 bool CStoreTransaction::Commit()

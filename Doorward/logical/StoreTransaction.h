@@ -12,6 +12,11 @@ namespace Doorward {
 // holds such a lock must never be the one waiting for the connection. Taking the connection
 // first keeps every writer in one order: connection, store, entity. Inside a caller's batch it
 // joins that batch (begins nest), so the batch stays one transaction.
+//
+// When the bracket cannot begin, this thread's writes are refused while it lives and Commit
+// reports false: nothing is written in autocommit that the bracket was meant to hold.
+// Declare it before the locks it guards: a failed batch that ends with the outermost bracket
+// has the stores re-read their tables in the destructor, which needs those locks free.
 class CStoreTransaction {
 public:
     CStoreTransaction();
@@ -26,6 +31,7 @@ public:
 
 private:
     bool m_bOpen = false;
+    const bool m_bBegun;
     bool m_bResult = false;
 };
 

@@ -41,6 +41,12 @@ public:
     void Resume();
     bool IsLoopThread() const;
 
+    // Marks the calling thread as holding something that the loop's tasks may wait for (a
+    // database transaction); marks nest. While marked, Flush and WaitIdle on that thread are
+    // refused with an Error log instead of waiting, since the wait could never end.
+    static void MarkHolding(bool holding);
+    static bool IsHolding();
+
 private:
     CMessageLoopForNotify();
     ~CMessageLoopForNotify() override;

@@ -4,6 +4,8 @@
 #include "Rowvault/SQLite3Conn.h"
 
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +29,16 @@ namespace Doorward {
 // later statements of that transaction fail at once (the engine may already have ended it,
 // and they would otherwise be committed on their own), and the outermost Commit rolls back
 // and returns false.
+//
+// After a failed batch: when the outermost commit of a transaction that wrote rows fails (or the
+// transaction was doomed), the rows are rolled back, and the stores that mirror tables in memory
+// are told on the thread that held it (their rollback listeners), so that they read their tables
+// again and end, with notices of every difference, as the database is. Inside a store bracket
+// (CStoreTransaction) the listeners run when the outermost bracket ends, after its locks.
+//
+// The notification loop never waits for another thread's transaction: while one is open, its
+// reads run on a reader connection of their own (which sees what was last committed), and its
+// writes are refused with an Error log. A transaction holder's Flush of the loop is refused.
 //
 // Begin, Commit, Rollback, Execute, Query and QueryRows hide the wrapper's calls of the same
 // names; reach them through this class, never through a CSQLite3Conn pointer. Prepared statements
@@ -78,6 +90,26 @@ public:
 
     // True while this thread holds an open transaction.
     bool InOwnTransaction() const;
+    // True while a thread other than this one holds an open transaction.
+    bool InForeignTransaction() const;
+
+    // Hide the wrapper's calls: the reader connection follows the main one.
+    bool Open(const std::string& path, bool useKey, const std::string& key);
+    void Close();
+
+    // A store that mirrors tables in memory; listeners run in ascending order, one per owner.
+    // Process-wide, so a store leaves from its destructor without reaching the connection.
+    static void AddRollbackListener(const void* owner, int order, std::function<void()> listener);
+    static void RemoveRollbackListener(const void* owner);
+
+    // For CStoreTransaction: a bracket of this thread opens (begun: its Begin succeeded) and
+    // ends. While a bracket whose Begin was refused lives, this thread's writes are refused, so
+    // nothing runs in autocommit that the bracket should have held.
+    static void EnterBracket(bool begun);
+    void LeaveBracket(bool begun);
+
+    // A wait for the lock longer than this logs the holder (and goes on waiting).
+    static constexpr int kLongWaitMs = 5000;
 
 private:
     CAccessControllerDBConn();
@@ -89,6 +121,15 @@ private:
     bool InFailedTransaction() const;
     // Records a failed statement of this thread's transaction.
     void NoteFailure();
+    // On the notification loop: takes the lock unless another thread holds a transaction
+    // (false then, and nothing is taken). Elsewhere it waits as Acquire does.
+    bool AcquireOrForeign();
+    bool TakeForWrite(const std::string& sql);
+    // Runs one read on the reader connection; false when it cannot be opened or the read fails.
+    bool ReadOnReader(const std::function<bool(Rowvault::CSQLite3Conn&)>& read);
+    void CloseReader();
+    // Tells the rollback listeners, holding the lock; nested calls do nothing.
+    void RunRollbackListeners();
 
     class CHold;
 
@@ -97,9 +138,17 @@ private:
     std::thread::id m_owner; // guarded by m_lockMutex
     int m_holds = 0;         // guarded by m_lockMutex
 
+    bool m_txOpen = false;   // guarded by m_lockMutex: the holder has a transaction open
+
     // Only the holder of the lock reads or writes these.
     int m_txDepth = 0;
     bool m_txFailed = false;
+    bool m_txWrote = false; // a statement of the open transaction changed something
+
+    std::mutex m_readerMutex;
+    std::unique_ptr<Rowvault::CSQLite3Conn> m_pReader;
+    bool m_bUseKey = true;
+    std::string m_strKey; // the key the main connection was opened with; never logged
 };
 
 } // namespace Doorward

@@ -63,25 +63,101 @@ CAcessGroup::CAcessGroup(const std::string& acessGroupId, const std::string& gro
 
 CAcessGroup::~CAcessGroup() = default;
 
-void CAcessGroup::LoadMembers()
+bool CAcessGroup::ReadMembers(Members& members) const
 {
     std::vector<std::string> personels;
-    AccessGroupPersonelSession::QueryAccessGroupPersonelByAccessGroupID(personels, GetKey());
     std::vector<AccessGroupObjectInfo> objects;
-    AccessGroupObjectSession::QueryAccessGroupObjectByAccessGroupID(objects, GetKey());
+    if (!AccessGroupPersonelSession::QueryAccessGroupPersonelByAccessGroupID(personels, GetKey()) ||
+        !AccessGroupObjectSession::QueryAccessGroupObjectByAccessGroupID(objects, GetKey()))
+        return false;
+    for (std::string& id : personels)
+        if (!id.empty() && members.personelSet.insert(id).second)
+            members.personels.push_back(std::move(id));
+    for (const AccessGroupObjectInfo& o : objects) {
+        if (o.ObjectType == kObjectDoor)
+            members.doors.emplace(o.DoorID, o.DeviceID); // a door met twice keeps its first device
+        else if (std::find(members.devices.begin(), members.devices.end(), o.DeviceID) == members.devices.end())
+            members.devices.emplace_back(o.DeviceID);
+    }
+    return true;
+}
+
+void CAcessGroup::LoadMembers()
+{
+    Members members;
+    ReadMembers(members);
     {
         WriteLock lock(m_personelLock);
-        for (std::string& id : personels)
-            if (!id.empty() && m_setPersonelIDs.insert(id).second)
+        for (std::string& id : members.personels)
+            if (m_setPersonelIDs.insert(id).second)
                 m_vecPersonelIDs.push_back(std::move(id));
     }
     WriteLock lock(m_doorLock);
-    for (const AccessGroupObjectInfo& o : objects) {
-        if (o.ObjectType == kObjectDoor)
-            m_mapDoors.emplace(o.DoorID, o.DeviceID); // a door met twice keeps its first device
-        else if (std::find(m_vecDevices.begin(), m_vecDevices.end(), o.DeviceID) == m_vecDevices.end())
-            m_vecDevices.emplace_back(o.DeviceID);
+    for (const auto& door : members.doors)
+        m_mapDoors.emplace(door.first, door.second);
+    for (std::string& device : members.devices)
+        if (std::find(m_vecDevices.begin(), m_vecDevices.end(), device) == m_vecDevices.end())
+            m_vecDevices.push_back(std::move(device));
+}
+
+void CAcessGroup::RestoreStored(const AccessGroupInfo& row)
+{
+    std::vector<CAccessGroupObserver::Param> notices;
+    auto notice = [&](int type, const std::string& objectId, int objectType, int doorId, int status) {
+        CAccessGroupObserver::Param p(type, GetKey(), status);
+        p.strObjectID = objectId;
+        p.nObjectType = objectType;
+        p.nDoorID = doorId;
+        notices.push_back(p);
+    };
+    {
+        WriteLock lock(m_fieldLock);
+        if (m_strGroupName != row.GroupName) {
+            m_strGroupName = row.GroupName;
+            notice(8, m_strGroupName, 0, -1, 0);
+        }
+        if (m_strPlanTemplate != row.PlanTemplate) {
+            m_strPlanTemplate = row.PlanTemplate;
+            notice(7, m_strPlanTemplate, 0, -1, 0);
+        }
+        m_strRemark = row.Remark;
+        m_strOrgnizationGuid = row.OrgnizationGuid;
+        if (m_nDownloadStatus != row.DownloadStatus) {
+            m_nDownloadStatus = row.DownloadStatus;
+            notice(9, std::string(), 0, -1, m_nDownloadStatus);
+        }
     }
+    Members members;
+    if (ReadMembers(members)) {
+        {
+            WriteLock lock(m_personelLock);
+            for (const std::string& id : m_vecPersonelIDs)
+                if (!members.personelSet.count(id))
+                    notice(6, id, 0, -1, 0);
+            for (const std::string& id : members.personels)
+                if (!m_setPersonelIDs.count(id))
+                    notice(5, id, 0, -1, 0);
+            m_vecPersonelIDs = members.personels;
+            m_setPersonelIDs = members.personelSet;
+        }
+        WriteLock lock(m_doorLock);
+        for (const auto& door : m_mapDoors)
+            if (!members.doors.count(door.first))
+                notice(2, std::string(), kObjectDoor, door.first, 0);
+        for (const auto& door : members.doors)
+            if (!m_mapDoors.count(door.first))
+                notice(1, std::string(), kObjectDoor, door.first, 0);
+        for (const std::string& device : m_vecDevices)
+            if (std::find(members.devices.begin(), members.devices.end(), device) == members.devices.end())
+                notice(4, device, kObjectDevice, -1, 0);
+        for (const std::string& device : members.devices)
+            if (std::find(m_vecDevices.begin(), m_vecDevices.end(), device) == m_vecDevices.end())
+                notice(3, device, kObjectDevice, -1, 0);
+        m_mapDoors = members.doors;
+        m_vecDevices = members.devices;
+    }
+    for (const CAccessGroupObserver::Param& p : notices)
+        PostNotification(p);
 }
 
 std::string CAcessGroup::GetGroupName() const

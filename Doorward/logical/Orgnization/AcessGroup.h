@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logical/Database/AccessGroupSession.h"
 #include "logical/Entity.h"
 #include "logical/ObserverableWrap.h"
 #include "logical/Orgnization/AccessGroupObserver.h"
@@ -48,6 +49,9 @@ public:
 
     // Reads the group's persons and doors from their tables (start-up; posts nothing).
     void LoadMembers();
+    // Memory only, for the store after a failed batch: takes the row's values and the members
+    // as their tables hold them, posting a notice per difference.
+    void RestoreStored(const AccessGroupInfo& row);
 
     std::string GetAcessGroupID() const { return GetKey(); }
     std::string GetGroupName() const;
@@ -94,6 +98,15 @@ public:
 
 private:
     ~CAcessGroup() override;
+
+    struct Members {
+        std::vector<std::string> personels;
+        std::unordered_set<std::string> personelSet;
+        std::map<int, std::string> doors;
+        std::vector<std::string> devices;
+    };
+    // The members as their tables hold them; false when a read failed.
+    bool ReadMembers(Members& members) const;
 
     void Post(int type, const std::string& objectId, int objectType, int doorId, int downloadStatus, bool newGroup);
     bool SetText(std::string& field, const std::string& value, bool (*write)(const std::string&, const std::string&));

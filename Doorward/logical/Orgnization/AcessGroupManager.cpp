@@ -1,5 +1,6 @@
 #include "logical/Orgnization/AcessGroupManager.h"
 
+#include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/AccessGroupObjectSession.h"
 #include "logical/Database/AccessGroupPersonelSession.h"
 #include "logical/Database/AccessGroupSession.h"
@@ -8,9 +9,11 @@
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/StoreResync.h"
 #include "logical/StoreTransaction.h"
 
 #include "Keel/Guid.h"
+#include "Keel/Log.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -35,10 +38,14 @@ CAcessGroupManager::CAcessGroupManager()
     qRegisterMetaType<CAccessGroupMgrObserver::Param>("Doorward::CAccessGroupMgrObserver::Param");
 }
 
-CAcessGroupManager::~CAcessGroupManager() = default;
+CAcessGroupManager::~CAcessGroupManager()
+{
+    CAccessControllerDBConn::RemoveRollbackListener(this);
+}
 
 void CAcessGroupManager::Init()
 {
+    CAccessControllerDBConn::AddRollbackListener(this, kRollbackOrder, [this] { Resync(); });
     std::vector<AccessGroupInfo> rows;
     if (!AccessGroupSession::QueryAllAccessGroup(rows))
         return;
@@ -61,6 +68,7 @@ void CAcessGroupManager::Init()
 
 void CAcessGroupManager::UnInit()
 {
+    CAccessControllerDBConn::RemoveRollbackListener(this);
     GroupMap old;
     {
         WriteLock lock(m_lock);
@@ -267,15 +275,61 @@ void CAcessGroupManager::GetDeviceCardAuthorities(const std::string& cardId, con
     }
 }
 
-void CAcessGroupManager::BatchOperate(bool begin)
+bool CAcessGroupManager::BatchOperate(bool begin)
 {
     if (begin) {
-        AccessGroupObjectSession::BeginTransaction();
-        AccessGroupPersonelSession::BeginTransaction();
-    } else {
+        if (!AccessGroupObjectSession::BeginTransaction())
+            return false;
+        if (AccessGroupPersonelSession::BeginTransaction())
+            return true;
         AccessGroupObjectSession::CommitTransaction();
-        AccessGroupPersonelSession::CommitTransaction();
+        return false;
     }
+    // The first ends the inner level and tells whether the batch is still sound, the second
+    // commits it.
+    const bool sound = AccessGroupObjectSession::CommitTransaction();
+    const bool committed = AccessGroupPersonelSession::CommitTransaction();
+    return sound && committed;
+}
+
+void CAcessGroupManager::Resync()
+{
+    std::vector<AccessGroupInfo> rows;
+    if (!AccessGroupSession::QueryAllAccessGroup(rows)) {
+        KLOG_ERROR("ACC", "CAcessGroupManager: the group table could not be read again after a failed batch.");
+        return;
+    }
+    std::vector<std::pair<int, std::string>> notices;
+    std::vector<std::pair<CRefPtr<CAcessGroup>, const AccessGroupInfo*>> kept;
+    std::vector<const AccessGroupInfo*> missing;
+    {
+        WriteLock lock(m_lock);
+        SplitAgainstRows(
+            rows, m_mapGroups, [](const AccessGroupInfo& row) { return std::string(row.AcessGroupID); },
+            [&](GroupMap::iterator it, const AccessGroupInfo& row) { kept.emplace_back(it->second, &row); },
+            [&](GroupMap::iterator it) {
+                notices.emplace_back(2, it->first);
+                CDestroyEntityTask::Post(it->second);
+                m_mapGroups.erase(it);
+            },
+            missing);
+    }
+    // Members are read with no store lock held.
+    for (const auto& item : kept)
+        item.first->RestoreStored(*item.second);
+    for (const AccessGroupInfo* row : missing) {
+        CRefPtr<CAcessGroup> group(new CAcessGroup(row->AcessGroupID, row->GroupName, row->PlanTemplate, row->Remark,
+                                                   row->DownloadStatus, row->OrgnizationGuid));
+        group->LoadMembers();
+        {
+            WriteLock lock(m_lock);
+            if (!m_mapGroups.emplace(group->GetAcessGroupID(), group).second)
+                continue;
+        }
+        notices.emplace_back(1, group->GetAcessGroupID());
+    }
+    for (const auto& notice : notices)
+        Post(notice.first, notice.second, std::string(), false);
 }
 
 void CAcessGroupManager::Post(int type, const std::string& groupId, const std::string& groupName, bool fromGuide)

@@ -75,14 +75,19 @@ public:
     bool IsCardInAcessGroup(const std::string& cardId, const CRefPtr<CAcessGroup>& group) const;
 
     // Brackets many member changes in one transaction (begins nest: inside a caller's batch
-    // it joins it).
-    void BatchOperate(bool begin);
+    // it joins it). True when the bracket began, or at its end when the batch stands (see
+    // CPersonelManager::BatchOperate for a batch that does not).
+    bool BatchOperate(bool begin);
 
 private:
     CAcessGroupManager();
     ~CAcessGroupManager();
 
     using GroupMap = std::unordered_map<std::string, CRefPtr<CAcessGroup>>;
+    static constexpr int kRollbackOrder = 30;
+
+    // After a failed batch: memory becomes the tables again, with a notice per difference.
+    void Resync();
 
     template <class Pred>
     bool Collect(std::vector<CRefPtr<CAcessGroup>>& groups, Pred pred) const;

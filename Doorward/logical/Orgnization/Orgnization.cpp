@@ -113,6 +113,37 @@ void COrgnization::SetOrgIndex(int orgIndex)
     m_nOrgIndex = orgIndex;
 }
 
+void COrgnization::RestoreStored(const OrgnizationRecord& row)
+{
+    bool nameChanged = false;
+    bool parentChanged = false;
+    {
+        WriteLock lock(m_lock);
+        nameChanged = m_strOrgName != row.OrgName;
+        parentChanged = m_strOrgParentID != row.OrgParentID;
+        m_strOrgName = row.OrgName;
+        m_strOrgParentID = row.OrgParentID;
+        m_strOrgRemark = row.OrgRemark;
+        m_nOrgLevel = row.OrgLevel;
+        m_nOrgIndex = row.OrgIndex;
+    }
+    SetRowNumber(row.ID);
+    if (nameChanged)
+        Post(kNameChanged);
+    if (parentChanged)
+        Post(kParentChanged);
+}
+
+void COrgnization::ResetPersonelIDs(const std::vector<std::string>& personelIds)
+{
+    WriteLock lock(m_lock);
+    m_vecPersonelIDs.clear();
+    m_setPersonelIDs.clear();
+    for (const std::string& id : personelIds)
+        if (m_setPersonelIDs.insert(id).second)
+            m_vecPersonelIDs.push_back(id);
+}
+
 bool COrgnization::AddPersonelID(const std::string& personelId)
 {
     WriteLock lock(m_lock);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logical/Database/OrgnizationSession.h"
 #include "logical/Entity.h"
 #include "logical/ObserverableWrap.h"
 
@@ -47,6 +48,11 @@ public:
     bool SetOrgLevel(int orgLevel);
     // Memory only.
     void SetOrgIndex(int orgIndex);
+    // Memory only, for the store after a failed batch: takes the row's values, announcing a new
+    // name or parent.
+    void RestoreStored(const OrgnizationRecord& row);
+    // Memory only: the members become exactly these persons.
+    void ResetPersonelIDs(const std::vector<std::string>& personelIds);
 
     bool AddPersonelID(const std::string& personelId);
     bool RemovePersonelID(const std::string& personelId);

@@ -1,13 +1,17 @@
 #include "logical/Orgnization/OrgnizationManager.h"
 
+#include "logical/Database/AccessControllerDBConn.h"
+
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/OrgnizationBindDevTableSession.h"
 #include "logical/Database/OrgnizationSession.h"
 #include "logical/Database/PersonelSession.h"
 #include "logical/DestroyEntityTask.h"
+#include "logical/StoreResync.h"
 #include "logical/StoreTransaction.h"
 
 #include "Keel/Guid.h"
+#include "Keel/Log.h"
 
 #include <algorithm>
 
@@ -41,10 +45,14 @@ COrgnizationManager::COrgnizationManager()
     qRegisterMetaType<orvane::IOrgnizationManagerExObserver::Param>("orvane::IOrgnizationManagerExObserver::Param");
 }
 
-COrgnizationManager::~COrgnizationManager() = default;
+COrgnizationManager::~COrgnizationManager()
+{
+    CAccessControllerDBConn::RemoveRollbackListener(this);
+}
 
 void COrgnizationManager::Init()
 {
+    CAccessControllerDBConn::AddRollbackListener(this, kRollbackOrder, [this] { Resync(); });
     std::vector<OrgnizationRowInfo> rows;
     if (!OrgnizationSession::QueryAllOrgnization(rows) || rows.empty())
         return;
@@ -100,6 +108,7 @@ void COrgnizationManager::Init()
 
 void COrgnizationManager::UnInit()
 {
+    CAccessControllerDBConn::RemoveRollbackListener(this);
     std::unordered_map<std::string, OrgPtr> oldMap;
     OrgList oldList;
     std::unordered_map<std::string, OrgList> oldChildren;
@@ -115,6 +124,72 @@ void COrgnizationManager::UnInit()
     }
     // The organisations are released here, outside the lock.
     UnregisterAllObservers();
+}
+
+void COrgnizationManager::Resync()
+{
+    std::vector<OrgnizationRowInfo> rows;
+    if (!OrgnizationSession::QueryAllOrgnization(rows)) {
+        KLOG_ERROR("ACC", "COrgnizationManager: the organisation table could not be read again after a failed batch.");
+        return;
+    }
+    struct Notice {
+        int type;
+        std::string id, parentId, name;
+    };
+    std::vector<Notice> notices;
+    std::vector<std::pair<OrgPtr, const OrgnizationRowInfo*>> kept;
+    std::vector<const OrgnizationRowInfo*> missing;
+    {
+        WriteLock lock(m_lock);
+        SplitAgainstRows(
+            rows, m_mapOrgs, [](const OrgnizationRowInfo& row) { return std::string(row.OrgID); },
+            [&](decltype(m_mapOrgs)::iterator it, const OrgnizationRowInfo& row) { kept.emplace_back(it->second, &row); },
+            [&](decltype(m_mapOrgs)::iterator it) {
+                OrgPtr gone = it->second;
+                notices.push_back({ kDeleted, gone->GetOrgID(), std::string(), std::string() });
+                UnlinkLocked(gone, gone->GetParentID());
+                CDestroyEntityTask::Post(gone);
+            },
+            missing);
+    }
+    std::vector<OrgPtr> all;
+    for (const auto& item : kept) {
+        const std::string parentBefore = item.first->GetParentID();
+        item.first->RestoreStored(*item.second);
+        if (item.first->GetParentID() != parentBefore) {
+            WriteLock lock(m_lock);
+            UnlinkLocked(item.first, parentBefore);
+            LinkLocked(item.first);
+        }
+        all.push_back(item.first);
+    }
+    for (const OrgnizationRowInfo* row : missing) {
+        OrgPtr org(new COrgnization(row->OrgID, row->ID, row->OrgName, row->OrgParentID, row->OrgRemark, row->OrgLevel,
+                                    row->OrgIndex));
+        {
+            WriteLock lock(m_lock);
+            if (m_mapOrgs.count(org->GetOrgID()))
+                continue;
+            LinkLocked(org);
+            m_nMaxID = std::max(m_nMaxID, row->ID);
+        }
+        org->LoadBindOutDoorDevs();
+        notices.push_back({ kAdded, org->GetOrgID(), org->GetParentID(), org->GetOrgName() });
+        all.push_back(org);
+    }
+    // Members follow the person rows, which the same batch may have added or deleted.
+    std::vector<std::pair<std::string, std::string>> members;
+    if (PersonelSession::QueryAllPersonelOrgID(members)) {
+        std::unordered_map<std::string, std::vector<std::string>> membersByOrg;
+        for (const auto& member : members)
+            membersByOrg[DBSessionUtil::CutText(member.second, kIdBytes)].push_back(
+                DBSessionUtil::CutText(member.first, kIdBytes));
+        for (const OrgPtr& org : all)
+            org->ResetPersonelIDs(membersByOrg[org->GetOrgID()]);
+    }
+    for (const Notice& notice : notices)
+        Post(notice.type, notice.id, notice.parentId, notice.name, 1);
 }
 
 void COrgnizationManager::LinkLocked(const OrgPtr& org)
@@ -156,11 +231,27 @@ CRefPtr<COrgnization> COrgnizationManager::AddOrgnization(const std::string& org
 
     CStoreTransaction tx;
     OrgnizationRowInfo row;
+    // A number handed out stays reserved until the organisation is linked (or the add failed),
+    // so a second add cannot take it in between.
+    struct Reservation {
+        COrgnizationManager* self;
+        int index = 0;
+        ~Reservation()
+        {
+            if (index == 0)
+                return;
+            WriteLock lock(self->m_lock);
+            self->m_setReservedIndexes.erase(index);
+        }
+    } reservation{ this };
     if (withNotice) {
         int maxId = 0;
         if (!OrgnizationSession::QueryMaxID(maxId))
             return OrgPtr();
-        row.OrgIndex = GetNextOrgIndex();
+        WriteLock lock(m_lock);
+        row.OrgIndex = NextOrgIndexLocked();
+        m_setReservedIndexes.insert(row.OrgIndex);
+        reservation.index = row.OrgIndex;
         row.ID = maxId + 1;
     } else {
         WriteLock lock(m_lock);
@@ -570,10 +661,20 @@ bool COrgnizationManager::InSubTreeLocked(const std::string& orgId, const std::s
 int COrgnizationManager::GetNextOrgIndex() const
 {
     ReadLock lock(m_lock);
-    // n organisations leave at least one of 1..n+1 free: mark the used ones in one pass.
-    std::vector<bool> used(m_vecOrgs.size() + 2, false);
+    return NextOrgIndexLocked();
+}
+
+int COrgnizationManager::NextOrgIndexLocked() const
+{
+    // n organisations and r reserved numbers leave at least one of 1..n+r+1 free: mark the
+    // used ones in one pass.
+    std::vector<bool> used(m_vecOrgs.size() + m_setReservedIndexes.size() + 2, false);
     for (const OrgPtr& org : m_vecOrgs) {
         const int index = org->GetOrgIndex();
+        if (index >= 1 && static_cast<size_t>(index) < used.size())
+            used[static_cast<size_t>(index)] = true;
+    }
+    for (const int index : m_setReservedIndexes) {
         if (index >= 1 && static_cast<size_t>(index) < used.size())
             used[static_cast<size_t>(index)] = true;
     }
@@ -593,12 +694,9 @@ void COrgnizationManager::PostManagerState(bool first, bool second)
     Post(first ? 2 : (second ? 3 : 4), std::string(), std::string(), std::string(), 0);
 }
 
-void COrgnizationManager::BatchOperate(bool begin)
+bool COrgnizationManager::BatchOperate(bool begin)
 {
-    if (begin)
-        OrgnizationSession::BeginTransaction();
-    else
-        OrgnizationSession::CommitTransaction();
+    return begin ? OrgnizationSession::BeginTransaction() : OrgnizationSession::CommitTransaction();
 }
 
 void COrgnizationManager::Post(int type, const std::string& orgId, const std::string& parentId,

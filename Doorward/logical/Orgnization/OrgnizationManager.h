@@ -9,6 +9,7 @@
 
 #include <boost/thread/shared_mutex.hpp>
 
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -82,7 +83,8 @@ public:
     // Posts state 2 when first is set, else 3 when second is set, else 4.
     void PostManagerState(bool first, bool second);
     // Begins (true) or commits (false) one transaction around many changes; begins nest.
-    void BatchOperate(bool begin);
+    // True when the bracket began, or at its end when the batch was committed.
+    bool BatchOperate(bool begin);
 
 private:
     COrgnizationManager();
@@ -94,7 +96,12 @@ private:
     OrgList CopyChildren(const std::string& orgId) const;
     // With the lock held: whether target is orgId or one of its descendants.
     bool InSubTreeLocked(const std::string& orgId, const std::string& target) const;
+    static constexpr int kRollbackOrder = 25;
+    // After a failed batch: memory becomes the table again, with a notice per difference.
+    void Resync();
     void LinkLocked(const OrgPtr& org);
+    // With the lock held: the lowest index from 1 up that no organisation holds or has reserved.
+    int NextOrgIndexLocked() const;
     void UnlinkLocked(const OrgPtr& org, const std::string& parentId);
     std::string PathLocked(const std::string& orgId, std::string* idPath) const;
     void Post(int type, const std::string& orgId, const std::string& parentId, const std::string& orgName,
@@ -105,6 +112,8 @@ private:
     std::unordered_map<std::string, OrgList> m_mapChildren;
     mutable boost::shared_mutex m_lock;
     int m_nIndexCounter = 0;
+    // Indexes handed to adds whose organisation is not linked yet.
+    std::set<int> m_setReservedIndexes;
     // The largest ID in the tree, so batch adds never hand out a number already in use.
     int m_nMaxID = 0;
     OrgPtr m_pRoot;

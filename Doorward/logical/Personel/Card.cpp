@@ -520,6 +520,39 @@ bool CCard::SetSmartCardFlag(bool smartCard)
     return true;
 }
 
+bool CCard::TakeRowLocked(const CardInfo& row, bool takeSmartCardFlag, std::vector<Param>& notices)
+{
+    const std::string holder = FixedText(row.CardHolderID);
+    bool keysChanged = holder != m_strCardHolderID;
+    m_strCardHolderID = holder;
+
+    auto take = [&](auto& field, const auto& value, int changeType) {
+        if (field == value)
+            return;
+        field = value;
+        if (changeType != 0)
+            notices.push_back(MakeParam(changeType));
+    };
+    const std::string cardNo = FixedText(row.CardNo);
+    keysChanged = keysChanged || cardNo != m_strCardNo;
+    take(m_strCardNo, cardNo, orvane::ICardObserver::CardNoChanged);
+    take(m_strCardPassword, FixedText(row.CardPassword), orvane::ICardObserver::PasswordChanged);
+    take(m_strFirstCardDevID, row.FirstCardDevID, 0);
+    take(m_strCardGroup, row.CardGroup, 0);
+    take(m_nFingers, row.Fingers, orvane::ICardObserver::FingersChanged);
+    take(m_nCardType, row.CardType, orvane::ICardObserver::CardTypeChanged);
+    take(m_tmEffectiveDate, row.EffectiveDate, orvane::ICardObserver::ValidTimeChanged);
+    take(m_tmExpireDate, row.ExpireDate, orvane::ICardObserver::ValidTimeChanged);
+    take(m_nMaxCardTimes, row.MaxCardTimes, orvane::ICardObserver::MaxCardTimesChanged);
+    take(m_bDownloadFlag, row.DownloadFlag, 0);
+    if (takeSmartCardFlag)
+        take(m_bSmartCardFlag, row.SmartCardFlag, 0);
+    take(m_bBindFace, row.BindFace, orvane::ICardObserver::BindFaceChanged);
+    take(m_strCardIdentifier, row.CardIdentifier, 0);
+    take(m_bCardStatus, row.CardStatus, orvane::ICardObserver::CardStatusChanged);
+    return keysChanged;
+}
+
 bool CCard::ModifyCard(const CardInfo& info)
 {
     CardInfo row = info;
@@ -531,40 +564,28 @@ bool CCard::ModifyCard(const CardInfo& info)
         WriteLock lock(m_mutex);
         if (!CardTableSession::ModifyCard(row) || !tx.Commit())
             return false;
-
-        const std::string holder = FixedText(row.CardHolderID);
-        keysChanged = holder != m_strCardHolderID;
-        m_strCardHolderID = holder;
-
-        auto take = [&](auto& field, const auto& value, int changeType) {
-            if (field == value)
-                return;
-            field = value;
-            if (changeType != 0)
-                notices.push_back(MakeParam(changeType));
-        };
-        const std::string cardNo = FixedText(row.CardNo);
-        keysChanged = keysChanged || cardNo != m_strCardNo;
-        take(m_strCardNo, cardNo, orvane::ICardObserver::CardNoChanged);
-        take(m_strCardPassword, FixedText(row.CardPassword), orvane::ICardObserver::PasswordChanged);
-        take(m_strFirstCardDevID, row.FirstCardDevID, 0);
-        take(m_strCardGroup, row.CardGroup, 0);
-        take(m_nFingers, row.Fingers, orvane::ICardObserver::FingersChanged);
-        take(m_nCardType, row.CardType, orvane::ICardObserver::CardTypeChanged);
-        take(m_tmEffectiveDate, row.EffectiveDate, orvane::ICardObserver::ValidTimeChanged);
-        take(m_tmExpireDate, row.ExpireDate, orvane::ICardObserver::ValidTimeChanged);
-        take(m_nMaxCardTimes, row.MaxCardTimes, orvane::ICardObserver::MaxCardTimesChanged);
-        take(m_bDownloadFlag, row.DownloadFlag, 0);
-        take(m_bSmartCardFlag, row.SmartCardFlag, 0);
-        take(m_bBindFace, row.BindFace, orvane::ICardObserver::BindFaceChanged);
-        take(m_strCardIdentifier, row.CardIdentifier, 0);
-        take(m_bCardStatus, row.CardStatus, orvane::ICardObserver::CardStatusChanged);
+        keysChanged = TakeRowLocked(row, true, notices);
     }
     if (keysChanged)
         TellIndex();
     for (const Param& param : notices)
         PostNotification(param);
     return true;
+}
+
+void CCard::RestoreStored(const CardInfo& row)
+{
+    std::vector<Param> notices;
+    bool keysChanged = false;
+    {
+        WriteLock lock(m_mutex);
+        // The smart-card flag lives in memory only; the row's says nothing about it.
+        keysChanged = TakeRowLocked(row, false, notices);
+    }
+    if (keysChanged)
+        TellIndex();
+    for (const Param& param : notices)
+        PostNotification(param);
 }
 
 } // namespace Doorward

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Doorward {
 
@@ -102,6 +103,9 @@ public:
     // one notice per changed field that has one. The card keeps its own CardID, whatever the
     // record says.
     bool ModifyCard(const CardInfo& info);
+    // Memory only, for the store after a failed batch: takes every stored value of the row,
+    // posting a notice per changed field that has one.
+    void RestoreStored(const CardInfo& row);
 
     // The store files the card here; null when it leaves the store.
     void SetIndexHook(IIndexHook* hook) { m_pIndexHook.store(hook, std::memory_order_release); }
@@ -115,6 +119,8 @@ private:
     bool StoreCardGroupLocked(const std::string& cardGroup, CStoreTransaction& tx);
     bool StoreFirstCardDevIDLocked(const std::string& firstCardDevID, CStoreTransaction& tx);
     bool IsFirstCardDeviceLocked(const std::string& deviceId) const;
+    // With the lock held: takes the row's values; true when the number or holder changed.
+    bool TakeRowLocked(const CardInfo& row, bool takeSmartCardFlag, std::vector<orvane::ICardObserver::Param>& notices);
     void PostChange(int changeType);
     orvane::ICardObserver::Param MakeParam(int changeType) const;
     void TellIndex();

@@ -1,12 +1,15 @@
 #include "logical/Personel/CardManager.h"
 
 #include "logical/BatchBuilder.h"
+#include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/DestroyEntityTask.h"
 #include "logical/Personel/FixedText.h"
+#include "logical/StoreResync.h"
 #include "logical/StoreTransaction.h"
 
 #include "Keel/Guid.h"
+#include "Keel/Log.h"
 #include "Viewhub/CustomConfigMgr.h"
 
 #include <boost/thread/locks.hpp>
@@ -32,6 +35,7 @@ CCardManager::CCardManager()
 
 CCardManager::~CCardManager()
 {
+    CAccessControllerDBConn::RemoveRollbackListener(this);
     // Cards that outlive the store must not call back into it.
     WriteLock lock(m_mutex);
     for (auto& item : m_mapCards)
@@ -40,6 +44,7 @@ CCardManager::~CCardManager()
 
 void CCardManager::Init()
 {
+    CAccessControllerDBConn::AddRollbackListener(this, kRollbackOrder, [this] { Resync(); });
     // Made on workers and filed batch by batch while the rows are read, so no copy of the
     // table is held in between. What a failed read filed is taken out again: a failed load
     // adds nothing.
@@ -69,6 +74,7 @@ void CCardManager::Init()
 
 void CCardManager::UnInit()
 {
+    CAccessControllerDBConn::RemoveRollbackListener(this);
     CardMap old;
     {
         WriteLock lock(m_mutex);
@@ -80,6 +86,43 @@ void CCardManager::UnInit()
     }
     old.clear();
     UnregisterAllObservers();
+}
+
+void CCardManager::Resync()
+{
+    std::vector<CardInfo> rows;
+    if (!CardTableSession::QueryAllCard(rows)) {
+        KLOG_ERROR("ACC", "CCardManager: the card table could not be read again after a failed batch.");
+        return;
+    }
+    std::vector<std::pair<int, std::string>> notices;
+    std::vector<std::pair<CRefPtr<CCard>, const CardInfo*>> kept;
+    std::vector<const CardInfo*> missing;
+    {
+        WriteLock lock(m_mutex);
+        SplitAgainstRows(
+            rows, m_mapCards, [](const CardInfo& row) { return FixedText(row.CardID); },
+            [&](CardMap::iterator it, const CardInfo& row) { kept.emplace_back(it->second.card, &row); },
+            [&](CardMap::iterator it) {
+                notices.emplace_back(orvane::ICardMgrObserver::CardDeleted, it->second.card->GetKey());
+                EraseLocked(it);
+            },
+            missing);
+    }
+    // Outside the store's lock: a card that changes its keys refiles itself through it.
+    for (const auto& item : kept)
+        item.first->RestoreStored(*item.second);
+    for (const CardInfo* row : missing) {
+        CRefPtr<CCard> card(new CCard(*row));
+        {
+            WriteLock lock(m_mutex);
+            if (!InsertLocked(card))
+                continue;
+        }
+        notices.emplace_back(orvane::ICardMgrObserver::CardAdded, card->GetKey());
+    }
+    for (const auto& notice : notices)
+        PostChange(notice.first, notice.second);
 }
 
 bool CCardManager::InsertLocked(const CRefPtr<CCard>& card)

@@ -93,7 +93,11 @@ private:
         CKeyIndex<std::string, CCard>::Slot holderSlot;
     };
 
+    static constexpr int kRollbackOrder = 10;
+
     void OnCardKeysChanged(CCard* card) override;
+    // After a failed batch: memory becomes the table again, with a notice per difference.
+    void Resync();
     // With the exclusive lock held. False when the CardID is already filed.
     bool InsertLocked(const CRefPtr<CCard>& card);
     // Keyed by a view of each card's own id, which lives as long as the entry holds the card.

@@ -39,12 +39,8 @@ CCardManagerDelegate::~CCardManagerDelegate() = default;
 
 void CCardManagerDelegate::GetCardLimits(int& max, int& count)
 {
-    const std::string text = Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->GetCustomValue(
-        Viewhub::CCustomConfigMgr::kKeyMaxCardCount);
-    // The host reads the limit as a variant: unset gives the default, a text that is no
-    // number gives 0.
-    const QVariant value = text.empty() ? QVariant() : QVariant(QString::fromStdString(text));
-    max = value.isNull() ? CCardManager::kDefaultCardLimit : value.toInt();
+    // The store's rule, the one its issuing checks: unset or no number gives the default.
+    max = Store()->GetCardLimit();
     count = Store()->GetCardCount();
 }
 

@@ -10,6 +10,7 @@
 #include "logical/Personel/FixedText.h"
 #include "logical/StoreTransaction.h"
 
+#include "Keel/MessageLoopForNotify.h"
 #include "Keel/Singleton.h"
 
 #include <boost/thread/locks.hpp>
@@ -304,6 +305,80 @@ void CPersonel::TellIndex()
         hook->OnPersonelKeysChanged(this);
 }
 
+bool CPersonel::DiffLocked(const PersonelInfo& row, std::vector<Param>& notices, bool& keysChanged) const
+{
+    const std::string name = FixedText(row.PersonelName);
+    const bool nameChanged = name != m_strPersonelName;
+    const bool genderChanged = row.PersonelGender != m_nPersonelGender;
+    const bool roomChanged = FixedText(row.RoomNo) != m_strRoomNo;
+    const bool orgChanged = FixedText(row.PersonelOrgID) != m_strPersonelOrgID;
+    keysChanged = nameChanged || roomChanged || orgChanged || FixedText(row.PersonelCode) != m_strPersonelCode
+        || row.Credentials != m_nCredentials || FixedText(row.CredentialsNo) != m_strCredentialsNo
+        || FixedText(row.BindDeviceID) != m_strBindDeviceID || FixedText(row.DeviceParentID) != m_strDeviceParentID;
+    const bool changed = keysChanged || genderChanged || FixedText(row.PersonelBirthDate) != m_strPersonelBirthDate
+        || FixedText(row.PersonelPhone) != m_strPersonelPhone || FixedText(row.PersonelEmail) != m_strPersonelEmail
+        || FixedText(row.PersonelPost) != m_strPersonelPost || FixedText(row.HomeAddress) != m_strHomeAddress
+        || FixedText(row.OriginPlace) != m_strOriginPlace || FixedText(row.Nation) != m_strNation
+        || FixedText(row.Country) != m_strCountry || FixedText(row.City) != m_strCity
+        || row.Education != m_nEducation || row.RightInDev != m_nRightInDev
+        || row.AuthenticationType != m_nAuthenticationType || row.JoinAttendance != m_bJoinAttendance
+        || row.OrgnizationShift != m_bOrgnizationShift || row.HiredStartDate != m_tmHiredStartDate
+        || row.HiredEndDate != m_tmHiredEndDate || row.BindDeviceType != m_nBindDeviceType
+        || row.PersonelIndex != m_nPersonelIndex || row.ORGID != m_nORGID;
+    if (!changed)
+        return false;
+    auto notice = [&](int changeType, const std::string& value) {
+        Param param;
+        param.iChangeType = changeType;
+        param.strValue = value;
+        param.strPersonelID = GetKey();
+        notices.push_back(param);
+    };
+    if (nameChanged)
+        notice(orvane::IPersonelObserver::NameChanged, name);
+    if (genderChanged)
+        notice(orvane::IPersonelObserver::GenderChanged, std::string());
+    if (roomChanged)
+        notice(orvane::IPersonelObserver::RoomNoChanged, std::string());
+    if (orgChanged)
+        notice(orvane::IPersonelObserver::OrgnizationChanged, FixedText(row.PersonelOrgID));
+    notice(orvane::IPersonelObserver::PersonelModified, name);
+    return true;
+}
+
+void CPersonel::AssignLocked(const PersonelInfo& row)
+{
+    m_nPersonelIndex = row.PersonelIndex;
+    m_strPersonelOrgID = FixedText(row.PersonelOrgID);
+    m_nORGID = row.ORGID;
+    m_strPersonelName = FixedText(row.PersonelName);
+    m_nPersonelGender = row.PersonelGender;
+    m_strRoomNo = FixedText(row.RoomNo);
+    m_strPersonelCode = FixedText(row.PersonelCode);
+    m_nCredentials = row.Credentials;
+    m_strCredentialsNo = FixedText(row.CredentialsNo);
+    m_strPersonelBirthDate = FixedText(row.PersonelBirthDate);
+    m_strPersonelPhone = FixedText(row.PersonelPhone);
+    m_strPersonelEmail = FixedText(row.PersonelEmail);
+    m_strPersonelPost = FixedText(row.PersonelPost);
+    m_strHomeAddress = FixedText(row.HomeAddress);
+    m_strOriginPlace = FixedText(row.OriginPlace);
+    m_strNation = FixedText(row.Nation);
+    m_strCountry = FixedText(row.Country);
+    m_strCity = FixedText(row.City);
+    m_nEducation = row.Education;
+    m_nRightInDev = row.RightInDev;
+    m_nAuthenticationType = row.AuthenticationType;
+    m_bJoinAttendance = row.JoinAttendance;
+    m_bOrgnizationShift = row.OrgnizationShift;
+    m_tmHiredStartDate = row.HiredStartDate;
+    m_tmHiredEndDate = row.HiredEndDate;
+    m_nBindDeviceType = row.BindDeviceType;
+    m_strBindDeviceID = FixedText(row.BindDeviceID);
+    m_strDeviceParentID = FixedText(row.DeviceParentID);
+    m_nPersonelNumber.store(ParsePersonelNumber(m_strPersonelCode), std::memory_order_relaxed);
+}
+
 bool CPersonel::ModifyPersonel(const PersonelInfo& info)
 {
     // The row keeps what only other operations change: the id, the organisation and the index.
@@ -317,80 +392,78 @@ bool CPersonel::ModifyPersonel(const PersonelInfo& info)
         DBSessionUtil::CopyFixedText(row.PersonelOrgID, m_strPersonelOrgID);
         row.PersonelIndex = m_nPersonelIndex;
         row.ORGID = m_nORGID;
-
-        const std::string name = FixedText(row.PersonelName);
-        const std::string code = FixedText(row.PersonelCode);
-        const std::string credentialsNo = FixedText(row.CredentialsNo);
-        const std::string bindDeviceId = FixedText(row.BindDeviceID);
-        const std::string deviceParentId = FixedText(row.DeviceParentID);
-        const std::string roomNo = FixedText(row.RoomNo);
-        const bool nameChanged = name != m_strPersonelName;
-        const bool genderChanged = row.PersonelGender != m_nPersonelGender;
-        const bool roomChanged = roomNo != m_strRoomNo;
-        keysChanged = nameChanged || roomChanged || code != m_strPersonelCode || row.Credentials != m_nCredentials
-            || credentialsNo != m_strCredentialsNo || bindDeviceId != m_strBindDeviceID
-            || deviceParentId != m_strDeviceParentID;
-        const bool changed = keysChanged || genderChanged || FixedText(row.PersonelBirthDate) != m_strPersonelBirthDate
-            || FixedText(row.PersonelPhone) != m_strPersonelPhone || FixedText(row.PersonelEmail) != m_strPersonelEmail
-            || FixedText(row.PersonelPost) != m_strPersonelPost || FixedText(row.HomeAddress) != m_strHomeAddress
-            || FixedText(row.OriginPlace) != m_strOriginPlace || FixedText(row.Nation) != m_strNation
-            || FixedText(row.Country) != m_strCountry || FixedText(row.City) != m_strCity
-            || row.Education != m_nEducation || row.RightInDev != m_nRightInDev
-            || row.AuthenticationType != m_nAuthenticationType || row.JoinAttendance != m_bJoinAttendance
-            || row.OrgnizationShift != m_bOrgnizationShift || row.HiredStartDate != m_tmHiredStartDate
-            || row.HiredEndDate != m_tmHiredEndDate || row.BindDeviceType != m_nBindDeviceType;
-        if (!changed)
+        if (!DiffLocked(row, notices, keysChanged))
             return false;
         if (!PersonelSession::ModifyPersonel(row) || !tx.Commit())
             return false;
-
-        auto notice = [&](int changeType, const std::string& value) {
-            Param param;
-            param.iChangeType = changeType;
-            param.strValue = value;
-            param.strPersonelID = GetKey();
-            notices.push_back(param);
-        };
-        if (nameChanged)
-            notice(orvane::IPersonelObserver::NameChanged, name);
-        if (genderChanged)
-            notice(orvane::IPersonelObserver::GenderChanged, std::string());
-        if (roomChanged)
-            notice(orvane::IPersonelObserver::RoomNoChanged, std::string());
-        notice(orvane::IPersonelObserver::PersonelModified, name);
-
-        m_strPersonelName = name;
-        m_nPersonelGender = row.PersonelGender;
-        m_strRoomNo = roomNo;
-        m_strPersonelCode = code;
-        m_nCredentials = row.Credentials;
-        m_strCredentialsNo = credentialsNo;
-        m_strPersonelBirthDate = FixedText(row.PersonelBirthDate);
-        m_strPersonelPhone = FixedText(row.PersonelPhone);
-        m_strPersonelEmail = FixedText(row.PersonelEmail);
-        m_strPersonelPost = FixedText(row.PersonelPost);
-        m_strHomeAddress = FixedText(row.HomeAddress);
-        m_strOriginPlace = FixedText(row.OriginPlace);
-        m_strNation = FixedText(row.Nation);
-        m_strCountry = FixedText(row.Country);
-        m_strCity = FixedText(row.City);
-        m_nEducation = row.Education;
-        m_nRightInDev = row.RightInDev;
-        m_nAuthenticationType = row.AuthenticationType;
-        m_bJoinAttendance = row.JoinAttendance;
-        m_bOrgnizationShift = row.OrgnizationShift;
-        m_tmHiredStartDate = row.HiredStartDate;
-        m_tmHiredEndDate = row.HiredEndDate;
-        m_nBindDeviceType = row.BindDeviceType;
-        m_strBindDeviceID = bindDeviceId;
-        m_strDeviceParentID = deviceParentId;
-        m_nPersonelNumber.store(ParsePersonelNumber(code), std::memory_order_relaxed);
+        AssignLocked(row);
     }
     if (keysChanged)
         TellIndex();
     for (const Param& param : notices)
         PostNotification(param);
     return true;
+}
+
+bool CPersonel::RestoreStored(const PersonelInfo& row)
+{
+    std::vector<std::string> cardIds;
+    bool bindFace = false;
+    bool bindFinger = false;
+    Keel::CSingleton<CCardManager>::Instance()->GetHolderCardFacts(GetKey(), cardIds, bindFace, bindFinger);
+    // The fingers as stored, when memory holds some: a failed batch may have changed them.
+    bool fingersLoaded = false;
+    {
+        ReadLock lock(m_mutex);
+        fingersLoaded = !m_mapFingers.empty();
+    }
+    std::map<int, FingerData> storedFingers;
+    bool fingersRead = false;
+    if (fingersLoaded) {
+        std::vector<FingerprintRecord> rows;
+        fingersRead = FingerprintSession::QueryFingerprintByFingerHolderID(rows, GetKey());
+        for (const FingerprintRecord& row : rows)
+            storedFingers.emplace(row.FingerNumber, FingerData{ row.FingerQuality, row.FingerContent });
+    }
+    std::vector<Param> notices;
+    bool keysChanged = false;
+    bool changed = false;
+    std::string name;
+    {
+        WriteLock lock(m_mutex);
+        if (DiffLocked(row, notices, keysChanged)) {
+            AssignLocked(row);
+            changed = true;
+        }
+        name = m_strPersonelName;
+        auto notice = [&](int changeType) {
+            Param param;
+            param.iChangeType = changeType;
+            param.strValue = name;
+            param.strPersonelID = GetKey();
+            notices.push_back(param);
+            changed = true;
+        };
+        if (cardIds != m_vecCardIDs) {
+            m_vecCardIDs.swap(cardIds);
+            notice(orvane::IPersonelObserver::CardsChanged);
+        }
+        m_bBindFace = bindFace;
+        m_bBindFinger = bindFinger;
+        // Unread fingers are read again on the next use.
+        if (!m_mapFingers.empty() && (!fingersRead || storedFingers != m_mapFingers)) {
+            if (fingersRead)
+                m_mapFingers.swap(storedFingers);
+            else
+                m_mapFingers.clear();
+            notice(orvane::IPersonelObserver::FingerprintsChanged);
+        }
+    }
+    if (keysChanged)
+        TellIndex();
+    for (const Param& param : notices)
+        PostNotification(param);
+    return changed;
 }
 
 template <class T, class Write>
@@ -544,40 +617,57 @@ bool CPersonel::LoadFingersLocked() const
     return true;
 }
 
-bool CPersonel::EnsureFingersLoaded() const
+bool CPersonel::ReadFingers(std::map<int, FingerData>& fingers) const
 {
     {
         ReadLock lock(m_mutex);
-        if (!m_mapFingers.empty())
+        if (!m_mapFingers.empty()) {
+            fingers = m_mapFingers;
             return true;
+        }
+    }
+    if (Keel::CSingleton<Keel::CMessageLoopForNotify>::Instance()->IsLoopThread()) {
+        // Notices never open a transaction, which would wait for a batch of another thread:
+        // the rows are read without the person's lock (from what was last committed while a
+        // batch runs) and not kept, since that batch may still change them.
+        std::vector<FingerprintRecord> rows;
+        if (!FingerprintSession::QueryFingerprintByFingerHolderID(rows, GetKey()))
+            return false;
+        fingers.clear();
+        for (const FingerprintRecord& row : rows)
+            fingers.emplace(row.FingerNumber, FingerData{ row.FingerQuality, row.FingerContent });
+        return true;
     }
     // The connection first, then the person: the order every writer keeps.
     CStoreTransaction tx;
     WriteLock lock(m_mutex);
-    return LoadFingersLocked();
+    if (!LoadFingersLocked())
+        return false;
+    fingers = m_mapFingers;
+    return true;
 }
 
 void CPersonel::GetFingerprints(std::map<int, FingerData>& fingers) const
 {
-    EnsureFingersLoaded();
-    ReadLock lock(m_mutex);
-    fingers = m_mapFingers;
+    std::map<int, FingerData> read;
+    ReadFingers(read);
+    fingers = read;
 }
 
 void CPersonel::GetFingerprint(int fingerNumber, FingerData& data) const
 {
-    EnsureFingersLoaded();
-    ReadLock lock(m_mutex);
-    auto it = m_mapFingers.find(fingerNumber);
-    if (it != m_mapFingers.end())
+    std::map<int, FingerData> fingers;
+    ReadFingers(fingers);
+    auto it = fingers.find(fingerNumber);
+    if (it != fingers.end())
         data = it->second;
 }
 
 int CPersonel::GetFingerprintCount() const
 {
-    EnsureFingersLoaded();
-    ReadLock lock(m_mutex);
-    return static_cast<int>(m_mapFingers.size());
+    std::map<int, FingerData> fingers;
+    ReadFingers(fingers);
+    return static_cast<int>(fingers.size());
 }
 
 bool CPersonel::ModifyFingerprints(const std::map<int, FingerData>& fingers)

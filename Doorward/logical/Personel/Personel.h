@@ -88,6 +88,10 @@ public:
     // PersonelID, organisation and index whatever the record says: moves go through
     // SetOrgnization.
     bool ModifyPersonel(const PersonelInfo& info);
+    // Memory only, for the store after a failed batch: takes every value of the stored row,
+    // its cards as the card store now holds them, and its loaded fingers as stored; posts a
+    // notice per change. True when anything changed.
+    bool RestoreStored(const PersonelInfo& row);
     bool SetOrgnization(const std::string& orgId, int orgNumber);
     // Card list, memory only (the card row names its holder).
     bool AddCard(const std::string& cardId);
@@ -137,7 +141,13 @@ private:
     // With the connection held and the lock taken exclusively: reads the fingers when none are
     // in memory. False when the read failed.
     bool LoadFingersLocked() const;
-    bool EnsureFingersLoaded() const;
+    // With the lock held: the notices a change to the row's values gives, and whether the
+    // index keys change; false when no stored value differs.
+    bool DiffLocked(const PersonelInfo& row, std::vector<orvane::IPersonelObserver::Param>& notices,
+                    bool& keysChanged) const;
+    void AssignLocked(const PersonelInfo& row);
+    // The person's fingers, from memory once loaded (see the definition for notices).
+    bool ReadFingers(std::map<int, FingerData>& fingers) const;
 
     mutable boost::shared_mutex m_mutex;
     int32_t m_nPersonelIndex;

@@ -1,12 +1,15 @@
 #include "logical/Personel/PersonelManager.h"
 
 #include "logical/BatchBuilder.h"
+#include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/UnitSession.h"
 #include "logical/DestroyEntityTask.h"
 #include "logical/Personel/FixedText.h"
+#include "logical/StoreResync.h"
 
 #include "Keel/Guid.h"
+#include "Keel/Log.h"
 #include "Viewhub/CustomConfigMgr.h"
 #include "Viewhub/IPersonelObserver.h"
 
@@ -41,6 +44,7 @@ CPersonelManager::CPersonelManager()
 
 CPersonelManager::~CPersonelManager()
 {
+    CAccessControllerDBConn::RemoveRollbackListener(this);
     // Persons that outlive the store must not call back into it.
     WriteLock lock(m_mutex);
     for (auto& item : m_mapPersonels)
@@ -49,6 +53,7 @@ CPersonelManager::~CPersonelManager()
 
 void CPersonelManager::Init()
 {
+    CAccessControllerDBConn::AddRollbackListener(this, kRollbackOrder, [this] { Resync(); });
     m_nScene.store(UnitSession::QueryScene(), std::memory_order_release);
     // Made on workers while the rows are read, outside the store's lock (each person asks the
     // card store for its cards), and filed batch by batch. What a failed read filed is taken
@@ -79,6 +84,7 @@ void CPersonelManager::Init()
 
 void CPersonelManager::UnInit()
 {
+    CAccessControllerDBConn::RemoveRollbackListener(this);
     Map old;
     {
         WriteLock lock(m_mutex);
@@ -355,15 +361,60 @@ bool CPersonelManager::SetScene(int scene)
     return true;
 }
 
-void CPersonelManager::BatchOperate(bool begin)
+bool CPersonelManager::BatchOperate(bool begin)
 {
     if (begin) {
         PostChange(orvane::IPersonelManagerObserver::BatchBegin, std::string(), std::string(), std::string());
-        PersonelSession::BeginTransaction();
-    } else {
-        PostChange(orvane::IPersonelManagerObserver::BatchEnd, std::string(), std::string(), std::string());
-        PersonelSession::CommitTransaction();
+        return PersonelSession::BeginTransaction();
     }
+    // Committed first: the notices of a rollback's repairs still fall inside the batch.
+    const bool committed = PersonelSession::CommitTransaction();
+    PostChange(orvane::IPersonelManagerObserver::BatchEnd, std::string(), std::string(), std::string());
+    return committed;
+}
+
+void CPersonelManager::Resync()
+{
+    std::vector<PersonelInfo> rows;
+    if (!PersonelSession::QueryAllPersonel(rows)) {
+        KLOG_ERROR("ACC", "CPersonelManager: the person table could not be read again after a failed batch.");
+        return;
+    }
+    struct Notice {
+        int type;
+        std::string id, orgId, name;
+    };
+    std::vector<Notice> notices;
+    std::vector<std::pair<CRefPtr<CPersonel>, const PersonelInfo*>> kept;
+    std::vector<const PersonelInfo*> missing;
+    {
+        WriteLock lock(m_mutex);
+        SplitAgainstRows(
+            rows, m_mapPersonels, [](const PersonelInfo& row) { return FixedText(row.PersonelID); },
+            [&](Map::iterator it, const PersonelInfo& row) { kept.emplace_back(it->second.personel, &row); },
+            [&](Map::iterator it) {
+                const CRefPtr<CPersonel>& gone = it->second.personel;
+                notices.push_back({ orvane::IPersonelManagerObserver::PersonelDeleted, gone->GetKey(),
+                                    gone->GetPersonelOrgID(), gone->GetPersonelName() });
+                EraseLocked(it);
+            },
+            missing);
+    }
+    // Outside the store's lock: a person that changes its keys refiles itself through it.
+    for (const auto& item : kept)
+        item.first->RestoreStored(*item.second);
+    for (const PersonelInfo* row : missing) {
+        CRefPtr<CPersonel> personel(new CPersonel(*row));
+        {
+            WriteLock lock(m_mutex);
+            if (!InsertLocked(personel))
+                continue;
+        }
+        notices.push_back({ orvane::IPersonelManagerObserver::PersonelAdded, personel->GetKey(),
+                            FixedText(row->PersonelOrgID), FixedText(row->PersonelName) });
+    }
+    for (const Notice& notice : notices)
+        PostChange(notice.type, notice.id, notice.orgId, notice.name);
 }
 
 bool CPersonelManager::NotifyPersonelNameChanged(const std::string& personelId, const std::string& newName)

@@ -73,8 +73,10 @@ public:
     bool SetScene(int scene);
 
     // Brackets many person changes: observers are told the batch begins and ends, and the
-    // table work runs in one transaction held by the calling thread.
-    void BatchOperate(bool begin);
+    // table work runs in one transaction held by the calling thread. True when the bracket
+    // began, or at its end when the batch was committed; when it was not, the stores have read
+    // their tables again and told their observers of every change that did not stand.
+    bool BatchOperate(bool begin);
     // Announces a rename before the page rewrites the person.
     bool NotifyPersonelNameChanged(const std::string& personelId, const std::string& newName);
 
@@ -99,7 +101,12 @@ private:
     // Keyed by a view of each person's own id, which lives as long as the entry holds it.
     using Map = std::unordered_map<std::string_view, PersonelEntry>;
 
+    // Rollback listeners run cards first, then persons (a person takes its cards), then groups.
+    static constexpr int kRollbackOrder = 20;
+
     void OnPersonelKeysChanged(CPersonel* personel) override;
+    // After a failed batch: memory becomes the table again, with a notice per difference.
+    void Resync();
     // With the exclusive lock held.
     bool InsertLocked(const CRefPtr<CPersonel>& personel);
     void FileLocked(PersonelEntry& entry);

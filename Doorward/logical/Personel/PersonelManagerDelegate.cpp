@@ -43,12 +43,8 @@ CPersonelManagerDelegate::~CPersonelManagerDelegate() = default;
 
 void CPersonelManagerDelegate::GetPersonelLimits(int& max, int& count)
 {
-    const std::string text = Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->GetCustomValue(
-        Viewhub::CCustomConfigMgr::kKeyMaxPersonelCount);
-    // The host reads the limit as a variant: unset gives the default, a text that is no
-    // number gives 0.
-    const QVariant value = text.empty() ? QVariant() : QVariant(QString::fromStdString(text));
-    max = value.isNull() ? CPersonelManager::kDefaultPersonelLimit : value.toInt();
+    // The store's rule, the one its callers check: unset or no number gives the default.
+    max = Store()->GetPersonelLimit();
     count = Store()->GetPersonelCount();
 }
 

@@ -35,10 +35,8 @@ int32_t PartAsInt(const std::vector<std::string>& parts, size_t index)
 
 } // namespace
 
-CSmartCardMgr::CSmartCardMgr()
-{
-    Init();
-}
+// Nothing is read here: construction runs under the creation lock. Start-up calls Init.
+CSmartCardMgr::CSmartCardMgr() = default;
 
 void CSmartCardMgr::Init()
 {

@@ -24,8 +24,8 @@ enum CardSenderType : int32_t {};
 enum FingerReaderType : int32_t {};
 
 // The operator's choice of enrolment devices for collecting smart-card data: one ParamsConfig
-// row of kind 7 whose content is "mode|sender|finger|idReader". Created on first use by the
-// collection pages and used on the GUI thread only, so it takes no lock.
+// row of kind 7 whose content is "mode|sender|finger|idReader". Created and read (Init) at
+// start-up, and used on the GUI thread only, so it takes no lock.
 class CSmartCardMgr {
     friend class Keel::CSingleton<CSmartCardMgr>;
 

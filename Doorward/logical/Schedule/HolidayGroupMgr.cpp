@@ -83,7 +83,8 @@ bool HasValidDates(const stuHolidayData& holiday)
 
 CHolidayGroupMgr::CHolidayGroupMgr()
 {
-    InitManagerPrivate();
+    // Nothing is read here: construction runs under the creation lock, and reading waits for
+    // the connection. Start-up calls Init on the GUI thread before any batch can run.
 }
 
 CHolidayGroupMgr::~CHolidayGroupMgr() = default;

@@ -19,8 +19,8 @@ namespace Doorward {
 class CScheduleTransaction;
 
 // The holiday groups and their holidays (tables ACCScheduleHolidayGroup and
-// ACCScheduleHoliday). There are no built-in groups. Created on first use and alive until the
-// module is unloaded. Safe to use from any thread.
+// ACCScheduleHoliday). There are no built-in groups. Created and read by Init at start-up (never
+// in the constructor) and alive until the module is unloaded. Safe to use from any thread.
 class CHolidayGroupMgr : public CScheduleTemplateMgr,
                          public Keel::CSingleton<CHolidayGroupMgr>,
                          public CBaseManager,

@@ -78,7 +78,7 @@ const stuWeekData* PlanFor(const QVector<stuWeekData>& plans, int32_t index, con
 
 CSchedulePublicMgr::CSchedulePublicMgr() : m_pWeekPlanMgr(CWeekPlanMgr::Instance())
 {
-    InitManagerPrivate();
+    // Nothing is read here (see CWeekPlanMgr::CWeekPlanMgr).
 }
 
 CSchedulePublicMgr::~CSchedulePublicMgr() = default;
@@ -86,6 +86,9 @@ CSchedulePublicMgr::~CSchedulePublicMgr() = default;
 bool CSchedulePublicMgr::InitManagerPrivate()
 {
     RegisterScheduleMetaTypes();
+    // The built-in templates name the default week plans.
+    if (!m_pWeekPlanMgr->IsInit())
+        m_pWeekPlanMgr->Init();
     {
         // The emptiness test and the built-ins in one transaction: two first starts cannot
         // both fill the table.

@@ -79,7 +79,8 @@ ScheduleWeekPlanInfo DefaultPlanRow(int32_t index, const char* name, const char*
 
 CWeekPlanMgr::CWeekPlanMgr()
 {
-    InitManagerPrivate();
+    // Nothing is read here: construction runs under the creation lock, and reading waits for
+    // the connection. Start-up calls Init on the GUI thread before any batch can run.
 }
 
 CWeekPlanMgr::~CWeekPlanMgr() = default;

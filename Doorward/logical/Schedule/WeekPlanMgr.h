@@ -15,9 +15,9 @@
 
 namespace Doorward {
 
-// The week plans (table ACCScheduleWeekPlan): seven days of time segments each. Created on
-// first use, with the two default plans when the table is empty, and alive until the module
-// is unloaded. Safe to use from any thread.
+// The week plans (table ACCScheduleWeekPlan): seven days of time segments each. Created and
+// read by Init at start-up (never in the constructor, which runs under the creation lock), with
+// the two default plans when the table is empty, and alive until the module is unloaded. Safe to use from any thread.
 class CWeekPlanMgr : public CScheduleTemplateMgr,
                      public Keel::CSingleton<CWeekPlanMgr>,
                      public CBaseManager,

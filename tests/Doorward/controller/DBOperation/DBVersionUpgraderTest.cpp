@@ -190,7 +190,11 @@ TEST_F(DBVersionUpgraderTest, CardRowsTakeTheGroupsStateAndTemplate)
         }
     });
     // Two holders with three cards, on a door of one device and the whole of another.
-    enableTemplate = Doorward::CSchedulePublicMgr::Instance()->GetEnableTemplateGuid();
+    // Start-up reads the templates before the migrations run.
+    Doorward::CSchedulePublicMgr* templates = Doorward::CSchedulePublicMgr::Instance();
+    if (!templates->IsInit())
+        templates->Init();
+    enableTemplate = templates->GetEnableTemplateGuid();
     ASSERT_FALSE(enableTemplate.empty());
     AddHostDoor(7, 2, "dev-a");
     Seed::Group("g-six", 1, enableTemplate);

@@ -284,8 +284,8 @@ TEST_F(CHostAdapterTest, ListsAndTheCardLookupLeavePersonelPostOutOfTheRecord)
     EXPECT_EQ("caller's", untouched.PersonelName);
 }
 
-// The host reads its limits as variants: unset gives the default, a number itself, any other
-// text 0. The counts are what the stores hold.
+// The host is told the limits the stores enforce: unset or no number gives the default, a
+// number (its leading digits) itself. The counts are what the stores hold.
 TEST_F(CHostAdapterTest, LimitsComeFromTheHostsCustomValues)
 {
     InsertPersonelRow("P-1", "One", "1");
@@ -304,8 +304,9 @@ TEST_F(CHostAdapterTest, LimitsComeFromTheHostsCustomValues)
     const Row rows[] = {
         { "unset", "", 10000, 50000 },
         { "a number", "250", 250, 250 },
-        { "no number", "many", 0, 0 },
-        { "a number with a tail", "12x", 0, 0 },
+        // The stores' own rule: what they check when issuing is what the host is told.
+        { "no number", "many", 10000, 50000 },
+        { "a number with a tail", "12x", 12, 12 },
     };
     Viewhub::CCustomConfigMgr* config = Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance();
     for (const Row& row : rows) {

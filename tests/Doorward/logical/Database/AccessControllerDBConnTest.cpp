@@ -15,11 +15,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -368,14 +371,67 @@ TEST_F(AccessControllerDBConnTest, NestedBeginsCommitOnceAtTheOutermostCommit)
     EXPECT_EQ(commits, 1);
 }
 
-TEST_F(AccessControllerDBConnTest, CommitOfAThreadWithoutTransactionLeavesAnotherThreadsOpen)
+// Only the thread that began a transaction can end it: a commit from another is refused (and
+// logged) and leaves it open and whole.
+std::string ThreadText(std::thread::id id)
 {
+    std::ostringstream out;
+    out << id;
+    return out.str();
+}
+
+// True when an entry of the level holds every one of the parts.
+bool Logged(const Keel::Testing::LogCapture& log, Keel::details::LogLevel level, const std::vector<std::string>& parts)
+{
+    for (const auto& entry : log.Entries()) {
+        if (entry.level != level)
+            continue;
+        if (std::all_of(parts.begin(), parts.end(),
+                        [&](const std::string& part) { return entry.text.find(part) != std::string::npos; }))
+            return true;
+    }
+    return false;
+}
+
+// A statement that waits long for the lock says which thread holds it, and then runs.
+TEST_F(AccessControllerDBConnTest, ALongWaitForTheLockNamesItsHolder)
+{
+    Keel::Testing::LogCapture log;
+    ASSERT_TRUE(Doorward::ParamsConfigSession::BeginTransaction());
+    const std::string holder = ThreadText(std::this_thread::get_id());
+    std::atomic<bool> added{ false };
+    std::thread waiter([&] { added = Doorward::ParamsConfigSession::AddParamsConfig(Param(2, "b")); });
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(CAccessControllerDBConn::kLongWaitMs * 4);
+    bool told = false;
+    while (!told && std::chrono::steady_clock::now() < deadline) {
+        told = Logged(log, Keel::details::LogLevel::Warn, { "held by thread " + holder + " in a transaction" });
+        if (!told)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(told) << "no log named the holder";
+    EXPECT_FALSE(added.load());
+    EXPECT_TRUE(Doorward::ParamsConfigSession::CommitTransaction());
+    waiter.join();
+    EXPECT_TRUE(added.load());
+    EXPECT_EQ(CountRows("ParamsConfig"), 1);
+}
+
+TEST_F(AccessControllerDBConnTest, CommitFromAnotherThreadIsRefusedAndLeavesTheTransactionOpen)
+{
+    Keel::Testing::LogCapture log;
     ASSERT_TRUE(Doorward::ParamsConfigSession::BeginTransaction());
     ASSERT_TRUE(Doorward::ParamsConfigSession::AddParamsConfig(Param(1, "a")));
-    bool otherCommit = false;
-    std::thread other([&] { otherCommit = Doorward::ParamsConfigSession::CommitTransaction(); });
+    bool otherCommit = true;
+    std::string otherThread;
+    std::thread other([&] {
+        otherThread = ThreadText(std::this_thread::get_id());
+        otherCommit = Doorward::ParamsConfigSession::CommitTransaction();
+    });
     other.join();
-    EXPECT_TRUE(otherCommit);
+    EXPECT_FALSE(otherCommit);
+    EXPECT_TRUE(Logged(log, Keel::details::LogLevel::Error,
+                       { "commit from thread " + otherThread, "belongs to thread " + ThreadText(std::this_thread::get_id()) }));
     EXPECT_TRUE(CAccessControllerDBConn::Instance()->InOwnTransaction());
     EXPECT_EQ(CountRows("ParamsConfig"), 0);
     EXPECT_TRUE(Doorward::ParamsConfigSession::CommitTransaction());

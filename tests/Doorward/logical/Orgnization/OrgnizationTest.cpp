@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -279,6 +282,37 @@ TEST_F(OrgnizationTest, NextIndexIsTheSmallestFreeOne)
     EXPECT_EQ(observer.Params()[0].strOrgName, "New");
     EXPECT_EQ(observer.Params()[0].nOrgLevel, 1);
     Tree().SyncUnregisterObserver(&observer);
+}
+
+// Adds with notice on several threads never share an index: the number is taken under the
+// store's lock and held until the organisation is linked.
+TEST_F(OrgnizationTest, ConcurrentAddsWithNoticeGetDistinctIndexes)
+{
+    Load({ { "A", "", 1, 1, 1 } });
+    constexpr int kThreads = 3;
+    constexpr int kAdds = 30;
+    std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::vector<int> indexes;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kAdds; ++i) {
+                CRefPtr<COrgnization> added =
+                    Tree().AddOrgnization("t" + std::to_string(t) + "-" + std::to_string(i), "A", "", 2, true);
+                ASSERT_TRUE(added);
+                std::lock_guard<std::mutex> lock(mutex);
+                indexes.push_back(added->GetOrgIndex());
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<int> distinct(indexes.begin(), indexes.end());
+    EXPECT_EQ(indexes.size(), distinct.size());
+    EXPECT_EQ(static_cast<size_t>(kThreads * kAdds), distinct.size());
+    EXPECT_EQ(kThreads * kAdds, CountRows("Orgnization", "OrgIndex > 1"));
+    EXPECT_EQ(kThreads * kAdds + 2, Tree().GetNextOrgIndex());
+    ASSERT_TRUE(FlushNotices());
 }
 
 TEST_F(OrgnizationTest, BatchAddsNumberFromTheCounters)

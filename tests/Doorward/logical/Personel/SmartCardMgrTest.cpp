@@ -37,6 +37,14 @@ protected:
     }
 
     // The four values as one text, for comparison.
+    // As start-up makes it: created, then read by Init (the constructor reads nothing).
+    static CSmartCardMgr* Started()
+    {
+        CSmartCardMgr* mgr = Keel::CSingleton<CSmartCardMgr>::Instance();
+        mgr->Init();
+        return mgr;
+    }
+
     static std::string Values(const CSmartCardMgr& mgr)
     {
         return std::to_string(mgr.GetCardMode()) + "|" + std::to_string(mgr.GetCardSenderType()) + "|"
@@ -66,13 +74,13 @@ TEST_F(CSmartCardMgrTest, ReadsTheStoredRowAtCreation)
         if (!row.stored.empty()) {
             ASSERT_TRUE(Raw().Execute("INSERT INTO ParamsConfig VALUES(7, ?, ?)", { row.stored, row.deviceGuid }));
         }
-        EXPECT_EQ(row.values, Values(*Keel::CSingleton<CSmartCardMgr>::Instance()));
+        EXPECT_EQ(row.values, Values(*Started()));
     }
 }
 
 TEST_F(CSmartCardMgrTest, TheFirstSaveAddsTheRowAndLaterSavesChangeIt)
 {
-    CSmartCardMgr* mgr = Keel::CSingleton<CSmartCardMgr>::Instance();
+    CSmartCardMgr* mgr = Started();
     const auto save = [mgr](int mode, int sender, int finger, int idReader) {
         return mgr->SetCollectDevConfig(static_cast<Doorward::CardMode>(mode),
                                         static_cast<Doorward::CardSenderType>(sender),
@@ -88,7 +96,7 @@ TEST_F(CSmartCardMgrTest, TheFirstSaveAddsTheRowAndLaterSavesChangeIt)
 
     // A new object reads what was saved.
     Keel::Testing::ResetSingleton<CSmartCardMgr>();
-    EXPECT_EQ("2|2|4|6", Values(*Keel::CSingleton<CSmartCardMgr>::Instance()));
+    EXPECT_EQ("2|2|4|6", Values(*Started()));
 }
 
 TEST_F(CSmartCardMgrTest, AFailedSaveKeepsThePreviousValues)
@@ -109,7 +117,7 @@ TEST_F(CSmartCardMgrTest, AFailedSaveKeepsThePreviousValues)
         if (row.storedFirst) {
             ASSERT_TRUE(Raw().Execute("INSERT INTO ParamsConfig VALUES(7, '1|2|5|7', '')"));
         }
-        CSmartCardMgr* mgr = Keel::CSingleton<CSmartCardMgr>::Instance();
+        CSmartCardMgr* mgr = Started();
         RefuseRowsWhere("ParamsConfig", row.refuse, "1");
         EXPECT_FALSE(mgr->SetCollectDevConfig(Doorward::CardAndFingerAndIdentification,
                                               static_cast<Doorward::CardSenderType>(2),

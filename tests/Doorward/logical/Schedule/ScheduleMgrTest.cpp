@@ -104,10 +104,11 @@ TEST_F(ScheduleFirstUseTest, EmptyDatabaseGetsTheDefaultsOnceAndOnlyOnce)
 
 TEST_F(ScheduleFirstUseTest, WeekPlanLoadNoticeFollowsTheFirstUse)
 {
-    // Held back so that an observer can register before the notice of the constructor runs.
-    Keel::CMessageLoopForNotify::Instance()->Pause();
+    // Creating the managers reads nothing and posts nothing; Init reads and posts the notice.
     std::unique_ptr<CNoticeLog> log(new CNoticeLog);
-    Keel::CMessageLoopForNotify::Instance()->Resume();
+    ASSERT_TRUE(Flush());
+    EXPECT_TRUE(log->Notices().empty());
+    WeekPlans();
     ASSERT_TRUE(Flush());
     const std::vector<Notice> notices = log->Notices();
     ASSERT_EQ(notices.size(), 1u);

@@ -84,9 +84,17 @@ protected:
     void FreshStart();
     static bool Flush();
 
-    static Doorward::CWeekPlanMgr* WeekPlans() { return Doorward::CWeekPlanMgr::Instance(); }
-    static Doorward::CHolidayGroupMgr* HolidayGroups() { return Doorward::CHolidayGroupMgr::Instance(); }
-    static Doorward::CSchedulePublicMgr* Templates() { return Doorward::CSchedulePublicMgr::Instance(); }
+    // The managers as start-up leaves them: created, then read by Init.
+    template <class Mgr> static Mgr* Started()
+    {
+        Mgr* mgr = Mgr::Instance();
+        if (!mgr->IsInit())
+            mgr->Init();
+        return mgr;
+    }
+    static Doorward::CWeekPlanMgr* WeekPlans() { return Started<Doorward::CWeekPlanMgr>(); }
+    static Doorward::CHolidayGroupMgr* HolidayGroups() { return Started<Doorward::CHolidayGroupMgr>(); }
+    static Doorward::CSchedulePublicMgr* Templates() { return Started<Doorward::CSchedulePublicMgr>(); }
 
     // The records by GUID; a failed test when there is none.
     static TesselGUIToolkit::stuWeekData WeekPlan(const std::string& guid);

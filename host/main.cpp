@@ -20,8 +20,9 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "HostSite.h"
 #include "Keel/TestingCore.h"
+#include "Site/Site.h"
+#include "Site/SiteFile.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/ClientConfigSource.h"
 #include "Viewhub/GroupManager.h"
@@ -32,6 +33,7 @@
 #include "Viewhub/IOrgnizationManagerEx.h"
 #include "Viewhub/IPersonelManager.h"
 #include "Viewhub/PublicClientController.h"
+#include "Viewhub/SiteDeviceManager.h"
 
 namespace {
 
@@ -149,18 +151,21 @@ int main(int argc, char* argv[])
     Say(QStringLiteral("Data folder: %1").arg(dataDir));
 
     const QString sitePath = parser.isSet(siteOpt) ? parser.value(siteOpt) : QStringLiteral(":/site/default-site.json");
-    CHostDeviceManager deviceManager;
+    Site::SiteSpec siteSpec;
     QString error;
-    if (!deviceManager.Load(sitePath, error)) {
+    if (!Site::LoadSiteFile(sitePath, siteSpec, error)) {
         Fail(error);
         return ExitUsage;
     }
+    Site::CSite::Instance().Load(siteSpec);
+    Viewhub::CSiteDeviceManager deviceManager;
     Viewhub::CGroupManager groupManager;
-    if (!deviceManager.FillGroups(groupManager, error)) {
+    if (!Viewhub::FillGroupsFromSite(groupManager, siteSpec.groups, error)) {
         Fail(error);
         return ExitUsage;
     }
-    Say(QStringLiteral("Site: %1 (%2 devices)").arg(deviceManager.SiteName()).arg(deviceManager.DeviceCount()));
+    const QString siteName = QString::fromStdString(siteSpec.name);
+    Say(QStringLiteral("Site: %1 (%2 devices)").arg(siteName).arg(siteSpec.devices.size()));
 
     QString pluginPath = parser.value(pluginOpt);
     if (pluginPath.isEmpty())
@@ -239,7 +244,7 @@ int main(int argc, char* argv[])
     }
     if (!parser.isSet(smokeOpt) && !parser.isSet(checkOpt)) {
         QMainWindow window;
-        window.setWindowTitle(QStringLiteral("Doorward host - %1").arg(deviceManager.SiteName()));
+        window.setWindowTitle(QStringLiteral("Doorward host - %1").arg(siteName));
         auto* central = new QWidget(&window);
         auto* layout = new QVBoxLayout(central);
         layout->addWidget(new QLabel(startText, central));

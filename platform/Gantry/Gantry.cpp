@@ -251,6 +251,7 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
         return Refuse(kNotUnderstood);
     }
     site.KeepDocument(guid, command, doc);
+    site.KeepDocumentText(guid, command, xml);
     site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, note});
     QueueReplies(guid, replies);
     return kOk;

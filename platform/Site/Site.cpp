@@ -281,6 +281,23 @@ bool CSite::LastDocument(const std::string& guid, int command, XmlNode& out) con
     return true;
 }
 
+void CSite::KeepDocumentText(const std::string& guid, int command, const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (DeviceEntry* e = FindLocked(guid))
+        e->lastTexts[command] = text;
+}
+
+std::string CSite::LastDocumentText(const std::string& guid, int command) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const DeviceEntry* e = FindLocked(guid);
+    if (!e)
+        return std::string();
+    auto it = e->lastTexts.find(command);
+    return it == e->lastTexts.end() ? std::string() : it->second;
+}
+
 void CSite::AddModelFailure(const std::string& guid, const std::string& cardNo, int code)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -329,24 +346,34 @@ void CSite::HoldReply(const std::string& guid, std::function<void()> reply)
 
 int CSite::ReleaseHeldReplies(const std::string& guid, const std::vector<int>& order)
 {
-    std::vector<std::function<void()>> held;
+    std::vector<std::function<void()>> release;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         DeviceEntry* e = FindLocked(guid);
         if (!e)
             return 0;
-        held.swap(e->held);
-    }
-    if (order.empty()) {
-        for (auto& r : held)
-            m_gantry->Post(std::move(r));
-    } else {
-        for (int i : order) {
-            if (i >= 0 && i < static_cast<int>(held.size()) && held[i])
-                m_gantry->Post(held[i]);
+        if (order.empty()) {
+            release.swap(e->held);
+        } else {
+            // The listed positions go out in the given order; the others stay held.
+            std::vector<bool> taken(e->held.size(), false);
+            for (int i : order) {
+                if (i >= 0 && i < static_cast<int>(e->held.size()) && !taken[i]) {
+                    taken[i] = true;
+                    release.push_back(e->held[i]);
+                }
+            }
+            std::vector<std::function<void()>> rest;
+            for (size_t i = 0; i < e->held.size(); ++i) {
+                if (!taken[i])
+                    rest.push_back(std::move(e->held[i]));
+            }
+            e->held.swap(rest);
         }
     }
-    return static_cast<int>(held.size());
+    for (auto& r : release)
+        m_gantry->Post(std::move(r));
+    return static_cast<int>(release.size());
 }
 
 int CSite::HeldReplyCount(const std::string& guid) const

@@ -113,6 +113,9 @@ public:
     // The last document of each command a device accepted, parsed, for asserts.
     void KeepDocument(const std::string& guid, int command, const XmlNode& doc);
     bool LastDocument(const std::string& guid, int command, XmlNode& out) const;
+    // The text of that document as it came (for the printed-form checks of tests).
+    void KeepDocumentText(const std::string& guid, int command, const std::string& text);
+    std::string LastDocumentText(const std::string& guid, int command) const;
 
     // Modelling-failure records (card number, code) of faces the device could not model.
     void AddModelFailure(const std::string& guid, const std::string& cardNo, int code);
@@ -127,8 +130,8 @@ public:
     CDispatcher& GantryDispatcher() { return *m_gantry; }
     // Replies held by DeviceScript::holdReplies, in the order they were made.
     void HoldReply(const std::string& guid, std::function<void()> reply);
-    // Posts the held replies of the device to the gateway thread, in the given order of
-    // their positions (empty: as made); returns how many were held.
+    // Posts held replies of the device to the gateway thread: those at the listed positions,
+    // in that order (the others stay held), or all as made; returns how many went.
     int ReleaseHeldReplies(const std::string& guid, const std::vector<int>& order = {});
     int HeldReplyCount(const std::string& guid) const;
 
@@ -148,6 +151,7 @@ private:
         AccessState access;
         DeviceScript script;
         std::map<int, XmlNode> lastDocuments;
+        std::map<int, std::string> lastTexts;
         std::vector<std::pair<std::string, int>> modelFailures;
         std::vector<std::function<void()>> held;
     };

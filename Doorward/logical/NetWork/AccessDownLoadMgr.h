@@ -92,7 +92,7 @@ class CDoorAccessDownloadMgr : public Keel::CSingleton<CDoorAccessDownloadMgr>,
     friend class Keel::CSingleton<CDoorAccessDownloadMgr>;
 
 public:
-    ~CDoorAccessDownloadMgr();
+    virtual ~CDoorAccessDownloadMgr();
 
     // Downloads the groups' permissions: changes only (3002) or everything (3001); deletion
     // when the groups are being deleted. Returns when every batch has been handed to the

@@ -257,8 +257,11 @@ TEST_F(CDownloadTest, AFullDownloadKeepsRemovalsUntilTheDeviceConfirms)
 
 TEST_F(CDownloadTest, ADoorStationTakesEverythingInOneFullBatch)
 {
-    AddCard(1);
-    LoadStores({1});
+    ASSERT_TRUE(Doorward::CardStatusTableSession::BeginTransaction());
+    for (int n = 1000; n < 2500; ++n)
+        AddCard(n);
+    ASSERT_TRUE(Doorward::CardStatusTableSession::CommitTransaction());
+    LoadStores({});
     // Rows on the station keep it in the group's devices although no door of it is.
     ASSERT_TRUE(Doorward::CardStatusTableSession::BeginTransaction());
     for (int n = 1000; n < 2500; ++n)
@@ -275,6 +278,7 @@ TEST_F(CDownloadTest, ADoorStationTakesEverythingInOneFullBatch)
     Site::XmlNode doc;
     ASSERT_TRUE(Site().LastDocument("dev-S", 3001, doc)) << "a station without changes download takes 3001";
     EXPECT_EQ(doc.Child("data")->Child("cardAuthorities")->Attr("total"), "1500");
+    EXPECT_EQ(Site().ReadAccess("dev-S").cards.size(), 1500u);
 }
 
 TEST_F(CDownloadTest, AFacePictureThatCannotBeWrittenFailsTheBatch)

@@ -129,11 +129,6 @@ void CDownloadTest::AddRow(int n, const std::string& device, int doorMask, int d
     info.PlanIndex = 1;
     info.DoorRight[0] = static_cast<uint32_t>(doorMask);
     ASSERT_TRUE(Doorward::CardStatusTableSession::AddCardStatus(g, device, info));
-    if (removeFlag == 1) {
-        // The insert takes status 4 as the removal mark; the states stay as given.
-        Raw().Execute("UPDATE CardStatusTable SET DownStatus = ? WHERE CardGuid = ? AND GroupGuid = ?",
-                      {downStatus, info.CardGuid, g});
-    }
 }
 
 void CDownloadTest::LoadStores(const std::vector<int>& persons)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMainWindow>
 #include <QPluginLoader>
 #include <QStandardPaths>
@@ -20,6 +21,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "DownloadWatcher.h"
 #include "Keel/TestingCore.h"
 #include "Site/Site.h"
 #include "Site/SiteFile.h"
@@ -136,7 +138,10 @@ int main(int argc, char* argv[])
                                    QStringLiteral("After start-up, import an access-control database file through the "
                                                   "module's database operation."),
                                    QStringLiteral("path"));
-    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt});
+    QCommandLineOption downloadOpt(QStringLiteral("download-all"),
+                                   QStringLiteral("After start-up, download the permissions of every access group to "
+                                                  "the simulated devices and print progress and results."));
+    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt});
     parser.process(app);
 
     QString dataDir = parser.value(dataOpt);
@@ -242,6 +247,15 @@ int main(int argc, char* argv[])
             rc = ExitImportFailed;
         }
     }
+    CDownloadWatcher downloads(instance);
+    if (started && parser.isSet(downloadOpt)) {
+        if (!downloads.Start())
+            Say(QStringLiteral("No access group to download."));
+        else if (!downloads.Wait(60000))
+            Fail(QStringLiteral("the download did not finish: a device gave no result"));
+        else
+            Say(QStringLiteral("The download finished."));
+    }
     if (!parser.isSet(smokeOpt) && !parser.isSet(checkOpt)) {
         QMainWindow window;
         window.setWindowTitle(QStringLiteral("Doorward host - %1").arg(siteName));
@@ -252,6 +266,13 @@ int main(int argc, char* argv[])
         if (started)
             layout->addWidget(new QLabel(countsText, central));
         window.setCentralWidget(central);
+        QMenu* devices = window.menuBar()->addMenu(QStringLiteral("&Devices"));
+        QAction* downloadAll = devices->addAction(QStringLiteral("Download all access groups"));
+        downloadAll->setEnabled(started);
+        QObject::connect(downloadAll, &QAction::triggered, [&downloads] {
+            if (!downloads.Start())
+                Say(QStringLiteral("No access group to download."));
+        });
         window.resize(1280, 800);
         if (started)
             plugin->CreateAppUI();

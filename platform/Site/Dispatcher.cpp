@@ -15,9 +15,16 @@ int64_t CSteadyClock::NowMs() const
 CDispatcher::CDispatcher(std::string name, IClock* clock) : m_name(std::move(name)), m_pClock(clock)
 {
     m_thread = std::thread([this] { Loop(); });
+    Keel::details::RegisterStoppable(this, RankWorker);
 }
 
 CDispatcher::~CDispatcher()
+{
+    Keel::details::UnregisterStoppable(this);
+    StopForShutdown();
+}
+
+void CDispatcher::StopForShutdown()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -25,7 +32,9 @@ CDispatcher::~CDispatcher()
         m_jobs.clear();
     }
     m_cv.notify_all();
-    m_thread.join();
+    m_idleCv.notify_all();
+    if (m_thread.joinable() && !IsDispatcherThread())
+        m_thread.join();
 }
 
 void CDispatcher::SetClock(IClock* clock)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Keel/ShutdownRegistry.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -14,7 +16,7 @@ class IClock;
 
 // One library's callback thread: jobs run one at a time in posting order (per device the
 // order of replies holds). A job may carry a due time on the site's clock ("slow" replies).
-class CDispatcher {
+class CDispatcher : public Keel::details::CStoppable {
 public:
     CDispatcher(std::string name, IClock* clock);
     ~CDispatcher();
@@ -31,6 +33,9 @@ public:
     // The clock moved on: re-check due times.
     void Wake();
     void SetClock(IClock* clock);
+    // Ends the thread before process exit (queued jobs are dropped; later posts are refused),
+    // so it never outlives the libraries its callbacks use.
+    void StopForShutdown() override;
 
 private:
     struct Job {

@@ -221,4 +221,38 @@ TEST_F(HostTest, RejectsABrokenSiteFile)
     }
 }
 
+TEST_F(HostTest, DownloadsEveryGroupToTheSimulatedSite)
+{
+    const std::string device = "{5E1A0001-0000-4000-8000-000000000001}";
+    {
+        // One person with one card in an access group on door 2 of controller 1 of the default site.
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(DBPath(), true, kDBKey);
+        for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
+            conn.Execute(decl.createSql);
+        conn.Execute("INSERT INTO Unit VALUES('name', 'Doorward'); INSERT INTO Unit VALUES('version', '2.6.1.0');"
+                     "INSERT INTO Orgnization (OrgID, OrgParentID, OrgName, OrgLevel, ID) "
+                     "VALUES ('org-1', '', 'Head office', 1, 0);"
+                     "INSERT INTO Personel (PersonelID, PersonelOrgID, PersonelName, CredentialsNo, PersonelPhone, "
+                     "PersonelEmail) VALUES ('p-1', 'org-1', 'Ann', '', '', '');"
+                     "INSERT INTO CardTable (CardID, CardHolderID, CardNo, CardPassword, EffectiveDate, ExpireDate) "
+                     "VALUES ('c-1', 'p-1', '1001', '', 0, 0);"
+                     "INSERT INTO AccessGroup (AcessGroupID, GroupName, PlanTemplate, DownloadStatus) "
+                     "VALUES ('g-1', 'Staff', 'no-template', 1);"
+                     "INSERT INTO AccessGroupPersonel VALUES ('g-1', 'p-1');");
+        conn.Execute("INSERT INTO AccessGroupObject VALUES ('g-1', 102, ?, 1)", {Rowvault::CSQLite3Value(device)});
+    }
+    QStringList args = CheckArgs();
+    args << QStringLiteral("--download-all");
+    const HostRun r = RunHost(args);
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromStdString("Download progress: device " + device + ", 100%")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromStdString("Download result: group g-1, device " + device + ", state 0, code 0")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Download of group g-1 finished: succeeded\nThe download finished.")))
+        << r.out.toStdString();
+    EXPECT_EQ(std::vector<std::string>{"c-1|0|0"}, Rows("SELECT CardGuid, DownStatus, RemoveFlag FROM CardStatusTable"));
+}
+
 } // namespace

@@ -37,18 +37,41 @@ bool Int(const TiXmlElement* e, const char* name, int& out)
     return e->QueryIntAttribute(name, &out) == TIXML_SUCCESS;
 }
 
-// The error items under list (card, finger or face); atoi-style numbers, any attribute order.
-template <class Fill>
-void ReadErrors(const TiXmlElement* data, const char* list, Fill fill)
+enum class ErrorKind { Card, Finger, Face };
+
+// The failed items of one kind; numbers convert as atoi does, attributes in any order. A card
+// error needs its id and card number, a finger or face error its id.
+void ReadErrors(const TiXmlElement* data, ErrorKind kind, std::vector<DownErrorInfo>& found)
 {
+    const char* list = kind == ErrorKind::Card ? "cardError" : (kind == ErrorKind::Finger ? "fingerError" : "faceError");
     const TiXmlElement* parent = data->FirstChildElement(list);
     if (!parent)
         return;
     for (const TiXmlElement* e = parent->FirstChildElement("error"); e; e = e->NextSiblingElement()) {
         DownErrorInfo info;
-        for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next())
-            fill(info, std::string(a->Name()), a->Value());
-        fill(info, std::string(), nullptr); // end of the element: keep or drop
+        for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next()) {
+            const std::string name = a->Name();
+            const char* value = a->Value();
+            if (name == "id") {
+                info.strID = value;
+            } else if (name == "cardNo") {
+                info.strCardNo = value;
+            } else if (name == "errorCode") {
+                int& code = kind == ErrorKind::Card ? info.iCardErrorCode
+                                                    : (kind == ErrorKind::Finger ? info.iFingerErrorCode : info.iFaceErrorCode);
+                code = std::atoi(value);
+            } else if (name == "errorMsg" && kind == ErrorKind::Card) {
+                info.strErrorMsg = value;
+            } else if (name == "fingerId" && kind == ErrorKind::Finger) {
+                info.iFingerID = std::atoi(value);
+            } else if (name == "faceId" && kind == ErrorKind::Face) {
+                info.iFaceID = std::atoi(value);
+            } else if (name == "readerId" && kind != ErrorKind::Card) {
+                (kind == ErrorKind::Finger ? info.iFingerReaderID : info.iFaceReaderID) = std::atoi(value);
+            }
+        }
+        if (!info.strID.empty() && (kind != ErrorKind::Card || !info.strCardNo.empty()))
+            found.push_back(info);
     }
 }
 
@@ -136,64 +159,12 @@ bool ParseDoorAccessGantryCallBack(DownDoorAccessReturnParam& param, std::vector
         }
     }
     std::vector<DownErrorInfo> found;
-    if (param.iResultStatus != 0) {
-        DownErrorInfo cur;
-        ReadErrors(data, "cardError", [&](DownErrorInfo&, const std::string& name, const char* value) {
-            if (!value) {
-                if (!cur.strID.empty() && !cur.strCardNo.empty())
-                    found.push_back(cur);
-                cur = DownErrorInfo();
-            } else if (name == "id") {
-                cur.strID = value;
-            } else if (name == "cardNo") {
-                cur.strCardNo = value;
-            } else if (name == "errorCode") {
-                cur.iCardErrorCode = std::atoi(value);
-            } else if (name == "errorMsg") {
-                cur.strErrorMsg = value;
-            }
-        });
-    }
-    if (param.iFingerStatus != 0) {
-        DownErrorInfo cur;
-        ReadErrors(data, "fingerError", [&](DownErrorInfo&, const std::string& name, const char* value) {
-            if (!value) {
-                if (!cur.strID.empty())
-                    found.push_back(cur);
-                cur = DownErrorInfo();
-            } else if (name == "id") {
-                cur.strID = value;
-            } else if (name == "cardNo") {
-                cur.strCardNo = value;
-            } else if (name == "errorCode") {
-                cur.iFingerErrorCode = std::atoi(value);
-            } else if (name == "fingerId") {
-                cur.iFingerID = std::atoi(value);
-            } else if (name == "readerId") {
-                cur.iFingerReaderID = std::atoi(value);
-            }
-        });
-    }
-    if (param.iFaceStatus != 0) {
-        DownErrorInfo cur;
-        ReadErrors(data, "faceError", [&](DownErrorInfo&, const std::string& name, const char* value) {
-            if (!value) {
-                if (!cur.strID.empty())
-                    found.push_back(cur);
-                cur = DownErrorInfo();
-            } else if (name == "id") {
-                cur.strID = value;
-            } else if (name == "cardNo") {
-                cur.strCardNo = value;
-            } else if (name == "errorCode") {
-                cur.iFaceErrorCode = std::atoi(value);
-            } else if (name == "faceId") {
-                cur.iFaceID = std::atoi(value);
-            } else if (name == "readerId") {
-                cur.iFaceReaderID = std::atoi(value);
-            }
-        });
-    }
+    if (param.iResultStatus != 0)
+        ReadErrors(data, ErrorKind::Card, found);
+    if (param.iFingerStatus != 0)
+        ReadErrors(data, ErrorKind::Finger, found);
+    if (param.iFaceStatus != 0)
+        ReadErrors(data, ErrorKind::Face, found);
     for (const DownErrorInfo& e : found) {
         for (auto it = param.vecSucceedIDs.begin(); it != param.vecSucceedIDs.end(); ++it) {
             if (*it == e.strID) {

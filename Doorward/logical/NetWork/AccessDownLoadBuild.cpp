@@ -89,36 +89,13 @@ void RoomAndFloor(const std::string& room, int& roomNo, int& floorNo)
     }
 }
 
-bool SendTo(const std::string& deviceGuid, const std::string& text)
-{
-    if (deviceGuid.size() > 255)
-        return false;
-    Gantry::struGantryDevTarget target;
-    std::memset(&target, 0, sizeof(target));
-    std::memcpy(target.szDevId, deviceGuid.data(), deviceGuid.size());
-    return Gantry::Gantry_SetDevConfig(target, text.c_str()) == 0;
-}
 
 } // namespace
-
-struct CDoorAccessDownloadMgr::DeviceFacts {
-    std::string guid;
-    int type = 102;
-    DeviceCapabilities caps;
-};
 
 int CDoorAccessDownloadMgr::BuildDownloadDocument(std::string& text, const std::string& deviceGuid,
                                                   const std::vector<std::string>& groups, int batchIndex)
 {
-    DeviceFacts facts;
-    facts.guid = deviceGuid;
-    if (orvane::IAbstractZebDeviceManager* dm = CHostPointerHolder::Instance()->GetDeviceManager()) {
-        if (orvane::IAbstractZebDevice* device = dm->GetDevice(deviceGuid)) {
-            facts.type = device->GetDeviceType();
-            facts.caps = device->GetCapabilities();
-            dm->ReleaseDevice(device);
-        }
-    }
+    const DeviceFacts facts = ReadDeviceFacts(deviceGuid);
     const bool changes = m_bChangesOnly && !(facts.type == 15 && !facts.caps.bChangesDownload);
     TiXmlDocument doc;
     TiXmlElement* data = StartFrame(doc, changes ? "3002" : "3001");
@@ -348,15 +325,7 @@ bool CDoorAccessDownloadMgr::BuildFingerInfoElement(TiXmlElement* parent, const 
     if (!dm || !dm->GetDeviceInfo(device, facts.guid) || (device.iDeviceType != 102 && device.iDeviceType != 15) ||
         !dm->GetSubDevices(readers, facts.guid))
         return false;
-    TiXmlElement* targets = Add(info, "tgtDevs");
-    Set(targets, "total", static_cast<int>(readers.size()));
-    for (const CardReaderInfo& r : readers) {
-        TiXmlElement* t = Add(targets, "tgtDev");
-        Set(t, "model", 0);
-        Set(t, "deployId", r.iReaderNo);
-        Set(t, "pModel", 0);
-        Set(t, "pId", 0);
-    }
+    AddTargets(Add(info, "tgtDevs"), readers);
     TiXmlElement* fingers = Add(info, "fingers");
     Set(fingers, "total", static_cast<int>(m_vecBatchAdd.size() + m_vecBatchRemove.size()));
     if (m_bChangesOnly) {
@@ -391,6 +360,18 @@ bool CDoorAccessDownloadMgr::BuildFingerInfoElement(TiXmlElement* parent, const 
     return true;
 }
 
+void CDoorAccessDownloadMgr::AddTargets(TiXmlElement* parent, const std::vector<CardReaderInfo>& readers)
+{
+    Set(parent, "total", static_cast<int>(readers.size()));
+    for (const CardReaderInfo& r : readers) {
+        TiXmlElement* t = Add(parent, "tgtDev");
+        Set(t, "model", 0);
+        Set(t, "deployId", r.iReaderNo);
+        Set(t, "pModel", 0);
+        Set(t, "pId", 0);
+    }
+}
+
 int CDoorAccessDownloadMgr::BuildFaceInfoElement(TiXmlElement* parent, const DeviceFacts& facts)
 {
     TiXmlElement* info = Add(parent, "faceInfo");
@@ -404,28 +385,15 @@ int CDoorAccessDownloadMgr::BuildFaceInfoElement(TiXmlElement* parent, const Dev
     std::vector<CardReaderInfo> readers;
     if (!dm || !dm->GetDeviceInfo(device, facts.guid) || (device.iDeviceType != 102 && device.iDeviceType != 15))
         return 0;
-    TiXmlElement* targets = Add(info, "tgtDevs");
     if (device.iDeviceType == 15) {
-        Set(targets, "total", 1);
-        TiXmlElement* t = Add(targets, "tgtDev");
-        Set(t, "model", 0);
-        Set(t, "deployId", 1);
-        Set(t, "pModel", 0);
-        Set(t, "pId", 0);
-    } else {
-        if (!dm->GetSubDevices(readers, facts.guid)) {
-            info->RemoveChild(targets);
-            return 0;
-        }
-        Set(targets, "total", static_cast<int>(readers.size()));
-        for (const CardReaderInfo& r : readers) {
-            TiXmlElement* t = Add(targets, "tgtDev");
-            Set(t, "model", 0);
-            Set(t, "deployId", r.iReaderNo);
-            Set(t, "pModel", 0);
-            Set(t, "pId", 0);
-        }
+        // A door station is one target, deployment 1.
+        CardReaderInfo one;
+        one.iReaderNo = 1;
+        readers.push_back(one);
+    } else if (!dm->GetSubDevices(readers, facts.guid)) {
+        return 0;
     }
+    AddTargets(Add(info, "tgtDevs"), readers);
     TiXmlElement* faces = Add(info, "faces");
     Set(faces, "total", static_cast<int>(m_vecBatchAdd.size() + m_vecBatchRemove.size()));
     if (m_bChangesOnly) {
@@ -583,7 +551,7 @@ bool CDoorAccessDownloadMgr::DownloadCardAuthToDevice(const std::string& deviceG
     DeviceInfo info;
     if (!dm->GetDeviceInfo(info, deviceGuid))
         return false;
-    return SendTo(info.strDeviceGUID, Print(doc));
+    return SendDocument(info.strDeviceGUID, Print(doc));
 }
 
 } // namespace Doorward

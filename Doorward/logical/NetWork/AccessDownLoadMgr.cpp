@@ -40,38 +40,6 @@ constexpr int kPathMax = 260;
 
 
 
-struct DeviceKind {
-    int type = 102;
-    DeviceCapabilities caps;
-};
-
-DeviceKind KindOf(const std::string& deviceGuid)
-{
-    DeviceKind kind;
-    orvane::IAbstractZebDeviceManager* dm = CHostPointerHolder::Instance()->GetDeviceManager();
-    if (!dm)
-        return kind;
-    if (orvane::IAbstractZebDevice* device = dm->GetDevice(deviceGuid)) {
-        kind.type = device->GetDeviceType();
-        kind.caps = device->GetCapabilities();
-        dm->ReleaseDevice(device);
-    }
-    return kind;
-}
-
-bool SendTo(const std::string& deviceGuid, const std::string& text)
-{
-    if (deviceGuid.size() > 255)
-        return false;
-    Gantry::struGantryDevTarget target;
-    std::memset(&target, 0, sizeof(target));
-    std::memcpy(target.szDevId, deviceGuid.data(), deviceGuid.size());
-    return Gantry::Gantry_SetDevConfig(target, text.c_str()) == 0;
-}
-
-
-
-
 } // namespace
 
 const char* DownloadResultText(int code)
@@ -89,6 +57,42 @@ const char* DownloadResultText(int code)
     case kDownloadFaceFull: return "Device Face Data Full";
     default: return "";
     }
+}
+
+CDoorAccessDownloadMgr::DeviceFacts CDoorAccessDownloadMgr::ReadDeviceFacts(const std::string& deviceGuid)
+{
+    DeviceFacts facts;
+    facts.guid = deviceGuid;
+    orvane::IAbstractZebDeviceManager* dm = CHostPointerHolder::Instance()->GetDeviceManager();
+    if (!dm)
+        return facts;
+    if (orvane::IAbstractZebDevice* device = dm->GetDevice(deviceGuid)) {
+        facts.type = device->GetDeviceType();
+        facts.caps = device->GetCapabilities();
+        dm->ReleaseDevice(device);
+    }
+    return facts;
+}
+
+void CDoorAccessDownloadMgr::SetBatchCount(DeviceDownloadState& rec, int type, size_t items)
+{
+    if (type == 15) {
+        rec.iBatchCount = 1;
+        rec.bSingleBatch = true;
+    } else {
+        rec.iBatchCount = std::max<int>(1, static_cast<int>((items + kBatchSize - 1) / kBatchSize));
+    }
+}
+
+bool CDoorAccessDownloadMgr::SendDocument(const std::string& deviceGuid, const std::string& text)
+{
+    // The target holds at most 255 characters and its NUL; a longer GUID is not sent cut.
+    if (deviceGuid.size() > 255)
+        return false;
+    Gantry::struGantryDevTarget target;
+    std::memset(&target, 0, sizeof(target));
+    std::memcpy(target.szDevId, deviceGuid.data(), deviceGuid.size());
+    return Gantry::Gantry_SetDevConfig(target, text.c_str()) == 0;
 }
 
 CDoorAccessDownloadMgr::CDoorAccessDownloadMgr()
@@ -200,20 +204,14 @@ void CDoorAccessDownloadMgr::CollectGroupDownloadData(const std::vector<std::str
         CardLists removals, additions;
         std::vector<DeviceDownloadState> records;
         for (const std::string& deviceGuid : devices) {
-            const DeviceKind kind = KindOf(deviceGuid);
+            const DeviceFacts kind = ReadDeviceFacts(deviceGuid);
             const bool full = (kind.type == 15 && !kind.caps.bChangesDownload) ? true : !m_bChangesOnly;
             std::vector<CardStatusInfo> toAdd, toRemove;
             CardStatusTableSession::QueryCardStatusByDeviceGuidAndGroupGuid(groupGuid, deviceGuid, toAdd, toRemove,
                                                                             full);
             DeviceDownloadState rec;
             rec.strDeviceGUID = deviceGuid;
-            if (kind.type == 15) {
-                rec.iBatchCount = 1;
-                rec.bSingleBatch = true;
-            } else {
-                rec.iBatchCount = std::max<int>(1, static_cast<int>((toAdd.size() + toRemove.size() + kBatchSize - 1) /
-                                                                     kBatchSize));
-            }
+            SetBatchCount(rec, kind.type, toAdd.size() + toRemove.size());
             removals[deviceGuid] = std::move(toRemove);
             additions[deviceGuid] = std::move(toAdd);
             records.push_back(rec);
@@ -294,7 +292,7 @@ bool CDoorAccessDownloadMgr::StartGroupDownload(const std::vector<std::string>& 
         m_vecDevicePlan.clear();
     }
     for (const std::string& deviceGuid : deviceGuids) {
-        const DeviceKind kind = KindOf(deviceGuid);
+        const DeviceFacts kind = ReadDeviceFacts(deviceGuid);
         std::vector<CardStatusInfo> toAdd, toRemove;
         if (changesOnly && !(kind.type == 15 && !kind.caps.bChangesDownload)) {
             CardStatusTableSession::QueryCardStatusByDeviceGuid(groupGuids, deviceGuid, toAdd, toRemove);
@@ -315,13 +313,7 @@ bool CDoorAccessDownloadMgr::StartGroupDownload(const std::vector<std::string>& 
         }
         DeviceDownloadState rec;
         rec.strDeviceGUID = deviceGuid;
-        if (kind.type == 15) {
-            rec.iBatchCount = 1;
-            rec.bSingleBatch = true;
-        } else {
-            rec.iBatchCount =
-                std::max<int>(1, static_cast<int>((toAdd.size() + toRemove.size() + kBatchSize - 1) / kBatchSize));
-        }
+        SetBatchCount(rec, kind.type, toAdd.size() + toRemove.size());
         rec.bChangesDownload = kind.caps.bChangesDownload;
         std::lock_guard<std::recursive_mutex> lock(m_replyMutex);
         m_mapAddByDevice[deviceGuid] = std::move(toAdd);
@@ -395,7 +387,7 @@ bool CDoorAccessDownloadMgr::DownloadAccDev(const std::vector<std::string>& devi
                           "[CDoorAccessDownloadMgr::Download] Create Downloading XML SUCCESS: device %s, batch %d of "
                           "%d, additions %zu, removals %zu",
                           deviceGuid.c_str(), batch, rec.iBatchCount, m_vecBatchAdd.size(), m_vecBatchRemove.size());
-                if (!SendTo(deviceGuid, text))
+                if (!SendDocument(deviceGuid, text))
                     code = kDownloadDeviceOffline;
             }
             if (code != 0) {
@@ -446,7 +438,7 @@ bool CDoorAccessDownloadMgr::StopDownload(const std::string& deviceGuid)
     static const char kStop[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><table><head version=\"1.0\" "
                                 "charset=\"utf-8\"/><params configCmd=\"3003\"/></table>";
     static_assert(sizeof(kStop) - 1 == 116, "the stop document is 116 bytes");
-    return SendTo(deviceGuid, kStop);
+    return SendDocument(deviceGuid, kStop);
 }
 
 // ---- replies ----

@@ -2,6 +2,7 @@
 
 #include "Keel/Noncopyable.h"
 #include "Keel/Singleton.h"
+#include "Viewhub/DeviceRecords.h"
 #include "Viewhub/IBaseObserver.h"
 #include "logical/BaseManager.h"
 #include "logical/Database/CardStatusTableSession.h"
@@ -23,7 +24,6 @@
 #include <vector>
 
 class TiXmlElement;
-struct DeviceCapabilities;
 
 namespace Doorward {
 
@@ -139,8 +139,21 @@ protected:
 private:
     CDoorAccessDownloadMgr();
 
+public:
+    struct DeviceFacts {
+        std::string guid;
+        int type = 102;
+        DeviceCapabilities caps;
+    };
+
+private:
+
     using CardLists = std::map<std::string, std::vector<CardStatusInfo>>; // by device GUID
-    struct DeviceFacts;
+    // What the host says of a device: its type (102 when it does not know it) and capabilities.
+    static DeviceFacts ReadDeviceFacts(const std::string& deviceGuid);
+    // One batch for a door station, else ceil(items / 1,000), at least 1.
+    static void SetBatchCount(DeviceDownloadState& rec, int type, size_t items);
+    static bool SendDocument(const std::string& deviceGuid, const std::string& text);
 
     void NotifyDeviceProgress(const std::string& group, const std::string& device, int percent);
     void NotifyDeviceResult(const std::string& group, const std::string& device, int state, int code);
@@ -161,6 +174,7 @@ private:
     int BuildFaceElements(TiXmlElement* parent, const DeviceFacts& facts, int status);
     bool GetFacePictureFileName(const unsigned char* data, int size, const std::string& cardId, std::string& path);
     void AddFaceDataError(const std::string& deviceGuid, const CardStatusInfo& info);
+    void AddTargets(TiXmlElement* parent, const std::vector<CardReaderInfo>& readers);
     bool FillAuthAttributes(TiXmlElement* auth, const std::string& deviceGuid, const CRefPtr<CCard>& card,
                             const std::string& planIndex, const std::string& doorRight, bool withEmployeeNo);
 

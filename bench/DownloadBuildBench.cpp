@@ -74,7 +74,8 @@ struct World {
         for (int d = 0; d < kDevices; ++d) {
             Site::DeviceSpec dev = Site::MakeDevice(Guid('D', d), "Controller", "AccessController");
             Site::AddDoors(dev, 4);
-            dev.online = false; // nothing is sent: only the building is measured
+            dev.online = false;             // nothing is sent: only the building is measured
+            dev.caps.faceDownload = false; // cards with fingerprints, no faces
             spec.devices.push_back(dev);
         }
         Site::CSite::Instance().Load(spec);
@@ -131,6 +132,7 @@ struct World {
         Check(CardStatusTableSession::CommitTransaction(), "commit rows");
         // Plan once (every device is offline, so nothing is sent); the benchmarks rebuild the
         // documents from that plan.
+        // The plan's run also loads every person's fingerprints once, as any first download does.
         CDoorAccessDownloadMgr::Instance()->StartGroupDownload({group}, false, false);
     }
 };
@@ -244,8 +246,8 @@ void BareTinyXmlBuild(benchmark::State& state)
     state.counters["bytes_per_run"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BareTinyXmlBuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(ModuleBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareTinyXmlBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ModuleBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <condition_variable>
 #include <cstring>
@@ -231,10 +232,14 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     std::string note;
     switch (command) {
     case 3001:
-    case 3002:
-        if (!ApplyPermissionDocument(guid, command, doc, replies, note))
+    case 3002: {
+        const auto start = std::chrono::steady_clock::now();
+        const bool applied = ApplyPermissionDocument(guid, command, doc, replies, note);
+        site.AddApplyTime(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+        if (!applied)
             return Refuse(kNotUnderstood);
         break;
+    }
     case 3003:
         StopWaitingBatches(guid);
         note = "stop";

@@ -6,6 +6,7 @@
 #include "Site/XmlNode.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -135,6 +136,11 @@ public:
     int ReleaseHeldReplies(const std::string& guid, const std::vector<int>& order = {});
     int HeldReplyCount(const std::string& guid) const;
 
+    // Time the devices spent applying documents (parse excluded), for benchmarks that report
+    // the site's own cost apart.
+    void AddApplyTime(int64_t ns) { m_nApplyNs.fetch_add(ns); }
+    int64_t TakeApplyTime() { return m_nApplyNs.exchange(0); }
+
     IClock& Clock() const { return *m_pClock; }
     // Null puts the steady clock back. The clock must outlive its use.
     void SetClock(IClock* clock);
@@ -171,6 +177,7 @@ private:
     CSteadyClock m_steady;
     IClock* m_pClock;
     std::unique_ptr<CDispatcher> m_gantry;
+    std::atomic<int64_t> m_nApplyNs{0};
 };
 
 } // namespace Site

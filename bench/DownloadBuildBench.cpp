@@ -2,7 +2,7 @@
 // over 10 controllers (5,000 cards, five batches each), against a bare TinyXML build of the
 // same documents from records prepared beforehand. The module's side looks every card,
 // person, organisation and fingerprint up in its stores, as a download does.
-#include "EventBenchSupport.h"
+#include "DownloadBenchSupport.h"
 
 #include "HostPointerHolder.h"
 #include "Keel/MessageLoopForNotify.h"
@@ -41,18 +41,8 @@ namespace {
 constexpr int kCards = 50000;
 constexpr int kDevices = 10;
 
-std::string Guid(char kind, int n)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%c%07X-5E1A-4C8B-9B7A-%012X", kind, n, n);
-    return text;
-}
-
-void Check(bool ok, const char* what)
-{
-    if (!ok)
-        throw std::runtime_error(what);
-}
+using DoorwardBench::Check;
+using DoorwardBench::Guid;
 
 std::string FingerText(int n)
 {
@@ -63,30 +53,15 @@ std::string FingerText(int n)
 }
 
 struct World {
-    DoorwardBench::CBenchHome home;
-    std::unique_ptr<Viewhub::CSiteDeviceManager> devices;
-    std::unique_ptr<Viewhub::CGroupManager> groups;
+    DoorwardBench::CDownloadBenchSite site{kDevices, [](Site::DeviceSpec& dev) {
+                  dev.online = false;             // nothing is sent: only the building is measured
+                  dev.caps.faceDownload = false; // cards with fingerprints, no faces
+              }};
     std::string group;
 
     World()
     {
-        Site::SiteSpec spec;
-        for (int d = 0; d < kDevices; ++d) {
-            Site::DeviceSpec dev = Site::MakeDevice(Guid('D', d), "Controller", "AccessController");
-            Site::AddDoors(dev, 4);
-            dev.online = false;             // nothing is sent: only the building is measured
-            dev.caps.faceDownload = false; // cards with fingerprints, no faces
-            spec.devices.push_back(dev);
-        }
-        Site::CSite::Instance().Load(spec);
-        devices.reset(new Viewhub::CSiteDeviceManager);
-        groups.reset(new Viewhub::CGroupManager);
-        CHostPointerHolder::Instance()->SetDeviceManager(devices.get());
-        CHostPointerHolder::Instance()->SetGroupManager(static_cast<orvane::IGroupManager*>(groups.get()));
-
         CAccessControllerDBConn& conn = *CAccessControllerDBConn::Instance();
-        for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
-            Check(conn.Execute(decl.createSql), "schema");
         Check(conn.Begin(), "begin");
         for (int n = 0; n < kCards; ++n) {
             PersonelInfo p;

@@ -3,7 +3,7 @@
 // the last result handled and its notice delivered. The site's own cost of applying the
 // documents is reported apart (apply_ms); the rest is the module's planning, building, the
 // gateway's parse and the reply handling with its card-status writes.
-#include "EventBenchSupport.h"
+#include "DownloadBenchSupport.h"
 
 #include "HostPointerHolder.h"
 #include "Keel/MessageLoopForNotify.h"
@@ -39,18 +39,8 @@ namespace {
 constexpr int kPersons = 10000;
 constexpr int kDevices = 4;
 
-std::string Guid(char kind, int n)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%c%07X-5E1A-4C8B-9B7A-%012X", kind, n, n);
-    return text;
-}
-
-void Check(bool ok, const char* what)
-{
-    if (!ok)
-        throw std::runtime_error(what);
-}
+using DoorwardBench::Check;
+using DoorwardBench::Guid;
 
 // Counts group results, so a run is over when its group has its result.
 struct Finish : CDoorAccessDownloadMgrObserver {
@@ -63,29 +53,15 @@ struct Finish : CDoorAccessDownloadMgrObserver {
 };
 
 struct World {
-    DoorwardBench::CBenchHome home;
-    std::unique_ptr<Viewhub::CSiteDeviceManager> devices;
-    std::unique_ptr<Viewhub::CGroupManager> groups;
+    DoorwardBench::CDownloadBenchSite site{kDevices, [](Site::DeviceSpec& dev) {
+                  dev.caps.faceDownload = false;
+                  dev.caps.fingerDownload = false;
+              }};
     std::string group;
 
     World()
     {
-        Site::SiteSpec spec;
-        for (int d = 0; d < kDevices; ++d) {
-            Site::DeviceSpec dev = Site::MakeDevice(Guid('D', d), "Controller", "AccessController");
-            Site::AddDoors(dev, 4);
-            dev.caps.faceDownload = false;
-            dev.caps.fingerDownload = false;
-            spec.devices.push_back(dev);
-        }
-        Site::CSite::Instance().Load(spec);
-        devices.reset(new Viewhub::CSiteDeviceManager);
-        groups.reset(new Viewhub::CGroupManager);
-        CHostPointerHolder::Instance()->SetDeviceManager(devices.get());
-        CHostPointerHolder::Instance()->SetGroupManager(static_cast<orvane::IGroupManager*>(groups.get()));
         CAccessControllerDBConn& conn = *CAccessControllerDBConn::Instance();
-        for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
-            Check(conn.Execute(decl.createSql), "schema");
         Check(conn.Begin(), "begin");
         for (int p = 0; p < kPersons; ++p) {
             PersonelInfo info;

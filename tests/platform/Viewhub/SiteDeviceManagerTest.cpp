@@ -1,6 +1,7 @@
 #include "Site/Site.h"
 #include "Viewhub/HostNotifyThread.h"
 #include "Viewhub/SiteDeviceManager.h"
+#include "Viewhub/ZebDeviceEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,11 @@ TEST_F(SiteDeviceManagerTest, SiteChangesReachTheObserversOnTheHostThread)
     ASSERT_EQ(list.params.size(), 1u);
     EXPECT_EQ(list.params[0].nType, 0);
     EXPECT_EQ(list.params[0].strDeviceGUID, "dev-N");
+    // The pages see the kinds one up, under the registered type names.
+    EXPECT_EQ(Viewhub::CZebDeviceEvent(device.params[0]).GetType(), 3);
+    EXPECT_EQ(Viewhub::CZebDeviceManagerEvent(list.params[0]).GetType(), 1);
+    EXPECT_NE(QMetaType::type("Viewhub::CZebDeviceEvent"), 0);
+    EXPECT_NE(QMetaType::type("Viewhub::CZebDeviceManagerEvent"), 0);
     a->UnregisterObserver(&device);
     dm.UnregisterObserver(&list);
     dm.ReleaseDevice(a);

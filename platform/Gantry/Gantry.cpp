@@ -257,8 +257,15 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     }
     site.KeepDocument(guid, command, doc);
     site.KeepDocumentText(guid, command, xml);
+    bool goesOffline = false;
+    site.EditScript(guid, [&](Site::DeviceScript& s) {
+        if (s.goesOfflineAfter > 0 && --s.goesOfflineAfter == 0)
+            goesOffline = true;
+    });
     site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, note});
     QueueReplies(guid, replies);
+    if (goesOffline)
+        site.SetOnline(guid, false);
     return kOk;
 }
 

@@ -49,6 +49,7 @@ struct ItemError {
 // How a device answers, set by tests.
 struct DeviceScript {
     int refuseCode = 0;               // non-zero: every document is refused with this code
+    int goesOfflineAfter = -1;        // the device goes offline after taking this many documents
     bool dropReplies = false;         // accepted documents get no reply
     bool duplicateReplies = false;    // every reply is delivered twice
     bool holdReplies = false;         // replies wait for ReleaseHeldReplies

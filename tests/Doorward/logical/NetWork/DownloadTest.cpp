@@ -178,6 +178,35 @@ TEST_F(CDownloadTest, ADeviceFinishesOnlyWhenEveryBatchHasItsResult)
     ExpectGolden(Site().LastDocumentText("dev-A", 3002), m_group, "3002-later-batch.xml");
 }
 
+TEST_F(CDownloadTest, ADeviceThatGoesOfflineMidRunFailsItsLaterBatches)
+{
+    AddCard(1);
+    LoadStores({1});
+    AddRow(1, "dev-A");
+    ASSERT_TRUE(Doorward::CardStatusTableSession::BeginTransaction());
+    for (int n = 1000; n < 2000; ++n)
+        AddRow(n, "dev-A", 0x1, 0, 1);
+    ASSERT_TRUE(Doorward::CardStatusTableSession::CommitTransaction());
+    Site().EditScript("dev-A", [](Site::DeviceScript& d) {
+        d.goesOfflineAfter = 1;
+        d.holdReplies = true; // batch 1's result comes after batch 2 was refused
+    });
+    Mgr().StartGroupDownload({m_group}, true, false);
+    Settle();
+    EXPECT_EQ(Mgr().GetDevicePlan().at(0).iResultCode, 3);
+    Site().ReleaseHeldReplies("dev-A");
+    Settle();
+    const auto plan = Mgr().GetDevicePlan();
+    ASSERT_EQ(plan.at(0).iBatchCount, 2);
+    EXPECT_TRUE(plan.at(0).bFinished);
+    // Batch 1 (the removals) was taken, batch 2 refused: a card-part success after a failure.
+    EXPECT_EQ(plan.at(0).iState, 2);
+    EXPECT_EQ(CountRows("CardStatusTable", "RemoveFlag = 1"), 0);
+    EXPECT_EQ(RowStatus(1, "dev-A", "DownStatus"), 2);
+    ASSERT_EQ(m_notices.Of(2).size(), 1u);
+    EXPECT_EQ(m_notices.Of(2)[0].iState, 2);
+}
+
 TEST_F(CDownloadTest, RepliesThatTheRunDidNotSendAreDropped)
 {
     AddCard(1);
@@ -222,6 +251,7 @@ TEST_F(CDownloadTest, AStopAnswersTheWaitingBatchesAsFailed)
     Mgr().StartGroupDownload({m_group}, true, false);
     ASSERT_TRUE(Mgr().StopDownload("dev-A"));
     EXPECT_EQ(Site().LastDocumentText("dev-A", 3003).size(), 116u);
+    ExpectGolden(Site().LastDocumentText("dev-A", 3003), m_group, "3003-stop.xml");
     Site().ReleaseHeldReplies("dev-A");
     Settle();
     const auto plan = Mgr().GetDevicePlan();

@@ -49,7 +49,19 @@ public:
     void DestroyAppUI() override;
     orvane::IAbstractAppAccessControlUI* GetAppUI() override;
 
+    // Downloads the permissions of every access group (changes only), so that the host can
+    // show the road before the access-group pages exist. False when the module has not
+    // started or has no group. Progress and results come as SignalDownloadText lines, and
+    // SignalDownloadFinished once every group has its result.
+    Q_INVOKABLE bool DownloadAllGroups();
+
+signals:
+    void SignalDownloadText(const QString& text);
+    void SignalDownloadFinished();
+
 private:
+    class CDownloadLog;
+    void StopDownloadLog();
     // The start-up check and upgrade of the databases; false when the module cannot start.
     bool InitDatabase();
     // Takes the data folder and makes sure its key file and databases can be used; false with
@@ -70,6 +82,7 @@ private:
     bool m_bDatabaseOpen = false;
     // One module per data folder: held from the start of Init to the end of Uninit.
     Keel::CDataFolderLock m_folderLock;
+    CDownloadLog* m_pDownloadLog = nullptr;
 };
 
 } // namespace Doorward

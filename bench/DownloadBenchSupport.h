@@ -1,0 +1,63 @@
+#pragma once
+
+// Shared pieces of the permission-download benchmarks: numbered GUIDs, a simulated site of
+// controllers behind the host's managers, and the schema of a fresh database.
+
+#include "EventBenchSupport.h"
+
+#include "HostPointerHolder.h"
+#include "Site/Site.h"
+#include "Viewhub/DBSchema.h"
+#include "Viewhub/GroupManager.h"
+#include "Viewhub/SiteDeviceManager.h"
+#include "logical/Database/AccessControllerDBConn.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace DoorwardBench {
+
+inline std::string Guid(char kind, int n)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%c%07X-5E1A-4C8B-9B7A-%012X", kind, n, n);
+    return text;
+}
+
+inline void Check(bool ok, const char* what)
+{
+    if (!ok)
+        throw std::runtime_error(what);
+}
+
+// A data folder, controllers D0.. with four doors each (adjusted by tune), the host's device
+// and group managers handed to the module, and the tables of a fresh database.
+struct CDownloadBenchSite {
+    CBenchHome home;
+    std::unique_ptr<Viewhub::CSiteDeviceManager> devices;
+    std::unique_ptr<Viewhub::CGroupManager> groups;
+
+    CDownloadBenchSite(int controllers, const std::function<void(Site::DeviceSpec&)>& tune)
+    {
+        Site::SiteSpec spec;
+        for (int d = 0; d < controllers; ++d) {
+            Site::DeviceSpec dev = Site::MakeDevice(Guid('D', d), "Controller", "AccessController");
+            Site::AddDoors(dev, 4);
+            tune(dev);
+            spec.devices.push_back(dev);
+        }
+        Site::CSite::Instance().Load(spec);
+        devices.reset(new Viewhub::CSiteDeviceManager);
+        groups.reset(new Viewhub::CGroupManager);
+        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(devices.get());
+        Doorward::CHostPointerHolder::Instance()->SetGroupManager(static_cast<orvane::IGroupManager*>(groups.get()));
+        Doorward::CAccessControllerDBConn& conn = *Doorward::CAccessControllerDBConn::Instance();
+        for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
+            Check(conn.Execute(decl.createSql), "schema");
+    }
+};
+
+} // namespace DoorwardBench

@@ -1,0 +1,112 @@
+#include "ToolkitFixture.h"
+
+#include "TesselGUIToolkit/HeaderView.h"
+#include "TesselGUIToolkit/TabScene.h"
+#include "TesselGUIToolkit/TableWidget.h"
+#include "TesselGUIToolkit/TreeViewItem.h"
+#include "TesselGUIToolkit/TreeViewModel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace TesselGUIToolkit;
+
+TEST_F(ToolkitTest, TabSceneReportsEveryChangeAndKeepsOrderAndData)
+{
+    CTabScene scene(nullptr, false);
+    QSignalSpy spy(&scene, &CTabScene::SignalCurrentChanged);
+    scene.InsertTab(0, QIcon(), QStringLiteral("B"), QStringList{QStringLiteral("b")}, true);
+    scene.InsertTab(0, QIcon(), QStringLiteral("A"), QStringList{QStringLiteral("a")}, true);
+    scene.InsertTab(2, QIcon(), QStringLiteral("C"), QVariant(), true);
+    EXPECT_EQ(scene.Count(), 3);
+    EXPECT_EQ(scene.TabData(0).toStringList().value(0), QStringLiteral("a"));
+    EXPECT_EQ(scene.TabData(1).toStringList().value(0), QStringLiteral("b"));
+    EXPECT_FALSE(scene.TabData(2).isValid());
+    EXPECT_FALSE(scene.TabData(3).isValid());
+    EXPECT_EQ(scene.CurrentIndex(), -1);
+    scene.SetCurrentIndex(1);
+    scene.SetCurrentIndex(1); // no change, no report
+    scene.SetCurrentIndex(0);
+    scene.SetCurrentIndex(9); // out of range
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(spy.at(1).at(0).toInt(), 0);
+    EXPECT_EQ(scene.CurrentIndex(), 0);
+}
+
+TEST_F(ToolkitTest, TreeViewModelKeepsHeaderRolesAndReportsCheckChanges)
+{
+    CTreeViewModel model;
+    model.SetColumnCount(3);
+    const int roles[] = {Qt::DisplayRole, Qt::DecorationRole, Qt::TextAlignmentRole, Qt::CheckStateRole, 386, 387, 388};
+    for (int role : roles)
+        EXPECT_TRUE(model.setHeaderData(1, Qt::Horizontal, role * 10, role));
+    for (int role : roles)
+        EXPECT_EQ(model.headerData(1, Qt::Horizontal, role).toInt(), role * 10) << role;
+    EXPECT_FALSE(model.headerData(0, Qt::Horizontal, 388).isValid());
+
+    auto* item = new CTreeViewItem;
+    item->SetText(0, QStringLiteral("row"));
+    auto* child = new CTreeViewItem;
+    child->SetText(0, QStringLiteral("child"));
+    item->AppendChild(child);
+    ASSERT_TRUE(model.insertRow(model.rowCount(), item));
+    const QModelIndex row = model.index(0, 0);
+    EXPECT_EQ(model.GetItem(row), item);
+    EXPECT_EQ(model.index(0, 0, row).data().toString(), QStringLiteral("child"));
+    EXPECT_EQ(model.parent(model.index(0, 0, row)), row);
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    EXPECT_TRUE(model.setData(row, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(row.data(Qt::CheckStateRole).toInt(), 2);
+    item->SetData(0, Qt::CheckStateRole, 0); // through the item, too
+    EXPECT_EQ(changed.count(), 2);
+
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.Clear();
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(ToolkitTest, HeaderCheckBoxChecksEveryRowUnlessSwitchedOff)
+{
+    CTableWidget table;
+    table.SetHeaderLabels({QStringLiteral("Name"), QStringLiteral("Kind")});
+    for (int i = 0; i < 3; ++i)
+        table.AddBottomLevelItem()->SetText(0, QString::number(i));
+    table.SetHeaderCheckable(0, true);
+    table.resize(300, 200);
+    table.show();
+    CHeaderView* header = qobject_cast<CHeaderView*>(table.header());
+    ASSERT_NE(header, nullptr);
+    QSignalSpy clicked(header, &CHeaderView::SignalHeadClicked);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, header->CheckBoxRect(0).center());
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).value<Qt::CheckState>(), Qt::Checked);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(table.GetIndex(r, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked) << r;
+
+    header->SetAutoCheckEnabled(false);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, header->CheckBoxRect(0).center());
+    EXPECT_EQ(header->GetCheckState(0), Qt::Unchecked);
+    EXPECT_EQ(table.GetIndex(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+TEST_F(ToolkitTest, TableWidgetRowsAndCellWidgets)
+{
+    CTableWidget table;
+    table.SetColumnCount(2);
+    table.AddBottomLevelItem();
+    table.AddBottomLevelItem();
+    table.SetText(1, 1, QStringLiteral("b"));
+    table.SetUserDefineData(1, 0, QStringLiteral("guid"), 847);
+    auto* widget = new QWidget;
+    table.SetItemWidget(0, 1, widget);
+    EXPECT_EQ(table.GetItemWidget(0, 1), widget);
+    EXPECT_EQ(table.GetItemWidget(1, 1), nullptr);
+    table.RemoveItem(0);
+    EXPECT_EQ(table.GetRowCount(), 1);
+    EXPECT_EQ(table.GetIndex(0, 1).data().toString(), QStringLiteral("b"));
+    EXPECT_EQ(table.GetUserDefineData(0, 0, 847).toString(), QStringLiteral("guid"));
+    EXPECT_EQ(table.GetItemFromIndex(table.GetIndex(0, 1)), table.GetItemFromIndex(table.GetIndex(0, 0)));
+}

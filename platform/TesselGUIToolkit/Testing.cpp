@@ -56,14 +56,15 @@ struct SingletonEntry {
 
 std::recursive_mutex& SingletonMutex()
 {
-    static std::recursive_mutex m;
-    return m;
+    static auto* m = new std::recursive_mutex;
+    return *m;
 }
 
+// Never destroyed: its instances last until the process ends, and stay reachable to the end.
 std::map<std::string, SingletonEntry>& Singletons()
 {
-    static std::map<std::string, SingletonEntry> s;
-    return s;
+    static auto* s = new std::map<std::string, SingletonEntry>;
+    return *s;
 }
 
 } // namespace

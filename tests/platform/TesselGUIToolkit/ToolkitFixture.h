@@ -4,17 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "GuiTestMode.h"
+
 // Every toolkit test runs in test mode with a watchdog, and any failure the toolkit reports
 // (an unscripted question, a modal left open) fails the test.
 class ToolkitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        namespace T = TesselGUIToolkit::Testing;
-        T::Reset();
-        T::SetTestMode(true);
-        T::SetModalWatchdogMs(5000);
-        T::SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+        DoorwardTest::StartGuiTestMode();
     }
     void TearDown() override
     {

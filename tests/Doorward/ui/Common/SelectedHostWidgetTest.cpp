@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GuiTestMode.h"
+
 #include <map>
 
 using Doorward::CSelectedHostWidget;
@@ -42,9 +44,7 @@ class SelectedHostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        T::Reset();
-        T::SetTestMode(true);
-        T::SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+        DoorwardTest::StartGuiTestMode();
         for (const char* g : {"g5", "g3", "g1", "g4", "g2"})
             m_devices.names[g] = std::string("Controller ") + g;
         Keel::CSingleton<Doorward::CHostPointerHolder>::Instance()->SetDeviceManager(&m_devices);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GuiTestMode.h"
+
 #include <memory>
 
 using namespace Doorward;
@@ -65,10 +67,7 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        T::Reset();
-        T::SetTestMode(true);
-        T::SetModalWatchdogMs(5000);
-        T::SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+        DoorwardTest::StartGuiTestMode();
         m_controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
         std::vector<CFrameManager::FrameFactory> factories;
         for (const char* name : kPageNames) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GuiTestMode.h"
+
 #include <thread>
 
 using namespace Doorward;
@@ -20,10 +22,7 @@ class WaitingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        T::Reset();
-        T::SetTestMode(true);
-        T::SetModalWatchdogMs(5000);
-        T::SetFailureHandler([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+        DoorwardTest::StartGuiTestMode();
     }
     void TearDown() override { T::Reset(); }
 };

@@ -1,4 +1,6 @@
 #include "TesselGUIToolkit/AbstractItemView.h"
+#include "TesselGUIToolkit/TableView.h"
+#include "TesselGUIToolkit/TreeView.h"
 
 #include "TesselGUIToolkit/HeaderView.h"
 

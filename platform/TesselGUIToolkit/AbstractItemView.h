@@ -46,23 +46,4 @@ private:
     bool m_bGridLine = false;
 };
 
-// A tree view.
-class CTreeView : public CAbstractItemView {
-    Q_OBJECT
-
-public:
-    explicit CTreeView(QWidget* parent = nullptr);
-    void ExpandAll(const QModelIndex& index);
-    void CollapseAll(const QModelIndex& index);
-    void SetColumnResizeToContents(int column);
-};
-
-// A flat list view (no decoration of the root).
-class CTableView : public CAbstractItemView {
-    Q_OBJECT
-
-public:
-    explicit CTableView(QWidget* parent = nullptr);
-};
-
 } // namespace TesselGUIToolkit

@@ -1,4 +1,6 @@
 #include "TesselGUIToolkit/FilterLineEdit.h"
+#include "TesselGUIToolkit/LocationViewWidget.h"
+#include "TesselGUIToolkit/SearchLineEdit.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,4 +1,6 @@
 #include "TesselGUIToolkit/SortFilterModel.h"
+#include "TesselGUIToolkit/MutilColumnFilterProxyModel.h"
+#include "TesselGUIToolkit/SecondarySortFilterModel.h"
 
 namespace TesselGUIToolkit {
 

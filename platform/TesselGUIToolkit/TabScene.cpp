@@ -20,14 +20,14 @@ CTabScene::~CTabScene() = default;
 
 int CTabScene::InsertTab(int index, const QIcon& icon, const QString& title, const QVariant& data, bool closable)
 {
-    if (index < 0 || index > m_vecTabs.size())
-        index = m_vecTabs.size();
+    if (index < 0 || index > TabCount())
+        index = TabCount();
     Tab tab;
     tab.icon = icon;
     tab.title = title;
     tab.data = data;
     tab.closeVisible = closable;
-    m_vecTabs.insert(index, tab);
+    m_vecTabs.insert(m_vecTabs.begin() + index, tab);
     if (m_iCurrent >= index)
         ++m_iCurrent;
     Relayout();
@@ -36,36 +36,36 @@ int CTabScene::InsertTab(int index, const QIcon& icon, const QString& title, con
 
 void CTabScene::SetCloseBtnVisiable(int index, bool visible)
 {
-    if (index >= 0 && index < m_vecTabs.size())
-        m_vecTabs[index].closeVisible = visible;
+    if (index >= 0 && index < TabCount())
+        m_vecTabs[static_cast<size_t>(index)].closeVisible = visible;
 }
 
 bool CTabScene::IsCloseBtnVisible(int index) const
 {
-    return index >= 0 && index < m_vecTabs.size() && m_vecTabs[index].closeVisible;
+    return index >= 0 && index < TabCount() && m_vecTabs[static_cast<size_t>(index)].closeVisible;
 }
 
 void CTabScene::SetTabToolTip(int index, const QString& tip)
 {
-    if (index < 0 || index >= m_vecTabs.size())
+    if (index < 0 || index >= TabCount())
         return;
-    m_vecTabs[index].toolTip = tip;
+    m_vecTabs[static_cast<size_t>(index)].toolTip = tip;
     Relayout();
 }
 
 QString CTabScene::TabToolTip(int index) const
 {
-    return index >= 0 && index < m_vecTabs.size() ? m_vecTabs[index].toolTip : QString();
+    return index >= 0 && index < TabCount() ? m_vecTabs[static_cast<size_t>(index)].toolTip : QString();
 }
 
 QString CTabScene::TabText(int index) const
 {
-    return index >= 0 && index < m_vecTabs.size() ? m_vecTabs[index].title : QString();
+    return index >= 0 && index < TabCount() ? m_vecTabs[static_cast<size_t>(index)].title : QString();
 }
 
 void CTabScene::SetCurrentIndex(int index)
 {
-    if (index < 0 || index >= m_vecTabs.size() || index == m_iCurrent)
+    if (index < 0 || index >= TabCount() || index == m_iCurrent)
         return;
     m_iCurrent = index;
     Relayout();
@@ -79,12 +79,12 @@ int CTabScene::CurrentIndex() const
 
 int CTabScene::Count() const
 {
-    return m_vecTabs.size();
+    return TabCount();
 }
 
 QVariant CTabScene::TabData(int index) const
 {
-    return index >= 0 && index < m_vecTabs.size() ? m_vecTabs[index].data : QVariant();
+    return index >= 0 && index < TabCount() ? m_vecTabs[static_cast<size_t>(index)].data : QVariant();
 }
 
 QRectF CTabScene::TabRect(int index) const
@@ -96,7 +96,7 @@ QRectF CTabScene::TabRect(int index) const
 
 void CTabScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    for (int i = 0; i < m_vecTabs.size(); ++i) {
+    for (int i = 0; i < TabCount(); ++i) {
         if (TabRect(i).contains(event->scenePos())) {
             SetCurrentIndex(i);
             event->accept();
@@ -109,23 +109,23 @@ void CTabScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
 void CTabScene::Relayout()
 {
     clear();
-    for (int i = 0; i < m_vecTabs.size(); ++i) {
+    for (int i = 0; i < TabCount(); ++i) {
         const QRectF rect = TabRect(i);
         auto* back = addRect(rect, QPen(Qt::NoPen), i == m_iCurrent ? QBrush(QColor(0, 0, 0, 60)) : QBrush(Qt::NoBrush));
-        back->setToolTip(m_vecTabs[i].toolTip);
-        const QPixmap pix = m_vecTabs[i].icon.pixmap(24, 24);
+        back->setToolTip(m_vecTabs[static_cast<size_t>(i)].toolTip);
+        const QPixmap pix = m_vecTabs[static_cast<size_t>(i)].icon.pixmap(24, 24);
         if (!pix.isNull()) {
             auto* icon = addPixmap(pix);
             icon->setPos(rect.center() - QPointF(pix.width() / 2.0, pix.height() / 2.0));
-            icon->setToolTip(m_vecTabs[i].toolTip);
+            icon->setToolTip(m_vecTabs[static_cast<size_t>(i)].toolTip);
         } else if (m_nShowTitle) {
-            auto* text = addSimpleText(m_vecTabs[i].title.left(2));
+            auto* text = addSimpleText(m_vecTabs[static_cast<size_t>(i)].title.left(2));
             text->setBrush(Qt::white);
             text->setPos(rect.center() - text->boundingRect().center());
-            text->setToolTip(m_vecTabs[i].toolTip);
+            text->setToolTip(m_vecTabs[static_cast<size_t>(i)].toolTip);
         }
     }
-    setSceneRect(0, 0, kTabSize, qMax<qreal>(kTabSize, m_vecTabs.size() * kTabSize));
+    setSceneRect(0, 0, kTabSize, qMax<qreal>(kTabSize, TabCount() * kTabSize));
 }
 
 } // namespace TesselGUIToolkit

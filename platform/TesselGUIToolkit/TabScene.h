@@ -3,7 +3,7 @@
 #include <QGraphicsScene>
 #include <QIcon>
 #include <QVariant>
-#include <QVector>
+#include <vector>
 
 namespace TesselGUIToolkit {
 
@@ -51,7 +51,8 @@ private:
     };
     void Relayout();
 
-    QVector<Tab> m_vecTabs;
+    std::vector<Tab> m_vecTabs;
+    int TabCount() const { return static_cast<int>(m_vecTabs.size()); }
     int m_iCurrent = -1;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TesselGUIToolkit/AbstractItemView.h"
+#include "TesselGUIToolkit/TableView.h"
 
 #include <QMap>
 #include <QPointer>

@@ -1,4 +1,6 @@
 #include "TesselGUIToolkit/ValidateLineEdit.h"
+#include "TesselGUIToolkit/PasswordLineEdit.h"
+#include "TesselGUIToolkit/ValidateLineEditCSVEx.h"
 
 #include "TesselGUIToolkit/ToolTip.h"
 

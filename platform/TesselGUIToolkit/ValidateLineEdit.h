@@ -24,28 +24,4 @@ private:
     QString m_strMessage;
 };
 
-// The same, used with a validator set through setValidator.
-class CValidateLineEditEx : public CValidateLineEdit {
-    Q_OBJECT
-
-public:
-    using CValidateLineEdit::CValidateLineEdit;
-};
-
-// A line edit for a field of a CSV line: refuses "," and line feeds.
-class CValidateLineEditCSVEx : public CValidateLineEdit {
-    Q_OBJECT
-
-public:
-    explicit CValidateLineEditCSVEx(QWidget* parent = nullptr);
-};
-
-// A password field.
-class CPasswordLineEdit : public CLineEdit {
-    Q_OBJECT
-
-public:
-    explicit CPasswordLineEdit(QWidget* parent = nullptr);
-};
-
 } // namespace TesselGUIToolkit

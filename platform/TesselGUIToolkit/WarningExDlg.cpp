@@ -1,4 +1,5 @@
 #include "TesselGUIToolkit/WarningExDlg.h"
+#include "TesselGUIToolkit/TagEditDialog.h"
 
 #include "TesselGUIToolkit/CodeConvert.h"
 

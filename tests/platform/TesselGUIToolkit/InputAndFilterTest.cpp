@@ -1,12 +1,13 @@
 #include "ToolkitFixture.h"
 
-#include "TesselGUIToolkit/AbstractItemView.h"
+#include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/DataObjectMapper.h"
-#include "TesselGUIToolkit/FilterLineEdit.h"
+#include "TesselGUIToolkit/LocationViewWidget.h"
 #include "TesselGUIToolkit/RegExpValidator.h"
-#include "TesselGUIToolkit/SortFilterModel.h"
+#include "TesselGUIToolkit/MutilColumnFilterProxyModel.h"
+#include "TesselGUIToolkit/SecondarySortFilterModelEx.h"
 #include "TesselGUIToolkit/TextEdit.h"
-#include "TesselGUIToolkit/WarningExDlg.h"
+#include "TesselGUIToolkit/TagEditDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

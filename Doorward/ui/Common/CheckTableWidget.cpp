@@ -1,4 +1,5 @@
 #include "ui/Common/CheckTableWidget.h"
+#include "ui/Common/CheckTableWidgetEx.h"
 
 #include "TesselGUIToolkit/HeaderView.h"
 #include "TesselGUIToolkit/UiSingleton.h"

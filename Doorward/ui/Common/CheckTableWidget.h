@@ -25,13 +25,4 @@ private:
     int m_iMaxCheckNum = -1;
 };
 
-// The two-column form used by the card issuing frame.
-class CCheckTableWidgetEx : public CCheckTableWidget {
-    Q_OBJECT
-
-public:
-    explicit CCheckTableWidgetEx(QWidget* parent = nullptr);
-    ~CCheckTableWidgetEx() override;
-};
-
 } // namespace Doorward

@@ -2,6 +2,8 @@
 
 #include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/DataObjectMapper.h"
+#include "TesselGUIToolkit/MultilevelComboBox.h"
+#include "TesselGUIToolkit/VolumeButton.h"
 #include "TesselGUIToolkit/LocationViewWidget.h"
 #include "TesselGUIToolkit/RegExpValidator.h"
 #include "TesselGUIToolkit/MutilColumnFilterProxyModel.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStandardItemModel>
 #include <QTextCodec>
 
@@ -185,4 +188,37 @@ TEST_F(ToolkitTest, TagDialogRefusesABadNameAndReportsAGoodOne)
     ASSERT_EQ(saved.count(), 1);
     EXPECT_EQ(saved.at(0).at(0).toString(), QStringLiteral("2026-12-28 10:00:00"));
     EXPECT_EQ(saved.at(0).at(1).toString(), QStringLiteral("Visitor"));
+}
+
+TEST_F(ToolkitTest, MultilevelComboSelectsAtAnyLevel)
+{
+    QStandardItemModel model;
+    auto* org = new QStandardItem(QStringLiteral("Head office"));
+    org->appendRow(new QStandardItem(QStringLiteral("Sales")));
+    org->appendRow(new QStandardItem(QStringLiteral("Works")));
+    model.appendRow(org);
+    CMultilevelComboBox combo;
+    combo.SetModel(&model);
+    QSignalSpy changed(&combo, &CMultilevelComboBox::SignalCurrentIndexChanged);
+    const QModelIndex works = model.index(1, 0, model.index(0, 0));
+    combo.SetCurrentIndex(works);
+    combo.SetCurrentIndex(works); // no change, no report
+    EXPECT_EQ(combo.GetCurrentIndex(), works);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Works"));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(ToolkitTest, VolumeButtonShowsAValueAndReportsChanges)
+{
+    CVolumeButton button;
+    QSignalSpy changed(&button, &CVolumeButton::SignalVolumeChanged);
+    {
+        const QSignalBlocker blocker(&button);
+        button.SetVolumeValue(40);
+    }
+    EXPECT_EQ(button.GetVolumeValue(), 40);
+    EXPECT_EQ(changed.count(), 0);
+    button.GetSlider()->setValue(70);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 70);
 }

@@ -1,4 +1,4 @@
-#include "ui/Common/CheckTableWidget.h"
+#include "ui/Common/CheckTableWidgetEx.h"
 
 #include "TesselGUIToolkit/HeaderView.h"
 #include "TesselGUIToolkit/Testing.h"

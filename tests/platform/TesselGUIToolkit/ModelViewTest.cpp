@@ -1,5 +1,6 @@
 #include "ToolkitFixture.h"
 
+#include "TesselGUIToolkit/CombinationModel.h"
 #include "TesselGUIToolkit/HeaderView.h"
 #include "TesselGUIToolkit/TabScene.h"
 #include "TesselGUIToolkit/TableWidget.h"
@@ -7,6 +8,7 @@
 #include "TesselGUIToolkit/TreeViewModel.h"
 
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 using namespace TesselGUIToolkit;
@@ -109,4 +111,62 @@ TEST_F(ToolkitTest, TableWidgetRowsAndCellWidgets)
     EXPECT_EQ(table.GetIndex(0, 1).data().toString(), QStringLiteral("b"));
     EXPECT_EQ(table.GetUserDefineData(0, 0, 847).toString(), QStringLiteral("guid"));
     EXPECT_EQ(table.GetItemFromIndex(table.GetIndex(0, 1)), table.GetItemFromIndex(table.GetIndex(0, 0)));
+}
+
+TEST_F(ToolkitTest, CombinationModelConcatenatesAndForwardsSubModelChanges)
+{
+    CCombination_Model combination;
+    combination.appendRow(new QStandardItem(QStringLiteral("own")));
+    auto* devices = new QStandardItemModel;
+    auto* controller = new QStandardItem(QStringLiteral("Controller 1"));
+    controller->appendRow(new QStandardItem(QStringLiteral("Door 1")));
+    controller->child(0)->setCheckable(true);
+    controller->child(0)->setCheckState(Qt::Unchecked);
+    devices->appendRow(controller);
+    auto* readers = new QStandardItemModel;
+    readers->appendRow(new QStandardItem(QStringLiteral("Reader 1")));
+    combination.AddModel(devices);
+    combination.AddModel(readers);
+
+    ASSERT_EQ(combination.rowCount(), 3);
+    EXPECT_EQ(combination.GetModelCount(), 3);
+    EXPECT_EQ(combination.index(0, 0).data().toString(), QStringLiteral("own"));
+    const QModelIndex ctrl = combination.index(1, 0);
+    EXPECT_EQ(ctrl.data().toString(), QStringLiteral("Controller 1"));
+    EXPECT_EQ(combination.index(2, 0).data().toString(), QStringLiteral("Reader 1"));
+    ASSERT_EQ(combination.rowCount(ctrl), 1);
+    const QModelIndex door = combination.index(0, 0, ctrl);
+    EXPECT_EQ(door.data().toString(), QStringLiteral("Door 1"));
+    EXPECT_EQ(combination.parent(door), ctrl);
+    EXPECT_EQ(combination.MapToSubModel(door).model(), devices);
+    EXPECT_EQ(combination.MapFromSubModel(devices->index(0, 0, devices->index(0, 0))), door);
+
+    // A check state set through the combination lands in the sub-model and comes back as a
+    // change of the combination.
+    QSignalSpy changed(&combination, &QAbstractItemModel::dataChanged);
+    EXPECT_TRUE(combination.setData(door, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(controller->child(0)->checkState(), Qt::Checked);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>(), door);
+
+    QSignalSpy inserted(&combination, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&combination, &QAbstractItemModel::rowsRemoved);
+    readers->appendRow(new QStandardItem(QStringLiteral("Reader 2")));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 3);
+    EXPECT_EQ(combination.index(3, 0).data().toString(), QStringLiteral("Reader 2"));
+    devices->removeRow(0);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(combination.index(1, 0).data().toString(), QStringLiteral("Reader 1"));
+
+    QList<QAbstractItemModel*> models;
+    combination.GetAllModels(models);
+    EXPECT_EQ(models, (QList<QAbstractItemModel*>{devices, readers}));
+    combination.RemoveModel(readers);
+    EXPECT_EQ(combination.rowCount(), 1);
+    delete readers;
+    combination.DeleteAllModels();
+    combination.GetAllModels(models);
+    EXPECT_TRUE(models.isEmpty());
 }

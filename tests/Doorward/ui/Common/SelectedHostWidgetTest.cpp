@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeDeviceList.h"
 #include "GuiTestMode.h"
 
 #include <map>
@@ -25,35 +26,15 @@ namespace T = TesselGUIToolkit::Testing;
 
 namespace {
 
-// The host's device list, reduced to the lookup the panel makes.
-class FakeDevices : public orvane::IAbstractZebDeviceManager, public orvane::IDeviceInfoQuery {
-public:
-    std::map<std::string, std::string> names;
-    bool GetDeviceInfo(const std::string& guid, orvane::DeviceInfo& info) override
-    {
-        auto it = names.find(guid);
-        if (it == names.end())
-            return false;
-        info.strGuid = guid;
-        info.strName = it->second;
-        return true;
-    }
-};
-
 class SelectedHostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         DoorwardTest::StartGuiTestMode();
         for (const char* g : {"g5", "g3", "g1", "g4", "g2"})
-            m_devices.names[g] = std::string("Controller ") + g;
-        Keel::CSingleton<Doorward::CHostPointerHolder>::Instance()->SetDeviceManager(&m_devices);
+            m_devices.Add(g, std::string("Controller ") + g);
     }
-    void TearDown() override
-    {
-        Keel::CSingleton<Doorward::CHostPointerHolder>::Instance()->SetDeviceManager(nullptr);
-        T::Reset();
-    }
+    void TearDown() override { T::Reset(); }
     static QString Label(CSelectedHostWidget& w)
     {
         return w.findChild<TesselGUIToolkit::CLabel*>(QStringLiteral("m_pSelectNumLabel"))->text();
@@ -71,7 +52,7 @@ protected:
         return QPoint(col, row);
     }
 
-    FakeDevices m_devices;
+    DoorwardTest::CFakeDeviceList m_devices;
     QStandardItemModel m_model;
     const std::vector<std::string> m_five{"g5", "g3", "g1", "g4", "g2"};
 };

@@ -2,11 +2,14 @@
 
 #include "TesselGUIToolkit/CombinationModel.h"
 #include "TesselGUIToolkit/HeaderView.h"
+#include "TesselGUIToolkit/MultiPageTableView.h"
+#include "TesselGUIToolkit/TableView.h"
 #include "TesselGUIToolkit/TabScene.h"
 #include "TesselGUIToolkit/TableWidget.h"
 #include "TesselGUIToolkit/TreeViewItem.h"
 #include "TesselGUIToolkit/TreeViewModel.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -169,4 +172,45 @@ TEST_F(ToolkitTest, CombinationModelConcatenatesAndForwardsSubModelChanges)
     combination.DeleteAllModels();
     combination.GetAllModels(models);
     EXPECT_TRUE(models.isEmpty());
+}
+
+TEST_F(ToolkitTest, MultiPageTableSortsAllRowsBeforePaging)
+{
+    QStandardItemModel model;
+    for (int i = 0; i < 5; ++i) {
+        auto* item = new QStandardItem(QStringLiteral("r%1").arg(i));
+        item->setData(4 - i, Qt::UserRole); // the reverse order under role 256
+        model.appendRow(item);
+    }
+    CMultiPageTableView table;
+    table.m_nRowsPerPage = 2;
+    table.SetModel(&model);
+    table.SetSortingEnabled(true, 256);
+    EXPECT_EQ(table.GetPageCount(), 3);
+    QAbstractItemModel* shown = table.GetTableView()->model();
+    EXPECT_EQ(shown->rowCount(), 2);
+    EXPECT_EQ(shown->index(0, 0).data().toString(), QStringLiteral("r0"));
+
+    table.resize(300, 200);
+    table.show();
+    QSignalSpy header(&table, &CMultiPageTableView::SignalTableHeaderClicked);
+    QHeaderView* head = table.GetTableView()->header();
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
+    ASSERT_EQ(header.count(), 1);
+    const QString first = shown->index(0, 0).data().toString();
+    // Sorted by role 256 over all rows: page 1 starts with r4 (ascending) or r0 (descending).
+    EXPECT_TRUE(first == QStringLiteral("r4") || first == QStringLiteral("r0")) << first.toStdString();
+    const bool ascending = first == QStringLiteral("r4");
+    table.SetCurrentPage(3);
+    ASSERT_EQ(shown->rowCount(), 1);
+    EXPECT_EQ(shown->index(0, 0).data().toString(), ascending ? QStringLiteral("r0") : QStringLiteral("r4"));
+    const QModelIndex source = table.MapToSourceIndex(shown->index(0, 0));
+    EXPECT_EQ(source.model(), &model);
+    EXPECT_EQ(source.data().toString(), shown->index(0, 0).data().toString());
+
+    model.removeRows(0, 3);
+    table.UpdatePage();
+    EXPECT_EQ(table.GetPageCount(), 1);
+    EXPECT_EQ(table.GetCurrentPage(), 1);
+    EXPECT_EQ(shown->rowCount(), 2);
 }

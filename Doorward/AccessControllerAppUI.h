@@ -4,16 +4,19 @@
 
 namespace Doorward {
 
-// The module's user interface as the host sees it. It owns the main frame and the two
-// first-use guides; until the shell's pages exist it has no main frame, and every request
-// that needs one gets the answer for "no main frame".
+class CAccessControllerMainFrame;
+
+// The module's user interface as the host sees it: it owns the main frame (styled with the
+// module's style sheet from the host's resources) and the two first-use guides. The guides come
+// with the access-group and person pages; until then there is none, and guide requests are
+// answered as for a guide that does not exist.
 class CAccessControllerAppUI : public orvane::IAbstractAppAccessControlUI, public orvane::IEmbedWidget {
 public:
-    CAccessControllerAppUI() = default;
-    ~CAccessControllerAppUI() override = default;
+    CAccessControllerAppUI();
+    ~CAccessControllerAppUI() override;
 
     // orvane::IAbstractAppUI
-    orvane::IAbstractWidget* GetMainWidget() override { return nullptr; }
+    orvane::IAbstractWidget* GetMainWidget() override;
     int ReservedSlot2(void*) override { return 0; }
     QString GetName() override { return QString(); }
     QPixmap GetIcon() override { return QPixmap(); }
@@ -21,18 +24,27 @@ public:
     void ReservedSlot6() override {}
 
     // orvane::IAbstractAppAccessControlUI
-    QDialog* GetAddPersonGuide() override { return nullptr; }
-    QDialog* GetAccessGroupGuide() override { return nullptr; }
-    bool QueryGuide(int) override { return false; }
+    QDialog* GetAddPersonGuide() override;
+    QDialog* GetAccessGroupGuide() override;
+    bool QueryGuide(int kind) override;
     bool ReservedSlot10(void*) override { return false; }
-    void GuideAction(int) override {}
-    void DestroyGuides() override {}
+    void GuideAction(int kind) override;
+    void DestroyGuides() override;
 
     // orvane::IEmbedWidget
-    int SuspendCurrentPage() override { return -1; }
-    int ResumeCurrentPage() override { return -1; }
-    int SetCurrentTab(const int&) override { return -1; }
-    int Command(const std::string&, std::string&) override { return 0; }
+    int SuspendCurrentPage() override;
+    int ResumeCurrentPage() override;
+    int SetCurrentTab(const int& index) override;
+    int Command(const std::string& key, std::string& out) override;
+
+    CAccessControllerMainFrame* GetMainFrame() const { return m_pMainFrame; }
+
+    static const char* StyleSheetPath();
+
+private:
+    CAccessControllerMainFrame* m_pMainFrame = nullptr;
+    QDialog* m_pAccessGroupGuide = nullptr;
+    QDialog* m_pAddPersonGuide = nullptr;
 };
 
 } // namespace Doorward

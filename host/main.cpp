@@ -34,7 +34,9 @@
 #include "Viewhub/DBImportImplHelper.h"
 #include "Viewhub/ClientConfigSource.h"
 #include "Viewhub/GroupManager.h"
+#include "TesselGUIToolkit/TabScene.h"
 #include "Viewhub/IAbstractAppUI.h"
+#include "Viewhub/IAbstractWidget.h"
 #include "Viewhub/IAbstractDBOperation.h"
 #include "Viewhub/ICardManager.h"
 #include "Viewhub/IClientAppPluginAPI.h"
@@ -192,6 +194,16 @@ ModuleCounts CountModuleData(CPublicClientController& controller)
     return counts;
 }
 
+// The frame names of the module's pages, in tab order, as its main widget's tab bar holds them.
+QStringList PageNames(QWidget* mainWidget)
+{
+    QStringList names;
+    auto* tabs = mainWidget ? mainWidget->findChild<TesselGUIToolkit::CTabScene*>() : nullptr;
+    for (int i = 0; tabs && i < tabs->Count(); ++i)
+        names << tabs->TabData(i).toStringList().value(0);
+    return names;
+}
+
 QString CountsText(const ModuleCounts& counts)
 {
     return QStringLiteral("Organisations: %1, persons: %2, cards: %3")
@@ -229,11 +241,31 @@ int main(int argc, char* argv[])
                                    QStringLiteral("After start-up, import an access-control database file through the "
                                                   "module's database operation."),
                                    QStringLiteral("path"));
+    QCommandLineOption screenshotOpt(QStringLiteral("screenshot"),
+                                     QStringLiteral("After start-up, write a PNG of the window to FILE and exit."),
+                                     QStringLiteral("file"));
+    QCommandLineOption pageOpt(QStringLiteral("page"),
+                               QStringLiteral("Show the module page of this name first (an unknown name lists the names)."),
+                               QStringLiteral("name"));
+    QCommandLineOption sizeOpt(QStringLiteral("size"), QStringLiteral("Window size as WIDTHxHEIGHT (default 1600x1000)."),
+                               QStringLiteral("size"));
     QCommandLineOption downloadOpt(QStringLiteral("download-all"),
                                    QStringLiteral("After start-up, download the permissions of every access group to "
                                                   "the simulated devices and print progress and results."));
-    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt});
+    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt, pageOpt, sizeOpt});
     parser.process(app);
+
+    QSize windowSize(1600, 1000);
+    if (parser.isSet(sizeOpt)) {
+        const QStringList parts = parser.value(sizeOpt).split(QLatin1Char('x'));
+        const int w = parts.value(0).toInt();
+        const int h = parts.value(1).toInt();
+        if (parts.size() != 2 || w <= 0 || h <= 0) {
+            Fail(QStringLiteral("bad window size %1 (expected WIDTHxHEIGHT)").arg(parser.value(sizeOpt)));
+            return ExitUsage;
+        }
+        windowSize = QSize(w, h);
+    }
 
     CatchFatalSignals();
     QByteArray dataDir = parser.isSet(dataOpt) ? DataFolderArgument(argc, argv) : QByteArray();
@@ -355,13 +387,15 @@ int main(int argc, char* argv[])
     if (!parser.isSet(smokeOpt) && !parser.isSet(checkOpt)) {
         QMainWindow window;
         window.setWindowTitle(QStringLiteral("Doorward host - %1").arg(siteName));
-        auto* central = new QWidget(&window);
-        auto* layout = new QVBoxLayout(central);
-        layout->addWidget(new QLabel(startText, central));
-        // Until the module's own pages exist, its data shows as counts.
-        if (started)
-            layout->addWidget(new QLabel(countsText, central));
-        window.setCentralWidget(central);
+        orvane::IAbstractAppAccessControlUI* appUI = started ? plugin->CreateAppUI() : nullptr;
+        orvane::IAbstractWidget* mainWidget = appUI ? appUI->GetMainWidget() : nullptr;
+        if (mainWidget && mainWidget->GetWidget()) {
+            // The module's main frame fills the window, as in the client.
+            window.setCentralWidget(mainWidget->GetWidget());
+            window.setWindowTitle(QStringLiteral("%1 - %2").arg(mainWidget->GetTitle(), siteName));
+        } else {
+            window.setCentralWidget(new QLabel(startText, &window));
+        }
         QMenu* devices = window.menuBar()->addMenu(QStringLiteral("&Devices"));
         QAction* downloadAll = devices->addAction(QStringLiteral("Download all access groups"));
         downloadAll->setEnabled(started);
@@ -369,11 +403,39 @@ int main(int argc, char* argv[])
             if (!downloads.Start())
                 Say(QStringLiteral("No access group to download."));
         });
-        window.resize(1280, 800);
-        if (started)
-            plugin->CreateAppUI();
-        window.show();
-        rc = app.exec() == 0 ? rc : ExitUsage;
+        if (parser.isSet(pageOpt)) {
+            const QStringList names = PageNames(mainWidget ? mainWidget->GetWidget() : nullptr);
+            const int index = names.indexOf(parser.value(pageOpt));
+            auto* embed = dynamic_cast<orvane::IEmbedWidget*>(appUI);
+            if (index < 0 || !embed) {
+                Fail(QStringLiteral("unknown page \"%1\"; the pages are: %2")
+                         .arg(parser.value(pageOpt), names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", "))));
+                rc = ExitPlugin;
+            } else {
+                embed->SetCurrentTab(index);
+            }
+        }
+        if (rc != ExitPlugin) {
+            window.resize(windowSize);
+            window.show();
+            if (parser.isSet(screenshotOpt)) {
+                const QString file = parser.value(screenshotOpt);
+                QTimer::singleShot(0, &window, [&window, &rc, file] {
+                    if (!window.grab().save(file, "PNG")) {
+                        Fail(QStringLiteral("cannot write the screenshot %1").arg(file));
+                        rc = ExitUsage;
+                    } else {
+                        Say(QStringLiteral("Screenshot: %1").arg(file));
+                    }
+                    QCoreApplication::quit();
+                });
+            }
+            rc = app.exec() == 0 ? rc : ExitUsage;
+        }
+        // The main frame belongs to the module: it is taken out of the window before the
+        // module deletes it.
+        if (mainWidget && window.centralWidget() == mainWidget->GetWidget())
+            window.takeCentralWidget();
         plugin->DestroyAppUI();
     }
     // Safe also after a failed start; it clears the module's registrations at the controller.

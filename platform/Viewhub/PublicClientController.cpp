@@ -65,3 +65,16 @@ int CPublicClientController::GetCardLogSearchFinishedCount() const
 {
     return m_nCardLogSearchFinished.load(std::memory_order_relaxed);
 }
+
+bool CPublicClientController::CheckAcsOperRight(int, int right, QWidget*, int)
+{
+    return !m_setRefusedRights.contains(right);
+}
+
+void CPublicClientController::SetAcsOperRight(int right, bool granted)
+{
+    if (granted)
+        m_setRefusedRights.remove(right);
+    else
+        m_setRefusedRights.insert(right);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
+
+class QWidget;
 
 #include "TesselGUIToolkit/ObjectSingleton.h"
 
@@ -45,7 +48,17 @@ public:
     void SetCardLogSearchFinished();
     int GetCardLogSearchFinishedCount() const;
 
+    // The operator's right `right` of the permission type (412 for the access-control pages).
+    // The stand-in grants every right unless a right was refused with SetAcsOperRight.
+    bool CheckAcsOperRight(int permissionType, int right, QWidget* parent, int showWay);
+    void SetAcsOperRight(int right, bool granted);
+
+signals:
+    // The module asks the host to show its access-control guide help.
+    void SignalAccessControlGuideHelp();
+
 private:
+    QSet<int> m_setRefusedRights;
     std::atomic<orvane::IOrgnizationManagerEx*> m_pOrgnizationManager{nullptr};
     std::atomic<orvane::IPersonelManager*> m_pPersonelManager{nullptr};
     std::atomic<orvane::ICardManager*> m_pCardManager{nullptr};

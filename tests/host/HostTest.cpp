@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -357,3 +358,30 @@ TEST_F(HostTest, DownloadsEveryGroupToTheSimulatedSite)
 }
 
 } // namespace
+
+TEST_F(HostTest, ScreenshotShowsTheModulesMainFrameAndUnknownPagesAreListed)
+{
+    const QString module = DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so");
+    const QString shot = m_home.Path() + QStringLiteral("shot.png");
+    const HostRun r = RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
+                               QStringLiteral("--screenshot"), shot});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QImage image(shot);
+    ASSERT_FALSE(image.isNull()) << r.out.toStdString();
+    EXPECT_EQ(image.size(), QSize(1600, 1000));
+    // The main frame's left tab bar (45 pixels wide) is darker than its page area.
+    EXPECT_LT(qGray(image.pixel(20, 500)), qGray(image.pixel(800, 500)));
+
+    const HostRun unknown = RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
+                                     QStringLiteral("--page"), QStringLiteral("NoSuchPage"), QStringLiteral("--screenshot"),
+                                     m_home.Path() + QStringLiteral("none.png")});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("Help Interface"))) << unknown.err.toStdString();
+    EXPECT_FALSE(QFile::exists(m_home.Path() + QStringLiteral("none.png")));
+
+    const HostRun named = RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
+                                   QStringLiteral("--page"), QStringLiteral("Help Interface"), QStringLiteral("--screenshot"),
+                                   shot, QStringLiteral("--size"), QStringLiteral("800x600")});
+    EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
+    EXPECT_EQ(QImage(shot).size(), QSize(800, 600));
+}

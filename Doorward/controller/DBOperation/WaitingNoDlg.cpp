@@ -1,7 +1,6 @@
 #include "controller/DBOperation/WaitingNoDlg.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include "TesselGUIToolkit/GuiUtil.h"
 
 namespace Doorward {
 
@@ -13,11 +12,8 @@ CWaitingNoDlg::~CWaitingNoDlg() = default;
 
 void CWaitingNoDlg::Wait()
 {
-    while (m_bWaiting.load()) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    while (m_bWaiting.load())
+        TesselGUIToolkit::qWait(10);
 }
 
 void CWaitingNoDlg::Stop()

@@ -2,18 +2,13 @@
 
 #include "controller/DBOperation/Waiting.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QString>
-
-class QDialog;
-class QWidget;
+#include "TesselGUIToolkit/ChaseDialog.h"
 
 namespace Doorward {
 
-// Waits behind a modal busy dialog with an animation and a text; Stop closes it, from any
-// thread.
-class CWaitingWithDlg : public QObject, public CWaiting {
+// Waits behind the modal busy dialog; Stop ends it from any thread (the stop request reaches
+// the dialog through the GUI thread's event loop, and a stop before Wait is kept).
+class CWaitingWithDlg : public TesselGUIToolkit::CChaseDialog, public CWaiting {
     Q_OBJECT
 
 public:
@@ -25,11 +20,6 @@ public:
 
 signals:
     void SignalStopThread();
-
-private:
-    // Owned here unless a parent deletes it first.
-    QPointer<QDialog> m_pDialog;
-    bool m_bStopped = false;
 };
 
 } // namespace Doorward

@@ -1,0 +1,86 @@
+#include "AccessControllerAppUI.h"
+
+#include "logical/Personel/PersonelManager.h"
+#include "ui/MainFrame/AccessControllerMainFrame.h"
+
+#include "Keel/Singleton.h"
+#include "TesselGUIToolkit/File.h"
+
+#include <QDialog>
+
+namespace Doorward {
+
+const char* CAccessControllerAppUI::StyleSheetPath()
+{
+    return ":/Orvane/Qss/Qss/Doorward/Doorward.qss";
+}
+
+CAccessControllerAppUI::CAccessControllerAppUI() : m_pMainFrame(new CAccessControllerMainFrame(nullptr))
+{
+    m_pMainFrame->setStyleSheet(TesselGUIToolkit::CFile::ReadAll(QString::fromLatin1(StyleSheetPath())));
+}
+
+CAccessControllerAppUI::~CAccessControllerAppUI()
+{
+    delete m_pMainFrame;
+    delete m_pAccessGroupGuide;
+    delete m_pAddPersonGuide;
+}
+
+orvane::IAbstractWidget* CAccessControllerAppUI::GetMainWidget()
+{
+    return m_pMainFrame;
+}
+
+// The guide dialogs are built with the access-group and person pages.
+QDialog* CAccessControllerAppUI::GetAddPersonGuide()
+{
+    return m_pAddPersonGuide;
+}
+
+QDialog* CAccessControllerAppUI::GetAccessGroupGuide()
+{
+    return m_pAccessGroupGuide;
+}
+
+bool CAccessControllerAppUI::QueryGuide(int)
+{
+    // No guide of any kind exists yet, so no guide step can be completed.
+    return false;
+}
+
+void CAccessControllerAppUI::GuideAction(int)
+{
+}
+
+void CAccessControllerAppUI::DestroyGuides()
+{
+    delete m_pAccessGroupGuide;
+    m_pAccessGroupGuide = nullptr;
+    delete m_pAddPersonGuide;
+    m_pAddPersonGuide = nullptr;
+}
+
+int CAccessControllerAppUI::SuspendCurrentPage()
+{
+    return m_pMainFrame ? m_pMainFrame->SuspendCurrentPage() : -1;
+}
+
+int CAccessControllerAppUI::ResumeCurrentPage()
+{
+    return m_pMainFrame ? m_pMainFrame->ResumeCurrentPage() : -1;
+}
+
+int CAccessControllerAppUI::SetCurrentTab(const int& index)
+{
+    return m_pMainFrame ? m_pMainFrame->SetCurrentTab(index) : -1;
+}
+
+int CAccessControllerAppUI::Command(const std::string& key, std::string& out)
+{
+    if (key == "GetScene")
+        out = std::to_string(Keel::CSingleton<CPersonelManager>::Instance()->GetScene());
+    return 0;
+}
+
+} // namespace Doorward

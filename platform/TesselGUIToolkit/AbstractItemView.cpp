@@ -1,0 +1,146 @@
+#include "TesselGUIToolkit/AbstractItemView.h"
+#include "TesselGUIToolkit/TableView.h"
+#include "TesselGUIToolkit/TreeView.h"
+
+#include "TesselGUIToolkit/HeaderView.h"
+
+#include <QMouseEvent>
+
+namespace TesselGUIToolkit {
+
+namespace {
+const int kIconRoles[] = {IconRole1, IconRole2, IconRole3};
+}
+
+CAbstractItemView::CAbstractItemView(QWidget* parent) : QTreeView(parent)
+{
+    static const int registered = qRegisterMetaType<TesselGUIToolkit::CItemDataRole>("TesselGUIToolkit::CItemDataRole");
+    Q_UNUSED(registered);
+    m_pHeader = new CHeaderView(Qt::Horizontal, this);
+    setHeader(m_pHeader);
+    setUniformRowHeights(true);
+}
+
+CAbstractItemView::~CAbstractItemView() = default;
+
+void CAbstractItemView::setModel(QAbstractItemModel* model)
+{
+    if (this->model())
+        disconnect(this->model(), nullptr, this, nullptr);
+    QTreeView::setModel(model);
+    if (model) {
+        connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { ApplyHeaderWidths(); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { ApplyHeaderWidths(); });
+        connect(model, &QAbstractItemModel::columnsInserted, this, [this] { ApplyHeaderWidths(); });
+    }
+    ApplyHeaderWidths();
+}
+
+void CAbstractItemView::ApplyHeaderWidths()
+{
+    if (!model())
+        return;
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        const QVariant width = model()->headerData(c, Qt::Horizontal, HeaderWidthRole);
+        if (width.isValid() && width.toInt() > 0)
+            setColumnWidth(c, width.toInt());
+    }
+}
+
+void CAbstractItemView::ShowColumnLine(bool show) { m_bColumnLine = show; viewport()->update(); }
+void CAbstractItemView::ShowGridLine(bool show) { m_bGridLine = show; viewport()->update(); }
+bool CAbstractItemView::IsColumnLineShown() const { return m_bColumnLine; }
+bool CAbstractItemView::IsGridLineShown() const { return m_bGridLine; }
+CHeaderView* CAbstractItemView::GetHeaderView() const { return m_pHeader; }
+
+QRect CAbstractItemView::IconRect(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QRect();
+    const QRect cell = visualRect(index);
+    int x = cell.right() - 2;
+    // Icons are drawn right-aligned, the last role rightmost.
+    for (int i = 2; i >= 0; --i) {
+        const QVariant v = index.data(kIconRoles[i]);
+        if (!v.isValid())
+            continue;
+        const QSize size = v.value<QPixmap>().isNull() ? QSize(16, 16) : v.value<QPixmap>().size();
+        const QRect r(x - size.width() + 1, cell.center().y() - size.height() / 2, size.width(), size.height());
+        if (kIconRoles[i] == role)
+            return r;
+        x -= size.width() + 4;
+    }
+    return QRect();
+}
+
+void CAbstractItemView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTreeView::currentChanged(current, previous);
+    emit SignalCurrentChanged(current, previous);
+}
+
+void CAbstractItemView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid() || event->button() != Qt::LeftButton)
+        return;
+    int role = DisplayRole;
+    for (int r : kIconRoles) {
+        if (IconRect(index, r).contains(event->pos()))
+            role = r;
+    }
+    if (role == DisplayRole && index.data(HyperlinkRole).toBool())
+        role = HyperlinkRole;
+    if (role == DisplayRole && (index.flags() & Qt::ItemIsUserCheckable) && model()) {
+        const int state = index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        model()->setData(index, state, Qt::CheckStateRole);
+    }
+    emit SignalClicked(index);
+    emit SignalClicked(index, static_cast<CItemDataRole>(role));
+}
+
+void CAbstractItemView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid())
+        emit SignalDoubleClicked(index);
+}
+
+CTreeView::CTreeView(QWidget* parent) : CAbstractItemView(parent)
+{
+}
+
+void CTreeView::ExpandAll(const QModelIndex& index)
+{
+    if (!model())
+        return;
+    if (index.isValid())
+        expand(index);
+    for (int r = 0; r < model()->rowCount(index); ++r)
+        ExpandAll(model()->index(r, 0, index));
+}
+
+void CTreeView::CollapseAll(const QModelIndex& index)
+{
+    if (!model())
+        return;
+    for (int r = 0; r < model()->rowCount(index); ++r)
+        CollapseAll(model()->index(r, 0, index));
+    if (index.isValid())
+        collapse(index);
+}
+
+void CTreeView::SetColumnResizeToContents(int column)
+{
+    header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
+CTableView::CTableView(QWidget* parent) : CAbstractItemView(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+}
+
+} // namespace TesselGUIToolkit

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "TesselGUIToolkit/BaseDialog.h"
+
+class QLabel;
+class QPushButton;
+
+namespace TesselGUIToolkit {
+
+// A toolkit dialog with a bottom bar: a tip label, an optional third ("left") button hidden by
+// default, a confirm button (clicked -> accept) and a cancel button (clicked -> reject).
+class CBaseDialogWithBottom : public CBaseDialog {
+    Q_OBJECT
+
+public:
+    explicit CBaseDialogWithBottom(QWidget* parent = nullptr);
+    ~CBaseDialogWithBottom() override;
+
+    QPushButton* GetConfirmBtn() const;
+    QPushButton* GetCancelBtn() const;
+    QPushButton* GetLeftBtn() const;
+    QLabel* GetTipLabel() const;
+    void SetConfirmBtnVisible(bool visible);
+    void SetCancelBtnVisible(bool visible);
+    void SetLeftBtnVisible(bool visible);
+    void SetTipLabelVisible(bool visible);
+    void SetConfirmBtnText(const QString& text);
+
+    // Removes every connection of sender's signal, then connects it to receiver's method.
+    static bool ReConnect(const QObject* sender, const char* signal, const QObject* receiver, const char* method,
+                          Qt::ConnectionType type = Qt::AutoConnection);
+
+protected:
+    QWidget* m_pBottomBar = nullptr;
+    QLabel* m_pTipLabel = nullptr;
+    QPushButton* m_pLeftBtn = nullptr;
+    QPushButton* m_pConfirmBtn = nullptr;
+    QPushButton* m_pCancelBtn = nullptr;
+};
+
+} // namespace TesselGUIToolkit

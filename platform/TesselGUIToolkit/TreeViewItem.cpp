@@ -1,0 +1,92 @@
+#include "TesselGUIToolkit/TreeViewItem.h"
+
+#include "TesselGUIToolkit/ItemDataRole.h"
+#include "TesselGUIToolkit/TreeViewModel.h"
+
+namespace TesselGUIToolkit {
+
+CTreeViewItem::CTreeViewItem() = default;
+
+CTreeViewItem::~CTreeViewItem()
+{
+    qDeleteAll(m_vecChildren);
+}
+
+void CTreeViewItem::SetData(int column, int role, const QVariant& value)
+{
+    if (column < 0)
+        return;
+    if (column >= m_vecData.size())
+        m_vecData.resize(column + 1);
+    if (role == Qt::EditRole)
+        role = Qt::DisplayRole;
+    m_vecData[column][role] = value;
+    if (m_pModel)
+        m_pModel->ItemChanged(this, column, role);
+}
+
+QVariant CTreeViewItem::data(int column, int role) const
+{
+    if (column < 0 || column >= m_vecData.size())
+        return QVariant();
+    if (role == Qt::EditRole)
+        role = Qt::DisplayRole;
+    return m_vecData[column].value(role);
+}
+
+void CTreeViewItem::SetText(int column, const QString& text) { SetData(column, Qt::DisplayRole, text); }
+QString CTreeViewItem::Text(int column) const { return data(column, Qt::DisplayRole).toString(); }
+
+void CTreeViewItem::SetFlags(int column, Qt::ItemFlags flags)
+{
+    if (column < 0)
+        return;
+    if (column >= m_vecFlags.size())
+        m_vecFlags.resize(column + 1);
+    m_vecFlags[column] = flags | Qt::ItemFlag(0x1000000); // marks "set"
+}
+
+Qt::ItemFlags CTreeViewItem::Flags(int column) const
+{
+    if (column >= 0 && column < m_vecFlags.size() && (m_vecFlags[column] & Qt::ItemFlag(0x1000000)))
+        return m_vecFlags[column] & ~Qt::ItemFlags(Qt::ItemFlag(0x1000000));
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void CTreeViewItem::SetToolTip(int column, const QString& text) { SetData(column, Qt::ToolTipRole, text); }
+void CTreeViewItem::SetHyperlink(int column, bool link) { SetData(column, HyperlinkRole, link); }
+
+void CTreeViewItem::AppendChild(CTreeViewItem* child) { InsertChild(m_vecChildren.size(), child); }
+
+void CTreeViewItem::InsertChild(int row, CTreeViewItem* child)
+{
+    if (!child)
+        return;
+    row = qBound(0, row, m_vecChildren.size());
+    child->m_pParent = this;
+    m_vecChildren.insert(row, child);
+}
+
+CTreeViewItem* CTreeViewItem::TakeChild(int row)
+{
+    if (row < 0 || row >= m_vecChildren.size())
+        return nullptr;
+    CTreeViewItem* child = m_vecChildren.takeAt(row);
+    child->m_pParent = nullptr;
+    return child;
+}
+
+CTreeViewItem* CTreeViewItem::Child(int row) const
+{
+    return row >= 0 && row < m_vecChildren.size() ? m_vecChildren[row] : nullptr;
+}
+
+int CTreeViewItem::ChildCount() const { return m_vecChildren.size(); }
+CTreeViewItem* CTreeViewItem::Parent() const { return m_pParent; }
+
+int CTreeViewItem::Row() const
+{
+    return m_pParent ? m_pParent->m_vecChildren.indexOf(const_cast<CTreeViewItem*>(this)) : -1;
+}
+
+} // namespace TesselGUIToolkit

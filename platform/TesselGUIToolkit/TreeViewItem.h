@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMap>
+#include <QVariant>
+#include <QVector>
+
+namespace TesselGUIToolkit {
+
+class CTreeViewModel;
+
+// One row of a CTreeViewModel: data per column and role, flags per column, child rows.
+// Created without a parent and handed to a model, which then owns it.
+class CTreeViewItem {
+public:
+    CTreeViewItem();
+    virtual ~CTreeViewItem();
+
+    void SetData(int column, int role, const QVariant& value);
+    QVariant data(int column, int role) const;
+    void SetText(int column, const QString& text);
+    QString Text(int column) const;
+    void SetFlags(int column, Qt::ItemFlags flags);
+    Qt::ItemFlags Flags(int column) const;
+    void SetToolTip(int column, const QString& text);
+    // Marks the cell as a link (role 559).
+    void SetHyperlink(int column, bool link = true);
+
+    void AppendChild(CTreeViewItem* child);
+    void InsertChild(int row, CTreeViewItem* child);
+    CTreeViewItem* TakeChild(int row);
+    CTreeViewItem* Child(int row) const;
+    int ChildCount() const;
+    CTreeViewItem* Parent() const;
+    int Row() const;
+
+private:
+    friend class CTreeViewModel;
+    QVector<QMap<int, QVariant>> m_vecData;
+    QVector<Qt::ItemFlags> m_vecFlags;
+    QVector<CTreeViewItem*> m_vecChildren;
+    CTreeViewItem* m_pParent = nullptr;
+    CTreeViewModel* m_pModel = nullptr;
+};
+
+} // namespace TesselGUIToolkit

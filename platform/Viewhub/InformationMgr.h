@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace Viewhub {
+
+// The host's notices: a passing note at the bottom right of the screen, also kept as a host
+// event. Reached as TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance().
+// GUI thread only.
+class CInformationMgr : public QObject {
+    Q_OBJECT
+
+public:
+    CInformationMgr();
+    ~CInformationMgr() override;
+
+    void ShowInformationAtScreenRightBottom(const QString& text, QWidget* parent = nullptr, bool = false, bool = false,
+                                            bool = false);
+
+    struct Notice {
+        QString text;
+        QPointer<QWidget> parent;
+    };
+    // The notices shown since the last ClearNotices (the host's event record).
+    const std::vector<Notice>& Notices() const;
+    void ClearNotices();
+
+private:
+    std::vector<Notice> m_vecNotices;
+};
+
+} // namespace Viewhub

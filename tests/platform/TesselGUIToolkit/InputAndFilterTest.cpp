@@ -1,0 +1,224 @@
+#include "ToolkitFixture.h"
+
+#include "TesselGUIToolkit/TreeView.h"
+#include "TesselGUIToolkit/DataObjectMapper.h"
+#include "TesselGUIToolkit/MultilevelComboBox.h"
+#include "TesselGUIToolkit/VolumeButton.h"
+#include "TesselGUIToolkit/LocationViewWidget.h"
+#include "TesselGUIToolkit/RegExpValidator.h"
+#include "TesselGUIToolkit/MutilColumnFilterProxyModel.h"
+#include "TesselGUIToolkit/SecondarySortFilterModelEx.h"
+#include "TesselGUIToolkit/TextEdit.h"
+#include "TesselGUIToolkit/TagEditDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStandardItemModel>
+#include <QTextCodec>
+
+#include <memory>
+
+using namespace TesselGUIToolkit;
+
+TEST_F(ToolkitTest, RegExpValidatorOneMeaningForAllConstructors)
+{
+    struct Row {
+        const char* name;
+        std::function<CRegExpValidator*()> make;
+        QString input;
+        QValidator::State expected;
+    };
+    const auto byLength = [] { return new CRegExpValidator(4); };
+    const auto digitsOf8 = [] { return new CRegExpValidator(8, QRegExp(QStringLiteral("[^0-9]"))); };
+    const auto digitsRange = [] { return new CRegExpValidator(QRegExp(QStringLiteral("[^0-9]{1,6}"))); };
+    const Row rows[] = {
+        {"name within length", byLength, QStringLiteral("Door"), QValidator::Acceptable},
+        {"name too long", byLength, QStringLiteral("Doors"), QValidator::Invalid},
+        {"name with a control character", byLength, QStringLiteral("a\tb"), QValidator::Invalid},
+        {"empty name while typing", byLength, QString(), QValidator::Intermediate},
+        {"digits within 8", digitsOf8, QStringLiteral("12345678"), QValidator::Acceptable},
+        {"a letter among digits", digitsOf8, QStringLiteral("12a4"), QValidator::Invalid},
+        {"nine digits", digitsOf8, QStringLiteral("123456789"), QValidator::Invalid},
+        {"pattern sets the maximum", digitsRange, QStringLiteral("123456"), QValidator::Acceptable},
+        {"pattern maximum exceeded", digitsRange, QStringLiteral("1234567"), QValidator::Invalid},
+        {"pattern refuses non-digits", digitsRange, QStringLiteral("12-4"), QValidator::Invalid},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CRegExpValidator> validator(row.make());
+        QString input = row.input;
+        int pos = 0;
+        EXPECT_EQ(validator->validate(input, pos), row.expected) << row.name;
+    }
+}
+
+TEST_F(ToolkitTest, FilterModesAndSecondaryFilters)
+{
+    // Rows: (name, kind) with the kind also under role 853.
+    QStandardItemModel source;
+    for (const auto& r : {std::pair<const char*, const char*>{"Door 1", "r1"}, {"Door 2", "r2"}, {"Gate", "r3"}}) {
+        QList<QStandardItem*> items{new QStandardItem(QString::fromLatin1(r.first)), new QStandardItem(QString::fromLatin1(r.second))};
+        items[0]->setData(QString::fromLatin1(r.second), 853);
+        source.appendRow(items);
+    }
+    struct Row {
+        const char* name;
+        int mode;
+        const char* primary;
+        const char* secondary;
+        QStringList shown;
+    };
+    const Row rows[] = {
+        {"no patterns", 0, "", "", {"Door 1", "Door 2", "Gate"}},
+        {"primary keeps", 0, "Door", "", {"Door 1", "Door 2"}},
+        {"primary hides", 1, "^Door 1$", "", {"Door 2", "Gate"}},
+        {"secondary keeps", 0, "", "^r3$", {"Gate"}},
+        {"secondary hides one reader", 1, "", "^r2$", {"Door 1", "Gate"}},
+        {"both must pass", 0, "Door", "^r2$", {"Door 2"}},
+        {"metacharacters escaped", 1, "", "^r\\.$", {"Door 1", "Door 2", "Gate"}},
+    };
+    for (const Row& row : rows) {
+        CSecondarySortFilterModelEx proxy;
+        proxy.setSourceModel(&source);
+        proxy.setFilterKeyColumn(0);
+        proxy.SetFilterMode(row.mode);
+        proxy.setFilterRegExp(QString::fromLatin1(row.primary));
+        proxy.SetSecondaryFilterRole(853);
+        proxy.SetSecondaryFilterKeyColumn(0);
+        proxy.SetSecondaryFilterRegExp(QString::fromLatin1(row.secondary));
+        QStringList shown;
+        for (int r = 0; r < proxy.rowCount(); ++r)
+            shown << proxy.index(r, 0).data().toString();
+        EXPECT_EQ(shown, row.shown) << row.name;
+    }
+
+    CMutilColumnFilterProxyModel any;
+    any.setSourceModel(&source);
+    any.SetCoustomFilter(QRegExp(QStringLiteral("R3"), Qt::CaseInsensitive, QRegExp::FixedString));
+    ASSERT_EQ(any.rowCount(), 1);
+    EXPECT_EQ(any.index(0, 0).data().toString(), QStringLiteral("Gate"));
+}
+
+TEST_F(ToolkitTest, TextEditKeepsItsByteLimit)
+{
+    struct Row {
+        const char* name;
+        const char* codec;
+        QString typed;
+        int kept;
+    };
+    const Row rows[] = {
+        {"ascii", nullptr, QString(200, QLatin1Char('a')), 128},
+        {"two-byte characters", "GBK", QString(100, QChar(0x95e8)), 64},
+        {"three-byte characters in utf8", nullptr, QString(100, QChar(0x95e8)), 42},
+        {"within the limit", nullptr, QStringLiteral("remark"), 6},
+    };
+    for (const Row& row : rows) {
+        Testing::SetDefaultCodec(row.codec ? QTextCodec::codecForName(row.codec) : nullptr);
+        CTextEdit edit;
+        edit.SetMaxTextLength(128);
+        QSignalSpy changed(&edit, &CTextEdit::SignalTextChanged);
+        edit.setPlainText(row.typed);
+        EXPECT_EQ(edit.toPlainText().size(), row.kept) << row.name;
+        ASSERT_FALSE(changed.isEmpty()) << row.name;
+        EXPECT_EQ(changed.last().at(0).toString(), edit.toPlainText()) << row.name;
+    }
+}
+
+TEST_F(ToolkitTest, DataObjectMapperSetsBoundPropertiesAndForgetsDeletedObjects)
+{
+    CDataObjectMapper mapper;
+    auto* label = new QLabel;
+    QLineEdit edit;
+    mapper.AddMapping(7, "text", label);
+    mapper.AddMapping(7, "text", &edit);
+    EXPECT_TRUE(mapper.SetMappedValue(7, QStringLiteral("on")));
+    EXPECT_FALSE(mapper.SetMappedValue(7, QStringLiteral("on")));
+    EXPECT_EQ(label->text(), QStringLiteral("on"));
+    EXPECT_EQ(edit.text(), QStringLiteral("on"));
+    delete label;
+    mapper.RemoveMapping(&edit);
+    EXPECT_TRUE(mapper.SetMappedValue(7, QStringLiteral("off")));
+    EXPECT_EQ(edit.text(), QStringLiteral("on"));
+    EXPECT_EQ(mapper.GetMappedValue(7).toString(), QStringLiteral("off"));
+}
+
+TEST_F(ToolkitTest, LocationWidgetFindsAndStepsThroughMatches)
+{
+    QStandardItemModel model;
+    auto* site = new QStandardItem(QStringLiteral("Site"));
+    site->appendRow(new QStandardItem(QStringLiteral("Door A")));
+    site->appendRow(new QStandardItem(QStringLiteral("Gate")));
+    site->appendRow(new QStandardItem(QStringLiteral("Door B")));
+    model.appendRow(site);
+    CTreeView view;
+    view.setModel(&model);
+    CLocationViewWidget search;
+    search.SetView(&view);
+    search.setText(QStringLiteral("door"));
+    EXPECT_EQ(view.currentIndex().data().toString(), QStringLiteral("Door A"));
+    emit search.returnPressed();
+    EXPECT_EQ(view.currentIndex().data().toString(), QStringLiteral("Door B"));
+    emit search.returnPressed();
+    EXPECT_EQ(view.currentIndex().data().toString(), QStringLiteral("Door A"));
+    search.SetSignalConnectFlag(true);
+    search.setText(QStringLiteral("Gate"));
+    EXPECT_EQ(view.currentIndex().data().toString(), QStringLiteral("Door A"));
+    search.ClearFilterText();
+    EXPECT_TRUE(search.GetCurrentFilterText().isEmpty());
+}
+
+TEST_F(ToolkitTest, TagDialogRefusesABadNameAndReportsAGoodOne)
+{
+    CTagEditDialog dialog;
+    dialog.SetTagTime(QStringLiteral("2026-12-28 10:00:00"));
+    QSignalSpy saved(&dialog, &CTagEditDialog::SignalSaveInput);
+    Testing::SetExecHandler([&](QDialog* d) {
+        auto* tag = static_cast<CTagEditDialog*>(d);
+        tag->SetInputText(QString(65, QLatin1Char('x')));
+        Testing::ClickConfirm(d);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(tag->GetTipLabel()->text().isEmpty());
+        tag->SetInputText(QStringLiteral("Visitor"));
+        Testing::ClickConfirm(d);
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toString(), QStringLiteral("2026-12-28 10:00:00"));
+    EXPECT_EQ(saved.at(0).at(1).toString(), QStringLiteral("Visitor"));
+}
+
+TEST_F(ToolkitTest, MultilevelComboSelectsAtAnyLevel)
+{
+    QStandardItemModel model;
+    auto* org = new QStandardItem(QStringLiteral("Head office"));
+    org->appendRow(new QStandardItem(QStringLiteral("Sales")));
+    org->appendRow(new QStandardItem(QStringLiteral("Works")));
+    model.appendRow(org);
+    CMultilevelComboBox combo;
+    combo.SetModel(&model);
+    QSignalSpy changed(&combo, &CMultilevelComboBox::SignalCurrentIndexChanged);
+    const QModelIndex works = model.index(1, 0, model.index(0, 0));
+    combo.SetCurrentIndex(works);
+    combo.SetCurrentIndex(works); // no change, no report
+    EXPECT_EQ(combo.GetCurrentIndex(), works);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Works"));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(ToolkitTest, VolumeButtonShowsAValueAndReportsChanges)
+{
+    CVolumeButton button;
+    QSignalSpy changed(&button, &CVolumeButton::SignalVolumeChanged);
+    {
+        const QSignalBlocker blocker(&button);
+        button.SetVolumeValue(40);
+    }
+    EXPECT_EQ(button.GetVolumeValue(), 40);
+    EXPECT_EQ(changed.count(), 0);
+    button.GetSlider()->setValue(70);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 70);
+}

@@ -1,0 +1,216 @@
+#include "ToolkitFixture.h"
+
+#include "TesselGUIToolkit/CombinationModel.h"
+#include "TesselGUIToolkit/HeaderView.h"
+#include "TesselGUIToolkit/MultiPageTableView.h"
+#include "TesselGUIToolkit/TableView.h"
+#include "TesselGUIToolkit/TabScene.h"
+#include "TesselGUIToolkit/TableWidget.h"
+#include "TesselGUIToolkit/TreeViewItem.h"
+#include "TesselGUIToolkit/TreeViewModel.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+
+using namespace TesselGUIToolkit;
+
+TEST_F(ToolkitTest, TabSceneReportsEveryChangeAndKeepsOrderAndData)
+{
+    CTabScene scene(nullptr, false);
+    QSignalSpy spy(&scene, &CTabScene::SignalCurrentChanged);
+    scene.InsertTab(0, QIcon(), QStringLiteral("B"), QStringList{QStringLiteral("b")}, true);
+    scene.InsertTab(0, QIcon(), QStringLiteral("A"), QStringList{QStringLiteral("a")}, true);
+    scene.InsertTab(2, QIcon(), QStringLiteral("C"), QVariant(), true);
+    EXPECT_EQ(scene.Count(), 3);
+    EXPECT_EQ(scene.TabData(0).toStringList().value(0), QStringLiteral("a"));
+    EXPECT_EQ(scene.TabData(1).toStringList().value(0), QStringLiteral("b"));
+    EXPECT_FALSE(scene.TabData(2).isValid());
+    EXPECT_FALSE(scene.TabData(3).isValid());
+    EXPECT_EQ(scene.CurrentIndex(), -1);
+    scene.SetCurrentIndex(1);
+    scene.SetCurrentIndex(1); // no change, no report
+    scene.SetCurrentIndex(0);
+    scene.SetCurrentIndex(9); // out of range
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(spy.at(1).at(0).toInt(), 0);
+    EXPECT_EQ(scene.CurrentIndex(), 0);
+}
+
+TEST_F(ToolkitTest, TreeViewModelKeepsHeaderRolesAndReportsCheckChanges)
+{
+    CTreeViewModel model;
+    model.SetColumnCount(3);
+    const int roles[] = {Qt::DisplayRole, Qt::DecorationRole, Qt::TextAlignmentRole, Qt::CheckStateRole, 386, 387, 388};
+    for (int role : roles)
+        EXPECT_TRUE(model.setHeaderData(1, Qt::Horizontal, role * 10, role));
+    for (int role : roles)
+        EXPECT_EQ(model.headerData(1, Qt::Horizontal, role).toInt(), role * 10) << role;
+    EXPECT_FALSE(model.headerData(0, Qt::Horizontal, 388).isValid());
+
+    auto* item = new CTreeViewItem;
+    item->SetText(0, QStringLiteral("row"));
+    auto* child = new CTreeViewItem;
+    child->SetText(0, QStringLiteral("child"));
+    item->AppendChild(child);
+    ASSERT_TRUE(model.insertRow(model.rowCount(), item));
+    const QModelIndex row = model.index(0, 0);
+    EXPECT_EQ(model.GetItem(row), item);
+    EXPECT_EQ(model.index(0, 0, row).data().toString(), QStringLiteral("child"));
+    EXPECT_EQ(model.parent(model.index(0, 0, row)), row);
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    EXPECT_TRUE(model.setData(row, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(row.data(Qt::CheckStateRole).toInt(), 2);
+    item->SetData(0, Qt::CheckStateRole, 0); // through the item, too
+    EXPECT_EQ(changed.count(), 2);
+
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.Clear();
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(ToolkitTest, HeaderCheckBoxChecksEveryRowUnlessSwitchedOff)
+{
+    CTableWidget table;
+    table.SetHeaderLabels({QStringLiteral("Name"), QStringLiteral("Kind")});
+    for (int i = 0; i < 3; ++i)
+        table.AddBottomLevelItem()->SetText(0, QString::number(i));
+    table.SetHeaderCheckable(0, true);
+    table.resize(300, 200);
+    table.show();
+    CHeaderView* header = qobject_cast<CHeaderView*>(table.header());
+    ASSERT_NE(header, nullptr);
+    QSignalSpy clicked(header, &CHeaderView::SignalHeadClicked);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, header->CheckBoxRect(0).center());
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).value<Qt::CheckState>(), Qt::Checked);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(table.GetIndex(r, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked) << r;
+
+    header->SetAutoCheckEnabled(false);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, header->CheckBoxRect(0).center());
+    EXPECT_EQ(header->GetCheckState(0), Qt::Unchecked);
+    EXPECT_EQ(table.GetIndex(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+TEST_F(ToolkitTest, TableWidgetRowsAndCellWidgets)
+{
+    CTableWidget table;
+    table.SetColumnCount(2);
+    table.AddBottomLevelItem();
+    table.AddBottomLevelItem();
+    table.SetText(1, 1, QStringLiteral("b"));
+    table.SetUserDefineData(1, 0, QStringLiteral("guid"), 847);
+    auto* widget = new QWidget;
+    table.SetItemWidget(0, 1, widget);
+    EXPECT_EQ(table.GetItemWidget(0, 1), widget);
+    EXPECT_EQ(table.GetItemWidget(1, 1), nullptr);
+    table.RemoveItem(0);
+    EXPECT_EQ(table.GetRowCount(), 1);
+    EXPECT_EQ(table.GetIndex(0, 1).data().toString(), QStringLiteral("b"));
+    EXPECT_EQ(table.GetUserDefineData(0, 0, 847).toString(), QStringLiteral("guid"));
+    EXPECT_EQ(table.GetItemFromIndex(table.GetIndex(0, 1)), table.GetItemFromIndex(table.GetIndex(0, 0)));
+}
+
+TEST_F(ToolkitTest, CombinationModelConcatenatesAndForwardsSubModelChanges)
+{
+    CCombination_Model combination;
+    combination.appendRow(new QStandardItem(QStringLiteral("own")));
+    auto* devices = new QStandardItemModel;
+    auto* controller = new QStandardItem(QStringLiteral("Controller 1"));
+    controller->appendRow(new QStandardItem(QStringLiteral("Door 1")));
+    controller->child(0)->setCheckable(true);
+    controller->child(0)->setCheckState(Qt::Unchecked);
+    devices->appendRow(controller);
+    auto* readers = new QStandardItemModel;
+    readers->appendRow(new QStandardItem(QStringLiteral("Reader 1")));
+    combination.AddModel(devices);
+    combination.AddModel(readers);
+
+    ASSERT_EQ(combination.rowCount(), 3);
+    EXPECT_EQ(combination.GetModelCount(), 3);
+    EXPECT_EQ(combination.index(0, 0).data().toString(), QStringLiteral("own"));
+    const QModelIndex ctrl = combination.index(1, 0);
+    EXPECT_EQ(ctrl.data().toString(), QStringLiteral("Controller 1"));
+    EXPECT_EQ(combination.index(2, 0).data().toString(), QStringLiteral("Reader 1"));
+    ASSERT_EQ(combination.rowCount(ctrl), 1);
+    const QModelIndex door = combination.index(0, 0, ctrl);
+    EXPECT_EQ(door.data().toString(), QStringLiteral("Door 1"));
+    EXPECT_EQ(combination.parent(door), ctrl);
+    EXPECT_EQ(combination.MapToSubModel(door).model(), devices);
+    EXPECT_EQ(combination.MapFromSubModel(devices->index(0, 0, devices->index(0, 0))), door);
+
+    // A check state set through the combination lands in the sub-model and comes back as a
+    // change of the combination.
+    QSignalSpy changed(&combination, &QAbstractItemModel::dataChanged);
+    EXPECT_TRUE(combination.setData(door, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(controller->child(0)->checkState(), Qt::Checked);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>(), door);
+
+    QSignalSpy inserted(&combination, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&combination, &QAbstractItemModel::rowsRemoved);
+    readers->appendRow(new QStandardItem(QStringLiteral("Reader 2")));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 3);
+    EXPECT_EQ(combination.index(3, 0).data().toString(), QStringLiteral("Reader 2"));
+    devices->removeRow(0);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(combination.index(1, 0).data().toString(), QStringLiteral("Reader 1"));
+
+    QList<QAbstractItemModel*> models;
+    combination.GetAllModels(models);
+    EXPECT_EQ(models, (QList<QAbstractItemModel*>{devices, readers}));
+    combination.RemoveModel(readers);
+    EXPECT_EQ(combination.rowCount(), 1);
+    delete readers;
+    combination.DeleteAllModels();
+    combination.GetAllModels(models);
+    EXPECT_TRUE(models.isEmpty());
+}
+
+TEST_F(ToolkitTest, MultiPageTableSortsAllRowsBeforePaging)
+{
+    QStandardItemModel model;
+    for (int i = 0; i < 5; ++i) {
+        auto* item = new QStandardItem(QStringLiteral("r%1").arg(i));
+        item->setData(4 - i, Qt::UserRole); // the reverse order under role 256
+        model.appendRow(item);
+    }
+    CMultiPageTableView table;
+    table.m_nRowsPerPage = 2;
+    table.SetModel(&model);
+    table.SetSortingEnabled(true, 256);
+    EXPECT_EQ(table.GetPageCount(), 3);
+    QAbstractItemModel* shown = table.GetTableView()->model();
+    EXPECT_EQ(shown->rowCount(), 2);
+    EXPECT_EQ(shown->index(0, 0).data().toString(), QStringLiteral("r0"));
+
+    table.resize(300, 200);
+    table.show();
+    QSignalSpy header(&table, &CMultiPageTableView::SignalTableHeaderClicked);
+    QHeaderView* head = table.GetTableView()->header();
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
+    ASSERT_EQ(header.count(), 1);
+    const QString first = shown->index(0, 0).data().toString();
+    // Sorted by role 256 over all rows: page 1 starts with r4 (ascending) or r0 (descending).
+    EXPECT_TRUE(first == QStringLiteral("r4") || first == QStringLiteral("r0")) << first.toStdString();
+    const bool ascending = first == QStringLiteral("r4");
+    table.SetCurrentPage(3);
+    ASSERT_EQ(shown->rowCount(), 1);
+    EXPECT_EQ(shown->index(0, 0).data().toString(), ascending ? QStringLiteral("r0") : QStringLiteral("r4"));
+    const QModelIndex source = table.MapToSourceIndex(shown->index(0, 0));
+    EXPECT_EQ(source.model(), &model);
+    EXPECT_EQ(source.data().toString(), shown->index(0, 0).data().toString());
+
+    model.removeRows(0, 3);
+    table.UpdatePage();
+    EXPECT_EQ(table.GetPageCount(), 1);
+    EXPECT_EQ(table.GetCurrentPage(), 1);
+    EXPECT_EQ(shown->rowCount(), 2);
+}

@@ -8,7 +8,8 @@
 #include "TesselGUIToolkit/TableWidget.h"
 #include "TesselGUIToolkit/TreeViewItem.h"
 #include "TesselGUIToolkit/TreeViewModel.h"
-#include "Viewhub/DeviceInfoQuery.h"
+#include "Viewhub/IAbstractZebDevice.h"
+#include "Viewhub/IAbstractZebDeviceManager.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
 
 #include <QGridLayout>
@@ -40,20 +41,26 @@ CDeviceSelectDlg::CDeviceSelectDlg(std::vector<std::string> deviceGuids, QWidget
     if (deviceGuids.empty())
         return;
     m_pTableDevice->SetHeaderLabels({tr("Nickname"), tr("IP")});
-    auto* lookup = dynamic_cast<orvane::IDeviceInfoQuery*>(
-        Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager());
-    if (!lookup)
+    orvane::IAbstractZebDeviceManager* manager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
+    if (!manager)
         return;
     QList<TesselGUIToolkit::CTreeViewItem*> rows;
     for (const std::string& guid : deviceGuids) {
-        orvane::DeviceInfo info;
-        if (!lookup->GetDeviceInfo(guid, info) || !info.bState)
+        orvane::IAbstractZebDevice* device = manager->GetDevice(guid);
+        if (!device)
+            continue;
+        const bool listed = device->IsOnline();
+        const std::string name = device->GetName();
+        const std::string deviceGuid = device->GetDeviceGUID();
+        const std::string ip = device->GetDeviceInfoBlock().strIP;
+        manager->ReleaseDevice(device);
+        if (!listed)
             continue;
         auto* item = new TesselGUIToolkit::CTreeViewItem;
-        item->SetText(0, TesselGUIToolkit::ConvertToUnicode(info.strName));
-        item->SetData(0, Qt::UserRole + 1, TesselGUIToolkit::ConvertToUnicode(info.strGuid));
-        item->SetText(1, TesselGUIToolkit::ConvertToUnicode(info.strIP));
-        item->SetData(1, Qt::UserRole + 1, TesselGUIToolkit::ConvertToUnicode(info.strGuid));
+        item->SetText(0, TesselGUIToolkit::ConvertToUnicode(name));
+        item->SetData(0, Qt::UserRole + 1, TesselGUIToolkit::ConvertToUnicode(deviceGuid));
+        item->SetText(1, TesselGUIToolkit::ConvertToUnicode(ip));
+        item->SetData(1, Qt::UserRole + 1, TesselGUIToolkit::ConvertToUnicode(deviceGuid));
         rows << item;
     }
     if (!rows.isEmpty())

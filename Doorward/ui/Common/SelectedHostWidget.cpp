@@ -8,7 +8,8 @@
 #include "TesselGUIToolkit/ScrollArea.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
 #include "TesselGUIToolkit/WarningDlg.h"
-#include "Viewhub/DeviceInfoQuery.h"
+#include "Viewhub/IAbstractZebDevice.h"
+#include "Viewhub/IAbstractZebDeviceManager.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
 
 #include <QCoreApplication>
@@ -115,21 +116,24 @@ void CSelectedHostWidget::SetHosts(const std::vector<std::string>& hostGuids)
     m_mapHostBtns.clear();
     m_vecHosts.clear();
     orvane::IAbstractZebDeviceManager* manager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
-    auto* lookup = dynamic_cast<orvane::IDeviceInfoQuery*>(manager);
-    if (!lookup)
+    if (!manager)
         return;
     for (const std::string& guid : hostGuids) {
-        orvane::DeviceInfo info;
         // A host the device manager does not know is left out; the rest are still listed, so
         // that a save does not lose them.
-        if (!lookup->GetDeviceInfo(guid, info) || m_mapHostBtns.count(guid))
+        if (m_mapHostBtns.count(guid))
             continue;
+        orvane::IAbstractZebDevice* device = manager->GetDevice(guid);
+        if (!device)
+            continue;
+        const std::string name = device->GetName();
+        manager->ReleaseDevice(device);
         auto* button = new TesselGUIToolkit::CToolPushButton(this);
         button->setFixedSize(kButtonWidth, 30);
         button->setCheckable(true);
         button->setIcon(QIcon(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Device.png")));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setText(TesselGUIToolkit::ConvertToUnicode(info.strName));
+        button->setText(TesselGUIToolkit::ConvertToUnicode(name));
         button->setStyleSheet(QString::fromLatin1(kHostButtonStyle));
         button->hide();
         m_vecHosts.push_back(guid);

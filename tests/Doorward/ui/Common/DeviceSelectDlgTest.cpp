@@ -6,7 +6,6 @@
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/TableWidget.h"
 #include "TesselGUIToolkit/TreeViewModel.h"
-#include "Viewhub/DeviceInfoQuery.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
 
 #include <QItemSelectionModel>

@@ -3,42 +3,40 @@
 #include "HostPointerHolder.h"
 
 #include "Keel/Singleton.h"
-#include "Viewhub/DeviceInfoQuery.h"
-#include "Viewhub/IAbstractZebDeviceManager.h"
+#include "Site/Site.h"
+#include "Site/SiteSpec.h"
+#include "Viewhub/SiteDeviceManager.h"
 
-#include <map>
+#include <memory>
 #include <string>
 
 namespace DoorwardTest {
 
-// The host's device list reduced to the lookup the pickers make; registered as the host's
+// A small simulated site behind the host's real device manager, registered as the host's
 // device manager for the life of the object.
-class CFakeDeviceList : public orvane::IAbstractZebDeviceManager, public orvane::IDeviceInfoQuery {
+class CFakeDeviceList {
 public:
-    CFakeDeviceList() { Keel::CSingleton<Doorward::CHostPointerHolder>::Instance()->SetDeviceManager(this); }
-    ~CFakeDeviceList() override { Keel::CSingleton<Doorward::CHostPointerHolder>::Instance()->SetDeviceManager(nullptr); }
-
-    void Add(const std::string& guid, const std::string& name, const std::string& ip = std::string(), bool state = true)
+    CFakeDeviceList() { Keel::CSingleton<Doorward::CHostPointerHolder>::Instance()->SetDeviceManager(&m_manager); }
+    ~CFakeDeviceList()
     {
-        orvane::DeviceInfo info;
-        info.strGuid = guid;
-        info.strName = name;
-        info.strIP = ip;
-        info.bState = state;
-        m_mapDevices[guid] = info;
+        Keel::CSingleton<Doorward::CHostPointerHolder>::Instance()->SetDeviceManager(nullptr);
+        Site::CSite::Instance().Reset();
     }
 
-    bool GetDeviceInfo(const std::string& guid, orvane::DeviceInfo& info) override
+    // online false: the device is listed by the host but its state query answers no.
+    void Add(const std::string& guid, const std::string& name, const std::string& ip = std::string(), bool online = true)
     {
-        auto it = m_mapDevices.find(guid);
-        if (it == m_mapDevices.end())
-            return false;
-        info = it->second;
-        return true;
+        Site::DeviceSpec device = Site::MakeDevice(guid, name, "AccessController");
+        device.ip = ip;
+        device.online = online;
+        Site::CSite::Instance().PutDevice(device);
+        Site::CSite::Instance().SetOnline(guid, online);
     }
+
+    Viewhub::CSiteDeviceManager& Manager() { return m_manager; }
 
 private:
-    std::map<std::string, orvane::DeviceInfo> m_mapDevices;
+    Viewhub::CSiteDeviceManager m_manager;
 };
 
 } // namespace DoorwardTest

@@ -6,7 +6,6 @@
 #include "TesselGUIToolkit/Label.h"
 #include "TesselGUIToolkit/Testing.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
-#include "Viewhub/DeviceInfoQuery.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
 
 #include <QGridLayout>

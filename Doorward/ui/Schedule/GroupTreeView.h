@@ -88,7 +88,8 @@ private:
     CScheduleTemplateMgr* m_pScheduleMgr = nullptr;
     QWidget* m_pEditWidget = nullptr;
     bool m_bCheckModified = true;
-    bool m_bEnableEdit = true;
+    // Without the edit right until the owner, having asked the host, passes it in.
+    bool m_bEnableEdit = false;
 };
 
 } // namespace Doorward

@@ -135,6 +135,8 @@ TEST_F(GroupTreeViewTest, DeleteStaysOffOnBuiltInsAndWithoutTheRight)
 
     CGroupTreeView groups;
     groups.SetScheduleMgr(HolidayGroups());
+    groups.SetRowData(0, QVariant::fromValue(HolidayGroupPair()));
+    EXPECT_FALSE(groups.GetDeleteButton()->isEnabled()); // no right granted before it is asked
     groups.SetEnableEdit(true);
     EXPECT_TRUE(groups.GetDeleteButton()->isEnabled()); // follows the right alone
     groups.SetEnableEdit(false);
@@ -190,7 +192,9 @@ TEST_F(GroupTreeViewTest, AddedRecordIsAppendedAndSelectedDeletedRowGoes)
 {
     CGroupTreeView tree;
     FillWeekPlans(tree);
+    tree.SetEnableEdit(true);
     tree.SelectRow(0, false);
+    qRegisterMetaType<const QModelIndex*>("const QModelIndex*");
     QSignalSpy selection(&tree, SIGNAL(SignalSelectionChanged(const QModelIndex*)));
     T::SetExecHandler([](QDialog* dialog) {
         qobject_cast<CAddShowWidget*>(dialog)->GetLineEdit()->setText(QStringLiteral("  Late   shift "));

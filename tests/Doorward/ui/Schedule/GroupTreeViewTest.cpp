@@ -1,9 +1,12 @@
 #include "ui/Schedule/GroupTreeView.h"
 
 #include "controller/Schedule/GroupTreeModel.h"
+#include "logical/Orgnization/AcessGroupManager.h"
 #include "ui/Schedule/AddShowWidget.h"
 
 #include "TesselGUIToolkit/ValidateLineEditEx.h"
+
+#include "Keel/Singleton.h"
 
 #include "GuiTestMode.h"
 #include "ScheduleMgrTestSupport.h"
@@ -238,4 +241,53 @@ TEST_F(GroupTreeViewTest, ChangedHolidayGroupRowTakesItsNewName)
     const int row = HolidayGroupRow(seeded.g2);
     EXPECT_EQ(RowText(tree, row), QStringLiteral("Harvest days"));
     EXPECT_EQ(tree.GetCurrentIndex().row(), 0);
+}
+
+TEST_F(GroupTreeViewTest, DeletingATemplateInUseNamesItsGroups)
+{
+    const DoorwardTest::Seeded seeded = Seed();
+    CAcessGroupManager* groups = Keel::CSingleton<CAcessGroupManager>::Instance();
+    groups->Init();
+    ASSERT_TRUE(groups->AddAcessGroup("Front door", seeded.t3, "", "", false).get() != nullptr);
+    ASSERT_TRUE(groups->AddAcessGroup("Back door", seeded.t3, "", "", false).get() != nullptr);
+
+    CGroupTreeView tree;
+    tree.SetScheduleMgr(Templates());
+    const QVector<stuSchedule> list = Templates()->GetScheduleData();
+    for (int i = 0; i < list.size(); ++i)
+        tree.SetRowData(i, QVariant::fromValue(list[i]));
+    tree.SetEnableEdit(true);
+
+    struct Row {
+        const char* name;
+        std::string guid;
+        QString question;
+    };
+    const Row rows[] = {
+        {"used by two groups", seeded.t3,
+         QStringLiteral("The template is used by the group:\nFront door\nBack door\n"
+                        "Deleting it will reset the template to default.Sure to delete it?")},
+        {"used by none", seeded.t4, QStringLiteral("Delete the selected items?")},
+    };
+    for (const Row& row : rows) {
+        T::Reset();
+        DoorwardTest::StartGuiTestMode();
+        T::ScriptAnswers({0});
+        tree.SelectRow(TemplateRow(row.guid), true);
+        tree.GetDeleteButton()->click();
+        ASSERT_EQ(T::Messages().size(), 1u) << row.name;
+        const QString asked = T::Messages()[0].lines.join('\n');
+        // The groups come in the manager's order; both must be named, one per line.
+        if (row.guid == seeded.t3) {
+            EXPECT_TRUE(asked == row.question ||
+                        asked == QString(row.question).replace(QStringLiteral("Front door\nBack door"),
+                                                               QStringLiteral("Back door\nFront door")))
+                << asked.toStdString();
+        } else {
+            EXPECT_EQ(asked, row.question) << row.name;
+        }
+        Deliver();
+        EXPECT_GE(TemplateRow(row.guid), 0) << row.name; // declined: nothing deleted
+    }
+    groups->UnInit();
 }

@@ -1,5 +1,7 @@
 #include "CMarkup/MarkupSTL.h"
 
+#include <tinyxml.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -43,25 +45,6 @@ bool IsValidName(const char* name)
             return false;
     }
     return true;
-}
-
-void AppendUtf8(std::string& out, unsigned long cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Escapes for attribute values: the markup characters, and the white-space characters a
@@ -109,28 +92,29 @@ bool CarriableByXml(const std::string& value)
     return true;
 }
 
-class Parser {
+// What the tree builder lets through but a well-formed document never holds: unquoted
+// attribute values, unknown entities, a '<' inside a value, text outside the root, entity
+// definitions, and nesting deep enough to exhaust the stack. Read before the document is
+// parsed, in one pass without recursion; it also finds where the root element begins and
+// ends, so the text around it can be kept byte for byte.
+class CMarkupCheck {
 public:
-    explicit Parser(const std::string& text) : m_s(text) {}
+    explicit CMarkupCheck(const std::string& text) : m_s(text) {}
 
-    bool Parse(std::string& prolog, NodePtr& root, std::string& epilog)
+    // True for a well-formed document; hasRoot false when it holds no element at all.
+    bool Run(bool& hasRoot, size_t& rootStart, size_t& rootEnd)
     {
-        if (!SkipMisc())
+        hasRoot = false;
+        if (m_s.find('\0') != std::string::npos || !SkipMisc())
             return false;
-        if (AtEnd()) {
-            // Nothing but a declaration, comments or blanks: an empty document.
-            prolog = m_s;
+        if (AtEnd())
             return true;
-        }
-        prolog = m_s.substr(0, m_i);
-        root = ParseElement(0);
-        if (!root)
+        rootStart = m_i;
+        if (!Elements())
             return false;
-        const size_t rootEnd = m_i;
-        if (!SkipMisc() || !AtEnd())
-            return false;
-        epilog = m_s.substr(rootEnd);
-        return true;
+        rootEnd = m_i;
+        hasRoot = true;
+        return SkipMisc() && AtEnd();
     }
 
 private:
@@ -141,7 +125,6 @@ private:
         while (!AtEnd() && IsSpace(m_s[m_i]))
             ++m_i;
     }
-
     bool SkipPast(const char* terminator)
     {
         const size_t at = m_s.find(terminator, m_i);
@@ -174,171 +157,190 @@ private:
         }
     }
 
-    bool ReadName(std::string& name)
+    bool Name()
     {
         if (AtEnd() || !IsNameStart(m_s[m_i]))
             return false;
-        const size_t start = m_i;
         while (!AtEnd() && IsNameChar(m_s[m_i]))
             ++m_i;
-        name = m_s.substr(start, m_i - start);
         return true;
     }
 
-    // Decodes the entity at m_i (on '&') into out.
-    bool ReadEntity(std::string& out)
+    // The entity at m_i (on '&'): one of the five, or a character reference XML allows.
+    bool Entity()
     {
         const size_t semi = m_s.find(';', m_i);
         if (semi == std::string::npos || semi - m_i > 12)
             return false;
         const std::string ent = m_s.substr(m_i + 1, semi - m_i - 1);
         m_i = semi + 1;
-        if (ent == "amp") out += '&';
-        else if (ent == "lt") out += '<';
-        else if (ent == "gt") out += '>';
-        else if (ent == "quot") out += '"';
-        else if (ent == "apos") out += '\'';
-        else if (ent.size() > 1 && ent[0] == '#') {
-            const bool hex = ent[1] == 'x';
-            const std::string digits = ent.substr(hex ? 2 : 1);
-            if (digits.empty())
-                return false;
-            unsigned long cp = 0;
-            for (char c : digits) {
-                int d;
-                if (c >= '0' && c <= '9') d = c - '0';
-                else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-                else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-                else return false;
-                cp = cp * (hex ? 16 : 10) + static_cast<unsigned long>(d);
-                if (cp > 0x10FFFF)
-                    return false;
-            }
-            if (cp == 0)
-                return false;
-            AppendUtf8(out, cp);
-        } else {
+        if (ent == "amp" || ent == "lt" || ent == "gt" || ent == "quot" || ent == "apos")
+            return true;
+        if (ent.size() < 2 || ent[0] != '#')
             return false;
+        const bool hex = ent[1] == 'x';
+        const std::string digits = ent.substr(hex ? 2 : 1);
+        if (digits.empty())
+            return false;
+        unsigned long cp = 0;
+        for (char c : digits) {
+            int d;
+            if (c >= '0' && c <= '9') d = c - '0';
+            else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            else return false;
+            cp = cp * (hex ? 16 : 10) + static_cast<unsigned long>(d);
+            if (cp > 0x10FFFF)
+                return false;
         }
-        return true;
+        return cp != 0;
     }
 
-    NodePtr ParseElement(int depth)
+    // A start tag at m_i (on '<'); opens is false for an empty element.
+    bool StartTag(bool& opens)
     {
-        if (depth > kMaxDepth || AtEnd() || m_s[m_i] != '<')
-            return nullptr;
         ++m_i;
-        NodePtr node(new CMarkupSTL::Node);
-        if (!ReadName(node->name))
-            return nullptr;
+        if (!Name())
+            return false;
         for (;;) {
             const size_t before = m_i;
             SkipSpace();
             if (AtEnd())
-                return nullptr;
+                return false;
             if (StartsWith("/>")) {
                 m_i += 2;
-                return node;
+                opens = false;
+                return true;
             }
             if (m_s[m_i] == '>') {
                 ++m_i;
-                break;
+                opens = true;
+                return true;
             }
-            if (m_i == before)
-                return nullptr; // attributes are separated by blanks
-            std::string name, value;
-            if (!ReadName(name))
-                return nullptr;
+            if (m_i == before || !Name())
+                return false; // attributes are separated by blanks
             SkipSpace();
             if (AtEnd() || m_s[m_i] != '=')
-                return nullptr;
+                return false;
             ++m_i;
             SkipSpace();
             if (AtEnd() || (m_s[m_i] != '"' && m_s[m_i] != '\''))
-                return nullptr;
+                return false;
             const char quote = m_s[m_i++];
             for (;;) {
-                if (AtEnd())
-                    return nullptr;
-                const char c = m_s[m_i];
-                if (c == quote) {
+                if (AtEnd() || m_s[m_i] == '<')
+                    return false;
+                if (m_s[m_i] == quote) {
                     ++m_i;
                     break;
                 }
-                if (c == '<')
-                    return nullptr;
-                if (c == '&') {
-                    if (!ReadEntity(value))
-                        return nullptr;
-                } else {
-                    value += c;
+                if (m_s[m_i] != '&')
                     ++m_i;
-                }
+                else if (!Entity())
+                    return false;
             }
-            for (const auto& a : node->attribs) {
-                if (a.first == name)
-                    return nullptr;
-            }
-            node->attribs.emplace_back(name, value);
         }
+    }
 
-        // Content up to the matching end tag.
-        std::string text;
-        auto flushText = [&]() {
-            if (std::any_of(text.begin(), text.end(), [](char c) { return !IsSpace(c); })) {
-                NodePtr t(new CMarkupSTL::Node);
-                t->isText = true;
-                t->text = text;
-                node->children.push_back(std::move(t));
-            }
-            text.clear();
-        };
-        for (;;) {
+    // The root element and everything in it, up to its end tag.
+    bool Elements()
+    {
+        if (AtEnd() || m_s[m_i] != '<' || StartsWith("<!") || StartsWith("<?"))
+            return false;
+        int depth = 0;
+        do {
             if (AtEnd())
-                return nullptr;
-            if (StartsWith("</")) {
-                flushText();
-                m_i += 2;
-                std::string name;
-                if (!ReadName(name) || name != node->name)
-                    return nullptr;
-                SkipSpace();
-                if (AtEnd() || m_s[m_i] != '>')
-                    return nullptr;
-                ++m_i;
-                return node;
-            }
+                return false;
             if (StartsWith("<!--")) {
                 if (!SkipPast("-->"))
-                    return nullptr;
+                    return false;
             } else if (StartsWith("<![CDATA[")) {
-                const size_t start = m_i + 9;
-                const size_t end = m_s.find("]]>", start);
-                if (end == std::string::npos)
-                    return nullptr;
-                text += m_s.substr(start, end - start);
-                m_i = end + 3;
+                if (!SkipPast("]]>"))
+                    return false;
             } else if (StartsWith("<?")) {
                 if (!SkipPast("?>"))
-                    return nullptr;
+                    return false;
+            } else if (StartsWith("</")) {
+                m_i += 2;
+                if (!Name())
+                    return false;
+                SkipSpace();
+                if (AtEnd() || m_s[m_i] != '>')
+                    return false;
+                ++m_i;
+                --depth;
             } else if (m_s[m_i] == '<') {
-                flushText();
-                NodePtr child = ParseElement(depth + 1);
-                if (!child)
-                    return nullptr;
-                node->children.push_back(std::move(child));
+                bool opens = false;
+                if (!StartTag(opens))
+                    return false;
+                if (opens && ++depth > kMaxDepth)
+                    return false;
             } else if (m_s[m_i] == '&') {
-                if (!ReadEntity(text))
-                    return nullptr;
+                if (!Entity())
+                    return false;
             } else {
-                text += m_s[m_i++];
+                ++m_i;
             }
-        }
+        } while (depth > 0);
+        return true;
     }
 
     const std::string& m_s;
     size_t m_i = 0;
 };
+
+// The kit's tree of one parsed element: elements, and their texts with the runs between two
+// elements (text and CDATA sections) joined; blank runs and comments are not kept.
+NodePtr FromTinyXml(const TiXmlElement& e)
+{
+    NodePtr node(new CMarkupSTL::Node);
+    node->name = e.ValueStr();
+    for (const TiXmlAttribute* a = e.FirstAttribute(); a; a = a->Next())
+        node->attribs.emplace_back(a->NameTStr(), a->ValueStr());
+    for (const TiXmlNode* c = e.FirstChild(); c; c = c->NextSibling()) {
+        if (const TiXmlElement* child = c->ToElement()) {
+            node->children.push_back(FromTinyXml(*child));
+        } else if (const TiXmlText* text = c->ToText()) {
+            if (!node->children.empty() && node->children.back()->isText) {
+                node->children.back()->text += text->ValueStr();
+                continue;
+            }
+            NodePtr t(new CMarkupSTL::Node);
+            t->isText = true;
+            t->text = text->ValueStr();
+            node->children.push_back(std::move(t));
+        }
+    }
+    for (auto& child : node->children) {
+        if (child->isText && std::all_of(child->text.begin(), child->text.end(), IsSpace))
+            child.reset();
+    }
+    node->children.erase(std::remove(node->children.begin(), node->children.end(), nullptr), node->children.end());
+    return node;
+}
+
+// Parses text into prolog, root and epilog; false when it is not a well-formed document.
+bool Parse(const std::string& text, std::string& prolog, NodePtr& root, std::string& epilog)
+{
+    bool hasRoot = false;
+    size_t rootStart = 0, rootEnd = 0;
+    if (!CMarkupCheck(text).Run(hasRoot, rootStart, rootEnd))
+        return false;
+    if (!hasRoot) {
+        // Nothing but a declaration, comments or blanks: an empty document.
+        prolog = text;
+        return true;
+    }
+    TiXmlDocument xml;
+    xml.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    const TiXmlElement* element = xml.RootElement();
+    if (xml.Error() || !element || element->NextSiblingElement())
+        return false;
+    root = FromTinyXml(*element);
+    prolog = text.substr(0, rootStart);
+    epilog = text.substr(rootEnd);
+    return true;
+}
 
 void Write(const CMarkupSTL::Node& node, std::string& out)
 {
@@ -389,8 +391,7 @@ bool CMarkupSTL::SetDoc(const std::string& doc)
 {
     std::string prolog, epilog;
     std::unique_ptr<Node> root;
-    Parser parser(doc);
-    const bool ok = parser.Parse(prolog, root, epilog);
+    const bool ok = Parse(doc, prolog, root, epilog);
     if (ok) {
         m_prolog = std::move(prolog);
         m_root = std::move(root);

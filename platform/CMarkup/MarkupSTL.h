@@ -19,7 +19,8 @@ public:
 
     // Replaces the document with doc (null or "" gives an empty document) and puts the
     // position at the document's start. False, with an empty document, when doc is not
-    // well-formed.
+    // well-formed. The elements are parsed by TinyXML, so texts inside them read as its
+    // readers see them (runs of white space folded to one blank).
     bool SetDoc(const char* doc);
     bool SetDoc(const std::string& doc);
     const std::string& GetDoc() const;

@@ -3,27 +3,53 @@
 namespace Keel {
 namespace CSVConvert {
 
-bool CSVExport(mini::csv::ofstream& file, const std::vector<std::string>& lines)
+namespace {
+
+template <class Item, class Write>
+bool WriteAll(mini::csv::ofstream& file, const std::vector<Item>& items, Write write)
 {
     if (!file.is_open())
         return false;
-    for (const std::string& line : lines) {
-        if (!file.write_line(line))
+    for (const Item& item : items) {
+        if (!write(item))
             return false;
     }
     // Buffered bytes can still fail to reach the disk; the caller must hear of it here.
     return file.flush();
 }
 
-bool CSVImport(mini::csv::ifstream& file, std::vector<std::string>& lines)
+template <class Item, class Read>
+bool ReadAll(mini::csv::ifstream& file, std::vector<Item>& items, Read read)
 {
-    lines.clear();
+    items.clear();
     if (!file.is_open())
         return false;
-    std::string line;
-    while (file.read_line(line))
-        lines.push_back(line);
+    Item item;
+    while (read(item))
+        items.push_back(item);
     return file.reached_end();
+}
+
+} // namespace
+
+bool CSVExport(mini::csv::ofstream& file, const std::vector<std::string>& lines)
+{
+    return WriteAll(file, lines, [&file](const std::string& line) { return file.write_line(line); });
+}
+
+bool CSVExportRows(mini::csv::ofstream& file, const std::vector<std::vector<std::string>>& rows)
+{
+    return WriteAll(file, rows, [&file](const std::vector<std::string>& cells) { return file.write_row(cells); });
+}
+
+bool CSVImport(mini::csv::ifstream& file, std::vector<std::string>& lines)
+{
+    return ReadAll(file, lines, [&file](std::string& line) { return file.read_line(line); });
+}
+
+bool CSVImportRows(mini::csv::ifstream& file, std::vector<std::vector<std::string>>& rows)
+{
+    return ReadAll(file, rows, [&file](std::vector<std::string>& cells) { return file.read_row(cells); });
 }
 
 } // namespace CSVConvert

@@ -1,5 +1,7 @@
 #include "Keel/Encrypt.h"
 
+#include "Keel/FaultCount.h"
+
 #include "Keel/Secrets.h"
 
 #include <openssl/crypto.h>
@@ -17,21 +19,13 @@ namespace Keel {
 namespace Encrypt {
 namespace {
 
+using detail::TakeFault;
+
 const size_t kHalfKeyLen = 32;
 const size_t kTagLen = 16;
 
 std::atomic<int> g_failEncode{0};
 std::atomic<int> g_failDecode{0};
-
-bool TakeFault(std::atomic<int>& counter)
-{
-    int n = counter.load();
-    while (n > 0) {
-        if (counter.compare_exchange_weak(n, n - 1))
-            return true;
-    }
-    return false;
-}
 
 void Cleanse(std::string& s)
 {
@@ -46,11 +40,11 @@ struct SivKey {
     ~SivKey() { OPENSSL_cleanse(bytes, sizeof bytes); }
 };
 
-// AES-256-SIV without associated data, on the AES block cipher. Setting up the library's own
-// SIV cipher costs several microseconds per call (fetches, CMAC and CTR set-up), which
-// dominated loading coded columns; here the key schedules, the CMAC subkeys and the S2V start
-// value are computed once per key and thread, and a short field costs a few block
-// encryptions. The output is the standard construction's, byte for byte.
+// AES-256-SIV without associated data, on the AES block cipher and the library's counter mode.
+// Setting up the library's own SIV cipher costs several microseconds per call (fetches, CMAC
+// and CTR set-up), which dominated loading coded columns; here the key schedules, the CMAC
+// subkeys and the S2V start value are computed once per key and thread, and a short field
+// costs a few block encryptions. The output is the standard construction's, byte for byte.
 class SivCodec {
 public:
     SivCodec() = default;
@@ -64,11 +58,12 @@ public:
         if (m_ready && std::memcmp(key, m_key, sizeof m_key) == 0)
             return true;
         Reset();
-        m_mac = NewBlockCipher(key);
-        m_ctr = NewBlockCipher(key + kHalfKeyLen);
+        m_mac = NewCipher(EVP_aes_256_ecb(), key);
+        m_chain = NewCipher(EVP_aes_256_cbc(), key);
+        m_ctr = NewCipher(EVP_aes_256_ctr(), key + kHalfKeyLen);
         unsigned char zero[kBlock] = {};
         unsigned char l[kBlock];
-        if (!m_mac || !m_ctr || !Encipher(m_mac, zero, l)) {
+        if (!m_mac || !m_chain || !m_ctr || !Encipher(m_mac, zero, l)) {
             Reset();
             return false;
         }
@@ -112,8 +107,9 @@ private:
     void Reset()
     {
         EVP_CIPHER_CTX_free(m_mac);
+        EVP_CIPHER_CTX_free(m_chain);
         EVP_CIPHER_CTX_free(m_ctr);
-        m_mac = m_ctr = nullptr;
+        m_mac = m_chain = m_ctr = nullptr;
         OPENSSL_cleanse(m_key, sizeof m_key);
         OPENSSL_cleanse(m_k1, sizeof m_k1);
         OPENSSL_cleanse(m_k2, sizeof m_k2);
@@ -121,10 +117,12 @@ private:
         m_ready = false;
     }
 
-    static EVP_CIPHER_CTX* NewBlockCipher(const unsigned char* key)
+    // A context keyed once: the S2V half as the bare block cipher and in CBC mode, the CTR half
+    // in counter mode.
+    static EVP_CIPHER_CTX* NewCipher(const EVP_CIPHER* type, const unsigned char* key)
     {
         EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-        if (ctx && EVP_EncryptInit_ex2(ctx, EVP_aes_256_ecb(), key, nullptr, nullptr) == 1 &&
+        if (ctx && EVP_EncryptInit_ex2(ctx, type, key, nullptr, nullptr) == 1 &&
             EVP_CIPHER_CTX_set_padding(ctx, 0) == 1)
             return ctx;
         EVP_CIPHER_CTX_free(ctx);
@@ -156,8 +154,11 @@ private:
         const bool complete = len != 0 && len % kBlock == 0;
         unsigned char x[kBlock] = {};
         unsigned char block[kBlock];
-        bool ok = true;
-        for (size_t b = 0; b < blocks && ok; ++b) {
+        // The blocks before the last two, which neither the subkey nor the end mask touch, are
+        // a plain CBC chain from zero: one call of the library's CBC mode.
+        const size_t chained = blocks > 2 ? blocks - 2 : 0;
+        bool ok = chained == 0 || Chain(m, chained * kBlock, x);
+        for (size_t b = chained; b < blocks && ok; ++b) {
             const size_t at = b * kBlock;
             const size_t n = std::min(kBlock, len - at);
             std::memcpy(block, m + at, n);
@@ -188,6 +189,23 @@ private:
         return ok;
     }
 
+    // x = the last block of the CBC encryption of m (len a multiple of the block) from a zero IV.
+    bool Chain(const unsigned char* m, size_t len, unsigned char* x) const
+    {
+        static const unsigned char zero[kBlock] = {};
+        unsigned char scratch[512];
+        bool ok = EVP_EncryptInit_ex2(m_chain, nullptr, nullptr, zero, nullptr) == 1;
+        for (size_t at = 0; at < len && ok; at += sizeof scratch) {
+            const int n = static_cast<int>(std::min(sizeof scratch, len - at));
+            int written = 0;
+            ok = EVP_EncryptUpdate(m_chain, scratch, &written, m + at, n) == 1 && written == n;
+            if (ok && at + static_cast<size_t>(n) == len)
+                std::memcpy(x, scratch + n - kBlock, kBlock);
+        }
+        OPENSSL_cleanse(scratch, sizeof scratch);
+        return ok;
+    }
+
     // S2V of the one string p: the synthetic IV.
     bool S2V(const unsigned char* p, size_t len, unsigned char* v) const
     {
@@ -202,31 +220,26 @@ private:
         return ok;
     }
 
-    // Counter mode under the CTR half from V with its two marked bits cleared; in and out
-    // may be the same buffer.
+    // Counter mode under the CTR half from V with its two marked bits cleared, in one call of
+    // the library's counter mode (its 128-bit big-endian increment is the one SIV uses); in
+    // and out may be the same buffer.
     bool Ctr(const unsigned char* iv, const unsigned char* in, size_t len, unsigned char* out) const
     {
         unsigned char counter[kBlock];
         std::memcpy(counter, iv, kBlock);
         counter[8] &= 0x7F;
         counter[12] &= 0x7F;
-        unsigned char stream[kBlock];
-        bool ok = true;
-        for (size_t at = 0; at < len && ok; at += kBlock) {
-            ok = Encipher(m_ctr, counter, stream);
-            const size_t n = std::min(kBlock, len - at);
-            for (size_t i = 0; i < n; ++i)
-                out[at + i] = in[at + i] ^ stream[i];
-            for (size_t i = kBlock; i-- > 0;) {
-                if (++counter[i] != 0)
-                    break;
-            }
-        }
-        OPENSSL_cleanse(stream, sizeof stream);
+        int written = 0;
+        // A new IV restarts the stream on the keyed context; the key schedule is kept.
+        const bool ok = EVP_EncryptInit_ex2(m_ctr, nullptr, nullptr, counter, nullptr) == 1 &&
+                        EVP_EncryptUpdate(m_ctr, out, &written, in, static_cast<int>(len)) == 1 &&
+                        written == static_cast<int>(len);
+        OPENSSL_cleanse(counter, sizeof counter);
         return ok;
     }
 
     EVP_CIPHER_CTX* m_mac = nullptr;
+    EVP_CIPHER_CTX* m_chain = nullptr; // the S2V half in CBC mode, for long messages
     EVP_CIPHER_CTX* m_ctr = nullptr;
     unsigned char m_key[2 * kHalfKeyLen] = {};
     unsigned char m_k1[kBlock] = {};
@@ -295,19 +308,12 @@ SivCodec* CurrentCodec(ThreadState& st)
     return entry.codec.get();
 }
 
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
+// Standard Base64, padded, without line breaks: the library's block coder.
 std::string Base64Encode(const unsigned char* data, size_t len)
 {
-    std::string out;
-    out.reserve((len + 2) / 3 * 4);
-    for (size_t i = 0; i < len; i += 3) {
-        const unsigned v = (data[i] << 16) | (i + 1 < len ? data[i + 1] << 8 : 0) | (i + 2 < len ? data[i + 2] : 0);
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += i + 1 < len ? kAlphabet[(v >> 6) & 63] : '=';
-        out += i + 2 < len ? kAlphabet[v & 63] : '=';
-    }
+    std::string out(4 * ((len + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[0]), data, static_cast<int>(len));
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "Keel/FileUtil.h"
 
+#include "Keel/FaultCount.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -10,17 +12,9 @@
 namespace Keel {
 namespace {
 
-std::atomic<int> g_failDeleteDir{0};
+using detail::TakeFault;
 
-bool TakeFault(std::atomic<int>& counter)
-{
-    int n = counter.load();
-    while (n > 0) {
-        if (counter.compare_exchange_weak(n, n - 1))
-            return true;
-    }
-    return false;
-}
+std::atomic<int> g_failDeleteDir{0};
 
 std::mutex g_exeDirMutex;
 std::string g_exeDirOverride;

@@ -1,5 +1,7 @@
 #include "Keel/Guid.h"
 
+#include "Keel/StringUtil.h"
+
 #include <openssl/rand.h>
 
 #include <mutex>
@@ -21,19 +23,11 @@ GuidSequence& Sequence()
     return s;
 }
 
-const char kHex[] = "0123456789ABCDEF";
-
 std::string Format(const unsigned char (&b)[16])
 {
-    std::string out;
-    out.reserve(36);
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            out += '-';
-        out += kHex[b[i] >> 4];
-        out += kHex[b[i] & 0x0F];
-    }
-    return out;
+    return StringUtil::Vlue2HexString(b, 4) + '-' + StringUtil::Vlue2HexString(b + 4, 2) + '-' +
+           StringUtil::Vlue2HexString(b + 6, 2) + '-' + StringUtil::Vlue2HexString(b + 8, 2) + '-' +
+           StringUtil::Vlue2HexString(b + 10, 6);
 }
 
 // Only reached when the system's random source is unusable: identifiers must still be new

@@ -1,5 +1,6 @@
 #include "Keel/Log.h"
 
+#include "Keel/StringUtil.h"
 #include "Keel/TestingCore.h"
 
 #include <log4cxx/consoleappender.h>
@@ -21,8 +22,7 @@ namespace {
 LogLevel ThresholdFromEnvironment()
 {
     const char* value = std::getenv("DOORWARD_LOG_LEVEL");
-    std::string name = value ? value : "";
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string name = value ? value : "";
     struct Name {
         const char* text;
         LogLevel level;
@@ -30,7 +30,7 @@ LogLevel ThresholdFromEnvironment()
     static const Name names[] = {{"debug", LogLevel::Debug}, {"info", LogLevel::Info},   {"warn", LogLevel::Warn},
                                  {"error", LogLevel::Error}, {"fatal", LogLevel::Fatal}, {"off", LogLevel::Off}};
     for (const Name& n : names)
-        if (name == n.text)
+        if (StringUtil::EqualsNoCase(name, n.text))
             return n.level;
     // Unset or unknown: quiet enough for test runs, loud enough for faults.
     return LogLevel::Warn;

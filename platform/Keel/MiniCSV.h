@@ -1,30 +1,37 @@
 #pragma once
 
+#include "Keel/CSVCell.h"
+
 #include <fstream>
+#include <ios>
 #include <string>
+#include <vector>
 
 // Small CSV file streams. Lines are written as Windows text files are: every lone "\n"
-// becomes "\r\n" and each line ends with "\r\n"; no byte-order mark. Reading takes
-// "\r\n" or "\n" as a line end and hands back lines without it.
+// outside a quoted field becomes "\r\n" and each line ends with "\r\n"; no byte-order mark.
+// Reading takes "\r\n" or "\n" as a line end and hands back lines without it; a line break
+// inside a quoted field belongs to the record. Rows of cells follow the cell rule of
+// Keel/CSVCell.h.
 namespace mini {
 namespace csv {
 
-class ofstream {
+// What both streams share: the file, opened in Mode, and the field delimiter.
+template <class Stream, std::ios::openmode Mode>
+class basic_stream {
 public:
-    ofstream() = default;
-    explicit ofstream(const std::string& path) { open(path); }
-    ofstream(const ofstream&) = delete;
-    ofstream& operator=(const ofstream&) = delete;
+    basic_stream() = default;
+    basic_stream(const basic_stream&) = delete;
+    basic_stream& operator=(const basic_stream&) = delete;
 
-    // Opens for writing; an existing file's content is replaced.
+    // Opens the file; for writing, an existing file's content is replaced.
     void open(const std::string& path)
     {
         m_file.close();
         m_file.clear();
-        m_file.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
+        m_file.open(path, Mode);
     }
     bool is_open() const { return m_file.is_open(); }
-    // Flushes and closes; a failed flush or close leaves the fail state set.
+    // Closes (flushing what was written); a failed flush or close leaves the fail state set.
     void close()
     {
         if (m_file.is_open())
@@ -33,13 +40,26 @@ public:
     bool good() const { return m_file.good(); }
     bool fail() const { return m_file.fail(); }
 
-    // Field delimiter and the text that replaces it inside a field; kept for writers that
-    // format fields, unused by whole-line writes.
+    // Field delimiter of rows, and the text that once replaced it inside a field; cells are
+    // quoted instead (Keel/CSVCell.h), so the escape is kept only as a setting.
     void set_delimiter(char delimiter, const std::string& escape)
     {
         m_delimiter = delimiter;
         m_delimiterEscape = escape;
     }
+
+protected:
+    Stream m_file;
+    char m_delimiter = ',';
+    std::string m_delimiterEscape = "##";
+};
+
+class ofstream : public basic_stream<std::ofstream, std::ios::out | std::ios::binary | std::ios::trunc> {
+public:
+    ofstream() = default;
+    explicit ofstream(const std::string& path) { open(path); }
+
+    // Quote settings of the stream type, kept as settings: quoting follows the cell rule.
     void enable_surround_quote_on_str(bool enable, char quote, const std::string& escape)
     {
         m_surroundQuote = enable;
@@ -53,16 +73,15 @@ public:
     {
         if (!m_file.is_open())
             return false;
-        size_t start = 0;
-        for (size_t lf = line.find('\n'); lf != std::string::npos; lf = line.find('\n', start)) {
-            const bool hasCr = lf > 0 && line[lf - 1] == '\r';
-            m_file.write(line.data() + start, static_cast<std::streamsize>(lf - start));
-            m_file.write(hasCr ? "\n" : "\r\n", hasCr ? 1 : 2);
-            start = lf + 1;
-        }
-        m_file.write(line.data() + start, static_cast<std::streamsize>(line.size() - start));
+        const std::string text = Keel::CSVCell::CrLfOutsideQuotes(line, m_delimiter);
+        m_file.write(text.data(), static_cast<std::streamsize>(text.size()));
         m_file.write("\r\n", 2);
         return m_file.good();
+    }
+    // Writes one record of cells by the cell rule, then the line end.
+    bool write_row(const std::vector<std::string>& cells)
+    {
+        return write_line(Keel::CSVCell::JoinRow(cells, m_delimiter));
     }
     // Pushes buffered lines to the file; false when that fails (a full disk shows here).
     bool flush()
@@ -72,53 +91,47 @@ public:
     }
 
 private:
-    std::ofstream m_file;
-    char m_delimiter = ',';
-    std::string m_delimiterEscape = "##";
     bool m_surroundQuote = true;
     char m_quote = '"';
     std::string m_quoteEscape = "&quot;";
 };
 
-class ifstream {
+class ifstream : public basic_stream<std::ifstream, std::ios::in | std::ios::binary> {
 public:
     ifstream() = default;
     explicit ifstream(const std::string& path) { open(path); }
-    ifstream(const ifstream&) = delete;
-    ifstream& operator=(const ifstream&) = delete;
 
-    void open(const std::string& path)
-    {
-        m_file.close();
-        m_file.clear();
-        m_file.open(path, std::ios::in | std::ios::binary);
-    }
-    bool is_open() const { return m_file.is_open(); }
-    void close()
-    {
-        if (m_file.is_open())
-            m_file.close();
-    }
-    bool good() const { return m_file.good(); }
-    bool fail() const { return m_file.fail(); }
     bool eof() const { return m_file.eof(); }
 
-    // Reads the next line without its line end. False at the end of the file; a last line
-    // without a line end still counts.
+    // Reads the next record without its line end: one line, or more where a quoted field
+    // holds line breaks (kept as they stand in the file). False at the end of the file; a
+    // last line without a line end still counts.
     bool read_line(std::string& line)
     {
         line.clear();
         if (!m_file.is_open() || !std::getline(m_file, line))
             return false;
+        std::string more;
+        while (Keel::CSVCell::EndsInsideQuotes(line, m_delimiter) && std::getline(m_file, more)) {
+            line += '\n';
+            line += more;
+        }
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         return true;
     }
+    // Reads the next record as cells by the cell rule.
+    bool read_row(std::vector<std::string>& cells)
+    {
+        cells.clear();
+        std::string line;
+        if (!read_line(line))
+            return false;
+        cells = Keel::CSVCell::SplitRow(line, m_delimiter);
+        return true;
+    }
     // True when reading stopped at the end of the file rather than at an error.
     bool reached_end() const { return m_file.eof() && !m_file.bad(); }
-
-private:
-    std::ifstream m_file;
 };
 
 } // namespace csv

@@ -1,6 +1,7 @@
 #include "Keel/Secrets.h"
 
 #include "Keel/FileUtil.h"
+#include "Keel/StringUtil.h"
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -28,39 +29,12 @@ struct Keys {
 
 std::string ToHex(const unsigned char* data, size_t len)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(len * 2);
-    for (size_t i = 0; i < len; ++i) {
-        out += digits[data[i] >> 4];
-        out += digits[data[i] & 0x0F];
-    }
-    return out;
+    return StringUtil::Vlue2HexString(data, static_cast<int>(len));
 }
 
 bool FromHex(const std::string& hex, std::string& out)
 {
-    if (hex.size() % 2)
-        return false;
-    out.clear();
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        int v = 0;
-        for (size_t k = 0; k < 2; ++k) {
-            const char c = hex[i + k];
-            int d;
-            if (c >= '0' && c <= '9')
-                d = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                d = c - 'A' + 10;
-            else
-                return false;
-            v = v * 16 + d;
-        }
-        out += static_cast<char>(v);
-    }
-    return true;
+    return StringUtil::HexDecode(hex, out);
 }
 
 bool ParseKeyFile(const std::string& path, Keys& keys)

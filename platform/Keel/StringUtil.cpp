@@ -15,6 +15,11 @@ int HexDigit(char c)
     return -1;
 }
 
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 } // namespace
 
 void SplitString(std::vector<std::string>& out, const std::string& text, const std::string& sep)
@@ -59,19 +64,77 @@ std::string& StringReplace(std::string& s, const std::string& from, const std::s
     return s;
 }
 
+namespace {
+
+// The bytes of the first 2 * count digits of hex into buf; false (buf untouched) when one of
+// them is not hex, so a refused text leaves no partial bytes behind.
+bool DecodePairs(std::string_view hex, size_t count, unsigned char* buf)
+{
+    for (size_t i = 0; i < 2 * count; ++i) {
+        if (HexDigit(hex[i]) < 0)
+            return false;
+    }
+    for (size_t i = 0; i < count; ++i)
+        buf[i] = static_cast<unsigned char>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
+    return true;
+}
+
+} // namespace
+
 int HexString2Value(const std::string& hex, unsigned char* buf, int bufLen)
 {
     const size_t count = hex.size() / 2;
     if (bufLen < 0 || static_cast<size_t>(bufLen) < count || (count > 0 && !buf))
         return -1;
-    // Checked whole before writing, so a refused text leaves no partial bytes behind.
-    for (size_t i = 0; i < 2 * count; ++i) {
-        if (HexDigit(hex[i]) < 0)
-            return -1;
+    return DecodePairs(hex, count, buf) ? static_cast<int>(count) : -1;
+}
+
+bool HexDecode(std::string_view hex, std::string& out)
+{
+    out.clear();
+    if (hex.size() % 2)
+        return false;
+    std::string bytes(hex.size() / 2, '\0');
+    if (!DecodePairs(hex, bytes.size(), reinterpret_cast<unsigned char*>(&bytes[0])))
+        return false;
+    out.swap(bytes);
+    return true;
+}
+
+std::string DoubleQuoted(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    for (char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
     }
-    for (size_t i = 0; i < count; ++i)
-        buf[i] = static_cast<unsigned char>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
-    return static_cast<int>(count);
+    quoted += '"';
+    return quoted;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view word)
+{
+    if (word.size() > text.size())
+        return false;
+    for (size_t at = 0; at + word.size() <= text.size(); ++at) {
+        if (EqualsNoCase(text.substr(at, word.size()), word))
+            return true;
+    }
+    return false;
 }
 
 std::string HexString2Value(const std::string& hex)

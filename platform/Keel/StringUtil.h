@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Keel {
@@ -24,6 +25,19 @@ std::string HexString2Value(const std::string& hex);
 
 // Upper-case hex text of the bytes.
 std::string Vlue2HexString(const unsigned char* data, int len);
+// Strict reading of a hex text: an even number of hex digits (either case), each pair one
+// byte. False, out cleared, for anything else.
+bool HexDecode(std::string_view hex, std::string& out);
+
+// text between double quotes, each quote inside doubled: the quoting of SQL identifiers and of
+// CSV fields alike.
+std::string DoubleQuoted(std::string_view text);
+
+// Equal but for the case of ASCII letters (identifiers, keywords, option words); other bytes,
+// UTF-8 among them, compare as they are.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+// True when text holds word anywhere, ASCII case aside.
+bool ContainsNoCase(std::string_view text, std::string_view word);
 
 } // namespace StringUtil
 } // namespace Keel

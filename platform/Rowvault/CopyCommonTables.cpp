@@ -2,14 +2,18 @@
 
 #include "Rowvault/ConnAccess.h"
 #include "Rowvault/Hooks.h"
+#include "Rowvault/InTransaction.h"
+#include "Rowvault/Statement.h"
 
 #include "Keel/CodePage.h"
+#include "Keel/StringUtil.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <unistd.h>
 
@@ -76,16 +80,10 @@ Version ReadVersion(CSQLite3Conn& conn)
     }
 }
 
+// The engine compares identifiers without regard to ASCII case.
 bool SameIdentifier(const std::string& a, const std::string& b)
 {
-    // The engine compares identifiers without regard to ASCII case.
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
+    return Keel::StringUtil::EqualsNoCase(a, b);
 }
 
 bool Contains(const std::vector<std::string>& list, const std::string& name)
@@ -93,22 +91,9 @@ bool Contains(const std::vector<std::string>& list, const std::string& name)
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-struct Stmt {
-    sqlite3_stmt* stmt = nullptr;
-    ~Stmt() { sqlite3_finalize(stmt); }
-};
-
-CSQlite3Error EngineError(sqlite3* db, int rc)
-{
-    return CSQlite3Error(rc, detail::TextOf(rc, sqlite3_errmsg(db)));
-}
-
-void Prepare(sqlite3* db, const std::string& sql, Stmt& st)
-{
-    const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st.stmt, nullptr);
-    if (rc != SQLITE_OK)
-        throw EngineError(db, rc);
-}
+using detail::EngineError;
+using detail::PrepareOne;
+using detail::Statement;
 
 std::vector<std::string> ColumnNames(sqlite3_stmt* stmt)
 {
@@ -119,6 +104,32 @@ std::vector<std::string> ColumnNames(sqlite3_stmt* stmt)
         names.push_back(name ? name : "");
     }
     return names;
+}
+
+// True when a column declared so converts what it stores to text (the engine's affinity rule):
+// its type names no INT and names CHAR, CLOB or TEXT.
+bool HasTextAffinity(const char* declType)
+{
+    using Keel::StringUtil::ContainsNoCase;
+    if (!declType || ContainsNoCase(declType, "INT"))
+        return false;
+    return ContainsNoCase(declType, "CHAR") || ContainsNoCase(declType, "CLOB") || ContainsNoCase(declType, "TEXT");
+}
+
+// The text a float is stored as in a text column: the engine's own text when it reads back as
+// the same number, else the shortest text that does (the engine writes only 15 digits).
+std::string ExactRealText(double value, const unsigned char* engineText, int engineLen)
+{
+    if (engineText) {
+        const char* first = reinterpret_cast<const char*>(engineText);
+        double back = 0.0;
+        const auto parsed = std::from_chars(first, first + engineLen, back);
+        if (parsed.ec == std::errc() && parsed.ptr == first + engineLen && back == value)
+            return std::string(first, static_cast<size_t>(engineLen));
+    }
+    char buf[64];
+    const auto written = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, written.ptr);
 }
 
 // A row the target refuses by its rules is left out; any other failure (disk, lock, damage)
@@ -135,14 +146,7 @@ void RequireExists(const std::string& path)
 
 std::string QuoteIdentifier(const std::string& name)
 {
-    std::string quoted = "\"";
-    for (char c : name) {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    quoted += '"';
-    return quoted;
+    return Keel::StringUtil::DoubleQuoted(name);
 }
 
 void ListTables(CSQLite3Conn& conn, std::vector<std::string>& names)
@@ -157,33 +161,19 @@ void ListTables(CSQLite3Conn& conn, std::vector<std::string>& names)
 
 void ClearTables(CSQLite3Conn& conn, const std::vector<std::string>& names)
 {
-    if (!conn.Begin())
-        throw ConnAccess::LastError(conn);
-    try {
+    InTransaction(conn, [&] {
         for (const std::string& name : names)
             conn.Execute("DELETE FROM " + QuoteIdentifier(name));
-    } catch (const CSQlite3Error&) {
-        conn.Rollback();
-        throw;
-    }
-    if (!conn.Commit())
-        throw ConnAccess::LastError(conn);
+    });
 }
 
 void CopyTables(CSQLite3Conn& source, CSQLite3Conn& target, const std::vector<std::string>& names,
                 const CopyOptions& options, CopyReport& report)
 {
-    if (!target.Begin())
-        throw ConnAccess::LastError(target);
-    try {
+    InTransaction(target, [&] {
         for (const std::string& name : names)
             CopyTable(source, target, name, options, report);
-    } catch (const CSQlite3Error&) {
-        target.Rollback();
-        throw;
-    }
-    if (!target.Commit())
-        throw ConnAccess::LastError(target);
+    });
 }
 
 void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& table, const CopyOptions& options,
@@ -213,9 +203,12 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
     const int depth = ConnAccess::Depth(target);
     const std::string quotedTable = QuoteIdentifier(table);
 
-    Stmt targetShape;
-    Prepare(dst, "SELECT * FROM " + quotedTable + " LIMIT 0", targetShape);
+    Statement targetShape;
+    PrepareOne(dst, "SELECT * FROM " + quotedTable + " LIMIT 0", targetShape);
     const std::vector<std::string> targetColumns = ColumnNames(targetShape.stmt);
+    std::vector<bool> targetIsText;
+    for (int i = 0; i < static_cast<int>(targetColumns.size()); ++i)
+        targetIsText.push_back(HasTextAffinity(sqlite3_column_decltype(targetShape.stmt, i)));
 
     const std::string select = "SELECT * FROM " + quotedTable;
     detail::ApplyLatency();
@@ -224,9 +217,9 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
         detail::Record(Op::Query, sourcePath, select, fault.code, ConnAccess::Depth(source));
         throw CSQlite3Error(fault.code, fault.text);
     }
-    Stmt read;
+    Statement read;
     try {
-        Prepare(src, select, read);
+        PrepareOne(src, select, read);
     } catch (const CSQlite3Error& e) {
         detail::Record(Op::Query, sourcePath, select, e.GetErrorCode(), ConnAccess::Depth(source));
         throw;
@@ -236,9 +229,10 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
     // Columns both tables have, in the source's order.
     struct Column {
         int sourceIndex;
-        std::string name;   // as the target spells it
+        std::string name; // as the target spells it
         bool converted;
-        };
+        bool intoText; // the target column stores text
+    };
     std::vector<Column> columns;
     const std::vector<std::string> sourceColumns = ColumnNames(read.stmt);
     for (size_t i = 0; i < sourceColumns.size(); ++i) {
@@ -249,7 +243,8 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
                 options.onColumnFiltered(table, sourceColumns[i]);
             continue;
         }
-        columns.push_back(Column{static_cast<int>(i), *match, options.convertedColumns.count(sourceColumns[i]) > 0});
+        columns.push_back(Column{static_cast<int>(i), *match, options.convertedColumns.count(sourceColumns[i]) > 0,
+                                 targetIsText[static_cast<size_t>(match - targetColumns.begin())]});
     }
     if (columns.empty()) {
         report.copiedTables.push_back(table);
@@ -263,8 +258,8 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
     for (size_t i = 0; i < columns.size(); ++i)
         insert += i ? ", ?" : "?";
     insert += ")";
-    Stmt write;
-    Prepare(dst, insert, write);
+    Statement write;
+    PrepareOne(dst, insert, write);
 
     const auto convert = options.convert ? options.convert : std::function<std::string(const std::string&)>(Keel::LocalToUTF8);
     std::vector<std::string> texts(columns.size());
@@ -286,9 +281,18 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
             case SQLITE_INTEGER:
                 rc = sqlite3_bind_int64(write.stmt, p, sqlite3_column_int64(read.stmt, c.sourceIndex));
                 break;
-            case SQLITE_FLOAT:
-                rc = sqlite3_bind_double(write.stmt, p, sqlite3_column_double(read.stmt, c.sourceIndex));
+            case SQLITE_FLOAT: {
+                const double value = sqlite3_column_double(read.stmt, c.sourceIndex);
+                if (!c.intoText) {
+                    rc = sqlite3_bind_double(write.stmt, p, value);
+                    break;
+                }
+                // Bound as a float, a text column would keep it rounded to 15 digits.
+                const unsigned char* text = sqlite3_column_text(read.stmt, c.sourceIndex);
+                texts[i] = ExactRealText(value, text, sqlite3_column_bytes(read.stmt, c.sourceIndex));
+                rc = sqlite3_bind_text(write.stmt, p, texts[i].c_str(), static_cast<int>(texts[i].size()), SQLITE_STATIC);
                 break;
+            }
             case SQLITE_BLOB: {
                 const void* data = sqlite3_column_blob(read.stmt, c.sourceIndex);
                 const int len = sqlite3_column_bytes(read.stmt, c.sourceIndex);
@@ -377,25 +381,19 @@ bool CopyCommonTables(const std::string& sourcePath, const std::string& targetPa
         }
 
         // Emptying and filling form one transaction, so a failed copy leaves the target as it was.
-        if (!target.Begin())
-            throw ConnAccess::LastError(target);
-        try {
+        InTransaction(target, [&] {
             if (options.clearTarget)
                 for (const std::string& name : tables)
                     target.Execute("DELETE FROM " + QuoteIdentifier(name));
             for (const std::string& name : tables)
                 CopyTable(source, target, name, options, report);
-        } catch (const CSQlite3Error&) {
-            target.Rollback();
-            report.copiedTables.clear();
-            report.rowsCopied = 0;
-            report.rowsSkipped = 0;
-            throw;
-        }
-        if (!target.Commit())
-            throw ConnAccess::LastError(target);
+        });
         return true;
     } catch (const CSQlite3Error& e) {
+        // Nothing of a failed copy stays in the target.
+        report.copiedTables.clear();
+        report.rowsCopied = 0;
+        report.rowsSkipped = 0;
         report.errorCode = e.GetErrorCode();
         report.errorMessage = e.GetErrorMessage();
         return false;

@@ -1,6 +1,8 @@
 #include "Rowvault/SQLite3Conn.h"
 
+#include "Rowvault/EngineValue.h"
 #include "Rowvault/Hooks.h"
+#include "Rowvault/Statement.h"
 
 #include "Keel/Secrets.h"
 
@@ -18,15 +20,9 @@ namespace {
 // another instead of failing at once.
 constexpr int kBusyTimeoutMs = 5000;
 
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
-CSQlite3Error EngineError(sqlite3* db, int rc)
-{
-    return CSQlite3Error(rc, detail::TextOf(rc, db ? sqlite3_errmsg(db) : nullptr));
-}
+using detail::EngineError;
+using detail::PrepareOne;
+using detail::Statement;
 
 void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<CSQLite3Value>& params)
 {
@@ -38,23 +34,6 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<CSQLite3Value>& par
     const int rc = BindValues(stmt, params);
     if (rc != SQLITE_OK)
         throw EngineError(db, rc);
-}
-
-// Prepares the one statement of sql; a second statement in the text is refused, since its
-// values could not be bound and a query could not return both.
-void PrepareOne(sqlite3* db, const std::string& sql, Statement& st)
-{
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st.stmt, &tail);
-    if (rc != SQLITE_OK)
-        throw EngineError(db, rc);
-    if (tail && *tail) {
-        Statement rest;
-        const char* end = sql.c_str() + sql.size();
-        rc = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &rest.stmt, nullptr);
-        if (rc != SQLITE_OK || rest.stmt)
-            throw CSQlite3Error(SQLITE_MISUSE, "only one statement may be run with bound values or into a record set");
-    }
 }
 
 void ReadRows(sqlite3* db, sqlite3_stmt* stmt, std::vector<std::string>& names,
@@ -111,31 +90,8 @@ int BindValues(sqlite3_stmt* stmt, const std::vector<CSQLite3Value>& params)
     if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(params.size()))
         return SQLITE_RANGE;
     for (size_t i = 0; i < params.size(); ++i) {
-        const int index = static_cast<int>(i) + 1;
-        const CSQLite3Value& v = params[i];
-        int rc = SQLITE_OK;
-        switch (v.GetType()) {
-        case CSQLite3Value::kInteger:
-            rc = sqlite3_bind_int64(stmt, index, v.AsInt64());
-            break;
-        case CSQLite3Value::kFloat:
-            rc = sqlite3_bind_double(stmt, index, v.AsDouble());
-            break;
-        case CSQLite3Value::kText:
-            // The values outlive the statement's run.
-            rc = sqlite3_bind_text(stmt, index, v.Size() ? reinterpret_cast<const char*>(v.Data()) : "",
-                                   static_cast<int>(v.Size()), SQLITE_STATIC);
-            break;
-        case CSQLite3Value::kBlob:
-            if (v.Size())
-                rc = sqlite3_bind_blob(stmt, index, v.Data(), static_cast<int>(v.Size()), SQLITE_STATIC);
-            else
-                rc = sqlite3_bind_zeroblob(stmt, index, 0);
-            break;
-        default:
-            rc = sqlite3_bind_null(stmt, index);
-            break;
-        }
+        // The values outlive the statement's run.
+        const int rc = detail::BindOne(stmt, static_cast<int>(i) + 1, params[i]);
         if (rc != SQLITE_OK)
             return rc;
     }

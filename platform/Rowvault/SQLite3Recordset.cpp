@@ -2,7 +2,7 @@
 
 #include "Rowvault/SQLite3Row.h"
 
-#include <cctype>
+#include "Keel/StringUtil.h"
 
 namespace Rowvault {
 namespace {
@@ -11,17 +11,6 @@ const CSQLite3Value& NullValue()
 {
     static const CSQLite3Value null;
     return null;
-}
-
-bool EqualsNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 time_t ValueToSeconds(const CSQLite3Value* v)
@@ -70,7 +59,7 @@ int CSQLite3Recordset::GetFieldIndex(const std::string& name) const
             return static_cast<int>(i);
     }
     for (size_t i = 0; i < m_names.size(); ++i) {
-        if (EqualsNoCase(m_names[i], name))
+        if (Keel::StringUtil::EqualsNoCase(m_names[i], name))
             return static_cast<int>(i);
     }
     return -1;

@@ -1,5 +1,7 @@
 #include "Rowvault/SQLite3Row.h"
 
+#include "Rowvault/EngineValue.h"
+
 #include "Keel/TimeUtil.h"
 
 #include <sqlite3.h>
@@ -50,25 +52,20 @@ bool CSQLite3Row::IsNull(int col) const
     return !InRange(col) || sqlite3_column_type(m_stmt, col) == SQLITE_NULL;
 }
 
+// The column's value read by the same rule as a record set's values (EngineValue.h).
 std::string_view CSQLite3Row::GetText(int col) const
 {
-    if (!InRange(col))
-        return std::string_view();
-    const unsigned char* text = sqlite3_column_text(m_stmt, col);
-    if (!text)
-        return std::string_view();
-    return std::string_view(reinterpret_cast<const char*>(text),
-                            static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
+    return detail::ValueText(InRange(col) ? sqlite3_column_value(m_stmt, col) : nullptr);
 }
 
 int64_t CSQLite3Row::GetInt64(int col) const
 {
-    return InRange(col) ? sqlite3_column_int64(m_stmt, col) : 0;
+    return detail::ValueInt64(InRange(col) ? sqlite3_column_value(m_stmt, col) : nullptr);
 }
 
 double CSQLite3Row::GetDouble(int col) const
 {
-    return InRange(col) ? sqlite3_column_double(m_stmt, col) : 0.0;
+    return detail::ValueDouble(InRange(col) ? sqlite3_column_value(m_stmt, col) : nullptr);
 }
 
 time_t CSQLite3Row::GetDateTime(int col) const
@@ -76,7 +73,7 @@ time_t CSQLite3Row::GetDateTime(int col) const
     switch (GetFieldType(col)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        return static_cast<time_t>(sqlite3_column_int64(m_stmt, col));
+        return static_cast<time_t>(GetInt64(col));
     case SQLITE_TEXT:
         return SecondsOfDateText(GetText(col));
     default:

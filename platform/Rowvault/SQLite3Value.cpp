@@ -1,60 +1,14 @@
 #include "Rowvault/SQLite3Value.h"
 
+#include "Rowvault/EngineValue.h"
+
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace Rowvault {
 namespace {
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The leading number of a text as the engine reads it: blanks, a sign, digits, an optional
-// fraction and exponent. Hex forms, "inf" and "nan" are not numbers to the engine.
-std::string NumericPrefix(const std::string& text, bool& isReal)
-{
-    isReal = false;
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
-        ++i;
-    const size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    const size_t digitsStart = i;
-    while (i < text.size() && IsDigit(text[i]))
-        ++i;
-    bool haveDigits = i > digitsStart;
-    if (i < text.size() && text[i] == '.') {
-        size_t j = i + 1;
-        while (j < text.size() && IsDigit(text[j]))
-            ++j;
-        if (haveDigits || j > i + 1) {
-            haveDigits = true;
-            isReal = true;
-            i = j;
-        }
-    }
-    if (!haveDigits)
-        return std::string();
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        const size_t expStart = j;
-        while (j < text.size() && IsDigit(text[j]))
-            ++j;
-        if (j > expStart) {
-            isReal = true;
-            i = j;
-        }
-    }
-    return text.substr(start, i - start);
-}
-
+// A float cut toward zero, clamped at the ends of the range: the engine's own rule.
 int64_t ClampToInt64(double d)
 {
     if (std::isnan(d))
@@ -94,6 +48,9 @@ CSQLite3Value CSQLite3Value::Blob(std::string bytes)
     return v;
 }
 
+// Integers and floats read as numbers directly, which is what the engine does with them; texts,
+// blobs and a float's text are left to the engine itself, so a record set reads exactly what a
+// streamed row reads.
 int64_t CSQLite3Value::AsInt64() const
 {
     switch (m_type) {
@@ -103,13 +60,9 @@ int64_t CSQLite3Value::AsInt64() const
         return ClampToInt64(m_double);
     case kText:
     case kBlob: {
-        bool isReal = false;
-        const std::string number = NumericPrefix(m_bytes, isReal);
-        if (number.empty())
-            return 0;
-        if (isReal)
-            return ClampToInt64(std::strtod(number.c_str(), nullptr));
-        return static_cast<int64_t>(std::strtoll(number.c_str(), nullptr, 10));
+        int64_t out = 0;
+        detail::WithEngineValue(*this, [&out](sqlite3_value* v) { out = detail::ValueInt64(v); });
+        return out;
     }
     default:
         return 0;
@@ -125,9 +78,9 @@ double CSQLite3Value::AsDouble() const
         return m_double;
     case kText:
     case kBlob: {
-        bool isReal = false;
-        const std::string number = NumericPrefix(m_bytes, isReal);
-        return number.empty() ? 0.0 : std::strtod(number.c_str(), nullptr);
+        double out = 0.0;
+        detail::WithEngineValue(*this, [&out](sqlite3_value* v) { out = detail::ValueDouble(v); });
+        return out;
     }
     default:
         return 0.0;
@@ -140,14 +93,9 @@ std::string CSQLite3Value::AsText() const
     case kInteger:
         return std::to_string(m_int);
     case kFloat: {
-        // The engine's own text of a float: 15 significant digits, and always marked as a
-        // float ("1.0", not "1").
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15g", m_double);
-        std::string s = buf;
-        if (std::isfinite(m_double) && s.find_first_of(".eE") == std::string::npos)
-            s += ".0";
-        return s;
+        std::string out;
+        detail::WithEngineValue(*this, [&out](sqlite3_value* v) { out = std::string(detail::ValueText(v)); });
+        return out;
     }
     case kText:
     case kBlob:

@@ -35,8 +35,9 @@ public:
     int GetType() const { return m_type; }
     bool IsNull() const { return m_type == kNull; }
 
-    // Conversions as the engine makes them: NULL gives 0 or "", a text is read for its
-    // leading number, a float is cut toward zero (and clamped) for the integer forms.
+    // Conversions as the engine makes them (the same rule as CSQLite3Row's reads): NULL gives
+    // 0 or "", a text is read for its leading number as the engine reads it, a float is cut
+    // toward zero (and clamped) for the integer forms and written as the engine writes it.
     int64_t AsInt64() const;
     int AsInt() const { return static_cast<int>(AsInt64()); }
     double AsDouble() const;

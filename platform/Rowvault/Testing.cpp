@@ -90,13 +90,18 @@ void CStatementLog::Clear()
     m_impl->records.clear();
 }
 
-void FailNext(const std::string& match, int code, const std::string& text, int count)
+namespace {
+
+// A rule for any call (anyOp) or for calls of op only.
+void AddRule(bool anyOp, Op op, const std::string& match, int code, const std::string& text, int count)
 {
     if (count <= 0)
         return;
     State& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
     Rule r;
+    r.anyOp = anyOp;
+    r.op = op;
     r.match = match;
     r.code = code;
     r.text = text;
@@ -104,20 +109,16 @@ void FailNext(const std::string& match, int code, const std::string& text, int c
     s.rules.push_back(r);
 }
 
+} // namespace
+
+void FailNext(const std::string& match, int code, const std::string& text, int count)
+{
+    AddRule(true, Op::Open, match, code, text, count);
+}
+
 void FailNext(Op op, const std::string& match, int code, const std::string& text, int count)
 {
-    if (count <= 0)
-        return;
-    State& s = S();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Rule r;
-    r.anyOp = false;
-    r.op = op;
-    r.match = match;
-    r.code = code;
-    r.text = text;
-    r.remaining = count;
-    s.rules.push_back(r);
+    AddRule(false, op, match, code, text, count);
 }
 
 void FailStreamAfter(const std::string& match, int rows, int code)

@@ -11,6 +11,7 @@
 #include "Keel/FileUtil.h"
 #include "Keel/Log.h"
 #include "Keel/Singleton.h"
+#include "Rowvault/InTransaction.h"
 #include "Rowvault/SQLite3Conn.h"
 #include "Schemalift/DataEncryptionMgr.h"
 #include "krt/krt.h"
@@ -92,19 +93,12 @@ bool ReadsAs(const std::string& path, const std::string& name, std::string& erro
 
 void DeclareSchema(Rowvault::CSQLite3Conn& conn, const std::string& dbName)
 {
-    if (!conn.Begin())
-        throw Rowvault::CSQlite3Error(1, "cannot begin a transaction");
-    try {
+    Rowvault::InTransaction(conn, [&] {
         for (const DBSchema::TableDecl& decl : DBSchema::TablesFor(dbName))
             conn.Execute(decl.createSql);
         for (const DBSchema::UnitRow& row : DBSchema::UnitRows(dbName))
             conn.Execute(DBSchema::kUnitInsertSql, {Rowvault::CSQLite3Value(row.key), Rowvault::CSQLite3Value(row.value)});
-    } catch (const Rowvault::CSQlite3Error&) {
-        conn.Rollback();
-        throw;
-    }
-    if (!conn.Commit())
-        throw Rowvault::CSQlite3Error(1, "cannot commit the declarations");
+    });
 }
 
 CDBCheckOperation::CDBCheckOperation(CBaseDBCheckImpl* impl) : m_pImpl(impl)

@@ -47,8 +47,7 @@ std::string CDBParser::GetDBName(Rowvault::CSQLite3Conn& conn)
 std::string CDBParser::ReadUnitValue(Rowvault::CSQLite3Conn& conn, const char* unitKey, const char* logger)
 {
     Rowvault::CSQLite3Recordset rs;
-    // The key is one of two fixed words, never outside input.
-    conn.Query(std::string("SELECT Value FROM Unit WHERE Key = '") + unitKey + "'", rs);
+    conn.Query("SELECT Value FROM Unit WHERE Key = ?", {Rowvault::CSQLite3Value(unitKey ? unitKey : "")}, rs);
     if (rs.IsEOF()) {
         KLOG_ERROR(logger, "no datas in Unit table.");
         return std::string();

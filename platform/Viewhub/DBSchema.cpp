@@ -1,5 +1,7 @@
 #include "DBSchema.h"
 
+#include "Keel/StringUtil.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -405,11 +407,11 @@ std::string LeadingName(const std::string& definition)
 
 bool IsTableConstraint(const std::string& word)
 {
-    std::string upper;
-    for (char c : word)
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper == "PRIMARY" || upper == "UNIQUE" || upper == "CHECK" || upper == "FOREIGN"
-        || upper == "CONSTRAINT";
+    for (const char* keyword : {"PRIMARY", "UNIQUE", "CHECK", "FOREIGN", "CONSTRAINT"}) {
+        if (Keel::StringUtil::EqualsNoCase(word, keyword))
+            return true;
+    }
+    return false;
 }
 
 // Column names of one CREATE TABLE text: the top-level comma-separated pieces between the

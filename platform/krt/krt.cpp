@@ -2,6 +2,7 @@
 
 #include "krt/Testing.h"
 
+#include "Keel/FaultCount.h"
 #include "Keel/FileUtil.h"
 
 #include <algorithm>
@@ -31,13 +32,7 @@ std::atomic<int> g_faults[kOpCount];
 
 bool TakeFault(Testing::Op op)
 {
-    std::atomic<int>& counter = g_faults[static_cast<int>(op)];
-    int n = counter.load();
-    while (n > 0) {
-        if (counter.compare_exchange_weak(n, n - 1))
-            return true;
-    }
-    return false;
+    return Keel::detail::TakeFault(g_faults[static_cast<int>(op)]);
 }
 
 std::string Normalized(const char* path)

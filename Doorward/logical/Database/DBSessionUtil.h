@@ -12,15 +12,29 @@ namespace Doorward {
 namespace DBSessionUtil {
 
 // The length of the longest prefix of text of at most maxBytes bytes that ends on a character
-// boundary, so a cut never leaves half a UTF-8 sequence behind.
+// boundary, so a cut never leaves half a UTF-8 sequence behind. Only a sequence that the cut
+// itself splits is dropped: stray continuation bytes after a whole character (damaged text)
+// are cut like any other byte and the character before them is kept.
 inline size_t CutLength(std::string_view text, size_t maxBytes)
 {
     if (text.size() <= maxBytes)
         return text.size();
-    size_t end = maxBytes;
-    // Step back over continuation bytes (10xxxxxx) to the start of the cut character.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
+    const size_t end = maxBytes;
+    // The lead byte of the last sequence that starts before the cut, at most 3 bytes back.
+    for (size_t back = 1; back <= 3 && back <= end; ++back) {
+        const unsigned char c = static_cast<unsigned char>(text[end - back]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        if (length <= back)
+            return end; // that sequence is whole before the cut
+        // Split only when the bytes it still needs follow as continuation bytes.
+        for (size_t i = end; i < end - back + length; ++i) {
+            if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+                return end;
+        }
+        return end - back;
+    }
     return end;
 }
 

@@ -233,6 +233,15 @@ TEST(MarkupSTLTest, SetDocAcceptsWellFormedTextOnly)
         {"unknown entity", "<a>&bogus;</a>", false, ""},
         {"entity definitions", "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", false, ""},
         {"plain text", "no markup", false, ""},
+        {"nested, with character references", "<a v=\"&#x4E2D;&#65;\"><b/><c x='1'/></a>", true,
+         "<a v=\"\xE4\xB8\xAD" "A\">\r\n<b/>\r\n<c x=\"1\"/>\r\n</a>"},
+        {"CDATA joins its text", "<a>x<![CDATA[<y>]]>z</a>", true, "<a>x&lt;y&gt;z</a>"},
+        {"comments inside are dropped", "<a><!-- c --><b/></a>", true, "<a>\r\n<b/>\r\n</a>"},
+        {"text after the root kept when it is markup", "<a/><!-- end -->\r\n", true, "<a/><!-- end -->\r\n"},
+        {"text after the root", "<a/>junk", false, ""},
+        {"markup character in a value", "<a x=\"<\"/>", false, ""},
+        {"reference to character zero", "<a>&#0;</a>", false, ""},
+        {"unclosed comment", "<a><!-- c </a>", false, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -258,4 +267,35 @@ TEST(MarkupSTLTest, DeepNestingIsRefused)
         deep += "<a>";
     CMarkupSTL x;
     EXPECT_FALSE(x.SetDoc(deep));
+}
+
+// A parsed document is walked and extended like a built one: found by name at each level, with
+// its attributes and order kept.
+TEST(MarkupSTLTest, ParsedDocumentIsWalkedAndExtended)
+{
+    CMarkupSTL x;
+    ASSERT_TRUE(x.SetDoc("<?xml version=\"1.0\"?>\n<table>\n  <head version=\"1.0\"/>\n  <data>\n"
+                         "    <door id=\"1\" name=\"A &amp; B\"/>\n    <door id=\"2\"/>\n  </data>\n</table>\n"));
+    ASSERT_TRUE(x.FindElem("table"));
+    ASSERT_TRUE(x.IntoElem());
+    ASSERT_TRUE(x.FindElem("data"));
+    ASSERT_TRUE(x.IntoElem());
+    ASSERT_TRUE(x.FindElem("door"));
+    ASSERT_TRUE(x.FindElem("door"));
+    ASSERT_TRUE(x.SetAttrib("state", "open"));
+    ASSERT_TRUE(x.AddElem("door"));
+    ASSERT_TRUE(x.SetAttrib("id", 3));
+    EXPECT_FALSE(x.FindElem("door"));
+
+    const Elem expected{"table",
+                        {},
+                        {Elem{"head", {{"version", "1.0"}}, {}},
+                         Elem{"data",
+                              {},
+                              {Elem{"door", {{"id", "1"}, {"name", "A & B"}}, {}},
+                               Elem{"door", {{"id", "2"}, {"state", "open"}}, {}},
+                               Elem{"door", {{"id", "3"}}, {}}}}}};
+    EXPECT_EQ(expected, Parse(x.GetDoc())) << x.GetDoc();
+    EXPECT_EQ(0u, x.GetDoc().find("<?xml version=\"1.0\"?>\n<table>")) << "the start text stays as given";
+    EXPECT_EQ("</table>\n", x.GetDoc().substr(x.GetDoc().size() - 9)) << "so does the end";
 }

@@ -1,3 +1,4 @@
+#include "Keel/CSVCell.h"
 #include "Keel/CSVConvert.h"
 
 #include "TempHome.h"
@@ -137,6 +138,97 @@ TEST_F(CSVConvertTest, FieldSettingsDoNotChangeWholeLines)
     EXPECT_TRUE(CSVExport(out, {"a,b;'c'", "d"}));
     out.close();
     EXPECT_EQ(ReadBytes(File("settings.csv")), "a,b;'c'\r\nd\r\n");
+}
+
+// Hostile and odd cells: each is written so that no spreadsheet runs it and no field runs
+// into another, and reads back as it was, through a file as well as through one line.
+TEST_F(CSVConvertTest, CellsRoundTripNeutralisedAndQuoted)
+{
+    struct Row {
+        const char* name;
+        std::string cell;
+        std::string field; // as written in the line
+    };
+    const Row rows[] = {
+        {"plain", "Zhang San", "Zhang San"},
+        {"empty", "", ""},
+        {"comma", "a,b", "\"a,b\""},
+        {"quotes", "say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"only a quote", "\"", "\"\"\"\""},
+        {"line feed", "line1\nline2", "\"line1\nline2\""},
+        {"CR LF", "a\r\nb", "\"a\r\nb\""},
+        {"formula", "=1+2", "'=1+2"},
+        {"command formula", "=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"plus", "+31 20 123", "'+31 20 123"},
+        {"minus", "-5", "'-5"},
+        {"at", "@SUM(A1)", "'@SUM(A1)"},
+        {"leading tab", "\t=1", "'\t=1"},
+        {"leading CR", "\r=1", "\"'\r=1\""},
+        {"formula with a comma", "=HYPERLINK(\"x\",\"y\")", "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""},
+        {"own apostrophe", "'quoted", "''quoted"},
+        {"apostrophe before a formula sign", "'=1", "''=1"},
+        {"two apostrophes", "''", "'''"},
+        {"lone apostrophe", "'", "''"},
+        {"sign inside", "a=b-c", "a=b-c"},
+        {"leading blank before a sign", " =1", " =1"},
+        {"utf-8", "\xE5\xBC\xA0\xE4\xB8\x89,\xE9\x97\xA8", "\"\xE5\xBC\xA0\xE4\xB8\x89,\xE9\x97\xA8\""},
+        {"utf-8 formula", "=\xE9\x97\xA8", "'=\xE9\x97\xA8"},
+    };
+    std::vector<std::vector<std::string>> table;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.field, Keel::CSVCell::ExportCell(row.cell));
+        const std::vector<std::string> cells = {"1", row.cell, row.cell, ""};
+        const std::string line = Keel::CSVCell::JoinRow(cells);
+        EXPECT_EQ("1," + row.field + "," + row.field + ",", line);
+        EXPECT_EQ(cells, Keel::CSVCell::SplitRow(line));
+        table.push_back(cells);
+    }
+
+    // Through a file: rows of cells, and the same records as whole lines.
+    const std::string path = File("cells.csv");
+    {
+        mini::csv::ofstream out(path);
+        ASSERT_TRUE(Keel::CSVConvert::CSVExportRows(out, table));
+    }
+    mini::csv::ifstream in(path);
+    std::vector<std::vector<std::string>> back;
+    ASSERT_TRUE(Keel::CSVConvert::CSVImportRows(in, back));
+    EXPECT_EQ(table, back);
+
+    mini::csv::ifstream again(path);
+    Lines lines;
+    ASSERT_TRUE(CSVImport(again, lines));
+    ASSERT_EQ(table.size(), lines.size()) << "a line break inside a field does not end the record";
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(table[i], Keel::CSVCell::SplitRow(lines[i]));
+}
+
+// Reading files made elsewhere: lenient where the quoting rules are broken, and an apostrophe
+// that no export put there stays.
+TEST_F(CSVConvertTest, ForeignRecordsSplitLeniently)
+{
+    struct Row {
+        const char* name;
+        std::string record;
+        std::vector<std::string> cells;
+    };
+    const Row rows[] = {
+        {"empty record", "", {""}},
+        {"empty cells", ",,", {"", "", ""}},
+        {"quote inside an unquoted field", "O\"Neil,2", {"O\"Neil", "2"}},
+        {"text after a closing quote", "\"ab\"cd,e", {"abcd", "e"}},
+        {"quoted field left open", "1,\"ab,c", {"1", "ab,c"}},
+        {"foreign apostrophe", "'abc,'5", {"'abc", "'5"}},
+        {"quoted empty", "\"\",x", {"", "x"}},
+        {"semicolons are data", "a;b", {"a;b"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.cells, Keel::CSVCell::SplitRow(row.record));
+    }
+    EXPECT_EQ((std::vector<std::string>{"a", "b,c"}), Keel::CSVCell::SplitRow("a;\"b,c\"", ';'));
+    EXPECT_EQ("\"a;b\"", Keel::CSVCell::ExportCell("a;b", ';'));
 }
 
 } // namespace

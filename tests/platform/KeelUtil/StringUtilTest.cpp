@@ -135,4 +135,67 @@ TEST(StringUtilTest, HexDecodingTable)
     EXPECT_EQ(Vlue2HexString(nullptr, 4), "");
 }
 
+// The strict reading takes whole pairs of hex digits only, and leaves nothing behind otherwise.
+TEST(StringUtilTest, StrictHexDecoding)
+{
+    struct Row {
+        const char* name;
+        std::string hex;
+        bool ok;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"pairs, either case", "FFD8ff00", true, std::string("\xFF\xD8\xFF\x00", 4)},
+        {"empty", "", true, ""},
+        {"odd digit count", "ABC", false, ""},
+        {"not hex", "ABG0", false, ""},
+        {"blank inside", "AB 0", false, ""},
+        {"sign", "-1", false, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string out = "left over";
+        EXPECT_EQ(row.ok, HexDecode(row.hex, out));
+        EXPECT_EQ(row.bytes, out);
+    }
+    std::string every;
+    for (int i = 0; i < 256; ++i)
+        every += static_cast<char>(i);
+    std::string back;
+    EXPECT_TRUE(HexDecode(Vlue2HexString(reinterpret_cast<const unsigned char*>(every.data()), 256), back));
+    EXPECT_EQ(every, back);
+}
+
+// ASCII letters compare without case; every other byte as it is.
+TEST(StringUtilTest, CaseInsensitiveCompare)
+{
+    struct Row {
+        const char* name;
+        std::string a, b;
+        bool equal;
+    };
+    const Row rows[] = {
+        {"same", "Value", "Value", true},
+        {"other case", "PersonelID", "personelid", true},
+        {"keyword", "primary", "PRIMARY", true},
+        {"digits and marks", "a_1-x", "A_1-X", true},
+        {"different letter", "a", "b", false},
+        {"prefix", "ab", "abc", false},
+        {"brackets differ by the case bit only", "[", "{", false},
+        {"at and backquote", "@", "`", false},
+        {"non-ASCII letters are not folded", "\xC3\x89", "\xC3\xA9", false},
+        {"empty", "", "", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.equal, EqualsNoCase(row.a, row.b));
+        EXPECT_EQ(row.equal, EqualsNoCase(row.b, row.a));
+    }
+    EXPECT_TRUE(ContainsNoCase("varchar(64)", "CHAR"));
+    EXPECT_TRUE(ContainsNoCase("BIGINT", "int"));
+    EXPECT_FALSE(ContainsNoCase("REAL", "TEXT"));
+    EXPECT_FALSE(ContainsNoCase("", "INT"));
+    EXPECT_TRUE(ContainsNoCase("any", ""));
+}
+
 } // namespace

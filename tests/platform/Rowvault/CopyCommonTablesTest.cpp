@@ -118,6 +118,58 @@ TEST_F(CRowvaultTest, CopyKeepsEachValuesType)
     EXPECT_EQ((std::vector<std::string>{"5:|1:5", "1:7|3:x", "2:2.5|5:"}), Dump(target, "T"));
 }
 
+// A float that reaches a text column reads back as the same number: the engine's text where
+// that is exact, enough digits where it is not.
+TEST_F(CRowvaultTest, CopyKeepsFloatsExactInTextColumns)
+{
+    struct Row {
+        const char* name;
+        double value;
+        const char* text = nullptr; // expected stored text when it is the engine's own
+    };
+    const Row rows[] = {
+        {"tenth", 0.1, "0.1"},
+        {"one", 1.0, "1.0"},
+        {"half", -2.5, "-2.5"},
+        {"third", 1.0 / 3},
+        {"sixteen digits", 0.1 + 0.2},
+        {"large", 123456789.123456789},
+        {"tiny", 4.9406564584124654e-324},
+        {"huge", 1.7976931348623157e308},
+    };
+    const std::string source = PathOf("old"), target = PathOf("new");
+    MakeDb(source, {UnitRows("2.7.1.0"), "CREATE TABLE T(k INTEGER, a, b, c)"});
+    MakeDb(target, {UnitRows("2.7.1.0"), "CREATE TABLE T(k INTEGER, a TEXT, b VARCHAR(32), c REAL)"});
+    {
+        CSQLite3Conn conn;
+        conn.Open(source, true, "");
+        int k = 0;
+        for (const Row& row : rows)
+            conn.Execute("INSERT INTO T VALUES (?, ?, ?, ?)", {++k, row.value, row.value, row.value});
+    }
+    CopyReport report;
+    ASSERT_TRUE(CopyCommonTables(source, target, CopyOptions(), report)) << report.errorMessage;
+
+    CSQLite3Conn conn;
+    conn.Open(target, true, "");
+    CSQLite3Recordset rs;
+    conn.Query("SELECT a, b, c FROM T ORDER BY k", rs);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_FALSE(rs.IsEOF());
+        for (int col : {0, 1}) {
+            EXPECT_EQ(CSQLite3Value::kText, rs.GetFieldType(col));
+            EXPECT_EQ(row.value, rs.GetDouble(col)) << rs.GetString(col);
+            if (row.text) {
+                EXPECT_EQ(row.text, rs.GetString(col));
+            }
+        }
+        EXPECT_EQ(CSQLite3Value::kFloat, rs.GetFieldType(2));
+        EXPECT_EQ(row.value, rs.GetDouble(2));
+        rs.Next();
+    }
+}
+
 TEST_F(CRowvaultTest, CopyRefusesANewerSource)
 {
     struct Row {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -151,7 +152,7 @@ TEST_F(CRowvaultTest, TypedReads)
         {4, nullptr, 0, 0, 0.0},
         {5, "", 0, 0, 0.0},
         {1, "1099511627776", 0, int64_t(1) << 40, 1099511627776.0},
-        {3, "  -3.75e1x", -37, -37, -37.5},
+        {3, "  -3.75e1x", -3, -3, -37.5}, // the engine reads integers without exponents
         {2, "1.0", 1, 1, 1.0},
     };
     CSQLite3Recordset rs;
@@ -402,4 +403,116 @@ TEST_F(CRowvaultTest, RowReaderFailures)
     EXPECT_EQ(2, seen);
     EXPECT_TRUE(conn.Begin());
     EXPECT_TRUE(conn.Commit());
+}
+
+// Every odd value reads alike through the record set (held values) and the streamed row (the
+// engine's column in place), as int, int64, double and text, and both read what the engine
+// itself reads from the stored value.
+TEST_F(CRowvaultTest, BothReadPathsConvertAsTheEngine)
+{
+    struct Row {
+        const char* name;
+        CSQLite3Value value;
+    };
+    const double inf = 1e308 * 10;
+    const Row rows[] = {
+        {"exponent text", "1e3"},
+        {"leading blank", " 12"},
+        {"trailing blank", "12 "},
+        {"leading tab", "\t8"},
+        {"hex text", "0x10"},
+        {"negative zero text", "-0"},
+        {"beyond the largest integer", "9223372036854775808"},
+        {"below the smallest integer", "-9223372036854775809"},
+        {"largest integer text", "9223372036854775807"},
+        {"empty text", ""},
+        {"word", "abc"},
+        {"number then word", "12abc"},
+        {"fraction text", "2.5"},
+        {"bare fraction", ".5"},
+        {"point without fraction", "5."},
+        {"exponent without digits", "1e"},
+        {"signed exponent", "  -3.75e1x"},
+        {"plus sign", "+7"},
+        {"decimal comma", "1,5"},
+        {"huge exponent", "1e400"},
+        {"inf word", "inf"},
+        {"nan word", "NaN"},
+        {"other digits", "\xD9\xA1\xD9\xA2"},
+        {"blob of digits", CSQLite3Value::Blob("12", 2)},
+        {"blob with zeros", CSQLite3Value::Blob(std::string("\x00\xFF", 2))},
+        {"empty blob", CSQLite3Value::Blob("", 0)},
+        {"NULL", nullptr},
+        {"tenth", 0.1},
+        {"one as real", 1.0},
+        {"negative zero", -0.0},
+        {"third", 1.0 / 3},
+        {"large real", 1e300},
+        {"below the integer range", -1e300},
+        {"infinity", inf},
+        {"seventeen digits", 123456789012345678.0},
+        {"negative half", -2.5},
+        {"small real", 1e-7},
+        {"largest integer", int64_t(9223372036854775807LL)},
+        {"smallest integer", int64_t(-9223372036854775807LL - 1)},
+        {"beyond int", int64_t(4294967297LL)},
+    };
+    CSQLite3Conn conn;
+    conn.Open(PathOf("odd"), true, "");
+    conn.Execute("CREATE TABLE t(k INTEGER, v)"); // no affinity: every value keeps its type
+    int k = 0;
+    for (const Row& row : rows)
+        conn.Execute("INSERT INTO t VALUES (?, ?)", {++k, row.value});
+
+    struct Read {
+        int asInt = 0;
+        int64_t asInt64 = 0;
+        double asDouble = 0.0;
+        std::string asText;
+    };
+    // The engine's own reads, straight from a statement of the test.
+    std::vector<Read> engine;
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(conn.GetConnectPtr(), "SELECT v FROM t ORDER BY k", -1, &stmt, nullptr));
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        Read r;
+        r.asInt = sqlite3_column_int(stmt, 0);
+        r.asInt64 = sqlite3_column_int64(stmt, 0);
+        r.asDouble = sqlite3_column_double(stmt, 0);
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        if (text)
+            r.asText.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        engine.push_back(r);
+    }
+    sqlite3_finalize(stmt);
+    ASSERT_EQ(std::size(rows), engine.size());
+
+    CSQLite3Recordset rs;
+    conn.Query("SELECT v FROM t ORDER BY k", rs);
+    std::vector<Read> streamed;
+    conn.QueryRows("SELECT v FROM t ORDER BY k", {}, [&](const Rowvault::CSQLite3Row& row) {
+        streamed.push_back(Read{row.GetInt(0), row.GetInt64(0), row.GetDouble(0), row.GetString(0)});
+    });
+    ASSERT_EQ(std::size(rows), streamed.size());
+
+    auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+    for (size_t i = 0; i < std::size(rows); ++i, rs.Next()) {
+        SCOPED_TRACE(rows[i].name);
+        ASSERT_FALSE(rs.IsEOF());
+        const Read& e = engine[i];
+        const Read held{rs.GetInt(0), rs.GetInt64(0), rs.GetDouble(0), rs.GetString(0)};
+        for (const Read* got : {&held, static_cast<const Read*>(&streamed[i])}) {
+            SCOPED_TRACE(got == &held ? "record set" : "streamed row");
+            EXPECT_EQ(e.asInt, got->asInt);
+            EXPECT_EQ(e.asInt64, got->asInt64);
+            EXPECT_TRUE(same(e.asDouble, got->asDouble)) << e.asDouble << " vs " << got->asDouble;
+            EXPECT_EQ(e.asText, got->asText);
+        }
+        // A held value converts by the same rule wherever it came from.
+        EXPECT_EQ(e.asInt64, rows[i].value.AsInt64());
+        EXPECT_TRUE(same(e.asDouble, rows[i].value.AsDouble()));
+        EXPECT_EQ(e.asText, rows[i].value.AsText());
+    }
+    EXPECT_EQ(1, CSQLite3Value("1e3").AsInt()) << "the engine reads no exponent into an integer";
+    EXPECT_EQ(1000.0, CSQLite3Value("1e3").AsDouble());
 }

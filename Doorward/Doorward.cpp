@@ -203,6 +203,7 @@ bool CDoorward::UpgradeDatabaseVersion(const std::string& version, const std::st
 
 void CDoorward::Uninit()
 {
+    StopDownloadLog();
     // The host lets go of each delegate before it is deleted, so it never holds a dead one.
     CPublicClientController* controller = HostController();
     if (m_pOrgnizationDelegate) {

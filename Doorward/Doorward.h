@@ -48,7 +48,19 @@ public:
     void DestroyAppUI() override;
     orvane::IAbstractAppAccessControlUI* GetAppUI() override;
 
+    // Downloads the permissions of every access group (changes only), so that the host can
+    // show the road before the access-group pages exist. False when the module has not
+    // started or has no group. Progress and results come as SignalDownloadText lines, and
+    // SignalDownloadFinished once every group has its result.
+    Q_INVOKABLE bool DownloadAllGroups();
+
+signals:
+    void SignalDownloadText(const QString& text);
+    void SignalDownloadFinished();
+
 private:
+    class CDownloadLog;
+    void StopDownloadLog();
     // The start-up check and upgrade of the databases; false when the module cannot start.
     bool InitDatabase();
     // The data migrations the version found before the check asks for; always true.
@@ -62,6 +74,7 @@ private:
     // The access-control connection was opened by this start-up; shut-down closes it, since the
     // next start-up's check may put another file in its place.
     bool m_bDatabaseOpen = false;
+    CDownloadLog* m_pDownloadLog = nullptr;
 };
 
 } // namespace Doorward

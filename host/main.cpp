@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMainWindow>
 #include <QPluginLoader>
 #include <QStandardPaths>
@@ -20,8 +21,10 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "HostSite.h"
+#include "DownloadWatcher.h"
 #include "Keel/TestingCore.h"
+#include "Site/Site.h"
+#include "Site/SiteFile.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/ClientConfigSource.h"
 #include "Viewhub/GroupManager.h"
@@ -32,6 +35,7 @@
 #include "Viewhub/IOrgnizationManagerEx.h"
 #include "Viewhub/IPersonelManager.h"
 #include "Viewhub/PublicClientController.h"
+#include "Viewhub/SiteDeviceManager.h"
 
 namespace {
 
@@ -134,7 +138,10 @@ int main(int argc, char* argv[])
                                    QStringLiteral("After start-up, import an access-control database file through the "
                                                   "module's database operation."),
                                    QStringLiteral("path"));
-    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt});
+    QCommandLineOption downloadOpt(QStringLiteral("download-all"),
+                                   QStringLiteral("After start-up, download the permissions of every access group to "
+                                                  "the simulated devices and print progress and results."));
+    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt});
     parser.process(app);
 
     QString dataDir = parser.value(dataOpt);
@@ -149,18 +156,21 @@ int main(int argc, char* argv[])
     Say(QStringLiteral("Data folder: %1").arg(dataDir));
 
     const QString sitePath = parser.isSet(siteOpt) ? parser.value(siteOpt) : QStringLiteral(":/site/default-site.json");
-    CHostDeviceManager deviceManager;
+    Site::SiteSpec siteSpec;
     QString error;
-    if (!deviceManager.Load(sitePath, error)) {
+    if (!Site::LoadSiteFile(sitePath, siteSpec, error)) {
         Fail(error);
         return ExitUsage;
     }
+    Site::CSite::Instance().Load(siteSpec);
+    Viewhub::CSiteDeviceManager deviceManager;
     Viewhub::CGroupManager groupManager;
-    if (!deviceManager.FillGroups(groupManager, error)) {
+    if (!Viewhub::FillGroupsFromSite(groupManager, siteSpec.groups, error)) {
         Fail(error);
         return ExitUsage;
     }
-    Say(QStringLiteral("Site: %1 (%2 devices)").arg(deviceManager.SiteName()).arg(deviceManager.DeviceCount()));
+    const QString siteName = QString::fromStdString(siteSpec.name);
+    Say(QStringLiteral("Site: %1 (%2 devices)").arg(siteName).arg(siteSpec.devices.size()));
 
     QString pluginPath = parser.value(pluginOpt);
     if (pluginPath.isEmpty())
@@ -237,9 +247,18 @@ int main(int argc, char* argv[])
             rc = ExitImportFailed;
         }
     }
+    CDownloadWatcher downloads(instance);
+    if (started && parser.isSet(downloadOpt)) {
+        if (!downloads.Start())
+            Say(QStringLiteral("No access group to download."));
+        else if (!downloads.Wait(60000))
+            Fail(QStringLiteral("the download did not finish: a device gave no result"));
+        else
+            Say(QStringLiteral("The download finished."));
+    }
     if (!parser.isSet(smokeOpt) && !parser.isSet(checkOpt)) {
         QMainWindow window;
-        window.setWindowTitle(QStringLiteral("Doorward host - %1").arg(deviceManager.SiteName()));
+        window.setWindowTitle(QStringLiteral("Doorward host - %1").arg(siteName));
         auto* central = new QWidget(&window);
         auto* layout = new QVBoxLayout(central);
         layout->addWidget(new QLabel(startText, central));
@@ -247,6 +266,13 @@ int main(int argc, char* argv[])
         if (started)
             layout->addWidget(new QLabel(countsText, central));
         window.setCentralWidget(central);
+        QMenu* devices = window.menuBar()->addMenu(QStringLiteral("&Devices"));
+        QAction* downloadAll = devices->addAction(QStringLiteral("Download all access groups"));
+        downloadAll->setEnabled(started);
+        QObject::connect(downloadAll, &QAction::triggered, [&downloads] {
+            if (!downloads.Start())
+                Say(QStringLiteral("No access group to download."));
+        });
         window.resize(1280, 800);
         if (started)
             plugin->CreateAppUI();

@@ -1,12 +1,37 @@
 #pragma once
 
+#include "Viewhub/DeviceRecords.h"
+#include "Viewhub/IAbstractZebDevice.h"
+#include "Viewhub/IAbstractZebDeviceObserver.h"
+
+#include <string>
+#include <vector>
+
 namespace orvane {
 
-// The host's device manager: the module lists the host's devices through it.
-// Its operations are declared by the issues that use them, in the host's slot order.
+// The host's device manager. Safe from any thread; every call is synchronous. Objects from
+// GetDevice and GetAllDevices are counted: the caller gives each back exactly once.
 class IAbstractZebDeviceManager {
 public:
     virtual ~IAbstractZebDeviceManager() {}
+    virtual bool RegisterObserver(IAbstractZebDeviceManagerObserver* observer) = 0;
+    // Waits for a notice being delivered to that observer, unless called from inside it.
+    virtual bool UnregisterObserver(IAbstractZebDeviceManagerObserver* observer) = 0;
+    // Appends every device in the host's order.
+    virtual bool GetDeviceList(std::vector<DeviceInfo>& devices) = 0;
+    // False for an unknown GUID, out untouched.
+    virtual bool GetDeviceInfo(DeviceInfo& out, const std::string& deviceGuid) = 0;
+    // Null when unknown.
+    virtual IAbstractZebDevice* GetDevice(const std::string& guid) = 0;
+    virtual bool GetAllDevices(std::vector<IAbstractZebDevice*>& devices) = 0;
+    virtual void ReleaseDevice(IAbstractZebDevice* device) = 0;
+    virtual bool GetDeviceInfoByUserID(DeviceInfo& out, int loginId) = 0;
+    // Appends the device's card readers (its sub-devices) in number order.
+    virtual bool GetSubDevices(std::vector<CardReaderInfo>& out, const std::string& deviceGuid) = 0;
+    // Appends the device's doors in number order.
+    virtual bool GetDeviceDoors(std::vector<DoorInfo>& out, const std::string& deviceGuid) = 0;
+    virtual bool GetDoorInfo(const std::string& doorGuid, DoorInfo& out) = 0;
+    virtual bool GetCardReaderInfo(const std::string& readerGuid, CardReaderInfo& out) = 0;
 };
 
 } // namespace orvane

@@ -6,7 +6,7 @@
 #include "AccessControllerAppUI.h"
 #include "Doorward.h"
 #include "HostPointerHolder.h"
-#include "Viewhub/IAbstractZebDeviceManager.h"
+#include "Viewhub/SiteDeviceManager.h"
 #include "TempHome.h"
 
 extern "C" QObject* qt_plugin_instance();
@@ -79,7 +79,7 @@ TEST(PluginInstance, SameObjectUntilDeleted)
 TEST_F(PluginObject, SettersStoreTheirPointerNullIncluded)
 {
     Doorward::CHostPointerHolder* h = Doorward::CHostPointerHolder::Instance();
-    struct Dummy : orvane::IAbstractZebDeviceManager {} dm1, dm2;
+    Viewhub::CSiteDeviceManager dm1, dm2;
     int group = 0, config = 0, other = 0;
 
     m_plugin.SetDeviceManager(&dm1);

@@ -53,6 +53,17 @@ protected:
         return Args(DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so"), QStringLiteral("--check"));
     }
     std::string DBPath() const { return m_home.PathUtf8() + "Doorward"; }
+    // A database as an older client left it: every current table, the rows of sql, and door
+    // 2 (resource 102) of device in access group g-1.
+    void WriteDatabase(const std::string& sql, const std::string& device) const
+    {
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(DBPath(), true, kDBKey);
+        for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
+            conn.Execute(decl.createSql);
+        conn.Execute(sql);
+        conn.Execute("INSERT INTO AccessGroupObject VALUES ('g-1', 102, ?, 1)", {Rowvault::CSQLite3Value(device)});
+    }
 
     // Every row of sql on the module's database, columns joined by "|".
     std::vector<std::string> Rows(const std::string& sql) const
@@ -131,11 +142,7 @@ TEST_F(HostTest, CheckUpgradesAnOlderDatabaseAndMigratesItsData)
         // A database of 2.6.1.0 as an older client left it: the current tables, its own
         // version, the operator's scene, two organisations not numbered yet, one person with
         // one card in an access group on door 2 of a controller of the site (resource 102).
-        Rowvault::CSQLite3Conn conn;
-        conn.Open(DBPath(), true, kDBKey);
-        for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
-            conn.Execute(decl.createSql);
-        conn.Execute("INSERT INTO Unit VALUES('name', 'Doorward'); INSERT INTO Unit VALUES('version', '2.6.1.0');"
+        WriteDatabase("INSERT INTO Unit VALUES('name', 'Doorward'); INSERT INTO Unit VALUES('version', '2.6.1.0');"
                      "INSERT INTO Unit VALUES('Scene', 'Resident');"
                      "INSERT INTO Orgnization (OrgID, OrgParentID, OrgName, OrgLevel, ID) "
                      "VALUES ('org-1', '', 'Head office', 1, 0), ('org-2', 'org-1', 'Branch', 2, 0);"
@@ -145,8 +152,8 @@ TEST_F(HostTest, CheckUpgradesAnOlderDatabaseAndMigratesItsData)
                      "VALUES ('c-1', 'p-1', '1001', '', 0, 0);"
                      "INSERT INTO AccessGroup (AcessGroupID, GroupName, PlanTemplate, DownloadStatus) "
                      "VALUES ('g-1', 'Staff', 'no-template', 1);"
-                     "INSERT INTO AccessGroupPersonel VALUES ('g-1', 'p-1');");
-        conn.Execute("INSERT INTO AccessGroupObject VALUES ('g-1', 102, ?, 1)", {Rowvault::CSQLite3Value(device)});
+                     "INSERT INTO AccessGroupPersonel VALUES ('g-1', 'p-1');",
+                      device);
     }
 
     const HostRun r = RunHost(CheckArgs());
@@ -219,6 +226,36 @@ TEST_F(HostTest, RejectsABrokenSiteFile)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(row.message))) << r.err.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("Loaded module")));
     }
+}
+
+TEST_F(HostTest, DownloadsEveryGroupToTheSimulatedSite)
+{
+    const std::string device = "{5E1A0001-0000-4000-8000-000000000001}";
+    {
+        // One person with one card in an access group on door 2 of controller 1 of the default site.
+        WriteDatabase("INSERT INTO Unit VALUES('name', 'Doorward'); INSERT INTO Unit VALUES('version', '2.6.1.0');"
+                     "INSERT INTO Orgnization (OrgID, OrgParentID, OrgName, OrgLevel, ID) "
+                     "VALUES ('org-1', '', 'Head office', 1, 0);"
+                     "INSERT INTO Personel (PersonelID, PersonelOrgID, PersonelName, CredentialsNo, PersonelPhone, "
+                     "PersonelEmail) VALUES ('p-1', 'org-1', 'Ann', '', '', '');"
+                     "INSERT INTO CardTable (CardID, CardHolderID, CardNo, CardPassword, EffectiveDate, ExpireDate) "
+                     "VALUES ('c-1', 'p-1', '1001', '', 0, 0);"
+                     "INSERT INTO AccessGroup (AcessGroupID, GroupName, PlanTemplate, DownloadStatus) "
+                     "VALUES ('g-1', 'Staff', 'no-template', 1);"
+                     "INSERT INTO AccessGroupPersonel VALUES ('g-1', 'p-1');",
+                      device);
+    }
+    QStringList args = CheckArgs();
+    args << QStringLiteral("--download-all");
+    const HostRun r = RunHost(args);
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromStdString("Download progress: device " + device + ", 100%")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromStdString("Download result: group g-1, device " + device + ", state 0, code 0")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Download of group g-1 finished: succeeded\nThe download finished.")))
+        << r.out.toStdString();
+    EXPECT_EQ(std::vector<std::string>{"c-1|0|0"}, Rows("SELECT CardGuid, DownStatus, RemoveFlag FROM CardStatusTable"));
 }
 
 } // namespace

@@ -263,6 +263,17 @@ bool QueryFullCardStatusByDeviceGuid(const std::vector<std::string>& groupGuids,
     return !download.empty();
 }
 
+bool QueryFullCardStatusByDeviceGuidKeepingRemovals(const std::vector<std::string>& groupGuids,
+                                                    const std::string& deviceGuid,
+                                                    std::vector<CardStatusInfo>& download)
+{
+    std::vector<CardStatusRow> rows;
+    if (!QueryDeviceRows(deviceGuid, rows, false))
+        return false;
+    CardStatusPlanner::PlanFull(groupGuids, rows, download);
+    return !download.empty();
+}
+
 bool BeginTransaction()
 {
     return Conn().Begin();

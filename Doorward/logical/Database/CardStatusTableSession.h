@@ -116,6 +116,11 @@ bool QueryCardStatusByDeviceGuid(const std::vector<std::string>& groupGuids, con
 bool QueryFullCardStatusByDeviceGuid(const std::vector<std::string>& groupGuids, const std::string& deviceGuid,
                                      std::vector<CardStatusInfo>& download);
 
+// The same plan without deleting anything: the removal rows stay until the device confirmed.
+bool QueryFullCardStatusByDeviceGuidKeepingRemovals(const std::vector<std::string>& groupGuids,
+                                                    const std::string& deviceGuid,
+                                                    std::vector<CardStatusInfo>& download);
+
 bool BeginTransaction();
 bool CommitTransaction();
 

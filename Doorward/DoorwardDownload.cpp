@@ -1,0 +1,85 @@
+// The stand-in host's way to run a permission download of every access group.
+#include "Doorward.h"
+
+#include "logical/NetWork/AccessDownLoadMgr.h"
+#include "logical/Orgnization/AcessGroup.h"
+#include "logical/Orgnization/AcessGroupManager.h"
+
+#include <QMetaObject>
+
+#include <mutex>
+#include <set>
+
+namespace Doorward {
+
+// Turns the download notices into text lines for the host; runs on the notification loop and
+// hands each line to the GUI thread.
+class CDoorward::CDownloadLog final : public CDoorAccessDownloadMgrObserver {
+public:
+    CDownloadLog(CDoorward* owner, std::set<std::string> groups) : m_pOwner(owner), m_setWaiting(std::move(groups)) {}
+
+    void OnNotify(const Param& p) override
+    {
+        QString text;
+        bool finished = false;
+        switch (p.iKind) {
+        case 0:
+            text = QStringLiteral("Download progress: device %1, %2%").arg(QString::fromStdString(p.strDeviceGUID)).arg(p.iProgress);
+            break;
+        case 1:
+            text = QStringLiteral("Download result: group %1, device %2, state %3, code %4 %5")
+                       .arg(QString::fromStdString(p.strGroupGUID), QString::fromStdString(p.strDeviceGUID))
+                       .arg(p.iState)
+                       .arg(p.iResultCode)
+                       .arg(QString::fromUtf8(DownloadResultText(p.iResultCode)))
+                       .trimmed();
+            break;
+        case 2: {
+            text = QStringLiteral("Download of group %1 finished: %2")
+                       .arg(QString::fromStdString(p.strGroupGUID))
+                       .arg(p.iState == 0 ? QStringLiteral("succeeded")
+                                          : (p.iState == 1 ? QStringLiteral("failed") : QStringLiteral("partly failed")));
+            std::lock_guard<std::mutex> lock(m_mutex);
+            finished = m_setWaiting.erase(p.strGroupGUID) != 0 && m_setWaiting.empty();
+            break;
+        }
+        default:
+            return;
+        }
+        QMetaObject::invokeMethod(m_pOwner, "SignalDownloadText", Qt::QueuedConnection, Q_ARG(QString, text));
+        if (finished)
+            QMetaObject::invokeMethod(m_pOwner, "SignalDownloadFinished", Qt::QueuedConnection);
+    }
+
+private:
+    CDoorward* m_pOwner;
+    std::mutex m_mutex;
+    std::set<std::string> m_setWaiting;
+};
+
+bool CDoorward::DownloadAllGroups()
+{
+    std::vector<CRefPtr<CAcessGroup>> groups;
+    Keel::CSingleton<CAcessGroupManager>::Instance()->GetAllAcessGroups(groups);
+    if (groups.empty())
+        return false;
+    std::vector<std::string> ids;
+    for (const CRefPtr<CAcessGroup>& g : groups)
+        ids.push_back(g->GetAcessGroupID());
+    StopDownloadLog();
+    m_pDownloadLog = new CDownloadLog(this, std::set<std::string>(ids.begin(), ids.end()));
+    CDoorAccessDownloadMgr* mgr = CDoorAccessDownloadMgr::Instance();
+    mgr->RegisterObserver(m_pDownloadLog);
+    return mgr->StartGroupDownload(ids, true, false);
+}
+
+void CDoorward::StopDownloadLog()
+{
+    if (!m_pDownloadLog)
+        return;
+    CDoorAccessDownloadMgr::Instance()->SyncUnregisterObserver(m_pDownloadLog);
+    delete m_pDownloadLog;
+    m_pDownloadLog = nullptr;
+}
+
+} // namespace Doorward

@@ -1,0 +1,327 @@
+#include "Gantry/Gantry.h"
+
+#include "Gantry/GantryDocument.h"
+#include "Gantry/Testing.h"
+#include "Keel/Error.h"
+#include "Site/Site.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace Gantry {
+namespace {
+
+// One callback kind: the registration and the deliveries running under it.
+template <class Fn> class CRegistration {
+public:
+    int Set(Fn fn, void* user)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_failNext != 0) {
+            const int code = m_failNext;
+            m_failNext = 0;
+            return code;
+        }
+        m_fn = fn;
+        m_user = user;
+        ++m_generation;
+        // Clearing (or replacing) waits for the deliveries of the earlier registration,
+        // except from inside one of them.
+        if (!Site::CSite::Instance().GantryDispatcher().IsDispatcherThread())
+            m_cv.wait(lock, [this] { return m_inFlight == 0; });
+        return 0;
+    }
+
+    void FailNext(int code)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_failNext = code;
+    }
+
+    // Runs call(fn, user) when a callback is registered; false when none is.
+    template <class Call> bool Deliver(Call call)
+    {
+        Fn fn;
+        void* user;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_fn)
+                return false;
+            fn = m_fn;
+            user = m_user;
+            ++m_inFlight;
+        }
+        call(fn, user);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_inFlight;
+        }
+        m_cv.notify_all();
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    Fn m_fn = nullptr;
+    void* m_user = nullptr;
+    int m_inFlight = 0;
+    int m_failNext = 0;
+    uint64_t m_generation = 0;
+};
+
+CRegistration<DevConfigCallBack>& DevConfigReg()
+{
+    static CRegistration<DevConfigCallBack> r;
+    return r;
+}
+CRegistration<BlacklistConfigCallBack>& BlacklistReg()
+{
+    static CRegistration<BlacklistConfigCallBack> r;
+    return r;
+}
+CRegistration<SearchEventCallBack>& SearchReg()
+{
+    static CRegistration<SearchEventCallBack> r;
+    return r;
+}
+CRegistration<SyncEventCallBack>& SyncReg()
+{
+    static CRegistration<SyncEventCallBack> r;
+    return r;
+}
+CRegistration<ModelingFailRecordCallBack>& ModelReg()
+{
+    static CRegistration<ModelingFailRecordCallBack> r;
+    return r;
+}
+CRegistration<CheckFaceCallBack>& CheckFaceReg()
+{
+    static CRegistration<CheckFaceCallBack> r;
+    return r;
+}
+
+int Refuse(int code)
+{
+    Keel::Error::SetLastError(kErrorSource, code);
+    return code;
+}
+
+// The device GUID of a target: text up to the first NUL, which must come within 256 bytes.
+bool TargetGuid(const struGantryDevTarget& target, std::string& guid)
+{
+    const void* nul = std::memchr(target.szDevId, 0, sizeof(target.szDevId));
+    if (!nul)
+        return false;
+    guid.assign(target.szDevId, static_cast<const char*>(nul));
+    return true;
+}
+
+void DeliverDevConfig(const std::string& devId, const std::string& xml)
+{
+    DevConfigReg().Deliver([&](DevConfigCallBack fn, void* user) { fn(devId.c_str(), xml.c_str(), user); });
+}
+
+// Batches whose replies wait (held or slow) and can still be stopped, per device.
+std::mutex g_pendingMutex;
+std::map<std::string, std::vector<std::shared_ptr<std::atomic<bool>>>> g_pending;
+
+// Queues a batch's replies on the gateway thread, as the device's script says. A stop (3003)
+// that comes while they wait turns them into one failed result.
+void QueueReplies(const std::string& guid, const BatchReplies& batch)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    const Site::DeviceScript script = site.Script(guid);
+    if (script.dropReplies || (batch.progress.empty() && batch.result.empty()))
+        return;
+    const bool waits = script.holdReplies || script.replyDelayMs > 0;
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    if (waits && !batch.stopResult.empty()) {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        auto& list = g_pending[guid];
+        list.erase(std::remove_if(list.begin(), list.end(), [](const auto& f) { return f.use_count() == 1; }),
+                   list.end());
+        list.push_back(stopped);
+    }
+    std::vector<std::pair<std::string, bool>> replies; // (text, is the result)
+    for (const std::string& p : batch.progress)
+        replies.emplace_back(p, false);
+    if (!batch.result.empty())
+        replies.emplace_back(batch.result, true);
+    const int copies = script.duplicateReplies ? 2 : 1;
+    for (const auto& reply : replies) {
+        for (int c = 0; c < copies; ++c) {
+            const std::string text = reply.first;
+            const bool isResult = reply.second;
+            const std::string stopText = batch.stopResult;
+            auto job = [guid, text, isResult, stopText, stopped] {
+                if (!stopped->load())
+                    DeliverDevConfig(guid, text);
+                else if (isResult)
+                    DeliverDevConfig(guid, stopText);
+            };
+            if (script.holdReplies)
+                site.HoldReply(guid, job);
+            else
+                site.GantryDispatcher().Post(job, script.replyDelayMs);
+        }
+    }
+}
+
+void StopWaitingBatches(const std::string& guid)
+{
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    auto it = g_pending.find(guid);
+    if (it == g_pending.end())
+        return;
+    for (const auto& flag : it->second)
+        flag->store(true);
+    g_pending.erase(it);
+}
+
+void ModelFailRecords(const std::string& guid)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    for (const auto& rec : site.ModelFailures(guid)) {
+        site.GantryDispatcher().Post([rec] {
+            ModelReg().Deliver([&](ModelingFailRecordCallBack fn, void* user) {
+                struGantryModelingFailRecord r{};
+                std::memcpy(r.cardNo, rec.first.data(), std::min(rec.first.size(), sizeof(r.cardNo)));
+                r.iErrorCode = rec.second;
+                fn(&r, user);
+            });
+        });
+    }
+}
+
+} // namespace
+
+int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    std::string guid;
+    if (!TargetGuid(target, guid))
+        return Refuse(kUnknownDevice);
+    Site::DeviceSpec device;
+    if (!site.FindDevice(guid, device)) {
+        site.Log({"Gantry", "Gantry_SetDevConfig", guid, 0, "unknown device"});
+        return Refuse(kUnknownDevice);
+    }
+    if (!device.online) {
+        site.Log({"Gantry", "Gantry_SetDevConfig", guid, 0, "offline"});
+        return Refuse(kDeviceOffline);
+    }
+    Site::XmlNode doc;
+    int command = 0;
+    if (!xml || !ReadDocument(xml, doc, command)) {
+        site.Log({"Gantry", "Gantry_SetDevConfig", guid, 0, "not understood"});
+        return Refuse(kNotUnderstood);
+    }
+    const int refuse = site.Script(guid).refuseCode;
+    if (refuse != 0) {
+        site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, "refused"});
+        return Refuse(refuse);
+    }
+    BatchReplies replies;
+    std::string note;
+    switch (command) {
+    case 3001:
+    case 3002:
+        if (!ApplyPermissionDocument(guid, command, doc, replies, note))
+            return Refuse(kNotUnderstood);
+        break;
+    case 3003:
+        StopWaitingBatches(guid);
+        note = "stop";
+        break;
+    case 9203:
+        ModelFailRecords(guid);
+        break;
+    case 9205:
+        site.ClearModelFailures(guid);
+        break;
+    default:
+        // The other commands join as the device functions that send them are built.
+        site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, "command not taken"});
+        return Refuse(kNotUnderstood);
+    }
+    site.KeepDocument(guid, command, doc);
+    site.KeepDocumentText(guid, command, xml);
+    site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, note});
+    QueueReplies(guid, replies);
+    return kOk;
+}
+
+int Gantry_DoControl(const struGantryDevTarget& target, int number, struGantryControlInfo control)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    std::string guid;
+    if (!TargetGuid(target, guid))
+        return Refuse(kUnknownDevice);
+    Site::DeviceSpec device;
+    if (!site.FindDevice(guid, device))
+        return Refuse(kUnknownDevice);
+    if (!device.online)
+        return Refuse(kDeviceOffline);
+    if (control.iObjectType < 1 || control.iObjectType > 3)
+        return Refuse(kNotUnderstood);
+    site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceSpec&) {
+        state.controls[{control.iObjectType, number}] = control.iState;
+    });
+    site.Log({"Gantry", "Gantry_DoControl", guid, 0,
+              "kind " + std::to_string(control.iObjectType) + " number " + std::to_string(number) + " state " +
+                  std::to_string(control.iState)});
+    return kOk;
+}
+
+int Gantry_SetDevConfigCallBack(DevConfigCallBack callback, void* user)
+{
+    return DevConfigReg().Set(callback, user);
+}
+int Gantry_SetBlacklistConfigCallBack(BlacklistConfigCallBack callback, void* user)
+{
+    return BlacklistReg().Set(callback, user);
+}
+int Gantry_SetSearchEventCallBack(SearchEventCallBack callback, void* user)
+{
+    return SearchReg().Set(callback, user);
+}
+int Gantry_SetSyncEventCallBack(SyncEventCallBack callback, void* user)
+{
+    return SyncReg().Set(callback, user);
+}
+int Gantry_SetModelingFailRecordCallBack(ModelingFailRecordCallBack callback, void* user)
+{
+    return ModelReg().Set(callback, user);
+}
+int Gantry_SetCheckFaceCallBack(CheckFaceCallBack callback, void* user)
+{
+    return CheckFaceReg().Set(callback, user);
+}
+
+namespace Testing {
+
+void FailNextRegistration(Registration kind, int code)
+{
+    switch (kind) {
+    case Registration::DevConfig: DevConfigReg().FailNext(code); break;
+    case Registration::Blacklist: BlacklistReg().FailNext(code); break;
+    case Registration::SearchEvent: SearchReg().FailNext(code); break;
+    case Registration::SyncEvent: SyncReg().FailNext(code); break;
+    case Registration::ModelingFailRecord: ModelReg().FailNext(code); break;
+    case Registration::CheckFace: CheckFaceReg().FailNext(code); break;
+    }
+}
+
+void PostDevConfigReply(const std::string& devId, const std::string& xml)
+{
+    Site::CSite::Instance().GantryDispatcher().Post([devId, xml] { DeliverDevConfig(devId, xml); });
+}
+
+} // namespace Testing
+} // namespace Gantry

@@ -1,0 +1,300 @@
+#include "Gantry/GantryDocument.h"
+
+#include "Site/Site.h"
+
+#include <tinyxml.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+namespace Gantry {
+namespace {
+
+void Convert(const TiXmlElement& e, Site::XmlNode& out)
+{
+    out.name = e.Value();
+    for (const TiXmlAttribute* a = e.FirstAttribute(); a; a = a->Next())
+        out.attributes.emplace_back(a->Name(), a->Value());
+    for (const TiXmlElement* c = e.FirstChildElement(); c; c = c->NextSiblingElement()) {
+        out.children.emplace_back();
+        Convert(*c, out.children.back());
+    }
+}
+
+const TiXmlElement* FindTable(const TiXmlDocument& doc)
+{
+    for (const TiXmlElement* e = doc.FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (std::strcmp(e->Value(), "table") == 0)
+            return e;
+    }
+    return nullptr;
+}
+
+bool IsDecimal(const std::string& s)
+{
+    if (s.empty())
+        return false;
+    size_t i = s[0] == '-' ? 1 : 0;
+    if (i == s.size())
+        return false;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+    }
+    return s.size() < 11;
+}
+
+bool ReadFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !out.empty();
+}
+
+std::string Element(const char* name, const Site::Attributes& attributes)
+{
+    std::string s = "<";
+    s += name;
+    for (const auto& a : attributes) {
+        s += ' ';
+        s += a.first;
+        s += "=\"";
+        s += EscapeAttr(a.second);
+        s += '"';
+    }
+    s += "/>";
+    return s;
+}
+
+} // namespace
+
+std::string EscapeAttr(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string WriteReply(int command, const std::string& data)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><table><head version=\"1.0\" charset=\"utf-8\"/><params "
+           "configCmd=\"" +
+           std::to_string(command) + "\"/><data>" + data + "</data></table>";
+}
+
+bool ReadDocument(const char* xml, Site::XmlNode& table, int& command)
+{
+    TiXmlDocument doc;
+    doc.Parse(xml, nullptr, TIXML_ENCODING_UTF8);
+    const TiXmlElement* root = doc.Error() ? nullptr : FindTable(doc);
+    if (!root && std::strncmp(xml, "<?xml", 5) == 0) {
+        // A first line the reader cannot take (a declaration of an odd form): skip it.
+        const char* next = std::strchr(xml, '\n');
+        if (next) {
+            doc.Clear();
+            doc.Parse(next + 1, nullptr, TIXML_ENCODING_UTF8);
+            root = doc.Error() ? nullptr : FindTable(doc);
+        }
+    }
+    if (!root)
+        return false;
+    Site::XmlNode node;
+    Convert(*root, node);
+    const Site::XmlNode* params = node.Child("params");
+    if (!params || !params->HasAttr("configCmd") || !IsDecimal(params->Attr("configCmd")))
+        return false;
+    command = std::atoi(params->Attr("configCmd").c_str());
+    table = std::move(node);
+    return true;
+}
+
+bool ApplyPermissionDocument(const std::string& guid, int command, const Site::XmlNode& table, BatchReplies& replies,
+                             std::string& note)
+{
+    const Site::XmlNode* data = table.Child("data");
+    const Site::XmlNode* batch = data ? data->Child("batchIndex") : nullptr;
+    const Site::XmlNode* source = data ? data->Child("sourceIndex") : nullptr;
+    if (!batch || !source)
+        return false;
+    const std::string batchIndex = batch->Attr("id");
+    const std::string userData = batch->Attr("userData");
+    const std::string sourceIndex = source->Attr("id");
+    const Site::DeviceScript script = Site::CSite::Instance().Script(guid);
+
+    std::vector<std::string> succeeded;
+    std::string cardErrors, fingerErrors, faceErrors;
+    int added = 0, removed = 0, fingers = 0, faces = 0;
+    std::vector<std::string> unmodellable;
+    Site::CSite::Instance().EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceSpec& device) {
+        if (command == 3001 && batchIndex == "1") {
+            state.cards.clear();
+            state.fingers.clear();
+            state.faces.clear();
+        }
+        auto listOf = [&](const char* name, const char* child, std::vector<Site::Attributes>& store) {
+            if (const Site::XmlNode* list = data->Child(name)) {
+                store.clear();
+                for (const Site::XmlNode* e : list->Children(child))
+                    store.push_back(e->attributes);
+            }
+        };
+        listOf("weekSchedules", "weekSchedule", state.weekSchedules);
+        listOf("holidaySchedules", "holidaySchedule", state.holidaySchedules);
+        listOf("holidayGroups", "holidayGroup", state.holidayGroups);
+        listOf("planTemplates", "planTemplate", state.planTemplates);
+
+        std::set<std::string> taken; // card numbers the device took in this document
+        if (const Site::XmlNode* auths = data->Child("cardAuthorities")) {
+            if (const Site::XmlNode* add = auths->Child("addAuthorities")) {
+                for (const Site::XmlNode* auth : add->Children("auth")) {
+                    const std::string id = auth->Attr("id");
+                    const std::string cardNo = auth->Attr("cardNo");
+                    auto err = script.cardErrors.find(cardNo);
+                    if (err != script.cardErrors.end()) {
+                        cardErrors += Element("error", {{"id", id},
+                                                        {"cardNo", cardNo},
+                                                        {"errorCode", std::to_string(err->second.code)},
+                                                        {"errorMsg", err->second.message}});
+                        continue;
+                    }
+                    Site::CardRecord& rec = state.cards[cardNo];
+                    rec.id = id;
+                    rec.cardNo = cardNo;
+                    rec.attributes = auth->attributes;
+                    taken.insert(cardNo);
+                    succeeded.push_back(id);
+                    ++added;
+                }
+            }
+            if (const Site::XmlNode* del = auths->Child("delAuthorities")) {
+                for (const Site::XmlNode* auth : del->Children("auth")) {
+                    const std::string cardNo = auth->Attr("cardNo");
+                    state.cards.erase(cardNo);
+                    state.fingers.erase(cardNo);
+                    state.faces.erase(cardNo);
+                    succeeded.push_back(auth->Attr("id"));
+                    ++removed;
+                }
+            }
+        }
+        if (const Site::XmlNode* info = data->Child("fingerInfo")) {
+            if (const Site::XmlNode* list = info->Child("fingers")) {
+                for (const Site::XmlNode* f : list->Children("finger")) {
+                    const std::string cardNo = f->Attr("cardNo");
+                    if (f->Attr("status") == "3") {
+                        state.fingers.erase(cardNo);
+                        continue;
+                    }
+                    auto err = script.fingerErrors.find(cardNo);
+                    if (err != script.fingerErrors.end()) {
+                        fingerErrors += Element("error", {{"id", f->Attr("id")},
+                                                          {"cardNo", cardNo},
+                                                          {"errorCode", std::to_string(err->second.code)},
+                                                          {"fingerId", "1"},
+                                                          {"readerId", "1"}});
+                        continue;
+                    }
+                    std::array<std::string, 10> slots;
+                    for (int k = 0; k < 10; ++k)
+                        slots[k] = f->Attr("f" + std::to_string(k + 1));
+                    state.fingers[cardNo] = slots;
+                    ++fingers;
+                }
+            }
+        }
+        if (const Site::XmlNode* info = data->Child("faceInfo")) {
+            if (const Site::XmlNode* list = info->Child("faces")) {
+                for (const Site::XmlNode* f : list->Children("face")) {
+                    const std::string cardNo = f->Attr("cardNo");
+                    const std::string id = f->Attr("id");
+                    if (f->Attr("status") == "3" || f->Attr("f1").empty()) {
+                        state.faces.erase(cardNo);
+                        continue;
+                    }
+                    int code = 0;
+                    auto err = script.faceErrors.find(cardNo);
+                    Site::FaceRecord rec;
+                    rec.type = std::atoi(f->Attr("type").c_str());
+                    rec.path1 = f->Attr("f1");
+                    rec.path2 = f->Attr("f2");
+                    if (err != script.faceErrors.end()) {
+                        code = err->second.code;
+                    } else if (device.faceCapacity >= 0 && !state.faces.count(cardNo) &&
+                               static_cast<int>(state.faces.size()) >= device.faceCapacity) {
+                        code = 3; // the face store is full
+                    } else if (!ReadFile(rec.path1, rec.data1) || (!rec.path2.empty() && !ReadFile(rec.path2, rec.data2))) {
+                        code = 2; // the picture cannot be read
+                    }
+                    if (code != 0) {
+                        faceErrors += Element("error", {{"id", id},
+                                                        {"cardNo", cardNo},
+                                                        {"errorCode", std::to_string(code)},
+                                                        {"faceId", "1"},
+                                                        {"readerId", "1"}});
+                        continue;
+                    }
+                    if (script.unmodellableFaces.count(cardNo))
+                        unmodellable.push_back(cardNo);
+                    state.faces[cardNo] = rec;
+                    ++faces;
+                }
+            }
+        }
+    });
+    for (const std::string& cardNo : unmodellable)
+        Site::CSite::Instance().AddModelFailure(guid, cardNo, 1);
+
+    const std::string head = "indexCode=\"" + EscapeAttr(guid) + "\"";
+    const std::string echo = " batchIndex=\"" + EscapeAttr(batchIndex) + "\" userData=\"" + EscapeAttr(userData) +
+                             "\" sourceIndex=\"" + EscapeAttr(sourceIndex) + "\"";
+    for (int step : script.progressSteps) {
+        replies.progress.push_back(WriteReply(7001, "<progress " + head + " finished=\"" + std::to_string(step) +
+                                                        "\" batchIndex=\"" + EscapeAttr(batchIndex) +
+                                                        "\" userData=\"" + EscapeAttr(userData) +
+                                                        "\" sourceIndex=\"" + EscapeAttr(sourceIndex) + "\"/>"));
+    }
+    auto result = [&](int resultStatus, int fingerStatus, int faceStatus, const std::string& lists) {
+        return WriteReply(7002, "<result " + head + " clearStatus=\"0\" resultStatus=\"" +
+                                    std::to_string(resultStatus) + "\" fingerStatus=\"" +
+                                    std::to_string(fingerStatus) + "\" faceStatus=\"" + std::to_string(faceStatus) +
+                                    "\"" + echo + "/>" + lists);
+    };
+    std::string lists;
+    if (!succeeded.empty()) {
+        lists += "<authData>";
+        for (const std::string& id : succeeded)
+            lists += Element("succeed", {{"id", id}});
+        lists += "</authData>";
+    }
+    if (!cardErrors.empty())
+        lists += "<cardError>" + cardErrors + "</cardError>";
+    if (!fingerErrors.empty())
+        lists += "<fingerError>" + fingerErrors + "</fingerError>";
+    if (!faceErrors.empty())
+        lists += "<faceError>" + faceErrors + "</faceError>";
+    replies.result = result(cardErrors.empty() ? 0 : 1, fingerErrors.empty() ? 0 : 1, faceErrors.empty() ? 0 : 1, lists);
+    replies.stopResult = result(1, 0, 0, std::string());
+    std::ostringstream os;
+    os << "batch " << batchIndex << " source " << sourceIndex << " added " << added << " removed " << removed
+       << " fingers " << fingers << " faces " << faces;
+    note = os.str();
+    return true;
+}
+
+} // namespace Gantry

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Site/XmlNode.h"
+
+#include <string>
+#include <vector>
+
+namespace Gantry {
+
+// Reads a configuration document: the first element named "table" (a leading
+// pseudo-declaration element or a declaration is skipped), its params@configCmd. False when
+// the text does not parse or has no table, params or numeric configCmd.
+bool ReadDocument(const char* xml, Site::XmlNode& table, int& command);
+
+// The replies of one accepted batch: progress replies, the result, and the result that
+// stands in for them when a stop comes first.
+struct BatchReplies {
+    std::vector<std::string> progress;
+    std::string result;
+    std::string stopResult;
+};
+
+// Applies a 3001/3002 document to the device's state (apply, then reply) and writes its
+// replies. note gets a summary for the call log (counts, never a password or template).
+bool ApplyPermissionDocument(const std::string& guid, int command, const Site::XmlNode& table, BatchReplies& replies,
+                             std::string& note);
+
+// "<?xml ...?><table><head .../><params configCmd="N"/><data>" + data + "</data></table>"
+std::string WriteReply(int command, const std::string& data);
+// The text with &, <, > and " escaped for an attribute value.
+std::string EscapeAttr(const std::string& text);
+
+} // namespace Gantry

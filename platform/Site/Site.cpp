@@ -1,0 +1,400 @@
+#include "Site/Site.h"
+
+#include <algorithm>
+
+namespace Site {
+
+std::string AttrOf(const Attributes& attributes, const std::string& name, const std::string& fallback)
+{
+    for (const auto& a : attributes) {
+        if (a.first == name)
+            return a.second;
+    }
+    return fallback;
+}
+
+std::string XmlNode::Attr(const std::string& attrName, const std::string& fallback) const
+{
+    return AttrOf(attributes, attrName, fallback);
+}
+
+bool XmlNode::HasAttr(const std::string& attrName) const
+{
+    return std::any_of(attributes.begin(), attributes.end(), [&](const auto& a) { return a.first == attrName; });
+}
+
+const XmlNode* XmlNode::Child(const std::string& childName) const
+{
+    for (const XmlNode& c : children) {
+        if (c.name == childName)
+            return &c;
+    }
+    return nullptr;
+}
+
+std::vector<const XmlNode*> XmlNode::Children(const std::string& childName) const
+{
+    std::vector<const XmlNode*> out;
+    for (const XmlNode& c : children) {
+        if (c.name == childName)
+            out.push_back(&c);
+    }
+    return out;
+}
+
+std::string CardRecord::Get(const std::string& name) const
+{
+    return AttrOf(attributes, name);
+}
+
+CSite& CSite::Instance()
+{
+    static CSite site;
+    return site;
+}
+
+CSite::CSite() : m_pClock(&m_steady), m_gantry(new CDispatcher("Gantry", &m_steady)) {}
+
+CSite::~CSite() = default;
+
+void CSite::Load(const SiteSpec& spec)
+{
+    m_gantry->Discard();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_name = spec.name;
+    m_order.clear();
+    m_devices.clear();
+    m_nextLoginId = 1;
+    for (const DeviceSpec& d : spec.devices) {
+        DeviceEntry entry;
+        entry.spec = d;
+        entry.loginId = d.online && d.hostType != kTypeDesk ? m_nextLoginId++ : -1;
+        m_order.push_back(d.guid);
+        m_devices.emplace(d.guid, std::move(entry));
+    }
+    m_groups = spec.groups;
+}
+
+void CSite::Reset()
+{
+    Load(SiteSpec());
+    SetClock(nullptr);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_log.clear();
+}
+
+bool CSite::WaitIdle(int timeoutMs)
+{
+    return m_gantry->WaitIdle(timeoutMs);
+}
+
+CSite::DeviceEntry* CSite::FindLocked(const std::string& guid)
+{
+    auto it = m_devices.find(guid);
+    return it == m_devices.end() ? nullptr : &it->second;
+}
+
+const CSite::DeviceEntry* CSite::FindLocked(const std::string& guid) const
+{
+    auto it = m_devices.find(guid);
+    return it == m_devices.end() ? nullptr : &it->second;
+}
+
+std::vector<DeviceSpec> CSite::Devices() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<DeviceSpec> out;
+    out.reserve(m_order.size());
+    for (const std::string& guid : m_order)
+        out.push_back(m_devices.at(guid).spec);
+    return out;
+}
+
+bool CSite::FindDevice(const std::string& guid, DeviceSpec& out) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const DeviceEntry* e = FindLocked(guid);
+    if (!e)
+        return false;
+    out = e->spec;
+    return true;
+}
+
+bool CSite::FindDeviceByLoginId(int loginId, DeviceSpec& out) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& kv : m_devices) {
+        if (loginId >= 0 && kv.second.loginId == loginId) {
+            out = kv.second.spec;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<GroupSpec> CSite::Groups() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_groups;
+}
+
+std::string CSite::Name() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_name;
+}
+
+int CSite::LoginIdOf(const std::string& guid) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const DeviceEntry* e = FindLocked(guid);
+    return e && e->spec.online ? e->loginId : -1;
+}
+
+void CSite::PutDevice(const DeviceSpec& device)
+{
+    bool added = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        DeviceEntry* e = FindLocked(device.guid);
+        if (e) {
+            e->spec = device;
+        } else {
+            DeviceEntry entry;
+            entry.spec = device;
+            entry.loginId = device.online && device.hostType != kTypeDesk ? m_nextLoginId++ : -1;
+            m_order.push_back(device.guid);
+            m_devices.emplace(device.guid, std::move(entry));
+            added = true;
+        }
+    }
+    if (added)
+        Notify(0, device.guid);
+}
+
+bool CSite::RemoveDevice(const std::string& guid)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_devices.erase(guid))
+            return false;
+        m_order.erase(std::remove(m_order.begin(), m_order.end(), guid), m_order.end());
+    }
+    Notify(1, guid);
+    return true;
+}
+
+bool CSite::SetOnline(const std::string& guid, bool online)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        DeviceEntry* e = FindLocked(guid);
+        if (!e)
+            return false;
+        e->spec.online = online;
+        if (online && e->loginId < 0 && e->spec.hostType != kTypeDesk)
+            e->loginId = m_nextLoginId++;
+    }
+    Notify(online ? 2 : 3, guid);
+    return true;
+}
+
+int CSite::AddChangeObserver(ChangeObserver observer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int id = m_nextObserver++;
+    m_observers.emplace(id, std::move(observer));
+    return id;
+}
+
+void CSite::RemoveChangeObserver(int id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_observers.erase(id);
+}
+
+void CSite::Notify(int kind, const std::string& guid)
+{
+    std::vector<ChangeObserver> observers;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& kv : m_observers)
+            observers.push_back(kv.second);
+    }
+    for (const ChangeObserver& o : observers)
+        o(kind, guid);
+}
+
+AccessState CSite::ReadAccess(const std::string& guid) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const DeviceEntry* e = FindLocked(guid);
+    return e ? e->access : AccessState();
+}
+
+bool CSite::EditAccess(const std::string& guid, const std::function<void(AccessState&, const DeviceSpec&)>& edit)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    DeviceEntry* e = FindLocked(guid);
+    if (!e)
+        return false;
+    edit(e->access, e->spec);
+    return true;
+}
+
+DeviceScript CSite::Script(const std::string& guid) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const DeviceEntry* e = FindLocked(guid);
+    return e ? e->script : DeviceScript();
+}
+
+void CSite::SetScript(const std::string& guid, const DeviceScript& script)
+{
+    EditScript(guid, [&](DeviceScript& s) { s = script; });
+}
+
+void CSite::EditScript(const std::string& guid, const std::function<void(DeviceScript&)>& edit)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (DeviceEntry* e = FindLocked(guid))
+        edit(e->script);
+}
+
+void CSite::KeepDocument(const std::string& guid, int command, const XmlNode& doc)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (DeviceEntry* e = FindLocked(guid))
+        e->lastDocuments[command] = doc;
+}
+
+bool CSite::LastDocument(const std::string& guid, int command, XmlNode& out) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const DeviceEntry* e = FindLocked(guid);
+    if (!e)
+        return false;
+    auto it = e->lastDocuments.find(command);
+    if (it == e->lastDocuments.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+void CSite::KeepDocumentText(const std::string& guid, int command, const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (DeviceEntry* e = FindLocked(guid))
+        e->lastTexts[command] = text;
+}
+
+std::string CSite::LastDocumentText(const std::string& guid, int command) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const DeviceEntry* e = FindLocked(guid);
+    if (!e)
+        return std::string();
+    auto it = e->lastTexts.find(command);
+    return it == e->lastTexts.end() ? std::string() : it->second;
+}
+
+void CSite::AddModelFailure(const std::string& guid, const std::string& cardNo, int code)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (DeviceEntry* e = FindLocked(guid))
+        e->modelFailures.emplace_back(cardNo, code);
+}
+
+std::vector<std::pair<std::string, int>> CSite::ModelFailures(const std::string& guid) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const DeviceEntry* e = FindLocked(guid);
+    return e ? e->modelFailures : std::vector<std::pair<std::string, int>>();
+}
+
+void CSite::ClearModelFailures(const std::string& guid)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (DeviceEntry* e = FindLocked(guid))
+        e->modelFailures.clear();
+}
+
+void CSite::Log(const CallEntry& entry)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_log.push_back(entry);
+}
+
+std::vector<CallEntry> CSite::CallLog() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_log;
+}
+
+void CSite::ClearCallLog()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_log.clear();
+}
+
+void CSite::HoldReply(const std::string& guid, std::function<void()> reply)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (DeviceEntry* e = FindLocked(guid))
+        e->held.push_back(std::move(reply));
+}
+
+int CSite::ReleaseHeldReplies(const std::string& guid, const std::vector<int>& order)
+{
+    std::vector<std::function<void()>> release;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        DeviceEntry* e = FindLocked(guid);
+        if (!e)
+            return 0;
+        if (order.empty()) {
+            release.swap(e->held);
+        } else {
+            // The listed positions go out in the given order; the others stay held.
+            std::vector<bool> taken(e->held.size(), false);
+            for (int i : order) {
+                if (i >= 0 && i < static_cast<int>(e->held.size()) && !taken[i]) {
+                    taken[i] = true;
+                    release.push_back(e->held[i]);
+                }
+            }
+            std::vector<std::function<void()>> rest;
+            for (size_t i = 0; i < e->held.size(); ++i) {
+                if (!taken[i])
+                    rest.push_back(std::move(e->held[i]));
+            }
+            e->held.swap(rest);
+        }
+    }
+    for (auto& r : release)
+        m_gantry->Post(std::move(r));
+    return static_cast<int>(release.size());
+}
+
+int CSite::HeldReplyCount(const std::string& guid) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const DeviceEntry* e = FindLocked(guid);
+    return e ? static_cast<int>(e->held.size()) : 0;
+}
+
+void CSite::SetClock(IClock* clock)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pClock = clock ? clock : &m_steady;
+    }
+    m_gantry->SetClock(clock ? clock : &m_steady);
+}
+
+void CSite::ClockMoved()
+{
+    m_gantry->Wake();
+}
+
+} // namespace Site

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "Site/Clock.h"
+#include "Site/Dispatcher.h"
+#include "Site/SiteSpec.h"
+#include "Site/XmlNode.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Site {
+
+// One card as an access controller keeps it (the attributes of the authority that wrote it).
+struct CardRecord {
+    std::string id; // the card GUID the writer gave
+    std::string cardNo;
+    Attributes attributes; // every attribute of the writing auth element, passwd included
+    std::string Get(const std::string& name) const;
+};
+
+struct FaceRecord {
+    int type = 0;                   // 2 picture, 1 templates
+    std::string data1, data2;       // the bytes read from the named files
+    std::string path1, path2;
+};
+
+// What a device keeps of the permission downloads.
+struct AccessState {
+    std::map<std::string, CardRecord> cards; // by card number
+    std::map<std::string, std::array<std::string, 10>> fingers; // by card number
+    std::map<std::string, FaceRecord> faces; // by card number
+    std::vector<Attributes> weekSchedules, holidaySchedules, holidayGroups, planTemplates;
+    std::map<std::pair<int, int>, int> controls; // (kind, number) -> the last state set
+};
+
+// Per-card failures a device reports in its result reply.
+struct ItemError {
+    int code = 0;
+    std::string message;
+};
+
+// How a device answers, set by tests.
+struct DeviceScript {
+    int refuseCode = 0;               // non-zero: every document is refused with this code
+    bool dropReplies = false;         // accepted documents get no reply
+    bool duplicateReplies = false;    // every reply is delivered twice
+    bool holdReplies = false;         // replies wait for ReleaseHeldReplies
+    int64_t replyDelayMs = 0;         // replies are due this long after the document, on the site clock
+    std::vector<int> progressSteps{100}; // the "finished" percentages sent before each result
+    std::map<std::string, ItemError> cardErrors;  // by card number
+    std::map<std::string, ItemError> fingerErrors; // by card number
+    std::map<std::string, ItemError> faceErrors;   // by card number
+    std::set<std::string> unmodellableFaces;      // card numbers whose face cannot be modelled
+};
+
+struct CallEntry {
+    std::string library;
+    std::string function;
+    std::string device;
+    int command = 0;
+    std::string note; // the few arguments that matter; never a secret
+};
+
+// The simulated site: the devices, what they keep, how they answer, the call log and the
+// callback threads of the libraries that call back. One process-wide site stands behind the
+// host's device list and every device-side library, so they all see one truth.
+class CSite {
+public:
+    static CSite& Instance();
+
+    // Replaces the devices and groups; the devices start empty. Queued replies are dropped.
+    void Load(const SiteSpec& spec);
+    // Empties everything: devices, groups, states, scripts, the call log, queued replies;
+    // the steady clock comes back.
+    void Reset();
+    // Every dispatcher is empty and idle; false after the watchdog time (a test then fails
+    // in place of hanging).
+    bool WaitIdle(int timeoutMs = 30000);
+
+    // Devices. Copies: the site changes under its own lock.
+    std::vector<DeviceSpec> Devices() const;
+    bool FindDevice(const std::string& guid, DeviceSpec& out) const;
+    bool FindDeviceByLoginId(int loginId, DeviceSpec& out) const;
+    std::vector<GroupSpec> Groups() const;
+    std::string Name() const;
+    // -1 when the device is offline or unknown.
+    int LoginIdOf(const std::string& guid) const;
+    // Adds or replaces a device (a test changing the site); observers hear of it.
+    void PutDevice(const DeviceSpec& device);
+    bool RemoveDevice(const std::string& guid);
+    bool SetOnline(const std::string& guid, bool online);
+
+    // Observers of site changes (the host's device list): kind 0 added, 1 removed, 2 online,
+    // 3 offline. Called on the changing thread, without the site lock.
+    using ChangeObserver = std::function<void(int kind, const std::string& guid)>;
+    int AddChangeObserver(ChangeObserver observer);
+    void RemoveChangeObserver(int id);
+
+    // Device state, changed under the site lock through Edit; Read copies.
+    AccessState ReadAccess(const std::string& guid) const;
+    bool EditAccess(const std::string& guid, const std::function<void(AccessState&, const DeviceSpec&)>& edit);
+
+    DeviceScript Script(const std::string& guid) const;
+    void SetScript(const std::string& guid, const DeviceScript& script);
+    void EditScript(const std::string& guid, const std::function<void(DeviceScript&)>& edit);
+
+    // The last document of each command a device accepted, parsed, for asserts.
+    void KeepDocument(const std::string& guid, int command, const XmlNode& doc);
+    bool LastDocument(const std::string& guid, int command, XmlNode& out) const;
+    // The text of that document as it came (for the printed-form checks of tests).
+    void KeepDocumentText(const std::string& guid, int command, const std::string& text);
+    std::string LastDocumentText(const std::string& guid, int command) const;
+
+    // Modelling-failure records (card number, code) of faces the device could not model.
+    void AddModelFailure(const std::string& guid, const std::string& cardNo, int code);
+    std::vector<std::pair<std::string, int>> ModelFailures(const std::string& guid) const;
+    void ClearModelFailures(const std::string& guid);
+
+    void Log(const CallEntry& entry);
+    std::vector<CallEntry> CallLog() const;
+    void ClearCallLog();
+
+    // The gateway's callback thread.
+    CDispatcher& GantryDispatcher() { return *m_gantry; }
+    // Replies held by DeviceScript::holdReplies, in the order they were made.
+    void HoldReply(const std::string& guid, std::function<void()> reply);
+    // Posts held replies of the device to the gateway thread: those at the listed positions,
+    // in that order (the others stay held), or all as made; returns how many went.
+    int ReleaseHeldReplies(const std::string& guid, const std::vector<int>& order = {});
+    int HeldReplyCount(const std::string& guid) const;
+
+    IClock& Clock() const { return *m_pClock; }
+    // Null puts the steady clock back. The clock must outlive its use.
+    void SetClock(IClock* clock);
+    // The clock moved on: delayed replies that are due go out.
+    void ClockMoved();
+
+private:
+    CSite();
+    ~CSite();
+
+    struct DeviceEntry {
+        DeviceSpec spec;
+        int loginId = -1;
+        AccessState access;
+        DeviceScript script;
+        std::map<int, XmlNode> lastDocuments;
+        std::map<int, std::string> lastTexts;
+        std::vector<std::pair<std::string, int>> modelFailures;
+        std::vector<std::function<void()>> held;
+    };
+    DeviceEntry* FindLocked(const std::string& guid);
+    const DeviceEntry* FindLocked(const std::string& guid) const;
+    void Notify(int kind, const std::string& guid);
+
+    mutable std::mutex m_mutex;
+    std::string m_name;
+    std::vector<std::string> m_order; // device GUIDs in site order
+    std::map<std::string, DeviceEntry> m_devices;
+    std::vector<GroupSpec> m_groups;
+    std::vector<CallEntry> m_log;
+    int m_nextLoginId = 1;
+    std::map<int, ChangeObserver> m_observers;
+    int m_nextObserver = 1;
+    CSteadyClock m_steady;
+    IClock* m_pClock;
+    std::unique_ptr<CDispatcher> m_gantry;
+};
+
+} // namespace Site

@@ -1,0 +1,295 @@
+#include "Site/SiteFile.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace Site {
+namespace {
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// An integer field: absent gives fallback; present, it must be a whole number in
+// [minimum, INT_MAX] (1.5, -1 and 3e9 are refused, not cut).
+bool ReadInt(const QJsonObject& obj, const char* key, int minimum, int fallback, int& out, bool& present)
+{
+    const QJsonValue v = obj.value(QLatin1String(key));
+    present = !v.isUndefined();
+    if (!present) {
+        out = fallback;
+        return true;
+    }
+    if (!v.isDouble())
+        return false;
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || std::floor(d) != d || d < minimum || d > INT_MAX)
+        return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+bool ReadBool(const QJsonObject& obj, const char* key, bool& out)
+{
+    const QJsonValue v = obj.value(QLatin1String(key));
+    if (v.isUndefined())
+        return true;
+    if (!v.isBool())
+        return false;
+    out = v.toBool();
+    return true;
+}
+
+struct Reader {
+    QString path;
+    QString error;
+
+    bool Fail(const QString& text)
+    {
+        error = QStringLiteral("site file %1: %2").arg(path, text);
+        return false;
+    }
+};
+
+} // namespace
+
+DeviceSpec MakeDevice(const std::string& guid, const std::string& name, const std::string& kind)
+{
+    DeviceSpec d;
+    d.guid = guid;
+    d.name = name;
+    d.kind = kind;
+    if (kind == "DoorStation") {
+        d.hostType = kTypeOutdoorStation;
+        d.caps.faceDownload = true;
+        d.caps.faceSupport = true;
+        d.caps.faceDataKind = 2;
+    } else if (kind == "IndoorStation") {
+        d.hostType = kTypeIndoorStation;
+    } else if (kind == "ElevatorController") {
+        d.hostType = kTypeAccessController;
+        d.caps.elevatorController = true;
+    } else if (kind == "EnrolmentReader") {
+        d.hostType = kTypeDesk;
+        d.caps.idCardDevice = true;
+        d.caps.fingerSupport = true;
+    } else {
+        d.hostType = kTypeAccessController;
+        d.caps.fingerDownload = true;
+        d.caps.faceDownload = true;
+        d.caps.faceDataKind = 2;
+        d.caps.changesDownload = true;
+        d.caps.fingerSupport = true;
+        d.caps.faceSupport = true;
+    }
+    return d;
+}
+
+void AddDoors(DeviceSpec& device, int doorCount)
+{
+    for (int n = 1; n <= doorCount; ++n) {
+        DoorSpec door;
+        door.number = n;
+        door.guid = device.guid + ":door:" + std::to_string(n);
+        door.name = "Door " + std::to_string(n);
+        device.doors.push_back(door);
+        for (int r = 0; r < 2; ++r) {
+            ReaderSpec reader;
+            reader.number = 2 * n - 1 + r;
+            reader.guid = device.guid + ":reader:" + std::to_string(reader.number);
+            reader.name = door.name + (r == 0 ? " Entry" : " Exit");
+            reader.doorNo = n;
+            reader.deployNo = reader.number;
+            device.readers.push_back(reader);
+        }
+    }
+}
+
+bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, QString& error)
+{
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
+    if (doc.isNull() || !doc.isObject()) {
+        error = QStringLiteral("site file %1 is not valid JSON: %2 at offset %3")
+                    .arg(path, parseError.errorString())
+                    .arg(parseError.offset);
+        return false;
+    }
+    const QJsonObject root = doc.object();
+    if (!root.value(QStringLiteral("devices")).isArray()) {
+        error = QStringLiteral("site file %1 has no \"devices\" list").arg(path);
+        return false;
+    }
+    Reader r{path, QString()};
+    SiteSpec site;
+    site.name = root.value(QStringLiteral("name")).toString().toStdString();
+
+    const QJsonArray devices = root.value(QStringLiteral("devices")).toArray();
+    std::unordered_map<std::string, size_t> deviceIndex; // GUID -> position in site.devices
+    std::unordered_map<int, std::string> numbers;
+    // (device position, door number) -> door position, so the group doors resolve in O(1).
+    std::vector<std::unordered_map<int, size_t>> doorIndex;
+    for (int i = 0; i < devices.size(); ++i) {
+        const QJsonObject dev = devices.at(i).toObject();
+        const std::string guid = dev.value(QStringLiteral("guid")).toString().toStdString();
+        if (guid.empty()) {
+            error = QStringLiteral("site file %1: device %2 has no \"guid\"").arg(path).arg(i + 1);
+            return false;
+        }
+        if (!deviceIndex.emplace(guid, site.devices.size()).second) {
+            r.Fail(QStringLiteral("device %1 (%2): \"guid\" is used by an earlier device").arg(i + 1).arg(Q(guid)));
+            error = r.error;
+            return false;
+        }
+        DeviceSpec d = MakeDevice(guid, dev.value(QStringLiteral("name")).toString().toStdString(),
+                                  dev.value(QStringLiteral("kind")).toString().toStdString());
+        d.ip = dev.value(QStringLiteral("address")).toString().toStdString();
+        d.port = dev.value(QStringLiteral("port")).toInt(0);
+        bool present = false;
+        const QString who = QStringLiteral("device %1 (%2)").arg(i + 1).arg(Q(guid));
+        if (!ReadInt(dev, "number", 0, -1, d.number, present)) {
+            r.Fail(QStringLiteral("%1: \"number\" is not a whole number from 0").arg(who));
+            error = r.error;
+            return false;
+        }
+        if (present && !numbers.emplace(d.number, guid).second) {
+            r.Fail(QStringLiteral("%1: \"number\" %2 is used by device %3").arg(who).arg(d.number).arg(Q(numbers[d.number])));
+            error = r.error;
+            return false;
+        }
+        if (!ReadInt(dev, "type", 0, d.hostType, d.hostType, present) || !ReadBool(dev, "online", d.online) ||
+            !ReadInt(dev, "faceCapacity", 0, -1, d.faceCapacity, present) ||
+            !ReadInt(dev, "floors", 0, 0, d.floors, present)) {
+            r.Fail(QStringLiteral("%1: \"type\", \"online\", \"faceCapacity\" or \"floors\" has a bad value").arg(who));
+            error = r.error;
+            return false;
+        }
+        const QJsonObject caps = dev.value(QStringLiteral("capabilities")).toObject();
+        if (!ReadBool(caps, "fingerDownload", d.caps.fingerDownload) ||
+            !ReadBool(caps, "faceDownload", d.caps.faceDownload) ||
+            !ReadBool(caps, "changesDownload", d.caps.changesDownload) ||
+            !ReadInt(caps, "faceDataKind", 0, d.caps.faceDataKind, d.caps.faceDataKind, present)) {
+            r.Fail(QStringLiteral("%1: \"capabilities\" has a bad value").arg(who));
+            error = r.error;
+            return false;
+        }
+        std::unordered_map<int, size_t> doors;
+        std::unordered_set<int> readers;
+        const QJsonArray doorList = dev.value(QStringLiteral("doors")).toArray();
+        for (int k = 0; k < doorList.size(); ++k) {
+            const QJsonObject door = doorList.at(k).toObject();
+            DoorSpec spec;
+            if (!ReadInt(door, "index", 1, -1, spec.number, present) || !present) {
+                r.Fail(QStringLiteral("%1: door %2: \"index\" is not a whole number from 1").arg(who).arg(k + 1));
+                error = r.error;
+                return false;
+            }
+            if (!doors.emplace(spec.number, d.doors.size()).second) {
+                r.Fail(QStringLiteral("%1: door %2: \"index\" %3 is used by an earlier door").arg(who).arg(k + 1).arg(spec.number));
+                error = r.error;
+                return false;
+            }
+            spec.name = door.value(QStringLiteral("name")).toString().toStdString();
+            spec.guid = door.value(QStringLiteral("guid")).toString().toStdString();
+            if (spec.guid.empty())
+                spec.guid = guid + ":door:" + std::to_string(spec.number);
+            const QJsonArray readerList = door.value(QStringLiteral("readers")).toArray();
+            for (int m = 0; m < readerList.size(); ++m) {
+                const QJsonObject reader = readerList.at(m).toObject();
+                ReaderSpec rs;
+                if (!ReadInt(reader, "index", 1, -1, rs.number, present) || !present ||
+                    !readers.insert(rs.number).second) {
+                    r.Fail(QStringLiteral("%1: door %2, reader %3: \"index\" is not a whole number from 1 of its own")
+                               .arg(who).arg(spec.number).arg(m + 1));
+                    error = r.error;
+                    return false;
+                }
+                rs.name = reader.value(QStringLiteral("name")).toString().toStdString();
+                rs.guid = reader.value(QStringLiteral("guid")).toString().toStdString();
+                if (rs.guid.empty())
+                    rs.guid = guid + ":reader:" + std::to_string(rs.number);
+                rs.doorNo = spec.number;
+                rs.deployNo = rs.number;
+                d.readers.push_back(rs);
+            }
+            d.doors.push_back(spec);
+        }
+        std::sort(d.doors.begin(), d.doors.end(), [](const DoorSpec& a, const DoorSpec& b) { return a.number < b.number; });
+        std::sort(d.readers.begin(), d.readers.end(),
+                  [](const ReaderSpec& a, const ReaderSpec& b) { return a.number < b.number; });
+        doors.clear();
+        for (size_t k = 0; k < d.doors.size(); ++k)
+            doors.emplace(d.doors[k].number, k);
+        doorIndex.push_back(std::move(doors));
+        site.devices.push_back(std::move(d));
+    }
+
+    const QJsonValue groups = root.value(QStringLiteral("groups"));
+    if (!groups.isUndefined() && !groups.isArray()) {
+        error = QStringLiteral("site file %1: \"groups\" is not a list").arg(path);
+        return false;
+    }
+    std::unordered_set<int> groupIds;
+    const QJsonArray groupList = groups.toArray();
+    for (int i = 0; i < groupList.size(); ++i) {
+        const QJsonObject group = groupList.at(i).toObject();
+        GroupSpec g;
+        bool present = false;
+        if (!ReadInt(group, "id", 0, -1, g.id, present) || !present || !groupIds.insert(g.id).second) {
+            error = QStringLiteral("site group %1 has no id of its own").arg(i + 1);
+            return false;
+        }
+        g.name = group.value(QStringLiteral("name")).toString().toStdString();
+        const QJsonArray doors = group.value(QStringLiteral("doors")).toArray();
+        std::unordered_set<int> doorIds;
+        for (int k = 0; k < doors.size(); ++k) {
+            const QJsonObject entry = doors.at(k).toObject();
+            GroupDoorSpec gd;
+            gd.deviceGuid = entry.value(QStringLiteral("device")).toString().toStdString();
+            const QString doorText = entry.value(QStringLiteral("door")).toVariant().toString();
+            if (!ReadInt(entry, "door", 1, -1, gd.doorNo, present) || !present) {
+                error = QStringLiteral("site group %1: door %2 of device %3 is not a whole number from 1")
+                            .arg(g.id).arg(doorText, Q(gd.deviceGuid));
+                return false;
+            }
+            const auto dev = deviceIndex.find(gd.deviceGuid);
+            const bool onSite = dev != deviceIndex.end() && doorIndex[dev->second].count(gd.doorNo) != 0;
+            if (!onSite) {
+                error = QStringLiteral("site group %1: door %2 of device %3 is not on the site")
+                            .arg(g.id).arg(gd.doorNo).arg(Q(gd.deviceGuid));
+                return false;
+            }
+            gd.doorName = site.devices[dev->second].doors[doorIndex[dev->second].at(gd.doorNo)].name;
+            if (!ReadInt(entry, "id", 0, -1, gd.doorId, present) || !present || !doorIds.insert(gd.doorId).second) {
+                error = QStringLiteral("site group %1: door resource %2 has no id of its own in the group")
+                            .arg(g.id).arg(entry.value(QStringLiteral("id")).toVariant().toString());
+                return false;
+            }
+            g.doors.push_back(gd);
+        }
+        site.groups.push_back(std::move(g));
+    }
+    out = std::move(site);
+    return true;
+}
+
+bool LoadSiteFile(const QString& path, SiteSpec& out, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot open site file %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return ParseSiteText(file.readAll(), path, out, error);
+}
+
+} // namespace Site

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Site {
+
+// Host type codes of the devices that take permissions.
+enum HostType {
+    kTypeAccessController = 102,
+    kTypeOutdoorStation = 15, // door station: one batch per download
+    kTypeIndoorStation = 16,
+    kTypeDesk = 0, // a reader on the operator's PC, not a network device
+};
+
+struct DoorSpec {
+    int number = -1; // from 1
+    std::string guid;
+    std::string name;
+};
+
+struct ReaderSpec {
+    int number = -1; // from 1, in number order on the device
+    std::string guid;
+    std::string name;
+    int doorNo = -1;    // the door it serves, -1 when none
+    int deployNo = -1;  // the deployment number the gateway documents name
+};
+
+// What a device can take and do, as the host reports it and the device libraries behave.
+struct Capabilities {
+    bool fingerDownload = false;
+    bool faceDownload = false;
+    int faceDataKind = 2; // 2 face pictures, anything else face templates
+    bool changesDownload = false;
+    bool idCardDevice = false;
+    bool fingerSupport = false;
+    bool faceSupport = false;
+    bool elevatorController = false;
+};
+
+struct DeviceSpec {
+    std::string guid;
+    std::string name;
+    std::string kind; // the site file's kind: AccessController, DoorStation, ...
+    std::string ip;
+    int port = 0;
+    int number = -1; // the device's number at the host, unique on the site when given
+    int hostType = kTypeAccessController;
+    bool online = true;
+    std::vector<DoorSpec> doors;     // in number order
+    std::vector<ReaderSpec> readers; // in number order
+    Capabilities caps;
+    int faceCapacity = -1; // faces the device can hold; -1 no limit
+    int floors = 0;
+};
+
+struct GroupDoorSpec {
+    int doorId = -1; // the host's numeric id of the door resource
+    std::string deviceGuid;
+    int doorNo = -1;
+    std::string doorName;
+};
+
+struct GroupSpec {
+    int id = -1;
+    std::string name;
+    std::vector<GroupDoorSpec> doors;
+};
+
+struct SiteSpec {
+    std::string name;
+    std::vector<DeviceSpec> devices;
+    std::vector<GroupSpec> groups;
+};
+
+// A device of the given kind with the capabilities such a device has by default; tests add
+// doors and readers.
+DeviceSpec MakeDevice(const std::string& guid, const std::string& name, const std::string& kind);
+// Adds doors 1..doorCount, each with an entry and an exit reader (numbers 2d-1 and 2d).
+void AddDoors(DeviceSpec& device, int doorCount);
+
+} // namespace Site

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Viewhub/DeviceRecords.h"
+#include "Viewhub/IAbstractZebDeviceObserver.h"
+
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// One device of the host, handed out counted by the device manager and given back to it.
+class IAbstractZebDevice {
+public:
+    virtual ~IAbstractZebDevice() {}
+    virtual std::string GetDeviceGUID() = 0;
+    virtual std::string GetName() = 0;
+    // 102 access controller (also when the host does not know better), 15 outdoor station,
+    // 16 indoor station.
+    virtual int GetDeviceType() = 0;
+    // The network login handle; -1 when not logged in.
+    virtual int GetUserID() = 0;
+    virtual bool IsOnline() = 0;
+    // Negative when unreachable now.
+    virtual int GetLinkState() = 0;
+    virtual const DeviceCapabilities& GetCapabilities() = 0;
+    virtual DeviceInfoBlock GetDeviceInfoBlock() = 0;
+    virtual DeviceInfo GetDeviceInfo() = 0;
+    // Readers in number order.
+    virtual bool GetCardReaders(std::vector<CardReaderInfo>& readers) = 0;
+    virtual bool GetCardReaderInfo(int readerNo, CardReaderInfo& out) = 0;
+    // Doors in number order from 1.
+    virtual bool GetDoorList(std::vector<DoorInfo>& doors) = 0;
+    virtual bool GetDoorInfo(unsigned doorNo, DoorInfo& out) = 0;
+    virtual bool RegisterObserver(IAbstractZebDeviceObserver* observer) = 0;
+    virtual bool UnregisterObserver(IAbstractZebDeviceObserver* observer) = 0;
+};
+
+} // namespace orvane

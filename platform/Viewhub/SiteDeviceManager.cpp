@@ -1,0 +1,357 @@
+#include "Viewhub/SiteDeviceManager.h"
+
+#include "Site/Site.h"
+
+namespace Viewhub {
+namespace {
+
+bool IsHostDevice(const Site::DeviceSpec& d)
+{
+    return d.hostType != Site::kTypeDesk;
+}
+
+DeviceCapabilities CapabilitiesOf(const Site::DeviceSpec& d)
+{
+    DeviceCapabilities c;
+    c.bFingerDownload = d.caps.fingerDownload;
+    c.bFaceDownload = d.caps.faceDownload;
+    c.iFaceDataKind = d.caps.faceDataKind;
+    c.bChangesDownload = d.caps.changesDownload;
+    c.bIDCardDevice = d.caps.idCardDevice;
+    c.bFingerSupport = d.caps.fingerSupport;
+    c.bFaceSupport = d.caps.faceSupport;
+    c.IsElevatorController = d.caps.elevatorController;
+    return c;
+}
+
+DeviceInfo InfoOf(const Site::DeviceSpec& d, int loginId)
+{
+    DeviceInfo info;
+    info.mainInfo.strSiteName = Site::CSite::Instance().Name();
+    info.mainInfo.strName = d.name;
+    info.iDeviceType = d.hostType;
+    info.block.strIP = d.ip;
+    info.block.iPort = d.port;
+    info.strDeviceGUID = d.guid;
+    info.iLoginID = loginId;
+    info.strSerialNo = "SIM" + d.guid;
+    info.capabilities = CapabilitiesOf(d);
+    return info;
+}
+
+DoorInfo DoorOf(const Site::DeviceSpec& d, const Site::DoorSpec& door)
+{
+    DoorInfo info;
+    info.strResourceGUID = door.guid;
+    info.strOwnerGUID = d.guid;
+    info.strDeviceGUID = d.guid;
+    info.strDoorGUID = door.guid;
+    info.strName = door.name;
+    info.iDoorNo = door.number;
+    return info;
+}
+
+CardReaderInfo ReaderOf(const Site::DeviceSpec& d, const Site::ReaderSpec& reader)
+{
+    CardReaderInfo info;
+    info.strResourceGUID = reader.guid;
+    info.strOwnerGUID = d.guid;
+    info.strDeviceGUID = d.guid;
+    info.strReaderGUID = reader.guid;
+    info.strName = reader.name;
+    info.iReaderNo = reader.deployNo > 0 ? reader.deployNo : reader.number;
+    info.iDoorNo = reader.doorNo;
+    return info;
+}
+
+bool FindHostDevice(const std::string& guid, Site::DeviceSpec& d)
+{
+    return Site::CSite::Instance().FindDevice(guid, d) && IsHostDevice(d);
+}
+
+} // namespace
+
+// A device as the host saw it when the handle was made; the state queries ask the site.
+class CSiteDeviceManager::CDevice : public orvane::IAbstractZebDevice {
+public:
+    CDevice(const Site::DeviceSpec& spec, std::shared_ptr<DeviceObservers> observers)
+        : m_spec(spec), m_caps(CapabilitiesOf(spec)), m_observers(std::move(observers))
+    {
+    }
+    std::string GetDeviceGUID() override { return m_spec.guid; }
+    std::string GetName() override { return m_spec.name; }
+    int GetDeviceType() override { return m_spec.hostType; }
+    int GetUserID() override { return Site::CSite::Instance().LoginIdOf(m_spec.guid); }
+    bool IsOnline() override { return GetUserID() >= 0; }
+    int GetLinkState() override { return IsOnline() ? 0 : -1; }
+    const DeviceCapabilities& GetCapabilities() override { return m_caps; }
+    DeviceInfoBlock GetDeviceInfoBlock() override { return InfoOf(m_spec, -1).block; }
+    DeviceInfo GetDeviceInfo() override { return InfoOf(m_spec, GetUserID()); }
+    bool GetCardReaders(std::vector<CardReaderInfo>& readers) override
+    {
+        for (const Site::ReaderSpec& r : m_spec.readers)
+            readers.push_back(ReaderOf(m_spec, r));
+        return true;
+    }
+    bool GetCardReaderInfo(int readerNo, CardReaderInfo& out) override
+    {
+        for (const Site::ReaderSpec& r : m_spec.readers) {
+            if (r.number == readerNo) {
+                out = ReaderOf(m_spec, r);
+                return true;
+            }
+        }
+        return false;
+    }
+    bool GetDoorList(std::vector<DoorInfo>& doors) override
+    {
+        for (const Site::DoorSpec& d : m_spec.doors)
+            doors.push_back(DoorOf(m_spec, d));
+        return true;
+    }
+    bool GetDoorInfo(unsigned doorNo, DoorInfo& out) override
+    {
+        for (const Site::DoorSpec& d : m_spec.doors) {
+            if (d.number == static_cast<int>(doorNo)) {
+                out = DoorOf(m_spec, d);
+                return true;
+            }
+        }
+        return false;
+    }
+    bool RegisterObserver(orvane::IAbstractZebDeviceObserver* observer) override
+    {
+        return m_observers->Register(observer);
+    }
+    bool UnregisterObserver(orvane::IAbstractZebDeviceObserver* observer) override
+    {
+        return m_observers->Unregister(observer);
+    }
+
+private:
+    Site::DeviceSpec m_spec;
+    DeviceCapabilities m_caps;
+    std::shared_ptr<DeviceObservers> m_observers;
+};
+
+CSiteDeviceManager::CSiteDeviceManager()
+    : m_observers(std::make_shared<CHostObserverList<orvane::IAbstractZebDeviceManagerObserver>>())
+{
+    m_siteObserver =
+        Site::CSite::Instance().AddChangeObserver([this](int kind, const std::string& guid) { OnSiteChange(kind, guid); });
+}
+
+CSiteDeviceManager::~CSiteDeviceManager()
+{
+    Site::CSite::Instance().RemoveChangeObserver(m_siteObserver);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (orvane::IAbstractZebDevice* d : m_handles)
+        delete d;
+}
+
+std::shared_ptr<CSiteDeviceManager::DeviceObservers> CSiteDeviceManager::DeviceObserversOf(const std::string& guid)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::shared_ptr<DeviceObservers>& list = m_deviceObservers[guid];
+    if (!list)
+        list = std::make_shared<DeviceObservers>();
+    return list;
+}
+
+void CSiteDeviceManager::OnSiteChange(int kind, const std::string& guid)
+{
+    switch (kind) {
+    case 0:
+    case 1: {
+        orvane::IAbstractZebDeviceManagerObserver::Param p;
+        p.nType = kind;
+        p.strDeviceGUID = guid;
+        m_observers->Post(p);
+        if (kind == 1) {
+            orvane::IAbstractZebDeviceObserver::Param d;
+            d.strDeviceGUID = guid;
+            d.nType = 1;
+            DeviceObserversOf(guid)->Post(d);
+        }
+        break;
+    }
+    case 2:
+    case 3: {
+        orvane::IAbstractZebDeviceObserver::Param d;
+        d.strDeviceGUID = guid;
+        d.nType = kind == 2 ? 0 : 2;
+        DeviceObserversOf(guid)->Post(d);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool CSiteDeviceManager::RegisterObserver(orvane::IAbstractZebDeviceManagerObserver* observer)
+{
+    return m_observers->Register(observer);
+}
+
+bool CSiteDeviceManager::UnregisterObserver(orvane::IAbstractZebDeviceManagerObserver* observer)
+{
+    return m_observers->Unregister(observer);
+}
+
+bool CSiteDeviceManager::GetDeviceList(std::vector<DeviceInfo>& devices)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    for (const Site::DeviceSpec& d : site.Devices()) {
+        if (IsHostDevice(d))
+            devices.push_back(InfoOf(d, site.LoginIdOf(d.guid)));
+    }
+    return true;
+}
+
+bool CSiteDeviceManager::GetDeviceInfo(DeviceInfo& out, const std::string& deviceGuid)
+{
+    Site::DeviceSpec d;
+    if (!FindHostDevice(deviceGuid, d))
+        return false;
+    out = InfoOf(d, Site::CSite::Instance().LoginIdOf(deviceGuid));
+    return true;
+}
+
+orvane::IAbstractZebDevice* CSiteDeviceManager::GetDevice(const std::string& guid)
+{
+    Site::DeviceSpec d;
+    if (!FindHostDevice(guid, d))
+        return nullptr;
+    auto* device = new CDevice(d, DeviceObserversOf(guid));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_handles.insert(device);
+    return device;
+}
+
+bool CSiteDeviceManager::GetAllDevices(std::vector<orvane::IAbstractZebDevice*>& devices)
+{
+    for (const Site::DeviceSpec& d : Site::CSite::Instance().Devices()) {
+        if (!IsHostDevice(d))
+            continue;
+        auto* device = new CDevice(d, DeviceObserversOf(d.guid));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_handles.insert(device);
+        devices.push_back(device);
+    }
+    return true;
+}
+
+void CSiteDeviceManager::ReleaseDevice(orvane::IAbstractZebDevice* device)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_handles.erase(device)) {
+            ++m_nBadReleases;
+            return;
+        }
+    }
+    delete device;
+}
+
+bool CSiteDeviceManager::GetDeviceInfoByUserID(DeviceInfo& out, int loginId)
+{
+    Site::DeviceSpec d;
+    if (!Site::CSite::Instance().FindDeviceByLoginId(loginId, d) || !IsHostDevice(d))
+        return false;
+    out = InfoOf(d, Site::CSite::Instance().LoginIdOf(d.guid));
+    return true;
+}
+
+bool CSiteDeviceManager::GetSubDevices(std::vector<CardReaderInfo>& out, const std::string& deviceGuid)
+{
+    Site::DeviceSpec d;
+    if (!FindHostDevice(deviceGuid, d))
+        return false;
+    for (const Site::ReaderSpec& r : d.readers)
+        out.push_back(ReaderOf(d, r));
+    return true;
+}
+
+bool CSiteDeviceManager::GetDeviceDoors(std::vector<DoorInfo>& out, const std::string& deviceGuid)
+{
+    Site::DeviceSpec d;
+    if (!FindHostDevice(deviceGuid, d))
+        return false;
+    for (const Site::DoorSpec& door : d.doors)
+        out.push_back(DoorOf(d, door));
+    return true;
+}
+
+bool CSiteDeviceManager::GetDoorInfo(const std::string& doorGuid, DoorInfo& out)
+{
+    for (const Site::DeviceSpec& d : Site::CSite::Instance().Devices()) {
+        for (const Site::DoorSpec& door : d.doors) {
+            if (door.guid == doorGuid) {
+                out = DoorOf(d, door);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CSiteDeviceManager::GetCardReaderInfo(const std::string& readerGuid, CardReaderInfo& out)
+{
+    for (const Site::DeviceSpec& d : Site::CSite::Instance().Devices()) {
+        for (const Site::ReaderSpec& r : d.readers) {
+            if (r.guid == readerGuid) {
+                out = ReaderOf(d, r);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int CSiteDeviceManager::GetLiveDeviceCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int>(m_handles.size());
+}
+
+int CSiteDeviceManager::GetBadReleaseCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nBadReleases;
+}
+
+} // namespace Viewhub
+
+#include "Viewhub/GroupManager.h"
+
+namespace Viewhub {
+
+bool FillGroupsFromSite(CGroupManager& groups, const std::vector<Site::GroupSpec>& spec, QString& error)
+{
+    for (size_t i = 0; i < spec.size(); ++i) {
+        const Site::GroupSpec& group = spec[i];
+        if (group.id < 0 || !groups.AddGroup(group.id, group.name)) {
+            error = QStringLiteral("site group %1 has no id of its own").arg(i + 1);
+            return false;
+        }
+        for (size_t d = 0; d < group.doors.size(); ++d) {
+            const Site::GroupDoorSpec& door = group.doors[d];
+            GroupResourceInfo resource;
+            resource.iIndex = static_cast<int>(d);
+            resource.strName = door.doorName;
+            resource.iDoorID = door.doorId;
+            resource.iDoorNo = door.doorNo;
+            resource.strDeviceGUID = door.deviceGuid;
+            resource.strOwnerGUID = door.deviceGuid;
+            if (!groups.AddDoorResource(group.id, resource)) {
+                error = QStringLiteral("site group %1: door resource %2 has no id of its own in the group")
+                            .arg(group.id)
+                            .arg(door.doorId);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace Viewhub

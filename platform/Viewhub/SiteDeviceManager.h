@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Viewhub/HostObserverList.h"
+#include "Viewhub/IAbstractZebDeviceManager.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_set>
+
+namespace Viewhub {
+
+// The host's device manager over the simulated site: every device of the site but the desk
+// readers, their doors, readers and capabilities, and notices of site changes on the host's
+// notification thread. Device objects are counted, so a handle never given back, or given
+// back twice, shows.
+class CSiteDeviceManager : public orvane::IAbstractZebDeviceManager {
+public:
+    CSiteDeviceManager();
+    ~CSiteDeviceManager() override;
+    CSiteDeviceManager(const CSiteDeviceManager&) = delete;
+    CSiteDeviceManager& operator=(const CSiteDeviceManager&) = delete;
+
+    bool RegisterObserver(orvane::IAbstractZebDeviceManagerObserver* observer) override;
+    bool UnregisterObserver(orvane::IAbstractZebDeviceManagerObserver* observer) override;
+    bool GetDeviceList(std::vector<DeviceInfo>& devices) override;
+    bool GetDeviceInfo(DeviceInfo& out, const std::string& deviceGuid) override;
+    orvane::IAbstractZebDevice* GetDevice(const std::string& guid) override;
+    bool GetAllDevices(std::vector<orvane::IAbstractZebDevice*>& devices) override;
+    void ReleaseDevice(orvane::IAbstractZebDevice* device) override;
+    bool GetDeviceInfoByUserID(DeviceInfo& out, int loginId) override;
+    bool GetSubDevices(std::vector<CardReaderInfo>& out, const std::string& deviceGuid) override;
+    bool GetDeviceDoors(std::vector<DoorInfo>& out, const std::string& deviceGuid) override;
+    bool GetDoorInfo(const std::string& doorGuid, DoorInfo& out) override;
+    bool GetCardReaderInfo(const std::string& readerGuid, CardReaderInfo& out) override;
+
+    int GetLiveDeviceCount() const;
+    int GetBadReleaseCount() const;
+
+private:
+    class CDevice;
+    using DeviceObservers = CHostObserverList<orvane::IAbstractZebDeviceObserver>;
+    void OnSiteChange(int kind, const std::string& guid);
+    std::shared_ptr<DeviceObservers> DeviceObserversOf(const std::string& guid);
+
+    mutable std::mutex m_mutex;
+    std::unordered_set<orvane::IAbstractZebDevice*> m_handles;
+    int m_nBadReleases = 0;
+    std::map<std::string, std::shared_ptr<DeviceObservers>> m_deviceObservers;
+    std::shared_ptr<CHostObserverList<orvane::IAbstractZebDeviceManagerObserver>> m_observers;
+    int m_siteObserver = 0;
+};
+
+} // namespace Viewhub
+
+namespace Site {
+struct GroupSpec;
+}
+
+namespace Viewhub {
+class CGroupManager;
+
+// Fills the host's resource groups from the site's groups: each door carries the host's
+// numeric DoorID, its device and door number. False, with the reason, for a group id or a
+// door id the groups already hold.
+bool FillGroupsFromSite(CGroupManager& groups, const std::vector<Site::GroupSpec>& spec, QString& error);
+
+} // namespace Viewhub

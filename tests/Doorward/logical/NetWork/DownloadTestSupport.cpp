@@ -1,0 +1,174 @@
+#include "DownloadTestSupport.h"
+
+#include "HostPointerHolder.h"
+#include "Keel/MessageLoopForNotify.h"
+#include "Keel/TestingCore.h"
+#include "logical/Database/CardStatusTableSession.h"
+#include "logical/Database/CardTableSession.h"
+#include "logical/Database/DBSessionUtil.h"
+#include "logical/Database/FaceDBManager.h"
+#include "logical/Database/PersonelSession.h"
+#include "logical/Orgnization/AcessGroup.h"
+#include "logical/Orgnization/AcessGroupManager.h"
+#include "logical/Orgnization/OrgnizationManager.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/PersonelManager.h"
+#include "logical/Schedule/HolidayGroupMgr.h"
+#include "logical/Schedule/SchedulePublicMgr.h"
+#include "logical/Schedule/WeekPlanMgr.h"
+
+#include <gtest/gtest.h>
+
+namespace DoorwardTest {
+
+void CDownloadNotices::OnNotify(const Param& param)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_params.push_back(param);
+}
+
+std::vector<CDownloadNotices::Param> CDownloadNotices::Of(int kind) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<Param> out;
+    for (const Param& p : m_params) {
+        if (p.iKind == kind)
+            out.push_back(p);
+    }
+    return out;
+}
+
+void CDownloadNotices::Clear()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_params.clear();
+}
+
+namespace {
+
+void ResetModule()
+{
+    Keel::CMessageLoopForNotify::Instance()->Resume();
+    EXPECT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush());
+    Keel::Testing::ResetSingleton<Doorward::CDoorAccessDownloadMgr>();
+    Keel::Testing::ResetSingleton<Doorward::CHolidayGroupMgr>();
+    Keel::Testing::ResetSingleton<Doorward::CSchedulePublicMgr>();
+    Keel::Testing::ResetSingleton<Doorward::CWeekPlanMgr>();
+    Keel::Testing::ResetSingleton<Doorward::CAcessGroupManager>();
+    Keel::Testing::ResetSingleton<Doorward::COrgnizationManager>();
+    Keel::Testing::ResetSingleton<Doorward::CPersonelManager>();
+    Keel::Testing::ResetSingleton<Doorward::CCardManager>();
+}
+
+} // namespace
+
+void CDownloadTest::SetUp()
+{
+    CAccessDBTest::SetUp();
+    ResetModule();
+    Site::SiteSpec spec;
+    spec.name = "test";
+    Site::DeviceSpec a = Site::MakeDevice("dev-A", "Controller A", "AccessController");
+    Site::AddDoors(a, 2);
+    Site::DeviceSpec s = Site::MakeDevice("dev-S", "Door Station", "DoorStation");
+    Site::AddDoors(s, 1);
+    spec.devices = {a, s};
+    Site().Reset();
+    Site().Load(spec);
+    m_devices.reset(new Viewhub::CSiteDeviceManager);
+    m_groups.reset(new Viewhub::CGroupManager);
+    Doorward::CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
+    Doorward::CHostPointerHolder::Instance()->SetGroupManager(static_cast<orvane::IGroupManager*>(m_groups.get()));
+}
+
+void CDownloadTest::TearDown()
+{
+    Mgr().UnregisterObserver(&m_notices);
+    EXPECT_TRUE(Site().WaitIdle());
+    ResetModule();
+    Site().Reset();
+    Doorward::CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+    Doorward::CHostPointerHolder::Instance()->SetGroupManager(nullptr);
+    EXPECT_EQ(m_devices->GetLiveDeviceCount(), 0);
+    EXPECT_EQ(m_devices->GetBadReleaseCount(), 0);
+    m_devices.reset();
+    m_groups.reset();
+    CAccessDBTest::TearDown();
+}
+
+void CDownloadTest::AddCard(int n, bool bindFace, int fingers)
+{
+    const std::string person = "p-" + std::to_string(n);
+    Doorward::PersonelInfo p;
+    Doorward::DBSessionUtil::CopyFixedText(p.PersonelID, person.c_str());
+    Doorward::DBSessionUtil::CopyFixedText(p.PersonelName, ("Person " + std::to_string(n)).c_str());
+    Doorward::DBSessionUtil::CopyFixedText(p.PersonelCode, ("E" + std::to_string(n)).c_str());
+    ASSERT_TRUE(Doorward::PersonelSession::AddPersonel(p));
+    Doorward::CardInfo c;
+    Doorward::DBSessionUtil::CopyFixedText(c.CardID, ("c-" + std::to_string(n)).c_str());
+    Doorward::DBSessionUtil::CopyFixedText(c.CardHolderID, person.c_str());
+    Doorward::DBSessionUtil::CopyFixedText(c.CardNo, std::to_string(n).c_str());
+    Doorward::DBSessionUtil::CopyFixedText(c.CardPassword, ("pw" + std::to_string(n)).c_str());
+    c.EffectiveDate = 1700000000;
+    c.ExpireDate = 1900000000;
+    c.BindFace = bindFace;
+    c.Fingers = fingers;
+    ASSERT_TRUE(Doorward::CardTableSession::AddCard(c));
+}
+
+void CDownloadTest::AddRow(int n, const std::string& device, int doorMask, int downStatus, int removeFlag,
+                           const std::string& group)
+{
+    const std::string g = group.empty() ? m_group : group;
+    Doorward::CardStatusInfo info;
+    info.CardGuid = "c-" + std::to_string(n);
+    info.CardNo = std::to_string(n);
+    info.DownStatus = removeFlag == 1 ? Doorward::kCardRemove : downStatus;
+    info.FingerDownStatus = downStatus;
+    info.FaceDownStatus = downStatus;
+    info.PlanIndex = 1;
+    info.DoorRight[0] = static_cast<uint32_t>(doorMask);
+    ASSERT_TRUE(Doorward::CardStatusTableSession::AddCardStatus(g, device, info));
+}
+
+void CDownloadTest::LoadStores(const std::vector<int>& persons)
+{
+    Keel::CSingleton<Doorward::CCardManager>::Instance()->Init();
+    Keel::CSingleton<Doorward::CPersonelManager>::Instance()->Init();
+    Keel::CSingleton<Doorward::CWeekPlanMgr>::Instance()->Init();
+    Keel::CSingleton<Doorward::CHolidayGroupMgr>::Instance()->Init();
+    Keel::CSingleton<Doorward::CSchedulePublicMgr>::Instance()->Init();
+    Doorward::CAcessGroupManager* groups = Keel::CSingleton<Doorward::CAcessGroupManager>::Instance();
+    Doorward::CRefPtr<Doorward::CAcessGroup> g = groups->AddAcessGroup("Group 1", "", "", "", false);
+    ASSERT_TRUE(g);
+    m_group = g->GetAcessGroupID();
+    ASSERT_TRUE(g->AddDoor(101, "dev-A", true));
+    for (int n : persons)
+        ASSERT_TRUE(g->AddPersonel("p-" + std::to_string(n), false, true));
+    GroupResourceInfo door;
+    door.iDoorID = 101;
+    door.iDoorNo = 1;
+    door.strName = "Door 1";
+    door.strDeviceGUID = "dev-A";
+    ASSERT_TRUE(m_groups->AddGroup(1, "site group"));
+    ASSERT_TRUE(m_groups->AddDoorResource(1, door));
+    Mgr().RegisterObserver(&m_notices);
+}
+
+void CDownloadTest::Settle()
+{
+    ASSERT_TRUE(Site().WaitIdle());
+    ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush());
+}
+
+int CDownloadTest::RowStatus(int n, const std::string& device, const char* column, const std::string& group)
+{
+    Rowvault::CSQLite3Recordset rs;
+    const std::string sql = std::string("SELECT ") + column +
+                            " FROM CardStatusTable WHERE CardGuid = ? AND DeviceGuid = ? AND GroupGuid = ?";
+    if (!Raw().Query(sql, {"c-" + std::to_string(n), device, group.empty() ? m_group : group}, rs) || rs.IsEOF())
+        return -100; // no row
+    return rs.GetInt(0);
+}
+
+} // namespace DoorwardTest

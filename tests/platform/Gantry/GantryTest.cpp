@@ -1,0 +1,241 @@
+#include "Gantry/Gantry.h"
+#include "Gantry/GantryDocument.h"
+#include "Gantry/Testing.h"
+#include "Keel/Error.h"
+#include "Site/Site.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+Gantry::struGantryDevTarget Target(const std::string& guid)
+{
+    Gantry::struGantryDevTarget t;
+    std::memset(&t, 0, sizeof(t));
+    std::memcpy(t.szDevId, guid.data(), std::min(guid.size(), sizeof(t.szDevId)));
+    return t;
+}
+
+// Collects door-access replies on the gateway thread.
+struct Replies {
+    std::mutex mutex;
+    std::vector<std::string> texts;
+    static int CallBack(const char*, const char* xml, void* user)
+    {
+        auto* self = static_cast<Replies*>(user);
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->texts.emplace_back(xml);
+        return 0;
+    }
+    size_t Count()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return texts.size();
+    }
+};
+
+class GantryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Site::SiteSpec spec;
+        Site::DeviceSpec a = Site::MakeDevice("dev-A", "A", "AccessController");
+        Site::AddDoors(a, 2);
+        Site::DeviceSpec b = Site::MakeDevice("dev-B", "B", "AccessController");
+        b.online = false;
+        spec.devices = {a, b};
+        Site::CSite::Instance().Load(spec);
+        ASSERT_EQ(Gantry::Gantry_SetDevConfigCallBack(&Replies::CallBack, &m_replies), 0);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(Gantry::Gantry_SetDevConfigCallBack(nullptr, nullptr), 0);
+        EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
+        Site::CSite::Instance().Reset();
+    }
+    Replies m_replies;
+};
+
+std::string Permission(int command, int batch, const std::string& auths, const std::string& dels = std::string())
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF - 8\"? />\n<table>\n    <head version=\"1.0\" charset=\"utf - 8\" />\n"
+           "    <params configCmd=\"" +
+           std::to_string(command) +
+           "\" />\n    <data>\n        <batchIndex id=\"" + std::to_string(batch) +
+           "\" userData=\"g-1#g-2\" />\n        <sourceIndex id=\"1\" />\n        <cardAuthorities total=\"1\">"
+           "<addAuthorities total=\"1\">" +
+           auths + "</addAuthorities>" + dels + "</cardAuthorities>\n    </data>\n</table>\n";
+}
+
+TEST(GantryDocument, ReadsEveryFamilyTheModuleWrites)
+{
+    struct Row {
+        const char* name;
+        std::string text;
+        bool ok;
+        int command = 0;
+    };
+    const Row rows[] = {
+        {"pseudo-declaration element", "<?xml version=\"1.0\" encoding=\"UTF - 8\"? />\n<table>\n    <head version=\"1.0\" "
+                                       "charset=\"utf - 8\" />\n    <params configCmd=\"3001\" />\n</table>\n",
+         true, 3001},
+        {"gbk pseudo-declaration", "<?xml version=\"1.0\" encoding=\"gbk\"? />\n<table><params configCmd=\"4222\"/></table>",
+         true, 4222},
+        {"real declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<table><head version=\"1.0\" charset=\"utf-8\" />"
+                             "<params configCmd=\"6000\" /></table>",
+         true, 6000},
+        {"markup kit start", "<?xml version=\"1.0\" encoding=\"UTF - 8\"?>\r\n <table>\r\n<head version=\"1.0\" "
+                             "charset=\"utf - 8\"/>\r\n<params configCmd=\"4003\"/>\r\n<data/>\r\n</table>",
+         true, 4003},
+        {"fixed stop text", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><table><head version=\"1.0\" charset=\"utf-8\"/>"
+                            "<params configCmd=\"3003\"/></table>",
+         true, 3003},
+        {"blanks around =", "<?xml version=\"1.0\" encoding=\"utf-8\"?><table><head version = \"1.0\" charset = \"utf-8\" />"
+                            "<params configCmd = \"4221\" /><data></data></table>",
+         true, 4221},
+        {"truncated", "<?xml version=\"1.0\"?><table><params configCmd=\"3001\"", false},
+        {"no params", "<table><head version=\"1.0\"/></table>", false},
+        {"command not a number", "<table><params configCmd=\"30x1\"/></table>", false},
+        {"no table", "<other><params configCmd=\"3001\"/></other>", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Site::XmlNode table;
+        int command = 0;
+        ASSERT_EQ(Gantry::ReadDocument(row.text.c_str(), table, command), row.ok);
+        if (row.ok) {
+            EXPECT_EQ(command, row.command);
+            EXPECT_EQ(table.name, "table");
+        }
+    }
+}
+
+TEST_F(GantryTest, RefusalsSetTheLastError)
+{
+    struct Row {
+        const char* name;
+        Gantry::struGantryDevTarget target;
+        std::string text;
+        int code;
+    };
+    Gantry::struGantryDevTarget noNul;
+    std::memset(&noNul, 'x', sizeof(noNul));
+    const std::string good = Permission(3002, 1, "<auth id=\"c-1\" cardNo=\"1\"/>");
+    Site::CSite::Instance().EditScript("dev-A", [](Site::DeviceScript&) {});
+    const Row rows[] = {
+        {"unknown device", Target("dev-X"), good, Gantry::kUnknownDevice},
+        {"GUID without its NUL", noNul, good, Gantry::kUnknownDevice},
+        {"device offline", Target("dev-B"), good, Gantry::kDeviceOffline},
+        {"document not understood", Target("dev-A"), "<table", Gantry::kNotUnderstood},
+        {"command the device does not take", Target("dev-A"), "<table><params configCmd=\"4999\"/></table>",
+         Gantry::kNotUnderstood},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Keel::Error::SetLastError(0, 0);
+        EXPECT_EQ(Gantry::Gantry_SetDevConfig(row.target, row.text.c_str()), row.code);
+        EXPECT_EQ(Keel::Error::GetLastError().source, Gantry::kErrorSource);
+        EXPECT_EQ(Keel::Error::GetLastError().code, row.code);
+    }
+    Site::CSite::Instance().EditScript("dev-A", [](Site::DeviceScript& s) { s.refuseCode = Gantry::kRefused; });
+    EXPECT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), good.c_str()), Gantry::kRefused);
+    EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
+    EXPECT_EQ(m_replies.Count(), 0u);
+}
+
+TEST_F(GantryTest, AppliesThenRepliesInBatchOrder)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    site.EditAccess("dev-A", [](Site::AccessState& s, const Site::DeviceSpec&) { s.cards["old"].cardNo = "old"; });
+    const std::string first = Permission(3001, 1, "<auth id=\"c-1\" cardNo=\"1\" passwd=\"secret\"/>");
+    ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), first.c_str()), 0);
+    // Applied before the call returned: batch 1 of a full download empties the device first.
+    Site::AccessState state = site.ReadAccess("dev-A");
+    ASSERT_EQ(state.cards.size(), 1u);
+    EXPECT_EQ(state.cards.at("1").Get("passwd"), "secret");
+    const std::string changes = Permission(3002, 2, "<auth id=\"c-2\" cardNo=\"2\"/>",
+                                           "<delAuthorities total=\"1\"><auth id=\"c-1\" cardNo=\"1\"/></delAuthorities>");
+    ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), changes.c_str()), 0);
+    state = site.ReadAccess("dev-A");
+    ASSERT_EQ(state.cards.size(), 1u);
+    EXPECT_TRUE(state.cards.count("2"));
+    ASSERT_TRUE(site.WaitIdle());
+    ASSERT_EQ(m_replies.Count(), 4u);
+    EXPECT_NE(m_replies.texts[0].find("configCmd=\"7001\""), std::string::npos);
+    EXPECT_NE(m_replies.texts[1].find("configCmd=\"7002\""), std::string::npos);
+    EXPECT_NE(m_replies.texts[1].find("batchIndex=\"1\" userData=\"g-1#g-2\" sourceIndex=\"1\""), std::string::npos);
+    EXPECT_NE(m_replies.texts[1].find("<succeed id=\"c-1\"/>"), std::string::npos);
+    EXPECT_NE(m_replies.texts[3].find("<succeed id=\"c-2\"/><succeed id=\"c-1\"/>"), std::string::npos);
+    // The call log keeps counts, never a password.
+    for (const Site::CallEntry& e : site.CallLog())
+        EXPECT_EQ(e.note.find("secret"), std::string::npos);
+}
+
+TEST_F(GantryTest, NoCallbackRunsOnceClearingHasReturned)
+{
+    // A delivery under way: clearing waits for it.
+    struct Blocking {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool entered = false, release = false, done = false;
+        static int CallBack(const char*, const char*, void* user)
+        {
+            auto* self = static_cast<Blocking*>(user);
+            std::unique_lock<std::mutex> lock(self->mutex);
+            self->entered = true;
+            self->cv.notify_all();
+            self->cv.wait(lock, [self] { return self->release; });
+            self->done = true;
+            return 0;
+        }
+    } blocking;
+    ASSERT_EQ(Gantry::Gantry_SetDevConfigCallBack(&Blocking::CallBack, &blocking), 0);
+    Gantry::Testing::PostDevConfigReply("dev-A", "<table/>");
+    {
+        std::unique_lock<std::mutex> lock(blocking.mutex);
+        ASSERT_TRUE(blocking.cv.wait_for(lock, std::chrono::seconds(30), [&] { return blocking.entered; }));
+    }
+    std::atomic<bool> doneWhenCleared{false};
+    std::thread clearer([&] {
+        Gantry::Gantry_SetDevConfigCallBack(nullptr, nullptr);
+        std::lock_guard<std::mutex> lock(blocking.mutex);
+        doneWhenCleared = blocking.done;
+    });
+    {
+        std::lock_guard<std::mutex> lock(blocking.mutex);
+        blocking.release = true;
+    }
+    blocking.cv.notify_all();
+    clearer.join();
+    EXPECT_TRUE(doneWhenCleared.load());
+    // Nothing reaches a cleared registration.
+    Gantry::Testing::PostDevConfigReply("dev-A", "<table/>");
+    ASSERT_TRUE(Site::CSite::Instance().WaitIdle());
+    EXPECT_EQ(m_replies.Count(), 0u);
+}
+
+TEST_F(GantryTest, ARefusedRegistrationRegistersNothing)
+{
+    Gantry::Testing::FailNextRegistration(Gantry::Testing::Registration::DevConfig, 7);
+    Replies other;
+    EXPECT_EQ(Gantry::Gantry_SetDevConfigCallBack(&Replies::CallBack, &other), 7);
+    Gantry::Testing::PostDevConfigReply("dev-A", "<table/>");
+    ASSERT_TRUE(Site::CSite::Instance().WaitIdle());
+    EXPECT_EQ(m_replies.Count(), 1u);
+    EXPECT_EQ(other.Count(), 0u);
+}
+
+TEST_F(GantryTest, ControlIsRecordedOnTheDevice)
+{
+    EXPECT_EQ(Gantry::Gantry_DoControl(Target("dev-A"), 1, Gantry::struGantryControlInfo{1, 2}), 0);
+    EXPECT_EQ(Gantry::Gantry_DoControl(Target("dev-B"), 1, Gantry::struGantryControlInfo{1, 2}), Gantry::kDeviceOffline);
+    EXPECT_EQ((Site::CSite::Instance().ReadAccess("dev-A").controls.at({1, 1})), 2);
+}
+
+} // namespace

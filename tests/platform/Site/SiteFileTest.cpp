@@ -1,0 +1,141 @@
+#include "Site/Site.h"
+#include "Site/SiteFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <string>
+
+namespace {
+
+QByteArray Device(const std::string& guid, const QByteArray& doors, const std::string& extra = std::string())
+{
+    return QByteArray::fromStdString("{ \"guid\": \"" + guid + "\", \"kind\": \"AccessController\"" + extra +
+                                     ", \"doors\": [" + doors.toStdString() + "] }");
+}
+
+TEST(SiteFile, RefusesABadFileNamingDeviceAndField)
+{
+    struct Row {
+        const char* name;
+        QByteArray text;
+        const char* message;
+    };
+    const QByteArray door1 = "{ \"index\": 1, \"name\": \"A\" }";
+    const Row rows[] = {
+        {"duplicate device guid", "{ \"devices\": [" + Device("d-1", door1) + "," + Device("d-1", door1) + "] }",
+         "device 2 (d-1): \"guid\" is used by an earlier device"},
+        {"duplicate device number",
+         "{ \"devices\": [" + Device("d-1", door1, ", \"number\": 7") + "," + Device("d-2", door1, ", \"number\": 7") + "] }",
+         "device 2 (d-2): \"number\" 7 is used by device d-1"},
+        {"fractional door", "{ \"devices\": [" + Device("d-1", "{ \"index\": 1.5 }") + "] }",
+         "device 1 (d-1): door 1: \"index\" is not a whole number from 1"},
+        {"negative door", "{ \"devices\": [" + Device("d-1", "{ \"index\": -1 }") + "] }",
+         "device 1 (d-1): door 1: \"index\" is not a whole number from 1"},
+        {"door beyond int", "{ \"devices\": [" + Device("d-1", "{ \"index\": 3000000000 }") + "] }",
+         "device 1 (d-1): door 1: \"index\" is not a whole number from 1"},
+        {"door as text", "{ \"devices\": [" + Device("d-1", "{ \"index\": \"1\" }") + "] }",
+         "device 1 (d-1): door 1: \"index\" is not a whole number from 1"},
+        {"duplicate door", "{ \"devices\": [" + Device("d-1", door1 + "," + door1) + "] }",
+         "device 1 (d-1): door 2: \"index\" 1 is used by an earlier door"},
+        {"group door fractional",
+         "{ \"devices\": [" + Device("d-1", door1) +
+             "], \"groups\": [ { \"id\": 1, \"doors\": [ { \"id\": 5, \"device\": \"d-1\", \"door\": 1.5 } ] } ] }",
+         "site group 1: door 1.5 of device d-1 is not a whole number from 1"},
+        {"group door not on site",
+         "{ \"devices\": [" + Device("d-1", door1) +
+             "], \"groups\": [ { \"id\": 1, \"doors\": [ { \"id\": 5, \"device\": \"d-1\", \"door\": 2 } ] } ] }",
+         "site group 1: door 2 of device d-1 is not on the site"},
+        {"not json", "{ devices", "is not valid JSON"},
+        {"no device list", "{ \"devices\": 1 }", "has no \"devices\" list"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Site::SiteSpec spec;
+        spec.name = "untouched";
+        QString error;
+        EXPECT_FALSE(Site::ParseSiteText(row.text, QStringLiteral("s.json"), spec, error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(row.message))) << error.toStdString();
+        EXPECT_EQ(spec.name, "untouched");
+    }
+}
+
+TEST(SiteFile, TheEmbeddedDefaultDescribesTheSite)
+{
+    QFile file(QStringLiteral(DOORWARD_SITE_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Site::SiteSpec spec;
+    QString error;
+    ASSERT_TRUE(Site::ParseSiteText(file.readAll(), QStringLiteral("default"), spec, error)) << error.toStdString();
+    ASSERT_EQ(spec.devices.size(), 5u);
+    const Site::DeviceSpec& c1 = spec.devices[0];
+    EXPECT_EQ(c1.hostType, Site::kTypeAccessController);
+    ASSERT_EQ(c1.doors.size(), 2u);
+    EXPECT_EQ(c1.doors[1].number, 2);
+    ASSERT_EQ(c1.readers.size(), 4u);
+    EXPECT_EQ(c1.readers[2].doorNo, 2);
+    EXPECT_TRUE(c1.caps.fingerDownload && c1.caps.faceDownload && c1.caps.changesDownload);
+    EXPECT_EQ(spec.devices[2].hostType, Site::kTypeOutdoorStation);
+    EXPECT_FALSE(spec.devices[2].caps.changesDownload);
+    EXPECT_TRUE(spec.devices[3].caps.elevatorController);
+    EXPECT_EQ(spec.devices[4].hostType, Site::kTypeDesk);
+    ASSERT_EQ(spec.groups.size(), 2u);
+    ASSERT_EQ(spec.groups[0].doors.size(), 3u);
+    EXPECT_EQ(spec.groups[0].doors[1].doorName, "Door 2");
+    EXPECT_EQ(spec.groups[0].doors[2].doorId, 103);
+}
+
+TEST(SiteFile, ReadsDoorsAndReadersInNumberOrder)
+{
+    const QByteArray text = "{ \"devices\": [ { \"guid\": \"d\", \"doors\": [ { \"index\": 3, \"readers\": [ { "
+                            "\"index\": 5 } ] }, { \"index\": 1, \"readers\": [ { \"index\": 1 } ] } ] } ] }";
+    Site::SiteSpec spec;
+    QString error;
+    ASSERT_TRUE(Site::ParseSiteText(text, QStringLiteral("s"), spec, error)) << error.toStdString();
+    ASSERT_EQ(spec.devices[0].doors.size(), 2u);
+    EXPECT_EQ(spec.devices[0].doors[0].number, 1);
+    EXPECT_EQ(spec.devices[0].readers[1].number, 5);
+    EXPECT_EQ(spec.devices[0].readers[1].doorNo, 3);
+}
+
+TEST(Site, LoginIdsFollowTheOnlineState)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    Site::SiteSpec spec;
+    spec.devices.push_back(Site::MakeDevice("a", "A", "AccessController"));
+    spec.devices.push_back(Site::MakeDevice("b", "B", "AccessController"));
+    spec.devices[1].online = false;
+    site.Load(spec);
+    EXPECT_GE(site.LoginIdOf("a"), 0);
+    EXPECT_EQ(site.LoginIdOf("b"), -1);
+    std::vector<std::pair<int, std::string>> seen;
+    const int id = site.AddChangeObserver([&](int kind, const std::string& guid) { seen.emplace_back(kind, guid); });
+    site.SetOnline("b", true);
+    site.SetOnline("a", false);
+    site.RemoveChangeObserver(id);
+    EXPECT_GE(site.LoginIdOf("b"), 0);
+    EXPECT_EQ(site.LoginIdOf("a"), -1);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{{2, "b"}, {3, "a"}}));
+    site.Reset();
+    EXPECT_TRUE(site.Devices().empty());
+}
+
+TEST(Site, DelayedRepliesWaitForTheClock)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    Site::CManualClock clock;
+    site.SetClock(&clock);
+    std::atomic<int> ran{0};
+    site.GantryDispatcher().Post([&] { ran.fetch_add(1); }, 500);
+    site.GantryDispatcher().Post([&] { ran.fetch_add(10); });
+    EXPECT_FALSE(site.WaitIdle(50)); // the delayed job holds the queue, in order
+    EXPECT_EQ(ran.load(), 0);
+    clock.Set(500);
+    site.ClockMoved();
+    EXPECT_TRUE(site.WaitIdle());
+    EXPECT_EQ(ran.load(), 11);
+    site.Reset();
+}
+
+} // namespace

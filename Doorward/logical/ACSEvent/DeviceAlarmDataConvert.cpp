@@ -1,0 +1,328 @@
+#include "logical/ACSEvent/DeviceAlarmDataConvert.h"
+
+#include <QCoreApplication>
+
+#include <iterator>
+
+namespace Doorward {
+namespace {
+
+constexpr CTextRow kMajorTypeNames[] = {
+    {1, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Alarm Event")},
+    {2, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Exception Event")},
+    {3, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Operation Event")},
+    {5, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Device Event")},
+};
+
+constexpr CTextRow kAlarmEvents[] = {
+    {0x400, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Zone Short Circuited Alarm")},
+    {0x401, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Zone Disconnected Alarm")},
+    {0x402, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Zone Exception Alarm")},
+    {0x403, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Zone Alarm Stopped")},
+    {0x404, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Device Tampering Alarm")},
+    {0x405, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Recover Anti-tamper Alarm")},
+    {0x406, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card Reader Anti-Tamper")},
+    {0x407, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Restore Card Reader Anti-Tamper")},
+    {0x408, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Event Input Alarm")},
+    {0x409, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Event Input Alarm Recovery")},
+    {0x40A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Open Door under Duress Alarm")},
+    {0x40B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "No memory")},
+    {0x40C, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card reading failure attempts reaches the upper limit")},
+    {0x40D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "SD Card Full Alarm")},
+    {0x40E, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Capture Linkage Alarm")},
+    {0x40F, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Security Module Anti-Tamper")},
+    {0x410, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Restore Security Module Anti-Tamper")},
+    {0x411, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "POS Start Alarm")},
+    {0x412, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "POS End Alarm")},
+    {0x413, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Low Face Image Quality")},
+    {0x414, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Low Fingerprint Image Quality")},
+    {0x415, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fire Input Short Circuited Alarm")},
+    {0x416, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fire Input Short Break Alarm")},
+    {0x417, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fire Input Recovery")},
+    {0x418, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fire Button Trigger")},
+    {0x419, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fire Button Recovery")},
+    {0x41A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Maintain Button Tigger")},
+    {0x41B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Maintenance Button Recovery")},
+    {0x41C, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Emergency Button Trigger")},
+    {0x41D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Emergency Button Recovery")},
+    {0x41E, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Split Control Alarm")},
+    {0x41F, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Split Control Alarm Recovery")},
+    {0x422, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Channel controller desmatle alarm")},
+    {0x423, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Channel controller desmatle resume")},
+    {0x424, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Channel controller fire input alarm")},
+    {0x425, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Channel controller fire input resume")},
+};
+
+constexpr CTextRow kExceptionEvents[] = {
+    {0x27, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Network disconnected")},
+    {0x3A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "RS485 Connection Exception")},
+    {0x3B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "RS485 connection Recovery")},
+    {0x400, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "External Power Supply of Control Box Power On")},
+    {0x401, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "External Power Supply of Control Box Power Off")},
+    {0x402, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Reset Watchdog")},
+    {0x403, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Storage Battery with Low Voltage")},
+    {0x404, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Storage Battery Voltage Recovery")},
+    {0x405, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Alternating Current Disconnected")},
+    {0x406, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Alternating Current Recovery")},
+    {0x407, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Network recovered")},
+    {0x408, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Data Corruption")},
+    {0x409, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card Reader Offline Alarm")},
+    {0x40A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Care Reader Offline Alarm Reset")},
+    {0x40B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Indicator Off")},
+    {0x40C, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Indicator Resume")},
+    {0x40D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Channel Controller Offline")},
+    {0x40E, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Channel Controller Resume")},
+    {0x40F, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Security Module Offline")},
+    {0x410, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Security Module Online")},
+    {0x411, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Low Battery Electric")},
+    {0x412, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Battery Electric Resume")},
+    {0x413, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Local Controller Network Disconnection")},
+    {0x414, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Local Controller Network Recovery")},
+    {0x415, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Main control RS485 loop node disconnection")},
+    {0x416, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Main control RS485 loop node recovery")},
+    {0x417, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "The local controller dropped")},
+    {0x418, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "The local controller dropped back")},
+    {0x419, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Disconnect the RS485 loop on the ground")},
+    {0x41A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "RS485 ring on the ground")},
+    {0x41B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Distract ControllerOnLine")},
+    {0x41C, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Distract Controller OffLine")},
+    {0x41D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "ID card reader not connected")},
+    {0x41E, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "ID card reader connection recovery")},
+    {0x41F, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fingerprint module not connected")},
+    {0x420, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fingerprint module connection recovery")},
+    {0x421, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Camera not connected")},
+    {0x422, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Camera connection recovery")},
+    {0x423, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "COM port not connected")},
+    {0x424, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "COM port connection recovery")},
+    {0x425, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Equipment not authorized")},
+    {0x426, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Online witness equipment")},
+    {0x427, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Witness equipment offline")},
+    {0x428, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Local login lock")},
+    {0x429, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Local login unlock")},
+    {0x42A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Back to the server and anti submarine communication disconnection")},
+    {0x42B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Back to the server and anti submarine communication recovery")},
+    {0x42C, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Motor sensor exception")},
+    {0x42D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Can bus exception")},
+    {0x42E, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Can bus resume")},
+    {0x42F, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Gate temperature over")},
+    {0x430, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "IR emitter exception")},
+    {0x431, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "IR emitter resume")},
+    {0x432, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Lamp board communication exception")},
+    {0x433, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Lamp board communication resume")},
+    {0x434, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "IR adaptor board communication exception")},
+    {0x435, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "IR adaptor board communication resume")},
+    {0x436, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Local Face Modeling Fail")},
+};
+
+constexpr CTextRow kOperationEvents[] = {
+    {0x50, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Local Login")},
+    {0x5A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Local Upgrade")},
+    {0x70, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Login")},
+    {0x71, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Logout")},
+    {0x79, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Arming")},
+    {0x7A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Disarming")},
+    {0x7B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Reboot")},
+    {0x7E, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Upgrade")},
+    {0x86, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Export Configuration File")},
+    {0x87, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Import Configuration File")},
+    {0xD6, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Enable Alarm Output Manually")},
+    {0xD7, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Disable Alarm Output Manually")},
+    {0x400, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Open Door via Software")},
+    {0x401, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Close Door via Software")},
+    {0x402, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Set Remain Open via Software")},
+    {0x403, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Set Remain Closed via Software")},
+    {0x404, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Manual Time Synchronization")},
+    {0x405, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "NTP Auto Time Synchronization")},
+    {0x406, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Clear Card No")},
+    {0x407, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remotely Restore Default Parameters")},
+    {0x408, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Zone Arming")},
+    {0x409, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Zone Disarming")},
+    {0x40A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Locally Restore Default Parameters")},
+    {0x40B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remote Capture Alarm")},
+    {0x40C, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Modify Network Center Configuration")},
+    {0x40D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Modify GPS Center Configuration")},
+    {0x40E, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Modify Central Group Configuration")},
+    {0x40F, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Dismiss Code")},
+    {0x410, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Auto Recoding")},
+    {0x411, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Auto Complete Number")},
+    {0x412, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Import Normal Configration File")},
+    {0x413, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Export Normal Configration File")},
+    {0x414, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Import Card Right Configuration")},
+    {0x415, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Export Card Right Configuration")},
+    {0x416, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Local USB Upgrade")},
+    {0x417, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remote Visitor Call Ladder")},
+    {0x418, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remote Household Call Ladder")},
+    {0x419, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remote real-time deployment")},
+    {0x41A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remote real-time operation")},
+    {0x41B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remote control not code operation failed")},
+    {0x41C, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remote control close door")},
+    {0x41D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remote control open door")},
+    {0x41E, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remote control always open door")},
+};
+
+constexpr CTextRow kDeviceEvents[] = {
+    {0x1, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Legal Card Authenticated")},
+    {0x2, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card and Passcode Authenticated")},
+    {0x3, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card and password authentication failed")},
+    {0x4, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card and password authentication timed out")},
+    {0x5, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card and password timed out")},
+    {0x6, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Permission mismatches")},
+    {0x7, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Duration group error")},
+    {0x8, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card No. timed out")},
+    {0x9, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Invalid Card")},
+    {0xA, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Anti-passback: Invalid Card Swiping")},
+    {0xB, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "The interlocking door is not closed")},
+    {0xC, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "The card does not belong to multiple authentication group")},
+    {0xD, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "The card is not in the multiple authentication duration")},
+    {0xE, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Multiple authentication super password authentication failed")},
+    {0xF, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Multiple authentication remote authentication failed")},
+    {0x10, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Pass Multiple Authentication")},
+    {0x11, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Door remaining open when using first card status")},
+    {0x12, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Stop door remaining open when using first card status")},
+    {0x13, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remain Open Started")},
+    {0x14, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remain Open Stopped")},
+    {0x15, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Unlock Door")},
+    {0x16, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Lock Door")},
+    {0x17, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Press Button")},
+    {0x18, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Release Door Button")},
+    {0x19, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Normal Open")},
+    {0x1A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Close Door")},
+    {0x1B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "The door is opened under external force")},
+    {0x1C, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Open Door Timed Out")},
+    {0x1D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Alarm Output On")},
+    {0x1E, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Alarm Output Off")},
+    {0x1F, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remain Closed Started")},
+    {0x20, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remain Closed Stopped")},
+    {0x21, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Wait for Remotely Opening Door")},
+    {0x22, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Multiple Authentication: Super Password Authentication Passed")},
+    {0x23, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Multiple Authentication: Repeat Authentication")},
+    {0x24, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Multiple Authentication Timed Out")},
+    {0x25, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Door Bell Ring Alarm")},
+    {0x26, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fingerprint/Finger vein authentication passed")},
+    {0x27, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fingerprint/Finger vein authentication failed")},
+    {0x28, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card and fingerprint passed")},
+    {0x29, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card and fingerprint failed")},
+    {0x2A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card and fingerprint timed out")},
+    {0x2B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card, fingerprint and password passed")},
+    {0x2C, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card, fingerprint and password failed")},
+    {0x2D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card, fingerprint and password timed out")},
+    {0x2E, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fingerprint and password passed")},
+    {0x2F, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fingerprint and password failed")},
+    {0x30, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fingerprint and password timed out")},
+    {0x31, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fingerprint does not exist")},
+    {0x32, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "QR Code Swiping")},
+    {0x33, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Call Center")},
+    {0x34, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fire relay on the trigger gate often open")},
+    {0x35, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Fire relay restore normal")},
+    {0x36, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face and fingerprint passed")},
+    {0x37, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face and fingerprint failed")},
+    {0x38, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face and fingerprint timed out")},
+    {0x39, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face and password passed")},
+    {0x3A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face and password failed")},
+    {0x3B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face and password timed out")},
+    {0x3C, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face and card passed")},
+    {0x3D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face and card failed")},
+    {0x3E, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face and card timed out")},
+    {0x3F, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face, password and fingerprint passed")},
+    {0x40, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face, password and fingerprint failed")},
+    {0x41, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face, password and fingerprint timed out")},
+    {0x42, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face, card and fingerprint passed")},
+    {0x43, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face, card and fingerprint failed")},
+    {0x44, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face, card and fingerprint timed out")},
+    {0x45, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Job number and fingerprint passed")},
+    {0x46, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Job number and fingerprint failed")},
+    {0x47, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Job number and fingerprint timed out")},
+    {0x48, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Job number, fingerprint and password passed")},
+    {0x49, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Job number, fingerprint and password failed")},
+    {0x4A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Job number, fingerprint and password timed out")},
+    {0x4B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face passed")},
+    {0x4C, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face failed")},
+    {0x4D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Job number and face passed")},
+    {0x4E, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Job number and face failed")},
+    {0x4F, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Job number and face timed out")},
+    {0x50, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Face not exist")},
+    {0x51, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "First Card Authorize Begin")},
+    {0x52, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "First Card Authorize End")},
+    {0x53, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Lock Input Short Circuited Alarm")},
+    {0x54, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Lock Input Break Alarm")},
+    {0x55, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Lock Input Exception Alarm")},
+    {0x56, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Magnetometer Input Short Circuited Alarm")},
+    {0x57, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Magnetometer Input Break Alarm")},
+    {0x58, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Magnetometer Input Exception Alarm")},
+    {0x59, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Button Input Short Circuited Alarm")},
+    {0x5A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Button Input Break Alarm")},
+    {0x5B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Button Input Exception Alarm")},
+    {0x5C, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Unlock Door Exception")},
+    {0x5D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Unlock Door Timeout")},
+    {0x5E, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "First Card open without authorize")},
+    {0x5F, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Call Ladder Relay Break")},
+    {0x60, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Call Ladder Relay Close")},
+    {0x61, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Auto Key Relay Break")},
+    {0x62, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Auto Key Relay Close")},
+    {0x63, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Key Control Relay Break")},
+    {0x64, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Key Control Realy Close")},
+    {0x65, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Job number and password passed")},
+    {0x66, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Job number and password failed")},
+    {0x67, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Job number and password timed out")},
+    {0x68, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Human dectect Failed")},
+    {0x69, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "People and ID card compare passed")},
+    {0x70, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "People and ID card compare failed")},
+    {0x71, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Person in Blacklist")},
+    {0x72, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Legal Message")},
+    {0x73, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Illegal Message")},
+    {0x74, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Mac Detect")},
+    {0x75, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "The status of the door is normally closed or dormant authentication fails")},
+    {0x76, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Authentication scheme hibernate mode authentication failed")},
+    {0x77, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card encryption check failed")},
+    {0x78, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Anti submarine failure response back to the server")},
+    {0x85, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Trailing")},
+    {0x86, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Reverse intrusion")},
+    {0x87, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Force access")},
+    {0x88, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Climbing over gate")},
+    {0x89, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Passing timeout")},
+    {0x8A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Intrusion alarm")},
+    {0x8B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Free gate pass not auth")},
+    {0x8C, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Swing arm block")},
+    {0x8D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Swing arm block resume")},
+};
+
+// The tables in the order of their major values.
+constexpr int kKeys[] = {1, 2, 3, 5};
+
+int TableIndex(int key)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i)
+        if (kKeys[i] == key)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+CDeviceAlarmDataConvert::CDeviceAlarmDataConvert()
+{
+    const char* context = "CDeviceAlarmDataConvert";
+    FillEventTextTable(m_names, kMajorTypeNames, std::size(kMajorTypeNames), context);
+    FillEventTextTable(m_tables[0], kAlarmEvents, std::size(kAlarmEvents), context);
+    FillEventTextTable(m_tables[1], kExceptionEvents, std::size(kExceptionEvents), context);
+    FillEventTextTable(m_tables[2], kOperationEvents, std::size(kOperationEvents), context);
+    FillEventTextTable(m_tables[3], kDeviceEvents, std::size(kDeviceEvents), context);
+}
+
+QString CDeviceAlarmDataConvert::GetEventText(int major, int code) const
+{
+    return EventTextOf(GetTextTable(major), code);
+}
+
+const EventTextMap& CDeviceAlarmDataConvert::GetTextTable(int major) const
+{
+    const int index = TableIndex(major);
+    return index < 0 ? m_empty : m_tables[index];
+}
+
+QString CDeviceAlarmDataConvert::tr(const char* source, const char* disambiguation, int count)
+{
+    return QCoreApplication::translate("CDeviceAlarmDataConvert", source, disambiguation, count);
+}
+
+} // namespace Doorward

@@ -6,6 +6,8 @@
 #include "controller/DBOperation/DBCheckImpl.h"
 #include "controller/DBOperation/DBPostProcess.h"
 #include "controller/DBOperation/DBVersionUpgrader.h"
+#include "logical/ACSEvent/AlarmManager.h"
+#include "logical/ACSEvent/LogIDCacheManager.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DataBaseOperator.h"
@@ -143,6 +145,12 @@ bool CDoorward::Init()
     }
     if (m_pCardDelegate && controller)
         controller->SetCardManager(m_pCardDelegate);
+
+    Keel::CSingleton<CLogIDCacheManager>::Instance()->Start();
+    if (!Keel::CSingleton<CAlarmManager>::Instance()->Init())
+        LogFailedStep("register the device event search");
+    if (controller)
+        controller->SetAlarmManager(Keel::CSingleton<CAlarmManager>::Instance());
     return true;
 }
 
@@ -236,6 +244,9 @@ void CDoorward::Uninit()
 
     delete m_pDBOperation;
     m_pDBOperation = nullptr;
+
+    Keel::CSingleton<CLogIDCacheManager>::Instance()->Stop();
+    Keel::CSingleton<CAlarmManager>::Instance()->UnInit();
 
     // Last, when nothing of the module runs statements any more.
     Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->CloseAll();

@@ -7,6 +7,7 @@
 #include "controller/DBOperation/DBPostProcess.h"
 #include "controller/DBOperation/DBVersionUpgrader.h"
 #include "logical/ACSEvent/AlarmManager.h"
+#include "logical/ACSEvent/BackupAlarmSearchObject.h"
 #include "logical/ACSEvent/LogIDCacheManager.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/AccessControllerDBConn.h"
@@ -117,6 +118,7 @@ bool CDoorward::Init()
     WorkThread()->Start();
     if (!WorkThread()->IsRunning())
         LogFailedStep("start the work thread");
+    TesselGUIToolkit::CObjectSingleton<CBackupAlarmSearchObject>::CreateInstance(this);
 
     CPublicClientController* controller = HostController();
     if (!controller)
@@ -241,6 +243,7 @@ void CDoorward::Uninit()
     Keel::CSingleton<CAcessGroupManager>::Instance()->UnInit();
 
     WorkThread()->Stop();
+    TesselGUIToolkit::CObjectSingleton<CBackupAlarmSearchObject>::DestroyInstance();
 
     delete m_pDBOperation;
     m_pDBOperation = nullptr;

@@ -8,6 +8,7 @@
 #include "controller/DBOperation/DBVersionUpgrader.h"
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
+#include "logical/ACSEvent/CardLogSearchObject.h"
 #include "logical/ACSEvent/LogIDCacheManager.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/AccessControllerDBConn.h"
@@ -118,6 +119,7 @@ bool CDoorward::Init()
     WorkThread()->Start();
     if (!WorkThread()->IsRunning())
         LogFailedStep("start the work thread");
+    TesselGUIToolkit::CObjectSingleton<CCardLogSearchObject>::CreateInstance(this);
     TesselGUIToolkit::CObjectSingleton<CBackupAlarmSearchObject>::CreateInstance(this);
 
     CPublicClientController* controller = HostController();
@@ -243,6 +245,7 @@ void CDoorward::Uninit()
     Keel::CSingleton<CAcessGroupManager>::Instance()->UnInit();
 
     WorkThread()->Stop();
+    TesselGUIToolkit::CObjectSingleton<CCardLogSearchObject>::DestroyInstance();
     TesselGUIToolkit::CObjectSingleton<CBackupAlarmSearchObject>::DestroyInstance();
 
     delete m_pDBOperation;

@@ -318,6 +318,18 @@ bool CAlarmManager::QueryEventsWithCardNo(std::vector<ACCAlarmInfoStruct>& out, 
     return EventDBSession::QueryEventsWithCardNo(out, tmBegin, tmEnd, kind);
 }
 
+bool CAlarmManager::QueryDeviceReaderEvents(std::vector<ACCAlarmInfoStruct>& out, const std::string& deviceId)
+{
+    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
+    if (!manager)
+        return false;
+    std::vector<CardReaderInfo> readers;
+    manager->GetSubDevices(readers, deviceId);
+    for (const CardReaderInfo& reader : readers)
+        EventDBSession::QueryEventByIdCardReaderAndIMajor(out, reader.strReaderGUID);
+    return !out.empty();
+}
+
 uint32_t CAlarmManager::GetLastSerialNo(const std::string& deviceId, uint32_t serialNo, int64_t eventTime)
 {
     {

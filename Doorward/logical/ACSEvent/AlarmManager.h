@@ -78,6 +78,9 @@ public:
     bool QueryEventByIMajorAndTmTime(std::vector<CardLogRow*>& out, int64_t tmBegin, int64_t tmEnd, int kind);
     bool QueryEventByIdCardHolderAndIMajor(std::vector<ACCAlarmInfoStruct>& out, const std::string& cardHolder);
     bool QueryEventsWithCardNo(std::vector<ACCAlarmInfoStruct>& out, int64_t tmBegin, int64_t tmEnd, int kind);
+    // The newest events (at most 50 per reader) of every card reader the host lists for the
+    // device, in the host's reader order; true when out is not empty afterwards.
+    bool QueryDeviceReaderEvents(std::vector<ACCAlarmInfoStruct>& out, const std::string& deviceId);
 
     // The last serial number seen of a device. A device seen for the first time since start-up
     // is compared with the largest number stored for it in the week of the event, so that what

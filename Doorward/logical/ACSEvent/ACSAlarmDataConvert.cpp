@@ -346,38 +346,27 @@ constexpr CTextRow kCardReaderEvents[] = {
     {118, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "People and ID card compare failed")},
 };
 
-// The tables in the order of their category values.
-constexpr int kKeys[] = {0, 1, 2, 3};
-
-int TableIndex(int key)
-{
-    for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i)
-        if (kKeys[i] == key)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 CACSAlarmDataConvert::CACSAlarmDataConvert()
+    : m_texts("CACSAlarmDataConvert", kCategoryNames, std::size(kCategoryNames),
+              {
+        {0, kDeviceEvents, std::size(kDeviceEvents)},
+        {1, kAlarmInEvents, std::size(kAlarmInEvents)},
+        {2, kDoorEvents, std::size(kDoorEvents)},
+        {3, kCardReaderEvents, std::size(kCardReaderEvents)},
+              })
 {
-    const char* context = "CACSAlarmDataConvert";
-    FillEventTextTable(m_names, kCategoryNames, std::size(kCategoryNames), context);
-    FillEventTextTable(m_tables[0], kDeviceEvents, std::size(kDeviceEvents), context);
-    FillEventTextTable(m_tables[1], kAlarmInEvents, std::size(kAlarmInEvents), context);
-    FillEventTextTable(m_tables[2], kDoorEvents, std::size(kDoorEvents), context);
-    FillEventTextTable(m_tables[3], kCardReaderEvents, std::size(kCardReaderEvents), context);
 }
 
 QString CACSAlarmDataConvert::GetEventText(int category, int code) const
 {
-    return EventTextOf(GetTextTable(category), code);
+    return m_texts.Text(category, code);
 }
 
 const EventTextMap& CACSAlarmDataConvert::GetTextTable(int category) const
 {
-    const int index = TableIndex(category);
-    return index < 0 ? m_empty : m_tables[index];
+    return m_texts.Table(category);
 }
 
 QString CACSAlarmDataConvert::tr(const char* source, const char* disambiguation, int count)

@@ -21,7 +21,7 @@ public:
     // The text of code in the table of category; empty for any other category or a code
     // without a text.
     QString GetEventText(int category, int code) const;
-    const EventTextMap& GetCategoryTable() const { return m_names; }
+    const EventTextMap& GetCategoryTable() const { return m_texts.Names(); }
     // The table of category; the empty table for any other value.
     const EventTextMap& GetTextTable(int category) const;
 
@@ -30,9 +30,7 @@ public:
 private:
     CACSAlarmDataConvert();
 
-    EventTextMap m_names;
-    EventTextMap m_tables[4];
-    EventTextMap m_empty;
+    CEventTextSet m_texts;
 };
 
 } // namespace Doorward

@@ -20,16 +20,6 @@
 
 namespace Doorward {
 
-// One event of a device's search reply.
-struct ACCSearchAlarmInfoStruct {
-    int32_t iBatchIndex = 0;
-    int32_t iSourceIndex = 0;
-    int32_t iStatus = 0;
-    int32_t iEventCode = 0;
-    std::string IndexCode;
-    ACCAlarmInfoStruct struAlarmInfo;
-};
-
 // The access-event manager. Live events are stored and their serial numbers checked on the
 // work thread; bursts of waiting work share one transaction of the current event database.
 // It runs event searches, keeps the last results and tells its observers; it also serves the

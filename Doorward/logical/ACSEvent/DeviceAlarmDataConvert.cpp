@@ -286,38 +286,27 @@ constexpr CTextRow kDeviceEvents[] = {
     {0x8D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Swing arm block resume")},
 };
 
-// The tables in the order of their major values.
-constexpr int kKeys[] = {1, 2, 3, 5};
-
-int TableIndex(int key)
-{
-    for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i)
-        if (kKeys[i] == key)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 CDeviceAlarmDataConvert::CDeviceAlarmDataConvert()
+    : m_texts("CDeviceAlarmDataConvert", kMajorTypeNames, std::size(kMajorTypeNames),
+              {
+        {1, kAlarmEvents, std::size(kAlarmEvents)},
+        {2, kExceptionEvents, std::size(kExceptionEvents)},
+        {3, kOperationEvents, std::size(kOperationEvents)},
+        {5, kDeviceEvents, std::size(kDeviceEvents)},
+              })
 {
-    const char* context = "CDeviceAlarmDataConvert";
-    FillEventTextTable(m_names, kMajorTypeNames, std::size(kMajorTypeNames), context);
-    FillEventTextTable(m_tables[0], kAlarmEvents, std::size(kAlarmEvents), context);
-    FillEventTextTable(m_tables[1], kExceptionEvents, std::size(kExceptionEvents), context);
-    FillEventTextTable(m_tables[2], kOperationEvents, std::size(kOperationEvents), context);
-    FillEventTextTable(m_tables[3], kDeviceEvents, std::size(kDeviceEvents), context);
 }
 
 QString CDeviceAlarmDataConvert::GetEventText(int major, int code) const
 {
-    return EventTextOf(GetTextTable(major), code);
+    return m_texts.Text(major, code);
 }
 
 const EventTextMap& CDeviceAlarmDataConvert::GetTextTable(int major) const
 {
-    const int index = TableIndex(major);
-    return index < 0 ? m_empty : m_tables[index];
+    return m_texts.Table(major);
 }
 
 QString CDeviceAlarmDataConvert::tr(const char* source, const char* disambiguation, int count)

@@ -21,7 +21,7 @@ public:
     // The text of code in the table of major; empty for any other major or a code without a
     // text.
     QString GetEventText(int major, int code) const;
-    const EventTextMap& GetMajorTypeTable() const { return m_names; }
+    const EventTextMap& GetMajorTypeTable() const { return m_texts.Names(); }
     // The table of major; the empty table for any other value.
     const EventTextMap& GetTextTable(int major) const;
 
@@ -30,9 +30,7 @@ public:
 private:
     CDeviceAlarmDataConvert();
 
-    EventTextMap m_names;
-    EventTextMap m_tables[4];
-    EventTextMap m_empty;
+    CEventTextSet m_texts;
 };
 
 } // namespace Doorward

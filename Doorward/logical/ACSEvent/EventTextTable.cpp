@@ -16,4 +16,21 @@ QString EventTextOf(const EventTextMap& table, int32_t code)
     return it == table.end() ? QString() : it->second;
 }
 
+CEventTextSet::CEventTextSet(const char* context, const CTextRow* names, size_t nameCount, const CTable (&tables)[4])
+{
+    FillEventTextTable(m_names, names, nameCount, context);
+    for (int i = 0; i < 4; ++i) {
+        m_keys[i] = tables[i].key;
+        FillEventTextTable(m_tables[i], tables[i].rows, tables[i].count, context);
+    }
+}
+
+const EventTextMap& CEventTextSet::Table(int key) const
+{
+    for (int i = 0; i < 4; ++i)
+        if (m_keys[i] == key)
+            return m_tables[i];
+    return m_empty;
+}
+
 } // namespace Doorward

@@ -10,6 +10,7 @@
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
 #include "logical/ACSEvent/CardLogSearchObject.h"
 #include "logical/ACSEvent/LogIDCacheManager.h"
+#include "logical/ACSEvent/SyncEventManager.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DataBaseOperator.h"
@@ -153,6 +154,7 @@ bool CDoorward::Init()
     Keel::CSingleton<CLogIDCacheManager>::Instance()->Start();
     if (!Keel::CSingleton<CAlarmManager>::Instance()->Init())
         LogFailedStep("register the device event search");
+    Keel::CSingleton<CSyncEventManager>::Instance()->Init();
     if (controller)
         controller->SetAlarmManager(Keel::CSingleton<CAlarmManager>::Instance());
     return true;
@@ -253,6 +255,7 @@ void CDoorward::Uninit()
 
     Keel::CSingleton<CLogIDCacheManager>::Instance()->Stop();
     Keel::CSingleton<CAlarmManager>::Instance()->UnInit();
+    Keel::CSingleton<CSyncEventManager>::Instance()->UnInit();
 
     // Last, when nothing of the module runs statements any more.
     Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->CloseAll();

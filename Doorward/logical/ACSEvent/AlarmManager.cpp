@@ -151,8 +151,12 @@ void CAlarmManager::OptimizationLog()
     if (g_beginTasks.load() > 0 || g_commitTasks.load() > 0)
         return;
     const int waiting = WorkLoop()->GetWorkTaskCount();
-    if (waiting <= kBatchThreshold)
-        return;
+    if (waiting > kBatchThreshold)
+        OpenBatch(waiting);
+}
+
+void CAlarmManager::OpenBatch(int waiting)
+{
     WorkLoop()->PostPriorityTask(new CEventDBBeginTask(this));
     WorkLoop()->PostTask(new CEventDBCommitTask(this));
     KLOG_INFO(kLogger, "Log db start a transaction. Begin count: %d, Commit count: %d, Task count: %d",
@@ -185,6 +189,11 @@ void CAlarmManager::OnBatchCommit()
     }
     for (const CBatchedEvent& item : batch)
         PostNotify(Notice(item.stored ? IAlarmManagerObserver::kEventStored : IAlarmManagerObserver::kEventStoreFailed));
+    // Tasks posted while this batch was open could start none of their own; a burst that
+    // outlasts one batch goes on in the next instead of one commit per event.
+    const int waiting = WorkLoop()->GetWorkTaskCount();
+    if (waiting > kBatchThreshold)
+        OpenBatch(waiting);
 }
 
 void CAlarmManager::InsertAlarm(const ACCAlarmInfoStruct& event)

@@ -105,6 +105,7 @@ private:
     };
 
     void OptimizationLog();
+    void OpenBatch(int waiting);
     void StoreMissingRange(const std::string& deviceId, uint32_t begin, uint32_t end);
     static int32_t SerialCheckFromHost(const std::string& deviceId);
 

@@ -189,6 +189,25 @@ TEST_F(AlarmManagerTest, MoreThanTwentyWaitingTasksShareOneTransaction)
     EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStored), 25);
 }
 
+// Events posted while a batch is open find no batch of their own; the commit opens the next.
+TEST_F(AlarmManagerTest, ABurstLongerThanOneBatchGoesOnInTheNext)
+{
+    Work()->Pause();
+    Rowvault::Testing::CStatementLog log;
+    for (uint32_t s = 1; s <= 55; ++s)
+        ASSERT_TRUE(m_manager.PostInsertAlarm(Event("BURST", s)));
+    Work()->Resume();
+    Settle();
+    int begins = 0, commits = 0;
+    for (const auto& r : log.Records()) {
+        begins += r.op == Rowvault::Testing::Op::Begin;
+        commits += r.op == Rowvault::Testing::Op::Commit;
+    }
+    EXPECT_EQ(begins, 2);
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStored), 55);
+}
+
 TEST_F(AlarmManagerTest, TwentyWaitingTasksOpenNoBatch)
 {
     Work()->Pause();

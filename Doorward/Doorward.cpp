@@ -6,6 +6,11 @@
 #include "controller/DBOperation/DBCheckImpl.h"
 #include "controller/DBOperation/DBPostProcess.h"
 #include "controller/DBOperation/DBVersionUpgrader.h"
+#include "logical/ACSEvent/AlarmManager.h"
+#include "logical/ACSEvent/BackupAlarmSearchObject.h"
+#include "logical/ACSEvent/CardLogSearchObject.h"
+#include "logical/ACSEvent/LogIDCacheManager.h"
+#include "logical/ACSEvent/SyncEventManager.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DataBaseOperator.h"
@@ -120,6 +125,8 @@ bool CDoorward::Init()
     WorkThread()->Start();
     if (!WorkThread()->IsRunning())
         LogFailedStep("start the work thread");
+    TesselGUIToolkit::CObjectSingleton<CCardLogSearchObject>::CreateInstance(this);
+    TesselGUIToolkit::CObjectSingleton<CBackupAlarmSearchObject>::CreateInstance(this);
 
     CPublicClientController* controller = HostController();
     if (!controller)
@@ -148,6 +155,13 @@ bool CDoorward::Init()
     }
     if (m_pCardDelegate && controller)
         controller->SetCardManager(m_pCardDelegate);
+
+    Keel::CSingleton<CLogIDCacheManager>::Instance()->Start();
+    if (!Keel::CSingleton<CAlarmManager>::Instance()->Init())
+        LogFailedStep("register the device event search");
+    Keel::CSingleton<CSyncEventManager>::Instance()->Init();
+    if (controller)
+        controller->SetAlarmManager(Keel::CSingleton<CAlarmManager>::Instance());
     return true;
 }
 
@@ -281,9 +295,15 @@ void CDoorward::Uninit()
     Keel::CSingleton<CAcessGroupManager>::Instance()->UnInit();
 
     WorkThread()->Stop();
+    TesselGUIToolkit::CObjectSingleton<CCardLogSearchObject>::DestroyInstance();
+    TesselGUIToolkit::CObjectSingleton<CBackupAlarmSearchObject>::DestroyInstance();
 
     delete m_pDBOperation;
     m_pDBOperation = nullptr;
+
+    Keel::CSingleton<CLogIDCacheManager>::Instance()->Stop();
+    Keel::CSingleton<CAlarmManager>::Instance()->UnInit();
+    Keel::CSingleton<CSyncEventManager>::Instance()->UnInit();
 
     // Last, when nothing of the module runs statements any more.
     Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->CloseAll();

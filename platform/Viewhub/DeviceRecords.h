@@ -4,6 +4,7 @@
 
 #include <QMetaType>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct DeviceCapabilities {
     bool bFingerSupport = false;
     bool bFaceSupport = false;
     bool IsElevatorController = false;
+    int32_t iEventSerialCheck = 0; // non-zero: the device's event serial numbers are checked for gaps
 };
 
 struct DeviceMainInfo {

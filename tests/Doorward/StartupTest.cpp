@@ -2,6 +2,9 @@
 
 #include "HostPointerHolder.h"
 #include "controller/DBOperation/AbstractDBOperation.h"
+#include "logical/ACSEvent/AlarmManager.h"
+#include "logical/ACSEvent/BackupAlarmSearchObject.h"
+#include "logical/ACSEvent/LogIDCacheManager.h"
 
 #include "Keel/MessageLoopWorkThread.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
@@ -83,6 +86,11 @@ TEST_F(StartupTest, AFreshFolderStartsStopsAndStartsAgain)
     ASSERT_NE(nullptr, Plugin().GetDBOperation());
     EXPECT_TRUE(WorkThreadRuns());
     EXPECT_EQ(std::vector<std::string>{}, HostOrgnizations());
+    EXPECT_EQ(static_cast<orvane::IAbstractAcsAlarmManager*>(Keel::CSingleton<Doorward::CAlarmManager>::Instance()),
+              Controller().GetAlarmManager());
+    EXPECT_TRUE(Keel::CSingleton<Doorward::CLogIDCacheManager>::Instance()->IsThreadRunning());
+    ASSERT_NE(nullptr, TesselGUIToolkit::CObjectSingleton<Doorward::CBackupAlarmSearchObject>::Instance());
+    EXPECT_EQ(&Plugin(), TesselGUIToolkit::CObjectSingleton<Doorward::CBackupAlarmSearchObject>::Instance()->parent());
 
     // The host imports a database with an organisation; the next start-up takes it up.
     const std::string imported = Dir() + "import/Doorward";
@@ -96,6 +104,8 @@ TEST_F(StartupTest, AFreshFolderStartsStopsAndStartsAgain)
     Plugin().Uninit();
     ExpectNothingRegistered();
     EXPECT_FALSE(WorkThreadRuns());
+    EXPECT_FALSE(Keel::CSingleton<Doorward::CLogIDCacheManager>::Instance()->IsThreadRunning());
+    EXPECT_EQ(nullptr, TesselGUIToolkit::CObjectSingleton<Doorward::CBackupAlarmSearchObject>::Instance());
 
     ASSERT_TRUE(Plugin().Init());
     EXPECT_NE(nullptr, Controller().GetPersonelManager());

@@ -1,5 +1,6 @@
-// Fuzz entry for the two gateway reply parsers. Built with -fsanitize=fuzzer (clang) it is a
+// Fuzz entry for the gateway reply parsers (download, blacklist and event-search replies). Built with -fsanitize=fuzzer (clang) it is a
 // fuzz target of its own; the replay test below runs it over the kept inputs.
+#include "logical/ACSEvent/SyncEventReply.h"
 #include "logical/NetWork/AccessDefinations.h"
 
 #include <cstddef>
@@ -19,5 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Doorward::DownBlacklistReturnParam blacklist;
     if (Doorward::ParseBlacklistGantryCallBack(blacklist, text.c_str()) && blacklist.iKind != 0 && blacklist.iKind != 1)
         __builtin_trap();
+    Doorward::ACCSearchAlarmInfoStruct event;
+    Doorward::ParseSearchEventReply(event, text.c_str());
     return 0;
 }

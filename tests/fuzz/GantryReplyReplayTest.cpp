@@ -14,7 +14,7 @@ namespace {
 TEST(GantryReplyReplay, KeptInputsAndTheirCuts)
 {
     int files = 0;
-    for (const char* dir : {"/gantry/replies", "/fuzz/gantry-replies"}) {
+    for (const char* dir : {"/gantry/replies", "/gantry/event-replies", "/fuzz/gantry-replies"}) {
         const QDir folder(QStringLiteral(DOORWARD_TEST_DATA_DIR) + QString::fromLatin1(dir));
         for (const QString& name : folder.entryList(QDir::Files)) {
             QFile file(folder.filePath(name));

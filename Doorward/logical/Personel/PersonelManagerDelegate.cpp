@@ -1,5 +1,9 @@
 #include "logical/Personel/PersonelManagerDelegate.h"
 
+#include "logical/ACSEvent/ACSAlarmDataConvert.h"
+#include "logical/ACSEvent/AlarmManager.h"
+#include "logical/ACSEvent/CardLogSearchObject.h"
+#include "logical/Database/ACSEvent/EventDBSession.h"
 #include "logical/Database/FaceDBManager.h"
 #include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/CardManager.h"
@@ -12,6 +16,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <new>
 
 namespace Doorward {
@@ -184,15 +189,27 @@ bool CPersonelManagerDelegate::ReleasePersonel2(orvane::IPersonel* personel)
 // No card-log search object exists in this module yet, so there is no live search to start
 // or to drain. The flag is cleared all the same, so that a host that repeats while it is set
 // stops.
-bool CPersonelManagerDelegate::StartCardLogSearch(orvane::CardLogSearchCondition*)
+bool CPersonelManagerDelegate::StartCardLogSearch(orvane::CardLogSearchCondition* condition)
 {
-    return false;
+    CCardLogSearchObject* search = TesselGUIToolkit::CObjectSingleton<CCardLogSearchObject>::Instance();
+    if (!search || !condition)
+        return false;
+    ACCAlarmSearchParamStruct param;
+    param.iMajor = 3;
+    param.tmBegin = condition->BeginTime;
+    param.tmEnd = condition->EndTime;
+    param.iCardLogKind = condition->EventKindFilter;
+    return search->StartSearch(param);
 }
 
-bool CPersonelManagerDelegate::GetCardLogSearchResult(std::vector<orvane::CardLogRecord>&, bool& more)
+bool CPersonelManagerDelegate::GetCardLogSearchResult(std::vector<orvane::CardLogRecord>& records, bool& more)
 {
-    more = false;
-    return false;
+    CCardLogSearchObject* search = TesselGUIToolkit::CObjectSingleton<CCardLogSearchObject>::Instance();
+    if (!search) {
+        more = false;
+        return false;
+    }
+    return search->GetSearchResult(records, more);
 }
 
 bool CPersonelManagerDelegate::IsNonResidentScene()
@@ -200,11 +217,26 @@ bool CPersonelManagerDelegate::IsNonResidentScene()
     return Store()->GetScene() == CPersonelManager::kSceneNonResident;
 }
 
-// The readers' events come from the event store, which this module does not hold yet: nothing
-// is appended, and the answer tells whether the caller's vector already held records.
-bool CPersonelManagerDelegate::GetDeviceEventRecords(const std::string&,
+bool CPersonelManagerDelegate::GetDeviceEventRecords(const std::string& deviceGuid,
                                                      std::vector<orvane::DeviceEventRecord>& records)
 {
+    constexpr size_t kMaxRecords = 50;
+    std::vector<ACCAlarmInfoStruct> events;
+    Keel::CSingleton<CAlarmManager>::Instance()->QueryDeviceReaderEvents(events, deviceGuid);
+    std::sort(events.begin(), events.end(), EventDBSession::CompareEventTimeDesc);
+    const CACSAlarmDataConvert* texts = Keel::CSingleton<CACSAlarmDataConvert>::Instance();
+    for (size_t i = 0; i < events.size() && i < kMaxRecords; ++i) {
+        const ACCAlarmInfoStruct& e = events[i];
+        orvane::DeviceEventRecord record;
+        record.iDirection = e.iDirection;
+        record.CardType = e.CardType;
+        record.iCardReaderType = e.iCardReaderType;
+        record.EventText = texts->GetEventText(e.iMajor, e.iMinor).toLocal8Bit().toStdString();
+        record.CardHolder = e.CardHolder;
+        record.CardNo = e.CardNo;
+        record.tmTime = e.tmTime;
+        records.push_back(std::move(record));
+    }
     return !records.empty();
 }
 

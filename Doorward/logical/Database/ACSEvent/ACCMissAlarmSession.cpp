@@ -72,6 +72,21 @@ bool QueryMissEventByDeviceIDAndSerialNo(std::vector<ACCMissAlarmInfo>& rows, co
                     rows);
 }
 
+bool QueryMissEventRangeByDeviceID(const std::string& deviceId, bool& any, uint32_t& first, uint32_t& last)
+{
+    any = false;
+    CSQLite3Recordset rs;
+    if (!CAccessControllerDBConn::Instance()->Query(
+            "SELECT COUNT(*), MIN(SerialNo), MAX(SerialNo) FROM ACCMissAlarm WHERE DeviceID = ?", { deviceId }, rs))
+        return false;
+    if (!rs.IsEOF() && rs.GetInt64(0) > 0) {
+        any = true;
+        first = static_cast<uint32_t>(rs.GetInt64(1));
+        last = static_cast<uint32_t>(rs.GetInt64(2));
+    }
+    return true;
+}
+
 bool DeleteMissEventByDeviceIDAndSerialNo(const std::string& deviceId, uint32_t serialNo)
 {
     return CAccessControllerDBConn::Instance()->Execute("DELETE FROM ACCMissAlarm WHERE DeviceID = ? AND SerialNo = ?",

@@ -30,6 +30,8 @@ bool QueryAllMissEvent(std::vector<ACCMissAlarmInfo>& rows);
 bool QueryMissEventByDeviceID(std::vector<ACCMissAlarmInfo>& rows, const std::string& deviceId);
 bool QueryMissEventByDeviceIDAndSerialNo(std::vector<ACCMissAlarmInfo>& rows, const std::string& deviceId,
                                          uint32_t serialNo);
+// The lowest and highest missing serial number of the device (any false when it has none).
+bool QueryMissEventRangeByDeviceID(const std::string& deviceId, bool& any, uint32_t& first, uint32_t& last);
 bool DeleteMissEventByDeviceIDAndSerialNo(const std::string& deviceId, uint32_t serialNo);
 bool ModifyMissEventStatus(int status, const std::string& deviceId, uint32_t serialNo);
 

@@ -71,6 +71,16 @@ struct ACCAlarmInfoStruct {
     int32_t SetAttendancePoint = 3;
 };
 
+// One reply of a device event search: the reply's numbers and the event it carries.
+struct ACCSearchAlarmInfoStruct {
+    int32_t iBatchIndex = 0;
+    int32_t iSourceIndex = 0;
+    int32_t iStatus = 0;
+    int32_t iEventCode = 0;
+    std::string IndexCode;
+    ACCAlarmInfoStruct struAlarmInfo;
+};
+
 // One access-event search request.
 struct ACCAlarmSearchParamStruct {
     int32_t iSearchKind = 0; // 0 the event databases, 1 the devices

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Keel/MiniCSV.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Doorward {
+
+// The module's CSV writer. Rows wait until WriteRows puts them into the file; every cell
+// follows Keel's one cell rule (quoted where needed, formula starts neutralised).
+class CCSVParser : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CCSVParser(QObject* parent = nullptr);
+    ~CCSVParser() override;
+
+    // Drops pending rows and opens a new output stream on path; false for an empty path or a
+    // file that cannot be opened. The mode text is kept for callers that pass one; the stream
+    // always writes a new binary file.
+    bool OpenFile(const QString& path, const char* mode);
+    void AppendRow(const QStringList& fields);
+    // Writes and flushes the pending rows, then drops them; false when no stream is open or a
+    // write fails. The result is signalled too.
+    bool WriteRows();
+    void CloseFile();
+    bool IsOpen() const;
+
+signals:
+    void SignalWriteOver(bool ok);
+
+private:
+    std::unique_ptr<mini::csv::ofstream> m_stream;
+    std::string m_path;
+    std::vector<std::vector<std::string>> m_rows;
+};
+
+} // namespace Doorward

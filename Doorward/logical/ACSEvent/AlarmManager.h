@@ -1,0 +1,135 @@
+#pragma once
+
+#include "logical/ACSEvent/AlarmManagerObserver.h"
+#include "logical/Database/ACSEvent/ACCMissAlarmSession.h"
+#include "logical/Database/ACSEvent/ACSEventRecords.h"
+#include "logical/ObserverableWrap.h"
+
+#include "Keel/Noncopyable.h"
+#include "Keel/Singleton.h"
+#include "Viewhub/IAbstractAcsAlarmManager.h"
+
+#include <boost/thread/shared_mutex.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Doorward {
+
+// The access-event manager. Live events are stored and their serial numbers checked on the
+// work thread; bursts of waiting work share one transaction of the current event database.
+// It runs event searches, keeps the last results and tells its observers; it also serves the
+// host's event search.
+class CAlarmManager : public Keel::CSingleton<CAlarmManager>,
+                      public Keel::CNoncopyable,
+                      public CObserverableWrap<CAlarmManager, IAlarmManagerObserver>,
+                      public orvane::IAbstractAcsAlarmManager {
+public:
+    // More waiting tasks than this open a batch transaction.
+    static constexpr int kBatchThreshold = 20;
+    static constexpr size_t kMissRowsPerCall = 5000;
+    static constexpr uint32_t kDefaultMaxGapRows = 100000;
+    static constexpr int kDevicePageSize = 100;
+
+    CAlarmManager();
+    ~CAlarmManager() override;
+
+    // Registers the device search callback with the gateway; false when it is refused.
+    bool Init();
+    bool UnInit();
+
+    // Posting, from the GUI thread (searches also from the host's thread). False when the work
+    // loop refused the task.
+    bool PostInsertAlarm(const ACCAlarmInfoStruct& event);
+    bool PostCheckAlarmSerialNo(const ACCAlarmInfoStruct& event);
+    bool PostSearchEvent(const ACCAlarmSearchParamStruct& param, bool hostSearch);
+
+    // Work thread.
+    void InsertAlarm(const ACCAlarmInfoStruct& event);
+    void ExecuteSearchEvent(const ACCAlarmSearchParamStruct& param, int& total);
+    void StartCheckAccessAlarmEIT(const ACCAlarmInfoStruct& event);
+
+    void ClearSearchResults();
+    void SetSearchResult(const std::vector<ACCAlarmInfoStruct>& events);
+    void SetDeviceSearchResult(const std::vector<ACCSearchAlarmInfoStruct>& records);
+    void PostNotify(const IAlarmManagerObserver::Param& param);
+
+    bool IsSearchFinished() const;
+    void GetSearchResult(std::vector<ACCAlarmInfoStruct>& out, int& total, int& page) const;
+    void GetDeviceSearchResultPage(std::vector<ACCSearchAlarmInfoStruct>& out, int& total, int page) const;
+    bool GetDeviceSearchResults(std::vector<ACCSearchAlarmInfoStruct>& out) const;
+    bool QueryEvents(const ACCAlarmSearchParamStruct& param, std::vector<ACCAlarmInfoStruct>& out) const;
+
+    // Direct queries on the caller's thread.
+    bool QueryEventByIMajorAndTmTime(std::vector<CardLogRow*>& out, int64_t tmBegin, int64_t tmEnd, int kind);
+    bool QueryEventByIdCardHolderAndIMajor(std::vector<ACCAlarmInfoStruct>& out, const std::string& cardHolder);
+    bool QueryEventsWithCardNo(std::vector<ACCAlarmInfoStruct>& out, int64_t tmBegin, int64_t tmEnd, int kind);
+    // The newest events (at most 50 per reader) of every card reader the host lists for the
+    // device, in the host's reader order; true when out is not empty afterwards.
+    bool QueryDeviceReaderEvents(std::vector<ACCAlarmInfoStruct>& out, const std::string& deviceId);
+
+    // The last serial number seen of a device. A device seen for the first time since start-up
+    // is compared with the largest number stored for it in the week of the event, so that what
+    // was missed while the module was down is found as well; 0 when nothing is stored.
+    uint32_t GetLastSerialNo(const std::string& deviceId, uint32_t serialNo, int64_t eventTime);
+    void SetLastSerialNo(const std::string& deviceId, uint32_t serialNo);
+    int32_t GetSerialCheckFlag(const std::string& deviceId);
+
+    // The bound of one gap's rows: of a longer gap only the newest numbers are recorded.
+    void SetMaxGapRows(uint32_t rows) { m_uMaxGapRows = rows == 0 ? 1 : rows; }
+    uint32_t GetMaxGapRows() const { return m_uMaxGapRows; }
+    // Where the gap-check value of a device comes from; the host's device list by default.
+    using SerialCheckSource = std::function<int32_t(const std::string& deviceId)>;
+    void SetSerialCheckSource(SerialCheckSource source) { m_fnSerialCheckSource = std::move(source); }
+
+    // Host interface.
+    bool SearchEvent(const orvane::AcsEventSearchCondition& condition) override;
+    void SetEventCallBack(orvane::PFN_AcsEventCallBack callBack, void* user) override;
+
+    // Batch transactions, run by the batch's begin and commit tasks on the work thread.
+    void OnBatchBegin();
+    void OnBatchCommit();
+
+    // Live begin and commit tasks; a new batch waits for both to be gone.
+    static int BeginTaskCount();
+    static int CommitTaskCount();
+
+private:
+    struct CBatchedEvent {
+        ACCAlarmInfoStruct event;
+        bool stored = false;
+    };
+
+    void OptimizationLog();
+    void OpenBatch(int waiting);
+    void StoreMissingRange(const std::string& deviceId, uint32_t begin, uint32_t end);
+    static int32_t SerialCheckFromHost(const std::string& deviceId);
+
+    std::vector<ACCAlarmInfoStruct> m_vecAlarmResult;
+    std::vector<ACCSearchAlarmInfoStruct> m_vecSearchResult;
+    std::map<std::string, uint32_t> m_mapLastSerialNo;
+    std::map<std::string, int32_t> m_mapSerialCheck; // work thread only
+    int m_nTotalCount = -1;
+    int m_nPageNo = -1;
+    bool m_bResultReady = false;
+    mutable boost::shared_mutex m_mutexResult;
+    mutable boost::shared_mutex m_mutexSerialNo;
+    std::atomic<orvane::PFN_AcsEventCallBack> m_pfnEventCallBack{nullptr};
+    std::atomic<void*> m_pUserData{nullptr};
+    std::vector<ACCSearchAlarmInfoStruct> m_vecCollected;
+
+    uint32_t m_uMaxGapRows = kDefaultMaxGapRows;
+    SerialCheckSource m_fnSerialCheckSource;
+
+    // The open batch (work thread only): its file and the inserts made into it, whose notices
+    // wait for the commit.
+    bool m_bBatchOpen = false;
+    std::string m_strBatchDB;
+    std::vector<CBatchedEvent> m_vecBatch;
+};
+
+} // namespace Doorward

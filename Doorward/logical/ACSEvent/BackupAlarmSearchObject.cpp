@@ -1,0 +1,168 @@
+#include "logical/ACSEvent/BackupAlarmSearchObject.h"
+
+#include "logical/ACSEvent/AlarmManager.h"
+#include "logical/ACSEvent/AlarmSearchObject.h"
+#include "logical/Personel/Card.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/Personel.h"
+#include "logical/Personel/PersonelManager.h"
+
+#include "Keel/CodePage.h"
+#include "Keel/Singleton.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+
+namespace Doorward {
+
+CBackupAlarmSearchObject::CBackupAlarmSearchObject(QObject* parent) : QObject(parent)
+{
+    connect(this, &CBackupAlarmSearchObject::SignalBackupContext, this,
+            &CBackupAlarmSearchObject::OnStartBackupContext, Qt::QueuedConnection);
+}
+
+CBackupAlarmSearchObject::~CBackupAlarmSearchObject()
+{
+    m_csvParser.CloseFile();
+}
+
+bool CBackupAlarmSearchObject::SearchAlarms(const ACCAlarmSearchParamStruct& param)
+{
+    m_vecAlarm.clear();
+    const bool ok = Keel::CSingleton<CAlarmManager>::Instance()->QueryEvents(param, m_vecAlarm);
+    CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
+    CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
+    for (ACCAlarmInfoStruct& event : m_vecAlarm) {
+        CRefPtr<CCard> card = cards->GetCardByCardNo(event.CardNo);
+        if (!card)
+            continue;
+        CRefPtr<CPersonel> person = persons->GetPersonelByID(card->GetCardHolderID());
+        if (person)
+            event.CardHolder = person->GetPersonelName();
+    }
+    return ok;
+}
+
+void CBackupAlarmSearchObject::ClearAlarms()
+{
+    m_vecAlarm.clear();
+}
+
+bool CBackupAlarmSearchObject::StartBackup(const QString& path, bool deviceEvents)
+{
+    m_bStop = false;
+    m_bWriteFailed = false;
+    m_strFilePath = path;
+    m_bBackingUp = true;
+    m_nProgress = 0;
+    m_nTotal = static_cast<int>(m_vecAlarm.size());
+    emit SignalUpdataProgress(0, m_nTotal);
+    emit SignalBackupState(true);
+    if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+        emit SignalShowNotice(tr("The format is not supported."));
+        return false;
+    }
+    if (QFile::exists(path))
+        QFile::remove(path);
+    if (!m_csvParser.OpenFile(path, "wb+")) {
+        emit SignalShowNotice(tr("Opening file failed."));
+        return false;
+    }
+    m_vecDisplay.clear();
+    m_vecDisplay.resize(m_vecAlarm.size());
+    for (size_t i = 0; i < m_vecAlarm.size(); ++i) {
+        if (deviceEvents)
+            CAlarmSearchObject::ConvertDeviceAlarmToDisplay(m_vecDisplay[i], m_vecAlarm[i]);
+        else
+            CAlarmSearchObject::ConvertAlarmInfoToDisplay(m_vecDisplay[i], m_vecAlarm[i]);
+    }
+    emit SignalBackupContext();
+    return true;
+}
+
+QStringList CBackupAlarmSearchObject::HeaderRow()
+{
+    return {tr("Serial No."), tr("Event Type"),  tr("Card Holder"), tr("Card Type"),
+            tr("Card No."),   tr("Event Time"),  tr("Direction"),   tr("Event Source"),
+            tr("Mac Address"), tr("Swipe Card Type"), tr("Card Reader Type"), tr("Card Identifier")};
+}
+
+QStringList CBackupAlarmSearchObject::RowOf(int index) const
+{
+    const AlarmDisplayRecord& d = m_vecDisplay[static_cast<size_t>(index)];
+    QString identifier;
+    if (!d.strCardNo.isEmpty()) {
+        CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo(d.strCardNo.toStdString());
+        if (card)
+            identifier = QString::fromStdString(Keel::LocalToUTF8(card->GetCardIdentifier()));
+    }
+    return {QString::number(index + 1),
+            d.strEventType,
+            d.strCardHolder,
+            d.strCardType,
+            d.strCardNo.isEmpty() ? QString() : QLatin1Char('\'') + d.strCardNo,
+            d.dtTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+            d.strDirection,
+            d.strSource,
+            d.strMac,
+            QString(),
+            d.strReaderType,
+            identifier};
+}
+
+void CBackupAlarmSearchObject::OnStartBackupContext()
+{
+    if (m_nProgress >= m_nTotal)
+        return;
+    for (int i = 0; i < m_nTotal; ++i) {
+        if (m_bStop)
+            return;
+        if (i == 0)
+            m_csvParser.AppendRow(HeaderRow());
+        m_nProgress = i;
+        m_csvParser.AppendRow(RowOf(i));
+        // A row that did not reach the file makes the whole backup a failure.
+        if (!m_csvParser.WriteRows())
+            m_bWriteFailed = true;
+        emit SignalUpdataProgress(m_nProgress, m_nTotal);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    if (m_nTotal == 0) {
+        m_csvParser.CloseFile();
+        Finish(false);
+        return;
+    }
+    ++m_nProgress;
+    emit SignalUpdataProgress(m_nProgress, m_nTotal);
+    if (m_nProgress >= m_nTotal) {
+        m_csvParser.CloseFile();
+        Finish(!m_bWriteFailed);
+    }
+}
+
+void CBackupAlarmSearchObject::Finish(bool ok)
+{
+    m_bBackingUp = false;
+    emit SignalBacupFinished(ok);
+    emit SignalBackupState(false);
+    CollectResults();
+}
+
+void CBackupAlarmSearchObject::StopBackup()
+{
+    m_bStop = true;
+    m_nProgress = 0;
+    m_nTotal = 0;
+    m_csvParser.CloseFile();
+    CollectResults();
+    m_bBackingUp = false;
+}
+
+void CBackupAlarmSearchObject::CollectResults()
+{
+    int total = 0, page = 0;
+    Keel::CSingleton<CAlarmManager>::Instance()->GetSearchResult(m_vecAlarm, total, page);
+}
+
+} // namespace Doorward

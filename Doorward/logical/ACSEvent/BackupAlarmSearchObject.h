@@ -1,0 +1,65 @@
+#pragma once
+
+#include "controller/Personel/CSVParser.h"
+#include "logical/ACSEvent/AlarmDisplayRecord.h"
+#include "logical/Database/ACSEvent/ACSEventRecords.h"
+
+#include "TesselGUIToolkit/ObjectSingleton.h"
+
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+namespace Doorward {
+
+// Backs the events of the Access Event tab's current search up into a CSV file, row by row on
+// the GUI thread, with progress, a stop and a final result.
+class CBackupAlarmSearchObject : public QObject, public TesselGUIToolkit::CObjectSingleton<CBackupAlarmSearchObject> {
+    Q_OBJECT
+
+public:
+    explicit CBackupAlarmSearchObject(QObject* parent = nullptr);
+    ~CBackupAlarmSearchObject() override;
+
+    // Collects the events of the request and fills in their holders' names from the card and
+    // person stores. The result of the query.
+    bool SearchAlarms(const ACCAlarmSearchParamStruct& param);
+    void ClearAlarms();
+    // Prepares the file and the rows; writing starts from the event loop. deviceEvents: the
+    // search was a device search.
+    bool StartBackup(const QString& path, bool deviceEvents);
+    void StopBackup();
+    void CollectResults();
+
+    bool IsBackingUp() const { return m_bBackingUp; }
+    const std::vector<ACCAlarmInfoStruct>& Alarms() const { return m_vecAlarm; }
+
+signals:
+    void SignalUpdataProgress(int done, int total);
+    void SignalBacupFinished(bool ok);
+    void SignalBackupContext();
+    void SignalBackupState(bool bWork);
+    // A notice for the operator (the page shows it at the bottom right of the screen).
+    void SignalShowNotice(const QString& text);
+
+public slots:
+    void OnStartBackupContext();
+
+private:
+    QStringList RowOf(int index) const;
+    static QStringList HeaderRow();
+    void Finish(bool ok);
+
+    bool m_bStop = false;
+    std::vector<ACCAlarmInfoStruct> m_vecAlarm;
+    std::vector<AlarmDisplayRecord> m_vecDisplay;
+    QString m_strFilePath;
+    int m_nProgress = 0;
+    int m_nTotal = 0;
+    bool m_bBackingUp = false;
+    bool m_bWriteFailed = false;
+    CCSVParser m_csvParser;
+};
+
+} // namespace Doorward

@@ -1,0 +1,157 @@
+#include "logical/ACSEvent/EventCodes.h"
+
+#include <iterator>
+#include <unordered_map>
+#include <utility>
+
+namespace Doorward {
+namespace {
+
+// The code of every index of each category, index order; -1 where an index has no code.
+// One to one: no code occurs twice.
+constexpr int32_t kCategory0[] = {
+    0x10301, 0x10305, 0x10302, 0x10307, 0x10312, 0x1031c, 0x1031d, 0x1031e, 0x1032f, 0x3ff04,
+    0x10303, 0x10304, 0x10306, 0x10308, 0x10309, 0x1030a, 0x1030b, 0x1030c, 0x1030d, 0x1030e,
+    0x1030f, 0x10310, 0x10311, 0x10313, 0x10314, 0x10319, 0x1031a, 0x1031b, 0x1031f, 0x10320,
+    0x10321, 0x10322, 0x10323, 0x10324, 0x10325, 0x10326, 0x10327, 0x10328, 0x10329, 0x1032a,
+    0x1032b, 0x1032c, 0x3ff06, 0x3ff07, 0x10332, 0x10333, 0x10334, 0x30c01, 0x30c02, 0x30d03,
+    0x30d04, 0x10335, 0x10338, 0x10339, 0x10340, 0x10341, 0x10342, 0x10343, 0x10346, 0x10347,
+    0x10348, 0x10349, 0x1034a, 0x1034b, 0x1034c, 0x1034d, 0x1034e, 0x1034f, 0x10350, 0x10351,
+    0x10352, 0x10353, 0x10356, 0x10357, 0x10358, 0x10359, 0x1035a, 0x1035b, 0x1033a, 0x30f0a,
+    0x1035c, 0x1035d, 0x1035e, 0x1035f, 0x10360, 0x10361, 0x10362, 0x10363, 0x10364, 0x10365,
+    0x10366, 0x10370, 0x10371, 0x10372, 0x10373, 0x10374, 0x10375, 0x10376, 0x10377, 0x10378,
+    0x10379, 0x1037a, 0x1037b, 0x1037c, 0x1037d, 0x1037e, 0x1037f,
+};
+
+constexpr int32_t kCategory1[] = {
+    0x10315, 0x10316, 0x10317, 0x10318, 0x1032d, 0x1032e, 0x90001, 0x90002, 0x30f01, 0x30f02,
+    0x30f03, 0x30f04,
+};
+
+constexpr int32_t kCategory2[] = {
+    0x30704, 0x30705, 0x30701, 0x30702, 0x30604, 0x30606, 0x30d05, 0x30d06, 0x30904, 0x3090b,
+    0x30901, 0x30a01, 0x30801, 0x30700, 0x30907, 0x30a03, 0x3090a, 0x30a04, 0x3030f, 0x30310,
+    0x30311, 0x30312, 0x30113, 0x3030e, 0x30114, 0x30318, 0x30319, 0x10331, 0x30f09, 0x30309,
+    0x3030a, 0x3030b, 0x3030c, 0x3030d, 0x30603, 0x30703, 0x30a02, 0x30b03, 0x30e01, 0x30706,
+    0x30c04, 0x10354, 0x10355, 0x30139, 0x3013a, 0x3013b, 0x3013c, 0x3013d, 0x3013e, 0x30154,
+    0x30155, 0x30156, 0x30f0b, 0x30f0c, 0x10336, 0x10337, 0x10344, 0x10345, 0x30160, 0x30161,
+    0x30162, 0x30163, 0x30164, 0x30165, 0x30166, 0x30167, 0x30168, 0x30169, 0x3016a, -1,
+    -1, 0x31000, 0x31001, 0x31002, 0x31003, 0x31004, 0x31005, 0x31006, 0x31007, 0x31008,
+    0x31009, 0x3100a, 0x3100b, 0x3100c,
+};
+
+constexpr int32_t kCategory3[] = {
+    0x30b04, 0x30f05, 0x30902, 0x30903, 0x30201, 0x3020c, 0x3020d, 0x30301, 0x30308, 0x30401,
+    0x30402, 0x30605, 0x30802, 0x30208, 0x30207, 0x30115, 0x3020e, 0x3020f, 0x30116, 0x30210,
+    0x30211, 0x30117, 0x30212, 0x30213, 0x30214, 0x30101, 0x30102, 0x30103, 0x30104, 0x30105,
+    0x30106, 0x30107, 0x30108, 0x30109, 0x3010a, 0x3010b, 0x3010c, 0x3010d, 0x3010e, 0x3010f,
+    0x30110, 0x30111, 0x30112, 0x30202, 0x30203, 0x30204, 0x30205, 0x30206, 0x30209, 0x3020a,
+    0x3020b, 0x30f06, 0x30f07, 0x30f08, 0x30302, 0x30303, 0x30304, 0x30305, 0x30306, 0x30307,
+    0x30313, 0x30314, 0x30315, 0x30316, 0x30317, -1, 0x30601, 0x30602, 0x30905, 0x30906,
+    0x30908, 0x30909, 0x30b01, 0x30b02, 0x30b05, 0x30c03, 0x30d01, 0x30d02, 0x30118, 0x30119,
+    0x30120, 0x30121, 0x30122, 0x30123, 0x30124, 0x30125, 0x30126, 0x30127, 0x30128, 0x30129,
+    0x3012a, 0x3012b, 0x3012c, 0x3012d, 0x3012e, 0x3012f, 0x30130, 0x30131, 0x30132, 0x30133,
+    0x30134, 0x30135, 0x30136, 0x30137, 0x30138, 0x3013f, 0x30140, 0x30141, 0x30150, 0x30151,
+    0x30152, 0x30153, 0x3016e, 0x3016b, 0x30910, 0x30321, 0x30322, 0x3016c, 0x3016d,
+};
+
+struct CCategory {
+    const int32_t* codes;
+    int count;
+};
+
+constexpr CCategory kCategories[] = {
+    {kCategory0, static_cast<int>(std::size(kCategory0))},
+    {kCategory1, static_cast<int>(std::size(kCategory1))},
+    {kCategory2, static_cast<int>(std::size(kCategory2))},
+    {kCategory3, static_cast<int>(std::size(kCategory3))},
+};
+
+// A reader-door code outside the pair table that still names a card reader.
+constexpr int32_t kReaderCodeOutsideTable = 0x30501;
+
+using CPlace = std::pair<int, int>;
+
+// Code -> (category, index), built once on first use.
+const std::unordered_map<int32_t, CPlace>& PlaceIndex()
+{
+    static const std::unordered_map<int32_t, CPlace> index = [] {
+        std::unordered_map<int32_t, CPlace> map;
+        for (int major = 0; major < static_cast<int>(std::size(kCategories)); ++major)
+            for (int minor = 0; minor < kCategories[major].count; ++minor)
+                if (kCategories[major].codes[minor] != -1)
+                    map.emplace(kCategories[major].codes[minor], CPlace(major, minor));
+        return map;
+    }();
+    return index;
+}
+
+bool FindPlace(int32_t code, CPlace& place)
+{
+    const auto& index = PlaceIndex();
+    const auto it = index.find(code);
+    if (it == index.end())
+        return false;
+    place = it->second;
+    return true;
+}
+
+// The resource type of a place; 0 when the event belongs to no resource.
+int ResourceTypeOf(const CPlace& place)
+{
+    const int minor = place.second;
+    switch (place.first) {
+    case 0:
+        return (minor == 39 || minor == 40) ? kResourceAlarmIn : kResourceDevice;
+    case 1:
+        return minor <= 3 ? kResourceAlarmIn : kResourceCaseSensor;
+    case 2:
+        return (minor == 41 || minor == 42) ? 0 : kResourceDoor;
+    case 3:
+        return (minor == 117 || minor == 118) ? kResourceDoor : kResourceCardReader;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void ConvertEventCodeToMajorMinor(int* major, int* minor, const int* code)
+{
+    if (!major || !minor || !code)
+        return;
+    CPlace place;
+    if (!FindPlace(*code, place)) {
+        *major = -1;
+        *minor = -1;
+        return;
+    }
+    *major = place.first;
+    *minor = place.second;
+}
+
+void ConvertEventCodeToResourceType(int* resourceType, const int* code)
+{
+    if (!resourceType || !code)
+        return;
+    if (*code == kReaderCodeOutsideTable) {
+        *resourceType = kResourceCardReader;
+        return;
+    }
+    CPlace place;
+    if (!FindPlace(*code, place))
+        return;
+    const int type = ResourceTypeOf(place);
+    if (type != 0)
+        *resourceType = type;
+}
+
+int EventCodeOf(int major, int minor)
+{
+    if (major < 0 || major >= static_cast<int>(std::size(kCategories)) || minor < 0 ||
+        minor >= kCategories[major].count)
+        return -1;
+    return kCategories[major].codes[minor];
+}
+
+} // namespace Doorward

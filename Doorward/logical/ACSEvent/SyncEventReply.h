@@ -1,0 +1,21 @@
+#pragma once
+
+#include "logical/Database/ACSEvent/ACSEventRecords.h"
+
+namespace Doorward {
+
+// The host event type of a code the host event table lacks.
+constexpr int kUnknownHostEvent = 300000;
+
+// Reads one event-search reply document of the gateway (configCmd 7003) into reply, which the
+// caller starts at its defaults. A document of another command is read no further and is true
+// with reply unchanged. False, with an Error log, when an expected element or attribute is
+// missing; the members read before it stay filled.
+bool ParseSearchEventReply(ACCSearchAlarmInfoStruct& reply, const char* xml);
+
+// The host's event type of an event code, and in *kind the resource kind that raised it (13
+// device, 14 door, 15 card reader, 16 case sensor, 17 alarm input). kUnknownHostEvent, *kind
+// untouched, for a code the table lacks.
+int ConvertEventCodeToHostEvent(int* kind, const int* code);
+
+} // namespace Doorward

@@ -1,0 +1,291 @@
+#include "AccessDBTestSupport.h"
+
+#include "logical/ACSEvent/AlarmManager.h"
+#include "logical/Database/ACSEvent/ACCMissAlarmSession.h"
+#include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
+#include "logical/Database/ACSEvent/EventDBConn.h"
+#include "logical/Database/ACSEvent/EventDBSession.h"
+
+#include "Keel/MessageLoopForNotify.h"
+#include "Keel/MessageLoopWorkThread.h"
+#include "Keel/Singleton.h"
+#include "Keel/TestingCore.h"
+#include "Rowvault/Testing.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Doorward;
+
+// Counts the manager's notices by type.
+class CNoticeCounter : public IAlarmManagerObserver {
+public:
+    void OnNotify(const Param& param) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_counts[param.iType];
+    }
+    int Count(int type)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_counts[type];
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<int, int> m_counts;
+};
+
+class AlarmManagerTest : public DoorwardTest::CAccessDBTest {
+protected:
+    void SetUp() override
+    {
+        CAccessDBTest::SetUp();
+        Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
+        Keel::Testing::ResetSingleton<CEventDBConn>();
+        ASSERT_TRUE(EventDBs().SetCurrentDB(CEventDBConn::DBNameOf(Now())));
+        m_manager.SetSerialCheckSource([](const std::string& id) { return id.rfind("UNCHECKED", 0) == 0 ? 0 : 1; });
+        m_manager.RegisterObserver(&m_notices);
+        ASSERT_TRUE(Work()->Start());
+    }
+    void TearDown() override
+    {
+        Work()->Resume();
+        Work()->Stop();
+        Keel::CMessageLoopForNotify::Instance()->Flush();
+        m_manager.UnregisterAllObservers();
+        Rowvault::Testing::ClearFailures();
+        Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
+        CAccessDBTest::TearDown();
+    }
+
+    static Keel::CMessageLoopWorkThread* Work() { return Keel::CSingleton<Keel::CMessageLoopWorkThread>::Instance(); }
+    static CDatabaseEventQueryOperate& EventDBs() { return *Keel::CSingleton<CDatabaseEventQueryOperate>::Instance(); }
+    static int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+    static ACCAlarmInfoStruct Event(const std::string& device, uint32_t serial, int64_t time = 0)
+    {
+        ACCAlarmInfoStruct e;
+        e.Id = device + "-" + std::to_string(serial) + "-" + std::to_string(time);
+        e.IdHost = device;
+        e.SerialNo = serial;
+        e.tmTime = time ? time : Now();
+        e.iMajor = 3;
+        e.iMinor = 2;
+        return e;
+    }
+
+    // Runs the events through the live road (insert, then check) and waits for the work
+    // thread and the notices.
+    void Feed(const std::vector<ACCAlarmInfoStruct>& events)
+    {
+        for (const ACCAlarmInfoStruct& e : events) {
+            ASSERT_TRUE(m_manager.PostInsertAlarm(e));
+            ASSERT_TRUE(m_manager.PostCheckAlarmSerialNo(e));
+        }
+        Settle();
+    }
+    void Settle()
+    {
+        ASSERT_TRUE(Work()->WaitIdle(30000)) << "work thread did not settle";
+        ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush(30000)) << "notices did not arrive";
+    }
+
+    std::set<uint32_t> Missing(const std::string& device)
+    {
+        std::vector<ACCMissAlarmInfo> rows;
+        EXPECT_TRUE(EventDBSession::QueryMissEventByDeviceID(rows, device));
+        std::set<uint32_t> serials;
+        for (const ACCMissAlarmInfo& r : rows)
+            EXPECT_TRUE(serials.insert(r.SerialNo).second) << "row twice: " << r.SerialNo;
+        return serials;
+    }
+
+    static std::set<uint32_t> Range(uint32_t first, uint32_t last)
+    {
+        std::set<uint32_t> s;
+        for (uint64_t n = first; n <= last; ++n)
+            s.insert(static_cast<uint32_t>(n));
+        return s;
+    }
+
+    CAlarmManager m_manager;
+    CNoticeCounter m_notices;
+};
+
+struct SerialRow {
+    const char* name;
+    std::vector<uint32_t> serials;
+    std::set<uint32_t> missing;
+    uint32_t storedBefore = 0; // an event already stored this week, as before a restart
+    const char* device = "DEV";
+    uint32_t cap = CAlarmManager::kDefaultMaxGapRows;
+};
+
+TEST_F(AlarmManagerTest, SerialCheckRecordsEveryGap)
+{
+    const uint32_t high = 0x80000000u;
+    const SerialRow rows[] = {
+        {"NoGap", {1, 2, 3}, {}},
+        {"OneMissing", {1, 3}, {2}},
+        {"ThreeMissing", {1, 5}, {2, 3, 4}},
+        {"FirstEventOnlySets", {500}, {}},
+        {"ResetRestartsTracking", {10, 5, 7}, {6}},
+        {"RestartComparesWithStoredMaximum", {20}, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 10},
+        {"UncheckedDevice", {1, 5}, {}, 0, "UNCHECKED"},
+        {"AboveTwoToThe31", {high - 2, high + 2}, {high - 1, high, high + 1}},
+        {"JumpBeyondTheCapKeepsNewest", {1, 20}, {15, 16, 17, 18, 19}, 0, "DEV", 5},
+    };
+    int index = 0;
+    for (const SerialRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string device = std::string(row.device) + std::to_string(index++);
+        m_manager.SetMaxGapRows(row.cap);
+        if (row.storedBefore) {
+            ASSERT_TRUE(EventDBSession::AddEvent(Event(device, row.storedBefore)));
+        }
+        std::vector<ACCAlarmInfoStruct> events;
+        for (uint32_t s : row.serials)
+            events.push_back(Event(device, s));
+        Feed(events);
+        EXPECT_EQ(Missing(device), row.missing);
+    }
+}
+
+TEST_F(AlarmManagerTest, LargeGapIsStoredInChunks)
+{
+    Rowvault::Testing::CStatementLog log;
+    Feed({Event("BIG", 1), Event("BIG", 10003)});
+    EXPECT_EQ(Missing("BIG"), Range(2, 10002));
+}
+
+TEST_F(AlarmManagerTest, MoreThanTwentyWaitingTasksShareOneTransaction)
+{
+    Work()->Pause();
+    Rowvault::Testing::CStatementLog log;
+    for (uint32_t s = 1; s <= 25; ++s)
+        ASSERT_TRUE(m_manager.PostInsertAlarm(Event("BATCH", s)));
+    EXPECT_EQ(CAlarmManager::BeginTaskCount(), 1);
+    EXPECT_EQ(CAlarmManager::CommitTaskCount(), 1);
+    Work()->Resume();
+    Settle();
+    EXPECT_EQ(CAlarmManager::BeginTaskCount(), 0);
+    EXPECT_EQ(CAlarmManager::CommitTaskCount(), 0);
+    int begins = 0, commits = 0;
+    for (const auto& r : log.Records()) {
+        begins += r.op == Rowvault::Testing::Op::Begin;
+        commits += r.op == Rowvault::Testing::Op::Commit;
+    }
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStored), 25);
+}
+
+// Events posted while a batch is open find no batch of their own; the commit opens the next.
+TEST_F(AlarmManagerTest, ABurstLongerThanOneBatchGoesOnInTheNext)
+{
+    Work()->Pause();
+    Rowvault::Testing::CStatementLog log;
+    for (uint32_t s = 1; s <= 55; ++s)
+        ASSERT_TRUE(m_manager.PostInsertAlarm(Event("BURST", s)));
+    Work()->Resume();
+    Settle();
+    int begins = 0, commits = 0;
+    for (const auto& r : log.Records()) {
+        begins += r.op == Rowvault::Testing::Op::Begin;
+        commits += r.op == Rowvault::Testing::Op::Commit;
+    }
+    EXPECT_EQ(begins, 2);
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStored), 55);
+}
+
+TEST_F(AlarmManagerTest, TwentyWaitingTasksOpenNoBatch)
+{
+    Work()->Pause();
+    for (uint32_t s = 1; s <= 20; ++s)
+        ASSERT_TRUE(m_manager.PostInsertAlarm(Event("FEW", s)));
+    EXPECT_EQ(CAlarmManager::BeginTaskCount(), 0);
+    ASSERT_TRUE(m_manager.PostInsertAlarm(Event("FEW", 21)));
+    EXPECT_EQ(CAlarmManager::BeginTaskCount(), 1);
+    Work()->Resume();
+    Settle();
+}
+
+TEST_F(AlarmManagerTest, FailedBatchCommitLosesNoEventAndNoMissingRow)
+{
+    Work()->Pause();
+    std::vector<ACCAlarmInfoStruct> events;
+    for (uint32_t s = 1; s <= 30; s += (s == 10 ? 5 : 1)) // 11 to 14 left out
+        events.push_back(Event("FAIL", s));
+    for (const ACCAlarmInfoStruct& e : events) {
+        ASSERT_TRUE(m_manager.PostInsertAlarm(e));
+        ASSERT_TRUE(m_manager.PostCheckAlarmSerialNo(e));
+    }
+    ASSERT_EQ(CAlarmManager::BeginTaskCount(), 1);
+    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "COMMIT", 5 /* busy */);
+    Work()->Resume();
+    Settle();
+    for (const ACCAlarmInfoStruct& e : events)
+        EXPECT_EQ(EventDBSession::QueryEventByIdHostAndSerialNo("FAIL", e.SerialNo, e.tmTime),
+                  EventDBSession::ESerialLookup::kFound)
+            << e.SerialNo;
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStored), static_cast<int>(events.size()));
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStoreFailed), 0);
+    EXPECT_EQ(Missing("FAIL"), Range(11, 14));
+}
+
+TEST_F(AlarmManagerTest, DeviceSearchResultPages)
+{
+    std::vector<ACCSearchAlarmInfoStruct> records(250);
+    m_manager.SetDeviceSearchResult(records);
+    struct PageRow {
+        int page;
+        size_t size;
+        int total;
+    };
+    for (const PageRow& row : {PageRow{1, 100, 250}, PageRow{2, 100, 250}, PageRow{3, 50, 250}, PageRow{4, 0, 250},
+                               PageRow{0, 0, -7}}) {
+        SCOPED_TRACE(row.page);
+        std::vector<ACCSearchAlarmInfoStruct> out;
+        int total = -7;
+        m_manager.GetDeviceSearchResultPage(out, total, row.page);
+        EXPECT_EQ(out.size(), row.size);
+        EXPECT_EQ(total, row.total);
+    }
+}
+
+TEST_F(AlarmManagerTest, DatabaseSearchStoresResultsAndUnknownKindSaysNothing)
+{
+    Feed({Event("S", 1), Event("S", 2)});
+    ACCAlarmSearchParamStruct param;
+    param.tmBegin = Now() - 3600;
+    param.tmEnd = Now() + 3600;
+    param.iPageSize = 10;
+    ASSERT_TRUE(m_manager.PostSearchEvent(param, false));
+    Settle();
+    EXPECT_TRUE(m_manager.IsSearchFinished());
+    std::vector<ACCAlarmInfoStruct> out;
+    int total = 0, page = 0;
+    m_manager.GetSearchResult(out, total, page);
+    EXPECT_EQ(out.size(), 2u);
+    EXPECT_EQ(total, 2);
+    EXPECT_EQ(page, 1);
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kSearchFinished), 1);
+
+    param.iSearchKind = 3;
+    ASSERT_TRUE(m_manager.PostSearchEvent(param, false));
+    Settle();
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kSearchFinished), 1);
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kSearchFailed), 0);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "EventDBTestSupport.h"
+
+#include "logical/ACSEvent/AlarmManager.h"
+#include "logical/ACSEvent/AlarmSearchObject.h"
+#include "logical/ACSEvent/BackupAlarmSearchObject.h"
+#include "logical/Database/ACSEvent/EventDBSession.h"
+
+#include "Keel/CSVConvert.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using namespace Doorward;
+
+// What a backup signalled.
+struct CBackupSignals {
+    explicit CBackupSignals(CBackupAlarmSearchObject& backup)
+    {
+        QObject::connect(&backup, &CBackupAlarmSearchObject::SignalUpdataProgress,
+                         [this](int done, int total) { progress.emplace_back(done, total); });
+        QObject::connect(&backup, &CBackupAlarmSearchObject::SignalBacupFinished,
+                         [this](bool ok) { finished.push_back(ok); });
+        QObject::connect(&backup, &CBackupAlarmSearchObject::SignalShowNotice,
+                         [this](const QString& text) { notices.push_back(text); });
+    }
+    std::vector<std::pair<int, int>> progress;
+    std::vector<bool> finished;
+    std::vector<QString> notices;
+};
+
+class EventBackupTest : public DoorwardTest::CEventDBTest {
+protected:
+    void SetUp() override
+    {
+        CEventDBTest::SetUp();
+        Keel::Testing::ResetSingleton<CAlarmManager>();
+    }
+
+    // Runs the event loop until the backup has finished; fails instead of hanging.
+    static bool WaitFinished(const CBackupSignals& seen)
+    {
+        QElapsedTimer watchdog;
+        watchdog.start();
+        while (seen.finished.empty() && watchdog.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !seen.finished.empty();
+    }
+
+    static ACCAlarmInfoStruct Stored(const std::string& id, int64_t time, const std::string& holder,
+                                     const std::string& cardNo)
+    {
+        ACCAlarmInfoStruct e = Event(id, time);
+        e.CardHolder = holder;
+        e.CardNo = cardNo;
+        e.DoorName = "Front, east";
+        e.iDirection = 1;
+        e.Mac = "00:11:22:33:44:55";
+        return e;
+    }
+
+    static ACCAlarmSearchParamStruct Span(int64_t begin, int64_t end)
+    {
+        ACCAlarmSearchParamStruct p;
+        p.tmBegin = begin;
+        p.tmEnd = end;
+        p.iPageSize = 1000;
+        return p;
+    }
+
+    std::vector<std::vector<std::string>> ReadBack(const std::string& path)
+    {
+        mini::csv::ifstream in(path);
+        std::vector<std::vector<std::string>> rows;
+        EXPECT_TRUE(Keel::CSVConvert::CSVImportRows(in, rows));
+        return rows;
+    }
+};
+
+TEST_F(EventBackupTest, NamesWithCommasAndFormulaStartsSurviveARoundTrip)
+{
+    const int64_t t = At("2026-03-10 08:00:00");
+    ASSERT_TRUE(EventDBSession::AddEvent(Stored("e1", t, "Smith, Anna", "1001")));
+    ASSERT_TRUE(EventDBSession::AddEvent(Stored("e2", t + 60, "=HYPERLINK(\"x\")", "")));
+    ASSERT_TRUE(EventDBSession::AddEvent(Stored("e3", t + 120, "+Plain", "-7")));
+
+    CBackupAlarmSearchObject backup;
+    ASSERT_TRUE(backup.SearchAlarms(Span(t - 10, t + 1000)));
+    ASSERT_EQ(backup.Alarms().size(), 3u);
+    CBackupSignals seen(backup);
+    const std::string path = m_home.PathUtf8() + "events.CSV";
+    ASSERT_TRUE(backup.StartBackup(QString::fromStdString(path), false));
+    ASSERT_TRUE(WaitFinished(seen));
+    EXPECT_EQ(seen.finished, std::vector<bool>{true});
+    EXPECT_FALSE(backup.IsBackingUp());
+    const std::vector<std::pair<int, int>> expected = {{0, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}};
+    EXPECT_EQ(seen.progress, expected);
+
+    const auto rows = ReadBack(path);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].front(), "Serial No.");
+    EXPECT_EQ(rows[0].back(), "Card Identifier");
+    for (const auto& row : rows)
+        EXPECT_EQ(row.size(), 12u);
+    // Newest first, as the search gives them.
+    EXPECT_EQ(rows[1][0], "1");
+    EXPECT_EQ(rows[1][2], "+Plain");
+    EXPECT_EQ(rows[1][4], "'-7");
+    EXPECT_EQ(rows[2][2], "=HYPERLINK(\"x\")");
+    EXPECT_EQ(rows[2][4], "") << "no lone apostrophe for an event without a card";
+    EXPECT_EQ(rows[3][2], "Smith, Anna");
+    EXPECT_EQ(rows[3][4], "'1001");
+    EXPECT_EQ(rows[3][5], "2026-03-10 08:00:00");
+    EXPECT_EQ(rows[3][6], "Enter");
+    EXPECT_EQ(rows[3][7], "Front, east");
+    EXPECT_EQ(rows[3][8], "00:11:22:33:44:55");
+    EXPECT_EQ(rows[3][11], "") << "no card of the module has that number";
+}
+
+TEST_F(EventBackupTest, AFailedRowWriteEndsWithFailure)
+{
+    const int64_t t = At("2026-03-10 08:00:00");
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(EventDBSession::AddEvent(Stored("f" + std::to_string(i), t + i, "Holder", "123456")));
+    CBackupAlarmSearchObject backup;
+    ASSERT_TRUE(backup.SearchAlarms(Span(t - 10, t + 1000)));
+    CBackupSignals seen(backup);
+    ASSERT_TRUE(backup.StartBackup(QString::fromStdString(m_home.PathUtf8() + "full.csv"), false));
+
+    // The file may not grow beyond a few rows: the later writes fail as on a full disk.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 400;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool done = WaitFinished(seen);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(seen.finished, std::vector<bool>{false});
+}
+
+TEST_F(EventBackupTest, AWrongExtensionAndAStopEndTheBackup)
+{
+    const int64_t t = At("2026-03-10 08:00:00");
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(EventDBSession::AddEvent(Stored("s" + std::to_string(i), t + i, "Holder", "9")));
+    CBackupAlarmSearchObject backup;
+    ASSERT_TRUE(backup.SearchAlarms(Span(t - 10, t + 1000)));
+    CBackupSignals seen(backup);
+    EXPECT_FALSE(backup.StartBackup(QString::fromStdString(m_home.PathUtf8() + "events.txt"), false));
+    EXPECT_EQ(seen.notices, std::vector<QString>{"The format is not supported."});
+    backup.StopBackup();
+    EXPECT_TRUE(seen.finished.empty());
+
+    ASSERT_TRUE(backup.SearchAlarms(Span(t - 10, t + 1000)));
+    seen.progress.clear();
+    // The operator stops while the first row's event-loop run is under way.
+    bool stopAsked = false;
+    QObject::connect(&backup, &CBackupAlarmSearchObject::SignalUpdataProgress, &backup, [&](int done, int total) {
+        if (done == 0 && total == 5 && seen.progress.size() >= 2 && !stopAsked) {
+            stopAsked = true;
+            QMetaObject::invokeMethod(&backup, [&] { backup.StopBackup(); }, Qt::QueuedConnection);
+        }
+    });
+    const std::string path = m_home.PathUtf8() + "stopped.csv";
+    ASSERT_TRUE(backup.StartBackup(QString::fromStdString(path), false));
+    ASSERT_TRUE(WaitFinished(seen));
+    EXPECT_EQ(seen.finished, std::vector<bool>{false});
+    EXPECT_EQ(ReadBack(path).size(), 2u) << "the header and the first row";
+}
+
+// Local times around the switches of summer time: every stored second is found and shown in
+// order, the repeated autumn hour twice.
+TEST_F(EventBackupTest, TimesAcrossSummerTimeSwitchesKeepTheirOrder)
+{
+    const int64_t autumn = QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC).toSecsSinceEpoch();
+    const int64_t spring = QDateTime(QDate(2026, 3, 29), QTime(0, 30), Qt::UTC).toSecsSinceEpoch();
+    std::vector<int64_t> times;
+    for (int64_t base : {spring, autumn})
+        for (int i = 0; i < 4; ++i)
+            times.push_back(base + i * 1800);
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_TRUE(EventDBSession::AddEvent(Stored("d" + std::to_string(i), times[i], "H", "1")));
+    CBackupAlarmSearchObject backup;
+    ASSERT_TRUE(backup.SearchAlarms(Span(spring - 3600, autumn + 4 * 3600)));
+    ASSERT_EQ(backup.Alarms().size(), times.size());
+    CBackupSignals seen(backup);
+    const std::string path = m_home.PathUtf8() + "dst.csv";
+    ASSERT_TRUE(backup.StartBackup(QString::fromStdString(path), false));
+    ASSERT_TRUE(WaitFinished(seen));
+    const auto rows = ReadBack(path);
+    ASSERT_EQ(rows.size(), times.size() + 1);
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const int64_t t = times[times.size() - i]; // newest first
+        EXPECT_EQ(rows[i][5], QDateTime::fromSecsSinceEpoch(t).toString("yyyy-MM-dd hh:mm:ss").toStdString()) << i;
+    }
+}
+
+} // namespace

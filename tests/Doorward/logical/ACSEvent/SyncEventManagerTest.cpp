@@ -1,0 +1,167 @@
+#include "AccessDBTestSupport.h"
+
+#include "HostPointerHolder.h"
+#include "logical/ACSEvent/SyncEventManager.h"
+#include "logical/Database/ACSEvent/ACCMissAlarmSession.h"
+#include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
+#include "logical/Database/ACSEvent/EventDBConn.h"
+#include "logical/Database/ACSEvent/EventDBSession.h"
+
+#include "Keel/Singleton.h"
+#include "Keel/TestingCore.h"
+#include "Keel/TimeUtil.h"
+#include "Site/Site.h"
+#include "Viewhub/SiteDeviceManager.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Doorward;
+
+Site::DeviceSpec Device(const std::string& guid, const std::string& name, bool online = true)
+{
+    Site::DeviceSpec d;
+    d.guid = guid;
+    d.name = name;
+    d.online = online;
+    Site::DoorSpec door;
+    door.number = 1;
+    door.guid = guid + "-door1";
+    door.name = name + " door 1";
+    d.doors.push_back(door);
+    return d;
+}
+
+class SyncEventManagerTest : public DoorwardTest::CAccessDBTest {
+protected:
+    void SetUp() override
+    {
+        CAccessDBTest::SetUp();
+        Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
+        Keel::Testing::ResetSingleton<CEventDBConn>();
+        Site::SiteSpec spec;
+        spec.devices = {Device("ON", "Hall"), Device("OFF", "Cellar", false), Device("NONE", "Yard")};
+        Site::DeviceSpec station = Device("STATION", "Gate station");
+        station.hostType = Site::kTypeOutdoorStation;
+        spec.devices.push_back(station);
+        Site::CSite::Instance().Reset();
+        Site::CSite::Instance().Load(spec);
+        m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
+        CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
+        m_manager.Init();
+    }
+    void TearDown() override
+    {
+        m_manager.UnInit();
+        EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
+        CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+        m_devices.reset();
+        Site::CSite::Instance().Reset();
+        Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
+        CAccessDBTest::TearDown();
+    }
+
+    static void Missing(const std::string& device, std::vector<uint32_t> serials)
+    {
+        std::vector<ACCMissAlarmInfo> rows;
+        for (uint32_t s : serials) {
+            ACCMissAlarmInfo r;
+            r.Id = device + std::to_string(s);
+            r.DeviceID = device;
+            r.SerialNo = s;
+            rows.push_back(r);
+        }
+        ASSERT_TRUE(EventDBSession::AddMissEvents(rows));
+    }
+
+    static std::string EventReply(uint32_t serial, const std::string& time, int source = 2)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><table><params configCmd=\"7003\"/><data>"
+               "<searchEvent indexCode=\"\" batchIndex=\"0\" sourceIndex=\"" + std::to_string(source) +
+               "\" status=\"0\" eventID=\"197378\" time=\"" + time +
+               "\" majorEventType=\"5\" minorEventType=\"21\" cardNo=\"77\" CardType=\"1\" whiteListNo=\"0\" "
+               "reportChannel=\"0\" cardReaderType=\"1\" swipeCardType=\"0\" direction=\"1\" cardReaderNo=\"1\" "
+               "doorNo=\"1\" verifyNo=\"0\" alarmInNo=\"0\" alarmOutNo=\"0\" caseNo=\"0\" rs485No=\"0\" "
+               "cardGroupNo=\"0\" accessChannel=\"0\" distractDeviceNo=\"0\" employeeNo=\"0\" picUrl=\"\" "
+               "serialNo=\"" + std::to_string(serial) + "\"/></data></table>";
+    }
+
+    std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
+    CSyncEventManager m_manager;
+};
+
+TEST_F(SyncEventManagerTest, APassCountsEachAccessControllerOnce)
+{
+    Missing("ON", {7, 3, 12});
+    Missing("OFF", {1});
+    ASSERT_TRUE(m_manager.SyncAllDeviceEvents());
+    EXPECT_TRUE(m_manager.IsAllDeviceAnswered());
+    std::vector<std::string> failed, finished;
+    m_manager.GetFailedDevices(failed);
+    m_manager.GetFinishedDevices(finished);
+    // Requests the gateway refused are reported by the device's name; a device with nothing
+    // missing has finished without being asked.
+    EXPECT_EQ(failed, (std::vector<std::string>{"Hall", "Cellar"}));
+    EXPECT_EQ(finished, (std::vector<std::string>{"NONE"}));
+    // A later answer of a device already counted changes nothing.
+    const std::string finishedReply = "<table><params configCmd=\"7003\"/><data><searchEvent indexCode=\"\" "
+                                      "batchIndex=\"0\" sourceIndex=\"2\" status=\"1\"/></data></table>";
+    CSyncEventManager::SyncEventCallBack("ON", finishedReply.c_str(), &m_manager);
+    m_manager.GetFinishedDevices(finished);
+    EXPECT_EQ(finished, (std::vector<std::string>{"NONE"}));
+}
+
+TEST_F(SyncEventManagerTest, TheSearchDocumentCoversTheMissingRange)
+{
+    ACCAlarmSearchParamStruct param;
+    param.IdHost = "ON";
+    param.iMajor = 0;
+    param.iMinor = 0;
+    param.iStartSerialNo = 3;
+    param.iEndSerialNo = 4294967290u;
+    // Times go out in local time, so the document reads alike in every zone.
+    param.tmBegin = Keel::TimeUtil::StrDatetime2TimeT("2026-01-05 00:00:00");
+    param.tmEnd = Keel::TimeUtil::StrDatetime2TimeT("2026-01-05 23:59:59");
+    std::string xml;
+    ASSERT_TRUE(CSyncEventManager::CreateSearchEventXml(xml, param));
+    QFile golden(QStringLiteral(DOORWARD_TEST_DATA_DIR "/gantry/documents/sync-search-6000.xml"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(xml, golden.readAll().toStdString());
+}
+
+TEST_F(SyncEventManagerTest, AFetchedEventIsStoredInItsOwnWeekAndItsRowRemoved)
+{
+    // The current week's file is open; the fetched event is weeks older.
+    ASSERT_TRUE(Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->SetCurrentDB(
+        CEventDBConn::DBNameOf(std::time(nullptr))));
+    const std::string old = "2026-10-25 02:30:00";
+    const int64_t oldTime = Keel::TimeUtil::StrDatetime2TimeT(old);
+    Missing("ON", {5, 6});
+
+    CSyncEventManager::SyncEventCallBack("ON", EventReply(5, old, 1).c_str(), &m_manager);
+    EXPECT_EQ(EventDBSession::QueryEventByIdHostAndSerialNo("ON", 5, oldTime), EventDBSession::ESerialLookup::kNotFound)
+        << "a reply of a page search is not the synchronisation's";
+
+    CSyncEventManager::SyncEventCallBack("ON", EventReply(5, old).c_str(), &m_manager);
+    CSyncEventManager::SyncEventCallBack("ON", EventReply(5, old).c_str(), &m_manager);
+    std::vector<ACCAlarmInfoStruct> events;
+    ASSERT_TRUE(EventDBSession::QueryEventByIdHostAndTmTime(events, "ON", oldTime - 10, oldTime + 10));
+    ASSERT_EQ(events.size(), 1u) << "stored once";
+    EXPECT_EQ(events[0].HostName, "Hall");
+    EXPECT_EQ(events[0].DoorName, "");
+    EXPECT_EQ(events[0].CardReaderName, "");
+    EXPECT_EQ(events[0].iMajor, 3);
+    EXPECT_EQ(events[0].iMinor, 54);
+    EXPECT_EQ(events[0].tmTime, oldTime);
+    std::vector<ACCMissAlarmInfo> rows;
+    ASSERT_TRUE(EventDBSession::QueryMissEventByDeviceID(rows, "ON"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].SerialNo, 6u);
+}
+
+} // namespace

@@ -118,7 +118,10 @@ TEST_F(EncryptTest, CodingIsDeterministicAndReadsBack)
             EXPECT_EQ(first.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
                       std::string::npos);
             EXPECT_EQ(FromBase64(first).size(), 16 + row.plain.size());
-            EXPECT_NE(FromBase64(first).substr(16), row.plain) << "the text must be enciphered, not only coded";
+            // Under a random key a short cipher text equals its plain text by chance (one byte:
+            // once in 256 runs), so only texts of four bytes and more are checked for it.
+            if (row.plain.size() >= 4)
+                EXPECT_NE(FromBase64(first).substr(16), row.plain) << "the text must be enciphered, not only coded";
         }
         std::string back = "stale";
         EXPECT_TRUE(AESBase64Decode(back, first));

@@ -120,8 +120,9 @@ TEST_F(EncryptTest, CodingIsDeterministicAndReadsBack)
             EXPECT_EQ(FromBase64(first).size(), 16 + row.plain.size());
             // Under a random key a short cipher text equals its plain text by chance (one byte:
             // once in 256 runs), so only texts of four bytes and more are checked for it.
-            if (row.plain.size() >= 4)
+            if (row.plain.size() >= 4) {
                 EXPECT_NE(FromBase64(first).substr(16), row.plain) << "the text must be enciphered, not only coded";
+            }
         }
         std::string back = "stale";
         EXPECT_TRUE(AESBase64Decode(back, first));

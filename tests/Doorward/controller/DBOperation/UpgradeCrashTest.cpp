@@ -145,7 +145,18 @@ protected:
     }
 };
 
-TEST_F(UpgradeCrashTest, AStartKilledAnywhereOnTheUpgradeRoadLosesNoMigration)
+// Each kill point costs two starts of the module, so the points are dealt out over a few
+// shards that ctest runs side by side.
+constexpr int kShards = 3;
+
+class UpgradeCrashShardTest : public UpgradeCrashTest, public ::testing::WithParamInterface<int> {
+protected:
+    bool Mine(int ordinal) const { return ordinal % kShards == GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Shards, UpgradeCrashShardTest, ::testing::Range(0, kShards));
+
+TEST_P(UpgradeCrashShardTest, AStartKilledAnywhereOnTheUpgradeRoadLosesNoMigration)
 {
     MakeOldDB("2.6.1.0", [] {
         for (int o = 0; o < 3; ++o)
@@ -214,7 +225,10 @@ TEST_F(UpgradeCrashTest, AStartKilledAnywhereOnTheUpgradeRoadLosesNoMigration)
         points.insert(n);
     for (long n = firstOpenAfter - 1; n <= firstOpenAfter + 2 && n < calls; ++n)
         points.insert(n);
+    int ordinal = 0;
     for (long point : points) {
+        if (!Mine(ordinal++))
+            continue;
         SCOPED_TRACE("killed after call " + std::to_string(point) + " of " + std::to_string(calls) +
                      " (the new file is last opened at " + std::to_string(lastOpenOfNew) + ", in place at " +
                      std::to_string(firstOpenAfter) + ")");
@@ -228,7 +242,7 @@ TEST_F(UpgradeCrashTest, AStartKilledAnywhereOnTheUpgradeRoadLosesNoMigration)
     }
 }
 
-TEST_F(UpgradeCrashTest, AnImportKilledAnywhereLeavesNoPlainDataBehind)
+TEST_P(UpgradeCrashShardTest, AnImportKilledAnywhereLeavesNoPlainDataBehind)
 {
     // The file to import lies outside the data folder, plain, as an export of another tool.
     QTemporaryDir outside;
@@ -255,7 +269,10 @@ TEST_F(UpgradeCrashTest, AnImportKilledAnywhereLeavesNoPlainDataBehind)
         points.insert(calls * i / 6);
     for (long n = std::max(1L, calls - 6); n < calls; ++n)
         points.insert(n);
+    int ordinal = 0;
     for (long point : points) {
+        if (!Mine(ordinal++))
+            continue;
         SCOPED_TRACE("import killed after call " + std::to_string(point) + " of " + std::to_string(calls));
         QDir(QString::fromStdString(Dir() + "maintain")).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Dir() + "maintain")));

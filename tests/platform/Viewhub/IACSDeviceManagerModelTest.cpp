@@ -133,3 +133,35 @@ TEST(DeviceTreeModelNoHost, WithoutADeviceManagerTheTreeIsEmpty)
 }
 
 } // namespace
+
+#include "Viewhub/ExpandTreeView.h"
+
+#include <QStandardItemModel>
+
+namespace {
+
+TEST(ExpandTreeViewTest, OpensTheNodesThatRowsArriveUnder)
+{
+    QStandardItemModel model;
+    auto* org = new QStandardItem("Org");
+    org->appendRow(new QStandardItem("Team"));
+    model.appendRow(org);
+    Viewhub::CExpandTreeView view;
+    view.setModel(&model);
+    EXPECT_TRUE(view.isExpanded(model.index(0, 0))); // opened with the model
+
+    view.collapseAll();
+    auto* sub = new QStandardItem("Sub");
+    sub->appendRow(new QStandardItem("Ann"));
+    org->child(0)->appendRow(sub); // under Org > Team
+    EXPECT_TRUE(view.isExpanded(model.index(0, 0)));
+    EXPECT_TRUE(view.isExpanded(org->child(0)->index()));
+    EXPECT_TRUE(view.isExpanded(sub->index()));
+
+    view.SetAutoExpand(false);
+    view.collapseAll();
+    org->appendRow(new QStandardItem("Other"));
+    EXPECT_FALSE(view.isExpanded(model.index(0, 0)));
+}
+
+} // namespace

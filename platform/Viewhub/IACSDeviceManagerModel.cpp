@@ -42,16 +42,33 @@ CIZebDeviceModel::CIZebDeviceModel(const ::DeviceInfo& device, const std::vector
     appendRow(root);
 }
 
+// Turns the host thread's list notices into a rebuild on the model's thread.
+class CIACSDeviceManagerModel::CListObserver : public orvane::IAbstractZebDeviceManagerObserver {
+public:
+    explicit CListObserver(CIACSDeviceManagerModel* model) : m_pModel(model) {}
+    void OnNotify(const Param&) override { QMetaObject::invokeMethod(m_pModel, "Reload", Qt::QueuedConnection); }
+
+private:
+    CIACSDeviceManagerModel* m_pModel;
+};
+
 CIACSDeviceManagerModel::CIACSDeviceManagerModel(const ZebDeviceNodeParam& filter, orvane::IAbstractZebDeviceManager* manager,
                                                  const ControllerDeviceAbilityParam& ability, QObject* parent)
     : TesselGUIToolkit::CCombination_Model(parent), m_filter(filter), m_ability(ability), m_pManager(manager)
 {
     SetColumnCount(1);
     Reload();
+    if (m_pManager != nullptr) {
+        m_pObserver = std::make_unique<CListObserver>(this);
+        m_pManager->RegisterObserver(m_pObserver.get());
+    }
 }
 
 CIACSDeviceManagerModel::~CIACSDeviceManagerModel()
 {
+    // After this no notice reaches the observer; a rebuild already posted dies with the model.
+    if (m_pObserver)
+        m_pManager->UnregisterObserver(m_pObserver.get());
     ReleaseDevices();
 }
 

@@ -4,7 +4,10 @@
 #include "TesselGUIToolkit/StandardItemModel.h"
 #include "Viewhub/DeviceRecords.h"
 
+#include "Viewhub/IAbstractZebDeviceObserver.h"
+
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,8 @@ private:
 };
 
 // The host's device tree: one sub-model per access controller, over the host's device manager.
+// It follows the device list: a device added or removed at the host rebuilds the tree on the
+// GUI thread.
 class CIACSDeviceManagerModel : public TesselGUIToolkit::CCombination_Model {
     Q_OBJECT
 
@@ -72,8 +77,11 @@ public:
                             const ControllerDeviceAbilityParam& ability, QObject* parent = nullptr);
     ~CIACSDeviceManagerModel() override;
 
+public slots:
     // Reads the device list again and rebuilds the tree; emits SignalDataChanged.
     void Reload();
+
+public:
     // The listed controller's device object, held by the model (do not release it); null when
     // the GUID is not listed.
     orvane::IAbstractZebDevice* FindDeviceByDeviceGUID(const std::string& guid) const;
@@ -85,6 +93,7 @@ signals:
     void SignalDataChanged();
 
 private:
+    class CListObserver;
     void ReleaseDevices();
     bool Listed(const ::DeviceInfo& info) const;
     bool Owned(const std::string& deviceGuid) const;
@@ -93,6 +102,7 @@ private:
     ControllerDeviceAbilityParam m_ability;
     orvane::IAbstractZebDeviceManager* m_pManager;
     std::vector<orvane::IAbstractZebDevice*> m_vecDevices;
+    std::unique_ptr<CListObserver> m_pObserver;
 };
 
 } // namespace Viewhub

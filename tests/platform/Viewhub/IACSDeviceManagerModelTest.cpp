@@ -1,9 +1,11 @@
 #include "Site/Site.h"
+#include "Viewhub/HostNotifyThread.h"
 #include "Viewhub/IACSDeviceManagerModel.h"
 #include "Viewhub/SiteDeviceManager.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 namespace {
@@ -122,6 +124,25 @@ TEST_F(DeviceTreeModelTest, TypeAndOnlineFiltersAndReload)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(onlineModel.rowCount(), 2);
     EXPECT_EQ(m_manager.GetLiveDeviceCount(), 3); // two models: one station, two controllers
+}
+
+TEST_F(DeviceTreeModelTest, ADeviceAddedOrRemovedAtTheHostRebuildsTheTree)
+{
+    CIACSDeviceManagerModel model(Nodes(false, true), &m_manager, Viewhub::ControllerDeviceAbilityParam());
+    QSignalSpy changed(&model, &CIACSDeviceManagerModel::SignalDataChanged);
+    Site::CSite::Instance().PutDevice(Site::MakeDevice("dev-N", "New", "AccessController"));
+    ASSERT_TRUE(Viewhub::test::FlushNotifications());
+    QCoreApplication::sendPostedEvents(&model);
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.index(2, 0).data().toString(), "New");
+
+    ASSERT_TRUE(Site::CSite::Instance().RemoveDevice("dev-A"));
+    ASSERT_TRUE(Viewhub::test::FlushNotifications());
+    QCoreApplication::sendPostedEvents(&model);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.FindDeviceByDeviceGUID("dev-A"), nullptr);
+    EXPECT_EQ(model.index(0, 0).data(Viewhub::OwnerDeviceGuidRole).toString(), "dev-B");
 }
 
 TEST(DeviceTreeModelNoHost, WithoutADeviceManagerTheTreeIsEmpty)

@@ -3,8 +3,12 @@
 #include "TesselGUIToolkit/TreeView.h"
 
 #include "TesselGUIToolkit/HeaderView.h"
+#include "TesselGUIToolkit/RightPixmapDelegate.h"
+#include "TesselGUIToolkit/TableDelegate.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 namespace TesselGUIToolkit {
 
@@ -19,6 +23,7 @@ CAbstractItemView::CAbstractItemView(QWidget* parent) : QTreeView(parent)
     m_pHeader = new CHeaderView(Qt::Horizontal, this);
     setHeader(m_pHeader);
     setUniformRowHeights(true);
+    setItemDelegate(new CTableDelegate(this));
 }
 
 CAbstractItemView::~CAbstractItemView() = default;
@@ -58,19 +63,33 @@ QRect CAbstractItemView::IconRect(const QModelIndex& index, int role) const
     if (!index.isValid())
         return QRect();
     const QRect cell = visualRect(index);
-    int x = cell.right() - 2;
-    // Icons are drawn right-aligned, the last role rightmost.
-    for (int i = 2; i >= 0; --i) {
-        const QVariant v = index.data(kIconRoles[i]);
-        if (!v.isValid())
-            continue;
-        const QSize size = v.value<QPixmap>().isNull() ? QSize(16, 16) : v.value<QPixmap>().size();
-        const QRect r(x - size.width() + 1, cell.center().y() - size.height() / 2, size.width(), size.height());
-        if (kIconRoles[i] == role)
-            return r;
-        x -= size.width() + 4;
+    // Ask the cell's painter, so that a click lands where the pixmap is drawn.
+    if (const auto* painter = qobject_cast<const CRightPixmapDelegate*>(itemDelegate(index)))
+        return painter->PixmapRect(cell, index, role);
+    return CRightPixmapDelegate::PixmapRect(cell, index, role, 4, 2);
+}
+
+QString CAbstractItemView::IconHintAt(const QPoint& pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    for (int i = 0; i < 3; ++i) {
+        if (IconRect(index, kIconRoles[i]).contains(pos))
+            return index.data(IconHintRole1 + i).toString();
     }
-    return QRect();
+    return QString();
+}
+
+bool CAbstractItemView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString hint = IconHintAt(help->pos());
+        if (!hint.isEmpty()) {
+            QToolTip::showText(help->globalPos(), hint, viewport());
+            return true;
+        }
+    }
+    return QTreeView::viewportEvent(event);
 }
 
 void CAbstractItemView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -26,6 +26,8 @@ public:
     CHeaderView* GetHeaderView() const;
     // Where an icon role of a cell is drawn, in viewport coordinates (empty when absent).
     QRect IconRect(const QModelIndex& index, int role) const;
+    // The tool tip of the pixmap under a viewport point (roles 466 to 468), or empty.
+    QString IconHintAt(const QPoint& pos) const;
 
 signals:
     void SignalClicked(const QModelIndex& index);
@@ -37,6 +39,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void ApplyHeaderWidths();

@@ -10,7 +10,17 @@ CInformationMgr::~CInformationMgr() = default;
 
 void CInformationMgr::ShowInformationAtScreenRightBottom(const QString& text, QWidget* parent, bool, bool, bool)
 {
-    m_vecNotices.push_back({text, parent});
+    Show(text, parent, false);
+}
+
+void CInformationMgr::ShowInfoAtRightBottomANDAddEvent(const QString& text, QWidget* parent)
+{
+    Show(text, parent, true);
+}
+
+void CInformationMgr::Show(const QString& text, QWidget* parent, bool asEvent)
+{
+    m_vecNotices.push_back({text, parent, asEvent});
     if (TesselGUIToolkit::Testing::IsTestMode())
         return;
     // Shown in the toolkit's notice window, but recorded only here: tests tell the two apart.

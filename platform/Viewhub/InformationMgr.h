@@ -22,16 +22,21 @@ public:
 
     void ShowInformationAtScreenRightBottom(const QString& text, QWidget* parent = nullptr, bool = false, bool = false,
                                             bool = false);
+    // The same notice, marked as also added to the host's event log.
+    void ShowInfoAtRightBottomANDAddEvent(const QString& text, QWidget* parent = nullptr);
 
     struct Notice {
         QString text;
         QPointer<QWidget> parent;
+        bool bAddedAsEvent = false;
     };
     // The notices shown since the last ClearNotices (the host's event record).
     const std::vector<Notice>& Notices() const;
     void ClearNotices();
 
 private:
+    void Show(const QString& text, QWidget* parent, bool asEvent);
+
     std::vector<Notice> m_vecNotices;
 };
 

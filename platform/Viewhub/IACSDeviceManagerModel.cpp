@@ -1,0 +1,154 @@
+#include "Viewhub/IACSDeviceManagerModel.h"
+
+#include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/StandardItem.h"
+#include "Viewhub/IAbstractZebDevice.h"
+#include "Viewhub/IAbstractZebDeviceManager.h"
+
+#include <algorithm>
+
+namespace Viewhub {
+
+namespace {
+
+TesselGUIToolkit::CStandardItem* NewNode(const std::string& name, int type, const std::string& owner)
+{
+    auto* item = new TesselGUIToolkit::CStandardItem(TesselGUIToolkit::ConvertToUnicode(name));
+    item->setEditable(false);
+    item->setData(type, NodeTypeRole);
+    item->setData(QString::fromStdString(owner), OwnerDeviceGuidRole);
+    return item;
+}
+
+} // namespace
+
+CIZebDeviceModel::CIZebDeviceModel(const ::DeviceInfo& device, const std::vector< ::DoorInfo>& doors,
+                                   const std::vector< ::CardReaderInfo>& readers, QObject* parent)
+    : TesselGUIToolkit::CStandardItemModel(parent), m_strDeviceGUID(device.strDeviceGUID)
+{
+    TesselGUIToolkit::CStandardItem* root = NewNode(device.mainInfo.strName, ControllerNode, device.strDeviceGUID);
+    for (const ::DoorInfo& door : doors) {
+        TesselGUIToolkit::CStandardItem* item = NewNode(door.strName, DoorNode, device.strDeviceGUID);
+        item->setData(QString::fromStdString(door.strDoorGUID), DoorGuidRole);
+        item->setData(door.iDoorNo, DoorNoRole);
+        root->appendRow(item);
+    }
+    for (const ::CardReaderInfo& reader : readers) {
+        TesselGUIToolkit::CStandardItem* item = NewNode(reader.strName, CardReaderNode, device.strDeviceGUID);
+        item->setData(QString::fromStdString(reader.strReaderGUID), CardReaderGuidRole);
+        item->setData(reader.iReaderNo, CardReaderNoRole);
+        root->appendRow(item);
+    }
+    appendRow(root);
+}
+
+// Turns the host thread's list notices into a rebuild on the model's thread.
+class CIACSDeviceManagerModel::CListObserver : public orvane::IAbstractZebDeviceManagerObserver {
+public:
+    explicit CListObserver(CIACSDeviceManagerModel* model) : m_pModel(model) {}
+    void OnNotify(const Param&) override { QMetaObject::invokeMethod(m_pModel, "Reload", Qt::QueuedConnection); }
+
+private:
+    CIACSDeviceManagerModel* m_pModel;
+};
+
+CIACSDeviceManagerModel::CIACSDeviceManagerModel(const ZebDeviceNodeParam& filter, orvane::IAbstractZebDeviceManager* manager,
+                                                 const ControllerDeviceAbilityParam& ability, QObject* parent)
+    : TesselGUIToolkit::CCombination_Model(parent), m_filter(filter), m_ability(ability), m_pManager(manager)
+{
+    SetColumnCount(1);
+    Reload();
+    if (m_pManager != nullptr) {
+        m_pObserver = std::make_unique<CListObserver>(this);
+        m_pManager->RegisterObserver(m_pObserver.get());
+    }
+}
+
+CIACSDeviceManagerModel::~CIACSDeviceManagerModel()
+{
+    // After this no notice reaches the observer; a rebuild already posted dies with the model.
+    if (m_pObserver)
+        m_pManager->UnregisterObserver(m_pObserver.get());
+    ReleaseDevices();
+}
+
+void CIACSDeviceManagerModel::ReleaseDevices()
+{
+    for (orvane::IAbstractZebDevice* device : m_vecDevices)
+        m_pManager->ReleaseDevice(device);
+    m_vecDevices.clear();
+}
+
+bool CIACSDeviceManagerModel::Listed(const ::DeviceInfo& info) const
+{
+    if (!m_filter.bShowDevices)
+        return false;
+    if (m_filter.vecDeviceTypes.empty())
+        return info.iDeviceType == kAccessControllerType;
+    return std::find(m_filter.vecDeviceTypes.begin(), m_filter.vecDeviceTypes.end(), info.iDeviceType) !=
+           m_filter.vecDeviceTypes.end();
+}
+
+void CIACSDeviceManagerModel::Reload()
+{
+    DeleteAllModels();
+    ReleaseDevices();
+    if (m_pManager != nullptr) {
+        std::vector< ::DeviceInfo> devices;
+        m_pManager->GetDeviceList(devices);
+        for (const ::DeviceInfo& info : devices) {
+            if (!Listed(info))
+                continue;
+            orvane::IAbstractZebDevice* device = m_pManager->GetDevice(info.strDeviceGUID);
+            if (device == nullptr)
+                continue;
+            if (!m_filter.bShowOffline && !device->IsOnline()) {
+                m_pManager->ReleaseDevice(device);
+                continue;
+            }
+            m_vecDevices.push_back(device);
+            std::vector< ::DoorInfo> doors;
+            std::vector< ::CardReaderInfo> readers;
+            if (m_filter.abNodes[ZebDeviceNodeParam::DoorFlag])
+                m_pManager->GetDeviceDoors(doors, info.strDeviceGUID);
+            if (m_filter.abNodes[ZebDeviceNodeParam::CardReaderFlag])
+                m_pManager->GetSubDevices(readers, info.strDeviceGUID);
+            AddModel(new CIZebDeviceModel(info, doors, readers));
+        }
+    }
+    emit SignalDataChanged();
+}
+
+orvane::IAbstractZebDevice* CIACSDeviceManagerModel::FindDeviceByDeviceGUID(const std::string& guid) const
+{
+    for (orvane::IAbstractZebDevice* device : m_vecDevices) {
+        if (device->GetDeviceGUID() == guid)
+            return device;
+    }
+    return nullptr;
+}
+
+bool CIACSDeviceManagerModel::Owned(const std::string& deviceGuid) const
+{
+    return FindDeviceByDeviceGUID(deviceGuid) != nullptr;
+}
+
+bool CIACSDeviceManagerModel::GetDoor(const std::string& doorGuid, ::DoorInfo& out) const
+{
+    ::DoorInfo door;
+    if (m_pManager == nullptr || !m_pManager->GetDoorInfo(doorGuid, door) || !Owned(door.strDeviceGUID))
+        return false;
+    out = door;
+    return true;
+}
+
+bool CIACSDeviceManagerModel::GetCardReader(const std::string& readerGuid, ::CardReaderInfo& out) const
+{
+    ::CardReaderInfo reader;
+    if (m_pManager == nullptr || !m_pManager->GetCardReaderInfo(readerGuid, reader) || !Owned(reader.strDeviceGUID))
+        return false;
+    out = reader;
+    return true;
+}
+
+} // namespace Viewhub

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "TesselGUIToolkit/CombinationModel.h"
+#include "TesselGUIToolkit/StandardItemModel.h"
+#include "Viewhub/DeviceRecords.h"
+
+#include "Viewhub/IAbstractZebDeviceObserver.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvane {
+class IAbstractZebDevice;
+class IAbstractZebDeviceManager;
+}
+
+namespace Viewhub {
+
+// Which nodes the device tree lists.
+struct ZebDeviceNodeParam {
+    enum Flag { DoorFlag = 5, CardReaderFlag = 6, FlagCount = 13 };
+    bool bShowDevices = true;
+    // Device types listed; empty: every access controller.
+    std::vector<int> vecDeviceTypes;
+    bool bShowOffline = true;
+    int iReserved = 0;
+    // Sub-node kinds under each controller: DoorFlag lists its doors, CardReaderFlag its card
+    // readers. The other kinds have no records in this host and are not listed.
+    std::array<bool, FlagCount> abNodes{};
+};
+
+// The abilities a controller must report to be listed. Kept for the callers; this host lists
+// controllers regardless.
+struct ControllerDeviceAbilityParam {
+    std::array<unsigned char, 8> abyAbility{};
+    bool bStrict = false;
+};
+
+// The item roles of the device tree.
+enum DeviceTreeRole {
+    NodeTypeRole = 657,
+    OwnerDeviceGuidRole = 715,
+    DoorGuidRole = 849,
+    DoorNoRole = 855,
+    CardReaderGuidRole = 853,
+    CardReaderNoRole = 854,
+};
+
+// Node type codes under NodeTypeRole.
+enum DeviceTreeNodeType { ControllerNode = 90, DoorNode = 82, CardReaderNode = 84 };
+
+constexpr int kAccessControllerType = 102;
+
+// The tree of one controller: the controller node with its doors and card readers.
+class CIZebDeviceModel : public TesselGUIToolkit::CStandardItemModel {
+    Q_OBJECT
+
+public:
+    CIZebDeviceModel(const ::DeviceInfo& device, const std::vector< ::DoorInfo>& doors,
+                     const std::vector< ::CardReaderInfo>& readers, QObject* parent = nullptr);
+    const std::string& GetDeviceGUID() const { return m_strDeviceGUID; }
+
+private:
+    std::string m_strDeviceGUID;
+};
+
+// The host's device tree: one sub-model per access controller, over the host's device manager.
+// It follows the device list: a device added or removed at the host rebuilds the tree on the
+// GUI thread.
+class CIACSDeviceManagerModel : public TesselGUIToolkit::CCombination_Model {
+    Q_OBJECT
+
+public:
+    CIACSDeviceManagerModel(const ZebDeviceNodeParam& filter, orvane::IAbstractZebDeviceManager* manager,
+                            const ControllerDeviceAbilityParam& ability, QObject* parent = nullptr);
+    ~CIACSDeviceManagerModel() override;
+
+public slots:
+    // Reads the device list again and rebuilds the tree; emits SignalDataChanged.
+    void Reload();
+
+public:
+    // The listed controller's device object, held by the model (do not release it); null when
+    // the GUID is not listed.
+    orvane::IAbstractZebDevice* FindDeviceByDeviceGUID(const std::string& guid) const;
+    // The host's record of a door or card reader of a listed controller; false when unknown.
+    bool GetDoor(const std::string& doorGuid, ::DoorInfo& out) const;
+    bool GetCardReader(const std::string& readerGuid, ::CardReaderInfo& out) const;
+
+signals:
+    void SignalDataChanged();
+
+private:
+    class CListObserver;
+    void ReleaseDevices();
+    bool Listed(const ::DeviceInfo& info) const;
+    bool Owned(const std::string& deviceGuid) const;
+
+    ZebDeviceNodeParam m_filter;
+    ControllerDeviceAbilityParam m_ability;
+    orvane::IAbstractZebDeviceManager* m_pManager;
+    std::vector<orvane::IAbstractZebDevice*> m_vecDevices;
+    std::unique_ptr<CListObserver> m_pObserver;
+};
+
+} // namespace Viewhub

@@ -241,6 +241,79 @@ TEST_F(CDownloadTest, RepliesThatTheRunDidNotSendAreDropped)
     }
 }
 
+// How often the module's reply callback refused a reply (it answers -1 to what it cannot parse).
+int RefusedReplies(Site::CSite& site)
+{
+    int n = 0;
+    for (const Site::CallEntry& e : site.CallLog())
+        n += e.function == "DevConfigCallBack" && e.note == "returned -1";
+    return n;
+}
+
+TEST_F(CDownloadTest, SpoiltRepliesFromTheDeviceAreRefusedByTheParser)
+{
+    struct Row {
+        const char* name;
+        Site::ReplyFault fault;
+        bool finished; // the result still finished the device
+    };
+    const Row rows[] = {
+        {"result truncated", {Site::ReplyFault::Truncated, 7002, 0, ""}, false},
+        {"result not a document", {Site::ReplyFault::NotXml, 7002, 0, ""}, false},
+        {"result without resultStatus", {Site::ReplyFault::MissingAttribute, 7002, 0, "resultStatus"}, false},
+        {"result without userData", {Site::ReplyFault::MissingAttribute, 7002, 0, "userData"}, false},
+        {"result with a batch that is not a number", {Site::ReplyFault::NotANumber, 7002, 0, "batchIndex"}, false},
+        {"progress without finished", {Site::ReplyFault::MissingAttribute, 7001, 0, "finished"}, true},
+        {"progress truncated", {Site::ReplyFault::Truncated, 7001, 0, ""}, true},
+    };
+    AddCard(1);
+    LoadStores({1});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Raw().Execute("DELETE FROM CardStatusTable");
+        AddRow(1, "dev-A");
+        Site().SetScript("dev-A", Site::DeviceScript());
+        Site().EditScript("dev-A", [&](Site::DeviceScript& d) { d.malformedReplies = {row.fault}; });
+        Site().ClearCallLog();
+        m_notices.Clear();
+        Mgr().StartGroupDownload({m_group}, true, false);
+        Settle();
+        EXPECT_EQ(RefusedReplies(Site()), 1);
+        // The device took the card; only a parsed result may confirm it.
+        EXPECT_EQ(Site().ReadAccess("dev-A").cards.size(), 1u);
+        EXPECT_EQ(Mgr().GetDevicePlan().at(0).bFinished, row.finished);
+        EXPECT_EQ(RowStatus(1, "dev-A", "DownStatus"), row.finished ? 0 : 2);
+        EXPECT_EQ(m_notices.Of(1).size(), row.finished ? 1u : 0u);
+        EXPECT_EQ(m_notices.Of(0).empty(), row.fault.command == 7001);
+    }
+}
+
+TEST_F(CDownloadTest, RepliesOnTheSendingThreadAreHandledBeforeTheRunReturns)
+{
+    AddCard(1);
+    LoadStores({1});
+    AddRow(1, "dev-A");
+    ASSERT_TRUE(Doorward::CardStatusTableSession::BeginTransaction());
+    for (int n = 1000; n < 2000; ++n)
+        AddRow(n, "dev-A", 0x1, 0, 1);
+    ASSERT_TRUE(Doorward::CardStatusTableSession::CommitTransaction());
+    Site().EditScript("dev-A", [](Site::DeviceScript& d) {
+        d.deliverOnCallingThread = true;
+        d.duplicateReplies = true;
+    });
+    ASSERT_TRUE(Mgr().StartGroupDownload({m_group}, true, false));
+    // No wait: both batches' replies ran inside the sends.
+    const auto plan = Mgr().GetDevicePlan();
+    ASSERT_EQ(plan.at(0).iBatchCount, 2);
+    EXPECT_TRUE(plan.at(0).bFinished);
+    EXPECT_EQ(plan.at(0).iState, 0);
+    EXPECT_EQ(RowStatus(1, "dev-A", "DownStatus"), 0);
+    EXPECT_EQ(CountRows("CardStatusTable", "RemoveFlag = 1"), 0);
+    Settle();
+    EXPECT_EQ(m_notices.Of(1).size(), 1u);
+    EXPECT_EQ(m_notices.Of(2).size(), 1u);
+}
+
 TEST_F(CDownloadTest, AStopAnswersTheWaitingBatchesAsFailed)
 {
     AddCard(1);

@@ -314,6 +314,76 @@ TEST_F(CDownloadTest, RepliesOnTheSendingThreadAreHandledBeforeTheRunReturns)
     EXPECT_EQ(m_notices.Of(2).size(), 1u);
 }
 
+TEST_F(CDownloadTest, ThePlanSendsWhatTheDownloadKindAsks)
+{
+    struct Row {
+        const char* name;
+        bool changesOnly;
+        bool deletion;
+        int command;                       // the document the device got
+        std::vector<std::string> added;    // card numbers in addAuthorities
+        std::vector<std::string> removed;  // card numbers in delAuthorities
+        std::vector<std::string> onDevice; // what the device keeps afterwards
+        int removalRow;                    // RemoveFlag of card 3's row afterwards (-100: gone)
+    };
+    // Card 1 unchanged (0), card 2 changed (2), card 3 marked for removal; the device held 1 and 3.
+    const Row rows[] = {
+        {"changes only: the unchanged card stays home", true, false, 3002, {"2"}, {"3"}, {"1", "2"}, -100},
+        {"full: every card of the group, the removal by leaving it out", false, false, 3001, {"1", "2"}, {}, {"1", "2"},
+         -100},
+        {"removal download of a deleted group", true, true, 3002, {"2"}, {"3"}, {"1", "2"}, -100},
+    };
+    for (int n : {1, 2, 3})
+        AddCard(n);
+    LoadStores({1, 2, 3});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Raw().Execute("DELETE FROM CardStatusTable");
+        AddRow(1, "dev-A", 0x1, 0);
+        AddRow(2, "dev-A", 0x1, 2);
+        AddRow(3, "dev-A", 0x1, 0, 1);
+        Site().EditAccess("dev-A", [](Site::AccessState& s, const Site::DeviceSpec&) {
+            s.cards.clear();
+            for (const char* no : {"1", "3"}) {
+                s.cards[no].cardNo = no;
+                s.cards[no].id = std::string("c-") + no;
+            }
+        });
+        m_notices.Clear();
+        Site().ClearCallLog();
+        Mgr().StartGroupDownload({m_group}, row.changesOnly, row.deletion);
+        Settle();
+        int sent = 0;
+        for (const Site::CallEntry& e : Site().CallLog())
+            sent += e.function == "Gantry_SetDevConfig" && e.device == "dev-A" && e.command == row.command;
+        EXPECT_EQ(sent, 1) << "one document of this run";
+        Site::XmlNode doc;
+        ASSERT_TRUE(Site().LastDocument("dev-A", row.command, doc));
+        const Site::XmlNode* auths = doc.Child("data")->Child("cardAuthorities");
+        ASSERT_NE(auths, nullptr);
+        auto numbers = [&](const char* list) {
+            std::vector<std::string> out;
+            if (const Site::XmlNode* l = auths->Child(list)) {
+                for (const Site::XmlNode* a : l->Children("auth"))
+                    out.push_back(a->Attr("cardNo"));
+            }
+            return out;
+        };
+        EXPECT_EQ(numbers("addAuthorities"), row.added);
+        EXPECT_EQ(numbers("delAuthorities"), row.removed);
+        std::vector<std::string> kept;
+        for (const auto& kv : Site().ReadAccess("dev-A").cards)
+            kept.push_back(kv.first);
+        EXPECT_EQ(kept, row.onDevice);
+        EXPECT_EQ(RowStatus(3, "dev-A", "RemoveFlag"), row.removalRow);
+        EXPECT_TRUE(Mgr().GetDevicePlan().at(0).bFinished);
+        // A removal download tells the group's result only, marked as a deletion.
+        EXPECT_EQ(m_notices.Of(1).empty(), row.deletion);
+        ASSERT_EQ(m_notices.Of(2).size(), 1u);
+        EXPECT_EQ(m_notices.Of(2)[0].bDeletion, row.deletion);
+    }
+}
+
 TEST_F(CDownloadTest, AStopAnswersTheWaitingBatchesAsFailed)
 {
     AddCard(1);

@@ -171,7 +171,10 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
     std::string cardErrors, fingerErrors, faceErrors;
     int added = 0, removed = 0, fingers = 0, faces = 0;
     std::vector<std::string> unmodellable;
+    const bool failWhole = script.failedBatches.count(replies.batch) != 0;
     Site::CSite::Instance().EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceSpec& device) {
+        if (failWhole)
+            return;
         if (command == 3001 && batchIndex == "1") {
             state.cards.clear();
             state.fingers.clear();
@@ -318,7 +321,7 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
         lists += "<fingerError>" + fingerErrors + "</fingerError>";
     if (!faceErrors.empty())
         lists += "<faceError>" + faceErrors + "</faceError>";
-    replies.result = result(cardErrors.empty() ? 0 : 1, fingerErrors.empty() ? 0 : 1, faceErrors.empty() ? 0 : 1, lists);
+    replies.result = failWhole ? result(1, 0, 0, std::string()) : result(cardErrors.empty() ? 0 : 1, fingerErrors.empty() ? 0 : 1, faceErrors.empty() ? 0 : 1, lists);
     replies.stopResult = result(1, 0, 0, std::string());
     std::ostringstream os;
     os << "batch " << batchIndex << " source " << sourceIndex << " added " << added << " removed " << removed

@@ -70,6 +70,7 @@ struct DeviceScript {
     bool deliverOnCallingThread = false; // replies run inside the sending call, on its thread
     bool acceptAndIgnore = false;     // a document the device does not understand is taken and ignored
     std::vector<ReplyFault> malformedReplies;
+    std::set<int> failedBatches;      // batches the device takes but fails whole: nothing applied, resultStatus 1
     int64_t replyDelayMs = 0;         // replies are due this long after the document, on the site clock
     std::vector<int> progressSteps{100}; // the "finished" percentages sent before each result
     std::map<std::string, ItemError> cardErrors;  // by card number

@@ -418,6 +418,15 @@ TEST_F(CDownloadTest, AFullDownloadKeepsRemovalsUntilTheDeviceConfirms)
     EXPECT_EQ(Mgr().GetDevicePlan().at(0).iResultCode, 3);
     EXPECT_EQ(RowStatus(2, "dev-A", "RemoveFlag"), 1) << "a refused download must not lose the removal";
 
+    // Taken, but failed whole by the device: nothing confirms the removal either.
+    Site().SetScript("dev-A", Site::DeviceScript());
+    Site().EditScript("dev-A", [](Site::DeviceScript& d) { d.failedBatches = {1}; });
+    Mgr().StartGroupDownload({m_group}, false, false);
+    Settle();
+    EXPECT_TRUE(Mgr().GetDevicePlan().at(0).bFinished);
+    EXPECT_EQ(Mgr().GetDevicePlan().at(0).iState, 1);
+    EXPECT_EQ(RowStatus(2, "dev-A", "RemoveFlag"), 1) << "a failed result must not lose the removal";
+
     Site().SetScript("dev-A", Site::DeviceScript());
     Mgr().StartGroupDownload({m_group}, false, false);
     Settle();

@@ -153,10 +153,7 @@ TEST_F(CDownloadTest, ADeviceFinishesOnlyWhenEveryBatchHasItsResult)
     LoadStores({1});
     AddRow(1, "dev-A");
     // 1,000 removals and one addition: two batches, the removals first.
-    ASSERT_TRUE(Doorward::CardStatusTableSession::BeginTransaction());
-    for (int n = 1000; n < 2000; ++n)
-        AddRow(n, "dev-A", 0x1, 0, 1);
-    ASSERT_TRUE(Doorward::CardStatusTableSession::CommitTransaction());
+    AddRemovalRows(1000, 2000);
     Site().EditScript("dev-A", [](Site::DeviceScript& d) { d.holdReplies = true; });
     Mgr().StartGroupDownload({m_group}, true, false);
     Settle();
@@ -183,10 +180,7 @@ TEST_F(CDownloadTest, ADeviceThatGoesOfflineMidRunFailsItsLaterBatches)
     AddCard(1);
     LoadStores({1});
     AddRow(1, "dev-A");
-    ASSERT_TRUE(Doorward::CardStatusTableSession::BeginTransaction());
-    for (int n = 1000; n < 2000; ++n)
-        AddRow(n, "dev-A", 0x1, 0, 1);
-    ASSERT_TRUE(Doorward::CardStatusTableSession::CommitTransaction());
+    AddRemovalRows(1000, 2000);
     Site().EditScript("dev-A", [](Site::DeviceScript& d) {
         d.goesOfflineAfter = 1;
         d.holdReplies = true; // batch 1's result comes after batch 2 was refused
@@ -293,10 +287,7 @@ TEST_F(CDownloadTest, RepliesOnTheSendingThreadAreHandledBeforeTheRunReturns)
     AddCard(1);
     LoadStores({1});
     AddRow(1, "dev-A");
-    ASSERT_TRUE(Doorward::CardStatusTableSession::BeginTransaction());
-    for (int n = 1000; n < 2000; ++n)
-        AddRow(n, "dev-A", 0x1, 0, 1);
-    ASSERT_TRUE(Doorward::CardStatusTableSession::CommitTransaction());
+    AddRemovalRows(1000, 2000);
     Site().EditScript("dev-A", [](Site::DeviceScript& d) {
         d.deliverOnCallingThread = true;
         d.duplicateReplies = true;

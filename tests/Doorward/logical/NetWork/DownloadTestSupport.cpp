@@ -133,6 +133,14 @@ void CDownloadTest::AddRow(int n, const std::string& device, int doorMask, int d
     ASSERT_TRUE(Doorward::CardStatusTableSession::AddCardStatus(g, device, info));
 }
 
+void CDownloadTest::AddRemovalRows(int from, int to)
+{
+    ASSERT_TRUE(Doorward::CardStatusTableSession::BeginTransaction());
+    for (int n = from; n < to; ++n)
+        AddRow(n, "dev-A", 0x1, 0, 1);
+    ASSERT_TRUE(Doorward::CardStatusTableSession::CommitTransaction());
+}
+
 void CDownloadTest::LoadStores(const std::vector<int>& persons)
 {
     Keel::CSingleton<Doorward::CCardManager>::Instance()->Init();

@@ -13,9 +13,19 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace Gantry {
 namespace {
+
+// The registrations whose callbacks this thread is inside (a gateway thread, or a sender's
+// thread when replies are delivered on it).
+thread_local std::vector<const void*> t_delivering;
+
+bool DeliveringOn(const void* registration)
+{
+    return std::find(t_delivering.begin(), t_delivering.end(), registration) != t_delivering.end();
+}
 
 // One callback kind: the registration and the deliveries running under it.
 template <class Fn> class CRegistration {
@@ -33,7 +43,7 @@ public:
         ++m_generation;
         // Clearing (or replacing) waits for the deliveries of the earlier registration,
         // except from inside one of them.
-        if (!Site::CSite::Instance().GantryDispatcher().IsDispatcherThread())
+        if (!Site::CSite::Instance().GantryDispatcher().IsDispatcherThread() && !DeliveringOn(this))
             m_cv.wait(lock, [this] { return m_inFlight == 0; });
         return 0;
     }
@@ -57,7 +67,9 @@ public:
             user = m_user;
             ++m_inFlight;
         }
+        t_delivering.push_back(this);
         call(fn, user);
+        t_delivering.pop_back();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             --m_inFlight;
@@ -123,9 +135,12 @@ bool TargetGuid(const struGantryDevTarget& target, std::string& guid)
     return true;
 }
 
+// The callback's answer goes to the call log, so tests see the module refuse a spoilt reply.
 void DeliverDevConfig(const std::string& devId, const std::string& xml)
 {
-    DevConfigReg().Deliver([&](DevConfigCallBack fn, void* user) { fn(devId.c_str(), xml.c_str(), user); });
+    int rc = 0;
+    if (DevConfigReg().Deliver([&](DevConfigCallBack fn, void* user) { rc = fn(devId.c_str(), xml.c_str(), user); }))
+        Site::CSite::Instance().Log({"Gantry", "DevConfigCallBack", devId, 0, "returned " + std::to_string(rc)});
 }
 
 // Batches whose replies wait (held or slow) and can still be stopped, per device.
@@ -154,6 +169,23 @@ void QueueReplies(const std::string& guid, const BatchReplies& batch)
         replies.emplace_back(p, false);
     if (!batch.result.empty())
         replies.emplace_back(batch.result, true);
+    for (const Site::ReplyFault& fault : script.malformedReplies) {
+        if (fault.batch != 0 && fault.batch != batch.batch)
+            continue;
+        for (auto& reply : replies) {
+            if (reply.second == (fault.command == 7002))
+                reply.first = MalformReply(reply.first, fault);
+        }
+    }
+    if (script.deliverOnCallingThread) {
+        // The sender's own thread runs the callback before its call returns, as a gateway
+        // that answers synchronously would.
+        for (const auto& reply : replies) {
+            for (int c = 0; c < (script.duplicateReplies ? 2 : 1); ++c)
+                DeliverDevConfig(guid, reply.first);
+        }
+        return;
+    }
     const int copies = script.duplicateReplies ? 2 : 1;
     for (const auto& reply : replies) {
         for (int c = 0; c < copies; ++c) {
@@ -219,11 +251,15 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     }
     Site::XmlNode doc;
     int command = 0;
-    if (!xml || !ReadDocument(xml, doc, command)) {
-        site.Log({"Gantry", "Gantry_SetDevConfig", guid, 0, "not understood"});
-        return Refuse(kNotUnderstood);
-    }
-    const int refuse = site.Script(guid).refuseCode;
+    const Site::DeviceScript script = site.Script(guid);
+    // A device scripted to accept and ignore takes what it does not understand without a word.
+    auto notUnderstood = [&](int cmd) {
+        site.Log({"Gantry", "Gantry_SetDevConfig", guid, cmd, script.acceptAndIgnore ? "ignored" : "not understood"});
+        return script.acceptAndIgnore ? static_cast<int>(kOk) : Refuse(kNotUnderstood);
+    };
+    if (!xml || !ReadDocument(xml, doc, command))
+        return notUnderstood(0);
+    const int refuse = script.refuseCode;
     if (refuse != 0) {
         site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, "refused"});
         return Refuse(refuse);
@@ -237,7 +273,7 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
         const bool applied = ApplyPermissionDocument(guid, command, doc, replies, note);
         site.AddApplyTime(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
         if (!applied)
-            return Refuse(kNotUnderstood);
+            return notUnderstood(command);
         break;
     }
     case 3003:
@@ -252,6 +288,8 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
         break;
     default:
         // The other commands join as the device functions that send them are built.
+        if (script.acceptAndIgnore)
+            return notUnderstood(command);
         site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, "command not taken"});
         return Refuse(kNotUnderstood);
     }

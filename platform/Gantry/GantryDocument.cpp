@@ -91,6 +91,35 @@ std::string EscapeAttr(const std::string& text)
     return out;
 }
 
+std::string MalformReply(const std::string& text, const Site::ReplyFault& fault)
+{
+    switch (fault.kind) {
+    case Site::ReplyFault::Truncated:
+        return text.substr(0, text.size() / 2);
+    case Site::ReplyFault::NotXml:
+        return "device busy";
+    case Site::ReplyFault::MissingAttribute:
+    case Site::ReplyFault::NotANumber: {
+        // The attribute of the first element inside data (the progress or result element).
+        const size_t data = text.find("<data>");
+        const size_t at = data == std::string::npos ? data : text.find(" " + fault.attribute + "=\"", data);
+        if (at == std::string::npos)
+            return text;
+        const size_t open = at + fault.attribute.size() + 2;
+        const size_t close = text.find('"', open + 1);
+        if (close == std::string::npos)
+            return text;
+        std::string out = text;
+        if (fault.kind == Site::ReplyFault::MissingAttribute)
+            out.erase(at, close + 1 - at);
+        else
+            out.replace(open + 1, close - open - 1, "x1");
+        return out;
+    }
+    }
+    return text;
+}
+
 std::string WriteReply(int command, const std::string& data)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><table><head version=\"1.0\" charset=\"utf-8\"/><params "
@@ -135,13 +164,17 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
     const std::string batchIndex = batch->Attr("id");
     const std::string userData = batch->Attr("userData");
     const std::string sourceIndex = source->Attr("id");
+    replies.batch = std::atoi(batchIndex.c_str());
     const Site::DeviceScript script = Site::CSite::Instance().Script(guid);
 
     std::vector<std::string> succeeded;
     std::string cardErrors, fingerErrors, faceErrors;
     int added = 0, removed = 0, fingers = 0, faces = 0;
     std::vector<std::string> unmodellable;
+    const bool failWhole = script.failedBatches.count(replies.batch) != 0;
     Site::CSite::Instance().EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceSpec& device) {
+        if (failWhole)
+            return;
         if (command == 3001 && batchIndex == "1") {
             state.cards.clear();
             state.fingers.clear();
@@ -288,7 +321,7 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
         lists += "<fingerError>" + fingerErrors + "</fingerError>";
     if (!faceErrors.empty())
         lists += "<faceError>" + faceErrors + "</faceError>";
-    replies.result = result(cardErrors.empty() ? 0 : 1, fingerErrors.empty() ? 0 : 1, faceErrors.empty() ? 0 : 1, lists);
+    replies.result = failWhole ? result(1, 0, 0, std::string()) : result(cardErrors.empty() ? 0 : 1, fingerErrors.empty() ? 0 : 1, faceErrors.empty() ? 0 : 1, lists);
     replies.stopResult = result(1, 0, 0, std::string());
     std::ostringstream os;
     os << "batch " << batchIndex << " source " << sourceIndex << " added " << added << " removed " << removed

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Site/Site.h"
 #include "Site/XmlNode.h"
 
 #include <string>
@@ -18,12 +19,16 @@ struct BatchReplies {
     std::vector<std::string> progress;
     std::string result;
     std::string stopResult;
+    int batch = 0; // the batchIndex the document carried
 };
 
 // Applies a 3001/3002 document to the device's state (apply, then reply) and writes its
 // replies. note gets a summary for the call log (counts, never a password or template).
 bool ApplyPermissionDocument(const std::string& guid, int command, const Site::XmlNode& table, BatchReplies& replies,
                              std::string& note);
+
+// The reply text spoilt as the fault says (see Site::ReplyFault).
+std::string MalformReply(const std::string& text, const Site::ReplyFault& fault);
 
 // "<?xml ...?><table><head .../><params configCmd="N"/><data>" + data + "</data></table>"
 std::string WriteReply(int command, const std::string& data);

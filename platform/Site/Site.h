@@ -46,6 +46,20 @@ struct ItemError {
     std::string message;
 };
 
+// A reply the device spoils on its way out, so the module's reply handling meets it.
+struct ReplyFault {
+    enum Kind {
+        Truncated,        // the text is cut in half
+        MissingAttribute, // the reply's first element loses the attribute
+        NotANumber,       // the attribute's value becomes "x1"
+        NotXml,           // the text is not a document at all
+    };
+    Kind kind = Truncated;
+    int command = 7002;    // which reply: 7001 progress or 7002 result
+    int batch = 0;         // the batch whose reply is spoilt; 0 every batch
+    std::string attribute; // for MissingAttribute and NotANumber
+};
+
 // How a device answers, set by tests.
 struct DeviceScript {
     int refuseCode = 0;               // non-zero: every document is refused with this code
@@ -53,6 +67,10 @@ struct DeviceScript {
     bool dropReplies = false;         // accepted documents get no reply
     bool duplicateReplies = false;    // every reply is delivered twice
     bool holdReplies = false;         // replies wait for ReleaseHeldReplies
+    bool deliverOnCallingThread = false; // replies run inside the sending call, on its thread
+    bool acceptAndIgnore = false;     // a document the device does not understand is taken and ignored
+    std::vector<ReplyFault> malformedReplies;
+    std::set<int> failedBatches;      // batches the device takes but fails whole: nothing applied, resultStatus 1
     int64_t replyDelayMs = 0;         // replies are due this long after the document, on the site clock
     std::vector<int> progressSteps{100}; // the "finished" percentages sent before each result
     std::map<std::string, ItemError> cardErrors;  // by card number

@@ -138,6 +138,9 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, Q
     std::unordered_map<int, std::string> numbers;
     // (device position, door number) -> door position, so the group doors resolve in O(1).
     std::vector<std::unordered_map<int, size_t>> doorIndex;
+    site.devices.reserve(devices.size());
+    doorIndex.reserve(devices.size());
+    deviceIndex.reserve(devices.size());
     for (int i = 0; i < devices.size(); ++i) {
         const QJsonObject dev = devices.at(i).toObject();
         const std::string guid = dev.value(QStringLiteral("guid")).toString().toStdString();
@@ -155,21 +158,22 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, Q
         d.ip = dev.value(QStringLiteral("address")).toString().toStdString();
         d.port = dev.value(QStringLiteral("port")).toInt(0);
         bool present = false;
-        const QString who = QStringLiteral("device %1 (%2)").arg(i + 1).arg(Q(guid));
+        // The device's name in a refusal, made only when one is written.
+        const auto who = [i, &guid] { return QStringLiteral("device %1 (%2)").arg(i + 1).arg(Q(guid)); };
         if (!ReadInt(dev, "number", 0, -1, d.number, present)) {
-            r.Fail(QStringLiteral("%1: \"number\" is not a whole number from 0").arg(who));
+            r.Fail(QStringLiteral("%1: \"number\" is not a whole number from 0").arg(who()));
             error = r.error;
             return false;
         }
         if (present && !numbers.emplace(d.number, guid).second) {
-            r.Fail(QStringLiteral("%1: \"number\" %2 is used by device %3").arg(who).arg(d.number).arg(Q(numbers[d.number])));
+            r.Fail(QStringLiteral("%1: \"number\" %2 is used by device %3").arg(who()).arg(d.number).arg(Q(numbers[d.number])));
             error = r.error;
             return false;
         }
         if (!ReadInt(dev, "type", 0, d.hostType, d.hostType, present) || !ReadBool(dev, "online", d.online) ||
             !ReadInt(dev, "faceCapacity", 0, -1, d.faceCapacity, present) ||
             !ReadInt(dev, "floors", 0, 0, d.floors, present)) {
-            r.Fail(QStringLiteral("%1: \"type\", \"online\", \"faceCapacity\" or \"floors\" has a bad value").arg(who));
+            r.Fail(QStringLiteral("%1: \"type\", \"online\", \"faceCapacity\" or \"floors\" has a bad value").arg(who()));
             error = r.error;
             return false;
         }
@@ -178,7 +182,7 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, Q
             !ReadBool(caps, "faceDownload", d.caps.faceDownload) ||
             !ReadBool(caps, "changesDownload", d.caps.changesDownload) ||
             !ReadInt(caps, "faceDataKind", 0, d.caps.faceDataKind, d.caps.faceDataKind, present)) {
-            r.Fail(QStringLiteral("%1: \"capabilities\" has a bad value").arg(who));
+            r.Fail(QStringLiteral("%1: \"capabilities\" has a bad value").arg(who()));
             error = r.error;
             return false;
         }
@@ -189,12 +193,12 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, Q
             const QJsonObject door = doorList.at(k).toObject();
             DoorSpec spec;
             if (!ReadInt(door, "index", 1, -1, spec.number, present) || !present) {
-                r.Fail(QStringLiteral("%1: door %2: \"index\" is not a whole number from 1").arg(who).arg(k + 1));
+                r.Fail(QStringLiteral("%1: door %2: \"index\" is not a whole number from 1").arg(who()).arg(k + 1));
                 error = r.error;
                 return false;
             }
             if (!doors.emplace(spec.number, d.doors.size()).second) {
-                r.Fail(QStringLiteral("%1: door %2: \"index\" %3 is used by an earlier door").arg(who).arg(k + 1).arg(spec.number));
+                r.Fail(QStringLiteral("%1: door %2: \"index\" %3 is used by an earlier door").arg(who()).arg(k + 1).arg(spec.number));
                 error = r.error;
                 return false;
             }
@@ -209,7 +213,7 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, Q
                 if (!ReadInt(reader, "index", 1, -1, rs.number, present) || !present ||
                     !readers.insert(rs.number).second) {
                     r.Fail(QStringLiteral("%1: door %2, reader %3: \"index\" is not a whole number from 1 of its own")
-                               .arg(who).arg(spec.number).arg(m + 1));
+                               .arg(who()).arg(spec.number).arg(m + 1));
                     error = r.error;
                     return false;
                 }
@@ -255,8 +259,8 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, Q
             const QJsonObject entry = doors.at(k).toObject();
             GroupDoorSpec gd;
             gd.deviceGuid = entry.value(QStringLiteral("device")).toString().toStdString();
-            const QString doorText = entry.value(QStringLiteral("door")).toVariant().toString();
             if (!ReadInt(entry, "door", 1, -1, gd.doorNo, present) || !present) {
+                const QString doorText = entry.value(QStringLiteral("door")).toVariant().toString();
                 error = QStringLiteral("site group %1: door %2 of device %3 is not a whole number from 1")
                             .arg(g.id).arg(doorText, Q(gd.deviceGuid));
                 return false;

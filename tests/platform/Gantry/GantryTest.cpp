@@ -231,6 +231,91 @@ TEST_F(GantryTest, ARefusedRegistrationRegistersNothing)
     EXPECT_EQ(other.Count(), 0u);
 }
 
+TEST_F(GantryTest, AcceptAndIgnoreTakesWhatTheDeviceDoesNotUnderstand)
+{
+    const struct {
+        const char* name;
+        std::string text;
+    } rows[] = {
+        {"not a document", "<table><params"},
+        {"no command", "<table><head version=\"1.0\"/></table>"},
+        {"a command the device does not take",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><table><params configCmd=\"4999\"/></table>"},
+        {"a permission document without its batch", Permission(3001, 1, "").replace(
+                                                          Permission(3001, 1, "").find("<batchIndex"), 11, "<other")},
+    };
+    Site::CSite& site = Site::CSite::Instance();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        site.SetScript("dev-A", Site::DeviceScript());
+        Keel::Error::SetLastError(0, 0);
+        EXPECT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), row.text.c_str()), Gantry::kNotUnderstood);
+        EXPECT_EQ(Keel::Error::GetLastError().code, Gantry::kNotUnderstood);
+        site.EditScript("dev-A", [](Site::DeviceScript& d) { d.acceptAndIgnore = true; });
+        EXPECT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), row.text.c_str()), 0);
+    }
+    // Ignored: nothing applied, nothing kept, no reply.
+    ASSERT_TRUE(site.WaitIdle());
+    EXPECT_EQ(m_replies.Count(), 0u);
+    Site::XmlNode doc;
+    EXPECT_FALSE(site.LastDocument("dev-A", 3001, doc));
+    EXPECT_TRUE(site.ReadAccess("dev-A").cards.empty());
+    // A document it understands is still applied and answered.
+    ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), Permission(3001, 1, "<auth id=\"c-1\" cardNo=\"1\"/>").c_str()), 0);
+    ASSERT_TRUE(site.WaitIdle());
+    EXPECT_EQ(m_replies.Count(), 2u);
+}
+
+TEST_F(GantryTest, RepliesCanRunOnTheSendingThread)
+{
+    struct OnCaller {
+        std::thread::id thread;
+        int calls = 0;
+        bool clearedInside = false;
+        static int CallBack(const char*, const char*, void* user)
+        {
+            auto* self = static_cast<OnCaller*>(user);
+            self->thread = std::this_thread::get_id();
+            if (++self->calls == 2) {
+                // Clearing from inside the callback must not wait for itself.
+                self->clearedInside = Gantry::Gantry_SetDevConfigCallBack(nullptr, nullptr) == 0;
+            }
+            return 0;
+        }
+    } onCaller;
+    ASSERT_EQ(Gantry::Gantry_SetDevConfigCallBack(&OnCaller::CallBack, &onCaller), 0);
+    Site::CSite::Instance().EditScript("dev-A", [](Site::DeviceScript& d) { d.deliverOnCallingThread = true; });
+    ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), Permission(3001, 1, "<auth id=\"c-1\" cardNo=\"1\"/>").c_str()), 0);
+    // Both replies ran before the call returned, here.
+    EXPECT_EQ(onCaller.calls, 2);
+    EXPECT_EQ(onCaller.thread, std::this_thread::get_id());
+    EXPECT_TRUE(onCaller.clearedInside);
+    ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), Permission(3002, 1, "<auth id=\"c-2\" cardNo=\"2\"/>").c_str()), 0);
+    EXPECT_EQ(onCaller.calls, 2) << "nothing reaches a cleared registration";
+}
+
+TEST(GantryReplyFault, SpoilsTheReplyAsScripted)
+{
+    const std::string reply = Gantry::WriteReply(
+        7002, "<result indexCode=\"d\" resultStatus=\"0\" batchIndex=\"1\"/><authData><succeed id=\"c\"/></authData>");
+    const struct {
+        const char* name;
+        Site::ReplyFault fault;
+        std::string expected;
+    } rows[] = {
+        {"truncated", {Site::ReplyFault::Truncated, 7002, 0, ""}, reply.substr(0, reply.size() / 2)},
+        {"not xml", {Site::ReplyFault::NotXml, 7002, 0, ""}, "device busy"},
+        {"missing attribute", {Site::ReplyFault::MissingAttribute, 7002, 0, "resultStatus"},
+         Gantry::WriteReply(7002, "<result indexCode=\"d\" batchIndex=\"1\"/><authData><succeed id=\"c\"/></authData>")},
+        {"not a number", {Site::ReplyFault::NotANumber, 7002, 0, "batchIndex"},
+         Gantry::WriteReply(7002, "<result indexCode=\"d\" resultStatus=\"0\" batchIndex=\"x1\"/><authData><succeed "
+                                  "id=\"c\"/></authData>")},
+        {"an attribute the reply lacks", {Site::ReplyFault::MissingAttribute, 7002, 0, "finished"}, reply},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Gantry::MalformReply(reply, row.fault), row.expected) << row.name;
+}
+
 TEST_F(GantryTest, ControlIsRecordedOnTheDevice)
 {
     EXPECT_EQ(Gantry::Gantry_DoControl(Target("dev-A"), 1, Gantry::struGantryControlInfo{1, 2}), 0);

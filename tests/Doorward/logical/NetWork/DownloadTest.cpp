@@ -153,10 +153,7 @@ TEST_F(CDownloadTest, ADeviceFinishesOnlyWhenEveryBatchHasItsResult)
     LoadStores({1});
     AddRow(1, "dev-A");
     // 1,000 removals and one addition: two batches, the removals first.
-    ASSERT_TRUE(Doorward::CardStatusTableSession::BeginTransaction());
-    for (int n = 1000; n < 2000; ++n)
-        AddRow(n, "dev-A", 0x1, 0, 1);
-    ASSERT_TRUE(Doorward::CardStatusTableSession::CommitTransaction());
+    AddRemovalRows(1000, 2000);
     Site().EditScript("dev-A", [](Site::DeviceScript& d) { d.holdReplies = true; });
     Mgr().StartGroupDownload({m_group}, true, false);
     Settle();
@@ -183,10 +180,7 @@ TEST_F(CDownloadTest, ADeviceThatGoesOfflineMidRunFailsItsLaterBatches)
     AddCard(1);
     LoadStores({1});
     AddRow(1, "dev-A");
-    ASSERT_TRUE(Doorward::CardStatusTableSession::BeginTransaction());
-    for (int n = 1000; n < 2000; ++n)
-        AddRow(n, "dev-A", 0x1, 0, 1);
-    ASSERT_TRUE(Doorward::CardStatusTableSession::CommitTransaction());
+    AddRemovalRows(1000, 2000);
     Site().EditScript("dev-A", [](Site::DeviceScript& d) {
         d.goesOfflineAfter = 1;
         d.holdReplies = true; // batch 1's result comes after batch 2 was refused
@@ -241,6 +235,146 @@ TEST_F(CDownloadTest, RepliesThatTheRunDidNotSendAreDropped)
     }
 }
 
+// How often the module's reply callback refused a reply (it answers -1 to what it cannot parse).
+int RefusedReplies(Site::CSite& site)
+{
+    int n = 0;
+    for (const Site::CallEntry& e : site.CallLog())
+        n += e.function == "DevConfigCallBack" && e.note == "returned -1";
+    return n;
+}
+
+TEST_F(CDownloadTest, SpoiltRepliesFromTheDeviceAreRefusedByTheParser)
+{
+    struct Row {
+        const char* name;
+        Site::ReplyFault fault;
+        bool finished; // the result still finished the device
+    };
+    const Row rows[] = {
+        {"result truncated", {Site::ReplyFault::Truncated, 7002, 0, ""}, false},
+        {"result not a document", {Site::ReplyFault::NotXml, 7002, 0, ""}, false},
+        {"result without resultStatus", {Site::ReplyFault::MissingAttribute, 7002, 0, "resultStatus"}, false},
+        {"result without userData", {Site::ReplyFault::MissingAttribute, 7002, 0, "userData"}, false},
+        {"result with a batch that is not a number", {Site::ReplyFault::NotANumber, 7002, 0, "batchIndex"}, false},
+        {"progress without finished", {Site::ReplyFault::MissingAttribute, 7001, 0, "finished"}, true},
+        {"progress truncated", {Site::ReplyFault::Truncated, 7001, 0, ""}, true},
+    };
+    AddCard(1);
+    LoadStores({1});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Raw().Execute("DELETE FROM CardStatusTable");
+        AddRow(1, "dev-A");
+        Site().SetScript("dev-A", Site::DeviceScript());
+        Site().EditScript("dev-A", [&](Site::DeviceScript& d) { d.malformedReplies = {row.fault}; });
+        Site().ClearCallLog();
+        m_notices.Clear();
+        Mgr().StartGroupDownload({m_group}, true, false);
+        Settle();
+        EXPECT_EQ(RefusedReplies(Site()), 1);
+        // The device took the card; only a parsed result may confirm it.
+        EXPECT_EQ(Site().ReadAccess("dev-A").cards.size(), 1u);
+        EXPECT_EQ(Mgr().GetDevicePlan().at(0).bFinished, row.finished);
+        EXPECT_EQ(RowStatus(1, "dev-A", "DownStatus"), row.finished ? 0 : 2);
+        EXPECT_EQ(m_notices.Of(1).size(), row.finished ? 1u : 0u);
+        EXPECT_EQ(m_notices.Of(0).empty(), row.fault.command == 7001);
+    }
+}
+
+TEST_F(CDownloadTest, RepliesOnTheSendingThreadAreHandledBeforeTheRunReturns)
+{
+    AddCard(1);
+    LoadStores({1});
+    AddRow(1, "dev-A");
+    AddRemovalRows(1000, 2000);
+    Site().EditScript("dev-A", [](Site::DeviceScript& d) {
+        d.deliverOnCallingThread = true;
+        d.duplicateReplies = true;
+    });
+    ASSERT_TRUE(Mgr().StartGroupDownload({m_group}, true, false));
+    // No wait: both batches' replies ran inside the sends.
+    const auto plan = Mgr().GetDevicePlan();
+    ASSERT_EQ(plan.at(0).iBatchCount, 2);
+    EXPECT_TRUE(plan.at(0).bFinished);
+    EXPECT_EQ(plan.at(0).iState, 0);
+    EXPECT_EQ(RowStatus(1, "dev-A", "DownStatus"), 0);
+    EXPECT_EQ(CountRows("CardStatusTable", "RemoveFlag = 1"), 0);
+    Settle();
+    EXPECT_EQ(m_notices.Of(1).size(), 1u);
+    EXPECT_EQ(m_notices.Of(2).size(), 1u);
+}
+
+TEST_F(CDownloadTest, ThePlanSendsWhatTheDownloadKindAsks)
+{
+    struct Row {
+        const char* name;
+        bool changesOnly;
+        bool deletion;
+        int command;                       // the document the device got
+        std::vector<std::string> added;    // card numbers in addAuthorities
+        std::vector<std::string> removed;  // card numbers in delAuthorities
+        std::vector<std::string> onDevice; // what the device keeps afterwards
+        int removalRow;                    // RemoveFlag of card 3's row afterwards (-100: gone)
+    };
+    // Card 1 unchanged (0), card 2 changed (2), card 3 marked for removal; the device held 1 and 3.
+    const Row rows[] = {
+        {"changes only: the unchanged card stays home", true, false, 3002, {"2"}, {"3"}, {"1", "2"}, -100},
+        {"full: every card of the group, the removal by leaving it out", false, false, 3001, {"1", "2"}, {}, {"1", "2"},
+         -100},
+        {"removal download of a deleted group", true, true, 3002, {"2"}, {"3"}, {"1", "2"}, -100},
+    };
+    for (int n : {1, 2, 3})
+        AddCard(n);
+    LoadStores({1, 2, 3});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Raw().Execute("DELETE FROM CardStatusTable");
+        AddRow(1, "dev-A", 0x1, 0);
+        AddRow(2, "dev-A", 0x1, 2);
+        AddRow(3, "dev-A", 0x1, 0, 1);
+        Site().EditAccess("dev-A", [](Site::AccessState& s, const Site::DeviceSpec&) {
+            s.cards.clear();
+            for (const char* no : {"1", "3"}) {
+                s.cards[no].cardNo = no;
+                s.cards[no].id = std::string("c-") + no;
+            }
+        });
+        m_notices.Clear();
+        Site().ClearCallLog();
+        Mgr().StartGroupDownload({m_group}, row.changesOnly, row.deletion);
+        Settle();
+        int sent = 0;
+        for (const Site::CallEntry& e : Site().CallLog())
+            sent += e.function == "Gantry_SetDevConfig" && e.device == "dev-A" && e.command == row.command;
+        EXPECT_EQ(sent, 1) << "one document of this run";
+        Site::XmlNode doc;
+        ASSERT_TRUE(Site().LastDocument("dev-A", row.command, doc));
+        const Site::XmlNode* auths = doc.Child("data")->Child("cardAuthorities");
+        ASSERT_NE(auths, nullptr);
+        auto numbers = [&](const char* list) {
+            std::vector<std::string> out;
+            if (const Site::XmlNode* l = auths->Child(list)) {
+                for (const Site::XmlNode* a : l->Children("auth"))
+                    out.push_back(a->Attr("cardNo"));
+            }
+            return out;
+        };
+        EXPECT_EQ(numbers("addAuthorities"), row.added);
+        EXPECT_EQ(numbers("delAuthorities"), row.removed);
+        std::vector<std::string> kept;
+        for (const auto& kv : Site().ReadAccess("dev-A").cards)
+            kept.push_back(kv.first);
+        EXPECT_EQ(kept, row.onDevice);
+        EXPECT_EQ(RowStatus(3, "dev-A", "RemoveFlag"), row.removalRow);
+        EXPECT_TRUE(Mgr().GetDevicePlan().at(0).bFinished);
+        // A removal download tells the group's result only, marked as a deletion.
+        EXPECT_EQ(m_notices.Of(1).empty(), row.deletion);
+        ASSERT_EQ(m_notices.Of(2).size(), 1u);
+        EXPECT_EQ(m_notices.Of(2)[0].bDeletion, row.deletion);
+    }
+}
+
 TEST_F(CDownloadTest, AStopAnswersTheWaitingBatchesAsFailed)
 {
     AddCard(1);
@@ -274,6 +408,15 @@ TEST_F(CDownloadTest, AFullDownloadKeepsRemovalsUntilTheDeviceConfirms)
     Settle();
     EXPECT_EQ(Mgr().GetDevicePlan().at(0).iResultCode, 3);
     EXPECT_EQ(RowStatus(2, "dev-A", "RemoveFlag"), 1) << "a refused download must not lose the removal";
+
+    // Taken, but failed whole by the device: nothing confirms the removal either.
+    Site().SetScript("dev-A", Site::DeviceScript());
+    Site().EditScript("dev-A", [](Site::DeviceScript& d) { d.failedBatches = {1}; });
+    Mgr().StartGroupDownload({m_group}, false, false);
+    Settle();
+    EXPECT_TRUE(Mgr().GetDevicePlan().at(0).bFinished);
+    EXPECT_EQ(Mgr().GetDevicePlan().at(0).iState, 1);
+    EXPECT_EQ(RowStatus(2, "dev-A", "RemoveFlag"), 1) << "a failed result must not lose the removal";
 
     Site().SetScript("dev-A", Site::DeviceScript());
     Mgr().StartGroupDownload({m_group}, false, false);

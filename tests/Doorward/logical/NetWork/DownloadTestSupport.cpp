@@ -3,6 +3,7 @@
 #include "HostPointerHolder.h"
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/TestingCore.h"
+#include "Keel/TimeUtil.h"
 #include "logical/Database/CardStatusTableSession.h"
 #include "logical/Database/CardTableSession.h"
 #include "logical/Database/DBSessionUtil.h"
@@ -109,8 +110,9 @@ void CDownloadTest::AddCard(int n, bool bindFace, int fingers)
     Doorward::DBSessionUtil::CopyFixedText(c.CardHolderID, person.c_str());
     Doorward::DBSessionUtil::CopyFixedText(c.CardNo, std::to_string(n).c_str());
     Doorward::DBSessionUtil::CopyFixedText(c.CardPassword, ("pw" + std::to_string(n)).c_str());
-    c.EffectiveDate = 1700000000;
-    c.ExpireDate = 1900000000;
+    // Local times, so the documents print the same in every zone the tests run under.
+    c.EffectiveDate = Keel::TimeUtil::StrDatetime2TimeT("2023-11-15 06:13:20");
+    c.ExpireDate = Keel::TimeUtil::StrDatetime2TimeT("2030-03-18 01:46:40");
     c.BindFace = bindFace;
     c.Fingers = fingers;
     ASSERT_TRUE(Doorward::CardTableSession::AddCard(c));
@@ -129,6 +131,14 @@ void CDownloadTest::AddRow(int n, const std::string& device, int doorMask, int d
     info.PlanIndex = 1;
     info.DoorRight[0] = static_cast<uint32_t>(doorMask);
     ASSERT_TRUE(Doorward::CardStatusTableSession::AddCardStatus(g, device, info));
+}
+
+void CDownloadTest::AddRemovalRows(int from, int to)
+{
+    ASSERT_TRUE(Doorward::CardStatusTableSession::BeginTransaction());
+    for (int n = from; n < to; ++n)
+        AddRow(n, "dev-A", 0x1, 0, 1);
+    ASSERT_TRUE(Doorward::CardStatusTableSession::CommitTransaction());
 }
 
 void CDownloadTest::LoadStores(const std::vector<int>& persons)

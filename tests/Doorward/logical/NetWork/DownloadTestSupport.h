@@ -39,6 +39,8 @@ protected:
     // Adds the card's row for the group on the device.
     void AddRow(int n, const std::string& device, int doorMask = 1, int downStatus = 2, int removeFlag = 0,
                 const std::string& group = std::string());
+    // Removal rows on dev-A for cards from..to-1 (one transaction; 1,000 of them fill a batch).
+    void AddRemovalRows(int from, int to);
     // Loads the stores after the persons and cards are in, and makes the access group with
     // door 1 of dev-A (DoorID 101) and the given persons; its GUID is m_group.
     void LoadStores(const std::vector<int>& persons);

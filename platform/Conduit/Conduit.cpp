@@ -1,0 +1,144 @@
+#include "Conduit/Conduit.h"
+
+#include "Keel/Error.h"
+#include "Site/Site.h"
+
+#include <algorithm>
+
+namespace conduit {
+namespace {
+
+bool Fail(int code)
+{
+    Keel::Error::SetLastError(kErrorSource, code);
+    return false;
+}
+
+// The device's state when it is known and online; false (with the error set) otherwise.
+bool ReadDevice(const std::string& device, const char* object, Site::AccessState& state, Site::DeviceSpec& spec)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    if (!site.FindDevice(device, spec)) {
+        site.Log({"Conduit", object, device, 0, "unknown device"});
+        return Fail(kUnknownDevice);
+    }
+    if (!spec.online) {
+        site.Log({"Conduit", object, device, 0, "offline"});
+        return Fail(kDeviceOffline);
+    }
+    state = site.ReadAccess(device);
+    site.Log({"Conduit", object, device, 0, "get"});
+    return true;
+}
+
+// The device answers list texts with a trailing separator.
+std::string WithTrailing(const std::string& text, char separator)
+{
+    return text.empty() ? text : text + separator;
+}
+
+} // namespace
+
+template <class Record> bool CConfigObject<Record>::Get(const std::string&, Record&)
+{
+    return Fail(kNotSupported);
+}
+
+template <class Record> bool CConfigObject<Record>::Set(const std::string&, const Record&)
+{
+    return Fail(kNotSupported);
+}
+
+template class CConfigObject<MultiDoorLockConfigRecord>;
+template class CConfigObject<PhoneControlConfigRecord>;
+template class CConfigObject<StatusPeriodConfigRecord>;
+template class CConfigObject<ReaderVerifyPlan>;
+template class CConfigObject<AntiPathInfo>;
+
+bool CMultiDoorLockConfig::Get(const std::string& device, MultiDoorLockConfigRecord& record)
+{
+    Site::AccessState state;
+    Site::DeviceSpec spec;
+    if (!ReadDevice(device, "CMultiDoorLockConfig::Get", state, spec))
+        return false;
+    MultiDoorLockConfigRecord out;
+    out.iGroupCount = static_cast<int>(state.advanced.interlockGroups.size());
+    out.vecDoorIds = state.advanced.interlockGroups;
+    record = out;
+    return true;
+}
+
+bool CPhoneControlConfig::Get(const std::string& device, PhoneControlConfigRecord& record)
+{
+    Site::AccessState state;
+    Site::DeviceSpec spec;
+    if (!ReadDevice(device, "CPhoneControlConfig::Get", state, spec))
+        return false;
+    PhoneControlConfigRecord out;
+    for (const auto& e : state.advanced.phoneWhiteList) {
+        out.vecEntries.push_back({e[0], WithTrailing(e[1], ','), WithTrailing(e[2], ','), WithTrailing(e[3], ','),
+                                  WithTrailing(e[4], ','), WithTrailing(e[5], ','), WithTrailing(e[6], ',')});
+    }
+    out.iCount = static_cast<int>(out.vecEntries.size());
+    record = out;
+    return true;
+}
+
+bool CStatusPeriodConfig::Get(const std::string& device, StatusPeriodConfigRecord& record)
+{
+    Site::AccessState state;
+    Site::DeviceSpec spec;
+    if (!ReadDevice(device, "CStatusPeriodConfig::Get", state, spec))
+        return false;
+    if (std::none_of(spec.doors.begin(), spec.doors.end(),
+                     [&](const Site::DoorSpec& d) { return d.number == record.iDoorNo; }))
+        return Fail(kBadRecord);
+    StatusPeriodConfigRecord out;
+    out.iDoorNo = record.iDoorNo;
+    const auto it = state.advanced.doorPeriods.find(record.iDoorNo);
+    if (it != state.advanced.doorPeriods.end()) {
+        for (int d = 0; d < 7; ++d)
+            out.days[d] = WithTrailing(it->second[d], ';');
+    }
+    record = out;
+    return true;
+}
+
+bool CCardRearderVerfiyConfig::Get(const std::string& device, ReaderVerifyPlan& record)
+{
+    Site::AccessState state;
+    Site::DeviceSpec spec;
+    if (!ReadDevice(device, "CCardRearderVerfiyConfig::Get", state, spec))
+        return false;
+    if (std::none_of(spec.readers.begin(), spec.readers.end(),
+                     [&](const Site::ReaderSpec& r) { return r.number == record.nReaderNo; }))
+        return Fail(kBadRecord);
+    ReaderVerifyPlan out;
+    out.nReaderNo = record.nReaderNo;
+    const auto it = state.advanced.readerPlans.find(record.nReaderNo);
+    if (it != state.advanced.readerPlans.end()) {
+        std::string* days[7] = {&out.strMonday, &out.strTuesday,  &out.strWednesday, &out.strThursday,
+                                &out.strFriday, &out.strSaturday, &out.strSunday};
+        for (int d = 0; d < 7; ++d)
+            *days[d] = it->second[d];
+    }
+    record = out;
+    return true;
+}
+
+bool CAntiPathInfoConfig::Get(const std::string& device, AntiPathInfo& record)
+{
+    Site::AccessState state;
+    Site::DeviceSpec spec;
+    if (!ReadDevice(device, "CAntiPathInfoConfig::Get", state, spec))
+        return false;
+    AntiPathInfo out;
+    out.enabled = state.advanced.antiPassbackEnabled ? 1 : 0;
+    out.firstReaderId = state.advanced.antiPassbackFirstReader;
+    for (const auto& p : state.advanced.antiPassbackPaths)
+        out.paths.push_back({p.first, p.second});
+    record = out;
+    return true;
+}
+
+} // namespace conduit

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Site {
+
+// What a controller keeps of its door rules and reader settings. Each store is written by
+// its own gateway document; the permission schedules of the download are kept apart.
+struct AdvancedState {
+    // Door status periods by door number: seven day texts, Monday first, as written.
+    std::map<int, std::array<std::string, 7>> doorPeriods;
+    // Reader verification plans by reader number: seven day texts, Monday first.
+    std::map<int, std::array<std::string, 7>> readerPlans;
+    // The anti-passback route.
+    bool antiPassbackEnabled = false;
+    int antiPassbackFirstReader = 0;
+    std::vector<std::pair<int, std::string>> antiPassbackPaths; // (reader, followers)
+    // Interlock groups: the door list of each.
+    bool interlockEnabled = false;
+    std::vector<std::string> interlockGroups;
+    // Phone white list: number, open, close, normal open, normal close, arm, disarm.
+    std::vector<std::array<std::string, 7>> phoneWhiteList;
+};
+
+} // namespace Site

@@ -54,6 +54,7 @@ template class CConfigObject<PhoneControlConfigRecord>;
 template class CConfigObject<StatusPeriodConfigRecord>;
 template class CConfigObject<ReaderVerifyPlan>;
 template class CConfigObject<AntiPathInfo>;
+template class CConfigObject<CardPwdCfg>;
 
 bool CMultiDoorLockConfig::Get(const std::string& device, MultiDoorLockConfigRecord& record)
 {
@@ -138,6 +139,18 @@ bool CAntiPathInfoConfig::Get(const std::string& device, AntiPathInfo& record)
     for (const auto& p : state.advanced.antiPassbackPaths)
         out.paths.push_back({p.first, p.second});
     record = out;
+    return true;
+}
+
+bool CCardPwdConfig::Get(const std::string& device, CardPwdCfg& record)
+{
+    Site::AccessState state;
+    Site::DeviceSpec spec;
+    if (!ReadDevice(device, "CCardPwdConfig::Get", state, spec))
+        return false;
+    record.cards.clear();
+    for (const auto& c : state.advanced.cardPasswords)
+        record.cards.push_back({c.isValid, c.cardNo, c.password});
     return true;
 }
 

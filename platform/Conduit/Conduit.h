@@ -75,6 +75,17 @@ struct AntiPathInfo {
     std::vector<AntiPathEntry> paths;
 };
 
+struct CardPwdInfo {
+    int isValid = 0;
+    std::string cardNo;
+    std::string passwd;
+};
+struct CardPwdCfg {
+    int reserved1 = 0; // handed back unchanged
+    int reserved2 = 0;
+    std::vector<CardPwdInfo> cards; // in controller order
+};
+
 class CMultiDoorLockConfig : public CConfigObject<MultiDoorLockConfigRecord> {
 public:
     bool Get(const std::string& device, MultiDoorLockConfigRecord& record) override;
@@ -99,6 +110,11 @@ class CAntiPathInfoConfig : public CConfigObject<AntiPathInfo> {
 public:
     bool Get(const std::string& device, AntiPathInfo& record) override;
     bool GetAntiPathInfo(const std::string& device, AntiPathInfo& record) { return Get(device, record); }
+};
+
+class CCardPwdConfig : public CConfigObject<CardPwdCfg> {
+public:
+    bool Get(const std::string& device, CardPwdCfg& record) override;
 };
 
 } // namespace conduit

@@ -156,6 +156,27 @@ bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::Xml
             state.advanced.phoneWhiteList = entries;
         });
     }
+    case 4013: {
+        const Site::XmlNode* cfg = data->Child("cardPwdCfg");
+        const Site::XmlNode* list = data->Child("cardPwds");
+        int check = 0;
+        if (!cfg || !list || !ToInt(cfg->Attr("isCheck"), check))
+            return false;
+        std::vector<Site::AdvancedState::CardPassword> cards;
+        for (const Site::XmlNode* c : list->Children("cardPwd")) {
+            Site::AdvancedState::CardPassword card;
+            card.cardNo = c->Attr("cardNo");
+            card.password = c->Attr("passwd");
+            if (!ToInt(c->Attr("isValid"), card.isValid))
+                return false;
+            cards.push_back(card);
+        }
+        note = std::to_string(cards.size()) + " cards";
+        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceSpec&) {
+            state.advanced.cardPasswordCheck = check != 0;
+            state.advanced.cardPasswords = cards;
+        });
+    }
     default:
         return false;
     }

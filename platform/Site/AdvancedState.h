@@ -24,6 +24,14 @@ struct AdvancedState {
     std::vector<std::string> interlockGroups;
     // Phone white list: number, open, close, normal open, normal close, arm, disarm.
     std::vector<std::array<std::string, 7>> phoneWhiteList;
+    // Card-and-password list in the order written: (card number, isValid, password).
+    struct CardPassword {
+        std::string cardNo;
+        int isValid = 0;
+        std::string password;
+    };
+    bool cardPasswordCheck = false;
+    std::vector<CardPassword> cardPasswords;
 };
 
 } // namespace Site

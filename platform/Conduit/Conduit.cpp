@@ -55,6 +55,7 @@ template class CConfigObject<StatusPeriodConfigRecord>;
 template class CConfigObject<ReaderVerifyPlan>;
 template class CConfigObject<AntiPathInfo>;
 template class CConfigObject<CardPwdCfg>;
+template class CConfigObject<CustomWiegandRuleCfg>;
 
 bool CMultiDoorLockConfig::Get(const std::string& device, MultiDoorLockConfigRecord& record)
 {
@@ -151,6 +152,55 @@ bool CCardPwdConfig::Get(const std::string& device, CardPwdCfg& record)
     record.cards.clear();
     for (const auto& c : state.advanced.cardPasswords)
         record.cards.push_back({c.isValid, c.cardNo, c.password});
+    return true;
+}
+
+bool CCustomWiegandRuleConfig::Get(const std::string& device, CustomWiegandRuleCfg& record)
+{
+    Site::AccessState state;
+    Site::DeviceSpec spec;
+    if (!ReadDevice(device, "CCustomWiegandRuleConfig::Get", state, spec))
+        return false;
+    if (!state.advanced.hasWiegandRule)
+        return Fail(kBadRecord);
+    const auto& rule = state.advanced.wiegandRule;
+    CustomWiegandRuleCfg out;
+    out.name = rule.name;
+    out.totalLength = rule.totalLength;
+    int* checks[7] = {&out.oddBeginBit, &out.oddLength,    &out.evenBeginBit,  &out.evenLength,
+                      &out.xorBeginBit, &out.xorPerLength, &out.xorTotalLength};
+    for (int i = 0; i < 7; ++i)
+        *checks[i] = rule.checks[i];
+    for (const auto& item : rule.items)
+        out.items.push_back({item[0], item[1], item[2], item[3]});
+    record = out;
+    return true;
+}
+
+bool CCustomWiegandRuleConfig::Set(const std::string& device, const CustomWiegandRuleCfg& record)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    Site::DeviceSpec spec;
+    if (!site.FindDevice(device, spec))
+        return Fail(kUnknownDevice);
+    if (!spec.online)
+        return Fail(kDeviceOffline);
+    if (site.Script(device).refuseCode != 0) {
+        site.Log({"Conduit", "CCustomWiegandRuleConfig::Set", device, 0, "refused"});
+        return Fail(site.Script(device).refuseCode);
+    }
+    Site::AdvancedState::WiegandRule rule;
+    rule.name = record.name;
+    rule.totalLength = record.totalLength;
+    rule.checks = {record.oddBeginBit, record.oddLength,    record.evenBeginBit,  record.evenLength,
+                   record.xorBeginBit, record.xorPerLength, record.xorTotalLength};
+    for (const auto& item : record.items)
+        rule.items.push_back({item.outputType, item.beginBit, item.length, item.decimalDigits});
+    site.EditAccess(device, [&](Site::AccessState& state, const Site::DeviceSpec&) {
+        state.advanced.hasWiegandRule = true;
+        state.advanced.wiegandRule = rule;
+    });
+    site.Log({"Conduit", "CCustomWiegandRuleConfig::Set", device, 0, std::to_string(rule.items.size()) + " items"});
     return true;
 }
 

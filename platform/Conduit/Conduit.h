@@ -86,6 +86,21 @@ struct CardPwdCfg {
     std::vector<CardPwdInfo> cards; // in controller order
 };
 
+struct CustomWiegandRuleItem {
+    int outputType = 0; // device numbering 0-3
+    int beginBit = -1;
+    int length = -1;
+    int decimalDigits = -1;
+};
+// -1 marks a check part that does not apply.
+struct CustomWiegandRuleCfg {
+    std::string name;
+    int totalLength = 0;
+    int oddBeginBit = -1, oddLength = -1, evenBeginBit = -1, evenLength = -1;
+    int xorBeginBit = -1, xorPerLength = -1, xorTotalLength = -1;
+    std::vector<CustomWiegandRuleItem> items;
+};
+
 class CMultiDoorLockConfig : public CConfigObject<MultiDoorLockConfigRecord> {
 public:
     bool Get(const std::string& device, MultiDoorLockConfigRecord& record) override;
@@ -115,6 +130,13 @@ public:
 class CCardPwdConfig : public CConfigObject<CardPwdCfg> {
 public:
     bool Get(const std::string& device, CardPwdCfg& record) override;
+};
+
+// Set gives the device its rule; Get reads back the rule it holds (false when it has none).
+class CCustomWiegandRuleConfig : public CConfigObject<CustomWiegandRuleCfg> {
+public:
+    bool Get(const std::string& device, CustomWiegandRuleCfg& record) override;
+    bool Set(const std::string& device, const CustomWiegandRuleCfg& record) override;
 };
 
 } // namespace conduit

@@ -30,6 +30,15 @@ struct AdvancedState {
         int isValid = 0;
         std::string password;
     };
+    // The custom Wiegand rule the device was given through the access layer.
+    struct WiegandRule {
+        std::string name;
+        int totalLength = 0;
+        std::array<int, 7> checks{}; // odd begin, odd length, even begin, even length, XOR begin, group, total
+        std::vector<std::array<int, 4>> items; // output type, begin bit, length, decimal digits
+    };
+    bool hasWiegandRule = false;
+    WiegandRule wiegandRule;
     bool cardPasswordCheck = false;
     std::vector<CardPassword> cardPasswords;
 };

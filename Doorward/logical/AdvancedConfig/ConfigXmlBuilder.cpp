@@ -18,9 +18,7 @@ bool AddList(CMarkupSTL& doc, const char* name, int total)
 bool CConfigXmlBuilder::SetAntiBackPath(const std::string& device, const AntiBackPathParam& route)
 {
     std::string xml;
-    if (!BuildAntiBackXml(xml, route))
-        return false;
-    return SendGantryConfig(device, xml);
+    return BuildAntiBackXml(xml, route) && SendGantryConfig(device, xml);
 }
 
 bool CConfigXmlBuilder::BuildAntiBackXml(std::string& xml, const AntiBackPathParam& route)
@@ -46,9 +44,7 @@ bool CConfigXmlBuilder::BuildAntiBackXml(std::string& xml, const AntiBackPathPar
 bool CConfigXmlBuilder::SetReaderVerifyPlan(const std::string& device, const ReaderVerifyPlanParam& plan)
 {
     std::string xml;
-    if (!BuildReaderVerifyPlanXml(xml, plan))
-        return false;
-    return SendGantryConfig(device, xml);
+    return BuildReaderVerifyPlanXml(xml, plan) && SendGantryConfig(device, xml);
 }
 
 bool CConfigXmlBuilder::BuildReaderVerifyPlanXml(std::string& xml, const ReaderVerifyPlanParam& plan)

@@ -1,3 +1,4 @@
+#include "GoldenDocument.h"
 #include "TempHome.h"
 
 #include "Conduit/Conduit.h"
@@ -22,24 +23,9 @@ namespace {
 using Doorward::CStatusPeriodMgr;
 using TesselGUIToolkit::ScheduleData;
 
-std::string ReadGolden(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A document compared byte for byte with tests/data/gantry/documents/<name>;
-// DOORWARD_UPDATE_GOLDEN=1 writes the file.
 void ExpectDocument(const std::string& text, const std::string& name)
 {
-    const std::string path = std::string(DOORWARD_TEST_DATA_DIR) + "/gantry/documents/" + name;
-    if (qEnvironmentVariableIsSet("DOORWARD_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    EXPECT_EQ(text, ReadGolden(path)) << name;
+    DoorwardTest::ExpectGoldenDocument(text, name);
 }
 
 class CDoor : public orvane::IAbstractACSDoor {

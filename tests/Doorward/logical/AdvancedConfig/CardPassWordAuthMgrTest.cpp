@@ -1,4 +1,5 @@
 #include "AccessDBTestSupport.h"
+#include "GoldenDocument.h"
 
 #include "Conduit/Conduit.h"
 #include "Keel/Testing.h"
@@ -16,17 +17,6 @@ namespace {
 
 using Doorward::CardPassWordAuthParamStruct;
 using Doorward::CCardPassWordAuthMgr;
-
-std::string Golden(const std::string& name, const std::string& text)
-{
-    const std::string path = std::string(DOORWARD_TEST_DATA_DIR) + "/gantry/documents/" + name;
-    if (qEnvironmentVariableIsSet("DOORWARD_UPDATE_GOLDEN"))
-        std::ofstream(path, std::ios::binary) << text;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class CCardPassWordTest : public DoorwardTest::CAccessDBTest {
 protected:
@@ -63,7 +53,7 @@ TEST_F(CCardPassWordTest, TheListReachesTheControllerAndReadsBack)
     list.Cards = {{0, "1001", "123456"}, {0, "1002", ""}, {0, "1001", "6543&21"}};
     ASSERT_TRUE(m_mgr.LGCCardPassWordAuthSet("dev-A", list));
     const std::string sent = Site::CSite::Instance().LastDocumentText("dev-A", 4013);
-    EXPECT_EQ(Golden("card-password-4013.xml", sent), sent);
+    DoorwardTest::ExpectGoldenDocument(sent, "card-password-4013.xml");
 
     conduit::CardPwdCfg read;
     read.reserved1 = 7;
@@ -80,7 +70,7 @@ TEST_F(CCardPassWordTest, TheListReachesTheControllerAndReadsBack)
     empty.Cards = {{0, "1003", ""}};
     ASSERT_TRUE(m_mgr.LGCCardPassWordAuthSet("dev-A", empty));
     const std::string cleared = Site::CSite::Instance().LastDocumentText("dev-A", 4013);
-    EXPECT_EQ(Golden("card-password-empty-4013.xml", cleared), cleared);
+    DoorwardTest::ExpectGoldenDocument(cleared, "card-password-empty-4013.xml");
     ASSERT_TRUE(Keel::CSingleton<conduit::CCardPwdConfig>::Instance()->Get("dev-A", read));
     EXPECT_TRUE(read.cards.empty());
 

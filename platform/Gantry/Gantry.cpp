@@ -1,5 +1,6 @@
 #include "Gantry/Gantry.h"
 
+#include "Gantry/GantryAdvanced.h"
 #include "Gantry/GantryDocument.h"
 #include "Gantry/Testing.h"
 #include "Keel/Error.h"
@@ -285,6 +286,17 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
         break;
     case 9205:
         site.ClearModelFailures(guid);
+        break;
+    case 4001:
+    case 4002:
+    case 4003:
+    case 4004:
+    case 4013:
+    case 4014:
+        if (!ApplyAdvancedDocument(guid, command, doc, note)) {
+            site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, "not understood"});
+            return Refuse(kNotUnderstood);
+        }
         break;
     default:
         // The other commands join as the device functions that send them are built.

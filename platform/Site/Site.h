@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Site/AdvancedState.h"
 #include "Site/Clock.h"
 #include "Site/Dispatcher.h"
 #include "Site/SiteSpec.h"
@@ -38,6 +39,7 @@ struct AccessState {
     std::map<std::string, FaceRecord> faces; // by card number
     std::vector<Attributes> weekSchedules, holidaySchedules, holidayGroups, planTemplates;
     std::map<std::pair<int, int>, int> controls; // (kind, number) -> the last state set
+    AdvancedState advanced;
 };
 
 // Per-card failures a device reports in its result reply.

@@ -1,0 +1,207 @@
+#include "Conduit/Conduit.h"
+
+#include "Keel/Error.h"
+#include "Site/Site.h"
+
+#include <algorithm>
+
+namespace conduit {
+namespace {
+
+bool Fail(int code)
+{
+    Keel::Error::SetLastError(kErrorSource, code);
+    return false;
+}
+
+// The device's state when it is known and online; false (with the error set) otherwise.
+bool ReadDevice(const std::string& device, const char* object, Site::AccessState& state, Site::DeviceSpec& spec)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    if (!site.FindDevice(device, spec)) {
+        site.Log({"Conduit", object, device, 0, "unknown device"});
+        return Fail(kUnknownDevice);
+    }
+    if (!spec.online) {
+        site.Log({"Conduit", object, device, 0, "offline"});
+        return Fail(kDeviceOffline);
+    }
+    state = site.ReadAccess(device);
+    site.Log({"Conduit", object, device, 0, "get"});
+    return true;
+}
+
+// The device answers list texts with a trailing separator.
+std::string WithTrailing(const std::string& text, char separator)
+{
+    return text.empty() ? text : text + separator;
+}
+
+} // namespace
+
+template <class Record> bool CConfigObject<Record>::Get(const std::string&, Record&)
+{
+    return Fail(kNotSupported);
+}
+
+template <class Record> bool CConfigObject<Record>::Set(const std::string&, const Record&)
+{
+    return Fail(kNotSupported);
+}
+
+template class CConfigObject<MultiDoorLockConfigRecord>;
+template class CConfigObject<PhoneControlConfigRecord>;
+template class CConfigObject<StatusPeriodConfigRecord>;
+template class CConfigObject<ReaderVerifyPlan>;
+template class CConfigObject<AntiPathInfo>;
+template class CConfigObject<CardPwdCfg>;
+template class CConfigObject<CustomWiegandRuleCfg>;
+
+bool CMultiDoorLockConfig::Get(const std::string& device, MultiDoorLockConfigRecord& record)
+{
+    Site::AccessState state;
+    Site::DeviceSpec spec;
+    if (!ReadDevice(device, "CMultiDoorLockConfig::Get", state, spec))
+        return false;
+    MultiDoorLockConfigRecord out;
+    out.iGroupCount = static_cast<int>(state.advanced.interlockGroups.size());
+    out.vecDoorIds = state.advanced.interlockGroups;
+    record = out;
+    return true;
+}
+
+bool CPhoneControlConfig::Get(const std::string& device, PhoneControlConfigRecord& record)
+{
+    Site::AccessState state;
+    Site::DeviceSpec spec;
+    if (!ReadDevice(device, "CPhoneControlConfig::Get", state, spec))
+        return false;
+    PhoneControlConfigRecord out;
+    for (const auto& e : state.advanced.phoneWhiteList) {
+        out.vecEntries.push_back({e[0], WithTrailing(e[1], ','), WithTrailing(e[2], ','), WithTrailing(e[3], ','),
+                                  WithTrailing(e[4], ','), WithTrailing(e[5], ','), WithTrailing(e[6], ',')});
+    }
+    out.iCount = static_cast<int>(out.vecEntries.size());
+    record = out;
+    return true;
+}
+
+bool CStatusPeriodConfig::Get(const std::string& device, StatusPeriodConfigRecord& record)
+{
+    Site::AccessState state;
+    Site::DeviceSpec spec;
+    if (!ReadDevice(device, "CStatusPeriodConfig::Get", state, spec))
+        return false;
+    if (std::none_of(spec.doors.begin(), spec.doors.end(),
+                     [&](const Site::DoorSpec& d) { return d.number == record.iDoorNo; }))
+        return Fail(kBadRecord);
+    StatusPeriodConfigRecord out;
+    out.iDoorNo = record.iDoorNo;
+    const auto it = state.advanced.doorPeriods.find(record.iDoorNo);
+    if (it != state.advanced.doorPeriods.end()) {
+        for (int d = 0; d < 7; ++d)
+            out.days[d] = WithTrailing(it->second[d], ';');
+    }
+    record = out;
+    return true;
+}
+
+bool CCardRearderVerfiyConfig::Get(const std::string& device, ReaderVerifyPlan& record)
+{
+    Site::AccessState state;
+    Site::DeviceSpec spec;
+    if (!ReadDevice(device, "CCardRearderVerfiyConfig::Get", state, spec))
+        return false;
+    if (std::none_of(spec.readers.begin(), spec.readers.end(),
+                     [&](const Site::ReaderSpec& r) { return r.number == record.nReaderNo; }))
+        return Fail(kBadRecord);
+    ReaderVerifyPlan out;
+    out.nReaderNo = record.nReaderNo;
+    const auto it = state.advanced.readerPlans.find(record.nReaderNo);
+    if (it != state.advanced.readerPlans.end()) {
+        std::string* days[7] = {&out.strMonday, &out.strTuesday,  &out.strWednesday, &out.strThursday,
+                                &out.strFriday, &out.strSaturday, &out.strSunday};
+        for (int d = 0; d < 7; ++d)
+            *days[d] = it->second[d];
+    }
+    record = out;
+    return true;
+}
+
+bool CAntiPathInfoConfig::Get(const std::string& device, AntiPathInfo& record)
+{
+    Site::AccessState state;
+    Site::DeviceSpec spec;
+    if (!ReadDevice(device, "CAntiPathInfoConfig::Get", state, spec))
+        return false;
+    AntiPathInfo out;
+    out.enabled = state.advanced.antiPassbackEnabled ? 1 : 0;
+    out.firstReaderId = state.advanced.antiPassbackFirstReader;
+    for (const auto& p : state.advanced.antiPassbackPaths)
+        out.paths.push_back({p.first, p.second});
+    record = out;
+    return true;
+}
+
+bool CCardPwdConfig::Get(const std::string& device, CardPwdCfg& record)
+{
+    Site::AccessState state;
+    Site::DeviceSpec spec;
+    if (!ReadDevice(device, "CCardPwdConfig::Get", state, spec))
+        return false;
+    record.cards.clear();
+    for (const auto& c : state.advanced.cardPasswords)
+        record.cards.push_back({c.isValid, c.cardNo, c.password});
+    return true;
+}
+
+bool CCustomWiegandRuleConfig::Get(const std::string& device, CustomWiegandRuleCfg& record)
+{
+    Site::AccessState state;
+    Site::DeviceSpec spec;
+    if (!ReadDevice(device, "CCustomWiegandRuleConfig::Get", state, spec))
+        return false;
+    if (!state.advanced.hasWiegandRule)
+        return Fail(kBadRecord);
+    const auto& rule = state.advanced.wiegandRule;
+    CustomWiegandRuleCfg out;
+    out.name = rule.name;
+    out.totalLength = rule.totalLength;
+    int* checks[7] = {&out.oddBeginBit, &out.oddLength,    &out.evenBeginBit,  &out.evenLength,
+                      &out.xorBeginBit, &out.xorPerLength, &out.xorTotalLength};
+    for (int i = 0; i < 7; ++i)
+        *checks[i] = rule.checks[i];
+    for (const auto& item : rule.items)
+        out.items.push_back({item[0], item[1], item[2], item[3]});
+    record = out;
+    return true;
+}
+
+bool CCustomWiegandRuleConfig::Set(const std::string& device, const CustomWiegandRuleCfg& record)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    Site::DeviceSpec spec;
+    if (!site.FindDevice(device, spec))
+        return Fail(kUnknownDevice);
+    if (!spec.online)
+        return Fail(kDeviceOffline);
+    if (site.Script(device).refuseCode != 0) {
+        site.Log({"Conduit", "CCustomWiegandRuleConfig::Set", device, 0, "refused"});
+        return Fail(site.Script(device).refuseCode);
+    }
+    Site::AdvancedState::WiegandRule rule;
+    rule.name = record.name;
+    rule.totalLength = record.totalLength;
+    rule.checks = {record.oddBeginBit, record.oddLength,    record.evenBeginBit,  record.evenLength,
+                   record.xorBeginBit, record.xorPerLength, record.xorTotalLength};
+    for (const auto& item : record.items)
+        rule.items.push_back({item.outputType, item.beginBit, item.length, item.decimalDigits});
+    site.EditAccess(device, [&](Site::AccessState& state, const Site::DeviceSpec&) {
+        state.advanced.hasWiegandRule = true;
+        state.advanced.wiegandRule = rule;
+    });
+    site.Log({"Conduit", "CCustomWiegandRuleConfig::Set", device, 0, std::to_string(rule.items.size()) + " items"});
+    return true;
+}
+
+} // namespace conduit

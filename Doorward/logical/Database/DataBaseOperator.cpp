@@ -44,10 +44,14 @@ bool Exists(const std::string& path)
     return KRT_AccessFile(path.c_str(), 0) == 0;
 }
 
+// Removes a work file with the engine's journal beside it: a start killed while the work file
+// was written leaves the journal, which belongs to nothing once the work file is gone.
 void RemoveIfThere(const std::string& path)
 {
-    if (Exists(path))
-        KRT_DeleteFile(path.c_str());
+    for (const std::string& file : {path, path + "-journal"}) {
+        if (Exists(file))
+            KRT_DeleteFile(file.c_str());
+    }
 }
 
 // The files of a folder matching the filter whose names have exactly `length` characters, in

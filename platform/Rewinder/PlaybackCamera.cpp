@@ -1,5 +1,6 @@
 #include "Rewinder/PlaybackCamera.h"
 
+#include "Rewinder/CaptureFiles.h"
 #include "Rewinder/FramePresenter.h"
 
 #include "Keel/Error.h"
@@ -205,6 +206,30 @@ bool CPlaybackCamera::RefreshPlay() {
     m_cv.notify_all();
     return m_clock.IsPlaying();
 }
+
+bool CPlaybackCamera::Snapshot() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_clock.IsPlaying() || m_lastFrame.isNull() || m_i64Osd < 0) {
+        Keel::Error::SetLastError(kErrorSource, kErrNothingShown);
+        return false;
+    }
+    const QImage frame = m_lastFrame;
+    const bool bmp = m_iPicType == 1;
+    const std::string path = CaptureFilePath(m_camera.strName, m_i64Osd, bmp ? ".bmp" : ".jpg");
+    lock.unlock();
+    if (!frame.save(QString::fromStdString(path), bmp ? "BMP" : "JPG")) {
+        Keel::Error::SetLastError(kErrorSource, kErrWriteFailed);
+        return false;
+    }
+    lock.lock();
+    m_strLastSnapshot = path;
+    return true;
+}
+
+void CPlaybackCamera::SetSnapshotPicType(int type) { std::lock_guard<std::mutex> l(m_mutex); m_iPicType = type; }
+int CPlaybackCamera::GetSnapshotPicType() const { std::lock_guard<std::mutex> l(m_mutex); return m_iPicType; }
+void CPlaybackCamera::SetLastSnapshotPath(const std::string& path) { std::lock_guard<std::mutex> l(m_mutex); m_strLastSnapshot = path; }
+std::string CPlaybackCamera::GetLastSnapshotPath() const { std::lock_guard<std::mutex> l(m_mutex); return m_strLastSnapshot; }
 
 void CPlaybackCamera::RegisterDrawFun(DrawFun fn, long user, unsigned) {
     // Taking the draw lock waits for a callback that runs now.

@@ -64,6 +64,13 @@ public:
     bool SetVolume(uint16_t volume);
     bool GetPictureSize(unsigned& width, unsigned& height);
     bool RefreshPlay();
+    // Saves the frame shown into the capture folder (JPEG, or BMP with picture type 1); the
+    // path is then the last snapshot path. No report: the caller logs its own snapshot.
+    bool Snapshot();
+    void SetSnapshotPicType(int type);
+    int GetSnapshotPicType() const;
+    void SetLastSnapshotPath(const std::string& path);
+    std::string GetLastSnapshotPath() const;
 
     // fn is called on the render thread for every frame; null unregisters and returns only
     // when no call runs.
@@ -115,6 +122,8 @@ private:
     bool m_bSound = false;
     uint16_t m_uVolume = 50;
     bool m_bConvert = false;
+    int m_iPicType = 0;
+    std::string m_strLastSnapshot;
     WId m_window = 0;
     std::vector<std::unique_ptr<CPlaybackFile>> m_files;
     std::deque<CPlaybackObserver::Param> m_pending;

@@ -98,6 +98,8 @@ enum ErrorCode {
     kErrSearchFailed = 24,
     kErrStartRefused = 25,
     kErrNoFiles = 26,
+    kErrNothingShown = 27,
+    kErrWriteFailed = 28,
 };
 
 // Hex SHA-256 digest of source into target (at least 65 bytes); non-zero on success.

@@ -1,3 +1,4 @@
+#include "Rewinder/CaptureFiles.h"
 #include "Rewinder/PlaybackCamera.h"
 
 #include "Keel/Error.h"
@@ -201,4 +202,59 @@ TEST_F(PlaybackCameraTest, FramesShowInTheWindowWithItsUpdatesOff) {
     const QImage shot = screen->grabWindow(top.winId(), 20, 10, video->width(), video->height()).toImage();
     EXPECT_EQ(ShownSecond(shot), play.GetOSDTime());
     EXPECT_EQ(play.GetOSDTime(), kFrom + 3);
+}
+
+TEST_F(PlaybackCameraTest, SnapshotSavesTheFrameShownInTheCaptureFolder) {
+    struct Row {
+        const char* name;
+        int picType;
+        const char* suffix;
+        const char* format;
+    };
+    const Row rows[] = {{"jpegByDefault", 0, ".jpg", "jpeg"}, {"bmpWithTypeOne", 1, ".bmp", "bmp"}};
+    Site::RecorderCamera rc;
+    ASSERT_TRUE(Site::CRecorder::Instance().Find("c1", rc));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rewinder::CPlaybackCamera play(&m_clock);
+        ASSERT_TRUE(Prepare(play));
+        EXPECT_FALSE(play.Snapshot()) << "nothing shown yet";
+        Rewinder::PlaybackParam param;
+        param.i64StartTime = kFrom + 4;
+        ASSERT_TRUE(play.StartSequencePlayback(param));
+        play.RenderNow();
+        play.SetSnapshotPicType(row.picType);
+        ASSERT_TRUE(play.Snapshot());
+        const QString path = QString::fromStdString(play.GetLastSnapshotPath());
+        EXPECT_TRUE(path.endsWith(row.suffix)) << path.toStdString();
+        EXPECT_TRUE(path.contains("/Playback/Gate_camera_")) << "the name is sanitised: " << path.toStdString();
+        QImage saved;
+        ASSERT_TRUE(saved.load(path, row.format));
+        EXPECT_EQ(ShownSecond(saved), kFrom + 4);
+        // A second snapshot of the same moment never overwrites the first.
+        ASSERT_TRUE(play.Snapshot());
+        EXPECT_NE(QString::fromStdString(play.GetLastSnapshotPath()), path);
+    }
+}
+
+TEST(CaptureFilesTest, DeviceTextNeverMakesAPath) {
+    struct Row {
+        const char* name;
+        std::string camera;
+        const char* expectedStem;
+    };
+    const Row rows[] = {
+        {"slashes", "../../etc/passwd", "______etc_passwd_"},
+        {"backslash", "a\\b", "a_b_"},
+        {"empty", "", "camera_"},
+        {"multiByteKept", "\xE9\x97\xA8 1", "\xE9\x97\xA8_1_"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = QString::fromStdString(Rewinder::CaptureFilePath(row.camera, 0, ".jpg"));
+        const QString folder = QString::fromStdString(Rewinder::CaptureFolder());
+        EXPECT_TRUE(path.startsWith(folder + "/"));
+        EXPECT_FALSE(path.mid(folder.size() + 1).contains('/'));
+        EXPECT_TRUE(path.mid(folder.size() + 1).startsWith(QString::fromUtf8(row.expectedStem))) << path.toStdString();
+    }
 }

@@ -106,14 +106,14 @@ void CPlaybackCamera::Queue(const std::vector<int>& kinds) {
         m_cv.notify_all();
 }
 
-bool CPlaybackCamera::StartSequencePlayback(const PlaybackParam& param) {
+bool CPlaybackCamera::Start(const PlaybackParam& param, bool reverse) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_bEnabled || m_bRefuseStart) {
         Keel::Error::SetLastError(kErrorSource, kErrStartRefused);
         return false;
     }
     std::vector<int> kinds;
-    if (!m_clock.Start(param.i64StartTime * 1000, false, param.bPause, kinds)) {
+    if (!m_clock.Start(param.i64StartTime * 1000, reverse, param.bPause, kinds)) {
         Keel::Error::SetLastError(kErrorSource, kErrNoFiles);
         return false;
     }
@@ -123,22 +123,8 @@ bool CPlaybackCamera::StartSequencePlayback(const PlaybackParam& param) {
     return true;
 }
 
-bool CPlaybackCamera::StartReversePlayback(const PlaybackParam& param) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_bEnabled || m_bRefuseStart) {
-        Keel::Error::SetLastError(kErrorSource, kErrStartRefused);
-        return false;
-    }
-    std::vector<int> kinds;
-    if (!m_clock.Start(param.i64StartTime * 1000, true, param.bPause, kinds)) {
-        Keel::Error::SetLastError(kErrorSource, kErrNoFiles);
-        return false;
-    }
-    m_bConvert = param.bConvert;
-    m_i64LastDrawnMs = kNothingDrawn;
-    Queue(kinds);
-    return true;
-}
+bool CPlaybackCamera::StartSequencePlayback(const PlaybackParam& param) { return Start(param, false); }
+bool CPlaybackCamera::StartReversePlayback(const PlaybackParam& param) { return Start(param, true); }
 
 bool CPlaybackCamera::StopPlayback(bool, int, int) {
     std::lock_guard<std::mutex> lock(m_mutex);

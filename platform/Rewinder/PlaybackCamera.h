@@ -103,6 +103,7 @@ public:
     void RenderNow();
 
 private:
+    bool Start(const PlaybackParam& param, bool reverse);
     void RenderLoop();
     void RenderOnce(std::unique_lock<std::mutex>& lock);
     void Deliver(std::vector<CPlaybackObserver::Param> reports);

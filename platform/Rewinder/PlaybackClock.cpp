@@ -134,11 +134,15 @@ void CPlaybackClock::Move(int64_t delta, std::vector<int>& reports) {
     }
 }
 
-bool CPlaybackClock::Pause(bool on, std::vector<int>& reports) {
+bool CPlaybackClock::Live(std::vector<int>& reports) {
     if (!m_bPlaying)
         return false;
     Advance(reports);
-    if (!m_bPlaying)
+    return m_bPlaying;
+}
+
+bool CPlaybackClock::Pause(bool on, std::vector<int>& reports) {
+    if (!Live(reports))
         return false;
     if (on) {
         if (m_bPause)
@@ -157,10 +161,7 @@ bool CPlaybackClock::Pause(bool on, std::vector<int>& reports) {
 }
 
 bool CPlaybackClock::Frame(std::vector<int>& reports) {
-    if (!m_bPlaying)
-        return false;
-    Advance(reports);
-    if (!m_bPlaying)
+    if (!Live(reports))
         return false;
     if (!m_bFrame) {
         // Entering single-frame mode holds the picture where it stands.
@@ -176,10 +177,7 @@ bool CPlaybackClock::Frame(std::vector<int>& reports) {
 }
 
 bool CPlaybackClock::Normal(std::vector<int>& reports) {
-    if (!m_bPlaying)
-        return false;
-    Advance(reports);
-    if (!m_bPlaying)
+    if (!Live(reports))
         return false;
     const bool wasHeld = m_bFrame || m_bPause;
     const bool speedChanged = m_iLevel != 0;
@@ -195,10 +193,7 @@ bool CPlaybackClock::Normal(std::vector<int>& reports) {
 }
 
 bool CPlaybackClock::Fast(std::vector<int>& reports) {
-    if (!m_bPlaying || m_iLevel >= 4)
-        return false;
-    Advance(reports);
-    if (!m_bPlaying)
+    if (m_iLevel >= 4 || !Live(reports))
         return false;
     ++m_iLevel;
     Anchor();
@@ -207,10 +202,7 @@ bool CPlaybackClock::Fast(std::vector<int>& reports) {
 }
 
 bool CPlaybackClock::Slow(std::vector<int>& reports) {
-    if (!m_bPlaying || m_iLevel <= -4)
-        return false;
-    Advance(reports);
-    if (!m_bPlaying)
+    if (m_iLevel <= -4 || !Live(reports))
         return false;
     --m_iLevel;
     Anchor();
@@ -219,10 +211,7 @@ bool CPlaybackClock::Slow(std::vector<int>& reports) {
 }
 
 bool CPlaybackClock::Seek(int64_t ms, std::vector<int>& reports) {
-    if (!m_bPlaying)
-        return false;
-    Advance(reports);
-    if (!m_bPlaying)
+    if (!Live(reports))
         return false;
     const int was = m_iFile;
     m_iFile = Locate(ms, m_bReverse, m_i64Pos);

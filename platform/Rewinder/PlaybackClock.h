@@ -49,6 +49,8 @@ public:
 
 private:
     bool Running() const { return m_bPlaying && !m_bPause && !m_bFrame; }
+    // Brings the position up to now; false when nothing plays (any more).
+    bool Live(std::vector<int>& reports);
     void Anchor();
     int64_t Scaled(int64_t elapsedMs) const;
     // Moves the position by delta record ms in the playing direction, across files.

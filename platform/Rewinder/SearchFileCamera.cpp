@@ -1,6 +1,7 @@
 #include "Rewinder/SearchFileCamera.h"
 
 #include "Rewinder/LibraryThreads.h"
+#include "Rewinder/SearchReporter.h"
 
 #include "Keel/Error.h"
 #include "Site/Dispatcher.h"
@@ -12,45 +13,28 @@ namespace Rewinder {
 
 // What the search thread and the owner share; the thread holds it alive past the owner.
 struct CSearchFileCamera::Shared {
-    std::mutex observerMutex; // held while a report is delivered
-    CSearchObserver* observer = nullptr;
+    CSearchReporter reporter;
     std::mutex filesMutex;
     std::vector<std::unique_ptr<CPlaybackFile>> files;
     std::vector<Site::RecordFileSpec> found;
     uint32_t bitRate = 0;
     std::atomic<int> generation{0}; // an interrupt or a new search makes older jobs stale
     std::string session;
-
-    void Report(int kind, const orvane::CameraStruct& camera, int module = 0, int code = 0) {
-        std::lock_guard<std::mutex> lock(observerMutex);
-        if (!observer)
-            return;
-        CSearchObserver::Param p;
-        p.iKind = kind;
-        p.camera = camera;
-        p.iErrorModule = module;
-        p.iErrorCode = code;
-        observer->OnNotify(p);
-    }
 };
 
 CSearchFileCamera::CSearchFileCamera() : m_shared(std::make_shared<Shared>()) {}
 
 CSearchFileCamera::~CSearchFileCamera() {
-    std::lock_guard<std::mutex> lock(m_shared->observerMutex);
-    m_shared->observer = nullptr;
+    m_shared->reporter.Set(nullptr);
     ++m_shared->generation;
 }
 
 void CSearchFileCamera::RegisterObserver(CSearchObserver* observer) {
-    std::lock_guard<std::mutex> lock(m_shared->observerMutex);
-    m_shared->observer = observer;
+    m_shared->reporter.Set(observer);
 }
 
 void CSearchFileCamera::SyncUnregisterObserver(CSearchObserver* observer) {
-    std::lock_guard<std::mutex> lock(m_shared->observerMutex);
-    if (m_shared->observer == observer)
-        m_shared->observer = nullptr;
+    m_shared->reporter.Unset(observer);
 }
 
 bool CSearchFileCamera::SearchRecordFiles(const SearchCameraRecordFilesParam& param) {
@@ -75,20 +59,20 @@ bool CSearchFileCamera::SearchRecordFiles(const SearchCameraRecordFilesParam& pa
     SearchThread().Post([shared, gen, camera, rc, begin, end]() {
         if (shared->generation.load() != gen)
             return;
-        shared->Report(0, camera);
+        shared->reporter.Report(0, camera);
         if (rc.faults.iCloudNotice >= 12 && rc.faults.iCloudNotice <= 14) {
             {
                 std::lock_guard<std::mutex> lock(shared->filesMutex);
                 shared->session = "session-" + camera.strCameraId;
             }
-            shared->Report(rc.faults.iCloudNotice, camera);
+            shared->reporter.Report(rc.faults.iCloudNotice, camera);
         }
         if (shared->generation.load() != gen) {
-            shared->Report(1, camera);
+            shared->reporter.Report(1, camera);
             return;
         }
         if (rc.faults.bFailSearchLater) {
-            shared->Report(2, camera, kErrorSource, kErrSearchFailed);
+            shared->reporter.Report(2, camera, kErrorSource, kErrSearchFailed);
             return;
         }
         {
@@ -96,7 +80,7 @@ bool CSearchFileCamera::SearchRecordFiles(const SearchCameraRecordFilesParam& pa
             shared->found = Site::CRecorder::Instance().Search(camera.strCameraId, begin, end);
             shared->bitRate = rc.uBitRateKbps;
         }
-        shared->Report(3, camera);
+        shared->reporter.Report(3, camera);
     });
     return true;
 }

@@ -67,6 +67,9 @@ bool CPlaybackCamera::SetParams(WId window, const orvane::ICamera* camera, const
     m_window = window;
     m_camera = camera->GetCameraStruct();
     m_bRefuseStart = rc.faults.bRefuseStart;
+    m_bThermal = rc.bThermal;
+    m_thermalBlock = rc.thermalBlock;
+    m_fPointTemperature = rc.fPointTemperature;
     m_playBase.SetSupportFishEyeAndEagle(rc.bFishEye);
     // The caller may free its files after this (ClearFiles before DisableParams): keep copies.
     m_files.clear();
@@ -224,6 +227,24 @@ void CPlaybackCamera::RegisterDrawFun(DrawFun fn, long user, unsigned) {
     m_lDrawUser = user;
 }
 
+bool CPlaybackCamera::ReisterPlaybackThermometricDataFun(int, ThermometricDataFun fn, void* user) {
+    std::lock_guard<std::mutex> lock(m_thermoMutex);
+    m_thermoFun = fn;
+    m_pThermoUser = user;
+    return true;
+}
+
+bool CPlaybackCamera::GetTemperatureData(Streamloom::TemperatureData& data, int w, int h, float x, float y) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_bThermal || !m_clock.IsPlaying() || w <= 0 || h <= 0 || x < 0 || y < 0 || x > w || y > h)
+        return false;
+    data.fCurrent = m_fPointTemperature;
+    data.iUnit = 0;
+    data.byValid = 1;
+    data.iRuleKind = 3;
+    return true;
+}
+
 bool CPlaybackCamera::IsEnable() const { std::lock_guard<std::mutex> l(m_mutex); return m_bEnabled; }
 bool CPlaybackCamera::IsPlaybacking() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.IsPlaying(); }
 bool CPlaybackCamera::IsAbortToPlayback() const { return false; }
@@ -294,6 +315,7 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
     const QString name = QString::fromStdString(m_camera.strName);
     const WId window = m_window;
     const long port = m_lPort;
+    const std::vector<unsigned char> thermal = (draw && m_bThermal) ? m_thermalBlock : std::vector<unsigned char>();
     if (draw)
         m_i64LastDrawnMs = pos;
     lock.unlock();
@@ -307,6 +329,15 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
                 QPainter painter(&frame);
                 Win32::CDrawSurface surface(&painter);
                 m_drawFun(port, &surface, m_lDrawUser);
+            }
+        }
+        if (!thermal.empty()) {
+            std::lock_guard<std::mutex> thermoLock(m_thermoMutex);
+            if (m_thermoFun) {
+                AdditionData extra;
+                extra.pData = thermal.data();
+                extra.dwDataLen = static_cast<unsigned>(thermal.size());
+                m_thermoFun(static_cast<int>(port), &extra, m_pThermoUser);
             }
         }
         PresentFrame(window, frame);

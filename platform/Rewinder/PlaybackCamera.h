@@ -31,6 +31,13 @@ public:
 
 using DrawFun = void (*)(long port, HDC dc, long user);
 
+// Data delivered beside a decoded frame (the thermometry block of thermal cameras).
+struct AdditionData {
+    const unsigned char* pData = nullptr;
+    unsigned dwDataLen = 0;
+};
+using ThermometricDataFun = void (*)(int port, const AdditionData* data, void* user);
+
 // Plays one camera's record files from the simulated recorder. Controls are called on the
 // GUI thread; reports, the draw callback and frame drawing run on the camera's render
 // thread, which never waits for the GUI thread: a frame goes to the window by a queued call.
@@ -75,6 +82,12 @@ public:
     // fn is called on the render thread for every frame; null unregisters and returns only
     // when no call runs.
     void RegisterDrawFun(DrawFun fn, long user, unsigned n);
+
+    // fn gets the thermometry block of a thermal camera with every frame, on the render
+    // thread; null stops it and returns only when no call runs.
+    bool ReisterPlaybackThermometricDataFun(int port, ThermometricDataFun fn, void* user);
+    // The reading at (x, y) of a w x h picture; false for a camera without thermometry.
+    bool GetTemperatureData(Streamloom::TemperatureData& data, int w, int h, float x, float y);
 
     bool IsEnable() const;
     bool IsPlaybacking() const;
@@ -142,6 +155,13 @@ private:
     std::mutex m_drawMutex; // held while the draw callback runs
     DrawFun m_drawFun = nullptr;
     long m_lDrawUser = 0;
+
+    std::vector<unsigned char> m_thermalBlock;
+    float m_fPointTemperature = 0;
+    bool m_bThermal = false;
+    std::mutex m_thermoMutex; // held while the thermometry callback runs
+    ThermometricDataFun m_thermoFun = nullptr;
+    void* m_pThermoUser = nullptr;
 
     Streamloom::CPlayBase m_playBase;
     std::thread m_thread;

@@ -43,6 +43,10 @@ struct RecorderCamera {
     bool bFishEye = false;
     uint32_t uBitRateKbps = 2048;
     RecorderFaults faults;
+    // Thermal cameras: the thermometry block delivered with each frame, and the reading at
+    // any point of the picture.
+    std::vector<unsigned char> thermalBlock;
+    float fPointTemperature = 0;
 };
 
 // The recorder of the simulated site: per camera its record files, tags and stream key.

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -257,4 +258,44 @@ TEST(CaptureFilesTest, DeviceTextNeverMakesAPath) {
         EXPECT_FALSE(path.mid(folder.size() + 1).contains('/'));
         EXPECT_TRUE(path.mid(folder.size() + 1).startsWith(QString::fromUtf8(row.expectedStem))) << path.toStdString();
     }
+}
+
+namespace {
+std::atomic<int> g_blocks{0};
+std::atomic<unsigned> g_blockSize{0};
+void CountBlock(int, const Rewinder::AdditionData* data, void* user) {
+    if (data && data->pData && user == &g_blocks) {
+        ++g_blocks;
+        g_blockSize = data->dwDataLen;
+    }
+}
+} // namespace
+
+TEST_F(PlaybackCameraTest, ThermalCamerasDeliverTheirBlockWithEachFrameAndAnswerPoints) {
+    Site::RecorderCamera rc;
+    ASSERT_TRUE(Site::CRecorder::Instance().Find("c1", rc));
+    rc.bThermal = true;
+    rc.thermalBlock.assign(8540, 0);
+    rc.fPointTemperature = 36.6f;
+    Site::CRecorder::Instance().Put(rc);
+    Rewinder::CPlaybackCamera play(&m_clock);
+    ASSERT_TRUE(Prepare(play));
+    Streamloom::TemperatureData reading{};
+    EXPECT_FALSE(play.GetTemperatureData(reading, 704, 576, 10, 10)) << "not playing";
+    g_blocks = 0;
+    ASSERT_TRUE(play.ReisterPlaybackThermometricDataFun(static_cast<int>(play.GetPort()), &CountBlock, &g_blocks));
+    Rewinder::PlaybackParam param;
+    param.i64StartTime = kFrom;
+    ASSERT_TRUE(play.StartSequencePlayback(param));
+    play.RenderNow();
+    Wait(40, play);
+    EXPECT_EQ(g_blocks.load(), 2) << "one block per frame drawn";
+    EXPECT_EQ(g_blockSize.load(), 8540u);
+    ASSERT_TRUE(play.GetTemperatureData(reading, 704, 576, 10, 10));
+    EXPECT_FLOAT_EQ(reading.fCurrent, 36.6f);
+    EXPECT_EQ(reading.byValid, 1);
+    EXPECT_FALSE(play.GetTemperatureData(reading, 0, 0, 0, 0)) << "no display size, no point";
+    play.ReisterPlaybackThermometricDataFun(0, nullptr, nullptr);
+    Wait(1000, play);
+    EXPECT_EQ(g_blocks.load(), 2) << "stopped";
 }

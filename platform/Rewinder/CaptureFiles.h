@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Rewinder {
+
+// The one folder for snapshots and clips: "Playback" under the data folder, made on demand.
+std::string CaptureFolder();
+// A new file path in that folder named from camera name and record time; device text never
+// makes a path: everything but letters, digits, '-' and '_' becomes '_'. An existing file is
+// never overwritten (a counter is appended).
+std::string CaptureFilePath(const std::string& cameraName, int64_t recordSec, const std::string& extension);
+
+} // namespace Rewinder

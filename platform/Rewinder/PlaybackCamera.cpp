@@ -1,0 +1,353 @@
+#include "Rewinder/PlaybackCamera.h"
+
+#include "Rewinder/CaptureFiles.h"
+#include "Rewinder/FramePresenter.h"
+
+#include "Keel/Error.h"
+#include "Site/Clock.h"
+#include "Site/Recorder.h"
+#include "Site/Site.h"
+#include "Streamloom/FrameArt.h"
+
+#include <QPainter>
+
+#include <atomic>
+#include <chrono>
+#include <limits>
+
+namespace Rewinder {
+
+namespace {
+
+std::atomic<long> g_nextPort{1};
+constexpr auto kTick = std::chrono::milliseconds(CPlaybackClock::kFrameMs);
+
+} // namespace
+
+CPlaybackCamera::CPlaybackCamera(const Site::IClock* clock)
+    : m_pClock(clock), m_lPort(g_nextPort++), m_clock(clock ? clock : &Site::CSite::Instance().Clock()) {
+    m_thread = std::thread([this]() { RenderLoop(); });
+}
+
+CPlaybackCamera::~CPlaybackCamera() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bStop = true;
+    }
+    m_cv.notify_all();
+    m_thread.join();
+}
+
+const Site::IClock& CPlaybackCamera::Clock() const {
+    return m_pClock ? *m_pClock : Site::CSite::Instance().Clock();
+}
+
+void CPlaybackCamera::RegisterObserver(CPlaybackObserver* observer) {
+    std::lock_guard<std::mutex> lock(m_observerMutex);
+    m_pObserver = observer;
+}
+
+void CPlaybackCamera::SyncUnregisterObserver(CPlaybackObserver* observer) {
+    std::lock_guard<std::mutex> lock(m_observerMutex);
+    if (m_pObserver == observer)
+        m_pObserver = nullptr;
+}
+
+bool CPlaybackCamera::SetParams(WId window, const orvane::ICamera* camera, const std::vector<CPlaybackFile*>& files) {
+    if (!camera || files.empty()) {
+        Keel::Error::SetLastError(kErrorSource, kErrNoFiles);
+        return false;
+    }
+    Site::RecorderCamera rc;
+    if (!Site::CRecorder::Instance().Find(camera->GetCameraStruct().strCameraId, rc)) {
+        Keel::Error::SetLastError(kErrorSource, kErrUnknownCamera);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_window = window;
+    m_camera = camera->GetCameraStruct();
+    m_bRefuseStart = rc.faults.bRefuseStart;
+    m_bThermal = rc.bThermal;
+    m_thermalBlock = rc.thermalBlock;
+    m_fPointTemperature = rc.fPointTemperature;
+    m_playBase.SetSupportFishEyeAndEagle(rc.bFishEye);
+    // The caller may free its files after this (ClearFiles before DisableParams): keep copies.
+    m_files.clear();
+    std::vector<CPlaybackClock::Span> spans;
+    for (const CPlaybackFile* f : files) {
+        m_files.push_back(std::make_unique<CPlaybackFile>(f->GetFileBegTime(), f->GetFileEndTime(),
+                                                          f->GetFileName(), f->GetFileSize(), f->GetFileKind()));
+        spans.push_back({f->GetFileBegTime() * 1000, f->GetFileEndTime() * 1000});
+    }
+    m_clock.SetFiles(spans);
+    m_bEnabled = true;
+    return true;
+}
+
+void CPlaybackCamera::DisableParams() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<int> kinds;
+    if (m_clock.Stop(kinds))
+        Queue(kinds);
+    m_bEnabled = false;
+    m_files.clear();
+    m_i64Osd = -1;
+}
+
+CPlaybackObserver::Param CPlaybackCamera::Report(int kind) const {
+    CPlaybackObserver::Param p;
+    p.iKind = kind;
+    p.camera = m_camera;
+    p.byFlag = m_clock.IsReverse() ? 1 : 0;
+    return p;
+}
+
+void CPlaybackCamera::Queue(const std::vector<int>& kinds) {
+    for (int k : kinds)
+        m_pending.push_back(Report(k));
+    if (!kinds.empty())
+        m_cv.notify_all();
+}
+
+bool CPlaybackCamera::Start(const PlaybackParam& param, bool reverse) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_bEnabled || m_bRefuseStart) {
+        Keel::Error::SetLastError(kErrorSource, kErrStartRefused);
+        return false;
+    }
+    std::vector<int> kinds;
+    if (!m_clock.Start(param.i64StartTime * 1000, reverse, param.bPause, kinds)) {
+        Keel::Error::SetLastError(kErrorSource, kErrNoFiles);
+        return false;
+    }
+    m_bConvert = param.bConvert;
+    m_i64LastDrawnMs = kNothingDrawn;
+    Queue(kinds);
+    return true;
+}
+
+bool CPlaybackCamera::StartSequencePlayback(const PlaybackParam& param) { return Start(param, false); }
+bool CPlaybackCamera::StartReversePlayback(const PlaybackParam& param) { return Start(param, true); }
+
+bool CPlaybackCamera::StopPlayback(bool, int, int) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<int> kinds;
+    const bool ok = m_clock.Stop(kinds);
+    Queue(kinds);
+    m_i64Osd = -1;
+    return ok;
+}
+
+#define REWINDER_CONTROL(call)                       \
+    std::lock_guard<std::mutex> lock(m_mutex);       \
+    std::vector<int> kinds;                          \
+    const bool ok = m_clock.call;                    \
+    Queue(kinds);                                    \
+    if (ok)                                          \
+        m_cv.notify_all();                           \
+    return ok
+
+bool CPlaybackCamera::SetPlaybackTime(int64_t t, bool, bool) { REWINDER_CONTROL(Seek(t * 1000, kinds)); }
+bool CPlaybackCamera::Pause(bool on) { REWINDER_CONTROL(Pause(on, kinds)); }
+bool CPlaybackCamera::Frame() { REWINDER_CONTROL(Frame(kinds)); }
+bool CPlaybackCamera::Normal() { REWINDER_CONTROL(Normal(kinds)); }
+bool CPlaybackCamera::Fast() { REWINDER_CONTROL(Fast(kinds)); }
+bool CPlaybackCamera::Slow() { REWINDER_CONTROL(Slow(kinds)); }
+
+#undef REWINDER_CONTROL
+
+bool CPlaybackCamera::OpenSound() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_clock.IsPlaying() || m_bSound)
+        return false;
+    m_bSound = true;
+    Queue({23});
+    return true;
+}
+
+void CPlaybackCamera::CloseSound() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_bSound)
+        return;
+    m_bSound = false;
+    Queue({24});
+}
+
+bool CPlaybackCamera::SetVolume(uint16_t volume) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_uVolume = volume;
+    Queue({25});
+    return true;
+}
+
+bool CPlaybackCamera::GetPictureSize(unsigned& width, unsigned& height) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_clock.IsPlaying())
+        return false;
+    width = Streamloom::CFrameArt::kWidth;
+    height = Streamloom::CFrameArt::kHeight;
+    return true;
+}
+
+bool CPlaybackCamera::RefreshPlay() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_i64LastDrawnMs = kNothingDrawn;
+    m_cv.notify_all();
+    return m_clock.IsPlaying();
+}
+
+bool CPlaybackCamera::Snapshot() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_clock.IsPlaying() || m_lastFrame.isNull() || m_i64Osd < 0) {
+        Keel::Error::SetLastError(kErrorSource, kErrNothingShown);
+        return false;
+    }
+    const QImage frame = m_lastFrame;
+    const bool bmp = m_iPicType == 1;
+    const std::string path = CaptureFilePath(m_camera.strName, m_i64Osd, bmp ? ".bmp" : ".jpg");
+    lock.unlock();
+    if (!frame.save(QString::fromStdString(path), bmp ? "BMP" : "JPG")) {
+        Keel::Error::SetLastError(kErrorSource, kErrWriteFailed);
+        return false;
+    }
+    lock.lock();
+    m_strLastSnapshot = path;
+    return true;
+}
+
+void CPlaybackCamera::SetSnapshotPicType(int type) { std::lock_guard<std::mutex> l(m_mutex); m_iPicType = type; }
+int CPlaybackCamera::GetSnapshotPicType() const { std::lock_guard<std::mutex> l(m_mutex); return m_iPicType; }
+void CPlaybackCamera::SetLastSnapshotPath(const std::string& path) { std::lock_guard<std::mutex> l(m_mutex); m_strLastSnapshot = path; }
+std::string CPlaybackCamera::GetLastSnapshotPath() const { std::lock_guard<std::mutex> l(m_mutex); return m_strLastSnapshot; }
+
+void CPlaybackCamera::RegisterDrawFun(DrawFun fn, long user, unsigned) {
+    // Taking the draw lock waits for a callback that runs now.
+    std::lock_guard<std::mutex> lock(m_drawMutex);
+    m_drawFun = fn;
+    m_lDrawUser = user;
+}
+
+bool CPlaybackCamera::ReisterPlaybackThermometricDataFun(int, ThermometricDataFun fn, void* user) {
+    std::lock_guard<std::mutex> lock(m_thermoMutex);
+    m_thermoFun = fn;
+    m_pThermoUser = user;
+    return true;
+}
+
+bool CPlaybackCamera::GetTemperatureData(Streamloom::TemperatureData& data, int w, int h, float x, float y) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_bThermal || !m_clock.IsPlaying() || w <= 0 || h <= 0 || x < 0 || y < 0 || x > w || y > h)
+        return false;
+    data.fCurrent = m_fPointTemperature;
+    data.iUnit = 0;
+    data.byValid = 1;
+    data.iRuleKind = 3;
+    return true;
+}
+
+bool CPlaybackCamera::IsEnable() const { std::lock_guard<std::mutex> l(m_mutex); return m_bEnabled; }
+bool CPlaybackCamera::IsPlaybacking() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.IsPlaying(); }
+bool CPlaybackCamera::IsAbortToPlayback() const { return false; }
+bool CPlaybackCamera::IsPause() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.IsPlaying() && m_clock.IsPause(); }
+bool CPlaybackCamera::IsFrame() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.IsPlaying() && m_clock.IsFrame(); }
+bool CPlaybackCamera::IsReversePlaybacking() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.IsPlaying() && m_clock.IsReverse(); }
+bool CPlaybackCamera::IsSequencePlaybacking() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.IsPlaying() && !m_clock.IsReverse(); }
+bool CPlaybackCamera::IsConvertPlaybacking() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.IsPlaying() && m_bConvert; }
+bool CPlaybackCamera::IsOpenSound() const { std::lock_guard<std::mutex> l(m_mutex); return m_bSound; }
+uint16_t CPlaybackCamera::GetVolume() const { std::lock_guard<std::mutex> l(m_mutex); return m_uVolume; }
+int CPlaybackCamera::GetPlaybackSpeed() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.Speed(); }
+int64_t CPlaybackCamera::GetOSDTime() const { std::lock_guard<std::mutex> l(m_mutex); return m_i64Osd; }
+
+const CPlaybackFile* CPlaybackCamera::GetCurPlayFile() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int i = m_clock.CurrentFile();
+    if (!m_clock.IsPlaying() || i < 0 || i >= static_cast<int>(m_files.size()))
+        return nullptr;
+    return m_files[static_cast<size_t>(i)].get();
+}
+
+QImage CPlaybackCamera::LastFrame() const { std::lock_guard<std::mutex> l(m_mutex); return m_lastFrame; }
+uint64_t CPlaybackCamera::FramesDrawn() const { std::lock_guard<std::mutex> l(m_mutex); return m_u64Frames; }
+
+void CPlaybackCamera::RenderNow() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const uint64_t want = ++m_u64RenderRequests;
+    m_cv.notify_all();
+    // The render thread answers within a tick; the watchdog keeps a broken thread from
+    // hanging the caller.
+    m_cv.wait_for(lock, std::chrono::seconds(10), [&]() { return m_u64RenderDone >= want; });
+}
+
+void CPlaybackCamera::Deliver(std::vector<CPlaybackObserver::Param> reports) {
+    std::lock_guard<std::mutex> lock(m_observerMutex);
+    if (!m_pObserver)
+        return;
+    for (const CPlaybackObserver::Param& p : reports)
+        m_pObserver->OnNotify(p);
+}
+
+void CPlaybackCamera::RenderLoop() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_bStop) {
+        m_cv.wait_for(lock, kTick, [&]() {
+            return m_bStop || !m_pending.empty() || m_u64RenderRequests > m_u64RenderDone;
+        });
+        if (m_bStop)
+            break;
+        const uint64_t requests = m_u64RenderRequests;
+        RenderOnce(lock);
+        m_u64RenderDone = requests;
+        m_cv.notify_all();
+    }
+}
+
+void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
+    std::vector<int> kinds;
+    m_clock.Advance(kinds);
+    Queue(kinds);
+    // Reports are delivered without the state lock, so an observer may query the camera.
+    std::vector<CPlaybackObserver::Param> reports(m_pending.begin(), m_pending.end());
+    m_pending.clear();
+    const bool playing = m_clock.IsPlaying();
+    const int64_t pos = m_clock.PositionMs();
+    const bool draw = playing && (m_i64LastDrawnMs == kNothingDrawn ||
+                                  pos / CPlaybackClock::kFrameMs != m_i64LastDrawnMs / CPlaybackClock::kFrameMs);
+    const QString name = QString::fromStdString(m_camera.strName);
+    const WId window = m_window;
+    const long port = m_lPort;
+    const std::vector<unsigned char> thermal = (draw && m_bThermal) ? m_thermalBlock : std::vector<unsigned char>();
+    if (draw)
+        m_i64LastDrawnMs = pos;
+    lock.unlock();
+    if (!reports.empty())
+        Deliver(std::move(reports));
+    if (draw) {
+        QImage frame = Streamloom::CFrameArt::Make(name, pos);
+        {
+            std::lock_guard<std::mutex> drawLock(m_drawMutex);
+            if (m_drawFun) {
+                QPainter painter(&frame);
+                Win32::CDrawSurface surface(&painter);
+                m_drawFun(port, &surface, m_lDrawUser);
+            }
+        }
+        if (!thermal.empty()) {
+            std::lock_guard<std::mutex> thermoLock(m_thermoMutex);
+            if (m_thermoFun) {
+                AdditionData extra;
+                extra.pData = thermal.data();
+                extra.dwDataLen = static_cast<unsigned>(thermal.size());
+                m_thermoFun(static_cast<int>(port), &extra, m_pThermoUser);
+            }
+        }
+        PresentFrame(window, frame);
+        lock.lock();
+        m_lastFrame = frame;
+        ++m_u64Frames;
+        m_i64Osd = Streamloom::CFrameArt::StampOf(pos).i64Second;
+        return;
+    }
+    lock.lock();
+}
+
+} // namespace Rewinder

@@ -1,0 +1,115 @@
+#include "Site/Recorder.h"
+
+#include <algorithm>
+
+namespace Site {
+
+CRecorder& CRecorder::Instance() {
+    static CRecorder recorder;
+    return recorder;
+}
+
+void CRecorder::Put(const RecorderCamera& camera) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    RecorderCamera& c = m_cameras[camera.strId];
+    c = camera;
+    std::sort(c.files.begin(), c.files.end(),
+              [](const RecordFileSpec& a, const RecordFileSpec& b) { return a.i64BegSec < b.i64BegSec; });
+    for (const RecordTagSpec& t : c.tags)
+        m_uNextTag = std::max(m_uNextTag, t.uIndex + 1);
+}
+
+bool CRecorder::Find(const std::string& id, RecorderCamera& out) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_cameras.find(id);
+    if (it == m_cameras.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+void CRecorder::Clear() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cameras.clear();
+    m_uNextTag = 1;
+}
+
+std::vector<RecordFileSpec> CRecorder::Search(const std::string& id, int64_t begSec, int64_t endSec) const {
+    std::vector<RecordFileSpec> out;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_cameras.find(id);
+    if (it == m_cameras.end())
+        return out;
+    for (const RecordFileSpec& f : it->second.files)
+        if (f.i64EndSec > begSec && f.i64BegSec < endSec)
+            out.push_back(f);
+    return out;
+}
+
+uint64_t CRecorder::SizeOf(int64_t seconds, uint32_t bitRateKbps) {
+    return seconds <= 0 ? 0 : static_cast<uint64_t>(seconds) * bitRateKbps * 1000u / 8u;
+}
+
+RecorderCamera CRecorder::Recording(const std::string& id, const std::string& name, int64_t fromSec,
+                                    int64_t toSec, int64_t fileSec, int64_t gapSec) {
+    RecorderCamera c;
+    c.strId = id;
+    c.strName = name;
+    c.strStreamKey = "";
+    const int64_t middle = fromSec + (toSec - fromSec) / 2;
+    const int64_t gapEnd = std::min(toSec, middle + gapSec);
+    auto fill = [&](int64_t from, int64_t to) {
+        for (int64_t t = from; t < to; t += fileSec) {
+            RecordFileSpec f;
+            f.i64BegSec = t;
+            f.i64EndSec = std::min(to, t + fileSec);
+            f.strName = "ch01_" + std::to_string(c.files.size() + 1) + ".mp4";
+            f.u64Size = SizeOf(f.i64EndSec - f.i64BegSec, c.uBitRateKbps);
+            c.files.push_back(f);
+        }
+    };
+    fill(fromSec, middle);
+    fill(gapEnd, toSec);
+    return c;
+}
+
+uint32_t CRecorder::InsertTag(const std::string& id, int64_t timeSec, const std::string& name) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_cameras.find(id);
+    if (it == m_cameras.end())
+        return 0xFFFFFFFFu;
+    RecordTagSpec t;
+    t.uIndex = m_uNextTag++;
+    t.i64TimeSec = timeSec;
+    t.strName = name;
+    it->second.tags.push_back(t);
+    return t.uIndex;
+}
+
+bool CRecorder::ModifyTag(const std::string& id, uint32_t index, const std::string& name) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_cameras.find(id);
+    if (it == m_cameras.end())
+        return false;
+    for (RecordTagSpec& t : it->second.tags)
+        if (t.uIndex == index) {
+            t.strName = name;
+            return true;
+        }
+    return false;
+}
+
+bool CRecorder::DeleteTag(const std::string& id, uint32_t index) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_cameras.find(id);
+    if (it == m_cameras.end())
+        return false;
+    auto& tags = it->second.tags;
+    auto t = std::find_if(tags.begin(), tags.end(), [&](const RecordTagSpec& x) { return x.uIndex == index; });
+    if (t == tags.end())
+        return false;
+    tags.erase(t);
+    return true;
+}
+
+} // namespace Site

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Site {
+
+struct RecordFileSpec {
+    int64_t i64BegSec = 0;
+    int64_t i64EndSec = 0;
+    std::string strName;
+    uint64_t u64Size = 0; // from the camera's nominal bit rate
+    int iKind = 0;
+};
+
+struct RecordTagSpec {
+    uint32_t uIndex = 0;
+    int64_t i64TimeSec = 0;
+    std::string strName;
+};
+
+// Faults a test can script on one camera.
+struct RecorderFaults {
+    bool bRefuseSearch = false;   // the search call itself fails
+    bool bFailSearchLater = false; // the search starts, then reports failure
+    bool bRefuseStart = false;
+    bool bEncrypted = false;      // the stream reports itself encrypted
+    int iCloudNotice = 0;         // 12, 13 or 14: a cloud-play notice during the search
+};
+
+struct RecorderCamera {
+    std::string strId;
+    std::string strName;
+    std::vector<RecordFileSpec> files; // in time order
+    std::vector<RecordTagSpec> tags;
+    std::string strStreamKey;
+    int iCategory = 0;
+    int iMode = 0;
+    bool bThermal = false;
+    bool bFishEye = false;
+    uint32_t uBitRateKbps = 2048;
+    RecorderFaults faults;
+    // Thermal cameras: the thermometry block delivered with each frame, and the reading at
+    // any point of the picture.
+    std::vector<unsigned char> thermalBlock;
+    float fPointTemperature = 0;
+};
+
+// The recorder of the simulated site: per camera its record files, tags and stream key.
+// Every call copies under the recorder's lock, so library threads and tests may call it.
+class CRecorder {
+public:
+    static CRecorder& Instance();
+
+    void Put(const RecorderCamera& camera);
+    bool Find(const std::string& id, RecorderCamera& out) const;
+    void Clear();
+    // Files that overlap [begSec, endSec).
+    std::vector<RecordFileSpec> Search(const std::string& id, int64_t begSec, int64_t endSec) const;
+    // A camera recording from fromSec to toSec in files of fileSec seconds, with one gap of
+    // gapSec seconds at its middle.
+    static RecorderCamera Recording(const std::string& id, const std::string& name, int64_t fromSec,
+                                    int64_t toSec, int64_t fileSec = 600, int64_t gapSec = 60);
+    static uint64_t SizeOf(int64_t seconds, uint32_t bitRateKbps);
+
+    // Tags: the new index, or 0xFFFFFFFF for an unknown camera.
+    uint32_t InsertTag(const std::string& id, int64_t timeSec, const std::string& name);
+    bool ModifyTag(const std::string& id, uint32_t index, const std::string& name);
+    bool DeleteTag(const std::string& id, uint32_t index);
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::string, RecorderCamera> m_cameras;
+    uint32_t m_uNextTag = 1;
+};
+
+} // namespace Site

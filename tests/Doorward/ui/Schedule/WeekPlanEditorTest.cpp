@@ -1,3 +1,5 @@
+#include "controller/Schedule/GroupTreeModel.h"
+#include "ui/Schedule/GroupTreeView.h"
 #include "ui/Schedule/MarkTextEdit.h"
 #include "ui/Schedule/WeekPlanPublicFrame.h"
 
@@ -14,6 +16,8 @@
 
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
+#include <QSignalSpy>
+#include <QStandardItem>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +221,71 @@ TEST_F(WeekPlanEditorTest, DialogRefusesEmptyAndUsedNamesWithATip)
         ASSERT_FALSE(T::ToolTips().empty());
         EXPECT_EQ(T::ToolTips().back().text, c.tip);
         EXPECT_EQ(WeekPlans()->GetCount(), before);
+    }
+}
+
+TEST_F(WeekPlanEditorTest, TreeAsksBeforeLeavingEditsAndItsRowFollowsOnlyAStoredSave)
+{
+    struct Case {
+        const char* name;
+        bool edited;
+        bool right;
+        int answer;
+        bool dbRefuses;
+        int questions;
+        bool moved;       // the selection change went on to the page
+        QString rowName;  // the left row's text afterwards
+        QString storedName;
+    };
+    const QString office = QStringLiteral("Office hours");
+    const QString renamed = QStringLiteral("Late office");
+    const Case cases[] = {
+        {"nothing edited", false, true, 1, false, 0, true, office, office},
+        {"edits dropped", true, true, 0, false, 1, true, office, office},
+        {"edits saved", true, true, 1, false, 1, true, renamed, renamed},
+        {"saving without the right", true, false, 1, false, 1, false, office, office},
+        {"saving refused by the database", true, true, 1, true, 1, true, office, office},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        T::Reset();
+        DoorwardTest::StartGuiTestMode();
+        ResetManagers();
+        CWeekPlanPublicFrame editor;
+        CGroupTreeView tree;
+        tree.SetScheduleMgr(WeekPlans());
+        tree.SetEditWidget(&editor);
+        tree.SetEnableEdit(c.right);
+        const QVector<stuWeekData> list = WeekPlans()->GetWeekPlanData();
+        for (int i = 0; i < list.size(); ++i)
+            tree.SetRowData(i, QVariant::fromValue(list[i]));
+        QSignalSpy moves(&tree, &CGroupTreeView::SignalSelectionChanged);
+        tree.SelectRow(2, true);
+        editor.SetWeekPlanData(tree.GetModel()->item(2)->data(WeekPlanDataRole).value<stuWeekData>());
+        if (c.edited)
+            editor.GetNameEdit()->setText(renamed);
+        T::ScriptAnswers({c.answer});
+        if (c.dbRefuses)
+            Rowvault::Testing::FailNext("UPDATE ACCScheduleWeekPlan", kEngineError);
+        const int movesBefore = moves.count();
+        tree.SelectRow(3, false);
+        EXPECT_EQ(static_cast<int>(T::Messages().size()), c.questions);
+        EXPECT_EQ(moves.count() > movesBefore, c.moved);
+        QStandardItem* left = tree.GetModel()->item(2);
+        EXPECT_EQ(left->text(), c.rowName);
+        EXPECT_EQ(left->data(WeekPlanDataRole).value<stuWeekData>().strName, c.rowName);
+        EXPECT_EQ(WeekPlan(seeded.p3).strName, c.storedName);
+        if (!c.right)
+            EXPECT_EQ(LastNotice(), QStringLiteral("Saving settings failed due to insufficient permission."));
+        if (c.dbRefuses)
+            EXPECT_EQ(LastNotice(), kFailed);
+        Rowvault::Testing::ClearFailures();
+        // Put the name back for the next row of the table.
+        if (WeekPlan(seeded.p3).strName != office) {
+            stuWeekData back = WeekPlan(seeded.p3);
+            back.strName = office;
+            ASSERT_TRUE(ModifyWeekPlan(back));
+        }
     }
 }
 

@@ -275,6 +275,12 @@ void CWeekPlanFrame::CopyToWeek(QWidget* parent)
     }
 }
 
+void CWeekPlanFrame::FollowSelection(bool bSelected)
+{
+    m_pBtnCopyToWeek->setEnabled(bSelected);
+    m_pBtnDelTime->setEnabled(bSelected);
+}
+
 bool CWeekPlanFrame::CanDelete(QWidget* parent) const
 {
     if (m_pTimeSchedule->GetSelectedDay() != -1)
@@ -333,8 +339,7 @@ void CWeekPlanPublicFrame::OnSaveWeekPlan()
 
 void CWeekPlanPublicFrame::OnSelectScence(bool bSec)
 {
-    m_pBtnCopyToWeek->setEnabled(bSec);
-    m_pBtnDelTime->setEnabled(bSec);
+    FollowSelection(bSec);
 }
 
 void CWeekPlanPublicFrame::OnCopyWeek()
@@ -409,8 +414,7 @@ void CWeekPlanDialog::OnSaveWeekPlan()
 
 void CWeekPlanDialog::OnSelectScence(bool bSec)
 {
-    m_pBtnCopyToWeek->setEnabled(bSec);
-    m_pBtnDelTime->setEnabled(bSec);
+    FollowSelection(bSec);
 }
 
 void CWeekPlanDialog::OnCopyWeek()

@@ -1,12 +1,13 @@
 #include "ToolkitFixture.h"
 
+#include "SceneMouse.h"
+
 #include "TesselGUIToolkit/ScheduleDayScene.h"
 #include "TesselGUIToolkit/ScheduleFrame.h"
 #include "TesselGUIToolkit/ScheduleTimeFrame.h"
 #include "TesselGUIToolkit/ScheduleTimeItem.h"
 
 #include <QApplication>
-#include <QGraphicsSceneMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimeEdit>
@@ -20,33 +21,17 @@ namespace {
 
 QTime T(const char* text)
 {
-    QTime tm = QTime::fromString(QString::fromLatin1(text), QStringLiteral("hh:mm:ss"));
-    if (!tm.isValid())
-        tm = QTime::fromString(QString::fromLatin1(text), QStringLiteral("hh:mm"));
-    return tm;
-}
-
-void SendMouse(QGraphicsScene& scene, QEvent::Type type, qreal x, qreal y = 5)
-{
-    QGraphicsSceneMouseEvent event(type);
-    event.setScenePos(QPointF(x, y));
-    event.setScreenPos(QPoint(static_cast<int>(x), static_cast<int>(y)));
-    event.setButton(Qt::LeftButton);
-    event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
-    QApplication::sendEvent(&scene, &event);
+    return DoorwardTest::ParseTime(text);
 }
 
 void Click(QGraphicsScene& scene, qreal x)
 {
-    SendMouse(scene, QEvent::GraphicsSceneMousePress, x);
-    SendMouse(scene, QEvent::GraphicsSceneMouseRelease, x);
+    DoorwardTest::ClickOnScene(scene, x, 5);
 }
 
 void Drag(QGraphicsScene& scene, qreal fromX, qreal toX)
 {
-    SendMouse(scene, QEvent::GraphicsSceneMousePress, fromX);
-    SendMouse(scene, QEvent::GraphicsSceneMouseMove, toX);
-    SendMouse(scene, QEvent::GraphicsSceneMouseRelease, toX);
+    DoorwardTest::DragOnScene(scene, fromX, toX, 5);
 }
 
 std::vector<ScheduleData> Segs(std::initializer_list<std::pair<const char*, const char*>> spans)

@@ -12,10 +12,10 @@
 #include "Rowvault/Testing.h"
 
 #include "GuiTestMode.h"
+#include "SceneMouse.h"
 #include "ScheduleMgrTestSupport.h"
 
 #include <QApplication>
-#include <QGraphicsSceneMouseEvent>
 #include <QSignalSpy>
 #include <QStandardItem>
 
@@ -34,14 +34,7 @@ const char kSaved[] = "Saving parameters succeeded.";
 
 void ClickSegment(QGraphicsScene& scene, const QTime& at)
 {
-    const qreal x = TesselGUIToolkit::ScheduleTimeItem::TimeToX(at, scene.sceneRect().width());
-    for (QEvent::Type type : {QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease}) {
-        QGraphicsSceneMouseEvent event(type);
-        event.setScenePos(QPointF(x, 5));
-        event.setButton(Qt::LeftButton);
-        event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
-        QApplication::sendEvent(&scene, &event);
-    }
+    DoorwardTest::ClickOnScene(scene, TesselGUIToolkit::ScheduleTimeItem::TimeToX(at, scene.sceneRect().width()), 5);
 }
 
 QString LastNotice()

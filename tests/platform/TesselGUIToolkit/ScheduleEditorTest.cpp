@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QGraphicsView>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimeEdit>
 
 using TesselGUIToolkit::ScheduleData;
@@ -241,6 +243,36 @@ TEST_F(ScheduleEditorTest, ReadOnlyWeekFrameIgnoresTheMouseAndCopies)
     EXPECT_EQ(data[1], week[1]);
     EXPECT_TRUE(data[4].empty());
     EXPECT_FALSE(frame.GetTimeEdit()->isVisible());
+}
+
+TEST_F(ScheduleEditorTest, ShownWeekFrameTakesPressesThroughItsViews)
+{
+    ScheduleFrame frame;
+    QMap<int, std::vector<ScheduleData>> week;
+    week.insert(3, Segs({{"12:00", "18:00"}}));
+    frame.LoadScheduleTemplate(week);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    auto* view = frame.findChild<QGraphicsView*>(QStringLiteral("ScheduleDayView3"));
+    ASSERT_NE(view, nullptr);
+    const auto at = [view](const char* time) {
+        return view->mapFromScene(QPointF(ScheduleTimeItem::TimeToX(T(time), ScheduleFrame::kDayWidth), 7));
+    };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at("15:00"));
+    EXPECT_EQ(frame.GetSelectedDay(), 3);
+    EXPECT_TRUE(frame.GetTimeEdit()->isVisible());
+    // The time edit stays inside the frame.
+    EXPECT_TRUE(frame.rect().contains(frame.GetTimeEdit()->geometry().topLeft()));
+
+    // A press on the empty part of the day clears the selection and a drag there draws.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at("06:00"));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at("09:00"));
+    EXPECT_EQ(frame.GetSelectedDay(), -1);
+    EXPECT_FALSE(frame.GetTimeEdit()->isVisible());
+    const auto day = frame.GetCurTemplateData()[3];
+    ASSERT_EQ(day.size(), 2u);
+    EXPECT_NEAR(day[0].timeStart.secsTo(T("06:00")), 0, 150);
+    EXPECT_NEAR(day[0].timeEnd.secsTo(T("09:00")), 0, 150);
 }
 
 } // namespace

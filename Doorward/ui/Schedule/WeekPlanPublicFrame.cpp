@@ -275,6 +275,11 @@ void CWeekPlanFrame::CopyToWeek(QWidget* parent)
     }
 }
 
+QString CWeekPlanFrame::Tr(const char* text) const
+{
+    return QCoreApplication::translate(m_pContext, text);
+}
+
 void CWeekPlanFrame::FollowSelection(bool bSelected)
 {
     m_pBtnCopyToWeek->setEnabled(bSelected);
@@ -331,10 +336,10 @@ void CWeekPlanPublicFrame::OnSaveWeekPlan()
     m_eLastResult = Save(false, this);
     if (m_eLastResult == SaveResult::NameEmpty)
         TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
-            tr("Name cannot be empty. Please enter again."), this, false, false, false);
+            Tr("Name cannot be empty. Please enter again."), this, false, false, false);
     else if (m_eLastResult == SaveResult::NameDuplicate)
         TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
-            tr("The name is duplicated. Please enter again."), this, false, false, false);
+            Tr("The name is duplicated. Please enter again."), this, false, false, false);
 }
 
 void CWeekPlanPublicFrame::OnSelectScence(bool bSec)
@@ -363,7 +368,7 @@ void CWeekPlanPublicFrame::OnEmptyWeekTimeSec()
 CWeekPlanDialog::CWeekPlanDialog(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
 {
     SetupUi(GetSetUpUiWidget(), "CWeekPlanDialog");
-    SetTitle(tr("Add Week Plan"));
+    SetTitle(Tr("Add Week Plan"));
     SetCloseBtnVisible(true);
     m_pTitleWeekPlan->hide();
     setFixedSize(740, 680);
@@ -396,11 +401,11 @@ void CWeekPlanDialog::OnSaveWeekPlan()
     switch (result) {
     case SaveResult::NameEmpty:
         m_pTextWeekName->setFocus();
-        TesselGUIToolkit::CToolTip::ShowText(at, tr("Name cannot be empty. Please enter again."), nullptr);
+        TesselGUIToolkit::CToolTip::ShowText(at, Tr("Name cannot be empty. Please enter again."), nullptr);
         break;
     case SaveResult::NameDuplicate:
         m_pTextWeekName->setFocus();
-        TesselGUIToolkit::CToolTip::ShowText(at, tr("The name is duplicated. Please enter again."), nullptr);
+        TesselGUIToolkit::CToolTip::ShowText(at, Tr("The name is duplicated. Please enter again."), nullptr);
         break;
     case SaveResult::Saved:
         accept();

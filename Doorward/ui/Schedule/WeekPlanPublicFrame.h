@@ -45,6 +45,8 @@ protected:
     SaveResult Save(bool alwaysCheckName, QWidget* noticeParent);
     void CopyToWeek(QWidget* parent);
     bool CanDelete(QWidget* parent) const;
+    // A text in the owner's translation context.
+    QString Tr(const char* text) const;
     // Copy and Delete Duration can be pressed only while a segment is selected.
     void FollowSelection(bool bSelected);
 

@@ -5,7 +5,9 @@
 #include "logical/Schedule/HolidayGroupMgr.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
 #include "logical/Schedule/WeekPlanMgr.h"
+#include "controller/Schedule/ScheduleRecordCompare.h"
 #include "ui/Schedule/AddShowWidget.h"
+#include "ui/Schedule/WeekPlanPublicFrame.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
@@ -344,6 +346,19 @@ void CGroupTreeView::OnSlotSelectionChanged(const QItemSelection& selected, cons
 {
     if (selected == deselected || (selected.indexes().isEmpty() && deselected.indexes().isEmpty()))
         return;
+    if (m_bCheckModified && IsItemModified(deselected)) {
+        const int answer = TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
+            Tr(QT_TRANSLATE_NOOP("CGroupTreeView", "Information")),
+            Tr(QT_TRANSLATE_NOOP("CGroupTreeView", "Save new settings?")), this, QPixmap());
+        if (answer == 1) {
+            if (!m_bEnableEdit) {
+                Notice(QT_TRANSLATE_NOOP("CGroupTreeView", "Saving settings failed due to insufficient permission."),
+                       this);
+                return;
+            }
+            SaveLeftRecord(deselected.indexes().first());
+        }
+    }
     QModelIndex current = GetCurrentIndex();
     if (m_bCheckModified && selected.indexes().size() == 1)
         current = selected.indexes().first();
@@ -355,6 +370,45 @@ void CGroupTreeView::OnSlotSelectionChanged(const QItemSelection& selected, cons
         m_pBtnDelete->setEnabled(m_bEnableEdit);
     emit SignalSelectionChanged(&current);
     m_bCheckModified = true;
+}
+
+bool CGroupTreeView::IsItemModified(const QItemSelection& deselected) const
+{
+    if (!m_pScheduleMgr || !m_pTreeModel || deselected.indexes().size() != 1)
+        return false;
+    const QModelIndex left = deselected.indexes().first();
+    switch (Kind()) {
+    case kScheduleMgrWeekPlan: {
+        auto* editor = qobject_cast<CWeekPlanPublicFrame*>(m_pEditWidget);
+        if (!editor)
+            return false;
+        stuWeekData current;
+        editor->GetCurWeekPlanData(current);
+        return IsWeekPlanModified(left.data(WeekPlanDataRole).value<stuWeekData>(), current);
+    }
+    default:
+        // The holiday-group and template editors join here once they sit beside their trees.
+        return false;
+    }
+}
+
+void CGroupTreeView::SaveLeftRecord(const QModelIndex& left)
+{
+    QStandardItem* item = m_pTreeModel ? m_pTreeModel->itemFromIndex(left) : nullptr;
+    if (!item)
+        return;
+    if (Kind() == kScheduleMgrWeekPlan) {
+        auto* editor = qobject_cast<CWeekPlanPublicFrame*>(m_pEditWidget);
+        if (!editor)
+            return;
+        editor->OnSaveWeekPlan();
+        // A refused save leaves the row with what is really stored.
+        if (editor->LastSaveResult() != CWeekPlanFrame::SaveResult::Saved)
+            return;
+        const stuWeekData& stored = editor->GetStoredWeekPlanData();
+        item->setText(stored.strName);
+        item->setData(QVariant::fromValue(stored), WeekPlanDataRole);
+    }
 }
 
 void CGroupTreeView::AddedRecord(const std::string& guid)

@@ -79,6 +79,10 @@ private:
     int Kind() const;
     bool IsCountLimitReached();
     void RefreshDeleteButton();
+    // Whether the editor beside the tree holds unsaved edits of the record being left.
+    bool IsItemModified(const QItemSelection& deselected) const;
+    // Saves the editor; the row takes the editor's stored record only after a stored save.
+    void SaveLeftRecord(const QModelIndex& left);
     void DisableDeleteOnBuiltInWeekPlan(int row);
     void AddedRecord(const std::string& guid);
     void RemoveRowOfNotice(int row);

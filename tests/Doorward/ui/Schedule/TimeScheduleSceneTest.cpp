@@ -4,6 +4,7 @@
 #include "ui/Schedule/TimeScheduleItem.h"
 
 #include "GuiTestMode.h"
+#include "SceneMouse.h"
 
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
@@ -26,28 +27,17 @@ const QRectF kDay(0, 0, 576, 14);
 
 QTime Tm(const char* text)
 {
-    QTime tm = QTime::fromString(QString::fromLatin1(text), QStringLiteral("hh:mm:ss"));
-    if (!tm.isValid())
-        tm = QTime::fromString(QString::fromLatin1(text), QStringLiteral("hh:mm"));
-    return tm;
+    return DoorwardTest::ParseTime(text);
 }
 
-// Scene mouse events go straight to the scene, which finds its items by scene position.
 void SendMouse(QGraphicsScene& scene, QEvent::Type type, qreal x, qreal y = 7)
 {
-    QGraphicsSceneMouseEvent event(type);
-    event.setScenePos(QPointF(x, y));
-    event.setScreenPos(QPoint(static_cast<int>(x), static_cast<int>(y)));
-    event.setButton(Qt::LeftButton);
-    event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
-    QApplication::sendEvent(&scene, &event);
+    DoorwardTest::SendSceneMouse(scene, type, x, y);
 }
 
 void Drag(QGraphicsScene& scene, qreal fromX, qreal toX)
 {
-    SendMouse(scene, QEvent::GraphicsSceneMousePress, fromX);
-    SendMouse(scene, QEvent::GraphicsSceneMouseMove, toX);
-    SendMouse(scene, QEvent::GraphicsSceneMouseRelease, toX);
+    DoorwardTest::DragOnScene(scene, fromX, toX, 7);
 }
 
 class TimeScheduleSceneTest : public ::testing::Test {

@@ -1,0 +1,441 @@
+#include "ui/Schedule/WeekPlanPublicFrame.h"
+
+#include "logical/Schedule/WeekPlanMgr.h"
+#include "ui/Schedule/ElidedButtonText.h"
+#include "ui/Schedule/MarkTextEdit.h"
+
+#include "TesselGUIToolkit/GuiUtil.h"
+#include "TesselGUIToolkit/InformationDlg.h"
+#include "TesselGUIToolkit/Label.h"
+#include "TesselGUIToolkit/PushButton.h"
+#include "TesselGUIToolkit/RegExpValidator.h"
+#include "TesselGUIToolkit/ScheduleFrame.h"
+#include "TesselGUIToolkit/ToolTip.h"
+#include "TesselGUIToolkit/ValidateLineEditEx.h"
+#include "TesselGUIToolkit/WarningDlg.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace Doorward {
+
+namespace {
+
+QString FormTr(const char* text)
+{
+    return QCoreApplication::translate("WeekPlanPublicFrame", text);
+}
+
+QString ObjectTr(const char* text)
+{
+    return QCoreApplication::translate("QObject", text);
+}
+
+TesselGUIToolkit::CPushButton* RowButton(QWidget* parent, const char* name, const char* text, const char* icon)
+{
+    auto* button = new TesselGUIToolkit::CPushButton(FormTr(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setMinimumWidth(105);
+    button->setIcon(QIcon(QString::fromLatin1(icon)));
+    return button;
+}
+
+TesselGUIToolkit::CLabel* FieldLabel(QWidget* parent, const char* name, const char* text)
+{
+    auto* label = new TesselGUIToolkit::CLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->SetText(FormTr(text));
+    label->setMinimumWidth(110);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+CWeekPlanMgr* WeekPlans()
+{
+    return Keel::CSingleton<CWeekPlanMgr>::Instance();
+}
+
+} // namespace
+
+void CWeekPlanFrame::SetupUi(QWidget* host, const char* context)
+{
+    m_pContext = context;
+    host->setObjectName(QStringLiteral("WeekPlanPublicFrame"));
+    host->resize(893, 726);
+    host->setWindowTitle(FormTr("Form"));
+    auto* outer = new QVBoxLayout(host);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    groupBox = new QGroupBox(host);
+    groupBox->setObjectName(QStringLiteral("groupBox"));
+    outer->addWidget(groupBox);
+    auto* box = new QVBoxLayout(groupBox);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+
+    m_pTitleWeekPlan = new QWidget(groupBox);
+    m_pTitleWeekPlan->setObjectName(QStringLiteral("m_pTitleWeekPlan"));
+    m_pTitleWeekPlan->setFixedHeight(30);
+    m_pTitleWeekPlan->setStyleSheet(QStringLiteral(
+        "#m_pTitleWeekPlan{border-image:url(:/Orvane/Tree/Images/Public/Control/Tree/TreeBgExA.png) 34 5 0 5;"
+        "border-width:34 5 0 5;}"));
+    auto* title = new QHBoxLayout(m_pTitleWeekPlan);
+    title->setContentsMargins(4, 0, 4, 0);
+    label_2 = new TesselGUIToolkit::CLabel(m_pTitleWeekPlan);
+    label_2->setObjectName(QStringLiteral("label_2"));
+    label_2->SetText(FormTr("Property"));
+    label_2->setFixedHeight(24);
+    label_2->setMargin(2);
+    m_pBtnSaveWeek = RowButton(m_pTitleWeekPlan, "m_pBtnSaveWeek", "Save",
+                               ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Save.png");
+    title->addWidget(label_2);
+    title->addStretch(1);
+    title->addWidget(m_pBtnSaveWeek);
+    box->addWidget(m_pTitleWeekPlan);
+
+    auto* nameRow = new QHBoxLayout;
+    m_pLabelName = FieldLabel(groupBox, "m_pLabelName", "Week Plan Name");
+    m_pTextWeekName = new TesselGUIToolkit::CValidateLineEditEx(groupBox);
+    m_pTextWeekName->setObjectName(QStringLiteral("m_pTextWeekName"));
+    m_pTextWeekName->setFixedWidth(350);
+    m_pTextWeekName->setMinimumHeight(25);
+    nameRow->addWidget(m_pLabelName);
+    nameRow->addWidget(m_pTextWeekName);
+    nameRow->addStretch(1);
+    box->addLayout(nameRow);
+
+    auto* markRow = new QHBoxLayout;
+    m_pLabelMark = FieldLabel(groupBox, "m_pLabelMark", "Remark");
+    m_pTextWeekMark = new CMarkTextEdit(groupBox);
+    m_pTextWeekMark->setObjectName(QStringLiteral("m_pTextWeekMark"));
+    m_pTextWeekMark->setFixedSize(350, 65);
+    m_pTextWeekMark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pTextWeekMark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    markRow->addWidget(m_pLabelMark);
+    markRow->addWidget(m_pTextWeekMark);
+    markRow->addStretch(1);
+    box->addLayout(markRow);
+
+    frame = new QFrame(groupBox);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    auto* area = new QVBoxLayout(frame);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    buttons->addSpacing(330);
+    m_pBtnCopyToWeek = RowButton(frame, "m_pBtnCopyToWeek", "Copy to Week",
+                                 ":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/Copy.png");
+    m_pBtnDelTime = RowButton(frame, "m_pBtnDelTime", "Delete Duration",
+                              ":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/DeletePlan.png");
+    m_pBtnClean =
+        RowButton(frame, "m_pBtnClean", "Clear", ":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/empty.png");
+    buttons->addWidget(m_pBtnCopyToWeek);
+    buttons->addWidget(m_pBtnDelTime);
+    buttons->addWidget(m_pBtnClean);
+    buttons->addStretch(1);
+    area->addLayout(buttons);
+    m_pTimeSchedule = new TesselGUIToolkit::ScheduleFrame(frame);
+    m_pTimeSchedule->setObjectName(QStringLiteral("m_pTimeSchedule"));
+    m_pTimeSchedule->setFixedSize(768, 390);
+    m_pTimeSchedule->setFrameShape(QFrame::StyledPanel);
+    m_pTimeSchedule->setFrameShadow(QFrame::Raised);
+    area->addWidget(m_pTimeSchedule);
+    box->addWidget(frame, 1);
+
+    // The texts again in the owner's own context, as the owner shows them.
+    auto tr = [context](const char* text) { return QCoreApplication::translate(context, text); };
+    SetElidedButtonText(m_pBtnCopyToWeek, tr("Copy to Week"));
+    SetElidedButtonText(m_pBtnDelTime, tr("Delete Duration"));
+    SetElidedButtonText(m_pBtnClean, tr("Clear"));
+    m_pLabelName->SetText(tr("Week Plan Name"));
+    m_pLabelName->SetPunctuation(QStringLiteral(":"));
+    m_pLabelMark->SetText(tr("Remark"));
+    m_pLabelMark->SetPunctuation(QStringLiteral(":"));
+}
+
+void CWeekPlanFrame::SetEnableEdit(bool enable)
+{
+    m_pBtnSaveWeek->setEnabled(enable);
+    m_pTextWeekName->setEnabled(enable);
+    m_pTextWeekMark->setEnabled(enable);
+    m_pBtnClean->setEnabled(enable);
+    m_pTimeSchedule->setEnabled(enable);
+    m_pTimeSchedule->SetEnableEdit(enable);
+    m_pTimeSchedule->SetFilter(!enable);
+}
+
+void CWeekPlanFrame::LoadWeekPlan(const TesselGUIToolkit::stuWeekData& data)
+{
+    const char* context = m_pContext;
+    auto tr = [context](const char* text) { return QCoreApplication::translate(context, text); };
+    if (data.nIndex == 1) {
+        m_pTextWeekName->setText(tr("Enable Week Plan by Default"));
+        m_pTextWeekMark->setPlainText(tr("Enabling week plan will take effect of all the card usage in one week, "
+                                         "and cannot be edited and deleted."));
+    } else if (data.nIndex == 2) {
+        m_pTextWeekName->setText(tr("Disable Week Plan by Default"));
+        m_pTextWeekMark->setPlainText(tr("The disabled week plan cannot be deleted. When disabled week plan is on, "
+                                         "swiping card is invalid for the whole day."));
+    } else {
+        m_pTextWeekName->setText(data.strName);
+        m_pTextWeekMark->setPlainText(data.strRemark);
+    }
+    m_pTimeSchedule->SetNoSelected();
+    SetEnableEdit(data.bEditable);
+    QMap<int, std::vector<TesselGUIToolkit::ScheduleData>> days;
+    for (int i = 0; i < static_cast<int>(data.vecDays.size()); ++i)
+        days.insert(i, data.vecDays[i].vecSchedule);
+    m_pTimeSchedule->LoadScheduleTemplate(days);
+    m_stuWeekData = data;
+}
+
+void CWeekPlanFrame::FillFromForm(TesselGUIToolkit::stuWeekData& out) const
+{
+    out.strName = m_pTextWeekName->text().simplified();
+    out.strRemark = m_pTextWeekMark->toPlainText().simplified();
+    out.strGuid = m_stuWeekData.strGuid;
+    out.nIndex = m_stuWeekData.nIndex;
+    out.bEditable = m_stuWeekData.bEditable;
+    if (out.vecDays.size() != 7)
+        out.vecDays.resize(7);
+    const auto days = m_pTimeSchedule->GetCurTemplateData();
+    for (auto it = days.cbegin(); it != days.cend(); ++it) {
+        // A row the record has no day for is not taken.
+        if (it.key() < 0 || it.key() > 6)
+            continue;
+        TesselGUIToolkit::stuDayData& day = out.vecDays[static_cast<size_t>(it.key())];
+        day.vecSchedule = it.value();
+        day.nDay = it.key();
+        day.strDayName = QStringLiteral("Day %1").arg(it.key());
+    }
+}
+
+CWeekPlanFrame::SaveResult CWeekPlanFrame::Save(bool alwaysCheckName, QWidget* noticeParent)
+{
+    const char* context = m_pContext;
+    auto notice = [noticeParent, context](const char* text) {
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
+            QCoreApplication::translate(context, text), noticeParent, false, false, false);
+    };
+    const QString name = m_pTextWeekName->text().simplified();
+    if (name.isEmpty())
+        return SaveResult::NameEmpty;
+    CWeekPlanMgr* mgr = WeekPlans();
+    // A row this form stored itself (an add whose segments were refused) keeps its name.
+    const bool ownRow = !m_stuWeekData.strGuid.isEmpty() && name == m_stuWeekData.strName;
+    if (((alwaysCheckName && m_stuWeekData.strGuid.isEmpty()) || !ownRow) && !mgr->IsNameUnique(name))
+        return SaveResult::NameDuplicate;
+
+    TesselGUIToolkit::stuWeekData attempt;
+    FillFromForm(attempt);
+    if (attempt.strGuid.isEmpty()) {
+        const std::string guid = mgr->Add(name);
+        QVariant found;
+        if (guid.empty() || !mgr->FindByGuid(&found, guid) || !found.canConvert<TesselGUIToolkit::stuWeekData>()) {
+            notice("Saving failed, please check the database connection.");
+            return SaveResult::AddFailed;
+        }
+        // The new row exists from here on: keep its identity so that a retry modifies it
+        // instead of adding a second one.
+        const auto stored = found.value<TesselGUIToolkit::stuWeekData>();
+        m_stuWeekData.strGuid = stored.strGuid;
+        m_stuWeekData.nIndex = stored.nIndex;
+        m_stuWeekData.strName = stored.strName;
+        m_stuWeekData.bEditable = stored.bEditable;
+        attempt.strGuid = stored.strGuid;
+        attempt.nIndex = stored.nIndex;
+        attempt.bEditable = stored.bEditable;
+    }
+    if (!mgr->Modify(QVariant::fromValue(attempt), QVariant())) {
+        notice("Saving failed, please check the database connection.");
+        return SaveResult::ModifyFailed;
+    }
+    m_stuWeekData = attempt;
+    notice("Saving parameters succeeded.");
+    return SaveResult::Saved;
+}
+
+void CWeekPlanFrame::CopyToWeek(QWidget* parent)
+{
+    const int selected = m_pTimeSchedule->GetSelectedDay();
+    if (selected == -1) {
+        TesselGUIToolkit::CWarningDlg::ShowMessageInfo(ObjectTr("Information"),
+                                                       ObjectTr("Please select a template to copy."), parent,
+                                                       QPixmap());
+        return;
+    }
+    for (int day = 1; day <= 7; ++day) {
+        if (day != selected + 1)
+            m_pTimeSchedule->OnCheckdDay(day);
+    }
+}
+
+QString CWeekPlanFrame::Tr(const char* text) const
+{
+    return QCoreApplication::translate(m_pContext, text);
+}
+
+void CWeekPlanFrame::FollowSelection(bool bSelected)
+{
+    m_pBtnCopyToWeek->setEnabled(bSelected);
+    m_pBtnDelTime->setEnabled(bSelected);
+}
+
+bool CWeekPlanFrame::CanDelete(QWidget* parent) const
+{
+    if (m_pTimeSchedule->GetSelectedDay() != -1)
+        return true;
+    TesselGUIToolkit::CWarningDlg::ShowMessageInfo(ObjectTr("Information"), ObjectTr("Please select a time duration"),
+                                                   parent, QPixmap());
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CWeekPlanPublicFrame::CWeekPlanPublicFrame(QWidget* parent) : QWidget(parent)
+{
+    SetupUi(this, "CWeekPlanPublicFrame");
+    connect(this, &CWeekPlanPublicFrame::SignalDeleteSelectItem, m_pTimeSchedule,
+            &TesselGUIToolkit::ScheduleFrame::SignalDeleteSelectItem);
+    connect(m_pTimeSchedule, &TesselGUIToolkit::ScheduleFrame::SignalScenceSelected, this,
+            &CWeekPlanPublicFrame::OnSelectScence);
+    connect(m_pBtnCopyToWeek, &QPushButton::clicked, this, &CWeekPlanPublicFrame::OnCopyWeek);
+    connect(m_pBtnDelTime, &QPushButton::clicked, this, &CWeekPlanPublicFrame::OnDelWeekTimeSec);
+    connect(m_pBtnClean, &QPushButton::clicked, this, &CWeekPlanPublicFrame::OnEmptyWeekTimeSec);
+    connect(m_pBtnSaveWeek, &QPushButton::clicked, this, &CWeekPlanPublicFrame::OnSaveWeekPlan);
+    m_pTextWeekName->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
+    m_pBtnCopyToWeek->setEnabled(false);
+    m_pBtnDelTime->setEnabled(false);
+}
+
+CWeekPlanPublicFrame::~CWeekPlanPublicFrame() = default;
+
+void CWeekPlanPublicFrame::SetWeekPlanData(const TesselGUIToolkit::stuWeekData& data)
+{
+    LoadWeekPlan(data);
+}
+
+void CWeekPlanPublicFrame::GetCurWeekPlanData(TesselGUIToolkit::stuWeekData& out) const
+{
+    FillFromForm(out);
+}
+
+void CWeekPlanPublicFrame::ResetWeekPlanData()
+{
+    const TesselGUIToolkit::stuWeekData kept = m_stuWeekData;
+    SetWeekPlanData(kept);
+}
+
+void CWeekPlanPublicFrame::OnSaveWeekPlan()
+{
+    m_eLastResult = Save(false, this);
+    if (m_eLastResult == SaveResult::NameEmpty)
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
+            Tr("Name cannot be empty. Please enter again."), this, false, false, false);
+    else if (m_eLastResult == SaveResult::NameDuplicate)
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
+            Tr("The name is duplicated. Please enter again."), this, false, false, false);
+}
+
+void CWeekPlanPublicFrame::OnSelectScence(bool bSec)
+{
+    FollowSelection(bSec);
+}
+
+void CWeekPlanPublicFrame::OnCopyWeek()
+{
+    CopyToWeek(this);
+}
+
+void CWeekPlanPublicFrame::OnDelWeekTimeSec()
+{
+    if (CanDelete(this))
+        emit SignalDeleteSelectItem();
+}
+
+void CWeekPlanPublicFrame::OnEmptyWeekTimeSec()
+{
+    m_pTimeSchedule->Clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CWeekPlanDialog::CWeekPlanDialog(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
+{
+    SetupUi(GetSetUpUiWidget(), "CWeekPlanDialog");
+    SetTitle(Tr("Add Week Plan"));
+    SetCloseBtnVisible(true);
+    m_pTitleWeekPlan->hide();
+    setFixedSize(740, 680);
+    m_pTextWeekName->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
+    connect(this, &CWeekPlanDialog::SignalDeleteSelectItem, m_pTimeSchedule,
+            &TesselGUIToolkit::ScheduleFrame::SignalDeleteSelectItem);
+    connect(m_pTimeSchedule, &TesselGUIToolkit::ScheduleFrame::SignalScenceSelected, this,
+            &CWeekPlanDialog::OnSelectScence);
+    connect(m_pBtnCopyToWeek, &QPushButton::clicked, this, &CWeekPlanDialog::OnCopyWeek);
+    connect(m_pBtnDelTime, &QPushButton::clicked, this, &CWeekPlanDialog::OnDelWeekTimeSec);
+    connect(m_pBtnClean, &QPushButton::clicked, this, &CWeekPlanDialog::OnEmptyWeekTimeSec);
+    disconnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(accept()));
+    connect(GetConfirmBtn(), &QPushButton::clicked, this, &CWeekPlanDialog::OnSaveWeekPlan);
+    SetWeekPlanData(TesselGUIToolkit::stuWeekData());
+    m_pBtnCopyToWeek->setEnabled(false);
+    m_pBtnDelTime->setEnabled(false);
+}
+
+CWeekPlanDialog::~CWeekPlanDialog() = default;
+
+void CWeekPlanDialog::SetWeekPlanData(const TesselGUIToolkit::stuWeekData& data)
+{
+    LoadWeekPlan(data);
+}
+
+void CWeekPlanDialog::OnSaveWeekPlan()
+{
+    const SaveResult result = Save(true, TesselGUIToolkit::GetIndependentWindow(this, nullptr));
+    const QPoint at = m_pTextWeekName->mapToGlobal(QPoint(0, 0));
+    switch (result) {
+    case SaveResult::NameEmpty:
+        m_pTextWeekName->setFocus();
+        TesselGUIToolkit::CToolTip::ShowText(at, Tr("Name cannot be empty. Please enter again."), nullptr);
+        break;
+    case SaveResult::NameDuplicate:
+        m_pTextWeekName->setFocus();
+        TesselGUIToolkit::CToolTip::ShowText(at, Tr("The name is duplicated. Please enter again."), nullptr);
+        break;
+    case SaveResult::Saved:
+        accept();
+        break;
+    case SaveResult::AddFailed:
+    case SaveResult::ModifyFailed:
+        // The notice said why; the typed week plan stays for another try.
+        break;
+    }
+}
+
+void CWeekPlanDialog::OnSelectScence(bool bSec)
+{
+    FollowSelection(bSec);
+}
+
+void CWeekPlanDialog::OnCopyWeek()
+{
+    CopyToWeek(this);
+}
+
+void CWeekPlanDialog::OnDelWeekTimeSec()
+{
+    if (CanDelete(this))
+        emit SignalDeleteSelectItem();
+}
+
+void CWeekPlanDialog::OnEmptyWeekTimeSec()
+{
+    m_pTimeSchedule->Clear();
+}
+
+} // namespace Doorward

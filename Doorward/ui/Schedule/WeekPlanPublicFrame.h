@@ -1,0 +1,122 @@
+#pragma once
+
+#include "TesselGUIToolkit/BaseDialogWithBottom.h"
+#include "TesselGUIToolkit/ScheduleRecords.h"
+
+#include <QWidget>
+
+class QFrame;
+class QGroupBox;
+
+namespace TesselGUIToolkit {
+class CLabel;
+class CPushButton;
+class CValidateLineEditEx;
+class ScheduleFrame;
+} // namespace TesselGUIToolkit
+
+namespace Doorward {
+
+class CMarkTextEdit;
+
+// The form of one week plan, shared by the embedded editor of the week-plan tab and the add
+// dialog of the template editor: its widgets, the record being edited and the save steps.
+class CWeekPlanFrame {
+public:
+    // How a save ended.
+    enum class SaveResult { Saved, NameEmpty, NameDuplicate, AddFailed, ModifyFailed };
+
+    void SetEnableEdit(bool enable);
+
+    TesselGUIToolkit::ScheduleFrame* GetTimeSchedule() const { return m_pTimeSchedule; }
+    TesselGUIToolkit::CValidateLineEditEx* GetNameEdit() const { return m_pTextWeekName; }
+    CMarkTextEdit* GetRemarkEdit() const { return m_pTextWeekMark; }
+    // The record as last loaded or last saved successfully.
+    const TesselGUIToolkit::stuWeekData& GetStoredWeekPlanData() const { return m_stuWeekData; }
+
+protected:
+    // Builds the form on `host`; `context` is the owner's translation context.
+    void SetupUi(QWidget* host, const char* context);
+    void LoadWeekPlan(const TesselGUIToolkit::stuWeekData& data);
+    // The form's state over the kept GUID, index and editable flag.
+    void FillFromForm(TesselGUIToolkit::stuWeekData& out) const;
+    // Checks and stores the form. The kept record takes the saved values only when the
+    // database accepted them; `noticeParent` gets the result notices.
+    SaveResult Save(bool alwaysCheckName, QWidget* noticeParent);
+    void CopyToWeek(QWidget* parent);
+    bool CanDelete(QWidget* parent) const;
+    // A text in the owner's translation context.
+    QString Tr(const char* text) const;
+    // Copy and Delete Duration can be pressed only while a segment is selected.
+    void FollowSelection(bool bSelected);
+
+    TesselGUIToolkit::stuWeekData m_stuWeekData;
+    const char* m_pContext = "CWeekPlanPublicFrame"; // the owner's translation context
+    QGroupBox* groupBox = nullptr;
+    QWidget* m_pTitleWeekPlan = nullptr;
+    TesselGUIToolkit::CLabel* label_2 = nullptr;
+    TesselGUIToolkit::CPushButton* m_pBtnSaveWeek = nullptr;
+    TesselGUIToolkit::CLabel* m_pLabelName = nullptr;
+    TesselGUIToolkit::CValidateLineEditEx* m_pTextWeekName = nullptr;
+    TesselGUIToolkit::CLabel* m_pLabelMark = nullptr;
+    CMarkTextEdit* m_pTextWeekMark = nullptr;
+    QFrame* frame = nullptr;
+    TesselGUIToolkit::CPushButton* m_pBtnCopyToWeek = nullptr;
+    TesselGUIToolkit::CPushButton* m_pBtnDelTime = nullptr;
+    TesselGUIToolkit::CPushButton* m_pBtnClean = nullptr;
+    TesselGUIToolkit::ScheduleFrame* m_pTimeSchedule = nullptr;
+};
+
+// The week-plan editor of the schedule page's week-plan tab.
+class CWeekPlanPublicFrame : public QWidget, public CWeekPlanFrame {
+    Q_OBJECT
+
+public:
+    explicit CWeekPlanPublicFrame(QWidget* parent = nullptr);
+    ~CWeekPlanPublicFrame() override;
+
+    void SetWeekPlanData(const TesselGUIToolkit::stuWeekData& data);
+    void GetCurWeekPlanData(TesselGUIToolkit::stuWeekData& out) const;
+    void ResetWeekPlanData();
+    TesselGUIToolkit::CPushButton* GetSaveButton() const { return m_pBtnSaveWeek; }
+    SaveResult LastSaveResult() const { return m_eLastResult; }
+
+public slots:
+    void OnSaveWeekPlan();
+
+signals:
+    void SignalDeleteSelectItem();
+
+private slots:
+    void OnSelectScence(bool bSec);
+    void OnCopyWeek();
+    void OnDelWeekTimeSec();
+    void OnEmptyWeekTimeSec();
+
+private:
+    SaveResult m_eLastResult = SaveResult::Saved;
+};
+
+// The modal "Add Week Plan" dialog: starts empty and closes only after a save that stored the
+// whole week plan.
+class CWeekPlanDialog : public TesselGUIToolkit::CBaseDialogWithBottom, public CWeekPlanFrame {
+    Q_OBJECT
+
+public:
+    explicit CWeekPlanDialog(QWidget* parent = nullptr);
+    ~CWeekPlanDialog() override;
+
+    void SetWeekPlanData(const TesselGUIToolkit::stuWeekData& data);
+
+signals:
+    void SignalDeleteSelectItem();
+
+private slots:
+    void OnSelectScence(bool bSec);
+    void OnCopyWeek();
+    void OnDelWeekTimeSec();
+    void OnEmptyWeekTimeSec();
+    void OnSaveWeekPlan();
+};
+
+} // namespace Doorward

@@ -268,10 +268,12 @@ TEST_F(WeekPlanEditorTest, TreeAsksBeforeLeavingEditsAndItsRowFollowsOnlyAStored
         EXPECT_EQ(left->text(), c.rowName);
         EXPECT_EQ(left->data(WeekPlanDataRole).value<stuWeekData>().strName, c.rowName);
         EXPECT_EQ(WeekPlan(seeded.p3).strName, c.storedName);
-        if (!c.right)
+        if (!c.right) {
             EXPECT_EQ(LastNotice(), QStringLiteral("Saving settings failed due to insufficient permission."));
-        if (c.dbRefuses)
+        }
+        if (c.dbRefuses) {
             EXPECT_EQ(LastNotice(), kFailed);
+        }
         Rowvault::Testing::ClearFailures();
         // Put the name back for the next row of the table.
         if (WeekPlan(seeded.p3).strName != office) {

@@ -468,3 +468,40 @@ TEST_F(AccessGroupFrameTest, APageMadeWithoutTheRightStartsDisabled)
     m_frame.reset(new CAccessGroupFrame(nullptr));
     EXPECT_FALSE(m_frame->findChild<QWidget*>("m_pBtnAddGroup")->isEnabled());
 }
+
+TEST_F(AccessGroupFrameTest, EditingDoorsRewritesMasksOrMarksRemovalAndRepairsAnException)
+{
+    MakeSite();
+    GroupData data;
+    data.PersonelIDs = {"p-2"};
+    data.Objects = {Door(101, "dev-A"), Door(102, "dev-A"), Door(201, "dev-S")};
+    const std::string id = NewGroup("Edited", data);
+    ASSERT_EQ(Mask(2, "dev-A", id), "3,0,0,0");
+    CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(id);
+    ASSERT_TRUE(group->SetDownloadStatus(kGroupException));
+
+    GroupData edited;
+    edited.PersonelIDs = {"p-2"};
+    edited.Objects = {Door(102, "dev-A")};
+    EXPECT_EQ(m_frame->ApplyGroupChanges(group, edited), 0);
+    EXPECT_EQ(Mask(2, "dev-A", id), "2,0,0,0");
+    EXPECT_EQ(RowStatus(2, "dev-A", "DownStatus", id), kCardChanged);
+    EXPECT_EQ(RowStatus(2, "dev-S", "RemoveFlag", id), kRemoveRight);
+    EXPECT_FALSE(group->HasDoor(101));
+    EXPECT_TRUE(group->HasDoor(102));
+    EXPECT_EQ(group->GetDownloadStatus(), kGroupModified);
+}
+
+TEST_F(AccessGroupFrameTest, TheMainFrameReachesTheDownloadByName)
+{
+    MakeSite();
+    std::vector<std::string> started;
+    m_frame->SetDownloadRunner(
+        [&](QWidget*, const std::vector<std::string>& ids, std::function<void()>) { started = ids; });
+    const std::vector<std::string> ids{m_group};
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_frame.get(), "DownloadGroups", Qt::DirectConnection,
+                                          Q_ARG(std::vector<std::string>, ids)));
+    EXPECT_EQ(started, ids);
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_frame.get(), "SetDataSyncWidget", Qt::DirectConnection,
+                                          Q_ARG(CDataSyncWidget*, nullptr)));
+}

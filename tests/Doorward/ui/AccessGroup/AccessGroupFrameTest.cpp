@@ -505,3 +505,31 @@ TEST_F(AccessGroupFrameTest, TheMainFrameReachesTheDownloadByName)
     ASSERT_TRUE(QMetaObject::invokeMethod(m_frame.get(), "SetDataSyncWidget", Qt::DirectConnection,
                                           Q_ARG(CDataSyncWidget*, nullptr)));
 }
+
+TEST_F(AccessGroupFrameTest, TheListFollowsTheStoreByGroupId)
+{
+    MakeSite();
+    CAccessGroupListModel* model = m_frame->ListModel();
+    ASSERT_EQ(model->rowCount(), 1);
+    const std::string a = NewGroup("A", GroupData());
+    const std::string b = NewGroup("B", GroupData());
+    ASSERT_EQ(model->rowCount(), 3);
+    const int rowB = model->RowOfGroup(b);
+    ASSERT_GE(rowB, 0);
+    EXPECT_EQ(model->item(rowB, CAccessGroupListModel::kColStatus)->text(), QStringLiteral("Not Download"));
+
+    ASSERT_TRUE(Groups()->SetAcessGroupDownloadStatus(b, kGroupException));
+    Deliver();
+    EXPECT_EQ(model->item(model->RowOfGroup(b), CAccessGroupListModel::kColStatus)->text(), QStringLiteral("Exception"));
+    EXPECT_TRUE(model->item(model->RowOfGroup(b), CAccessGroupListModel::kColStatus)
+                    ->data(TesselGUIToolkit::StatusIconRole)
+                    .toBool());
+
+    ASSERT_TRUE(Groups()->DeleteAcessGroup(a));
+    Deliver();
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->RowOfGroup(a), -1);
+    const int moved = model->RowOfGroup(b);
+    ASSERT_GE(moved, 0);
+    EXPECT_EQ(model->item(moved, CAccessGroupListModel::kColName)->text(), QStringLiteral("B"));
+}

@@ -35,6 +35,9 @@ public:
         if (!p) {
             p = new T();
             Slot().store(p, std::memory_order_release);
+            // The deleter comes into being only now, after every static that T's constructor
+            // created, so it runs before their destructors at process exit.
+            (void)ExitDeleter();
         }
         return p;
     }
@@ -49,16 +52,20 @@ private:
     template <class U>
     friend void Testing::ResetSingleton();
 
-    // Deletes the instance at process exit. The holder is created before the first
-    // instance, so everything the instance's constructor creates is destroyed after it.
-    struct Holder {
-        std::atomic<T*> ptr{nullptr};
-        ~Holder() { delete ptr.exchange(nullptr); }
-    };
+    // Constant-initialised, so it needs no construction order of its own.
     static std::atomic<T*>& Slot()
     {
-        static Holder holder;
-        return holder.ptr;
+        static std::atomic<T*> ptr{nullptr};
+        return ptr;
+    }
+    // Deletes the instance at process exit.
+    struct Deleter {
+        ~Deleter() { delete Slot().exchange(nullptr); }
+    };
+    static Deleter& ExitDeleter()
+    {
+        static Deleter deleter;
+        return deleter;
     }
     static std::mutex& Mutex()
     {

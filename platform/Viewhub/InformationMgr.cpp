@@ -19,6 +19,11 @@ void CInformationMgr::ShowInformationAtScreenRightBottom(const QString& text, QW
     notice->show();
 }
 
+void CInformationMgr::ShowEventInformation(const QString& text)
+{
+    ShowInformationAtScreenRightBottom(text);
+}
+
 const std::vector<CInformationMgr::Notice>& CInformationMgr::Notices() const
 {
     return m_vecNotices;

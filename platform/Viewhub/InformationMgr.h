@@ -22,6 +22,8 @@ public:
 
     void ShowInformationAtScreenRightBottom(const QString& text, QWidget* parent = nullptr, bool = false, bool = false,
                                             bool = false);
+    // A notice about an event of the module (a failed synchronisation), kept and shown the same way.
+    void ShowEventInformation(const QString& text);
 
     struct Notice {
         QString text;

@@ -130,8 +130,8 @@ void CSyncEventThread::Poll(int64_t now, int64_t previous)
     orvane::IClientConfig* config = source ? source->GetClientConfig() : nullptr;
     if (config && IsPassDue(config->GetEventSyncTime(), previous, now, m_lastPassDate)) {
         QMutexLocker lock(&m_mutex);
-        ++m_passCount;
         m_bPassOpen = m_pManager->SyncAllDeviceEvents();
+        ++m_passCount;
     }
     // Answers come on the gateway's thread after the pass has sent its requests: a pass is
     // looked at on every poll until it is complete (or given up at the manager's bound).

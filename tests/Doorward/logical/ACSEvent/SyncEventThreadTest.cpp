@@ -1,5 +1,6 @@
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
+#include "GuiWait.h"
 
 #include "HostPointerHolder.h"
 #include "logical/ACSEvent/EventClock.h"
@@ -34,24 +35,11 @@ namespace {
 
 using namespace Doorward;
 
-constexpr int kWatchdogMs = 10000;
+using DoorwardTest::WaitUntil;
 
 time_t Local(const std::string& text)
 {
     return Keel::TimeUtil::StrDatetime2TimeT(text);
-}
-
-// Runs the GUI thread's queue until the condition holds; false when the watchdog ends it.
-bool WaitUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer watchdog;
-    watchdog.start();
-    while (!done()) {
-        if (watchdog.elapsed() > kWatchdogMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 struct DueCase {

@@ -10,7 +10,9 @@
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
 #include "logical/ACSEvent/CardLogSearchObject.h"
 #include "logical/ACSEvent/LogIDCacheManager.h"
+#include "logical/ACSEvent/SyncEventListener.h"
 #include "logical/ACSEvent/SyncEventManager.h"
+#include "logical/ACSEvent/SyncEventThread.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DataBaseOperator.h"
@@ -159,6 +161,8 @@ bool CDoorward::Init()
     Keel::CSingleton<CLogIDCacheManager>::Instance()->Start();
     if (!Keel::CSingleton<CAlarmManager>::Instance()->Init())
         LogFailedStep("register the device event search");
+    // The synchronisation thread starts only with the host's enable signal.
+    TesselGUIToolkit::CObjectSingleton<CSyncEventListener>::CreateInstance(this)->Init();
     Keel::CSingleton<CSyncEventManager>::Instance()->Init();
     if (controller)
         controller->SetAlarmManager(Keel::CSingleton<CAlarmManager>::Instance());
@@ -303,6 +307,11 @@ void CDoorward::Uninit()
 
     Keel::CSingleton<CLogIDCacheManager>::Instance()->Stop();
     Keel::CSingleton<CAlarmManager>::Instance()->UnInit();
+    if (CSyncEventListener* listener = TesselGUIToolkit::CObjectSingleton<CSyncEventListener>::Instance())
+        listener->UnInit();
+    else
+        Keel::CSingleton<CSyncEventThread>::Instance()->StopThread();
+    TesselGUIToolkit::CObjectSingleton<CSyncEventListener>::DestroyInstance();
     Keel::CSingleton<CSyncEventManager>::Instance()->UnInit();
 
     // Last, when nothing of the module runs statements any more.

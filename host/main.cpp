@@ -252,7 +252,10 @@ int main(int argc, char* argv[])
     QCommandLineOption downloadOpt(QStringLiteral("download-all"),
                                    QStringLiteral("After start-up, download the permissions of every access group to "
                                                   "the simulated devices and print progress and results."));
-    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt, pageOpt, sizeOpt});
+    QCommandLineOption noSyncOpt(QStringLiteral("no-sync-event"),
+                                 QStringLiteral("Leave the daily event synchronisation off after the start."));
+    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt, pageOpt, sizeOpt,
+                       noSyncOpt});
     parser.process(app);
 
     QSize windowSize(1600, 1000);
@@ -357,6 +360,10 @@ int main(int argc, char* argv[])
     const QString countsText = started ? CountsText(CountModuleData(*controller)) : QString();
     if (started)
         Say(countsText);
+    // The client switches the daily event synchronisation on once the module runs.
+    bool syncOn = started && !parser.isSet(noSyncOpt);
+    if (syncOn)
+        emit controller->SignalEnableSyncEvent();
 
     int rc = started ? ExitOk : ExitNotStarted;
     if (parser.isSet(importDbOpt)) {
@@ -402,6 +409,16 @@ int main(int argc, char* argv[])
         QObject::connect(downloadAll, &QAction::triggered, [&downloads] {
             if (!downloads.Start())
                 Say(QStringLiteral("No access group to download."));
+        });
+        QAction* syncEvents = devices->addAction(QStringLiteral("Daily event synchronisation"));
+        syncEvents->setCheckable(true);
+        syncEvents->setChecked(syncOn);
+        syncEvents->setEnabled(started);
+        QObject::connect(syncEvents, &QAction::toggled, [controller](bool on) {
+            if (on)
+                emit controller->SignalEnableSyncEvent();
+            else
+                emit controller->SignalDisableSyncEvent();
         });
         if (parser.isSet(pageOpt)) {
             const QStringList names = PageNames(mainWidget ? mainWidget->GetWidget() : nullptr);

@@ -2,6 +2,7 @@
 
 #include "Gantry/GantryAdvanced.h"
 #include "Gantry/GantryDocument.h"
+#include "Gantry/GantryEvents.h"
 #include "Gantry/Testing.h"
 #include "Keel/Error.h"
 #include "Site/Site.h"
@@ -218,6 +219,26 @@ void StopWaitingBatches(const std::string& guid)
     g_pending.erase(it);
 }
 
+// Event-search replies go, in order, to the callback of the sender the search named.
+void QueueEventReplies(const std::string& guid, int source, const std::vector<std::string>& replies)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    if (replies.empty() || site.Script(guid).dropReplies)
+        return;
+    for (const std::string& text : replies) {
+        site.GantryDispatcher().Post([guid, source, text] {
+            if (source == 1) {
+                SearchReg().Deliver([&](SearchEventCallBack fn, void* user) {
+                    struGantryEventInfo info;
+                    fn(guid.c_str(), &info, text.c_str(), user);
+                });
+            } else {
+                SyncReg().Deliver([&](SyncEventCallBack fn, void* user) { fn(guid.c_str(), text.c_str(), user); });
+            }
+        });
+    }
+}
+
 void ModelFailRecords(const std::string& guid)
 {
     Site::CSite& site = Site::CSite::Instance();
@@ -267,6 +288,8 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     }
     BatchReplies replies;
     std::string note;
+    int eventSource = 0;
+    std::vector<std::string> eventReplies;
     switch (command) {
     case 3001:
     case 3002: {
@@ -298,6 +321,10 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
             return Refuse(kNotUnderstood);
         }
         break;
+    case 6000:
+        if (!AnswerEventSearch(guid, doc, eventSource, eventReplies, note))
+            return Refuse(kNotUnderstood);
+        break;
     default:
         // The other commands join as the device functions that send them are built.
         if (script.acceptAndIgnore)
@@ -314,6 +341,7 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     });
     site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, note});
     QueueReplies(guid, replies);
+    QueueEventReplies(guid, eventSource, eventReplies);
     if (goesOffline)
         site.SetOnline(guid, false);
     return kOk;

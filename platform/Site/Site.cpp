@@ -1,4 +1,5 @@
 #include "Site/Site.h"
+#include "Site/SiteEvents.h"
 
 #include <algorithm>
 
@@ -79,6 +80,7 @@ void CSite::Reset()
 {
     Load(SiteSpec());
     SetClock(nullptr);
+    CSiteEvents::Instance().Reset();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_log.clear();
 }

@@ -29,6 +29,11 @@ void CInformationMgr::Show(const QString& text, QWidget* parent, bool asEvent)
     notice->show();
 }
 
+void CInformationMgr::ShowEventInformation(const QString& text)
+{
+    Show(text, nullptr, true);
+}
+
 const std::vector<CInformationMgr::Notice>& CInformationMgr::Notices() const
 {
     return m_vecNotices;

@@ -24,6 +24,8 @@ public:
                                             bool = false);
     // The same notice, marked as also added to the host's event log.
     void ShowInfoAtRightBottomANDAddEvent(const QString& text, QWidget* parent = nullptr);
+    // A notice about an event of the module (a failed synchronisation), kept and shown the same way.
+    void ShowEventInformation(const QString& text);
 
     struct Notice {
         QString text;

@@ -56,6 +56,10 @@ public:
 signals:
     // The module asks the host to show its access-control guide help.
     void SignalAccessControlGuideHelp();
+    // The operator switched the daily event synchronisation on or off (the host also
+    // switches it on after a good start).
+    void SignalEnableSyncEvent();
+    void SignalDisableSyncEvent();
 
 private:
     QSet<int> m_setRefusedRights;

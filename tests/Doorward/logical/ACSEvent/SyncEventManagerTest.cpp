@@ -7,6 +7,7 @@
 #include "logical/Database/ACSEvent/EventDBConn.h"
 #include "logical/Database/ACSEvent/EventDBSession.h"
 
+#include "Gantry/Gantry.h"
 #include "Keel/Singleton.h"
 #include "Keel/TestingCore.h"
 #include "Keel/TimeUtil.h"
@@ -99,6 +100,7 @@ TEST_F(SyncEventManagerTest, APassCountsEachAccessControllerOnce)
 {
     Missing("ON", {7, 3, 12});
     Missing("OFF", {1});
+    Site::CSite::Instance().EditScript("ON", [](Site::DeviceScript& s) { s.refuseCode = Gantry::kRefused; });
     ASSERT_TRUE(m_manager.SyncAllDeviceEvents());
     EXPECT_TRUE(m_manager.IsAllDeviceAnswered());
     std::vector<std::string> failed, finished;

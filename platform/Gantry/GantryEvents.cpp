@@ -1,0 +1,76 @@
+#include "Gantry/GantryEvents.h"
+
+#include "Gantry/GantryDocument.h"
+#include "Site/SiteEvents.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace Gantry {
+
+namespace {
+
+bool ReadUnsigned(const std::string& text, uint32_t& out)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+    if (v > 0xFFFFFFFFull)
+        return false;
+    out = static_cast<uint32_t>(v);
+    return true;
+}
+
+// Every reply carries every field: the final one with zeros.
+std::string Reply(const std::string& batch, int source, int status, const Site::SiteEvent* e)
+{
+    static const Site::SiteEvent kNone{0, 0, "", "", 0, 0};
+    if (!e)
+        e = &kNone;
+    std::string data = "<searchEvent indexCode=\"\" batchIndex=\"" + EscapeAttr(batch) + "\" sourceIndex=\"" +
+                       std::to_string(source) + "\" status=\"" + std::to_string(status) + "\"";
+    {
+        data += " eventID=\"" + std::to_string(e->eventId) + "\" time=\"" + EscapeAttr(e->time) +
+                "\" majorEventType=\"0\" minorEventType=\"0\" cardNo=\"" + EscapeAttr(e->cardNo) +
+                "\" CardType=\"1\" whiteListNo=\"0\" reportChannel=\"0\" cardReaderType=\"1\" swipeCardType=\"0\" "
+                "direction=\"1\" cardReaderNo=\"" + std::to_string(e->readerNo) + "\" doorNo=\"" +
+                std::to_string(e->doorNo) +
+                "\" verifyNo=\"0\" alarmInNo=\"0\" alarmOutNo=\"0\" caseNo=\"0\" rs485No=\"0\" cardGroupNo=\"0\" "
+                "accessChannel=\"0\" distractDeviceNo=\"0\" employeeNo=\"0\" picUrl=\"\" serialNo=\"" +
+                std::to_string(e->serialNo) + "\"";
+    }
+    data += "/>";
+    return WriteReply(7003, data);
+}
+
+} // namespace
+
+bool AnswerEventSearch(const std::string& guid, const Site::XmlNode& table, int& sourceIndex,
+                       std::vector<std::string>& replies, std::string& note)
+{
+    const Site::XmlNode* data = table.Child("data");
+    const Site::XmlNode* source = data ? data->Child("sourceIndex") : nullptr;
+    const Site::XmlNode* cond = data ? data->Child("searchEventCond") : nullptr;
+    if (!source || !cond)
+        return false;
+    const std::string sourceText = source->Attr("id");
+    if (sourceText != "1" && sourceText != "2")
+        return false;
+    sourceIndex = sourceText == "1" ? 1 : 2;
+    const Site::XmlNode* batchNode = data->Child("batchIndex");
+    const std::string batch = batchNode ? batchNode->Attr("id", "0") : "0";
+    uint32_t first = 0, last = 0xFFFFFFFFu;
+    if (cond->HasAttr("startSerialNo") && !ReadUnsigned(cond->Attr("startSerialNo"), first))
+        return false;
+    if (cond->HasAttr("endSerialNo") && !ReadUnsigned(cond->Attr("endSerialNo"), last))
+        return false;
+    const std::vector<Site::SiteEvent> events = Site::CSiteEvents::Instance().Logged(guid, first, last);
+    for (const Site::SiteEvent& e : events)
+        replies.push_back(Reply(batch, sourceIndex, 0, &e));
+    replies.push_back(Reply(batch, sourceIndex, 1, nullptr));
+    note = "source " + std::to_string(sourceIndex) + " serials " + std::to_string(first) + "-" + std::to_string(last) +
+           " events " + std::to_string(events.size());
+    return true;
+}
+
+} // namespace Gantry

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Site {
+
+// One passage or other event as a device records it.
+struct SiteEvent {
+    uint32_t serialNo = 0;
+    int eventId = 0;       // the device's event code
+    std::string time;      // local "yyyy-MM-dd hh:mm:ss"
+    std::string cardNo;
+    int doorNo = 1;
+    int readerNo = 1;
+};
+
+// The events the site's devices record: each device numbers its events from 1, rising by one,
+// and keeps every one in its log; the live feed hears those not left out of it.
+class CSiteEvents {
+public:
+    static CSiteEvents& Instance();
+
+    // Called on the generating thread, outside the lock.
+    using LiveFeed = std::function<void(const std::string& guid, const SiteEvent& event)>;
+    void SetLiveFeed(LiveFeed feed);
+
+    // The next events of the device leave the live feed out (they stay in its log).
+    void SetLeaveOutOfFeed(const std::string& guid, bool leaveOut);
+    // Records the passage with the device's next serial number; the stored copy is returned.
+    SiteEvent Generate(const std::string& guid, SiteEvent passage);
+    // The logged events of the device with serial numbers in [first, last], in order.
+    std::vector<SiteEvent> Logged(const std::string& guid, uint32_t first, uint32_t last) const;
+    void Reset();
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::vector<SiteEvent>> m_logs;
+    std::set<std::string> m_leftOut;
+    LiveFeed m_feed;
+};
+
+} // namespace Site

@@ -1,3 +1,4 @@
+#include "OneDoorController.h"
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
 #include "GuiWait.h"
@@ -43,20 +44,6 @@ using namespace Doorward;
 using DoorwardTest::WaitUntil;
 constexpr int kPassageCode = 197378;
 
-Site::DeviceSpec Controller(const std::string& guid, const std::string& name)
-{
-    Site::DeviceSpec d;
-    d.guid = guid;
-    d.name = name;
-    d.online = true;
-    Site::DoorSpec door;
-    door.number = 1;
-    door.guid = guid + "-door1";
-    door.name = name + " door 1";
-    d.doors.push_back(door);
-    return d;
-}
-
 // The site's devices feed their events into the alarm manager the way the host's alarm
 // signal does; the daily pass then fetches what the live feed lost back through the gateway.
 class EventRoadEndToEndTest : public DoorwardTest::CAccessDBTest {
@@ -70,7 +57,7 @@ protected:
         ASSERT_TRUE(Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->SetCurrentDB(
             CEventDBConn::DBNameOf(std::time(nullptr))));
         Site::SiteSpec spec;
-        spec.devices = {Controller("HALL", "Hall"), Controller("GATE", "Gate")};
+        spec.devices = {DoorwardTest::OneDoorController("HALL", "Hall"), DoorwardTest::OneDoorController("GATE", "Gate")};
         Site::CSite::Instance().Reset();
         Site::CSite::Instance().Load(spec);
         m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();

@@ -1,3 +1,4 @@
+#include "OneDoorController.h"
 #include "AccessDBTestSupport.h"
 
 #include "HostPointerHolder.h"
@@ -24,20 +25,6 @@ namespace {
 
 using namespace Doorward;
 
-Site::DeviceSpec Device(const std::string& guid, const std::string& name, bool online = true)
-{
-    Site::DeviceSpec d;
-    d.guid = guid;
-    d.name = name;
-    d.online = online;
-    Site::DoorSpec door;
-    door.number = 1;
-    door.guid = guid + "-door1";
-    door.name = name + " door 1";
-    d.doors.push_back(door);
-    return d;
-}
-
 class SyncEventManagerTest : public DoorwardTest::CAccessDBTest {
 protected:
     void SetUp() override
@@ -46,8 +33,8 @@ protected:
         Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
         Keel::Testing::ResetSingleton<CEventDBConn>();
         Site::SiteSpec spec;
-        spec.devices = {Device("ON", "Hall"), Device("OFF", "Cellar", false), Device("NONE", "Yard")};
-        Site::DeviceSpec station = Device("STATION", "Gate station");
+        spec.devices = {DoorwardTest::OneDoorController("ON", "Hall"), DoorwardTest::OneDoorController("OFF", "Cellar", false), DoorwardTest::OneDoorController("NONE", "Yard")};
+        Site::DeviceSpec station = DoorwardTest::OneDoorController("STATION", "Gate station");
         station.hostType = Site::kTypeOutdoorStation;
         spec.devices.push_back(station);
         Site::CSite::Instance().Reset();

@@ -1,3 +1,4 @@
+#include "OneDoorController.h"
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
 #include "GuiWait.h"
@@ -77,20 +78,6 @@ TEST(SyncEventThreadDue, APassIsDueOncePerDateWhenThePolledSpanHoldsTheTime)
     }
 }
 
-Site::DeviceSpec Device(const std::string& guid, const std::string& name, bool online)
-{
-    Site::DeviceSpec d;
-    d.guid = guid;
-    d.name = name;
-    d.online = online;
-    Site::DoorSpec door;
-    door.number = 1;
-    door.guid = guid + "-door1";
-    door.name = name + " door 1";
-    d.doors.push_back(door);
-    return d;
-}
-
 class SyncEventThreadTest : public DoorwardTest::CAccessDBTest {
 protected:
     void SetUp() override
@@ -100,7 +87,7 @@ protected:
         Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
         Keel::Testing::ResetSingleton<CEventDBConn>();
         Site::SiteSpec spec;
-        spec.devices = {Device("OFF", "Cellar", false), Device("NONE", "Yard", true)};
+        spec.devices = {DoorwardTest::OneDoorController("OFF", "Cellar", false), DoorwardTest::OneDoorController("NONE", "Yard", true)};
         Site::CSite::Instance().Reset();
         Site::CSite::Instance().Load(spec);
         m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();

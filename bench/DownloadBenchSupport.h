@@ -11,6 +11,12 @@
 #include "Viewhub/GroupManager.h"
 #include "Viewhub/SiteDeviceManager.h"
 #include "logical/Database/AccessControllerDBConn.h"
+#include "logical/Orgnization/AcessGroupManager.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/PersonelManager.h"
+#include "logical/Schedule/HolidayGroupMgr.h"
+#include "logical/Schedule/SchedulePublicMgr.h"
+#include "logical/Schedule/WeekPlanMgr.h"
 
 #include <cstdio>
 #include <functional>
@@ -33,6 +39,21 @@ inline void Check(bool ok, const char* what)
         throw std::runtime_error(what);
 }
 
+// Loads the stores and schedules from the rows just written and adds the one access group
+// the download runs over.
+inline Doorward::CRefPtr<Doorward::CAcessGroup> StartStoresWithOneGroup()
+{
+    Keel::CSingleton<Doorward::CCardManager>::Instance()->Init();
+    Keel::CSingleton<Doorward::CPersonelManager>::Instance()->Init();
+    Keel::CSingleton<Doorward::CWeekPlanMgr>::Instance()->Init();
+    Keel::CSingleton<Doorward::CHolidayGroupMgr>::Instance()->Init();
+    Keel::CSingleton<Doorward::CSchedulePublicMgr>::Instance()->Init();
+    Doorward::CRefPtr<Doorward::CAcessGroup> g =
+        Keel::CSingleton<Doorward::CAcessGroupManager>::Instance()->AddAcessGroup("All", "", "", "", false);
+    Check(g, "group");
+    return g;
+}
+
 // A data folder, controllers D0.. with four doors each (adjusted by tune), the host's device
 // and group managers handed to the module, and the tables of a fresh database.
 struct CDownloadBenchSite {
@@ -40,11 +61,11 @@ struct CDownloadBenchSite {
     std::unique_ptr<Viewhub::CSiteDeviceManager> devices;
     std::unique_ptr<Viewhub::CGroupManager> groups;
 
-    CDownloadBenchSite(int controllers, const std::function<void(Site::DeviceSpec&)>& tune)
+    CDownloadBenchSite(int controllers, const std::function<void(Site::DeviceLayout&)>& tune)
     {
-        Site::SiteSpec spec;
+        Site::SiteLayout spec;
         for (int d = 0; d < controllers; ++d) {
-            Site::DeviceSpec dev = Site::MakeDevice(Guid('D', d), "Controller", "AccessController");
+            Site::DeviceLayout dev = Site::MakeDevice(Guid('D', d), "Controller", "AccessController");
             Site::AddDoors(dev, 4);
             tune(dev);
             spec.devices.push_back(dev);

@@ -53,7 +53,7 @@ std::string FingerText(int n)
 }
 
 struct World {
-    DoorwardBench::CDownloadBenchSite site{kDevices, [](Site::DeviceSpec& dev) {
+    DoorwardBench::CDownloadBenchSite site{kDevices, [](Site::DeviceLayout& dev) {
                   dev.online = false;             // nothing is sent: only the building is measured
                   dev.caps.faceDownload = false; // cards with fingerprints, no faces
               }};
@@ -86,13 +86,7 @@ struct World {
             Check(FingerprintSession::AddFingerprint(f), "finger");
         }
         Check(conn.Commit(), "commit");
-        Keel::CSingleton<CCardManager>::Instance()->Init();
-        Keel::CSingleton<CPersonelManager>::Instance()->Init();
-        Keel::CSingleton<CWeekPlanMgr>::Instance()->Init();
-        Keel::CSingleton<CHolidayGroupMgr>::Instance()->Init();
-        Keel::CSingleton<CSchedulePublicMgr>::Instance()->Init();
-        CRefPtr<CAcessGroup> g = Keel::CSingleton<CAcessGroupManager>::Instance()->AddAcessGroup("All", "", "", "", false);
-        Check(g, "group");
+        Doorward::CRefPtr<Doorward::CAcessGroup> g = DoorwardBench::StartStoresWithOneGroup();
         group = g->GetAcessGroupID();
         Check(CardStatusTableSession::BeginTransaction(), "begin rows");
         for (int n = 0; n < kCards; ++n) {

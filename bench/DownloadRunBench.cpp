@@ -53,7 +53,7 @@ struct Finish : CDoorAccessDownloadMgrObserver {
 };
 
 struct World {
-    DoorwardBench::CDownloadBenchSite site{kDevices, [](Site::DeviceSpec& dev) {
+    DoorwardBench::CDownloadBenchSite site{kDevices, [](Site::DeviceLayout& dev) {
                   dev.caps.faceDownload = false;
                   dev.caps.fingerDownload = false;
               }};
@@ -79,13 +79,7 @@ struct World {
             }
         }
         Check(conn.Commit(), "commit");
-        Keel::CSingleton<CCardManager>::Instance()->Init();
-        Keel::CSingleton<CPersonelManager>::Instance()->Init();
-        Keel::CSingleton<CWeekPlanMgr>::Instance()->Init();
-        Keel::CSingleton<CHolidayGroupMgr>::Instance()->Init();
-        Keel::CSingleton<CSchedulePublicMgr>::Instance()->Init();
-        CRefPtr<CAcessGroup> g = Keel::CSingleton<CAcessGroupManager>::Instance()->AddAcessGroup("All", "", "", "", false);
-        Check(g, "group");
+        Doorward::CRefPtr<Doorward::CAcessGroup> g = DoorwardBench::StartStoresWithOneGroup();
         group = g->GetAcessGroupID();
         for (int d = 0; d < kDevices; ++d)
             Check(g->AddDoor(100 + d, Guid('D', d), true), "door");

@@ -47,7 +47,7 @@ void BM_LoadSiteFile(benchmark::State& state)
 {
     const QByteArray text = MakeSite(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        Site::SiteSpec spec;
+        Site::SiteLayout spec;
         QString error;
         if (!Site::ParseSiteText(text, QStringLiteral("bench.json"), spec, error))
             throw std::runtime_error(error.toStdString());

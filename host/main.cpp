@@ -285,21 +285,21 @@ int main(int argc, char* argv[])
     std::fflush(stdout);
 
     const QString sitePath = parser.isSet(siteOpt) ? parser.value(siteOpt) : QStringLiteral(":/site/default-site.json");
-    Site::SiteSpec siteSpec;
+    Site::SiteLayout siteLayout;
     QString error;
-    if (!Site::LoadSiteFile(sitePath, siteSpec, error)) {
+    if (!Site::LoadSiteFile(sitePath, siteLayout, error)) {
         Fail(error);
         return ExitUsage;
     }
-    Site::CSite::Instance().Load(siteSpec);
+    Site::CSite::Instance().Load(siteLayout);
     Viewhub::CSiteDeviceManager deviceManager;
     Viewhub::CGroupManager groupManager;
-    if (!Viewhub::FillGroupsFromSite(groupManager, siteSpec.groups, error)) {
+    if (!Viewhub::FillGroupsFromSite(groupManager, siteLayout.groups, error)) {
         Fail(error);
         return ExitUsage;
     }
-    const QString siteName = QString::fromStdString(siteSpec.name);
-    Say(QStringLiteral("Site: %1 (%2 devices)").arg(siteName).arg(siteSpec.devices.size()));
+    const QString siteName = QString::fromStdString(siteLayout.name);
+    Say(QStringLiteral("Site: %1 (%2 devices)").arg(siteName).arg(siteLayout.devices.size()));
 
     QString pluginPath = parser.value(pluginOpt);
     if (pluginPath.isEmpty())

@@ -15,7 +15,7 @@ bool Fail(int code)
 }
 
 // The device's state when it is known and online; false (with the error set) otherwise.
-bool ReadDevice(const std::string& device, const char* object, Site::AccessState& state, Site::DeviceSpec& spec)
+bool ReadDevice(const std::string& device, const char* object, Site::AccessState& state, Site::DeviceLayout& spec)
 {
     Site::CSite& site = Site::CSite::Instance();
     if (!site.FindDevice(device, spec)) {
@@ -60,7 +60,7 @@ template class CConfigObject<CustomWiegandRuleCfg>;
 bool CMultiDoorLockConfig::Get(const std::string& device, MultiDoorLockConfigRecord& record)
 {
     Site::AccessState state;
-    Site::DeviceSpec spec;
+    Site::DeviceLayout spec;
     if (!ReadDevice(device, "CMultiDoorLockConfig::Get", state, spec))
         return false;
     MultiDoorLockConfigRecord out;
@@ -73,7 +73,7 @@ bool CMultiDoorLockConfig::Get(const std::string& device, MultiDoorLockConfigRec
 bool CPhoneControlConfig::Get(const std::string& device, PhoneControlConfigRecord& record)
 {
     Site::AccessState state;
-    Site::DeviceSpec spec;
+    Site::DeviceLayout spec;
     if (!ReadDevice(device, "CPhoneControlConfig::Get", state, spec))
         return false;
     PhoneControlConfigRecord out;
@@ -89,11 +89,11 @@ bool CPhoneControlConfig::Get(const std::string& device, PhoneControlConfigRecor
 bool CStatusPeriodConfig::Get(const std::string& device, StatusPeriodConfigRecord& record)
 {
     Site::AccessState state;
-    Site::DeviceSpec spec;
+    Site::DeviceLayout spec;
     if (!ReadDevice(device, "CStatusPeriodConfig::Get", state, spec))
         return false;
     if (std::none_of(spec.doors.begin(), spec.doors.end(),
-                     [&](const Site::DoorSpec& d) { return d.number == record.iDoorNo; }))
+                     [&](const Site::DoorLayout& d) { return d.number == record.iDoorNo; }))
         return Fail(kBadRecord);
     StatusPeriodConfigRecord out;
     out.iDoorNo = record.iDoorNo;
@@ -109,11 +109,11 @@ bool CStatusPeriodConfig::Get(const std::string& device, StatusPeriodConfigRecor
 bool CCardRearderVerfiyConfig::Get(const std::string& device, ReaderVerifyPlan& record)
 {
     Site::AccessState state;
-    Site::DeviceSpec spec;
+    Site::DeviceLayout spec;
     if (!ReadDevice(device, "CCardRearderVerfiyConfig::Get", state, spec))
         return false;
     if (std::none_of(spec.readers.begin(), spec.readers.end(),
-                     [&](const Site::ReaderSpec& r) { return r.number == record.nReaderNo; }))
+                     [&](const Site::ReaderLayout& r) { return r.number == record.nReaderNo; }))
         return Fail(kBadRecord);
     ReaderVerifyPlan out;
     out.nReaderNo = record.nReaderNo;
@@ -131,7 +131,7 @@ bool CCardRearderVerfiyConfig::Get(const std::string& device, ReaderVerifyPlan& 
 bool CAntiPathInfoConfig::Get(const std::string& device, AntiPathInfo& record)
 {
     Site::AccessState state;
-    Site::DeviceSpec spec;
+    Site::DeviceLayout spec;
     if (!ReadDevice(device, "CAntiPathInfoConfig::Get", state, spec))
         return false;
     AntiPathInfo out;
@@ -146,7 +146,7 @@ bool CAntiPathInfoConfig::Get(const std::string& device, AntiPathInfo& record)
 bool CCardPwdConfig::Get(const std::string& device, CardPwdCfg& record)
 {
     Site::AccessState state;
-    Site::DeviceSpec spec;
+    Site::DeviceLayout spec;
     if (!ReadDevice(device, "CCardPwdConfig::Get", state, spec))
         return false;
     record.cards.clear();
@@ -158,7 +158,7 @@ bool CCardPwdConfig::Get(const std::string& device, CardPwdCfg& record)
 bool CCustomWiegandRuleConfig::Get(const std::string& device, CustomWiegandRuleCfg& record)
 {
     Site::AccessState state;
-    Site::DeviceSpec spec;
+    Site::DeviceLayout spec;
     if (!ReadDevice(device, "CCustomWiegandRuleConfig::Get", state, spec))
         return false;
     if (!state.advanced.hasWiegandRule)
@@ -180,7 +180,7 @@ bool CCustomWiegandRuleConfig::Get(const std::string& device, CustomWiegandRuleC
 bool CCustomWiegandRuleConfig::Set(const std::string& device, const CustomWiegandRuleCfg& record)
 {
     Site::CSite& site = Site::CSite::Instance();
-    Site::DeviceSpec spec;
+    Site::DeviceLayout spec;
     if (!site.FindDevice(device, spec))
         return Fail(kUnknownDevice);
     if (!spec.online)
@@ -196,7 +196,7 @@ bool CCustomWiegandRuleConfig::Set(const std::string& device, const CustomWiegan
                    record.xorBeginBit, record.xorPerLength, record.xorTotalLength};
     for (const auto& item : record.items)
         rule.items.push_back({item.outputType, item.beginBit, item.length, item.decimalDigits});
-    site.EditAccess(device, [&](Site::AccessState& state, const Site::DeviceSpec&) {
+    site.EditAccess(device, [&](Site::AccessState& state, const Site::DeviceLayout&) {
         state.advanced.hasWiegandRule = true;
         state.advanced.wiegandRule = rule;
     });

@@ -262,7 +262,7 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     std::string guid;
     if (!TargetGuid(target, guid))
         return Refuse(kUnknownDevice);
-    Site::DeviceSpec device;
+    Site::DeviceLayout device;
     if (!site.FindDevice(guid, device)) {
         site.Log({"Gantry", "Gantry_SetDevConfig", guid, 0, "unknown device"});
         return Refuse(kUnknownDevice);
@@ -353,14 +353,14 @@ int Gantry_DoControl(const struGantryDevTarget& target, int number, struGantryCo
     std::string guid;
     if (!TargetGuid(target, guid))
         return Refuse(kUnknownDevice);
-    Site::DeviceSpec device;
+    Site::DeviceLayout device;
     if (!site.FindDevice(guid, device))
         return Refuse(kUnknownDevice);
     if (!device.online)
         return Refuse(kDeviceOffline);
     if (control.iObjectType < 1 || control.iObjectType > 3)
         return Refuse(kNotUnderstood);
-    site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceSpec&) {
+    site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
         state.controls[{control.iObjectType, number}] = control.iState;
     });
     site.Log({"Gantry", "Gantry_DoControl", guid, 0,

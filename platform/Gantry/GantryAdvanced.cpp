@@ -85,13 +85,13 @@ bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::Xml
                           doors ? "doorNo" : "readerNo", settings))
             return false;
         bool known = true;
-        const bool edited = site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceSpec& spec) {
+        const bool edited = site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout& spec) {
             // A door or reader the controller does not have refuses the whole document.
             for (const auto& s : settings) {
                 const bool has = doors ? std::any_of(spec.doors.begin(), spec.doors.end(),
-                                                     [&](const Site::DoorSpec& d) { return d.number == s.first; })
+                                                     [&](const Site::DoorLayout& d) { return d.number == s.first; })
                                        : std::any_of(spec.readers.begin(), spec.readers.end(),
-                                                     [&](const Site::ReaderSpec& r) { return r.number == s.first; });
+                                                     [&](const Site::ReaderLayout& r) { return r.number == s.first; });
                 known = known && has;
             }
             if (!known)
@@ -117,7 +117,7 @@ bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::Xml
             route.emplace_back(reader, p->Attr("followReaderIds"));
         }
         note = std::to_string(route.size()) + " paths";
-        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceSpec&) {
+        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
             state.advanced.antiPassbackEnabled = enabled != 0;
             state.advanced.antiPassbackFirstReader = first;
             state.advanced.antiPassbackPaths = route;
@@ -133,7 +133,7 @@ bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::Xml
         for (const Site::XmlNode* l : locks->Children("multiDoorLock"))
             groups.push_back(l->Attr("doorIds"));
         note = std::to_string(groups.size()) + " groups";
-        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceSpec&) {
+        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
             state.advanced.interlockEnabled = enabled != 0;
             state.advanced.interlockGroups = groups;
         });
@@ -152,7 +152,7 @@ bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::Xml
             entries.push_back(entry);
         }
         note = std::to_string(entries.size()) + " numbers";
-        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceSpec&) {
+        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
             state.advanced.phoneWhiteList = entries;
         });
     }
@@ -172,7 +172,7 @@ bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::Xml
             cards.push_back(card);
         }
         note = std::to_string(cards.size()) + " cards";
-        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceSpec&) {
+        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
             state.advanced.cardPasswordCheck = check != 0;
             state.advanced.cardPasswords = cards;
         });

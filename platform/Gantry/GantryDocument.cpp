@@ -172,7 +172,7 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
     int added = 0, removed = 0, fingers = 0, faces = 0;
     std::vector<std::string> unmodellable;
     const bool failWhole = script.failedBatches.count(replies.batch) != 0;
-    Site::CSite::Instance().EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceSpec& device) {
+    Site::CSite::Instance().EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout& device) {
         if (failWhole)
             return;
         if (command == 3001 && batchIndex == "1") {

@@ -16,7 +16,7 @@ struct CSearchFileCamera::Shared {
     CSearchReporter reporter;
     std::mutex filesMutex;
     std::vector<std::unique_ptr<CPlaybackFile>> files;
-    std::vector<Site::RecordFileSpec> found;
+    std::vector<Site::RecordFileEntry> found;
     uint32_t bitRate = 0;
     std::atomic<int> generation{0}; // an interrupt or a new search makes older jobs stale
     std::string session;
@@ -89,7 +89,7 @@ bool CSearchFileCamera::GetFiles(std::vector<CPlaybackFile*>& files) {
     std::lock_guard<std::mutex> lock(m_shared->filesMutex);
     m_shared->files.clear();
     files.clear();
-    for (const Site::RecordFileSpec& f : m_shared->found) {
+    for (const Site::RecordFileEntry& f : m_shared->found) {
         m_shared->files.push_back(
             std::make_unique<CPlaybackFile>(f.i64BegSec, f.i64EndSec, f.strName, f.u64Size, f.iKind));
         files.push_back(m_shared->files.back().get());
@@ -110,7 +110,7 @@ void CSearchFileCamera::InterruptSearch() {
 uint64_t CSearchFileCamera::CalculateTotalSizeByTime(int64_t begin, int64_t end) {
     std::lock_guard<std::mutex> lock(m_shared->filesMutex);
     uint64_t total = 0;
-    for (const Site::RecordFileSpec& f : m_shared->found) {
+    for (const Site::RecordFileEntry& f : m_shared->found) {
         const int64_t b = std::max(begin, f.i64BegSec);
         const int64_t e = std::min(end, f.i64EndSec);
         total += Site::CRecorder::SizeOf(e - b, m_shared->bitRate);

@@ -16,7 +16,7 @@ struct CSearchLabelFile::Shared {
     CSearchReporter reporter;
     std::mutex mutex; // the fields below
     std::string cameraId;
-    std::vector<Site::RecordTagSpec> found;
+    std::vector<Site::RecordTagEntry> found;
     std::vector<std::unique_ptr<CPlaybackFile>> files;
     std::atomic<int> generation{0};
 };
@@ -61,8 +61,8 @@ bool CSearchLabelFile::SearchLabelFiles(const orvane::ICamera* camera, std::vect
             shared->reporter.Report(2, cs, kErrorSource, kErrSearchFailed);
             return;
         }
-        std::vector<Site::RecordTagSpec> found;
-        for (const Site::RecordTagSpec& t : now.tags) {
+        std::vector<Site::RecordTagEntry> found;
+        for (const Site::RecordTagEntry& t : now.tags) {
             bool inside = false;
             for (const auto& s : spans)
                 inside = inside || (t.i64TimeSec >= s.first && t.i64TimeSec <= s.second);
@@ -86,7 +86,7 @@ bool CSearchLabelFile::GetFiles(std::vector<CPlaybackFile*>& files) {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     m_shared->files.clear();
     files.clear();
-    for (const Site::RecordTagSpec& t : m_shared->found) {
+    for (const Site::RecordTagEntry& t : m_shared->found) {
         m_shared->files.push_back(std::make_unique<CPlaybackFile>(t.i64TimeSec, t.i64TimeSec, t.strName, 0,
                                                                   static_cast<int>(t.uIndex)));
         files.push_back(m_shared->files.back().get());
@@ -124,7 +124,7 @@ bool CSearchLabelFile::ModifyLabelFile(unsigned index, const std::string& name) 
         Keel::Error::SetLastError(kErrorSource, kErrUnknownCamera);
         return false;
     }
-    for (Site::RecordTagSpec& t : m_shared->found)
+    for (Site::RecordTagEntry& t : m_shared->found)
         if (t.uIndex == index)
             t.strName = name;
     return true;

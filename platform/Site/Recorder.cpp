@@ -14,8 +14,8 @@ void CRecorder::Put(const RecorderCamera& camera) {
     RecorderCamera& c = m_cameras[camera.strId];
     c = camera;
     std::sort(c.files.begin(), c.files.end(),
-              [](const RecordFileSpec& a, const RecordFileSpec& b) { return a.i64BegSec < b.i64BegSec; });
-    for (const RecordTagSpec& t : c.tags)
+              [](const RecordFileEntry& a, const RecordFileEntry& b) { return a.i64BegSec < b.i64BegSec; });
+    for (const RecordTagEntry& t : c.tags)
         m_uNextTag = std::max(m_uNextTag, t.uIndex + 1);
 }
 
@@ -34,13 +34,13 @@ void CRecorder::Clear() {
     m_uNextTag = 1;
 }
 
-std::vector<RecordFileSpec> CRecorder::Search(const std::string& id, int64_t begSec, int64_t endSec) const {
-    std::vector<RecordFileSpec> out;
+std::vector<RecordFileEntry> CRecorder::Search(const std::string& id, int64_t begSec, int64_t endSec) const {
+    std::vector<RecordFileEntry> out;
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_cameras.find(id);
     if (it == m_cameras.end())
         return out;
-    for (const RecordFileSpec& f : it->second.files)
+    for (const RecordFileEntry& f : it->second.files)
         if (f.i64EndSec > begSec && f.i64BegSec < endSec)
             out.push_back(f);
     return out;
@@ -60,7 +60,7 @@ RecorderCamera CRecorder::Recording(const std::string& id, const std::string& na
     const int64_t gapEnd = std::min(toSec, middle + gapSec);
     auto fill = [&](int64_t from, int64_t to) {
         for (int64_t t = from; t < to; t += fileSec) {
-            RecordFileSpec f;
+            RecordFileEntry f;
             f.i64BegSec = t;
             f.i64EndSec = std::min(to, t + fileSec);
             f.strName = "ch01_" + std::to_string(c.files.size() + 1) + ".mp4";
@@ -78,7 +78,7 @@ uint32_t CRecorder::InsertTag(const std::string& id, int64_t timeSec, const std:
     auto it = m_cameras.find(id);
     if (it == m_cameras.end())
         return 0xFFFFFFFFu;
-    RecordTagSpec t;
+    RecordTagEntry t;
     t.uIndex = m_uNextTag++;
     t.i64TimeSec = timeSec;
     t.strName = name;
@@ -91,7 +91,7 @@ bool CRecorder::ModifyTag(const std::string& id, uint32_t index, const std::stri
     auto it = m_cameras.find(id);
     if (it == m_cameras.end())
         return false;
-    for (RecordTagSpec& t : it->second.tags)
+    for (RecordTagEntry& t : it->second.tags)
         if (t.uIndex == index) {
             t.strName = name;
             return true;
@@ -105,7 +105,7 @@ bool CRecorder::DeleteTag(const std::string& id, uint32_t index) {
     if (it == m_cameras.end())
         return false;
     auto& tags = it->second.tags;
-    auto t = std::find_if(tags.begin(), tags.end(), [&](const RecordTagSpec& x) { return x.uIndex == index; });
+    auto t = std::find_if(tags.begin(), tags.end(), [&](const RecordTagEntry& x) { return x.uIndex == index; });
     if (t == tags.end())
         return false;
     tags.erase(t);

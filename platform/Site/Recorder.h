@@ -8,7 +8,7 @@
 
 namespace Site {
 
-struct RecordFileSpec {
+struct RecordFileEntry {
     int64_t i64BegSec = 0;
     int64_t i64EndSec = 0;
     std::string strName;
@@ -16,7 +16,7 @@ struct RecordFileSpec {
     int iKind = 0;
 };
 
-struct RecordTagSpec {
+struct RecordTagEntry {
     uint32_t uIndex = 0;
     int64_t i64TimeSec = 0;
     std::string strName;
@@ -34,8 +34,8 @@ struct RecorderFaults {
 struct RecorderCamera {
     std::string strId;
     std::string strName;
-    std::vector<RecordFileSpec> files; // in time order
-    std::vector<RecordTagSpec> tags;
+    std::vector<RecordFileEntry> files; // in time order
+    std::vector<RecordTagEntry> tags;
     std::string strStreamKey;
     int iCategory = 0;
     int iMode = 0;
@@ -59,7 +59,7 @@ public:
     bool Find(const std::string& id, RecorderCamera& out) const;
     void Clear();
     // Files that overlap [begSec, endSec).
-    std::vector<RecordFileSpec> Search(const std::string& id, int64_t begSec, int64_t endSec) const;
+    std::vector<RecordFileEntry> Search(const std::string& id, int64_t begSec, int64_t endSec) const;
     // A camera recording from fromSec to toSec in files of fileSec seconds, with one gap of
     // gapSec seconds at its middle.
     static RecorderCamera Recording(const std::string& id, const std::string& name, int64_t fromSec,

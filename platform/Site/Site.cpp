@@ -58,7 +58,7 @@ CSite::CSite() : m_pClock(&m_steady), m_gantry(new CDispatcher("Gantry", &m_stea
 
 CSite::~CSite() = default;
 
-void CSite::Load(const SiteSpec& spec)
+void CSite::Load(const SiteLayout& spec)
 {
     m_gantry->Discard();
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -66,7 +66,7 @@ void CSite::Load(const SiteSpec& spec)
     m_order.clear();
     m_devices.clear();
     m_nextLoginId = 1;
-    for (const DeviceSpec& d : spec.devices) {
+    for (const DeviceLayout& d : spec.devices) {
         DeviceEntry entry;
         entry.spec = d;
         entry.loginId = d.online && d.hostType != kTypeDesk ? m_nextLoginId++ : -1;
@@ -78,7 +78,7 @@ void CSite::Load(const SiteSpec& spec)
 
 void CSite::Reset()
 {
-    Load(SiteSpec());
+    Load(SiteLayout());
     SetClock(nullptr);
     CSiteEvents::Instance().Reset();
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -102,17 +102,17 @@ const CSite::DeviceEntry* CSite::FindLocked(const std::string& guid) const
     return it == m_devices.end() ? nullptr : &it->second;
 }
 
-std::vector<DeviceSpec> CSite::Devices() const
+std::vector<DeviceLayout> CSite::Devices() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<DeviceSpec> out;
+    std::vector<DeviceLayout> out;
     out.reserve(m_order.size());
     for (const std::string& guid : m_order)
         out.push_back(m_devices.at(guid).spec);
     return out;
 }
 
-bool CSite::FindDevice(const std::string& guid, DeviceSpec& out) const
+bool CSite::FindDevice(const std::string& guid, DeviceLayout& out) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const DeviceEntry* e = FindLocked(guid);
@@ -122,7 +122,7 @@ bool CSite::FindDevice(const std::string& guid, DeviceSpec& out) const
     return true;
 }
 
-bool CSite::FindDeviceByLoginId(int loginId, DeviceSpec& out) const
+bool CSite::FindDeviceByLoginId(int loginId, DeviceLayout& out) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const auto& kv : m_devices) {
@@ -134,7 +134,7 @@ bool CSite::FindDeviceByLoginId(int loginId, DeviceSpec& out) const
     return false;
 }
 
-std::vector<GroupSpec> CSite::Groups() const
+std::vector<GroupLayout> CSite::Groups() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_groups;
@@ -153,7 +153,7 @@ int CSite::LoginIdOf(const std::string& guid) const
     return e && e->spec.online ? e->loginId : -1;
 }
 
-void CSite::PutDevice(const DeviceSpec& device)
+void CSite::PutDevice(const DeviceLayout& device)
 {
     bool added = false;
     {
@@ -234,7 +234,7 @@ AccessState CSite::ReadAccess(const std::string& guid) const
     return e ? e->access : AccessState();
 }
 
-bool CSite::EditAccess(const std::string& guid, const std::function<void(AccessState&, const DeviceSpec&)>& edit)
+bool CSite::EditAccess(const std::string& guid, const std::function<void(AccessState&, const DeviceLayout&)>& edit)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     DeviceEntry* e = FindLocked(guid);

@@ -3,7 +3,7 @@
 #include "Site/AdvancedState.h"
 #include "Site/Clock.h"
 #include "Site/Dispatcher.h"
-#include "Site/SiteSpec.h"
+#include "Site/SiteLayout.h"
 #include "Site/XmlNode.h"
 
 #include <array>
@@ -97,7 +97,7 @@ public:
     static CSite& Instance();
 
     // Replaces the devices and groups; the devices start empty. Queued replies are dropped.
-    void Load(const SiteSpec& spec);
+    void Load(const SiteLayout& spec);
     // Empties everything: devices, groups, states, scripts, the call log, queued replies;
     // the steady clock comes back.
     void Reset();
@@ -106,15 +106,15 @@ public:
     bool WaitIdle(int timeoutMs = 30000);
 
     // Devices. Copies: the site changes under its own lock.
-    std::vector<DeviceSpec> Devices() const;
-    bool FindDevice(const std::string& guid, DeviceSpec& out) const;
-    bool FindDeviceByLoginId(int loginId, DeviceSpec& out) const;
-    std::vector<GroupSpec> Groups() const;
+    std::vector<DeviceLayout> Devices() const;
+    bool FindDevice(const std::string& guid, DeviceLayout& out) const;
+    bool FindDeviceByLoginId(int loginId, DeviceLayout& out) const;
+    std::vector<GroupLayout> Groups() const;
     std::string Name() const;
     // -1 when the device is offline or unknown.
     int LoginIdOf(const std::string& guid) const;
     // Adds or replaces a device (a test changing the site); observers hear of it.
-    void PutDevice(const DeviceSpec& device);
+    void PutDevice(const DeviceLayout& device);
     bool RemoveDevice(const std::string& guid);
     bool SetOnline(const std::string& guid, bool online);
 
@@ -126,7 +126,7 @@ public:
 
     // Device state, changed under the site lock through Edit; Read copies.
     AccessState ReadAccess(const std::string& guid) const;
-    bool EditAccess(const std::string& guid, const std::function<void(AccessState&, const DeviceSpec&)>& edit);
+    bool EditAccess(const std::string& guid, const std::function<void(AccessState&, const DeviceLayout&)>& edit);
 
     DeviceScript Script(const std::string& guid) const;
     void SetScript(const std::string& guid, const DeviceScript& script);
@@ -173,7 +173,7 @@ private:
     ~CSite();
 
     struct DeviceEntry {
-        DeviceSpec spec;
+        DeviceLayout spec;
         int loginId = -1;
         AccessState access;
         DeviceScript script;
@@ -190,7 +190,7 @@ private:
     std::string m_name;
     std::vector<std::string> m_order; // device GUIDs in site order
     std::map<std::string, DeviceEntry> m_devices;
-    std::vector<GroupSpec> m_groups;
+    std::vector<GroupLayout> m_groups;
     std::vector<CallEntry> m_log;
     int m_nextLoginId = 1;
     std::map<int, ChangeObserver> m_observers;

@@ -62,9 +62,9 @@ struct Reader {
 
 } // namespace
 
-DeviceSpec MakeDevice(const std::string& guid, const std::string& name, const std::string& kind)
+DeviceLayout MakeDevice(const std::string& guid, const std::string& name, const std::string& kind)
 {
-    DeviceSpec d;
+    DeviceLayout d;
     d.guid = guid;
     d.name = name;
     d.kind = kind;
@@ -94,16 +94,16 @@ DeviceSpec MakeDevice(const std::string& guid, const std::string& name, const st
     return d;
 }
 
-void AddDoors(DeviceSpec& device, int doorCount)
+void AddDoors(DeviceLayout& device, int doorCount)
 {
     for (int n = 1; n <= doorCount; ++n) {
-        DoorSpec door;
+        DoorLayout door;
         door.number = n;
         door.guid = device.guid + ":door:" + std::to_string(n);
         door.name = "Door " + std::to_string(n);
         device.doors.push_back(door);
         for (int r = 0; r < 2; ++r) {
-            ReaderSpec reader;
+            ReaderLayout reader;
             reader.number = 2 * n - 1 + r;
             reader.guid = device.guid + ":reader:" + std::to_string(reader.number);
             reader.name = door.name + (r == 0 ? " Entry" : " Exit");
@@ -114,7 +114,7 @@ void AddDoors(DeviceSpec& device, int doorCount)
     }
 }
 
-bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, QString& error)
+bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out, QString& error)
 {
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
@@ -130,7 +130,7 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, Q
         return false;
     }
     Reader r{path, QString()};
-    SiteSpec site;
+    SiteLayout site;
     site.name = root.value(QStringLiteral("name")).toString().toStdString();
 
     const QJsonArray devices = root.value(QStringLiteral("devices")).toArray();
@@ -153,7 +153,7 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, Q
             error = r.error;
             return false;
         }
-        DeviceSpec d = MakeDevice(guid, dev.value(QStringLiteral("name")).toString().toStdString(),
+        DeviceLayout d = MakeDevice(guid, dev.value(QStringLiteral("name")).toString().toStdString(),
                                   dev.value(QStringLiteral("kind")).toString().toStdString());
         d.ip = dev.value(QStringLiteral("address")).toString().toStdString();
         d.port = dev.value(QStringLiteral("port")).toInt(0);
@@ -191,7 +191,7 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, Q
         const QJsonArray doorList = dev.value(QStringLiteral("doors")).toArray();
         for (int k = 0; k < doorList.size(); ++k) {
             const QJsonObject door = doorList.at(k).toObject();
-            DoorSpec spec;
+            DoorLayout spec;
             if (!ReadInt(door, "index", 1, -1, spec.number, present) || !present) {
                 r.Fail(QStringLiteral("%1: door %2: \"index\" is not a whole number from 1").arg(who()).arg(k + 1));
                 error = r.error;
@@ -209,7 +209,7 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, Q
             const QJsonArray readerList = door.value(QStringLiteral("readers")).toArray();
             for (int m = 0; m < readerList.size(); ++m) {
                 const QJsonObject reader = readerList.at(m).toObject();
-                ReaderSpec rs;
+                ReaderLayout rs;
                 if (!ReadInt(reader, "index", 1, -1, rs.number, present) || !present ||
                     !readers.insert(rs.number).second) {
                     r.Fail(QStringLiteral("%1: door %2, reader %3: \"index\" is not a whole number from 1 of its own")
@@ -227,9 +227,9 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, Q
             }
             d.doors.push_back(spec);
         }
-        std::sort(d.doors.begin(), d.doors.end(), [](const DoorSpec& a, const DoorSpec& b) { return a.number < b.number; });
+        std::sort(d.doors.begin(), d.doors.end(), [](const DoorLayout& a, const DoorLayout& b) { return a.number < b.number; });
         std::sort(d.readers.begin(), d.readers.end(),
-                  [](const ReaderSpec& a, const ReaderSpec& b) { return a.number < b.number; });
+                  [](const ReaderLayout& a, const ReaderLayout& b) { return a.number < b.number; });
         doors.clear();
         for (size_t k = 0; k < d.doors.size(); ++k)
             doors.emplace(d.doors[k].number, k);
@@ -246,7 +246,7 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, Q
     const QJsonArray groupList = groups.toArray();
     for (int i = 0; i < groupList.size(); ++i) {
         const QJsonObject group = groupList.at(i).toObject();
-        GroupSpec g;
+        GroupLayout g;
         bool present = false;
         if (!ReadInt(group, "id", 0, -1, g.id, present) || !present || !groupIds.insert(g.id).second) {
             error = QStringLiteral("site group %1 has no id of its own").arg(i + 1);
@@ -257,7 +257,7 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, Q
         std::unordered_set<int> doorIds;
         for (int k = 0; k < doors.size(); ++k) {
             const QJsonObject entry = doors.at(k).toObject();
-            GroupDoorSpec gd;
+            GroupDoorLayout gd;
             gd.deviceGuid = entry.value(QStringLiteral("device")).toString().toStdString();
             if (!ReadInt(entry, "door", 1, -1, gd.doorNo, present) || !present) {
                 const QString doorText = entry.value(QStringLiteral("door")).toVariant().toString();
@@ -286,7 +286,7 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteSpec& out, Q
     return true;
 }
 
-bool LoadSiteFile(const QString& path, SiteSpec& out, QString& error)
+bool LoadSiteFile(const QString& path, SiteLayout& out, QString& error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

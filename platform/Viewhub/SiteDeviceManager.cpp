@@ -5,12 +5,12 @@
 namespace Viewhub {
 namespace {
 
-bool IsHostDevice(const Site::DeviceSpec& d)
+bool IsHostDevice(const Site::DeviceLayout& d)
 {
     return d.hostType != Site::kTypeDesk;
 }
 
-DeviceCapabilities CapabilitiesOf(const Site::DeviceSpec& d)
+DeviceCapabilities CapabilitiesOf(const Site::DeviceLayout& d)
 {
     DeviceCapabilities c;
     c.bFingerDownload = d.caps.fingerDownload;
@@ -26,7 +26,7 @@ DeviceCapabilities CapabilitiesOf(const Site::DeviceSpec& d)
     return c;
 }
 
-DeviceInfo InfoOf(const Site::DeviceSpec& d, int loginId)
+DeviceInfo InfoOf(const Site::DeviceLayout& d, int loginId)
 {
     DeviceInfo info;
     info.mainInfo.strSiteName = Site::CSite::Instance().Name();
@@ -41,7 +41,7 @@ DeviceInfo InfoOf(const Site::DeviceSpec& d, int loginId)
     return info;
 }
 
-DoorInfo DoorOf(const Site::DeviceSpec& d, const Site::DoorSpec& door)
+DoorInfo DoorOf(const Site::DeviceLayout& d, const Site::DoorLayout& door)
 {
     DoorInfo info;
     info.strResourceGUID = door.guid;
@@ -53,7 +53,7 @@ DoorInfo DoorOf(const Site::DeviceSpec& d, const Site::DoorSpec& door)
     return info;
 }
 
-CardReaderInfo ReaderOf(const Site::DeviceSpec& d, const Site::ReaderSpec& reader)
+CardReaderInfo ReaderOf(const Site::DeviceLayout& d, const Site::ReaderLayout& reader)
 {
     CardReaderInfo info;
     info.strResourceGUID = reader.guid;
@@ -66,7 +66,7 @@ CardReaderInfo ReaderOf(const Site::DeviceSpec& d, const Site::ReaderSpec& reade
     return info;
 }
 
-bool FindHostDevice(const std::string& guid, Site::DeviceSpec& d)
+bool FindHostDevice(const std::string& guid, Site::DeviceLayout& d)
 {
     return Site::CSite::Instance().FindDevice(guid, d) && IsHostDevice(d);
 }
@@ -76,7 +76,7 @@ bool FindHostDevice(const std::string& guid, Site::DeviceSpec& d)
 // A device as the host saw it when the handle was made; the state queries ask the site.
 class CSiteDeviceManager::CDevice : public orvane::IAbstractZebDevice {
 public:
-    CDevice(const Site::DeviceSpec& spec, std::shared_ptr<DeviceObservers> observers)
+    CDevice(const Site::DeviceLayout& spec, std::shared_ptr<DeviceObservers> observers)
         : m_spec(spec), m_caps(CapabilitiesOf(spec)), m_observers(std::move(observers))
     {
     }
@@ -91,13 +91,13 @@ public:
     DeviceInfo GetDeviceInfo() override { return InfoOf(m_spec, GetUserID()); }
     bool GetCardReaders(std::vector<CardReaderInfo>& readers) override
     {
-        for (const Site::ReaderSpec& r : m_spec.readers)
+        for (const Site::ReaderLayout& r : m_spec.readers)
             readers.push_back(ReaderOf(m_spec, r));
         return true;
     }
     bool GetCardReaderInfo(int readerNo, CardReaderInfo& out) override
     {
-        for (const Site::ReaderSpec& r : m_spec.readers) {
+        for (const Site::ReaderLayout& r : m_spec.readers) {
             if (r.number == readerNo) {
                 out = ReaderOf(m_spec, r);
                 return true;
@@ -107,13 +107,13 @@ public:
     }
     bool GetDoorList(std::vector<DoorInfo>& doors) override
     {
-        for (const Site::DoorSpec& d : m_spec.doors)
+        for (const Site::DoorLayout& d : m_spec.doors)
             doors.push_back(DoorOf(m_spec, d));
         return true;
     }
     bool GetDoorInfo(unsigned doorNo, DoorInfo& out) override
     {
-        for (const Site::DoorSpec& d : m_spec.doors) {
+        for (const Site::DoorLayout& d : m_spec.doors) {
             if (d.number == static_cast<int>(doorNo)) {
                 out = DoorOf(m_spec, d);
                 return true;
@@ -131,7 +131,7 @@ public:
     }
 
 private:
-    Site::DeviceSpec m_spec;
+    Site::DeviceLayout m_spec;
     DeviceCapabilities m_caps;
     std::shared_ptr<DeviceObservers> m_observers;
 };
@@ -203,7 +203,7 @@ bool CSiteDeviceManager::UnregisterObserver(orvane::IAbstractZebDeviceManagerObs
 bool CSiteDeviceManager::GetDeviceList(std::vector<DeviceInfo>& devices)
 {
     Site::CSite& site = Site::CSite::Instance();
-    for (const Site::DeviceSpec& d : site.Devices()) {
+    for (const Site::DeviceLayout& d : site.Devices()) {
         if (IsHostDevice(d))
             devices.push_back(InfoOf(d, site.LoginIdOf(d.guid)));
     }
@@ -212,7 +212,7 @@ bool CSiteDeviceManager::GetDeviceList(std::vector<DeviceInfo>& devices)
 
 bool CSiteDeviceManager::GetDeviceInfo(DeviceInfo& out, const std::string& deviceGuid)
 {
-    Site::DeviceSpec d;
+    Site::DeviceLayout d;
     if (!FindHostDevice(deviceGuid, d))
         return false;
     out = InfoOf(d, Site::CSite::Instance().LoginIdOf(deviceGuid));
@@ -221,7 +221,7 @@ bool CSiteDeviceManager::GetDeviceInfo(DeviceInfo& out, const std::string& devic
 
 orvane::IAbstractZebDevice* CSiteDeviceManager::GetDevice(const std::string& guid)
 {
-    Site::DeviceSpec d;
+    Site::DeviceLayout d;
     if (!FindHostDevice(guid, d))
         return nullptr;
     auto* device = new CDevice(d, DeviceObserversOf(guid));
@@ -232,7 +232,7 @@ orvane::IAbstractZebDevice* CSiteDeviceManager::GetDevice(const std::string& gui
 
 bool CSiteDeviceManager::GetAllDevices(std::vector<orvane::IAbstractZebDevice*>& devices)
 {
-    for (const Site::DeviceSpec& d : Site::CSite::Instance().Devices()) {
+    for (const Site::DeviceLayout& d : Site::CSite::Instance().Devices()) {
         if (!IsHostDevice(d))
             continue;
         auto* device = new CDevice(d, DeviceObserversOf(d.guid));
@@ -257,7 +257,7 @@ void CSiteDeviceManager::ReleaseDevice(orvane::IAbstractZebDevice* device)
 
 bool CSiteDeviceManager::GetDeviceInfoByUserID(DeviceInfo& out, int loginId)
 {
-    Site::DeviceSpec d;
+    Site::DeviceLayout d;
     if (!Site::CSite::Instance().FindDeviceByLoginId(loginId, d) || !IsHostDevice(d))
         return false;
     out = InfoOf(d, Site::CSite::Instance().LoginIdOf(d.guid));
@@ -266,28 +266,28 @@ bool CSiteDeviceManager::GetDeviceInfoByUserID(DeviceInfo& out, int loginId)
 
 bool CSiteDeviceManager::GetSubDevices(std::vector<CardReaderInfo>& out, const std::string& deviceGuid)
 {
-    Site::DeviceSpec d;
+    Site::DeviceLayout d;
     if (!FindHostDevice(deviceGuid, d))
         return false;
-    for (const Site::ReaderSpec& r : d.readers)
+    for (const Site::ReaderLayout& r : d.readers)
         out.push_back(ReaderOf(d, r));
     return true;
 }
 
 bool CSiteDeviceManager::GetDeviceDoors(std::vector<DoorInfo>& out, const std::string& deviceGuid)
 {
-    Site::DeviceSpec d;
+    Site::DeviceLayout d;
     if (!FindHostDevice(deviceGuid, d))
         return false;
-    for (const Site::DoorSpec& door : d.doors)
+    for (const Site::DoorLayout& door : d.doors)
         out.push_back(DoorOf(d, door));
     return true;
 }
 
 bool CSiteDeviceManager::GetDoorInfo(const std::string& doorGuid, DoorInfo& out)
 {
-    for (const Site::DeviceSpec& d : Site::CSite::Instance().Devices()) {
-        for (const Site::DoorSpec& door : d.doors) {
+    for (const Site::DeviceLayout& d : Site::CSite::Instance().Devices()) {
+        for (const Site::DoorLayout& door : d.doors) {
             if (door.guid == doorGuid) {
                 out = DoorOf(d, door);
                 return true;
@@ -299,8 +299,8 @@ bool CSiteDeviceManager::GetDoorInfo(const std::string& doorGuid, DoorInfo& out)
 
 bool CSiteDeviceManager::GetCardReaderInfo(const std::string& readerGuid, CardReaderInfo& out)
 {
-    for (const Site::DeviceSpec& d : Site::CSite::Instance().Devices()) {
-        for (const Site::ReaderSpec& r : d.readers) {
+    for (const Site::DeviceLayout& d : Site::CSite::Instance().Devices()) {
+        for (const Site::ReaderLayout& r : d.readers) {
             if (r.guid == readerGuid) {
                 out = ReaderOf(d, r);
                 return true;
@@ -328,16 +328,16 @@ int CSiteDeviceManager::GetBadReleaseCount() const
 
 namespace Viewhub {
 
-bool FillGroupsFromSite(CGroupManager& groups, const std::vector<Site::GroupSpec>& spec, QString& error)
+bool FillGroupsFromSite(CGroupManager& groups, const std::vector<Site::GroupLayout>& spec, QString& error)
 {
     for (size_t i = 0; i < spec.size(); ++i) {
-        const Site::GroupSpec& group = spec[i];
+        const Site::GroupLayout& group = spec[i];
         if (group.id < 0 || !groups.AddGroup(group.id, group.name)) {
             error = QStringLiteral("site group %1 has no id of its own").arg(i + 1);
             return false;
         }
         for (size_t d = 0; d < group.doors.size(); ++d) {
-            const Site::GroupDoorSpec& door = group.doors[d];
+            const Site::GroupDoorLayout& door = group.doors[d];
             GroupResourceInfo resource;
             resource.iIndex = static_cast<int>(d);
             resource.strName = door.doorName;

@@ -56,7 +56,7 @@ private:
 } // namespace Viewhub
 
 namespace Site {
-struct GroupSpec;
+struct GroupLayout;
 }
 
 namespace Viewhub {
@@ -65,6 +65,6 @@ class CGroupManager;
 // Fills the host's resource groups from the site's groups: each door carries the host's
 // numeric DoorID, its device and door number. False, with the reason, for a group id or a
 // door id the groups already hold.
-bool FillGroupsFromSite(CGroupManager& groups, const std::vector<Site::GroupSpec>& spec, QString& error);
+bool FillGroupsFromSite(CGroupManager& groups, const std::vector<Site::GroupLayout>& spec, QString& error);
 
 } // namespace Viewhub

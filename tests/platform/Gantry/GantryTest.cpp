@@ -44,10 +44,10 @@ class GantryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Site::SiteSpec spec;
-        Site::DeviceSpec a = Site::MakeDevice("dev-A", "A", "AccessController");
+        Site::SiteLayout spec;
+        Site::DeviceLayout a = Site::MakeDevice("dev-A", "A", "AccessController");
         Site::AddDoors(a, 2);
-        Site::DeviceSpec b = Site::MakeDevice("dev-B", "B", "AccessController");
+        Site::DeviceLayout b = Site::MakeDevice("dev-B", "B", "AccessController");
         b.online = false;
         spec.devices = {a, b};
         Site::CSite::Instance().Load(spec);
@@ -152,7 +152,7 @@ TEST_F(GantryTest, RefusalsSetTheLastError)
 TEST_F(GantryTest, AppliesThenRepliesInBatchOrder)
 {
     Site::CSite& site = Site::CSite::Instance();
-    site.EditAccess("dev-A", [](Site::AccessState& s, const Site::DeviceSpec&) { s.cards["old"].cardNo = "old"; });
+    site.EditAccess("dev-A", [](Site::AccessState& s, const Site::DeviceLayout&) { s.cards["old"].cardNo = "old"; });
     const std::string first = Permission(3001, 1, "<auth id=\"c-1\" cardNo=\"1\" passwd=\"secret\"/>");
     ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), first.c_str()), 0);
     // Applied before the call returned: batch 1 of a full download empties the device first.

@@ -354,10 +354,12 @@ TEST_F(CRowvaultTest, RowReaderReadsWhatTheRecordSetReads)
         const unsigned char* rowBlob = row.GetBlob(0, &rowLen);
         EXPECT_EQ(rsLen, rowLen);
         EXPECT_EQ(rsBlob == nullptr, rowBlob == nullptr);
-        if (rsLen > 0 && rsLen == rowLen)
+        if (rsLen > 0 && rsLen == rowLen) {
             EXPECT_EQ(0, std::memcmp(rsBlob, rowBlob, static_cast<size_t>(rsLen)));
-        if (type != 4) // a blob has no text of its own
+        }
+        if (type != 4) { // a blob has no text of its own
             EXPECT_EQ(rs.GetString(0), row.GetString(0));
+        }
         for (int col : {-1, 2}) {
             EXPECT_EQ(0, row.GetFieldType(col));
             EXPECT_TRUE(row.IsNull(col));

@@ -52,7 +52,7 @@ TEST(SiteFile, RefusesABadFileNamingDeviceAndField)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Site::SiteSpec spec;
+        Site::SiteLayout spec;
         spec.name = "untouched";
         QString error;
         EXPECT_FALSE(Site::ParseSiteText(row.text, QStringLiteral("s.json"), spec, error));
@@ -65,11 +65,11 @@ TEST(SiteFile, TheEmbeddedDefaultDescribesTheSite)
 {
     QFile file(QStringLiteral(DOORWARD_SITE_FILE));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    Site::SiteSpec spec;
+    Site::SiteLayout spec;
     QString error;
     ASSERT_TRUE(Site::ParseSiteText(file.readAll(), QStringLiteral("default"), spec, error)) << error.toStdString();
     ASSERT_EQ(spec.devices.size(), 5u);
-    const Site::DeviceSpec& c1 = spec.devices[0];
+    const Site::DeviceLayout& c1 = spec.devices[0];
     EXPECT_EQ(c1.hostType, Site::kTypeAccessController);
     ASSERT_EQ(c1.doors.size(), 2u);
     EXPECT_EQ(c1.doors[1].number, 2);
@@ -90,7 +90,7 @@ TEST(SiteFile, ReadsDoorsAndReadersInNumberOrder)
 {
     const QByteArray text = "{ \"devices\": [ { \"guid\": \"d\", \"doors\": [ { \"index\": 3, \"readers\": [ { "
                             "\"index\": 5 } ] }, { \"index\": 1, \"readers\": [ { \"index\": 1 } ] } ] } ] }";
-    Site::SiteSpec spec;
+    Site::SiteLayout spec;
     QString error;
     ASSERT_TRUE(Site::ParseSiteText(text, QStringLiteral("s"), spec, error)) << error.toStdString();
     ASSERT_EQ(spec.devices[0].doors.size(), 2u);
@@ -102,7 +102,7 @@ TEST(SiteFile, ReadsDoorsAndReadersInNumberOrder)
 TEST(Site, LoginIdsFollowTheOnlineState)
 {
     Site::CSite& site = Site::CSite::Instance();
-    Site::SiteSpec spec;
+    Site::SiteLayout spec;
     spec.devices.push_back(Site::MakeDevice("a", "A", "AccessController"));
     spec.devices.push_back(Site::MakeDevice("b", "B", "AccessController"));
     spec.devices[1].online = false;

@@ -25,10 +25,10 @@ class DeviceTreeModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Site::SiteSpec spec;
-        Site::DeviceSpec a = Site::MakeDevice("dev-A", "Gate", "AccessController");
+        Site::SiteLayout spec;
+        Site::DeviceLayout a = Site::MakeDevice("dev-A", "Gate", "AccessController");
         Site::AddDoors(a, 2);
-        Site::DeviceSpec b = Site::MakeDevice("dev-B", "Lobby", "AccessController");
+        Site::DeviceLayout b = Site::MakeDevice("dev-B", "Lobby", "AccessController");
         Site::AddDoors(b, 1);
         spec.devices = {a, Site::MakeDevice("dev-S", "Station", "DoorStation"), b};
         Site::CSite::Instance().Load(spec);

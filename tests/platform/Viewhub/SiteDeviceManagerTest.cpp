@@ -23,8 +23,8 @@ class SiteDeviceManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Site::SiteSpec spec;
-        Site::DeviceSpec a = Site::MakeDevice("dev-A", "Controller", "AccessController");
+        Site::SiteLayout spec;
+        Site::DeviceLayout a = Site::MakeDevice("dev-A", "Controller", "AccessController");
         Site::AddDoors(a, 2);
         spec.devices = {a, Site::MakeDevice("dev-S", "Station", "DoorStation"),
                         Site::MakeDevice("desk", "Enrolment", "EnrolmentReader")};

@@ -110,12 +110,12 @@ TEST(CardLogKind, Table)
 // The host's recent events of a device: the 50 newest over all its readers, newest first.
 TEST_F(CardLogSearchTest, DeviceEventRecordsAreTheFiftyNewest)
 {
-    Site::SiteSpec spec;
-    Site::DeviceSpec device;
+    Site::SiteLayout spec;
+    Site::DeviceLayout device;
     device.guid = "DEV-1";
     device.name = "Hall";
     for (int n = 1; n <= 2; ++n) {
-        Site::ReaderSpec reader;
+        Site::ReaderLayout reader;
         reader.number = n;
         reader.guid = "READER-" + std::to_string(n);
         device.readers.push_back(reader);

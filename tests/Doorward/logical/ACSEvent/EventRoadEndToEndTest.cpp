@@ -56,7 +56,7 @@ protected:
         Keel::Testing::ResetSingleton<CEventDBConn>();
         ASSERT_TRUE(Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->SetCurrentDB(
             CEventDBConn::DBNameOf(std::time(nullptr))));
-        Site::SiteSpec spec;
+        Site::SiteLayout spec;
         spec.devices = {DoorwardTest::OneDoorController("HALL", "Hall"), DoorwardTest::OneDoorController("GATE", "Gate")};
         Site::CSite::Instance().Reset();
         Site::CSite::Instance().Load(spec);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Site/SiteSpec.h"
+#include "Site/SiteLayout.h"
 
 #include <string>
 
@@ -8,13 +8,13 @@ namespace DoorwardTest {
 
 // An access controller of the simulated site with one door, the smallest device that sends
 // access events.
-inline Site::DeviceSpec OneDoorController(const std::string& guid, const std::string& name, bool online = true)
+inline Site::DeviceLayout OneDoorController(const std::string& guid, const std::string& name, bool online = true)
 {
-    Site::DeviceSpec d;
+    Site::DeviceLayout d;
     d.guid = guid;
     d.name = name;
     d.online = online;
-    Site::DoorSpec door;
+    Site::DoorLayout door;
     door.number = 1;
     door.guid = guid + "-door1";
     door.name = name + " door 1";

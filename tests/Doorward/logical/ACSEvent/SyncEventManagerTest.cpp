@@ -32,9 +32,9 @@ protected:
         CAccessDBTest::SetUp();
         Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
         Keel::Testing::ResetSingleton<CEventDBConn>();
-        Site::SiteSpec spec;
+        Site::SiteLayout spec;
         spec.devices = {DoorwardTest::OneDoorController("ON", "Hall"), DoorwardTest::OneDoorController("OFF", "Cellar", false), DoorwardTest::OneDoorController("NONE", "Yard")};
-        Site::DeviceSpec station = DoorwardTest::OneDoorController("STATION", "Gate station");
+        Site::DeviceLayout station = DoorwardTest::OneDoorController("STATION", "Gate station");
         station.hostType = Site::kTypeOutdoorStation;
         spec.devices.push_back(station);
         Site::CSite::Instance().Reset();

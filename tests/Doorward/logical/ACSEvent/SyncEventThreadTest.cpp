@@ -86,7 +86,7 @@ protected:
         DoorwardTest::StartGuiTestMode();
         Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
         Keel::Testing::ResetSingleton<CEventDBConn>();
-        Site::SiteSpec spec;
+        Site::SiteLayout spec;
         spec.devices = {DoorwardTest::OneDoorController("OFF", "Cellar", false), DoorwardTest::OneDoorController("NONE", "Yard", true)};
         Site::CSite::Instance().Reset();
         Site::CSite::Instance().Load(spec);

@@ -57,11 +57,11 @@ class CAdvancedDeviceTest : public DoorwardTest::CTempHomeTest {
 protected:
     void SetUp() override
     {
-        Site::SiteSpec spec;
+        Site::SiteLayout spec;
         spec.name = "advanced";
-        Site::DeviceSpec a = Site::MakeDevice("dev-A", "Controller A", "AccessController");
+        Site::DeviceLayout a = Site::MakeDevice("dev-A", "Controller A", "AccessController");
         Site::AddDoors(a, 3);
-        Site::DeviceSpec b = Site::MakeDevice("dev-B", "Controller B", "AccessController");
+        Site::DeviceLayout b = Site::MakeDevice("dev-B", "Controller B", "AccessController");
         Site::AddDoors(b, 1);
         spec.devices = {a, b};
         Site().Load(spec);

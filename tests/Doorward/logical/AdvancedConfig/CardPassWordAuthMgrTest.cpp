@@ -23,8 +23,8 @@ protected:
     void SetUp() override
     {
         CAccessDBTest::SetUp();
-        Site::SiteSpec spec;
-        Site::DeviceSpec a = Site::MakeDevice("dev-A", "Controller A", "AccessController");
+        Site::SiteLayout spec;
+        Site::DeviceLayout a = Site::MakeDevice("dev-A", "Controller A", "AccessController");
         Site::AddDoors(a, 2);
         spec.devices = {a};
         Site::CSite::Instance().Load(spec);

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         CAccessDBTest::SetUp();
-        Site::SiteSpec spec;
+        Site::SiteLayout spec;
         for (const char* guid : {"dev-A", "dev-B", "dev-C"})
             spec.devices.push_back(Site::MakeDevice(guid, guid, "AccessController"));
         Site::CSite::Instance().Load(spec);

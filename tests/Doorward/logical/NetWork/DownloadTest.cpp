@@ -333,7 +333,7 @@ TEST_F(CDownloadTest, ThePlanSendsWhatTheDownloadKindAsks)
         AddRow(1, "dev-A", 0x1, 0);
         AddRow(2, "dev-A", 0x1, 2);
         AddRow(3, "dev-A", 0x1, 0, 1);
-        Site().EditAccess("dev-A", [](Site::AccessState& s, const Site::DeviceSpec&) {
+        Site().EditAccess("dev-A", [](Site::AccessState& s, const Site::DeviceLayout&) {
             s.cards.clear();
             for (const char* no : {"1", "3"}) {
                 s.cards[no].cardNo = no;

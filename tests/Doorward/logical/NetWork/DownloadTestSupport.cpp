@@ -67,11 +67,11 @@ void CDownloadTest::SetUp()
 {
     CAccessDBTest::SetUp();
     ResetModule();
-    Site::SiteSpec spec;
+    Site::SiteLayout spec;
     spec.name = "test";
-    Site::DeviceSpec a = Site::MakeDevice("dev-A", "Controller A", "AccessController");
+    Site::DeviceLayout a = Site::MakeDevice("dev-A", "Controller A", "AccessController");
     Site::AddDoors(a, 2);
-    Site::DeviceSpec s = Site::MakeDevice("dev-S", "Door Station", "DoorStation");
+    Site::DeviceLayout s = Site::MakeDevice("dev-S", "Door Station", "DoorStation");
     Site::AddDoors(s, 1);
     spec.devices = {a, s};
     Site().Reset();

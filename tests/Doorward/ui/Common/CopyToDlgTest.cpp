@@ -49,17 +49,17 @@ protected:
     {
         DoorwardTest::StartGuiTestMode();
         HostNotices()->ClearNotices();
-        Site::DeviceSpec a = Site::MakeDevice("A", "Gate", "AccessController");
+        Site::DeviceLayout a = Site::MakeDevice("A", "Gate", "AccessController");
         Site::AddDoors(a, 2);
-        Site::ReaderSpec loose;
+        Site::ReaderLayout loose;
         loose.number = 5;
         loose.guid = "A:reader:5";
         loose.name = "Desk";
         a.readers.push_back(loose);
-        Site::DeviceSpec b = Site::MakeDevice("B", "Lobby", "AccessController");
+        Site::DeviceLayout b = Site::MakeDevice("B", "Lobby", "AccessController");
         Site::AddDoors(b, 1);
         b.readers.clear();
-        Site::SiteSpec spec;
+        Site::SiteLayout spec;
         spec.devices = {a, Site::MakeDevice("S", "Station", "DoorStation"), b,
                         Site::MakeDevice("C", "Bare", "AccessController")};
         Site::CSite::Instance().Load(spec);

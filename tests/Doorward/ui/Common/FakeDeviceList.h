@@ -4,7 +4,7 @@
 
 #include "Keel/Singleton.h"
 #include "Site/Site.h"
-#include "Site/SiteSpec.h"
+#include "Site/SiteLayout.h"
 #include "Viewhub/SiteDeviceManager.h"
 
 #include <memory>
@@ -26,7 +26,7 @@ public:
     // online false: the device is listed by the host but its state query answers no.
     void Add(const std::string& guid, const std::string& name, const std::string& ip = std::string(), bool online = true)
     {
-        Site::DeviceSpec device = Site::MakeDevice(guid, name, "AccessController");
+        Site::DeviceLayout device = Site::MakeDevice(guid, name, "AccessController");
         device.ip = ip;
         device.online = online;
         Site::CSite::Instance().PutDevice(device);

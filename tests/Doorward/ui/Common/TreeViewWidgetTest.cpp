@@ -184,7 +184,7 @@ TEST_F(TreeViewWidgetTest, AClickOnAnItemIsReportedAsSelected)
 TEST(TreeViewWidgetOverDevices, TheFirstReaderOfTheHostTreeLoadsWithoutAClick)
 {
     DoorwardTest::CFakeDeviceList site;
-    Site::DeviceSpec gateSpec = Site::MakeDevice("dev-A", "Gate", "AccessController");
+    Site::DeviceLayout gateSpec = Site::MakeDevice("dev-A", "Gate", "AccessController");
     Site::AddDoors(gateSpec, 1);
     Site::CSite::Instance().PutDevice(gateSpec);
     Viewhub::ZebDeviceNodeParam filter;

@@ -13,13 +13,13 @@ enum HostType {
     kTypeDesk = 0, // a reader on the operator's PC, not a network device
 };
 
-struct DoorSpec {
+struct DoorLayout {
     int number = -1; // from 1
     std::string guid;
     std::string name;
 };
 
-struct ReaderSpec {
+struct ReaderLayout {
     int number = -1; // from 1, in number order on the device
     std::string guid;
     std::string name;
@@ -39,7 +39,7 @@ struct Capabilities {
     bool elevatorController = false;
 };
 
-struct DeviceSpec {
+struct DeviceLayout {
     std::string guid;
     std::string name;
     std::string kind; // the site file's kind: AccessController, DoorStation, ...
@@ -48,36 +48,36 @@ struct DeviceSpec {
     int number = -1; // the device's number at the host, unique on the site when given
     int hostType = kTypeAccessController;
     bool online = true;
-    std::vector<DoorSpec> doors;     // in number order
-    std::vector<ReaderSpec> readers; // in number order
+    std::vector<DoorLayout> doors;     // in number order
+    std::vector<ReaderLayout> readers; // in number order
     Capabilities caps;
     int faceCapacity = -1; // faces the device can hold; -1 no limit
     int floors = 0;
 };
 
-struct GroupDoorSpec {
+struct GroupDoorLayout {
     int doorId = -1; // the host's numeric id of the door resource
     std::string deviceGuid;
     int doorNo = -1;
     std::string doorName;
 };
 
-struct GroupSpec {
+struct GroupLayout {
     int id = -1;
     std::string name;
-    std::vector<GroupDoorSpec> doors;
+    std::vector<GroupDoorLayout> doors;
 };
 
-struct SiteSpec {
+struct SiteLayout {
     std::string name;
-    std::vector<DeviceSpec> devices;
-    std::vector<GroupSpec> groups;
+    std::vector<DeviceLayout> devices;
+    std::vector<GroupLayout> groups;
 };
 
 // A device of the given kind with the capabilities such a device has by default; tests add
 // doors and readers.
-DeviceSpec MakeDevice(const std::string& guid, const std::string& name, const std::string& kind);
+DeviceLayout MakeDevice(const std::string& guid, const std::string& name, const std::string& kind);
 // Adds doors 1..doorCount, each with an entry and an exit reader (numbers 2d-1 and 2d).
-void AddDoors(DeviceSpec& device, int doorCount);
+void AddDoors(DeviceLayout& device, int doorCount);
 
 } // namespace Site

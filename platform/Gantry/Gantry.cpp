@@ -314,8 +314,11 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     case 4002:
     case 4003:
     case 4004:
+    case 4006:
+    case 4007:
     case 4013:
     case 4014:
+    case 4221:
         if (!ApplyAdvancedDocument(guid, command, doc, note)) {
             site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, "not understood"});
             return Refuse(kNotUnderstood);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 namespace {
@@ -204,6 +206,18 @@ TEST_F(CElevatorTest, DevicesComeAndGo)
     EXPECT_FALSE(Mgr()->RestoreDefault("lift"));
     Site().SetOnline("tower", false);
     EXPECT_NE(0, Mgr()->GetDeviceConfig("tower")->SendFloorConfig()) << "an offline controller refuses";
+}
+
+TEST_F(CElevatorTest, ADeviceNoticeWaitsForARunningJob)
+{
+    std::unique_lock<std::recursive_mutex> job = Mgr()->Lock();
+    std::future<bool> notice = std::async(std::launch::async, [] { return Mgr()->RestoreDefault("lift"); });
+    EXPECT_EQ(std::future_status::timeout, notice.wait_for(std::chrono::milliseconds(100)));
+    EXPECT_EQ(nullptr, Mgr()->GetDeviceConfig("lift")->GetFloorByNo(1)->GetRelayByType(1)) << "not yet applied";
+    job.unlock();
+    ASSERT_EQ(std::future_status::ready, notice.wait_for(std::chrono::seconds(30))) << "watchdog";
+    EXPECT_TRUE(notice.get());
+    EXPECT_NE(nullptr, Mgr()->GetDeviceConfig("lift")->GetFloorByNo(1)->GetRelayByType(1));
 }
 
 } // namespace

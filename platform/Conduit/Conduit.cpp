@@ -15,7 +15,10 @@ bool Fail(int code)
     return false;
 }
 
-bool ReadDevice(const std::string& device, const char* object, Site::AccessState& state, Site::DeviceLayout& spec)
+namespace {
+
+// The device is known and online; false (with the error set and the call logged) otherwise.
+bool FindOnline(const std::string& device, const char* object, Site::DeviceLayout& spec)
 {
     Site::CSite& site = Site::CSite::Instance();
     if (!site.FindDevice(device, spec)) {
@@ -26,6 +29,16 @@ bool ReadDevice(const std::string& device, const char* object, Site::AccessState
         site.Log({"Conduit", object, device, 0, "offline"});
         return Fail(kDeviceOffline);
     }
+    return true;
+}
+
+} // namespace
+
+bool ReadDevice(const std::string& device, const char* object, Site::AccessState& state, Site::DeviceLayout& spec)
+{
+    if (!FindOnline(device, object, spec))
+        return false;
+    Site::CSite& site = Site::CSite::Instance();
     state = site.ReadAccess(device);
     site.Log({"Conduit", object, device, 0, "get"});
     return true;
@@ -33,15 +46,9 @@ bool ReadDevice(const std::string& device, const char* object, Site::AccessState
 
 bool CanWrite(const std::string& device, const char* object, Site::DeviceLayout& spec)
 {
+    if (!FindOnline(device, object, spec))
+        return false;
     Site::CSite& site = Site::CSite::Instance();
-    if (!site.FindDevice(device, spec)) {
-        site.Log({"Conduit", object, device, 0, "unknown device"});
-        return Fail(kUnknownDevice);
-    }
-    if (!spec.online) {
-        site.Log({"Conduit", object, device, 0, "offline"});
-        return Fail(kDeviceOffline);
-    }
     const int refuse = site.Script(device).refuseCode;
     if (refuse != 0) {
         site.Log({"Conduit", object, device, 0, "refused"});

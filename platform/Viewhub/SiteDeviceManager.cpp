@@ -149,6 +149,10 @@ CSiteDeviceManager::~CSiteDeviceManager()
     std::lock_guard<std::mutex> lock(m_mutex);
     for (orvane::IAbstractZebDevice* d : m_handles)
         delete d;
+    for (orvane::IAbstractZebFloor* f : m_floorHandles)
+        delete f;
+    for (orvane::IAbstractZebRelay* r : m_relayHandles)
+        delete r;
 }
 
 std::shared_ptr<CSiteDeviceManager::DeviceObservers> CSiteDeviceManager::DeviceObserversOf(const std::string& guid)
@@ -243,16 +247,21 @@ bool CSiteDeviceManager::GetAllDevices(std::vector<orvane::IAbstractZebDevice*>&
     return true;
 }
 
-void CSiteDeviceManager::ReleaseDevice(orvane::IAbstractZebDevice* device)
+template <class T> void CSiteDeviceManager::ReleaseCounted(std::unordered_set<T*>& handles, T* object)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_handles.erase(device)) {
+        if (!handles.erase(object)) {
             ++m_nBadReleases;
             return;
         }
     }
-    delete device;
+    delete object;
+}
+
+void CSiteDeviceManager::ReleaseDevice(orvane::IAbstractZebDevice* device)
+{
+    ReleaseCounted(m_handles, device);
 }
 
 bool CSiteDeviceManager::GetDeviceInfoByUserID(DeviceInfo& out, int loginId)
@@ -364,7 +373,7 @@ bool CSiteDeviceManager::ListDeviceFloors(const std::string& deviceGuid, int hel
     for (int n = 1; n <= d.floors; ++n) {
         if (held) {
             auto* floor = new CSiteFloor(d.guid, n);
-            m_floorRelayHandles.insert(floor);
+            m_floorHandles.insert(floor);
             out.push_back(floor);
             continue;
         }
@@ -378,14 +387,7 @@ bool CSiteDeviceManager::ListDeviceFloors(const std::string& deviceGuid, int hel
 
 void CSiteDeviceManager::ReleaseFloor(orvane::IAbstractZebFloor* floor)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_floorRelayHandles.erase(floor)) {
-            ++m_nBadReleases;
-            return;
-        }
-    }
-    delete floor;
+    ReleaseCounted(m_floorHandles, floor);
 }
 
 bool CSiteDeviceManager::ListDeviceRelays(const std::string& deviceGuid, std::vector<orvane::IAbstractZebRelay*>& out)
@@ -397,7 +399,7 @@ bool CSiteDeviceManager::ListDeviceRelays(const std::string& deviceGuid, std::ve
     for (int block = 0; block < 3; ++block) {
         for (int n = 1; n <= d.floors && n <= 128; ++n) {
             auto* relay = new CSiteRelay(d.guid, 128 * block + n);
-            m_floorRelayHandles.insert(relay);
+            m_relayHandles.insert(relay);
             out.push_back(relay);
         }
     }
@@ -406,20 +408,13 @@ bool CSiteDeviceManager::ListDeviceRelays(const std::string& deviceGuid, std::ve
 
 void CSiteDeviceManager::ReleaseRelay(orvane::IAbstractZebRelay* relay)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_floorRelayHandles.erase(relay)) {
-            ++m_nBadReleases;
-            return;
-        }
-    }
-    delete relay;
+    ReleaseCounted(m_relayHandles, relay);
 }
 
 int CSiteDeviceManager::GetLiveFloorRelayCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return static_cast<int>(m_floorRelayHandles.size());
+    return static_cast<int>(m_floorHandles.size() + m_relayHandles.size());
 }
 
 } // namespace Viewhub

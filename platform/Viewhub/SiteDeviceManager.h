@@ -54,8 +54,12 @@ private:
     std::shared_ptr<DeviceObservers> DeviceObserversOf(const std::string& guid);
 
     mutable std::mutex m_mutex;
+    // Gives a counted object back: deleted once, a second or unknown release only counted.
+    template <class T> void ReleaseCounted(std::unordered_set<T*>& handles, T* object);
+
     std::unordered_set<orvane::IAbstractZebDevice*> m_handles;
-    std::unordered_set<void*> m_floorRelayHandles;
+    std::unordered_set<orvane::IAbstractZebFloor*> m_floorHandles;
+    std::unordered_set<orvane::IAbstractZebRelay*> m_relayHandles;
     std::map<std::string, std::unique_ptr<orvane::IAbstractZebFloor>> m_keptFloors; // by floor GUID
     int m_nBadReleases = 0;
     std::map<std::string, std::shared_ptr<DeviceObservers>> m_deviceObservers;

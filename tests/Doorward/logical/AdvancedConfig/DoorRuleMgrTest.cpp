@@ -154,14 +154,20 @@ TEST_F(CDoorRuleTest, FirstCardWritesAreAllOrNothing)
     };
     // A refused step of a replace: the old row stays, the result is empty.
     for (const Step& step : std::vector<Step>{{"delete refused", "ACCFirstCardDoorRel", "DELETE", "1"},
-                                              {"insert refused", "ACCFirstCardDoorRel", "INSERT", "1"}}) {
-        RefuseRowsWhere(step.table, step.op, step.condition);
+                                              {"insert refused", "ACCFirstCardDoorRel", "INSERT", "1"},
+                                              {"commit fails", "", "COMMIT", ""}}) {
+        if (step.table.empty())
+            Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 1);
+        else
+            RefuseRowsWhere(step.table, step.op, step.condition);
         bool ok = true;
         EXPECT_TRUE(m_firstCard.ReplaceFirstCardDoorRel(edited, ok).empty()) << step.name;
         EXPECT_FALSE(ok) << step.name;
         EXPECT_EQ(1, CountRows("ACCFirstCardDoorRel", "IDFirstCard = ? AND FirstCardOpenDelay = 20", {old}))
             << step.name;
-        ASSERT_TRUE(Raw().Execute("DROP TRIGGER refuse_" + step.op + "_" + step.table));
+        if (!step.table.empty()) {
+            ASSERT_TRUE(Raw().Execute("DROP TRIGGER refuse_" + step.op + "_" + step.table));
+        }
     }
     bool ok = false;
     const std::string id = m_firstCard.ReplaceFirstCardDoorRel(edited, ok);

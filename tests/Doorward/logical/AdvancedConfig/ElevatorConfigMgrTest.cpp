@@ -1,7 +1,9 @@
 #include "AccessDBTestSupport.h"
+#include "GoldenDocument.h"
 
 #include "HostPointerHolder.h"
 #include "Keel/Testing.h"
+#include "Rowvault/Testing.h"
 #include "Site/Site.h"
 #include "Viewhub/SiteDeviceManager.h"
 #include "logical/AdvancedConfig/Elevator/ElevatorConfigMgr.h"
@@ -90,13 +92,7 @@ TEST_F(CElevatorTest, FirstLoadStoresEveryRelayUnboundUnderItsDefaultClass)
 
     // The first save sends every floor and writes every row.
     ASSERT_EQ(0, lift->SendFloorConfig());
-    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\"?><table><head version = \"1.0\" charset = \"utf-8\" />"
-              "<params configCmd = \"4221\" /><data>"
-              "<devparam id = \"1\" cfgKey = \"floor_1\" cfgValue = \"0,0,0,0,0,0,\" optValue = \"0\" option=\"\"/>"
-              "<devparam id = \"2\" cfgKey = \"floor_2\" cfgValue = \"0,0,0,0,0,0,\" optValue = \"0\" option=\"\"/>"
-              "<devparam id = \"3\" cfgKey = \"floor_3\" cfgValue = \"0,0,0,0,0,0,\" optValue = \"0\" option=\"\"/>"
-              "</data></table>",
-              Site().LastDocumentText("lift", 4221));
+    DoorwardTest::ExpectGoldenDocument(Site().LastDocumentText("lift", 4221), "elevator-floors-4221.xml");
     ASSERT_TRUE(lift->SaveModifiedRelays());
     EXPECT_FALSE(lift->HasModifiedRelay());
 }
@@ -178,6 +174,27 @@ TEST_F(CElevatorTest, RowsThatCannotBeWrittenAreNotLost)
     EXPECT_EQ(12, CountRows("FloorRelay", "DeviceGUID = 'lift'"));
     EXPECT_FALSE(lift->HasModifiedRelay());
     EXPECT_TRUE(lift->SaveModifiedRelays()) << "nothing changed: nothing written, success";
+}
+
+TEST_F(CElevatorTest, AFirstLoadWhoseRowsAreNotStoredStoresThemAtTheFirstSave)
+{
+    Mgr()->UnInit();
+    ASSERT_TRUE(Raw().Execute("DELETE FROM FloorRelay"));
+    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 1);
+    Mgr()->Init();
+    Rowvault::Testing::ClearFailures();
+    EXPECT_EQ(0, CountRows("FloorRelay", "DeviceGUID = 'lift'")) << "the failed commit kept nothing";
+    CElevatorDeviceConfig* lift = Mgr()->GetDeviceConfig("lift");
+    ASSERT_NE(nullptr, lift);
+    EXPECT_EQ(3, lift->GetFloorCount());
+    ASSERT_TRUE(Mgr()->RestoreDefault("lift"));
+    ASSERT_EQ(0, lift->SendFloorConfig());
+    ASSERT_TRUE(lift->SaveModifiedRelays());
+    EXPECT_EQ(9, CountRows("FloorRelay", "DeviceGUID = 'lift' AND FloorGUID <> ''"));
+    Mgr()->UnInit();
+    Mgr()->Init();
+    EXPECT_EQ(258, Mgr()->GetDeviceConfig("lift")->GetFloorByNo(2)->GetRelayByType(3)->GetRelayNo());
+    EXPECT_EQ(9, CountRows("FloorRelay", "DeviceGUID = 'lift'"));
 }
 
 TEST_F(CElevatorTest, DevicesComeAndGo)

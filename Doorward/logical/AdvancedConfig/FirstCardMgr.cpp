@@ -104,12 +104,10 @@ std::string CFirstCardMgr::ReplaceFirstCardDoorRel(const FirstCardDoorRelInfo& s
 
 bool CFirstCardMgr::IsFirstCardDoorRelChanged(FirstCardDoorRelInfo& setting, bool& ok)
 {
-    FirstCardDoorRelInfo stored;
-    stored.IDFirstCard.clear();
-    bool exists = false;
+    FirstCardDoorRelInfo stored; // no row leaves its IDFirstCard empty
     ACCFirstCardDoorRelSession::QueryFirstCardDoorRelByDoorGUIDAndDeviceGUID(stored, setting.DoorGUID,
                                                                             setting.DeviceGUID, ok);
-    exists = ok && !stored.IDFirstCard.empty();
+    const bool exists = ok && !stored.IDFirstCard.empty();
     if (exists && (stored.EnableFirstCard != setting.EnableFirstCard ||
                    stored.FirstCardOpenDelay != setting.FirstCardOpenDelay))
         return true;

@@ -26,6 +26,11 @@ public:
     bool AfterFirstCardSet(const std::string& device);
 
     void QueryFirstCardDoorRelByDeviceGUID(std::vector<FirstCardDoorRelInfo>& out, const std::string& device, bool& ok);
+    // The same into the door list of out.
+    void QueryFirstCardDoorRelByDeviceGUID(FirstCardParam& out, const std::string& device, bool& ok)
+    {
+        QueryFirstCardDoorRelByDeviceGUID(out.Doors, device, ok);
+    }
     bool IsFirstCardDoorRelExistByDoorGUID(const std::string& door, const std::string& device, bool& ok);
     std::string AddFirstCardDoorRel(const FirstCardDoorRelInfo& setting, bool& ok);
     // Replaces the door's row in one transaction: a failed step keeps the old row.

@@ -9,6 +9,10 @@
 
 namespace Doorward {
 
+// The names the pages use for the two rows.
+using AuthGroupParamStruct = AuthGroupInfo;
+using MultiAuthCardGroupParamStruct = MultiAuthCardGroupInfo;
+
 // Multi-authentication: the card groups and door authentication groups of each device, and
 // the download of a device's whole configuration. Every save gives the row a new GUID;
 // callers find groups again by device and CardGroupID, or by reading the device's groups.

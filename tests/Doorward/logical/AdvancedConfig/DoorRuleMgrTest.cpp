@@ -188,6 +188,9 @@ TEST_F(CDoorRuleTest, FirstCardWritesAreAllOrNothing)
     EXPECT_FALSE(ok);
     EXPECT_EQ(1, CountRows("ACCFirstCardDoorRel"));
     EXPECT_EQ(3, CountRows("ACCFirstCardCardRel"));
+    FirstCardParam doorsOnly;
+    m_firstCard.QueryFirstCardDoorRelByDeviceGUID(doorsOnly, "dev-A", ok);
+    EXPECT_EQ(1u, doorsOnly.Doors.size());
     FirstCardParam param;
     m_firstCard.QueryFirstCardParam(param, "dev-A", ok);
     EXPECT_TRUE(ok);
@@ -246,7 +249,7 @@ TEST_F(CDoorRuleTest, MultiAuthenticationReachesTheController)
     // 2026-03-29 00:30 and 01:30 UTC: each side of the summer-time change in Europe.
     ASSERT_TRUE(m_multiAuth.AddCardGroup(CardGroup(3, 1774744200, 1774747800)));
     ASSERT_TRUE(m_multiAuth.AddCardGroup(CardGroup(1, 0, 86400)));
-    ASSERT_TRUE(m_multiAuth.AddAuthGroup(AuthGroup(2, 5, "3,1", "2,1", 2, plan)));
+    ASSERT_TRUE(m_multiAuth.AddAuthGroup(AuthGroup(2, 5, "3,1,", "2,1,", 2, plan))); // as the page writes them
     ASSERT_TRUE(m_multiAuth.AddAuthGroup(AuthGroup(2, 8, "1", "3", 1)));
     ASSERT_TRUE(m_multiAuth.AddAuthGroup(AuthGroup(7, 4, "1", "1", 0)));
     ASSERT_TRUE(m_multiAuth.LGCDownLoadMultiAuthConfigInfo("dev-A"));

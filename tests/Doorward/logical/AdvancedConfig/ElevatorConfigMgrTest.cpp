@@ -208,6 +208,16 @@ TEST_F(CElevatorTest, DevicesComeAndGo)
     // Init takes every listed device; AddDevice only elevator controllers.
     Mgr()->UnInit();
     Mgr()->Init();
+    // A controller without floors or relays: nothing unbound, an empty document, and a save
+    // that reports failure.
+    CElevatorDeviceConfig* bare = Mgr()->GetDeviceConfig("dev-A");
+    ASSERT_NE(nullptr, bare);
+    std::vector<CElevatorRelay*> keys, calls, autoKeys;
+    bare->GetUnboundRelaysByType(keys, calls, autoKeys);
+    EXPECT_TRUE(keys.empty() && calls.empty() && autoKeys.empty());
+    ASSERT_EQ(0, bare->SendFloorConfig());
+    EXPECT_NE(std::string::npos, Site().LastDocumentText("dev-A", 4221).find("<data></data>"));
+    EXPECT_FALSE(bare->SaveModifiedRelays());
     ASSERT_TRUE(Mgr()->RemoveDevice("dev-A"));
     for (const Row& row : std::vector<Row>{{"an access controller is passed over", "dev-A", true, false},
                                            {"an unknown device", "nowhere", false, false},

@@ -3,6 +3,7 @@
 #include "Conduit/SiteAccess.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace conduit {
 
@@ -79,14 +80,27 @@ bool CAntiSubMarineBackConfig::Set(const std::string& target, const AntiSubMarin
     return true;
 }
 
-bool CAntiSubMarineBackDel::Set(const std::string& target, const std::vector<std::string>& devices)
+namespace {
+
+// Applies edit to the target's state when it takes writes, and logs the count of devices.
+bool EditTarget(const std::string& target, const char* object, size_t devices,
+                const std::function<void(Site::AdvancedState&)>& edit)
 {
     Site::DeviceLayout spec;
-    if (!detail::CanWrite(target, "CAntiSubMarineBackDel::Set", spec))
+    if (!detail::CanWrite(target, object, spec))
         return false;
     Site::CSite& site = Site::CSite::Instance();
-    site.EditAccess(target, [&](Site::AccessState& state, const Site::DeviceLayout&) {
-        auto& kept = state.advanced.crossAntiBack;
+    site.EditAccess(target, [&](Site::AccessState& state, const Site::DeviceLayout&) { edit(state.advanced); });
+    site.Log({"Conduit", object, target, 0, std::to_string(devices) + " devices"});
+    return true;
+}
+
+} // namespace
+
+bool CAntiSubMarineBackDel::Set(const std::string& target, const std::vector<std::string>& devices)
+{
+    return EditTarget(target, "CAntiSubMarineBackDel::Set", devices.size(), [&](Site::AdvancedState& state) {
+        auto& kept = state.crossAntiBack;
         kept.devices.erase(std::remove_if(kept.devices.begin(), kept.devices.end(),
                                           [&](const Site::AdvancedState::CrossDevice& d) {
                                               return std::find(devices.begin(), devices.end(), d.guid) != devices.end();
@@ -94,26 +108,18 @@ bool CAntiSubMarineBackDel::Set(const std::string& target, const std::vector<std
                            kept.devices.end());
         // Nothing left of the route: the target keeps no configuration.
         if (kept.devices.empty()) {
-            state.advanced.hasCrossAntiBack = false;
+            state.hasCrossAntiBack = false;
             kept = Site::AdvancedState::CrossAntiBack();
         }
     });
-    site.Log({"Conduit", "CAntiSubMarineBackDel::Set", target, 0, std::to_string(devices.size()) + " devices"});
-    return true;
 }
 
 bool CAntiSubMarineBackRecordDel::Set(const std::string& target, const std::vector<std::string>& devices)
 {
-    Site::DeviceLayout spec;
-    if (!detail::CanWrite(target, "CAntiSubMarineBackRecordDel::Set", spec))
-        return false;
-    Site::CSite& site = Site::CSite::Instance();
-    site.EditAccess(target, [&](Site::AccessState& state, const Site::DeviceLayout&) {
-        state.advanced.clearedPassageRecords = devices;
-        ++state.advanced.passageRecordClears;
+    return EditTarget(target, "CAntiSubMarineBackRecordDel::Set", devices.size(), [&](Site::AdvancedState& state) {
+        state.clearedPassageRecords = devices;
+        ++state.passageRecordClears;
     });
-    site.Log({"Conduit", "CAntiSubMarineBackRecordDel::Set", target, 0, std::to_string(devices.size()) + " devices"});
-    return true;
 }
 
 } // namespace conduit

@@ -69,7 +69,7 @@ protected:
 
 private:
     CBlacklistDownloadMgr();
-    ~CBlacklistDownloadMgr();
+    virtual ~CBlacklistDownloadMgr();
 
     bool BuildDocument(const std::string& device, const std::vector<std::string>& persons, std::string& text);
     // The caller holds the lock, shared or exclusive.

@@ -165,7 +165,10 @@ TEST_F(ImportTest, ADownloadComesBackEqualThroughTheSite)
     Cards().Init();
     Persons().Init();
 
+    Keel::Testing::LogCapture capture;
     EXPECT_EQ(Run(), 0);
+    for (const auto& e : capture.Entries()) // no template ever reaches the log
+        EXPECT_EQ(e.text.find(finger0), std::string::npos) << e.text;
     ASSERT_EQ(Persons().GetPersonelCount(), 2);
     auto one = Persons().GetPersonelByName("Person 1");
     auto two = Persons().GetPersonelByName("Person 2");
@@ -335,6 +338,25 @@ TEST_F(ImportTest, CancelAndDevicesThatCannotBeRead)
     EXPECT_EQ(Run("no-such-device"), 2);
     Site().EditAccess("dev-A", [](Site::AccessState& st, const Site::DeviceLayout&) { st.cards.clear(); });
     EXPECT_EQ(Run(), 4);
+}
+
+TEST_F(ImportTest, OneImportAtATimeAndACancelDuringTheRead)
+{
+    LoadEmpty();
+    PutCard("1", "A");
+    Quillon::Testing::EditScript("dev-A", [](Quillon::Testing::DeviceScript& s) { s.noFinalStatus = true; });
+    Importer().SetImportTarget("dev-A", "");
+    int first = -1;
+    std::thread running([&] { first = Importer().StartImportDevice(); });
+    // Watchdog: the stream is open within 10 s or the test fails.
+    for (int i = 0; i < 1000 && Quillon::Testing::OpenStreams() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Quillon::Testing::OpenStreams(), 1);
+    EXPECT_EQ(Importer().StartImportDevice(), 2); // refused while the first runs
+    Importer().CancelImport();
+    running.join();
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(Persons().GetPersonelCount(), 0);
 }
 
 TEST_F(ImportTest, AStagedCardTheTableRefusesFailsTheRun)

@@ -619,6 +619,8 @@ int QUIL_GetDeviceConfig(int login, unsigned cmd, unsigned count, void* cond, un
     }
     const Quillon::Testing::DeviceScript script = CLibrary::Instance().Script(device.guid);
     if (script.holderNameUnsupported) {
+        Site::CSite::Instance().Log(
+            {"Quillon", "QUIL_GetDeviceConfig", device.guid, static_cast<int>(cmd), "not supported"});
         statusList[0] = QUIL_ERR_NOT_SUPPORTED;
         Fail(QUIL_ERR_NOT_SUPPORTED);
         return 0;

@@ -359,6 +359,42 @@ TEST_F(ImportTest, OneImportAtATimeAndACancelDuringTheRead)
     EXPECT_EQ(Persons().GetPersonelCount(), 0);
 }
 
+TEST_F(ImportTest, PagesInCardNumberOrderAndHolderNames)
+{
+    Site::DeviceLayout plain = Site::MakeDevice("dev-P", "Cards only", "AccessController");
+    plain.caps.fingerSupport = plain.caps.faceSupport = false;
+    Site().PutDevice(plain);
+    LoadEmpty();
+    for (int n = 2499; n >= 0; --n)
+        PutCard(std::to_string(100000 + n), "P" + std::to_string(n), "0", "dev-P");
+    EXPECT_EQ(Run("dev-P"), 0);
+    const auto records = m_notices.Records();
+    ASSERT_EQ(records.size(), 2500u);
+    for (size_t i = 0; i < records.size(); ++i)
+        ASSERT_EQ(records[i].strCardNo, std::to_string(100000 + i));
+    EXPECT_EQ(StartsOf(QUIL_CMD_FINGERPRINTS) + StartsOf(QUIL_CMD_FACES), 0);
+
+    // Cards without a name: the device is asked for the holder; a device that cannot answer
+    // is asked once in the run.
+    Site().EditAccess("dev-P", [](Site::AccessState& st, const Site::DeviceLayout&) { st.cards.clear(); });
+    PutCard("1", "", "0", "dev-P");
+    PutCard("2", "", "0", "dev-P");
+    Quillon::Testing::EditScript("dev-P", [](Quillon::Testing::DeviceScript& s) { s.holderNames["1"] = "Holder One"; });
+    EXPECT_EQ(Run("dev-P"), 0);
+    EXPECT_TRUE(Persons().GetPersonelByName("Holder One"));
+    EXPECT_TRUE(Persons().GetPersonelByName("2")); // the device keeps no name: the card number
+    PutCard("3", "", "0", "dev-P");
+    PutCard("4", "", "0", "dev-P");
+    Quillon::Testing::EditScript("dev-P", [](Quillon::Testing::DeviceScript& s) { s.holderNameUnsupported = true; });
+    Site().ClearCallLog();
+    Run("dev-P");
+    int queries = 0;
+    for (const auto& e : Site().CallLog())
+        queries += e.function == "QUIL_GetDeviceConfig";
+    EXPECT_EQ(queries, 1);
+    EXPECT_TRUE(Persons().GetPersonelByName("3") && Persons().GetPersonelByName("4"));
+}
+
 TEST_F(ImportTest, AStagedCardTheTableRefusesFailsTheRun)
 {
     LoadEmpty();

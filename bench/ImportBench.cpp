@@ -7,6 +7,7 @@
 #include "DownloadBenchSupport.h"
 
 #include "Keel/MessageLoopForNotify.h"
+#include "Keel/StringUtil.h"
 #include "Keel/TestingCore.h"
 #include "Quillon/Quillon.h"
 #include "logical/Database/CardParamTableSession.h"
@@ -33,14 +34,8 @@ using DoorwardBench::Guid;
 
 std::string Hex(const std::string& bytes)
 {
-    static const char d[] = "0123456789ABCDEF";
-    std::string s;
-    s.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) {
-        s += d[b >> 4];
-        s += d[b & 15];
-    }
-    return s;
+    return Keel::StringUtil::Vlue2HexString(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                            static_cast<int>(bytes.size()));
 }
 
 struct World {

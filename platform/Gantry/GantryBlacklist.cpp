@@ -3,8 +3,6 @@
 #include "Gantry/GantryDocument.h"
 #include "Site/Site.h"
 
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 namespace Gantry {
@@ -12,20 +10,6 @@ namespace {
 
 std::mutex g_mutex;
 std::map<std::string, std::map<std::string, BlacklistEntry>> g_lists; // by device GUID, then person id
-
-bool ReadPicture(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
-}
-
-std::string Reply(int command, const std::string& data)
-{
-    return WriteReply(command, data);
-}
 
 } // namespace
 
@@ -43,7 +27,7 @@ void ApplyBlacklistDocument(const std::string& guid, int command, const Site::Xm
             g_lists[guid].clear();
         }
         note = "clear";
-        replies.push_back(Reply(4227, "<result " + head + " clearStatus=\"0\" resultStatus=\"0\"/>"));
+        replies.push_back(WriteReply(4227, "<result " + head + " clearStatus=\"0\" resultStatus=\"0\"/>"));
         return;
     }
     std::vector<std::string> succeeded, failed;
@@ -68,7 +52,7 @@ void ApplyBlacklistDocument(const std::string& guid, int command, const Site::Xm
                 e.cardNo = info->Attr("cardNo");
                 e.name = info->Attr("name");
                 e.sex = std::atoi(info->Attr("sex").c_str());
-                if (!ReadPicture(info->Attr("picData"), e.picture)) {
+                if (!ReadFile(info->Attr("picData"), e.picture)) {
                     failed.push_back(id);
                     continue;
                 }
@@ -79,7 +63,7 @@ void ApplyBlacklistDocument(const std::string& guid, int command, const Site::Xm
         }
     }
     for (int step : Site::CSite::Instance().Script(guid).progressSteps)
-        replies.push_back(Reply(4226, "<progress " + head + " finished=\"" + std::to_string(step) + "\"/>"));
+        replies.push_back(WriteReply(4226, "<progress " + head + " finished=\"" + std::to_string(step) + "\"/>"));
     std::string lists;
     if (!succeeded.empty()) {
         lists += "<succeedData>";
@@ -94,7 +78,7 @@ void ApplyBlacklistDocument(const std::string& guid, int command, const Site::Xm
         lists += "</failedData>";
     }
     const int status = failed.empty() ? 0 : (succeeded.empty() ? 1 : 2);
-    replies.push_back(Reply(4227, "<result " + head + " clearStatus=\"0\" resultStatus=\"" + std::to_string(status) +
+    replies.push_back(WriteReply(4227, "<result " + head + " clearStatus=\"0\" resultStatus=\"" + std::to_string(status) +
                                       "\"/>" + lists));
     note = "added " + std::to_string(added) + " removed " + std::to_string(removed) + " failed " +
            std::to_string(failed.size());

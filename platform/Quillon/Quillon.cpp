@@ -1,6 +1,7 @@
 #include "Quillon/Quillon.h"
 
 #include "Keel/Error.h"
+#include "Keel/StringUtil.h"
 #include "Keel/TimeUtil.h"
 #include "Quillon/Testing.h"
 #include "Site/Clock.h"
@@ -57,31 +58,6 @@ tagQUIL_TIME_EX DeviceTime(const std::string& text)
     t.byMinute = static_cast<uint8_t>(parts.tm_min);
     t.bySecond = static_cast<uint8_t>(parts.tm_sec);
     return t;
-}
-
-int Digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The bytes of a hex text as the downloads store fingerprints; stops at the first non-digit.
-std::string FromHex(const std::string& hex)
-{
-    std::string out;
-    out.reserve(hex.size() / 2);
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int hi = Digit(hex[i]), lo = Digit(hex[i + 1]);
-        if (hi < 0 || lo < 0)
-            break;
-        out.push_back(static_cast<char>(hi * 16 + lo));
-    }
-    return out;
 }
 
 int ToInt(const std::string& text)
@@ -333,7 +309,8 @@ std::vector<Delivery> FingerRecords(const std::string& guid, const std::string& 
         if (it == state.fingers.end())
             return;
         for (size_t k = 0; k < it->second.size(); ++k) {
-            const std::string data = FromHex(it->second[k]);
+            // The downloads store fingerprints as hex text; a device keeps the bytes.
+            const std::string data = Keel::StringUtil::HexString2Value(it->second[k]);
             if (data.empty())
                 continue;
             QUIL_FINGERPRINT_RECORD r{};

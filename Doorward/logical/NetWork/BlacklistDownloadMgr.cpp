@@ -2,11 +2,14 @@
 
 #include "Gantry/Gantry.h"
 #include "HostPointerHolder.h"
+#include "Keel/Error.h"
 #include "Keel/Log.h"
+#include "Keel/StringUtil.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "krt/krt.h"
 #include "logical/AdvancedConfig/BlackListMgr.h"
 #include "logical/AdvancedConfig/BlackListResultMgr.h"
+#include "logical/AdvancedConfig/GantryConfigDocument.h"
 #include "logical/NetWork/AccessDefinations.h"
 
 #include <QDir>
@@ -21,17 +24,6 @@ namespace {
 
 const char* kLogger = "ACC";
 constexpr size_t kPathMax = 260;
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::string LocalName(const std::string& utf8)
 {
@@ -52,19 +44,11 @@ bool SafeFileName(const std::string& id)
     return true;
 }
 
-Gantry::struGantryDevTarget Target(const std::string& device)
+// The gateway's code of the send that just failed on this thread.
+int LastGantryError()
 {
-    Gantry::struGantryDevTarget t;
-    std::memset(&t, 0, sizeof(t));
-    std::memcpy(t.szDevId, device.data(), std::min(device.size(), sizeof(t.szDevId) - 1));
-    return t;
-}
-
-TiXmlElement* Add(TiXmlNode* parent, const char* name)
-{
-    auto* e = new TiXmlElement(name);
-    parent->LinkEndChild(e);
-    return e;
+    const Keel::Error::ErrorCode e = Keel::Error::GetLastError();
+    return e.source == Gantry::kErrorSource ? e.code : -1;
 }
 
 } // namespace
@@ -190,10 +174,9 @@ bool CBlacklistDownloadMgr::DownloadBlackListToDev(const std::string& device, co
     }
     // The document lists file paths, never picture data: it can be logged.
     KLOG_INFO(kLogger, "Create Downloading XML SUCCESS: %s", text.c_str());
-    const int rc = Gantry::Gantry_SetDevConfig(Target(device), text.c_str());
-    if (rc != 0) {
+    if (!SendGantryConfig(device, text)) {
         KLOG_ERROR(kLogger, "Gantry_SetDevConfig Set Blacklist Config [Device GUID: %s] [Error: error code %d][XML:%s]",
-                   device.c_str(), rc, text.c_str());
+                   device.c_str(), LastGantryError(), text.c_str());
         PostResult(device, kNoticeRefused);
     } else {
         KLOG_INFO(kLogger, "Set Blacklist Configure To GANTRY Success");
@@ -208,13 +191,14 @@ bool CBlacklistDownloadMgr::BuildDocument(const std::string& device, const std::
     const bool particular = Particular(device);
     TiXmlDocument doc;
     // The first line is an element named like a declaration, as the devices read it.
-    Add(&doc, "?xml version=\"1.0\" encoding=\"gbk\"?");
-    TiXmlElement* table = Add(&doc, "table");
-    TiXmlElement* head = Add(table, "head");
+    doc.LinkEndChild(new TiXmlElement("?xml version=\"1.0\" encoding=\"gbk\"?"));
+    auto* table = new TiXmlElement("table");
+    doc.LinkEndChild(table);
+    TiXmlElement* head = AddTinyXmlChild(table, "head");
     head->SetAttribute("version", "1.0");
     head->SetAttribute("charset", "gbk");
-    Add(table, "params")->SetAttribute("configCmd", particular ? "4223" : "4222");
-    TiXmlElement* infos = Add(Add(table, "data"), "pictureInfos");
+    AddTinyXmlChild(table, "params")->SetAttribute("configCmd", particular ? "4223" : "4222");
+    TiXmlElement* infos = AddTinyXmlChild(AddTinyXmlChild(table, "data"), "pictureInfos");
     infos->SetAttribute("total", static_cast<int>(persons.size()));
     CBlackListMgr* list = Keel::CSingleton<CBlackListMgr>::Instance();
     for (const std::string& id : persons) {
@@ -230,7 +214,7 @@ bool CBlacklistDownloadMgr::BuildDocument(const std::string& device, const std::
                 return false;
             picture = it->second;
         }
-        TiXmlElement* info = Add(infos, "info");
+        TiXmlElement* info = AddTinyXmlChild(infos, "info");
         info->SetAttribute("id", person.IDPersonalInfo.c_str());
         info->SetAttribute("cardNo", person.VirtualCardNo.c_str());
         info->SetAttribute("name", LocalName(person.PersonalName).c_str());
@@ -238,11 +222,8 @@ bool CBlacklistDownloadMgr::BuildDocument(const std::string& device, const std::
         info->SetAttribute("picData", picture.c_str());
         info->SetAttribute("status", remove ? 2 : (particular ? 3 : 1));
     }
-    TiXmlPrinter printer;
-    if (!doc.Accept(&printer))
-        return false;
-    text = printer.CStr();
-    return true;
+    text = PrintTinyXmlDoc(doc);
+    return !text.empty();
 }
 
 bool CBlacklistDownloadMgr::CacheBlacklistPictrues(const std::vector<std::string>& persons)
@@ -277,8 +258,8 @@ bool CBlacklistDownloadMgr::SavePictureFile(const char* hex, unsigned int length
     }
     std::string bytes(length / 2, '\0');
     for (size_t k = 0; k < bytes.size(); ++k) { // an odd last digit is left over
-        const int hi = HexDigit(hex[2 * k]);
-        const int lo = HexDigit(hex[2 * k + 1]);
+        const int hi = Keel::StringUtil::HexDigitValue(hex[2 * k]);
+        const int lo = Keel::StringUtil::HexDigitValue(hex[2 * k + 1]);
         // As a two-digit hexadecimal conversion reads the pair: no leading digit gives 0.
         bytes[k] = static_cast<char>(hi < 0 ? 0 : (lo < 0 ? hi : hi * 16 + lo));
     }
@@ -346,7 +327,7 @@ std::vector<std::string> CBlacklistDownloadMgr::ClearDevParam(const std::vector<
             boost::unique_lock<boost::shared_mutex> lock(m_lock);
             m_mapRemove[device] = true;
         }
-        if (Gantry::Gantry_SetDevConfig(Target(device), ClearDocument()) != 0) {
+        if (!SendGantryConfig(device, ClearDocument())) {
             refused.push_back(device);
             KLOG_ERROR(kLogger, "Delete device[%s] pictures file failed.", device.c_str());
             continue;
@@ -361,7 +342,7 @@ std::vector<std::string> CBlacklistDownloadMgr::ClearDevParam(const std::vector<
 
 bool CBlacklistDownloadMgr::StopDownload(const std::string& device)
 {
-    return Gantry::Gantry_SetDevConfig(Target(device), StopDocument()) == 0;
+    return SendGantryConfig(device, StopDocument());
 }
 
 void CBlacklistDownloadMgr::ClearBlacklistStatus(const std::string& device)

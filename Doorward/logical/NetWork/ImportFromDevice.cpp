@@ -2,6 +2,7 @@
 
 #include "HostPointerHolder.h"
 #include "Keel/Log.h"
+#include "Keel/StringUtil.h"
 #include "Keel/TimeUtil.h"
 #include "Viewhub/CustomConfigMgr.h"
 #include "Viewhub/IAbstractZebDevice.h"
@@ -49,16 +50,11 @@ bool Retryable(unsigned error)
     return error == 7 || error == 9 || error == 10 || error == 28 || error == 41;
 }
 
+// Fingerprints are kept as upper-case hex text, two digits per byte.
 std::string Hex(const std::string& bytes)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out(bytes.size() * 2, '0');
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[2 * i] = digits[b >> 4];
-        out[2 * i + 1] = digits[b & 0x0F];
-    }
-    return out;
+    return Keel::StringUtil::Vlue2HexString(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                            static_cast<int>(bytes.size()));
 }
 
 int64_t StartOfToday(int addYears)
@@ -560,11 +556,32 @@ int CImportFromDevice::GetMaxCardsPerPerson() const
     return cards / persons;
 }
 
-void CImportFromDevice::FileInOrgnization(const std::string& personelId)
+PersonelInfo CImportFromDevice::NewPersonelInfo(const std::string& name)
 {
+    PersonelInfo info;
+    DBSessionUtil::CopyFixedText(info.PersonelName, name);
+    DBSessionUtil::CopyFixedText(info.PersonelOrgID, m_strOrgID);
+    DBSessionUtil::CopyFixedText(info.PersonelBirthDate, QDate::currentDate().toString("yyyy-MM-dd").toStdString());
+    info.HiredStartDate = StartOfToday(0);
+    info.HiredEndDate = StartOfToday(10);
+    info.PersonelGender = 1;
+    info.PersonelIndex = m_nOrgIndex;
+    DBSessionUtil::CopyFixedText(info.PersonelCode, GetNextPersonelCode());
+    info.ORGID = m_nOrgID;
+    return info;
+}
+
+CRefPtr<CPersonel> CImportFromDevice::CreatePersonel(PersonelInfo& info, NameIndex& names)
+{
+    CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->AddPersonel(info);
+    if (!person)
+        return person;
+    ++m_nNextCode; // the person numbers of a run are counted here, not searched for each person
+    names.emplace(person->GetPersonelName(), person);
     CRefPtr<COrgnization> org = Keel::CSingleton<COrgnizationManager>::Instance()->FindOrgnization(m_strOrgID, "");
     if (org)
-        org->AddPersonelID(personelId);
+        org->AddPersonelID(person->GetPersonelID());
+    return person;
 }
 
 int CImportFromDevice::ImportICCardInfo(int handle, bool withFingers, bool withFaces)
@@ -641,28 +658,16 @@ bool CImportFromDevice::TranscateCardParam(const tagCardParamInfo& staged, NameI
             return false;
         }
     } else {
-        PersonelInfo info;
-        DBSessionUtil::CopyFixedText(info.PersonelName, name);
-        DBSessionUtil::CopyFixedText(info.PersonelOrgID, m_strOrgID);
-        DBSessionUtil::CopyFixedText(info.PersonelBirthDate, QDate::currentDate().toString("yyyy-MM-dd").toStdString());
-        info.HiredStartDate = StartOfToday(0);
-        info.HiredEndDate = StartOfToday(10);
-        info.PersonelGender = 1;
-        info.PersonelIndex = m_nOrgIndex;
-        DBSessionUtil::CopyFixedText(info.PersonelCode, GetNextPersonelCode());
-        info.ORGID = m_nOrgID;
+        PersonelInfo info = NewPersonelInfo(name);
         if (GetMaxPersonelCount() - personels->GetPersonelCount() < 1) {
             PostRecord(kRecordPersonLimit, cardNo, shown, false);
             return false;
         }
-        person = personels->AddPersonel(info);
+        person = CreatePersonel(info, *names);
         if (!person) {
             PostRecord(kRecordNoPerson, cardNo, shown, false);
             return false;
         }
-        ++m_nNextCode;
-        names->emplace(name, person);
-        FileInOrgnization(person->GetPersonelID());
     }
     const std::string personId = person->GetPersonelID();
     CCardManager* cardMgr = Keel::CSingleton<CCardManager>::Instance();
@@ -797,30 +802,20 @@ int CImportFromDevice::ImportIDCardInfo(int handle)
             holder = personels->GetPersonelByID(card->GetCardHolderID());
         }
         if (!holder) {
-            PersonelInfo info;
-            DBSessionUtil::CopyFixedText(info.PersonelName, name);
-            DBSessionUtil::CopyFixedText(info.PersonelOrgID, m_strOrgID);
+            PersonelInfo info = NewPersonelInfo(name);
             DBSessionUtil::CopyFixedText(info.HomeAddress, FieldText(r.address));
             DBSessionUtil::CopyFixedText(info.PersonelBirthDate, Keel::TimeUtil::DVRData2strDate(r.birth));
-            info.HiredStartDate = StartOfToday(0);
-            info.HiredEndDate = StartOfToday(10);
             info.PersonelGender = r.sex;
             info.Credentials = 1;
             DBSessionUtil::CopyFixedText(info.CredentialsNo, idNo);
-            info.PersonelIndex = m_nOrgIndex;
-            DBSessionUtil::CopyFixedText(info.PersonelCode, GetNextPersonelCode());
-            info.ORGID = m_nOrgID;
             if (GetMaxPersonelCount() - personels->GetPersonelCount() <= 0)
                 return kImportPersonLimit;
-            holder = personels->AddPersonel(info);
+            holder = CreatePersonel(info, names);
             if (!holder) {
                 PostRecord(kRecordNoPerson, idNo, name, false);
                 result = kImportPartial;
                 continue;
             }
-            ++m_nNextCode;
-            names.emplace(name, holder);
-            FileInOrgnization(holder->GetPersonelID());
             if (card)
                 holder->AddCard(card->GetCardID());
         }

@@ -4,6 +4,7 @@
 #include "Quillon/Quillon.h"
 #include "Viewhub/IBaseObserver.h"
 #include "logical/Database/CardParamTableSession.h"
+#include "logical/Database/PersonelSession.h"
 #include "logical/ObserverableWrap.h"
 #include "logical/RefPtr.h"
 
@@ -117,7 +118,10 @@ private:
     std::string GetNextPersonelCode();
     int GetMaxPersonelCount() const;
     int GetMaxCardsPerPerson() const;
-    void FileInOrgnization(const std::string& personelId);
+    // A new person's record with what every imported person gets.
+    PersonelInfo NewPersonelInfo(const std::string& name);
+    // Adds the person, files it under its name and in the target organisation.
+    CRefPtr<CPersonel> CreatePersonel(PersonelInfo& info, NameIndex& names);
 
     void PostRecord(int code, const std::string& cardNo, const std::string& name, bool ok);
     void PostKind(int kind, int code, int total = 0);

@@ -1,6 +1,7 @@
 #include "logical/Orgnization/ModelFailRecordManager.h"
 
 #include "Keel/Log.h"
+#include "logical/AdvancedConfig/GantryConfigDocument.h"
 #include "logical/Personel/Card.h"
 #include "logical/Personel/CardManager.h"
 
@@ -47,24 +48,14 @@ bool CModelFailRecordManager::Send(const std::string& device, const char* comman
     doc.LinkEndChild(decl);
     auto* table = new TiXmlElement("table");
     doc.LinkEndChild(table);
-    auto* head = new TiXmlElement("head");
+    TiXmlElement* head = AddTinyXmlChild(table, "head");
     head->SetAttribute("version", "1.0");
     head->SetAttribute("charset", "utf - 8");
-    table->LinkEndChild(head);
-    auto* params = new TiXmlElement("params");
-    params->SetAttribute("configCmd", command);
-    table->LinkEndChild(params);
-    TiXmlPrinter printer;
-    if (!doc.Accept(&printer))
+    AddTinyXmlChild(table, "params")->SetAttribute("configCmd", command);
+    const std::string text = PrintTinyXmlDoc(doc);
+    if (text.empty())
         return false;
-    if (device.empty())
-        return true;
-    if (device.size() >= sizeof(Gantry::struGantryDevTarget::szDevId))
-        return false;
-    Gantry::struGantryDevTarget target;
-    std::memset(&target, 0, sizeof(target));
-    std::memcpy(target.szDevId, device.data(), device.size());
-    return Gantry::Gantry_SetDevConfig(target, printer.CStr()) == 0;
+    return device.empty() || SendGantryConfig(device, text);
 }
 
 void CModelFailRecordManager::ModelingFailRecordCallBack(Gantry::struGantryModelingFailRecord* record, void* user)

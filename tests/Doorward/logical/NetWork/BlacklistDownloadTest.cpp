@@ -24,29 +24,19 @@ using Doorward::CBlacklistDownloadMgr;
 using DoorwardTest::CDownloadTest;
 using Notice = Doorward::CBlacklistDownloadMgrObserver::Param;
 
-class CBlacklistNotices : public Doorward::CBlacklistDownloadMgrObserver {
+class CBlacklistNotices : public DoorwardTest::CKeptNotices<Doorward::CBlacklistDownloadMgrObserver> {
 public:
-    void OnNotify(const Param& p) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_params.push_back(p);
-    }
     // Each notice as "kind,code,progress,result,device".
     std::vector<std::string> Take()
     {
         EXPECT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush());
-        std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<std::string> out;
-        for (const Param& p : m_params)
+        for (const Param& p : All())
             out.push_back(std::to_string(p.iKind) + "," + std::to_string(p.iCode) + "," + std::to_string(p.iProgress) +
                           "," + std::to_string(p.iResult) + "," + p.strDevice);
-        m_params.clear();
+        Clear();
         return out;
     }
-
-private:
-    std::mutex m_mutex;
-    std::vector<Param> m_params;
 };
 
 std::string ReadFile(const std::string& path)

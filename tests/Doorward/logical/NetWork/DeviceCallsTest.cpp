@@ -17,23 +17,7 @@ namespace {
 
 using DoorwardTest::CDownloadTest;
 
-class CModelNotices : public Doorward::IModelFailRecordObserver {
-public:
-    void OnNotify(const Param& p) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_params.push_back(p);
-    }
-    std::vector<Param> All()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_params;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<Param> m_params;
-};
+using CModelNotices = DoorwardTest::CKeptNotices<Doorward::IModelFailRecordObserver>;
 
 class DeviceCallsTest : public CDownloadTest {
 protected:

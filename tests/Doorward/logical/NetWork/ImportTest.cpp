@@ -2,6 +2,7 @@
 
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/TestingCore.h"
+#include "Keel/StringUtil.h"
 #include "Keel/TimeUtil.h"
 #include "Quillon/Testing.h"
 #include "Viewhub/CustomConfigMgr.h"
@@ -23,18 +24,8 @@ namespace {
 using Doorward::CImportFromDevice;
 using DoorwardTest::CDownloadTest;
 
-class CImportNotices : public Doorward::CImportFromDevdMgrObserver {
+class CImportNotices : public DoorwardTest::CKeptNotices<Doorward::CImportFromDevdMgrObserver> {
 public:
-    void OnNotify(const Param& p) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_params.push_back(p);
-    }
-    std::vector<Param> All()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_params;
-    }
     std::vector<Param> Records()
     {
         std::vector<Param> out;
@@ -44,10 +35,6 @@ public:
         }
         return out;
     }
-
-private:
-    std::mutex m_mutex;
-    std::vector<Param> m_params;
 };
 
 Doorward::CPersonelManager& Persons()
@@ -122,13 +109,8 @@ protected:
 
 std::string HexOf(const std::string& bytes)
 {
-    static const char d[] = "0123456789ABCDEF";
-    std::string s;
-    for (unsigned char b : bytes) {
-        s += d[b >> 4];
-        s += d[b & 15];
-    }
-    return s;
+    return Keel::StringUtil::Vlue2HexString(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                            static_cast<int>(bytes.size()));
 }
 
 TEST_F(ImportTest, ADownloadComesBackEqualThroughTheSite)

@@ -301,7 +301,7 @@ std::vector<Delivery> CardRecords(const std::string& guid, std::vector<std::stri
     return out;
 }
 
-std::vector<Delivery> FingerRecords(const std::string& guid, const std::string& cardNo)
+std::vector<Delivery> FingerRecords(const std::string& guid, const std::string& cardNo, bool corrupt)
 {
     std::vector<Delivery> out;
     Site::CSite::Instance().EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
@@ -320,13 +320,15 @@ std::vector<Delivery> FingerRecords(const std::string& guid, const std::string& 
             r.dataLength = static_cast<uint32_t>(n);
             r.fingerNo = static_cast<uint8_t>(k + 1);
             std::memcpy(r.data, data.data(), n);
+            if (corrupt)
+                r.dataLength = 5000; // beyond the record's data field
             out.push_back(RecordDelivery(r));
         }
     });
     return out;
 }
 
-std::vector<Delivery> FaceRecords(const std::string& guid, const std::string& cardNo)
+std::vector<Delivery> FaceRecords(const std::string& guid, const std::string& cardNo, bool corrupt)
 {
     std::vector<Delivery> out;
     Site::CSite::Instance().EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
@@ -343,6 +345,8 @@ std::vector<Delivery> FaceRecords(const std::string& guid, const std::string& ca
             r.dataLength = static_cast<uint32_t>(data.size());
             r.slot = static_cast<uint8_t>(slot);
             r.dataKind = picture ? 1 : 0;
+            if (corrupt)
+                r.dataLength = 0xFFFFFFF0u; // far beyond the block it points at
             Delivery d = RecordDelivery(r);
             AddBlock(d, data, offsetof(QUIL_FACE_RECORD, data));
             out.push_back(std::move(d));
@@ -512,8 +516,8 @@ int QUIL_StartRemoteConfig(int login, unsigned cmd, void* cond, unsigned condSiz
     bool capture = false;
     switch (cmd) {
     case QUIL_CMD_CARDS: records = CardRecords(device.guid, cardNos); break;
-    case QUIL_CMD_FINGERPRINTS: records = FingerRecords(device.guid, cardNo); break;
-    case QUIL_CMD_FACES: records = FaceRecords(device.guid, cardNo); break;
+    case QUIL_CMD_FINGERPRINTS: records = FingerRecords(device.guid, cardNo, script.corruptLengths); break;
+    case QUIL_CMD_FACES: records = FaceRecords(device.guid, cardNo, script.corruptLengths); break;
     case QUIL_CMD_ID_CARDS: records = IdCardRecords(script); break;
     case QUIL_CMD_CAPTURE_FACE:
         records = FaceCaptureRecords(device.guid, script.face);

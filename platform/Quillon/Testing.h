@@ -52,6 +52,7 @@ struct DeviceScript {
     bool noFinalStatus = false;      // streams deliver their records and never end
     bool abnormalCapture = false;    // a face capture ends with 1003 after its records
     bool holderNameUnsupported = false; // 2163 fails with 23
+    bool corruptLengths = false;        // fingerprint and face records state lengths far beyond their data
     std::map<std::string, std::string> holderNames; // card number -> name; else the card's own
     std::vector<IdCardEntry> idCards;
     FaceCapture face;                      // empty blocks: a test picture and templates

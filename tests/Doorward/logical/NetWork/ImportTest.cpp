@@ -377,6 +377,31 @@ TEST_F(ImportTest, PagesInCardNumberOrderAndHolderNames)
     EXPECT_TRUE(Persons().GetPersonelByName("3") && Persons().GetPersonelByName("4"));
 }
 
+TEST_F(ImportTest, RecordsStatingAbsurdLengthsAreRefused)
+{
+    LoadEmpty();
+    PutCard("1", "A");
+    Site().EditAccess("dev-A", [](Site::AccessState& st, const Site::DeviceLayout&) {
+        st.fingers["1"][0] = "0102";
+        Site::FaceRecord f;
+        f.type = 2;
+        f.data1 = "face";
+        st.faces["1"] = f;
+    });
+    Quillon::Testing::EditScript("dev-A", [](Quillon::Testing::DeviceScript& s) { s.corruptLengths = true; });
+    EXPECT_EQ(Run(), 1);
+    auto a = Persons().GetPersonelByName("A");
+    ASSERT_TRUE(a); // the card is stored, without what could not be read
+    std::map<int, Doorward::FingerData> prints;
+    a->GetFingerprints(prints);
+    EXPECT_TRUE(prints.empty());
+    Doorward::FaceTableRecord face;
+    a->GetFaceInfo(face);
+    EXPECT_EQ(face.ImageSize, 0);
+    EXPECT_EQ(Importer().GetFingerFailCards(), std::vector<std::string>{"1"});
+    EXPECT_EQ(Importer().GetFaceFailCards(), std::vector<std::string>{"1"});
+}
+
 TEST_F(ImportTest, AStagedCardTheTableRefusesFailsTheRun)
 {
     LoadEmpty();

@@ -410,8 +410,7 @@ void CWeekPlanDialog::OnSaveWeekPlan()
     case SaveResult::Saved:
         accept();
         break;
-    case SaveResult::AddFailed:
-    case SaveResult::ModifyFailed:
+    default:
         // The notice said why; the typed week plan stays for another try.
         break;
     }

@@ -111,6 +111,8 @@ CGroupTreeView::CGroupTreeView(QWidget*) : QFrame(nullptr)
     connect(m_pGroupTreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CGroupTreeView::OnSlotSelectionChanged);
     m_pGroupTreeView->header()->hide();
+    // The one column takes the view's whole width, so that record names are not cut short.
+    m_pGroupTreeView->header()->setStretchLastSection(true);
     m_pLocationViewWidget->SetView(m_pGroupTreeView);
 
     qRegisterMetaType<CWeekPlanMgrObserver::Param>("CWeekPlanMgrObserver::Param");

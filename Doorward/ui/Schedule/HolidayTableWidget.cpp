@@ -11,6 +11,7 @@
 #include "TesselGUIToolkit/WarningDlg.h"
 #include "TesselGUIToolkit/YearMonthDayEdit.h"
 
+#include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QPixmap>
@@ -136,9 +137,12 @@ void CHolidayTableWidget::SetHolidayRow(int row, const QString& serialNo, const 
     auto* strip = new QWidget(container);
     strip->setObjectName(QStringLiteral("ScheduleOuter"));
     strip->setFixedSize(300, 30);
-    strip->setStyleSheet(QStringLiteral(
-        "border: none; border-image: none; "
-        "background-image: url(:/Orvane/Doorward/Images/Doorward/Doorward/Schedule/ScheduleBackup_Holiday.png);"));
+    // The strip's picture where the module's images are installed; a plain strip otherwise.
+    const QString background =
+        QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/ScheduleBackup_Holiday.png");
+    strip->setStyleSheet(QFile::exists(background)
+                             ? QStringLiteral("border: none; border-image: none; background-image: url(%1);").arg(background)
+                             : QStringLiteral("border: none; border-image: none;"));
     auto* stripLayout = new QGridLayout(strip);
     stripLayout->setContentsMargins(4, 17, 4, 3);
     auto* scene = new ScheduleDayScene(0, 0, 292, 10, strip);

@@ -145,6 +145,7 @@ void CWeekPlanFrame::SetupUi(QWidget* host, const char* context)
     m_pTimeSchedule->setFrameShape(QFrame::StyledPanel);
     m_pTimeSchedule->setFrameShadow(QFrame::Raised);
     area->addWidget(m_pTimeSchedule);
+    area->addStretch(1);
     box->addWidget(frame, 1);
 
     // The texts again in the owner's own context, as the owner shows them.

@@ -4,6 +4,7 @@
 #include "logical/Schedule/HolidayGroupMgr.h"
 #include "ui/Schedule/HolidayTableWidget.h"
 #include "ui/Schedule/MarkTextEdit.h"
+#include "ui/Schedule/ScheduleFormParts.h"
 
 #include "TesselGUIToolkit/GuiUtil.h"
 #include "TesselGUIToolkit/InformationDlg.h"
@@ -45,20 +46,14 @@ TesselGUIToolkit::CLabel* FieldLabel(QWidget* parent, const char* name, const ch
     auto* label = new TesselGUIToolkit::CLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->SetText(FormTr(text));
-    label->setFixedSize(100, height);
+    // At least the form's size; wider where the translated text needs it.
+    label->setMinimumSize(100, height);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
 
-CHolidayGroupMgr* HolidayGroups()
-{
-    return Keel::CSingleton<CHolidayGroupMgr>::Instance();
-}
-
-void Notice(const QString& text, QWidget* parent)
-{
-    TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(text, parent, false, false, false);
-}
+using ScheduleForm::HolidayGroups;
+using ScheduleForm::Notice;
 
 } // namespace
 
@@ -69,7 +64,7 @@ void CHolidayFrame::SetupUi(QWidget* host, const char* context)
     host->setWindowTitle(FormTr("Form"));
     host->resize(789, 715);
     auto* outer = new QVBoxLayout(host);
-    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setContentsMargins(6, 0, 6, 0);
     groupBox = new QGroupBox(host);
     groupBox->setObjectName(QStringLiteral("groupBox"));
     outer->addWidget(groupBox);
@@ -77,21 +72,11 @@ void CHolidayFrame::SetupUi(QWidget* host, const char* context)
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(6);
 
-    m_pTitleHoliday = new QWidget(groupBox);
-    m_pTitleHoliday->setObjectName(QStringLiteral("m_pTitleHoliday"));
-    m_pTitleHoliday->setFixedHeight(30);
-    m_pTitleHoliday->setStyleSheet(QStringLiteral(
-        "#m_pTitleHoliday{border-image:url(:/Orvane/Tree/Images/Public/Control/Tree/TreeBgExA.png) 34 5 0 5;"
-        "border-width:34 5 0 5;}"));
-    auto* title = new QHBoxLayout(m_pTitleHoliday);
-    title->setContentsMargins(4, 0, 4, 0);
-    label = new TesselGUIToolkit::CLabel(m_pTitleHoliday);
-    label->setObjectName(QStringLiteral("label"));
-    label->SetText(FormTr("Property"));
-    m_pBtnSaveHoliday = FormButton(m_pTitleHoliday, "m_pBtnSaveHoliday", "Save", "Save.png");
-    title->addWidget(label);
-    title->addStretch(1);
-    title->addWidget(m_pBtnSaveHoliday);
+    const ScheduleForm::TitleStrip title = ScheduleForm::BuildTitleStrip(
+        groupBox, "m_pTitleHoliday", "label", "m_pBtnSaveHoliday", FormTr("Property"), FormTr("Save"));
+    m_pTitleHoliday = title.strip;
+    label = title.label;
+    m_pBtnSaveHoliday = title.save;
     box->addWidget(m_pTitleHoliday);
 
     auto* nameRow = new QHBoxLayout;

@@ -12,6 +12,10 @@ CHolidaySelectTable::CHolidaySelectTable(QWidget* parent) : TesselGUIToolkit::CT
     m_pDelegate->SetRowHeight(40);
     setItemDelegate(m_pDelegate);
     SetHeaderLabels({tr("Serial No."), tr("Holiday Group Name"), tr("Remark")});
+    // Headers that fit their fixed columns.
+    QFont font = header()->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    header()->setFont(font);
     ShowColumnLine(true);
     ShowGridLine(true);
     const int widths[] = {70, 160, 100};

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QStyle>
 
 namespace Doorward {
 
@@ -26,7 +27,24 @@ const char* const kStartDateName = "StartYMDDate";
 const char* const kStopDateName = "StopYMDDate";
 const char* const kSceneName = "ScheduleDayScene";
 const QDate kMinimumDate(1970, 1, 1);
+// Headers that fit their fixed columns.
+void ShrinkHeaderFont(QHeaderView* header)
+{
+    QFont font = header->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    header->setFont(font);
+}
 } // namespace
+
+// The module's picture of an operation where the images are installed, the style's own
+// otherwise, so that the operations can always be seen.
+QPixmap CHolidayTableWidget::OperationPixmap(const char* file, int standard) const
+{
+    const QPixmap pixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/") +
+                         QString::fromLatin1(file));
+    return pixmap.isNull() ? style()->standardIcon(static_cast<QStyle::StandardPixmap>(standard)).pixmap(16, 16)
+                           : pixmap;
+}
 
 CHolidayTableWidget::CHolidayTableWidget(QWidget* parent) : TesselGUIToolkit::CTableWidget(parent)
 {
@@ -34,6 +52,7 @@ CHolidayTableWidget::CHolidayTableWidget(QWidget* parent) : TesselGUIToolkit::CT
     ShowColumnLine(true);
     ShowGridLine(true);
     SetHeaderLabels({tr("Serial No."), tr("Start Date"), tr("End Date"), tr("Period"), tr("Operation")});
+    ShrinkHeaderFont(header());
     Clear();
     FillEmptyRows();
     const int widths[] = {70, 100, 100, 302, 80};
@@ -113,11 +132,15 @@ QWidget* CHolidayTableWidget::DateCell(const QDate& date, const char* name)
 {
     auto* edit = new TesselGUIToolkit::CYearMonthDayEdit(date, this);
     edit->setObjectName(QString::fromLatin1(name));
+    // A whole date fits the narrow column beside the calendar button.
+    QFont font = edit->font();
+    font.setPointSizeF(font.pointSizeF() * 0.7);
+    edit->setFont(font);
     edit->setMinimumDate(kMinimumDate);
     auto* container = new QWidget;
     container->setFixedSize(100, 45);
     auto* layout = new QGridLayout(container);
-    layout->setContentsMargins(5, 5, 5, 5);
+    layout->setContentsMargins(2, 5, 2, 5);
     layout->addWidget(edit);
     return container;
 }
@@ -142,7 +165,7 @@ void CHolidayTableWidget::SetHolidayRow(int row, const QString& serialNo, const 
         QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/ScheduleBackup_Holiday.png");
     strip->setStyleSheet(QFile::exists(background)
                              ? QStringLiteral("border: none; border-image: none; background-image: url(%1);").arg(background)
-                             : QStringLiteral("border: none; border-image: none;"));
+                             : QStringLiteral("border: none; border-image: none; background-color: #e6e9ee;"));
     auto* stripLayout = new QGridLayout(strip);
     stripLayout->setContentsMargins(4, 17, 4, 3);
     auto* scene = new ScheduleDayScene(0, 0, 292, 10, strip);
@@ -168,12 +191,11 @@ void CHolidayTableWidget::SetHolidayRow(int row, const QString& serialNo, const 
     TesselGUIToolkit::CTreeViewItem* item = GetItemFromIndex(GetIndex(row, 4));
     if (!item)
         return;
-    const char* const base = ":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/";
-    item->SetData(4, TesselGUIToolkit::IconRole1, QPixmap(QString::fromLatin1(base) + QStringLiteral("Delete.png")));
+    item->SetData(4, TesselGUIToolkit::IconRole1, OperationPixmap("Delete.png", QStyle::SP_DialogCancelButton));
     item->SetData(4, TesselGUIToolkit::IconHintRole1, tr("Delete the Selected TimeSection"));
-    item->SetData(4, TesselGUIToolkit::IconRole2, QPixmap(QString::fromLatin1(base) + QStringLiteral("empty.png")));
+    item->SetData(4, TesselGUIToolkit::IconRole2, OperationPixmap("empty.png", QStyle::SP_DialogResetButton));
     item->SetData(4, TesselGUIToolkit::IconHintRole2, tr("Clear All TimeSection"));
-    item->SetData(4, TesselGUIToolkit::IconRole3, QPixmap(QString::fromLatin1(base) + QStringLiteral("DeletePlan.png")));
+    item->SetData(4, TesselGUIToolkit::IconRole3, OperationPixmap("DeletePlan.png", QStyle::SP_TrashIcon));
     item->SetData(4, TesselGUIToolkit::IconHintRole3, tr("Delete Holiday"));
     update(GetIndex(row, 4));
     if (append)

@@ -5,6 +5,7 @@
 #include "TesselGUIToolkit/TableWidget.h"
 
 #include <QModelIndex>
+#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QTime>
@@ -74,6 +75,7 @@ private:
     void ClearTimeSections(const QModelIndex& index);
     void DeleteHoliday(const QModelIndex& index);
     void FillEmptyRows();
+    QPixmap OperationPixmap(const char* file, int standard) const;
     QWidget* DateCell(const QDate& date, const char* name);
 
     TesselGUIToolkit::CScheduleTimeFrame* m_pScheduleTimeFrame = nullptr;

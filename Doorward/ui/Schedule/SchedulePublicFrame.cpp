@@ -9,6 +9,7 @@
 #include "ui/Schedule/HolidayPublicFrame.h"
 #include "ui/Schedule/HolidaySelectTable.h"
 #include "ui/Schedule/MarkTextEdit.h"
+#include "ui/Schedule/ScheduleFormParts.h"
 #include "ui/Schedule/WeekPlanPublicFrame.h"
 
 #include "TesselGUIToolkit/CodeConvert.h"
@@ -26,6 +27,7 @@
 #include "TesselGUIToolkit/ValidateLineEditEx.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QVBoxLayout>
@@ -68,25 +70,10 @@ TesselGUIToolkit::CLabel* FormLabel(QWidget* parent, const char* name, const cha
     return label;
 }
 
-CWeekPlanMgr* WeekPlans()
-{
-    return Keel::CSingleton<CWeekPlanMgr>::Instance();
-}
-
-CHolidayGroupMgr* HolidayGroups()
-{
-    return Keel::CSingleton<CHolidayGroupMgr>::Instance();
-}
-
-CSchedulePublicMgr* Templates()
-{
-    return Keel::CSingleton<CSchedulePublicMgr>::Instance();
-}
-
-void Notice(const QString& text, QWidget* parent)
-{
-    TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(text, parent, false, false, false);
-}
+using ScheduleForm::HolidayGroups;
+using ScheduleForm::Notice;
+using ScheduleForm::Templates;
+using ScheduleForm::WeekPlans;
 
 } // namespace
 
@@ -98,27 +85,19 @@ void CScheduleFrame::SetupUi(QWidget* host, const char* context)
     host->setWindowTitle(FormTr("Form"));
     host->resize(855, 652);
     auto* outer = new QVBoxLayout(host);
-    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setContentsMargins(6, 0, 6, 0);
     outer->setSpacing(6);
 
-    m_pTitleSchedule = new QWidget(host);
-    m_pTitleSchedule->setObjectName(QStringLiteral("m_pTitleSchedule"));
-    m_pTitleSchedule->setFixedHeight(30);
-    m_pTitleSchedule->setStyleSheet(QStringLiteral(
-        "#m_pTitleSchedule{border-image:url(:/Orvane/Tree/Images/Public/Control/Tree/TreeBgExA.png) 34 5 0 5;"
-        "border-width:34 5 0 5;}"));
-    auto* title = new QHBoxLayout(m_pTitleSchedule);
-    title->setContentsMargins(4, 0, 4, 0);
-    label_8 = FormLabel(m_pTitleSchedule, "label_8", "Property");
-    m_pBtnSave = FormButton(m_pTitleSchedule, "m_pBtnSave", "Save", FormIcon("Icon", "Save.png"), 105);
-    title->addWidget(label_8);
-    title->addStretch(1);
-    title->addWidget(m_pBtnSave);
+    const ScheduleForm::TitleStrip title = ScheduleForm::BuildTitleStrip(
+        host, "m_pTitleSchedule", "label_8", "m_pBtnSave", FormTr("Property"), FormTr("Save"));
+    m_pTitleSchedule = title.strip;
+    label_8 = title.label;
+    m_pBtnSave = title.save;
     outer->addWidget(m_pTitleSchedule);
 
     auto* nameRow = new QHBoxLayout;
     m_pLabelName = FormLabel(host, "m_pLabelName", "Template Name");
-    m_pLabelName->setFixedWidth(110);
+    m_pLabelName->setMinimumWidth(110);
     m_pLabelName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pTextName = new TesselGUIToolkit::CValidateLineEditEx(host);
     m_pTextName->setObjectName(QStringLiteral("m_pTextName"));
@@ -130,7 +109,7 @@ void CScheduleFrame::SetupUi(QWidget* host, const char* context)
 
     auto* markRow = new QHBoxLayout;
     m_pLabelMark = FormLabel(host, "m_pLabelMark", "Remark");
-    m_pLabelMark->setFixedWidth(110);
+    m_pLabelMark->setMinimumWidth(110);
     m_pLabelMark->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_pTextMark = new CMarkTextEdit(host);
     m_pTextMark->setObjectName(QStringLiteral("m_pTextMark"));
@@ -155,7 +134,11 @@ void CScheduleFrame::SetupUi(QWidget* host, const char* context)
     m_pAddWeekPlan->setObjectName(QStringLiteral("m_pAddWeekPlan"));
     m_pAddWeekPlan->setText(FormTr("Add Week Plan"));
     m_pAddWeekPlan->setIcon(FormIcon("Icon", "Add.png"));
-    m_pAddWeekPlan->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Without its picture the caption gets the button's whole width.
+    m_pAddWeekPlan->setToolButtonStyle(
+        QFile::exists(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png"))
+            ? Qt::ToolButtonTextBesideIcon
+            : Qt::ToolButtonTextOnly);
     m_pAddWeekPlan->setFixedSize(105, 23);
     weekRow->addWidget(label_11);
     weekRow->addWidget(m_pComboBox);

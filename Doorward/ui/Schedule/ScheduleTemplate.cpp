@@ -8,6 +8,7 @@
 #include "ui/Schedule/ElidedButtonText.h"
 #include "ui/Schedule/GroupTreeView.h"
 #include "ui/Schedule/HolidayPublicFrame.h"
+#include "ui/Schedule/ScheduleFormParts.h"
 #include "ui/Schedule/SchedulePublicFrame.h"
 #include "ui/Schedule/WeekPlanPublicFrame.h"
 
@@ -41,25 +42,14 @@ QIcon ScheduleIcon(const char* file)
     return QIcon(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/") + QString::fromLatin1(file));
 }
 
-CWeekPlanMgr* WeekPlans()
-{
-    return Keel::CSingleton<CWeekPlanMgr>::Instance();
-}
-
-CHolidayGroupMgr* HolidayGroups()
-{
-    return Keel::CSingleton<CHolidayGroupMgr>::Instance();
-}
-
-CSchedulePublicMgr* Templates()
-{
-    return Keel::CSingleton<CSchedulePublicMgr>::Instance();
-}
-
 bool IsValidIndex(const QModelIndex* index)
 {
     return index->row() != -1 && index->column() != -1;
 }
+
+using ScheduleForm::HolidayGroups;
+using ScheduleForm::Templates;
+using ScheduleForm::WeekPlans;
 
 } // namespace
 

@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace Doorward {
 
@@ -130,10 +131,15 @@ void CScheduleTemplate::SetupUi()
     auto* grid = new QGridLayout(this);
     grid->setSpacing(6);
     grid->setContentsMargins(11, 11, 11, 11);
-    m_pTabWidget = new TesselGUIToolkit::CTabWidget(this);
+    m_pTabWidget = new TesselGUIToolkit::CTabWidget;
     m_pTabWidget->setObjectName(QStringLiteral("m_pTabWidget"));
     m_pTabWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    grid->addWidget(m_pTabWidget, 0, 0);
+    // The editors keep their sizes; a window smaller than them scrolls instead of growing.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_pTabWidget);
+    grid->addWidget(scroll, 0, 0);
 
     m_pWeekGroupView = new CGroupTreeView;
     m_pWeekGroupView->setObjectName(QStringLiteral("m_pWeekGroupView"));

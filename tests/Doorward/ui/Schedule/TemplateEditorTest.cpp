@@ -1,12 +1,15 @@
 #include "controller/Schedule/GroupTreeModel.h"
 #include "ui/Schedule/GroupTreeView.h"
+#include "ui/Schedule/HolidayPublicFrame.h"
 #include "ui/Schedule/HolidaySelectTable.h"
 #include "ui/Schedule/MarkTextEdit.h"
 #include "ui/Schedule/SchedulePublicFrame.h"
+#include "ui/Schedule/WeekPlanPublicFrame.h"
 
 #include "TesselGUIToolkit/ComboBox.h"
 #include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/ScheduleFrame.h"
+#include "TesselGUIToolkit/ToolPushButton.h"
 #include "TesselGUIToolkit/ValidateLineEditEx.h"
 
 #include "Rowvault/Testing.h"
@@ -295,4 +298,45 @@ TEST_F(TemplateEditorTest, DialogStaysOpenUntilTheWholeTemplateIsStored)
         ASSERT_EQ(stored.vecHolidayGroupGuids.size(), 1u);
         EXPECT_EQ(stored.vecHolidayGroupGuids[0].toStdString(), seeded.g2);
     }
+}
+
+TEST_F(TemplateEditorTest, AddingWeekPlansAndHolidayGroupsFromTheEditorWithinTheirLimits)
+{
+    CSchedulePublicFrame frame;
+    frame.SetScheduleData(Template(seeded.t3));
+    // A week plan added through the editor becomes its current one; the dialogs' own saves
+    // run from the exec handler.
+    T::SetExecHandler([](QDialog* dialog) {
+        if (auto* plan = qobject_cast<CWeekPlanDialog*>(dialog)) {
+            plan->GetNameEdit()->setText(QStringLiteral("Weekend"));
+            plan->GetConfirmBtn()->click();
+        } else if (auto* group = qobject_cast<CHolidayGrpDialog*>(dialog)) {
+            group->GetNameEdit()->setText(QStringLiteral("Harvest"));
+            group->GetConfirmBtn()->click();
+        }
+    });
+    frame.GetAddWeekPlanButton()->click();
+    frame.GetHolidayGroupTree()->GetAddButton()->click();
+    EXPECT_EQ(T::ExecCount(), 2);
+    Deliver();
+    EXPECT_EQ(frame.GetWeekPlanCombo()->currentText(), QStringLiteral("Weekend"));
+    EXPECT_EQ(frame.GetHolidayGroupTree()->GetModel()->rowCount(), 3);
+    // One added elsewhere is listed but not chosen.
+    WeekPlans()->Add(QStringLiteral("Elsewhere"));
+    Deliver();
+    EXPECT_EQ(frame.GetWeekPlanCombo()->currentText(), QStringLiteral("Weekend"));
+    EXPECT_GE(frame.GetWeekPlanCombo()->findText(QStringLiteral("Elsewhere")), 0);
+
+    // At the limits nothing opens.
+    for (int i = WeekPlans()->GetCount(); i < 128; ++i)
+        ASSERT_FALSE(WeekPlans()->Add(QStringLiteral("Plan %1").arg(i)).empty());
+    for (int i = HolidayGroups()->GetCount(); i < 64; ++i)
+        ASSERT_FALSE(HolidayGroups()->Add(QStringLiteral("Group %1").arg(i)).empty());
+    T::Reset();
+    DoorwardTest::StartGuiTestMode();
+    frame.GetAddWeekPlanButton()->click();
+    EXPECT_EQ(LastNotice(), QStringLiteral("At most 128 week plans can be added."));
+    frame.GetHolidayGroupTree()->GetAddButton()->click();
+    EXPECT_EQ(LastNotice(), QStringLiteral("The maximum holiday group is 64."));
+    EXPECT_EQ(T::ExecCount(), 0);
 }

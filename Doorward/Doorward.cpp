@@ -119,6 +119,7 @@ bool CDoorward::Init()
             LogFailedStep("create the database operation");
     }
 
+    StartScheduleManagers();
     // A person is built from its cards, so the card store starts before the person store.
     Keel::CSingleton<COrgnizationManager>::Instance()->Init();
     Keel::CSingleton<CCardManager>::Instance()->Init();

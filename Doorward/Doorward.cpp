@@ -10,6 +10,7 @@
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
 #include "logical/ACSEvent/CardLogSearchObject.h"
 #include "logical/ACSEvent/LogIDCacheManager.h"
+#include "logical/ACSEvent/ClientAlarmIntake.h"
 #include "logical/ACSEvent/SyncEventListener.h"
 #include "logical/ACSEvent/SyncEventManager.h"
 #include "logical/ACSEvent/SyncEventThread.h"
@@ -166,6 +167,11 @@ bool CDoorward::Init()
     Keel::CSingleton<CSyncEventManager>::Instance()->Init();
     if (controller)
         controller->SetAlarmManager(Keel::CSingleton<CAlarmManager>::Instance());
+    if (!m_pAlarmIntake) {
+        m_pAlarmIntake = new CClientAlarmIntake(this);
+        if (!m_pAlarmIntake->Connect())
+            LogFailedStep("take the host's live alarms");
+    }
     return true;
 }
 
@@ -270,6 +276,9 @@ bool CDoorward::UpgradeDatabaseVersion(const std::string& version, const std::st
 void CDoorward::Uninit()
 {
     StopDownloadLog();
+    // No live alarm is taken in once shut-down has begun.
+    delete m_pAlarmIntake;
+    m_pAlarmIntake = nullptr;
     // The host lets go of each delegate before it is deleted, so it never holds a dead one.
     CPublicClientController* controller = HostController();
     if (m_pOrgnizationDelegate) {

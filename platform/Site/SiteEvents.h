@@ -18,6 +18,10 @@ struct SiteEvent {
     std::string cardNo;
     int doorNo = 1;
     int readerNo = 1;
+    // The device's own classification of the event (5 a device event, 1 a valid card).
+    int major = 5;
+    int minor = 1;
+    std::string picture; // a capture's bytes; empty none
 };
 
 // The events the site's devices record: each device numbers its events from 1, rising by one,

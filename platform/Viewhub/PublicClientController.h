@@ -7,7 +7,12 @@ class QWidget;
 
 #include "TesselGUIToolkit/ObjectSingleton.h"
 
+#include "Viewhub/ClientAlarmEventPool.h"
+
+#include <QString>
+
 #include <atomic>
+#include <ctime>
 
 namespace orvane {
 class IAbstractAcsAlarmManager;
@@ -60,6 +65,12 @@ signals:
     // switches it on after a good start).
     void SignalEnableSyncEvent();
     void SignalDisableSyncEvent();
+    // Every device alarm, on the GUI thread; the object is a Viewhub::CClientAlarmEventPool.
+    void SignalClientAlarmEvent(QObject* event);
+    // The picture address of an alarm, delivered after the alarm: alarm id, pulse number, the
+    // channel that took it, the address, the trigger time and a reserved number.
+    void SignalClientAlarmEventUrl(unsigned int alarmId, unsigned int pulseNo, const orvane::StrGUID& channel,
+                                   const QString& url, time_t trigger, unsigned int reserved);
 
 private:
     QSet<int> m_setRefusedRights;

@@ -224,12 +224,13 @@ void QueueEventReplies(const std::string& guid, int source, const std::vector<st
                        const std::vector<std::string>& pictures)
 {
     Site::CSite& site = Site::CSite::Instance();
-    if (replies.empty() || site.Script(guid).dropReplies)
+    const Site::DeviceScript script = site.Script(guid);
+    if (replies.empty() || script.dropReplies)
         return;
     for (size_t i = 0; i < replies.size(); ++i) {
         const std::string text = replies[i];
         const std::string picture = i < pictures.size() ? pictures[i] : std::string();
-        site.GantryDispatcher().Post([guid, source, text, picture] {
+        auto job = [guid, source, text, picture] {
             if (source == 1) {
                 SearchReg().Deliver([&](SearchEventCallBack fn, void* user) {
                     std::string bytes = picture; // valid while the callback runs
@@ -241,7 +242,11 @@ void QueueEventReplies(const std::string& guid, int source, const std::vector<st
             } else {
                 SyncReg().Deliver([&](SyncEventCallBack fn, void* user) { fn(guid.c_str(), text.c_str(), user); });
             }
-        });
+        };
+        if (script.holdReplies)
+            site.HoldReply(guid, job);
+        else
+            site.GantryDispatcher().Post(job, script.replyDelayMs);
     }
 }
 

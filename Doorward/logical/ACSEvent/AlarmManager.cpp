@@ -678,6 +678,11 @@ void CAlarmManager::HandlePageReply(ACCSearchAlarmInfoStruct& record)
     }
 }
 
+bool CAlarmManager::PostAfterEvents(std::function<void()> work)
+{
+    return WorkLoop()->PostTask(new CFunctionTask(std::move(work)));
+}
+
 bool CAlarmManager::PostStoreFetchedEvents(std::vector<ACCAlarmInfoStruct> events, FetchedStored done)
 {
     auto shared = std::make_shared<std::vector<ACCAlarmInfoStruct>>(std::move(events));

@@ -59,6 +59,8 @@ public:
     bool PostInsertAlarm(const ACCAlarmInfoStruct& event);
     bool PostCheckAlarmSerialNo(const ACCAlarmInfoStruct& event);
     bool PostSearchEvent(const ACCAlarmSearchParamStruct& param, bool hostSearch);
+    // Runs work on the work thread behind the events posted before it.
+    bool PostAfterEvents(std::function<void()> work);
 
     // Work thread.
     void InsertAlarm(const ACCAlarmInfoStruct& event);

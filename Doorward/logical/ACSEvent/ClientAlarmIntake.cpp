@@ -178,11 +178,17 @@ void CClientAlarmIntake::OnUpdatePicURL(unsigned int idAlarm, unsigned int uPuls
     if (!Keel::CSingleton<CLogIDCacheManager>::Instance()->Find(recordId, key) || recordId.empty())
         return;
     const std::string url = strUrl.toStdString();
-    std::string first, second;
-    if (SplitPictureUrls(url, first, second))
-        EventDBSession::ModifyEventTwoPictures(recordId, first, second, strRelatedChannelGUID, key.tmAlarm);
-    else
-        EventDBSession::ModifyEventPicture(recordId, url, strRelatedChannelGUID, key.tmAlarm);
+    const int64_t eventTime = key.tmAlarm;
+    const std::string channel = strRelatedChannelGUID;
+    // Behind the event's own insert on the work thread: an address that comes at once finds
+    // its record stored.
+    Alarms()->PostAfterEvents([recordId, url, channel, eventTime] {
+        std::string first, second;
+        if (SplitPictureUrls(url, first, second))
+            EventDBSession::ModifyEventTwoPictures(recordId, first, second, channel, eventTime);
+        else
+            EventDBSession::ModifyEventPicture(recordId, url, channel, eventTime);
+    });
 }
 
 } // namespace Doorward

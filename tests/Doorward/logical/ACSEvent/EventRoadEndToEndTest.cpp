@@ -213,4 +213,33 @@ TEST_F(EventRoadEndToEndTest, EventsLeftOutOfTheLiveFeedAreFetchedBackByTheDaily
     EXPECT_TRUE(TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->Notices().empty());
 }
 
+TEST_F(EventRoadEndToEndTest, ADeviceThatStaysSilentEndsThePassAtTheBoundAndIsReportedByName)
+{
+    Pass("HALL", 30);
+    Site::CSiteEvents::Instance().SetLeaveOutOfFeed("HALL", true);
+    Pass("HALL", 20);
+    Site::CSiteEvents::Instance().SetLeaveOutOfFeed("HALL", false);
+    Pass("HALL", 10);
+    Settle();
+    ASSERT_EQ(Missing("HALL"), (std::set<uint32_t>{2}));
+
+    Site::CSite::Instance().EditScript("HALL", [](Site::DeviceScript& s) { s.dropReplies = true; });
+    m_sync.SetPassBound(60);
+    ASSERT_TRUE(m_sync.SyncAllDeviceEvents());
+    ASSERT_TRUE(Site::CSite::Instance().WaitIdle());
+    ASSERT_TRUE(Work()->WaitIdle(30000));
+    EXPECT_FALSE(m_sync.IsAllDeviceAnswered());
+    m_clock.Advance(59);
+    EXPECT_FALSE(m_sync.IsAllDeviceAnswered());
+    m_clock.Advance(1);
+    EXPECT_TRUE(m_sync.IsAllDeviceAnswered());
+    std::vector<std::string> failed, finished;
+    m_sync.GetFailedDevices(failed);
+    m_sync.GetFinishedDevices(finished);
+    EXPECT_EQ(failed, (std::vector<std::string>{"Hall"}));
+    EXPECT_EQ(finished, (std::vector<std::string>{"GATE"}));
+    // Nothing came back: the row waits for the next pass.
+    EXPECT_EQ(Missing("HALL"), (std::set<uint32_t>{2}));
+}
+
 } // namespace

@@ -397,3 +397,49 @@ TEST(ClientAlarmIntake, SplitsPictureAddressesAtTheirSeparator)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DeviceEventSearchTest, RepliesThatAreNotTheSearchsOwnAreDropped)
+{
+    Site::CSite::Instance().EditScript("HALL", [](Site::DeviceScript& s) { s.holdReplies = true; });
+    ASSERT_TRUE(m_alarms.PostSearchEvent(DeviceSearch("HALL", "2026-03-10 00:00:00", "2026-03-10 23:59:59"), false));
+    ASSERT_TRUE(Work()->WaitIdle(30000));
+    const std::string attrs =
+        "indexCode=\"\" batchIndex=\"0\" status=\"0\" eventID=\"197378\" time=\"2026-03-10 08:00:00\" "
+        "majorEventType=\"5\" minorEventType=\"1\" cardNo=\"1\" CardType=\"1\" whiteListNo=\"0\" reportChannel=\"0\" "
+        "cardReaderType=\"1\" swipeCardType=\"0\" direction=\"1\" cardReaderNo=\"1\" doorNo=\"1\" verifyNo=\"0\" "
+        "alarmInNo=\"0\" alarmOutNo=\"0\" caseNo=\"0\" rs485No=\"0\" cardGroupNo=\"0\" accessChannel=\"0\" "
+        "distractDeviceNo=\"0\" employeeNo=\"0\" picUrl=\"\"";
+    auto reply = [&](const std::string& cmd, const std::string& source, const std::string& tail) {
+        return "<table><params configCmd=\"" + cmd + "\"/><data><searchEvent sourceIndex=\"" + source + "\" " + attrs +
+               tail + "/></data></table>";
+    };
+    struct Row {
+        const char* name;
+        std::string xml;
+    };
+    const Row rows[] = {
+        {"the synchronisation's", reply("7003", "2", " serialNo=\"7\"")},
+        {"another command", reply("6000", "1", " serialNo=\"7\"")},
+        {"no serial number", reply("7003", "1", "")},
+        {"not a document", "<table"},
+        {"another device", reply("7003", "1", " serialNo=\"7\"")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const char* device = std::string(row.name) == "another device" ? "GATE" : "HALL";
+        CAlarmManager::SearchEventCallBack(device, nullptr, row.xml.c_str(), &m_alarms);
+    }
+    ASSERT_TRUE(m_alarms.FlushSearchReplies(30000));
+    ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush(30000));
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kDeviceRecord), 0);
+    // The search's own reply still counts.
+    CAlarmManager::SearchEventCallBack("HALL", nullptr, reply("7003", "1", " serialNo=\"7\"").c_str(), &m_alarms);
+    ASSERT_TRUE(m_alarms.FlushSearchReplies(30000));
+    ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush(30000));
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kDeviceRecord), 1);
+    EXPECT_EQ(Site::CSite::Instance().ReleaseHeldReplies("HALL"), 1);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
 #include "GuiWait.h"
+#include "EventTestSupport.h"
 #include "OneDoorController.h"
 
 #include "HostPointerHolder.h"
@@ -81,10 +82,7 @@ protected:
     {
         CAccessDBTest::SetUp();
         DoorwardTest::StartGuiTestMode();
-        Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
-        Keel::Testing::ResetSingleton<CEventDBConn>();
-        ASSERT_TRUE(Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->SetCurrentDB(
-            CEventDBConn::DBNameOf(std::time(nullptr))));
+        ASSERT_TRUE(DoorwardTest::OpenCurrentEventDB());
         Site::SiteLayout layout;
         layout.devices = {DoorwardTest::OneDoorController("HALL", "Hall"), DoorwardTest::OneDoorController("GATE", "Gate")};
         // A reader at the hall's door, whose passages carry their card numbers.

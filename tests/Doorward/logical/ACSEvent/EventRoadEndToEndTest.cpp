@@ -1,3 +1,4 @@
+#include "EventTestSupport.h"
 #include "OneDoorController.h"
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
@@ -52,10 +53,7 @@ protected:
     {
         CAccessDBTest::SetUp();
         DoorwardTest::StartGuiTestMode();
-        Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
-        Keel::Testing::ResetSingleton<CEventDBConn>();
-        ASSERT_TRUE(Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->SetCurrentDB(
-            CEventDBConn::DBNameOf(std::time(nullptr))));
+        ASSERT_TRUE(DoorwardTest::OpenCurrentEventDB());
         Site::SiteLayout spec;
         spec.devices = {DoorwardTest::OneDoorController("HALL", "Hall"), DoorwardTest::OneDoorController("GATE", "Gate")};
         Site::CSite::Instance().Reset();
@@ -115,15 +113,7 @@ protected:
         ASSERT_TRUE(Work()->WaitIdle(30000)) << "work thread did not settle";
         ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush(30000)) << "notices did not arrive";
     }
-    static std::set<uint32_t> Missing(const std::string& guid)
-    {
-        std::vector<ACCMissAlarmInfo> rows;
-        EXPECT_TRUE(EventDBSession::QueryMissEventByDeviceID(rows, guid));
-        std::set<uint32_t> out;
-        for (const auto& r : rows)
-            out.insert(r.SerialNo);
-        return out;
-    }
+    static std::set<uint32_t> Missing(const std::string& guid) { return DoorwardTest::MissingSerials(guid); }
     // Serial number -> how often it is stored.
     std::map<uint32_t, int> Stored(const std::string& guid)
     {

@@ -1,3 +1,4 @@
+#include "EventTestSupport.h"
 #include "OneDoorController.h"
 #include "AccessDBTestSupport.h"
 #include "GuiWait.h"
@@ -88,15 +89,7 @@ protected:
                "rs485No=\"0\" cardGroupNo=\"0\" accessChannel=\"0\" distractDeviceNo=\"0\" employeeNo=\"0\" "
                "picUrl=\"\" serialNo=\"0\"/></data></table>";
     }
-    static std::set<uint32_t> MissingOf(const std::string& device)
-    {
-        std::vector<ACCMissAlarmInfo> rows;
-        EXPECT_TRUE(EventDBSession::QueryMissEventByDeviceID(rows, device));
-        std::set<uint32_t> out;
-        for (const auto& r : rows)
-            out.insert(r.SerialNo);
-        return out;
-    }
+    static std::set<uint32_t> MissingOf(const std::string& device) { return DoorwardTest::MissingSerials(device); }
     static std::set<uint32_t> StoredOf(const std::string& device, int64_t from, int64_t to)
     {
         std::vector<ACCAlarmInfoStruct> events;

@@ -283,9 +283,11 @@ void CAlarmManager::ExecuteSearchEvent(const ACCAlarmSearchParamStruct& param, i
     } else if (param.iSearchKind == 1) {
         if (!SendSearchEvent(param)) {
             {
+                // Nothing will come back: the device has no running search.
                 boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
                 if (m_strPageSearchDevice == param.IdHost)
                     m_strPageSearchDevice.clear();
+                m_setHostSearchDevices.erase(param.IdHost);
             }
             PostNotify(Notice(IAlarmManagerObserver::kSearchFailed));
         }

@@ -441,3 +441,30 @@ TEST_F(DeviceEventSearchTest, RepliesThatAreNotTheSearchsOwnAreDropped)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DeviceEventSearchTest, ASearchTheGatewayRefusesFailsAtOnceAndLaterRepliesOfTheDeviceAreDropped)
+{
+    ASSERT_TRUE(Site::CSite::Instance().SetOnline("GATE", false));
+    ASSERT_TRUE(m_alarms.PostSearchEvent(DeviceSearch("GATE", "2026-03-10 00:00:00", "2026-03-10 23:59:59"), false));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kSearchFailed), 1);
+    EXPECT_FALSE(m_alarms.IsSearchFinished());
+    // A stray reply of the device finds no search to join.
+    ACCSearchAlarmInfoStruct parsed;
+    const std::string reply =
+        "<table><params configCmd=\"7003\"/><data><searchEvent indexCode=\"\" batchIndex=\"0\" sourceIndex=\"1\" "
+        "status=\"1\" eventID=\"0\" time=\"\" majorEventType=\"0\" minorEventType=\"0\" cardNo=\"\" CardType=\"0\" "
+        "whiteListNo=\"0\" reportChannel=\"0\" cardReaderType=\"0\" swipeCardType=\"0\" direction=\"0\" "
+        "cardReaderNo=\"0\" doorNo=\"0\" verifyNo=\"0\" alarmInNo=\"0\" alarmOutNo=\"0\" caseNo=\"0\" rs485No=\"0\" "
+        "cardGroupNo=\"0\" accessChannel=\"0\" distractDeviceNo=\"0\" employeeNo=\"0\" picUrl=\"\" serialNo=\"0\"/>"
+        "</data></table>";
+    ASSERT_TRUE(CAlarmManager::ParseSearchEvent(parsed, reply.c_str()));
+    CAlarmManager::SearchEventCallBack("GATE", nullptr, reply.c_str(), &m_alarms);
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kSearchFinished, 2), 0);
+    EXPECT_FALSE(m_alarms.IsSearchFinished());
+}
+
+} // namespace

@@ -167,10 +167,10 @@ bool CDoorward::Init()
     Keel::CSingleton<CSyncEventManager>::Instance()->Init();
     if (controller)
         controller->SetAlarmManager(Keel::CSingleton<CAlarmManager>::Instance());
-    if (!m_pAlarmIntake) {
+    // Without a controller (reported above) there are no live alarms to take.
+    if (controller && !m_pAlarmIntake) {
         m_pAlarmIntake = new CClientAlarmIntake(this);
-        if (!m_pAlarmIntake->Connect())
-            LogFailedStep("take the host's live alarms");
+        m_pAlarmIntake->Connect();
     }
     return true;
 }

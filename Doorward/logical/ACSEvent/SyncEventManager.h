@@ -41,7 +41,8 @@ public:
     // the bound (on the event clock) is given up: its silent devices count as failed.
     bool IsAllDeviceAnswered();
     // The failed devices: a device's name where the request could not be sent or its rows not
-    // read, or where it stayed silent; its id where it reported failure.
+    // read, or where it stayed silent; its id where it reported failure or its fetched events
+    // could not be stored.
     void GetFailedDevices(std::vector<std::string>& out) const;
     void GetFinishedDevices(std::vector<std::string>& out) const;
     void SetPassBound(int64_t seconds) { m_passBound = seconds; }

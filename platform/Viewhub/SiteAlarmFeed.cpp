@@ -34,6 +34,8 @@ void CSiteAlarmFeed::OnSiteEvent(const std::string& guid, const Site::SiteEvent&
     if (!Site::CSite::Instance().FindDevice(guid, device))
         return;
     auto pool = std::make_shared<CClientAlarmEventPool>();
+    // It is read and deleted on the GUI thread.
+    pool->moveToThread(m_pController->thread());
     pool->m_uAlarmId = ++m_uAlarmId;
     pool->m_uPulseNo = 1;
     pool->m_tmAlarm = QDateTime::fromString(QString::fromStdString(event.time), QStringLiteral("yyyy-MM-dd hh:mm:ss"))

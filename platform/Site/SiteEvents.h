@@ -40,6 +40,10 @@ public:
     SiteEvent Generate(const std::string& guid, SiteEvent passage);
     // The logged events of the device with serial numbers in [first, last], in order.
     std::vector<SiteEvent> Logged(const std::string& guid, uint32_t first, uint32_t last) const;
+    // The site's picture store: pictures uploaded to a camera device, each under an address
+    // of its own that the device serves them by.
+    std::string StorePicture(const std::string& guid, const std::string& bytes);
+    bool Picture(const std::string& url, std::string& bytes) const;
     void Reset();
 
 private:
@@ -47,6 +51,8 @@ private:
     std::map<std::string, std::vector<SiteEvent>> m_logs;
     std::set<std::string> m_leftOut;
     LiveFeed m_feed;
+    std::map<std::string, std::string> m_pictures; // by address
+    uint64_t m_nextPicture = 1;
 };
 
 } // namespace Site

@@ -32,6 +32,11 @@ public:
     virtual bool GetDeviceDoors(std::vector<DoorInfo>& out, const std::string& deviceGuid) = 0;
     virtual bool GetDoorInfo(const std::string& doorGuid, DoorInfo& out) = 0;
     virtual bool GetCardReaderInfo(const std::string& readerGuid, CardReaderInfo& out) = 0;
+    // The cameras linked to one object for the host event type: the object is looked up by
+    // its GUID as its type says (13 device, 14 door, 15 card reader, 16 case sensor, 17 alarm
+    // input). False when there is no such object or it links no camera.
+    virtual bool GetLinkedCameras(int objectType, const std::string& objectGuid, int eventType,
+                                  std::vector<int>& cameras) = 0;
 };
 
 } // namespace orvane

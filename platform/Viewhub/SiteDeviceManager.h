@@ -35,6 +35,8 @@ public:
     bool GetDeviceDoors(std::vector<DoorInfo>& out, const std::string& deviceGuid) override;
     bool GetDoorInfo(const std::string& doorGuid, DoorInfo& out) override;
     bool GetCardReaderInfo(const std::string& readerGuid, CardReaderInfo& out) override;
+    bool GetLinkedCameras(int objectType, const std::string& objectGuid, int eventType,
+                          std::vector<int>& cameras) override;
 
     int GetLiveDeviceCount() const;
     int GetBadReleaseCount() const;

@@ -13,18 +13,32 @@
 #include "Keel/MessageLoopWorkThread.h"
 #include "Keel/Task.h"
 #include "Keel/TaskLoop.h"
+#include "Quillon/Quillon.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "Viewhub/CameraStruct.h"
 #include "Viewhub/IAbstractZebDevice.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
+#include "Viewhub/PublicClientController.h"
+#include "krt/krt.h"
 
 #include <boost/thread/locks.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace Doorward {
 namespace {
 
 const char kLogger[] = "ACC";
+
+// The device category asked for the camera when the host does not know the device.
+constexpr int kAccessControllerCategory = 102;
+// Upload polls: about five seconds in all.
+constexpr int kUploadPolls = 50;
+constexpr unsigned kUploadPollMs = 100;
+constexpr size_t kUploadResultSize = 500;
+constexpr size_t kUploadUrlSize = 240;
 
 std::atomic<int> g_beginTasks{0};
 std::atomic<int> g_commitTasks{0};
@@ -537,6 +551,107 @@ void CAlarmManager::SetPictureUploader(PictureUploader uploader)
     m_fnPictureUploader = std::move(uploader);
 }
 
+void CAlarmManager::FillResourceName(orvane::IAbstractZebDevice& device, int resourceType, ACCAlarmInfoStruct& event)
+{
+    switch (resourceType) {
+    case kResourceDoor:
+        {
+            DoorInfo door;
+            if (device.GetDoorInfo(static_cast<unsigned>(event.iDoorNo), door))
+                event.DoorName = door.strName;
+        }
+        break;
+    case kResourceCardReader:
+        {
+            CardReaderInfo reader;
+            if (device.GetCardReaderInfo(event.iCardReaderNo, reader))
+                event.CardReaderName = reader.strName;
+        }
+        break;
+    case kResourceCaseSensor:
+        {
+            CaseSensorInfo sensor;
+            if (device.GetCaseSensorInfo(event.iCaseSensorNo, sensor))
+                event.AlarmInName = sensor.strName;
+        }
+        break;
+    case kResourceAlarmIn:
+        {
+            AlarmInInfo input;
+            if (device.GetAlarmInInfo(event.iAlarmInNo, input))
+                event.AlarmInName = input.strName;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool CAlarmManager::UploadToLinkedCamera(const std::string& deviceId, const std::string& picture, std::string& url,
+                                         std::string& channel)
+{
+    int category = kAccessControllerCategory;
+    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
+    if (orvane::IAbstractZebDevice* device = manager ? manager->GetDevice(deviceId) : nullptr) {
+        category = device->GetDeviceType();
+        manager->ReleaseDevice(device);
+    }
+    CPublicClientController* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    orvane::ICamera* camera = controller ? controller->GetICameraByDeviceAndChannelNo(deviceId, category, 1) : nullptr;
+    if (!camera)
+        return false;
+    const orvane::CameraStruct& info = camera->GetCameraStruct();
+    if (!UploadEventPicture(info.strDeviceGuid, picture, url))
+        return false;
+    channel = info.strCameraId;
+    return true;
+}
+
+bool CAlarmManager::UploadEventPicture(const std::string& cameraDeviceText, const std::string& picture,
+                                       std::string& url)
+{
+    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
+    DeviceInfo target;
+    if (!manager || !manager->GetDeviceInfo(target, cameraDeviceText) || picture.empty())
+        return false;
+    QUIL_UPLOAD_PICTURE_PARAM block;
+    std::memset(&block, 0, sizeof(block));
+    block.size = sizeof(block);
+    block.count = 1;
+    block.kind = 1;
+    // The library copies the picture before the call returns.
+    block.picture = const_cast<char*>(picture.data());
+    block.pictureLength = static_cast<uint32_t>(picture.size());
+    const int handle =
+        QUIL_UploadFile_V40(target.iLoginID, QUIL_UPLOAD_EVENT_PICTURE, &block, sizeof(block), nullptr, nullptr, 0);
+    if (handle == -1) {
+        KLOG_WARN(kLogger, "Upload event picture to device %s failed, error code: %u", cameraDeviceText.c_str(),
+                  QUIL_GetLastError());
+        return false;
+    }
+    bool taken = false;
+    for (int poll = 0; poll < kUploadPolls; ++poll) {
+        const int state = QUIL_GetUploadState(handle, nullptr);
+        if (state == QUIL_UPLOAD_RUNNING) {
+            KRT_Sleep(kUploadPollMs);
+            continue;
+        }
+        if (state == QUIL_UPLOAD_DONE) {
+            char result[kUploadResultSize] = {};
+            if (QUIL_GetUploadResult(handle, result, sizeof(result))) {
+                url.assign(result, strnlen(result, kUploadUrlSize));
+                taken = true;
+            } else {
+                KLOG_WARN(kLogger, "Upload event picture result of device %s failed, error code: %u",
+                          cameraDeviceText.c_str(), QUIL_GetLastError());
+            }
+        }
+        break;
+    }
+    QUIL_UploadClose(handle);
+    return taken;
+}
+
 bool CAlarmManager::FlushSearchReplies(int timeoutMs)
 {
     return m_pSearchReplies->Flush(timeoutMs);
@@ -580,8 +695,10 @@ void CAlarmManager::HandleSearchReply(ACCSearchAlarmInfoStruct& record, const st
             boost::shared_lock<boost::shared_mutex> lock(m_mutexResult);
             upload = m_fnPictureUploader;
         }
+        if (!upload)
+            upload = &CAlarmManager::UploadToLinkedCamera;
         std::string url, channel;
-        if (upload && upload(deviceId, picture, url, channel)) {
+        if (upload(deviceId, picture, url, channel)) {
             event.PicData = url;
             event.PicChannel = channel;
         }
@@ -593,15 +710,7 @@ void CAlarmManager::HandleSearchReply(ACCSearchAlarmInfoStruct& record, const st
     event.HostName = device->GetName();
     int resource = 0;
     ConvertEventCodeToResourceType(&resource, &record.iEventCode);
-    if (resource == kResourceDoor) {
-        DoorInfo door;
-        if (device->GetDoorInfo(static_cast<unsigned>(event.iDoorNo), door))
-            event.DoorName = door.strName;
-    } else if (resource == kResourceCardReader) {
-        CardReaderInfo reader;
-        if (device->GetCardReaderInfo(event.iCardReaderNo, reader))
-            event.CardReaderName = reader.strName;
-    }
+    FillResourceName(*device, resource, event);
     manager->ReleaseDevice(device);
 
     bool host = false, page = false;

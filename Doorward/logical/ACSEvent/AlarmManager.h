@@ -29,6 +29,10 @@ class CTaskLoop;
 }
 } // namespace Keel
 
+namespace orvane {
+class IAbstractZebDevice;
+}
+
 namespace Doorward {
 
 // The access-event manager. Live events are stored and their serial numbers checked on the
@@ -114,7 +118,15 @@ public:
     // URL and the camera's channel text. None is set by default: events keep the reply's URL.
     using PictureUploader = std::function<bool(const std::string& deviceId, const std::string& picture,
                                                std::string& url, std::string& channel)>;
+    // Null puts the default back: the camera the host links to channel 1 of the device.
     void SetPictureUploader(PictureUploader uploader);
+    static bool UploadToLinkedCamera(const std::string& deviceId, const std::string& picture, std::string& url,
+                                     std::string& channel);
+    // Uploads a picture to the device behind the camera; true with its address.
+    static bool UploadEventPicture(const std::string& cameraDeviceText, const std::string& picture, std::string& url);
+    // The name of the door, reader, case sensor or alarm input of the resource type that the
+    // device object holds under the event's number; nothing for other types.
+    static void FillResourceName(orvane::IAbstractZebDevice& device, int resourceType, ACCAlarmInfoStruct& event);
     // True once every reply handed over before the call has been handled; false on timeout.
     bool FlushSearchReplies(int timeoutMs);
 

@@ -10,7 +10,10 @@
 
 #include "Keel/Guid.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
+#include "HostPointerHolder.h"
 #include "Viewhub/ClientAlarmEventPool.h"
+#include "Viewhub/IAbstractAttendanceManager.h"
+#include "Viewhub/IAbstractZebDeviceManager.h"
 #include "Viewhub/PublicClientController.h"
 
 namespace Doorward {
@@ -137,7 +140,35 @@ bool CClientAlarmIntake::BuildAlarmInfo(const Viewhub::CClientAlarmEventPool& al
     }
     event.EnterNum = data.iEnterNum;
     event.ExitNum = data.iExitNum;
+    event.TrigCamera = LinkedCamera(type, alarm.GetAlarmType(), event);
     return true;
+}
+
+int CClientAlarmIntake::LinkedCamera(int objectType, int alarmType, const ACCAlarmInfoStruct& event)
+{
+    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
+    if (!manager)
+        return -1;
+    const std::string* guid = nullptr;
+    switch (objectType) {
+    case kResourceDevice: guid = &event.IdHost; break;
+    case kResourceDoor: guid = &event.IdDoor; break;
+    case kResourceCardReader: guid = &event.IdCardReader; break;
+    default: guid = &event.IdAlarmIn; break;
+    }
+    std::vector<int> cameras;
+    if (!manager->GetLinkedCameras(objectType, *guid, CPublicClientController::AlarmTypeToEventType(alarmType),
+                                   cameras) ||
+        cameras.empty())
+        return -1;
+    return cameras.front();
+}
+
+int CClientAlarmIntake::AttendancePoint(const ACCAlarmInfoStruct& event)
+{
+    CPublicClientController* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    orvane::IAbstractAttendanceManager* attendance = controller ? controller->GetAttendanceManager() : nullptr;
+    return attendance ? attendance->GetAttendancePoint(event.IdCardReader) : event.SetAttendancePoint;
 }
 
 void CClientAlarmIntake::OnClientAlarm(QObject* pEvent)
@@ -146,6 +177,8 @@ void CClientAlarmIntake::OnClientAlarm(QObject* pEvent)
     ACCAlarmInfoStruct event;
     if (!alarm || !BuildAlarmInfo(*alarm, event))
         return;
+    if (alarm->GetObjectType() == kResourceCardReader)
+        event.SetAttendancePoint = AttendancePoint(event);
     LogIDKey key;
     key.uAlarmId = alarm->GetAlarmID();
     key.uPulseNo = alarm->GetPulseNo();

@@ -36,6 +36,9 @@ public:
     static bool BuildAlarmInfo(const Viewhub::CClientAlarmEventPool& alarm, ACCAlarmInfoStruct& event);
     // A picture address text: two addresses when splitting at "##" gives two parts or more.
     static bool SplitPictureUrls(const std::string& text, std::string& first, std::string& second);
+    // The camera the host links to the alarm's object (-1 none), and a reader's attendance point.
+    static int LinkedCamera(int objectType, int alarmType, const ACCAlarmInfoStruct& event);
+    static int AttendancePoint(const ACCAlarmInfoStruct& event);
 
 public slots:
     void OnClientAlarm(QObject* pEvent);

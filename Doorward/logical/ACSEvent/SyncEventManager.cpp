@@ -231,15 +231,7 @@ bool CSyncEventManager::CompleteEvent(const std::string& deviceId, int eventId, 
     event.HostName = device->GetName();
     int kind = 0;
     event.iEventCode = ConvertEventCodeToHostEvent(&kind, &eventId);
-    if (kind == kResourceDoor) {
-        DoorInfo door;
-        if (device->GetDoorInfo(static_cast<unsigned>(event.iDoorNo), door))
-            event.DoorName = door.strName;
-    } else if (kind == kResourceCardReader) {
-        CardReaderInfo reader;
-        if (device->GetCardReaderInfo(event.iCardReaderNo, reader))
-            event.CardReaderName = reader.strName;
-    }
+    CAlarmManager::FillResourceName(*device, kind, event);
     manager->ReleaseDevice(device);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "HostPointerHolder.h"
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/ClientAlarmIntake.h"
+#include "logical/ACSEvent/EventCodes.h"
 #include "logical/ACSEvent/LogIDCacheManager.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/ACSEvent/EventDBConn.h"
@@ -21,7 +22,9 @@
 #include "Site/SiteEvents.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/PublicClientController.h"
+#include "Quillon/Testing.h"
 #include "Viewhub/SiteAlarmFeed.h"
+#include "Viewhub/SiteAttendanceManager.h"
 #include "Viewhub/SiteDeviceManager.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +95,16 @@ protected:
         reader.name = "Hall in";
         reader.doorNo = 1;
         reader.deployNo = 1;
+        reader.camera = 7;
+        reader.attendancePoint = 1;
         layout.devices[0].readers.push_back(reader);
+        // The hall's inputs, and its pictures recorded by a recorder of the site.
+        layout.devices[0].caseSensors = {{1, "HALL-case1", "Hall lid", 8}};
+        layout.devices[0].alarmInputs = {{1, "HALL-in1", "Hall smoke", -1}, {2, "HALL-in2", "Hall glass", 9}};
+        layout.devices[0].camera = 5;
+        layout.devices[0].doors[0].camera = 6;
+        layout.devices[0].cameraDevice = "NVR";
+        layout.devices.push_back(DoorwardTest::OneDoorController("NVR", "Recorder"));
         Site::CSite::Instance().Reset();
         Site::CSite::Instance().Load(layout);
         m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
@@ -342,6 +354,8 @@ TEST_F(DeviceEventSearchTest, TheHostsLiveAlarmsOfTheSiteAreStoredAndGetTheirPic
     auto* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
     {
         Viewhub::CSiteAlarmFeed feed(controller);
+        Viewhub::CSiteAttendanceManager attendance;
+        controller->SetAttendanceManager(&attendance);
         CClientAlarmIntake intake;
         intake.SetAlarmManager(&m_alarms);
         ASSERT_TRUE(intake.Connect());
@@ -364,9 +378,140 @@ TEST_F(DeviceEventSearchTest, TheHostsLiveAlarmsOfTheSiteAreStoredAndGetTheirPic
         EXPECT_EQ(bySerial[1].iEventCode, kPassageCode);
         EXPECT_EQ(bySerial[1].IdCardReader, "HALL-reader1");
         EXPECT_EQ(bySerial[1].CardReaderName, "Hall:Hall in");
+        // The reader's linked camera and attendance point, from the host.
+        EXPECT_EQ(bySerial[1].TrigCamera, 7);
+        EXPECT_EQ(bySerial[1].SetAttendancePoint, 1);
+        controller->SetAttendanceManager(nullptr);
     }
     if (ownController)
         TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
+}
+
+TEST_F(DeviceEventSearchTest, CapturedPicturesGoToTheDevicesRecorderWhichServesThemByTheirAddress)
+{
+    const bool ownController = !TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
+    Passage("HALL", "2026-03-10 11:00:00", 5, 1, "first-capture");
+    Passage("HALL", "2026-03-10 11:01:00");
+    Passage("HALL", "2026-03-10 11:02:00", 5, 1, "third-capture");
+    ASSERT_TRUE(m_alarms.PostSearchEvent(DeviceSearch("HALL", "2026-03-10 00:00:00", "2026-03-10 23:59:59"), false));
+    ASSERT_TRUE(Settled());
+    std::vector<ACCSearchAlarmInfoStruct> records;
+    m_alarms.GetDeviceSearchResults(records);
+    ASSERT_EQ(records.size(), 3u);
+    const std::vector<std::string> pictures = {"first-capture", "", "third-capture"};
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ACCAlarmInfoStruct& e = records[i].struAlarmInfo;
+        std::string served;
+        if (pictures[i].empty()) {
+            EXPECT_EQ(e.PicData, "");
+            EXPECT_EQ(e.PicChannel, "");
+            continue;
+        }
+        ASSERT_TRUE(Site::CSiteEvents::Instance().Picture(e.PicData, served)) << e.PicData;
+        EXPECT_EQ(served, pictures[i]);
+        EXPECT_EQ(e.PicChannel, "NVR:HALL:1");
+    }
+    EXPECT_NE(records[0].struAlarmInfo.PicData, records[2].struAlarmInfo.PicData);
+    int uploads = 0;
+    for (const Site::CallEntry& c : Site::CSite::Instance().CallLog())
+        uploads += c.function == "QUIL_UploadFile_V40" && c.device == "NVR";
+    EXPECT_EQ(uploads, 2);
+    EXPECT_EQ(Quillon::Testing::OpenUploads(), 0);
+    if (ownController)
+        TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
+}
+
+TEST_F(DeviceEventSearchTest, AFailedPictureUploadTakesNoAddressAndClosesItsHandle)
+{
+    struct Row {
+        const char* name;
+        std::string target = "NVR";
+        bool offline = false;
+        bool refused = false;
+        bool fails = false;
+        int busyPolls = 0;
+        bool taken = false;
+    };
+    std::vector<Row> rows(7);
+    rows[0].name = "done after a few polls";
+    rows[0].busyPolls = 3;
+    rows[0].taken = true;
+    rows[1].name = "refused at the start";
+    rows[1].refused = true;
+    rows[2].name = "ends in failure";
+    rows[2].fails = true;
+    rows[3].name = "recorder offline";
+    rows[3].offline = true;
+    rows[4].name = "unknown recorder";
+    rows[4].target = "NOWHERE";
+    rows[5].name = "never ends: given up after fifty polls";
+    rows[5].busyPolls = -1;
+    rows[6].name = "done on the last poll";
+    rows[6].busyPolls = 49;
+    rows[6].taken = true;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Site::CSite::Instance().SetOnline("NVR", !row.offline));
+        Quillon::Testing::EditScript("NVR", [&](Quillon::Testing::DeviceScript& s) {
+            s.uploadRefused = row.refused;
+            s.uploadFails = row.fails;
+            s.uploadBusyPolls = row.busyPolls;
+        });
+        std::string url;
+        EXPECT_EQ(CAlarmManager::UploadEventPicture(row.target, "bytes", url), row.taken);
+        std::string served;
+        EXPECT_EQ(Site::CSiteEvents::Instance().Picture(url, served), row.taken);
+        if (row.taken)
+            EXPECT_EQ(served, "bytes");
+        else
+            EXPECT_EQ(url, "");
+        EXPECT_EQ(Quillon::Testing::OpenUploads(), 0);
+    }
+    Quillon::Testing::Reset();
+}
+
+TEST_F(DeviceEventSearchTest, ResourceNamesAndLinkedCamerasComeFromTheHostsObjects)
+{
+    struct Row {
+        const char* name;
+        int type;
+        int number = 1;
+        std::string door, reader, input; // the names expected
+        std::string objectGuid;
+        int camera = -1;
+    };
+    std::vector<Row> rows = {
+        {"device", kResourceDevice, 1, "", "", "", "HALL", 5},
+        {"door", kResourceDoor, 1, "Hall door 1", "", "", "HALL-door1", 6},
+        {"reader", kResourceCardReader, 1, "", "Hall in", "", "HALL-reader1", 7},
+        {"case sensor", kResourceCaseSensor, 1, "", "", "Hall lid", "HALL-case1", 8},
+        {"alarm input without camera", kResourceAlarmIn, 1, "", "", "Hall smoke", "HALL-in1", -1},
+        {"alarm input", kResourceAlarmIn, 2, "", "", "Hall glass", "HALL-in2", 9},
+        {"alarm input the device lacks", kResourceAlarmIn, 3, "", "", "", "HALL-in3", -1},
+        {"other type", 12, 1, "", "", "", "HALL", -1},
+    };
+    orvane::IAbstractZebDevice* device = m_devices->GetDevice("HALL");
+    ASSERT_NE(device, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ACCAlarmInfoStruct e;
+        e.iDoorNo = e.iCardReaderNo = e.iCaseSensorNo = e.iAlarmInNo = row.number;
+        CAlarmManager::FillResourceName(*device, row.type, e);
+        EXPECT_EQ(e.DoorName, row.door);
+        EXPECT_EQ(e.CardReaderName, row.reader);
+        EXPECT_EQ(e.AlarmInName, row.input);
+        e.IdHost = e.IdDoor = e.IdCardReader = e.IdAlarmIn = row.objectGuid;
+        EXPECT_EQ(CClientAlarmIntake::LinkedCamera(row.type, kPassageCode, e), row.camera);
+    }
+    m_devices->ReleaseDevice(device);
+    // Without the host's device manager no camera is linked.
+    CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+    ACCAlarmInfoStruct e;
+    e.IdCardReader = "HALL-reader1";
+    EXPECT_EQ(CClientAlarmIntake::LinkedCamera(kResourceCardReader, kPassageCode, e), -1);
+    CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
 }
 
 TEST(ClientAlarmIntake, SplitsPictureAddressesAtTheirSeparator)

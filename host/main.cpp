@@ -47,6 +47,7 @@
 #include "Viewhub/IPersonelManager.h"
 #include "Viewhub/PublicClientController.h"
 #include "Viewhub/SiteAlarmFeed.h"
+#include "Viewhub/SiteAttendanceManager.h"
 #include "Viewhub/SiteDeviceManager.h"
 
 namespace {
@@ -338,6 +339,7 @@ int main(int argc, char* argv[])
     }
     Site::CSite::Instance().Load(siteLayout);
     Viewhub::CSiteDeviceManager deviceManager;
+    Viewhub::CSiteAttendanceManager attendanceManager;
     Viewhub::CGroupManager groupManager;
     if (!Viewhub::FillGroupsFromSite(groupManager, siteLayout.groups, error)) {
         Fail(error);
@@ -379,6 +381,7 @@ int main(int argc, char* argv[])
     // interfaces, hence the casts).
     CPublicClientController* controller = Controllers::CreateInstance(nullptr);
     controller->SetZebDeviceManager(&deviceManager);
+    controller->SetAttendanceManager(&attendanceManager);
     // The site's live events become the controller's alarm signals.
     auto alarmFeed = std::make_unique<Viewhub::CSiteAlarmFeed>(controller);
     Viewhub::CClientConfigSource configSource;

@@ -24,7 +24,7 @@ bool ReadUnsigned(const std::string& text, uint32_t& out)
 // Every reply carries every field: the final one with zeros.
 std::string Reply(const std::string& batch, int source, int status, const Site::SiteEvent* e)
 {
-    static const Site::SiteEvent kNone{0, 0, "", "", 0, 0, 0, 0, ""};
+    static const Site::SiteEvent kNone{0, 0, "", "", 0, 0, 0, 0, "", 0, 0};
     if (!e)
         e = &kNone;
     std::string data = "<searchEvent indexCode=\"\" batchIndex=\"" + EscapeAttr(batch) + "\" sourceIndex=\"" +
@@ -36,7 +36,8 @@ std::string Reply(const std::string& batch, int source, int status, const Site::
                 "\" CardType=\"1\" whiteListNo=\"0\" reportChannel=\"0\" cardReaderType=\"1\" swipeCardType=\"0\" "
                 "direction=\"1\" cardReaderNo=\"" + std::to_string(e->readerNo) + "\" doorNo=\"" +
                 std::to_string(e->doorNo) +
-                "\" verifyNo=\"0\" alarmInNo=\"0\" alarmOutNo=\"0\" caseNo=\"0\" rs485No=\"0\" cardGroupNo=\"0\" "
+                "\" verifyNo=\"0\" alarmInNo=\"" + std::to_string(e->alarmInNo) + "\" alarmOutNo=\"0\" caseNo=\"" +
+                std::to_string(e->caseNo) + "\" rs485No=\"0\" cardGroupNo=\"0\" "
                 "accessChannel=\"0\" distractDeviceNo=\"0\" employeeNo=\"0\" picUrl=\"\" serialNo=\"" +
                 std::to_string(e->serialNo) + "\"";
     }

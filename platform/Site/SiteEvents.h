@@ -22,6 +22,8 @@ struct SiteEvent {
     int major = 5;
     int minor = 1;
     std::string picture; // a capture's bytes; empty none
+    int alarmInNo = 0; // the alarm input or case sensor that raised it; 0 none
+    int caseNo = 0;
 };
 
 // The events the site's devices record: each device numbers its events from 1, rising by one,

@@ -423,6 +423,29 @@ TEST_F(DeviceEventSearchTest, CapturedPicturesGoToTheDevicesRecorderWhichServesT
         TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
 }
 
+TEST_F(DeviceEventSearchTest, SearchedInputEventsNameTheirCaseSensorOrAlarmInput)
+{
+    Site::SiteEvent input;
+    input.eventId = EventCodeOf(1, 0); // an alarm input's event
+    input.time = "2026-03-10 09:00:00";
+    input.alarmInNo = 2;
+    Site::CSiteEvents::Instance().Generate("HALL", input);
+    Site::SiteEvent sensor;
+    sensor.eventId = EventCodeOf(1, 4); // a case sensor's event
+    sensor.time = "2026-03-10 09:01:00";
+    sensor.caseNo = 1;
+    Site::CSiteEvents::Instance().Generate("HALL", sensor);
+    ASSERT_TRUE(m_alarms.PostSearchEvent(DeviceSearch("HALL", "2026-03-10 00:00:00", "2026-03-10 23:59:59"), false));
+    ASSERT_TRUE(Settled());
+    std::vector<ACCSearchAlarmInfoStruct> records;
+    m_alarms.GetDeviceSearchResults(records);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].struAlarmInfo.iAlarmInNo, 2);
+    EXPECT_EQ(records[0].struAlarmInfo.AlarmInName, "Hall glass");
+    EXPECT_EQ(records[1].struAlarmInfo.iCaseSensorNo, 1);
+    EXPECT_EQ(records[1].struAlarmInfo.AlarmInName, "Hall lid");
+}
+
 TEST_F(DeviceEventSearchTest, AFailedPictureUploadTakesNoAddressAndClosesItsHandle)
 {
     struct Row {

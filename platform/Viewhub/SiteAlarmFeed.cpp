@@ -51,8 +51,19 @@ void CSiteAlarmFeed::OnSiteEvent(const std::string& guid, const Site::SiteEvent&
             pool->m_strObjectName = reader.name;
         }
     }
+    // An event an input raised belongs to that input.
+    const bool sensor = event.caseNo > 0;
+    for (const Site::InputLayout& input : sensor ? device.caseSensors : device.alarmInputs) {
+        if (input.number == (sensor ? event.caseNo : event.alarmInNo)) {
+            pool->m_iObjectType = sensor ? CClientAlarmEventPool::kCaseSensor : CClientAlarmEventPool::kAlarmIn;
+            pool->m_strObjectGUID = input.guid;
+            pool->m_strObjectName = input.name;
+        }
+    }
     orvane::ACSAlarmStruct& data = pool->m_data;
     data.iEventCode = event.eventId;
+    data.iAlarmInNo = event.alarmInNo;
+    data.iCaseSensorNo = event.caseNo;
     data.iDoorNo = event.doorNo;
     data.iCardReaderNo = event.readerNo;
     data.iCardReaderType = 1;

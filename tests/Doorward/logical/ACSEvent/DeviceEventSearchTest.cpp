@@ -362,12 +362,18 @@ TEST_F(DeviceEventSearchTest, TheHostsLiveAlarmsOfTheSiteAreStoredAndGetTheirPic
         const std::string now = Keel::TimeUtil::TimeT2StrDatetime(std::time(nullptr) - 5);
         Passage("HALL", now, 5, 1, "capture");
         Passage("HALL", now);
-        ASSERT_TRUE(WaitUntil([&] { return feed.AlarmCount() == 2u; }));
-        ASSERT_TRUE(WaitUntil([&] { return Work()->WaitIdle(100) && Stored("HALL", now, now).size() == 2u; }));
+        Site::SiteEvent input;
+        input.eventId = EventCodeOf(1, 0);
+        input.time = now;
+        input.readerNo = 0;
+        input.alarmInNo = 2;
+        Site::CSiteEvents::Instance().Generate("HALL", input);
+        ASSERT_TRUE(WaitUntil([&] { return feed.AlarmCount() == 3u; }));
+        ASSERT_TRUE(WaitUntil([&] { return Work()->WaitIdle(100) && Stored("HALL", now, now).size() == 3u; }));
         std::vector<ACCAlarmInfoStruct> events;
         const int64_t t = Keel::TimeUtil::StrDatetime2TimeT(now);
         ASSERT_TRUE(EventDBSession::QueryEventByIdHostAndTmTime(events, "HALL", t, t));
-        ASSERT_EQ(events.size(), 2u);
+        ASSERT_EQ(events.size(), 3u);
         std::map<uint32_t, ACCAlarmInfoStruct> bySerial;
         for (const auto& e : events)
             bySerial[e.SerialNo] = e;
@@ -381,6 +387,14 @@ TEST_F(DeviceEventSearchTest, TheHostsLiveAlarmsOfTheSiteAreStoredAndGetTheirPic
         // The reader's linked camera and attendance point, from the host.
         EXPECT_EQ(bySerial[1].TrigCamera, 7);
         EXPECT_EQ(bySerial[1].SetAttendancePoint, 1);
+        // An alarm input's event names the input and takes its camera; only readers have an
+        // attendance point.
+        EXPECT_EQ(bySerial[3].IdAlarmIn, "HALL-in2");
+        EXPECT_EQ(bySerial[3].AlarmInName, "Hall:Hall glass");
+        EXPECT_EQ(bySerial[3].iAlarmInNo, 2);
+        EXPECT_EQ(bySerial[3].TrigCamera, 9);
+        EXPECT_EQ(bySerial[3].SetAttendancePoint, 3);
+        EXPECT_EQ(bySerial[3].IdCardReader, "");
         controller->SetAttendanceManager(nullptr);
     }
     if (ownController)

@@ -11,6 +11,7 @@
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
 #include "logical/ACSEvent/CardLogSearchObject.h"
 #include "logical/ACSEvent/LogIDCacheManager.h"
+#include "logical/ACSEvent/ClientAlarmIntake.h"
 #include "logical/ACSEvent/SyncEventListener.h"
 #include "logical/ACSEvent/SyncEventManager.h"
 #include "logical/ACSEvent/SyncEventThread.h"
@@ -169,6 +170,11 @@ bool CDoorward::Init()
     if (controller)
         controller->SetAlarmManager(Keel::CSingleton<CAlarmManager>::Instance());
     Keel::CSingleton<CElevatorConfigMgr>::Instance()->Init();
+    // Without a controller (reported above) there are no live alarms to take.
+    if (controller && !m_pAlarmIntake) {
+        m_pAlarmIntake = new CClientAlarmIntake(this);
+        m_pAlarmIntake->Connect();
+    }
     return true;
 }
 
@@ -273,6 +279,9 @@ bool CDoorward::UpgradeDatabaseVersion(const std::string& version, const std::st
 void CDoorward::Uninit()
 {
     StopDownloadLog();
+    // No live alarm is taken in once shut-down has begun.
+    delete m_pAlarmIntake;
+    m_pAlarmIntake = nullptr;
     // The host lets go of each delegate before it is deleted, so it never holds a dead one.
     CPublicClientController* controller = HostController();
     if (m_pOrgnizationDelegate) {

@@ -1,11 +1,13 @@
 // Live events per second through the alarm manager's road (an insert task and a serial check
 // per event on the work thread, batched transactions once more than 20 wait) with 10 devices
-// posting at once, against the bare batched insert of the same rows. And the CSV backup of
+// posting at once, and from the host's alarm signal on, against the bare batched insert of the
+// same rows. And the CSV backup of
 // 100,000 stored events against a bare write of the same cells by the one cell rule.
 #include "EventBenchSupport.h"
 
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
+#include "logical/ACSEvent/ClientAlarmIntake.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/ACSEvent/EventDBConn.h"
 #include "logical/Database/ACSEvent/EventDBSession.h"
@@ -16,6 +18,9 @@
 #include "Keel/MiniCSV.h"
 #include "Keel/Singleton.h"
 #include "Rowvault/SQLite3Conn.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "Viewhub/ClientAlarmEventPool.h"
+#include "Viewhub/PublicClientController.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -96,6 +101,61 @@ void BM_AlarmRoadTenDevices(benchmark::State& state)
             });
         for (std::thread& t : senders)
             t.join();
+        if (!work->WaitIdle(600000)) {
+            state.SkipWithError("work thread did not settle");
+            break;
+        }
+    }
+    Keel::CMessageLoopForNotify::Instance()->Flush(600000);
+    state.SetItemsProcessed(state.iterations() * kDevices * kEventsPerDevice);
+}
+
+// The whole road from the host's alarm signal: the ten devices' alarms arrive interleaved on
+// the GUI thread, the intake builds each record and posts it, the work thread stores and
+// checks them.
+void BM_AlarmRoadFromHostSignal(benchmark::State& state)
+{
+    CAlarmManager* manager = Keel::CSingleton<CAlarmManager>::Instance();
+    manager->SetSerialCheckSource([](const std::string&) { return 1; });
+    Keel::CMessageLoopWorkThread* work = Keel::CSingleton<Keel::CMessageLoopWorkThread>::Instance();
+    work->Start();
+    CPublicClientController* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    if (!controller)
+        controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
+    CClientAlarmIntake intake;
+    intake.Connect();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto devices = DeviceEvents(g_iteration++);
+        if (!MakeCurrent(devices.front().front().tmTime)) {
+            state.SkipWithError("cannot prepare the week's file");
+            break;
+        }
+        std::vector<std::unique_ptr<Viewhub::CClientAlarmEventPool>> alarms;
+        alarms.reserve(kDevices * kEventsPerDevice);
+        unsigned int id = 0;
+        for (int i = 0; i < kEventsPerDevice; ++i) {
+            for (const auto& events : devices) {
+                const ACCAlarmInfoStruct& e = events[static_cast<size_t>(i)];
+                auto alarm = std::make_unique<Viewhub::CClientAlarmEventPool>();
+                alarm->m_uAlarmId = ++id;
+                alarm->m_uPulseNo = 1;
+                alarm->m_tmAlarm = e.tmTime;
+                alarm->m_iAlarmType = 0x30302;
+                alarm->m_iObjectType = Viewhub::CClientAlarmEventPool::kCardReader;
+                alarm->m_strDeviceGUID = e.IdHost;
+                alarm->m_strDeviceName = e.HostName;
+                alarm->m_strObjectGUID = e.IdHost + "-reader1";
+                alarm->m_strObjectName = "Reader 1";
+                alarm->m_data.iEventCode = 0x30302;
+                alarm->m_data.strCardNo = e.CardNo;
+                alarm->m_data.uSerialNo = e.SerialNo;
+                alarms.push_back(std::move(alarm));
+            }
+        }
+        state.ResumeTiming();
+        for (const auto& alarm : alarms)
+            emit controller->SignalClientAlarmEvent(alarm.get());
         if (!work->WaitIdle(600000)) {
             state.SkipWithError("work thread did not settle");
             break;
@@ -207,6 +267,7 @@ void BM_BareCsvWrite100k(benchmark::State& state)
 }
 
 BENCHMARK(BM_AlarmRoadTenDevices)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_AlarmRoadFromHostSignal)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_BareBatchedInsert)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_CsvBackup100k)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_BareCsvWrite100k)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

@@ -1,6 +1,7 @@
 // doorward-host: loads the Doorward module the way the client does, hands it the host's
 // interfaces, starts it and shows its pages in a window.
 #include <QApplication>
+#include <QDateTime>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "DownloadWatcher.h"
 #include "Keel/TestingCore.h"
 #include "Site/Site.h"
+#include "Site/SiteEvents.h"
 #include "Site/SiteFile.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/DBImportImplHelper.h"
@@ -43,6 +46,8 @@
 #include "Viewhub/IOrgnizationManagerEx.h"
 #include "Viewhub/IPersonelManager.h"
 #include "Viewhub/PublicClientController.h"
+#include "Viewhub/SiteAlarmFeed.h"
+#include "Viewhub/SiteAttendanceManager.h"
 #include "Viewhub/SiteDeviceManager.h"
 
 namespace {
@@ -204,6 +209,32 @@ QStringList PageNames(QWidget* mainWidget)
     return names;
 }
 
+// Passages at the readers of the site's access controllers, one per controller in turn; the
+// devices number them and the live feed hands them to the host's alarm signal. The count of
+// events generated.
+int GeneratePassages(int count)
+{
+    std::vector<Site::DeviceLayout> controllers;
+    for (const Site::DeviceLayout& device : Site::CSite::Instance().Devices()) {
+        if (device.hostType == Site::kTypeAccessController && !device.readers.empty())
+            controllers.push_back(device);
+    }
+    if (controllers.empty())
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        const Site::DeviceLayout& device = controllers[static_cast<size_t>(i) % controllers.size()];
+        const Site::ReaderLayout& reader = device.readers[static_cast<size_t>(i / controllers.size()) % device.readers.size()];
+        Site::SiteEvent passage;
+        passage.eventId = 0x30302; // a valid card at a reader
+        passage.time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+        passage.cardNo = std::to_string(1000 + i % 50);
+        passage.readerNo = reader.number;
+        passage.doorNo = reader.doorNo > 0 ? reader.doorNo : 1;
+        Site::CSiteEvents::Instance().Generate(device.guid, passage);
+    }
+    return count;
+}
+
 QString CountsText(const ModuleCounts& counts)
 {
     return QStringLiteral("Organisations: %1, persons: %2, cards: %3")
@@ -254,8 +285,12 @@ int main(int argc, char* argv[])
                                                   "the simulated devices and print progress and results."));
     QCommandLineOption noSyncOpt(QStringLiteral("no-sync-event"),
                                  QStringLiteral("Leave the daily event synchronisation off after the start."));
+    QCommandLineOption generateOpt(QStringLiteral("generate-events"),
+                                   QStringLiteral("After start-up, let the simulated access controllers record COUNT "
+                                                  "passages (at most 100000), which reach the module as live alarms."),
+                                   QStringLiteral("count"));
     parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt, pageOpt, sizeOpt,
-                       noSyncOpt});
+                       noSyncOpt, generateOpt});
     parser.process(app);
 
     QSize windowSize(1600, 1000);
@@ -268,6 +303,17 @@ int main(int argc, char* argv[])
             return ExitUsage;
         }
         windowSize = QSize(w, h);
+    }
+
+    constexpr int kMaxGenerated = 100000;
+    int generateCount = 0;
+    if (parser.isSet(generateOpt)) {
+        bool ok = false;
+        generateCount = parser.value(generateOpt).toInt(&ok);
+        if (!ok || generateCount < 0 || generateCount > kMaxGenerated) {
+            Fail(QStringLiteral("bad event count %1 (expected 0 to %2)").arg(parser.value(generateOpt)).arg(kMaxGenerated));
+            return ExitUsage;
+        }
     }
 
     CatchFatalSignals();
@@ -293,6 +339,7 @@ int main(int argc, char* argv[])
     }
     Site::CSite::Instance().Load(siteLayout);
     Viewhub::CSiteDeviceManager deviceManager;
+    Viewhub::CSiteAttendanceManager attendanceManager;
     Viewhub::CGroupManager groupManager;
     if (!Viewhub::FillGroupsFromSite(groupManager, siteLayout.groups, error)) {
         Fail(error);
@@ -334,6 +381,9 @@ int main(int argc, char* argv[])
     // interfaces, hence the casts).
     CPublicClientController* controller = Controllers::CreateInstance(nullptr);
     controller->SetZebDeviceManager(&deviceManager);
+    controller->SetAttendanceManager(&attendanceManager);
+    // The site's live events become the controller's alarm signals.
+    auto alarmFeed = std::make_unique<Viewhub::CSiteAlarmFeed>(controller);
     Viewhub::CClientConfigSource configSource;
     plugin->SetGroupManager(static_cast<orvane::IGroupManager*>(&groupManager));
     plugin->SetHostInterface4(static_cast<orvane::IClientConfigSource*>(&configSource));
@@ -382,6 +432,11 @@ int main(int argc, char* argv[])
             rc = ExitImportFailed;
         }
     }
+    if (started && generateCount > 0) {
+        Say(QStringLiteral("Generated %1 access events.").arg(GeneratePassages(generateCount)));
+        // The alarms reach the module on this thread's event loop.
+        QCoreApplication::processEvents();
+    }
     CDownloadWatcher downloads(instance);
     if (started && parser.isSet(downloadOpt)) {
         if (!downloads.Start())
@@ -409,6 +464,14 @@ int main(int argc, char* argv[])
         QObject::connect(downloadAll, &QAction::triggered, [&downloads] {
             if (!downloads.Start())
                 Say(QStringLiteral("No access group to download."));
+        });
+        QAction* passages = devices->addAction(QStringLiteral("Generate a passage at every access controller"));
+        passages->setEnabled(started);
+        QObject::connect(passages, &QAction::triggered, [] {
+            int controllers = 0;
+            for (const Site::DeviceLayout& device : Site::CSite::Instance().Devices())
+                controllers += device.hostType == Site::kTypeAccessController && !device.readers.empty();
+            GeneratePassages(controllers);
         });
         QAction* syncEvents = devices->addAction(QStringLiteral("Daily event synchronisation"));
         syncEvents->setCheckable(true);
@@ -455,6 +518,8 @@ int main(int argc, char* argv[])
             window.takeCentralWidget();
         plugin->DestroyAppUI();
     }
+    // No alarm reaches the module once it stops.
+    alarmFeed.reset();
     // Safe also after a failed start; it clears the module's registrations at the controller.
     plugin->Uninit();
     if (parser.isSet(checkOpt))

@@ -221,22 +221,33 @@ void StopWaitingBatches(const std::string& guid)
 }
 
 // Event-search replies go, in order, to the callback of the sender the search named.
-void QueueEventReplies(const std::string& guid, int source, const std::vector<std::string>& replies)
+void QueueEventReplies(const std::string& guid, int source, const std::vector<std::string>& replies,
+                       const std::vector<std::string>& pictures)
 {
     Site::CSite& site = Site::CSite::Instance();
-    if (replies.empty() || site.Script(guid).dropReplies)
+    const Site::DeviceScript script = site.Script(guid);
+    if (replies.empty() || script.dropReplies)
         return;
-    for (const std::string& text : replies) {
-        site.GantryDispatcher().Post([guid, source, text] {
+    for (size_t i = 0; i < replies.size(); ++i) {
+        const std::string text = replies[i];
+        const std::string picture = i < pictures.size() ? pictures[i] : std::string();
+        auto job = [guid, source, text, picture] {
             if (source == 1) {
                 SearchReg().Deliver([&](SearchEventCallBack fn, void* user) {
+                    std::string bytes = picture; // valid while the callback runs
                     struGantryEventInfo info;
+                    info.dwPicLen = static_cast<uint32_t>(bytes.size());
+                    info.pPicData = bytes.empty() ? nullptr : &bytes[0];
                     fn(guid.c_str(), &info, text.c_str(), user);
                 });
             } else {
                 SyncReg().Deliver([&](SyncEventCallBack fn, void* user) { fn(guid.c_str(), text.c_str(), user); });
             }
-        });
+        };
+        if (script.holdReplies)
+            site.HoldReply(guid, job);
+        else
+            site.GantryDispatcher().Post(job, script.replyDelayMs);
     }
 }
 
@@ -310,6 +321,7 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     int eventSource = 0;
     std::vector<std::string> eventReplies;
     std::vector<std::string> blacklistReplies;
+    std::vector<std::string> eventPictures;
     switch (command) {
     case 3001:
     case 3002: {
@@ -351,7 +363,7 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
         }
         break;
     case 6000:
-        if (!AnswerEventSearch(guid, doc, eventSource, eventReplies, note))
+        if (!AnswerEventSearch(guid, doc, eventSource, eventReplies, eventPictures, note))
             return Refuse(kNotUnderstood);
         break;
     default:
@@ -370,7 +382,7 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     });
     site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, note});
     QueueReplies(guid, replies);
-    QueueEventReplies(guid, eventSource, eventReplies);
+    QueueEventReplies(guid, eventSource, eventReplies, eventPictures);
     QueueBlacklistReplies(guid, blacklistReplies);
     if (goesOffline)
         site.SetOnline(guid, false);

@@ -443,6 +443,15 @@ bool LoggedIn(int login, Site::DeviceLayout& device)
 
 } // namespace
 
+namespace Quillon {
+namespace detail {
+int Fail(unsigned code)
+{
+    return ::Fail(code);
+}
+} // namespace detail
+} // namespace Quillon
+
 unsigned QUIL_GetLastError()
 {
     return t_lastError;

@@ -221,7 +221,31 @@ struct QUIL_VIDEO_CALL_RECORD {
     uint8_t reserved[118];
 };
 
+// Upload type 6, an event picture: the parameter block. The picture pointer takes eight bytes
+// where the device gives it four, so the length follows four bytes further on.
+enum : unsigned { QUIL_UPLOAD_EVENT_PICTURE = 6 };
+struct QUIL_UPLOAD_PICTURE_PARAM {
+    uint32_t size; // 160
+    uint32_t count; // 1
+    uint8_t kind;   // 1
+    uint8_t reserved0[15];
+    char* picture;
+    uint32_t pictureLength;
+    uint8_t reserved1[124];
+};
+
+// States of an upload.
+enum : int {
+    QUIL_UPLOAD_DONE = 1,
+    QUIL_UPLOAD_RUNNING = 2,
+    QUIL_UPLOAD_FAILED = 3,
+};
+
 #pragma pack(pop)
+
+static_assert(sizeof(QUIL_UPLOAD_PICTURE_PARAM) == 160 && offsetof(QUIL_UPLOAD_PICTURE_PARAM, kind) == 8 &&
+                  offsetof(QUIL_UPLOAD_PICTURE_PARAM, picture) == 24,
+              "picture upload block");
 
 static_assert(sizeof(QUIL_STREAM_STATUS) == 40, "status");
 static_assert(sizeof(QUIL_CARD_COND) == 40 && sizeof(QUIL_CARD_RECORD) == 2708, "card stream");
@@ -282,3 +306,16 @@ int QUIL_StopRemoteConfig(int handle);
 // A one-shot read of count items (only 2163 with count 1): 0 on failure.
 int QUIL_GetDeviceConfig(int login, unsigned cmd, unsigned count, void* cond, unsigned condSize, unsigned* statusList,
                          void* out, unsigned outSize);
+
+// Uploads: a handle, or -1 (see QUIL_GetLastError). Type 6 takes a QUIL_UPLOAD_PICTURE_PARAM of
+// 160 bytes and no file or output; the picture is copied before the call returns.
+int QUIL_UploadFile_V40(int login, unsigned type, void* in, unsigned inSize, const char* filePath, void* out,
+                        unsigned outSize);
+// QUIL_UPLOAD_DONE, QUIL_UPLOAD_RUNNING, or anything else (-1 included) for a failed upload;
+// progress gets the percent when given.
+int QUIL_GetUploadState(int handle, unsigned* progress);
+// A done upload's address, NUL-padded, in the first 240 bytes of buf (size at least 240):
+// non-zero on success.
+int QUIL_GetUploadResult(int handle, void* buf, unsigned size);
+// Frees the handle after any outcome; 0 when it names no upload.
+int QUIL_UploadClose(int handle);

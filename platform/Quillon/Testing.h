@@ -57,6 +57,11 @@ struct DeviceScript {
     std::vector<IdCardEntry> idCards;
     FaceCapture face;                      // empty blocks: a test picture and templates
     std::map<int, FingerCapture> fingers;  // by finger number; missing: a template of its own
+    // Picture uploads: how many state polls answer "in progress" before the upload is done
+    // (-1: it never ends), whether it then fails (state 3), and whether the start is refused.
+    int uploadBusyPolls = 0;
+    bool uploadFails = false;
+    bool uploadRefused = false;
 };
 
 void SetScript(const std::string& guid, const DeviceScript& script);
@@ -65,6 +70,8 @@ void EditScript(const std::string& guid, const std::function<void(DeviceScript&)
 void Reset();
 // Streams started and not yet stopped.
 int OpenStreams();
+// Uploads started and not yet closed.
+int OpenUploads();
 // Every queued delivery has run; false after the watchdog time.
 bool WaitIdle(int timeoutMs = 30000);
 

@@ -53,10 +53,29 @@ std::vector<SiteEvent> CSiteEvents::Logged(const std::string& guid, uint32_t fir
     return out;
 }
 
+std::string CSiteEvents::StorePicture(const std::string& guid, const std::string& bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string url = "http://site.pictures/" + guid + "/" + std::to_string(m_nextPicture++) + ".jpg";
+    m_pictures[url] = bytes;
+    return url;
+}
+
+bool CSiteEvents::Picture(const std::string& url, std::string& bytes) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_pictures.find(url);
+    if (it == m_pictures.end())
+        return false;
+    bytes = it->second;
+    return true;
+}
+
 void CSiteEvents::Reset()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_logs.clear();
+    m_pictures.clear();
     m_leftOut.clear();
     m_feed = nullptr;
 }

@@ -18,6 +18,12 @@ struct SiteEvent {
     std::string cardNo;
     int doorNo = 1;
     int readerNo = 1;
+    // The device's own classification of the event (5 a device event, 1 a valid card).
+    int major = 5;
+    int minor = 1;
+    std::string picture; // a capture's bytes; empty none
+    int alarmInNo = 0; // the alarm input or case sensor that raised it; 0 none
+    int caseNo = 0;
 };
 
 // The events the site's devices record: each device numbers its events from 1, rising by one,
@@ -36,6 +42,10 @@ public:
     SiteEvent Generate(const std::string& guid, SiteEvent passage);
     // The logged events of the device with serial numbers in [first, last], in order.
     std::vector<SiteEvent> Logged(const std::string& guid, uint32_t first, uint32_t last) const;
+    // The site's picture store: pictures uploaded to a camera device, each under an address
+    // of its own that the device serves them by.
+    std::string StorePicture(const std::string& guid, const std::string& bytes);
+    bool Picture(const std::string& url, std::string& bytes) const;
     void Reset();
 
 private:
@@ -43,6 +53,8 @@ private:
     std::map<std::string, std::vector<SiteEvent>> m_logs;
     std::set<std::string> m_leftOut;
     LiveFeed m_feed;
+    std::map<std::string, std::string> m_pictures; // by address
+    uint64_t m_nextPicture = 1;
 };
 
 } // namespace Site

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cstring>
 #include <climits>
 #include <cmath>
 #include <unordered_map>
@@ -223,10 +224,52 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
                     rs.guid = guid + ":reader:" + std::to_string(rs.number);
                 rs.doorNo = spec.number;
                 rs.deployNo = rs.number;
+                if (!ReadInt(reader, "camera", 0, -1, rs.camera, present) ||
+                    !ReadInt(reader, "attendancePoint", 0, rs.attendancePoint, rs.attendancePoint, present)) {
+                    r.Fail(QStringLiteral("%1: door %2, reader %3: \"camera\" or \"attendancePoint\" is not a whole number from 0")
+                               .arg(who()).arg(spec.number).arg(rs.number));
+                    error = r.error;
+                    return false;
+                }
                 d.readers.push_back(rs);
+            }
+            if (!ReadInt(door, "camera", 0, -1, spec.camera, present)) {
+                r.Fail(QStringLiteral("%1: door %2: \"camera\" is not a whole number from 0").arg(who()).arg(spec.number));
+                error = r.error;
+                return false;
             }
             d.doors.push_back(spec);
         }
+        // Case sensors and alarm inputs: numbered from 1, each number once per list.
+        for (const char* listName : {"caseSensors", "alarmInputs"}) {
+            std::vector<InputLayout>& inputs = std::strcmp(listName, "caseSensors") == 0 ? d.caseSensors : d.alarmInputs;
+            std::unordered_set<int> numbersSeen;
+            const QJsonArray list = dev.value(QLatin1String(listName)).toArray();
+            for (int k = 0; k < list.size(); ++k) {
+                const QJsonObject input = list.at(k).toObject();
+                InputLayout in;
+                if (!ReadInt(input, "index", 1, -1, in.number, present) || !present ||
+                    !numbersSeen.insert(in.number).second || !ReadInt(input, "camera", 0, -1, in.camera, present)) {
+                    r.Fail(QStringLiteral("%1: %2 %3: \"index\" is not a whole number from 1 of its own, or \"camera\" is bad")
+                               .arg(who(), QLatin1String(listName)).arg(k + 1));
+                    error = r.error;
+                    return false;
+                }
+                in.name = input.value(QStringLiteral("name")).toString().toStdString();
+                in.guid = input.value(QStringLiteral("guid")).toString().toStdString();
+                if (in.guid.empty())
+                    in.guid = guid + ":" + listName + ":" + std::to_string(in.number);
+                inputs.push_back(in);
+            }
+            std::sort(inputs.begin(), inputs.end(),
+                      [](const InputLayout& a, const InputLayout& b) { return a.number < b.number; });
+        }
+        if (!ReadInt(dev, "camera", 0, -1, d.camera, present)) {
+            r.Fail(QStringLiteral("%1: \"camera\" is not a whole number from 0").arg(who()));
+            error = r.error;
+            return false;
+        }
+        d.cameraDevice = dev.value(QStringLiteral("recorder")).toString().toStdString();
         std::sort(d.doors.begin(), d.doors.end(), [](const DoorLayout& a, const DoorLayout& b) { return a.number < b.number; });
         std::sort(d.readers.begin(), d.readers.end(),
                   [](const ReaderLayout& a, const ReaderLayout& b) { return a.number < b.number; });
@@ -235,6 +278,15 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             doors.emplace(d.doors[k].number, k);
         doorIndex.push_back(std::move(doors));
         site.devices.push_back(std::move(d));
+    }
+
+    // A recorder is a device of the site.
+    for (const DeviceLayout& d : site.devices) {
+        if (!d.cameraDevice.empty() && !deviceIndex.count(d.cameraDevice)) {
+            error = QStringLiteral("site file %1: the recorder %2 of device %3 is not on the site")
+                        .arg(path, Q(d.cameraDevice), Q(d.guid));
+            return false;
+        }
     }
 
     const QJsonValue groups = root.value(QStringLiteral("groups"));

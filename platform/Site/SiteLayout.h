@@ -17,6 +17,7 @@ struct DoorLayout {
     int number = -1; // from 1
     std::string guid;
     std::string name;
+    int camera = -1; // the camera linked to the door's events, as the host numbers it; -1 none
 };
 
 struct ReaderLayout {
@@ -25,6 +26,16 @@ struct ReaderLayout {
     std::string name;
     int doorNo = -1;    // the door it serves, -1 when none
     int deployNo = -1;  // the deployment number the gateway documents name
+    int camera = -1;    // the linked camera; -1 none
+    int attendancePoint = 3; // the reader's attendance-point setting at the host
+};
+
+// A case sensor or an alarm input of a device.
+struct InputLayout {
+    int number = -1; // from 1
+    std::string guid;
+    std::string name;
+    int camera = -1; // the linked camera; -1 none
 };
 
 // What a device can take and do, as the host reports it and the device libraries behave.
@@ -50,6 +61,12 @@ struct DeviceLayout {
     bool online = true;
     std::vector<DoorLayout> doors;     // in number order
     std::vector<ReaderLayout> readers; // in number order
+    std::vector<InputLayout> caseSensors;  // in number order
+    std::vector<InputLayout> alarmInputs;  // in number order
+    int camera = -1; // the camera linked to the device's own events; -1 none
+    // The device that records channel 1 of this device at the host ("" none): event pictures
+    // are uploaded to it.
+    std::string cameraDevice;
     Capabilities caps;
     int faceCapacity = -1; // faces the device can hold; -1 no limit
     int floors = 0;

@@ -63,4 +63,25 @@ struct CardReaderInfo : ResourceInfo {
     int iDoorNo = -1;   // the door it serves, -1 when none
 };
 
+struct CaseSensorInfo : ResourceInfo {
+    std::string strDeviceGUID;
+    int iCaseSensorNo = -1;
+    std::string strName;
+    int iState = 0;
+    int iLinkedCamera = -1;
+    std::string strExtra;
+    int iArmed = 0;
+    int iDoorNo = -1;
+    int iReserved = 0;
+};
+
+struct AlarmInInfo : ResourceInfo {
+    std::string strDeviceGUID;
+    std::string strAlarmInGUID;
+    int iAlarmInNo = -1;
+    std::string strName;
+    bool bArmed = false;
+    int iLinkedCamera = -1;
+};
+
 Q_DECLARE_METATYPE(DeviceInfo)

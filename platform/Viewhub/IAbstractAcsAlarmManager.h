@@ -15,8 +15,8 @@ struct AcsEventSearchCondition {
 };
 
 // Told about a search's progress with three ints (kind, 0, 0): 3 an event was stored or was
-// already there, 1 the device reported failure, 0 finished. Runs on the gateway's thread, so
-// it must not block.
+// already there, 1 the device reported failure, 0 finished. Runs on the module's event-search
+// thread, so it must not block.
 typedef void (*PFN_AcsEventCallBack)(const int* record, void* user);
 
 // The module's access-event service, served to the host. The host calls by slot, so the order

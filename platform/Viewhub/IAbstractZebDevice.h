@@ -31,6 +31,9 @@ public:
     // Doors in number order from 1.
     virtual bool GetDoorList(std::vector<DoorInfo>& doors) = 0;
     virtual bool GetDoorInfo(unsigned doorNo, DoorInfo& out) = 0;
+    // Case sensors and alarm inputs by number from 1; false when the device has none such.
+    virtual bool GetCaseSensorInfo(int sensorNo, CaseSensorInfo& out) = 0;
+    virtual bool GetAlarmInInfo(int alarmInNo, AlarmInInfo& out) = 0;
     virtual bool RegisterObserver(IAbstractZebDeviceObserver* observer) = 0;
     virtual bool UnregisterObserver(IAbstractZebDeviceObserver* observer) = 0;
 };

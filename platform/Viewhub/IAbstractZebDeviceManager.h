@@ -48,6 +48,11 @@ public:
         return false;
     }
     virtual void ReleaseRelay(IAbstractZebRelay* relay) { (void)relay; }
+    // The cameras linked to one object for the host event type: the object is looked up by
+    // its GUID as its type says (13 device, 14 door, 15 card reader, 16 case sensor, 17 alarm
+    // input). False when there is no such object or it links no camera.
+    virtual bool GetLinkedCameras(int objectType, const std::string& objectGuid, int eventType,
+                                  std::vector<int>& cameras) = 0;
 };
 
 } // namespace orvane

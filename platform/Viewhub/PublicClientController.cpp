@@ -1,5 +1,21 @@
 #include "Viewhub/PublicClientController.h"
 
+#include "Site/Site.h"
+#include "Viewhub/CameraStruct.h"
+
+namespace {
+
+class CSiteCamera : public orvane::ICamera {
+public:
+    explicit CSiteCamera(orvane::CameraStruct camera) : m_camera(std::move(camera)) {}
+    const orvane::CameraStruct& GetCameraStruct() const override { return m_camera; }
+
+private:
+    orvane::CameraStruct m_camera;
+};
+
+} // namespace
+
 template class TesselGUIToolkit::CObjectSingleton<CPublicClientController>;
 
 CPublicClientController::CPublicClientController(QObject* parent) : QObject(parent) {}
@@ -54,6 +70,48 @@ void CPublicClientController::SetZebDeviceManager(orvane::IAbstractZebDeviceMana
 orvane::IAbstractZebDeviceManager* CPublicClientController::GetZebDeviceManager() const
 {
     return m_pDeviceManager.load(std::memory_order_acquire);
+}
+
+void CPublicClientController::SetAttendanceManager(orvane::IAbstractAttendanceManager* manager)
+{
+    m_pAttendanceManager.store(manager, std::memory_order_release);
+}
+
+orvane::IAbstractAttendanceManager* CPublicClientController::GetAttendanceManager() const
+{
+    return m_pAttendanceManager.load(std::memory_order_acquire);
+}
+
+int CPublicClientController::AlarmTypeToEventType(int alarmType)
+{
+    // The stand-in host numbers its event types as the alarm types.
+    return alarmType;
+}
+
+orvane::ICamera* CPublicClientController::GetICameraByDeviceAndChannelNo(const std::string& deviceGuid,
+                                                                         int deviceCategory, int channel)
+{
+    Site::DeviceLayout device;
+    if (channel != 1 || !Site::CSite::Instance().FindDevice(deviceGuid, device) || device.cameraDevice.empty() ||
+        device.hostType != deviceCategory)
+        return nullptr;
+    const std::string key = deviceGuid + "#" + std::to_string(channel);
+    std::lock_guard<std::mutex> lock(m_mutexCameras);
+    std::unique_ptr<orvane::ICamera>& slot = m_mapCameras[key];
+    // The site may have moved the camera to another recorder since.
+    if (!slot || slot->GetCameraStruct().strDeviceGuid != device.cameraDevice) {
+        orvane::CameraStruct camera;
+        camera.strCameraId = device.cameraDevice + ":" + deviceGuid + ":" + std::to_string(channel);
+        camera.strDeviceGuid = device.cameraDevice;
+        camera.strName = device.name;
+        camera.iChannel = channel;
+        camera.iDeviceCategory = deviceCategory;
+        camera.iLoginHandle = Site::CSite::Instance().LoginIdOf(device.cameraDevice);
+        if (slot)
+            m_retired.push_back(std::move(slot));
+        slot = std::make_unique<CSiteCamera>(camera);
+    }
+    return slot.get();
 }
 
 void CPublicClientController::SetCardLogSearchFinished()

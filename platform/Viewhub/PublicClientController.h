@@ -7,10 +7,22 @@ class QWidget;
 
 #include "TesselGUIToolkit/ObjectSingleton.h"
 
+#include "Viewhub/ClientAlarmEventPool.h"
+
+#include <QString>
+
 #include <atomic>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace orvane {
 class IAbstractAcsAlarmManager;
+class IAbstractAttendanceManager;
+class ICamera;
 class IAbstractZebDeviceManager;
 class ICardManager;
 class IOrgnizationManagerEx;
@@ -44,6 +56,15 @@ public:
     void SetZebDeviceManager(orvane::IAbstractZebDeviceManager* manager);
     orvane::IAbstractZebDeviceManager* GetZebDeviceManager() const;
 
+    // The host's attendance settings; may be null.
+    void SetAttendanceManager(orvane::IAbstractAttendanceManager* manager);
+    orvane::IAbstractAttendanceManager* GetAttendanceManager() const;
+    // The host's event type of an alarm type, by which linked cameras are asked for.
+    static int AlarmTypeToEventType(int alarmType);
+    // The camera on a channel of a device, or null; the controller keeps it while it lives.
+    // The stand-in knows channel 1 of site devices that name a recording device.
+    orvane::ICamera* GetICameraByDeviceAndChannelNo(const std::string& deviceGuid, int deviceCategory, int channel);
+
     // The module's card-log search has finished; called on the host's searching thread.
     void SetCardLogSearchFinished();
     int GetCardLogSearchFinishedCount() const;
@@ -60,6 +81,12 @@ signals:
     // switches it on after a good start).
     void SignalEnableSyncEvent();
     void SignalDisableSyncEvent();
+    // Every device alarm, on the GUI thread; the object is a Viewhub::CClientAlarmEventPool.
+    void SignalClientAlarmEvent(QObject* event);
+    // The picture address of an alarm, delivered after the alarm: alarm id, pulse number, the
+    // channel that took it, the address, the trigger time and a reserved number.
+    void SignalClientAlarmEventUrl(unsigned int alarmId, unsigned int pulseNo, const orvane::StrGUID& channel,
+                                   const QString& url, time_t trigger, unsigned int reserved);
 
 private:
     QSet<int> m_setRefusedRights;
@@ -69,6 +96,10 @@ private:
     std::atomic<orvane::IAbstractAcsAlarmManager*> m_pAlarmManager{nullptr};
     std::atomic<orvane::IAbstractZebDeviceManager*> m_pDeviceManager{nullptr};
     std::atomic<int> m_nCardLogSearchFinished{0};
+    std::atomic<orvane::IAbstractAttendanceManager*> m_pAttendanceManager{nullptr};
+    std::mutex m_mutexCameras;
+    std::map<std::string, std::unique_ptr<orvane::ICamera>> m_mapCameras; // by device and channel
+    std::vector<std::unique_ptr<orvane::ICamera>> m_retired; // handed out before a site change
 };
 
 // The controller's one instance lives in this library, so the host program and the module

@@ -66,6 +66,40 @@ CardReaderInfo ReaderOf(const Site::DeviceLayout& d, const Site::ReaderLayout& r
     return info;
 }
 
+CaseSensorInfo CaseSensorOf(const Site::DeviceLayout& d, const Site::InputLayout& input)
+{
+    CaseSensorInfo info;
+    info.strResourceGUID = input.guid;
+    info.strOwnerGUID = d.guid;
+    info.strDeviceGUID = d.guid;
+    info.iCaseSensorNo = input.number;
+    info.strName = input.name;
+    info.iLinkedCamera = input.camera;
+    return info;
+}
+
+AlarmInInfo AlarmInOf(const Site::DeviceLayout& d, const Site::InputLayout& input)
+{
+    AlarmInInfo info;
+    info.strResourceGUID = input.guid;
+    info.strOwnerGUID = d.guid;
+    info.strDeviceGUID = d.guid;
+    info.strAlarmInGUID = input.guid;
+    info.iAlarmInNo = input.number;
+    info.strName = input.name;
+    info.iLinkedCamera = input.camera;
+    return info;
+}
+
+const Site::InputLayout* InputByNumber(const std::vector<Site::InputLayout>& inputs, int number)
+{
+    for (const Site::InputLayout& i : inputs) {
+        if (i.number == number)
+            return &i;
+    }
+    return nullptr;
+}
+
 bool FindHostDevice(const std::string& guid, Site::DeviceLayout& d)
 {
     return Site::CSite::Instance().FindDevice(guid, d) && IsHostDevice(d);
@@ -120,6 +154,20 @@ public:
             }
         }
         return false;
+    }
+    bool GetCaseSensorInfo(int sensorNo, CaseSensorInfo& out) override
+    {
+        const Site::InputLayout* input = InputByNumber(m_spec.caseSensors, sensorNo);
+        if (input)
+            out = CaseSensorOf(m_spec, *input);
+        return input != nullptr;
+    }
+    bool GetAlarmInInfo(int alarmInNo, AlarmInInfo& out) override
+    {
+        const Site::InputLayout* input = InputByNumber(m_spec.alarmInputs, alarmInNo);
+        if (input)
+            out = AlarmInOf(m_spec, *input);
+        return input != nullptr;
     }
     bool RegisterObserver(orvane::IAbstractZebDeviceObserver* observer) override
     {
@@ -317,6 +365,46 @@ bool CSiteDeviceManager::GetCardReaderInfo(const std::string& readerGuid, CardRe
         }
     }
     return false;
+}
+
+bool CSiteDeviceManager::GetLinkedCameras(int objectType, const std::string& objectGuid, int /*eventType*/,
+                                          std::vector<int>& cameras)
+{
+    // The site links one camera to an object for all of its events.
+    int camera = -1;
+    bool found = false;
+    for (const Site::DeviceLayout& d : Site::CSite::Instance().Devices()) {
+        if (!IsHostDevice(d))
+            continue;
+        if (objectType == 13 && d.guid == objectGuid) {
+            camera = d.camera;
+            found = true;
+        }
+        for (const Site::DoorLayout& door : d.doors) {
+            if (objectType == 14 && door.guid == objectGuid) {
+                camera = door.camera;
+                found = true;
+            }
+        }
+        for (const Site::ReaderLayout& r : d.readers) {
+            if (objectType == 15 && r.guid == objectGuid) {
+                camera = r.camera;
+                found = true;
+            }
+        }
+        for (const Site::InputLayout& i : objectType == 16 ? d.caseSensors : d.alarmInputs) {
+            if ((objectType == 16 || objectType == 17) && i.guid == objectGuid) {
+                camera = i.camera;
+                found = true;
+            }
+        }
+        if (found)
+            break;
+    }
+    if (!found || camera < 0)
+        return false;
+    cameras.push_back(camera);
+    return true;
 }
 
 int CSiteDeviceManager::GetLiveDeviceCount() const

@@ -41,6 +41,8 @@ public:
     void ReleaseFloor(orvane::IAbstractZebFloor* floor) override;
     bool ListDeviceRelays(const std::string& deviceGuid, std::vector<orvane::IAbstractZebRelay*>& out) override;
     void ReleaseRelay(orvane::IAbstractZebRelay* relay) override;
+    bool GetLinkedCameras(int objectType, const std::string& objectGuid, int eventType,
+                          std::vector<int>& cameras) override;
 
     int GetLiveDeviceCount() const;
     int GetBadReleaseCount() const;

@@ -385,3 +385,34 @@ TEST_F(HostTest, ScreenshotShowsTheModulesMainFrameAndUnknownPagesAreListed)
     EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
     EXPECT_EQ(QImage(shot).size(), QSize(800, 600));
 }
+
+TEST_F(HostTest, GeneratedPassagesReachTheModuleAsLiveAlarmsAndAreStored)
+{
+    QStringList args = CheckArgs();
+    args << QStringLiteral("--generate-events") << QStringLiteral("6");
+    const HostRun r = RunHost(args);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Generated 6 access events.\n"))) << r.out.toStdString();
+    const QStringList files = QDir(m_home.Path()).entryList({QStringLiteral("EventDB_*")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+    Rowvault::CSQLite3Conn conn;
+    conn.Open(m_home.PathUtf8() + files.front().toStdString(), true, kDBKey);
+    Rowvault::CSQLite3Recordset rs;
+    conn.Query("SELECT IdHost, SerialNo FROM ACCAlarm ORDER BY IdHost, SerialNo", rs);
+    std::vector<std::string> rows;
+    for (; !rs.IsEOF(); rs.Next())
+        rows.push_back(rs.GetString(0) + "|" + rs.GetString(1));
+    // Two access controllers with readers, three passages each, numbered by each device.
+    EXPECT_EQ(rows, (std::vector<std::string>{"{5E1A0001-0000-4000-8000-000000000001}|1",
+                                              "{5E1A0001-0000-4000-8000-000000000001}|2",
+                                              "{5E1A0001-0000-4000-8000-000000000001}|3",
+                                              "{5E1A0002-0000-4000-8000-000000000002}|1",
+                                              "{5E1A0002-0000-4000-8000-000000000002}|2",
+                                              "{5E1A0002-0000-4000-8000-000000000002}|3"}));
+
+    args = CheckArgs();
+    args << QStringLiteral("--generate-events") << QStringLiteral("100001");
+    const HostRun tooMany = RunHost(args);
+    EXPECT_EQ(tooMany.exitCode, 1);
+    EXPECT_TRUE(tooMany.err.contains(QStringLiteral("bad event count 100001"))) << tooMany.err.toStdString();
+}

@@ -1,25 +1,44 @@
 #include "logical/ACSEvent/AlarmManager.h"
 
 #include "HostPointerHolder.h"
+#include "logical/ACSEvent/EventCodes.h"
+#include "logical/ACSEvent/SyncEventReply.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/ACSEvent/EventDBConn.h"
 #include "logical/Database/ACSEvent/EventDBSession.h"
 
+#include "Gantry/Gantry.h"
 #include "Keel/Guid.h"
 #include "Keel/Log.h"
 #include "Keel/MessageLoopWorkThread.h"
 #include "Keel/Task.h"
+#include "Keel/TaskLoop.h"
+#include "Quillon/Quillon.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "Viewhub/CameraStruct.h"
 #include "Viewhub/IAbstractZebDevice.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
+#include "Viewhub/PublicClientController.h"
+#include "krt/krt.h"
 
 #include <boost/thread/locks.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace Doorward {
 namespace {
 
 const char kLogger[] = "ACC";
+
+// The device category asked for the camera when the host does not know the device.
+constexpr int kAccessControllerCategory = 102;
+// Upload polls: about five seconds in all.
+constexpr int kUploadPolls = 50;
+constexpr unsigned kUploadPollMs = 100;
+constexpr size_t kUploadResultSize = 500;
+constexpr size_t kUploadUrlSize = 240;
 
 std::atomic<int> g_beginTasks{0};
 std::atomic<int> g_commitTasks{0};
@@ -93,6 +112,18 @@ private:
     CAlarmManager* m_manager;
 };
 
+class CFunctionTask : public Keel::CTask {
+public:
+    explicit CFunctionTask(std::function<void()> fn) : m_fn(std::move(fn)) {}
+    void Run() override { m_fn(); }
+
+private:
+    std::function<void()> m_fn;
+};
+
+// The reply kinds the host's event callback is told.
+enum EHostReplyKind { kHostReplyOther = 0, kHostReplyFailed = 1, kHostReplyEvent = 3 };
+
 IAlarmManagerObserver::Param Notice(int type, int error = 0)
 {
     IAlarmManagerObserver::Param p;
@@ -103,17 +134,28 @@ IAlarmManagerObserver::Param Notice(int type, int error = 0)
 
 } // namespace
 
-CAlarmManager::CAlarmManager() : m_fnSerialCheckSource(&CAlarmManager::SerialCheckFromHost) {}
+CAlarmManager::CAlarmManager() : m_fnSerialCheckSource(&CAlarmManager::SerialCheckFromHost)
+{
+    m_pSearchReplies =
+        std::make_unique<Keel::details::CTaskLoop>("ACCEventSearch", true, Keel::details::CStoppable::RankWorker);
+}
 
-CAlarmManager::~CAlarmManager() = default;
+CAlarmManager::~CAlarmManager()
+{
+    m_pSearchReplies->Stop();
+}
 
 bool CAlarmManager::Init()
 {
-    return true;
+    return Gantry::Gantry_SetSearchEventCallBack(&CAlarmManager::SearchEventCallBack, this) == 0;
 }
 
 bool CAlarmManager::UnInit()
 {
+    Gantry::Gantry_SetSearchEventCallBack(nullptr, nullptr);
+    // No reply handed over before is left half done.
+    if (!m_pSearchReplies->Flush(30000))
+        KLOG_WARN(kLogger, "Event search replies were still being handled at shut-down");
     return true;
 }
 
@@ -140,9 +182,30 @@ bool CAlarmManager::PostCheckAlarmSerialNo(const ACCAlarmInfoStruct& event)
     return WorkLoop()->PostTask(new CCheckAlarmSerialNoTask(this, event));
 }
 
-bool CAlarmManager::PostSearchEvent(const ACCAlarmSearchParamStruct& param, bool /*hostSearch*/)
+bool CAlarmManager::PostSearchEvent(const ACCAlarmSearchParamStruct& param, bool hostSearch)
 {
-    ClearSearchResults();
+    bool pageTakenOver = false;
+    if (hostSearch) {
+        // A host search leaves a page search of another device alone.
+        boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
+        m_setHostSearchDevices.insert(param.IdHost);
+        if (!m_strPageSearchDevice.empty() && m_strPageSearchDevice == param.IdHost) {
+            // The device's replies cannot be told apart: the newer search takes them.
+            m_strPageSearchDevice.clear();
+            std::vector<ACCSearchAlarmInfoStruct>().swap(m_vecCollected);
+            pageTakenOver = true;
+        }
+    } else {
+        ClearSearchResults();
+        boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
+        m_strPageSearchDevice = param.iSearchKind == 1 ? param.IdHost : std::string();
+        if (param.iSearchKind == 1)
+            m_setHostSearchDevices.erase(param.IdHost);
+    }
+    if (pageTakenOver) {
+        KLOG_WARN(kLogger, "The page's event search of device %s was replaced by the host's", param.IdHost.c_str());
+        PostNotify(Notice(IAlarmManagerObserver::kSearchFailed));
+    }
     return WorkLoop()->PostTask(new CSearchACCAlarmTask(this, param, m_nTotalCount));
 }
 
@@ -174,6 +237,16 @@ void CAlarmManager::OnBatchCommit()
 {
     if (!m_bBatchOpen)
         return;
+    FinishBatch();
+    // Tasks posted while this batch was open could start none of their own; a burst that
+    // outlasts one batch goes on in the next instead of one commit per event.
+    const int waiting = WorkLoop()->GetWorkTaskCount();
+    if (waiting > kBatchThreshold)
+        OpenBatch(waiting);
+}
+
+void CAlarmManager::FinishBatch()
+{
     m_bBatchOpen = false;
     std::vector<CBatchedEvent> batch;
     batch.swap(m_vecBatch);
@@ -189,11 +262,6 @@ void CAlarmManager::OnBatchCommit()
     }
     for (const CBatchedEvent& item : batch)
         PostNotify(Notice(item.stored ? IAlarmManagerObserver::kEventStored : IAlarmManagerObserver::kEventStoreFailed));
-    // Tasks posted while this batch was open could start none of their own; a burst that
-    // outlasts one batch goes on in the next instead of one commit per event.
-    const int waiting = WorkLoop()->GetWorkTaskCount();
-    if (waiting > kBatchThreshold)
-        OpenBatch(waiting);
 }
 
 void CAlarmManager::InsertAlarm(const ACCAlarmInfoStruct& event)
@@ -227,9 +295,16 @@ void CAlarmManager::ExecuteSearchEvent(const ACCAlarmSearchParamStruct& param, i
         }
         PostNotify(ok ? Notice(IAlarmManagerObserver::kSearchFinished, 0) : Notice(IAlarmManagerObserver::kSearchFailed));
     } else if (param.iSearchKind == 1) {
-        // The device search through the gateway is not available in this build.
-        KLOG_WARN(kLogger, "Device event search of %s is not available", param.IdHost.c_str());
-        PostNotify(Notice(IAlarmManagerObserver::kSearchFailed));
+        if (!SendSearchEvent(param)) {
+            {
+                // Nothing will come back: the device has no running search.
+                boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
+                if (m_strPageSearchDevice == param.IdHost)
+                    m_strPageSearchDevice.clear();
+                m_setHostSearchDevices.erase(param.IdHost);
+            }
+            PostNotify(Notice(IAlarmManagerObserver::kSearchFailed));
+        }
     }
 }
 
@@ -444,6 +519,336 @@ void CAlarmManager::SetEventCallBack(orvane::PFN_AcsEventCallBack callBack, void
 {
     m_pfnEventCallBack.store(callBack);
     m_pUserData.store(user);
+}
+
+bool CAlarmManager::CreateSearchEventXml(std::string& xml, const ACCAlarmSearchParamStruct& param)
+{
+    return BuildSearchEventXml(xml, param, kSearchSourceIndex, true);
+}
+
+bool CAlarmManager::ParseSearchEvent(ACCSearchAlarmInfoStruct& out, const char* xml)
+{
+    return ParseSearchEventReply(out, xml);
+}
+
+bool CAlarmManager::SendSearchEvent(const ACCAlarmSearchParamStruct& param)
+{
+    std::string xml;
+    if (!CreateSearchEventXml(xml, param))
+        return false;
+    const int result = SendSearchEventXml(param, xml);
+    KLOG_DEBUG(kLogger, "Device %s send search event info, XML:\n %s", param.IdHost.c_str(), xml.c_str());
+    if (result == 0)
+        return true;
+    KLOG_DEBUG(kLogger, "Device %s send search event info failed, errorcode: %d, XML:\n %s ", param.IdHost.c_str(),
+               result, xml.c_str());
+    return false;
+}
+
+void CAlarmManager::SetPictureUploader(PictureUploader uploader)
+{
+    boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
+    m_fnPictureUploader = std::move(uploader);
+}
+
+void CAlarmManager::FillResourceName(orvane::IAbstractZebDevice& device, int resourceType, ACCAlarmInfoStruct& event)
+{
+    switch (resourceType) {
+    case kResourceDoor:
+        {
+            DoorInfo door;
+            if (device.GetDoorInfo(static_cast<unsigned>(event.iDoorNo), door))
+                event.DoorName = door.strName;
+        }
+        break;
+    case kResourceCardReader:
+        {
+            CardReaderInfo reader;
+            if (device.GetCardReaderInfo(event.iCardReaderNo, reader))
+                event.CardReaderName = reader.strName;
+        }
+        break;
+    case kResourceCaseSensor:
+        {
+            CaseSensorInfo sensor;
+            if (device.GetCaseSensorInfo(event.iCaseSensorNo, sensor))
+                event.AlarmInName = sensor.strName;
+        }
+        break;
+    case kResourceAlarmIn:
+        {
+            AlarmInInfo input;
+            if (device.GetAlarmInInfo(event.iAlarmInNo, input))
+                event.AlarmInName = input.strName;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool CAlarmManager::UploadToLinkedCamera(const std::string& deviceId, const std::string& picture, std::string& url,
+                                         std::string& channel)
+{
+    int category = kAccessControllerCategory;
+    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
+    if (orvane::IAbstractZebDevice* device = manager ? manager->GetDevice(deviceId) : nullptr) {
+        category = device->GetDeviceType();
+        manager->ReleaseDevice(device);
+    }
+    CPublicClientController* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    orvane::ICamera* camera = controller ? controller->GetICameraByDeviceAndChannelNo(deviceId, category, 1) : nullptr;
+    if (!camera)
+        return false;
+    const orvane::CameraStruct& info = camera->GetCameraStruct();
+    if (!UploadEventPicture(info.strDeviceGuid, picture, url))
+        return false;
+    channel = info.strCameraId;
+    return true;
+}
+
+bool CAlarmManager::UploadEventPicture(const std::string& cameraDeviceText, const std::string& picture,
+                                       std::string& url)
+{
+    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
+    DeviceInfo target;
+    if (!manager || !manager->GetDeviceInfo(target, cameraDeviceText) || picture.empty())
+        return false;
+    QUIL_UPLOAD_PICTURE_PARAM block;
+    std::memset(&block, 0, sizeof(block));
+    block.size = sizeof(block);
+    block.count = 1;
+    block.kind = 1;
+    // The library copies the picture before the call returns.
+    block.picture = const_cast<char*>(picture.data());
+    block.pictureLength = static_cast<uint32_t>(picture.size());
+    const int handle =
+        QUIL_UploadFile_V40(target.iLoginID, QUIL_UPLOAD_EVENT_PICTURE, &block, sizeof(block), nullptr, nullptr, 0);
+    if (handle == -1) {
+        KLOG_WARN(kLogger, "Upload event picture to device %s failed, error code: %u", cameraDeviceText.c_str(),
+                  QUIL_GetLastError());
+        return false;
+    }
+    bool taken = false;
+    for (int poll = 0; poll < kUploadPolls; ++poll) {
+        const int state = QUIL_GetUploadState(handle, nullptr);
+        if (state == QUIL_UPLOAD_RUNNING) {
+            KRT_Sleep(kUploadPollMs);
+            continue;
+        }
+        if (state == QUIL_UPLOAD_DONE) {
+            char result[kUploadResultSize] = {};
+            if (QUIL_GetUploadResult(handle, result, sizeof(result))) {
+                url.assign(result, strnlen(result, kUploadUrlSize));
+                taken = true;
+            } else {
+                KLOG_WARN(kLogger, "Upload event picture result of device %s failed, error code: %u",
+                          cameraDeviceText.c_str(), QUIL_GetLastError());
+            }
+        }
+        break;
+    }
+    QUIL_UploadClose(handle);
+    return taken;
+}
+
+bool CAlarmManager::FlushSearchReplies(int timeoutMs)
+{
+    return m_pSearchReplies->Flush(timeoutMs);
+}
+
+void CAlarmManager::SearchEventCallBack(const char* deviceId, Gantry::struGantryEventInfo* info, const char* xml,
+                                        void* userData)
+{
+    if (!userData || !deviceId)
+        return;
+    auto* self = static_cast<CAlarmManager*>(userData);
+    ACCSearchAlarmInfoStruct record;
+    if (!ParseSearchEvent(record, xml)) {
+        KLOG_ERROR(kLogger, "[SearchEventCallBack] Parse search event callback XML failed");
+        return;
+    }
+    // A reply of another command, or one for the synchronisation.
+    if (record.iSourceIndex != kSearchSourceIndex)
+        return;
+    // The reply carries card numbers: a summary, not the reply.
+    KLOG_INFO(kLogger, "Search device [%s] event callback. Status: %d, SerialNo: %u", deviceId, record.iStatus,
+              record.struAlarmInfo.SerialNo);
+    record.struAlarmInfo.IdHost = deviceId;
+    // The picture is the gateway's only while the callback runs.
+    std::string picture;
+    if (info && info->dwPicLen > 0 && info->pPicData)
+        picture.assign(info->pPicData, info->dwPicLen);
+    auto shared = std::make_shared<std::pair<ACCSearchAlarmInfoStruct, std::string>>(std::move(record), std::move(picture));
+    if (!self->m_pSearchReplies->PostTask(
+            new CFunctionTask([self, shared] { self->HandleSearchReply(shared->first, shared->second); })))
+        KLOG_WARN(kLogger, "Search device [%s] reply dropped: the module is stopping", deviceId);
+}
+
+void CAlarmManager::HandleSearchReply(ACCSearchAlarmInfoStruct& record, const std::string& picture)
+{
+    ACCAlarmInfoStruct& event = record.struAlarmInfo;
+    const std::string deviceId = event.IdHost;
+    if (!picture.empty()) {
+        PictureUploader upload;
+        {
+            boost::shared_lock<boost::shared_mutex> lock(m_mutexResult);
+            upload = m_fnPictureUploader;
+        }
+        if (!upload)
+            upload = &CAlarmManager::UploadToLinkedCamera;
+        std::string url, channel;
+        if (upload(deviceId, picture, url, channel)) {
+            event.PicData = url;
+            event.PicChannel = channel;
+        }
+    }
+    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
+    orvane::IAbstractZebDevice* device = manager ? manager->GetDevice(deviceId) : nullptr;
+    if (!device)
+        return;
+    event.HostName = device->GetName();
+    int resource = 0;
+    ConvertEventCodeToResourceType(&resource, &record.iEventCode);
+    FillResourceName(*device, resource, event);
+    manager->ReleaseDevice(device);
+
+    bool host = false, page = false;
+    {
+        boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
+        host = m_setHostSearchDevices.count(deviceId) > 0;
+        page = !host && m_strPageSearchDevice == deviceId;
+        // A final status ends the device's search.
+        if (record.iStatus != 0) {
+            if (host)
+                m_setHostSearchDevices.erase(deviceId);
+            else if (page)
+                m_strPageSearchDevice.clear();
+        }
+    }
+    if (host)
+        HandleHostReply(record);
+    else if (page)
+        HandlePageReply(record);
+}
+
+void CAlarmManager::HandleHostReply(ACCSearchAlarmInfoStruct& record)
+{
+    int kind = kHostReplyOther;
+    if (record.iStatus == 0) {
+        ACCAlarmInfoStruct& event = record.struAlarmInfo;
+        event.IdAlarm = 0;
+        event.Id = Keel::GuidUtil::CreateGuid();
+        ConvertEventCodeToMajorMinor(&event.iMajor, &event.iMinor, &record.iEventCode);
+        event.iEventCode = record.iEventCode;
+        // The event's own week holds it, not the current one.
+        if (EventDBSession::QueryEventByIdHostAndSerialNo(event.IdHost, event.SerialNo, event.tmTime) ==
+                EventDBSession::ESerialLookup::kNotFound &&
+            !EventDBSession::AddEvent(event))
+            KLOG_ERROR(kLogger, "Device %s event %u of the host's search could not be stored", event.IdHost.c_str(),
+                       event.SerialNo);
+        kind = kHostReplyEvent;
+    } else if (record.iStatus == 2) {
+        kind = kHostReplyFailed;
+    }
+    const orvane::PFN_AcsEventCallBack callBack = m_pfnEventCallBack.load();
+    void* user = m_pUserData.load();
+    if (callBack && user) {
+        const int reply[3] = {kind, 0, 0};
+        callBack(reply, user);
+    }
+}
+
+void CAlarmManager::HandlePageReply(ACCSearchAlarmInfoStruct& record)
+{
+    switch (record.iStatus) {
+    case 0:
+        {
+            boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
+            m_vecCollected.push_back(std::move(record));
+        }
+        PostNotify(Notice(IAlarmManagerObserver::kDeviceRecord));
+        break;
+    case 1:
+        {
+            boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
+            m_vecSearchResult.swap(m_vecCollected);
+            std::vector<ACCSearchAlarmInfoStruct>().swap(m_vecCollected);
+            m_bResultReady = true;
+        }
+        PostNotify(Notice(IAlarmManagerObserver::kSearchFinished, 2));
+        break;
+    case 2:
+        PostNotify(Notice(IAlarmManagerObserver::kSearchFailed));
+        break;
+    case 3:
+        PostNotify(Notice(IAlarmManagerObserver::kSearchFinished, 1));
+        break;
+    default:
+        break;
+    }
+}
+
+bool CAlarmManager::PostAfterEvents(std::function<void()> work)
+{
+    return WorkLoop()->PostTask(new CFunctionTask(std::move(work)));
+}
+
+bool CAlarmManager::PostStoreFetchedEvents(std::vector<ACCAlarmInfoStruct> events, FetchedStored done)
+{
+    auto shared = std::make_shared<std::vector<ACCAlarmInfoStruct>>(std::move(events));
+    return WorkLoop()->PostTask(new CFunctionTask([this, shared, done] {
+        const std::vector<bool> inStore = StoreFetchedEvents(*shared);
+        if (done)
+            done(inStore);
+    }));
+}
+
+std::vector<bool> CAlarmManager::StoreFetchedEvents(const std::vector<ACCAlarmInfoStruct>& events)
+{
+    std::vector<bool> inStore(events.size(), false);
+    // A live batch open on the work thread is committed first, so that this transaction
+    // neither takes its inserts nor loses them on a failure of its own.
+    if (m_bBatchOpen)
+        FinishBatch();
+    std::map<std::string, std::vector<size_t>> byFile;
+    for (size_t i = 0; i < events.size(); ++i)
+        byFile[CEventDBConn::DBNameOf(static_cast<time_t>(events[i].tmTime))].push_back(i);
+    for (const auto& [name, indexes] : byFile) {
+        if (name.empty())
+            continue;
+        const bool inTransaction = EventDBs().BeginTransactionOn(name);
+        std::vector<size_t> inserted;
+        std::set<std::pair<std::string, uint32_t>> insertedKeys;
+        for (size_t i : indexes) {
+            const ACCAlarmInfoStruct& event = events[i];
+            const auto key = std::make_pair(event.IdHost, event.SerialNo);
+            if (insertedKeys.count(key)) {
+                inserted.push_back(i); // a repeated reply: kept or lost with the first
+                continue;
+            }
+            const EventDBSession::ESerialLookup found =
+                EventDBSession::QueryEventByIdHostAndSerialNo(event.IdHost, event.SerialNo, event.tmTime);
+            if (found == EventDBSession::ESerialLookup::kFound) {
+                KLOG_INFO(kLogger, "SerialNo : %u is exist", event.SerialNo);
+                inStore[i] = true;
+            } else if (found == EventDBSession::ESerialLookup::kNotFound) {
+                if (EventDBSession::AddEvent(event)) {
+                    inserted.push_back(i);
+                    insertedKeys.insert(key);
+                } else {
+                    KLOG_INFO(kLogger, "insert SerialNo : %u is fail", event.SerialNo);
+                }
+            }
+        }
+        const bool kept = !inTransaction || EventDBs().CommitTransactionOn(name);
+        if (!kept)
+            KLOG_ERROR(kLogger, "Storing %d fetched events in %s failed; their missing-event rows are kept",
+                       static_cast<int>(inserted.size()), name.c_str());
+        for (size_t i : inserted)
+            inStore[i] = kept;
+    }
+    return inStore;
 }
 
 } // namespace Doorward

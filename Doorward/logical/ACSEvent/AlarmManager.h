@@ -15,8 +15,23 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
+
+namespace Gantry {
+struct struGantryEventInfo;
+}
+namespace Keel {
+namespace details {
+class CTaskLoop;
+}
+} // namespace Keel
+
+namespace orvane {
+class IAbstractZebDevice;
+}
 
 namespace Doorward {
 
@@ -34,6 +49,7 @@ public:
     static constexpr size_t kMissRowsPerCall = 5000;
     static constexpr uint32_t kDefaultMaxGapRows = 100000;
     static constexpr int kDevicePageSize = 100;
+    static constexpr int kSearchSourceIndex = 1;
 
     CAlarmManager();
     ~CAlarmManager() override;
@@ -47,6 +63,8 @@ public:
     bool PostInsertAlarm(const ACCAlarmInfoStruct& event);
     bool PostCheckAlarmSerialNo(const ACCAlarmInfoStruct& event);
     bool PostSearchEvent(const ACCAlarmSearchParamStruct& param, bool hostSearch);
+    // Runs work on the work thread behind the events posted before it.
+    bool PostAfterEvents(std::function<void()> work);
 
     // Work thread.
     void InsertAlarm(const ACCAlarmInfoStruct& event);
@@ -86,6 +104,41 @@ public:
     using SerialCheckSource = std::function<int32_t(const std::string& deviceId)>;
     void SetSerialCheckSource(SerialCheckSource source) { m_fnSerialCheckSource = std::move(source); }
 
+    // The device event search. The gateway's callback only reads the reply and hands it, with
+    // a copy of its picture, to the search thread, which completes and routes the replies one
+    // by one in arrival order: a slow picture upload holds up no gateway thread. Each device
+    // keeps the mode of the search last started for it (host or page); a reply of a device
+    // without a running search is dropped.
+    bool SendSearchEvent(const ACCAlarmSearchParamStruct& param);
+    static bool CreateSearchEventXml(std::string& xml, const ACCAlarmSearchParamStruct& param);
+    static bool ParseSearchEvent(ACCSearchAlarmInfoStruct& out, const char* xml);
+    static void SearchEventCallBack(const char* deviceId, Gantry::struGantryEventInfo* info, const char* xml,
+                                    void* userData);
+    // Uploads an event's picture to the camera linked to the device; true with the picture's
+    // URL and the camera's channel text. None is set by default: events keep the reply's URL.
+    using PictureUploader = std::function<bool(const std::string& deviceId, const std::string& picture,
+                                               std::string& url, std::string& channel)>;
+    // Null puts the default back: the camera the host links to channel 1 of the device.
+    void SetPictureUploader(PictureUploader uploader);
+    static bool UploadToLinkedCamera(const std::string& deviceId, const std::string& picture, std::string& url,
+                                     std::string& channel);
+    // Uploads a picture to the device behind the camera; true with its address.
+    static bool UploadEventPicture(const std::string& cameraDeviceText, const std::string& picture, std::string& url);
+    // The name of the door, reader, case sensor or alarm input of the resource type that the
+    // device object holds under the event's number; nothing for other types.
+    static void FillResourceName(orvane::IAbstractZebDevice& device, int resourceType, ACCAlarmInfoStruct& event);
+    // True once every reply handed over before the call has been handled; false on timeout.
+    bool FlushSearchReplies(int timeoutMs);
+
+    // Stores events fetched back from the devices, on the work thread behind the waiting live
+    // events: the events of each week's file in one transaction (an open live batch is
+    // committed first), each checked against its own week's file. done gets, per event in
+    // order, whether it is in the store now (stored, or there already); a failed commit stores
+    // none of that file's events. False when the work loop refused the task (done not called).
+    using FetchedStored = std::function<void(const std::vector<bool>& inStore)>;
+    bool PostStoreFetchedEvents(std::vector<ACCAlarmInfoStruct> events, FetchedStored done);
+    std::vector<bool> StoreFetchedEvents(const std::vector<ACCAlarmInfoStruct>& events);
+
     // Host interface.
     bool SearchEvent(const orvane::AcsEventSearchCondition& condition) override;
     void SetEventCallBack(orvane::PFN_AcsEventCallBack callBack, void* user) override;
@@ -105,6 +158,11 @@ private:
     };
 
     void OptimizationLog();
+    // Commits the open live batch and announces its events.
+    void FinishBatch();
+    void HandleSearchReply(ACCSearchAlarmInfoStruct& record, const std::string& picture);
+    void HandleHostReply(ACCSearchAlarmInfoStruct& record);
+    void HandlePageReply(ACCSearchAlarmInfoStruct& record);
     void OpenBatch(int waiting);
     void StoreMissingRange(const std::string& deviceId, uint32_t begin, uint32_t end);
     static int32_t SerialCheckFromHost(const std::string& deviceId);
@@ -121,6 +179,12 @@ private:
     std::atomic<orvane::PFN_AcsEventCallBack> m_pfnEventCallBack{nullptr};
     std::atomic<void*> m_pUserData{nullptr};
     std::vector<ACCSearchAlarmInfoStruct> m_vecCollected;
+    // Search modes by device, under m_mutexResult: devices of running host searches, and the
+    // device of the running page search ("" none).
+    std::set<std::string> m_setHostSearchDevices;
+    std::string m_strPageSearchDevice;
+    PictureUploader m_fnPictureUploader;
+    std::unique_ptr<Keel::details::CTaskLoop> m_pSearchReplies;
 
     uint32_t m_uMaxGapRows = kDefaultMaxGapRows;
     SerialCheckSource m_fnSerialCheckSource;

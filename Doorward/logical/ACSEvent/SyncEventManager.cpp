@@ -1,6 +1,7 @@
 #include "logical/ACSEvent/SyncEventManager.h"
 
 #include "HostPointerHolder.h"
+#include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/EventClock.h"
 #include "logical/ACSEvent/EventCodes.h"
 #include "logical/ACSEvent/SyncEventReply.h"
@@ -24,16 +25,6 @@ namespace {
 
 const char kLogger[] = "ACC";
 constexpr int kAccessControllerType = 102;
-
-void Attr(TiXmlElement* e, const char* name, const std::string& value)
-{
-    e->SetAttribute(name, value.c_str());
-}
-
-TiXmlElement* Child(TiXmlElement* parent, const char* name)
-{
-    return parent->LinkEndChild(new TiXmlElement(name))->ToElement();
-}
 
 } // namespace
 
@@ -66,6 +57,8 @@ bool CSyncEventManager::SyncAllDeviceEvents()
         m_answered.clear();
         m_finished.clear();
         m_failed.clear();
+        m_pending.clear();
+        m_storeFailed.clear();
         m_passStart = EventClock().Now();
     }
     orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
@@ -148,43 +141,15 @@ void CSyncEventManager::AddFailedDevice(const std::string& deviceId, const std::
 
 bool CSyncEventManager::CreateSearchEventXml(std::string& xml, const ACCAlarmSearchParamStruct& param)
 {
-    TiXmlDocument doc;
-    doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
-    TiXmlElement* root = doc.LinkEndChild(new TiXmlElement("table"))->ToElement();
-    TiXmlElement* head = Child(root, "head");
-    Attr(head, "version", "1.0");
-    Attr(head, "charset", "utf-8");
-    Attr(Child(root, "params"), "configCmd", "6000");
-    TiXmlElement* data = Child(root, "data");
-    Attr(Child(data, "batchIndex"), "id", "0");
-    Attr(Child(data, "sourceIndex"), "id", std::to_string(kSyncSourceIndex));
-    TiXmlElement* cond = Child(data, "searchEventCond");
-    Attr(cond, "majorEventType", std::to_string(param.iMajor));
-    Attr(cond, "minorEventType", std::to_string(param.iMinor));
-    Attr(cond, "startTime", Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(param.tmBegin)));
-    Attr(cond, "endTime", Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(param.tmEnd)));
-    Attr(cond, "cardNo", param.CardNo);
-    Attr(cond, "name", param.CardHolder);
-    Attr(cond, "withCapture", std::to_string(param.iWithCapture));
-    Attr(cond, "startSerialNo", std::to_string(param.iStartSerialNo));
-    Attr(cond, "endSerialNo", std::to_string(param.iEndSerialNo));
-    TiXmlPrinter printer;
-    printer.SetIndent("    ");
-    printer.SetLineBreak("\n");
-    doc.Accept(&printer);
-    xml = printer.CStr();
-    return true;
+    return BuildSearchEventXml(xml, param, kSyncSourceIndex, false);
 }
 
 bool CSyncEventManager::SendSearchEvent(const ACCAlarmSearchParamStruct& param)
 {
     std::string xml;
-    if (!CreateSearchEventXml(xml, param) || param.IdHost.size() >= sizeof(Gantry::struGantryDevTarget::szDevId))
+    if (!CreateSearchEventXml(xml, param))
         return false;
-    Gantry::struGantryDevTarget target;
-    std::memset(&target, 0, sizeof target);
-    std::memcpy(target.szDevId, param.IdHost.data(), param.IdHost.size());
-    const int result = Gantry::Gantry_SetDevConfig(target, xml.c_str());
+    const int result = SendSearchEventXml(param, xml);
     KLOG_DEBUG(kLogger, "Device %s send search event info, XML:/n %s", param.IdHost.c_str(), xml.c_str());
     if (result == 0)
         return true;
@@ -217,22 +182,39 @@ void CSyncEventManager::OnReply(const std::string& deviceId, const char* xml)
     // The reply carries card numbers: a summary at Info, no reply text.
     KLOG_INFO(kLogger, "Sync device [%s] event callback. Status: %d, SerialNo: %u", deviceId.c_str(), reply.iStatus,
               reply.struAlarmInfo.SerialNo);
+    const std::string& id = deviceId;
     switch (reply.iStatus) {
-    case 0:
-        StoreEvent(deviceId, reply.iEventCode, reply.struAlarmInfo);
+    case 0: {
+        if (!CompleteEvent(id, reply.iEventCode, reply.struAlarmInfo))
+            return;
+        bool full = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto& waiting = m_pending[id];
+            waiting.push_back(std::move(reply.struAlarmInfo));
+            full = waiting.size() >= kStoreBatch;
+        }
+        if (full)
+            StorePending(id, false, false);
         break;
+    }
     case 1:
-        AddFinishedDevice(deviceId, deviceId);
+        StorePending(id, true, false);
         break;
     case 2:
-        AddFailedDevice(deviceId, deviceId);
+        StorePending(id, true, true);
         break;
     default:
         break;
     }
 }
 
-void CSyncEventManager::StoreEvent(const std::string& deviceId, int eventId, ACCAlarmInfoStruct& event)
+CAlarmManager* CSyncEventManager::Store() const
+{
+    return m_pStore ? m_pStore : Keel::CSingleton<CAlarmManager>::Instance();
+}
+
+bool CSyncEventManager::CompleteEvent(const std::string& deviceId, int eventId, ACCAlarmInfoStruct& event)
 {
     event.IdAlarm = 0;
     event.Id = Keel::GuidUtil::CreateGuid();
@@ -241,44 +223,75 @@ void CSyncEventManager::StoreEvent(const std::string& deviceId, int eventId, ACC
     orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
     if (!manager) {
         KLOG_INFO(kLogger, "Device is not find");
-        return;
+        return false;
     }
     orvane::IAbstractZebDevice* device = manager->GetDevice(deviceId);
     if (!device)
-        return;
+        return false;
     event.HostName = device->GetName();
     int kind = 0;
     event.iEventCode = ConvertEventCodeToHostEvent(&kind, &eventId);
-    if (kind == kResourceDoor) {
-        DoorInfo door;
-        if (device->GetDoorInfo(static_cast<unsigned>(event.iDoorNo), door))
-            event.DoorName = door.strName;
-    } else if (kind == kResourceCardReader) {
-        CardReaderInfo reader;
-        if (device->GetCardReaderInfo(event.iCardReaderNo, reader))
-            event.CardReaderName = reader.strName;
-    }
+    CAlarmManager::FillResourceName(*device, kind, event);
     manager->ReleaseDevice(device);
+    return true;
+}
 
-    const uint32_t serialNo = event.SerialNo;
-    // The event's own week holds it, not the current one.
-    const EventDBSession::ESerialLookup found =
-        EventDBSession::QueryEventByIdHostAndSerialNo(deviceId, serialNo, event.tmTime);
-    bool stored = found == EventDBSession::ESerialLookup::kFound;
-    if (stored) {
-        KLOG_INFO(kLogger, "SerialNo : %u is exist", serialNo);
-    } else if (found == EventDBSession::ESerialLookup::kNotFound) {
-        stored = EventDBSession::AddEvent(event);
-        if (!stored)
-            KLOG_INFO(kLogger, "insert SerialNo : %u is fail", serialNo);
+void CSyncEventManager::StorePending(const std::string& deviceId, bool final, bool deviceFailed)
+{
+    std::vector<ACCAlarmInfoStruct> events;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_pending.find(deviceId);
+        if (it != m_pending.end()) {
+            events.swap(it->second);
+            m_pending.erase(it);
+        }
     }
-    // A row is only given up once its event is in the store: it is asked for again otherwise.
-    if (!stored)
-        return;
-    if (EventDBSession::DeleteMissEventByDeviceIDAndSerialNo(deviceId, serialNo))
-        KLOG_INFO(kLogger, "del SerialNo : %u is success", serialNo);
-    else
-        KLOG_INFO(kLogger, "del SerialNo : %u is fail", serialNo);
+    std::vector<std::pair<std::string, uint32_t>> keys;
+    keys.reserve(events.size());
+    for (const ACCAlarmInfoStruct& e : events)
+        keys.emplace_back(e.IdHost, e.SerialNo);
+    // Runs on the work thread once the events are in the store (or not).
+    auto stored = [this, deviceId, final, deviceFailed, keys](const std::vector<bool>& inStore) {
+        bool allIn = true;
+        // A row is only given up once its event is in the store: it is asked for again
+        // otherwise. The rows go in one transaction of their own.
+        const bool inTransaction = EventDBSession::BeginTransaction();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (!inStore[i]) {
+                allIn = false;
+                continue;
+            }
+            if (EventDBSession::DeleteMissEventByDeviceIDAndSerialNo(keys[i].first, keys[i].second))
+                KLOG_INFO(kLogger, "del SerialNo : %u is success", keys[i].second);
+            else
+                KLOG_INFO(kLogger, "del SerialNo : %u is fail", keys[i].second);
+        }
+        if (inTransaction && !EventDBSession::CommitTransaction())
+            KLOG_WARN(kLogger, "Device %s: the rows of the stored events stay; the next pass finds them stored",
+                      deviceId.c_str());
+        if (!allIn) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_storeFailed.insert(deviceId);
+        }
+        if (!final)
+            return;
+        bool failed = deviceFailed;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            failed = failed || m_storeFailed.count(deviceId) > 0;
+        }
+        if (failed)
+            AddFailedDevice(deviceId, deviceId);
+        else
+            AddFinishedDevice(deviceId, deviceId);
+    };
+    if (!Store()->PostStoreFetchedEvents(std::move(events), stored)) {
+        KLOG_ERROR(kLogger, "Device %s: the fetched events could not be stored (the work thread refused them)",
+                   deviceId.c_str());
+        if (final)
+            AddFailedDevice(deviceId, deviceId);
+    }
 }
 
 } // namespace Doorward

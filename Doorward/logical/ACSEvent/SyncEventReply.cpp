@@ -1,5 +1,6 @@
 #include "logical/ACSEvent/SyncEventReply.h"
 
+#include "Gantry/Gantry.h"
 #include "Keel/Log.h"
 #include "Keel/TimeUtil.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -316,6 +318,63 @@ int ConvertEventCodeToHostEvent(int* kind, const int* code)
     if (kind)
         *kind = run.kind;
     return run.firstType + (*code - run.first);
+}
+
+namespace {
+
+void Attr(TiXmlElement* e, const char* name, const std::string& value)
+{
+    e->SetAttribute(name, value.c_str());
+}
+
+TiXmlElement* Child(TiXmlElement* parent, const char* name)
+{
+    return parent->LinkEndChild(new TiXmlElement(name))->ToElement();
+}
+
+} // namespace
+
+bool BuildSearchEventXml(std::string& xml, const ACCAlarmSearchParamStruct& param, int sourceIndex,
+                         bool withEnableSearch)
+{
+    TiXmlDocument doc;
+    doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+    TiXmlElement* root = doc.LinkEndChild(new TiXmlElement("table"))->ToElement();
+    TiXmlElement* head = Child(root, "head");
+    Attr(head, "version", "1.0");
+    Attr(head, "charset", "utf-8");
+    Attr(Child(root, "params"), "configCmd", "6000");
+    TiXmlElement* data = Child(root, "data");
+    Attr(Child(data, "batchIndex"), "id", "0");
+    Attr(Child(data, "sourceIndex"), "id", std::to_string(sourceIndex));
+    TiXmlElement* cond = Child(data, "searchEventCond");
+    Attr(cond, "majorEventType", std::to_string(param.iMajor));
+    Attr(cond, "minorEventType", std::to_string(param.iMinor));
+    Attr(cond, "startTime", Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(param.tmBegin)));
+    Attr(cond, "endTime", Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(param.tmEnd)));
+    Attr(cond, "cardNo", param.CardNo);
+    Attr(cond, "name", param.CardHolder);
+    Attr(cond, "withCapture", std::to_string(param.iWithCapture));
+    Attr(cond, "startSerialNo", std::to_string(param.iStartSerialNo));
+    Attr(cond, "endSerialNo", std::to_string(param.iEndSerialNo));
+    if (withEnableSearch)
+        Attr(cond, "EnableSearch", std::to_string(param.iEnableSearch));
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\n");
+    doc.Accept(&printer);
+    xml = printer.CStr();
+    return true;
+}
+
+int SendSearchEventXml(const ACCAlarmSearchParamStruct& param, const std::string& xml)
+{
+    Gantry::struGantryDevTarget target;
+    if (param.IdHost.size() >= sizeof target.szDevId)
+        return -1;
+    std::memset(&target, 0, sizeof target);
+    std::memcpy(target.szDevId, param.IdHost.data(), param.IdHost.size());
+    return Gantry::Gantry_SetDevConfig(target, xml.c_str());
 }
 
 } // namespace Doorward

@@ -2,6 +2,8 @@
 
 #include "logical/Database/ACSEvent/ACSEventRecords.h"
 
+#include <string>
+
 namespace Doorward {
 
 // The host event type of a code the host event table lacks.
@@ -17,5 +19,14 @@ bool ParseSearchEventReply(ACCSearchAlarmInfoStruct& reply, const char* xml);
 // device, 14 door, 15 card reader, 16 case sensor, 17 alarm input). kUnknownHostEvent, *kind
 // untouched, for a code the table lacks.
 int ConvertEventCodeToHostEvent(int* kind, const int* code);
+
+// The event-search request (configCmd 6000) for one device. sourceIndex names the sender
+// whose callback gets the replies (1 the device event search, 2 the synchronisation); only the
+// device event search carries the enable-search flag.
+bool BuildSearchEventXml(std::string& xml, const ACCAlarmSearchParamStruct& param, int sourceIndex,
+                         bool withEnableSearch);
+// Hands the document to the gateway for param.IdHost; the gateway's result (0 accepted), or -1
+// when the device id does not fit the gateway's target.
+int SendSearchEventXml(const ACCAlarmSearchParamStruct& param, const std::string& xml);
 
 } // namespace Doorward

@@ -1,6 +1,7 @@
 #include "Quillon/Quillon.h"
 #include "Quillon/Testing.h"
 #include "Site/Site.h"
+#include "Site/SiteEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -389,6 +390,74 @@ TEST_F(QuillonTest, HolderNameQuery)
     Quillon::Testing::EditScript("dev-A", [](Quillon::Testing::DeviceScript& s) { s.holderNameUnsupported = true; });
     EXPECT_EQ(query("1002", name), 0);
     EXPECT_EQ(QUIL_GetLastError(), static_cast<unsigned>(QUIL_ERR_NOT_SUPPORTED));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuillonTest, PictureUploadsRefuseBadBlocksAndServeWhatWasSent)
+{
+    char bytes[] = "jpeg";
+    QUIL_UPLOAD_PICTURE_PARAM block{};
+    block.size = sizeof(block);
+    block.count = 1;
+    block.kind = 1;
+    block.picture = bytes;
+    block.pictureLength = 4;
+    struct Row {
+        const char* name;
+        int login = -2;
+        unsigned type = QUIL_UPLOAD_EVENT_PICTURE;
+        unsigned size = sizeof(QUIL_UPLOAD_PICTURE_PARAM);
+        uint32_t sizeWord = sizeof(QUIL_UPLOAD_PICTURE_PARAM);
+        uint32_t length = 4;
+        const char* path = nullptr;
+        unsigned error = QUIL_ERR_NONE;
+    };
+    std::vector<Row> rows(6);
+    rows[0].name = "not logged in";
+    rows[0].login = -1;
+    rows[0].error = QUIL_ERR_NOT_LOGGED_IN;
+    rows[1].name = "another upload type";
+    rows[1].type = 44;
+    rows[1].error = QUIL_ERR_NOT_SUPPORTED;
+    rows[2].name = "block of the wrong size";
+    rows[2].size = 156;
+    rows[2].error = QUIL_ERR_BAD_PARAM;
+    rows[3].name = "size word wrong";
+    rows[3].sizeWord = 0;
+    rows[3].error = QUIL_ERR_BAD_PARAM;
+    rows[4].name = "empty picture";
+    rows[4].length = 0;
+    rows[4].error = QUIL_ERR_BAD_PARAM;
+    rows[5].name = "a file path";
+    rows[5].path = "/tmp/x";
+    rows[5].error = QUIL_ERR_BAD_PARAM;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QUIL_UPLOAD_PICTURE_PARAM b = block;
+        b.size = row.sizeWord;
+        b.pictureLength = row.length;
+        EXPECT_EQ(QUIL_UploadFile_V40(row.login == -2 ? m_login : row.login, row.type, &b, row.size, row.path,
+                                      nullptr, 0),
+                  -1);
+        EXPECT_EQ(QUIL_GetLastError(), row.error);
+    }
+    const int handle = QUIL_UploadFile_V40(m_login, QUIL_UPLOAD_EVENT_PICTURE, &block, sizeof(block), nullptr, nullptr, 0);
+    ASSERT_GE(handle, 0);
+    // The picture was copied: changing the sender's bytes changes nothing.
+    bytes[0] = 'X';
+    char result[500];
+    EXPECT_EQ(QUIL_GetUploadState(handle, nullptr), QUIL_UPLOAD_DONE);
+    ASSERT_NE(QUIL_GetUploadResult(handle, result, sizeof(result)), 0);
+    std::string served;
+    ASSERT_TRUE(Site::CSiteEvents::Instance().Picture(result, served));
+    EXPECT_EQ(served, "jpeg");
+    EXPECT_EQ(QUIL_UploadClose(handle), 1);
+    EXPECT_EQ(QUIL_UploadClose(handle), 0);
+    EXPECT_EQ(QUIL_GetUploadState(handle, nullptr), -1);
+    EXPECT_EQ(Quillon::Testing::OpenUploads(), 0);
 }
 
 } // namespace

@@ -47,6 +47,13 @@ TEST(SiteFile, RefusesABadFileNamingDeviceAndField)
          "{ \"devices\": [" + Device("d-1", door1) +
              "], \"groups\": [ { \"id\": 1, \"doors\": [ { \"id\": 5, \"device\": \"d-1\", \"door\": 2 } ] } ] }",
          "site group 1: door 2 of device d-1 is not on the site"},
+        {"duplicate alarm input",
+         "{ \"devices\": [" + Device("d-1", door1, ", \"alarmInputs\": [ { \"index\": 1 }, { \"index\": 1 } ]") + "] }",
+         "device 1 (d-1): alarmInputs 2: \"index\" is not a whole number from 1 of its own"},
+        {"negative door camera", "{ \"devices\": [" + Device("d-1", "{ \"index\": 1, \"camera\": -2 }") + "] }",
+         "device 1 (d-1): door 1: \"camera\" is not a whole number from 0"},
+        {"recorder not on site", "{ \"devices\": [" + Device("d-1", door1, ", \"recorder\": \"nvr\"") + "] }",
+         "the recorder nvr of device d-1 is not on the site"},
         {"not json", "{ devices", "is not valid JSON"},
         {"no device list", "{ \"devices\": 1 }", "has no \"devices\" list"},
     };
@@ -75,6 +82,8 @@ TEST(SiteFile, TheEmbeddedDefaultDescribesTheSite)
     EXPECT_EQ(c1.doors[1].number, 2);
     ASSERT_EQ(c1.readers.size(), 4u);
     EXPECT_EQ(c1.readers[2].doorNo, 2);
+    EXPECT_EQ(c1.cameraDevice, c1.guid);
+    EXPECT_EQ(c1.alarmInputs.size(), 2u);
     EXPECT_TRUE(c1.caps.fingerDownload && c1.caps.faceDownload && c1.caps.changesDownload);
     EXPECT_EQ(spec.devices[2].hostType, Site::kTypeOutdoorStation);
     EXPECT_FALSE(spec.devices[2].caps.changesDownload);
@@ -84,6 +93,36 @@ TEST(SiteFile, TheEmbeddedDefaultDescribesTheSite)
     ASSERT_EQ(spec.groups[0].doors.size(), 3u);
     EXPECT_EQ(spec.groups[0].doors[1].doorName, "Door 2");
     EXPECT_EQ(spec.groups[0].doors[2].doorId, 103);
+}
+
+TEST(SiteFile, ReadsInputsLinkedCamerasRecorderAndAttendancePoints)
+{
+    const QByteArray text =
+        "{ \"devices\": [ { \"guid\": \"nvr\" }, { \"guid\": \"d\", \"recorder\": \"nvr\", \"camera\": 4, "
+        "\"doors\": [ { \"index\": 1, \"camera\": 5, \"readers\": [ { \"index\": 1, \"camera\": 6, "
+        "\"attendancePoint\": 1 }, { \"index\": 2 } ] } ], "
+        "\"caseSensors\": [ { \"index\": 1, \"name\": \"Lid\", \"camera\": 7 } ], "
+        "\"alarmInputs\": [ { \"index\": 2, \"name\": \"Glass\" }, { \"index\": 1, \"name\": \"Smoke\", \"guid\": \"s\" } ] } ] }";
+    Site::SiteLayout spec;
+    QString error;
+    ASSERT_TRUE(Site::ParseSiteText(text, QStringLiteral("s"), spec, error)) << error.toStdString();
+    const Site::DeviceLayout& d = spec.devices[1];
+    EXPECT_EQ(d.cameraDevice, "nvr");
+    EXPECT_EQ(d.camera, 4);
+    EXPECT_EQ(d.doors[0].camera, 5);
+    EXPECT_EQ(d.readers[0].camera, 6);
+    EXPECT_EQ(d.readers[0].attendancePoint, 1);
+    EXPECT_EQ(d.readers[1].camera, -1);
+    EXPECT_EQ(d.readers[1].attendancePoint, 3);
+    ASSERT_EQ(d.caseSensors.size(), 1u);
+    EXPECT_EQ(d.caseSensors[0].name, "Lid");
+    EXPECT_EQ(d.caseSensors[0].guid, "d:caseSensors:1");
+    EXPECT_EQ(d.caseSensors[0].camera, 7);
+    ASSERT_EQ(d.alarmInputs.size(), 2u);
+    EXPECT_EQ(d.alarmInputs[0].name, "Smoke");
+    EXPECT_EQ(d.alarmInputs[0].guid, "s");
+    EXPECT_EQ(d.alarmInputs[1].number, 2);
+    EXPECT_EQ(spec.devices[0].cameraDevice, "");
 }
 
 TEST(SiteFile, ReadsDoorsAndReadersInNumberOrder)

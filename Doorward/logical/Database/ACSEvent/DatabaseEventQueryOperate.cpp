@@ -212,6 +212,32 @@ bool CDatabaseEventQueryOperate::CommitTransaction()
     return conn && conn->Commit();
 }
 
+bool CDatabaseEventQueryOperate::BeginTransactionOn(const std::string& name)
+{
+    KRT_Guard guard(m_mutex);
+    CFile* file = FileForWrite(name);
+    // Under the lock: a connection in a transaction is never closed for room, one about to
+    // begin could be.
+    return file && file->conn->Begin();
+}
+
+bool CDatabaseEventQueryOperate::CommitTransactionOn(const std::string& name)
+{
+    CSQLite3Conn* conn = nullptr;
+    {
+        KRT_Guard guard(m_mutex);
+        const auto it = m_conns.find(name);
+        if (it == m_conns.end() || !it->second.conn)
+            return false;
+        conn = it->second.conn.get();
+    }
+    if (conn->Commit())
+        return true;
+    if (conn->InTransaction())
+        conn->Rollback();
+    return false;
+}
+
 bool CDatabaseEventQueryOperate::ExecuteOnDB(const std::string& sql, const std::string& name)
 {
     return ExecuteOnDB(sql, Params(), name, nullptr);

@@ -66,6 +66,10 @@ public:
     // belongs to the connection: inserts of any thread into the current file join it.
     bool BeginTransaction();
     bool CommitTransaction();
+    // The same on the named file's connection, created and opened as for a first insert. A
+    // failed commit leaves nothing of the transaction in the file.
+    bool BeginTransactionOn(const std::string& name);
+    bool CommitTransactionOn(const std::string& name);
 
     // Runs one statement on the named file. On the first use of a name the file is created
     // with its tables (an existing file keeps what it holds), opened and listed. changes, when

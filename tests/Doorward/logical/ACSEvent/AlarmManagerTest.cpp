@@ -243,6 +243,36 @@ TEST_F(AlarmManagerTest, FailedBatchCommitLosesNoEventAndNoMissingRow)
     EXPECT_EQ(Missing("FAIL"), Range(11, 14));
 }
 
+TEST_F(AlarmManagerTest, FetchedEventsInsideALiveBatchNeitherTakeNorLoseItsEvents)
+{
+    // The fetched events are queued among the live ones, so the live batch is open when their
+    // turn comes; the live batch's commit then fails.
+    Work()->Pause();
+    std::vector<ACCAlarmInfoStruct> live;
+    for (uint32_t s = 1; s <= 24; ++s)
+        live.push_back(Event("LIVE", s));
+    for (size_t i = 0; i < 5; ++i)
+        ASSERT_TRUE(m_manager.PostInsertAlarm(live[i]));
+    const std::vector<ACCAlarmInfoStruct> fetched = {Event("SYNC", 7), Event("SYNC", 8), Event("SYNC", 7)};
+    std::vector<bool> inStore;
+    ASSERT_TRUE(m_manager.PostStoreFetchedEvents(fetched, [&](const std::vector<bool>& result) { inStore = result; }));
+    for (size_t i = 5; i < live.size(); ++i)
+        ASSERT_TRUE(m_manager.PostInsertAlarm(live[i]));
+    ASSERT_EQ(CAlarmManager::BeginTaskCount(), 1);
+    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "COMMIT", 5 /* busy */);
+    Work()->Resume();
+    Settle();
+    EXPECT_EQ(inStore, (std::vector<bool>{true, true, true}));
+    for (const ACCAlarmInfoStruct& e : live)
+        EXPECT_EQ(EventDBSession::QueryEventByIdHostAndSerialNo("LIVE", e.SerialNo, e.tmTime),
+                  EventDBSession::ESerialLookup::kFound)
+            << e.SerialNo;
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStored), static_cast<int>(live.size()));
+    std::vector<ACCAlarmInfoStruct> stored;
+    ASSERT_TRUE(EventDBSession::QueryEventByIdHostAndTmTime(stored, "SYNC", Now() - 60, Now() + 60));
+    EXPECT_EQ(stored.size(), 2u) << "a repeated reply is stored once";
+}
+
 TEST_F(AlarmManagerTest, DeviceSearchResultPages)
 {
     std::vector<ACCSearchAlarmInfoStruct> records(250);

@@ -1,3 +1,4 @@
+#include "EventTestSupport.h"
 #include "OneDoorController.h"
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
@@ -52,10 +53,7 @@ protected:
     {
         CAccessDBTest::SetUp();
         DoorwardTest::StartGuiTestMode();
-        Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
-        Keel::Testing::ResetSingleton<CEventDBConn>();
-        ASSERT_TRUE(Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->SetCurrentDB(
-            CEventDBConn::DBNameOf(std::time(nullptr))));
+        ASSERT_TRUE(DoorwardTest::OpenCurrentEventDB());
         Site::SiteLayout spec;
         spec.devices = {DoorwardTest::OneDoorController("HALL", "Hall"), DoorwardTest::OneDoorController("GATE", "Gate")};
         Site::CSite::Instance().Reset();
@@ -115,15 +113,7 @@ protected:
         ASSERT_TRUE(Work()->WaitIdle(30000)) << "work thread did not settle";
         ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush(30000)) << "notices did not arrive";
     }
-    static std::set<uint32_t> Missing(const std::string& guid)
-    {
-        std::vector<ACCMissAlarmInfo> rows;
-        EXPECT_TRUE(EventDBSession::QueryMissEventByDeviceID(rows, guid));
-        std::set<uint32_t> out;
-        for (const auto& r : rows)
-            out.insert(r.SerialNo);
-        return out;
-    }
+    static std::set<uint32_t> Missing(const std::string& guid) { return DoorwardTest::MissingSerials(guid); }
     // Serial number -> how often it is stored.
     std::map<uint32_t, int> Stored(const std::string& guid)
     {
@@ -211,6 +201,35 @@ TEST_F(EventRoadEndToEndTest, EventsLeftOutOfTheLiveFeedAreFetchedBackByTheDaily
     EXPECT_EQ(Stored("HALL"), (std::map<uint32_t, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
     QCoreApplication::processEvents();
     EXPECT_TRUE(TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->Notices().empty());
+}
+
+TEST_F(EventRoadEndToEndTest, ADeviceThatStaysSilentEndsThePassAtTheBoundAndIsReportedByName)
+{
+    Pass("HALL", 30);
+    Site::CSiteEvents::Instance().SetLeaveOutOfFeed("HALL", true);
+    Pass("HALL", 20);
+    Site::CSiteEvents::Instance().SetLeaveOutOfFeed("HALL", false);
+    Pass("HALL", 10);
+    Settle();
+    ASSERT_EQ(Missing("HALL"), (std::set<uint32_t>{2}));
+
+    Site::CSite::Instance().EditScript("HALL", [](Site::DeviceScript& s) { s.dropReplies = true; });
+    m_sync.SetPassBound(60);
+    ASSERT_TRUE(m_sync.SyncAllDeviceEvents());
+    ASSERT_TRUE(Site::CSite::Instance().WaitIdle());
+    ASSERT_TRUE(Work()->WaitIdle(30000));
+    EXPECT_FALSE(m_sync.IsAllDeviceAnswered());
+    m_clock.Advance(59);
+    EXPECT_FALSE(m_sync.IsAllDeviceAnswered());
+    m_clock.Advance(1);
+    EXPECT_TRUE(m_sync.IsAllDeviceAnswered());
+    std::vector<std::string> failed, finished;
+    m_sync.GetFailedDevices(failed);
+    m_sync.GetFinishedDevices(finished);
+    EXPECT_EQ(failed, (std::vector<std::string>{"Hall"}));
+    EXPECT_EQ(finished, (std::vector<std::string>{"GATE"}));
+    // Nothing came back: the row waits for the next pass.
+    EXPECT_EQ(Missing("HALL"), (std::set<uint32_t>{2}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "EventTestSupport.h"
 #include "OneDoorController.h"
 #include "AccessDBTestSupport.h"
+#include "GuiWait.h"
 
 #include "HostPointerHolder.h"
 #include "logical/ACSEvent/SyncEventManager.h"
@@ -9,17 +11,22 @@
 #include "logical/Database/ACSEvent/EventDBSession.h"
 
 #include "Gantry/Gantry.h"
+#include "Keel/MessageLoopWorkThread.h"
 #include "Keel/Singleton.h"
 #include "Keel/TestingCore.h"
 #include "Keel/TimeUtil.h"
+#include "Rowvault/Testing.h"
 #include "Site/Site.h"
+#include "Site/SiteEvents.h"
 #include "Viewhub/SiteDeviceManager.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -41,11 +48,14 @@ protected:
         Site::CSite::Instance().Load(spec);
         m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
         CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
+        ASSERT_TRUE(Work()->Start());
         m_manager.Init();
     }
     void TearDown() override
     {
         m_manager.UnInit();
+        Work()->Stop();
+        Rowvault::Testing::ClearFailures();
         EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
         CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
         m_devices.reset();
@@ -65,6 +75,29 @@ protected:
             rows.push_back(r);
         }
         ASSERT_TRUE(EventDBSession::AddMissEvents(rows));
+    }
+
+    static Keel::CMessageLoopWorkThread* Work() { return Keel::CSingleton<Keel::CMessageLoopWorkThread>::Instance(); }
+
+    static std::string FinalReply(int status = 1)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><table><params configCmd=\"7003\"/><data>"
+               "<searchEvent indexCode=\"\" batchIndex=\"0\" sourceIndex=\"2\" status=\"" + std::to_string(status) +
+               "\" eventID=\"0\" time=\"\" majorEventType=\"0\" minorEventType=\"0\" cardNo=\"\" CardType=\"0\" "
+               "whiteListNo=\"0\" reportChannel=\"0\" cardReaderType=\"0\" swipeCardType=\"0\" direction=\"0\" "
+               "cardReaderNo=\"0\" doorNo=\"0\" verifyNo=\"0\" alarmInNo=\"0\" alarmOutNo=\"0\" caseNo=\"0\" "
+               "rs485No=\"0\" cardGroupNo=\"0\" accessChannel=\"0\" distractDeviceNo=\"0\" employeeNo=\"0\" "
+               "picUrl=\"\" serialNo=\"0\"/></data></table>";
+    }
+    static std::set<uint32_t> MissingOf(const std::string& device) { return DoorwardTest::MissingSerials(device); }
+    static std::set<uint32_t> StoredOf(const std::string& device, int64_t from, int64_t to)
+    {
+        std::vector<ACCAlarmInfoStruct> events;
+        EXPECT_TRUE(EventDBSession::QueryEventByIdHostAndTmTime(events, device, from, to));
+        std::set<uint32_t> out;
+        for (const auto& e : events)
+            out.insert(e.SerialNo);
+        return out;
     }
 
     static std::string EventReply(uint32_t serial, const std::string& time, int source = 2)
@@ -138,6 +171,9 @@ TEST_F(SyncEventManagerTest, AFetchedEventIsStoredInItsOwnWeekAndItsRowRemoved)
 
     CSyncEventManager::SyncEventCallBack("ON", EventReply(5, old).c_str(), &m_manager);
     CSyncEventManager::SyncEventCallBack("ON", EventReply(5, old).c_str(), &m_manager);
+    // The device's events are stored together once it reports the end.
+    CSyncEventManager::SyncEventCallBack("ON", FinalReply().c_str(), &m_manager);
+    ASSERT_TRUE(Work()->WaitIdle(30000));
     std::vector<ACCAlarmInfoStruct> events;
     ASSERT_TRUE(EventDBSession::QueryEventByIdHostAndTmTime(events, "ON", oldTime - 10, oldTime + 10));
     ASSERT_EQ(events.size(), 1u) << "stored once";
@@ -151,6 +187,53 @@ TEST_F(SyncEventManagerTest, AFetchedEventIsStoredInItsOwnWeekAndItsRowRemoved)
     ASSERT_TRUE(EventDBSession::QueryMissEventByDeviceID(rows, "ON"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].SerialNo, 6u);
+}
+
+TEST_F(SyncEventManagerTest, AFailedCommitOfTheFetchedEventsStoresNoneAndKeepsTheirRowsForTheNextPass)
+{
+    const std::string day = "2026-03-10 08:00:0";
+    for (int i = 1; i <= 6; ++i) {
+        Site::SiteEvent e;
+        e.eventId = 197378;
+        e.cardNo = "77";
+        e.time = day + std::to_string(i);
+        Site::CSiteEvents::Instance().Generate("ON", e);
+    }
+    const int64_t from = Keel::TimeUtil::StrDatetime2TimeT(day + "0");
+    const int64_t to = Keel::TimeUtil::StrDatetime2TimeT(day + "9");
+    Missing("ON", {5, 6});
+    auto pass = [&] {
+        EXPECT_TRUE(m_manager.SyncAllDeviceEvents());
+        EXPECT_TRUE(DoorwardTest::WaitUntil([&] { return m_manager.IsAllDeviceAnswered(); }, 30000));
+        EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
+        EXPECT_TRUE(Work()->WaitIdle(30000));
+    };
+
+    // The week's file exists before; then its commit fails: the transaction leaves nothing, the
+    // rows stay, the device failed.
+    CDatabaseEventQueryOperate& files = *Keel::CSingleton<CDatabaseEventQueryOperate>::Instance();
+    ASSERT_TRUE(files.BeginTransactionOn(CEventDBConn::DBNameOf(from)));
+    ASSERT_TRUE(files.CommitTransactionOn(CEventDBConn::DBNameOf(from)));
+    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 13);
+    pass();
+    std::vector<std::string> failed, finished;
+    m_manager.GetFailedDevices(failed);
+    EXPECT_NE(std::find(failed.begin(), failed.end(), "ON"), failed.end());
+    EXPECT_EQ(MissingOf("ON"), (std::set<uint32_t>{5, 6}));
+    EXPECT_TRUE(StoredOf("ON", from, to).empty());
+    // A reload sees the same.
+    Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
+    ASSERT_TRUE(Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->SetCurrentDB(
+        CEventDBConn::DBNameOf(std::time(nullptr))));
+    EXPECT_TRUE(StoredOf("ON", from, to).empty());
+    EXPECT_EQ(MissingOf("ON"), (std::set<uint32_t>{5, 6}));
+
+    // The next pass fetches them again and stores them.
+    pass();
+    m_manager.GetFinishedDevices(finished);
+    EXPECT_NE(std::find(finished.begin(), finished.end(), "ON"), finished.end());
+    EXPECT_TRUE(MissingOf("ON").empty());
+    EXPECT_EQ(StoredOf("ON", from, to), (std::set<uint32_t>{5, 6}));
 }
 
 } // namespace

@@ -1,0 +1,92 @@
+#include "Viewhub/SiteAlarmFeed.h"
+
+#include "Viewhub/ClientAlarmEventPool.h"
+#include "Viewhub/PublicClientController.h"
+
+#include "Site/Site.h"
+#include "Site/SiteEvents.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+namespace Viewhub {
+
+CSiteAlarmFeed::CSiteAlarmFeed(CPublicClientController* controller, QObject* parent)
+    : QObject(parent), m_pController(controller)
+{
+    Site::CSiteEvents::Instance().SetLiveFeed(
+        [this](const std::string& guid, const Site::SiteEvent& event) { OnSiteEvent(guid, event); });
+}
+
+CSiteAlarmFeed::~CSiteAlarmFeed()
+{
+    Site::CSiteEvents::Instance().SetLiveFeed(nullptr);
+}
+
+std::string CSiteAlarmFeed::PictureUrl(const std::string& deviceGuid, uint32_t serialNo)
+{
+    return "site://" + deviceGuid + "/capture/" + std::to_string(serialNo) + ".jpg";
+}
+
+void CSiteAlarmFeed::OnSiteEvent(const std::string& guid, const Site::SiteEvent& event)
+{
+    Site::DeviceLayout device;
+    if (!Site::CSite::Instance().FindDevice(guid, device))
+        return;
+    auto pool = std::make_shared<CClientAlarmEventPool>();
+    // It is read and deleted on the GUI thread.
+    pool->moveToThread(m_pController->thread());
+    pool->m_uAlarmId = ++m_uAlarmId;
+    pool->m_uPulseNo = 1;
+    pool->m_tmAlarm = QDateTime::fromString(QString::fromStdString(event.time), QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                          .toSecsSinceEpoch();
+    pool->m_iAlarmType = event.eventId;
+    pool->m_strDeviceGUID = guid;
+    pool->m_strDeviceName = device.name;
+    pool->m_iObjectType = CClientAlarmEventPool::kDevice;
+    for (const Site::ReaderLayout& reader : device.readers) {
+        if (reader.number == event.readerNo) {
+            pool->m_iObjectType = CClientAlarmEventPool::kCardReader;
+            pool->m_strObjectGUID = reader.guid;
+            pool->m_strObjectName = reader.name;
+        }
+    }
+    // An event an input raised belongs to that input.
+    const bool sensor = event.caseNo > 0;
+    for (const Site::InputLayout& input : sensor ? device.caseSensors : device.alarmInputs) {
+        if (input.number == (sensor ? event.caseNo : event.alarmInNo)) {
+            pool->m_iObjectType = sensor ? CClientAlarmEventPool::kCaseSensor : CClientAlarmEventPool::kAlarmIn;
+            pool->m_strObjectGUID = input.guid;
+            pool->m_strObjectName = input.name;
+        }
+    }
+    orvane::ACSAlarmStruct& data = pool->m_data;
+    data.iEventCode = event.eventId;
+    data.iAlarmInNo = event.alarmInNo;
+    data.iCaseSensorNo = event.caseNo;
+    data.iDoorNo = event.doorNo;
+    data.iCardReaderNo = event.readerNo;
+    data.iCardReaderType = 1;
+    data.iCardType = 1;
+    data.strCardNo = event.cardNo;
+    data.iDirection = 1;
+    data.uSerialNo = event.serialNo;
+    const std::string url = event.picture.empty() ? std::string() : PictureUrl(guid, event.serialNo);
+    // The receivers run on the GUI thread, as the host's own alarm intake does.
+    QPointer<CPublicClientController> controller(m_pController);
+    QPointer<CSiteAlarmFeed> self(this);
+    QMetaObject::invokeMethod(
+        m_pController,
+        [controller, self, pool, url] {
+            if (!controller || !self)
+                return;
+            emit controller->SignalClientAlarmEvent(pool.get());
+            if (!url.empty())
+                emit controller->SignalClientAlarmEventUrl(pool->GetAlarmID(), pool->GetPulseNo(), pool->GetObjectGUID(),
+                                                           QString::fromStdString(url),
+                                                           static_cast<time_t>(pool->GetAlarmTime()), 0);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace Viewhub

@@ -47,9 +47,12 @@ CAccessGroupListModel::CAccessGroupListModel(QObject* parent) : QStandardItemMod
 {
     const char* const headers[kColumnCount] = {"Access Group Name", "Plan Template", "Personel",
                                                "Door",              "Details",       "Status"};
+    // Wide enough for each header's own text and for a few names in the list columns.
+    const int widths[kColumnCount] = {220, 240, 320, 320, 100, 160};
     for (int c = 0; c < kColumnCount; ++c) {
         setHeaderData(c, Qt::Horizontal, Tr(headers[c]));
         setHeaderData(c, Qt::Horizontal, int(Qt::AlignLeft | Qt::AlignVCenter), Qt::TextAlignmentRole);
+        setHeaderData(c, Qt::Horizontal, widths[c], TesselGUIToolkit::HeaderWidthRole);
     }
     Groups()->RegisterObserver(this);
     std::vector<CRefPtr<CAcessGroup>> groups;

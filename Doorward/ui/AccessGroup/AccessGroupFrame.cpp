@@ -42,6 +42,7 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QSpacerItem>
@@ -178,6 +179,8 @@ CAccessGroupFrame::CAccessGroupFrame(QWidget* parent) : QFrame(parent)
     TesselGUIToolkit::CTableView* view = m_pGroupTable->GetTableView();
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The status column takes what the others leave, so the table has no empty strip.
+    view->header()->setStretchLastSection(true);
     m_pGroupTable->m_nRowsPerPage = 200;
     m_pGroupTable->SetSortingEnabled(true, 0);
     connect(m_pGroupTable, SIGNAL(SignalSelectionChanged()), this, SLOT(OnSelectionChanged()));

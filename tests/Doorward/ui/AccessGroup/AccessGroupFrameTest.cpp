@@ -587,3 +587,19 @@ TEST_F(AccessGroupFrameTest, WatchListsDropWhatIsDeleted)
     Deliver();
     EXPECT_EQ(m_frame->WatchedCardCount(), cards - 1);
 }
+
+TEST_F(AccessGroupFrameTest, EveryHeaderFitsItsColumn)
+{
+    MakeSite();
+    m_frame->resize(1600, 1000);
+    m_frame->show();
+    QCoreApplication::processEvents();
+    TesselGUIToolkit::CTableView* view = m_frame->GroupTable()->GetTableView();
+    QAbstractItemModel* shown = view->model();
+    ASSERT_EQ(shown->columnCount(), CAccessGroupListModel::kColumnCount);
+    for (int c = 0; c < shown->columnCount(); ++c) {
+        const QString text = shown->headerData(c, Qt::Horizontal).toString();
+        // Room for the text and the sort mark beside it.
+        EXPECT_GE(view->columnWidth(c), view->fontMetrics().horizontalAdvance(text) + 24) << text.toStdString();
+    }
+}

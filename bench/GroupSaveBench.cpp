@@ -41,24 +41,9 @@ struct World {
 
     World()
     {
-        CAccessControllerDBConn& conn = *CAccessControllerDBConn::Instance();
-        Check(conn.Begin(), "begin");
-        for (int p = 0; p < kPersons; ++p) {
-            PersonelInfo info;
-            DBSessionUtil::CopyFixedText(info.PersonelID, Guid('P', p));
-            DBSessionUtil::CopyFixedText(info.PersonelName, "Person " + std::to_string(p));
-            Check(PersonelSession::AddPersonel(info), "person");
-            for (int k = 0; k < 2; ++k) {
-                const int n = p * 2 + k;
-                CardInfo c;
-                DBSessionUtil::CopyFixedText(c.CardID, Guid('C', n));
-                DBSessionUtil::CopyFixedText(c.CardHolderID, Guid('P', p));
-                DBSessionUtil::CopyFixedText(c.CardNo, std::to_string(3000000000LL + n));
-                Check(CardTableSession::AddCard(c), "card");
-            }
+        DoorwardBench::WritePersonsWithTwoCards(kPersons);
+        for (int p = 0; p < kPersons; ++p)
             data.PersonelIDs.push_back(Guid('P', p));
-        }
-        Check(conn.Commit(), "commit");
         Check(site.groups->AddGroup(1, "doors"), "host group");
         for (int d = 0; d < kDevices; ++d) {
             for (int k = 1; k <= kDoorsPerDevice; ++k) {

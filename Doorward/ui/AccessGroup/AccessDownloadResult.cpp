@@ -205,22 +205,7 @@ void CAccessDownloadResult::SetDownloadGroups(const std::vector<std::string>& gr
         CRefPtr<CAcessGroup> group = Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(id);
         if (!group)
             continue;
-        std::vector<std::string> doorDevices, devices;
-        group->GetDeviceIDs(doorDevices, devices);
-        std::vector<std::string> list;
-        const auto add = [&](const std::string& d) {
-            if (std::find(list.begin(), list.end(), d) == list.end())
-                list.push_back(d);
-        };
-        for (const std::string& d : doorDevices)
-            add(d);
-        for (const std::string& d : devices)
-            add(d);
-        std::vector<std::string> held;
-        CardStatusTableSession::QueryDevicesByGroupGuid(id, held);
-        for (const std::string& d : held)
-            add(d);
-        m_mapGroupDevices[id] = list;
+        m_mapGroupDevices[id] = CGroupStatusModel::DevicesOfGroup(group);
         m_vecGroups.push_back(group);
     }
     if (orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager()) {

@@ -49,8 +49,14 @@ CGroupStatusModel::CGroupStatusModel(const CRefPtr<CAcessGroup>& group, QObject*
         return;
     m_pGroupItem = Cell(TesselGUIToolkit::ConvertToUnicode(m_pGroup->GetGroupName()));
     insertRow(0, m_pGroupItem);
+    for (const std::string& d : DevicesOfGroup(m_pGroup))
+        AddDeviceRow(m_pGroup->GetAcessGroupID(), d);
+}
+
+std::vector<std::string> CGroupStatusModel::DevicesOfGroup(const CRefPtr<CAcessGroup>& group)
+{
     std::vector<std::string> doorDevices, devices;
-    m_pGroup->GetDeviceIDs(doorDevices, devices);
+    group->GetDeviceIDs(doorDevices, devices);
     std::vector<std::string> list;
     const auto add = [&](const std::string& d) {
         if (std::find(list.begin(), list.end(), d) == list.end())
@@ -61,11 +67,10 @@ CGroupStatusModel::CGroupStatusModel(const CRefPtr<CAcessGroup>& group, QObject*
     for (const std::string& d : devices)
         add(d);
     std::vector<std::string> held;
-    CardStatusTableSession::QueryDevicesByGroupGuid(m_pGroup->GetAcessGroupID(), held);
+    CardStatusTableSession::QueryDevicesByGroupGuid(group->GetAcessGroupID(), held);
     for (const std::string& d : held)
         add(d);
-    for (const std::string& d : list)
-        AddDeviceRow(m_pGroup->GetAcessGroupID(), d);
+    return list;
 }
 
 CGroupStatusModel::~CGroupStatusModel() = default;

@@ -26,6 +26,9 @@ public:
     ~CGroupStatusModel() override;
 
     std::string GetGroupID() const;
+    // The devices a group downloads to: its door devices, its whole devices, then the devices
+    // that still hold rows of it, each once.
+    static std::vector<std::string> DevicesOfGroup(const CRefPtr<CAcessGroup>& group);
     void AddDeviceRow(const std::string& groupId, const std::string& deviceGuid);
     void SetDeviceProgress(const std::string& deviceGuid, int progress);
     int GetDeviceProgress(const std::string& deviceGuid) const;

@@ -603,3 +603,43 @@ TEST_F(AccessGroupFrameTest, EveryHeaderFitsItsColumn)
         EXPECT_GE(view->columnWidth(c), view->fontMetrics().horizontalAdvance(text) + 24) << text.toStdString();
     }
 }
+
+TEST_F(AccessGroupFrameTest, AFingerprintOrFaceChangeClearsTheCardOffItsDoorDevicesAndMarksItsOwnColumn)
+{
+    MakeSite();
+    struct Case {
+        const char* name;
+        bool face;
+        const char* column;      // the column that must show the change
+        const char* untouched;   // the column that must not
+    };
+    int n = 0;
+    for (const Case& c : {Case{"fingerprints", false, "FingerDownStatus", "FaceDownStatus"},
+                          Case{"face", true, "FaceDownStatus", "FingerDownStatus"}}) {
+        SCOPED_TRACE(c.name);
+        GroupData data;
+        data.PersonelIDs = {"p-1"};
+        data.Objects = {Door(102, "dev-A"), Device("dev-S")};
+        const std::string id = NewGroup("Bio " + std::to_string(++n), data);
+        ASSERT_TRUE(Raw().Execute("UPDATE CardStatusTable SET DownStatus = 0, FingerDownStatus = 0, FaceDownStatus = 0 "
+                                  "WHERE GroupGuid = ?",
+                                  {id}));
+        CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByID("c-1");
+        ASSERT_TRUE(c.face ? card->SetBindFace(true) : card->SetFingers(2));
+        Deliver();
+        for (const char* device : {"dev-A", "dev-S"}) {
+            EXPECT_EQ(RowStatus(1, device, c.column, id), kCardChanged) << device;
+            EXPECT_EQ(RowStatus(1, device, c.untouched, id), 0) << device;
+        }
+        // The door device gets one removal row under a new GUID with the card's number; the
+        // whole device none.
+        for (const auto& d : {std::make_pair("dev-A", 1), std::make_pair("dev-S", 0)}) {
+            Rowvault::CSQLite3Recordset rs;
+            ASSERT_TRUE(Raw().Query("SELECT COUNT(*) FROM CardStatusTable WHERE GroupGuid = ? AND DeviceGuid = ? AND "
+                                    "CardNo = ? AND RemoveFlag = 1 AND CardGuid <> ?",
+                                    {id, d.first, "1", "c-1"}, rs));
+            EXPECT_EQ(rs.GetInt(0), d.second) << d.first;
+        }
+        EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), kGroupModified);
+    }
+}

@@ -319,6 +319,41 @@ bool CSiteDeviceManager::GetCardReaderInfo(const std::string& readerGuid, CardRe
     return false;
 }
 
+namespace {
+// A door as the host saw it when the handle was made.
+class CSiteDoor : public orvane::IAbstractACSDoor {
+public:
+    explicit CSiteDoor(DoorInfo info) : m_info(std::move(info)) {}
+    std::string GetDeviceGUID() const override { return m_info.strDeviceGUID; }
+    int GetDoorNo() const override { return m_info.iDoorNo; }
+
+private:
+    DoorInfo m_info;
+};
+} // namespace
+
+orvane::IAbstractACSDoor* CSiteDeviceManager::GetDoor(const std::string& doorGuid)
+{
+    DoorInfo info;
+    if (!GetDoorInfo(doorGuid, info))
+        return nullptr;
+    auto* door = new CSiteDoor(std::move(info));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_doorHandles.insert(door);
+    return door;
+}
+
+void CSiteDeviceManager::ReleaseDoor(orvane::IAbstractACSDoor* door)
+{
+    ReleaseCounted(m_doorHandles, door);
+}
+
+int CSiteDeviceManager::GetLiveDoorCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int>(m_doorHandles.size());
+}
+
 int CSiteDeviceManager::GetLiveDeviceCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -21,6 +21,8 @@ DeviceCapabilities CapabilitiesOf(const Site::DeviceLayout& d)
     c.bFingerSupport = d.caps.fingerSupport;
     c.bFaceSupport = d.caps.faceSupport;
     c.IsElevatorController = d.caps.elevatorController;
+    c.strReaderModes = d.caps.readerModes;
+    c.iReaderModePerSection = d.caps.readerModePerSection;
     // Access controllers number their events; the module checks those numbers for gaps.
     c.iEventSerialCheck = d.hostType == Site::kTypeAccessController ? 1 : 0;
     return c;

@@ -11,6 +11,7 @@
 #include "TesselGUIToolkit/StandardItem.h"
 #include "TesselGUIToolkit/StandardItemModel.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
+#include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/WaitWatcher.h"
 #include "TesselGUIToolkit/WarningDlg.h"
@@ -271,6 +272,8 @@ CReaderAuthWidget::CReaderAuthWidget(int nMoveStep, int nResizeStep, QWidget* pa
     SetModeButtonsEnabled(false);
 
     m_ui.m_pTreeView->SetModel(m_pDeviceTreeModel);
+    // Controller and reader names are long; the panel scrolls rather than cutting them.
+    m_ui.m_pTreeView->GetTreeView()->SetColumnResizeToContents(0);
     if (m_pDeviceTreeModel->GetModelCount() == 0)
         m_ui.m_pTreeView->SetDownLoadBtnEnabled(false);
     if (m_pDeviceTreeModel->rowCount() > 0)

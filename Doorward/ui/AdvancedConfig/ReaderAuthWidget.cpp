@@ -122,6 +122,21 @@ const std::string& DayField(const ReaderVerifyPlan& plan, int day)
     return *DayField(const_cast<ReaderVerifyPlan&>(plan), day);
 }
 
+// The gateway document's record of a plan, for the given reader.
+ReaderVerifyPlanParam ToParam(const ReaderVerifyPlan& plan, int readerNo)
+{
+    ReaderVerifyPlanParam param;
+    param.ReaderNo = readerNo;
+    param.Monday = plan.strMonday;
+    param.Tuesday = plan.strTuesday;
+    param.Wednesday = plan.strWednesday;
+    param.Thursday = plan.strThursday;
+    param.Friday = plan.strFriday;
+    param.Saturday = plan.strSaturday;
+    param.Sunday = plan.strSunday;
+    return param;
+}
+
 QStringList SplitKeepEmpty(const QString& text, QChar sep)
 {
     return text.split(sep, Qt::KeepEmptyParts);
@@ -647,17 +662,8 @@ bool CReaderAuthWidget::ModifyParam(NodeParam struNode)
     ReaderVerifyPlan plan = ScheduleToPlan(week);
     plan.nReaderNo = struNode.nNodeNo;
     m_stSavedPlan = plan;
-    ReaderVerifyPlanParam param;
-    param.ReaderNo = plan.nReaderNo;
-    param.Monday = plan.strMonday;
-    param.Tuesday = plan.strTuesday;
-    param.Wednesday = plan.strWednesday;
-    param.Thursday = plan.strThursday;
-    param.Friday = plan.strFriday;
-    param.Saturday = plan.strSaturday;
-    param.Sunday = plan.strSunday;
     CConfigXmlBuilder builder;
-    if (!builder.SetReaderVerifyPlan(struNode.strDeviceGUID, param)) {
+    if (!builder.SetReaderVerifyPlan(struNode.strDeviceGUID, ToParam(plan, plan.nReaderNo))) {
         ShowNotice(tr("Saving failed!"));
     } else {
         m_stDevicePlan = m_stSavedPlan;
@@ -698,16 +704,7 @@ int CReaderAuthWidget::DownloadPlanToReaders(QList<std::string> readers)
     (void)readers; // resolved into m_vecJobTargets, in the same order, before the job started
     CConfigXmlBuilder builder;
     for (const CopyTarget& target : m_vecJobTargets) {
-        ReaderVerifyPlanParam param;
-        param.ReaderNo = target.nReaderNo;
-        param.Monday = m_stSavedPlan.strMonday;
-        param.Tuesday = m_stSavedPlan.strTuesday;
-        param.Wednesday = m_stSavedPlan.strWednesday;
-        param.Thursday = m_stSavedPlan.strThursday;
-        param.Friday = m_stSavedPlan.strFriday;
-        param.Saturday = m_stSavedPlan.strSaturday;
-        param.Sunday = m_stSavedPlan.strSunday;
-        if (builder.SetReaderVerifyPlan(target.strDeviceGUID, param))
+        if (builder.SetReaderVerifyPlan(target.strDeviceGUID, ToParam(m_stSavedPlan, target.nReaderNo)))
             m_strSucceededReaders += target.strLabel;
         else
             m_strFailedReaders += target.strLabel;

@@ -15,6 +15,7 @@
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/SiteDeviceManager.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -304,6 +305,39 @@ TEST_F(StatusPeriodDlgTest, WithoutDeviceManagerTheDialogOnlyShows)
     dlg.OnBtnSaveClicked();
     EXPECT_TRUE(Info()->Notices().empty());
     Doorward::CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StatusPeriodDlgTest, TheDialogDrawsItsButtonsWholeOnTheOffscreenScreen)
+{
+    SaveMonday({ScheduleData(At(8), At(12), ScheduleData::kItemTypeOpen, 0),
+                ScheduleData(At(18), At(20), ScheduleData::kItemTypeClose, 0)});
+    CStatusPeriodDlg dlg(kDoor, nullptr);
+    dlg.show();
+    // A text too long for its button is cut at the right, the whole text in the tool tip (the
+    // kind buttons get their texts after eliding).
+    for (auto* b : {dlg.Form().m_pBtnCopyToWeekdays, dlg.Form().m_pBtnDeletePeriod, dlg.Form().m_pBtnClear,
+                    dlg.Form().m_pBtnSave}) {
+        QString shown = b->text();
+        if (shown.endsWith(QChar(0x2026)))
+            shown.chop(1);
+        EXPECT_FALSE(shown.isEmpty()) << b->objectName().toStdString();
+        EXPECT_TRUE(b->toolTip().startsWith(shown)) << b->objectName().toStdString();
+    }
+    EXPECT_EQ("Copy to Whole Week", dlg.Form().m_pBtnCopyToWeekdays->toolTip().toStdString());
+    EXPECT_EQ("Save", dlg.Form().m_pBtnSave->text().toStdString());
+    const QImage shot = dlg.grab().toImage();
+    int distinct = 0;
+    for (int y = 0; y < shot.height(); y += 7)
+        for (int x = 0; x < shot.width(); x += 7)
+            distinct += shot.pixel(x, y) != shot.pixel(0, 0);
+    EXPECT_GT(distinct, 100);
+    const QByteArray dir = qgetenv("DOORWARD_SHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/StatusPeriodDlg.png"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "logical/Personel/PersonelManager.h"
 #include "ui/MainFrame/AccessControllerMainFrame.h"
+#include "ui/MainFrame/AccessGroupGuideDlg.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/File.h"
@@ -9,6 +10,10 @@
 #include <QDialog>
 
 namespace Doorward {
+
+namespace {
+constexpr int kAccessGroupGuide = 2; // the host's guide kinds: 1 add-person, 2 access-group
+}
 
 const char* CAccessControllerAppUI::StyleSheetPath()
 {
@@ -32,31 +37,40 @@ orvane::IAbstractWidget* CAccessControllerAppUI::GetMainWidget()
     return m_pMainFrame;
 }
 
-// The guide dialogs are built with the access-group and person pages.
+// The add-person guide is built with the person pages.
 QDialog* CAccessControllerAppUI::GetAddPersonGuide()
 {
     return m_pAddPersonGuide;
 }
 
-QDialog* CAccessControllerAppUI::GetAccessGroupGuide()
+QWidget* CAccessControllerAppUI::GetAccessGroupGuide()
 {
+    if (!m_pAccessGroupGuide)
+        m_pAccessGroupGuide = new CAccessGroupGuideDlg(nullptr);
     return m_pAccessGroupGuide;
 }
 
-bool CAccessControllerAppUI::QueryGuide(int)
+bool CAccessControllerAppUI::QueryGuide(int kind)
 {
-    // No guide of any kind exists yet, so no guide step can be completed.
+    if (kind == kAccessGroupGuide)
+        return m_pAccessGroupGuide && m_pAccessGroupGuide->QueryGuidePage();
+    // The add-person guide does not exist yet, so its step cannot be completed.
     return false;
 }
 
-void CAccessControllerAppUI::GuideAction(int)
+void CAccessControllerAppUI::GuideAction(int kind)
 {
+    if (kind == kAccessGroupGuide && m_pAccessGroupGuide)
+        m_pAccessGroupGuide->RefreshConfigPage();
 }
 
 void CAccessControllerAppUI::DestroyGuides()
 {
-    delete m_pAccessGroupGuide;
-    m_pAccessGroupGuide = nullptr;
+    if (m_pAccessGroupGuide) {
+        m_pAccessGroupGuide->ResetGuidePage();
+        delete m_pAccessGroupGuide;
+        m_pAccessGroupGuide = nullptr;
+    }
     delete m_pAddPersonGuide;
     m_pAddPersonGuide = nullptr;
 }

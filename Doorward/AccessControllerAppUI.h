@@ -5,6 +5,7 @@
 namespace Doorward {
 
 class CAccessControllerMainFrame;
+class CAccessGroupGuideDlg;
 
 // The module's user interface as the host sees it: it owns the main frame (styled with the
 // module's style sheet from the host's resources) and the two first-use guides. The guides come
@@ -25,7 +26,7 @@ public:
 
     // orvane::IAbstractAppAccessControlUI
     QDialog* GetAddPersonGuide() override;
-    QDialog* GetAccessGroupGuide() override;
+    QWidget* GetAccessGroupGuide() override;
     bool QueryGuide(int kind) override;
     bool ReservedSlot10(void*) override { return false; }
     void GuideAction(int kind) override;
@@ -43,7 +44,7 @@ public:
 
 private:
     CAccessControllerMainFrame* m_pMainFrame = nullptr;
-    QDialog* m_pAccessGroupGuide = nullptr;
+    CAccessGroupGuideDlg* m_pAccessGroupGuide = nullptr;
     QDialog* m_pAddPersonGuide = nullptr;
 };
 

@@ -11,6 +11,9 @@
 #include "Viewhub/GroupManager.h"
 #include "Viewhub/SiteDeviceManager.h"
 #include "logical/Database/AccessControllerDBConn.h"
+#include "logical/Database/CardTableSession.h"
+#include "logical/Database/DBSessionUtil.h"
+#include "logical/Database/PersonelSession.h"
 #include "logical/Orgnization/AcessGroupManager.h"
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/PersonelManager.h"
@@ -37,6 +40,30 @@ inline void Check(bool ok, const char* what)
 {
     if (!ok)
         throw std::runtime_error(what);
+}
+
+// Persons P0.. with two cards each (C<2p> and C<2p+1>, numbers from 3,000,000,000 and
+// passwords from 100,000), in one transaction.
+inline void WritePersonsWithTwoCards(int persons)
+{
+    Doorward::CAccessControllerDBConn& conn = *Doorward::CAccessControllerDBConn::Instance();
+    Check(conn.Begin(), "begin");
+    for (int p = 0; p < persons; ++p) {
+        Doorward::PersonelInfo info;
+        Doorward::DBSessionUtil::CopyFixedText(info.PersonelID, Guid('P', p));
+        Doorward::DBSessionUtil::CopyFixedText(info.PersonelName, "Person " + std::to_string(p));
+        Check(Doorward::PersonelSession::AddPersonel(info), "person");
+        for (int k = 0; k < 2; ++k) {
+            const int n = p * 2 + k;
+            Doorward::CardInfo c;
+            Doorward::DBSessionUtil::CopyFixedText(c.CardID, Guid('C', n));
+            Doorward::DBSessionUtil::CopyFixedText(c.CardHolderID, Guid('P', p));
+            Doorward::DBSessionUtil::CopyFixedText(c.CardNo, std::to_string(3000000000LL + n));
+            Doorward::DBSessionUtil::CopyFixedText(c.CardPassword, std::to_string(100000 + n));
+            Check(Doorward::CardTableSession::AddCard(c), "card");
+        }
+    }
+    Check(conn.Commit(), "commit");
 }
 
 // Loads the stores and schedules from the rows just written and adds the one access group

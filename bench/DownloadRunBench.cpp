@@ -61,24 +61,7 @@ struct World {
 
     World()
     {
-        CAccessControllerDBConn& conn = *CAccessControllerDBConn::Instance();
-        Check(conn.Begin(), "begin");
-        for (int p = 0; p < kPersons; ++p) {
-            PersonelInfo info;
-            DBSessionUtil::CopyFixedText(info.PersonelID, Guid('P', p));
-            DBSessionUtil::CopyFixedText(info.PersonelName, "Person " + std::to_string(p));
-            Check(PersonelSession::AddPersonel(info), "person");
-            for (int k = 0; k < 2; ++k) {
-                const int n = p * 2 + k;
-                CardInfo c;
-                DBSessionUtil::CopyFixedText(c.CardID, Guid('C', n));
-                DBSessionUtil::CopyFixedText(c.CardHolderID, Guid('P', p));
-                DBSessionUtil::CopyFixedText(c.CardNo, std::to_string(3000000000LL + n));
-                DBSessionUtil::CopyFixedText(c.CardPassword, std::to_string(100000 + n));
-                Check(CardTableSession::AddCard(c), "card");
-            }
-        }
-        Check(conn.Commit(), "commit");
+        DoorwardBench::WritePersonsWithTwoCards(kPersons);
         Doorward::CRefPtr<Doorward::CAcessGroup> g = DoorwardBench::StartStoresWithOneGroup();
         group = g->GetAcessGroupID();
         for (int d = 0; d < kDevices; ++d)

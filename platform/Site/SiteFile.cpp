@@ -91,6 +91,9 @@ DeviceLayout MakeDevice(const std::string& guid, const std::string& name, const 
         d.caps.changesDownload = true;
         d.caps.fingerSupport = true;
         d.caps.faceSupport = true;
+        d.caps.readerModes = "swipecard,swipecardandpassword,swipecardorpasswd,fingerPrint,fingerPrintAndCard,"
+                             "face,faceAndCard,faceAndFpAndCard,sleep,invalid";
+        d.caps.readerModePerSection = 1;
     }
     return d;
 }

@@ -48,6 +48,10 @@ struct Capabilities {
     bool fingerSupport = false;
     bool faceSupport = false;
     bool elevatorController = false;
+    // The card-reader authentication modes the controller takes, device keywords joined by ",".
+    std::string readerModes;
+    // 1: a reader's mode may differ between the time sections of a day.
+    int readerModePerSection = 0;
 };
 
 struct DeviceLayout {

@@ -119,6 +119,18 @@ void ScheduleDayScene::ClearTimeItems()
     m_pLastSelect = nullptr;
 }
 
+bool ScheduleDayScene::SetSelectItemType(ScheduleData::ScheduleItemType type)
+{
+    ScheduleTimeItem* item = LastSelectItem();
+    if (!item || !m_bEnableEdit || m_bFilter)
+        return false;
+    if (item->GetItemType() != type) {
+        item->SetItemType(type);
+        m_bModify = true;
+    }
+    return true;
+}
+
 bool ScheduleDayScene::HasSelection() const
 {
     return !selectedItems().isEmpty();
@@ -210,7 +222,7 @@ void ScheduleDayScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         if (item->GetStart() > press && item->GetStart() < end)
             end = item->GetStart();
     }
-    if (AddTimeItem(start, end, ScheduleData::kItemTypeOpen, 0))
+    if (AddTimeItem(start, end, m_eDrawType, 0))
         m_bModify = true;
 }
 

@@ -46,6 +46,11 @@ public:
     std::vector<ScheduleData> GetTimeItems() const;
     void LoadTimeItems(const std::vector<ScheduleData>& items);
     void ClearTimeItems();
+    // The kind a segment drawn with the mouse gets (open until changed).
+    void SetDrawType(ScheduleData::ScheduleItemType type) { m_eDrawType = type; }
+    ScheduleData::ScheduleItemType GetDrawType() const { return m_eDrawType; }
+    // Gives the last selected segment this kind; false when none is selected or editing is off.
+    bool SetSelectItemType(ScheduleData::ScheduleItemType type);
     ScheduleTimeItem* LastSelectItem() const;
     bool HasSelection() const;
     void ClearSelectItem();
@@ -72,6 +77,7 @@ private:
     bool m_bModify = false;
     bool m_bSelectedMark = false;
     bool m_bDrawing = false;
+    ScheduleData::ScheduleItemType m_eDrawType = ScheduleData::kItemTypeOpen;
     qreal m_dPressX = 0;
     // Checked against the scene's items on every use, so a deleted segment is never reached.
     ScheduleTimeItem* m_pLastSelect = nullptr;

@@ -48,6 +48,7 @@ ScheduleFrame::ScheduleFrame(QWidget* parent) : QFrame(parent)
     m_pTimeEdit->hide();
     connect(m_pTimeEdit, &CScheduleTimeFrame::SignalEditingFinished, this, &ScheduleFrame::OnEditingFinished);
     connect(this, &ScheduleFrame::SignalDeleteSelectItem, this, &ScheduleFrame::OnDeleteSelectItem);
+    connect(this, &ScheduleFrame::SignalTypeChange, this, &ScheduleFrame::OnTypeChange);
 }
 
 ScheduleFrame::~ScheduleFrame()
@@ -131,6 +132,14 @@ void ScheduleFrame::OnDeleteSelectItem()
 {
     if (ScheduleDayScene* scene = GetDayScene(m_nSelectedDay))
         scene->DeleteSelectItem();
+}
+
+void ScheduleFrame::OnTypeChange(ScheduleData::ScheduleItemType type)
+{
+    for (ScheduleDayScene* scene : m_vecScenes)
+        scene->SetDrawType(type);
+    if (ScheduleDayScene* scene = GetDayScene(m_nSelectedDay))
+        scene->SetSelectItemType(type);
 }
 
 void ScheduleFrame::OnSceneSelect(ScheduleDayScene* scene, bool bSelected)

@@ -40,6 +40,9 @@ public:
     void SetFilter(bool bFilter);
     void Clear();
     void SetTimeEditOkBtnShown(bool bShown);
+    // Seconds kept in the times (true) or whole minutes; the editor keeps what it is given.
+    void SetScheduleTimeAccuracy(bool bSeconds) { m_bSecondAccuracy = bSeconds; }
+    bool IsScheduleTimeAccuracy() const { return m_bSecondAccuracy; }
     // The day row holding the selection, 0 to 6, or -1.
     int GetSelectedDay() const { return m_nSelectedDay; }
     ScheduleDayScene* GetDayScene(int day) const;
@@ -49,11 +52,15 @@ public slots:
     // Copies the segments of the selected day row to day `day`, counted from 1 to 7.
     void OnCheckdDay(int day);
     void OnDeleteSelectItem();
+    // New segments get this kind, and so does the selected one.
+    void OnTypeChange(TesselGUIToolkit::ScheduleData::ScheduleItemType type);
 
 signals:
     void SignalScenceSelected(bool bSelected);
     // Emitted by an owner to delete the selected segment.
     void SignalDeleteSelectItem();
+    // Emitted by an owner to choose the kind of the selected and of newly drawn segments.
+    void SignalTypeChange(TesselGUIToolkit::ScheduleData::ScheduleItemType type);
 
 private:
     void OnSceneSelect(ScheduleDayScene* scene, bool bSelected);
@@ -65,6 +72,7 @@ private:
     CScheduleTimeFrame* m_pTimeEdit = nullptr;
     int m_nSelectedDay = -1;
     bool m_bEnableEdit = true;
+    bool m_bSecondAccuracy = false;
 };
 
 } // namespace TesselGUIToolkit

@@ -34,6 +34,12 @@ ScheduleTimeItem::ScheduleTimeItem(const QTime& start, const QTime& end, Schedul
     UpdateRect();
 }
 
+void ScheduleTimeItem::SetItemType(ScheduleData::ScheduleItemType type)
+{
+    m_eType = type;
+    setBrush(ColorOf(type));
+}
+
 void ScheduleTimeItem::GetGeometry(QTime& start, QTime& end) const
 {
     start = m_tmStart;

@@ -27,6 +27,8 @@ public:
 
     // Changes the times and moves the bar to match; the caller has checked them.
     void SetTimes(const QTime& start, const QTime& end);
+    // Changes the kind and the bar's colour with it.
+    void SetItemType(ScheduleData::ScheduleItemType type);
 
     // The mapping between a time of day and an x position on a day of the given width.
     static qreal TimeToX(const QTime& time, qreal width);

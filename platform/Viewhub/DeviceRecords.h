@@ -28,6 +28,10 @@ struct DeviceCapabilities {
     bool bFingerSupport = false;
     bool bFaceSupport = false;
     bool IsElevatorController = false;
+    // The card-reader authentication mode keywords the device takes, joined by ",".
+    std::string strReaderModes;
+    // 1: a card reader's mode may differ between the time sections of a day.
+    int iReaderModePerSection = 0;
     int32_t iEventSerialCheck = 0; // non-zero: the device's event serial numbers are checked for gaps
 };
 

@@ -25,7 +25,8 @@ public:
 class IAbstractAppAccessControlUI : public IAbstractAppUI {
 public:
     virtual QDialog* GetAddPersonGuide() = 0;
-    virtual QDialog* GetAccessGroupGuide() = 0;
+    // The access-group guide step is a page the host's guide window embeds, not a dialog.
+    virtual QWidget* GetAccessGroupGuide() = 0;
     virtual bool QueryGuide(int kind) = 0;
     virtual bool ReservedSlot10(void* arg) = 0;
     virtual void GuideAction(int kind) = 0;

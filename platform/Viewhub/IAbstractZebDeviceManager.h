@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Viewhub/DeviceRecords.h"
+#include "Viewhub/IAbstractACSDoor.h"
 #include "Viewhub/IAbstractZebDevice.h"
 #include "Viewhub/IAbstractZebFloor.h"
 #include "Viewhub/IAbstractZebDeviceObserver.h"
@@ -33,6 +34,13 @@ public:
     virtual bool GetDeviceDoors(std::vector<DoorInfo>& out, const std::string& deviceGuid) = 0;
     virtual bool GetDoorInfo(const std::string& doorGuid, DoorInfo& out) = 0;
     virtual bool GetCardReaderInfo(const std::string& readerGuid, CardReaderInfo& out) = 0;
+    // The door of that GUID, null when unknown; each given back with ReleaseDoor.
+    virtual IAbstractACSDoor* GetDoor(const std::string& doorGuid)
+    {
+        (void)doorGuid;
+        return nullptr;
+    }
+    virtual void ReleaseDoor(IAbstractACSDoor* door) { (void)door; }
     // The floors of an elevator controller in number order. With held 1 each object is the
     // caller's, given back with ReleaseFloor; with 0 the manager keeps it while it lives.
     virtual bool ListDeviceFloors(const std::string& deviceGuid, int held, std::vector<IAbstractZebFloor*>& out)

@@ -21,6 +21,8 @@ DeviceCapabilities CapabilitiesOf(const Site::DeviceLayout& d)
     c.bFingerSupport = d.caps.fingerSupport;
     c.bFaceSupport = d.caps.faceSupport;
     c.IsElevatorController = d.caps.elevatorController;
+    c.strReaderModes = d.caps.readerModes;
+    c.iReaderModePerSection = d.caps.readerModePerSection;
     // Access controllers number their events; the module checks those numbers for gaps.
     c.iEventSerialCheck = d.hostType == Site::kTypeAccessController ? 1 : 0;
     return c;
@@ -405,6 +407,39 @@ bool CSiteDeviceManager::GetLinkedCameras(int objectType, const std::string& obj
         return false;
     cameras.push_back(camera);
     return true;
+namespace {
+// A door as the host saw it when the handle was made.
+class CSiteDoor : public orvane::IAbstractACSDoor {
+public:
+    explicit CSiteDoor(DoorInfo info) : m_info(std::move(info)) {}
+    std::string GetDeviceGUID() const override { return m_info.strDeviceGUID; }
+    int GetDoorNo() const override { return m_info.iDoorNo; }
+
+private:
+    DoorInfo m_info;
+};
+} // namespace
+
+orvane::IAbstractACSDoor* CSiteDeviceManager::GetDoor(const std::string& doorGuid)
+{
+    DoorInfo info;
+    if (!GetDoorInfo(doorGuid, info))
+        return nullptr;
+    auto* door = new CSiteDoor(std::move(info));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_doorHandles.insert(door);
+    return door;
+}
+
+void CSiteDeviceManager::ReleaseDoor(orvane::IAbstractACSDoor* door)
+{
+    ReleaseCounted(m_doorHandles, door);
+}
+
+int CSiteDeviceManager::GetLiveDoorCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int>(m_doorHandles.size());
 }
 
 int CSiteDeviceManager::GetLiveDeviceCount() const

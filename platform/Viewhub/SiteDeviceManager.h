@@ -35,6 +35,8 @@ public:
     bool GetDeviceDoors(std::vector<DoorInfo>& out, const std::string& deviceGuid) override;
     bool GetDoorInfo(const std::string& doorGuid, DoorInfo& out) override;
     bool GetCardReaderInfo(const std::string& readerGuid, CardReaderInfo& out) override;
+    orvane::IAbstractACSDoor* GetDoor(const std::string& doorGuid) override;
+    void ReleaseDoor(orvane::IAbstractACSDoor* door) override;
     // An elevator controller of F floors has floors 1..F and, in each of the three relay
     // blocks of 128, the relays 1..F of that block.
     bool ListDeviceFloors(const std::string& deviceGuid, int held, std::vector<orvane::IAbstractZebFloor*>& out) override;
@@ -46,6 +48,8 @@ public:
 
     int GetLiveDeviceCount() const;
     int GetBadReleaseCount() const;
+    // Doors handed out and not given back.
+    int GetLiveDoorCount() const;
     // Floors and relays handed out and not given back.
     int GetLiveFloorRelayCount() const;
 
@@ -60,6 +64,7 @@ private:
     template <class T> void ReleaseCounted(std::unordered_set<T*>& handles, T* object);
 
     std::unordered_set<orvane::IAbstractZebDevice*> m_handles;
+    std::unordered_set<orvane::IAbstractACSDoor*> m_doorHandles;
     std::unordered_set<orvane::IAbstractZebFloor*> m_floorHandles;
     std::unordered_set<orvane::IAbstractZebRelay*> m_relayHandles;
     std::map<std::string, std::unique_ptr<orvane::IAbstractZebFloor>> m_keptFloors; // by floor GUID

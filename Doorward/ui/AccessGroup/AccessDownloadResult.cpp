@@ -1,29 +1,39 @@
 #include "ui/AccessGroup/AccessDownloadResult.h"
 
+#include "HostPointerHolder.h"
 #include "logical/Database/CardStatusTableSession.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
+#include "ui/AccessGroup/GroupStatusModel.h"
+#include "ui/AccessGroup/GroupStatusModelMgr.h"
 
 #include "Keel/Singleton.h"
+#include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/FilterLineEdit.h"
+#include "TesselGUIToolkit/SecondarySortFilterModelEx.h"
+#include "TesselGUIToolkit/TableDelegate.h"
+#include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/WarningDlg.h"
+#include "Viewhub/IAbstractZebDevice.h"
+#include "Viewhub/IAbstractZebDeviceManager.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QSpacerItem>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardItemModel>
-#include <QTreeView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <set>
 
 namespace Doorward {
 
 namespace {
-
-constexpr int kGroupRole = 1357;
-constexpr int kDeviceRole = 1358;
 
 CDoorAccessDownloadMgr* Downloads()
 {
@@ -34,47 +44,90 @@ CDoorAccessDownloadMgr* Downloads()
 
 CAccessDownloadResult::CAccessDownloadResult(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
 {
-    setWindowTitle(tr("Download Result"));
+    QWidget* body = GetSetUpUiWidget();
+    body->setObjectName(QStringLiteral("AccessDownloadResult"));
+    auto* grid = new QGridLayout(body);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    auto* box = new QVBoxLayout;
+    box->setObjectName(QStringLiteral("verticalLayout"));
+    grid->addLayout(box, 0, 0);
+    auto* row = new QHBoxLayout;
+    row->setObjectName(QStringLiteral("horizontalLayout"));
+    m_pLabelTip = new QLabel(body);
+    m_pLabelTip->setObjectName(QStringLiteral("m_pLabelTip"));
+    m_pLabelResult = new QLabel(body);
+    m_pLabelResult->setObjectName(QStringLiteral("m_pLabelResult"));
+    row->addWidget(m_pLabelTip);
+    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    row->addWidget(m_pLabelResult);
+    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    box->addLayout(row);
+    m_pProgressBar = new QProgressBar(body);
+    m_pProgressBar->setObjectName(QStringLiteral("m_pProgressBar"));
+    box->addWidget(m_pProgressBar);
+    m_pFilterLineEdit = new TesselGUIToolkit::CFilterLineEdit(body);
+    m_pFilterLineEdit->setObjectName(QStringLiteral("m_pFilterLineEdit"));
+    m_pFilterLineEdit->setMinimumSize(230, 23);
+    m_pFilterLineEdit->setMaximumHeight(23);
+    m_pFilterLineEdit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    box->addWidget(m_pFilterLineEdit);
+    m_pTableView = new TesselGUIToolkit::CTreeView(body);
+    m_pTableView->setObjectName(QStringLiteral("m_pTableView"));
+    m_pTableView->header()->setMinimumSectionSize(33);
+    box->addWidget(m_pTableView);
+
+    SetTitle(tr("Download Result"));
+    SetCloseBtnVisible(true);
     setFixedSize(600, 540);
     SetConfirmBtnVisible(false);
     GetCancelBtn()->setText(tr("Close"));
-
-    auto* body = new QWidget(this);
-    auto* box = new QVBoxLayout(body);
-    auto* row = new QHBoxLayout;
-    m_pLabelTip = new QLabel(tr("Permission Download Progress:"), body);
-    m_pLabelResult = new QLabel(body);
+    m_pProgressBar->setRange(0, 100);
+    m_pProgressBar->setValue(0);
     QPalette red = m_pLabelResult->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     m_pLabelResult->setPalette(red);
-    row->addWidget(m_pLabelTip);
-    row->addStretch();
-    row->addWidget(m_pLabelResult);
-    row->addStretch();
-    box->addLayout(row);
-    m_pProgressBar = new QProgressBar(body);
-    m_pProgressBar->setRange(0, 100);
-    m_pProgressBar->setValue(0);
-    box->addWidget(m_pProgressBar);
-    m_pModel = new QStandardItemModel(0, 4, this);
-    m_pModel->setHorizontalHeaderLabels({tr("Name"), tr("Progress"), tr("Result"), tr("Remark")});
-    m_pTableView = new QTreeView(body);
-    m_pTableView->setModel(m_pModel);
-    box->addWidget(m_pTableView);
-    if (QLayout* main = layout())
-        main->addWidget(body);
+    m_pLabelTip->setText(tr("Permission Download Progress:"));
+    m_pTableView->setItemDelegate(new TesselGUIToolkit::CTableDelegate(m_pTableView));
 
-    ReConnect(GetCancelBtn(), SIGNAL(clicked()), this, SLOT(OnCancelDownload()));
+    Downloads()->RegisterObserver(this);
     qRegisterMetaType<CDoorAccessDownloadMgrObserver::Param>("CDoorAccessDownloadMgrObserver::Param");
+    qRegisterMetaType<Viewhub::CZebDeviceEvent>("Viewhub::CZebDeviceEvent");
     connect(this, SIGNAL(SignalUpdateDownloadState(const CDoorAccessDownloadMgrObserver::Param&)), this,
             SLOT(OnUpdateDownloadState(const CDoorAccessDownloadMgrObserver::Param&)));
-    Downloads()->RegisterObserver(this);
+    connect(this, SIGNAL(SignalUpdateDeviceState(const Viewhub::CZebDeviceEvent&)), this,
+            SLOT(OnUpdateDeviceState(const Viewhub::CZebDeviceEvent&)));
+
+    m_pStatusModel = new CGroupStatusModelMgr(this);
+    const char* const headers[4] = {"Name", "Progress", "Result", "Remark"};
+    const int widths[4] = {200, 80, 120, 120};
+    for (int c = 0; c < 4; ++c) {
+        m_pStatusModel->setHeaderData(c, Qt::Horizontal, tr(headers[c]));
+        m_pStatusModel->setHeaderData(c, Qt::Horizontal, int(Qt::AlignLeft | Qt::AlignVCenter), Qt::TextAlignmentRole);
+        m_pStatusModel->setHeaderData(c, Qt::Horizontal, widths[c], TesselGUIToolkit::HeaderWidthRole);
+    }
+    m_pFilterModel = new TesselGUIToolkit::CSecondarySortFilterModelEx(this);
+    m_pFilterModel->setSourceModel(m_pStatusModel);
+    m_pFilterModel->SetFilterMode(0);
+    m_pFilterModel->setFilterKeyColumn(-1);
+    // A device row shows with its group when it matches, and a group row with its devices.
+    m_pFilterModel->setRecursiveFilteringEnabled(true);
+    m_pTableView->setModel(m_pFilterModel);
+    for (int c = 0; c < 4; ++c)
+        m_pTableView->setColumnWidth(c, widths[c]);
+
+    ReConnect(GetCloseBtn(), SIGNAL(clicked()), this, SLOT(OnCancelDownload()));
+    ReConnect(GetCancelBtn(), SIGNAL(clicked()), this, SLOT(OnCancelDownload()));
+    connect(m_pTableView, SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
+            SLOT(OnShowDetails(const QModelIndex&, TesselGUIToolkit::CItemDataRole)));
+    connect(m_pFilterLineEdit, SIGNAL(SignalFilterChanged(const QString&)), this,
+            SLOT(OnReapplyLineEditFilter(const QString&)));
 }
 
 CAccessDownloadResult::~CAccessDownloadResult()
 {
     // A notice may be in delivery: the dialog must not be reached after this.
     Downloads()->SyncUnregisterObserver(this);
+    ReleaseDevices();
 }
 
 QString CAccessDownloadResult::ResultText(int result)
@@ -122,46 +175,53 @@ QString CAccessDownloadResult::RemarkText(int result, int code)
     }
 }
 
+
+QAbstractItemModel* CAccessDownloadResult::ShownModel() const
+{
+    return m_pFilterModel;
+}
+
+CGroupStatusModel* CAccessDownloadResult::GroupModel(const std::string& groupId) const
+{
+    return m_pStatusModel->FindGroupModel(groupId);
+}
+
+void CAccessDownloadResult::ReleaseDevices()
+{
+    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
+    for (orvane::IAbstractZebDevice* d : m_vecWatchedDevices) {
+        d->UnregisterObserver(this);
+        if (manager)
+            manager->ReleaseDevice(d);
+    }
+    m_vecWatchedDevices.clear();
+}
+
 void CAccessDownloadResult::SetDownloadGroups(const std::vector<std::string>& groupIds)
 {
-    m_pModel->removeRows(0, m_pModel->rowCount());
-    m_mapGroupDevices.clear();
-    m_mapRows.clear();
+    m_pStatusModel->DeleteAllModels();
+    m_vecGroups.clear();
     for (const std::string& id : groupIds) {
         CRefPtr<CAcessGroup> group = Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(id);
         if (!group)
             continue;
-        std::vector<std::string> doorDevices, devices;
-        group->GetDeviceIDs(doorDevices, devices);
-        std::vector<std::string> list;
-        for (const std::string& d : doorDevices)
-            if (std::find(list.begin(), list.end(), d) == list.end())
-                list.push_back(d);
-        for (const std::string& d : devices)
-            if (std::find(list.begin(), list.end(), d) == list.end())
-                list.push_back(d);
-        std::vector<std::string> held;
-        CardStatusTableSession::QueryDevicesByGroupGuid(id, held);
-        for (const std::string& d : held)
-            if (std::find(list.begin(), list.end(), d) == list.end())
-                list.push_back(d);
-        m_mapGroupDevices[id] = list;
-
-        auto* groupRow = new QStandardItem(QString::fromStdString(group->GetGroupName()));
-        groupRow->setData(QString::fromStdString(id), kGroupRole);
-        for (const std::string& d : list) {
-            QList<QStandardItem*> cells;
-            for (int c = 0; c < 4; ++c)
-                cells << new QStandardItem;
-            cells[0]->setText(QString::fromStdString(d));
-            cells[0]->setData(QString::fromStdString(id), kGroupRole);
-            cells[0]->setData(QString::fromStdString(d), kDeviceRole);
-            cells[1]->setText(QStringLiteral("0%"));
-            groupRow->appendRow(cells);
-            m_mapRows[{id, d}] = cells[0];
-        }
-        m_pModel->appendRow(groupRow);
+        m_mapGroupDevices[id] = CGroupStatusModel::DevicesOfGroup(group);
+        m_vecGroups.push_back(group);
     }
+    if (orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager()) {
+        std::set<std::string> seen;
+        for (const auto& kv : m_mapGroupDevices) {
+            for (const std::string& d : kv.second) {
+                if (!seen.insert(d).second)
+                    continue;
+                if (orvane::IAbstractZebDevice* device = manager->GetDevice(d)) {
+                    device->RegisterObserver(this);
+                    m_vecWatchedDevices.push_back(device);
+                }
+            }
+        }
+    }
+    m_pStatusModel->AddGroups(m_vecGroups);
     m_pTableView->expandAll();
 }
 
@@ -170,24 +230,27 @@ void CAccessDownloadResult::OnNotify(const CDoorAccessDownloadMgrObserver::Param
     emit SignalUpdateDownloadState(param);
 }
 
-QStandardItem* CAccessDownloadResult::DeviceRow(const Key& key) const
+void CAccessDownloadResult::OnNotify(const orvane::IAbstractZebDeviceObserver::Param& param)
 {
-    auto it = m_mapRows.find(key);
-    return it == m_mapRows.end() ? nullptr : it->second;
+    emit SignalUpdateDeviceState(Viewhub::CZebDeviceEvent(param));
+}
+
+size_t CAccessDownloadResult::DeviceEntries() const
+{
+    size_t n = 0;
+    for (const auto& kv : m_mapGroupDevices)
+        n += kv.second.size();
+    return n;
 }
 
 int CAccessDownloadResult::Percent() const
 {
-    size_t n = 0;
     long total = 0;
     for (const auto& kv : m_mapGroupDevices) {
-        n += kv.second.size();
-        for (const std::string& d : kv.second) {
-            auto it = m_mapProgress.find({kv.first, d});
-            if (it != m_mapProgress.end())
-                total += it->second;
-        }
+        if (CGroupStatusModel* m = m_pStatusModel->FindGroupModel(kv.first))
+            total += m->GetProgressSum();
     }
+    const size_t n = DeviceEntries();
     const float ratio = n == 0 ? 1.0f : static_cast<float>(total) / static_cast<float>(n * 100);
     return std::max(0, std::min(100, static_cast<int>(ratio * 100)));
 }
@@ -201,31 +264,66 @@ void CAccessDownloadResult::UpdateProgress()
 
 void CAccessDownloadResult::OnUpdateDownloadState(const CDoorAccessDownloadMgrObserver::Param& param)
 {
-    const Key key{param.strGroupGUID, param.strDeviceGUID};
-    QStandardItem* row = DeviceRow(key);
-    if (param.iKind == 0) {
-        if (!row)
-            return;
-        m_mapProgress[key] = param.iProgress;
-        row->parent()->child(row->row(), 1)->setText(QStringLiteral("%1%").arg(std::min(100, param.iProgress)));
-        UpdateProgress();
+    if (param.iKind == 0)
+        Progress(param.strGroupGUID, param.strDeviceGUID, param.iProgress);
+    else if (param.iKind == 1)
+        Result(param.strGroupGUID, param.strDeviceGUID, param.iState, param.iResultCode);
+}
+
+void CAccessDownloadResult::Progress(const std::string& groupId, const std::string& deviceGuid, int progress)
+{
+    if (groupId.empty() || deviceGuid.empty())
         return;
-    }
-    if (param.iKind != 1 || !row)
+    if (CGroupStatusModel* m = m_pStatusModel->FindGroupModel(groupId))
+        m->SetDeviceProgress(deviceGuid, progress);
+    if (!m_vecGroups.empty() && !m_bFinished)
+        UpdateProgress();
+}
+
+void CAccessDownloadResult::Result(const std::string& groupId, const std::string& deviceGuid, int result, int code)
+{
+    if (groupId.empty())
+        return;
+    CGroupStatusModel* m = m_pStatusModel->FindGroupModel(groupId);
+    if (!m)
         return;
     // A device's first final result stands: a later offline notice neither counts again nor
     // overwrites a success.
-    if (!m_mapResults.emplace(key, param.iState).second)
+    if (!m_mapResults.emplace(Key{groupId, deviceGuid}, result).second)
         return;
-    QStandardItem* parent = row->parent();
-    parent->child(row->row(), 2)->setText(ResultText(param.iState));
-    parent->child(row->row(), 3)->setText(RemarkText(param.iState, param.iResultCode));
-    size_t n = 0;
-    for (const auto& kv : m_mapGroupDevices)
-        n += kv.second.size();
-    if (m_mapResults.size() == n)
+    const std::string text = TesselGUIToolkit::ConvertFromUnicode(ResultText(result));
+    bool link = false;
+    if (result != 0) {
+        std::vector<DownErrorInfo> details;
+        Downloads()->GetDeviceResultDetails(details, groupId, deviceGuid);
+        link = !details.empty();
+    }
+    m->SetDeviceResult(deviceGuid, text, RemarkText(result, code), link);
+    m_nLastResult = result;
+    if (m_mapResults.size() >= DeviceEntries()) {
         m_bFinished = true;
+        ReleaseDevices();
+    }
     UpdateProgress();
+}
+
+void CAccessDownloadResult::OnUpdateDeviceState(const Viewhub::CZebDeviceEvent& event)
+{
+    if (event.GetType() != 2 && event.GetType() != 3)
+        return;
+    const std::map<std::string, std::vector<std::string>> entries = m_mapGroupDevices;
+    for (const auto& kv : entries) {
+        for (const std::string& d : kv.second) {
+            if (d != event.GetDeviceGUID())
+                continue;
+            CGroupStatusModel* m = m_pStatusModel->FindGroupModel(kv.first);
+            // A device that got part of its data down partly succeeded; one that got nothing is offline.
+            if (m && m->GetDeviceProgress(d) > 0)
+                Result(kv.first, d, 2, 3);
+            else
+                Result(kv.first, d, 3, 3);
+        }
+    }
 }
 
 bool CAccessDownloadResult::AllDevicesSucceeded() const
@@ -237,6 +335,28 @@ bool CAccessDownloadResult::AllDevicesSucceeded() const
             return false;
     }
     return true;
+}
+
+void CAccessDownloadResult::OnShowDetails(const QModelIndex& index, TesselGUIToolkit::CItemDataRole role)
+{
+    if (role != TesselGUIToolkit::HyperlinkRole || !index.data(TesselGUIToolkit::HyperlinkRole).toBool())
+        return;
+    const QModelIndex first = index.sibling(index.row(), 0);
+    const std::string groupId = first.data(CGroupStatusModel::kGroupIdRole).toString().toStdString();
+    const std::string deviceGuid = first.data(CGroupStatusModel::kDeviceRole).toString().toStdString();
+    if (!groupId.empty() && !deviceGuid.empty()) {
+        std::vector<DownErrorInfo> details;
+        Downloads()->GetDeviceResultDetails(details, groupId, deviceGuid);
+        if (CGroupStatusModel* m = m_pStatusModel->FindGroupModel(groupId))
+            m->ShowDeviceDetails(deviceGuid, details);
+    }
+    m_pTableView->expand(first);
+}
+
+void CAccessDownloadResult::OnReapplyLineEditFilter(const QString& text)
+{
+    m_pFilterModel->setFilterFixedString(text);
+    m_pTableView->expandAll();
 }
 
 void CAccessDownloadResult::OnCancelDownload()

@@ -11,10 +11,20 @@
 #include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/Card.h"
 #include "logical/Personel/CardManager.h"
+#include "logical/Personel/Personel.h"
+#include "logical/Personel/PersonelManager.h"
+#include "logical/Schedule/HolidayGroupMgr.h"
+#include "logical/Schedule/ScheduleMetaTypes.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
+#include "logical/Schedule/WeekPlanMgr.h"
+#include "ui/AccessGroup/AccessGroupAdvancedSearch.h"
+#include "ui/AccessGroup/AccessGroupConfig.h"
 #include "ui/MainFrame/DataSyncWidget.h"
 
+#include "Keel/Guid.h"
+#include "Keel/Log.h"
 #include "Keel/Singleton.h"
+#include "Keel/StringUtil.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
@@ -25,17 +35,20 @@
 #include "TesselGUIToolkit/WaitWatcher.h"
 #include "TesselGUIToolkit/WarningDlg.h"
 #include "Viewhub/GroupResourceInfo.h"
+#include "Viewhub/IAbstractZebDeviceManager.h"
 #include "Viewhub/IGroupManager.h"
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/PublicClientController.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QSpacerItem>
 
 #include <chrono>
+#include <memory>
 #include <set>
 
 namespace Doorward {
@@ -54,6 +67,58 @@ CDoorAccessDownloadMgr* Downloads()
 {
     return Keel::CSingleton<CDoorAccessDownloadMgr>::Instance();
 }
+
+CCardManager* Cards()
+{
+    return Keel::CSingleton<CCardManager>::Instance();
+}
+
+CPersonelManager* Personels()
+{
+    return Keel::CSingleton<CPersonelManager>::Instance();
+}
+
+orvane::IGroupManager* HostGroups()
+{
+    return static_cast<orvane::IGroupManager*>(CHostPointerHolder::Instance()->GetGroupManager());
+}
+
+orvane::IAbstractZebDeviceManager* HostDevices()
+{
+    return CHostPointerHolder::Instance()->GetDeviceManager();
+}
+
+std::vector<CRefPtr<CAcessGroup>> GroupsOfPersonel(const std::string& personelId)
+{
+    std::vector<CRefPtr<CAcessGroup>> groups;
+    Groups()->GetAcessGroupsByPersonel(groups, personelId);
+    return groups;
+}
+
+std::vector<CRefPtr<CAcessGroup>> GroupsOfTemplate(const std::string& planTemplate)
+{
+    std::vector<CRefPtr<CAcessGroup>> groups;
+    if (!planTemplate.empty())
+        Groups()->GetAcessGroupsByPlanTemplate(groups, planTemplate);
+    return groups;
+}
+
+// One notice's row writes in one transaction; a failed commit is logged, the rest of the
+// notice is not undone (the group still shows a change waiting for the devices).
+class CRowBatch {
+public:
+    CRowBatch() : m_bBegun(CardStatusTableSession::BeginTransaction()) {}
+    ~CRowBatch()
+    {
+        if (m_bBegun && !CardStatusTableSession::CommitTransaction())
+            KLOG_ERROR("ACC", "The card-status rows of an access-group change could not be committed.");
+    }
+    CRowBatch(const CRowBatch&) = delete;
+    CRowBatch& operator=(const CRowBatch&) = delete;
+
+private:
+    bool m_bBegun;
+};
 
 int PlanIndexOf(const std::string& planTemplate)
 {
@@ -85,6 +150,13 @@ QString JoinNames(const QStringList& names)
     return names.join(QStringLiteral("\n"));
 }
 
+std::vector<std::string> SplitIds(const std::string& text)
+{
+    std::vector<std::string> ids;
+    Keel::StringUtil::SplitString(ids, text, ',');
+    return ids;
+}
+
 } // namespace
 
 CAccessGroupFrame::CAccessGroupFrame(QWidget* parent) : QFrame(parent)
@@ -95,6 +167,7 @@ CAccessGroupFrame::CAccessGroupFrame(QWidget* parent) : QFrame(parent)
     connect(m_pBtnDelGroup, SIGNAL(clicked()), this, SLOT(OnDelAccessGroup()));
     connect(m_pBtnSend2Dev, SIGNAL(clicked()), this, SLOT(OnSendAllData2Dev()));
     connect(m_pBtnSend2Dev_2, SIGNAL(clicked()), this, SLOT(OnSendChangesData2Dev()));
+    connect(m_pBtnAdvancedSearch, SIGNAL(clicked()), this, SLOT(OnAdvancedSearch()));
 
     m_pListModel = new CAccessGroupListModel(this);
     m_pGroupTable->SetModel(m_pListModel);
@@ -106,6 +179,8 @@ CAccessGroupFrame::CAccessGroupFrame(QWidget* parent) : QFrame(parent)
     TesselGUIToolkit::CTableView* view = m_pGroupTable->GetTableView();
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The status column takes what the others leave, so the table has no empty strip.
+    view->header()->setStretchLastSection(true);
     m_pGroupTable->m_nRowsPerPage = 200;
     m_pGroupTable->SetSortingEnabled(true, 0);
     connect(m_pGroupTable, SIGNAL(SignalSelectionChanged()), this, SLOT(OnSelectionChanged()));
@@ -115,19 +190,99 @@ CAccessGroupFrame::CAccessGroupFrame(QWidget* parent) : QFrame(parent)
     connect(m_pGroupTable, SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
             SLOT(OnShowDetails(const QModelIndex&, TesselGUIToolkit::CItemDataRole)));
 
+    // Without the right until the host says otherwise.
+    RefreshRights();
+
+    qRegisterMetaType<orvane::ICardObserver::Param>("ICardObserver::Param");
+    connect(this, SIGNAL(SignalUpdateCardState(const ICardObserver::Param&)), this,
+            SLOT(OnUpdateCardState(const ICardObserver::Param&)));
+    qRegisterMetaType<orvane::ICardMgrObserver::Param>("ICardMgrObserver::Param");
+    connect(this, SIGNAL(SignalUpdateCardManagerState(const ICardMgrObserver::Param&)), this,
+            SLOT(OnUpdateCardManagerState(const ICardMgrObserver::Param&)));
+    qRegisterMetaType<orvane::IPersonelObserver::Param>("IPersonelObserver::Param");
+    connect(this, SIGNAL(SignalUpdatePersonelState(const IPersonelObserver::Param&)), this,
+            SLOT(OnUpdatePersonelState(const IPersonelObserver::Param&)));
+    qRegisterMetaType<orvane::IPersonelManagerObserver::Param>("IPersonelManagerObserver::Param");
+    connect(this, SIGNAL(SignalUpdatePersonelManagerState(const IPersonelManagerObserver::Param&)), this,
+            SLOT(OnUpdatePersonelManagerState(const IPersonelManagerObserver::Param&)));
+    qRegisterMetaType<CWeekPlanMgrObserver::Param>("CWeekPlanMgrObserver::Param");
+    connect(this, SIGNAL(SignalUpdateWeekPlanMgrState(const CWeekPlanMgrObserver::Param&)), this,
+            SLOT(OnUpdateWeekPlanMgrState(const CWeekPlanMgrObserver::Param&)));
+    qRegisterMetaType<CHolidayGroupMgrObserver::Param>("CHolidayGroupMgrObserver::Param");
+    connect(this, SIGNAL(SignalUpdateHoliadyGroupMgrState(const CHolidayGroupMgrObserver::Param&)), this,
+            SLOT(OnUpdateHoliadyGroupMgrState(const CHolidayGroupMgrObserver::Param&)));
+    qRegisterMetaType<CSchedulePublicMgrObserver::Param>("CSchedulePublicMgrObserver::Param");
+    connect(this, SIGNAL(SignalUpdateScheduleMgrState(const CSchedulePublicMgrObserver::Param&)), this,
+            SLOT(OnUpdateScheduleMgrState(const CSchedulePublicMgrObserver::Param&)));
     qRegisterMetaType<CDoorAccessDownloadMgrObserver::Param>("CDoorAccessDownloadMgrObserver::Param");
     connect(this, SIGNAL(SignalUpdateDoorAccessDownloadMgrState(const CDoorAccessDownloadMgrObserver::Param&)), this,
             SLOT(OnUpdateDoorAccessDownloadMgrState(const CDoorAccessDownloadMgrObserver::Param&)));
-    Downloads()->RegisterObserver(this);
+    qRegisterMetaType<Viewhub::CAreaEvent>("Viewhub::CAreaEvent");
+    connect(this, SIGNAL(SignalUpdateGroupState(const Viewhub::CAreaEvent&)), this,
+            SLOT(OnUpdateGroupState(const Viewhub::CAreaEvent&)));
+    qRegisterMetaType<Viewhub::CSiteEvent>("Viewhub::CSiteEvent");
+    connect(this, SIGNAL(SignalGroupManagerStateChanged(const Viewhub::CSiteEvent&)), this,
+            SLOT(OnGroupManagerStateChanged(const Viewhub::CSiteEvent&)));
 
-    // Without the right until the host says otherwise.
-    RefreshRights();
+    Cards()->RegisterObserver(this);
+    std::vector<CRefPtr<CCard>> cards;
+    Cards()->GetAllCards(cards);
+    for (const CRefPtr<CCard>& c : cards) {
+        if (m_mapWatchedCards.emplace(c->GetCardID(), c).second)
+            c->RegisterObserver(this);
+    }
+    Personels()->RegisterObserver(this);
+    std::vector<CRefPtr<CPersonel>> persons;
+    Personels()->GetAllPersonels(persons);
+    for (const CRefPtr<CPersonel>& p : persons) {
+        if (m_mapWatchedPersonels.emplace(p->GetPersonelID(), p).second)
+            p->RegisterObserver(this);
+    }
+    Keel::CSingleton<CSchedulePublicMgr>::Instance()->RegisterObserver(this);
+    Keel::CSingleton<CWeekPlanMgr>::Instance()->RegisterObserver(this);
+    Keel::CSingleton<CHolidayGroupMgr>::Instance()->RegisterObserver(this);
+    Downloads()->RegisterObserver(this);
+    if (orvane::IAbstractZebDeviceManager* devices = HostDevices())
+        devices->RegisterObserver(this);
+    if (orvane::IGroupManager* hostGroups = HostGroups()) {
+        hostGroups->RegisterObserver(this);
+        hostGroups->GetAllGroups(m_vecHostGroups);
+        for (orvane::IResourceGroup* g : m_vecHostGroups)
+            g->RegisterObserver(this);
+    }
 }
 
 CAccessGroupFrame::~CAccessGroupFrame()
 {
-    // A notice may be in delivery on the notification loop at this moment.
+    UnwatchAll();
+}
+
+void CAccessGroupFrame::UnwatchAll()
+{
+    // Notices may be in delivery on the notification loop at this moment: every subject is
+    // left with the waiting form.
+    for (auto& kv : m_mapWatchedCards)
+        kv.second->SyncUnregisterObserver(this);
+    Cards()->SyncUnregisterObserver(this);
+    for (auto& kv : m_mapWatchedPersonels)
+        kv.second->SyncUnregisterObserver(this);
+    Personels()->SyncUnregisterObserver(this);
+    Keel::CSingleton<CSchedulePublicMgr>::Instance()->SyncUnregisterObserver(this);
+    Keel::CSingleton<CWeekPlanMgr>::Instance()->SyncUnregisterObserver(this);
+    Keel::CSingleton<CHolidayGroupMgr>::Instance()->SyncUnregisterObserver(this);
     Downloads()->SyncUnregisterObserver(this);
+    if (orvane::IAbstractZebDeviceManager* devices = HostDevices())
+        devices->UnregisterObserver(this);
+    if (orvane::IGroupManager* hostGroups = HostGroups()) {
+        for (orvane::IResourceGroup* g : m_vecHostGroups) {
+            g->UnregisterObserver(this);
+            hostGroups->ReleaseGroup(g);
+        }
+        hostGroups->UnregisterObserver(this);
+    }
+    m_vecHostGroups.clear();
+    m_mapWatchedCards.clear();
+    m_mapWatchedPersonels.clear();
 }
 
 void CAccessGroupFrame::SetupUi()
@@ -244,10 +399,15 @@ void CAccessGroupFrame::OnSuorceRowsChanged()
     m_pGroupTable->UpdatePage();
 }
 
-void CAccessGroupFrame::OnAccessGroupDataUpdated(const CAccessGroupObserver::Param& param)
+void CAccessGroupFrame::OnRefreshTable()
 {
-    if (param.nType == 9 && (param.nDownloadStatus == kGroupNotDownloaded || param.nDownloadStatus == kGroupModified))
-        emit SignalShowDataSynUI(param.strGroupID);
+    m_pGroupTable->DoPaging();
+}
+
+void CAccessGroupFrame::OnAdvancedSearch()
+{
+    CAccessGroupAdvancedSearch dialog(this);
+    dialog.exec();
 }
 
 void CAccessGroupFrame::CombinDoorRight(uint32_t* DoorRight, int nArraySize, int nDoorNo)
@@ -277,6 +437,34 @@ std::string CAccessGroupFrame::DoorMaskText(const std::vector<int>& doorNumbers)
 
 // ---- Add and edit ----
 
+int CAccessGroupFrame::FillNewGroup(CRefPtr<CAcessGroup> group, GroupData data)
+{
+    return FillGroup(group, data);
+}
+
+int CAccessGroupFrame::ApplyGroupChanges(CRefPtr<CAcessGroup> group, GroupData data)
+{
+    return ApplyChanges(group, data);
+}
+
+std::string CAccessGroupFrame::GroupOrgnizations(const std::vector<AccessGroupObjectInfo>& objects)
+{
+    return OrgnizationsOf(objects);
+}
+
+bool CAccessGroupFrame::RunGroupDialog(const CRefPtr<CAcessGroup>& group, GroupEditResult& result)
+{
+    std::unique_ptr<CAccessGroupConfig> dialog(group ? new CAccessGroupConfig(group, this)
+                                                     : new CAccessGroupConfig(this));
+    if (dialog->exec() != QDialog::Accepted || !dialog->IsCheckPassed())
+        return false;
+    result.GroupName = dialog->GetGroupName();
+    result.ScheduleGUID = dialog->GetScheduleGUID();
+    dialog->GetSelectedPersonelIDs(result.Data.PersonelIDs);
+    dialog->GetSelectedDoors(result.Data.Objects);
+    return true;
+}
+
 void CAccessGroupFrame::OnAddAccessGroup()
 {
     if (Groups()->GetAcessGroupCount() >= kMaxGroupCount) {
@@ -284,18 +472,19 @@ void CAccessGroupFrame::OnAddAccessGroup()
         return;
     }
     GroupEditResult result;
-    if (!m_fnEditor || !m_fnEditor(this, nullptr, result))
+    if (!RunGroupDialog(CRefPtr<CAcessGroup>(), result))
         return;
     CRefPtr<CAcessGroup> group =
         Groups()->AddAcessGroup(result.GroupName, result.ScheduleGUID, "", OrgnizationsOf(result.Data.Objects), false);
     if (!group)
         return;
-    TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
-        this, &CAccessGroupFrame::FillNewGroup, group, result.Data, this, QString::fromLatin1(kLoadingGif),
-        TesselGUIToolkit::CWaitWatcher::LoadingText());
+    if (TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
+            this, &CAccessGroupFrame::FillNewGroup, group, result.Data, this, QString::fromLatin1(kLoadingGif),
+            TesselGUIToolkit::CWaitWatcher::LoadingText()) != 0)
+        ShowNotice(tr("Saving failed, please check the database connection."));
 }
 
-int CAccessGroupFrame::FillNewGroup(CRefPtr<CAcessGroup> group, GroupData data)
+int CAccessGroupFrame::FillGroup(const CRefPtr<CAcessGroup>& group, const GroupData& data)
 {
     const int planIndex = PlanIndexOf(group->GetPlanTemplate());
     Groups()->BatchOperate(true);
@@ -340,9 +529,9 @@ int CAccessGroupFrame::FillNewGroup(CRefPtr<CAcessGroup> group, GroupData data)
             CardStatusTableSession::AddCardStatus(groupId, kv.first, row);
         }
     }
-    CardStatusTableSession::CommitTransaction();
-    Groups()->BatchOperate(false);
-    return 0;
+    const bool rowsStored = CardStatusTableSession::CommitTransaction();
+    // A batch that did not stand leaves the group as the tables hold it: report it.
+    return Groups()->BatchOperate(false) && rowsStored ? 0 : -1;
 }
 
 void CAccessGroupFrame::OnEditAccessGroup()
@@ -355,19 +544,20 @@ void CAccessGroupFrame::OnEditAccessGroup()
     if (!group)
         return;
     GroupEditResult result;
-    if (!m_fnEditor || !m_fnEditor(this, group.get(), result))
+    if (!RunGroupDialog(group, result))
         return;
     group->SetOrgnizationGuid(OrgnizationsOf(result.Data.Objects), 0);
     if (group->GetGroupName() != result.GroupName)
         group->SetGroupName(result.GroupName);
     if (group->GetPlanTemplate() != result.ScheduleGUID)
         group->SetPlanTemplate(result.ScheduleGUID);
-    TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
-        this, &CAccessGroupFrame::ApplyGroupChanges, group, result.Data, this, QString::fromLatin1(kLoadingGif),
-        TesselGUIToolkit::CWaitWatcher::LoadingText());
+    if (TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
+            this, &CAccessGroupFrame::ApplyGroupChanges, group, result.Data, this, QString::fromLatin1(kLoadingGif),
+            TesselGUIToolkit::CWaitWatcher::LoadingText()) != 0)
+        ShowNotice(tr("Saving failed, please check the database connection."));
 }
 
-int CAccessGroupFrame::ApplyGroupChanges(CRefPtr<CAcessGroup> group, GroupData data)
+int CAccessGroupFrame::ApplyChanges(const CRefPtr<CAcessGroup>& group, const GroupData& data)
 {
     const std::string groupId = group->GetAcessGroupID();
     Groups()->BatchOperate(true);
@@ -426,12 +616,12 @@ int CAccessGroupFrame::ApplyGroupChanges(CRefPtr<CAcessGroup> group, GroupData d
         else
             group->AddDevice(o.DeviceID, false);
     }
-    Groups()->BatchOperate(false);
+    const bool stood = Groups()->BatchOperate(false);
     for (const std::string& id : removedPersons)
         group->RemovePersonel(id, true);
     if (group->GetDownloadStatus() == kGroupException)
         group->SetDownloadStatus(kGroupModified);
-    return 0;
+    return stood ? 0 : -1;
 }
 
 // ---- Delete ----
@@ -610,9 +800,482 @@ void CAccessGroupFrame::DownloadGroups(std::vector<std::string> groupIds)
     RunDownload(groupIds, true);
 }
 
+// ---- Notices: each crosses to the GUI thread as a copy ----
+
+void CAccessGroupFrame::OnNotify(const orvane::ICardObserver::Param& param)
+{
+    emit SignalUpdateCardState(param);
+}
+
+void CAccessGroupFrame::OnNotify(const orvane::ICardMgrObserver::Param& param)
+{
+    emit SignalUpdateCardManagerState(param);
+}
+
+void CAccessGroupFrame::OnNotify(const orvane::IPersonelObserver::Param& param)
+{
+    emit SignalUpdatePersonelState(param);
+}
+
+void CAccessGroupFrame::OnNotify(const orvane::IPersonelManagerObserver::Param& param)
+{
+    emit SignalUpdatePersonelManagerState(param);
+}
+
+void CAccessGroupFrame::OnNotify(const CWeekPlanMgrObserver::Param& param)
+{
+    emit SignalUpdateWeekPlanMgrState(param);
+}
+
+void CAccessGroupFrame::OnNotify(const CHolidayGroupMgrObserver::Param& param)
+{
+    emit SignalUpdateHoliadyGroupMgrState(param);
+}
+
+void CAccessGroupFrame::OnNotify(const CSchedulePublicMgrObserver::Param& param)
+{
+    emit SignalUpdateScheduleMgrState(param);
+}
+
 void CAccessGroupFrame::OnNotify(const CDoorAccessDownloadMgrObserver::Param& param)
 {
     emit SignalUpdateDoorAccessDownloadMgrState(param);
+}
+
+void CAccessGroupFrame::OnNotify(const orvane::IGroupObserver::Param& param)
+{
+    emit SignalUpdateGroupState(Viewhub::CAreaEvent(param));
+}
+
+void CAccessGroupFrame::OnNotify(const orvane::IGroupManagerObserver::Param& param)
+{
+    emit SignalGroupManagerStateChanged(Viewhub::CSiteEvent(param));
+}
+
+void CAccessGroupFrame::OnNotify(const orvane::IAbstractZebDeviceManagerObserver::Param& param)
+{
+    if (param.nType != 1 || param.strDeviceGUID.empty())
+        return;
+    // The managers and the table lock for themselves, so this runs on the delivering thread.
+    std::vector<CRefPtr<CAcessGroup>> groups;
+    Groups()->GetAcessGroupsByDevice(groups, param.strDeviceGUID);
+    for (const CRefPtr<CAcessGroup>& g : groups)
+        g->SetDownloadStatus(kGroupException);
+    CardStatusTableSession::DeleteCardStatusByDeviceGuid(param.strDeviceGUID);
+}
+
+// ---- Watch lists ----
+
+void CAccessGroupFrame::WatchCard(const std::string& cardId)
+{
+    if (m_mapWatchedCards.count(cardId))
+        return;
+    if (CRefPtr<CCard> card = Cards()->GetCardByID(cardId)) {
+        card->RegisterObserver(this);
+        m_mapWatchedCards.emplace(cardId, card);
+    }
+}
+
+void CAccessGroupFrame::WatchPersonel(const std::string& personelId)
+{
+    if (m_mapWatchedPersonels.count(personelId))
+        return;
+    if (CRefPtr<CPersonel> p = Personels()->GetPersonelByID(personelId)) {
+        p->RegisterObserver(this);
+        m_mapWatchedPersonels.emplace(personelId, p);
+    }
+}
+
+void CAccessGroupFrame::OnUpdateCardManagerState(const ICardMgrObserver::Param& param)
+{
+    if (param.iChangeType == orvane::ICardMgrObserver::CardAdded) {
+        WatchCard(param.strCardID);
+    } else if (param.iChangeType == orvane::ICardMgrObserver::CardDeleted) {
+        // The list would otherwise only grow with every card ever made.
+        auto it = m_mapWatchedCards.find(param.strCardID);
+        if (it != m_mapWatchedCards.end()) {
+            it->second->UnregisterObserver(this);
+            m_mapWatchedCards.erase(it);
+        }
+    }
+}
+
+void CAccessGroupFrame::OnUpdatePersonelManagerState(const IPersonelManagerObserver::Param& param)
+{
+    if (param.iChangeType == orvane::IPersonelManagerObserver::PersonelAdded) {
+        WatchPersonel(param.strPersonelID);
+    } else if (param.iChangeType == orvane::IPersonelManagerObserver::PersonelDeleted) {
+        auto it = m_mapWatchedPersonels.find(param.strPersonelID);
+        if (it != m_mapWatchedPersonels.end()) {
+            it->second->UnregisterObserver(this);
+            m_mapWatchedPersonels.erase(it);
+        }
+        if (m_pListModel) {
+            for (const CRefPtr<CAcessGroup>& g : GroupsOfPersonel(param.strPersonelID))
+                m_pListModel->UpdatePersonelText(g->GetAcessGroupID());
+        }
+    }
+}
+
+void CAccessGroupFrame::OnGroupManagerStateChanged(const Viewhub::CSiteEvent& param)
+{
+    orvane::IGroupManager* hostGroups = HostGroups();
+    if (!hostGroups)
+        return;
+    if (param.GetStateType() == orvane::IGroupManagerObserver::GroupAdded) {
+        if (orvane::IResourceGroup* g = hostGroups->FindGroup(param.GetChildAreaID())) {
+            g->RegisterObserver(this);
+            m_vecHostGroups.push_back(g);
+        }
+    } else if (param.GetStateType() == orvane::IGroupManagerObserver::GroupRemoved) {
+        for (auto it = m_vecHostGroups.begin(); it != m_vecHostGroups.end(); ++it) {
+            if ((*it)->GetGroupID() == param.GetChildAreaID()) {
+                (*it)->UnregisterObserver(this);
+                hostGroups->ReleaseGroup(*it);
+                m_vecHostGroups.erase(it);
+                break;
+            }
+        }
+    }
+}
+
+// ---- Upkeep of the card-status rows ----
+
+std::vector<std::string> CAccessGroupFrame::DevicesOf(const CRefPtr<CAcessGroup>& group)
+{
+    std::vector<std::string> doorDevices, devices;
+    group->GetDeviceIDs(doorDevices, devices);
+    doorDevices.insert(doorDevices.end(), devices.begin(), devices.end());
+    return doorDevices;
+}
+
+std::string CAccessGroupFrame::DeviceMaskOf(const CRefPtr<CAcessGroup>& group, const std::string& deviceId)
+{
+    std::vector<int> doorIds;
+    group->GetDoorsOfDevice(deviceId, doorIds);
+    std::vector<int> numbers;
+    numbers.reserve(doorIds.size());
+    for (int doorId : doorIds)
+        numbers.push_back(DoorNumberOf(doorId));
+    return DoorMaskText(numbers);
+}
+
+void CAccessGroupFrame::UpsertRow(const std::string& groupId, const std::string& deviceId, const std::string& cardId,
+                                  const std::string& mask, int planIndex)
+{
+    if (CardStatusTableSession::QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(groupId, deviceId, cardId)) {
+        CardStatusTableSession::ModifyDoorRightAndDownStatus(groupId, deviceId, cardId, mask);
+        return;
+    }
+    CRefPtr<CCard> card = Cards()->GetCardByID(cardId);
+    if (!card)
+        return;
+    CardStatusInfo row;
+    row.CardGuid = cardId;
+    row.CardNo = card->GetCardNo();
+    row.DownStatus = row.FingerDownStatus = row.FaceDownStatus = kCardNotDownloaded;
+    row.CardState = card->GetCardStatus() ? kCardLost : kCardFound;
+    row.PlanIndex = planIndex;
+    SplitIntArray(mask, row.DoorRight, 4);
+    CardStatusTableSession::AddCardStatus(groupId, deviceId, row);
+}
+
+void CAccessGroupFrame::MarkChanged(const CRefPtr<CAcessGroup>& group)
+{
+    group->SetDownloadStatus(kGroupModified);
+}
+
+void CAccessGroupFrame::OnAccessGroupDataUpdated(const CAccessGroupObserver::Param& param)
+{
+    if (param.nType == 9) {
+        if (param.nDownloadStatus == kGroupNotDownloaded || param.nDownloadStatus == kGroupModified)
+            emit SignalShowDataSynUI(param.strGroupID);
+        return;
+    }
+    CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(param.strGroupID);
+    if (!group)
+        return;
+    const std::string groupId = group->GetAcessGroupID();
+    const int planIndex = PlanIndexOf(group->GetPlanTemplate());
+    // Members added while a new group is filled: the filling task writes every row of the
+    // group itself, once per group, device and card.
+    if (param.bNewGroup && group->GetDownloadStatus() == kGroupNotDownloaded)
+        return;
+    std::vector<std::string> cardIds;
+    group->GetCardIDs(cardIds);
+    bool changed = false;
+    {
+        CRowBatch batch;
+        switch (param.nType) {
+        case 1: { // door added
+            const std::string device = group->GetDoorDeviceID(param.nDoorID);
+            const std::string mask = DeviceMaskOf(group, device);
+            for (const std::string& cardId : cardIds)
+                UpsertRow(groupId, device, cardId, mask, planIndex);
+            changed = !cardIds.empty();
+            break;
+        }
+        case 2: // door removed: the edit road rewrote the rows
+            changed = true;
+            break;
+        case 3: { // whole device added
+            for (const std::string& cardId : cardIds) {
+                if (CardStatusTableSession::QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(
+                        groupId, param.strObjectID, cardId))
+                    CardStatusTableSession::ModifyRemoveFlag(groupId, param.strObjectID, cardId, kCardChanged);
+                else
+                    UpsertRow(groupId, param.strObjectID, cardId, DoorMaskText({}), planIndex);
+            }
+            changed = !cardIds.empty() && group->GetDownloadStatus() != kGroupNotDownloaded;
+            break;
+        }
+        case 4: // whole device removed
+            for (const std::string& cardId : cardIds)
+                CardStatusTableSession::ModifyRemoveFlag(groupId, param.strObjectID, cardId, kCardRemove);
+            changed = !cardIds.empty();
+            break;
+        case 5:
+        case 11:
+        case 6:
+        case 12: {
+            const bool adding = param.nType == 5 || param.nType == 11;
+            const std::vector<std::string> devices = DevicesOf(group);
+            std::map<std::string, std::string> masks;
+            if (adding) {
+                for (const std::string& d : devices)
+                    masks.emplace(d, DeviceMaskOf(group, d));
+            }
+            for (const std::string& personelId : SplitIds(param.strObjectID)) {
+                if (personelId.empty())
+                    continue;
+                CRefPtr<CPersonel> person = Personels()->GetPersonelByID(personelId);
+                if (!person)
+                    continue;
+                std::vector<std::string> personCards;
+                person->GetCardIDs(personCards);
+                for (const std::string& cardId : personCards) {
+                    for (const std::string& d : devices) {
+                        if (adding)
+                            UpsertRow(groupId, d, cardId, masks[d], planIndex);
+                        else
+                            CardStatusTableSession::ModifyRemoveFlag(groupId, d, cardId, kCardRemove);
+                    }
+                }
+                if (!personCards.empty() && !devices.empty())
+                    changed = true;
+            }
+            break;
+        }
+        case 7: { // schedule template changed
+            TesselGUIToolkit::stuSchedule schedule;
+            const int index = Keel::CSingleton<CSchedulePublicMgr>::Instance()->GetSchedule(param.strObjectID, schedule)
+                                  ? schedule.nIndex
+                                  : 0;
+            CardStatusTableSession::ModifyDownStatusAndPlanIndexByGroupGuid(groupId, index);
+            changed = true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (changed)
+        MarkChanged(group);
+}
+
+void CAccessGroupFrame::OnUpdateCardState(const ICardObserver::Param& param)
+{
+    CRefPtr<CCard> card = Cards()->GetCardByID(param.strCardID);
+    if (!card)
+        return;
+    const std::vector<CRefPtr<CAcessGroup>> groups = GroupsOfPersonel(card->GetCardHolderID());
+    if (groups.empty())
+        return;
+    const std::string cardId = card->GetCardID();
+    bool handled = true;
+    {
+        CRowBatch batch;
+        for (const CRefPtr<CAcessGroup>& group : groups) {
+            const std::string groupId = group->GetAcessGroupID();
+            std::vector<std::string> doorDevices, wholeDevices;
+            group->GetDeviceIDs(doorDevices, wholeDevices);
+            std::vector<std::string> devices = doorDevices;
+            devices.insert(devices.end(), wholeDevices.begin(), wholeDevices.end());
+            switch (param.iChangeType) {
+            case orvane::ICardObserver::CardNoChanged:
+                for (const std::string& d : devices)
+                    CardStatusTableSession::ModifyCardNoAndDownStatus(groupId, d, cardId, param.strValue);
+                break;
+            case orvane::ICardObserver::CardTypeChanged:
+            case orvane::ICardObserver::PasswordChanged:
+            case orvane::ICardObserver::ValidTimeChanged:
+            case orvane::ICardObserver::MaxCardTimesChanged:
+                for (const std::string& d : devices)
+                    CardStatusTableSession::ModifyRemoveFlag(groupId, d, cardId, kCardChanged);
+                break;
+            case orvane::ICardObserver::FingersChanged:
+            case orvane::ICardObserver::BindFaceChanged: {
+                // A face change marks the face column, a fingerprint change the finger column.
+                const bool face = param.iChangeType == orvane::ICardObserver::BindFaceChanged;
+                const auto mark = face ? &CardStatusTableSession::ModifyFaceDownStatus
+                                       : &CardStatusTableSession::ModifyFingerDownStatus;
+                for (const std::string& d : doorDevices) {
+                    // The card leaves the device under a row of its own, so what it held there
+                    // is cleared before the new data goes down.
+                    CardStatusInfo removal;
+                    removal.CardGuid = Keel::GuidUtil::CreateGuid();
+                    removal.CardNo = card->GetCardNo();
+                    removal.DownStatus = kCardRemove;
+                    removal.FingerDownStatus = removal.FaceDownStatus = 0;
+                    removal.PlanIndex = 0;
+                    CardStatusTableSession::AddCardStatus(groupId, d, removal);
+                    mark(groupId, d, cardId, kCardChanged);
+                }
+                for (const std::string& d : wholeDevices)
+                    mark(groupId, d, cardId, kCardChanged);
+                break;
+            }
+            case orvane::ICardObserver::CardStatusChanged:
+                for (const std::string& d : devices)
+                    CardStatusTableSession::ModifyRemoveFlag(groupId, d, cardId,
+                                                             card->GetCardStatus() ? kCardLost : kCardFound);
+                break;
+            default:
+                handled = false;
+                break;
+            }
+        }
+    }
+    if (!handled)
+        return;
+    for (const CRefPtr<CAcessGroup>& group : groups)
+        MarkChanged(group);
+}
+
+void CAccessGroupFrame::OnUpdatePersonelState(const IPersonelObserver::Param& param)
+{
+    const std::vector<CRefPtr<CAcessGroup>> groups = GroupsOfPersonel(param.strPersonelID);
+    if (groups.empty())
+        return;
+    const int kind = param.iChangeType;
+    CRefPtr<CPersonel> person = Personels()->GetPersonelByID(param.strPersonelID);
+    if ((kind == orvane::IPersonelObserver::FingerprintsChanged || kind == orvane::IPersonelObserver::FaceChanged ||
+         kind == orvane::IPersonelObserver::NameChanged || kind == orvane::IPersonelObserver::RoomNoChanged) &&
+        !person)
+        return;
+    std::vector<CRefPtr<CAcessGroup>> changed;
+    {
+        CRowBatch batch;
+        for (const CRefPtr<CAcessGroup>& group : groups) {
+            const std::string groupId = group->GetAcessGroupID();
+            const std::vector<std::string> devices = DevicesOf(group);
+            switch (kind) {
+            case orvane::IPersonelObserver::CardAdded: {
+                const int planIndex = PlanIndexOf(group->GetPlanTemplate());
+                for (const std::string& d : devices)
+                    UpsertRow(groupId, d, param.strValue, DeviceMaskOf(group, d), planIndex);
+                changed.push_back(group);
+                break;
+            }
+            case orvane::IPersonelObserver::CardRemoved:
+                for (const std::string& d : devices)
+                    CardStatusTableSession::ModifyRemoveFlag(groupId, d, param.strValue, kCardRemove);
+                changed.push_back(group);
+                break;
+            case orvane::IPersonelObserver::FingerprintsChanged:
+            case orvane::IPersonelObserver::FaceChanged: {
+                const bool face = kind == orvane::IPersonelObserver::FaceChanged;
+                const auto mark = face ? &CardStatusTableSession::ModifyFaceDownStatus
+                                       : &CardStatusTableSession::ModifyFingerDownStatus;
+                std::vector<std::string> cards;
+                group->GetPersonelCardIDs(cards, param.strPersonelID);
+                for (const std::string& cardId : cards) {
+                    for (const std::string& d : devices)
+                        mark(groupId, d, cardId, kCardChanged);
+                }
+                if (face ? person->IsBindFace() : person->IsBindFinger())
+                    changed.push_back(group);
+                break;
+            }
+            case orvane::IPersonelObserver::NameChanged:
+            case orvane::IPersonelObserver::RoomNoChanged: {
+                std::vector<std::string> cards;
+                group->GetPersonelCardIDs(cards, param.strPersonelID);
+                for (const std::string& cardId : cards) {
+                    for (const std::string& d : devices)
+                        CardStatusTableSession::ModifyRemoveFlag(groupId, d, cardId, kCardChanged);
+                }
+                changed.push_back(group);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    for (const CRefPtr<CAcessGroup>& group : changed) {
+        MarkChanged(group);
+        if (kind == orvane::IPersonelObserver::NameChanged && m_pListModel)
+            m_pListModel->UpdatePersonelText(group->GetAcessGroupID());
+    }
+}
+
+void CAccessGroupFrame::OnUpdateScheduleMgrState(const CSchedulePublicMgrObserver::Param& param)
+{
+    if (param.nOperType != CSchedulePublicMgrObserver::kDeleted &&
+        param.nOperType != CSchedulePublicMgrObserver::kModified)
+        return;
+    const std::vector<CRefPtr<CAcessGroup>> groups = GroupsOfTemplate(param.strGuid);
+    for (const CRefPtr<CAcessGroup>& group : groups) {
+        CardStatusTableSession::ModifyGroupStatus(group->GetAcessGroupID(), kCardChanged);
+        if (param.nOperType == CSchedulePublicMgrObserver::kDeleted) {
+            // The group falls back on the first template; its own notice rewrites the plan.
+            const std::string first = Keel::CSingleton<CSchedulePublicMgr>::Instance()->GetEnableTemplateGuid();
+            group->SetPlanTemplate(first);
+            if (m_pListModel)
+                m_pListModel->UpdatePlanTemplateText(first, group->GetAcessGroupID());
+        } else {
+            MarkChanged(group);
+            if (m_pListModel)
+                m_pListModel->UpdatePlanTemplateText(param.strGuid, group->GetAcessGroupID());
+        }
+    }
+}
+
+namespace {
+void MarkTemplateGroups(const std::string& planTemplate)
+{
+    if (planTemplate.empty())
+        return;
+    for (const CRefPtr<CAcessGroup>& group : GroupsOfTemplate(planTemplate)) {
+        group->SetDownloadStatus(kGroupModified);
+        CardStatusTableSession::ModifyGroupStatus(group->GetAcessGroupID(), kCardChanged);
+    }
+}
+} // namespace
+
+void CAccessGroupFrame::OnUpdateHoliadyGroupMgrState(const CHolidayGroupMgrObserver::Param& param)
+{
+    if (param.nOperType != CHolidayGroupMgrObserver::kModified && param.nOperType != CHolidayGroupMgrObserver::kDeleted)
+        return;
+    MarkTemplateGroups(Keel::CSingleton<CSchedulePublicMgr>::Instance()->FindTemplateByHolidayGroup(param.strGuid));
+}
+
+void CAccessGroupFrame::OnUpdateWeekPlanMgrState(const CWeekPlanMgrObserver::Param& param)
+{
+    if (param.nOperType != CWeekPlanMgrObserver::kModified && param.nOperType != CWeekPlanMgrObserver::kDeleted)
+        return;
+    MarkTemplateGroups(Keel::CSingleton<CSchedulePublicMgr>::Instance()->FindTemplateByWeekPlan(param.strGuid));
+}
+
+void CAccessGroupFrame::OnUpdateGroupState(const Viewhub::CAreaEvent& param)
+{
+    if (param.GetStateType() != orvane::IGroupObserver::ResourceRemoved)
+        return;
+    std::vector<CRefPtr<CAcessGroup>> groups;
+    Groups()->GetAcessGroupsByDoor(groups, param.GetRegionInputID());
+    for (const CRefPtr<CAcessGroup>& g : groups)
+        g->SetDownloadStatus(kGroupException);
 }
 
 void CAccessGroupFrame::OnUpdateDoorAccessDownloadMgrState(const CDoorAccessDownloadMgrObserver::Param& param)

@@ -4,9 +4,21 @@
 #include "logical/NetWork/AccessDownLoadMgr.h"
 #include "logical/Orgnization/AccessGroupObserver.h"
 #include "logical/RefPtr.h"
+#include "logical/Schedule/HolidayGroupMgrObserver.h"
+#include "logical/Schedule/SchedulePublicMgrObserver.h"
+#include "logical/Schedule/WeekPlanMgrObserver.h"
 #include "ui/MainFrame/BaseFrame.h"
 
 #include "TesselGUIToolkit/ItemDataRole.h"
+#include "Viewhub/AreaEvent.h"
+#include "Viewhub/IAbstractZebDeviceObserver.h"
+#include "Viewhub/ICardMgrObserver.h"
+#include "Viewhub/ICardObserver.h"
+#include "Viewhub/IGroupManagerObserver.h"
+#include "Viewhub/IGroupObserver.h"
+#include "Viewhub/IPersonelManagerObserver.h"
+#include "Viewhub/IPersonelObserver.h"
+#include "Viewhub/IResourceGroup.h"
 
 #include <QFrame>
 
@@ -28,7 +40,9 @@ namespace Doorward {
 
 class CAcessGroup;
 class CAccessGroupListModel;
+class CCard;
 class CDataSyncWidget;
+class CPersonel;
 
 // What the operator chose in the access-group dialog.
 struct GroupData {
@@ -45,12 +59,25 @@ struct GroupEditResult {
 
 // The access-group page: lists the groups, adds, edits and deletes them, and downloads their
 // rights to the devices.
-class CAccessGroupFrame : public QFrame, public CBaseFrame, public CDoorAccessDownloadMgrObserver {
+//
+// While it lives it keeps each group's card-status rows and download state in step with the
+// persons, cards, schedules, devices and host resource groups they depend on.
+class CAccessGroupFrame : public QFrame,
+                          public CBaseFrame,
+                          public orvane::ICardObserver,
+                          public orvane::ICardMgrObserver,
+                          public orvane::IPersonelObserver,
+                          public orvane::IPersonelManagerObserver,
+                          public CWeekPlanMgrObserver,
+                          public CHolidayGroupMgrObserver,
+                          public CSchedulePublicMgrObserver,
+                          public CDoorAccessDownloadMgrObserver,
+                          public orvane::IAbstractZebDeviceManagerObserver,
+                          public orvane::IGroupObserver,
+                          public orvane::IGroupManagerObserver {
     Q_OBJECT
 
 public:
-    // The add and edit dialog. Null group: add mode. True when the operator accepted.
-    using GroupEditor = std::function<bool(QWidget* parent, CAcessGroup* group, GroupEditResult& result)>;
     // The result dialog of a download: shown modally around the start of the download.
     using DownloadRunner =
         std::function<void(QWidget* parent, const std::vector<std::string>& groups, std::function<void()> start)>;
@@ -66,10 +93,25 @@ public:
     QWidget* GetFrameWidget() override;
     void RefreshRights() override;
 
+    void OnNotify(const orvane::ICardObserver::Param& param) override;
+    void OnNotify(const orvane::ICardMgrObserver::Param& param) override;
+    void OnNotify(const orvane::IPersonelObserver::Param& param) override;
+    void OnNotify(const orvane::IPersonelManagerObserver::Param& param) override;
+    void OnNotify(const CWeekPlanMgrObserver::Param& param) override;
+    void OnNotify(const CHolidayGroupMgrObserver::Param& param) override;
+    void OnNotify(const CSchedulePublicMgrObserver::Param& param) override;
     void OnNotify(const CDoorAccessDownloadMgrObserver::Param& param) override;
+    // Runs on the delivering thread: a deleted device's rows go at once.
+    void OnNotify(const orvane::IAbstractZebDeviceManagerObserver::Param& param) override;
+    void OnNotify(const orvane::IGroupObserver::Param& param) override;
+    void OnNotify(const orvane::IGroupManagerObserver::Param& param) override;
 
-    // Seams to the dialogs that other pages provide.
-    void SetGroupEditor(GroupEditor editor) { m_fnEditor = std::move(editor); }
+    // How many cards, persons and host resource groups the page watches now.
+    size_t WatchedCardCount() const { return m_mapWatchedCards.size(); }
+    size_t WatchedPersonelCount() const { return m_mapWatchedPersonels.size(); }
+    size_t WatchedHostGroupCount() const { return m_vecHostGroups.size(); }
+
+    // Runs the result dialog of a download in place of the real one (tests).
     void SetDownloadRunner(DownloadRunner runner) { m_fnDownloadRunner = std::move(runner); }
     // How long a deletion waits for the removal download's end notices.
     void SetDeleteTimeoutMs(int ms) { m_nDeleteTimeoutMs = ms; }
@@ -80,6 +122,12 @@ public:
     // Pool tasks; 0 when done, -1 for a deletion that did not end within the time limit.
     int FillNewGroup(CRefPtr<CAcessGroup> group, GroupData data);
     int ApplyGroupChanges(CRefPtr<CAcessGroup> group, GroupData data);
+    // The members and card-status rows of a new group, once per group, device and card.
+    // The OrgIDs bound to the chosen whole devices as outdoor devices, joined by "@".
+    static std::string GroupOrgnizations(const std::vector<AccessGroupObjectInfo>& objects);
+    static int FillGroup(const CRefPtr<CAcessGroup>& group, const GroupData& data);
+    // A group's members become the chosen ones; removed doors and devices mark their rows.
+    static int ApplyChanges(const CRefPtr<CAcessGroup>& group, const GroupData& data);
     int RemoveGroups(std::vector<std::string> groupIds);
 
     CAccessGroupListModel* ListModel() const { return m_pListModel; }
@@ -97,15 +145,37 @@ public slots:
     void OnSelectionChanged();
     void OnShowDetails(const QModelIndex& index, TesselGUIToolkit::CItemDataRole role);
     void OnSuorceRowsChanged();
+    void OnRefreshTable();
+    void OnAdvancedSearch();
     void OnAccessGroupDataUpdated(const CAccessGroupObserver::Param& param);
+    void OnUpdateCardState(const ICardObserver::Param& param);
+    void OnUpdateCardManagerState(const ICardMgrObserver::Param& param);
+    void OnUpdatePersonelState(const IPersonelObserver::Param& param);
+    void OnUpdatePersonelManagerState(const IPersonelManagerObserver::Param& param);
+    void OnUpdateWeekPlanMgrState(const CWeekPlanMgrObserver::Param& param);
+    void OnUpdateHoliadyGroupMgrState(const CHolidayGroupMgrObserver::Param& param);
+    void OnUpdateScheduleMgrState(const CSchedulePublicMgrObserver::Param& param);
     void OnUpdateDoorAccessDownloadMgrState(const CDoorAccessDownloadMgrObserver::Param& param);
+    void OnUpdateGroupState(const Viewhub::CAreaEvent& param);
+    void OnGroupManagerStateChanged(const Viewhub::CSiteEvent& param);
 
 signals:
     void SignalShowDataSynUI(const std::string& strGroupGuid);
+    void SignalUpdateCardState(const ICardObserver::Param& param);
+    void SignalUpdateCardManagerState(const ICardMgrObserver::Param& param);
+    void SignalUpdatePersonelState(const IPersonelObserver::Param& param);
+    void SignalUpdatePersonelManagerState(const IPersonelManagerObserver::Param& param);
+    void SignalUpdateWeekPlanMgrState(const CWeekPlanMgrObserver::Param& param);
+    void SignalUpdateHoliadyGroupMgrState(const CHolidayGroupMgrObserver::Param& param);
+    void SignalUpdateScheduleMgrState(const CSchedulePublicMgrObserver::Param& param);
     void SignalUpdateDoorAccessDownloadMgrState(const CDoorAccessDownloadMgrObserver::Param& param);
+    void SignalUpdateGroupState(const Viewhub::CAreaEvent& param);
+    void SignalGroupManagerStateChanged(const Viewhub::CSiteEvent& param);
 
 private:
     void SetupUi();
+    // Runs the access-group dialog; null group: add. True when the operator accepted.
+    bool RunGroupDialog(const CRefPtr<CAcessGroup>& group, GroupEditResult& result);
     // The groups of the selected rows, in selection order, skipping the ones that are gone.
     std::vector<CRefPtr<CAcessGroup>> SelectedGroups() const;
     void RunDownload(const std::vector<std::string>& groupIds, bool changesOnly);
@@ -113,6 +183,18 @@ private:
     // The door-right mask of door ids on a device; a door the host cannot name adds nothing.
     static std::string DoorMaskText(const std::vector<int>& doorNumbers);
     static int DoorNumberOf(int doorId);
+    // The mask text of the group's doors on a device; all zero for a whole device.
+    static std::string DeviceMaskOf(const CRefPtr<CAcessGroup>& group, const std::string& deviceId);
+    // The row of (group, device, card) gets the mask, or is inserted when missing and the card
+    // exists.
+    static void UpsertRow(const std::string& groupId, const std::string& deviceId, const std::string& cardId,
+                          const std::string& mask, int planIndex);
+    // The group's door devices followed by its whole devices.
+    static std::vector<std::string> DevicesOf(const CRefPtr<CAcessGroup>& group);
+    static void MarkChanged(const CRefPtr<CAcessGroup>& group);
+    void WatchCard(const std::string& cardId);
+    void WatchPersonel(const std::string& personelId);
+    void UnwatchAll();
 
     TesselGUIToolkit::CToolPushButton* m_pBtnAddGroup = nullptr;
     TesselGUIToolkit::CToolPushButton* m_pBtnEditGroup = nullptr;
@@ -124,13 +206,16 @@ private:
     CAccessGroupListModel* m_pListModel = nullptr;
 
     bool m_bOperRight = false;
+    // CardID / PersonelID to the watched entity; a removed one leaves the map.
+    std::map<std::string, CRefPtr<CCard>> m_mapWatchedCards;
+    std::map<std::string, CRefPtr<CPersonel>> m_mapWatchedPersonels;
+    std::vector<orvane::IResourceGroup*> m_vecHostGroups;
     // AcessGroupID to: its removal download has ended.
     std::map<std::string, bool> m_mapPendingDeletions;
     std::mutex m_deletionMutex;
     std::condition_variable m_deletionEnded;
     CDataSyncWidget* m_pDataSyncWidget = nullptr;
 
-    GroupEditor m_fnEditor;
     DownloadRunner m_fnDownloadRunner;
     int m_nDeleteTimeoutMs = 60000;
 };

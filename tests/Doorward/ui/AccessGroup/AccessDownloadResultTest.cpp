@@ -4,6 +4,10 @@
 #include "GuiTestMode.h"
 
 #include "logical/Orgnization/AcessGroup.h"
+#include "ui/AccessGroup/GroupStatusModel.h"
+#include "ui/AccessGroup/GroupStatusModelMgr.h"
+#include "TesselGUIToolkit/FilterLineEdit.h"
+#include "TesselGUIToolkit/Testing.h"
 #include "logical/Orgnization/AcessGroupManager.h"
 
 #include "Keel/MessageLoopForNotify.h"
@@ -50,9 +54,9 @@ protected:
         return p;
     }
     // The result and remark cells of the group's device row.
-    static std::pair<QString, QString> Cells(CAccessDownloadResult& dialog, int device)
+    std::pair<QString, QString> Cells(CAccessDownloadResult& dialog, int device)
     {
-        QStandardItem* group = dialog.StatusModel()->item(0);
+        QStandardItem* group = dialog.GroupModel(m_group)->GroupItem();
         return {group->child(device, 2)->text(), group->child(device, 3)->text()};
     }
 };
@@ -67,7 +71,7 @@ TEST_F(AccessDownloadResultTest, AWholeDownloadAgainstTheSiteFinishesWithItsResu
     CAccessDownloadResult dialog;
     dialog.SetDownloadGroups({m_group, "unknown"});
     ASSERT_EQ(dialog.StatusModel()->rowCount(), 1);
-    ASSERT_EQ(dialog.StatusModel()->item(0)->rowCount(), 1);
+    ASSERT_EQ(dialog.GroupModel(m_group)->GroupItem()->rowCount(), 1);
     ASSERT_TRUE(Mgr().StartGroupDownload({m_group}, true, false));
     Deliver();
     EXPECT_TRUE(dialog.IsFinished());
@@ -84,7 +88,7 @@ TEST_F(AccessDownloadResultTest, ResultsCountOncePerDeviceAndALaterOfflineNotice
     ASSERT_TRUE(Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->AddDevice("dev-S", false));
     CAccessDownloadResult dialog;
     dialog.SetDownloadGroups({m_group});
-    ASSERT_EQ(dialog.StatusModel()->item(0)->rowCount(), 2);
+    ASSERT_EQ(dialog.GroupModel(m_group)->GroupItem()->rowCount(), 2);
     dialog.OnNotify(Result(m_group, "dev-A", 0, 0));
     dialog.OnNotify(Result(m_group, "dev-A", 3, 3));
     Deliver();
@@ -144,4 +148,91 @@ TEST_F(AccessDownloadResultTest, ClosingARunningDownloadAsksAndStopsItsDevices)
     Settle();
     Site::XmlNode stop;
     EXPECT_TRUE(Site().LastDocument("dev-A", 3003, stop));
+}
+
+TEST_F(AccessDownloadResultTest, AnOfflineDeviceEndsAsOfflineOrPartlyDoneByItsProgress)
+{
+    AddCard(1);
+    LoadStores({1});
+    ASSERT_TRUE(Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->AddDevice("dev-S", false));
+    CAccessDownloadResult dialog;
+    dialog.SetDownloadGroups({m_group});
+    CDoorAccessDownloadMgrObserver::Param progress;
+    progress.iKind = 0;
+    progress.iProgress = 40;
+    progress.strGroupGUID = m_group;
+    progress.strDeviceGUID = "dev-A";
+    dialog.OnNotify(progress);
+    Deliver();
+    EXPECT_EQ(dialog.Percent(), 20);
+    for (const char* device : {"dev-A", "dev-S"}) {
+        orvane::IAbstractZebDeviceObserver::Param offline;
+        offline.strDeviceGUID = device;
+        offline.nType = 2; // raw kind 2: offline
+        dialog.OnNotify(offline);
+    }
+    Deliver();
+    EXPECT_TRUE(dialog.IsFinished());
+    EXPECT_EQ(Cells(dialog, 0).first, QStringLiteral("Partial Succeeded"));
+    EXPECT_EQ(Cells(dialog, 1).first, QStringLiteral("Device is offline"));
+    EXPECT_EQ(Cells(dialog, 1).second, QStringLiteral("Not Download.Device is offline or not exist"));
+    EXPECT_FALSE(dialog.AllDevicesSucceeded());
+    EXPECT_EQ(dialog.GetLastResult(), 3);
+}
+
+TEST_F(AccessDownloadResultTest, DetailsOfACardMergeIntoOneRowAndAreShownOnce)
+{
+    AddCard(1);
+    LoadStores({1});
+    CGroupStatusModel model(Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group));
+    ASSERT_EQ(model.GroupItem()->rowCount(), 1);
+    model.SetDeviceProgress("dev-A", 130);
+    EXPECT_EQ(model.GroupItem()->child(0, 1)->text(), QStringLiteral("100%"));
+    EXPECT_EQ(model.GetProgressSum(), 130);
+    model.SetDeviceResult("dev-A", "Download Failed", QStringLiteral("remark"), true);
+    EXPECT_TRUE(model.GroupItem()->child(0, 2)->data(TesselGUIToolkit::HyperlinkRole).toBool());
+    DownErrorInfo finger;
+    finger.strID = "c-1";
+    finger.strCardNo = "1";
+    finger.iFingerErrorCode = 3;
+    finger.iFingerID = 2;
+    finger.iFingerReaderID = 1;
+    DownErrorInfo face = finger;
+    face.iFingerErrorCode = 1;
+    face.iFaceErrorCode = 2;
+    model.ShowDeviceDetails("dev-A", {finger, face, finger});
+    QStandardItem* device = model.GroupItem()->child(0, 0);
+    ASSERT_EQ(device->rowCount(), 1);
+    EXPECT_EQ(device->child(0, 1)->text(), QStringLiteral("Person 1"));
+    EXPECT_EQ(device->child(0, 2)->text(), QStringLiteral("Poor quality of fingerprint.,Data quality is bad."));
+    EXPECT_EQ(device->child(0, 3)->text(),
+              QStringLiteral("The finger[2] is fail to download to the reader[1].,,The finger[2] is fail to download to "
+                             "the reader[1]."));
+    EXPECT_FALSE(model.GroupItem()->child(0, 2)->data(TesselGUIToolkit::HyperlinkRole).toBool());
+    model.ShowDeviceDetails("dev-A", {finger});
+    EXPECT_EQ(device->rowCount(), 1);
+    // A card error shows the host's text alone.
+    DownErrorInfo card;
+    card.iCardErrorCode = 17;
+    card.iFingerErrorCode = 5;
+    EXPECT_EQ(CGroupStatusModel::GetDetailTexts(card).second, QString());
+    EXPECT_FALSE(CGroupStatusModel::GetDetailTexts(card).first.isEmpty());
+}
+
+TEST_F(AccessDownloadResultTest, TheFilterKeepsMatchingDevicesWithTheirGroup)
+{
+    AddCard(1);
+    LoadStores({1});
+    ASSERT_TRUE(Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->AddDevice("dev-S", false));
+    CAccessDownloadResult dialog;
+    dialog.SetDownloadGroups({m_group});
+    QAbstractItemModel* shown = dialog.ShownModel();
+    ASSERT_EQ(shown->rowCount(), 1);
+    EXPECT_EQ(shown->rowCount(shown->index(0, 0)), 2);
+    const QString name = dialog.GroupModel(m_group)->GroupItem()->child(1, 0)->text();
+    emit dialog.FilterEdit()->SignalFilterChanged(name);
+    ASSERT_EQ(shown->rowCount(), 1);
+    EXPECT_EQ(shown->rowCount(shown->index(0, 0)), 1);
+    emit dialog.FilterEdit()->SignalFilterChanged(QString());
+    EXPECT_EQ(shown->rowCount(shown->index(0, 0)), 2);
 }

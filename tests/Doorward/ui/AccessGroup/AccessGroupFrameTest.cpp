@@ -1,169 +1,5 @@
-#include "ui/AccessGroup/AccessGroupFrame.h"
+#include "AccessGroupPageTestSupport.h"
 
-#include "../../logical/NetWork/DownloadTestSupport.h"
-#include "GuiTestMode.h"
-
-#include "controller/AccessGroup/AccessGroupListModel.h"
-#include "ui/AccessGroup/AccessDownloadResult.h"
-#include "logical/Database/CardStatusTableSession.h"
-#include "logical/Database/CardTableSession.h"
-#include "logical/Database/DBSessionUtil.h"
-#include "logical/Orgnization/AcessGroup.h"
-#include "logical/Orgnization/AcessGroupManager.h"
-#include "logical/Schedule/SchedulePublicMgr.h"
-
-#include "Keel/MessageLoopForNotify.h"
-#include "Keel/Singleton.h"
-#include "TesselGUIToolkit/MultiPageTableView.h"
-#include "TesselGUIToolkit/TableView.h"
-#include "TesselGUIToolkit/ObjectSingleton.h"
-#include "Viewhub/GroupResourceInfo.h"
-#include "Viewhub/PublicClientController.h"
-#include "Viewhub/InformationMgr.h"
-#include "TesselGUIToolkit/UiSingleton.h"
-
-#include <QCoreApplication>
-#include <QItemSelectionModel>
-#include <QThreadPool>
-
-#include <gtest/gtest.h>
-
-using namespace Doorward;
-namespace T = TesselGUIToolkit::Testing;
-
-namespace {
-
-// What the page showed at the bottom right.
-const std::vector<Viewhub::CInformationMgr::Notice>& Notices()
-{
-    return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->Notices();
-}
-
-CAcessGroupManager* Groups()
-{
-    return Keel::CSingleton<CAcessGroupManager>::Instance();
-}
-
-AccessGroupObjectInfo Door(int doorId, const char* device)
-{
-    AccessGroupObjectInfo o;
-    o.ObjectType = 1;
-    o.DoorID = doorId;
-    DBSessionUtil::CopyFixedText(o.DeviceID, device);
-    return o;
-}
-
-AccessGroupObjectInfo Device(const char* device)
-{
-    AccessGroupObjectInfo o;
-    o.ObjectType = 2;
-    o.DoorID = -1;
-    DBSessionUtil::CopyFixedText(o.DeviceID, device);
-    return o;
-}
-
-class AccessGroupFrameTest : public DoorwardTest::CDownloadTest {
-protected:
-    void SetUp() override
-    {
-        CDownloadTest::SetUp();
-        DoorwardTest::StartGuiTestMode(10000);
-        m_controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
-        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
-    }
-    void TearDown() override
-    {
-        m_frame.reset();
-        // Pool threads that ran downloads end here, with their per-thread library state.
-        QThreadPool::globalInstance()->waitForDone();
-        TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
-        T::Reset();
-        CDownloadTest::TearDown();
-    }
-
-    // Person p-1 with cards c-1 and c-11, person p-2 with c-2; door 2 of dev-A is DoorID 102,
-    // door 1 of dev-S is DoorID 201; the page over it all.
-    void MakeSite()
-    {
-        AddCard(1);
-        AddCard(2);
-        CardInfo second;
-        DBSessionUtil::CopyFixedText(second.CardID, "c-11");
-        DBSessionUtil::CopyFixedText(second.CardHolderID, "p-1");
-        DBSessionUtil::CopyFixedText(second.CardNo, "11");
-        second.EffectiveDate = 1700000000;
-        second.ExpireDate = 1900000000;
-        ASSERT_TRUE(CardTableSession::AddCard(second));
-        LoadStores({});
-        for (const auto& d : {std::make_tuple(102, 2, "dev-A"), std::make_tuple(201, 1, "dev-S")}) {
-            GroupResourceInfo door;
-            door.iDoorID = std::get<0>(d);
-            door.iDoorNo = std::get<1>(d);
-            door.strName = "Door";
-            door.strDeviceGUID = std::get<2>(d);
-            ASSERT_TRUE(m_groups->AddDoorResource(1, door));
-        }
-        m_frame.reset(new CAccessGroupFrame(nullptr));
-    }
-
-    std::string Mask(int n, const std::string& device, const std::string& group)
-    {
-        Rowvault::CSQLite3Recordset rs;
-        if (!Raw().Query("SELECT DoorRight FROM CardStatusTable WHERE CardGuid = ? AND DeviceGuid = ? AND GroupGuid = ?",
-                         {"c-" + std::to_string(n), device, group}, rs) ||
-            rs.IsEOF())
-            return "none";
-        return rs.GetString(0);
-    }
-    int RowCount(const std::string& group)
-    {
-        Rowvault::CSQLite3Recordset rs;
-        if (!Raw().Query("SELECT COUNT(*) FROM CardStatusTable WHERE GroupGuid = ?", {group}, rs) || rs.IsEOF())
-            return -1;
-        return rs.GetInt(0);
-    }
-    // Makes a group through the page's own task, as the add road does after the dialog.
-    std::string NewGroup(const std::string& name, const GroupData& data, const std::string& plan = std::string())
-    {
-        CRefPtr<CAcessGroup> g = Groups()->AddAcessGroup(name, plan, "", "", false);
-        EXPECT_TRUE(g);
-        if (!g)
-            return std::string();
-        EXPECT_EQ(m_frame->FillNewGroup(g, data), 0);
-        Settle();
-        QCoreApplication::processEvents();
-        return g->GetAcessGroupID();
-    }
-    void Select(const std::vector<std::string>& ids)
-    {
-        QCoreApplication::processEvents();
-        TesselGUIToolkit::CTableView* view = m_frame->GroupTable()->GetTableView();
-        view->selectionModel()->clearSelection();
-        QAbstractItemModel* shown = view->model();
-        for (int r = 0; r < shown->rowCount(); ++r) {
-            const QModelIndex index = shown->index(r, 0);
-            const std::string id =
-                m_frame->GroupTable()->MapToSourceIndex(index).data(CAccessGroupListModel::kGroupIdRole).toString().toStdString();
-            if (std::find(ids.begin(), ids.end(), id) == ids.end())
-                continue;
-            view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        }
-    }
-    // Runs until the posted notices and their queued page slots are done.
-    void Deliver()
-    {
-        Settle();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush());
-        QCoreApplication::processEvents();
-    }
-
-    std::unique_ptr<CAccessGroupFrame> m_frame;
-    CPublicClientController* m_controller = nullptr;
-};
-
-} // namespace
 
 TEST(CombinDoorRightTest, SetsOneBitPerDoorNumberInRange)
 {
@@ -337,21 +173,22 @@ TEST_F(AccessGroupFrameTest, ADeletionWhoseEndNeverComesIsBoundedAndReported)
 TEST_F(AccessGroupFrameTest, AddStopsAtTheGroupLimitBeforeAnyDialog)
 {
     MakeSite();
-    int editorRuns = 0;
-    m_frame->SetGroupEditor([&](QWidget*, CAcessGroup*, GroupEditResult& result) {
-        ++editorRuns;
-        result.GroupName = "Made " + std::to_string(editorRuns);
-        return true;
-    });
+    AnswerGroupDialog("Made 1", {"p-1"}, {102});
     for (int i = Groups()->GetAcessGroupCount(); i < CAccessGroupFrame::kMaxGroupCount - 1; ++i)
         ASSERT_TRUE(Groups()->AddAcessGroup("G" + std::to_string(i), "", "", "", false));
     m_frame->OnAddAccessGroup();
-    EXPECT_EQ(editorRuns, 1);
+    EXPECT_EQ(m_nDialogRuns, 1);
     EXPECT_EQ(Groups()->GetAcessGroupCount(), CAccessGroupFrame::kMaxGroupCount);
-    EXPECT_TRUE(Groups()->GetAcessGroupByName("Made 1"));
+    CRefPtr<CAcessGroup> made = Groups()->GetAcessGroupByName("Made 1");
+    ASSERT_TRUE(made);
+    // The dialog's choice reached the group and its rows.
+    EXPECT_TRUE(made->HasPersonel("p-1"));
+    EXPECT_TRUE(made->HasDoor(102));
+    EXPECT_EQ(RowCount(made->GetAcessGroupID()), 2);
+    EXPECT_EQ(Mask(1, "dev-A", made->GetAcessGroupID()), "2,0,0,0");
 
     m_frame->OnAddAccessGroup();
-    EXPECT_EQ(editorRuns, 1);
+    EXPECT_EQ(m_nDialogRuns, 1);
     EXPECT_EQ(Groups()->GetAcessGroupCount(), CAccessGroupFrame::kMaxGroupCount);
     ASSERT_FALSE(Notices().empty());
     EXPECT_EQ(Notices().back().text, QStringLiteral("No more groups can be added."));
@@ -449,15 +286,19 @@ TEST_F(AccessGroupFrameTest, ButtonsFollowTheSelectionAndTheRight)
     m_frame->RefreshRights();
     for (QWidget* w : {add, edit, del, all})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    int editorRuns = 0;
-    m_frame->SetGroupEditor([&](QWidget*, CAcessGroup*, GroupEditResult&) { return ++editorRuns, false; });
+    int dialogs = 0;
+    T::SetExecHandler([&](QDialog* d) {
+        if (qobject_cast<CAccessGroupConfig*>(d))
+            ++dialogs;
+        T::ClickCancel(d);
+    });
     Select({m_group});
     m_frame->OnShowDetails(QModelIndex(), TesselGUIToolkit::HyperlinkRole);
-    EXPECT_EQ(editorRuns, 0);
+    EXPECT_EQ(dialogs, 0);
     m_controller->SetAcsOperRight(4, true);
     m_frame->RefreshRights();
     m_frame->OnShowDetails(QModelIndex(), TesselGUIToolkit::HyperlinkRole);
-    EXPECT_EQ(editorRuns, 1);
+    EXPECT_EQ(dialogs, 1);
 }
 
 TEST_F(AccessGroupFrameTest, APageMadeWithoutTheRightStartsDisabled)
@@ -521,7 +362,8 @@ TEST_F(AccessGroupFrameTest, TheListFollowsTheStoreByGroupId)
     ASSERT_TRUE(Groups()->SetAcessGroupDownloadStatus(b, kGroupException));
     Deliver();
     EXPECT_EQ(model->item(model->RowOfGroup(b), CAccessGroupListModel::kColStatus)->text(), QStringLiteral("Exception"));
-    EXPECT_TRUE(model->item(model->RowOfGroup(b), CAccessGroupListModel::kColStatus)
+    // The exception mark goes with the name.
+    EXPECT_TRUE(model->item(model->RowOfGroup(b), CAccessGroupListModel::kColName)
                     ->data(TesselGUIToolkit::StatusIconRole)
                     .toBool());
 
@@ -532,4 +374,272 @@ TEST_F(AccessGroupFrameTest, TheListFollowsTheStoreByGroupId)
     const int moved = model->RowOfGroup(b);
     ASSERT_GE(moved, 0);
     EXPECT_EQ(model->item(moved, CAccessGroupListModel::kColName)->text(), QStringLiteral("B"));
+}
+
+namespace {
+
+// One card-status row as the table holds it.
+struct RowState {
+    std::string cardNo;
+    std::string mask;
+    int down = -1;
+    int remove = -1;
+    int plan = -1;
+    bool operator==(const RowState& o) const
+    {
+        return cardNo == o.cardNo && mask == o.mask && down == o.down && remove == o.remove && plan == o.plan;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const RowState& r)
+{
+    return os << "{" << r.cardNo << " " << r.mask << " down " << r.down << " remove " << r.remove << " plan " << r.plan
+              << "}";
+}
+
+} // namespace
+
+TEST_F(AccessGroupFrameTest, UpkeepKeepsTheRowsAndTheStatusInStepWithEachKindOfChange)
+{
+    MakeSite();
+    CSchedulePublicMgr* schedules = Keel::CSingleton<CSchedulePublicMgr>::Instance();
+    std::string disabled;
+    for (const TesselGUIToolkit::stuSchedule& s : schedules->GetScheduleData()) {
+        if (s.nIndex == 2)
+            disabled = s.strGuid.toStdString();
+    }
+    ASSERT_FALSE(disabled.empty());
+    const auto card = [](const char* id) { return Keel::CSingleton<CCardManager>::Instance()->GetCardByID(id); };
+
+    struct Expect {
+        const char* card;
+        const char* device;
+        RowState row; // cardNo empty: the row must not exist
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CAccessGroupFrame&, CAcessGroup&)> change;
+        std::vector<Expect> rows;
+        int status = kGroupModified;
+    };
+    const std::vector<Case> cases = {
+        {"a door on a new device inserts rows with its mask",
+         [](CAccessGroupFrame&, CAcessGroup& g) { ASSERT_TRUE(g.AddDoor(201, "dev-S", false)); },
+         {{"c-1", "dev-S", {"1", "1,0,0,0", 2, 0, 1}}, {"c-11", "dev-S", {"11", "1,0,0,0", 2, 0, 1}},
+          {"c-1", "dev-A", {"1", "2,0,0,0", 0, 0, 1}}}},
+        {"a door on a known device rewrites the mask",
+         [](CAccessGroupFrame&, CAcessGroup& g) { ASSERT_TRUE(g.AddDoor(101, "dev-A", false)); },
+         {{"c-1", "dev-A", {"1", "3,0,0,0", 3, 0, 1}}, {"c-11", "dev-A", {"11", "3,0,0,0", 3, 0, 1}}}},
+        {"a whole device gets an all-zero mask",
+         [](CAccessGroupFrame&, CAcessGroup& g) { ASSERT_TRUE(g.AddDevice("dev-S", false)); },
+         {{"c-1", "dev-S", {"1", "0,0,0,0", 2, 0, 1}}}},
+        {"an added person's cards get rows",
+         [](CAccessGroupFrame&, CAcessGroup& g) { ASSERT_TRUE(g.AddPersonel("p-2", true, false)); },
+         {{"c-2", "dev-A", {"2", "2,0,0,0", 2, 0, 1}}, {"c-1", "dev-A", {"1", "2,0,0,0", 0, 0, 1}}}},
+        {"a removed person's rows are marked for removal",
+         [](CAccessGroupFrame&, CAcessGroup& g) { ASSERT_TRUE(g.RemovePersonel("p-1", true)); },
+         {{"c-1", "dev-A", {"1", "2,0,0,0", 0, 1, 1}}, {"c-11", "dev-A", {"11", "2,0,0,0", 0, 1, 1}}}},
+        {"a new card number is rewritten",
+         [&](CAccessGroupFrame&, CAcessGroup&) { ASSERT_TRUE(card("c-1")->SetCardNo("99")); },
+         {{"c-1", "dev-A", {"99", "2,0,0,0", 3, 0, 1}}, {"c-11", "dev-A", {"11", "2,0,0,0", 0, 0, 1}}}},
+        {"a new password sends the card again",
+         [&](CAccessGroupFrame&, CAcessGroup&) { ASSERT_TRUE(card("c-11")->SetCardPassword("pw-new")); },
+         {{"c-11", "dev-A", {"11", "2,0,0,0", 3, 0, 1}}}},
+        {"a lost card is taken off",
+         [&](CAccessGroupFrame&, CAcessGroup&) { ASSERT_TRUE(card("c-1")->SetCardStatus(true)); },
+         {{"c-1", "dev-A", {"1", "2,0,0,0", 5, 2, 1}}}},
+        {"another template rewrites the plan",
+         [&](CAccessGroupFrame&, CAcessGroup& g) { ASSERT_TRUE(g.SetPlanTemplate(disabled)); },
+         {{"c-1", "dev-A", {"1", "2,0,0,0", 3, 0, 2}}, {"c-11", "dev-A", {"11", "2,0,0,0", 3, 0, 2}}}},
+        {"a door removed from its host group puts the group in exception",
+         [](CAccessGroupFrame& page, CAcessGroup&) {
+             orvane::IGroupObserver::Param p;
+             p.nStateType = orvane::IGroupObserver::ResourceRemoved;
+             p.nRegionInputID = 102;
+             page.OnNotify(p);
+         },
+         {{"c-1", "dev-A", {"1", "2,0,0,0", 0, 0, 1}}},
+         kGroupException},
+        {"a deleted device takes its rows, also of groups reaching it by doors",
+         [](CAccessGroupFrame& page, CAcessGroup&) {
+             orvane::IAbstractZebDeviceManagerObserver::Param p;
+             p.nType = 1;
+             p.strDeviceGUID = "dev-A";
+             page.OnNotify(p);
+         },
+         {{"c-1", "dev-A", {}}, {"c-11", "dev-A", {}}},
+         kGroupDownloadSucceeded},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupData data;
+        data.PersonelIDs = {"p-1"};
+        data.Objects = {Door(102, "dev-A")};
+        const std::string id = NewGroup("Upkeep " + std::to_string(++n), data,
+                                        schedules->GetEnableTemplateGuid());
+        ASSERT_FALSE(id.empty());
+        CRefPtr<CAcessGroup> g = Groups()->GetAcessGroupByID(id);
+        // As after a download: the rows are on the devices and the group is up to date.
+        ASSERT_TRUE(Raw().Execute("UPDATE CardStatusTable SET DownStatus = 0 WHERE GroupGuid = ?", {id}));
+        ASSERT_TRUE(g->SetDownloadStatus(kGroupDownloadSucceeded));
+        Deliver();
+        c.change(*m_frame, *g);
+        Deliver();
+        for (const Expect& e : c.rows) {
+            RowState got;
+            Rowvault::CSQLite3Recordset rs;
+            ASSERT_TRUE(Raw().Query("SELECT CardNo, DoorRight, DownStatus, RemoveFlag, PlanIndex FROM CardStatusTable "
+                                    "WHERE GroupGuid = ? AND DeviceGuid = ? AND CardGuid = ?",
+                                    {id, e.device, e.card}, rs));
+            if (!rs.IsEOF())
+                got = {rs.GetString(0), rs.GetString(1), rs.GetInt(2), rs.GetInt(3), rs.GetInt(4)};
+            EXPECT_EQ(got, e.row) << e.card << " on " << e.device;
+        }
+        EXPECT_EQ(g->GetDownloadStatus(), c.status);
+        EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), c.status);
+        // Undo what outlives the case: the card changes and the deleted device's rows.
+        card("c-1")->SetCardNo("1");
+        card("c-1")->SetCardStatus(false);
+        Deliver();
+        ASSERT_TRUE(Groups()->DeleteAcessGroup(id));
+        CardStatusTableSession::DeleteCardStatusByGroupGuid(id);
+        Deliver();
+    }
+}
+
+TEST_F(AccessGroupFrameTest, MembersAddedWhileANewGroupIsFilledLeaveItNotDownloadedWithOneRowEach)
+{
+    MakeSite();
+    GroupData data;
+    data.PersonelIDs = {"p-1", "p-2"};
+    data.Objects = {Door(102, "dev-A"), Door(201, "dev-S")};
+    const std::string id = NewGroup("Fresh", data);
+    Deliver();
+    EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), kGroupNotDownloaded);
+    // Three cards on two devices, no row twice.
+    EXPECT_EQ(RowCount(id), 6);
+}
+
+TEST_F(AccessGroupFrameTest, AFailedCommitLeavesMemoryTablesAndAReloadAlike)
+{
+    MakeSite();
+    struct Case {
+        const char* name;
+        bool fillFails; // the new group's batch fails, otherwise a later upkeep notice's
+    };
+    for (const Case& c : {Case{"filling a new group", true}, Case{"an upkeep notice", false}}) {
+        SCOPED_TRACE(c.name);
+        GroupData data;
+        data.PersonelIDs = {"p-1"};
+        data.Objects = {Door(102, "dev-A")};
+        CRefPtr<CAcessGroup> g = Groups()->AddAcessGroup(std::string("Fails ") + c.name, "", "", "", false);
+        ASSERT_TRUE(g);
+        const std::string id = g->GetAcessGroupID();
+        if (c.fillFails) {
+            Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "COMMIT", 5);
+            EXPECT_EQ(m_frame->FillNewGroup(g, data), -1);
+            Rowvault::Testing::ClearFailures();
+            Deliver();
+            // Nothing of the batch stands, in memory as in the tables.
+            EXPECT_FALSE(g->HasPersonel("p-1"));
+            EXPECT_FALSE(g->HasDoor(102));
+            EXPECT_EQ(RowCount(id), 0);
+        } else {
+            ASSERT_EQ(m_frame->FillNewGroup(g, data), 0);
+            Deliver();
+            ASSERT_EQ(RowCount(id), 2);
+            // The door is stored; the upkeep's second row is refused, so its batch rolls back.
+            ASSERT_TRUE(g->AddDoor(201, "dev-S", false));
+            Rowvault::Testing::FailNext(Rowvault::Testing::Op::Execute, "INSERT INTO CardStatusTable", 19, "", 1);
+            Deliver();
+            Rowvault::Testing::ClearFailures();
+            // All or nothing: no card of the batch has a row on the new device.
+            EXPECT_EQ(Mask(1, "dev-S", id), "none");
+            EXPECT_EQ(Mask(11, "dev-S", id), "none");
+        }
+        // Whatever stood, a fresh load of the groups tells the same story as memory.
+        const bool door = g->HasDoor(201);
+        const bool person = g->HasPersonel("p-1");
+        const int rows = RowCount(id);
+        const int status = g->GetDownloadStatus();
+        m_frame.reset();
+        Groups()->UnInit();
+        Groups()->Init();
+        CRefPtr<CAcessGroup> reloaded = Groups()->GetAcessGroupByID(id);
+        ASSERT_TRUE(reloaded);
+        EXPECT_EQ(reloaded->HasDoor(201), door);
+        EXPECT_EQ(reloaded->HasPersonel("p-1"), person);
+        EXPECT_EQ(reloaded->GetDownloadStatus(), status);
+        EXPECT_EQ(RowCount(id), rows);
+        m_frame.reset(new CAccessGroupFrame(nullptr));
+    }
+}
+
+TEST_F(AccessGroupFrameTest, WatchListsDropWhatIsDeleted)
+{
+    MakeSite();
+    const size_t cards = m_frame->WatchedCardCount();
+    const size_t persons = m_frame->WatchedPersonelCount();
+    ASSERT_EQ(cards, 3u);
+    ASSERT_EQ(persons, 2u);
+    ASSERT_TRUE(Keel::CSingleton<CCardManager>::Instance()->DeleteCard("c-2"));
+    Deliver();
+    EXPECT_EQ(m_frame->WatchedCardCount(), cards - 1);
+}
+
+TEST_F(AccessGroupFrameTest, EveryHeaderFitsItsColumn)
+{
+    MakeSite();
+    m_frame->resize(1600, 1000);
+    m_frame->show();
+    QCoreApplication::processEvents();
+    TesselGUIToolkit::CTableView* view = m_frame->GroupTable()->GetTableView();
+    QAbstractItemModel* shown = view->model();
+    ASSERT_EQ(shown->columnCount(), CAccessGroupListModel::kColumnCount);
+    for (int c = 0; c < shown->columnCount(); ++c) {
+        const QString text = shown->headerData(c, Qt::Horizontal).toString();
+        // Room for the text and the sort mark beside it.
+        EXPECT_GE(view->columnWidth(c), view->fontMetrics().horizontalAdvance(text) + 24) << text.toStdString();
+    }
+}
+
+TEST_F(AccessGroupFrameTest, AFingerprintOrFaceChangeClearsTheCardOffItsDoorDevicesAndMarksItsOwnColumn)
+{
+    MakeSite();
+    struct Case {
+        const char* name;
+        bool face;
+        const char* column;      // the column that must show the change
+        const char* untouched;   // the column that must not
+    };
+    int n = 0;
+    for (const Case& c : {Case{"fingerprints", false, "FingerDownStatus", "FaceDownStatus"},
+                          Case{"face", true, "FaceDownStatus", "FingerDownStatus"}}) {
+        SCOPED_TRACE(c.name);
+        GroupData data;
+        data.PersonelIDs = {"p-1"};
+        data.Objects = {Door(102, "dev-A"), Device("dev-S")};
+        const std::string id = NewGroup("Bio " + std::to_string(++n), data);
+        ASSERT_TRUE(Raw().Execute("UPDATE CardStatusTable SET DownStatus = 0, FingerDownStatus = 0, FaceDownStatus = 0 "
+                                  "WHERE GroupGuid = ?",
+                                  {id}));
+        CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByID("c-1");
+        ASSERT_TRUE(c.face ? card->SetBindFace(true) : card->SetFingers(2));
+        Deliver();
+        for (const char* device : {"dev-A", "dev-S"}) {
+            EXPECT_EQ(RowStatus(1, device, c.column, id), kCardChanged) << device;
+            EXPECT_EQ(RowStatus(1, device, c.untouched, id), 0) << device;
+        }
+        // The door device gets one removal row under a new GUID with the card's number; the
+        // whole device none.
+        for (const auto& d : {std::make_pair("dev-A", 1), std::make_pair("dev-S", 0)}) {
+            Rowvault::CSQLite3Recordset rs;
+            ASSERT_TRUE(Raw().Query("SELECT COUNT(*) FROM CardStatusTable WHERE GroupGuid = ? AND DeviceGuid = ? AND "
+                                    "CardNo = ? AND RemoveFlag = 1 AND CardGuid <> ?",
+                                    {id, d.first, "1", "c-1"}, rs));
+            EXPECT_EQ(rs.GetInt(0), d.second) << d.first;
+        }
+        EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), kGroupModified);
+    }
 }

@@ -302,7 +302,7 @@ TEST_F(ShellTest, BlockedPromptCollectsSilentlyAndHideShowRestoresAPendingPrompt
     EXPECT_NE(prompt->findChild<QLabel*>(QStringLiteral("m_pTipLabel"))->text().indexOf(QStringLiteral("devices.Or you")), -1);
 }
 
-TEST_F(ShellTest, FacadeOwnsTheMainFrameAndAnswersForMissingGuides)
+TEST_F(ShellTest, FacadeOwnsTheMainFrameAndItsGuides)
 {
     T::SetFileReadFails(false);
     CAccessControllerAppUI ui;
@@ -317,7 +317,10 @@ TEST_F(ShellTest, FacadeOwnsTheMainFrameAndAnswersForMissingGuides)
         ui.GuideAction(kind);
     }
     EXPECT_EQ(ui.GetAddPersonGuide(), nullptr);
-    EXPECT_EQ(ui.GetAccessGroupGuide(), nullptr);
+    // The access-group guide is made on the first request and kept until destroyed.
+    QWidget* guide = ui.GetAccessGroupGuide();
+    EXPECT_NE(guide, nullptr);
+    EXPECT_EQ(ui.GetAccessGroupGuide(), guide);
     ui.DestroyGuides();
     std::string out = "unchanged";
     for (const char* key : {"getscene", "GetScene2", ""}) {

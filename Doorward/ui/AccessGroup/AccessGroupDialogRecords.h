@@ -1,0 +1,43 @@
+#pragma once
+
+#include "logical/Database/AccessGroupObjectSession.h"
+
+#include <QString>
+
+class QStandardItem;
+
+namespace Doorward {
+
+// Node types and item values the access-group dialog's trees and lists carry.
+enum AccessGroupNodeType { kNodeDoorGroup = 1, kNodeDevice = 74, kNodeDoor = 82, kNodePersonel = 87, kNodeOrgnization = 88 };
+enum AccessGroupItemRole {
+    kRoleNodeType = 657,
+    kRoleDeviceGuid = 715,
+    kRoleDoorDeviceGuid = 847,
+    kRoleDoorID = 848,
+    kRoleOrgID = 956,
+    kRoleOrgKey = 960,
+    kRolePersonelID = 976,
+};
+
+// One checked door or device of the door side.
+struct CheckedDoorEntry {
+    QString strName;
+    QString strGroup; // the door group's name for a door, empty for a device
+    AccessGroupObjectInfo object;
+};
+
+// One checked person of the person tree.
+struct CheckedPersonelEntry {
+    QString strName;
+    QString strPersonelID;
+    QString strPersonelOrgID;
+    QString strOrgPath;
+    QString strOrgIDPath;
+};
+
+// The texts of the item's ancestors, top first, joined by "/", and their OrgIDs the same way;
+// empty for a null or an organisation item.
+QString GetItemPath(QStandardItem* item, QString& idPath);
+
+} // namespace Doorward

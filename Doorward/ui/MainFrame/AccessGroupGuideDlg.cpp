@@ -1,0 +1,225 @@
+#include "ui/MainFrame/AccessGroupGuideDlg.h"
+
+#include "logical/NetWork/AccessDownLoadMgr.h"
+#include "logical/Orgnization/AcessGroup.h"
+#include "logical/Orgnization/AcessGroupManager.h"
+#include "ui/AccessGroup/AccessDownloadResult.h"
+#include "ui/AccessGroup/AccessGroupConfig.h"
+
+#include "Keel/Singleton.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "TesselGUIToolkit/WaitWatcher.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPixmap>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace Doorward {
+
+namespace {
+
+const char kPictureFolder[] = ":/Orvane/Guide/Images/Guide/AccessGuide/";
+const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
+
+QPixmap GuidePicture(bool large)
+{
+    return QPixmap(QString::fromLatin1(kPictureFolder) +
+                   QString::fromLatin1(large ? "AccessGrp_B_EN.png" : "AccessGrp_S_EN.png"));
+}
+
+CAcessGroupManager* Groups()
+{
+    return Keel::CSingleton<CAcessGroupManager>::Instance();
+}
+
+} // namespace
+
+void CGuideLabel::mousePressEvent(QMouseEvent* event)
+{
+    QLabel::mousePressEvent(event);
+    m_bLarge = !m_bLarge;
+    emit SignalLabelClicked(m_bLarge);
+}
+
+CAccessGroupGuideDlg::CAccessGroupGuideDlg(QWidget* parent) : QWidget(parent)
+{
+    SetupUi();
+    m_pConfig = new CAccessGroupConfig(this);
+    connect(m_pConfig, SIGNAL(SignalSaveSuccess()), this, SLOT(OnSaveAccessGroup()), Qt::DirectConnection);
+    connect(m_pGuidePicture, SIGNAL(SignalLabelClicked(bool)), this, SLOT(OnGuideLabelClicked(bool)));
+    m_pGuidePicture->setPixmap(GuidePicture(false));
+    m_gridlayout->addWidget(m_pConfig->GetSetUpUiWidget(), 0, 0);
+}
+
+CAccessGroupGuideDlg::~CAccessGroupGuideDlg() = default;
+
+CRefPtr<CAcessGroup> CAccessGroupGuideDlg::GuideGroup() const
+{
+    return m_pGuideGroup;
+}
+
+void CAccessGroupGuideDlg::SetupUi()
+{
+    setObjectName(QStringLiteral("CAccessGroupGuideDlg"));
+    resize(994, 601);
+    setWindowTitle(tr("CAccessGroupGuideDlg"));
+    auto* grid = new QGridLayout(this);
+    grid->setSpacing(0);
+    auto* left = new QVBoxLayout;
+    m_frame_Page = new QFrame(this);
+    m_frame_Page->setObjectName(QStringLiteral("m_frame_Page"));
+    m_frame_Page->setMinimumSize(328, 241);
+    m_frame_Page->setFrameShape(QFrame::StyledPanel);
+    m_frame_Page->setFrameShadow(QFrame::Raised);
+    auto* logo = new QLabel(m_frame_Page);
+    logo->setObjectName(QStringLiteral("label"));
+    logo->setGeometry(120, 60, 71, 71);
+    logo->setStyleSheet(QStringLiteral("border-image: url(:/Orvane/ControlPanel/Images/ControlPanel/Doorward.png);"));
+    auto* caption = new QLabel(tr("Access Control"), m_frame_Page);
+    caption->setObjectName(QStringLiteral("label_3"));
+    caption->setGeometry(105, 130, 101, 21);
+    caption->setAlignment(Qt::AlignCenter);
+    auto* arrow = new QLabel(m_frame_Page);
+    arrow->setObjectName(QStringLiteral("m_Label_GuidePic"));
+    arrow->setGeometry(120, 170, 70, 53);
+    arrow->setStyleSheet(QStringLiteral("border-image: url(:/Orvane/Guide/Images/Guide/AccessGuide/row.png);"));
+    left->addWidget(m_frame_Page);
+
+    auto* pictureRow = new QHBoxLayout;
+    pictureRow->addSpacing(14);
+    m_pGuidePicture = new CGuideLabel(this);
+    m_pGuidePicture->setObjectName(QStringLiteral("label_2"));
+    m_pGuidePicture->setMinimumSize(300, 215);
+    pictureRow->addWidget(m_pGuidePicture);
+    pictureRow->addSpacing(14);
+    left->addLayout(pictureRow);
+
+    auto* hintRow = new QHBoxLayout;
+    hintRow->setSpacing(6);
+    hintRow->addItem(new QSpacerItem(10, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_pTipIcon = new QLabel(this);
+    m_pTipIcon->setObjectName(QStringLiteral("label_4"));
+    m_pTipIcon->setFixedSize(16, 16);
+    m_pTipIcon->setStyleSheet(
+        QStringLiteral("border-image: url(:/Orvane/Guide/Images/Guide/AccessGuide/TipAccess.png);"));
+    hintRow->addWidget(m_pTipIcon);
+    m_pTipText = new QLabel(tr("Click to see a larger image"), this);
+    m_pTipText->setObjectName(QStringLiteral("label_5"));
+    hintRow->addWidget(m_pTipText);
+    hintRow->addItem(new QSpacerItem(10, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    left->addLayout(hintRow);
+    grid->addLayout(left, 0, 0);
+
+    m_pConfigFrame = new QFrame(this);
+    m_pConfigFrame->setObjectName(QStringLiteral("frame"));
+    m_pConfigFrame->setFixedSize(660, 562);
+    m_pConfigFrame->setStyleSheet(
+        QStringLiteral("#frame { background: rgb(242, 242, 242); border: 1px solid rgb(192,193,196); }"));
+    m_gridlayout = new QGridLayout(m_pConfigFrame);
+    m_gridlayout->setObjectName(QStringLiteral("m_gridlayout"));
+    m_gridlayout->setSpacing(0);
+    grid->addWidget(m_pConfigFrame, 0, 1, 3, 1);
+}
+
+bool CAccessGroupGuideDlg::QueryGuidePage()
+{
+    if (!m_bRefreshPending)
+        m_pConfig->SetAcessGroup(m_pGuideGroup);
+    m_bRefreshPending = false;
+    m_pConfig->CheckInput();
+    m_pGuideGroup = Groups()->GetAcessGroupByName(m_pConfig->GetGroupName());
+    return m_bCompleted;
+}
+
+void CAccessGroupGuideDlg::RefreshConfigPage()
+{
+    if (!m_bRefreshPending)
+        return;
+    m_pConfig->ResetItemMap();
+    m_pConfig->InitDialog();
+}
+
+bool CAccessGroupGuideDlg::ResetGuidePage()
+{
+    m_bRefreshPending = true;
+    m_pConfig->ResetItemMap();
+    m_pConfig->InitDialog();
+    return true;
+}
+
+void CAccessGroupGuideDlg::OnSaveAccessGroup()
+{
+    GroupData data;
+    m_pConfig->GetSelectedPersonelIDs(data.PersonelIDs);
+    m_pConfig->GetSelectedDoors(data.Objects);
+    const std::string name = m_pConfig->GetGroupName();
+    const std::string plan = m_pConfig->GetScheduleGUID();
+    const std::string orgs = CAccessGroupFrame::GroupOrgnizations(data.Objects);
+    TesselGUIToolkit::CWaitWatcher* busy = TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance();
+
+    // A step queried again updates the group it made before instead of making a second one.
+    CRefPtr<CAcessGroup> group =
+        m_pGuideGroup ? Groups()->GetAcessGroupByID(m_pGuideGroup->GetAcessGroupID()) : CRefPtr<CAcessGroup>();
+    if (group) {
+        group->SetOrgnizationGuid(orgs, 0);
+        if (group->GetGroupName() != name)
+            group->SetGroupName(name);
+        if (group->GetPlanTemplate() != plan)
+            group->SetPlanTemplate(plan);
+        busy->RunWithChaseDialog(this, &CAccessGroupGuideDlg::UpdateJob, group, data, this,
+                                 QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
+    } else {
+        group = Groups()->AddAcessGroup(name, plan, "", orgs, true);
+        if (!group) {
+            // Nothing was made, so the step is not done, whatever an earlier query answered.
+            m_bCompleted = false;
+            return;
+        }
+        busy->RunWithChaseDialog(this, &CAccessGroupGuideDlg::SaveJob, group, data, this,
+                                 QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
+    }
+    const std::vector<std::string> ids{group->GetAcessGroupID()};
+    CAccessDownloadResult dialog(this);
+    dialog.SetDownloadGroups(ids);
+    Keel::CSingleton<CDoorAccessDownloadMgr>::Instance()->StartGroupDownload(ids, true, false);
+    dialog.exec();
+    // Done only when every device of the download succeeded or partly succeeded, not merely the
+    // one that answered last.
+    m_bCompleted = dialog.AllDevicesSucceeded();
+}
+
+int CAccessGroupGuideDlg::SaveGuideGroupData(const CRefPtr<CAcessGroup>& group, const GroupData& data)
+{
+    return CAccessGroupFrame::FillGroup(group, data);
+}
+
+int CAccessGroupGuideDlg::SaveJob(CRefPtr<CAcessGroup> group, GroupData data)
+{
+    return SaveGuideGroupData(group, data);
+}
+
+int CAccessGroupGuideDlg::UpdateJob(CRefPtr<CAcessGroup> group, GroupData data)
+{
+    return CAccessGroupFrame::ApplyChanges(group, data);
+}
+
+void CAccessGroupGuideDlg::OnGuideLabelClicked(bool large)
+{
+    for (QWidget* w : {static_cast<QWidget*>(m_frame_Page), static_cast<QWidget*>(m_pTipIcon),
+                       static_cast<QWidget*>(m_pTipText), static_cast<QWidget*>(m_pConfigFrame)})
+        w->setVisible(!large);
+    if (large) {
+        m_pGuidePicture->resize(1502, 601);
+        m_pGuidePicture->setPixmap(
+            GuidePicture(true).scaled(1502, 601, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    } else {
+        m_pGuidePicture->resize(300, 215);
+        m_pGuidePicture->setPixmap(GuidePicture(false));
+    }
+    emit SignalLabelClikced(large);
+}
+
+} // namespace Doorward

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "logical/RefPtr.h"
+#include "ui/AccessGroup/AccessGroupFrame.h"
+
+#include <QLabel>
+#include <QWidget>
+
+class QFrame;
+class QGridLayout;
+
+namespace Doorward {
+
+class CAcessGroup;
+class CAccessGroupConfig;
+
+// The picture of a guide step: a click toggles between the small and the large picture.
+class CGuideLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit CGuideLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+
+signals:
+    void SignalLabelClicked(bool large);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool m_bLarge = false;
+};
+
+// The host's first-use guide step that makes an access group and downloads it. The embedded
+// access-group dialog takes the input; the step is done only when every device of the download
+// succeeded or partly succeeded.
+class CAccessGroupGuideDlg : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CAccessGroupGuideDlg(QWidget* parent = nullptr);
+    ~CAccessGroupGuideDlg() override;
+
+    // The host asks whether the step is done; runs the dialog's checks and, when they pass,
+    // saves and downloads the group.
+    bool QueryGuidePage();
+    void RefreshConfigPage();
+    bool ResetGuidePage();
+
+    static int SaveGuideGroupData(const CRefPtr<CAcessGroup>& group, const GroupData& data);
+
+    CAccessGroupConfig* Config() const { return m_pConfig; }
+    CRefPtr<CAcessGroup> GuideGroup() const;
+
+signals:
+    void SignalLabelClikced(bool bClikced);
+
+public slots:
+    void OnSaveAccessGroup();
+    void OnGuideLabelClicked(bool large);
+
+private:
+    void SetupUi();
+    int SaveJob(CRefPtr<CAcessGroup> group, GroupData data);
+    int UpdateJob(CRefPtr<CAcessGroup> group, GroupData data);
+
+    CAccessGroupConfig* m_pConfig = nullptr;
+    CRefPtr<CAcessGroup> m_pGuideGroup;
+    bool m_bRefreshPending = true;
+    bool m_bCompleted = false;
+
+    QFrame* m_frame_Page = nullptr;
+    CGuideLabel* m_pGuidePicture = nullptr;
+    QLabel* m_pTipIcon = nullptr;
+    QLabel* m_pTipText = nullptr;
+    QFrame* m_pConfigFrame = nullptr;
+    QGridLayout* m_gridlayout = nullptr;
+};
+
+} // namespace Doorward

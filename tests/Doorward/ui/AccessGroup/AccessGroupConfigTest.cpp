@@ -1,0 +1,253 @@
+#include "AccessGroupPageTestSupport.h"
+
+#include "AccessControllerAppUI.h"
+#include "ui/AccessGroup/AccessGroupAdvancedSearch.h"
+#include "ui/MainFrame/AccessGroupGuideDlg.h"
+
+#include "TesselGUIToolkit/TreeView.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+class AccessGroupConfigTest : public AccessGroupFrameTest {
+protected:
+    // Answers the next download-result dialog once every device has reported.
+    void CloseResultWhenFinished()
+    {
+        T::SetExecHandler([this](QDialog* d) {
+            auto* result = qobject_cast<CAccessDownloadResult*>(d);
+            if (!result)
+                return;
+            QElapsedTimer watchdog;
+            watchdog.start();
+            while (!result->IsFinished() && watchdog.elapsed() < 20000) {
+                Settle();
+                QCoreApplication::processEvents();
+            }
+            EXPECT_TRUE(result->IsFinished()) << "the download did not finish";
+            T::ClickCancel(d);
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(AccessGroupConfigTest, OkChecksStopAtTheFirstFault)
+{
+    MakeSite();
+    struct Row {
+        const char* name;
+        std::string groupName;
+        std::vector<std::string> persons;
+        std::vector<int> doors;
+        const char* tip = "";    // tool tip at the name field
+        const char* notice = ""; // bottom-right notice
+        bool passes = false;
+    };
+    const Row rows[] = {
+        {"empty name", "", {"p-1"}, {102}, "Name can not be empty."},
+        {"a name in use", "Group 1", {"p-1"}, {102}, "The name is exist."},
+        {"no person", "New", {}, {102}, "", "Please select a personel at least."},
+        {"no door", "New", {"p-1"}, {}, "", "Please select a door or device at least."},
+        {"all given", "New", {"p-1", "p-2"}, {102, 201}, "", "", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        T::Reset();
+        DoorwardTest::StartGuiTestMode(10000);
+        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
+        CAccessGroupConfig dialog(nullptr);
+        CheckPersons(&dialog, row.persons);
+        dialog.OnAddPersonel();
+        CheckDoors(&dialog, row.doors);
+        dialog.OnAddDoor();
+        dialog.GroupNameEdit()->setText(QString::fromStdString(row.groupName));
+        EXPECT_EQ(dialog.CheckInput(), row.passes);
+        if (*row.tip) {
+            ASSERT_FALSE(T::ToolTips().empty());
+            EXPECT_EQ(T::ToolTips().back().text, QString::fromLatin1(row.tip));
+        }
+        if (*row.notice) {
+            ASSERT_FALSE(Notices().empty());
+            EXPECT_EQ(Notices().back().text, QString::fromLatin1(row.notice));
+        }
+        if (row.passes) {
+            std::vector<std::string> ids;
+            dialog.GetSelectedPersonelIDs(ids);
+            EXPECT_EQ(ids, row.persons);
+            std::vector<AccessGroupObjectInfo> objects;
+            dialog.GetSelectedDoors(objects);
+            ASSERT_EQ(objects.size(), 2u);
+            EXPECT_EQ(objects[0].DoorID, 102);
+            EXPECT_STREQ(objects[1].DeviceID, "dev-S");
+            EXPECT_EQ(dialog.SelectedPersonelLabel()->text(), QStringLiteral("Selected Personel(2)"));
+            EXPECT_EQ(dialog.SelectedDoorLabel()->text(), QStringLiteral("Selected Door/Device(2)"));
+            EXPECT_EQ(dialog.GetScheduleGUID(), Keel::CSingleton<CSchedulePublicMgr>::Instance()->GetEnableTemplateGuid());
+        }
+    }
+}
+
+TEST_F(AccessGroupConfigTest, ADoorTakesFourGroupsAndTheEditedGroupDoesNotCountAgainstItself)
+{
+    MakeSite();
+    // Door 102 in three groups besides the one edited below.
+    for (int i = 0; i < 3; ++i) {
+        CRefPtr<CAcessGroup> g = Groups()->AddAcessGroup("Holder " + std::to_string(i), "", "", "", false);
+        ASSERT_TRUE(g && g->AddDoor(102, "dev-A", false));
+    }
+    CRefPtr<CAcessGroup> edited = Groups()->AddAcessGroup("Edited", "", "", "", false);
+    ASSERT_TRUE(edited && edited->AddDoor(102, "dev-A", false));
+    ASSERT_EQ(Groups()->GetDoorAcessGroupCount(102), 4);
+
+    // The edited group may take its own door back after removing it from the list.
+    CAccessGroupConfig editDialog(edited, nullptr);
+    ASSERT_EQ(editDialog.SelectedDoorModel()->rowCount(), 1);
+    editDialog.SelectedDoorView()->selectAll();
+    editDialog.OnDelDoor();
+    ASSERT_EQ(editDialog.SelectedDoorModel()->rowCount(), 0);
+    CheckDoors(&editDialog, {102});
+    editDialog.OnAddDoor();
+    EXPECT_TRUE(editDialog.IsDoorSelected(102));
+
+    // A fifth group may not.
+    CAccessGroupConfig addDialog(nullptr);
+    CheckDoors(&addDialog, {102, 201});
+    addDialog.OnAddDoor();
+    EXPECT_FALSE(addDialog.IsDoorSelected(102));
+    EXPECT_TRUE(addDialog.IsDoorSelected(201));
+    ASSERT_FALSE(Notices().empty());
+    EXPECT_EQ(Notices().back().text, QStringLiteral("Door add to group failed.A door can only add to 4 groups."));
+}
+
+TEST_F(AccessGroupConfigTest, TheEditDialogShowsTheGroupAndKeepsItsOwnName)
+{
+    MakeSite();
+    GroupData data;
+    data.PersonelIDs = {"p-1"};
+    data.Objects = {Door(102, "dev-A"), Device("dev-S")};
+    const std::string id = NewGroup("Kept", data);
+    CAccessGroupConfig dialog(Groups()->GetAcessGroupByID(id), nullptr);
+    EXPECT_EQ(dialog.GroupNameEdit()->text(), QStringLiteral("Kept"));
+    EXPECT_TRUE(dialog.IsPersonelSelected("p-1"));
+    EXPECT_TRUE(dialog.IsDoorSelected(102));
+    // dev-S is a door station, not an outdoor device: the host's type decides what is listed.
+    EXPECT_EQ(dialog.SelectedPersonelLabel()->text(), QStringLiteral("Selected Personel(1)"));
+    EXPECT_TRUE(dialog.CheckInput());
+    EXPECT_EQ(dialog.GetGroupName(), "Kept");
+}
+
+TEST_F(AccessGroupConfigTest, TheTemplateLimitAndItsMessageAgree)
+{
+    MakeSite();
+    int opened = 0;
+    CAccessGroupConfig::SetTemplateDialog([&](QWidget*) { return ++opened, false; });
+    CSchedulePublicMgr* schedules = Keel::CSingleton<CSchedulePublicMgr>::Instance();
+    CAccessGroupConfig dialog(nullptr);
+    dialog.OnSetPlanTemplate();
+    EXPECT_EQ(opened, 1);
+    while (schedules->GetCount() < CAccessGroupConfig::kMaxTemplateCount)
+        ASSERT_FALSE(schedules->Add(QStringLiteral("T%1").arg(schedules->GetCount())).empty());
+    dialog.OnSetPlanTemplate();
+    EXPECT_EQ(opened, 1);
+    ASSERT_FALSE(Notices().empty());
+    EXPECT_EQ(Notices().back().text, QStringLiteral("The maximum template is 255."));
+    CAccessGroupConfig::SetTemplateDialog(nullptr);
+}
+
+TEST_F(AccessGroupConfigTest, TheGuideMakesOneGroupDownloadsItAndAnswersDone)
+{
+    MakeSite();
+    CAccessControllerAppUI ui;
+    auto* guide = qobject_cast<CAccessGroupGuideDlg*>(ui.GetAccessGroupGuide());
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(ui.GetAccessGroupGuide(), guide);
+    ui.GuideAction(2);
+    CheckPersons(guide->Config(), {"p-1"});
+    guide->Config()->OnAddPersonel();
+    CheckDoors(guide->Config(), {102});
+    guide->Config()->OnAddDoor();
+    guide->Config()->GroupNameEdit()->setText(QStringLiteral("Guided"));
+    CloseResultWhenFinished();
+    EXPECT_TRUE(ui.QueryGuide(2));
+    CRefPtr<CAcessGroup> made = Groups()->GetAcessGroupByName("Guided");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(RowCount(made->GetAcessGroupID()), 2);
+    Deliver();
+    EXPECT_EQ(made->GetDownloadStatus(), kGroupDownloadSucceeded);
+
+    // Asked again, the guide updates its group instead of making a second one of that name.
+    const int groups = Groups()->GetAcessGroupCount();
+    EXPECT_TRUE(ui.QueryGuide(2));
+    EXPECT_EQ(Groups()->GetAcessGroupCount(), groups);
+    EXPECT_EQ(Groups()->GetAcessGroupByName("Guided"), made);
+
+    ui.DestroyGuides();
+    QWidget* fresh = ui.GetAccessGroupGuide();
+    EXPECT_TRUE(fresh);
+}
+
+TEST_F(AccessGroupConfigTest, TheGuideIsNotDoneWhenOneOfTwoDevicesFails)
+{
+    MakeSite();
+    Site::DeviceScript refuse;
+    refuse.refuseCode = 9;
+    Site().SetScript("dev-A", refuse);
+    CAccessGroupGuideDlg guide(nullptr);
+    guide.RefreshConfigPage();
+    CheckPersons(guide.Config(), {"p-1"});
+    guide.Config()->OnAddPersonel();
+    // dev-A, which refuses, reports first; dev-S succeeds last.
+    CheckDoors(guide.Config(), {102, 201});
+    guide.Config()->OnAddDoor();
+    guide.Config()->GroupNameEdit()->setText(QStringLiteral("Half"));
+    CloseResultWhenFinished();
+    EXPECT_FALSE(guide.QueryGuidePage());
+    ASSERT_TRUE(Groups()->GetAcessGroupByName("Half"));
+    Site().SetScript("dev-A", Site::DeviceScript());
+}
+
+TEST_F(AccessGroupConfigTest, AdvancedSearchListsEachMatchingPersonByGroupAndDevice)
+{
+    MakeSite();
+    GroupData data;
+    data.PersonelIDs = {"p-1"};
+    data.Objects = {Door(102, "dev-A"), Door(201, "dev-S")};
+    NewGroup("Lobby", data);
+    struct Row {
+        const char* name;
+        const char* code = "";
+        const char* person = "";
+        const char* card = "";
+        const char* group = "";
+        int rows = 0;
+    };
+    const Row rows[] = {
+        {"everything", "", "", "", "", 2},
+        {"by card number", "", "", "11", "", 2},
+        {"case is told apart", "", "person", "", "", 0},
+        {"a full stop is literal", "", "Person.1", "", "", 0},
+        {"by group name", "", "", "", "Lob", 2},
+        {"a person in no group", "2", "", "", "", 0},
+    };
+    CAccessGroupAdvancedSearch dialog(nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dialog.OnReset();
+        dialog.PersonelNoEdit()->setText(QString::fromLatin1(row.code));
+        dialog.PersonelNameEdit()->setText(QString::fromLatin1(row.person));
+        dialog.CardNoEdit()->setText(QString::fromLatin1(row.card));
+        dialog.AccessGroupNameEdit()->setText(QString::fromLatin1(row.group));
+        dialog.OnSearch();
+        EXPECT_EQ(dialog.ResultModel()->rowCount(), row.rows);
+    }
+    dialog.OnReset();
+    dialog.OnSearch();
+    ASSERT_EQ(dialog.ResultModel()->rowCount(), 2);
+    QStandardItemModel* m = dialog.ResultModel();
+    EXPECT_EQ(m->item(0, CAccessGroupAdvancedSearch::kColCards)->text(), QStringLiteral("1,11"));
+    EXPECT_EQ(m->item(0, CAccessGroupAdvancedSearch::kColDoor)->text(), QStringLiteral("Door"));
+    EXPECT_EQ(m->item(0, CAccessGroupAdvancedSearch::kColGroup)->text(), QStringLiteral("Lobby"));
+}

@@ -407,6 +407,8 @@ bool CSiteDeviceManager::GetLinkedCameras(int objectType, const std::string& obj
         return false;
     cameras.push_back(camera);
     return true;
+}
+
 namespace {
 // A door as the host saw it when the handle was made.
 class CSiteDoor : public orvane::IAbstractACSDoor {

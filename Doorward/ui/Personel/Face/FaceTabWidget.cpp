@@ -347,7 +347,7 @@ int CFaceTabWidget::FaceCaptureCallBack(const char* picturePath, int reserved, v
     return 0;
 }
 
-QByteArray CFaceTabWidget::CompressToLimit(const QByteArray& original)
+QByteArray CFaceTabWidget::CompressToLimit(const QByteArray& original, int limit)
 {
     QImage image;
     if (!image.loadFromData(original, "JPG"))
@@ -361,7 +361,7 @@ QByteArray CFaceTabWidget::CompressToLimit(const QByteArray& original)
         buffer.open(QIODevice::WriteOnly);
         if (!image.save(&buffer, "JPG", quality))
             break;
-        if (encoded.size() <= kMaxPictureBytes) {
+        if (encoded.size() <= limit) {
             KLOG_INFO("ACC", "Compress done, size [%d].", encoded.size());
             return encoded;
         }

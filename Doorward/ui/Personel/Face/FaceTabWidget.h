@@ -47,9 +47,9 @@ public:
     // Stores the picture file as the record's face, recompressed in memory when it is larger
     // than the limit; the file itself is removed only when deleteFile is set.
     void DoStoreFaceData(const std::string& path, bool deleteFile);
-    // The JPEG bytes of the picture at falling quality until they fit the limit; empty when no
-    // quality fits.
-    static QByteArray CompressToLimit(const QByteArray& original);
+    // The JPEG bytes of the picture at falling quality until they fit within limit bytes;
+    // empty when no quality fits or the bytes are no JPEG picture.
+    static QByteArray CompressToLimit(const QByteArray& original, int limit = kMaxPictureBytes);
 
     static int FaceCaptureCallBack(const char* picturePath, int reserved, void* user);
 

@@ -71,8 +71,9 @@ TEST_F(DeskSettingsTest, CardIssuerContentsReadAsStored)
             PutRow(1, row.content);
         Swipedesk::struCardReaderInfo info;
         EXPECT_EQ(row.ok, Cards().GetCardSenderInfo(info));
-        if (!row.content)
+        if (!row.content) {
             EXPECT_EQ("0|0|1|19200|500|1|0|0|0||255", StoredContent(1));
+        }
         if (!row.ok) {
             EXPECT_EQ(19200u, info.nBaudRate);
             EXPECT_EQ(16u, info.nSectorCount);
@@ -158,8 +159,9 @@ TEST_F(DeskSettingsTest, FingerprintContents)
         info.nDeviceType = 0;
         EXPECT_EQ(row.ok, Fingers().GetFingerprintInfo(info));
         EXPECT_EQ(row.ok ? row.model : 0u, info.nDeviceType);
-        if (!row.content)
+        if (!row.content) {
             EXPECT_EQ("1|1|19200|20000", StoredContent(2));
+        }
     }
 }
 

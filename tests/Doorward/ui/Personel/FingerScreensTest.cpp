@@ -169,8 +169,9 @@ TEST_F(FingerScreensTest, DuplicateRules)
         const QStringList infos = Present(tab, row.probe, 70);
         const bool stored = Collected(tab).count(row.finger) && Collected(tab)[row.finger].FingerContent == row.probe;
         EXPECT_EQ(row.info == nullptr, stored) << infos.join('|').toStdString();
-        if (row.info)
+        if (row.info) {
             EXPECT_TRUE(infos.contains(row.info)) << infos.join('|').toStdString();
+        }
         tab.findChild<QPushButton*>("btn_start_reg_")->click();
     }
 }

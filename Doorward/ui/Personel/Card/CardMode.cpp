@@ -38,10 +38,13 @@ CCardMode::CCardMode(QWidget* parent) : QWidget(parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(3, 3, 3, 3);
     auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(4);
     outer->addLayout(grid);
     auto label = [this](const char* name, const QString& text) {
         auto* l = new QLabel(FormLabel(text), this);
         l->setObjectName(QString::fromLatin1(name));
+        // Labels keep their whole text; the fields take what is left.
+        l->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         return l;
     };
     grid->addWidget(label("label", tr("Card Type")), 0, 0);

@@ -1,5 +1,8 @@
 #include "ui/Personel/Face/FaceTabWidget.h"
 
+#include "ui/Personel/Face/DeviceSelect.h"
+
+#include "HostPointerHolder.h"
 #include "Keel/ImageUtil.h"
 #include "Keel/Log.h"
 #include "Portraitkit/Portraitkit.h"
@@ -7,6 +10,8 @@
 #include "TesselGUIToolkit/ComboBox.h"
 #include "TesselGUIToolkit/GuiUtil.h"
 #include "TesselGUIToolkit/UiSingleton.h"
+#include "TesselGUIToolkit/WaitWatcher.h"
+#include "Viewhub/IAbstractZebDeviceManager.h"
 #include "Viewhub/InformationMgr.h"
 
 #include <QBuffer>
@@ -99,6 +104,7 @@ CFaceTabWidget::CFaceTabWidget(QWidget* parent) : QWidget(parent)
     connect(m_pBtnUpload, &QPushButton::clicked, this, &CFaceTabWidget::OnUploadPhoto);
     connect(m_pBtnInitCollector, &QPushButton::clicked, this, &CFaceTabWidget::OnInitCollector);
     connect(m_pBtnDelFace, &QPushButton::clicked, this, &CFaceTabWidget::OnDelFace);
+    connect(m_pBtnSelectDev, &QPushButton::clicked, this, &CFaceTabWidget::OnSelectDevice);
     connect(this, &CFaceTabWidget::SignalShowImage, this, &CFaceTabWidget::OnShowImage, Qt::QueuedConnection);
     connect(this, &CFaceTabWidget::SignalUpdateUI, this, &CFaceTabWidget::OnUpateUIState, Qt::QueuedConnection);
     connect(this, &CFaceTabWidget::SignalError, this, &CFaceTabWidget::OnShowError);
@@ -115,9 +121,6 @@ CFaceTabWidget::CFaceTabWidget(QWidget* parent) : QWidget(parent)
     m_pBtnDelFace->setEnabled(false);
     m_pBtnUpload->setEnabled(false);
     m_pLabelTip->hide();
-    // A device capture needs the device network library's face capture, which this build
-    // does not have yet.
-    m_pRadioRemote->setEnabled(false);
     OnRadioLocal();
     m_pGroup = new QButtonGroup(this);
     m_pGroup->addButton(m_pRadioLocal, 0);
@@ -131,6 +134,7 @@ CFaceTabWidget::CFaceTabWidget(QWidget* parent) : QWidget(parent)
 
 CFaceTabWidget::~CFaceTabWidget()
 {
+    m_struCapture.Release();
     if (m_hDevNotify)
         Win32::UnregisterDeviceNotification(m_hDevNotify);
     if (m_bCollectorReady) {
@@ -183,10 +187,14 @@ void CFaceTabWidget::ShowBackground()
 void CFaceTabWidget::SetFaceInfo(const FaceTableRecord& face)
 {
     m_struFaceInfo = face;
-    // A record collected on a device would open on the remote radio; that road is not offered
-    // in this build, so every record opens on local collection.
-    m_pRadioLocal->setChecked(true);
-    OnRadioLocal();
+    // A record collected on a device opens where it came from.
+    if (face.CollectionMode == 2) {
+        m_pRadioRemote->setChecked(true);
+        OnRadioRemote();
+    } else {
+        m_pRadioLocal->setChecked(true);
+        OnRadioLocal();
+    }
     UpdateUIState();
 }
 
@@ -262,6 +270,9 @@ void CFaceTabWidget::UpdateUIState()
     } else {
         if (Portraitkit::FCIsCollectingFaceData())
             Portraitkit::FCStopCollectionFaceData();
+        const bool device = !m_strRemoteDeviceID.empty();
+        collect = device && !picture;
+        recollect = device && picture;
         del = picture;
         background = !picture;
     }
@@ -282,6 +293,7 @@ void CFaceTabWidget::OnUpateUIState()
         m_pBtnCollect->setEnabled(true);
     }
     m_pRadioLocal->setEnabled(true);
+    m_pRadioRemote->setEnabled(true);
     m_pBtnSelectDev->setEnabled(true);
 }
 
@@ -331,8 +343,57 @@ void CFaceTabWidget::OnCollection()
         }
         return;
     }
+    if (m_strRemoteDeviceID.empty()) {
+        emit SignalUpdateUI();
+        emit SignalError(tr("Please select the device to collect the data."));
+        return;
+    }
+    ::DeviceInfo info;
+    orvane::IAbstractZebDeviceManager* manager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
+    if (!manager || !manager->GetDeviceInfo(info, m_strRemoteDeviceID) || info.iLoginID < 0) {
+        emit SignalUpdateUI();
+        emit SignalError(tr("The device is offline."));
+        return;
+    }
+    const bool ok = TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
+        this, &CFaceTabWidget::CollectFaceFromDevice, info.iLoginID, this,
+        QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing..."));
+    // The record is changed here, on the GUI thread, once the capture has ended.
+    if (ok) {
+        m_struFaceInfo.CollectionMode = 2;
+        m_struFaceInfo.SetTemplate1(m_struCapture.Template1, static_cast<int32_t>(m_struCapture.Template1Size));
+        m_struFaceInfo.SetTemplate2(m_struCapture.Template2, static_cast<int32_t>(m_struCapture.Template2Size));
+        m_struFaceInfo.SetFaceImage(m_struCapture.FaceImage, static_cast<int32_t>(m_struCapture.ImageSize));
+        m_struFaceInfo.Template1Quality = m_struCapture.Template1Quality;
+        m_struFaceInfo.Template2Quality = m_struCapture.Template2Quality;
+        m_bFaceChanged = true;
+        emit SignalError(tr("Face collection succeeded."));
+    } else {
+        emit SignalError(tr("Face collection failed."));
+    }
+    m_struCapture.Release();
+    emit SignalShowImage();
     emit SignalUpdateUI();
-    emit SignalError(tr("Please select the device to collect the data."));
+}
+
+bool CFaceTabWidget::CollectFaceFromDevice(int userID)
+{
+    m_struCapture.Release();
+    m_struCapture = FaceCaptureResult();
+    CCaptureFaceFromDevice* capture = Keel::CSingleton<CCaptureFaceFromDevice>::Instance();
+    capture->SetDevice(userID, &m_struCapture);
+    const bool ok = capture->StartCaptureFace();
+    return ok && (m_struCapture.Template1Size > 0 || m_struCapture.Template2Size > 0 || m_struCapture.ImageSize > 0);
+}
+
+void CFaceTabWidget::OnSelectDevice()
+{
+    CDeviceSelect dialog(this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_strRemoteDeviceID = dialog.GetDeviceID();
+        m_pLabelDevSelect->setText(dialog.GetDeviceName());
+    }
+    UpdateUIState();
 }
 
 int CFaceTabWidget::FaceCaptureCallBack(const char* picturePath, int reserved, void* user)
@@ -508,6 +569,7 @@ void CFaceTabWidget::ResetFace()
     m_bCameraPresent = false;
     m_bFaceChanged = false;
     m_nMode = ModeLocal;
+    m_strRemoteDeviceID.clear();
     m_struFaceInfo = FaceTableRecord();
     m_pRadioLocal->setChecked(true);
     OnRadioLocal();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logical/Database/FaceDBManager.h"
+#include "logical/NetWork/CaptureFaceFromDevice.h"
 
 #include "Win32/DeviceNotify.h"
 
@@ -74,6 +75,7 @@ public slots:
     void OnTimeOut();
     void OnDeviceCheckChanged();
     void OnDeviceChange(unsigned int event);
+    void OnSelectDevice();
 
 protected:
     // The file an upload takes; empty when the operator chose none.
@@ -81,18 +83,22 @@ protected:
 
 private:
     bool InitCollector();
+    // On the thread pool: captures into m_struCapture; the GUI thread takes the result.
+    bool CollectFaceFromDevice(int userID);
     void UpdateUIState();
     void ShowBackground();
     bool HasPicture() const;
     static void DeviceNotice(unsigned int message, unsigned int event, void* recipient);
 
     int m_nMode = ModeLocal;
+    std::string m_strRemoteDeviceID;
     bool m_bCollectorReady = false;
     bool m_bCameraPresent = false;
     bool m_bFaceChanged = false;
     FaceTableRecord m_struFaceInfo;
     Win32::HDEVNOTIFY m_hDevNotify = nullptr;
     QPixmap m_pixFace;
+    FaceCaptureResult m_struCapture;
     QTimer m_tipTimer;
 
     QLabel* m_pLabelImage = nullptr;

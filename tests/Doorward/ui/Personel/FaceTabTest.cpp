@@ -1,4 +1,11 @@
+#include "ui/Personel/Face/DeviceSelect.h"
 #include "ui/Personel/Face/FaceTabWidget.h"
+
+#include "HostPointerHolder.h"
+#include "Quillon/Testing.h"
+#include "Site/Site.h"
+#include "TesselGUIToolkit/TableWidget.h"
+#include "Viewhub/SiteDeviceManager.h"
 
 #include "GuiTestMode.h"
 #include "TempHome.h"
@@ -297,4 +304,77 @@ TEST_F(FaceTabTest, UploadChecksTheFile)
         }
         delete tab;
     }
+}
+
+TEST_F(FaceTabTest, RemoteCaptureThroughTheSite)
+{
+    Site::SiteLayout spec;
+    Site::DeviceLayout face = Site::MakeDevice("dev-F", "Face Door", "AccessController");
+    face.caps.faceSupport = true;
+    Site::DeviceLayout plain = Site::MakeDevice("dev-P", "Plain Door", "AccessController");
+    plain.caps.faceSupport = false;
+    Site::DeviceLayout gone = Site::MakeDevice("dev-G", "Gone Door", "AccessController");
+    gone.caps.faceSupport = true;
+    spec.devices = {face, plain, gone};
+    Site::CSite::Instance().Load(spec);
+    Quillon::Testing::Reset();
+    Viewhub::CSiteDeviceManager manager;
+    Keel::CSingleton<CHostPointerHolder>::Instance()->SetDeviceManager(&manager);
+    CFaceTabWidget tab;
+    tab.findChild<QRadioButton*>("m_pRadioRemote")->click();
+    ASSERT_EQ(CFaceTabWidget::ModeRemote, tab.GetMode());
+    QSignalSpy errors(&tab, SIGNAL(SignalError(QString)));
+    tab.OnCollection();
+    ASSERT_GE(errors.count(), 1);
+    EXPECT_EQ(QString("Please select the device to collect the data."), errors.last().at(0).toString());
+
+    struct Row {
+        const char* name;
+        const char* device;
+        const char* message;
+        bool stored;
+    };
+    const Row rows[] = {
+        {"an offline device", "dev-G", "The device is offline.", false},
+        {"the face device", "dev-F", "Face collection succeeded.", true},
+    };
+    Site::CSite::Instance().SetOnline("dev-G", false);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QStringList listed;
+        T::SetExecHandler([&](QDialog* d) {
+            auto* select = qobject_cast<CDeviceSelect*>(d);
+            ASSERT_NE(nullptr, select);
+            for (int r = 0; r < select->Table()->GetRowCount(); ++r)
+                listed << select->Table()->GetIndex(r, 0).data().toString();
+            const int want = listed.indexOf(row.device == std::string("dev-F") ? "Face Door" : "Gone Door");
+            if (want < 0) {
+                T::ClickCancel(d);
+                return;
+            }
+            select->Table()->setCurrentIndex(select->Table()->GetIndex(want, 0));
+            T::ClickConfirm(d);
+        });
+        tab.OnSelectDevice();
+        EXPECT_FALSE(listed.contains("Plain Door")) << "only devices that capture faces are listed";
+        if (std::string(row.device) == "dev-G") {
+            EXPECT_FALSE(listed.contains("Gone Door")) << "offline devices are not listed";
+            continue;
+        }
+        tab.OnCollection();
+        Settle();
+        EXPECT_EQ(QString(row.message), errors.last().at(0).toString());
+        FaceTableRecord got;
+        tab.GetFaceInfo(got);
+        EXPECT_EQ(row.stored, got.ImageSize > 0);
+        if (row.stored) {
+            EXPECT_EQ(2, got.CollectionMode);
+            EXPECT_EQ(Quillon::Testing::DefaultFacePicture(),
+                      std::string(reinterpret_cast<char*>(got.FaceImage), got.ImageSize));
+            EXPECT_GT(got.Template1Size, 0);
+            EXPECT_TRUE(tab.IsFaceChanged());
+        }
+    }
+    Keel::CSingleton<CHostPointerHolder>::Instance()->SetDeviceManager(nullptr);
+    Site::CSite::Instance().Reset();
 }

@@ -6,8 +6,11 @@
 #include "logical/Personel/PersonelManager.h"
 #include "ui/Personel/Finger/FingerGatherWidget.h"
 #include "ui/Personel/Finger/FingerprintMachineDlg.h"
+#include "ui/Personel/Finger/GetFingerFromDeviceDlg.h"
 
 #include "Keel/Log.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "TesselGUIToolkit/WaitWatcher.h"
 #include "TesselGUIToolkit/WarningDlg.h"
 
 #include <QGridLayout>
@@ -103,6 +106,7 @@ CFingerTab::CFingerTab(QWidget* parent) : QWidget(parent)
     connect(btn_sure_del_finger, &QPushButton::clicked, this, &CFingerTab::OnMakeSureDel);
     connect(btn_del_all_, &QPushButton::clicked, this, &CFingerTab::OnDelAllFingerPrint);
     connect(btn_setting, &QPushButton::clicked, this, &CFingerTab::OnFingerPrintSetting);
+    connect(btn_from_device, &QPushButton::clicked, this, &CFingerTab::OnCollectFingerFromDevice);
     connect(m_pRadioLocal, &QRadioButton::clicked, this, &CFingerTab::OnRadioLocal);
     connect(m_pRadioRemote, &QRadioButton::clicked, this, &CFingerTab::OnRadioRemote);
     connect(this, &CFingerTab::SignalCollectStatus, this, &CFingerTab::OnCollectStatus);
@@ -122,9 +126,6 @@ CFingerTab::CFingerTab(QWidget* parent) : QWidget(parent)
     fingerQualityWidget->hide();
     btn_from_device->hide();
     m_pRadioLocal->setChecked(true);
-    // Collecting on a device needs the device network library's capture, which this build
-    // does not have yet: only the desktop reader is offered.
-    m_pRadioRemote->setEnabled(false);
     m_pLabelType->setText(m_pLabelType->text() + QStringLiteral(":"));
     label_tips_info->hide();
     m_infoTimer.setSingleShot(true);
@@ -216,6 +217,17 @@ void CFingerTab::OnSelFingerChanged(int iFingerIndex)
 {
     if (iFingerIndex < 0 || iFingerIndex > 9) {
         fingerQualityWidget->hide();
+        return;
+    }
+    if (m_bRemoteCollecting) {
+        m_struRemoteData.FingerNumber = iFingerIndex;
+        TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
+            this, &CFingerTab::WaitForImportFinished, this,
+            QStringLiteral(":/Orvane/Dialog/Images/Public/Control/Dialog/Loading.gif"), tr("Processing..."));
+        if (m_struRemoteData.TemplateLength > 0)
+            StoreCollectedFinger(m_struRemoteData.TemplateText, m_struRemoteData.Quality);
+        else
+            emit SignalCollectStatus(false);
         return;
     }
     if (!m_bGathering) {
@@ -421,6 +433,44 @@ void CFingerTab::OnFingerPrintSetting()
                         true);
 }
 
+bool CFingerTab::WaitForImportFinished()
+{
+    m_struRemoteData.TemplateText.clear();
+    m_struRemoteData.TemplateLength = 0;
+    m_struRemoteData.Quality = 0;
+    CGetFingerFromDevice* capture = Keel::CSingleton<CGetFingerFromDevice>::Instance();
+    capture->SetFingerData(&m_struRemoteData);
+    const bool ok = capture->StartGetFinger();
+    capture->SetFingerData(nullptr);
+    return ok;
+}
+
+void CFingerTab::OnCollectFingerFromDevice()
+{
+    if (m_bRemoteCollecting) {
+        m_bRemoteCollecting = false;
+        btn_from_device->setText(tr("Remote Collection"));
+        for (QWidget* w : std::initializer_list<QWidget*>{btn_start_reg_, btn_del_finger_, btn_del_all_, m_pRadioLocal,
+                                                          m_pRadioRemote})
+            w->setEnabled(true);
+        ShowTips(0);
+        return;
+    }
+    CGetFingerFromDeviceDlg dialog(&m_struRemoteData, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_bDuplicateCheck = true;
+        m_bRemoteCollecting = true;
+        btn_from_device->setText(tr("Stop Registering"));
+        for (QWidget* w : std::initializer_list<QWidget*>{btn_start_reg_, btn_del_finger_, btn_del_all_, m_pRadioLocal,
+                                                          m_pRadioRemote})
+            w->setEnabled(false);
+        ShowTips(1);
+    } else {
+        label_tips_info->clear();
+        QTimer::singleShot(5000, this, &CFingerTab::OnTimeOut);
+    }
+}
+
 void CFingerTab::OnDelFingerPrint()
 {
     if (m_mapFingers.empty()) {
@@ -500,6 +550,8 @@ void CFingerTab::ResetFingerprints()
         m_pRadioLocal->setEnabled(true);
     }
     m_bGathering = false;
+    m_bRemoteCollecting = false;
+    m_struRemoteData = RemoteFingerData();
     m_mapFingers.clear();
     btn_sure_del_finger->hide();
     ShowTips(0);

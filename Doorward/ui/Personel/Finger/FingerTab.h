@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logical/NetWork/GetFingerFromDevice.h"
 #include "logical/Personel/FingerData.h"
 
 #include "Ridgescan/Ridgescan.h"
@@ -71,6 +72,8 @@ private slots:
     void OnCollectStatus(bool bSucceed);
     void OnShowInfo(QString text, bool bClearText);
     void OnFingerPrintSetting();
+    void OnCollectFingerFromDevice();
+    bool WaitForImportFinished();
     void OnReceiveData(std::string strData, int iFingerQuality);
     void OnReceiveData(int iMarjorType, int iSubType);
     void OnShowFingerQuality(int iQuality);
@@ -88,6 +91,8 @@ private:
     bool m_bGathering = false;
     CFingerDataReceiver* m_pReceiver = nullptr;
     bool m_bDuplicateCheck = false;
+    bool m_bRemoteCollecting = false;
+    RemoteFingerData m_struRemoteData;
     std::string m_strPersonelID;
     QTimer m_infoTimer;
     int m_nMode = 0;

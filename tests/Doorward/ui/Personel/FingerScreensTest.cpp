@@ -3,6 +3,13 @@
 #include "logical/Personel/PersonelManager.h"
 #include "ui/Personel/Finger/FingerGatherWidget.h"
 #include "ui/Personel/Finger/FingerTab.h"
+#include "ui/Personel/Finger/GetFingerFromDeviceDlg.h"
+
+#include "HostPointerHolder.h"
+#include "Quillon/Testing.h"
+#include "Site/Site.h"
+#include "TesselGUIToolkit/TableWidget.h"
+#include "Viewhub/SiteDeviceManager.h"
 
 #include "GuiTestMode.h"
 #include "PersonelTestSupport.h"
@@ -16,6 +23,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -200,4 +208,117 @@ TEST_F(FingerScreensTest, CacheFollowsPersonNotices)
     ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush(DoorwardTest::kLoopWaitMs));
     EXPECT_EQ(0, checker->CachedCount()) << "no slot keeps a template its holder no longer has";
     EXPECT_TRUE(checker->CheckFingerDumplicate(probe));
+}
+
+namespace {
+
+class RemoteFingerTest : public FingerScreensTest {
+protected:
+    void SetUp() override
+    {
+        FingerScreensTest::SetUp();
+        Site::SiteLayout spec;
+        Site::DeviceLayout finger = Site::MakeDevice("dev-R", "Finger Door", "AccessController");
+        finger.caps.fingerSupport = true;
+        Site::DeviceLayout plain = Site::MakeDevice("dev-P", "Plain Door", "AccessController");
+        plain.caps.fingerSupport = false;
+        spec.devices = {finger, plain};
+        Site::CSite::Instance().Load(spec);
+        Quillon::Testing::Reset();
+        Keel::CSingleton<CHostPointerHolder>::Instance()->SetDeviceManager(&m_manager);
+        Keel::CSingleton<CGetFingerFromDevice>::Instance()->SetWaitLimit(2000);
+    }
+    void TearDown() override
+    {
+        Keel::CSingleton<CGetFingerFromDevice>::Instance()->SetWaitLimit(CGetFingerFromDevice::kDefaultWaitLimitMs);
+        Keel::CSingleton<CHostPointerHolder>::Instance()->SetDeviceManager(nullptr);
+        Quillon::Testing::Reset();
+        Site::CSite::Instance().Reset();
+        FingerScreensTest::TearDown();
+    }
+    Viewhub::CSiteDeviceManager m_manager;
+};
+
+std::string Hex(const std::string& bytes)
+{
+    std::string text;
+    char pair[3];
+    for (unsigned char c : bytes) {
+        std::snprintf(pair, sizeof pair, "%02X", c);
+        text += pair;
+    }
+    return text;
+}
+
+} // namespace
+
+TEST_F(RemoteFingerTest, CapturesOnTheChosenDeviceAndChecksDuplicates)
+{
+    InsertPersonelRow("P-1", "Ann", "1");
+    LoadStores();
+    const std::string bytes(512, '\x5a');
+    Quillon::Testing::EditScript("dev-R", [&](Quillon::Testing::DeviceScript& s) { s.fingers[3] = {bytes, 66}; });
+    CFingerTab tab;
+    tab.SetPersonelID("P-1");
+    tab.findChild<QRadioButton*>("m_pRadioRemote")->click();
+    QStringList listed;
+    T::SetExecHandler([&](QDialog* d) {
+        auto* dialog = qobject_cast<CGetFingerFromDeviceDlg*>(d);
+        ASSERT_NE(nullptr, dialog);
+        for (int r = 0; r < dialog->Table()->GetRowCount(); ++r)
+            listed << dialog->Table()->GetIndex(r, 0).data().toString();
+        dialog->Table()->setCurrentIndex(dialog->Table()->GetIndex(0, 0));
+        T::ClickConfirm(d);
+    });
+    tab.findChild<QPushButton*>("btn_from_device")->click();
+    EXPECT_EQ(QStringList{"Finger Door"}, listed);
+    ASSERT_TRUE(tab.IsDuplicateCheckOn()) << "a device capture is always checked";
+    Click(tab.FingerWidget(), 3);
+    ASSERT_EQ(1u, Collected(tab).count(3));
+    EXPECT_EQ(Hex(bytes), Collected(tab)[3].FingerContent);
+    EXPECT_EQ(66, Collected(tab)[3].FingerQuality);
+    EXPECT_EQ(0, Quillon::Testing::OpenStreams());
+}
+
+TEST_F(RemoteFingerTest, ASilentDeviceTimesOutAndTheStreamIsStopped)
+{
+    Quillon::Testing::EditScript("dev-R", [](Quillon::Testing::DeviceScript& s) { s.noFinalStatus = true; });
+    Keel::CSingleton<CGetFingerFromDevice>::Instance()->SetWaitLimit(300);
+    RemoteFingerData data;
+    data.FingerNumber = 1;
+    CGetFingerFromDevice* capture = Keel::CSingleton<CGetFingerFromDevice>::Instance();
+    capture->SetUserID(Site::CSite::Instance().LoginIdOf("dev-R"));
+    capture->SetFingerData(&data);
+    EXPECT_FALSE(capture->StartGetFinger());
+    capture->SetFingerData(nullptr);
+    EXPECT_EQ(0, Quillon::Testing::OpenStreams());
+}
+
+TEST(RemoteFingerRecord, LengthIsReadNoFurtherThanTheRecord)
+{
+    struct Row {
+        const char* name;
+        uint32_t length;
+        int expected;
+    };
+    const Row rows[] = {{"512 bytes", 512, 512}, {"the whole record", 768, 768}, {"0xFFFFFFFF", 0xFFFFFFFFu, 768}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QUIL_CAPTURE_FINGERPRINT_RECORD record{};
+        record.templateSize = row.length;
+        std::memset(record.data, 0xab, sizeof record.data);
+        record.quality = 9;
+        RemoteFingerData data;
+        CGetFingerFromDevice* capture = Keel::CSingleton<CGetFingerFromDevice>::Instance();
+        capture->SetFingerData(&data);
+        Keel::Testing::LogCapture log;
+        CGetFingerFromDevice::GetFingerCallbackData(QUIL_CALLBACK_DATA, &record, sizeof record, capture);
+        capture->SetFingerData(nullptr);
+        EXPECT_EQ(row.expected, data.TemplateLength);
+        EXPECT_EQ(static_cast<size_t>(row.expected) * 2, data.TemplateText.size());
+        EXPECT_EQ("ABAB", data.TemplateText.substr(0, 4));
+        EXPECT_EQ(9, data.Quality);
+        for (const auto& entry : log.Entries())
+            EXPECT_EQ(std::string::npos, entry.text.find("ABAB")) << "no template in the log";
+    }
 }

@@ -1,5 +1,6 @@
 #include "logical/Auxiliary/CardSenderMgr.h"
 #include "logical/Auxiliary/FingerprintMgr.h"
+#include "logical/Auxiliary/IDCardReadMgr.h"
 
 #include "AccessDBTestSupport.h"
 
@@ -189,4 +190,41 @@ TEST(DeskTables, BaudRatesModelsAndNames)
     EXPECT_EQ(QString("QX-R7M910-P"), fingers.GetDeviceTypeName(1));
     EXPECT_EQ(QString("QX-R7M430-P"), fingers.GetDeviceTypeName(7));
     EXPECT_EQ(QString(), fingers.GetDeviceTypeName(8));
+}
+
+TEST_F(DeskSettingsTest, IdCardReaderSettings)
+{
+    Keel::Testing::ResetSingleton<CIDCardReadMgr>();
+    CIDCardReadMgr& ids = *Keel::CSingleton<CIDCardReadMgr>::Instance();
+    EXPECT_FALSE(ids.m_bHasConfig);
+    EXPECT_FALSE(ids.m_bFingerVerify);
+    EXPECT_EQ(10, ids.m_iContrastTimeout);
+    EXPECT_EQ(3, ids.m_iContrastLevel);
+    EXPECT_EQ(Swipedesk::IDReaderUV, ids.m_eReaderType);
+
+    ASSERT_TRUE(ids.SetCollectDevConfig(true, Swipedesk::IDReaderUV, 20, 5));
+    EXPECT_EQ("1|6|10|3", StoredContent(8)) << "another model keeps the held time-out and level";
+    EXPECT_EQ(10, ids.m_iContrastTimeout);
+    ASSERT_TRUE(ids.SetCollectDevConfig(true, Swipedesk::IDReaderFinger, 20, 5));
+    EXPECT_EQ("1|8|20|5", StoredContent(8));
+
+    // A save after the row went away adds it again instead of reporting done over nothing.
+    ASSERT_TRUE(Raw().Execute("DELETE FROM ParamsConfig"));
+    ASSERT_TRUE(ids.SetCollectDevConfig(false, Swipedesk::IDReaderFinger, 7, 2));
+    EXPECT_EQ("0|8|7|2", StoredContent(8));
+
+    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Execute, "UPDATE", 1);
+    EXPECT_FALSE(ids.SetCollectDevConfig(true, Swipedesk::IDReaderFinger, 9, 9));
+    EXPECT_FALSE(ids.m_bFingerVerify) << "a failed save keeps the members";
+    EXPECT_EQ("0|8|7|2", StoredContent(8));
+
+    ASSERT_TRUE(Raw().Execute("UPDATE ParamsConfig SET ParamsContent = '1|8' WHERE ParamsType = 8"));
+    Keel::Testing::ResetSingleton<CIDCardReadMgr>();
+    CIDCardReadMgr& again = *Keel::CSingleton<CIDCardReadMgr>::Instance();
+    EXPECT_TRUE(again.m_bHasConfig);
+    EXPECT_TRUE(again.m_bFingerVerify);
+    EXPECT_EQ(Swipedesk::IDReaderFinger, again.m_eReaderType);
+    EXPECT_EQ(0, again.m_iContrastTimeout);
+    EXPECT_EQ(0, again.m_iContrastLevel);
+    Keel::Testing::ResetSingleton<CIDCardReadMgr>();
 }

@@ -1,4 +1,5 @@
 #include "controller/Auxiliary/CardSenderController.h"
+#include "controller/Personel/CardManagerModel.h"
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/FixedText.h"
 #include "ui/Personel/Card/AddCard.h"
@@ -418,4 +419,45 @@ TEST_F(CardScreensTest, ReaderFailureAndInputChecks)
     EXPECT_EQ(7, cards[0].CardType);
     EXPECT_EQ(3, cards[0].MaxCardTimes);
     EXPECT_EQ(std::string("1234"), FixedText(cards[0].CardPassword));
+}
+
+TEST_F(CardScreensTest, CardModelsFollowTheStore)
+{
+    InsertCardRow("c1", kHolder, "K1");
+    InsertCardRow("c9", kOther, "K9");
+    LoadStores();
+    CCardManagerModel model(kHolder);
+    auto column = [&](int c) {
+        QStringList texts;
+        for (int r = 0; r < model.rowCount(); ++r)
+            texts << model.index(r, c).data().toString();
+        return texts;
+    };
+    EXPECT_EQ(QStringList{"K1"}, column(1));
+    CCardManager* store = Keel::CSingleton<CCardManager>::Instance();
+    int32_t code = 0;
+    CardInfo mine = DoorwardTest::MakeCardInfo(kHolder, "K2");
+    ASSERT_TRUE(store->AddCard(mine, code));
+    CardInfo theirs = DoorwardTest::MakeCardInfo(kOther, "K3");
+    ASSERT_TRUE(store->AddCard(theirs, code));
+    auto settle = [] {
+        ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush(DoorwardTest::kLoopWaitMs));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    EXPECT_EQ((QStringList{"K1", "K2"}), column(1)) << "another holder's card is not shown";
+    EXPECT_EQ((QStringList{"1", "2"}), column(0));
+    EXPECT_FALSE(model.AddCardModel(store->GetCardByCardNo("K2"))) << "a card is shown once";
+
+    CRefPtr<CCard> k1 = store->GetCardByCardNo("K1");
+    ASSERT_TRUE(k1->SetCardType(7));
+    settle();
+    EXPECT_EQ(QString("Guest Card"), model.index(0, 2).data().toString());
+    EXPECT_EQ(QString("K1"), model.index(0, 1).data().toString()) << "only the changed cell follows";
+    ASSERT_TRUE(store->DeleteCard(k1->GetCardID()));
+    k1 = CRefPtr<CCard>();
+    settle();
+    EXPECT_EQ(QStringList{"K2"}, column(1));
+    EXPECT_EQ(QStringList{"1"}, column(0));
 }

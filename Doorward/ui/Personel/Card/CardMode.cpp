@@ -4,6 +4,7 @@
 #include "logical/ACSEvent/AlarmSearchObject.h"
 #include "logical/Personel/CardManager.h"
 #include "ui/Personel/Card/AddCard.h"
+#include "ui/Personel/Card/BatchCard.h"
 #include "ui/Personel/Card/CardSenderDlg.h"
 #include "ui/Personel/Card/FieldTip.h"
 
@@ -222,8 +223,12 @@ void CCardMode::HideSeparatorLine()
 
 bool CCardMode::IsCardIssued(const std::string& cardNo) const
 {
-    if (!m_bBatchMode && m_pAddCard && m_pAddCard->IsCardNoExist(cardNo))
+    if (m_bBatchMode) {
+        if (m_pBatchCard && m_pBatchCard->IsCardNoExist(cardNo))
+            return true;
+    } else if (m_pAddCard && m_pAddCard->IsCardNoExist(cardNo)) {
         return true;
+    }
     return static_cast<bool>(Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo(cardNo));
 }
 

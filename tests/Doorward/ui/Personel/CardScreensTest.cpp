@@ -3,6 +3,7 @@
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/FixedText.h"
 #include "ui/Personel/Card/AddCard.h"
+#include "ui/Personel/Card/BatchCard.h"
 #include "ui/Personel/Card/CardDataModel.h"
 #include "ui/Personel/Card/CardMode.h"
 #include "ui/Personel/Card/CardResultModel.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -460,4 +462,57 @@ TEST_F(CardScreensTest, CardModelsFollowTheStore)
     settle();
     EXPECT_EQ(QStringList{"K2"}, column(1));
     EXPECT_EQ(QStringList{"1"}, column(0));
+}
+
+TEST_F(CardScreensTest, BatchIssueGivesEachPersonTheQuantity)
+{
+    struct Row {
+        const char* name;
+        int quantity;
+        std::vector<std::string> numbers;
+        int lowerTo = 0; // after the numbers: the quantity is lowered to this
+        std::vector<std::pair<std::string, std::string>> issued; // holder, number
+        QStringList left;
+    };
+    const Row rows[] = {
+        {"quantity 1", 1, {"B1", "B2"}, 0, {{"P-A", "B1"}, {"P-B", "B2"}}, {"Cid"}},
+        {"quantity 2", 2, {"B1", "B2", "B3"}, 0, {{"P-A", "B1"}, {"P-A", "B2"}, {"P-B", "B3"}}, {"Bob", "Cid"}},
+        {"lowered to what the current person holds", 2, {"B1"}, 1, {{"P-A", "B1"}}, {"Bob", "Cid"}},
+        {"a taken number is refused", 1, {"X9", "B1", "B1"}, 0, {{"P-A", "B1"}}, {"Bob", "Cid"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartOver();
+        InsertPersonelRow("P-C", "Cid", "3");
+        InsertPersonelRow("P-A", "Ann", "1");
+        InsertPersonelRow("P-B", "Bob", "2");
+        InsertPersonelRow("P-D", "Dan", "4");
+        InsertCardRow("d1", "P-D", "X9");
+        LoadStores();
+        CBatchCard dialog;
+        EXPECT_EQ("P-A", dialog.CurrentPersonelID()) << "sorted by name";
+        EXPECT_EQ(3, dialog.PersonelModel()->rowCount()) << "persons with cards are not listed";
+        CCardMode* mode = dialog.CardMode();
+        auto* spin = mode->findChild<QSpinBox*>("m_pSpinBoxCardNumber");
+        ASSERT_TRUE(spin->isVisibleTo(&dialog));
+        spin->setValue(row.quantity);
+        mode->findChild<QRadioButton*>("m_pRadioManual")->setChecked(true);
+        for (const std::string& number : row.numbers) {
+            mode->findChild<QLineEdit*>("m_pEditCardNo")->setText(QString::fromStdString(number));
+            Button(mode, "m_pBtnIinput")->click();
+        }
+        if (row.lowerTo)
+            spin->setValue(row.lowerTo);
+        std::vector<CardInfo> cards;
+        dialog.GetCardInfos(cards);
+        std::vector<std::pair<std::string, std::string>> issued;
+        for (const CardInfo& c : cards)
+            issued.emplace_back(FixedText(c.CardHolderID), FixedText(c.CardNo));
+        EXPECT_EQ(row.issued, issued);
+        QStringList left;
+        for (int r = 0; r < dialog.PersonelModel()->rowCount(); ++r)
+            left << dialog.PersonelModel()->index(r, 0).data().toString();
+        left.sort();
+        EXPECT_EQ(row.left, left);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "logical/Auxiliary/CardSenderMgr.h"
 #include "ui/Common/CheckTableWidgetEx.h"
+#include "ui/Personel/Card/DeskDialogUtil.h"
 #include "ui/Personel/Card/FieldTip.h"
 #include "ui/Personel/Card/SectorCountConfig.h"
 
@@ -35,13 +36,6 @@ bool ComboData(TesselGUIToolkit::CComboBox* combo, uint32_t& value)
         return false;
     value = number;
     return true;
-}
-
-void SelectData(TesselGUIToolkit::CComboBox* combo, uint32_t value)
-{
-    const int index = combo->findData(value, Qt::UserRole);
-    if (index >= 0)
-        combo->setCurrentIndex(index);
 }
 
 } // namespace
@@ -139,10 +133,7 @@ void CCardSenderDlg::InitUI()
     for (int i = 0; i < CCardSenderMgr::kModelCount; ++i)
         m_pCmbType->AddItem(mgr->GetReaderModelName(i), QString(), i);
     m_pCmbType->setFocus();
-    for (int port = 1; port <= 16; ++port)
-        m_pCmbSerialportNum->AddItem(tr("COM") + QString::number(port), QString(), port);
-    for (int i = 0; i < CSerialportMgr::kBaudRateCount; ++i)
-        m_pCmbBaudRate->AddItem(mgr->GetBaudRateText(i), QString(), mgr->GetBaudRate(i));
+    FillSerialCombos(m_pCmbSerialportNum, m_pCmbBaudRate);
     m_pCmbCardNumType->AddItem(mgr->GetCardNoTypeName(0), QString(), 0);
     m_pCmbCardNumType->AddItem(mgr->GetCardNoTypeName(1), QString(), 1);
     m_pLineEditTimeoutTime->setValidator(new TesselGUIToolkit::CIntValidator(0, 10000, this));
@@ -194,12 +185,12 @@ void CCardSenderDlg::RebuildSectors(const std::vector<unsigned int>& checked)
 void CCardSenderDlg::LoadCardSenderInfo(const Swipedesk::struCardReaderInfo& info)
 {
     const int before = m_pCmbType->currentIndex();
-    SelectData(m_pCmbType, info.nReaderType);
+    SelectComboData(m_pCmbType, info.nReaderType);
     if (m_pCmbType->findData(info.nReaderType, Qt::UserRole) < 0 || m_pCmbType->currentIndex() == before)
         OnConnectTypeChanged(m_pCmbType->currentIndex());
-    SelectData(m_pCmbCardType, info.nCardType);
-    SelectData(m_pCmbSerialportNum, info.nSerialPort);
-    SelectData(m_pCmbBaudRate, info.nBaudRate);
+    SelectComboData(m_pCmbCardType, info.nCardType);
+    SelectComboData(m_pCmbSerialportNum, info.nSerialPort);
+    SelectComboData(m_pCmbBaudRate, info.nBaudRate);
     m_pLineEditTimeoutTime->setText(QString::number(info.nTimeout));
     if (info.nBuzzer == 0)
         m_pRadioBtnNo->setChecked(true);
@@ -213,7 +204,7 @@ void CCardSenderDlg::LoadCardSenderInfo(const Swipedesk::struCardReaderInfo& inf
     m_iSelectedCount = static_cast<int>(info.vecSectors.size());
     ShowSelected();
     RebuildSectors(info.vecSectors);
-    SelectData(m_pCmbCardNumType, info.nCardNoType);
+    SelectComboData(m_pCmbCardNumType, info.nCardNoType);
 }
 
 void CCardSenderDlg::SetM1Visible(bool visible)
@@ -357,19 +348,18 @@ void CCardSenderDlg::OnSave()
 
 void CCardSenderDlg::OnRestoreDefault()
 {
-    if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Restore factory settings?"), this) != 1)
-        return;
-    CCardSenderMgr* mgr = Keel::CSingleton<CCardSenderMgr>::Instance();
-    Swipedesk::struCardReaderInfo info;
-    if (!mgr->ParseCardSenderParams(mgr->GetDefaultCardSenderParams(), info))
-        return;
-    if (mgr->SetCardSenderInfo(info)) {
-        LoadCardSenderInfo(info);
-        Notice(tr("Card dispatcher configuration is restored."));
-    } else {
-        KLOG_ERROR("quillby", "CCardSenderDlg::OnRestoreDefault set card sender info failed.");
-        Notice(tr("Failed to restore card dispatcher configuration."));
-    }
+    RestoreDeskDefaults(
+        this,
+        [this] {
+            CCardSenderMgr* mgr = Keel::CSingleton<CCardSenderMgr>::Instance();
+            Swipedesk::struCardReaderInfo info;
+            if (!mgr->ParseCardSenderParams(mgr->GetDefaultCardSenderParams(), info) || !mgr->SetCardSenderInfo(info))
+                return false;
+            LoadCardSenderInfo(info);
+            return true;
+        },
+        tr("Card dispatcher configuration is restored."), tr("Failed to restore card dispatcher configuration."),
+        "CCardSenderDlg::OnRestoreDefault set card sender info failed.");
 }
 
 } // namespace Doorward

@@ -1,5 +1,7 @@
 #include "ui/Personel/Face/DeviceSelect.h"
 
+#include "ui/Personel/Card/DeskDialogUtil.h"
+
 #include "HostPointerHolder.h"
 
 #include "TesselGUIToolkit/InformationDlg.h"
@@ -31,23 +33,9 @@ CDeviceSelect::CDeviceSelect(QWidget* parent) : TesselGUIToolkit::CBaseDialogWit
     connect(m_pTableDevice, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(OnItemDoubleClicked(QModelIndex)));
     m_pTableDevice->SetColumnCount(2);
     m_pTableDevice->SetHeaderLabels({tr("Nickname"), tr("IP")});
-    orvane::IAbstractZebDeviceManager* manager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
-    if (!manager)
-        return;
-    std::vector<orvane::IAbstractZebDevice*> devices;
-    manager->GetAllDevices(devices);
-    for (orvane::IAbstractZebDevice* device : devices) {
-        if (device->IsOnline() && device->GetCapabilities().bFaceSupport) {
-            m_pTableDevice->AddBottomLevelItem();
-            const int row = m_pTableDevice->GetRowCount() - 1;
-            const QString guid = QString::fromStdString(device->GetDeviceGUID());
-            m_pTableDevice->SetText(row, 0, QString::fromStdString(device->GetName()));
-            m_pTableDevice->SetText(row, 1, QString::fromStdString(device->GetDeviceInfoBlock().strIP));
-            m_pTableDevice->SetUserDefineData(row, 0, guid, kDeviceIdRole);
-            m_pTableDevice->SetUserDefineData(row, 1, guid, kDeviceIdRole);
-        }
-        manager->ReleaseDevice(device);
-    }
+    ListHostDevices(m_pTableDevice, [](orvane::IAbstractZebDevice* device) {
+        return device->IsOnline() && device->GetCapabilities().bFaceSupport;
+    });
 }
 
 bool CDeviceSelect::TakeRow(int row)

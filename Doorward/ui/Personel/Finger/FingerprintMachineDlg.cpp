@@ -1,6 +1,7 @@
 #include "ui/Personel/Finger/FingerprintMachineDlg.h"
 
 #include "logical/Auxiliary/FingerprintMgr.h"
+#include "ui/Personel/Card/DeskDialogUtil.h"
 #include "ui/Personel/Card/FieldTip.h"
 
 #include "Keel/Log.h"
@@ -70,10 +71,7 @@ void CFingerprintMachineDlg::InitUI()
     for (int model = 1; model <= 6; ++model)
         m_pCmbType->AddItem(mgr->GetDeviceTypeName(model), QString(), model);
     m_pCmbType->setFocus();
-    for (int port = 1; port <= 16; ++port)
-        m_pCmbSerialportNum->AddItem(tr("COM") + QString::number(port), QString(), port);
-    for (int i = 0; i < CSerialportMgr::kBaudRateCount; ++i)
-        m_pCmbBaudRate->AddItem(mgr->GetBaudRateText(i), QString(), mgr->GetBaudRate(i));
+    FillSerialCombos(m_pCmbSerialportNum, m_pCmbBaudRate);
     m_pLineEditTimeoutTime->setValidator(new TesselGUIToolkit::CIntValidator(0, 20000, this));
     m_pLineEditTimeoutTime->setText(QStringLiteral("20000"));
     m_pLineEditTimeoutTime->setToolTip(
@@ -84,14 +82,9 @@ void CFingerprintMachineDlg::InitUI()
 
 void CFingerprintMachineDlg::LoadFingerprintInfo(const Ridgescan::struRidgescanInfo& info)
 {
-    auto select = [](TesselGUIToolkit::CComboBox* combo, uint32_t value) {
-        const int index = combo->findData(value, Qt::UserRole);
-        if (index >= 0)
-            combo->setCurrentIndex(index);
-    };
-    select(m_pCmbType, info.nDeviceType);
-    select(m_pCmbSerialportNum, info.nSerialPort);
-    select(m_pCmbBaudRate, info.nBaudRate);
+    SelectComboData(m_pCmbType, info.nDeviceType);
+    SelectComboData(m_pCmbSerialportNum, info.nSerialPort);
+    SelectComboData(m_pCmbBaudRate, info.nBaudRate);
     m_pLineEditTimeoutTime->setText(QString::number(info.nTimeout));
 }
 
@@ -132,20 +125,18 @@ void CFingerprintMachineDlg::OnSave()
 
 void CFingerprintMachineDlg::OnRestoreDefault()
 {
-    if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Restore factory settings?"), this) != 1)
-        return;
-    CFingerprintMgr* mgr = Keel::CSingleton<CFingerprintMgr>::Instance();
-    Ridgescan::struRidgescanInfo info;
-    if (!mgr->ParseFingerprintParams(mgr->GetDefaultFingerprintParams(), info))
-        return;
-    auto* notices = TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
-    if (mgr->SetFingerprintInfo(info)) {
-        LoadFingerprintInfo(info);
-        notices->ShowInfoAtRightBottomANDAddEvent(tr("Fingerprint machine configuration is restored."), this);
-    } else {
-        KLOG_ERROR("quillby", "CFingerprintMachineDlg::OnRestoreDefault set fingerprint machine info failed.");
-        notices->ShowInfoAtRightBottomANDAddEvent(tr("Failed to restore fingerprint machine configuration."), this);
-    }
+    RestoreDeskDefaults(
+        this,
+        [this] {
+            CFingerprintMgr* mgr = Keel::CSingleton<CFingerprintMgr>::Instance();
+            Ridgescan::struRidgescanInfo info;
+            if (!mgr->ParseFingerprintParams(mgr->GetDefaultFingerprintParams(), info) || !mgr->SetFingerprintInfo(info))
+                return false;
+            LoadFingerprintInfo(info);
+            return true;
+        },
+        tr("Fingerprint machine configuration is restored."), tr("Failed to restore fingerprint machine configuration."),
+        "CFingerprintMachineDlg::OnRestoreDefault set fingerprint machine info failed.");
 }
 
 } // namespace Doorward

@@ -2,6 +2,8 @@
 
 #include "logical/NetWork/GetFingerFromDevice.h"
 
+#include "ui/Personel/Card/DeskDialogUtil.h"
+
 #include "HostPointerHolder.h"
 #include "TesselGUIToolkit/InformationDlg.h"
 #include "TesselGUIToolkit/TableWidget.h"
@@ -40,23 +42,9 @@ CGetFingerFromDeviceDlg::CGetFingerFromDeviceDlg(RemoteFingerData* data, QWidget
 
 void CGetFingerFromDeviceDlg::LoadDevices()
 {
-    orvane::IAbstractZebDeviceManager* manager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
-    if (!manager)
-        return;
-    std::vector<orvane::IAbstractZebDevice*> devices;
-    manager->GetAllDevices(devices);
-    for (orvane::IAbstractZebDevice* device : devices) {
-        if (device->IsOnline() && device->GetCapabilities().bFingerSupport) {
-            m_pTreeView_Device->AddBottomLevelItem();
-            const int row = m_pTreeView_Device->GetRowCount() - 1;
-            const QString guid = QString::fromStdString(device->GetDeviceGUID());
-            m_pTreeView_Device->SetText(row, 0, QString::fromStdString(device->GetName()));
-            m_pTreeView_Device->SetText(row, 1, QString::fromStdString(device->GetDeviceInfoBlock().strIP));
-            m_pTreeView_Device->SetUserDefineData(row, 0, guid, kDeviceIdRole);
-            m_pTreeView_Device->SetUserDefineData(row, 1, guid, kDeviceIdRole);
-        }
-        manager->ReleaseDevice(device);
-    }
+    ListHostDevices(m_pTreeView_Device, [](orvane::IAbstractZebDevice* device) {
+        return device->IsOnline() && device->GetCapabilities().bFingerSupport;
+    });
 }
 
 void CGetFingerFromDeviceDlg::OnSaveBtnClicked()

@@ -1,4 +1,5 @@
 #include "controller/Auxiliary/CardSenderController.h"
+#include "controller/InformationQuery/AlarmDisplayModel.h"
 #include "controller/Personel/CardManagerModel.h"
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/FixedText.h"
@@ -515,4 +516,46 @@ TEST_F(CardScreensTest, BatchIssueGivesEachPersonTheQuantity)
         left.sort();
         EXPECT_EQ(row.left, left);
     }
+}
+
+TEST_F(CardScreensTest, EventRowsTakeTheCurrentHolderAndTrimAtTheLimit)
+{
+    InsertPersonelRow(kHolder, "Renamed", "1");
+    InsertCardRow("c1", kHolder, "777");
+    LoadStores();
+    CAlarmDisplayModel model;
+    struct Row {
+        const char* name;
+        AlarmDisplayRecord record;
+        int column;
+        QString text;
+    };
+    AlarmDisplayRecord duress;
+    duress.strCardNo = "36360087737440849082";
+    AlarmDisplayRecord holder;
+    holder.strCardNo = "777";
+    holder.strCardHolder = "Old Name";
+    AlarmDisplayRecord idCard;
+    idCard.iEventType = 1;
+    idCard.strStartDate = "20150101";
+    idCard.strEndDate = "20350101";
+    const Row rows[] = {
+        {"duress code", duress, 4, "Duress Code"},
+        {"the holder's current name", holder, 2, "Renamed"},
+        {"validity of an identity card", idCard, -1, "2015.01.01-2035.01.01"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        model.AddRow(row.record, 1);
+        const QModelIndex last = model.index(model.rowCount() - 1, row.column < 0 ? 1 : row.column);
+        EXPECT_EQ(row.text, row.column < 0 ? last.data(CAlarmDisplayModel::ValidityRole).toString()
+                                           : last.data().toString());
+    }
+    EXPECT_EQ(QString(), model.index(0, 5).data().toString()) << "no card has the duress number";
+    EXPECT_FALSE(model.index(0, 9).data(CAlarmDisplayModel::CameraRole).isValid()) << "no camera, no playback";
+    model.Clear();
+    for (int i = 0; i < CAlarmDisplayModel::kRowLimit + 1; ++i)
+        model.AddRow(AlarmDisplayRecord(), 0);
+    EXPECT_EQ(2001, model.rowCount());
+    EXPECT_EQ(QString::number(2101), model.index(0, 0).data().toString());
 }

@@ -79,12 +79,45 @@ void CDesk::SetCameraListener(CameraListener listener)
     m_camera = std::move(listener);
 }
 
+void CDesk::SetIDCardListener(IDCardListener listener)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_idCard = std::move(listener);
+}
+
+bool CDesk::PresentIDCard(const std::string& record)
+{
+    IDCardListener listener;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        listener = m_idCard;
+    }
+    if (!listener)
+        return false;
+    listener(record);
+    return true;
+}
+
+void CDesk::SetFingerContrast(int result, int quality)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_contrast = {result, quality};
+}
+
+std::pair<int, int> CDesk::FingerContrast() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_contrast;
+}
+
 void CDesk::Reset()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_card = nullptr;
     m_finger = nullptr;
     m_camera = nullptr;
+    m_idCard = nullptr;
+    m_contrast = {1, 80};
     m_bCameraPlugged = false;
     m_strPicture.clear();
 }

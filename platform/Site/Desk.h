@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace Site {
 
@@ -26,6 +27,14 @@ public:
     void SetFingerListener(FingerListener listener);
     bool PresentFinger(const std::string& templ, int quality);
 
+    // An ID card held to the desktop ID-card reader: the reader's whole record as bytes (an
+    // empty text: the reading timed out). The finger comparison the reader answers next.
+    using IDCardListener = std::function<void(const std::string& record)>;
+    void SetIDCardListener(IDCardListener listener);
+    bool PresentIDCard(const std::string& record);
+    void SetFingerContrast(int result, int quality);
+    std::pair<int, int> FingerContrast() const;
+
     // The face camera: plugged or not, and the picture (encoded bytes) a capture takes.
     void SetCamera(bool plugged, const std::string& picture = std::string());
     bool IsCameraPlugged() const;
@@ -42,6 +51,8 @@ private:
     mutable std::mutex m_mutex;
     CardListener m_card;
     CameraListener m_camera;
+    IDCardListener m_idCard;
+    std::pair<int, int> m_contrast{1, 80};
     bool m_bCameraPlugged = false;
     std::string m_strPicture;
     FingerListener m_finger;

@@ -6,6 +6,7 @@
 #include "Site/Dispatcher.h"
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -17,6 +18,7 @@ struct Reader {
     std::recursive_mutex delivering; // held while a callback runs
     bool initialised = false;
     CardNoCallback callback = nullptr;
+    IDCardCallback idCallback = nullptr;
     void* user = nullptr;
     uint64_t generation = 0; // a reading queued before a stop carries an older one
     struCardReaderInfo lastInfo;
@@ -76,10 +78,12 @@ void StopDelivering()
     {
         std::lock_guard<std::mutex> lock(r.mutex);
         r.callback = nullptr;
+        r.idCallback = nullptr;
         r.user = nullptr;
         ++r.generation;
     }
     Site::CDesk::Instance().SetCardListener(nullptr);
+    Site::CDesk::Instance().SetIDCardListener(nullptr);
     r.dispatcher->Discard();
     if (!r.dispatcher->IsDispatcherThread())
         std::lock_guard<std::recursive_mutex> wait(r.delivering);
@@ -125,6 +129,77 @@ int CRStartAutoMode(CardNoCallback callback, void* user)
     }
     Site::CDesk::Instance().SetCardListener([generation](uint32_t cardNo) {
         R().dispatcher->Post([cardNo, generation] { Deliver(cardNo, generation); });
+    });
+    return Done(0);
+}
+
+int CRStartAutoGetIDMode(IDCardCallback callback, void* user)
+{
+    Note("CRStartAutoGetIDMode");
+    Reader& r = R();
+    uint64_t generation;
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (!r.initialised)
+            return Done(kErrNotInitialised);
+        if (r.startResult != 0)
+            return Done(r.startResult);
+        r.idCallback = callback;
+        r.user = user;
+        generation = ++r.generation;
+    }
+    Site::CDesk::Instance().SetIDCardListener([generation](const std::string& bytes) {
+        R().dispatcher->Post([bytes, generation] {
+            Reader& r = R();
+            std::lock_guard<std::recursive_mutex> busy(r.delivering);
+            IDCardCallback callback;
+            void* user;
+            int readError;
+            {
+                std::lock_guard<std::mutex> lock(r.mutex);
+                if (generation != r.generation || !r.idCallback)
+                    return;
+                callback = r.idCallback;
+                user = r.user;
+                readError = r.readError;
+            }
+            TAMLIN_CERTIFICATE_INFO record{};
+            std::memcpy(&record, bytes.data(), bytes.size() < sizeof record ? bytes.size() : sizeof record);
+            record.dwSize = sizeof record;
+            g_lastError.store(readError);
+            callback(&record, user);
+        });
+    });
+    return Done(0);
+}
+
+int CRGetIDFingerResult(FingerResultCallback callback, void* user)
+{
+    Note("CRGetIDFingerResult");
+    Reader& r = R();
+    uint64_t generation;
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (!r.initialised)
+            return Done(kErrNotInitialised);
+        generation = r.generation;
+    }
+    const std::pair<int, int> contrast = Site::CDesk::Instance().FingerContrast();
+    r.dispatcher->Post([callback, user, contrast, generation] {
+        Reader& reader = R();
+        std::lock_guard<std::recursive_mutex> busy(reader.delivering);
+        {
+            std::lock_guard<std::mutex> lock(reader.mutex);
+            if (generation != reader.generation)
+                return;
+        }
+        tagTAMLIN_FINGER_PRINT_CONTRAST_RESULT result{};
+        result.dwSize = sizeof result;
+        result.byResult = static_cast<uint8_t>(contrast.first);
+        result.byFingerQuality = static_cast<uint8_t>(contrast.second);
+        g_lastError.store(0);
+        if (callback)
+            callback(&result, user);
     });
     return Done(0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tamlin/TamlinRecords.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -35,7 +37,14 @@ struct struCardReaderInfo {
 
 using CardNoCallback = int (*)(unsigned int cardNo, void* user);
 
+using IDCardCallback = int (*)(TAMLIN_CERTIFICATE_INFO* info, void* user);
+using FingerResultCallback = int (*)(tagTAMLIN_FINGER_PRINT_CONTRAST_RESULT* result, void* user);
+
 int CRInitCardReader(struCardReaderInfo info);
+// ID-card mode: the callback once per reading; a reading that timed out has all three sizes 0.
+int CRStartAutoGetIDMode(IDCardCallback callback, void* user);
+// After CRStopAutoMode: compares the finger on the reader with the card's, one callback.
+int CRGetIDFingerResult(FingerResultCallback callback, void* user);
 // Returns only when no callback runs any more; queued readings are dropped.
 int CRUnInitCardReader();
 int CRStartAutoMode(CardNoCallback callback, void* user);

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QWidget>
 
+#include <mutex>
+
 #include <gtest/gtest.h>
 
 using namespace Doorward;
@@ -147,4 +149,73 @@ TEST_F(CardSenderControllerTest, CallbackWithoutControllerRefusesAndEmitsNothing
     EXPECT_EQ(0, raw.count());
     EXPECT_EQ(0, CCardSenderController::CardNoCallBack(5, m_pController));
     EXPECT_EQ(1, raw.count());
+}
+
+namespace {
+
+struct IdReadings {
+    std::mutex mutex;
+    std::vector<TAMLIN_CERTIFICATE_INFO> cards;
+    std::vector<std::pair<int, int>> contrasts;
+    std::vector<int> errors;
+};
+
+int OnIdCard(TAMLIN_CERTIFICATE_INFO* info, void* user)
+{
+    auto* readings = static_cast<IdReadings*>(user);
+    std::lock_guard<std::mutex> lock(readings->mutex);
+    readings->cards.push_back(*info);
+    readings->errors.push_back(Swipedesk::CRGetLastError());
+    return 0;
+}
+
+int OnContrast(tagTAMLIN_FINGER_PRINT_CONTRAST_RESULT* result, void* user)
+{
+    auto* readings = static_cast<IdReadings*>(user);
+    std::lock_guard<std::mutex> lock(readings->mutex);
+    readings->contrasts.emplace_back(result->byResult, result->byFingerQuality);
+    return 0;
+}
+
+} // namespace
+
+TEST(SwipedeskIdCards, ReadingsTimeOutsAndTheFingerComparison)
+{
+    Swipedesk::Testing::Reset();
+    Site::CDesk::Instance().Reset();
+    IdReadings readings;
+    ASSERT_EQ(0, Swipedesk::CRInitCardReader(Swipedesk::struCardReaderInfo()));
+    ASSERT_EQ(0, Swipedesk::CRStartAutoGetIDMode(&OnIdCard, &readings));
+    TAMLIN_CERTIFICATE_INFO card{};
+    card.wTextSize = 256;
+    card.wPhotoSize = 1024;
+    card.byCertificateType = 9;
+    card.byData[0] = 0x57;
+    ASSERT_TRUE(Site::CDesk::Instance().PresentIDCard(
+        std::string(reinterpret_cast<const char*>(&card), sizeof card)));
+    ASSERT_TRUE(Site::CDesk::Instance().PresentIDCard(std::string())) << "a reading that timed out";
+    Swipedesk::Testing::SetReadError(7);
+    ASSERT_TRUE(Site::CDesk::Instance().PresentIDCard(std::string()));
+    ASSERT_TRUE(Swipedesk::Testing::WaitIdle());
+    {
+        std::lock_guard<std::mutex> lock(readings.mutex);
+        ASSERT_EQ(3u, readings.cards.size());
+        EXPECT_EQ(2356u, readings.cards[0].dwSize);
+        EXPECT_EQ(1024, readings.cards[0].wPhotoSize);
+        EXPECT_EQ(9, readings.cards[0].byCertificateType);
+        EXPECT_EQ(0x57, readings.cards[0].byData[0]);
+        EXPECT_EQ(0, readings.cards[1].wTextSize + readings.cards[1].wPhotoSize + readings.cards[1].wFingerSize);
+        EXPECT_EQ((std::vector<int>{0, 0, 7}), readings.errors) << "the error is read inside the callback";
+    }
+    ASSERT_EQ(0, Swipedesk::CRStopAutoMode());
+    EXPECT_FALSE(Site::CDesk::Instance().PresentIDCard(std::string())) << "stop ends the ID-card mode";
+    Site::CDesk::Instance().SetFingerContrast(3, 40);
+    ASSERT_EQ(0, Swipedesk::CRGetIDFingerResult(&OnContrast, &readings));
+    ASSERT_TRUE(Swipedesk::Testing::WaitIdle());
+    {
+        std::lock_guard<std::mutex> lock(readings.mutex);
+        EXPECT_EQ((std::vector<std::pair<int, int>>{{3, 40}}), readings.contrasts);
+    }
+    Swipedesk::CRUnInitCardReader();
+    Swipedesk::Testing::Reset();
 }

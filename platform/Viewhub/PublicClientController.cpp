@@ -1,5 +1,7 @@
 #include "Viewhub/PublicClientController.h"
 
+#include "Viewhub/OrgnizationExModel.h"
+
 template class TesselGUIToolkit::CObjectSingleton<CPublicClientController>;
 
 CPublicClientController::CPublicClientController(QObject* parent) : QObject(parent) {}
@@ -69,6 +71,11 @@ int CPublicClientController::GetCardLogSearchFinishedCount() const
 bool CPublicClientController::CheckAcsOperRight(int, int right, QWidget*, int)
 {
     return !m_setRefusedRights.contains(right);
+}
+
+Viewhub::COrgnizationExModel* CPublicClientController::GetOrgnizationModel()
+{
+    return new Viewhub::COrgnizationExModel(m_pOrgnizationManager.load());
 }
 
 void CPublicClientController::SetAcsOperRight(int right, bool granted)

@@ -9,6 +9,10 @@ class QWidget;
 
 #include <atomic>
 
+namespace Viewhub {
+class COrgnizationExModel;
+}
+
 namespace orvane {
 class IAbstractAcsAlarmManager;
 class IAbstractZebDeviceManager;
@@ -53,6 +57,15 @@ public:
     bool CheckAcsOperRight(int permissionType, int right, QWidget* parent, int showWay);
     void SetAcsOperRight(int right, bool granted);
 
+    // A new tree model of the registered organisation manager, owned by the caller.
+    Viewhub::COrgnizationExModel* GetOrgnizationModel();
+    // The client's language (1 enables the resident pages' outdoor devices); 0 until set.
+    int GetClientLanguage() const { return m_nClientLanguage.load(); }
+    void SetClientLanguage(int language) { m_nClientLanguage.store(language); }
+    // The module tells the host that the application scene was chosen.
+    void ACSSenceChanged() { m_nSceneChanges.fetch_add(1); }
+    int GetSceneChangeCount() const { return m_nSceneChanges.load(); }
+
 signals:
     // The module asks the host to show its access-control guide help.
     void SignalAccessControlGuideHelp();
@@ -60,6 +73,8 @@ signals:
     // switches it on after a good start).
     void SignalEnableSyncEvent();
     void SignalDisableSyncEvent();
+    // A first-use guide asks for the application scene (true), or the host does.
+    void SignalSelectScene(bool bIsGuideCall);
 
 private:
     QSet<int> m_setRefusedRights;
@@ -69,6 +84,8 @@ private:
     std::atomic<orvane::IAbstractAcsAlarmManager*> m_pAlarmManager{nullptr};
     std::atomic<orvane::IAbstractZebDeviceManager*> m_pDeviceManager{nullptr};
     std::atomic<int> m_nCardLogSearchFinished{0};
+    std::atomic<int> m_nClientLanguage{0};
+    std::atomic<int> m_nSceneChanges{0};
 };
 
 // The controller's one instance lives in this library, so the host program and the module

@@ -223,6 +223,10 @@ void COrgnizationFrame::SetupUi()
         row1->addWidget(b);
     row1->addStretch();
     right->addLayout(row1);
+    // Imports from devices, batch adds, card issue, modelling failures and moves of persons
+    // are not offered by this page yet: no button that reaches nothing.
+    for (QWidget* b : {m_pBtnChangeOrg, m_pBtnGetPersonel, m_pBtnBatchPersonel, m_pBtnBatchCard, m_pBtnModelFailFace})
+        b->hide();
     auto* row2 = new QHBoxLayout;
     m_pLineEditSearch = new TesselGUIToolkit::CFilterLineEdit(top);
     m_pLineEditSearch->setObjectName(QStringLiteral("m_pLineEditSearch"));
@@ -1039,9 +1043,14 @@ void COrgnizationFrame::OnImportPersonels()
         return true;
     });
     m_nImportSaved = *saved;
-    Personels()->BatchOperate(false);
+    const bool stored = Personels()->BatchOperate(false);
     QStringList lines = errors->GetErrors();
-    if (lines.isEmpty())
+    if (!stored) {
+        // The batch did not commit: nothing of the file is stored.
+        m_nImportSaved = 0;
+        lines.append(tr("Importing failed, nothing of the file was stored."));
+    }
+    if (stored && lines.isEmpty())
         lines.append(total != 0 ? tr("Importing succeed!")
                                 : tr("Imported file contains no staff information, please check imported file."));
     else if (total != 0)

@@ -50,7 +50,7 @@ CPersonelListModel::CPersonelListModel(QObject* parent) : TesselGUIToolkit::CTre
     const char* const headers[kColumnCount] = {"Personel ID",  "Name",           "Orgnization",
                                                "Gender",       "Card Quantity",  "Card No.",
                                                "Finger Quantity", "Face Quantity", "Operation"};
-    const int widths[kColumnCount] = {100, 130, 180, 70, 110, 150, 120, 110, 130};
+    const int widths[kColumnCount] = {125, 140, 180, 80, 140, 150, 150, 140, 130};
     for (int c = 0; c < kColumnCount; ++c) {
         setHeaderData(c, Qt::Horizontal, Tr(headers[c]), Qt::DisplayRole);
         setHeaderData(c, Qt::Horizontal, 129, Qt::TextAlignmentRole);

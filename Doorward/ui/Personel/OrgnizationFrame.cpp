@@ -432,6 +432,8 @@ void COrgnizationFrame::OnClickedOrgnizationItem(QModelIndex miIndex)
         m_pPersonelFilter->setFilterRegularExpression(QStringLiteral("^(") + keys.join(QLatin1Char('|')) +
                                                       QStringLiteral(")$"));
     }
+    // Without dynamic filtering the proxy sorts when told: by person number.
+    m_pPersonelFilter->sort(CPersonelListModel::kColCode, Qt::AscendingOrder);
     m_pPersonelTable->UpdatePage();
 }
 

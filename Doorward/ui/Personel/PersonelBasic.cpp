@@ -129,8 +129,6 @@ bool CPersonelBasic::CheckInput()
         return Refuse(m_pEditCode, Tr("Personel ID can not be empty."));
     if (m_pEditName->text().simplified().isEmpty())
         return Refuse(m_pEditName, Tr("Name can not be empty."));
-    if (m_pEditHireEnd->dateTime() < m_pEditHireStart->dateTime())
-        return Refuse(m_pEditHireEnd, Tr("The end time must be later than the start time."));
     return true;
 }
 

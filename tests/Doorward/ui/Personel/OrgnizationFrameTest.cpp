@@ -1,0 +1,282 @@
+#include "ui/Personel/OrgnizationFrame.h"
+
+#include "../../logical/NetWork/DownloadTestSupport.h"
+#include "GuiTestMode.h"
+
+#include "controller/Personel/PersonelListModel.h"
+#include "logical/Database/DBSessionUtil.h"
+#include "logical/Orgnization/AcessGroup.h"
+#include "logical/Orgnization/AcessGroupManager.h"
+#include "logical/Orgnization/Orgnization.h"
+#include "logical/Orgnization/OrgnizationManager.h"
+#include "logical/Orgnization/OrgnizationManagerDelegate.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/FixedText.h"
+#include "logical/Personel/Personel.h"
+#include "logical/Personel/PersonelManager.h"
+#include "ui/Personel/AccessGroupTab.h"
+#include "ui/Personel/AddPersonel.h"
+#include "ui/Personel/OrgnizationTreeview.h"
+
+#include "Keel/MessageLoopForNotify.h"
+#include "Keel/Singleton.h"
+#include "TesselGUIToolkit/MultiPageTableView.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "TesselGUIToolkit/TableView.h"
+#include "TesselGUIToolkit/ToolPushButton.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/InformationMgr.h"
+#include "Viewhub/OrgnizationExModel.h"
+#include "Viewhub/PublicClientController.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QSet>
+#include <QSortFilterProxyModel>
+#include <QThreadPool>
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+using namespace Doorward;
+namespace T = TesselGUIToolkit::Testing;
+
+namespace {
+
+CPersonelManager* Personels()
+{
+    return Keel::CSingleton<CPersonelManager>::Instance();
+}
+
+COrgnizationManager* Orgs()
+{
+    return Keel::CSingleton<COrgnizationManager>::Instance();
+}
+
+class OrgnizationFrameTest : public DoorwardTest::CDownloadTest {
+protected:
+    void SetUp() override
+    {
+        CDownloadTest::SetUp();
+        DoorwardTest::StartGuiTestMode(20000);
+        m_controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
+        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        if (m_controller)
+            m_controller->SetOrgnizationExManager(nullptr);
+        m_delegate.reset();
+        TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
+        T::Reset();
+        CDownloadTest::TearDown();
+    }
+
+    // The organisation store with its root, served to the host's tree model.
+    void StartOrgs()
+    {
+        Orgs()->Init();
+        m_root = Orgs()->AddOrgnization("Root", "", "", 1, true);
+        ASSERT_TRUE(m_root);
+        m_delegate = std::make_unique<COrgnizationManagerDelegate>();
+        m_controller->SetOrgnizationExManager(m_delegate.get());
+    }
+
+    void MakeFrame()
+    {
+        m_frame = std::make_unique<COrgnizationFrame>(nullptr);
+        m_frame->resize(1280, 800);
+        Settle();
+    }
+
+    void Settle()
+    {
+        ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush(30000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    QStringList NoticeTexts()
+    {
+        QStringList texts;
+        for (const auto& n : TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->Notices())
+            texts.append(n.text);
+        return texts;
+    }
+
+    TesselGUIToolkit::CToolPushButton* Button(const char* name)
+    {
+        return m_frame->findChild<TesselGUIToolkit::CToolPushButton*>(QString::fromLatin1(name));
+    }
+
+    CPublicClientController* m_controller = nullptr;
+    std::unique_ptr<COrgnizationManagerDelegate> m_delegate;
+    std::unique_ptr<COrgnizationFrame> m_frame;
+    CRefPtr<COrgnization> m_root;
+};
+
+TEST_F(OrgnizationFrameTest, RightsComeFromTheHostAndGuardMovesOfOrganisations)
+{
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    const CRefPtr<COrgnization> b = Orgs()->AddOrgnization("B", m_root->GetOrgID(), "", 2, true);
+    m_controller->SetAcsOperRight(COrgnizationFrame::kPersonelRight, false);
+    m_controller->SetAcsOperRight(COrgnizationFrame::kOrgnizationRight, false);
+    MakeFrame();
+    for (const char* name : {"m_pBtnAddPersonel", "m_pBtnImport", "m_pBtnExport", "m_pBtnAddOrgnization",
+                             "m_pBtnDelOrgnization", "m_pBtnEditOrgnization"})
+        EXPECT_FALSE(Button(name)->isEnabled()) << name;
+    Viewhub::COrgnizationExModel* model = m_frame->OrgModel();
+    const QModelIndex ia = model->IndexOfOrg(QString::fromStdString(a->GetOrgID()));
+    const QModelIndex ib = model->IndexOfOrg(QString::fromStdString(b->GetOrgID()));
+    m_frame->OnProcessDragDrop(ia, ib);
+    EXPECT_EQ(m_root->GetOrgID(), a->GetParentID()) << "no move without the organisation right";
+
+    m_controller->SetAcsOperRight(COrgnizationFrame::kPersonelRight, true);
+    m_controller->SetAcsOperRight(COrgnizationFrame::kOrgnizationRight, true);
+    m_frame->RefreshRights();
+    EXPECT_TRUE(Button("m_pBtnAddPersonel")->isEnabled());
+    EXPECT_TRUE(Button("m_pBtnAddOrgnization")->isEnabled());
+    m_frame->OnProcessDragDrop(ia, ib);
+    EXPECT_EQ(b->GetOrgID(), a->GetParentID());
+    EXPECT_EQ(3, a->GetOrgLevel());
+}
+
+TEST_F(OrgnizationFrameTest, AnOrganisationIsNeverMovedUnderItsOwnSubtree)
+{
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    const CRefPtr<COrgnization> b = Orgs()->AddOrgnization("B", a->GetOrgID(), "", 3, true);
+    const CRefPtr<COrgnization> c = Orgs()->AddOrgnization("C", b->GetOrgID(), "", 4, true);
+    MakeFrame();
+    Viewhub::COrgnizationExModel* model = m_frame->OrgModel();
+    const auto at = [model](const CRefPtr<COrgnization>& o) { return model->IndexOfOrg(QString::fromStdString(o->GetOrgID())); };
+    struct Move {
+        const char* what;
+        CRefPtr<COrgnization> source, target;
+    };
+    for (const Move& m : {Move{"onto a grandchild", a, c}, Move{"onto a child", a, b}, Move{"onto itself", b, b},
+                          Move{"onto its parent", c, b}, Move{"the root", m_root, c}}) {
+        const std::string parentBefore = m.source->GetParentID();
+        EXPECT_FALSE(COrgnizationTreeview::IsDropAccepted(at(m.source), at(m.target)) && m.source != m_root) << m.what;
+        m_frame->OnProcessDragDrop(at(m.source), at(m.target));
+        EXPECT_EQ(parentBefore, m.source->GetParentID()) << m.what;
+    }
+    EXPECT_EQ(a->GetOrgID(), model->IndexOfOrg(QString::fromStdString(b->GetOrgID())).parent().data(956).toString().toStdString());
+}
+
+TEST_F(OrgnizationFrameTest, EveryFieldSurvivesOpenModifySave)
+{
+    AddCard(1);
+    LoadStores({});
+    StartOrgs();
+    CRefPtr<CPersonel> p = Personels()->GetPersonelByID("p-1");
+    ASSERT_TRUE(p);
+    PersonelInfo before;
+    p->GetPersonelInfo(before);
+    DBSessionUtil::CopyFixedText(before.PersonelPhone, "0123");
+    DBSessionUtil::CopyFixedText(before.PersonelEmail, "a@b.c");
+    DBSessionUtil::CopyFixedText(before.Nation, "Nation");
+    DBSessionUtil::CopyFixedText(before.OriginPlace, "Town");
+    DBSessionUtil::CopyFixedText(before.RoomNo, "101");
+    DBSessionUtil::CopyFixedText(before.CredentialsNo, "X-1");
+    DBSessionUtil::CopyFixedText(before.PersonelBirthDate, "1990-05-01");
+    before.Education = 4;
+    before.PersonelGender = 2;
+    before.Credentials = 6;
+    before.JoinAttendance = true;
+    before.OrgnizationShift = true;
+    before.AuthenticationType = 3;
+    before.HiredStartDate = 1700000000;
+    before.HiredEndDate = 1900000000;
+    ASSERT_TRUE(p->ModifyPersonel(before));
+    p->GetPersonelInfo(before);
+    MakeFrame();
+
+    CAddPersonel dialog(QStringLiteral("p-1"), p->GetPersonelOrgID(), false, nullptr);
+    ASSERT_TRUE(dialog.CheckInput());
+    ASSERT_TRUE(m_frame->SaveModifiedPersonel("p-1", &dialog));
+    PersonelInfo after;
+    Personels()->GetPersonelByID("p-1")->GetPersonelInfo(after);
+    EXPECT_EQ(3, after.AuthenticationType);
+    EXPECT_TRUE(after.JoinAttendance);
+    EXPECT_TRUE(after.OrgnizationShift);
+    EXPECT_EQ(0, std::memcmp(&before, &after, sizeof before)) << "a field changed through open, modify and save";
+    EXPECT_EQ(1, Personels()->GetPersonelByID("p-1")->GetCardCount()) << "the card stays without a card tab";
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Modify personel succeed.")));
+}
+
+TEST_F(OrgnizationFrameTest, ACardRemovedWhileLeavingAGroupIsMarkedForRemovalOnItsDevices)
+{
+    AddCard(1);
+    LoadStores({1});
+    StartOrgs();
+    AddRow(1, "dev-A", 1, 2, 0);
+    MakeFrame();
+    CAddPersonel dialog(QStringLiteral("p-1"), "", false, nullptr);
+    dialog.AccessGroupTab()->OnRemoveAllGroup();
+    ASSERT_TRUE(dialog.CheckInput());
+    std::vector<std::string> groups;
+    dialog.GetAccessGroupIDs(&groups);
+    ASSERT_TRUE(groups.empty());
+    dialog.SetCardInfos({});
+    ASSERT_TRUE(m_frame->SaveModifiedPersonel("p-1", &dialog));
+    Settle();
+    EXPECT_EQ(1, RowStatus(1, "dev-A", "RemoveFlag"));
+    EXPECT_FALSE(Keel::CSingleton<CCardManager>::Instance()->GetCardByID("c-1"));
+    EXPECT_EQ(0, Personels()->GetPersonelByID("p-1")->GetCardCount());
+    EXPECT_FALSE(Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->HasPersonel("p-1"));
+}
+
+TEST_F(OrgnizationFrameTest, AFailedDeleteLeavesThePersonWhole)
+{
+    AddCard(1);
+    AddCard(2);
+    LoadStores({1, 2});
+    StartOrgs();
+    MakeFrame();
+    RefuseRowsWhere("Personel", "DELETE", "OLD.PersonelID = 'p-1'");
+    QStringList failed;
+    EXPECT_EQ(1, m_frame->DeletePersonels({"p-1", "p-2"}, &failed));
+    Settle();
+    EXPECT_EQ(QStringList{QStringLiteral("Person 1")}, failed);
+    const CRefPtr<CPersonel> kept = Personels()->GetPersonelByID("p-1");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(1, kept->GetCardCount());
+    EXPECT_TRUE(Keel::CSingleton<CCardManager>::Instance()->GetCardByID("c-1"));
+    EXPECT_TRUE(Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->HasPersonel("p-1"));
+    EXPECT_FALSE(Personels()->GetPersonelByID("p-2"));
+    EXPECT_FALSE(Keel::CSingleton<CCardManager>::Instance()->GetCardByID("c-2"));
+    EXPECT_EQ(0, CountRows("CardTable", "CardID = ?", {std::string("c-2")}));
+    EXPECT_EQ(1, CountRows("CardTable", "CardID = ?", {std::string("c-1")}));
+}
+
+TEST_F(OrgnizationFrameTest, APageOfSomeHundredPersonsIsDrawn)
+{
+    for (int n = 1; n <= 300; ++n)
+        AddCard(n);
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    EXPECT_EQ(300, m_frame->ListModel()->rowCount());
+    EXPECT_EQ(300, m_frame->PersonelFilter()->rowCount()) << "the root shows every person";
+    m_frame->show();
+    Settle();
+    const QImage shot = m_frame->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 7)
+        for (int x = 0; x < shot.width(); x += 7)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 8) << "the page drew next to nothing";
+    if (const char* out = std::getenv("DOORWARD_SHOT"))
+        shot.save(QString::fromLocal8Bit(out));
+}
+
+} // namespace

@@ -15,6 +15,7 @@
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/MainFrame/DataSyncWidget.h"
+#include "ui/Personel/AddBatchOrgnization.h"
 #include "ui/Personel/AddOrgnization.h"
 #include "ui/Personel/AddPersonel.h"
 #include "ui/Personel/BackupProgressBar.h"
@@ -48,11 +49,14 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QSortFilterProxyModel>
+#include <QStandardItemModel>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 namespace Doorward {
 
@@ -121,6 +125,8 @@ COrgnizationFrame::COrgnizationFrame(QWidget* parent) : QFrame(parent)
     connect(m_pBtnSearch, &QAbstractButton::clicked, this, &COrgnizationFrame::OnSearchPersonel);
     connect(m_pLineEditSearch, &TesselGUIToolkit::CFilterLineEdit::SignalClearText, this,
             &COrgnizationFrame::OnRestorePersonels);
+    connect(this, &COrgnizationFrame::SignalBatchOrgnization, this, &COrgnizationFrame::OnBatchAddOrgnization);
+    connect(this, &COrgnizationFrame::SignalQucikAddOrg, this, &COrgnizationFrame::OnBatchAddOrg);
     if (CPublicClientController* host = Host())
         connect(host, &CPublicClientController::SignalSelectScene, this,
                 [this](bool guide) { OnShowSceneSelect(guide); });
@@ -271,6 +277,10 @@ void COrgnizationFrame::InitModels()
         m_pOrgniztionTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_pOrgniztionTree->expandToDepth(0);
         connect(m_pOrgModel, &QAbstractItemModel::rowsRemoved, this, &COrgnizationFrame::OnOrgRowsChanged);
+        connect(m_pOrgModel, &Viewhub::COrgnizationExModel::SignalBatchOrgAddStarted, this,
+                &COrgnizationFrame::OnBatchAddOrgStarted);
+        connect(m_pOrgModel, &Viewhub::COrgnizationExModel::SignalBatchOrgAddFinished, this,
+                &COrgnizationFrame::OnBatchAddOrgFinished);
         connect(m_pOrgniztionTree, &COrgnizationTreeview::SignalDragItems, this, &COrgnizationFrame::OnProcessDragDrop);
         connect(m_pOrgniztionTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &COrgnizationFrame::OnSelectionChanged);
@@ -411,6 +421,103 @@ void COrgnizationFrame::OnShowSceneSelect(bool bIsGuideCall)
         m_bOutdoorPanelOn = true;
         emit SignalBatchOrgnization();
     }
+}
+
+// Batches of organisations.
+
+void COrgnizationFrame::OnBatchAddOrgnization()
+{
+    CAddBatchOrgnization dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        emit SignalQucikAddOrg(dialog.GetEstateName(), dialog.GetCommunities(), dialog.GetBuildings(),
+                               dialog.GetUnits());
+}
+
+void COrgnizationFrame::OnBatchAddOrg(QString strOrgName, int nCommuties, int nBuildings, int nUnits)
+{
+    BatchOrg batch;
+    batch.EstateName = strOrgName;
+    batch.Communities = nCommuties;
+    batch.Buildings = nBuildings;
+    batch.Units = nUnits;
+    // The host model is read here, on the GUI thread, never by the pool worker.
+    if (m_pOrgModel && m_pOrgModel->HasRootItem())
+        batch.ParentID = m_pOrgModel->index(0, 0).data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
+    const int result = RunBusy<int>(this, [this, batch] { return CreateBatchOrgnizations(batch); });
+    if (result < 0)
+        ShowNotice(tr("The orgnization tree was not refreshed in time."));
+}
+
+int COrgnizationFrame::CreateBatchOrgnizations(const BatchOrg& batch)
+{
+    m_bBatchFinished.store(false);
+    const std::string& parentId = batch.ParentID;
+    const int level = parentId.empty() ? 1 : 2;
+    Orgs()->PostManagerState(true, true);
+    const CRefPtr<COrgnization> estate = Orgs()->AddOrgnization(
+        TesselGUIToolkit::ConvertFromUnicode(batch.EstateName), parentId, std::string(), level, false);
+    if (estate && batch.Communities == 0 && batch.Buildings == 0 && batch.Units == 0) {
+        Orgs()->PostManagerState(false, true);
+        return 0;
+    }
+    if (estate) {
+        const auto add = [](const QString& name, int n, const CRefPtr<COrgnization>& parent) {
+            return Orgs()->AddOrgnization(TesselGUIToolkit::ConvertFromUnicode(name.arg(n)), parent->GetOrgID(),
+                                          std::string(), parent->GetOrgLevel() + 1, false);
+        };
+        const auto units = [&](const CRefPtr<COrgnization>& parent) {
+            for (int u = 1; u <= batch.Units; ++u)
+                add(tr("Unit %1"), u, parent);
+        };
+        const auto buildings = [&](const CRefPtr<COrgnization>& parent) {
+            if (batch.Buildings == 0)
+                return units(parent);
+            for (int b = 1; b <= batch.Buildings; ++b) {
+                if (CRefPtr<COrgnization> building = add(tr("Building %1"), b, parent))
+                    units(building);
+            }
+        };
+        Orgs()->BatchOperate(true);
+        if (batch.Communities > 0) {
+            for (int c = 1; c <= batch.Communities; ++c) {
+                if (CRefPtr<COrgnization> community = add(tr("Community %1"), c, estate))
+                    buildings(community);
+            }
+        } else {
+            buildings(estate);
+        }
+        Orgs()->BatchOperate(false);
+    }
+    Orgs()->PostManagerState(false, true);
+    // The tree model rebuilds on the GUI thread, which runs the busy dialog meanwhile; the wait
+    // is bounded so that a page without a model never hangs.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nBatchWaitMs);
+    while (!m_bBatchFinished.load()) {
+        if (!m_pOrgModel || std::chrono::steady_clock::now() >= until)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+void COrgnizationFrame::OnBatchAddOrgStarted()
+{
+    if (QItemSelectionModel* selection = m_pOrgniztionTree->selectionModel())
+        disconnect(selection, nullptr, this, nullptr);
+    if (!m_pPlaceholderModel)
+        m_pPlaceholderModel = new QStandardItemModel(this);
+    m_pOrgniztionTree->setModel(m_pPlaceholderModel);
+}
+
+void COrgnizationFrame::OnBatchAddOrgFinished()
+{
+    m_bBatchFinished.store(true);
+    m_pOrgniztionTree->setModel(m_pOrgModel);
+    m_pOrgniztionTree->expandToDepth(1);
+    connect(m_pOrgniztionTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &COrgnizationFrame::OnSelectionChanged);
+    connect(m_pOrgniztionTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &COrgnizationFrame::OnSelectionChanged);
 }
 
 // Organisations.

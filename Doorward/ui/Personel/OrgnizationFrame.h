@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemModel;
 class QItemSelection;
 class QLabel;
 class QSortFilterProxyModel;
@@ -34,6 +35,16 @@ class COrgnizationExModel;
 namespace Doorward {
 
 class CAddPersonel;
+
+// The organisations of one batch run: an estate with numbered communities, buildings and units.
+struct BatchOrg {
+    QString EstateName;
+    int Communities = 0;
+    int Buildings = 0;
+    int Units = 0;
+    // Read on the GUI thread before the run: the root under which the estate goes.
+    std::string ParentID;
+};
 class CBackupProgressBar;
 class COrgnizationTreeview;
 class CPersonelListModel;
@@ -73,6 +84,11 @@ public:
     int DeletePersonels(std::vector<std::string> ids, QStringList* failedNames);
     bool SaveImportedPersonels(const StaffRows& rows);
     int LastImportSavedCount() const { return m_nImportSaved; }
+    // Creates the organisations of a batch in one transaction; 0 when the tree was rebuilt in
+    // time, -1 when the host model did not say so within the bound.
+    int CreateBatchOrgnizations(const BatchOrg& batch);
+    // How long a batch run waits for the tree model's rebuild.
+    void SetBatchWaitMs(int ms) { m_nBatchWaitMs = ms; }
 
     Viewhub::COrgnizationExModel* OrgModel() const { return m_pOrgModel; }
     COrgnizationTreeview* OrgTree() const { return m_pOrgniztionTree; }
@@ -84,6 +100,7 @@ public:
 signals:
     void SignalPersonelMgrState(const orvane::IPersonelManagerObserver::Param& param);
     void SignalBatchOrgnization();
+    void SignalQucikAddOrg(QString strOrgName, int nCommuties, int nBuildings, int nUnits);
 
 public slots:
     void OnClickedOrgnizationItem(QModelIndex miIndex);
@@ -111,6 +128,10 @@ public slots:
     void OnSuorceRowsChanged();
     void OnSignalPersonelMgrState(const orvane::IPersonelManagerObserver::Param& param);
     void OnShowSceneSelect(bool bIsGuideCall = false);
+    void OnBatchAddOrgnization();
+    void OnBatchAddOrg(QString strOrgName, int nCommuties, int nBuildings, int nUnits);
+    void OnBatchAddOrgStarted();
+    void OnBatchAddOrgFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -159,6 +180,8 @@ private:
     QPointer<CAddPersonel> m_pPersonelDialog;
     PersonelInfo m_struPersonelInfo;
     int m_nImportSaved = 0;
+    int m_nBatchWaitMs = 30000;
+    QAbstractItemModel* m_pPlaceholderModel = nullptr;
 };
 
 } // namespace Doorward

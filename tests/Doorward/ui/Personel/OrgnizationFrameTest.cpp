@@ -280,3 +280,104 @@ TEST_F(OrgnizationFrameTest, APageOfSomeHundredPersonsIsDrawn)
 }
 
 } // namespace
+
+namespace {
+
+int CountOrgs()
+{
+    std::vector<CRefPtr<COrgnization>> all;
+    Orgs()->GetAllOrgnizations(all);
+    return static_cast<int>(all.size());
+}
+
+TEST_F(OrgnizationFrameTest, ASmallEstateIsCreatedInOneTransaction)
+{
+    struct Case {
+        const char* what;
+        int communities, buildings, units;
+        const char* refuse; // an organisation name whose row the table refuses
+        int expectedOrgs;   // besides the root
+    };
+    const std::vector<Case> cases = {
+        {"communities, buildings, units", 2, 2, 2, nullptr, 1 + 2 + 4 + 8},
+        {"units only", 0, 0, 3, nullptr, 1 + 3},
+        {"estate only", 0, 0, 0, nullptr, 1},
+        // The estate is made first; everything below it is one transaction, all or nothing.
+        {"a refused row", 2, 2, 2, "Unit 2", 1},
+    };
+    AddCard(1);
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    m_frame->SetBatchWaitMs(10000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("Estate ") + c.what;
+        if (c.refuse)
+            RefuseRowsWhere("Orgnization", "INSERT", std::string("NEW.OrgName = '") + c.refuse + "'");
+        const int orgsBefore = CountOrgs();
+        const int rowsBefore = CountRows("Orgnization");
+        m_frame->OnBatchAddOrg(QString::fromStdString(name), c.communities, c.buildings, c.units);
+        Settle();
+        EXPECT_EQ(orgsBefore + c.expectedOrgs, CountOrgs());
+        EXPECT_EQ(rowsBefore + c.expectedOrgs, CountRows("Orgnization"));
+        const CRefPtr<COrgnization> estate = Orgs()->FindOrgnizationByNameAndParent(m_root->GetOrgID(), name);
+        ASSERT_TRUE(estate);
+        EXPECT_EQ(2, estate->GetOrgLevel());
+        Viewhub::COrgnizationExModel* model = m_frame->OrgModel();
+        const QModelIndex ie = model->IndexOfOrg(QString::fromStdString(estate->GetOrgID()));
+        ASSERT_TRUE(ie.isValid()) << "the tree was rebuilt with the estate";
+        if (c.communities == 2 && !c.refuse) {
+            EXPECT_EQ(2, model->rowCount(ie));
+            const CRefPtr<COrgnization> unit = Orgs()->FindOrgnizationByNameAndParent(
+                Orgs()->FindOrgnizationByNameAndParent(
+                    Orgs()->FindOrgnizationByNameAndParent(estate->GetOrgID(), "Community 2")->GetOrgID(), "Building 1")
+                    ->GetOrgID(),
+                "Unit 2");
+            ASSERT_TRUE(unit);
+            EXPECT_EQ(5, unit->GetOrgLevel());
+        }
+    }
+}
+
+TEST_F(OrgnizationFrameTest, ABatchRunWhoseTreeNeverRebuildsEndsInsteadOfWaiting)
+{
+    LoadStores({});
+    Orgs()->Init();
+    MakeFrame(); // no organisation interface registered: the tree model never hears of the batch
+    BatchOrg batch;
+    batch.EstateName = QStringLiteral("Estate");
+    batch.Units = 2;
+    m_frame->SetBatchWaitMs(200);
+    EXPECT_EQ(-1, m_frame->CreateBatchOrgnizations(batch));
+    EXPECT_EQ(3, CountOrgs());
+}
+
+TEST_F(OrgnizationFrameTest, TheSceneIsAskedOnceAndStored)
+{
+    LoadStores({});
+    StartOrgs();
+    m_controller->SetClientLanguage(2);
+    MakeFrame();
+    struct Press {
+        const char* what;
+        bool resident;
+        int expected;
+    };
+    int runs = 0;
+    T::SetExecHandler([&runs](QDialog* d) {
+        ++runs;
+        T::ClickConfirm(d);
+    });
+    m_frame->show();
+    m_frame->OnShowSceneSelect(false);
+    EXPECT_EQ(1, runs);
+    EXPECT_EQ(CPersonelManager::kSceneNonResident, Personels()->GetScene()) << "confirming at once chooses non-resident";
+    EXPECT_EQ(1, m_controller->GetSceneChangeCount());
+    m_frame->OnShowSceneSelect(false);
+    m_frame->OnShowSceneSelect(true);
+    EXPECT_EQ(1, runs) << "a stored scene is not asked again";
+    EXPECT_FALSE(m_frame->IsOutdoorPanelOn());
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "logical/Personel/PersonelManager.h"
 #include "ui/MainFrame/AccessControllerMainFrame.h"
+#include "ui/MainFrame/AddPersonGuideDlg.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/File.h"
@@ -35,6 +36,8 @@ orvane::IAbstractWidget* CAccessControllerAppUI::GetMainWidget()
 // The guide dialogs are built with the access-group and person pages.
 QDialog* CAccessControllerAppUI::GetAddPersonGuide()
 {
+    if (!m_pAddPersonGuide)
+        m_pAddPersonGuide = new CAddPersonGuideDlg(nullptr);
     return m_pAddPersonGuide;
 }
 
@@ -43,20 +46,30 @@ QDialog* CAccessControllerAppUI::GetAccessGroupGuide()
     return m_pAccessGroupGuide;
 }
 
-bool CAccessControllerAppUI::QueryGuide(int)
+bool CAccessControllerAppUI::QueryGuide(int kind)
 {
-    // No guide of any kind exists yet, so no guide step can be completed.
+    // Kind 1 is the add-person step; the other guides do not exist yet.
+    if (kind == kAddPersonGuide) {
+        if (auto* guide = qobject_cast<CAddPersonGuideDlg*>(m_pAddPersonGuide))
+            return guide->SaveGuidePersonel();
+    }
     return false;
 }
 
-void CAccessControllerAppUI::GuideAction(int)
+void CAccessControllerAppUI::GuideAction(int kind)
 {
+    if (kind == kAddPersonGuide) {
+        if (auto* guide = qobject_cast<CAddPersonGuideDlg*>(m_pAddPersonGuide))
+            guide->StartGuidePage();
+    }
 }
 
 void CAccessControllerAppUI::DestroyGuides()
 {
     delete m_pAccessGroupGuide;
     m_pAccessGroupGuide = nullptr;
+    if (auto* guide = qobject_cast<CAddPersonGuideDlg*>(m_pAddPersonGuide))
+        guide->ResetGuidePage();
     delete m_pAddPersonGuide;
     m_pAddPersonGuide = nullptr;
 }

@@ -24,6 +24,9 @@ public:
     void ReservedSlot6() override {}
 
     // orvane::IAbstractAppAccessControlUI
+    // The guide query and action kind of the add-person step.
+    static constexpr int kAddPersonGuide = 1;
+
     QDialog* GetAddPersonGuide() override;
     QDialog* GetAccessGroupGuide() override;
     bool QueryGuide(int kind) override;

@@ -381,3 +381,76 @@ TEST_F(OrgnizationFrameTest, TheSceneIsAskedOnceAndStored)
 }
 
 } // namespace
+
+#include "AccessControllerAppUI.h"
+#include "ui/MainFrame/AddPersonGuideDlg.h"
+#include "ui/MainFrame/FrameManager.h"
+#include "ui/Personel/PersonelBasic.h"
+
+#include <QLineEdit>
+
+namespace {
+
+class AddPersonGuideTest : public OrgnizationFrameTest {
+protected:
+    void TearDown() override
+    {
+        m_appUI.reset();
+        CFrameManager::SetFactoriesForTesting({});
+        OrgnizationFrameTest::TearDown();
+    }
+    CAddPersonGuideDlg* MakeGuide(const char* name)
+    {
+        // The facade without its pages: the guide is the one thing under test.
+        CFrameManager::SetFactoriesForTesting({[]() -> CBaseFrame* { return nullptr; }});
+        m_appUI = std::make_unique<CAccessControllerAppUI>();
+        auto* guide = qobject_cast<CAddPersonGuideDlg*>(m_appUI->GetAddPersonGuide());
+        EXPECT_TRUE(guide);
+        guide->PersonForm()->BasicWidget()->NameEdit()->setText(QString::fromLatin1(name));
+        return guide;
+    }
+    std::unique_ptr<CAccessControllerAppUI> m_appUI;
+};
+
+TEST_F(AddPersonGuideTest, ARepeatedQueryKeepsTheCardStoredBefore)
+{
+    LoadStores({});
+    StartOrgs();
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    guide->SetCard(QStringLiteral("4711"), 1700000000, 1900000000);
+    ASSERT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+    const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(guide->PersonelID());
+    ASSERT_TRUE(person);
+    std::vector<std::string> first;
+    person->GetCardIDs(first);
+    ASSERT_EQ(1u, first.size());
+    EXPECT_EQ(m_root->GetOrgID(), person->GetPersonelOrgID());
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+        std::vector<std::string> ids;
+        person->GetCardIDs(ids);
+        EXPECT_EQ(first, ids) << "the stored card is the page's card";
+        EXPECT_TRUE(Keel::CSingleton<CCardManager>::Instance()->GetCardByID(first.front()));
+    }
+    EXPECT_EQ(1, CountRows("CardTable", "CardNo = ?", {std::string("4711")}));
+    EXPECT_EQ(1, Personels()->GetPersonelCount());
+}
+
+TEST_F(AddPersonGuideTest, ANumberUsedByAnotherCardIsNamedAndTheStepIsNotDone)
+{
+    AddCard(77);
+    LoadStores({});
+    StartOrgs();
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    guide->SetCard(QStringLiteral("77"), 1700000000, 1900000000);
+    EXPECT_FALSE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Card no.(77) has existed.")));
+    const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(guide->PersonelID());
+    ASSERT_TRUE(person);
+    EXPECT_EQ(0, person->GetCardCount());
+    EXPECT_EQ(QStringLiteral("p-77"),
+              QString::fromStdString(Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo("77")->GetCardHolderID()));
+    m_appUI->DestroyGuides();
+}
+
+} // namespace

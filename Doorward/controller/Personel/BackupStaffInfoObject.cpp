@@ -267,6 +267,25 @@ QStringList CBackupStaffInfoObject::ExportCells(const StaffInfoRecord& record, c
     return cells;
 }
 
+void CBackupStaffInfoObject::SplitOrgPath(const std::string& path, std::vector<std::string>& names)
+{
+    std::string copy = path;
+    if (!copy.empty() && copy.back() == '/')
+        copy.pop_back();
+    if (!copy.empty() && copy.front() == '/')
+        copy.erase(0, 1);
+    while (!copy.empty()) {
+        const size_t slash = copy.find('/');
+        if (slash == std::string::npos) {
+            names.push_back(copy);
+            return;
+        }
+        if (slash > 0)
+            names.push_back(copy.substr(0, slash));
+        copy.erase(0, slash + 1);
+    }
+}
+
 bool CBackupStaffInfoObject::WriteTemplate(const QString& path)
 {
     if (QFile::exists(path))
@@ -553,19 +572,7 @@ void CBackupStaffInfoObject::SaveImportedPersonels(const StaffRows& rows, int& s
         if (row.OrgPath.empty())
             continue;
         std::vector<std::string> parts;
-        {
-            std::string path = row.OrgPath;
-            if (!path.empty() && path.back() == '/')
-                path.pop_back();
-            if (!path.empty() && path.front() == '/')
-                path.erase(0, 1);
-            std::vector<std::string> split;
-            Keel::StringUtil::SplitString(split, path, "/");
-            for (std::string& s : split) {
-                if (!s.empty())
-                    parts.push_back(std::move(s));
-            }
-        }
+        SplitOrgPath(row.OrgPath, parts);
         if (parts.empty())
             continue;
         if ((hasRoot && parts.size() >= 10) || parts.size() > 10) {

@@ -46,6 +46,10 @@ public:
     // The export cells of one person for the fields.
     static QStringList ExportCells(const StaffInfoRecord& record, const std::vector<int>& fields);
 
+    // The names of an organisation path: one trailing and one leading "/" dropped, empty
+    // parts skipped ("A//B/" gives A and B).
+    static void SplitOrgPath(const std::string& path, std::vector<std::string>& names);
+
     // Writes the template (an existing file is replaced); false when the file cannot be written.
     bool WriteTemplate(const QString& path);
 

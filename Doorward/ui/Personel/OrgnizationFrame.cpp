@@ -709,23 +709,7 @@ bool COrgnizationFrame::IsOrgInSubtree(const QModelIndex& index, const QString& 
 
 void COrgnizationFrame::SplitOrgPath(const std::string& strPath, std::vector<std::string>& names)
 {
-    if (strPath.empty())
-        return;
-    std::string copy = strPath;
-    if (!copy.empty() && copy.back() == '/')
-        copy.pop_back();
-    if (!copy.empty() && copy.front() == '/')
-        copy.erase(0, 1);
-    while (!copy.empty()) {
-        const size_t slash = copy.find('/');
-        if (slash == std::string::npos) {
-            names.push_back(copy);
-            return;
-        }
-        if (slash > 0)
-            names.push_back(copy.substr(0, slash));
-        copy.erase(0, slash + 1);
-    }
+    CBackupStaffInfoObject::SplitOrgPath(strPath, names);
 }
 
 // Persons.
@@ -749,18 +733,25 @@ bool COrgnizationFrame::CurrentOrgnization(std::string& orgId, int& orgIndex, in
     return true;
 }
 
-void COrgnizationFrame::OnAddPersonel()
+bool COrgnizationFrame::CanAddPersonel(std::string& orgId)
 {
-    std::string orgId;
     int orgIndex = 0, orgNumber = 0;
     if (!CurrentOrgnization(orgId, orgIndex, orgNumber)) {
         ShowNotice(tr("Please select a orgnization."));
-        return;
+        return false;
     }
     if (Personels()->GetPersonelLimit() - Personels()->GetPersonelCount() <= 0) {
         ShowNotice(tr("No more person can be added."));
-        return;
+        return false;
     }
+    return true;
+}
+
+void COrgnizationFrame::OnAddPersonel()
+{
+    std::string orgId;
+    if (!CanAddPersonel(orgId))
+        return;
     auto* dialog = new CAddPersonel(orgId, m_bOutdoorPanelOn, this);
     m_pPersonelDialog = dialog;
     connect(dialog, &CAddPersonel::SignalContinueAddPersonel, this, &COrgnizationFrame::OnContinueAddPersonel);
@@ -773,15 +764,8 @@ void COrgnizationFrame::OnAddPersonel()
 void COrgnizationFrame::OnContinueAddPersonel()
 {
     std::string orgId;
-    int orgIndex = 0, orgNumber = 0;
-    if (!CurrentOrgnization(orgId, orgIndex, orgNumber)) {
-        ShowNotice(tr("Please select a orgnization."));
+    if (!CanAddPersonel(orgId))
         return;
-    }
-    if (Personels()->GetPersonelLimit() - Personels()->GetPersonelCount() <= 0) {
-        ShowNotice(tr("No more person can be added."));
-        return;
-    }
     if (m_pPersonelDialog)
         SaveNewPersonel(m_pPersonelDialog);
 }

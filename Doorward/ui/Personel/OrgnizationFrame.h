@@ -144,6 +144,8 @@ private:
     std::vector<std::string> SelectedPersonelIDs() const;
     // Reads the current tree item's organisation id, index and number; false without one.
     bool CurrentOrgnization(std::string& orgId, int& orgIndex, int& orgNumber) const;
+    // An organisation is chosen and the person limit leaves room; the refusal is shown.
+    bool CanAddPersonel(std::string& orgId);
 
     TesselGUIToolkit::CLocationViewWidget* m_pLocationViewWidget = nullptr;
     TesselGUIToolkit::CToolPushButton* m_pBtnAddOrgnization = nullptr;

@@ -186,6 +186,20 @@ protected:
     bool m_bBatchStored = false;
 };
 
+TEST(OrgPathSplit, TrailingAndLeadingSlashesAndEmptyParts)
+{
+    struct Case {
+        const char* path;
+        std::vector<std::string> names;
+    };
+    for (const Case& c : {Case{"A/B/C/", {"A", "B", "C"}}, Case{"/A/B/C", {"A", "B", "C"}}, Case{"A//B", {"A", "B"}},
+                          Case{"", {}}, Case{"/", {}}, Case{"Root", {"Root"}}}) {
+        std::vector<std::string> names;
+        CBackupStaffInfoObject::SplitOrgPath(c.path, names);
+        EXPECT_EQ(c.names, names) << c.path;
+    }
+}
+
 TEST_F(PersonelFileTest, TemplateIsTheRulesAndHeadersOfTheGoldenFile)
 {
     const QString path = Path("template.csv");

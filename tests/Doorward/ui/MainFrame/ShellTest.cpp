@@ -316,7 +316,10 @@ TEST_F(ShellTest, FacadeOwnsTheMainFrameAndAnswersForMissingGuides)
         EXPECT_FALSE(ui.QueryGuide(kind)) << kind;
         ui.GuideAction(kind);
     }
-    EXPECT_EQ(ui.GetAddPersonGuide(), nullptr);
+    // The add-person guide is made when the host first asks for it; before that no step of
+    // it can be done.
+    ASSERT_NE(ui.GetAddPersonGuide(), nullptr);
+    EXPECT_EQ(ui.GetAddPersonGuide(), ui.GetAddPersonGuide());
     EXPECT_EQ(ui.GetAccessGroupGuide(), nullptr);
     ui.DestroyGuides();
     std::string out = "unchanged";

@@ -18,6 +18,7 @@
 #include "ui/Personel/AddBatchOrgnization.h"
 #include "ui/Personel/AddOrgnization.h"
 #include "ui/Personel/AddPersonel.h"
+#include "ui/Personel/AdjustDepartment.h"
 #include "ui/Personel/BackupProgressBar.h"
 #include "ui/Personel/ExportStaffDlg.h"
 #include "ui/Personel/ImExportSelectDlg.h"
@@ -120,6 +121,7 @@ COrgnizationFrame::COrgnizationFrame(QWidget* parent) : QFrame(parent)
     connect(m_pBtnAddPersonel, &QAbstractButton::clicked, this, &COrgnizationFrame::OnAddPersonel);
     connect(m_pBtnEditPersonel, &QAbstractButton::clicked, this, &COrgnizationFrame::OnEditPersonel);
     connect(m_pBtnDelPersonel, &QAbstractButton::clicked, this, &COrgnizationFrame::OnDelPersonel);
+    connect(m_pBtnChangeOrg, &QAbstractButton::clicked, this, &COrgnizationFrame::OnChangeOrgnization);
     connect(m_pBtnImport, &QAbstractButton::clicked, this, &COrgnizationFrame::OnImport);
     connect(m_pBtnExport, &QAbstractButton::clicked, this, &COrgnizationFrame::OnExport);
     connect(m_pBtnSearch, &QAbstractButton::clicked, this, &COrgnizationFrame::OnSearchPersonel);
@@ -231,7 +233,7 @@ void COrgnizationFrame::SetupUi()
     right->addLayout(row1);
     // Imports from devices, batch adds, card issue, modelling failures and moves of persons
     // are not offered by this page yet: no button that reaches nothing.
-    for (QWidget* b : {m_pBtnChangeOrg, m_pBtnGetPersonel, m_pBtnBatchPersonel, m_pBtnBatchCard, m_pBtnModelFailFace})
+    for (QWidget* b : {m_pBtnGetPersonel, m_pBtnBatchPersonel, m_pBtnBatchCard, m_pBtnModelFailFace})
         b->hide();
     auto* row2 = new QHBoxLayout;
     m_pLineEditSearch = new TesselGUIToolkit::CFilterLineEdit(top);
@@ -1055,6 +1057,46 @@ int COrgnizationFrame::DeletePersonels(std::vector<std::string> ids, QStringList
             org->RemovePersonelID(id);
     }
     return deleted;
+}
+
+void COrgnizationFrame::OnChangeOrgnization()
+{
+    const std::vector<std::string> ids = SelectedPersonelIDs();
+    if (ids.empty()) {
+        ShowNotice(tr("Please select the personels to adjust orgnization."));
+        return;
+    }
+    CAdjustDepartment dialog(this);
+    dialog.SetModel(m_pOrgModel);
+    if (m_pOrgniztionTree->currentIndex().isValid())
+        dialog.SetCurrentIndex(m_pOrgniztionTree->currentIndex());
+    if (dialog.exec() != QDialog::Accepted || dialog.GetOrgID().empty())
+        return;
+    MovePersonels(ids, dialog.GetOrgID());
+}
+
+int COrgnizationFrame::MovePersonels(const std::vector<std::string>& ids, const std::string& targetOrgId)
+{
+    const CRefPtr<COrgnization> target = Orgs()->FindOrgnization(targetOrgId, std::string());
+    if (!target)
+        return 0;
+    OrgnizationInfo info;
+    target->GetOrgnizationInfo(info);
+    int moved = 0;
+    for (const std::string& id : ids) {
+        const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(id);
+        if (!person || person->GetPersonelOrgID() == targetOrgId)
+            continue;
+        // The stored move first: the member lists follow only a move that held.
+        const std::string oldOrgId = person->GetPersonelOrgID();
+        if (!person->SetOrgnization(targetOrgId, info.ID))
+            continue;
+        if (CRefPtr<COrgnization> old = Orgs()->FindOrgnization(oldOrgId, std::string()))
+            old->RemovePersonelID(id);
+        target->AddPersonelID(id);
+        ++moved;
+    }
+    return moved;
 }
 
 void COrgnizationFrame::OnSearchPersonel()

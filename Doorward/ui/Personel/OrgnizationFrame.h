@@ -82,6 +82,8 @@ public:
     bool SaveModifiedPersonel(const std::string& personelId, CAddPersonel* dialog);
     // Pool workers.
     int DeletePersonels(std::vector<std::string> ids, QStringList* failedNames);
+    // Moves the persons to the organisation; the number moved.
+    int MovePersonels(const std::vector<std::string>& ids, const std::string& targetOrgId);
     bool SaveImportedPersonels(const StaffRows& rows);
     int LastImportSavedCount() const { return m_nImportSaved; }
     // Creates the organisations of a batch in one transaction; 0 when the tree was rebuilt in
@@ -115,6 +117,7 @@ public slots:
     void OnContinueAddPersonel();
     void OnEditPersonel();
     void OnDelPersonel();
+    void OnChangeOrgnization();
     void OnImport();
     void OnExport();
     void OnImportPersonels();

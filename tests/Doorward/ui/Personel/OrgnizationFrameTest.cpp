@@ -454,3 +454,37 @@ TEST_F(AddPersonGuideTest, ANumberUsedByAnotherCardIsNamedAndTheStepIsNotDone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrgnizationFrameTest, MovedPersonsLeaveTheShownOrganisationAndAFailedMoveChangesNothing)
+{
+    AddCard(1);
+    AddCard(2);
+    AddCard(3);
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    const CRefPtr<COrgnization> b = Orgs()->AddOrgnization("B", m_root->GetOrgID(), "", 2, true);
+    OrgnizationInfo ia, ib;
+    a->GetOrgnizationInfo(ia);
+    b->GetOrgnizationInfo(ib);
+    for (const char* id : {"p-1", "p-2", "p-3"}) {
+        ASSERT_TRUE(Personels()->GetPersonelByID(id)->SetOrgnization(a->GetOrgID(), ia.ID));
+        a->AddPersonelID(id);
+    }
+    MakeFrame();
+    m_frame->OnClickedOrgnizationItem(m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(a->GetOrgID())));
+    ASSERT_EQ(3, m_frame->PersonelFilter()->rowCount());
+    RefuseRowsWhere("Personel", "UPDATE", "OLD.PersonelID = 'p-3'");
+    EXPECT_EQ(1, m_frame->MovePersonels({"p-1", "p-3"}, b->GetOrgID()));
+    m_frame->OrgTree()->setCurrentIndex(m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(a->GetOrgID())));
+    Settle();
+    EXPECT_EQ(b->GetOrgID(), Personels()->GetPersonelByID("p-1")->GetPersonelOrgID());
+    EXPECT_EQ(ib.ID, Personels()->GetPersonelByID("p-1")->GetORGID());
+    EXPECT_EQ(a->GetOrgID(), Personels()->GetPersonelByID("p-3")->GetPersonelOrgID());
+    EXPECT_EQ(2, m_frame->PersonelFilter()->rowCount()) << "the moved person left the list of A";
+    EXPECT_EQ(0, m_frame->MovePersonels({"p-2"}, a->GetOrgID())) << "already there";
+}
+
+} // namespace

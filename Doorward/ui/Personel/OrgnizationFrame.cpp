@@ -19,6 +19,7 @@
 #include "ui/Personel/AddOrgnization.h"
 #include "ui/Personel/AddPersonel.h"
 #include "ui/Personel/AdjustDepartment.h"
+#include "ui/Personel/BatchPersonel.h"
 #include "ui/Personel/BackupProgressBar.h"
 #include "ui/Personel/ExportStaffDlg.h"
 #include "ui/Personel/ImExportSelectDlg.h"
@@ -44,6 +45,7 @@
 #include "Viewhub/PublicClientController.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -122,6 +124,7 @@ COrgnizationFrame::COrgnizationFrame(QWidget* parent) : QFrame(parent)
     connect(m_pBtnEditPersonel, &QAbstractButton::clicked, this, &COrgnizationFrame::OnEditPersonel);
     connect(m_pBtnDelPersonel, &QAbstractButton::clicked, this, &COrgnizationFrame::OnDelPersonel);
     connect(m_pBtnChangeOrg, &QAbstractButton::clicked, this, &COrgnizationFrame::OnChangeOrgnization);
+    connect(m_pBtnBatchPersonel, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBatchAddPersonels);
     connect(m_pBtnImport, &QAbstractButton::clicked, this, &COrgnizationFrame::OnImport);
     connect(m_pBtnExport, &QAbstractButton::clicked, this, &COrgnizationFrame::OnExport);
     connect(m_pBtnSearch, &QAbstractButton::clicked, this, &COrgnizationFrame::OnSearchPersonel);
@@ -233,7 +236,7 @@ void COrgnizationFrame::SetupUi()
     right->addLayout(row1);
     // Imports from devices, batch adds, card issue, modelling failures and moves of persons
     // are not offered by this page yet: no button that reaches nothing.
-    for (QWidget* b : {m_pBtnGetPersonel, m_pBtnBatchPersonel, m_pBtnBatchCard, m_pBtnModelFailFace})
+    for (QWidget* b : {m_pBtnGetPersonel, m_pBtnBatchCard, m_pBtnModelFailFace})
         b->hide();
     auto* row2 = new QHBoxLayout;
     m_pLineEditSearch = new TesselGUIToolkit::CFilterLineEdit(top);
@@ -1004,9 +1007,15 @@ void COrgnizationFrame::OnDelPersonel()
                                                          QPixmap()))
         return;
     QStringList failed;
-    Personels()->BatchOperate(true);
-    const int deleted = RunBusy<int>(this, [this, ids, &failed] { return DeletePersonels(ids, &failed); });
-    Personels()->BatchOperate(false);
+    bool stored = false;
+    int deleted = RunBusy<int>(this, [this, ids, &failed, &stored] {
+        Personels()->BatchOperate(true);
+        const int n = DeletePersonels(ids, &failed);
+        stored = Personels()->BatchOperate(false);
+        return n;
+    });
+    if (!stored)
+        deleted = 0;
     if (deleted == 0)
         ShowNotice(tr("Deleting all persons failed!"));
     else if (deleted == static_cast<int>(ids.size()))
@@ -1057,6 +1066,162 @@ int COrgnizationFrame::DeletePersonels(std::vector<std::string> ids, QStringList
             org->RemovePersonelID(id);
     }
     return deleted;
+}
+
+void COrgnizationFrame::SetBatchTemplate(const std::string& personelId)
+{
+    m_batchTemplate = BatchTemplate();
+    const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(personelId);
+    if (!person)
+        return;
+    person->GetPersonelInfo(m_batchTemplate.info);
+    std::vector<CRefPtr<CAcessGroup>> groups;
+    Groups()->GetAcessGroupsByPersonel(groups, personelId);
+    for (const CRefPtr<CAcessGroup>& g : groups)
+        m_batchTemplate.groups.push_back(g->GetAcessGroupID());
+    m_batchTemplate.orgId = person->GetPersonelOrgID();
+    m_batchTemplate.orgNumber = person->GetORGID();
+    m_batchTemplate.personelIndex = person->GetPersonelIndex();
+    m_batchTemplate.present = true;
+}
+
+void COrgnizationFrame::SetBatchTemplateOrgnization(const std::string& orgId, int orgNumber, int orgIndex)
+{
+    m_batchTemplate.present = false;
+    m_batchTemplate.orgId = orgId;
+    m_batchTemplate.orgNumber = orgNumber;
+    m_batchTemplate.personelIndex = orgIndex;
+}
+
+void COrgnizationFrame::OnBatchAddPersonels()
+{
+    if (m_pPersonelFilter->rowCount() > 0) {
+        const QModelIndex current = GetCurrentPersonelIndex();
+        if (!current.isValid()) {
+            ShowNotice(tr("Please select a personel to copy datas."));
+            return;
+        }
+        SetBatchTemplate(current.data(CPersonelListModel::kPersonelIdRole).toString().toStdString());
+    } else {
+        std::string orgId;
+        int orgIndex = 0, orgNumber = 0;
+        if (!CurrentOrgnization(orgId, orgIndex, orgNumber)) {
+            ShowNotice(tr("Please select a orgnization."));
+            return;
+        }
+        SetBatchTemplateOrgnization(orgId, orgNumber, orgIndex);
+    }
+    CBatchPersonel dialog(m_batchTemplate.present, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QStringList codes;
+    std::vector<int> fields;
+    dialog.GetBatchData(codes, fields);
+    // The batch's transaction belongs to the thread that does the work: the bracket runs there.
+    bool stored = false;
+    const BatchAddResult result = RunBusy<BatchAddResult>(this, [this, codes, fields, &stored] {
+        Personels()->BatchOperate(true);
+        const BatchAddResult r = BatchAddPersonels(codes, fields);
+        stored = Personels()->BatchOperate(false);
+        return r;
+    });
+    // The notice tells what the run did, not what was hoped for before it.
+    if (!stored)
+        ShowNotice(tr("Adding the persons failed, nothing was stored."));
+    else if (result.skipped == 0)
+        ShowNotice(tr("All persons are add succeeded."));
+    else
+        ShowNotice(tr("%1 persons added, %2 updated, %3 not added.").arg(result.added).arg(result.updated).arg(result.skipped));
+}
+
+COrgnizationFrame::BatchAddResult COrgnizationFrame::BatchAddPersonels(const QStringList& codes,
+                                                                        const std::vector<int>& fields)
+{
+    BatchAddResult result;
+    const BatchTemplate& t = m_batchTemplate;
+    const auto chosen = [&fields](int no) { return std::find(fields.begin(), fields.end(), no) != fields.end(); };
+    int remaining = Personels()->GetPersonelLimit() - Personels()->GetPersonelCount();
+    const CRefPtr<COrgnization> templateOrg = Orgs()->FindOrgnization(t.orgId, std::string());
+    const QDate today = QDate::currentDate();
+    for (const QString& codeText : codes) {
+        const std::string code = codeText.toStdString();
+        CRefPtr<CPersonel> person = Personels()->GetPersonelByCode(code);
+        const bool existing = static_cast<bool>(person);
+        PersonelInfo info;
+        if (existing) {
+            person->GetPersonelInfo(info);
+        } else {
+            info.PersonelIndex = t.personelIndex;
+            DBSessionUtil::CopyFixedText(info.PersonelOrgID, t.orgId);
+            info.ORGID = t.orgNumber;
+            DBSessionUtil::CopyFixedText(info.PersonelName, code);
+            DBSessionUtil::CopyFixedText(info.PersonelCode, code);
+            DBSessionUtil::CopyFixedText(info.PersonelBirthDate, today.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+            info.HiredStartDate = today.startOfDay().toSecsSinceEpoch();
+            info.HiredEndDate = today.addYears(10).startOfDay().toSecsSinceEpoch();
+            if (Personels()->GetPersonelByName(code) || remaining <= 0) {
+                ++result.skipped;
+                continue;
+            }
+            person = Personels()->AddPersonel(info);
+            if (!person) {
+                ++result.skipped;
+                continue;
+            }
+            person->GetPersonelInfo(info);
+            --remaining;
+            if (templateOrg)
+                templateOrg->AddPersonelID(person->GetPersonelID());
+        }
+        const std::string id = person->GetPersonelID();
+        if (t.present) {
+            const PersonelInfo& from = t.info;
+            if (chosen(0) && existing && person->GetPersonelOrgID() != t.orgId) {
+                // The organisation is the whole move: id, number and membership together.
+                if (person->SetOrgnization(t.orgId, t.orgNumber)) {
+                    if (CRefPtr<COrgnization> old = Orgs()->FindOrgnization(FixedText(info.PersonelOrgID), std::string()))
+                        old->RemovePersonelID(id);
+                    if (templateOrg)
+                        templateOrg->AddPersonelID(id);
+                }
+                person->SetPersonelIndex(t.personelIndex);
+            }
+            if (chosen(1)) {
+                for (const std::string& g : t.groups) {
+                    if (CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(g))
+                        group->AddPersonel(id, true, false);
+                }
+            }
+            if (chosen(2))
+                info.PersonelGender = from.PersonelGender;
+            if (chosen(3))
+                info.Credentials = from.Credentials;
+            if (chosen(4))
+                std::memcpy(info.PersonelPost, from.PersonelPost, sizeof info.PersonelPost);
+            if (chosen(5))
+                std::memcpy(info.Country, from.Country, sizeof info.Country);
+            if (chosen(6))
+                std::memcpy(info.City, from.City, sizeof info.City);
+            if (chosen(7))
+                info.Education = from.Education;
+            if (chosen(8))
+                info.RightInDev = from.RightInDev;
+            if (chosen(9)) {
+                info.JoinAttendance = from.JoinAttendance;
+                info.OrgnizationShift = from.OrgnizationShift;
+            }
+            if (chosen(10))
+                info.HiredStartDate = from.HiredStartDate;
+            if (chosen(11))
+                info.HiredEndDate = from.HiredEndDate;
+            person->ModifyPersonel(info);
+        }
+        if (existing)
+            ++result.updated;
+        else
+            ++result.added;
+    }
+    return result;
 }
 
 void COrgnizationFrame::OnChangeOrgnization()
@@ -1170,15 +1335,15 @@ void COrgnizationFrame::OnImportPersonels()
     auto rows = std::make_shared<StaffRows>();
     const int total = object->ParseImportFile(*rows, path, errors);
     m_nImportSaved = 0;
-    Personels()->BatchOperate(true);
     // The worker reaches only the stores and the collector; the page waits in the busy dialog.
+    // The batch's transaction belongs to the worker's thread, so the bracket runs there.
     auto saved = std::make_shared<int>(0);
-    RunBusy<bool>(this, [rows, saved, errors] {
+    const bool stored = RunBusy<bool>(this, [rows, saved, errors] {
+        Personels()->BatchOperate(true);
         CBackupStaffInfoObject::SaveImportedPersonels(*rows, *saved, errors);
-        return true;
+        return Personels()->BatchOperate(false);
     });
     m_nImportSaved = *saved;
-    const bool stored = Personels()->BatchOperate(false);
     QStringList lines = errors->GetErrors();
     if (!stored) {
         // The batch did not commit: nothing of the file is stored.

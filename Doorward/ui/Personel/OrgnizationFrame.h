@@ -82,6 +82,17 @@ public:
     bool SaveModifiedPersonel(const std::string& personelId, CAddPersonel* dialog);
     // Pool workers.
     int DeletePersonels(std::vector<std::string> ids, QStringList* failedNames);
+    // What a batch add did.
+    struct BatchAddResult {
+        int added = 0;
+        int updated = 0;
+        int skipped = 0; // new codes whose name was taken, over the limit or refused
+    };
+    // Pool worker: one person per code, from the batch template and the chosen fields.
+    BatchAddResult BatchAddPersonels(const QStringList& codes, const std::vector<int>& fields);
+    // The template of the next batch add: a person's record and groups, or an organisation.
+    void SetBatchTemplate(const std::string& personelId);
+    void SetBatchTemplateOrgnization(const std::string& orgId, int orgNumber, int orgIndex);
     // Moves the persons to the organisation; the number moved.
     int MovePersonels(const std::vector<std::string>& ids, const std::string& targetOrgId);
     bool SaveImportedPersonels(const StaffRows& rows);
@@ -118,6 +129,7 @@ public slots:
     void OnEditPersonel();
     void OnDelPersonel();
     void OnChangeOrgnization();
+    void OnBatchAddPersonels();
     void OnImport();
     void OnExport();
     void OnImportPersonels();
@@ -185,6 +197,14 @@ private:
     QPointer<CAddPersonel> m_pPersonelDialog;
     PersonelInfo m_struPersonelInfo;
     int m_nImportSaved = 0;
+    struct BatchTemplate {
+        PersonelInfo info;
+        std::vector<std::string> groups;
+        std::string orgId;
+        int orgNumber = 0;
+        int personelIndex = 0;
+        bool present = false;
+    } m_batchTemplate;
     int m_nBatchWaitMs = 30000;
     QAbstractItemModel* m_pPlaceholderModel = nullptr;
 };

@@ -488,3 +488,126 @@ TEST_F(OrgnizationFrameTest, MovedPersonsLeaveTheShownOrganisationAndAFailedMove
 }
 
 } // namespace
+
+#include "ui/Personel/BatchPersonel.h"
+#include "Viewhub/CustomConfigMgr.h"
+
+#include <QSpinBox>
+
+namespace {
+
+TEST_F(OrgnizationFrameTest, BatchAddCountsWhatItDidAndMovesWithTheOrganisationField)
+{
+    AddCard(1);
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    const CRefPtr<COrgnization> b = Orgs()->AddOrgnization("B", m_root->GetOrgID(), "", 2, true);
+    OrgnizationInfo ia, ib;
+    a->GetOrgnizationInfo(ia);
+    b->GetOrgnizationInfo(ib);
+    MakeFrame();
+
+    // Into the empty organisation A, with one place left under the limit: one added, two not.
+    Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(
+        Viewhub::CCustomConfigMgr::kKeyMaxPersonelCount, std::to_string(Personels()->GetPersonelCount() + 1));
+    m_frame->OrgTree()->setCurrentIndex(m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(a->GetOrgID())));
+    Settle();
+    ASSERT_EQ(0, m_frame->PersonelFilter()->rowCount());
+    T::SetExecHandler([](QDialog* d) {
+        if (auto* batch = qobject_cast<CBatchPersonel*>(d)) {
+            batch->StartBox()->setValue(1);
+            batch->EndBox()->setValue(3);
+        }
+        T::ClickConfirm(d);
+    });
+    m_frame->OnBatchAddPersonels();
+    Settle();
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("1 persons added, 0 updated, 2 not added."))) << NoticeTexts().join('|').toStdString();
+    const CRefPtr<CPersonel> one = Personels()->GetPersonelByCode("1");
+    ASSERT_TRUE(one);
+    EXPECT_EQ("1", one->GetPersonelName());
+    EXPECT_EQ(a->GetOrgID(), one->GetPersonelOrgID());
+    EXPECT_EQ(ia.ID, one->GetORGID());
+    EXPECT_FALSE(Personels()->GetPersonelByCode("2"));
+    Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(
+        Viewhub::CCustomConfigMgr::kKeyMaxPersonelCount, std::string());
+
+    // With p-1 of B as the template and the organisation and gender fields: person 1 moves.
+    CRefPtr<CPersonel> templ = Personels()->GetPersonelByID("p-1");
+    PersonelInfo info;
+    templ->GetPersonelInfo(info);
+    info.PersonelGender = 2;
+    ASSERT_TRUE(templ->ModifyPersonel(info));
+    ASSERT_TRUE(templ->SetOrgnization(b->GetOrgID(), ib.ID));
+    m_frame->SetBatchTemplate("p-1");
+    const COrgnizationFrame::BatchAddResult r = m_frame->BatchAddPersonels({QStringLiteral("1")}, {0, 2});
+    EXPECT_EQ(1, r.updated);
+    EXPECT_EQ(0, r.added);
+    EXPECT_EQ(b->GetOrgID(), one->GetPersonelOrgID());
+    EXPECT_EQ(ib.ID, one->GetORGID());
+    EXPECT_EQ(2, one->GetPersonelGender());
+
+    // Without the organisation field a person stays where it is.
+    const CRefPtr<COrgnization> c = Orgs()->AddOrgnization("C", m_root->GetOrgID(), "", 2, true);
+    OrgnizationInfo ic;
+    c->GetOrgnizationInfo(ic);
+    ASSERT_TRUE(templ->SetOrgnization(c->GetOrgID(), ic.ID));
+    m_frame->SetBatchTemplate("p-1");
+    m_frame->BatchAddPersonels({QStringLiteral("1")}, {2});
+    EXPECT_EQ(b->GetOrgID(), one->GetPersonelOrgID());
+}
+
+} // namespace
+
+#include "controller/Personel/BackupStaffInfoObject.h"
+#include "ui/Common/LineEditWithBtn.h"
+#include "ui/Personel/ImportStaffDlg.h"
+#include "ui/Personel/OperationResultDlg.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+TEST_F(OrgnizationFrameTest, DeletingAndImportingThroughThePageRunTheirBatchOnTheWorker)
+{
+    AddCard(1);
+    AddCard(2);
+    LoadStores({1});
+    StartOrgs();
+    MakeFrame();
+    m_frame->PersonelTable()->GetTableView()->selectAll();
+    T::SetDefaultAnswer(1);
+    m_frame->OnDelPersonel();
+    Settle();
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Deleting all persons succeeded!"))) << NoticeTexts().join('|').toStdString();
+    EXPECT_EQ(0, Personels()->GetPersonelCount());
+    EXPECT_EQ(0, CountRows("Personel"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("persons.csv"));
+    ASSERT_TRUE(CBackupStaffInfoObject().WriteTemplate(path));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("7,Root/New,Anna,2,1,,,,,,,,,,,,,7001,,,,,,,,,,,,,,,,,,,,\r\n");
+    }
+    QStringList results;
+    T::SetExecHandler([&](QDialog* d) {
+        if (auto* import = qobject_cast<CImportStaffDlg*>(d))
+            import->FileField()->GetLineEdit()->setText(path);
+        if (auto* result = qobject_cast<COperationResultDlg*>(d))
+            results = result->Lines();
+        T::ClickConfirm(d);
+    });
+    m_frame->OnImportPersonels();
+    Settle();
+    EXPECT_EQ(QStringList{QStringLiteral("Importing succeed!")}, results);
+    const CRefPtr<CPersonel> anna = Personels()->GetPersonelByCode("7");
+    ASSERT_TRUE(anna);
+    EXPECT_EQ(1, anna->GetCardCount());
+    EXPECT_EQ(1, m_frame->LastImportSavedCount());
+    EXPECT_EQ(1, m_frame->ListModel()->rowCount());
+}
+
+} // namespace

@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QBuffer>
+#include <QImage>
+#include <QInputDialog>
 #include <QMenuBar>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QMainWindow>
 #include <QPluginLoader>
 #include <QStandardPaths>
@@ -28,6 +33,7 @@
 
 #include "DownloadWatcher.h"
 #include "Keel/TestingCore.h"
+#include "Site/Desk.h"
 #include "Site/Site.h"
 #include "Site/SiteFile.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
@@ -419,6 +425,39 @@ int main(int argc, char* argv[])
                 emit controller->SignalEnableSyncEvent();
             else
                 emit controller->SignalDisableSyncEvent();
+        });
+        // The operator's desk: what is held to the desktop readers and the face camera.
+        QMenu* desk = window.menuBar()->addMenu(QStringLiteral("Des&k"));
+        QObject::connect(desk->addAction(QStringLiteral("Present a card...")), &QAction::triggered, [&window] {
+            bool ok = false;
+            const uint number = QInputDialog::getText(&window, QStringLiteral("Present a card"),
+                                                      QStringLiteral("Card number:"), QLineEdit::Normal,
+                                                      QStringLiteral("12345"), &ok)
+                                    .toUInt(&ok);
+            if (ok && !Site::CDesk::Instance().PresentCard(number))
+                Say(QStringLiteral("The desktop card reader is not reading."));
+        });
+        QObject::connect(desk->addAction(QStringLiteral("Present a finger")), &QAction::triggered, [] {
+            QString text;
+            for (int i = 0; i < 512; ++i)
+                text += QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(256), 2, 16, QLatin1Char('0'));
+            if (!Site::CDesk::Instance().PresentFinger(text.toStdString(), 80))
+                Say(QStringLiteral("The desktop fingerprint reader is not collecting."));
+        });
+        QAction* camera = desk->addAction(QStringLiteral("Face camera plugged in"));
+        camera->setCheckable(true);
+        QObject::connect(camera, &QAction::toggled, [](bool plugged) {
+            QImage picture(320, 240, QImage::Format_RGB32);
+            picture.fill(QColor(200, 170, 140));
+            QPainter painter(&picture);
+            painter.setBrush(QColor(240, 210, 180));
+            painter.drawEllipse(QPoint(160, 120), 60, 80);
+            painter.end();
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "JPG", 90);
+            Site::CDesk::Instance().SetCamera(plugged, bytes.toStdString());
         });
         if (parser.isSet(pageOpt)) {
             const QStringList names = PageNames(mainWidget ? mainWidget->GetWidget() : nullptr);

@@ -1,11 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-
-#include <cstdint>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "ReplayKept.h"
 
 namespace {
 
@@ -13,25 +6,7 @@ namespace {
 // parsers neither crash nor read past the text (the sanitizers watch).
 TEST(GantryReplyReplay, KeptInputsAndTheirCuts)
 {
-    int files = 0;
-    for (const char* dir : {"/gantry/replies", "/gantry/event-replies", "/fuzz/gantry-replies"}) {
-        const QDir folder(QStringLiteral(DOORWARD_TEST_DATA_DIR) + QString::fromLatin1(dir));
-        for (const QString& name : folder.entryList(QDir::Files)) {
-            QFile file(folder.filePath(name));
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-            QByteArray bytes = file.readAll();
-            ++files;
-            for (int cut = 0; cut <= bytes.size(); ++cut)
-                LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(cut));
-            for (int i = 0; i < bytes.size(); ++i) {
-                QByteArray changed = bytes;
-                changed[i] = static_cast<char>(changed[i] ^ 0x5a);
-                LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(changed.constData()),
-                                       static_cast<size_t>(changed.size()));
-            }
-        }
-    }
-    EXPECT_GE(files, 10);
+    EXPECT_GE(DoorwardTest::ReplayKeptInputs({"/gantry/replies", "/gantry/event-replies", "/fuzz/gantry-replies"}), 10);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ bool CDBExportImpl::Run()
     if (ok) {
         const std::string target = m_strPath.toStdString();
         const std::string part = target + ".part";
-        const int rc = CompressFilesToZip(copies, part);
+        const unsigned int rc = CompressFilesToZip(part, copies, -1, std::string());
         if (rc != 1) {
             m_strErrorMsg = QStringLiteral("Failed to export database, unable to write the archive (%1).").arg(rc);
             ok = false;

@@ -49,7 +49,7 @@ bool CDBImportImpl::Run()
         if (QDir(exeDir).mkdir(tempName)) {
             tempDir = QDir(exeDir).filePath(tempName);
             // An archive with an entry that would leave the folder gives no files at all.
-            ExtractZipFile(m_strPath.toStdString(), tempDir.toStdString());
+            ExtractZipFile(m_strPath.toStdString(), tempDir.toStdString(), std::string());
             for (const QString& name : QDir(tempDir).entryList(QDir::Files))
                 files << QDir(tempDir).filePath(name);
         }

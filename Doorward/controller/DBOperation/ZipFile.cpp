@@ -2,19 +2,30 @@
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <zlib.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <mutex>
 
 namespace Doorward {
 
 namespace {
 
-const size_t kChunk = 64 * 1024;
+constexpr size_t kBufferSize = 8192;
+
+std::mutex g_limitsMutex;
+ZipExtractLimits g_limits;
 
 std::string Normalized(std::string name)
 {
@@ -22,29 +33,158 @@ std::string Normalized(std::string name)
     return name;
 }
 
-bool WriteEntry(zipFile zip, const std::string& path)
+// The name an input file is stored under: its base name.
+std::string EntryName(const std::string& path)
 {
-    QFile in(QString::fromStdString(path));
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    std::vector<char> buffer(kChunk);
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), static_cast<qint64>(buffer.size()));
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        if (zipWriteInFileInZip(zip, buffer.data(), static_cast<unsigned>(n)) != ZIP_OK)
-            return false;
-    }
+    size_t start = path.find_first_not_of("\\/");
+    if (start == std::string::npos)
+        return std::string();
+    const std::string rest = path.substr(start);
+    const size_t last = rest.find_last_of("\\/");
+    return last == std::string::npos ? rest : rest.substr(last + 1);
 }
 
 struct Entry {
     std::string name;
-    bool folder;
+    bool folder = false;
 };
 
+void RemoveWritten(const std::vector<QString>& files, const std::vector<QString>& folders)
+{
+    for (auto it = files.rbegin(); it != files.rend(); ++it)
+        QFile::remove(*it);
+    // Deepest first, and only folders this call made.
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+        QDir().rmdir(*it);
+}
+
+// Makes every missing level of path, noting each one made.
+bool MakePath(const QString& path, std::vector<QString>& made)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (QFileInfo(clean).isDir())
+        return true;
+    std::vector<QString> missing;
+    for (QString p = clean; !p.isEmpty() && !QFileInfo(p).exists(); p = QFileInfo(p).path()) {
+        missing.push_back(p);
+        if (QFileInfo(p).path() == p)
+            break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (!QDir().mkdir(*it))
+            return false;
+        made.push_back(*it);
+    }
+    return QFileInfo(clean).isDir();
+}
+
 } // namespace
+
+void SetZipExtractLimits(const ZipExtractLimits& limits)
+{
+    std::lock_guard<std::mutex> lock(g_limitsMutex);
+    g_limits = limits;
+}
+
+ZipExtractLimits GetZipExtractLimits()
+{
+    std::lock_guard<std::mutex> lock(g_limitsMutex);
+    return g_limits;
+}
+
+int filetime(const char* path, void* tmzDate, unsigned long* dosDate)
+{
+    const QFileInfo info(QString::fromLocal8Bit(path));
+    if (!info.exists())
+        return 0;
+    const QDateTime t = info.lastModified().toLocalTime();
+    const QDate d = t.date();
+    const QTime h = t.time();
+    if (tmzDate) {
+        auto* tmz = static_cast<tm_zip*>(tmzDate);
+        tmz->tm_sec = h.second();
+        tmz->tm_min = h.minute();
+        tmz->tm_hour = h.hour();
+        tmz->tm_mday = d.day();
+        tmz->tm_mon = d.month() - 1;
+        tmz->tm_year = d.year();
+    }
+    if (dosDate) {
+        const int year = std::max(0, d.year() - 1980);
+        *dosDate = (static_cast<unsigned long>((year << 9) | (d.month() << 5) | d.day()) << 16) |
+                   static_cast<unsigned long>((h.hour() << 11) | (h.minute() << 5) | (h.second() / 2));
+    }
+    return 1;
+}
+
+int check_exist_file(const char* path)
+{
+    FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return 0;
+    std::fclose(f);
+    return 1;
+}
+
+int getFileCrc(const char* path, void* buffer, unsigned long size, unsigned long* crc)
+{
+    unsigned long value = crc32(0L, Z_NULL, 0);
+    int err = 0;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        err = -1;
+        value = 0;
+    } else {
+        for (;;) {
+            const size_t n = std::fread(buffer, 1, size, f);
+            if (n < size && !std::feof(f)) {
+                std::printf("error in reading %s\n", path);
+                err = -1;
+            }
+            if (n > 0)
+                value = crc32(value, static_cast<const Bytef*>(buffer), static_cast<uInt>(n));
+            if (n < size || err)
+                break;
+        }
+        std::fclose(f);
+    }
+    *crc = value;
+    std::printf("file %s crc %lx\n", path, value);
+    return err;
+}
+
+int isLargeFile(const char* path)
+{
+    FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return 0;
+    std::fseek(f, 0, SEEK_END);
+    const long long size = ftello(f);
+    std::fclose(f);
+    return size >= 0xffffffffLL ? 1 : 0;
+}
+
+double IntPow(int base, int exponent)
+{
+    return std::pow(static_cast<double>(base), exponent);
+}
+
+long long RandomDigits(int digits)
+{
+    static std::once_flag seeded;
+    std::call_once(seeded, [] { std::srand(static_cast<unsigned>(std::time(nullptr))); });
+    if (digits < 0)
+        return 0;
+    if (digits >= 10)
+        return std::rand();
+    const int power = static_cast<int>(IntPow(10, digits));
+    return std::rand() % power;
+}
+
+int64_t CurrentTime64()
+{
+    return static_cast<int64_t>(std::time(nullptr));
+}
 
 bool IsSafeEntryName(const std::string& raw)
 {
@@ -58,121 +198,180 @@ bool IsSafeEntryName(const std::string& raw)
         size_t end = name.find('/', start);
         if (end == std::string::npos)
             end = name.size();
-        const std::string piece = name.substr(start, end - start);
-        if (piece == "..")
+        if (name.compare(start, end - start, "..") == 0)
             return false;
         start = end + 1;
     }
     return true;
 }
 
-int CompressFilesToZip(const std::vector<std::string>& files, const std::string& zipPath)
+unsigned int CompressFilesToZip(const std::string& zipPath, const std::vector<std::string>& files, int level,
+                                const std::string& password)
 {
     if (files.empty())
         return 100;
     for (const std::string& file : files) {
-        if (!QFileInfo(QString::fromStdString(file)).isFile())
+        if (!check_exist_file(file.c_str()))
             return 101;
     }
     zipFile zip = zipOpen64(zipPath.c_str(), APPEND_STATUS_CREATE);
     if (!zip)
         return 102;
-    int rc = 1;
+    // The zip library of this build writes no valid encryption header: an encrypted archive
+    // would not read back, so none is written.
+    if (!password.empty()) {
+        zipClose(zip, nullptr);
+        std::remove(zipPath.c_str());
+        return 104;
+    }
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferSize]);
+    if (!buffer) {
+        zipClose(zip, nullptr);
+        std::remove(zipPath.c_str());
+        return 103;
+    }
+    unsigned int rc = 1;
     for (const std::string& file : files) {
-        const std::string name = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
         zip_fileinfo info{};
-        if (zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                  Z_DEFAULT_COMPRESSION, 1) != ZIP_OK) {
-            rc = 103;
+        filetime(file.c_str(), &info.tmz_date, &info.dosDate);
+        const std::string name = EntryName(file);
+        if (zipOpenNewFileInZip3_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, 0,
+                                    -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, isLargeFile(file.c_str())) != ZIP_OK) {
+            rc = 104;
             break;
         }
-        const bool written = WriteEntry(zip, file);
-        if (zipCloseFileInZip(zip) != ZIP_OK || !written) {
+        FILE* in = std::fopen(file.c_str(), "rb");
+        bool ok = in != nullptr;
+        while (ok) {
+            const size_t n = std::fread(buffer.get(), 1, kBufferSize, in);
+            if (n < kBufferSize && !std::feof(in))
+                ok = false;
+            if (n > 0 && zipWriteInFileInZip(zip, buffer.get(), static_cast<unsigned>(n)) != ZIP_OK)
+                ok = false;
+            if (n == 0 || n < kBufferSize)
+                break;
+        }
+        if (in)
+            std::fclose(in);
+        if (zipCloseFileInZip(zip) != ZIP_OK || !ok) {
             rc = 104;
             break;
         }
     }
     if (zipClose(zip, nullptr) != ZIP_OK && rc == 1)
         rc = 105;
+    // A failed archive is never left behind half written.
     if (rc != 1)
         std::remove(zipPath.c_str());
     return rc;
 }
 
-int ExtractZipFile(const std::string& zipPath, const std::string& folder)
+unsigned int ExtractZipFile(const std::string& zipPath, const std::string& targetFolder, const std::string& password)
 {
     if (zipPath.empty())
         return 200;
     unzFile zip = unzOpen64(zipPath.c_str());
     if (!zip)
+        zip = unzOpen64((zipPath + ".zip").c_str());
+    if (!zip)
         return 201;
+    std::vector<QString> madeFolders;
+    const QString base = QString::fromStdString(targetFolder);
+    if (targetFolder.empty() || !MakePath(base, madeFolders) || !QFileInfo(base).isDir()) {
+        unzClose(zip);
+        return 202;
+    }
+    const ZipExtractLimits limits = GetZipExtractLimits();
 
-    // Every name is checked before anything is written.
+    // Every name, the count and the sizes are checked before anything is written.
     std::vector<Entry> entries;
+    uint64_t total = 0;
+    bool refused = false;
     int rc = unzGoToFirstFile(zip);
     while (rc == UNZ_OK) {
         unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-            unzClose(zip);
-            return 201;
+        char name[256] = {};
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            info.size_filename >= sizeof name || !IsSafeEntryName(name)) {
+            refused = true;
+            break;
         }
-        std::string name(info.size_filename, '\0');
-        if (unzGetCurrentFileInfo64(zip, &info, &name[0], static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0) !=
-            UNZ_OK) {
-            unzClose(zip);
-            return 201;
-        }
-        if (!IsSafeEntryName(name)) {
-            unzClose(zip);
-            return 202;
+        total += info.uncompressed_size;
+        if (entries.size() + 1 > limits.maxEntries || total > limits.maxBytes) {
+            refused = true;
+            break;
         }
         const std::string normalized = Normalized(name);
         entries.push_back(Entry{normalized, normalized.back() == '/'});
         rc = unzGoToNextFile(zip);
     }
-    if (rc != UNZ_END_OF_LIST_OF_FILE) {
+    if (refused || rc != UNZ_END_OF_LIST_OF_FILE) {
         unzClose(zip);
-        return 201;
+        RemoveWritten({}, madeFolders);
+        return 203;
     }
 
-    const QDir base(QString::fromStdString(folder));
-    std::vector<char> buffer(kChunk);
+    std::vector<QString> writtenFiles;
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferSize]);
+    bool ok = static_cast<bool>(buffer);
+    uint64_t written = 0;
     size_t index = 0;
-    for (rc = unzGoToFirstFile(zip); rc == UNZ_OK && index < entries.size(); rc = unzGoToNextFile(zip), ++index) {
+    for (rc = unzGoToFirstFile(zip); ok && rc == UNZ_OK && index < entries.size();
+         rc = unzGoToNextFile(zip), ++index) {
         const Entry& entry = entries[index];
-        const QString target = base.filePath(QString::fromStdString(entry.name));
+        const QString target = QDir(base).filePath(QString::fromStdString(entry.name));
         if (entry.folder) {
-            if (!QDir().mkpath(target)) {
-                unzClose(zip);
-                return 203;
-            }
+            ok = MakePath(target, madeFolders);
             continue;
         }
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || unzOpenCurrentFile(zip) != UNZ_OK) {
-            unzClose(zip);
-            return 203;
+        if (!MakePath(QFileInfo(target).path(), madeFolders) ||
+            unzOpenCurrentFilePassword(zip, password.empty() ? nullptr : password.c_str()) != UNZ_OK) {
+            ok = false;
+            break;
         }
         QFile out(target);
-        bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        const bool existed = out.exists();
+        ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (ok && !existed)
+            writtenFiles.push_back(target);
         while (ok) {
-            const int n = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
+            const int n = unzReadCurrentFile(zip, buffer.get(), static_cast<unsigned>(kBufferSize));
             if (n < 0)
                 ok = false;
             if (n <= 0)
                 break;
-            ok = out.write(buffer.data(), n) == n;
+            written += static_cast<uint64_t>(n);
+            // The sizes the archive declares are not trusted: the cap holds for what comes out.
+            if (written > limits.maxBytes)
+                ok = false;
+            else
+                ok = out.write(buffer.get(), n) == n;
         }
         out.close();
-        // The closing call checks the entry's CRC.
+        // Closing the entry checks its CRC.
         if (unzCloseCurrentFile(zip) != UNZ_OK)
             ok = false;
-        if (!ok) {
-            unzClose(zip);
-            return 203;
+        unz_file_info64 info{};
+        if (ok && unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
+            const tm_unz& t = info.tmu_date;
+            const QDateTime stamp(QDate(static_cast<int>(t.tm_year), static_cast<int>(t.tm_mon) + 1,
+                                        static_cast<int>(t.tm_mday)),
+                                  QTime(static_cast<int>(t.tm_hour), static_cast<int>(t.tm_min),
+                                        static_cast<int>(t.tm_sec)));
+            if (stamp.isValid() && out.open(QIODevice::Append)) {
+                out.setFileTime(stamp, QFileDevice::FileModificationTime);
+                out.close();
+            }
         }
+        if (!ok && existed)
+            writtenFiles.push_back(target);
     }
     unzClose(zip);
-    return 0;
+    if (!ok || index != entries.size()) {
+        RemoveWritten(writtenFiles, madeFolders);
+        return 203;
+    }
+    return 1;
 }
 
 } // namespace Doorward

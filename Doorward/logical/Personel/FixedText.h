@@ -14,4 +14,18 @@ std::string FixedText(const char (&field)[N])
     return std::string(field, ::strnlen(field, N));
 }
 
+// Fills a fixed-width record field: zeroed, then as much of the text as fits before the
+// terminator, cut before a UTF-8 sequence that would not fit whole.
+template <size_t N>
+void SetFixedText(char (&field)[N], const std::string& text)
+{
+    std::memset(field, 0, N);
+    size_t length = text.size() < N - 1 ? text.size() : N - 1;
+    if (length < text.size()) {
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    std::memcpy(field, text.data(), length);
+}
+
 } // namespace Doorward

@@ -99,7 +99,7 @@ TEST_F(ImportExportTest, ArchiveEntriesNeverLeaveTheirFolder)
         MakeZip(archive, row.entries);
         const std::string folder = Outside() + "x";
         QDir().mkpath(QString::fromStdString(folder));
-        EXPECT_EQ(202, Doorward::ExtractZipFile(archive, folder));
+        EXPECT_EQ(203u, Doorward::ExtractZipFile(archive, folder, std::string()));
         EXPECT_TRUE(DoorwardTest::FilesIn(folder).empty());
 
         QString error;
@@ -119,7 +119,7 @@ TEST_F(ImportExportTest, AFileThatIsNotAModuleDatabaseFailsTheWholeImport)
     MakeDB(Outside() + "EventDB_20261214_20261220", "", "AccessCCDB", "2.7.1.0");
     MakeDB(Outside() + "Doorward", "", "VideoIntercom", "2.7.1.0");
     const std::vector<std::string> files = {Outside() + "EventDB_20261214_20261220", Outside() + "Doorward"};
-    ASSERT_EQ(1, Doorward::CompressFilesToZip(files, Outside() + "mixed.zip"));
+    ASSERT_EQ(1u, Doorward::CompressFilesToZip(Outside() + "mixed.zip", files, -1, std::string()));
 
     QString error;
     EXPECT_EQ(-1, Import(Outside() + "mixed.zip", &error));

@@ -1,0 +1,173 @@
+#include "ui/Personel/Card/AddCard.h"
+
+#include "ui/Personel/Card/CardMode.h"
+#include "ui/Personel/Card/CardResultModel.h"
+#include "ui/Personel/Card/CardTab.h"
+
+#include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/PushButton.h"
+#include "TesselGUIToolkit/TreeView.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "logical/Personel/FixedText.h"
+
+namespace Doorward {
+
+CAddCard::CAddCard(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
+{
+    SetCloseBtnVisible(true);
+    QWidget* content = GetSetUpUiWidget();
+    content->setObjectName(QStringLiteral("uiAddCard"));
+    auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(3, 3, 3, 3);
+    auto* inner = new QVBoxLayout();
+    inner->setSpacing(2);
+    outer->addLayout(inner);
+    m_pWidgetTab = new QWidget(content);
+    m_pWidgetTab->setObjectName(QStringLiteral("m_pWidgetTab"));
+    auto* tabs = new QHBoxLayout(m_pWidgetTab);
+    tabs->setSpacing(5);
+    tabs->setContentsMargins(5, 0, 0, 0);
+    const QString buttonStyle = QStringLiteral("QPushButton{\n\tbackground-color:transparent;\n\tborder: none;\n}\n"
+                                               "QPushButton:checked{\n\tborder-bottom: 3px solid gray;\n}\n");
+    auto makeTab = [&](const char* name, const QString& text) {
+        auto* b = new TesselGUIToolkit::CPushButton(m_pWidgetTab);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setFlat(true);
+        b->setCheckable(true);
+        b->setMinimumHeight(22);
+        b->setStyleSheet(buttonStyle);
+        tabs->addWidget(b);
+        return b;
+    };
+    m_pCommonCardBtn = makeTab("m_pCommonCardBtn", tr("Common Card"));
+    m_pCommonCardBtn->setChecked(true);
+    m_pMafireCardBtn = makeTab("m_pMafireCardBtn", tr("Smart Card"));
+    tabs->addStretch(1);
+    inner->addWidget(m_pWidgetTab);
+    m_pStackedWidget = new QStackedWidget(content);
+    m_pStackedWidget->setObjectName(QStringLiteral("m_pStackedWidget"));
+    m_pStackedWidget->setMinimumHeight(150);
+    m_pStackedWidget->setMaximumHeight(500);
+    m_pWidgetCardMode = new CCardMode(m_pStackedWidget);
+    m_pWidgetCardMode->setObjectName(QStringLiteral("m_pWidgetCardMode"));
+    m_pStackedWidget->addWidget(m_pWidgetCardMode);
+    inner->addWidget(m_pStackedWidget, 1);
+    m_pCardTable = new TesselGUIToolkit::CTreeView(content);
+    m_pCardTable->setObjectName(QStringLiteral("m_pCardTable"));
+    m_pCardTable->setMinimumHeight(135);
+    inner->addWidget(m_pCardTable, 1);
+
+    SetTitle(tr("Add Card"));
+    m_pResultModel = new CCardResultModel(this);
+    m_pCardTable->setModel(m_pResultModel);
+    m_vecCardInfo.clear();
+    // Smart cards are written by a page this dialog does not have yet: only common cards are
+    // offered, as for the host's first language.
+    m_pWidgetTab->hide();
+    m_pButtonGroup = nullptr;
+    m_pStackedWidget->setCurrentIndex(0);
+    FollowPageHeight();
+    setFixedSize(475, 600);
+    SetTipLabelVisible(true);
+    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()), Qt::AutoConnection);
+    connect(m_pWidgetCardMode, &CCardMode::SignalCardNo, this, &CAddCard::OnReceiveCardNo);
+    connect(m_pWidgetCardMode, &CCardMode::SignalErrorString, this, &CAddCard::OnShowError);
+    m_pWidgetCardMode->m_pAddCard = this;
+    m_pWidgetCardMode->setFocus();
+}
+
+CAddCard::~CAddCard()
+{
+    m_pCardTable->setModel(nullptr);
+}
+
+void CAddCard::FollowPageHeight()
+{
+    m_pStackedWidget->setFixedHeight(m_pStackedWidget->currentIndex() == 0 ? 220 : 340);
+}
+
+void CAddCard::SetCardInfos(const std::vector<CardInfo>& cards)
+{
+    m_vecCardInfo = cards;
+}
+
+void CAddCard::GetCardInfos(std::vector<CardInfo>& out) const
+{
+    out = m_vecCardInfo;
+}
+
+bool CAddCard::IsCardNoExist(const std::string& cardNo) const
+{
+    for (const CardInfo& card : m_vecCardInfo) {
+        if (cardNo == card.CardNo)
+            return true;
+    }
+    if (auto* tab = qobject_cast<CCardTab*>(parentWidget()))
+        return tab->IsCardNoShown(cardNo);
+    return false;
+}
+
+void CAddCard::HideSmartCardButton()
+{
+    m_pMafireCardBtn->hide();
+}
+
+void CAddCard::onBtnClicked(QAbstractButton* pButton)
+{
+    if (pButton == m_pCommonCardBtn)
+        m_pStackedWidget->setCurrentIndex(0);
+    else if (pButton == m_pMafireCardBtn && m_pStackedWidget->count() > 1)
+        m_pStackedWidget->setCurrentIndex(1);
+    FollowPageHeight();
+}
+
+void CAddCard::OnReceiveCardNo(std::string strCardNo)
+{
+    if (strCardNo.empty())
+        return;
+    if (sender() != m_pWidgetCardMode)
+        return;
+    CardInfo card;
+    card.CardType = m_pWidgetCardMode->GetCardType();
+    card.MaxCardTimes = card.CardType == 7 ? m_pWidgetCardMode->GetMaxSwipeTimes() : 0;
+    time_t start = 0;
+    time_t end = 0;
+    m_pWidgetCardMode->GetValidPeriod(start, end);
+    card.EffectiveDate = start;
+    card.ExpireDate = end;
+    SetFixedText(card.CardPassword, TesselGUIToolkit::ConvertFromUnicode(m_pWidgetCardMode->GetCardPassword()));
+    card.CardIdentifier = TesselGUIToolkit::ConvertFromUnicode(m_pWidgetCardMode->GetCardIdentifier());
+    card.SmartCardFlag = false;
+    SetFixedText(card.CardNo, strCardNo);
+    m_vecCardInfo.push_back(card);
+    m_pResultModel->AppendCard(card, false);
+}
+
+void CAddCard::OnShowError(QString strText)
+{
+    if (strText.isEmpty())
+        return;
+    GetTipLabel()->setText(strText);
+    QTimer::singleShot(5000, this, &CAddCard::OnTimeOut);
+}
+
+void CAddCard::OnTimeOut()
+{
+    if (!GetTipLabel()->text().isEmpty())
+        GetTipLabel()->clear();
+}
+
+void CAddCard::OnClickedOk()
+{
+    accept();
+}
+
+} // namespace Doorward

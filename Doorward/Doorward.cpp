@@ -1,5 +1,8 @@
 #include "Doorward.h"
 
+#include "ui/Personel/AddPersonel.h"
+#include "ui/Personel/EnrolmentCredentialTabs.h"
+
 #include "AccessControllerAppUI.h"
 #include "HostPointerHolder.h"
 #include "controller/DBOperation/AbstractDBOperation.h"
@@ -166,6 +169,8 @@ bool CDoorward::Init()
     Keel::CSingleton<CSyncEventManager>::Instance()->Init();
     if (controller)
         controller->SetAlarmManager(Keel::CSingleton<CAlarmManager>::Instance());
+    // The person dialog's card, face and fingerprint tabs are the enrolment widgets.
+    CAddPersonel::SetCredentialTabsFactory(CEnrolmentCredentialTabs::Factory());
     return true;
 }
 
@@ -292,6 +297,7 @@ void CDoorward::Uninit()
         m_pCardDelegate = nullptr;
     }
 
+    CAddPersonel::SetCredentialTabsFactory({});
     CDataBaseOperator::Instance()->UnInit();
     Keel::CSingleton<COrgnizationManager>::Instance()->UnInit();
     Keel::CSingleton<CPersonelManager>::Instance()->UnInit();

@@ -611,3 +611,31 @@ TEST_F(OrgnizationFrameTest, DeletingAndImportingThroughThePageRunTheirBatchOnTh
 }
 
 } // namespace
+
+#include "ui/Personel/EnrolmentCredentialTabs.h"
+
+namespace {
+
+TEST_F(OrgnizationFrameTest, TheEnrolmentTabsCarryThePersonsCardsThroughASave)
+{
+    AddCard(1);
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    CAddPersonel::SetCredentialTabsFactory(CEnrolmentCredentialTabs::Factory());
+    {
+        CAddPersonel dialog(QStringLiteral("p-1"), "", false, nullptr);
+        ASSERT_TRUE(dialog.CheckInput());
+        std::vector<CardInfo> cards;
+        dialog.GetCardInfos(&cards);
+        ASSERT_EQ(1u, cards.size());
+        EXPECT_EQ("c-1", FixedText(cards.front().CardID));
+        EXPECT_EQ("1", FixedText(cards.front().CardNo));
+        ASSERT_TRUE(m_frame->SaveModifiedPersonel("p-1", &dialog));
+    }
+    CAddPersonel::SetCredentialTabsFactory({});
+    EXPECT_EQ(1, Personels()->GetPersonelByID("p-1")->GetCardCount());
+    EXPECT_TRUE(Keel::CSingleton<CCardManager>::Instance()->GetCardByID("c-1"));
+}
+
+} // namespace

@@ -89,6 +89,22 @@ void StopDelivering()
         std::lock_guard<std::recursive_mutex> wait(r.delivering);
 }
 
+// Takes the callbacks of a reading mode: 0, or the error that refuses the start.
+int BeginReading(CardNoCallback cardNo, IDCardCallback idCard, void* user, uint64_t& generation)
+{
+    Reader& r = R();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (!r.initialised)
+        return kErrNotInitialised;
+    if (r.startResult != 0)
+        return r.startResult;
+    r.callback = cardNo;
+    r.idCallback = idCard;
+    r.user = user;
+    generation = ++r.generation;
+    return 0;
+}
+
 } // namespace
 
 int CRInitCardReader(struCardReaderInfo info)
@@ -115,18 +131,9 @@ int CRUnInitCardReader()
 int CRStartAutoMode(CardNoCallback callback, void* user)
 {
     Note("CRStartAutoMode");
-    Reader& r = R();
-    uint64_t generation;
-    {
-        std::lock_guard<std::mutex> lock(r.mutex);
-        if (!r.initialised)
-            return Done(kErrNotInitialised);
-        if (r.startResult != 0)
-            return Done(r.startResult);
-        r.callback = callback;
-        r.user = user;
-        generation = ++r.generation;
-    }
+    uint64_t generation = 0;
+    if (const int error = BeginReading(callback, nullptr, user, generation))
+        return Done(error);
     Site::CDesk::Instance().SetCardListener([generation](uint32_t cardNo) {
         R().dispatcher->Post([cardNo, generation] { Deliver(cardNo, generation); });
     });
@@ -136,32 +143,27 @@ int CRStartAutoMode(CardNoCallback callback, void* user)
 int CRStartAutoGetIDMode(IDCardCallback callback, void* user)
 {
     Note("CRStartAutoGetIDMode");
-    Reader& r = R();
-    uint64_t generation;
-    {
-        std::lock_guard<std::mutex> lock(r.mutex);
-        if (!r.initialised)
-            return Done(kErrNotInitialised);
-        if (r.startResult != 0)
-            return Done(r.startResult);
-        r.idCallback = callback;
-        r.user = user;
-        generation = ++r.generation;
-    }
+    uint64_t generation = 0;
+    if (const int error = BeginReading(nullptr, callback, user, generation))
+        return Done(error);
     Site::CDesk::Instance().SetIDCardListener([generation](const std::string& bytes) {
-        R().dispatcher->Post([bytes, generation] {
+        // The reading, and so its error, happens as the card is held to the reader.
+        int readError;
+        {
+            std::lock_guard<std::mutex> lock(R().mutex);
+            readError = R().readError;
+        }
+        R().dispatcher->Post([bytes, generation, readError] {
             Reader& r = R();
             std::lock_guard<std::recursive_mutex> busy(r.delivering);
             IDCardCallback callback;
             void* user;
-            int readError;
             {
                 std::lock_guard<std::mutex> lock(r.mutex);
                 if (generation != r.generation || !r.idCallback)
                     return;
                 callback = r.idCallback;
                 user = r.user;
-                readError = r.readError;
             }
             TAMLIN_CERTIFICATE_INFO record{};
             std::memcpy(&record, bytes.data(), bytes.size() < sizeof record ? bytes.size() : sizeof record);

@@ -3,6 +3,7 @@
 #include "logical/Personel/PersonelManager.h"
 #include "ui/MainFrame/AccessControllerMainFrame.h"
 #include "ui/MainFrame/AccessGroupGuideDlg.h"
+#include "ui/MainFrame/AddPersonGuideDlg.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/File.h"
@@ -40,6 +41,8 @@ orvane::IAbstractWidget* CAccessControllerAppUI::GetMainWidget()
 // The add-person guide is built with the person pages.
 QDialog* CAccessControllerAppUI::GetAddPersonGuide()
 {
+    if (!m_pAddPersonGuide)
+        m_pAddPersonGuide = new CAddPersonGuideDlg(nullptr);
     return m_pAddPersonGuide;
 }
 
@@ -54,7 +57,10 @@ bool CAccessControllerAppUI::QueryGuide(int kind)
 {
     if (kind == kAccessGroupGuide)
         return m_pAccessGroupGuide && m_pAccessGroupGuide->QueryGuidePage();
-    // The add-person guide does not exist yet, so its step cannot be completed.
+    if (kind == kAddPersonGuide) {
+        if (auto* guide = qobject_cast<CAddPersonGuideDlg*>(m_pAddPersonGuide))
+            return guide->SaveGuidePersonel();
+    }
     return false;
 }
 
@@ -62,6 +68,10 @@ void CAccessControllerAppUI::GuideAction(int kind)
 {
     if (kind == kAccessGroupGuide && m_pAccessGroupGuide)
         m_pAccessGroupGuide->RefreshConfigPage();
+    if (kind == kAddPersonGuide) {
+        if (auto* guide = qobject_cast<CAddPersonGuideDlg*>(m_pAddPersonGuide))
+            guide->StartGuidePage();
+    }
 }
 
 void CAccessControllerAppUI::DestroyGuides()
@@ -71,6 +81,8 @@ void CAccessControllerAppUI::DestroyGuides()
         delete m_pAccessGroupGuide;
         m_pAccessGroupGuide = nullptr;
     }
+    if (auto* guide = qobject_cast<CAddPersonGuideDlg*>(m_pAddPersonGuide))
+        guide->ResetGuidePage();
     delete m_pAddPersonGuide;
     m_pAddPersonGuide = nullptr;
 }

@@ -25,6 +25,9 @@ public:
     void ReservedSlot6() override {}
 
     // orvane::IAbstractAppAccessControlUI
+    // The guide query and action kind of the add-person step.
+    static constexpr int kAddPersonGuide = 1;
+
     QDialog* GetAddPersonGuide() override;
     QWidget* GetAccessGroupGuide() override;
     bool QueryGuide(int kind) override;

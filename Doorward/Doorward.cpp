@@ -1,5 +1,8 @@
 #include "Doorward.h"
 
+#include "ui/Personel/AddPersonel.h"
+#include "ui/Personel/EnrolmentCredentialTabs.h"
+
 #include "AccessControllerAppUI.h"
 #include "HostPointerHolder.h"
 #include "controller/DBOperation/AbstractDBOperation.h"
@@ -175,6 +178,8 @@ bool CDoorward::Init()
         m_pAlarmIntake = new CClientAlarmIntake(this);
         m_pAlarmIntake->Connect();
     }
+    // The person dialog's card, face and fingerprint tabs are the enrolment widgets.
+    CAddPersonel::SetCredentialTabsFactory(CEnrolmentCredentialTabs::Factory());
     return true;
 }
 
@@ -305,6 +310,7 @@ void CDoorward::Uninit()
     }
     Keel::CSingleton<CElevatorConfigMgr>::Instance()->UnInit();
 
+    CAddPersonel::SetCredentialTabsFactory({});
     CDataBaseOperator::Instance()->UnInit();
     Keel::CSingleton<COrgnizationManager>::Instance()->UnInit();
     Keel::CSingleton<CPersonelManager>::Instance()->UnInit();

@@ -15,6 +15,7 @@ private:
 };
 
 } // namespace
+#include "Viewhub/OrgnizationExModel.h"
 
 template class TesselGUIToolkit::CObjectSingleton<CPublicClientController>;
 
@@ -127,6 +128,11 @@ int CPublicClientController::GetCardLogSearchFinishedCount() const
 bool CPublicClientController::CheckAcsOperRight(int, int right, QWidget*, int)
 {
     return !m_setRefusedRights.contains(right);
+}
+
+Viewhub::COrgnizationExModel* CPublicClientController::GetOrgnizationModel()
+{
+    return new Viewhub::COrgnizationExModel(m_pOrgnizationManager.load());
 }
 
 void CPublicClientController::SetAcsOperRight(int right, bool granted)

@@ -19,6 +19,10 @@ class QWidget;
 #include <string>
 #include <vector>
 
+namespace Viewhub {
+class COrgnizationExModel;
+}
+
 namespace orvane {
 class IAbstractAcsAlarmManager;
 class IAbstractAttendanceManager;
@@ -74,6 +78,15 @@ public:
     bool CheckAcsOperRight(int permissionType, int right, QWidget* parent, int showWay);
     void SetAcsOperRight(int right, bool granted);
 
+    // A new tree model of the registered organisation manager, owned by the caller.
+    Viewhub::COrgnizationExModel* GetOrgnizationModel();
+    // The client's language (1 enables the resident pages' outdoor devices); 0 until set.
+    int GetClientLanguage() const { return m_nClientLanguage.load(); }
+    void SetClientLanguage(int language) { m_nClientLanguage.store(language); }
+    // The module tells the host that the application scene was chosen.
+    void ACSSenceChanged() { m_nSceneChanges.fetch_add(1); }
+    int GetSceneChangeCount() const { return m_nSceneChanges.load(); }
+
 signals:
     // The module asks the host to show its access-control guide help.
     void SignalAccessControlGuideHelp();
@@ -87,6 +100,8 @@ signals:
     // channel that took it, the address, the trigger time and a reserved number.
     void SignalClientAlarmEventUrl(unsigned int alarmId, unsigned int pulseNo, const orvane::StrGUID& channel,
                                    const QString& url, time_t trigger, unsigned int reserved);
+    // A first-use guide asks for the application scene (true), or the host does.
+    void SignalSelectScene(bool bIsGuideCall);
 
 private:
     QSet<int> m_setRefusedRights;
@@ -100,6 +115,8 @@ private:
     std::mutex m_mutexCameras;
     std::map<std::string, std::unique_ptr<orvane::ICamera>> m_mapCameras; // by device and channel
     std::vector<std::unique_ptr<orvane::ICamera>> m_retired; // handed out before a site change
+    std::atomic<int> m_nClientLanguage{0};
+    std::atomic<int> m_nSceneChanges{0};
 };
 
 // The controller's one instance lives in this library, so the host program and the module

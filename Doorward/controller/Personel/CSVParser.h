@@ -12,8 +12,8 @@
 
 namespace Doorward {
 
-// The module's CSV writer. Rows wait until WriteRows puts them into the file; every cell
-// follows Keel's one cell rule (quoted where needed, formula starts neutralised).
+// The module's CSV writer and reader. Rows wait until WriteRows puts them into the file; every
+// cell follows Keel's one cell rule (quoted where needed, formula starts neutralised).
 class CCSVParser : public QObject {
     Q_OBJECT
 
@@ -26,11 +26,19 @@ public:
     // always writes a new binary file.
     bool OpenFile(const QString& path, const char* mode);
     void AppendRow(const QStringList& fields);
+    // A line that is complete CSV already (its cells made by the caller through Keel's cell
+    // rule); a line feed inside it becomes a line break of the file.
+    void AppendLine(const std::string& line);
     // Writes and flushes the pending rows, then drops them; false when no stream is open or a
     // write fails. The result is signalled too.
     bool WriteRows();
     void CloseFile();
     bool IsOpen() const;
+
+    // The file's records, each split into its cells with the quotes of quoted fields removed;
+    // the cell rule's leading apostrophes stay for the caller (Keel::CSVCell::ImportCell).
+    // False, with rows empty, when the file cannot be opened or read.
+    bool ReadFile(const QString& path, std::vector<std::vector<std::string>>& rows);
 
 signals:
     void SignalWriteOver(bool ok);
@@ -38,7 +46,7 @@ signals:
 private:
     std::unique_ptr<mini::csv::ofstream> m_stream;
     std::string m_path;
-    std::vector<std::vector<std::string>> m_rows;
+    std::vector<std::string> m_lines;
 };
 
 } // namespace Doorward

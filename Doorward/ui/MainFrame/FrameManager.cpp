@@ -4,6 +4,7 @@
 #include "ui/AccessGroup/AccessGroupFrame.h"
 #include "ui/MainFrame/GuideHelpFrame.h"
 #include "ui/Schedule/ScheduleTemplate.h"
+#include "ui/Personel/OrgnizationFrame.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +28,7 @@ std::vector<CFrameManager::FrameFactory> CFrameManager::DefaultFactories()
     // Organisation, schedule template, access group, advanced configuration, intercom and
     // information query pages come before the help page, each in its place, with their subsystems.
     return {
+        [] { return static_cast<CBaseFrame*>(new COrgnizationFrame(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CScheduleTemplate(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CAccessGroupFrame(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CGuideHelpFrame(nullptr)); },

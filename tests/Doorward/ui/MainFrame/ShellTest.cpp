@@ -316,8 +316,10 @@ TEST_F(ShellTest, FacadeOwnsTheMainFrameAndItsGuides)
         EXPECT_FALSE(ui.QueryGuide(kind)) << kind;
         ui.GuideAction(kind);
     }
-    EXPECT_EQ(ui.GetAddPersonGuide(), nullptr);
-    // The access-group guide is made on the first request and kept until destroyed.
+    // Each guide is made when the host first asks for it and kept until destroyed.
+    QWidget* personGuide = ui.GetAddPersonGuide();
+    ASSERT_NE(personGuide, nullptr);
+    EXPECT_EQ(ui.GetAddPersonGuide(), personGuide);
     QWidget* guide = ui.GetAccessGroupGuide();
     EXPECT_NE(guide, nullptr);
     EXPECT_EQ(ui.GetAccessGroupGuide(), guide);

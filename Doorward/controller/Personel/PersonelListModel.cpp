@@ -1,0 +1,317 @@
+#include "controller/Personel/PersonelListModel.h"
+
+#include "logical/Database/FaceDBManager.h"
+#include "logical/Orgnization/OrgnizationManager.h"
+#include "logical/Personel/Personel.h"
+#include "logical/Personel/PersonelManager.h"
+
+#include "Keel/Singleton.h"
+#include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/ItemDataRole.h"
+#include "TesselGUIToolkit/TreeViewItem.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+
+#include <climits>
+#include <cctype>
+#include <vector>
+
+namespace Doorward {
+
+namespace {
+
+CPersonelManager* Personels()
+{
+    return Keel::CSingleton<CPersonelManager>::Instance();
+}
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("CPersonelListModel", text);
+}
+
+QString GenderText(int gender)
+{
+    return gender == 2 ? Tr("Female") : Tr("Male");
+}
+
+QString OrgPath(const std::string& orgId)
+{
+    return TesselGUIToolkit::ConvertToUnicode(
+        Keel::CSingleton<COrgnizationManager>::Instance()->GetOrgnizationPath(orgId));
+}
+
+} // namespace
+
+CPersonelListModel::CPersonelListModel(QObject* parent) : TesselGUIToolkit::CTreeViewModel(parent)
+{
+    SetColumnCount(kColumnCount);
+    const char* const headers[kColumnCount] = {"Personel ID",  "Name",           "Orgnization",
+                                               "Gender",       "Card Quantity",  "Card No.",
+                                               "Finger Quantity", "Face Quantity", "Operation"};
+    const int widths[kColumnCount] = {125, 140, 180, 80, 140, 150, 150, 140, 130};
+    for (int c = 0; c < kColumnCount; ++c) {
+        setHeaderData(c, Qt::Horizontal, Tr(headers[c]), Qt::DisplayRole);
+        setHeaderData(c, Qt::Horizontal, 129, Qt::TextAlignmentRole);
+        setHeaderData(c, Qt::Horizontal, widths[c], TesselGUIToolkit::HeaderWidthRole);
+    }
+    Personels()->RegisterObserver(static_cast<orvane::IPersonelManagerObserver*>(this));
+    std::vector<CRefPtr<CPersonel>> all;
+    Personels()->GetAllPersonels(all);
+    QList<TesselGUIToolkit::CTreeViewItem*> rows;
+    for (const CRefPtr<CPersonel>& p : all) {
+        const QString id = QString::fromStdString(p->GetPersonelID());
+        if (m_items.contains(id))
+            continue;
+        p->RegisterObserver(static_cast<orvane::IPersonelObserver*>(this));
+        m_watched.insert(id, p);
+        auto* item = new TesselGUIToolkit::CTreeViewItem;
+        FillPersonel(item, p);
+        m_items.insert(id, item);
+        rows.append(item);
+    }
+    if (!rows.isEmpty())
+        insertRows(0, rows);
+    qRegisterMetaType<orvane::IPersonelObserver::Param>("orvane::IPersonelObserver::Param");
+    qRegisterMetaType<orvane::IPersonelManagerObserver::Param>("orvane::IPersonelManagerObserver::Param");
+    connect(this, &CPersonelListModel::SignalPersonelEvent, this, &CPersonelListModel::OnPersonelEvent);
+    connect(this, &CPersonelListModel::SignalPersonelManagerEvent, this, &CPersonelListModel::OnPersonelMgrEvent);
+}
+
+CPersonelListModel::~CPersonelListModel()
+{
+    // Synchronously, so no notice in delivery can reach the model once it is gone.
+    Personels()->SyncUnregisterObserver(static_cast<orvane::IPersonelManagerObserver*>(this));
+    for (const CRefPtr<CPersonel>& p : m_watched)
+        p->SyncUnregisterObserver(static_cast<orvane::IPersonelObserver*>(this));
+}
+
+QString CPersonelListModel::OrgKey(int orgNumber)
+{
+    return QStringLiteral("%1").arg(orgNumber, 5, 10, QLatin1Char('0'));
+}
+
+int CPersonelListModel::StringToInt(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i])))
+        return 0;
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            return 0;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX || value < INT_MIN)
+        return 0;
+    return static_cast<int>(value);
+}
+
+void CPersonelListModel::FillCards(TesselGUIToolkit::CTreeViewItem* item, const CRefPtr<CPersonel>& personel)
+{
+    std::vector<std::string> cardNos;
+    personel->GetCardNos(cardNos);
+    QStringList nos;
+    for (const std::string& n : cardNos)
+        nos.append(QString::fromStdString(n));
+    item->SetText(kColCardCount, QString::number(personel->GetCardCount()));
+    item->SetText(kColCardNos, nos.join(QLatin1Char(',')));
+}
+
+void CPersonelListModel::FillPersonel(TesselGUIToolkit::CTreeViewItem* item, const CRefPtr<CPersonel>& personel)
+{
+    const QString id = QString::fromStdString(personel->GetPersonelID());
+    const QString orgId = QString::fromStdString(personel->GetPersonelOrgID());
+    const QString key = OrgKey(personel->GetORGID());
+    for (int c = 0; c < kColumnCount; ++c) {
+        item->SetData(c, kPersonelIdRole, id);
+        item->SetData(c, kPersonelOrgIdRole, orgId);
+        item->SetData(c, kOrgKeyRole, key);
+    }
+    const std::string code = personel->GetPersonelCode();
+    const int number = StringToInt(code);
+    if (number >= 1)
+        item->SetData(kColCode, Qt::DisplayRole, number);
+    else
+        item->SetData(kColCode, Qt::DisplayRole, TesselGUIToolkit::ConvertToUnicode(code));
+    item->SetText(kColName, TesselGUIToolkit::ConvertToUnicode(personel->GetPersonelName()));
+    item->SetText(kColOrgnization, OrgPath(personel->GetPersonelOrgID()));
+    item->SetText(kColGender, GenderText(personel->GetPersonelGender()));
+    FillCards(item, personel);
+    item->SetText(kColFingerCount, QString::number(personel->GetFingerprintCount()));
+    m_faceState.remove(item);
+
+    using R = TesselGUIToolkit::CItemDataRole;
+    item->SetData(kColOperation, R::IconRole1,
+                  QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/CardLog.png")));
+    item->SetData(kColOperation, R::IconHintRole1, Tr("Card Record"));
+    if (Personels()->GetScene() != CPersonelManager::kSceneResident) {
+        item->SetData(kColOperation, R::IconRole2,
+                      QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/AttendanceRules.png")));
+        item->SetData(kColOperation, R::IconHintRole2, Tr("Attendance Rules"));
+    }
+    item->SetData(kColOperation, R::IconRole3,
+                  QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Detail.png")));
+    item->SetData(kColOperation, R::IconHintRole3, Tr("Details"));
+}
+
+QVariant CPersonelListModel::data(const QModelIndex& index, int role) const
+{
+    if (index.column() == kColFaceCount && role == Qt::DisplayRole) {
+        TesselGUIToolkit::CTreeViewItem* item = GetItem(index);
+        if (!item)
+            return QVariant();
+        auto it = m_faceState.find(item);
+        if (it == m_faceState.end()) {
+            // Read on first display only: building ten thousand rows reads no picture.
+            int state = 0;
+            const std::string id = item->data(kColCode, kPersonelIdRole).toString().toStdString();
+            if (CRefPtr<CPersonel> p = Personels()->GetPersonelByID(id)) {
+                FaceTableRecord face;
+                if (p->GetFaceInfo(face) && face.FaceImage && face.ImageSize > 0)
+                    state = 1;
+            }
+            it = m_faceState.insert(item, state);
+        }
+        return QString::number(it.value());
+    }
+    return TesselGUIToolkit::CTreeViewModel::data(index, role);
+}
+
+void CPersonelListModel::AddPersonelItem(const CRefPtr<CPersonel>& personel)
+{
+    if (!personel)
+        return;
+    const QString id = QString::fromStdString(personel->GetPersonelID());
+    if (m_items.contains(id))
+        return;
+    if (!m_watched.contains(id)) {
+        personel->RegisterObserver(static_cast<orvane::IPersonelObserver*>(this));
+        m_watched.insert(id, personel);
+    }
+    auto* item = new TesselGUIToolkit::CTreeViewItem;
+    FillPersonel(item, personel);
+    m_items.insert(id, item);
+    insertRow(rowCount(), item);
+}
+
+TesselGUIToolkit::CTreeViewItem* CPersonelListModel::FindPersonelItem(const std::string& personelId) const
+{
+    return m_items.value(QString::fromStdString(personelId), nullptr);
+}
+
+int CPersonelListModel::RowOfPersonel(const std::string& personelId) const
+{
+    TesselGUIToolkit::CTreeViewItem* item = FindPersonelItem(personelId);
+    return item ? item->Row() : -1;
+}
+
+void CPersonelListModel::RemovePersonelItem(const std::string& personelId)
+{
+    const QString id = QString::fromStdString(personelId);
+    TesselGUIToolkit::CTreeViewItem* item = m_items.take(id);
+    if (item) {
+        m_faceState.remove(item);
+        removeRows(item->Row(), 1);
+    }
+    if (CRefPtr<CPersonel> p = m_watched.take(id))
+        p->UnregisterObserver(static_cast<orvane::IPersonelObserver*>(this));
+}
+
+void CPersonelListModel::ClearRows()
+{
+    m_items.clear();
+    m_faceState.clear();
+    TesselGUIToolkit::CTreeViewModel::Clear();
+}
+
+void CPersonelListModel::RefreshOrgnizationPath()
+{
+    for (TesselGUIToolkit::CTreeViewItem* item : m_items)
+        item->SetText(kColOrgnization, OrgPath(item->data(kColCode, kPersonelOrgIdRole).toString().toStdString()));
+}
+
+void CPersonelListModel::OnNotify(const orvane::IPersonelObserver::Param& param)
+{
+    emit SignalPersonelEvent(param);
+}
+
+void CPersonelListModel::OnNotify(const orvane::IPersonelManagerObserver::Param& param)
+{
+    emit SignalPersonelManagerEvent(param);
+}
+
+void CPersonelListModel::OnPersonelEvent(const orvane::IPersonelObserver::Param& param)
+{
+    TesselGUIToolkit::CTreeViewItem* item = FindPersonelItem(param.strPersonelID);
+    if (!item)
+        return;
+    using O = orvane::IPersonelObserver;
+    if (param.iChangeType == O::NameChanged) {
+        item->SetText(kColName, TesselGUIToolkit::ConvertToUnicode(param.strValue));
+        return;
+    }
+    const CRefPtr<CPersonel> p = Personels()->GetPersonelByID(param.strPersonelID);
+    switch (param.iChangeType) {
+    case O::PersonelModified:
+        if (p)
+            FillPersonel(item, p);
+        break;
+    case O::GenderChanged:
+        if (p)
+            item->SetText(kColGender, GenderText(p->GetPersonelGender()));
+        break;
+    case O::OrgnizationChanged: {
+        const QString orgId = QString::fromStdString(param.strValue);
+        for (int c = 0; c < kColumnCount; ++c) {
+            item->SetData(c, kPersonelOrgIdRole, orgId);
+            if (p)
+                item->SetData(c, kOrgKeyRole, OrgKey(p->GetORGID()));
+        }
+        item->SetText(kColOrgnization, OrgPath(param.strValue));
+        emit SignalOrgChanged(orgId);
+        break;
+    }
+    case O::CardsChanged:
+    case O::CardAdded:
+    case O::CardRemoved:
+        if (p)
+            FillCards(item, p);
+        break;
+    case O::FingerprintsChanged:
+        if (p)
+            item->SetText(kColFingerCount, QString::number(p->GetFingerprintCount()));
+        break;
+    case O::FaceChanged: {
+        m_faceState.remove(item);
+        const QModelIndex cell = IndexOf(item, kColFaceCount);
+        emit dataChanged(cell, cell, {Qt::DisplayRole});
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CPersonelListModel::OnPersonelMgrEvent(const orvane::IPersonelManagerObserver::Param& param)
+{
+    using M = orvane::IPersonelManagerObserver;
+    if (param.iChangeType == M::PersonelAdded)
+        AddPersonelItem(Personels()->GetPersonelByID(param.strPersonelID));
+    else if (param.iChangeType == M::PersonelDeleted)
+        RemovePersonelItem(param.strPersonelID);
+}
+
+CPersonelSearchResultModel::CPersonelSearchResultModel(QObject* parent) : CPersonelListModel(parent) {}
+
+} // namespace Doorward

@@ -1,0 +1,437 @@
+#include "ui/MainFrame/AddPersonGuideDlg.h"
+
+#include "HostPointerHolder.h"
+#include "logical/Database/DBSessionUtil.h"
+#include "logical/Orgnization/Orgnization.h"
+#include "logical/Orgnization/OrgnizationManager.h"
+#include "logical/Personel/Card.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/FixedText.h"
+#include "logical/Personel/Personel.h"
+#include "logical/Personel/PersonelManager.h"
+#include "ui/MainFrame/AddCardDialog.h"
+#include "ui/Personel/AddPersonel.h"
+#include "ui/Personel/PersonelBasic.h"
+
+#include "Keel/Guid.h"
+#include "Keel/Singleton.h"
+#include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/MultilevelComboBox.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "TesselGUIToolkit/ToolTip.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "TesselGUIToolkit/WarningDlg.h"
+#include "Viewhub/IAbstractZebDeviceManager.h"
+#include "Viewhub/InformationMgr.h"
+#include "Viewhub/OrgnizationExModel.h"
+#include "Viewhub/PublicClientController.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Doorward {
+
+namespace {
+
+constexpr int kDeviceGuidRole = 715;
+constexpr int kOutdoorDeviceType = 15;
+
+CPersonelManager* Personels()
+{
+    return Keel::CSingleton<CPersonelManager>::Instance();
+}
+
+COrgnizationManager* Orgs()
+{
+    return Keel::CSingleton<COrgnizationManager>::Instance();
+}
+
+CCardManager* Cards()
+{
+    return Keel::CSingleton<CCardManager>::Instance();
+}
+
+} // namespace
+
+CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CAddPersonGuideDlg"));
+    resize(1140, 736);
+    const CPublicClientController* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    m_bResidentScene = host && host->GetClientLanguage() == 1 && Personels()->GetScene() == CPersonelManager::kSceneResident;
+
+    auto* outer = new QHBoxLayout(this);
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("m_frame_AddPerson"));
+    panel->setFixedSize(660, 562);
+    outer->addWidget(panel);
+    auto* column = new QVBoxLayout(panel);
+    column->addWidget(new QLabel(tr("Personal orgnazation config"), panel));
+    auto* orgRow = new QHBoxLayout;
+    auto* orgLabel = new QLabel(tr("Personal Group") + QLatin1Char(':'), panel);
+    orgLabel->setFixedWidth(132);
+    m_combox_group = new TesselGUIToolkit::CMultilevelComboBox(panel);
+    m_combox_group->setObjectName(QStringLiteral("m_combox_group"));
+    m_combox_group->setMinimumWidth(267);
+    orgRow->addWidget(orgLabel);
+    orgRow->addWidget(m_combox_group);
+    orgRow->addStretch();
+    column->addLayout(orgRow);
+    auto* devRow = new QHBoxLayout;
+    m_label_ConnectDev = new QLabel(tr("Connection Device") + QLatin1Char(':'), panel);
+    m_label_ConnectDev->setFixedWidth(132);
+    m_combox_ConnectDev = new TesselGUIToolkit::CMultilevelComboBox(panel);
+    m_combox_ConnectDev->setObjectName(QStringLiteral("m_combox_ConnectDev"));
+    m_combox_ConnectDev->setMinimumWidth(267);
+    devRow->addWidget(m_label_ConnectDev);
+    devRow->addWidget(m_combox_ConnectDev);
+    devRow->addStretch();
+    column->addLayout(devRow);
+    column->addWidget(new QLabel(tr("Personal Info config"), panel));
+    m_frame_Addperson = new QFrame(panel);
+    m_frame_Addperson->setObjectName(QStringLiteral("m_frame_Addperson"));
+    m_frame_Addperson->setMinimumWidth(412);
+    m_gridlayout = new QGridLayout(m_frame_Addperson);
+    column->addWidget(m_frame_Addperson, 1);
+    auto* cardRow = new QHBoxLayout;
+    auto* cardLabel = new QLabel(tr("Card No.") + QLatin1Char(':'), panel);
+    cardLabel->setFixedWidth(132);
+    m_pBtn_AddCard = new QPushButton(tr("Add Card"), panel);
+    m_pBtn_AddCard->setObjectName(QStringLiteral("m_pBtn_AddCard"));
+    m_pBtn_AddCard->setMinimumWidth(120);
+    m_label_CardNum = new QLabel(panel);
+    m_label_CardNum->setObjectName(QStringLiteral("m_label_CardNum"));
+    m_pBtn_del = new QPushButton(tr("Delete"), panel);
+    m_pBtn_del->setObjectName(QStringLiteral("m_pBtn_del"));
+    cardRow->addWidget(cardLabel);
+    cardRow->addWidget(m_pBtn_AddCard);
+    cardRow->addWidget(m_label_CardNum);
+    cardRow->addWidget(m_pBtn_del);
+    cardRow->addStretch();
+    column->addLayout(cardRow);
+
+    InitGuidePage();
+    connect(m_combox_group, &TesselGUIToolkit::CMultilevelComboBox::SignalCurrentIndexChanged, this,
+            &CAddPersonGuideDlg::OnOrgChanged);
+    connect(m_pBtn_AddCard, &QPushButton::clicked, this, &CAddPersonGuideDlg::OnAddCardBtnClicked);
+    connect(m_pBtn_del, &QPushButton::clicked, this, &CAddPersonGuideDlg::OnDelCardBtnClicked);
+}
+
+CAddPersonGuideDlg::~CAddPersonGuideDlg()
+{
+    m_combox_group->SetModel(nullptr);
+    m_combox_ConnectDev->SetModel(nullptr);
+    delete m_pOrgModel;
+    delete m_pBindingModel;
+}
+
+void CAddPersonGuideDlg::InitGuidePage()
+{
+    m_label_ConnectDev->setVisible(m_bResidentScene);
+    m_combox_ConnectDev->setVisible(m_bResidentScene);
+    InitOrgCombo();
+    MakePersonForm();
+    RefreshBindingDevices();
+    ShowCardRow();
+}
+
+void CAddPersonGuideDlg::InitOrgCombo()
+{
+    std::vector<CRefPtr<COrgnization>> all;
+    Orgs()->GetAllOrgnizations(all);
+    if (all.empty()) {
+        Orgs()->AddOrgnization(TesselGUIToolkit::ConvertFromUnicode(tr("Default Group")), std::string(), std::string(), 1,
+                               true);
+        Orgs()->GetAllOrgnizations(all);
+    }
+    if (!m_pOrg && !all.empty())
+        m_pOrg = all.front();
+    if (!m_pOrgModel) {
+        if (CPublicClientController* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance())
+            m_pOrgModel = host->GetOrgnizationModel();
+    } else {
+        m_pOrgModel->Rebuild();
+    }
+    if (m_pOrgModel) {
+        m_combox_group->SetModel(m_pOrgModel);
+        if (m_pOrgModel->rowCount() > 0)
+            m_combox_group->SetCurrentIndex(m_pOrgModel->index(0, 0));
+    }
+    const QModelIndex current = m_combox_group->GetCurrentIndex();
+    if (current.isValid()) {
+        if (CRefPtr<COrgnization> org = Orgs()->FindOrgnization(
+                current.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString(), std::string()))
+            m_pOrg = org;
+    }
+}
+
+void CAddPersonGuideDlg::MakePersonForm()
+{
+    if (m_pPersonForm) {
+        // The basic page lives in this page's frame: it goes with its form.
+        if (QWidget* basic = m_pPersonForm->BasicWidget()) {
+            m_gridlayout->removeWidget(basic);
+            delete basic;
+        }
+        delete m_pPersonForm;
+    }
+    m_pPersonForm = new CAddPersonel(m_pOrg ? m_pOrg->GetOrgID() : std::string(), m_bResidentScene, this);
+    m_pPersonForm->hide();
+    // The form's basic information is the one page of the guide's person.
+    CPersonelBasic* basic = m_pPersonForm->BasicWidget();
+    basic->setParent(m_frame_Addperson);
+    m_gridlayout->addWidget(basic, 0, 0);
+    basic->show();
+}
+
+void CAddPersonGuideDlg::RefreshBindingDevices()
+{
+    if (!m_pBindingModel)
+        m_pBindingModel = new QStandardItemModel;
+    if (!m_pOrg)
+        return;
+    m_combox_ConnectDev->SetModel(m_pBindingModel);
+    orvane::IAbstractZebDeviceManager* devices = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
+    std::vector<std::string> candidates;
+    std::vector<std::string> bound, own;
+    Orgs()->GetBindOutDoorDevGuids(bound);
+    m_pOrg->GetBindOutDoorDevGuids(own);
+    std::vector<DeviceInfo> list;
+    if (devices)
+        devices->GetDeviceList(list);
+    for (const DeviceInfo& d : list) {
+        if (d.iDeviceType == kOutdoorDeviceType &&
+            std::find(bound.begin(), bound.end(), d.strDeviceGUID) == bound.end())
+            candidates.push_back(d.strDeviceGUID);
+    }
+    candidates.insert(candidates.end(), own.begin(), own.end());
+    m_pBindingModel->clear();
+    QModelIndex chosen;
+    for (const std::string& guid : candidates) {
+        DeviceInfo info;
+        if (!devices || !devices->GetDeviceInfo(info, guid))
+            continue;
+        auto* item = new QStandardItem(QIcon(QStringLiteral(":/Orvane/Tree/Images/Public/Control/Tree/Device.png")),
+                                       QString::fromStdString(info.mainInfo.strName));
+        item->setEditable(false);
+        item->setData(QString::fromStdString(guid), kDeviceGuidRole);
+        m_pBindingModel->appendRow(item);
+        if (std::find(own.begin(), own.end(), guid) != own.end())
+            chosen = item->index();
+    }
+    m_combox_ConnectDev->SetCurrentIndex(chosen);
+}
+
+void CAddPersonGuideDlg::StartGuidePage()
+{
+    if (!m_bNewPerson)
+        return;
+    InitOrgCombo();
+    RefreshBindingDevices();
+}
+
+void CAddPersonGuideDlg::OnOrgChanged(QModelIndex index)
+{
+    const CRefPtr<COrgnization> org = Orgs()->FindOrgnization(
+        index.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString(), std::string());
+    if (!org)
+        return;
+    m_pOrg = org;
+    m_pPersonForm->SetOrgID(org->GetOrgID());
+    RefreshBindingDevices();
+}
+
+void CAddPersonGuideDlg::SetCard(const QString& cardNo, int64_t effective, int64_t expire)
+{
+    m_vecCardInfos.clear();
+    if (!cardNo.isEmpty()) {
+        CardInfo card;
+        DBSessionUtil::CopyFixedText(card.CardNo, TesselGUIToolkit::ConvertFromUnicode(cardNo));
+        card.EffectiveDate = effective;
+        card.ExpireDate = expire;
+        m_vecCardInfos.push_back(card);
+    }
+    ShowCardRow();
+}
+
+void CAddPersonGuideDlg::OnAddCardBtnClicked()
+{
+    if (!m_pAddCardDlg)
+        m_pAddCardDlg = new CAddCardDialog(this);
+    if (m_pAddCardDlg->exec() == QDialog::Accepted)
+        SetCard(m_pAddCardDlg->GetCardNo(), m_pAddCardDlg->GetEffectiveDate(), m_pAddCardDlg->GetExpireDate());
+}
+
+void CAddPersonGuideDlg::OnDelCardBtnClicked()
+{
+    if (!TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"),
+                                                         tr("Are you sure to delete the selected cards?"), this,
+                                                         QPixmap()))
+        return;
+    m_vecCardInfos.clear();
+    ShowCardRow();
+}
+
+void CAddPersonGuideDlg::ShowCardRow()
+{
+    const bool hasCard = !m_vecCardInfos.empty();
+    m_pBtn_AddCard->setVisible(!hasCard);
+    m_label_CardNum->setVisible(hasCard);
+    m_pBtn_del->setVisible(hasCard);
+    m_label_CardNum->setText(hasCard ? QString::fromStdString(FixedText(m_vecCardInfos.front().CardNo)) : QString());
+}
+
+bool CAddPersonGuideDlg::SaveGuidePersonel()
+{
+    if (!m_pPersonForm)
+        return false;
+    m_pPersonForm->SetFaceInfo(m_faceRecord);
+    m_pPersonForm->SetFingerprints(m_mapFingerprints);
+    m_pPersonForm->SetCardInfos(m_vecCardInfos);
+    if (!m_bNewPerson)
+        m_pPersonForm->SetPersonelID(QString::fromStdString(m_strPersonelID));
+    if (!m_combox_group->GetCurrentIndex().isValid() || !m_pOrg) {
+        TesselGUIToolkit::CToolTip::ShowText(m_combox_group->mapToGlobal(QPoint(0, 0)),
+                                             tr("Please select a orgnizatio."), nullptr);
+        return false;
+    }
+    if (!m_pPersonForm->CheckInput() && m_bNewPerson)
+        return false;
+    PersonelInfo info;
+    m_pPersonForm->GetPersonelInfo(&info);
+    OrgnizationInfo org;
+    m_pOrg->GetOrgnizationInfo(org);
+    info.PersonelIndex = m_pOrg->GetOrgIndex();
+    DBSessionUtil::CopyFixedText(info.PersonelOrgID, m_pOrg->GetOrgID());
+    info.ORGID = org.ID;
+    const bool created = m_bNewPerson;
+    const CRefPtr<CPersonel> person =
+        m_bNewPerson ? Personels()->AddPersonel(info) : Personels()->GetPersonelByID(m_strPersonelID);
+    if (!person)
+        return false;
+    m_strPersonelID = person->GetPersonelID();
+    std::map<int, std::string> privateData;
+    m_pPersonForm->GetPrivateData(&privateData);
+    person->SetPrivateData(privateData);
+
+    QStringList refused;
+    const auto addNew = [&](CardInfo& record) {
+        CardInfo copy = record;
+        DBSessionUtil::CopyFixedText(copy.CardHolderID, m_strPersonelID);
+        DBSessionUtil::CopyFixedText(copy.CardID, Keel::GuidUtil::CreateGuid());
+        int32_t result = 0;
+        if (CRefPtr<CCard> card = Cards()->AddCard(copy, result)) {
+            person->AddCard(card->GetCardID());
+            // The page's record now names the stored card, so the next call keeps it.
+            std::memcpy(record.CardID, copy.CardID, sizeof record.CardID);
+            std::memcpy(record.CardHolderID, copy.CardHolderID, sizeof record.CardHolderID);
+        } else {
+            refused.append(QString::fromStdString(FixedText(record.CardNo)));
+        }
+    };
+    if (created) {
+        for (CardInfo& record : m_vecCardInfos)
+            addNew(record);
+    } else {
+        std::vector<std::string> held;
+        person->GetCardIDs(held);
+        std::vector<std::string> removed;
+        for (const std::string& id : held) {
+            const bool carried = std::any_of(m_vecCardInfos.begin(), m_vecCardInfos.end(),
+                                             [&id](const CardInfo& c) { return FixedText(c.CardID) == id; });
+            if (!carried)
+                removed.push_back(id);
+        }
+        for (CardInfo& record : m_vecCardInfos) {
+            const std::string id = FixedText(record.CardID);
+            if (id.empty()) {
+                addNew(record);
+                continue;
+            }
+            if (CRefPtr<CCard> card = Cards()->GetCardByID(id)) {
+                if (card->GetCardNo() != FixedText(record.CardNo) &&
+                    !Cards()->ModifyCardNo(id, FixedText(record.CardNo)))
+                    refused.append(QString::fromStdString(FixedText(record.CardNo)));
+                else
+                    card->ModifyCard(record);
+                person->AddCard(id);
+            }
+        }
+        for (const std::string& id : removed) {
+            person->RemoveCard(id);
+            Cards()->DeleteCard(id);
+        }
+    }
+    if (!m_vecCardInfos.empty()) {
+        person->ModifyFingerprints(m_mapFingerprints);
+        if (m_bFaceGathered) {
+            if (m_faceRecord.Template1Size || m_faceRecord.Template2Size || m_faceRecord.ImageSize)
+                m_faceRecord.HolderID = m_strPersonelID;
+            person->SetFaceInfo(m_faceRecord);
+        }
+        CRefPtr<CCard> last;
+        std::vector<std::string> ids;
+        person->GetCardIDs(ids);
+        for (const std::string& id : ids) {
+            if (CRefPtr<CCard> card = Cards()->GetCardByID(id))
+                last = card;
+        }
+        if (last) {
+            int mask = 0;
+            for (const auto& finger : m_mapFingerprints)
+                mask |= 1 << finger.first;
+            last->SetFingers(mask);
+            if (m_bFaceGathered)
+                last->SetBindFace(true);
+        }
+    }
+    person->SetOrgnization(m_pOrg->GetOrgID(), org.ID);
+    if (created)
+        m_pOrg->AddPersonelID(m_strPersonelID);
+    // The chosen outdoor device is bound when the step is saved, not while the operator looks.
+    if (m_bResidentScene && m_pBindingModel) {
+        const QString wanted = m_combox_ConnectDev->GetCurrentIndex().data(kDeviceGuidRole).toString();
+        if (!wanted.isEmpty()) {
+            std::vector<std::string> own;
+            m_pOrg->GetBindOutDoorDevGuids(own);
+            for (const std::string& guid : own) {
+                if (guid != wanted.toStdString())
+                    m_pOrg->UnbindOutDoorDev(guid);
+            }
+            if (!m_pOrg->IsBindOutDoorDev(wanted.toStdString()))
+                m_pOrg->BindOutDoorDev(wanted.toStdString());
+        }
+    }
+    m_bNewPerson = false;
+    if (!refused.isEmpty()) {
+        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ShowInformationAtScreenRightBottom(
+            tr("Card no.(%1) has existed.").arg(refused.join(QStringLiteral(", "))), this);
+        return false;
+    }
+    return true;
+}
+
+bool CAddPersonGuideDlg::ResetGuidePage()
+{
+    m_bNewPerson = true;
+    m_bFaceGathered = false;
+    m_mapFingerprints.clear();
+    m_vecCardInfos.clear();
+    if (m_pOrgModel && m_pOrgModel->rowCount() > 0)
+        m_combox_group->SetCurrentIndex(m_pOrgModel->index(0, 0));
+    delete m_pAddCardDlg;
+    m_pAddCardDlg = nullptr;
+    MakePersonForm();
+    ShowCardRow();
+    return true;
+}
+
+} // namespace Doorward

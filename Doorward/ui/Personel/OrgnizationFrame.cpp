@@ -1,0 +1,1415 @@
+#include "ui/Personel/OrgnizationFrame.h"
+
+#include "controller/Personel/BackupStaffInfoObject.h"
+#include "controller/Personel/ErrInfoController.h"
+#include "controller/Personel/PersonelListModel.h"
+#include "logical/Database/CardStatusTableSession.h"
+#include "logical/Database/DBSessionUtil.h"
+#include "logical/Orgnization/AcessGroup.h"
+#include "logical/Orgnization/AcessGroupManager.h"
+#include "logical/Orgnization/Orgnization.h"
+#include "logical/Orgnization/OrgnizationManager.h"
+#include "logical/Personel/Card.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/FixedText.h"
+#include "logical/Personel/Personel.h"
+#include "logical/Personel/PersonelManager.h"
+#include "ui/MainFrame/DataSyncWidget.h"
+#include "ui/Personel/AddBatchOrgnization.h"
+#include "ui/Personel/AddOrgnization.h"
+#include "ui/Personel/AddPersonel.h"
+#include "ui/Personel/AdjustDepartment.h"
+#include "ui/Personel/BatchPersonel.h"
+#include "ui/Personel/BackupProgressBar.h"
+#include "ui/Personel/ExportStaffDlg.h"
+#include "ui/Personel/ImExportSelectDlg.h"
+#include "ui/Personel/ImportStaffDlg.h"
+#include "ui/Personel/OperationResultDlg.h"
+#include "ui/Personel/OrgnizationTreeview.h"
+#include "ui/Personel/SceneSelect.h"
+
+#include "Keel/Guid.h"
+#include "Keel/Singleton.h"
+#include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/FilterLineEdit.h"
+#include "TesselGUIToolkit/LocationViewWidget.h"
+#include "TesselGUIToolkit/MultiPageTableView.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "TesselGUIToolkit/TableView.h"
+#include "TesselGUIToolkit/ToolPushButton.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "TesselGUIToolkit/WaitWatcher.h"
+#include "TesselGUIToolkit/WarningDlg.h"
+#include "Viewhub/InformationMgr.h"
+#include "Viewhub/OrgnizationExModel.h"
+#include "Viewhub/PublicClientController.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QStorageInfo>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+namespace Doorward {
+
+namespace {
+
+const char kIcons[] = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/";
+const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
+
+CPersonelManager* Personels()
+{
+    return Keel::CSingleton<CPersonelManager>::Instance();
+}
+
+COrgnizationManager* Orgs()
+{
+    return Keel::CSingleton<COrgnizationManager>::Instance();
+}
+
+CCardManager* Cards()
+{
+    return Keel::CSingleton<CCardManager>::Instance();
+}
+
+CAcessGroupManager* Groups()
+{
+    return Keel::CSingleton<CAcessGroupManager>::Instance();
+}
+
+CPublicClientController* Host()
+{
+    return TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+}
+
+std::vector<std::string> DevicesOf(const CRefPtr<CAcessGroup>& group)
+{
+    std::vector<std::string> doors, devices;
+    group->GetDeviceIDs(doors, devices);
+    doors.insert(doors.end(), devices.begin(), devices.end());
+    return doors;
+}
+
+template <class R>
+R RunBusy(QWidget* parent, std::function<R()> job)
+{
+    return TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunJob<R>(
+        std::move(job), parent, QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
+}
+
+} // namespace
+
+COrgnizationFrame::COrgnizationFrame(QWidget* parent) : QFrame(parent)
+{
+    SetupUi();
+    Personels()->RegisterObserver(this);
+    m_pLocationViewWidget->SetView(m_pOrgniztionTree);
+    InitModels();
+
+    connect(m_pBtnAddOrgnization, &QAbstractButton::clicked, this, &COrgnizationFrame::OnAddOrgnization);
+    connect(m_pBtnEditOrgnization, &QAbstractButton::clicked, this, &COrgnizationFrame::OnEditOrgnization);
+    connect(m_pBtnDelOrgnization, &QAbstractButton::clicked, this, &COrgnizationFrame::OnDelOrgnization);
+    connect(m_pBtnAddPersonel, &QAbstractButton::clicked, this, &COrgnizationFrame::OnAddPersonel);
+    connect(m_pBtnEditPersonel, &QAbstractButton::clicked, this, &COrgnizationFrame::OnEditPersonel);
+    connect(m_pBtnDelPersonel, &QAbstractButton::clicked, this, &COrgnizationFrame::OnDelPersonel);
+    connect(m_pBtnChangeOrg, &QAbstractButton::clicked, this, &COrgnizationFrame::OnChangeOrgnization);
+    connect(m_pBtnBatchPersonel, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBatchAddPersonels);
+    connect(m_pBtnImport, &QAbstractButton::clicked, this, &COrgnizationFrame::OnImport);
+    connect(m_pBtnExport, &QAbstractButton::clicked, this, &COrgnizationFrame::OnExport);
+    connect(m_pBtnSearch, &QAbstractButton::clicked, this, &COrgnizationFrame::OnSearchPersonel);
+    connect(m_pLineEditSearch, &TesselGUIToolkit::CFilterLineEdit::SignalClearText, this,
+            &COrgnizationFrame::OnRestorePersonels);
+    connect(this, &COrgnizationFrame::SignalBatchOrgnization, this, &COrgnizationFrame::OnBatchAddOrgnization);
+    connect(this, &COrgnizationFrame::SignalQucikAddOrg, this, &COrgnizationFrame::OnBatchAddOrg);
+    if (CPublicClientController* host = Host())
+        connect(host, &CPublicClientController::SignalSelectScene, this,
+                [this](bool guide) { OnShowSceneSelect(guide); });
+
+    m_pOutdoorPanel->hide();
+    m_pLabelDeviceCount->setText(tr("Outdoor Device") + QStringLiteral("(%1)").arg(0));
+
+    if (m_pOrgModel && m_pOrgModel->rowCount() > 0)
+        OnClickedOrgnizationItem(m_pOrgModel->index(0, 0));
+
+    TesselGUIToolkit::CTableView* view = m_pPersonelTable->GetTableView();
+    if (view->selectionModel())
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &COrgnizationFrame::OnCurrentIndexChanged);
+    connect(m_pPersonelTable, &TesselGUIToolkit::CMultiPageTableView::SignalSelectionChanged, this,
+            &COrgnizationFrame::OnCurrentIndexChanged);
+    connect(m_pPersonelTable, &TesselGUIToolkit::CMultiPageTableView::SignalClicked, this,
+            &COrgnizationFrame::OnTableItemClicked);
+    qRegisterMetaType<orvane::IPersonelManagerObserver::Param>("orvane::IPersonelManagerObserver::Param");
+    connect(this, &COrgnizationFrame::SignalPersonelMgrState, this, &COrgnizationFrame::OnSignalPersonelMgrState,
+            Qt::QueuedConnection);
+
+    TesselGUIToolkit::CObjectSingleton<CBackupStaffInfoObject>::CreateInstance(this);
+    m_pLineEditSearch->setPlaceholderText(tr("Please input the name or card no."));
+    m_pLineEditSearch->setToolTip(tr("Please input the name or card no."));
+    // Both rights start refused and come from the host here, before any button is usable.
+    RefreshRights();
+}
+
+COrgnizationFrame::~COrgnizationFrame()
+{
+    Personels()->SyncUnregisterObserver(this);
+    if (m_pPersonelDialog)
+        delete m_pPersonelDialog.data();
+    if (m_pOrgniztionTree)
+        m_pOrgniztionTree->setModel(nullptr);
+    delete m_pOrgModel;
+    m_pOrgModel = nullptr;
+    TesselGUIToolkit::CObjectSingleton<CBackupStaffInfoObject>::DestroyInstance();
+}
+
+void COrgnizationFrame::SetupUi()
+{
+    setObjectName(QStringLiteral("UiOrgnizationFram"));
+    auto* grid = new QGridLayout(this);
+    grid->setSpacing(3);
+    grid->setContentsMargins(1, 1, 1, 1);
+    const auto make = [](QWidget* owner, const char* name, const QString& text, const char* icon) {
+        auto* b = new TesselGUIToolkit::CToolPushButton(owner);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setMinimumSize(1, 28);
+        if (icon) {
+            b->setIcon(QIcon(QString::fromLatin1(kIcons) + QString::fromLatin1(icon)));
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        }
+        return b;
+    };
+
+    auto* frame2 = new QFrame(this);
+    frame2->setObjectName(QStringLiteral("frame_2"));
+    frame2->setFixedWidth(260);
+    frame2->setMaximumHeight(56);
+    auto* left = new QVBoxLayout(frame2);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(2);
+    m_pLocationViewWidget = new TesselGUIToolkit::CLocationViewWidget(frame2);
+    m_pLocationViewWidget->setObjectName(QStringLiteral("m_pLocationViewWidget"));
+    m_pLocationViewWidget->setMinimumHeight(23);
+    left->addWidget(m_pLocationViewWidget);
+    auto* orgButtons = new QHBoxLayout;
+    m_pBtnAddOrgnization = make(frame2, "m_pBtnAddOrgnization", tr("Add"), "Add.png");
+    m_pBtnEditOrgnization = make(frame2, "m_pBtnEditOrgnization", tr("Modify"), "Edit.png");
+    m_pBtnDelOrgnization = make(frame2, "m_pBtnDelOrgnization", tr("Delete"), "Delete.png");
+    for (QWidget* b : {m_pBtnAddOrgnization, m_pBtnEditOrgnization, m_pBtnDelOrgnization})
+        orgButtons->addWidget(b);
+    orgButtons->addStretch();
+    left->addLayout(orgButtons);
+    grid->addWidget(frame2, 0, 0);
+
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("widget"));
+    top->setMaximumHeight(56);
+    auto* right = new QVBoxLayout(top);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(2);
+    auto* row1 = new QHBoxLayout;
+    m_pBtnAddPersonel = make(top, "m_pBtnAddPersonel", tr("Add"), "Add.png");
+    m_pBtnEditPersonel = make(top, "m_pBtnEditPersonel", tr("Modify"), "Edit.png");
+    m_pBtnDelPersonel = make(top, "m_pBtnDelPersonel", tr("Delete"), "Delete.png");
+    m_pBtnChangeOrg = make(top, "m_pBtnChangeOrg", tr("Adjust Orgnization"), "AdjustPersonel.png");
+    m_pBtnImport = make(top, "m_pBtnImport", tr("Import"), "Import.png");
+    m_pBtnExport = make(top, "m_pBtnExport", tr("Export"), "Export.png");
+    m_pBtnGetPersonel = make(top, "m_pBtnGetPersonel", tr("Get Personel"), "GetPersonel.png");
+    m_pBtnBatchPersonel = make(top, "m_pBtnBatchPersonel", tr("Batch Add Personel"), "PersonelBatch.png");
+    m_pBtnBatchCard = make(top, "m_pBtnBatchCard", tr("Batch Issue Card"), "BachCard.png");
+    m_pBtnModelFailFace = make(top, "m_pBtnModelFailFace", tr("Model Fail Face"), "nor.png");
+    for (QWidget* b : {m_pBtnAddPersonel, m_pBtnEditPersonel, m_pBtnDelPersonel, m_pBtnChangeOrg, m_pBtnImport,
+                       m_pBtnExport, m_pBtnGetPersonel, m_pBtnBatchPersonel, m_pBtnBatchCard, m_pBtnModelFailFace})
+        row1->addWidget(b);
+    row1->addStretch();
+    right->addLayout(row1);
+    // Imports from devices, batch adds, card issue, modelling failures and moves of persons
+    // are not offered by this page yet: no button that reaches nothing.
+    for (QWidget* b : {m_pBtnGetPersonel, m_pBtnBatchCard, m_pBtnModelFailFace})
+        b->hide();
+    auto* row2 = new QHBoxLayout;
+    m_pLineEditSearch = new TesselGUIToolkit::CFilterLineEdit(top);
+    m_pLineEditSearch->setObjectName(QStringLiteral("m_pLineEditSearch"));
+    m_pLineEditSearch->setFixedSize(160, 23);
+    m_pBtnSearch = make(top, "m_pBtnSearch", tr("Search"), nullptr);
+    row2->addWidget(m_pLineEditSearch);
+    row2->addWidget(m_pBtnSearch);
+    row2->addStretch();
+    right->addLayout(row2);
+    grid->addWidget(top, 0, 1);
+
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("widget_3"));
+    auto* bodyGrid = new QGridLayout(body);
+    bodyGrid->setContentsMargins(0, 0, 0, 0);
+    bodyGrid->setSpacing(3);
+    m_pOrgniztionTree = new COrgnizationTreeview(body);
+    m_pOrgniztionTree->setFixedWidth(260);
+    bodyGrid->addWidget(m_pOrgniztionTree, 0, 0, 2, 1);
+    m_pPersonelTable = new TesselGUIToolkit::CMultiPageTableView(body);
+    m_pPersonelTable->setObjectName(QStringLiteral("m_pPersonelTable"));
+    bodyGrid->addWidget(m_pPersonelTable, 0, 1);
+    m_pOutdoorPanel = new QWidget(body);
+    m_pOutdoorPanel->setObjectName(QStringLiteral("widget_4"));
+    m_pOutdoorPanel->setMaximumHeight(215);
+    auto* panel = new QVBoxLayout(m_pOutdoorPanel);
+    m_pLabelDeviceCount = new QLabel(m_pOutdoorPanel);
+    m_pLabelDeviceCount->setObjectName(QStringLiteral("m_pLabelDeviceCount"));
+    m_pLabelDeviceCount->setFixedHeight(33);
+    panel->addWidget(m_pLabelDeviceCount);
+    bodyGrid->addWidget(m_pOutdoorPanel, 1, 1);
+    grid->addWidget(body, 1, 0, 1, 2);
+}
+
+void COrgnizationFrame::InitModels()
+{
+    if (CPublicClientController* host = Host())
+        m_pOrgModel = host->GetOrgnizationModel();
+    if (m_pOrgModel) {
+        m_pOrgniztionTree->setModel(m_pOrgModel);
+        m_pOrgniztionTree->SetColumnResizeToContents(0);
+        m_pOrgniztionTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_pOrgniztionTree->expandToDepth(0);
+        connect(m_pOrgModel, &QAbstractItemModel::rowsRemoved, this, &COrgnizationFrame::OnOrgRowsChanged);
+        connect(m_pOrgModel, &Viewhub::COrgnizationExModel::SignalBatchOrgAddStarted, this,
+                &COrgnizationFrame::OnBatchAddOrgStarted);
+        connect(m_pOrgModel, &Viewhub::COrgnizationExModel::SignalBatchOrgAddFinished, this,
+                &COrgnizationFrame::OnBatchAddOrgFinished);
+        connect(m_pOrgniztionTree, &COrgnizationTreeview::SignalDragItems, this, &COrgnizationFrame::OnProcessDragDrop);
+        connect(m_pOrgniztionTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &COrgnizationFrame::OnSelectionChanged);
+        connect(m_pOrgniztionTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                &COrgnizationFrame::OnSelectionChanged);
+    }
+    m_pListModel = new CPersonelListModel(this);
+    m_pPersonelFilter = new QSortFilterProxyModel(this);
+    m_pPersonelFilter->setFilterKeyColumn(CPersonelListModel::kColOrgnization);
+    m_pPersonelFilter->setFilterRole(CPersonelListModel::kOrgKeyRole);
+    m_pPersonelFilter->setDynamicSortFilter(false);
+    m_pPersonelFilter->setSourceModel(m_pListModel);
+    m_pPersonelTable->SetSortingEnabled(true, 0);
+    m_pPersonelTable->SetModel(m_pPersonelFilter);
+    ConnectListModel(true);
+    TesselGUIToolkit::CTableView* view = m_pPersonelTable->GetTableView();
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+void COrgnizationFrame::ConnectListModel(bool on)
+{
+    if (on) {
+        connect(m_pListModel, &QAbstractItemModel::rowsInserted, this, &COrgnizationFrame::OnSuorceRowsChanged,
+                Qt::UniqueConnection);
+        connect(m_pListModel, &QAbstractItemModel::rowsRemoved, this, &COrgnizationFrame::OnSuorceRowsChanged,
+                Qt::UniqueConnection);
+        connect(m_pListModel, &CPersonelListModel::SignalOrgChanged, this, &COrgnizationFrame::OnSignalOrgChanged,
+                Qt::UniqueConnection);
+    } else {
+        disconnect(m_pListModel, &QAbstractItemModel::rowsInserted, this, &COrgnizationFrame::OnSuorceRowsChanged);
+        disconnect(m_pListModel, &QAbstractItemModel::rowsRemoved, this, &COrgnizationFrame::OnSuorceRowsChanged);
+        disconnect(m_pListModel, &CPersonelListModel::SignalOrgChanged, this, &COrgnizationFrame::OnSignalOrgChanged);
+    }
+}
+
+QString COrgnizationFrame::GetFrameName()
+{
+    return QStringLiteral("OrgnizationFrame");
+}
+
+QString COrgnizationFrame::GetFrameTitle()
+{
+    return tr("Orgnization Manager");
+}
+
+QPixmap COrgnizationFrame::GetFrameIcon()
+{
+    return QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Tab/Orgnization.png"));
+}
+
+QWidget* COrgnizationFrame::GetFrameWidget()
+{
+    return this;
+}
+
+void COrgnizationFrame::RefreshRights()
+{
+    CPublicClientController* host = Host();
+    m_bPersonelRight = host && host->CheckAcsOperRight(kAcsPermissionType, kPersonelRight, this, kShowNoPrivilegeWay);
+    OnCurrentIndexChanged();
+    m_bOrgnizationRight =
+        host && host->CheckAcsOperRight(kAcsPermissionType, kOrgnizationRight, this, kShowNoPrivilegeWay);
+    for (QWidget* b : {m_pBtnAddOrgnization, m_pBtnDelOrgnization, m_pBtnEditOrgnization})
+        b->setEnabled(m_bOrgnizationRight);
+}
+
+void COrgnizationFrame::ShowNotice(const QString& text)
+{
+    TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ShowInformationAtScreenRightBottom(
+        text, this, false, false, false);
+}
+
+void COrgnizationFrame::OnNotify(const orvane::IPersonelManagerObserver::Param& param)
+{
+    emit SignalPersonelMgrState(param);
+}
+
+void COrgnizationFrame::OnSignalPersonelMgrState(const orvane::IPersonelManagerObserver::Param& param)
+{
+    if (param.iChangeType == orvane::IPersonelManagerObserver::BatchBegin) {
+        ConnectListModel(false);
+        m_pLocationViewWidget->SetSignalConnectFlag(true);
+    } else if (param.iChangeType == orvane::IPersonelManagerObserver::BatchEnd) {
+        ConnectListModel(true);
+        OnClickedOrgnizationItem(m_pOrgniztionTree->currentIndex());
+        m_pLocationViewWidget->SetSignalConnectFlag(false);
+    }
+}
+
+void COrgnizationFrame::OnSuorceRowsChanged()
+{
+    m_pPersonelTable->UpdatePage();
+}
+
+void COrgnizationFrame::OnCurrentIndexChanged()
+{
+    if (!m_bPersonelRight) {
+        for (QWidget* b : {m_pBtnEditPersonel, m_pBtnDelPersonel, m_pBtnChangeOrg, m_pBtnExport, m_pBtnAddPersonel,
+                           m_pBtnBatchCard, m_pBtnBatchPersonel, m_pBtnGetPersonel, m_pBtnImport})
+            b->setEnabled(false);
+        return;
+    }
+    const QItemSelectionModel* selection = m_pPersonelTable->GetTableView()->selectionModel();
+    const int selected = selection ? selection->selectedRows(0).size() : 0;
+    const bool any = selected > 0 && m_pPersonelFilter && m_pPersonelFilter->rowCount() > 0;
+    m_pBtnEditPersonel->setEnabled(any && selected == 1);
+    m_pBtnDelPersonel->setEnabled(any);
+    m_pBtnChangeOrg->setEnabled(any);
+    for (QWidget* b : {m_pBtnExport, m_pBtnAddPersonel, m_pBtnBatchCard, m_pBtnBatchPersonel, m_pBtnGetPersonel,
+                       m_pBtnImport})
+        b->setEnabled(true);
+}
+
+void COrgnizationFrame::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    QTimer::singleShot(1000, this, [this] { OnShowSceneSelect(false); });
+}
+
+void COrgnizationFrame::OnShowSceneSelect(bool bIsGuideCall)
+{
+    if (!bIsGuideCall && (!isVisible() || m_bSceneAsked))
+        return;
+    m_bSceneAsked = true;
+    if (Personels()->GetScene() != CPersonelManager::kSceneNone)
+        return;
+    CSceneSelect dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int scene = dialog.GetScene();
+    if (!Personels()->SetScene(scene))
+        return;
+    if (CPublicClientController* host = Host())
+        host->ACSSenceChanged();
+    if (scene == CPersonelManager::kSceneResident && Host() && Host()->GetClientLanguage() == 1) {
+        m_pOutdoorPanel->show();
+        m_bOutdoorPanelOn = true;
+        emit SignalBatchOrgnization();
+    }
+}
+
+// Batches of organisations.
+
+void COrgnizationFrame::OnBatchAddOrgnization()
+{
+    CAddBatchOrgnization dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        emit SignalQucikAddOrg(dialog.GetEstateName(), dialog.GetCommunities(), dialog.GetBuildings(),
+                               dialog.GetUnits());
+}
+
+void COrgnizationFrame::OnBatchAddOrg(QString strOrgName, int nCommuties, int nBuildings, int nUnits)
+{
+    BatchOrg batch;
+    batch.EstateName = strOrgName;
+    batch.Communities = nCommuties;
+    batch.Buildings = nBuildings;
+    batch.Units = nUnits;
+    // The host model is read here, on the GUI thread, never by the pool worker.
+    if (m_pOrgModel && m_pOrgModel->HasRootItem())
+        batch.ParentID = m_pOrgModel->index(0, 0).data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
+    const int result = RunBusy<int>(this, [this, batch] { return CreateBatchOrgnizations(batch); });
+    if (result < 0)
+        ShowNotice(tr("The orgnization tree was not refreshed in time."));
+}
+
+int COrgnizationFrame::CreateBatchOrgnizations(const BatchOrg& batch)
+{
+    m_bBatchFinished.store(false);
+    const std::string& parentId = batch.ParentID;
+    const int level = parentId.empty() ? 1 : 2;
+    Orgs()->PostManagerState(true, true);
+    const CRefPtr<COrgnization> estate = Orgs()->AddOrgnization(
+        TesselGUIToolkit::ConvertFromUnicode(batch.EstateName), parentId, std::string(), level, false);
+    if (estate && batch.Communities == 0 && batch.Buildings == 0 && batch.Units == 0) {
+        Orgs()->PostManagerState(false, true);
+        return 0;
+    }
+    if (estate) {
+        const auto add = [](const QString& name, int n, const CRefPtr<COrgnization>& parent) {
+            return Orgs()->AddOrgnization(TesselGUIToolkit::ConvertFromUnicode(name.arg(n)), parent->GetOrgID(),
+                                          std::string(), parent->GetOrgLevel() + 1, false);
+        };
+        const auto units = [&](const CRefPtr<COrgnization>& parent) {
+            for (int u = 1; u <= batch.Units; ++u)
+                add(tr("Unit %1"), u, parent);
+        };
+        const auto buildings = [&](const CRefPtr<COrgnization>& parent) {
+            if (batch.Buildings == 0)
+                return units(parent);
+            for (int b = 1; b <= batch.Buildings; ++b) {
+                if (CRefPtr<COrgnization> building = add(tr("Building %1"), b, parent))
+                    units(building);
+            }
+        };
+        Orgs()->BatchOperate(true);
+        if (batch.Communities > 0) {
+            for (int c = 1; c <= batch.Communities; ++c) {
+                if (CRefPtr<COrgnization> community = add(tr("Community %1"), c, estate))
+                    buildings(community);
+            }
+        } else {
+            buildings(estate);
+        }
+        Orgs()->BatchOperate(false);
+    }
+    Orgs()->PostManagerState(false, true);
+    // The tree model rebuilds on the GUI thread, which runs the busy dialog meanwhile; the wait
+    // is bounded so that a page without a model never hangs.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nBatchWaitMs);
+    while (!m_bBatchFinished.load()) {
+        if (!m_pOrgModel || std::chrono::steady_clock::now() >= until)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+void COrgnizationFrame::OnBatchAddOrgStarted()
+{
+    if (QItemSelectionModel* selection = m_pOrgniztionTree->selectionModel())
+        disconnect(selection, nullptr, this, nullptr);
+    if (!m_pPlaceholderModel)
+        m_pPlaceholderModel = new QStandardItemModel(this);
+    m_pOrgniztionTree->setModel(m_pPlaceholderModel);
+}
+
+void COrgnizationFrame::OnBatchAddOrgFinished()
+{
+    m_bBatchFinished.store(true);
+    m_pOrgniztionTree->setModel(m_pOrgModel);
+    m_pOrgniztionTree->expandToDepth(1);
+    connect(m_pOrgniztionTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &COrgnizationFrame::OnSelectionChanged);
+    connect(m_pOrgniztionTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &COrgnizationFrame::OnSelectionChanged);
+}
+
+// Organisations.
+
+void COrgnizationFrame::OnClickedOrgnizationItem(QModelIndex miIndex)
+{
+    if (!miIndex.isValid())
+        return;
+    m_pPersonelFilter->setFilterRole(CPersonelListModel::kOrgKeyRole);
+    if (miIndex.data(Viewhub::COrgnizationExModel::kOrgLevelRole).toInt() == 1) {
+        m_pPersonelFilter->setFilterRegularExpression(QString());
+    } else {
+        QStringList keys{CPersonelListModel::OrgKey(miIndex.data(Viewhub::COrgnizationExModel::kOrgNumberRole).toInt())};
+        std::vector<OrgnizationInfo> below;
+        Orgs()->GetAllSubOrgnizationInfo(miIndex.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString(),
+                                         below);
+        for (const OrgnizationInfo& o : below)
+            keys.append(CPersonelListModel::OrgKey(o.ID));
+        m_pPersonelFilter->setFilterRegularExpression(QStringLiteral("^(") + keys.join(QLatin1Char('|')) +
+                                                      QStringLiteral(")$"));
+    }
+    // Without dynamic filtering the proxy sorts when told: by person number.
+    m_pPersonelFilter->sort(CPersonelListModel::kColCode, Qt::AscendingOrder);
+    m_pPersonelTable->UpdatePage();
+}
+
+void COrgnizationFrame::OnSelectionChanged()
+{
+    const QModelIndex current = m_pOrgniztionTree->currentIndex();
+    OnClickedOrgnizationItem(current);
+    if (!m_bOrgnizationRight) {
+        for (QWidget* b : {m_pBtnEditOrgnization, m_pBtnDelOrgnization, m_pBtnAddOrgnization})
+            b->setEnabled(false);
+        return;
+    }
+    m_pBtnAddOrgnization->setEnabled(true);
+    m_pBtnEditOrgnization->setEnabled(current.isValid());
+    m_pBtnDelOrgnization->setEnabled(current.isValid());
+}
+
+void COrgnizationFrame::OnAddOrgnization()
+{
+    std::string parentId;
+    QModelIndex parent;
+    int level = 1;
+    if (m_pOrgModel && m_pOrgModel->HasRootItem()) {
+        parent = m_pOrgniztionTree->currentIndex();
+        if (!parent.isValid()) {
+            ShowNotice(tr("Please select a orgnization as parent orgnization."));
+            return;
+        }
+        if (parent.data(Viewhub::COrgnizationExModel::kOrgLevelRole).toInt() >= kMaxOrgLevel) {
+            ShowNotice(tr("Department depth can't be bigger than 10."));
+            return;
+        }
+        parentId = parent.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
+        if (CRefPtr<COrgnization> org = Orgs()->FindOrgnization(parentId, std::string()))
+            level = org->GetOrgLevel() + 1;
+    }
+    if (m_pOrgModel)
+        m_pOrgModel->SetDeleteParentIndex(parent);
+    CAddOrgnization dialog(parentId, false, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const CRefPtr<COrgnization> added = Orgs()->AddOrgnization(
+        TesselGUIToolkit::ConvertFromUnicode(dialog.GetName()), parentId, std::string(), level, true);
+    ShowNotice(added ? tr("Add orgnization succeed.") : tr("Add orgnization failed."));
+    m_pOrgniztionTree->expand(parent);
+}
+
+void COrgnizationFrame::OnEditOrgnization()
+{
+    const QModelIndex current = m_pOrgniztionTree->currentIndex();
+    if (!current.isValid()) {
+        ShowNotice(tr("Please select a orgnization."));
+        return;
+    }
+    const CRefPtr<COrgnization> org = Orgs()->FindOrgnization(
+        current.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString(), std::string());
+    if (!org)
+        return;
+    CAddOrgnization dialog(org->GetParentID(), true, this);
+    dialog.SetName(current.data(Qt::DisplayRole).toString());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::string name = TesselGUIToolkit::ConvertFromUnicode(dialog.GetName());
+    if (name == org->GetOrgName())
+        return;
+    if (!org->SetOrgName(name)) {
+        ShowNotice(tr("Modify orgnization failed."));
+        return;
+    }
+    // The tree shows the stored name at once.
+    m_pOrgModel->setData(current, dialog.GetName(), Qt::DisplayRole);
+    m_pListModel->RefreshOrgnizationPath();
+    ShowNotice(tr("Modify orgnization succeed."));
+}
+
+void COrgnizationFrame::OnDelOrgnization()
+{
+    const QModelIndex current = m_pOrgniztionTree->currentIndex();
+    if (!current.isValid()) {
+        ShowNotice(tr("Please select a orgnization."));
+        return;
+    }
+    const std::string id = current.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
+    const QModelIndex parent = current.parent();
+    const std::string parentId =
+        parent.isValid() ? parent.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString() : std::string();
+    m_pOrgModel->SetDeleteParentIndex(parent);
+    if (Orgs()->HasPersonelInSubTree(id, parentId)) {
+        ShowNotice(tr("There are personels under this orgnization, please delete the personels first."));
+        return;
+    }
+    if (!TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
+            tr("Information"), tr("Are you sure to delete the selected orgnization?"), this, QPixmap()))
+        return;
+    Orgs()->PostManagerState(true, false);
+    const bool ok = RunBusy<bool>(this, [id, parentId] { return Orgs()->DeleteOrgnization(id, parentId); });
+    Orgs()->PostManagerState(false, false);
+    ShowNotice(ok ? tr("Delete the orgnization succeed.") : tr("Delete the orgnization failed."));
+    m_pOrgniztionTree->expand(parent);
+    OnClickedOrgnizationItem(parent);
+}
+
+void COrgnizationFrame::OnProcessDragDrop(QModelIndex source, QModelIndex target)
+{
+    if (!source.isValid() || !target.isValid())
+        return;
+    // A move changes the tree as much as an edit does: the same right.
+    if (!m_bOrgnizationRight)
+        return;
+    const int targetLevel = target.data(Viewhub::COrgnizationExModel::kOrgLevelRole).toInt();
+    const int sourceLevel = source.data(Viewhub::COrgnizationExModel::kOrgLevelRole).toInt();
+    if (sourceLevel == 1 || !COrgnizationTreeview::IsDropAccepted(source, target))
+        return;
+    const std::string sourceId = source.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
+    const std::string targetId = target.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
+    int maxLevel = 0;
+    Orgs()->GetMaxSubTreeLevel(sourceId, maxLevel);
+    if (maxLevel - sourceLevel + targetLevel + 1 > kMaxOrgLevel)
+        return;
+    if (Orgs()->FindOrgnizationByNameAndParent(targetId,
+                                               TesselGUIToolkit::ConvertFromUnicode(source.data().toString()))) {
+        ShowNotice(tr("The same name already existed."));
+        return;
+    }
+    const CRefPtr<COrgnization> org = Orgs()->FindOrgnization(sourceId, std::string());
+    if (!org || !Orgs()->ChangeOrgnizationParent(targetId, org))
+        return;
+    org->SetParentID(targetId);
+    Orgs()->SetSubTreeLevel(sourceId, targetLevel);
+    m_indexRememberedTarget = target;
+    m_pOrgModel->MoveItem(source, target);
+    m_pListModel->RefreshOrgnizationPath();
+    const QModelIndex moved = m_pOrgModel->IndexOfOrg(QString::fromStdString(targetId));
+    m_pOrgniztionTree->selectionModel()->setCurrentIndex(moved, QItemSelectionModel::ClearAndSelect);
+    m_indexRememberedTarget = QModelIndex();
+}
+
+void COrgnizationFrame::OnOrgRowsChanged()
+{
+    if (m_indexRememberedTarget.isValid()) {
+        m_pOrgniztionTree->selectionModel()->select(m_indexRememberedTarget, QItemSelectionModel::Select);
+        m_indexRememberedTarget = QModelIndex();
+    }
+}
+
+void COrgnizationFrame::OnSignalOrgChanged(QString strOrgChanged)
+{
+    const QModelIndex current = m_pOrgniztionTree->currentIndex();
+    if (current.isValid() && !IsOrgInSubtree(current, strOrgChanged))
+        OnClickedOrgnizationItem(current);
+}
+
+bool COrgnizationFrame::IsOrgInSubtree(const QModelIndex& index, const QString& strOrgID) const
+{
+    if (!index.isValid())
+        return false;
+    if (index.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString() == strOrgID)
+        return true;
+    const QAbstractItemModel* model = index.model();
+    for (int r = 0; r < model->rowCount(index); ++r) {
+        if (IsOrgInSubtree(model->index(r, 0, index), strOrgID))
+            return true;
+    }
+    return false;
+}
+
+void COrgnizationFrame::SplitOrgPath(const std::string& strPath, std::vector<std::string>& names)
+{
+    CBackupStaffInfoObject::SplitOrgPath(strPath, names);
+}
+
+// Persons.
+
+QModelIndex COrgnizationFrame::GetCurrentPersonelIndex() const
+{
+    const QItemSelectionModel* selection = m_pPersonelTable->GetTableView()->selectionModel();
+    if (!selection || !m_pListModel)
+        return QModelIndex();
+    return m_pPersonelTable->MapToSourceIndex(selection->currentIndex());
+}
+
+bool COrgnizationFrame::CurrentOrgnization(std::string& orgId, int& orgIndex, int& orgNumber) const
+{
+    const QModelIndex current = m_pOrgniztionTree->currentIndex();
+    if (!current.isValid())
+        return false;
+    orgId = TesselGUIToolkit::ConvertFromUnicode(current.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString());
+    orgIndex = current.data(Viewhub::COrgnizationExModel::kOrgIndexRole).toInt();
+    orgNumber = current.data(Viewhub::COrgnizationExModel::kOrgNumberRole).toInt();
+    return true;
+}
+
+bool COrgnizationFrame::CanAddPersonel(std::string& orgId)
+{
+    int orgIndex = 0, orgNumber = 0;
+    if (!CurrentOrgnization(orgId, orgIndex, orgNumber)) {
+        ShowNotice(tr("Please select a orgnization."));
+        return false;
+    }
+    if (Personels()->GetPersonelLimit() - Personels()->GetPersonelCount() <= 0) {
+        ShowNotice(tr("No more person can be added."));
+        return false;
+    }
+    return true;
+}
+
+void COrgnizationFrame::OnAddPersonel()
+{
+    std::string orgId;
+    if (!CanAddPersonel(orgId))
+        return;
+    auto* dialog = new CAddPersonel(orgId, m_bOutdoorPanelOn, this);
+    m_pPersonelDialog = dialog;
+    connect(dialog, &CAddPersonel::SignalContinueAddPersonel, this, &COrgnizationFrame::OnContinueAddPersonel);
+    if (dialog->exec() == QDialog::Accepted)
+        SaveNewPersonel(dialog);
+    delete dialog;
+    m_pPersonelDialog = nullptr;
+}
+
+void COrgnizationFrame::OnContinueAddPersonel()
+{
+    std::string orgId;
+    if (!CanAddPersonel(orgId))
+        return;
+    if (m_pPersonelDialog)
+        SaveNewPersonel(m_pPersonelDialog);
+}
+
+bool COrgnizationFrame::SaveNewPersonel(CAddPersonel* dialog)
+{
+    std::string orgId;
+    int orgIndex = 0, orgNumber = 0;
+    if (!dialog || !CurrentOrgnization(orgId, orgIndex, orgNumber))
+        return false;
+    PersonelInfo info;
+    dialog->GetPersonelInfo(&info);
+    info.PersonelIndex = orgIndex;
+    DBSessionUtil::CopyFixedText(info.PersonelOrgID, orgId);
+    info.ORGID = orgNumber;
+    const CRefPtr<CPersonel> person = Personels()->AddPersonel(info);
+    if (!person) {
+        ShowNotice(tr("Add personel failed."));
+        return false;
+    }
+    const std::string id = person->GetPersonelID();
+    std::map<int, std::string> privateData;
+    dialog->GetPrivateData(&privateData);
+    person->SetPrivateData(privateData);
+    std::string photo;
+    dialog->GetPhoto(&photo);
+    person->SetPhoto(photo);
+    std::vector<CardInfo> cards;
+    dialog->GetCardInfos(&cards);
+    QStringList refused;
+    for (CardInfo card : cards) {
+        DBSessionUtil::CopyFixedText(card.CardHolderID, id);
+        DBSessionUtil::CopyFixedText(card.CardID, Keel::GuidUtil::CreateGuid());
+        int32_t result = 0;
+        if (CRefPtr<CCard> added = Cards()->AddCard(card, result))
+            person->AddCard(added->GetCardID());
+        else
+            refused.append(QString::fromStdString(FixedText(card.CardNo)));
+    }
+    std::map<int, FingerData> fingers;
+    dialog->GetFingerprints(&fingers);
+    person->ModifyFingerprints(fingers);
+    if (dialog->IsFaceChanged()) {
+        FaceTableRecord face;
+        dialog->GetFaceInfo(&face);
+        if (face.Template1Size || face.Template2Size || face.ImageSize)
+            face.HolderID = id;
+        person->SetFaceInfo(face);
+    }
+    std::vector<std::string> groups;
+    dialog->GetAccessGroupIDs(&groups);
+    for (const std::string& g : groups) {
+        if (CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(g))
+            group->AddPersonel(id, true, false);
+    }
+    if (CRefPtr<COrgnization> org = Orgs()->FindOrgnization(orgId, std::string()))
+        org->AddPersonelID(id);
+    if (refused.isEmpty())
+        ShowNotice(tr("Add personel succeed."));
+    else
+        ShowNotice(tr("Add personel succeed.") + QLatin1Char('\n') +
+                   tr("These cards were not added: %1").arg(refused.join(QStringLiteral(", "))));
+    return true;
+}
+
+void COrgnizationFrame::OnEditPersonel()
+{
+    const QModelIndex index = GetCurrentPersonelIndex();
+    if (!index.isValid())
+        return;
+    const std::string id = index.data(CPersonelListModel::kPersonelIdRole).toString().toStdString();
+    const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(id);
+    if (!person)
+        return;
+    CAddPersonel dialog(QString::fromStdString(id), person->GetPersonelOrgID(), m_bOutdoorPanelOn, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    SaveModifiedPersonel(id, &dialog);
+}
+
+bool COrgnizationFrame::SaveModifiedPersonel(const std::string& personelId, CAddPersonel* dialog)
+{
+    const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(personelId);
+    if (!person || !dialog)
+        return false;
+    PersonelInfo info;
+    dialog->GetPersonelInfo(&info);
+    const std::string newName = FixedText(info.PersonelName);
+    if (newName != person->GetPersonelName())
+        Personels()->NotifyPersonelNameChanged(personelId, newName);
+    person->ModifyPersonel(info);
+    std::map<int, std::string> privateData;
+    dialog->GetPrivateData(&privateData);
+    person->SetPrivateData(privateData);
+    std::string photo;
+    dialog->GetPhoto(&photo);
+    person->SetPhoto(photo);
+
+    // Cards that went away or got another number.
+    struct CardChange {
+        std::string id;
+        std::string oldNo;
+        bool removed;
+    };
+    std::vector<CardInfo> cards;
+    dialog->GetCardInfos(&cards);
+    std::vector<CardChange> changes;
+    std::vector<std::string> held;
+    person->GetCardIDs(held);
+    for (const std::string& cardId : held) {
+        const CRefPtr<CCard> card = Cards()->GetCardByID(cardId);
+        const std::string oldNo = card ? card->GetCardNo() : std::string();
+        bool unchanged = false, kept = false;
+        for (const CardInfo& c : cards) {
+            if (FixedText(c.CardID) != cardId)
+                continue;
+            if (FixedText(c.CardNo) == oldNo)
+                unchanged = true;
+            else
+                kept = true;
+        }
+        if (unchanged)
+            continue;
+        changes.push_back({kept ? Keel::GuidUtil::CreateGuid() : cardId, oldNo, !kept});
+    }
+    QStringList refused;
+    for (CardInfo c : cards) {
+        if (FixedText(c.CardID).empty()) {
+            DBSessionUtil::CopyFixedText(c.CardHolderID, personelId);
+            DBSessionUtil::CopyFixedText(c.CardID, Keel::GuidUtil::CreateGuid());
+            int32_t result = 0;
+            if (CRefPtr<CCard> added = Cards()->AddCard(c, result))
+                person->AddCard(added->GetCardID());
+            else
+                refused.append(QString::fromStdString(FixedText(c.CardNo)));
+            continue;
+        }
+        if (CRefPtr<CCard> card = Cards()->GetCardByID(FixedText(c.CardID))) {
+            if (card->GetCardNo() != FixedText(c.CardNo) && !Cards()->ModifyCardNo(FixedText(c.CardID), FixedText(c.CardNo)))
+                refused.append(QString::fromStdString(FixedText(c.CardNo)));
+            card->ModifyCard(c);
+            person->AddCard(FixedText(c.CardID));
+        }
+    }
+    std::map<int, FingerData> fingers;
+    dialog->GetFingerprints(&fingers);
+    person->ModifyFingerprints(fingers);
+    if (dialog->IsFaceChanged()) {
+        FaceTableRecord face;
+        dialog->GetFaceInfo(&face);
+        if (face.HolderID.empty())
+            face.HolderID = personelId;
+        person->SetFaceInfo(face);
+    }
+
+    std::vector<std::string> newGroups;
+    dialog->GetAccessGroupIDs(&newGroups);
+    const std::set<std::string> newSet(newGroups.begin(), newGroups.end());
+    std::vector<CRefPtr<CAcessGroup>> oldGroups, leaving;
+    Groups()->GetAcessGroupsByPersonel(oldGroups, personelId);
+    for (const CRefPtr<CAcessGroup>& g : oldGroups) {
+        if (!newSet.count(g->GetAcessGroupID()))
+            leaving.push_back(g);
+    }
+    for (const std::string& g : newGroups) {
+        if (CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(g))
+            group->AddPersonel(personelId, true, false);
+    }
+    for (const CardChange& change : changes) {
+        if (change.removed) {
+            // Once the card is gone and the person out of the group, nothing would tell that
+            // group's devices to drop it: mark its rows there first.
+            for (const CRefPtr<CAcessGroup>& g : leaving) {
+                for (const std::string& device : DevicesOf(g)) {
+                    if (CardStatusTableSession::QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(
+                            g->GetAcessGroupID(), device, change.id))
+                        CardStatusTableSession::ModifyRemoveFlag(g->GetAcessGroupID(), device, change.id, 4);
+                }
+            }
+            person->RemoveCard(change.id);
+            Cards()->DeleteCard(change.id);
+            continue;
+        }
+        CardStatusInfo row;
+        row.CardGuid = change.id;
+        row.CardNo = change.oldNo;
+        row.DownStatus = 4;
+        row.PlanIndex = 0;
+        for (const std::string& g : newGroups) {
+            const CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(g);
+            if (!group)
+                continue;
+            for (const std::string& device : DevicesOf(group)) {
+                if (CardStatusTableSession::QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(g, device, change.id))
+                    CardStatusTableSession::ModifyRemoveFlag(g, device, change.id, 4);
+                else
+                    CardStatusTableSession::AddCardStatus(g, device, row);
+            }
+        }
+        person->NotifyModified();
+    }
+    for (const CRefPtr<CAcessGroup>& g : leaving)
+        g->RemovePersonel(personelId, true);
+    if (refused.isEmpty())
+        ShowNotice(tr("Modify personel succeed."));
+    else
+        ShowNotice(tr("Modify personel succeed.") + QLatin1Char('\n') +
+                   tr("These cards were not added: %1").arg(refused.join(QStringLiteral(", "))));
+    return true;
+}
+
+std::vector<std::string> COrgnizationFrame::SelectedPersonelIDs() const
+{
+    std::vector<std::string> ids;
+    const QItemSelectionModel* selection = m_pPersonelTable->GetTableView()->selectionModel();
+    if (!selection || !m_pListModel)
+        return ids;
+    const QModelIndexList rows = selection->selectedRows(0);
+    for (int i = rows.size() - 1; i >= 0; --i) {
+        const QModelIndex source = m_pPersonelTable->MapToSourceIndex(rows[i]);
+        if (source.isValid())
+            ids.push_back(source.data(CPersonelListModel::kPersonelIdRole).toString().toStdString());
+    }
+    return ids;
+}
+
+void COrgnizationFrame::OnDelPersonel()
+{
+    const std::vector<std::string> ids = SelectedPersonelIDs();
+    if (ids.empty())
+        return;
+    if (!TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"),
+                                                         tr("Are you sure to delete the selected personel?"), this,
+                                                         QPixmap()))
+        return;
+    QStringList failed;
+    bool stored = false;
+    int deleted = RunBusy<int>(this, [this, ids, &failed, &stored] {
+        Personels()->BatchOperate(true);
+        const int n = DeletePersonels(ids, &failed);
+        stored = Personels()->BatchOperate(false);
+        return n;
+    });
+    if (!stored)
+        deleted = 0;
+    if (deleted == 0)
+        ShowNotice(tr("Deleting all persons failed!"));
+    else if (deleted == static_cast<int>(ids.size()))
+        ShowNotice(tr("Deleting all persons succeeded!"));
+    else
+        ShowNotice(tr("Failed to delete") + QStringLiteral(":\n") + failed.join(QLatin1Char('\n')) +
+                   QLatin1Char('\n'));
+}
+
+int COrgnizationFrame::DeletePersonels(std::vector<std::string> ids, QStringList* failedNames)
+{
+    int deleted = 0;
+    for (const std::string& id : ids) {
+        const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(id);
+        if (!person)
+            continue;
+        std::vector<std::string> cardIds;
+        person->GetCardIDs(cardIds);
+        std::vector<CRefPtr<CAcessGroup>> groups;
+        Groups()->GetAcessGroupsByPersonel(groups, id);
+        // The removal marks first: they only add work for the next download.
+        for (const CRefPtr<CAcessGroup>& g : groups) {
+            for (const std::string& cardId : cardIds) {
+                if (!Cards()->GetCardByID(cardId))
+                    continue;
+                for (const std::string& device : DevicesOf(g))
+                    CardStatusTableSession::ModifyRemoveFlag(g->GetAcessGroupID(), device, cardId, 4);
+            }
+        }
+        const std::string name = person->GetPersonelName();
+        const std::string orgId = person->GetPersonelOrgID();
+        if (!Personels()->DeletePersonel(id)) {
+            // The person stays whole: cards, fingerprints, groups and membership untouched.
+            if (failedNames)
+                failedNames->append(TesselGUIToolkit::ConvertToUnicode(name));
+            continue;
+        }
+        ++deleted;
+        for (const CRefPtr<CAcessGroup>& g : groups) {
+            g->RemovePersonel(id, true);
+            if (!cardIds.empty())
+                g->SetDownloadStatus(4);
+        }
+        person->DeleteAllFingerprints();
+        person->ClearCards();
+        Cards()->DeleteCardsByHolderID(id);
+        if (CRefPtr<COrgnization> org = Orgs()->FindOrgnization(orgId, std::string()))
+            org->RemovePersonelID(id);
+    }
+    return deleted;
+}
+
+void COrgnizationFrame::SetBatchTemplate(const std::string& personelId)
+{
+    m_batchTemplate = BatchTemplate();
+    const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(personelId);
+    if (!person)
+        return;
+    person->GetPersonelInfo(m_batchTemplate.info);
+    std::vector<CRefPtr<CAcessGroup>> groups;
+    Groups()->GetAcessGroupsByPersonel(groups, personelId);
+    for (const CRefPtr<CAcessGroup>& g : groups)
+        m_batchTemplate.groups.push_back(g->GetAcessGroupID());
+    m_batchTemplate.orgId = person->GetPersonelOrgID();
+    m_batchTemplate.orgNumber = person->GetORGID();
+    m_batchTemplate.personelIndex = person->GetPersonelIndex();
+    m_batchTemplate.present = true;
+}
+
+void COrgnizationFrame::SetBatchTemplateOrgnization(const std::string& orgId, int orgNumber, int orgIndex)
+{
+    m_batchTemplate.present = false;
+    m_batchTemplate.orgId = orgId;
+    m_batchTemplate.orgNumber = orgNumber;
+    m_batchTemplate.personelIndex = orgIndex;
+}
+
+void COrgnizationFrame::OnBatchAddPersonels()
+{
+    if (m_pPersonelFilter->rowCount() > 0) {
+        const QModelIndex current = GetCurrentPersonelIndex();
+        if (!current.isValid()) {
+            ShowNotice(tr("Please select a personel to copy datas."));
+            return;
+        }
+        SetBatchTemplate(current.data(CPersonelListModel::kPersonelIdRole).toString().toStdString());
+    } else {
+        std::string orgId;
+        int orgIndex = 0, orgNumber = 0;
+        if (!CurrentOrgnization(orgId, orgIndex, orgNumber)) {
+            ShowNotice(tr("Please select a orgnization."));
+            return;
+        }
+        SetBatchTemplateOrgnization(orgId, orgNumber, orgIndex);
+    }
+    CBatchPersonel dialog(m_batchTemplate.present, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QStringList codes;
+    std::vector<int> fields;
+    dialog.GetBatchData(codes, fields);
+    // The batch's transaction belongs to the thread that does the work: the bracket runs there.
+    bool stored = false;
+    const BatchAddResult result = RunBusy<BatchAddResult>(this, [this, codes, fields, &stored] {
+        Personels()->BatchOperate(true);
+        const BatchAddResult r = BatchAddPersonels(codes, fields);
+        stored = Personels()->BatchOperate(false);
+        return r;
+    });
+    // The notice tells what the run did, not what was hoped for before it.
+    if (!stored)
+        ShowNotice(tr("Adding the persons failed, nothing was stored."));
+    else if (result.skipped == 0)
+        ShowNotice(tr("All persons are add succeeded."));
+    else
+        ShowNotice(tr("%1 persons added, %2 updated, %3 not added.").arg(result.added).arg(result.updated).arg(result.skipped));
+}
+
+COrgnizationFrame::BatchAddResult COrgnizationFrame::BatchAddPersonels(const QStringList& codes,
+                                                                        const std::vector<int>& fields)
+{
+    BatchAddResult result;
+    const BatchTemplate& t = m_batchTemplate;
+    const auto chosen = [&fields](int no) { return std::find(fields.begin(), fields.end(), no) != fields.end(); };
+    int remaining = Personels()->GetPersonelLimit() - Personels()->GetPersonelCount();
+    const CRefPtr<COrgnization> templateOrg = Orgs()->FindOrgnization(t.orgId, std::string());
+    const QDate today = QDate::currentDate();
+    for (const QString& codeText : codes) {
+        const std::string code = codeText.toStdString();
+        CRefPtr<CPersonel> person = Personels()->GetPersonelByCode(code);
+        const bool existing = static_cast<bool>(person);
+        PersonelInfo info;
+        if (existing) {
+            person->GetPersonelInfo(info);
+        } else {
+            info.PersonelIndex = t.personelIndex;
+            DBSessionUtil::CopyFixedText(info.PersonelOrgID, t.orgId);
+            info.ORGID = t.orgNumber;
+            DBSessionUtil::CopyFixedText(info.PersonelName, code);
+            DBSessionUtil::CopyFixedText(info.PersonelCode, code);
+            DBSessionUtil::CopyFixedText(info.PersonelBirthDate, today.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+            info.HiredStartDate = today.startOfDay().toSecsSinceEpoch();
+            info.HiredEndDate = today.addYears(10).startOfDay().toSecsSinceEpoch();
+            if (Personels()->GetPersonelByName(code) || remaining <= 0) {
+                ++result.skipped;
+                continue;
+            }
+            person = Personels()->AddPersonel(info);
+            if (!person) {
+                ++result.skipped;
+                continue;
+            }
+            person->GetPersonelInfo(info);
+            --remaining;
+            if (templateOrg)
+                templateOrg->AddPersonelID(person->GetPersonelID());
+        }
+        const std::string id = person->GetPersonelID();
+        if (t.present) {
+            const PersonelInfo& from = t.info;
+            if (chosen(0) && existing && person->GetPersonelOrgID() != t.orgId) {
+                // The organisation is the whole move: id, number and membership together.
+                if (person->SetOrgnization(t.orgId, t.orgNumber)) {
+                    if (CRefPtr<COrgnization> old = Orgs()->FindOrgnization(FixedText(info.PersonelOrgID), std::string()))
+                        old->RemovePersonelID(id);
+                    if (templateOrg)
+                        templateOrg->AddPersonelID(id);
+                }
+                person->SetPersonelIndex(t.personelIndex);
+            }
+            if (chosen(1)) {
+                for (const std::string& g : t.groups) {
+                    if (CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(g))
+                        group->AddPersonel(id, true, false);
+                }
+            }
+            if (chosen(2))
+                info.PersonelGender = from.PersonelGender;
+            if (chosen(3))
+                info.Credentials = from.Credentials;
+            if (chosen(4))
+                std::memcpy(info.PersonelPost, from.PersonelPost, sizeof info.PersonelPost);
+            if (chosen(5))
+                std::memcpy(info.Country, from.Country, sizeof info.Country);
+            if (chosen(6))
+                std::memcpy(info.City, from.City, sizeof info.City);
+            if (chosen(7))
+                info.Education = from.Education;
+            if (chosen(8))
+                info.RightInDev = from.RightInDev;
+            if (chosen(9)) {
+                info.JoinAttendance = from.JoinAttendance;
+                info.OrgnizationShift = from.OrgnizationShift;
+            }
+            if (chosen(10))
+                info.HiredStartDate = from.HiredStartDate;
+            if (chosen(11))
+                info.HiredEndDate = from.HiredEndDate;
+            person->ModifyPersonel(info);
+        }
+        if (existing)
+            ++result.updated;
+        else
+            ++result.added;
+    }
+    return result;
+}
+
+void COrgnizationFrame::OnChangeOrgnization()
+{
+    const std::vector<std::string> ids = SelectedPersonelIDs();
+    if (ids.empty()) {
+        ShowNotice(tr("Please select the personels to adjust orgnization."));
+        return;
+    }
+    CAdjustDepartment dialog(this);
+    dialog.SetModel(m_pOrgModel);
+    if (m_pOrgniztionTree->currentIndex().isValid())
+        dialog.SetCurrentIndex(m_pOrgniztionTree->currentIndex());
+    if (dialog.exec() != QDialog::Accepted || dialog.GetOrgID().empty())
+        return;
+    MovePersonels(ids, dialog.GetOrgID());
+}
+
+int COrgnizationFrame::MovePersonels(const std::vector<std::string>& ids, const std::string& targetOrgId)
+{
+    const CRefPtr<COrgnization> target = Orgs()->FindOrgnization(targetOrgId, std::string());
+    if (!target)
+        return 0;
+    OrgnizationInfo info;
+    target->GetOrgnizationInfo(info);
+    int moved = 0;
+    for (const std::string& id : ids) {
+        const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(id);
+        if (!person || person->GetPersonelOrgID() == targetOrgId)
+            continue;
+        // The stored move first: the member lists follow only a move that held.
+        const std::string oldOrgId = person->GetPersonelOrgID();
+        if (!person->SetOrgnization(targetOrgId, info.ID))
+            continue;
+        if (CRefPtr<COrgnization> old = Orgs()->FindOrgnization(oldOrgId, std::string()))
+            old->RemovePersonelID(id);
+        target->AddPersonelID(id);
+        ++moved;
+    }
+    return moved;
+}
+
+void COrgnizationFrame::OnSearchPersonel()
+{
+    const QString text = m_pLineEditSearch->text().trimmed();
+    if (text.isEmpty()) {
+        OnRestorePersonels();
+        return;
+    }
+    // Name or card number, over the whole list.
+    m_pPersonelFilter->setFilterRole(Qt::DisplayRole);
+    m_pPersonelFilter->setFilterKeyColumn(-1);
+    m_pPersonelFilter->setFilterRegularExpression(
+        QRegularExpression(QRegularExpression::escape(text), QRegularExpression::CaseInsensitiveOption));
+    m_pPersonelTable->UpdatePage();
+}
+
+void COrgnizationFrame::OnRestorePersonels()
+{
+    m_pPersonelFilter->setFilterKeyColumn(CPersonelListModel::kColOrgnization);
+    OnClickedOrgnizationItem(m_pOrgniztionTree->currentIndex().isValid() ? m_pOrgniztionTree->currentIndex()
+                                                                        : m_pOrgModel ? m_pOrgModel->index(0, 0)
+                                                                                      : QModelIndex());
+}
+
+void COrgnizationFrame::OnTableItemClicked(const QModelIndex& index, TesselGUIToolkit::CItemDataRole role)
+{
+    if (role == TesselGUIToolkit::IconRole3 && index.isValid() && m_bPersonelRight)
+        OnEditPersonel();
+}
+
+// Import and export of the person file.
+
+void COrgnizationFrame::OnImport()
+{
+    CDataSyncWidget* sync = CDataSyncWidget::GetInstance(nullptr);
+    if (sync)
+        sync->SetPromptBlocked(true);
+    CImExportSelectDlg choice(true, this);
+    if (choice.exec() == QDialog::Accepted && choice.GetSelectedType() == 0)
+        OnImportPersonels();
+    if (sync) {
+        sync->SetPromptBlocked(false);
+        sync->ShowIfPending();
+    }
+}
+
+void COrgnizationFrame::OnExport()
+{
+    CImExportSelectDlg choice(false, this);
+    if (choice.exec() == QDialog::Accepted && choice.GetSelectedType() == 2)
+        OnExportPersonels();
+}
+
+bool COrgnizationFrame::SaveImportedPersonels(const StaffRows& rows)
+{
+    CBackupStaffInfoObject::SaveImportedPersonels(rows, m_nImportSaved,
+                                                  TesselGUIToolkit::CObjectSingleton<CErrInfoController>::Instance());
+    return true;
+}
+
+void COrgnizationFrame::OnImportPersonels()
+{
+    QString path;
+    CImportStaffDlg dialog(path, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    path = dialog.GetFilePath();
+    CErrInfoController* errors = TesselGUIToolkit::CObjectSingleton<CErrInfoController>::CreateInstance(this);
+    CBackupStaffInfoObject* object = TesselGUIToolkit::CObjectSingleton<CBackupStaffInfoObject>::CreateInstance(this);
+    auto rows = std::make_shared<StaffRows>();
+    const int total = object->ParseImportFile(*rows, path, errors);
+    m_nImportSaved = 0;
+    // The worker reaches only the stores and the collector; the page waits in the busy dialog.
+    // The batch's transaction belongs to the worker's thread, so the bracket runs there.
+    auto saved = std::make_shared<int>(0);
+    const bool stored = RunBusy<bool>(this, [rows, saved, errors] {
+        Personels()->BatchOperate(true);
+        CBackupStaffInfoObject::SaveImportedPersonels(*rows, *saved, errors);
+        return Personels()->BatchOperate(false);
+    });
+    m_nImportSaved = *saved;
+    QStringList lines = errors->GetErrors();
+    if (!stored) {
+        // The batch did not commit: nothing of the file is stored.
+        m_nImportSaved = 0;
+        lines.append(tr("Importing failed, nothing of the file was stored."));
+    }
+    if (stored && lines.isEmpty())
+        lines.append(total != 0 ? tr("Importing succeed!")
+                                : tr("Imported file contains no staff information, please check imported file."));
+    else if (total != 0)
+        lines.append(tr("Importing finish %1 / %2.").arg(m_nImportSaved).arg(total));
+    COperationResultDlg result(lines, this);
+    result.SetFileName(path);
+    result.exec();
+}
+
+void COrgnizationFrame::OnExportPersonels()
+{
+    if (Personels()->GetPersonelCount() == 0) {
+        ShowNotice(tr("No Personel to export."));
+        return;
+    }
+    QString folder;
+    CExportStaffDlg dialog(folder, this);
+    CBackupStaffInfoObject* object = TesselGUIToolkit::CObjectSingleton<CBackupStaffInfoObject>::CreateInstance(this);
+    if (!m_pProgress) {
+        m_pProgress = new CBackupProgressBar(this);
+        connect(m_pProgress, &CBackupProgressBar::SignalStopBackup, this, &COrgnizationFrame::OnStopBackup);
+        connect(object, &CBackupStaffInfoObject::SignalUpdataProgress, m_pProgress, &CBackupProgressBar::UpdateState);
+        connect(object, &CBackupStaffInfoObject::SignalBacupFinished, this, &COrgnizationFrame::OnAutoStopBackup);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    folder = dialog.GetPath();
+    const QStorageInfo disk(QFileInfo(folder).path());
+    if (!disk.isValid() || (disk.bytesAvailable() >> 20) < 10) {
+        ShowNotice(tr("Low HDD space."));
+        return;
+    }
+    std::vector<int> fields;
+    dialog.GetSelectedFields(fields);
+    object->SetExportFields(fields);
+    if (object->StartExport(folder))
+        m_pProgress->exec();
+}
+
+void COrgnizationFrame::OnStopBackup()
+{
+    if (CBackupStaffInfoObject* object = TesselGUIToolkit::CObjectSingleton<CBackupStaffInfoObject>::Instance())
+        object->StopExport();
+    if (m_pProgress)
+        m_pProgress->hide();
+}
+
+void COrgnizationFrame::OnAutoStopBackup(bool completed)
+{
+    if (!m_pProgress)
+        return;
+    const CBackupStaffInfoObject* object = TesselGUIToolkit::CObjectSingleton<CBackupStaffInfoObject>::Instance();
+    if (completed)
+        ShowNotice(tr("Exported."));
+    else if (object && object->WriteFailed())
+        ShowNotice(object->GetMessage());
+    else
+        ShowNotice(tr("Cancel."));
+    m_pProgress->done(completed ? QDialog::Accepted : QDialog::Rejected);
+}
+
+} // namespace Doorward

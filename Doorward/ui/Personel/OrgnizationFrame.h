@@ -1,0 +1,212 @@
+#pragma once
+
+#include "controller/Personel/StaffInfoRecord.h"
+#include "logical/Database/PersonelSession.h"
+#include "ui/MainFrame/BaseFrame.h"
+
+#include "TesselGUIToolkit/ItemDataRole.h"
+#include "Viewhub/IPersonelManagerObserver.h"
+
+#include <QFrame>
+#include <QModelIndex>
+#include <QPointer>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+class QAbstractItemModel;
+class QItemSelection;
+class QLabel;
+class QSortFilterProxyModel;
+class QWidget;
+
+namespace TesselGUIToolkit {
+class CFilterLineEdit;
+class CLocationViewWidget;
+class CMultiPageTableView;
+class CToolPushButton;
+} // namespace TesselGUIToolkit
+
+namespace Viewhub {
+class COrgnizationExModel;
+}
+
+namespace Doorward {
+
+class CAddPersonel;
+
+// The organisations of one batch run: an estate with numbered communities, buildings and units.
+struct BatchOrg {
+    QString EstateName;
+    int Communities = 0;
+    int Buildings = 0;
+    int Units = 0;
+    // Read on the GUI thread before the run: the root under which the estate goes.
+    std::string ParentID;
+};
+class CBackupProgressBar;
+class COrgnizationTreeview;
+class CPersonelListModel;
+
+// The organisation and person page: the organisation tree on the left, the persons of the
+// chosen organisation and every organisation below it on the right, with the person and
+// organisation operations, the person file import and export and the scene question.
+class COrgnizationFrame : public QFrame, public CBaseFrame, public orvane::IPersonelManagerObserver {
+    Q_OBJECT
+
+public:
+    static constexpr int kPersonelRight = 2;
+    static constexpr int kOrgnizationRight = 1;
+    static constexpr int kMaxOrgLevel = 10;
+
+    explicit COrgnizationFrame(QWidget* parent = nullptr);
+    ~COrgnizationFrame() override;
+
+    QString GetFrameName() override;
+    QString GetFrameTitle() override;
+    QPixmap GetFrameIcon() override;
+    QWidget* GetFrameWidget() override;
+    void RefreshRights() override;
+
+    void OnNotify(const orvane::IPersonelManagerObserver::Param& param) override;
+
+    // The current person row mapped to the person model; invalid when none.
+    QModelIndex GetCurrentPersonelIndex() const;
+    // Whether the organisation of the index, or one below it, has the id.
+    bool IsOrgInSubtree(const QModelIndex& index, const QString& strOrgID) const;
+    static void SplitOrgPath(const std::string& strPath, std::vector<std::string>& names);
+
+    // The saving steps of the handlers, for the person dialog's results.
+    bool SaveNewPersonel(CAddPersonel* dialog);
+    bool SaveModifiedPersonel(const std::string& personelId, CAddPersonel* dialog);
+    // Pool workers.
+    int DeletePersonels(std::vector<std::string> ids, QStringList* failedNames);
+    // What a batch add did.
+    struct BatchAddResult {
+        int added = 0;
+        int updated = 0;
+        int skipped = 0; // new codes whose name was taken, over the limit or refused
+    };
+    // Pool worker: one person per code, from the batch template and the chosen fields.
+    BatchAddResult BatchAddPersonels(const QStringList& codes, const std::vector<int>& fields);
+    // The template of the next batch add: a person's record and groups, or an organisation.
+    void SetBatchTemplate(const std::string& personelId);
+    void SetBatchTemplateOrgnization(const std::string& orgId, int orgNumber, int orgIndex);
+    // Moves the persons to the organisation; the number moved.
+    int MovePersonels(const std::vector<std::string>& ids, const std::string& targetOrgId);
+    bool SaveImportedPersonels(const StaffRows& rows);
+    int LastImportSavedCount() const { return m_nImportSaved; }
+    // Creates the organisations of a batch in one transaction; 0 when the tree was rebuilt in
+    // time, -1 when the host model did not say so within the bound.
+    int CreateBatchOrgnizations(const BatchOrg& batch);
+    // How long a batch run waits for the tree model's rebuild.
+    void SetBatchWaitMs(int ms) { m_nBatchWaitMs = ms; }
+
+    Viewhub::COrgnizationExModel* OrgModel() const { return m_pOrgModel; }
+    COrgnizationTreeview* OrgTree() const { return m_pOrgniztionTree; }
+    CPersonelListModel* ListModel() const { return m_pListModel; }
+    QSortFilterProxyModel* PersonelFilter() const { return m_pPersonelFilter; }
+    TesselGUIToolkit::CMultiPageTableView* PersonelTable() const { return m_pPersonelTable; }
+    bool IsOutdoorPanelOn() const { return m_bOutdoorPanelOn; }
+
+signals:
+    void SignalPersonelMgrState(const orvane::IPersonelManagerObserver::Param& param);
+    void SignalBatchOrgnization();
+    void SignalQucikAddOrg(QString strOrgName, int nCommuties, int nBuildings, int nUnits);
+
+public slots:
+    void OnClickedOrgnizationItem(QModelIndex miIndex);
+    void OnSelectionChanged();
+    void OnAddOrgnization();
+    void OnEditOrgnization();
+    void OnDelOrgnization();
+    void OnProcessDragDrop(QModelIndex indexDragSource, QModelIndex indexDragTarget);
+    void OnOrgRowsChanged();
+    void OnSignalOrgChanged(QString strOrgChanged);
+    void OnAddPersonel();
+    void OnContinueAddPersonel();
+    void OnEditPersonel();
+    void OnDelPersonel();
+    void OnChangeOrgnization();
+    void OnBatchAddPersonels();
+    void OnImport();
+    void OnExport();
+    void OnImportPersonels();
+    void OnExportPersonels();
+    void OnStopBackup();
+    void OnAutoStopBackup(bool completed);
+    void OnSearchPersonel();
+    void OnRestorePersonels();
+    void OnTableItemClicked(const QModelIndex& index, TesselGUIToolkit::CItemDataRole role);
+    void OnCurrentIndexChanged();
+    void OnSuorceRowsChanged();
+    void OnSignalPersonelMgrState(const orvane::IPersonelManagerObserver::Param& param);
+    void OnShowSceneSelect(bool bIsGuideCall = false);
+    void OnBatchAddOrgnization();
+    void OnBatchAddOrg(QString strOrgName, int nCommuties, int nBuildings, int nUnits);
+    void OnBatchAddOrgStarted();
+    void OnBatchAddOrgFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SetupUi();
+    void InitModels();
+    void ConnectListModel(bool on);
+    void ShowNotice(const QString& text);
+    std::vector<std::string> SelectedPersonelIDs() const;
+    // Reads the current tree item's organisation id, index and number; false without one.
+    bool CurrentOrgnization(std::string& orgId, int& orgIndex, int& orgNumber) const;
+    // An organisation is chosen and the person limit leaves room; the refusal is shown.
+    bool CanAddPersonel(std::string& orgId);
+
+    TesselGUIToolkit::CLocationViewWidget* m_pLocationViewWidget = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnAddOrgnization = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnEditOrgnization = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnDelOrgnization = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnAddPersonel = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnEditPersonel = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnDelPersonel = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnChangeOrg = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnImport = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnExport = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnGetPersonel = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnBatchPersonel = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnBatchCard = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnModelFailFace = nullptr;
+    TesselGUIToolkit::CFilterLineEdit* m_pLineEditSearch = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnSearch = nullptr;
+    COrgnizationTreeview* m_pOrgniztionTree = nullptr;
+    TesselGUIToolkit::CMultiPageTableView* m_pPersonelTable = nullptr;
+    QWidget* m_pOutdoorPanel = nullptr;
+    QLabel* m_pLabelDeviceCount = nullptr;
+
+    Viewhub::COrgnizationExModel* m_pOrgModel = nullptr;
+    CPersonelListModel* m_pListModel = nullptr;
+    QSortFilterProxyModel* m_pPersonelFilter = nullptr;
+    CBackupProgressBar* m_pProgress = nullptr;
+    bool m_bSceneAsked = false;
+    // Without rights until the host has been asked.
+    bool m_bPersonelRight = false;
+    bool m_bOrgnizationRight = false;
+    bool m_bOutdoorPanelOn = false;
+    std::atomic<bool> m_bBatchFinished{false};
+    QModelIndex m_indexRememberedTarget;
+    QPointer<CAddPersonel> m_pPersonelDialog;
+    PersonelInfo m_struPersonelInfo;
+    int m_nImportSaved = 0;
+    struct BatchTemplate {
+        PersonelInfo info;
+        std::vector<std::string> groups;
+        std::string orgId;
+        int orgNumber = 0;
+        int personelIndex = 0;
+        bool present = false;
+    } m_batchTemplate;
+    int m_nBatchWaitMs = 30000;
+    QAbstractItemModel* m_pPlaceholderModel = nullptr;
+};
+
+} // namespace Doorward

@@ -1,0 +1,641 @@
+#include "ui/Personel/OrgnizationFrame.h"
+
+#include "../../logical/NetWork/DownloadTestSupport.h"
+#include "GuiTestMode.h"
+
+#include "controller/Personel/PersonelListModel.h"
+#include "logical/Database/DBSessionUtil.h"
+#include "logical/Orgnization/AcessGroup.h"
+#include "logical/Orgnization/AcessGroupManager.h"
+#include "logical/Orgnization/Orgnization.h"
+#include "logical/Orgnization/OrgnizationManager.h"
+#include "logical/Orgnization/OrgnizationManagerDelegate.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/FixedText.h"
+#include "logical/Personel/Personel.h"
+#include "logical/Personel/PersonelManager.h"
+#include "ui/Personel/AccessGroupTab.h"
+#include "ui/Personel/AddPersonel.h"
+#include "ui/Personel/OrgnizationTreeview.h"
+
+#include "Keel/MessageLoopForNotify.h"
+#include "Keel/Singleton.h"
+#include "TesselGUIToolkit/MultiPageTableView.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "TesselGUIToolkit/TableView.h"
+#include "TesselGUIToolkit/ToolPushButton.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/InformationMgr.h"
+#include "Viewhub/OrgnizationExModel.h"
+#include "Viewhub/PublicClientController.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QSet>
+#include <QSortFilterProxyModel>
+#include <QThreadPool>
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+using namespace Doorward;
+namespace T = TesselGUIToolkit::Testing;
+
+namespace {
+
+CPersonelManager* Personels()
+{
+    return Keel::CSingleton<CPersonelManager>::Instance();
+}
+
+COrgnizationManager* Orgs()
+{
+    return Keel::CSingleton<COrgnizationManager>::Instance();
+}
+
+class OrgnizationFrameTest : public DoorwardTest::CDownloadTest {
+protected:
+    void SetUp() override
+    {
+        CDownloadTest::SetUp();
+        DoorwardTest::StartGuiTestMode(20000);
+        m_controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
+        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        if (m_controller)
+            m_controller->SetOrgnizationExManager(nullptr);
+        m_delegate.reset();
+        TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
+        T::Reset();
+        CDownloadTest::TearDown();
+    }
+
+    // The organisation store with its root, served to the host's tree model.
+    void StartOrgs()
+    {
+        Orgs()->Init();
+        m_root = Orgs()->AddOrgnization("Root", "", "", 1, true);
+        ASSERT_TRUE(m_root);
+        m_delegate = std::make_unique<COrgnizationManagerDelegate>();
+        m_controller->SetOrgnizationExManager(m_delegate.get());
+    }
+
+    void MakeFrame()
+    {
+        m_frame = std::make_unique<COrgnizationFrame>(nullptr);
+        m_frame->resize(1280, 800);
+        Settle();
+    }
+
+    void Settle()
+    {
+        ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush(30000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    QStringList NoticeTexts()
+    {
+        QStringList texts;
+        for (const auto& n : TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->Notices())
+            texts.append(n.text);
+        return texts;
+    }
+
+    TesselGUIToolkit::CToolPushButton* Button(const char* name)
+    {
+        return m_frame->findChild<TesselGUIToolkit::CToolPushButton*>(QString::fromLatin1(name));
+    }
+
+    CPublicClientController* m_controller = nullptr;
+    std::unique_ptr<COrgnizationManagerDelegate> m_delegate;
+    std::unique_ptr<COrgnizationFrame> m_frame;
+    CRefPtr<COrgnization> m_root;
+};
+
+TEST_F(OrgnizationFrameTest, RightsComeFromTheHostAndGuardMovesOfOrganisations)
+{
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    const CRefPtr<COrgnization> b = Orgs()->AddOrgnization("B", m_root->GetOrgID(), "", 2, true);
+    m_controller->SetAcsOperRight(COrgnizationFrame::kPersonelRight, false);
+    m_controller->SetAcsOperRight(COrgnizationFrame::kOrgnizationRight, false);
+    MakeFrame();
+    for (const char* name : {"m_pBtnAddPersonel", "m_pBtnImport", "m_pBtnExport", "m_pBtnAddOrgnization",
+                             "m_pBtnDelOrgnization", "m_pBtnEditOrgnization"})
+        EXPECT_FALSE(Button(name)->isEnabled()) << name;
+    Viewhub::COrgnizationExModel* model = m_frame->OrgModel();
+    const QModelIndex ia = model->IndexOfOrg(QString::fromStdString(a->GetOrgID()));
+    const QModelIndex ib = model->IndexOfOrg(QString::fromStdString(b->GetOrgID()));
+    m_frame->OnProcessDragDrop(ia, ib);
+    EXPECT_EQ(m_root->GetOrgID(), a->GetParentID()) << "no move without the organisation right";
+
+    m_controller->SetAcsOperRight(COrgnizationFrame::kPersonelRight, true);
+    m_controller->SetAcsOperRight(COrgnizationFrame::kOrgnizationRight, true);
+    m_frame->RefreshRights();
+    EXPECT_TRUE(Button("m_pBtnAddPersonel")->isEnabled());
+    EXPECT_TRUE(Button("m_pBtnAddOrgnization")->isEnabled());
+    m_frame->OnProcessDragDrop(ia, ib);
+    EXPECT_EQ(b->GetOrgID(), a->GetParentID());
+    EXPECT_EQ(3, a->GetOrgLevel());
+}
+
+TEST_F(OrgnizationFrameTest, AnOrganisationIsNeverMovedUnderItsOwnSubtree)
+{
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    const CRefPtr<COrgnization> b = Orgs()->AddOrgnization("B", a->GetOrgID(), "", 3, true);
+    const CRefPtr<COrgnization> c = Orgs()->AddOrgnization("C", b->GetOrgID(), "", 4, true);
+    MakeFrame();
+    Viewhub::COrgnizationExModel* model = m_frame->OrgModel();
+    const auto at = [model](const CRefPtr<COrgnization>& o) { return model->IndexOfOrg(QString::fromStdString(o->GetOrgID())); };
+    struct Move {
+        const char* what;
+        CRefPtr<COrgnization> source, target;
+    };
+    for (const Move& m : {Move{"onto a grandchild", a, c}, Move{"onto a child", a, b}, Move{"onto itself", b, b},
+                          Move{"onto its parent", c, b}, Move{"the root", m_root, c}}) {
+        const std::string parentBefore = m.source->GetParentID();
+        EXPECT_FALSE(COrgnizationTreeview::IsDropAccepted(at(m.source), at(m.target)) && m.source != m_root) << m.what;
+        m_frame->OnProcessDragDrop(at(m.source), at(m.target));
+        EXPECT_EQ(parentBefore, m.source->GetParentID()) << m.what;
+    }
+    EXPECT_EQ(a->GetOrgID(), model->IndexOfOrg(QString::fromStdString(b->GetOrgID())).parent().data(956).toString().toStdString());
+}
+
+TEST_F(OrgnizationFrameTest, EveryFieldSurvivesOpenModifySave)
+{
+    AddCard(1);
+    LoadStores({});
+    StartOrgs();
+    CRefPtr<CPersonel> p = Personels()->GetPersonelByID("p-1");
+    ASSERT_TRUE(p);
+    PersonelInfo before;
+    p->GetPersonelInfo(before);
+    DBSessionUtil::CopyFixedText(before.PersonelPhone, "0123");
+    DBSessionUtil::CopyFixedText(before.PersonelEmail, "a@b.c");
+    DBSessionUtil::CopyFixedText(before.Nation, "Nation");
+    DBSessionUtil::CopyFixedText(before.OriginPlace, "Town");
+    DBSessionUtil::CopyFixedText(before.RoomNo, "101");
+    DBSessionUtil::CopyFixedText(before.CredentialsNo, "X-1");
+    DBSessionUtil::CopyFixedText(before.PersonelBirthDate, "1990-05-01");
+    before.Education = 4;
+    before.PersonelGender = 2;
+    before.Credentials = 6;
+    before.JoinAttendance = true;
+    before.OrgnizationShift = true;
+    before.AuthenticationType = 3;
+    before.HiredStartDate = 1700000000;
+    before.HiredEndDate = 1900000000;
+    ASSERT_TRUE(p->ModifyPersonel(before));
+    p->GetPersonelInfo(before);
+    MakeFrame();
+
+    CAddPersonel dialog(QStringLiteral("p-1"), p->GetPersonelOrgID(), false, nullptr);
+    ASSERT_TRUE(dialog.CheckInput());
+    ASSERT_TRUE(m_frame->SaveModifiedPersonel("p-1", &dialog));
+    PersonelInfo after;
+    Personels()->GetPersonelByID("p-1")->GetPersonelInfo(after);
+    EXPECT_EQ(3, after.AuthenticationType);
+    EXPECT_TRUE(after.JoinAttendance);
+    EXPECT_TRUE(after.OrgnizationShift);
+    EXPECT_EQ(0, std::memcmp(&before, &after, sizeof before)) << "a field changed through open, modify and save";
+    EXPECT_EQ(1, Personels()->GetPersonelByID("p-1")->GetCardCount()) << "the card stays without a card tab";
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Modify personel succeed.")));
+}
+
+TEST_F(OrgnizationFrameTest, ACardRemovedWhileLeavingAGroupIsMarkedForRemovalOnItsDevices)
+{
+    AddCard(1);
+    LoadStores({1});
+    StartOrgs();
+    AddRow(1, "dev-A", 1, 2, 0);
+    MakeFrame();
+    CAddPersonel dialog(QStringLiteral("p-1"), "", false, nullptr);
+    dialog.AccessGroupTab()->OnRemoveAllGroup();
+    ASSERT_TRUE(dialog.CheckInput());
+    std::vector<std::string> groups;
+    dialog.GetAccessGroupIDs(&groups);
+    ASSERT_TRUE(groups.empty());
+    dialog.SetCardInfos({});
+    ASSERT_TRUE(m_frame->SaveModifiedPersonel("p-1", &dialog));
+    Settle();
+    EXPECT_EQ(1, RowStatus(1, "dev-A", "RemoveFlag"));
+    EXPECT_FALSE(Keel::CSingleton<CCardManager>::Instance()->GetCardByID("c-1"));
+    EXPECT_EQ(0, Personels()->GetPersonelByID("p-1")->GetCardCount());
+    EXPECT_FALSE(Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->HasPersonel("p-1"));
+}
+
+TEST_F(OrgnizationFrameTest, AFailedDeleteLeavesThePersonWhole)
+{
+    AddCard(1);
+    AddCard(2);
+    LoadStores({1, 2});
+    StartOrgs();
+    MakeFrame();
+    RefuseRowsWhere("Personel", "DELETE", "OLD.PersonelID = 'p-1'");
+    QStringList failed;
+    EXPECT_EQ(1, m_frame->DeletePersonels({"p-1", "p-2"}, &failed));
+    Settle();
+    EXPECT_EQ(QStringList{QStringLiteral("Person 1")}, failed);
+    const CRefPtr<CPersonel> kept = Personels()->GetPersonelByID("p-1");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(1, kept->GetCardCount());
+    EXPECT_TRUE(Keel::CSingleton<CCardManager>::Instance()->GetCardByID("c-1"));
+    EXPECT_TRUE(Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->HasPersonel("p-1"));
+    EXPECT_FALSE(Personels()->GetPersonelByID("p-2"));
+    EXPECT_FALSE(Keel::CSingleton<CCardManager>::Instance()->GetCardByID("c-2"));
+    EXPECT_EQ(0, CountRows("CardTable", "CardID = ?", {std::string("c-2")}));
+    EXPECT_EQ(1, CountRows("CardTable", "CardID = ?", {std::string("c-1")}));
+}
+
+TEST_F(OrgnizationFrameTest, APageOfSomeHundredPersonsIsDrawn)
+{
+    for (int n = 1; n <= 300; ++n)
+        AddCard(n);
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    EXPECT_EQ(300, m_frame->ListModel()->rowCount());
+    EXPECT_EQ(300, m_frame->PersonelFilter()->rowCount()) << "the root shows every person";
+    m_frame->show();
+    Settle();
+    const QImage shot = m_frame->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 7)
+        for (int x = 0; x < shot.width(); x += 7)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 8) << "the page drew next to nothing";
+    if (const char* out = std::getenv("DOORWARD_SHOT"))
+        shot.save(QString::fromLocal8Bit(out));
+}
+
+} // namespace
+
+namespace {
+
+int CountOrgs()
+{
+    std::vector<CRefPtr<COrgnization>> all;
+    Orgs()->GetAllOrgnizations(all);
+    return static_cast<int>(all.size());
+}
+
+TEST_F(OrgnizationFrameTest, ASmallEstateIsCreatedInOneTransaction)
+{
+    struct Case {
+        const char* what;
+        int communities, buildings, units;
+        const char* refuse; // an organisation name whose row the table refuses
+        int expectedOrgs;   // besides the root
+    };
+    const std::vector<Case> cases = {
+        {"communities, buildings, units", 2, 2, 2, nullptr, 1 + 2 + 4 + 8},
+        {"units only", 0, 0, 3, nullptr, 1 + 3},
+        {"estate only", 0, 0, 0, nullptr, 1},
+        // The estate is made first; everything below it is one transaction, all or nothing.
+        {"a refused row", 2, 2, 2, "Unit 2", 1},
+    };
+    AddCard(1);
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    m_frame->SetBatchWaitMs(10000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("Estate ") + c.what;
+        if (c.refuse)
+            RefuseRowsWhere("Orgnization", "INSERT", std::string("NEW.OrgName = '") + c.refuse + "'");
+        const int orgsBefore = CountOrgs();
+        const int rowsBefore = CountRows("Orgnization");
+        m_frame->OnBatchAddOrg(QString::fromStdString(name), c.communities, c.buildings, c.units);
+        Settle();
+        EXPECT_EQ(orgsBefore + c.expectedOrgs, CountOrgs());
+        EXPECT_EQ(rowsBefore + c.expectedOrgs, CountRows("Orgnization"));
+        const CRefPtr<COrgnization> estate = Orgs()->FindOrgnizationByNameAndParent(m_root->GetOrgID(), name);
+        ASSERT_TRUE(estate);
+        EXPECT_EQ(2, estate->GetOrgLevel());
+        Viewhub::COrgnizationExModel* model = m_frame->OrgModel();
+        const QModelIndex ie = model->IndexOfOrg(QString::fromStdString(estate->GetOrgID()));
+        ASSERT_TRUE(ie.isValid()) << "the tree was rebuilt with the estate";
+        if (c.communities == 2 && !c.refuse) {
+            EXPECT_EQ(2, model->rowCount(ie));
+            const CRefPtr<COrgnization> unit = Orgs()->FindOrgnizationByNameAndParent(
+                Orgs()->FindOrgnizationByNameAndParent(
+                    Orgs()->FindOrgnizationByNameAndParent(estate->GetOrgID(), "Community 2")->GetOrgID(), "Building 1")
+                    ->GetOrgID(),
+                "Unit 2");
+            ASSERT_TRUE(unit);
+            EXPECT_EQ(5, unit->GetOrgLevel());
+        }
+    }
+}
+
+TEST_F(OrgnizationFrameTest, ABatchRunWhoseTreeNeverRebuildsEndsInsteadOfWaiting)
+{
+    LoadStores({});
+    Orgs()->Init();
+    MakeFrame(); // no organisation interface registered: the tree model never hears of the batch
+    BatchOrg batch;
+    batch.EstateName = QStringLiteral("Estate");
+    batch.Units = 2;
+    m_frame->SetBatchWaitMs(200);
+    EXPECT_EQ(-1, m_frame->CreateBatchOrgnizations(batch));
+    EXPECT_EQ(3, CountOrgs());
+}
+
+TEST_F(OrgnizationFrameTest, TheSceneIsAskedOnceAndStored)
+{
+    LoadStores({});
+    StartOrgs();
+    m_controller->SetClientLanguage(2);
+    MakeFrame();
+    struct Press {
+        const char* what;
+        bool resident;
+        int expected;
+    };
+    int runs = 0;
+    T::SetExecHandler([&runs](QDialog* d) {
+        ++runs;
+        T::ClickConfirm(d);
+    });
+    m_frame->show();
+    m_frame->OnShowSceneSelect(false);
+    EXPECT_EQ(1, runs);
+    EXPECT_EQ(CPersonelManager::kSceneNonResident, Personels()->GetScene()) << "confirming at once chooses non-resident";
+    EXPECT_EQ(1, m_controller->GetSceneChangeCount());
+    m_frame->OnShowSceneSelect(false);
+    m_frame->OnShowSceneSelect(true);
+    EXPECT_EQ(1, runs) << "a stored scene is not asked again";
+    EXPECT_FALSE(m_frame->IsOutdoorPanelOn());
+}
+
+} // namespace
+
+#include "AccessControllerAppUI.h"
+#include "ui/MainFrame/AddPersonGuideDlg.h"
+#include "ui/MainFrame/FrameManager.h"
+#include "ui/Personel/PersonelBasic.h"
+
+#include <QLineEdit>
+
+namespace {
+
+class AddPersonGuideTest : public OrgnizationFrameTest {
+protected:
+    void TearDown() override
+    {
+        m_appUI.reset();
+        CFrameManager::SetFactoriesForTesting({});
+        OrgnizationFrameTest::TearDown();
+    }
+    CAddPersonGuideDlg* MakeGuide(const char* name)
+    {
+        // The facade without its pages: the guide is the one thing under test.
+        CFrameManager::SetFactoriesForTesting({[]() -> CBaseFrame* { return nullptr; }});
+        m_appUI = std::make_unique<CAccessControllerAppUI>();
+        auto* guide = qobject_cast<CAddPersonGuideDlg*>(m_appUI->GetAddPersonGuide());
+        EXPECT_TRUE(guide);
+        guide->PersonForm()->BasicWidget()->NameEdit()->setText(QString::fromLatin1(name));
+        return guide;
+    }
+    std::unique_ptr<CAccessControllerAppUI> m_appUI;
+};
+
+TEST_F(AddPersonGuideTest, ARepeatedQueryKeepsTheCardStoredBefore)
+{
+    LoadStores({});
+    StartOrgs();
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    guide->SetCard(QStringLiteral("4711"), 1700000000, 1900000000);
+    ASSERT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+    const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(guide->PersonelID());
+    ASSERT_TRUE(person);
+    std::vector<std::string> first;
+    person->GetCardIDs(first);
+    ASSERT_EQ(1u, first.size());
+    EXPECT_EQ(m_root->GetOrgID(), person->GetPersonelOrgID());
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+        std::vector<std::string> ids;
+        person->GetCardIDs(ids);
+        EXPECT_EQ(first, ids) << "the stored card is the page's card";
+        EXPECT_TRUE(Keel::CSingleton<CCardManager>::Instance()->GetCardByID(first.front()));
+    }
+    EXPECT_EQ(1, CountRows("CardTable", "CardNo = ?", {std::string("4711")}));
+    EXPECT_EQ(1, Personels()->GetPersonelCount());
+}
+
+TEST_F(AddPersonGuideTest, ANumberUsedByAnotherCardIsNamedAndTheStepIsNotDone)
+{
+    AddCard(77);
+    LoadStores({});
+    StartOrgs();
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    guide->SetCard(QStringLiteral("77"), 1700000000, 1900000000);
+    EXPECT_FALSE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Card no.(77) has existed.")));
+    const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(guide->PersonelID());
+    ASSERT_TRUE(person);
+    EXPECT_EQ(0, person->GetCardCount());
+    EXPECT_EQ(QStringLiteral("p-77"),
+              QString::fromStdString(Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo("77")->GetCardHolderID()));
+    m_appUI->DestroyGuides();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrgnizationFrameTest, MovedPersonsLeaveTheShownOrganisationAndAFailedMoveChangesNothing)
+{
+    AddCard(1);
+    AddCard(2);
+    AddCard(3);
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    const CRefPtr<COrgnization> b = Orgs()->AddOrgnization("B", m_root->GetOrgID(), "", 2, true);
+    OrgnizationInfo ia, ib;
+    a->GetOrgnizationInfo(ia);
+    b->GetOrgnizationInfo(ib);
+    for (const char* id : {"p-1", "p-2", "p-3"}) {
+        ASSERT_TRUE(Personels()->GetPersonelByID(id)->SetOrgnization(a->GetOrgID(), ia.ID));
+        a->AddPersonelID(id);
+    }
+    MakeFrame();
+    m_frame->OnClickedOrgnizationItem(m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(a->GetOrgID())));
+    ASSERT_EQ(3, m_frame->PersonelFilter()->rowCount());
+    RefuseRowsWhere("Personel", "UPDATE", "OLD.PersonelID = 'p-3'");
+    EXPECT_EQ(1, m_frame->MovePersonels({"p-1", "p-3"}, b->GetOrgID()));
+    m_frame->OrgTree()->setCurrentIndex(m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(a->GetOrgID())));
+    Settle();
+    EXPECT_EQ(b->GetOrgID(), Personels()->GetPersonelByID("p-1")->GetPersonelOrgID());
+    EXPECT_EQ(ib.ID, Personels()->GetPersonelByID("p-1")->GetORGID());
+    EXPECT_EQ(a->GetOrgID(), Personels()->GetPersonelByID("p-3")->GetPersonelOrgID());
+    EXPECT_EQ(2, m_frame->PersonelFilter()->rowCount()) << "the moved person left the list of A";
+    EXPECT_EQ(0, m_frame->MovePersonels({"p-2"}, a->GetOrgID())) << "already there";
+}
+
+} // namespace
+
+#include "ui/Personel/BatchPersonel.h"
+#include "Viewhub/CustomConfigMgr.h"
+
+#include <QSpinBox>
+
+namespace {
+
+TEST_F(OrgnizationFrameTest, BatchAddCountsWhatItDidAndMovesWithTheOrganisationField)
+{
+    AddCard(1);
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    const CRefPtr<COrgnization> b = Orgs()->AddOrgnization("B", m_root->GetOrgID(), "", 2, true);
+    OrgnizationInfo ia, ib;
+    a->GetOrgnizationInfo(ia);
+    b->GetOrgnizationInfo(ib);
+    MakeFrame();
+
+    // Into the empty organisation A, with one place left under the limit: one added, two not.
+    Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(
+        Viewhub::CCustomConfigMgr::kKeyMaxPersonelCount, std::to_string(Personels()->GetPersonelCount() + 1));
+    m_frame->OrgTree()->setCurrentIndex(m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(a->GetOrgID())));
+    Settle();
+    ASSERT_EQ(0, m_frame->PersonelFilter()->rowCount());
+    T::SetExecHandler([](QDialog* d) {
+        if (auto* batch = qobject_cast<CBatchPersonel*>(d)) {
+            batch->StartBox()->setValue(1);
+            batch->EndBox()->setValue(3);
+        }
+        T::ClickConfirm(d);
+    });
+    m_frame->OnBatchAddPersonels();
+    Settle();
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("1 persons added, 0 updated, 2 not added."))) << NoticeTexts().join('|').toStdString();
+    const CRefPtr<CPersonel> one = Personels()->GetPersonelByCode("1");
+    ASSERT_TRUE(one);
+    EXPECT_EQ("1", one->GetPersonelName());
+    EXPECT_EQ(a->GetOrgID(), one->GetPersonelOrgID());
+    EXPECT_EQ(ia.ID, one->GetORGID());
+    EXPECT_FALSE(Personels()->GetPersonelByCode("2"));
+    Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(
+        Viewhub::CCustomConfigMgr::kKeyMaxPersonelCount, std::string());
+
+    // With p-1 of B as the template and the organisation and gender fields: person 1 moves.
+    CRefPtr<CPersonel> templ = Personels()->GetPersonelByID("p-1");
+    PersonelInfo info;
+    templ->GetPersonelInfo(info);
+    info.PersonelGender = 2;
+    ASSERT_TRUE(templ->ModifyPersonel(info));
+    ASSERT_TRUE(templ->SetOrgnization(b->GetOrgID(), ib.ID));
+    m_frame->SetBatchTemplate("p-1");
+    const COrgnizationFrame::BatchAddResult r = m_frame->BatchAddPersonels({QStringLiteral("1")}, {0, 2});
+    EXPECT_EQ(1, r.updated);
+    EXPECT_EQ(0, r.added);
+    EXPECT_EQ(b->GetOrgID(), one->GetPersonelOrgID());
+    EXPECT_EQ(ib.ID, one->GetORGID());
+    EXPECT_EQ(2, one->GetPersonelGender());
+
+    // Without the organisation field a person stays where it is.
+    const CRefPtr<COrgnization> c = Orgs()->AddOrgnization("C", m_root->GetOrgID(), "", 2, true);
+    OrgnizationInfo ic;
+    c->GetOrgnizationInfo(ic);
+    ASSERT_TRUE(templ->SetOrgnization(c->GetOrgID(), ic.ID));
+    m_frame->SetBatchTemplate("p-1");
+    m_frame->BatchAddPersonels({QStringLiteral("1")}, {2});
+    EXPECT_EQ(b->GetOrgID(), one->GetPersonelOrgID());
+}
+
+} // namespace
+
+#include "controller/Personel/BackupStaffInfoObject.h"
+#include "ui/Common/LineEditWithBtn.h"
+#include "ui/Personel/ImportStaffDlg.h"
+#include "ui/Personel/OperationResultDlg.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+TEST_F(OrgnizationFrameTest, DeletingAndImportingThroughThePageRunTheirBatchOnTheWorker)
+{
+    AddCard(1);
+    AddCard(2);
+    LoadStores({1});
+    StartOrgs();
+    MakeFrame();
+    m_frame->PersonelTable()->GetTableView()->selectAll();
+    T::SetDefaultAnswer(1);
+    m_frame->OnDelPersonel();
+    Settle();
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Deleting all persons succeeded!"))) << NoticeTexts().join('|').toStdString();
+    EXPECT_EQ(0, Personels()->GetPersonelCount());
+    EXPECT_EQ(0, CountRows("Personel"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("persons.csv"));
+    ASSERT_TRUE(CBackupStaffInfoObject().WriteTemplate(path));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("7,Root/New,Anna,2,1,,,,,,,,,,,,,7001,,,,,,,,,,,,,,,,,,,,\r\n");
+    }
+    QStringList results;
+    T::SetExecHandler([&](QDialog* d) {
+        if (auto* import = qobject_cast<CImportStaffDlg*>(d))
+            import->FileField()->GetLineEdit()->setText(path);
+        if (auto* result = qobject_cast<COperationResultDlg*>(d))
+            results = result->Lines();
+        T::ClickConfirm(d);
+    });
+    m_frame->OnImportPersonels();
+    Settle();
+    EXPECT_EQ(QStringList{QStringLiteral("Importing succeed!")}, results);
+    const CRefPtr<CPersonel> anna = Personels()->GetPersonelByCode("7");
+    ASSERT_TRUE(anna);
+    EXPECT_EQ(1, anna->GetCardCount());
+    EXPECT_EQ(1, m_frame->LastImportSavedCount());
+    EXPECT_EQ(1, m_frame->ListModel()->rowCount());
+}
+
+} // namespace
+
+#include "ui/Personel/EnrolmentCredentialTabs.h"
+
+namespace {
+
+TEST_F(OrgnizationFrameTest, TheEnrolmentTabsCarryThePersonsCardsThroughASave)
+{
+    AddCard(1);
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    CAddPersonel::SetCredentialTabsFactory(CEnrolmentCredentialTabs::Factory());
+    {
+        CAddPersonel dialog(QStringLiteral("p-1"), "", false, nullptr);
+        ASSERT_TRUE(dialog.CheckInput());
+        std::vector<CardInfo> cards;
+        dialog.GetCardInfos(&cards);
+        ASSERT_EQ(1u, cards.size());
+        EXPECT_EQ("c-1", FixedText(cards.front().CardID));
+        EXPECT_EQ("1", FixedText(cards.front().CardNo));
+        ASSERT_TRUE(m_frame->SaveModifiedPersonel("p-1", &dialog));
+    }
+    CAddPersonel::SetCredentialTabsFactory({});
+    EXPECT_EQ(1, Personels()->GetPersonelByID("p-1")->GetCardCount());
+    EXPECT_TRUE(Keel::CSingleton<CCardManager>::Instance()->GetCardByID("c-1"));
+}
+
+} // namespace

@@ -166,6 +166,8 @@ void CAccessGroupConfig::SetupUi()
         auto* left = new QVBoxLayout;
         auto* title = new QLabel(FormText(heading), form);
         title->setMinimumHeight(20);
+        // Four lists share the dialog's width: a heading wraps rather than being cut.
+        title->setWordWrap(true);
         left->addWidget(title);
         loc1 = new TesselGUIToolkit::CLocationViewWidget(form);
         loc1->setObjectName(QString::fromLatin1(names[0]));
@@ -198,6 +200,7 @@ void CAccessGroupConfig::SetupUi()
         auto* right = new QVBoxLayout;
         countLabel = new QLabel(FormText(selectedHeading), form);
         countLabel->setMinimumHeight(20);
+        countLabel->setWordWrap(true);
         right->addWidget(countLabel);
         loc2 = new TesselGUIToolkit::CLocationViewWidget(form);
         loc2->setObjectName(QString::fromLatin1(names[4]));

@@ -684,3 +684,43 @@ TEST_F(AccessGroupFrameTest, AChangedOrDeletedTemplateResendsItsGroupsAndADelete
     EXPECT_EQ(RowStatus(11, "dev-A", "DownStatus", id), kCardChanged);
     EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), kGroupModified);
 }
+
+TEST_F(AccessGroupFrameTest, AChangedWeekPlanResendsTheGroupsOfItsTemplateOnly)
+{
+    MakeSite();
+    CSchedulePublicMgr* schedules = Keel::CSingleton<CSchedulePublicMgr>::Instance();
+    TesselGUIToolkit::stuSchedule enabled;
+    ASSERT_TRUE(schedules->GetSchedule(schedules->GetEnableTemplateGuid(), enabled));
+    ASSERT_FALSE(enabled.strWeekPlanGuid.isEmpty());
+    GroupData data;
+    data.PersonelIDs = {"p-1"};
+    data.Objects = {Door(102, "dev-A")};
+    const std::string id = NewGroup("Weekly", data, schedules->GetEnableTemplateGuid());
+    struct Row {
+        const char* name;
+        int kind;
+        std::string weekPlan;
+        int status;
+        int down;
+    };
+    const Row rows[] = {
+        {"an added week plan changes nothing", CWeekPlanMgrObserver::kAdded, enabled.strWeekPlanGuid.toStdString(),
+         kGroupDownloadSucceeded, 0},
+        {"a week plan no template uses changes nothing", CWeekPlanMgrObserver::kModified, "unused",
+         kGroupDownloadSucceeded, 0},
+        {"the template's week plan modified", CWeekPlanMgrObserver::kModified, enabled.strWeekPlanGuid.toStdString(),
+         kGroupModified, kCardChanged},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Raw().Execute("UPDATE CardStatusTable SET DownStatus = 0 WHERE GroupGuid = ?", {id}));
+        ASSERT_TRUE(Groups()->SetAcessGroupDownloadStatus(id, kGroupDownloadSucceeded));
+        Deliver();
+        CWeekPlanMgrObserver::Param p(row.kind);
+        p.strGuid = row.weekPlan;
+        m_frame->OnUpdateWeekPlanMgrState(p);
+        Deliver();
+        EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), row.status);
+        EXPECT_EQ(RowStatus(1, "dev-A", "DownStatus", id), row.down);
+    }
+}

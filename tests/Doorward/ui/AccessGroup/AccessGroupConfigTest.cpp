@@ -3,6 +3,10 @@
 #include "AccessControllerAppUI.h"
 #include "ui/AccessGroup/AccessGroupAdvancedSearch.h"
 #include "ui/MainFrame/AccessGroupGuideDlg.h"
+#include "ui/AccessGroup/OrgOutDoorMgrModel.h"
+#include "logical/Database/OrgnizationBindDevTableSession.h"
+#include "logical/Personel/Personel.h"
+#include "logical/Personel/PersonelManager.h"
 
 #include "TesselGUIToolkit/TreeView.h"
 
@@ -250,4 +254,89 @@ TEST_F(AccessGroupConfigTest, AdvancedSearchListsEachMatchingPersonByGroupAndDev
     EXPECT_EQ(m->item(0, CAccessGroupAdvancedSearch::kColCards)->text(), QStringLiteral("1,11"));
     EXPECT_EQ(m->item(0, CAccessGroupAdvancedSearch::kColDoor)->text(), QStringLiteral("Door"));
     EXPECT_EQ(m->item(0, CAccessGroupAdvancedSearch::kColGroup)->text(), QStringLiteral("Lobby"));
+}
+
+TEST(AccessGroupCommonOrgPathTest, KeysShareTheirCommonPath)
+{
+    struct Row {
+        const char* name;
+        std::vector<const char*> keys;
+        const char* path;
+    };
+    const Row rows[] = {
+        {"no key", {}, ""},
+        {"one key stays as it is", {"A/B/*"}, "A/B/*"},
+        {"a star covers what lies below it", {"A/B/*", "A/B/C"}, "A/B/C"},
+        {"diverging keys share their start", {"A/B/C", "A/D"}, "A"},
+        {"a star is never kept with several keys", {"A/B", "A/C/*"}, "A"},
+        {"a star in a shorter key covers the rest", {"A/*", "A/B"}, "A/B"},
+    };
+    for (const Row& row : rows) {
+        QMap<QString, int> keys;
+        for (const char* k : row.keys)
+            keys[QString::fromLatin1(k)] += 1;
+        EXPECT_EQ(CAccessGroupConfig::GetCommonOrgPath(keys), QString::fromLatin1(row.path)) << row.name;
+    }
+}
+
+TEST_F(AccessGroupConfigTest, ResidentTheOutdoorDevicesFollowTheOrganisationsOfTheChosenPersons)
+{
+    // Organisation O-2 under the root holds person p-2 and has the door station bound to it.
+    OrgnizationRecord child;
+    DBSessionUtil::CopyFixedText(child.OrgID, "O-2");
+    DBSessionUtil::CopyFixedText(child.OrgParentID, "O-1");
+    DBSessionUtil::CopyFixedText(child.OrgName, "Wing");
+    child.OrgLevel = 1;
+    child.ID = 2;
+    ASSERT_TRUE(OrgnizationSession::AddOrgnization(child));
+    // O-3 beside it holds p-1 and no device.
+    DBSessionUtil::CopyFixedText(child.OrgID, "O-3");
+    DBSessionUtil::CopyFixedText(child.OrgName, "Hall");
+    child.ID = 3;
+    ASSERT_TRUE(OrgnizationSession::AddOrgnization(child));
+    ASSERT_TRUE(OrgnizationBindDevTableSession::AddOrgnizationBindDev("O-2", "dev-S"));
+    MakeSite();
+    CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
+    ASSERT_TRUE(persons->GetPersonelByID("p-2")->SetOrgnization("O-2", 2));
+    ASSERT_TRUE(persons->GetPersonelByID("p-1")->SetOrgnization("O-3", 3));
+    Deliver();
+    ASSERT_TRUE(persons->SetScene(CPersonelManager::kSceneResident));
+    CAccessGroupConfig::SetClientLanguage(1);
+
+    CAccessGroupConfig dialog(nullptr);
+    ASSERT_TRUE(dialog.IsResident());
+    std::vector<std::string> offered;
+    dialog.DoorModel()->GetOutdoorDeviceIDs(offered);
+    EXPECT_TRUE(offered.empty());
+
+    CheckPersons(&dialog, {"p-2"});
+    dialog.OnAddPersonel();
+    EXPECT_EQ(dialog.OrgKeys().value(QStringLiteral("O-1/O-2")), 1);
+    dialog.DoorModel()->GetOutdoorDeviceIDs(offered);
+    EXPECT_EQ(offered, std::vector<std::string>{"dev-S"});
+
+    // The device chosen, then its person taken away: the device leaves the tree and OK says so.
+    COrgOutDoorMgrModel* tree = dialog.DoorModel()->OrgOutdoorModel();
+    ASSERT_TRUE(tree);
+    // Under the root: O-2 first, its device leading its rows.
+    QStandardItem* wing = tree->RootItem()->child(0);
+    ASSERT_TRUE(wing && wing->child(0));
+    wing->child(0)->setCheckState(Qt::Checked);
+    dialog.OnAddDoor();
+    EXPECT_TRUE(dialog.IsDeviceSelected("dev-S"));
+    CheckPersons(&dialog, {"p-1"});
+    dialog.OnAddPersonel();
+    dialog.SelectedPersonelView()->selectionModel()->select(
+        dialog.SelectedPersonelModel()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dialog.OnDelPersonel();
+    offered.clear();
+    dialog.DoorModel()->GetOutdoorDeviceIDs(offered);
+    EXPECT_TRUE(offered.empty());
+    dialog.GroupNameEdit()->setText(QStringLiteral("Resident"));
+    EXPECT_FALSE(dialog.CheckInput());
+    ASSERT_FALSE(Notices().empty());
+    EXPECT_TRUE(Notices().back().text.startsWith(QStringLiteral("Device ")));
+    EXPECT_TRUE(Notices().back().text.endsWith(QStringLiteral(" is not exist on left tree.")));
+
+    CAccessGroupConfig::SetClientLanguage(0);
 }

@@ -458,24 +458,16 @@ void CAccessGroupConfig::FillOrgnization(QStandardItem* item, const std::string&
 
 void CAccessGroupConfig::GetCheckedPersonels(std::vector<CheckedPersonelEntry>& entries) const
 {
-    std::function<void(QStandardItem*)> walk = [&](QStandardItem* parent) {
-        for (int r = 0; r < parent->rowCount(); ++r) {
-            QStandardItem* it = parent->child(r);
-            const int type = it->data(kRoleNodeType).toInt();
-            if (type == kNodeOrgnization) {
-                walk(it);
-            } else if (type == kNodePersonel && it->checkState() == Qt::Checked &&
-                       !it->data(kRolePersonelID).toString().isEmpty()) {
-                CheckedPersonelEntry e;
-                e.strName = it->text();
-                e.strPersonelID = it->data(kRolePersonelID).toString();
-                e.strPersonelOrgID = it->data(kRoleOrgID).toString();
-                e.strOrgPath = GetItemPath(it, e.strOrgIDPath);
-                entries.push_back(e);
-            }
-        }
-    };
-    walk(m_pPersonelTreeModel->invisibleRootItem());
+    ForEachCheckedItem(m_pPersonelTreeModel->invisibleRootItem(), kNodePersonel, [&](QStandardItem* it) {
+        if (it->data(kRolePersonelID).toString().isEmpty())
+            return;
+        CheckedPersonelEntry e;
+        e.strName = it->text();
+        e.strPersonelID = it->data(kRolePersonelID).toString();
+        e.strPersonelOrgID = it->data(kRoleOrgID).toString();
+        e.strOrgPath = GetItemPath(it, e.strOrgIDPath);
+        entries.push_back(e);
+    });
 }
 
 void CAccessGroupConfig::AppendPersonelRow(const QString& name, const QString& personelId, const QString& orgId,

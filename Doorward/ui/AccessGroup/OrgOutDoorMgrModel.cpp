@@ -12,7 +12,6 @@
 
 #include <QIcon>
 
-#include <functional>
 
 namespace Doorward {
 
@@ -143,25 +142,16 @@ void COrgOutDoorMgrModel::AddOrgDevices(QStandardItem* item)
 
 void COrgOutDoorMgrModel::GetCheckedEntries(std::vector<CheckedDoorEntry>& entries) const
 {
-    std::function<void(QStandardItem*)> walk = [&](QStandardItem* parent) {
-        for (int r = 0; r < parent->rowCount(); ++r) {
-            QStandardItem* it = parent->child(r);
-            const int type = it->data(kRoleNodeType).toInt();
-            if (type == kNodeOrgnization) {
-                walk(it);
-            } else if (type == kNodeDevice && it->checkState() == Qt::Checked) {
-                CheckedDoorEntry e;
-                e.strName = it->text();
-                QString ids;
-                e.strGroup = GetItemPath(it, ids);
-                e.object.ObjectType = 2;
-                e.object.DoorID = 0;
-                DBSessionUtil::CopyFixedText(e.object.DeviceID, it->data(kRoleDeviceGuid).toString().toStdString());
-                entries.push_back(e);
-            }
-        }
-    };
-    walk(invisibleRootItem());
+    ForEachCheckedItem(invisibleRootItem(), kNodeDevice, [&](QStandardItem* it) {
+        CheckedDoorEntry e;
+        e.strName = it->text();
+        QString ids;
+        e.strGroup = GetItemPath(it, ids);
+        e.object.ObjectType = 2;
+        e.object.DoorID = 0;
+        DBSessionUtil::CopyFixedText(e.object.DeviceID, it->data(kRoleDeviceGuid).toString().toStdString());
+        entries.push_back(e);
+    });
 }
 
 void COrgOutDoorMgrModel::GetDeviceIDs(std::vector<std::string>& deviceIds) const

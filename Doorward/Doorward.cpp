@@ -6,6 +6,7 @@
 #include "controller/DBOperation/DBCheckImpl.h"
 #include "controller/DBOperation/DBPostProcess.h"
 #include "controller/DBOperation/DBVersionUpgrader.h"
+#include "logical/AdvancedConfig/Elevator/ElevatorConfigMgr.h"
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
 #include "logical/ACSEvent/CardLogSearchObject.h"
@@ -118,6 +119,7 @@ bool CDoorward::Init()
             LogFailedStep("create the database operation");
     }
 
+    StartScheduleManagers();
     // A person is built from its cards, so the card store starts before the person store.
     Keel::CSingleton<COrgnizationManager>::Instance()->Init();
     Keel::CSingleton<CCardManager>::Instance()->Init();
@@ -166,6 +168,7 @@ bool CDoorward::Init()
     Keel::CSingleton<CSyncEventManager>::Instance()->Init();
     if (controller)
         controller->SetAlarmManager(Keel::CSingleton<CAlarmManager>::Instance());
+    Keel::CSingleton<CElevatorConfigMgr>::Instance()->Init();
     return true;
 }
 
@@ -291,6 +294,7 @@ void CDoorward::Uninit()
         delete m_pCardDelegate;
         m_pCardDelegate = nullptr;
     }
+    Keel::CSingleton<CElevatorConfigMgr>::Instance()->UnInit();
 
     CDataBaseOperator::Instance()->UnInit();
     Keel::CSingleton<COrgnizationManager>::Instance()->UnInit();

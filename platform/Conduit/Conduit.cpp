@@ -1,12 +1,13 @@
 #include "Conduit/Conduit.h"
 
 #include "Keel/Error.h"
+#include "Conduit/SiteAccess.h"
 #include "Site/Site.h"
 
 #include <algorithm>
 
 namespace conduit {
-namespace {
+namespace detail {
 
 bool Fail(int code)
 {
@@ -14,8 +15,10 @@ bool Fail(int code)
     return false;
 }
 
-// The device's state when it is known and online; false (with the error set) otherwise.
-bool ReadDevice(const std::string& device, const char* object, Site::AccessState& state, Site::DeviceLayout& spec)
+namespace {
+
+// The device is known and online; false (with the error set and the call logged) otherwise.
+bool FindOnline(const std::string& device, const char* object, Site::DeviceLayout& spec)
 {
     Site::CSite& site = Site::CSite::Instance();
     if (!site.FindDevice(device, spec)) {
@@ -26,10 +29,45 @@ bool ReadDevice(const std::string& device, const char* object, Site::AccessState
         site.Log({"Conduit", object, device, 0, "offline"});
         return Fail(kDeviceOffline);
     }
+    return true;
+}
+
+} // namespace
+
+bool ReadDevice(const std::string& device, const char* object, Site::AccessState& state, Site::DeviceLayout& spec)
+{
+    if (!FindOnline(device, object, spec))
+        return false;
+    Site::CSite& site = Site::CSite::Instance();
     state = site.ReadAccess(device);
     site.Log({"Conduit", object, device, 0, "get"});
     return true;
 }
+
+bool CanWrite(const std::string& device, const char* object, Site::DeviceLayout& spec)
+{
+    if (!FindOnline(device, object, spec))
+        return false;
+    Site::CSite& site = Site::CSite::Instance();
+    const int refuse = site.Script(device).refuseCode;
+    if (refuse != 0) {
+        site.Log({"Conduit", object, device, 0, "refused"});
+        return Fail(refuse);
+    }
+    return true;
+}
+
+bool NotSupported()
+{
+    return Fail(kNotSupported);
+}
+
+} // namespace detail
+
+namespace {
+
+using detail::Fail;
+using detail::ReadDevice;
 
 // The device answers list texts with a trailing separator.
 std::string WithTrailing(const std::string& text, char separator)
@@ -38,24 +76,6 @@ std::string WithTrailing(const std::string& text, char separator)
 }
 
 } // namespace
-
-template <class Record> bool CConfigObject<Record>::Get(const std::string&, Record&)
-{
-    return Fail(kNotSupported);
-}
-
-template <class Record> bool CConfigObject<Record>::Set(const std::string&, const Record&)
-{
-    return Fail(kNotSupported);
-}
-
-template class CConfigObject<MultiDoorLockConfigRecord>;
-template class CConfigObject<PhoneControlConfigRecord>;
-template class CConfigObject<StatusPeriodConfigRecord>;
-template class CConfigObject<ReaderVerifyPlan>;
-template class CConfigObject<AntiPathInfo>;
-template class CConfigObject<CardPwdCfg>;
-template class CConfigObject<CustomWiegandRuleCfg>;
 
 bool CMultiDoorLockConfig::Get(const std::string& device, MultiDoorLockConfigRecord& record)
 {
@@ -181,14 +201,8 @@ bool CCustomWiegandRuleConfig::Set(const std::string& device, const CustomWiegan
 {
     Site::CSite& site = Site::CSite::Instance();
     Site::DeviceLayout spec;
-    if (!site.FindDevice(device, spec))
-        return Fail(kUnknownDevice);
-    if (!spec.online)
-        return Fail(kDeviceOffline);
-    if (site.Script(device).refuseCode != 0) {
-        site.Log({"Conduit", "CCustomWiegandRuleConfig::Set", device, 0, "refused"});
-        return Fail(site.Script(device).refuseCode);
-    }
+    if (!detail::CanWrite(device, "CCustomWiegandRuleConfig::Set", spec))
+        return false;
     Site::AdvancedState::WiegandRule rule;
     rule.name = record.name;
     rule.totalLength = record.totalLength;

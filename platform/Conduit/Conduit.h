@@ -21,14 +21,19 @@ enum Result {
 };
 constexpr int kErrorSource = 5;
 
+namespace detail {
+// Leaves (kErrorSource, kNotSupported) in Keel::Error; false.
+bool NotSupported();
+} // namespace detail
+
 // The two operations of every object, in slot order, and the spellings callers use for them.
 template <class Record> class CConfigObject {
 public:
     virtual ~CConfigObject() = default;
     // Reads the device's record into the caller's; a failure leaves the caller's record as it was.
-    virtual bool Get(const std::string& device, Record& record);
+    virtual bool Get(const std::string&, Record&) { return detail::NotSupported(); }
     // Writes the caller's record to the device.
-    virtual bool Set(const std::string& device, const Record& record);
+    virtual bool Set(const std::string&, const Record&) { return detail::NotSupported(); }
 
     bool GetConfig(const std::string& device, Record* record) { return record && Get(device, *record); }
     bool SetConfig(const std::string& device, const Record* record) { return record && Set(device, *record); }

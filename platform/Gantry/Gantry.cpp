@@ -1,6 +1,7 @@
 #include "Gantry/Gantry.h"
 
 #include "Gantry/GantryAdvanced.h"
+#include "Gantry/GantryBlacklist.h"
 #include "Gantry/GantryDocument.h"
 #include "Gantry/GantryEvents.h"
 #include "Gantry/Testing.h"
@@ -254,6 +255,24 @@ void ModelFailRecords(const std::string& guid)
     }
 }
 
+// Face-blacklist replies go in order to the blacklist callback, as the device's script says.
+void QueueBlacklistReplies(const std::string& guid, const std::vector<std::string>& replies)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    const Site::DeviceScript script = site.Script(guid);
+    if (script.dropReplies)
+        return;
+    for (const std::string& text : replies) {
+        auto job = [guid, text] {
+            BlacklistReg().Deliver([&](BlacklistConfigCallBack fn, void* user) { fn(guid.c_str(), text.c_str(), user); });
+        };
+        if (script.holdReplies)
+            site.HoldReply(guid, job);
+        else
+            site.GantryDispatcher().Post(job, script.replyDelayMs);
+    }
+}
+
 } // namespace
 
 int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
@@ -290,6 +309,7 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     std::string note;
     int eventSource = 0;
     std::vector<std::string> eventReplies;
+    std::vector<std::string> blacklistReplies;
     switch (command) {
     case 3001:
     case 3002: {
@@ -304,6 +324,12 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
         StopWaitingBatches(guid);
         note = "stop";
         break;
+    case 4222:
+    case 4223:
+    case 4224:
+    case 4225:
+        ApplyBlacklistDocument(guid, command, doc, blacklistReplies, note);
+        break;
     case 9203:
         ModelFailRecords(guid);
         break;
@@ -314,8 +340,11 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     case 4002:
     case 4003:
     case 4004:
+    case 4006:
+    case 4007:
     case 4013:
     case 4014:
+    case 4221:
         if (!ApplyAdvancedDocument(guid, command, doc, note)) {
             site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, "not understood"});
             return Refuse(kNotUnderstood);
@@ -342,6 +371,7 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, note});
     QueueReplies(guid, replies);
     QueueEventReplies(guid, eventSource, eventReplies);
+    QueueBlacklistReplies(guid, blacklistReplies);
     if (goesOffline)
         site.SetOnline(guid, false);
     return kOk;

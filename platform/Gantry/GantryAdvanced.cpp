@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
 
 namespace Gantry {
 namespace {
@@ -175,6 +176,88 @@ bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::Xml
         return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
             state.advanced.cardPasswordCheck = check != 0;
             state.advanced.cardPasswords = cards;
+        });
+    }
+    case 4007: {
+        const Site::XmlNode* list = data->Child("doorParams");
+        if (!list)
+            return false;
+        std::vector<std::array<int, 3>> doors; // id, enabled, open delay
+        for (const Site::XmlNode* d : list->Children("doorParam")) {
+            std::array<int, 3> door{};
+            if (!ToInt(d->Attr("id"), door[0]) || !ToInt(d->Attr("enabled"), door[1]) ||
+                !ToInt(d->Attr("fstCardOpenDelay"), door[2]))
+                return false;
+            doors.push_back(door);
+        }
+        note = std::to_string(doors.size()) + " doors";
+        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout& spec) {
+            // A door the controller does not have is passed over.
+            for (const auto& door : doors) {
+                if (std::any_of(spec.doors.begin(), spec.doors.end(),
+                                [&](const Site::DoorLayout& d) { return d.number == door[0]; }))
+                    state.advanced.firstCardDoors[door[0]] = {door[1], door[2]};
+            }
+        });
+    }
+    case 4006: {
+        const Site::XmlNode* periods = data->Child("rolePeriods");
+        const Site::XmlNode* verify = data->Child("multiVerifyInfo");
+        if (!data->Child("cardRoles") || !periods || !verify)
+            return false;
+        std::vector<Site::AdvancedState::RolePeriod> roles;
+        for (const Site::XmlNode* p : periods->Children("rolePeriod")) {
+            Site::AdvancedState::RolePeriod role;
+            if (!ToInt(p->Attr("roleId"), role.roleId))
+                return false;
+            role.begin = p->Attr("beginTime");
+            role.end = p->Attr("endTime");
+            roles.push_back(role);
+        }
+        std::map<int, Site::AdvancedState::DoorVerify> doors;
+        for (const Site::XmlNode* v : verify->Children("doorVerifyInfo")) {
+            const Site::XmlNode* door = v->Child("doorParam");
+            const Site::XmlNode* teams = v->Child("multiTeams");
+            int id = 0, enabled = 0;
+            Site::AdvancedState::DoorVerify entry;
+            if (!door || !teams || !ToInt(door->Attr("id"), id) || !ToInt(door->Attr("enabled"), enabled) ||
+                !ToInt(door->Attr("swipeTimeout"), entry.swipeTimeout))
+                return false;
+            entry.enabled = enabled != 0;
+            for (const Site::XmlNode* t : teams->Children("roleTeam")) {
+                Site::AdvancedState::RoleTeam team;
+                if (!ToInt(t->Attr("planIndex"), team.planIndex) || !ToInt(t->Attr("isOffline"), team.offline))
+                    return false;
+                for (const Site::XmlNode* r : t->Children("roleParam")) {
+                    Site::AdvancedState::RoleParam role;
+                    if (!ToInt(r->Attr("id"), role.id) || !ToInt(r->Attr("memberNum"), role.memberNum) ||
+                        !ToInt(r->Attr("swipeNo"), role.swipeNo))
+                        return false;
+                    team.roles.push_back(role);
+                }
+                entry.teams.push_back(team);
+            }
+            doors[id] = entry;
+        }
+        note = std::to_string(roles.size()) + " roles, " + std::to_string(doors.size()) + " doors";
+        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
+            state.advanced.hasMultiAuth = true;
+            state.advanced.rolePeriods = roles;
+            state.advanced.doorVerify = doors;
+        });
+    }
+    case 4221: {
+        std::vector<std::pair<int, std::string>> floors;
+        for (const Site::XmlNode* p : data->Children("devparam")) {
+            const std::string key = p->Attr("cfgKey");
+            int floor = 0;
+            if (key.compare(0, 6, "floor_") != 0 || !ToInt(key.substr(6), floor))
+                return false;
+            floors.emplace_back(floor, p->Attr("cfgValue"));
+        }
+        note = std::to_string(floors.size()) + " floors";
+        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
+            state.advanced.floorRelays = floors;
         });
     }
     default:

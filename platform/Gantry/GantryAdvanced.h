@@ -8,7 +8,7 @@ namespace Gantry {
 
 // The door-rule and reader documents a controller takes: 4001 status periods, 4002 reader
 // plans, 4003 anti-passback route, 4004 interlock groups, 4013 card passwords, 4014 phone white
-// list.
+// list, 4006 multi-authentication, 4007 first-card doors, 4221 elevator floor relays.
 // Applies one of them to the device's state (apply, then reply); false when the document
 // does not hold what the command needs, the device state then unchanged. note gets counts
 // for the call log, never a phone number.

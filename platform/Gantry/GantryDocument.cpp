@@ -49,15 +49,6 @@ bool IsDecimal(const std::string& s)
     return s.size() < 11;
 }
 
-bool ReadFile(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
-}
-
 std::string Element(const char* name, const Site::Attributes& attributes)
 {
     std::string s = "<";
@@ -74,6 +65,15 @@ std::string Element(const char* name, const Site::Attributes& attributes)
 }
 
 } // namespace
+
+bool ReadFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !out.empty();
+}
 
 std::string EscapeAttr(const std::string& text)
 {

@@ -34,5 +34,7 @@ std::string MalformReply(const std::string& text, const Site::ReplyFault& fault)
 std::string WriteReply(int command, const std::string& data);
 // The text with &, <, > and " escaped for an attribute value.
 std::string EscapeAttr(const std::string& text);
+// The bytes of a file a document names; false when it cannot be read or is empty.
+bool ReadFile(const std::string& path, std::string& out);
 
 } // namespace Gantry

@@ -2,9 +2,7 @@
 
 namespace Keel {
 namespace StringUtil {
-namespace {
-
-int HexDigit(char c)
+int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -14,6 +12,8 @@ int HexDigit(char c)
         return c - 'A' + 10;
     return -1;
 }
+
+namespace {
 
 char LowerAscii(char c)
 {
@@ -71,11 +71,11 @@ namespace {
 bool DecodePairs(std::string_view hex, size_t count, unsigned char* buf)
 {
     for (size_t i = 0; i < 2 * count; ++i) {
-        if (HexDigit(hex[i]) < 0)
+        if (HexDigitValue(hex[i]) < 0)
             return false;
     }
     for (size_t i = 0; i < count; ++i)
-        buf[i] = static_cast<unsigned char>(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
+        buf[i] = static_cast<unsigned char>(HexDigitValue(hex[2 * i]) * 16 + HexDigitValue(hex[2 * i + 1]));
     return true;
 }
 

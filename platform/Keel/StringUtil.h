@@ -23,6 +23,8 @@ int HexString2Value(const std::string& hex, unsigned char* buf, int bufLen);
 // The same into a byte string; "" when a digit is not hex.
 std::string HexString2Value(const std::string& hex);
 
+// The value of one hex digit of either case; -1 for any other character.
+int HexDigitValue(char c);
 // Upper-case hex text of the bytes.
 std::string Vlue2HexString(const unsigned char* data, int len);
 // Strict reading of a hex text: an even number of hex digits (either case), each pair one

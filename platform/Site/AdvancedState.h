@@ -41,6 +41,69 @@ struct AdvancedState {
     WiegandRule wiegandRule;
     bool cardPasswordCheck = false;
     std::vector<CardPassword> cardPasswords;
+
+    // Cross-device anti-passback, kept on the device the configuration was addressed to.
+    struct CrossReader {
+        bool enabled = false;
+        int number = -1;
+        std::vector<std::pair<int, std::string>> next; // follower reader numbers and texts
+    };
+    struct CrossDevice {
+        std::string guid;
+        std::string code;
+        std::vector<CrossReader> readers;
+    };
+    struct CrossAntiBack {
+        bool enabled = false;
+        int sectorId = -1;
+        std::string server;
+        int rule = 0;
+        int firstReaderNo = -1;
+        std::string firstReaderText;
+        std::vector<CrossDevice> devices;
+        std::vector<std::string> previous;
+    };
+    bool hasCrossAntiBack = false;
+    CrossAntiBack crossAntiBack;
+    // The devices whose passage records the last clear named, and how many clears came.
+    std::vector<std::string> clearedPassageRecords;
+    int passageRecordClears = 0;
+
+    // First-card opening by door number: (enabled, open delay).
+    std::map<int, std::pair<int, int>> firstCardDoors;
+
+    // Multi-authentication as the last document set it.
+    struct RolePeriod {
+        int roleId = 0;
+        std::string begin, end;
+    };
+    struct RoleParam {
+        int id = 0;
+        int memberNum = 0;
+        int swipeNo = 0;
+    };
+    struct RoleTeam {
+        int planIndex = -1;
+        int offline = 0;
+        std::vector<RoleParam> roles;
+    };
+    struct DoorVerify {
+        bool enabled = false;
+        int swipeTimeout = 0;
+        std::vector<RoleTeam> teams;
+    };
+    bool hasMultiAuth = false;
+    std::vector<RolePeriod> rolePeriods;
+    std::map<int, DoorVerify> doorVerify; // by door number
+
+    // Elevator floors: the floor number and cfgValue of each devparam, in document order.
+    std::vector<std::pair<int, std::string>> floorRelays;
+
+    // Parameters the access layer reads and writes, by node ("device", "door:3", "reader:2",
+    // "zone:0", "output:1", "channel"): the record's fields as texts, in record order.
+    std::map<std::string, std::vector<std::string>> parameters;
+    // Abilities by the same nodes; a node without an entry reads the device's full set.
+    std::map<std::string, std::vector<std::string>> abilities;
 };
 
 } // namespace Site

@@ -2,6 +2,7 @@
 
 #include "Viewhub/DeviceRecords.h"
 #include "Viewhub/IAbstractZebDevice.h"
+#include "Viewhub/IAbstractZebFloor.h"
 #include "Viewhub/IAbstractZebDeviceObserver.h"
 
 #include <string>
@@ -32,6 +33,21 @@ public:
     virtual bool GetDeviceDoors(std::vector<DoorInfo>& out, const std::string& deviceGuid) = 0;
     virtual bool GetDoorInfo(const std::string& doorGuid, DoorInfo& out) = 0;
     virtual bool GetCardReaderInfo(const std::string& readerGuid, CardReaderInfo& out) = 0;
+    // The floors of an elevator controller in number order. With held 1 each object is the
+    // caller's, given back with ReleaseFloor; with 0 the manager keeps it while it lives.
+    virtual bool ListDeviceFloors(const std::string& deviceGuid, int held, std::vector<IAbstractZebFloor*>& out)
+    {
+        (void)deviceGuid, (void)held, (void)out;
+        return false;
+    }
+    virtual void ReleaseFloor(IAbstractZebFloor* floor) { (void)floor; }
+    // The relays of an elevator controller in number order; each given back with ReleaseRelay.
+    virtual bool ListDeviceRelays(const std::string& deviceGuid, std::vector<IAbstractZebRelay*>& out)
+    {
+        (void)deviceGuid, (void)out;
+        return false;
+    }
+    virtual void ReleaseRelay(IAbstractZebRelay* relay) { (void)relay; }
 };
 
 } // namespace orvane

@@ -149,6 +149,10 @@ CSiteDeviceManager::~CSiteDeviceManager()
     std::lock_guard<std::mutex> lock(m_mutex);
     for (orvane::IAbstractZebDevice* d : m_handles)
         delete d;
+    for (orvane::IAbstractZebFloor* f : m_floorHandles)
+        delete f;
+    for (orvane::IAbstractZebRelay* r : m_relayHandles)
+        delete r;
 }
 
 std::shared_ptr<CSiteDeviceManager::DeviceObservers> CSiteDeviceManager::DeviceObserversOf(const std::string& guid)
@@ -243,16 +247,21 @@ bool CSiteDeviceManager::GetAllDevices(std::vector<orvane::IAbstractZebDevice*>&
     return true;
 }
 
-void CSiteDeviceManager::ReleaseDevice(orvane::IAbstractZebDevice* device)
+template <class T> void CSiteDeviceManager::ReleaseCounted(std::unordered_set<T*>& handles, T* object)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_handles.erase(device)) {
+        if (!handles.erase(object)) {
             ++m_nBadReleases;
             return;
         }
     }
-    delete device;
+    delete object;
+}
+
+void CSiteDeviceManager::ReleaseDevice(orvane::IAbstractZebDevice* device)
+{
+    ReleaseCounted(m_handles, device);
 }
 
 bool CSiteDeviceManager::GetDeviceInfoByUserID(DeviceInfo& out, int loginId)
@@ -320,6 +329,92 @@ int CSiteDeviceManager::GetBadReleaseCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_nBadReleases;
+}
+
+namespace {
+
+class CSiteFloor : public orvane::IAbstractZebFloor {
+public:
+    CSiteFloor(const std::string& device, int number)
+        : m_guid(device + ":floor:" + std::to_string(number)), m_name("Floor " + std::to_string(number)), m_number(number)
+    {
+    }
+    std::string GetGUID() override { return m_guid; }
+    std::string GetName() override { return m_name; }
+    int GetFloorNo() override { return m_number; }
+
+private:
+    std::string m_guid, m_name;
+    int m_number;
+};
+
+class CSiteRelay : public orvane::IAbstractZebRelay {
+public:
+    CSiteRelay(const std::string& device, int number) : m_guid(device + ":relay:" + std::to_string(number)), m_number(number) {}
+    std::string GetGUID() override { return m_guid; }
+    int GetBoardNo() override { return (m_number - 1) / 16 + 1; }
+    int GetIndexInBoard() override { return (m_number - 1) % 16 + 1; }
+    int GetRelayNo() override { return m_number; }
+
+private:
+    std::string m_guid;
+    int m_number;
+};
+
+} // namespace
+
+bool CSiteDeviceManager::ListDeviceFloors(const std::string& deviceGuid, int held,
+                                          std::vector<orvane::IAbstractZebFloor*>& out)
+{
+    Site::DeviceLayout d;
+    if (!Site::CSite::Instance().FindDevice(deviceGuid, d) || !IsHostDevice(d))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (int n = 1; n <= d.floors; ++n) {
+        if (held) {
+            auto* floor = new CSiteFloor(d.guid, n);
+            m_floorHandles.insert(floor);
+            out.push_back(floor);
+            continue;
+        }
+        std::unique_ptr<orvane::IAbstractZebFloor>& kept = m_keptFloors[d.guid + ":floor:" + std::to_string(n)];
+        if (!kept)
+            kept = std::make_unique<CSiteFloor>(d.guid, n);
+        out.push_back(kept.get());
+    }
+    return true;
+}
+
+void CSiteDeviceManager::ReleaseFloor(orvane::IAbstractZebFloor* floor)
+{
+    ReleaseCounted(m_floorHandles, floor);
+}
+
+bool CSiteDeviceManager::ListDeviceRelays(const std::string& deviceGuid, std::vector<orvane::IAbstractZebRelay*>& out)
+{
+    Site::DeviceLayout d;
+    if (!Site::CSite::Instance().FindDevice(deviceGuid, d) || !IsHostDevice(d))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (int block = 0; block < 3; ++block) {
+        for (int n = 1; n <= d.floors && n <= 128; ++n) {
+            auto* relay = new CSiteRelay(d.guid, 128 * block + n);
+            m_relayHandles.insert(relay);
+            out.push_back(relay);
+        }
+    }
+    return true;
+}
+
+void CSiteDeviceManager::ReleaseRelay(orvane::IAbstractZebRelay* relay)
+{
+    ReleaseCounted(m_relayHandles, relay);
+}
+
+int CSiteDeviceManager::GetLiveFloorRelayCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int>(m_floorHandles.size() + m_relayHandles.size());
 }
 
 } // namespace Viewhub

@@ -35,9 +35,17 @@ public:
     bool GetDeviceDoors(std::vector<DoorInfo>& out, const std::string& deviceGuid) override;
     bool GetDoorInfo(const std::string& doorGuid, DoorInfo& out) override;
     bool GetCardReaderInfo(const std::string& readerGuid, CardReaderInfo& out) override;
+    // An elevator controller of F floors has floors 1..F and, in each of the three relay
+    // blocks of 128, the relays 1..F of that block.
+    bool ListDeviceFloors(const std::string& deviceGuid, int held, std::vector<orvane::IAbstractZebFloor*>& out) override;
+    void ReleaseFloor(orvane::IAbstractZebFloor* floor) override;
+    bool ListDeviceRelays(const std::string& deviceGuid, std::vector<orvane::IAbstractZebRelay*>& out) override;
+    void ReleaseRelay(orvane::IAbstractZebRelay* relay) override;
 
     int GetLiveDeviceCount() const;
     int GetBadReleaseCount() const;
+    // Floors and relays handed out and not given back.
+    int GetLiveFloorRelayCount() const;
 
 private:
     class CDevice;
@@ -46,7 +54,13 @@ private:
     std::shared_ptr<DeviceObservers> DeviceObserversOf(const std::string& guid);
 
     mutable std::mutex m_mutex;
+    // Gives a counted object back: deleted once, a second or unknown release only counted.
+    template <class T> void ReleaseCounted(std::unordered_set<T*>& handles, T* object);
+
     std::unordered_set<orvane::IAbstractZebDevice*> m_handles;
+    std::unordered_set<orvane::IAbstractZebFloor*> m_floorHandles;
+    std::unordered_set<orvane::IAbstractZebRelay*> m_relayHandles;
+    std::map<std::string, std::unique_ptr<orvane::IAbstractZebFloor>> m_keptFloors; // by floor GUID
     int m_nBadReleases = 0;
     std::map<std::string, std::shared_ptr<DeviceObservers>> m_deviceObservers;
     std::shared_ptr<CHostObserverList<orvane::IAbstractZebDeviceManagerObserver>> m_observers;

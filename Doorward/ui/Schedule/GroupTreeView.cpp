@@ -7,6 +7,8 @@
 #include "logical/Schedule/WeekPlanMgr.h"
 #include "controller/Schedule/ScheduleRecordCompare.h"
 #include "ui/Schedule/AddShowWidget.h"
+#include "ui/Schedule/HolidayPublicFrame.h"
+#include "ui/Schedule/SchedulePublicFrame.h"
 #include "ui/Schedule/WeekPlanPublicFrame.h"
 
 #include "Keel/Singleton.h"
@@ -109,6 +111,8 @@ CGroupTreeView::CGroupTreeView(QWidget*) : QFrame(nullptr)
     connect(m_pGroupTreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CGroupTreeView::OnSlotSelectionChanged);
     m_pGroupTreeView->header()->hide();
+    // The one column takes the view's whole width, so that record names are not cut short.
+    m_pGroupTreeView->header()->setStretchLastSection(true);
     m_pLocationViewWidget->SetView(m_pGroupTreeView);
 
     qRegisterMetaType<CWeekPlanMgrObserver::Param>("CWeekPlanMgrObserver::Param");
@@ -386,8 +390,24 @@ bool CGroupTreeView::IsItemModified(const QItemSelection& deselected) const
         editor->GetCurWeekPlanData(current);
         return IsWeekPlanModified(left.data(WeekPlanDataRole).value<stuWeekData>(), current);
     }
+    case kScheduleMgrHolidayGroup: {
+        auto* editor = qobject_cast<CHolidayPublicFrame*>(m_pEditWidget);
+        if (!editor)
+            return false;
+        HolidayGroupPair current;
+        editor->GetCurHolidayGroupData(current);
+        return IsHolidayGroupModified(left.data(HolidayGroupDataRole).value<HolidayGroupPair>(), current);
+    }
+    case kScheduleMgrTemplate: {
+        auto* editor = qobject_cast<CSchedulePublicFrame*>(m_pEditWidget);
+        if (!editor)
+            return false;
+        const stuSchedule stored = left.data(ScheduleDataRole).value<stuSchedule>();
+        stuSchedule current = stored;
+        editor->GetCurScheduleData(current);
+        return IsScheduleModified(stored, current);
+    }
     default:
-        // The holiday-group and template editors join here once they sit beside their trees.
         return false;
     }
 }
@@ -397,17 +417,46 @@ void CGroupTreeView::SaveLeftRecord(const QModelIndex& left)
     QStandardItem* item = m_pTreeModel ? m_pTreeModel->itemFromIndex(left) : nullptr;
     if (!item)
         return;
-    if (Kind() == kScheduleMgrWeekPlan) {
+    // A refused save leaves the row with what is really stored.
+    switch (Kind()) {
+    case kScheduleMgrWeekPlan: {
         auto* editor = qobject_cast<CWeekPlanPublicFrame*>(m_pEditWidget);
         if (!editor)
             return;
         editor->OnSaveWeekPlan();
-        // A refused save leaves the row with what is really stored.
-        if (editor->LastSaveResult() != CWeekPlanFrame::SaveResult::Saved)
+        if (editor->LastSaveResult() != ScheduleSaveResult::Saved)
             return;
         const stuWeekData& stored = editor->GetStoredWeekPlanData();
         item->setText(stored.strName);
         item->setData(QVariant::fromValue(stored), WeekPlanDataRole);
+        break;
+    }
+    case kScheduleMgrHolidayGroup: {
+        auto* editor = qobject_cast<CHolidayPublicFrame*>(m_pEditWidget);
+        if (!editor)
+            return;
+        editor->OnSaveHoliday();
+        if (editor->LastSaveResult() != ScheduleSaveResult::Saved)
+            return;
+        const HolidayGroupPair& stored = editor->GetStoredHolidayGroupData();
+        item->setText(stored.first.strName);
+        item->setData(QVariant::fromValue(stored), HolidayGroupDataRole);
+        break;
+    }
+    case kScheduleMgrTemplate: {
+        auto* editor = qobject_cast<CSchedulePublicFrame*>(m_pEditWidget);
+        if (!editor)
+            return;
+        editor->OnSaveData();
+        if (editor->LastSaveResult() != ScheduleSaveResult::Saved)
+            return;
+        const stuSchedule& stored = editor->GetStoredScheduleData();
+        item->setText(stored.strName);
+        item->setData(QVariant::fromValue(stored), ScheduleDataRole);
+        break;
+    }
+    default:
+        break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "logical/Schedule/WeekPlanMgr.h"
 #include "ui/Schedule/ElidedButtonText.h"
 #include "ui/Schedule/MarkTextEdit.h"
+#include "ui/Schedule/ScheduleFormParts.h"
 
 #include "TesselGUIToolkit/GuiUtil.h"
 #include "TesselGUIToolkit/InformationDlg.h"
@@ -54,11 +55,6 @@ TesselGUIToolkit::CLabel* FieldLabel(QWidget* parent, const char* name, const ch
     return label;
 }
 
-CWeekPlanMgr* WeekPlans()
-{
-    return Keel::CSingleton<CWeekPlanMgr>::Instance();
-}
-
 } // namespace
 
 void CWeekPlanFrame::SetupUi(QWidget* host, const char* context)
@@ -77,24 +73,11 @@ void CWeekPlanFrame::SetupUi(QWidget* host, const char* context)
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
 
-    m_pTitleWeekPlan = new QWidget(groupBox);
-    m_pTitleWeekPlan->setObjectName(QStringLiteral("m_pTitleWeekPlan"));
-    m_pTitleWeekPlan->setFixedHeight(30);
-    m_pTitleWeekPlan->setStyleSheet(QStringLiteral(
-        "#m_pTitleWeekPlan{border-image:url(:/Orvane/Tree/Images/Public/Control/Tree/TreeBgExA.png) 34 5 0 5;"
-        "border-width:34 5 0 5;}"));
-    auto* title = new QHBoxLayout(m_pTitleWeekPlan);
-    title->setContentsMargins(4, 0, 4, 0);
-    label_2 = new TesselGUIToolkit::CLabel(m_pTitleWeekPlan);
-    label_2->setObjectName(QStringLiteral("label_2"));
-    label_2->SetText(FormTr("Property"));
-    label_2->setFixedHeight(24);
-    label_2->setMargin(2);
-    m_pBtnSaveWeek = RowButton(m_pTitleWeekPlan, "m_pBtnSaveWeek", "Save",
-                               ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Save.png");
-    title->addWidget(label_2);
-    title->addStretch(1);
-    title->addWidget(m_pBtnSaveWeek);
+    const ScheduleForm::TitleStrip title = ScheduleForm::BuildTitleStrip(
+        groupBox, "m_pTitleWeekPlan", "label_2", "m_pBtnSaveWeek", FormTr("Property"), FormTr("Save"));
+    m_pTitleWeekPlan = title.strip;
+    label_2 = title.label;
+    m_pBtnSaveWeek = title.save;
     box->addWidget(m_pTitleWeekPlan);
 
     auto* nameRow = new QHBoxLayout;
@@ -145,6 +128,7 @@ void CWeekPlanFrame::SetupUi(QWidget* host, const char* context)
     m_pTimeSchedule->setFrameShape(QFrame::StyledPanel);
     m_pTimeSchedule->setFrameShadow(QFrame::Raised);
     area->addWidget(m_pTimeSchedule);
+    area->addStretch(1);
     box->addWidget(frame, 1);
 
     // The texts again in the owner's own context, as the owner shows them.
@@ -225,7 +209,7 @@ CWeekPlanFrame::SaveResult CWeekPlanFrame::Save(bool alwaysCheckName, QWidget* n
     const QString name = m_pTextWeekName->text().simplified();
     if (name.isEmpty())
         return SaveResult::NameEmpty;
-    CWeekPlanMgr* mgr = WeekPlans();
+    CWeekPlanMgr* mgr = ScheduleForm::WeekPlans();
     // A row this form stored itself (an add whose segments were refused) keeps its name.
     const bool ownRow = !m_stuWeekData.strGuid.isEmpty() && name == m_stuWeekData.strName;
     if (((alwaysCheckName && m_stuWeekData.strGuid.isEmpty()) || !ownRow) && !mgr->IsNameUnique(name))
@@ -410,8 +394,7 @@ void CWeekPlanDialog::OnSaveWeekPlan()
     case SaveResult::Saved:
         accept();
         break;
-    case SaveResult::AddFailed:
-    case SaveResult::ModifyFailed:
+    default:
         // The notice said why; the typed week plan stays for another try.
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "TesselGUIToolkit/BaseDialogWithBottom.h"
 #include "TesselGUIToolkit/ScheduleRecords.h"
+#include "ui/Schedule/ScheduleSaveResult.h"
 
 #include <QWidget>
 
@@ -24,7 +25,7 @@ class CMarkTextEdit;
 class CWeekPlanFrame {
 public:
     // How a save ended.
-    enum class SaveResult { Saved, NameEmpty, NameDuplicate, AddFailed, ModifyFailed };
+    using SaveResult = ScheduleSaveResult;
 
     void SetEnableEdit(bool enable);
 

@@ -26,6 +26,31 @@ private:
     std::vector<Param> m_params;
 };
 
+// Keeps every notice of a subject as the notification loop delivers it.
+template <class Observer> class CKeptNotices : public Observer {
+public:
+    using Param = typename Observer::Param;
+    void OnNotify(const Param& param) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_params.push_back(param);
+    }
+    std::vector<Param> All() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_params;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_params.clear();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Param> m_params;
+};
+
 // A simulated site with controller "dev-A" (doors 1 and 2), door station "dev-S" and the
 // host's device and group managers; a fresh database with persons, cards and one access
 // group "grp-1" holding door 1 of dev-A; the download manager and the stores made anew.

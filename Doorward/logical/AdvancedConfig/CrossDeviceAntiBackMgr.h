@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Keel/Singleton.h"
+#include "logical/Database/AdvancedConfig/ACCMultiAntiBackSession.h"
+
+#include <QList>
+
+#include <string>
+
+namespace conduit {
+struct AntiSubMarineBackCfg;
+}
+namespace orvane {
+class IAbstractZebDeviceManager;
+}
+
+namespace Doorward {
+
+// The one cross-device anti-passback configuration: stored in its two tables, turned into the
+// access layer's record and kept on the devices, removed from them when disabled, and the
+// passage records of devices cleared. A save leaves the devices and the tables agreeing: when
+// the tables cannot take the new configuration, the devices get the old one back.
+class CCrossDeviceAntiBackMgr {
+    friend class Keel::CSingleton<CCrossDeviceAntiBackMgr>;
+
+public:
+    bool LGCQueryAntiInfoByModAndRule(MultiAntiBackParam& out);
+    bool LGCCrossDeviceAntiBackSet(MultiAntiBackParam& config);
+    bool TransAntiBackStructDB(const MultiAntiBackParam& config, conduit::AntiSubMarineBackCfg& out);
+    bool LGCRemoveAntiBackInfo();
+    bool LGCSaveAntiBackInfo(MultiAntiBackParam& config);
+    bool LGCClearAntiBackRecord(const QList<std::string>& devices, std::string target);
+
+private:
+    CCrossDeviceAntiBackMgr();
+    // The devices of a stored configuration that keep it (server included); empty when it is
+    // not enabled.
+    static std::vector<std::string> KeepingDevices(const MultiAntiBackParam& stored);
+    // Puts the stored configuration back on the devices after a later step failed.
+    void RestoreDevices(const MultiAntiBackParam& old, const MultiAntiBackParam& config, const std::string& target);
+
+    orvane::IAbstractZebDeviceManager* m_pDeviceManager;
+};
+
+} // namespace Doorward

@@ -1,0 +1,468 @@
+#include "AccessDBTestSupport.h"
+#include "GoldenDocument.h"
+
+#include "Conduit/CrossAntiBack.h"
+#include "HostPointerHolder.h"
+#include "Keel/Testing.h"
+#include "Rowvault/Testing.h"
+#include "Site/Site.h"
+#include "Viewhub/SiteDeviceManager.h"
+#include "logical/AdvancedConfig/CrossDeviceAntiBackMgr.h"
+#include "logical/AdvancedConfig/FirstCardMgr.h"
+#include "logical/AdvancedConfig/MultiAuthMgr.h"
+#include "logical/Schedule/HolidayGroupMgr.h"
+#include "logical/Schedule/SchedulePublicMgr.h"
+#include "logical/Schedule/WeekPlanMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Doorward;
+
+// Controllers "dev-A" (doors 1-3, readers 1-6), "dev-B" (door 1, readers 1-2) and "srv".
+class CDoorRuleTest : public DoorwardTest::CAccessDBTest {
+protected:
+    void SetUp() override
+    {
+        CAccessDBTest::SetUp();
+        Site::SiteLayout spec;
+        Site::DeviceLayout a = Site::MakeDevice("dev-A", "Controller A", "AccessController");
+        Site::AddDoors(a, 3);
+        Site::DeviceLayout b = Site::MakeDevice("dev-B", "Controller B", "AccessController");
+        Site::AddDoors(b, 1);
+        Site::DeviceLayout srv = Site::MakeDevice("srv", "Server", "AccessController");
+        spec.devices = {a, b, srv};
+        Site().Load(spec);
+        m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
+        CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
+        Keel::Testing::ResetSingleton<CCrossDeviceAntiBackMgr>();
+    }
+    void TearDown() override
+    {
+        Rowvault::Testing::ClearFailures();
+        Keel::Testing::ResetSingleton<CCrossDeviceAntiBackMgr>();
+        Keel::Testing::ResetSingleton<CSchedulePublicMgr>();
+        Keel::Testing::ResetSingleton<CHolidayGroupMgr>();
+        Keel::Testing::ResetSingleton<CWeekPlanMgr>();
+        CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+        m_devices.reset();
+        Site().Reset();
+        CAccessDBTest::TearDown();
+    }
+    static Site::CSite& Site() { return Site::CSite::Instance(); }
+    static Site::AdvancedState State(const std::string& device) { return Site().ReadAccess(device).advanced; }
+    std::string AddDoorRow(const std::string& door, int enabled, int delay)
+    {
+        FirstCardDoorRelInfo row;
+        row.DeviceGUID = "dev-A";
+        row.DoorGUID = door;
+        row.EnableFirstCard = enabled;
+        row.FirstCardOpenDelay = delay;
+        bool ok = false;
+        const std::string id = m_firstCard.AddFirstCardDoorRel(row, ok);
+        EXPECT_TRUE(ok);
+        return id;
+    }
+    void AddCardRel(const std::string& card)
+    {
+        FirstCardCardRelInfo rel;
+        rel.DeviceGUID = "dev-A";
+        rel.CardGUID = card;
+        bool ok = false;
+        m_firstCard.AddFirstCardCardRels({rel}, ok);
+        ASSERT_TRUE(ok);
+    }
+
+    std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
+    CFirstCardMgr m_firstCard;
+    CMultiAuthMgr m_multiAuth;
+};
+
+TEST_F(CDoorRuleTest, FirstCardDoorsReachTheController)
+{
+    AddDoorRow("dev-A:door:2", 1, 25);
+    AddDoorRow("dev-A:door:3", 0, 10);
+    AddDoorRow("no-such-door", 1, 7);
+    ASSERT_TRUE(m_firstCard.LGCFirstCardSet("dev-A"));
+    DoorwardTest::ExpectGoldenDocument(Site().LastDocumentText("dev-A", 4007), "first-card-4007.xml");
+    const auto doors = State("dev-A").firstCardDoors;
+    ASSERT_EQ(2u, doors.size()) << "the unknown door goes out as -1, which the controller passes over";
+    EXPECT_EQ(std::make_pair(1, 25), doors.at(2));
+    EXPECT_EQ(std::make_pair(0, 10), doors.at(3));
+
+    // No rows: an empty list is still sent.
+    ASSERT_TRUE(m_firstCard.LGCFirstCardSet("dev-B"));
+    DoorwardTest::ExpectGoldenDocument(Site().LastDocumentText("dev-B", 4007), "first-card-empty-4007.xml");
+
+    EXPECT_FALSE(m_firstCard.LGCFirstCardSet(std::string(256, 'd')));
+    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Query, "ACCFirstCardDoorRel", 1);
+    Site().ClearCallLog();
+    EXPECT_FALSE(m_firstCard.LGCFirstCardSet("dev-A")) << "unread rows are not sent as none";
+    EXPECT_TRUE(Site().CallLog().empty());
+    CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+    EXPECT_FALSE(m_firstCard.LGCFirstCardSet("dev-A"));
+}
+
+TEST_F(CDoorRuleTest, FirstCardDoorRowChanges)
+{
+    AddDoorRow("dev-A:door:1", 1, 20);
+    struct Row {
+        const char* name;
+        std::string door;
+        int enabled;
+        int delay;
+        bool changed;
+        int downloaded; // IsDownLoadFirstCard after the call when unchanged
+    };
+    const std::vector<Row> rows = {{"same", "dev-A:door:1", 1, 20, false, 0},
+                                   {"delay differs", "dev-A:door:1", 1, 30, true, 9},
+                                   {"switch differs", "dev-A:door:1", 0, 20, true, 9},
+                                   {"no stored row", "dev-A:door:2", 1, 20, false, 0}};
+    for (const Row& row : rows) {
+        FirstCardDoorRelInfo setting;
+        setting.DeviceGUID = "dev-A";
+        setting.DoorGUID = row.door;
+        setting.EnableFirstCard = row.enabled;
+        setting.FirstCardOpenDelay = row.delay;
+        setting.IsDownLoadFirstCard = 9;
+        bool ok = false;
+        EXPECT_EQ(row.changed, m_firstCard.IsFirstCardDoorRelChanged(setting, ok)) << row.name;
+        EXPECT_TRUE(ok) << row.name;
+        EXPECT_EQ(row.downloaded, setting.IsDownLoadFirstCard) << row.name;
+    }
+    EXPECT_EQ(10, FirstCardDoorRelInfo().FirstCardOpenDelay);
+}
+
+TEST_F(CDoorRuleTest, FirstCardWritesAreAllOrNothing)
+{
+    const std::string old = AddDoorRow("dev-A:door:1", 1, 20);
+    AddCardRel("card-1");
+    AddCardRel("card-2");
+    AddCardRel("card-3");
+    FirstCardDoorRelInfo edited;
+    edited.DeviceGUID = "dev-A";
+    edited.DoorGUID = "dev-A:door:1";
+    edited.EnableFirstCard = 0;
+    edited.FirstCardOpenDelay = 40;
+
+    struct Step {
+        const char* name;
+        std::string table, op, condition;
+    };
+    // A refused step of a replace: the old row stays, the result is empty.
+    for (const Step& step : std::vector<Step>{{"delete refused", "ACCFirstCardDoorRel", "DELETE", "1"},
+                                              {"insert refused", "ACCFirstCardDoorRel", "INSERT", "1"},
+                                              {"commit fails", "", "COMMIT", ""}}) {
+        if (step.table.empty())
+            Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 1);
+        else
+            RefuseRowsWhere(step.table, step.op, step.condition);
+        bool ok = true;
+        EXPECT_TRUE(m_firstCard.ReplaceFirstCardDoorRel(edited, ok).empty()) << step.name;
+        EXPECT_FALSE(ok) << step.name;
+        EXPECT_EQ(1, CountRows("ACCFirstCardDoorRel", "IDFirstCard = ? AND FirstCardOpenDelay = 20", {old}))
+            << step.name;
+        if (!step.table.empty()) {
+            ASSERT_TRUE(Raw().Execute("DROP TRIGGER refuse_" + step.op + "_" + step.table));
+        }
+    }
+    bool ok = false;
+    const std::string id = m_firstCard.ReplaceFirstCardDoorRel(edited, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(1, CountRows("ACCFirstCardDoorRel", "IDFirstCard = ? AND FirstCardOpenDelay = 40", {id}));
+    EXPECT_EQ(1, CountRows("ACCFirstCardDoorRel"));
+
+    // A refused row in the middle of a card batch: nothing of the batch is kept.
+    RefuseRowsWhere("ACCFirstCardCardRel", "UPDATE", "OLD.CardGUID = 'card-2'");
+    EXPECT_FALSE(m_firstCard.ResetFirstCardFlags("dev-A", {"card-1", "card-2", "card-3"}, ok));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(3, CountRows("ACCFirstCardCardRel", "IsFirstCard = 1"));
+    RefuseRowsWhere("ACCFirstCardCardRel", "DELETE", "OLD.CardGUID = 'card-2'");
+    EXPECT_FALSE(m_firstCard.DeleteFirstCardCardRels("dev-A", {"card-1", "card-2"}, ok));
+    EXPECT_EQ(3, CountRows("ACCFirstCardCardRel"));
+    // The device's delete reports the card delete failing, and keeps the door rows with it.
+    m_firstCard.DeleteFirstCardByDeviceGUID("dev-A", ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(1, CountRows("ACCFirstCardDoorRel"));
+    EXPECT_EQ(3, CountRows("ACCFirstCardCardRel"));
+    FirstCardParam doorsOnly;
+    m_firstCard.QueryFirstCardDoorRelByDeviceGUID(doorsOnly, "dev-A", ok);
+    EXPECT_EQ(1u, doorsOnly.Doors.size());
+    FirstCardParam param;
+    m_firstCard.QueryFirstCardParam(param, "dev-A", ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(1u, param.Doors.size());
+    EXPECT_EQ(3u, param.Cards.size());
+
+    ASSERT_TRUE(Raw().Execute("DROP TRIGGER refuse_UPDATE_ACCFirstCardCardRel"));
+    ASSERT_TRUE(Raw().Execute("DROP TRIGGER refuse_DELETE_ACCFirstCardCardRel"));
+    EXPECT_TRUE(m_firstCard.ResetFirstCardFlags("dev-A", {"card-1", "card-3"}, ok));
+    EXPECT_FALSE(m_firstCard.IsFirstCard("dev-A", "card-1", ok));
+    EXPECT_TRUE(m_firstCard.IsFirstCard("dev-A", "card-2", ok));
+    // A cleared card made first again: its cleared row goes, one new row comes.
+    AddCardRel("card-1");
+    EXPECT_EQ(1, CountRows("ACCFirstCardCardRel", "CardGUID = 'card-1'"));
+    m_firstCard.DeleteFirstCardByDeviceGUID("dev-A", ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(0, CountRows("ACCFirstCardDoorRel"));
+    EXPECT_EQ(0, CountRows("ACCFirstCardCardRel"));
+}
+
+MultiAuthCardGroupInfo CardGroup(int id, int64_t begin, int64_t end)
+{
+    MultiAuthCardGroupInfo g;
+    g.DeviceGUID = "dev-A";
+    g.CardGroupName = "Group " + std::to_string(id);
+    g.CardGroupID = id;
+    g.ValidBeginTime = begin;
+    g.ValidEndTime = end;
+    return g;
+}
+
+AuthGroupInfo AuthGroup(int door, int interval, const std::string& groups, const std::string& counts, int type,
+                        const std::string& plan = "no-such-template")
+{
+    AuthGroupInfo g;
+    g.DeviceGUID = "dev-A";
+    g.DoorNo = door;
+    g.Internal = interval;
+    g.PlanTemplate = plan;
+    g.AuthType = type;
+    g.Offline = type == 1 ? 1 : 0;
+    g.GroupNo = groups;
+    g.SwipCount = counts;
+    return g;
+}
+
+TEST_F(CDoorRuleTest, MultiAuthenticationReachesTheController)
+{
+    Keel::CSingleton<CWeekPlanMgr>::Instance()->Init();
+    Keel::CSingleton<CHolidayGroupMgr>::Instance()->Init();
+    CSchedulePublicMgr* schedules = Keel::CSingleton<CSchedulePublicMgr>::Instance();
+    schedules->Init();
+    const std::string plan = schedules->GetEnableTemplateGuid();
+    ASSERT_FALSE(plan.empty());
+
+    // 2026-03-29 00:30 and 01:30 UTC: each side of the summer-time change in Europe.
+    ASSERT_TRUE(m_multiAuth.AddCardGroup(CardGroup(3, 1774744200, 1774747800)));
+    ASSERT_TRUE(m_multiAuth.AddCardGroup(CardGroup(1, 0, 86400)));
+    ASSERT_TRUE(m_multiAuth.AddAuthGroup(AuthGroup(2, 5, "3,1,", "2,1,", 2, plan))); // as the page writes them
+    ASSERT_TRUE(m_multiAuth.AddAuthGroup(AuthGroup(2, 8, "1", "3", 1)));
+    ASSERT_TRUE(m_multiAuth.AddAuthGroup(AuthGroup(7, 4, "1", "1", 0)));
+    ASSERT_TRUE(m_multiAuth.LGCDownLoadMultiAuthConfigInfo("dev-A"));
+    DoorwardTest::ExpectGoldenDocument(Site().LastDocumentText("dev-A", 4006),
+                                       std::string("multi-auth-4006-") + (qgetenv("TZ").startsWith("CET") ? "cet" : "cst") +
+                                           ".xml");
+
+    const Site::AdvancedState state = State("dev-A");
+    ASSERT_EQ(2u, state.rolePeriods.size());
+    EXPECT_EQ(1, state.rolePeriods[0].roleId) << "in ascending CardGroupID";
+    ASSERT_EQ(4u, state.doorVerify.size()) << "doors 1 and 3 disabled, 2 and 7 with their groups";
+    EXPECT_FALSE(state.doorVerify.at(1).enabled);
+    const Site::AdvancedState::DoorVerify& door2 = state.doorVerify.at(2);
+    EXPECT_TRUE(door2.enabled);
+    EXPECT_EQ(8, door2.swipeTimeout) << "the door's last group gives the interval";
+    ASSERT_EQ(2u, door2.teams.size());
+    const auto& roles = door2.teams[0].roles;
+    ASSERT_EQ(3u, roles.size());
+    const int expected[3][3] = {{3, 2, 1}, {1, 1, 2}, {-2, 1, 3}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(expected[i][0], roles[i].id);
+        EXPECT_EQ(expected[i][1], roles[i].memberNum);
+        EXPECT_EQ(expected[i][2], roles[i].swipeNo);
+    }
+    EXPECT_EQ(1, door2.teams[0].planIndex);
+    EXPECT_EQ(-1, door2.teams[1].planIndex) << "a template that no longer exists";
+    EXPECT_EQ(-1, door2.teams[1].roles.back().id);
+    EXPECT_TRUE(state.doorVerify.at(7).enabled) << "a door the host does not list is still sent";
+}
+
+TEST_F(CDoorRuleTest, MultiAuthenticationRefusesWhatItCannotSend)
+{
+    struct Row {
+        const char* name;
+        MultiAuthCardGroupInfo cardGroup;
+        AuthGroupInfo authGroup;
+        bool failCardGroupRead = false;
+    };
+    const std::vector<Row> rows = {
+        {"fewer counts than groups", CardGroup(1, 0, 100), AuthGroup(1, 5, "1,2", "1", 0)},
+        {"a count that is no number", CardGroup(1, 0, 100), AuthGroup(1, 5, "1", "x", 0)},
+        {"validity before 1970", CardGroup(1, -3600, 100), AuthGroup(1, 5, "1", "1", 0)},
+        {"card groups cannot be read", CardGroup(1, 0, 100), AuthGroup(1, 5, "1", "1", 0), true},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(Raw().Execute("DELETE FROM ACCMultiAuthCardGroup; DELETE FROM AuthGroup"));
+        ASSERT_TRUE(m_multiAuth.AddCardGroup(row.cardGroup)) << row.name;
+        ASSERT_TRUE(m_multiAuth.AddAuthGroup(row.authGroup)) << row.name;
+        if (row.failCardGroupRead)
+            Rowvault::Testing::FailNext(Rowvault::Testing::Op::Query, "ACCMultiAuthCardGroup", 1, "", 2);
+        Site().ClearCallLog();
+        std::string xml;
+        EXPECT_FALSE(m_multiAuth.BuildMultiAuthXml(xml, "dev-A")) << row.name;
+        EXPECT_FALSE(m_multiAuth.LGCDownLoadMultiAuthConfigInfo("dev-A")) << row.name;
+        EXPECT_TRUE(Site().CallLog().empty()) << row.name;
+        Rowvault::Testing::ClearFailures();
+    }
+    EXPECT_FALSE(m_multiAuth.LGCDownLoadMultiAuthConfigInfo(std::string(256, 'd')));
+}
+
+TEST_F(CDoorRuleTest, MultiAuthenticationGroupsSaveUnderNewGuids)
+{
+    ASSERT_TRUE(m_multiAuth.AddCardGroup(CardGroup(4, 0, 100)));
+    std::vector<MultiAuthCardGroupInfo> groups;
+    m_multiAuth.GetCardGroups(groups, "dev-A");
+    ASSERT_EQ(1u, groups.size());
+    MultiAuthCardGroupInfo edited = groups[0];
+    edited.CardGroupName = "Edited";
+    // A refused insert: the delete before it is rolled back.
+    RefuseRowsWhere("ACCMultiAuthCardGroup", "INSERT", "1");
+    EXPECT_FALSE(m_multiAuth.ModifyCardGroup(edited));
+    EXPECT_EQ(1, CountRows("ACCMultiAuthCardGroup", "IDMultiAuthCardGroup = ? AND CardGroupName = 'Group 4'",
+                           {groups[0].IDMultiAuthCardGroup}));
+    ASSERT_TRUE(Raw().Execute("DROP TRIGGER refuse_INSERT_ACCMultiAuthCardGroup"));
+    EXPECT_TRUE(m_multiAuth.ModifyCardGroup(edited));
+    EXPECT_EQ(1, CountRows("ACCMultiAuthCardGroup", "CardGroupName = 'Edited' AND IDMultiAuthCardGroup <> ?",
+                           {groups[0].IDMultiAuthCardGroup}));
+    EXPECT_EQ(1, CountRows("ACCMultiAuthCardGroup"));
+
+    ASSERT_TRUE(m_multiAuth.AddAuthGroup(AuthGroup(1, 5, "4", "1", 0)));
+    std::vector<AuthGroupInfo> auth;
+    m_multiAuth.GetAuthGroups(auth, "dev-A");
+    ASSERT_EQ(1u, auth.size());
+    AuthGroupInfo changed = auth[0];
+    changed.SwipCount = "2";
+    RefuseRowsWhere("AuthGroup", "INSERT", "1");
+    EXPECT_FALSE(m_multiAuth.SaveAuthGroup(changed));
+    EXPECT_EQ(1, CountRows("AuthGroup", "GUID = ? AND SwipCount = '1'", {auth[0].GUID}));
+    ASSERT_TRUE(Raw().Execute("DROP TRIGGER refuse_INSERT_AuthGroup"));
+    EXPECT_TRUE(m_multiAuth.SaveAuthGroup(changed));
+    EXPECT_EQ(1, CountRows("AuthGroup", "GUID <> ? AND SwipCount = '2'", {auth[0].GUID}));
+    EXPECT_EQ(1, CountRows("AuthGroup"));
+    EXPECT_TRUE(m_multiAuth.DeleteCardGroup("dev-A", 4));
+    EXPECT_EQ(0, CountRows("ACCMultiAuthCardGroup"));
+}
+
+MultiAntiBackParam Route(int mode, const std::string& follow)
+{
+    MultiAntiBackParam p;
+    p.EnableAntiBack = 1;
+    p.AntiBackMode = mode;
+    p.AntiBackRule = 1;
+    p.AntiBackSectorID = 6;
+    p.AntiBackServerGUID = mode == 1 ? "srv" : "";
+    p.FirstReaderGUID = "dev-A:reader:1";
+    p.FollowDeviceList = follow;
+    MultiAntiBackReaderInfo r1;
+    r1.DeviceGUID = "dev-A";
+    r1.ReaderGUID = "dev-A:reader:1";
+    r1.NextReaderList = "dev-B:reader:1;dev-A:reader:2";
+    r1.EnableAntiBack = 1;
+    MultiAntiBackReaderInfo r2;
+    r2.DeviceGUID = "dev-B";
+    r2.ReaderGUID = "dev-B:reader:1";
+    r2.NextReaderList = "dev-A:reader:1";
+    p.Readers = {r1, r2};
+    return p;
+}
+
+TEST_F(CDoorRuleTest, CrossDeviceAntiPassbackIsKeptOnItsTarget)
+{
+    CCrossDeviceAntiBackMgr* mgr = Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance();
+    auto* config = Keel::CSingleton<conduit::CAntiSubMarineBackConfig>::Instance();
+
+    MultiAntiBackParam cardBased = Route(0, "dev-A;dev-B");
+    ASSERT_TRUE(mgr->LGCCrossDeviceAntiBackSet(cardBased));
+    EXPECT_FALSE(cardBased.IDAntiBack.empty());
+    conduit::AntiSubMarineBackCfg kept;
+    ASSERT_TRUE(config->Get("dev-A", kept)) << "card-based: kept on the first device";
+    EXPECT_TRUE(kept.enabled);
+    EXPECT_EQ(6, kept.sectorId);
+    EXPECT_EQ("", kept.serverDevice);
+    EXPECT_EQ(1, kept.firstReaderNo);
+    EXPECT_EQ("Door 1 Entry", kept.firstReaderText);
+    ASSERT_EQ(2u, kept.devices.size());
+    EXPECT_EQ("SIMdev-A", kept.devices[0].deviceCode);
+    ASSERT_EQ(1u, kept.devices[0].readers.size());
+    ASSERT_EQ(2u, kept.devices[0].readers[0].nextReaders.size());
+    EXPECT_EQ(1, kept.devices[0].readers[0].nextReaders[0].readerNo);
+    EXPECT_EQ("Door 1 Entry", kept.devices[0].readers[0].nextReaders[0].readerText);
+    EXPECT_FALSE(kept.devices[1].readers[0].enabled);
+    EXPECT_TRUE(kept.previousDevices.empty());
+
+    // Server-based: sent to the server, which is not among the route's devices.
+    MultiAntiBackParam serverBased = Route(1, "dev-A;dev-B");
+    serverBased.FirstReaderGUID = "srv:reader:9";
+    ASSERT_TRUE(mgr->LGCCrossDeviceAntiBackSet(serverBased));
+    ASSERT_TRUE(config->Get("srv", kept));
+    EXPECT_EQ("srv", kept.serverDevice);
+    EXPECT_EQ(-1, kept.sectorId);
+    EXPECT_EQ(-1, kept.firstReaderNo) << "a first reader no device of the route has";
+    EXPECT_EQ(2u, kept.devices.size());
+    EXPECT_EQ((std::vector<std::string>{"dev-A", "dev-B"}), kept.previousDevices);
+    MultiAntiBackParam stored;
+    ASSERT_TRUE(mgr->LGCQueryAntiInfoByModAndRule(stored));
+    EXPECT_EQ(serverBased.IDAntiBack, stored.IDAntiBack);
+    EXPECT_NE(cardBased.IDAntiBack, stored.IDAntiBack);
+    EXPECT_EQ(2u, stored.Readers.size());
+
+    // Disabled: the old server is told to drop the old devices, server included.
+    MultiAntiBackParam off = serverBased;
+    off.EnableAntiBack = 0;
+    ASSERT_TRUE(mgr->LGCCrossDeviceAntiBackSet(off));
+    EXPECT_FALSE(config->Get("srv", kept));
+    EXPECT_EQ(1, CountRows("ACCMultiAntiBack", "EnableAntiBack = 0 AND IDAntiBack = ?", {off.IDAntiBack}));
+    EXPECT_NE(serverBased.IDAntiBack, off.IDAntiBack);
+
+    ASSERT_TRUE(mgr->LGCClearAntiBackRecord({"dev-A", "dev-B"}, "dev-A"));
+    EXPECT_EQ((std::vector<std::string>{"dev-A", "dev-B"}), State("dev-A").clearedPassageRecords);
+    Site().SetOnline("dev-A", false);
+    EXPECT_FALSE(mgr->LGCClearAntiBackRecord({"dev-A"}, "dev-A"));
+}
+
+TEST_F(CDoorRuleTest, CrossDeviceAntiPassbackTablesAgreeWithTheDevices)
+{
+    CCrossDeviceAntiBackMgr* mgr = Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance();
+    auto* config = Keel::CSingleton<conduit::CAntiSubMarineBackConfig>::Instance();
+    MultiAntiBackParam first = Route(0, "dev-A;dev-B");
+    ASSERT_TRUE(mgr->LGCCrossDeviceAntiBackSet(first));
+
+    struct Row {
+        const char* name;
+        MultiAntiBackParam config;
+        std::function<void()> fault;
+    };
+    MultiAntiBackParam outside = Route(0, "dev-A");
+    MultiAntiBackParam none = Route(0, "");
+    MultiAntiBackParam changed = Route(0, "dev-B;dev-A");
+    const std::vector<Row> rows = {
+        {"a follower on a device outside the route", outside, [] {}},
+        {"no device to keep it", none, [] {}},
+        {"the target refuses", changed, [] { Site().EditScript("dev-B", [](Site::DeviceScript& s) { s.refuseCode = 9; }); }},
+        {"a reader row is refused", changed, [this] { RefuseRowsWhere("ACCMultiAntiBackReader", "INSERT", "1"); }},
+        {"the commit fails", changed, [] { Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 1); }},
+    };
+    for (const Row& row : rows) {
+        row.fault();
+        MultiAntiBackParam attempt = row.config;
+        EXPECT_FALSE(mgr->LGCCrossDeviceAntiBackSet(attempt)) << row.name;
+        Rowvault::Testing::ClearFailures();
+        Raw().Execute("DROP TRIGGER IF EXISTS refuse_INSERT_ACCMultiAntiBackReader");
+        Site().EditScript("dev-B", [](Site::DeviceScript& s) { s.refuseCode = 0; });
+        MultiAntiBackParam stored;
+        ASSERT_TRUE(mgr->LGCQueryAntiInfoByModAndRule(stored)) << row.name;
+        EXPECT_EQ(first.IDAntiBack, stored.IDAntiBack) << row.name;
+        EXPECT_EQ("dev-A;dev-B", stored.FollowDeviceList) << row.name;
+        EXPECT_EQ(2, CountRows("ACCMultiAntiBackReader")) << row.name;
+        conduit::AntiSubMarineBackCfg kept;
+        ASSERT_TRUE(config->Get("dev-A", kept)) << row.name << ": the devices keep the stored route";
+        ASSERT_EQ(2u, kept.devices.size()) << row.name;
+        EXPECT_EQ("dev-A", kept.devices[0].deviceGuid) << row.name;
+        EXPECT_FALSE(config->Get("dev-B", kept)) << row.name << ": nothing left on the other device";
+    }
+}
+
+} // namespace

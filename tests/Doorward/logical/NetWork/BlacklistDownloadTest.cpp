@@ -1,0 +1,216 @@
+#include "DownloadTestSupport.h"
+
+#include "Gantry/GantryBlacklist.h"
+#include "Keel/MessageLoopForNotify.h"
+#include "Keel/TestingCore.h"
+#include "logical/AdvancedConfig/BlackListMgr.h"
+#include "logical/AdvancedConfig/BlackListResultMgr.h"
+#include "logical/NetWork/BlacklistDownloadMgr.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using Doorward::CBlacklistDownloadMgr;
+using DoorwardTest::CDownloadTest;
+using Notice = Doorward::CBlacklistDownloadMgrObserver::Param;
+
+class CBlacklistNotices : public DoorwardTest::CKeptNotices<Doorward::CBlacklistDownloadMgrObserver> {
+public:
+    // Each notice as "kind,code,progress,result,device".
+    std::vector<std::string> Take()
+    {
+        EXPECT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush());
+        std::vector<std::string> out;
+        for (const Param& p : All())
+            out.push_back(std::to_string(p.iKind) + "," + std::to_string(p.iCode) + "," + std::to_string(p.iProgress) +
+                          "," + std::to_string(p.iResult) + "," + p.strDevice);
+        Clear();
+        return out;
+    }
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Compared byte for byte with its golden file, the picture paths standing as "PATH".
+// DOORWARD_UPDATE_GOLDEN=1 writes the files.
+void ExpectGolden(const std::string& text, const std::string& name)
+{
+    const std::string path = std::string(DOORWARD_TEST_DATA_DIR) + "/gantry/documents/" + name;
+    const std::string normal = QString::fromStdString(text)
+                                   .replace(QRegularExpression("picData=\"[^\"]+\""), "picData=\"PATH\"")
+                                   .toStdString();
+    if (qEnvironmentVariableIsSet("DOORWARD_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << normal;
+        return;
+    }
+    EXPECT_EQ(normal, ReadFile(path)) << name;
+}
+
+class BlacklistDownloadTest : public CDownloadTest {
+protected:
+    void SetUp() override
+    {
+        CDownloadTest::SetUp();
+        Keel::Testing::ResetSingleton<Doorward::CBlackListMgr>();
+        Keel::Testing::ResetSingleton<Doorward::CBlackListResultMgr>();
+        Keel::Testing::ResetSingleton<CBlacklistDownloadMgr>();
+        Gantry::Testing::ResetBlacklists();
+        LoadStores({});
+        Mgr2().RegisterObserver(&m_notices);
+    }
+    void TearDown() override
+    {
+        Mgr2().SyncUnregisterObserver(&m_notices);
+        EXPECT_TRUE(Site().WaitIdle());
+        Keel::Testing::ResetSingleton<CBlacklistDownloadMgr>();
+        Keel::Testing::ResetSingleton<Doorward::CBlackListResultMgr>();
+        Keel::Testing::ResetSingleton<Doorward::CBlackListMgr>();
+        Gantry::Testing::ResetBlacklists();
+        CDownloadTest::TearDown();
+    }
+    CBlacklistDownloadMgr& Mgr2() { return *CBlacklistDownloadMgr::Instance(); }
+    Doorward::CBlackListResultMgr& Results() { return *Keel::CSingleton<Doorward::CBlackListResultMgr>::Instance(); }
+    void AddPerson(const std::string& id, const std::string& card, const std::string& name, int sex = 1)
+    {
+        Doorward::BlackListPersonalInfo p;
+        p.IDPersonalInfo = id;
+        p.PersonalName = name;
+        p.VirtualCardNo = card;
+        p.Sex = sex;
+        p.PhotoContent = "FFD8ffE0a"; // an odd last digit is left over
+        bool ok = false;
+        Keel::CSingleton<Doorward::CBlackListMgr>::Instance()->AddBlackListInfo(p, ok);
+        ASSERT_TRUE(ok);
+    }
+    std::string Folder() { return Mgr2().GetTempPicPath(); }
+    CBlacklistNotices m_notices;
+};
+
+TEST_F(BlacklistDownloadTest, WholeAndParticularUploads)
+{
+    AddPerson("p1", "9001", "Anna");
+    AddPerson("p2", "9002", "Bo", 2);
+    ASSERT_TRUE(Mgr2().StartDownload({"dev-A", ""}, {"p1", "p2"}, false, false));
+    Settle();
+    ExpectGolden(Site().LastDocumentText("dev-A", 4222), "blacklist-4222.xml");
+    const auto held = Gantry::Testing::BlacklistOf("dev-A");
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held.at("p1").picture, std::string("\xFF\xD8\xFF\xE0", 4));
+    EXPECT_EQ(held.at("p2").cardNo, "9002");
+    EXPECT_EQ(Results().GetUpLoadResult("p1", "dev-A"), Doorward::kBlackListUpLoadSucceeded);
+    EXPECT_EQ(m_notices.Take(), (std::vector<std::string>{"0,0,100,0,dev-A", "1,0,0,0,dev-A"}));
+
+    // A particular upload sends only what the device lacks; nothing lacking: code 6.
+    AddPerson("p3", "9003", "Cy");
+    ASSERT_TRUE(Mgr2().StartDownload({"dev-A"}, {"p1", "p2", "p3"}, true, false));
+    Settle();
+    ExpectGolden(Site().LastDocumentText("dev-A", 4223), "blacklist-4223.xml");
+    EXPECT_EQ(Gantry::Testing::BlacklistOf("dev-A").size(), 3u);
+    m_notices.Take();
+    ASSERT_TRUE(Mgr2().StartDownload({"dev-A"}, {"p1", "p3"}, true, false));
+    Settle();
+    EXPECT_EQ(m_notices.Take(), (std::vector<std::string>{"1,6,0,1,dev-A"}));
+
+    // Removal of one person: the device drops it and the person loses its result there.
+    ASSERT_TRUE(Mgr2().StartDownload({"dev-A"}, {"p2"}, true, true));
+    Settle();
+    EXPECT_EQ(Gantry::Testing::BlacklistOf("dev-A").count("p2"), 0u);
+    EXPECT_EQ(Results().GetUpLoadResult("p2", "dev-A"), Doorward::kBlackListUpLoadInvalid);
+    EXPECT_EQ(Results().GetUpLoadResult("p1", "dev-A"), Doorward::kBlackListUpLoadSucceeded);
+}
+
+TEST_F(BlacklistDownloadTest, FixedStopAndClearDocuments)
+{
+    AddPerson("p1", "9001", "Anna");
+    ASSERT_TRUE(Mgr2().StartDownload({"dev-A"}, {"p1"}, false, false));
+    Settle();
+    EXPECT_EQ(std::strlen(CBlacklistDownloadMgr::StopDocument()), 114u);
+    EXPECT_EQ(std::strlen(CBlacklistDownloadMgr::ClearDocument()), 114u);
+    ASSERT_TRUE(Mgr2().StopDownload("dev-A"));
+    ExpectGolden(Site().LastDocumentText("dev-A", 4224), "blacklist-4224.xml");
+    Site().SetOnline("dev-S", false);
+    EXPECT_EQ(Mgr2().ClearDevParam({"dev-A", "", "dev-S"}), (std::vector<std::string>{"dev-S"}));
+    ExpectGolden(Site().LastDocumentText("dev-A", 4225), "blacklist-4225.xml");
+    Settle();
+    EXPECT_TRUE(Gantry::Testing::BlacklistOf("dev-A").empty());
+    EXPECT_EQ(Results().GetUpLoadResult("p1", "dev-A"), Doorward::kBlackListUpLoadInvalid);
+}
+
+TEST_F(BlacklistDownloadTest, PicturesNeverLeaveTheirFolder)
+{
+    AddPerson("p1", "../../outside", "Anna");
+    ASSERT_TRUE(Mgr2().StartDownload({"dev-A"}, {"p1"}, false, false));
+    Settle();
+    const QFileInfoList files = QDir(QString::fromStdString(Folder())).entryInfoList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].fileName().startsWith("p1_"));
+    m_notices.Take();
+
+    struct Row {
+        const char* name;
+        std::string id;
+    };
+    const Row rows[] = {{"a parent step", "../evil"}, {"a slash", "a/b"}, {"a drive", "c:x"},
+                        {"a path beyond 260 bytes", std::string(300, 'a')}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AddPerson(row.id, "1", "Evil");
+        EXPECT_FALSE(Mgr2().StartDownload({"dev-A", "dev-S"}, {row.id}, false, false));
+        std::vector<std::string> notices = m_notices.Take();
+        std::sort(notices.begin(), notices.end()); // one per device, in no set order
+        EXPECT_EQ(notices, (std::vector<std::string>{"1,4,0,1,dev-A", "1,4,0,1,dev-S"}));
+    }
+    const QDir parent = QFileInfo(QString::fromStdString(Folder())).dir();
+    EXPECT_TRUE(parent.entryList({"evil*", "outside*"}, QDir::AllEntries).isEmpty());
+    EXPECT_TRUE(QDir(QString::fromStdString(Folder())).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(BlacklistDownloadTest, RepliesProgressAndALateResultAfterAClear)
+{
+    for (const char* id : {"p1", "p2", "p3"})
+        AddPerson(id, std::string("90") + id, id);
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.holdReplies = true; });
+    Site().EditScript("dev-S", [](Site::DeviceScript& s) { s.holdReplies = true; });
+    ASSERT_TRUE(Mgr2().StartDownload({"dev-A", "dev-S"}, {"p1", "p2", "p3"}, false, false));
+    // Progress of 50 on one of the two devices: 1 of 3 persons there, 1 of 6 overall.
+    const char* progress = "<table><params configCmd=\"4226\"/><data><progress indexCode=\"dev-A\" "
+                           "finished=\"50\"/></data></table>";
+    EXPECT_EQ(CBlacklistDownloadMgr::BlacklistDownloadCallBack("", progress, &Mgr2()), 0);
+    const char* other = "<table><params configCmd=\"4226\"/><data><progress indexCode=\"dev-X\" "
+                        "finished=\"50\"/></data></table>";
+    EXPECT_EQ(CBlacklistDownloadMgr::BlacklistDownloadCallBack("", other, &Mgr2()), 0);
+    EXPECT_EQ(CBlacklistDownloadMgr::BlacklistDownloadCallBack("", "<table>", &Mgr2()), -1);
+    EXPECT_EQ(m_notices.Take(), (std::vector<std::string>{"0,0,16,0,dev-A"}));
+    const char* failed = "<table><params configCmd=\"4227\"/><data><result indexCode=\"dev-X\" clearStatus=\"0\" "
+                         "resultStatus=\"1\"/></data></table>";
+    EXPECT_EQ(CBlacklistDownloadMgr::BlacklistDownloadCallBack("", failed, &Mgr2()), 0);
+    EXPECT_EQ(m_notices.Take(), (std::vector<std::string>{"1,1,0,1,dev-X", "1,0,0,1,dev-X"}));
+
+    // dev-S is cleared while dev-A's result is still on its way: that result is an upload's.
+    EXPECT_TRUE(Mgr2().ClearDevParam({"dev-S"}).empty());
+    EXPECT_EQ(Site().ReleaseHeldReplies("dev-A"), 2);
+    Settle();
+    for (const char* id : {"p1", "p2", "p3"}) {
+        EXPECT_EQ(Results().GetUpLoadResult(id, "dev-A"), Doorward::kBlackListUpLoadSucceeded) << id;
+        EXPECT_EQ(Results().GetUpLoadResult(id, "dev-S"), Doorward::kBlackListUpLoadInvalid) << id;
+    }
+    Site().ReleaseHeldReplies("dev-S");
+    Settle();
+    EXPECT_EQ(Results().GetUpLoadResult("p1", "dev-S"), Doorward::kBlackListUpLoadInvalid);
+}
+
+} // namespace

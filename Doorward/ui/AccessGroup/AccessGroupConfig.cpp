@@ -11,6 +11,7 @@
 #include "logical/Schedule/SchedulePublicMgr.h"
 #include "ui/AccessGroup/AccessCombinationModel.h"
 #include "ui/MainFrame/BaseFrame.h"
+#include "ui/Schedule/SchedulePublicFrame.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
@@ -57,12 +58,6 @@ const char kUserIcon[] = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/User.p
 const char kOrgIcon[] = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Orgnazation.png";
 const char kDoorIcon[] = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/door_closed_sml.png";
 const char kDeviceIcon[] = ":/Orvane/Tree/Images/Public/Control/Tree/Device.png";
-
-CAccessGroupConfig::TemplateDialog& TemplateDialogHook()
-{
-    static CAccessGroupConfig::TemplateDialog hook;
-    return hook;
-}
 
 int& ClientLanguage()
 {
@@ -133,11 +128,6 @@ CAccessGroupConfig::CAccessGroupConfig(QWidget* parent) : CBaseDialogWithBottom(
 }
 
 CAccessGroupConfig::~CAccessGroupConfig() = default;
-
-void CAccessGroupConfig::SetTemplateDialog(TemplateDialog dialog)
-{
-    TemplateDialogHook() = std::move(dialog);
-}
 
 void CAccessGroupConfig::SetClientLanguage(int language)
 {
@@ -696,10 +686,13 @@ void CAccessGroupConfig::OnSetPlanTemplate()
         ShowNotice(tr("The maximum template is 255."));
         return;
     }
-    if (!TemplateDialogHook() || !TemplateDialogHook()(this))
+    CSchedulePublicDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
     FillTemplates();
-    m_pComboxPlan->setCurrentIndex(m_pComboxPlan->count() - 1);
+    // The new template is the one the dialog stored, wherever the list puts it.
+    const int made = m_pComboxPlan->findData(dialog.GetStoredScheduleData().strGuid);
+    m_pComboxPlan->setCurrentIndex(made >= 0 ? made : m_pComboxPlan->count() - 1);
 }
 
 void CAccessGroupConfig::ShowNotice(const QString& text)

@@ -8,7 +8,6 @@
 #include <QMap>
 #include <QModelIndex>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +36,6 @@ class CAccessGroupConfig : public TesselGUIToolkit::CBaseDialogWithBottom {
     Q_OBJECT
 
 public:
-    // Runs the dialog that makes a new schedule template; true when one was made.
-    using TemplateDialog = std::function<bool(QWidget* parent)>;
     static constexpr int kMaxTemplateCount = 255;
     static constexpr int kMaxGroupsPerDoor = 4;
 
@@ -48,7 +45,6 @@ public:
     explicit CAccessGroupConfig(QWidget* parent);
     ~CAccessGroupConfig() override;
 
-    static void SetTemplateDialog(TemplateDialog dialog);
     // The client language the host reports (1 selects the resident layout together with the
     // resident scene); 0 until the host offers one.
     static void SetClientLanguage(int language);

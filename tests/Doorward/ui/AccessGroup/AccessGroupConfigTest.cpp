@@ -4,10 +4,12 @@
 #include "ui/AccessGroup/AccessGroupAdvancedSearch.h"
 #include "ui/MainFrame/AccessGroupGuideDlg.h"
 #include "ui/AccessGroup/OrgOutDoorMgrModel.h"
+#include "ui/Schedule/SchedulePublicFrame.h"
 #include "logical/Database/OrgnizationBindDevTableSession.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
 
+#include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/TreeView.h"
 
 #include <QElapsedTimer>
@@ -146,19 +148,91 @@ TEST_F(AccessGroupConfigTest, TheEditDialogShowsTheGroupAndKeepsItsOwnName)
 TEST_F(AccessGroupConfigTest, TheTemplateLimitAndItsMessageAgree)
 {
     MakeSite();
-    int opened = 0;
-    CAccessGroupConfig::SetTemplateDialog([&](QWidget*) { return ++opened, false; });
+    T::SetExecHandler([](QDialog* d) {
+        if (qobject_cast<CSchedulePublicDialog*>(d))
+            T::ClickCancel(d);
+    });
     CSchedulePublicMgr* schedules = Keel::CSingleton<CSchedulePublicMgr>::Instance();
     CAccessGroupConfig dialog(nullptr);
     dialog.OnSetPlanTemplate();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(T::ExecCount(), 1);
     while (schedules->GetCount() < CAccessGroupConfig::kMaxTemplateCount)
         ASSERT_FALSE(schedules->Add(QStringLiteral("T%1").arg(schedules->GetCount())).empty());
     dialog.OnSetPlanTemplate();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(T::ExecCount(), 1);
     ASSERT_FALSE(Notices().empty());
     EXPECT_EQ(Notices().back().text, QStringLiteral("The maximum template is 255."));
-    CAccessGroupConfig::SetTemplateDialog(nullptr);
+}
+
+TEST_F(AccessGroupConfigTest, ATemplateAddedFromTheDialogIsStoredAndChosen)
+{
+    MakeSite();
+    struct Case {
+        const char* name;
+        const char* failing; // a statement the database refuses on the first save
+        bool added;
+    };
+    const Case cases[] = {
+        {"stored", nullptr, true},
+        {"cancelled", nullptr, false},
+        {"refused, then cancelled", "INSERT INTO ACCSchedule ", false},
+    };
+    CSchedulePublicMgr* schedules = Keel::CSingleton<CSchedulePublicMgr>::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Night shift %1").arg(c.name);
+        const int before = schedules->GetCount();
+        CAccessGroupConfig dialog(nullptr);
+        // A template other than the first is current before; an unsaved add keeps it.
+        dialog.PlanCombo()->setCurrentIndex(1);
+        T::SetExecHandler([&](QDialog* d) {
+            auto* add = qobject_cast<CSchedulePublicDialog*>(d);
+            ASSERT_TRUE(add);
+            add->GetNameEdit()->setText(name);
+            if (!c.added && !c.failing) {
+                T::ClickCancel(d);
+                return;
+            }
+            if (c.failing)
+                Rowvault::Testing::FailNext(c.failing, 1);
+            add->GetConfirmBtn()->click();
+            if (c.failing) {
+                // Refused: the dialog stays open with nothing stored.
+                EXPECT_TRUE(add->isVisible());
+                EXPECT_EQ(schedules->GetCount(), before);
+                T::ClickCancel(d);
+            }
+        });
+        dialog.OnSetPlanTemplate();
+        EXPECT_EQ(T::ExecCount(), 1);
+        T::Reset();
+        DoorwardTest::StartGuiTestMode(10000);
+
+        Rowvault::CSQLite3Recordset rs;
+        ASSERT_TRUE(Raw().Query("SELECT schedule_guid FROM ACCSchedule WHERE schedule_name = ?",
+                                {name.toStdString()}, rs));
+        EXPECT_EQ(schedules->GetCount(), before + (c.added ? 1 : 0));
+        EXPECT_EQ(rs.IsEOF(), !c.added);
+        EXPECT_EQ(dialog.PlanCombo()->count(), schedules->GetCount());
+        if (!c.added) {
+            EXPECT_EQ(dialog.PlanCombo()->currentIndex(), 1);
+            continue;
+        }
+        const std::string guid = rs.GetString(0);
+        EXPECT_EQ(dialog.PlanCombo()->currentText(), name);
+        std::string current;
+        dialog.GetCurrentTemplateGUID(current);
+        EXPECT_EQ(current, guid);
+
+        // The group made with the dialog names the new template.
+        CheckPersons(&dialog, {"p-1"});
+        dialog.OnAddPersonel();
+        CheckDoors(&dialog, {102});
+        dialog.OnAddDoor();
+        dialog.GroupNameEdit()->setText(QStringLiteral("Night"));
+        ASSERT_TRUE(dialog.CheckInput());
+        EXPECT_EQ(dialog.GetScheduleGUID(), guid);
+    }
 }
 
 TEST_F(AccessGroupConfigTest, TheGuideMakesOneGroupDownloadsItAndAnswersDone)

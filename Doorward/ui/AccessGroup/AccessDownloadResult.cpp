@@ -74,6 +74,7 @@ CAccessDownloadResult::CAccessDownloadResult(QWidget* parent) : TesselGUIToolkit
     m_pTableView = new TesselGUIToolkit::CTreeView(body);
     m_pTableView->setObjectName(QStringLiteral("m_pTableView"));
     m_pTableView->header()->setMinimumSectionSize(33);
+    m_pTableView->header()->setStretchLastSection(true);
     box->addWidget(m_pTableView);
 
     SetTitle(tr("Download Result"));

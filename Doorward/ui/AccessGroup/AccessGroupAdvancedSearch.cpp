@@ -16,8 +16,10 @@
 #include "TesselGUIToolkit/MultiPageTableView.h"
 #include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/RegExpValidator.h"
+#include "TesselGUIToolkit/TableView.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/ValidateLineEditEx.h"
+#include "TesselGUIToolkit/ItemDataRole.h"
 #include "Viewhub/GroupResourceInfo.h"
 #include "Viewhub/IAbstractZebDevice.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
@@ -25,7 +27,9 @@
 #include "Viewhub/InformationMgr.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRegExp>
 #include <QRegExpValidator>
@@ -111,29 +115,34 @@ void CAccessGroupAdvancedSearch::SetupUi()
     QWidget* host = GetSetUpUiWidget();
     host->setObjectName(QString::fromLatin1(kFormContext));
     auto* column = new QVBoxLayout(host);
-    auto* row = new QHBoxLayout;
-    column->addLayout(row);
-    const auto label = [&](const char* name, const char* text) {
+    auto* top = new QHBoxLayout;
+    column->addLayout(top);
+    // Two rows of two fields: in one row the four fields and their labels do not fit 800 pixels.
+    auto* fields = new QGridLayout;
+    top->addLayout(fields);
+    int place = 0;
+    const auto pair = [&](const char* labelName, const char* text, QLineEdit* e, const char* editName) {
         auto* l = new QLabel(QCoreApplication::translate(kFormContext, text), host);
-        l->setObjectName(QString::fromLatin1(name));
+        l->setObjectName(QString::fromLatin1(labelName));
         l->setMinimumHeight(23);
-        row->addWidget(l);
+        e->setObjectName(QString::fromLatin1(editName));
+        e->setMinimumSize(150, 23);
+        fields->addWidget(l, place / 2, (place % 2) * 2);
+        fields->addWidget(e, place / 2, (place % 2) * 2 + 1);
+        ++place;
         return l;
     };
-    const auto field = [&](QLineEdit* e, const char* name) {
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMinimumHeight(23);
-        row->addWidget(e);
-        return e;
-    };
-    m_pLablePersonelNo = label("m_pLablePersonelNo", "PersonelNo");
-    m_pEditPersonelNo = field(new TesselGUIToolkit::CLineEdit(host), "m_pEditPersonelNo");
-    m_pLablePersonelName = label("m_pLablePersonelName", "PersonName");
-    m_pEditPersonelName = field(new TesselGUIToolkit::CValidateLineEditEx(host), "m_pEditPersonelName");
-    m_pLableCardNo = label("m_pLableCardNo", "CardNo");
-    m_pEditCardNo = field(new TesselGUIToolkit::CLineEdit(host), "m_pEditCardNo");
-    m_pLableAccessGroupName = label("m_pLableAccessGroupName", "AccessGroupName");
-    m_pEditAccessGroupName = field(new TesselGUIToolkit::CValidateLineEditEx(host), "m_pEditAccessGroupName");
+    m_pEditPersonelNo = new TesselGUIToolkit::CLineEdit(host);
+    m_pLablePersonelNo = pair("m_pLablePersonelNo", "PersonelNo", m_pEditPersonelNo, "m_pEditPersonelNo");
+    m_pEditPersonelName = new TesselGUIToolkit::CValidateLineEditEx(host);
+    m_pLablePersonelName = pair("m_pLablePersonelName", "PersonName", m_pEditPersonelName, "m_pEditPersonelName");
+    m_pEditCardNo = new TesselGUIToolkit::CLineEdit(host);
+    m_pLableCardNo = pair("m_pLableCardNo", "CardNo", m_pEditCardNo, "m_pEditCardNo");
+    m_pEditAccessGroupName = new TesselGUIToolkit::CValidateLineEditEx(host);
+    m_pLableAccessGroupName =
+        pair("m_pLableAccessGroupName", "AccessGroupName", m_pEditAccessGroupName, "m_pEditAccessGroupName");
+    auto* row = new QHBoxLayout;
+    top->addLayout(row);
     row->addItem(new QSpacerItem(10, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_pBtnSearch = new TesselGUIToolkit::CPushButton(host);
     m_pBtnSearch->setObjectName(QStringLiteral("m_pBtnSearch"));
@@ -163,13 +172,16 @@ void CAccessGroupAdvancedSearch::InitSearchResultModel()
     m_pSearchResultModel = new QStandardItemModel(0, kColumnCount, this);
     const char* const headers[kColumnCount] = {"Personnel No", "Personnel Name", "Card No",  "Access Group Name",
                                                "Device Name",  "Door",           "Schedule"};
+    const int widths[kColumnCount] = {110, 130, 110, 150, 120, 90, 60};
     for (int c = 0; c < kColumnCount; ++c) {
+        m_pSearchResultModel->setHeaderData(c, Qt::Horizontal, widths[c], TesselGUIToolkit::HeaderWidthRole);
         m_pSearchResultModel->setHeaderData(c, Qt::Horizontal, tr(headers[c]));
         m_pSearchResultModel->setHeaderData(c, Qt::Horizontal, int(Qt::AlignLeft | Qt::AlignVCenter),
                                             Qt::TextAlignmentRole);
     }
     m_pSearchResultWidget->SetModel(m_pSearchResultModel);
     m_pSearchResultWidget->SetSortingEnabled(true, 0);
+    m_pSearchResultWidget->GetTableView()->header()->setStretchLastSection(true);
 }
 
 void CAccessGroupAdvancedSearch::OnSearch()

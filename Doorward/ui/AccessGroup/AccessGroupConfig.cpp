@@ -11,6 +11,7 @@
 #include "logical/Schedule/SchedulePublicMgr.h"
 #include "ui/AccessGroup/AccessCombinationModel.h"
 #include "ui/MainFrame/BaseFrame.h"
+#include "ui/Schedule/SchedulePublicFrame.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
@@ -44,6 +45,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace Doorward {
@@ -57,10 +59,10 @@ const char kOrgIcon[] = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Orgnaza
 const char kDoorIcon[] = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/door_closed_sml.png";
 const char kDeviceIcon[] = ":/Orvane/Tree/Images/Public/Control/Tree/Device.png";
 
-CAccessGroupConfig::TemplateDialog& TemplateDialogHook()
+int& ClientLanguage()
 {
-    static CAccessGroupConfig::TemplateDialog hook;
-    return hook;
+    static int language = 0;
+    return language;
 }
 
 QString FormText(const char* text)
@@ -127,9 +129,70 @@ CAccessGroupConfig::CAccessGroupConfig(QWidget* parent) : CBaseDialogWithBottom(
 
 CAccessGroupConfig::~CAccessGroupConfig() = default;
 
-void CAccessGroupConfig::SetTemplateDialog(TemplateDialog dialog)
+void CAccessGroupConfig::SetClientLanguage(int language)
 {
-    TemplateDialogHook() = std::move(dialog);
+    ClientLanguage() = language;
+}
+
+QString CAccessGroupConfig::GetCommonOrgPath(const QMap<QString, int>& keys)
+{
+    if (keys.isEmpty())
+        return QString();
+    if (keys.size() == 1)
+        return keys.firstKey();
+    std::vector<QStringList> lists;
+    int reference = 0;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        lists.push_back(it.key().split(QLatin1Char('/')));
+        if (lists.back().size() >= lists[reference].size())
+            reference = int(lists.size()) - 1;
+    }
+    std::vector<bool> open(lists.size(), true);
+    QStringList result;
+    const QStringList& ref = lists[reference];
+    for (int i = 0; i < ref.size(); ++i) {
+        const QString& c = ref[i];
+        std::vector<bool> marked(lists.size(), false);
+        for (size_t j = 0; j < lists.size(); ++j) {
+            if (!open[j]) {
+                marked[j] = true;
+                continue;
+            }
+            if (lists[j].size() <= i)
+                continue;
+            if (c == QLatin1String("*"))
+                break;
+            if (lists[j][i] == QLatin1String("*")) {
+                marked[j] = true;
+                open[j] = false;
+            } else if (lists[j][i] == c) {
+                marked[j] = true;
+            } else {
+                break;
+            }
+        }
+        if (std::all_of(marked.begin(), marked.end(), [](bool m) { return m; }))
+            result << c;
+    }
+    return result.join(QLatin1Char('/'));
+}
+
+QString CAccessGroupConfig::OrgKeyOf(const std::string& orgId, const QString& idPath)
+{
+    std::vector<CRefPtr<COrgnization>> children;
+    Orgnizations()->GetChildOrgnizations(orgId, children);
+    return children.empty() ? idPath : idPath + QStringLiteral("/*");
+}
+
+void CAccessGroupConfig::OnRefreshOutDev()
+{
+    if (!m_bResident || !m_pDoorModel)
+        return;
+    const QString path = GetCommonOrgPath(m_mapOrgKeys);
+    if (path == m_strLastOrgPath)
+        return;
+    m_pDoorModel->RefreshOutdoorDevices(path);
+    m_strLastOrgPath = path;
 }
 
 void CAccessGroupConfig::Build(const QString& title)
@@ -166,6 +229,8 @@ void CAccessGroupConfig::SetupUi()
         auto* left = new QVBoxLayout;
         auto* title = new QLabel(FormText(heading), form);
         title->setMinimumHeight(20);
+        // Four lists share the dialog's width: a heading wraps rather than being cut.
+        title->setWordWrap(true);
         left->addWidget(title);
         loc1 = new TesselGUIToolkit::CLocationViewWidget(form);
         loc1->setObjectName(QString::fromLatin1(names[0]));
@@ -198,6 +263,7 @@ void CAccessGroupConfig::SetupUi()
         auto* right = new QVBoxLayout;
         countLabel = new QLabel(FormText(selectedHeading), form);
         countLabel->setMinimumHeight(20);
+        countLabel->setWordWrap(true);
         right->addWidget(countLabel);
         loc2 = new TesselGUIToolkit::CLocationViewWidget(form);
         loc2->setObjectName(QString::fromLatin1(names[4]));
@@ -247,6 +313,9 @@ void CAccessGroupConfig::FillTemplates()
 
 void CAccessGroupConfig::InitDialog()
 {
+    // The door model is made anew without devices: the path it shows starts empty too, so
+    // the same organisations chosen again do fill it.
+    m_strLastOrgPath.clear();
     m_pEditGroupName->clear();
     for (QWidget* b : {static_cast<QWidget*>(m_pBtnAddPersonel), static_cast<QWidget*>(m_pBtnDelPersonel),
                        static_cast<QWidget*>(m_pBtnAddDoor), static_cast<QWidget*>(m_pBtnDelDoor)})
@@ -274,6 +343,7 @@ void CAccessGroupConfig::InitModels()
     delete m_pSelectedPersonelModel;
     delete m_pDoorModel;
     delete m_pSelectedDoorModel;
+    m_bResident = Keel::CSingleton<CPersonelManager>::Instance()->GetScene() == 1 && ClientLanguage() == 1;
     m_pPersonelTreeModel = new TesselGUIToolkit::CStandardItemModel(this);
     LoadPersonelTree();
     connect(m_pPersonelTreeModel, SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&)), this,
@@ -285,7 +355,12 @@ void CAccessGroupConfig::InitModels()
     if (m_pGroup)
         LoadGroupPersonels();
 
-    m_pDoorModel = new CAccessCombinationModel(false, this);
+    m_pDoorModel = new CAccessCombinationModel(m_bResident, this);
+    if (m_bResident) {
+        connect(this, SIGNAL(SignalRefreshOutdoor()), this, SLOT(OnRefreshOutDev()), Qt::UniqueConnection);
+        if (m_pSelectedPersonelModel->rowCount() > 0)
+            emit SignalRefreshOutdoor();
+    }
     connect(m_pDoorModel, SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&)), this,
             SLOT(OnDoorDataChanged(const QModelIndex&, const QModelIndex&)));
 
@@ -373,31 +448,25 @@ void CAccessGroupConfig::FillOrgnization(QStandardItem* item, const std::string&
 
 void CAccessGroupConfig::GetCheckedPersonels(std::vector<CheckedPersonelEntry>& entries) const
 {
-    std::function<void(QStandardItem*)> walk = [&](QStandardItem* parent) {
-        for (int r = 0; r < parent->rowCount(); ++r) {
-            QStandardItem* it = parent->child(r);
-            const int type = it->data(kRoleNodeType).toInt();
-            if (type == kNodeOrgnization) {
-                walk(it);
-            } else if (type == kNodePersonel && it->checkState() == Qt::Checked &&
-                       !it->data(kRolePersonelID).toString().isEmpty()) {
-                CheckedPersonelEntry e;
-                e.strName = it->text();
-                e.strPersonelID = it->data(kRolePersonelID).toString();
-                e.strPersonelOrgID = it->data(kRoleOrgID).toString();
-                e.strOrgPath = GetItemPath(it, e.strOrgIDPath);
-                entries.push_back(e);
-            }
-        }
-    };
-    walk(m_pPersonelTreeModel->invisibleRootItem());
+    ForEachCheckedItem(m_pPersonelTreeModel->invisibleRootItem(), kNodePersonel, [&](QStandardItem* it) {
+        if (it->data(kRolePersonelID).toString().isEmpty())
+            return;
+        CheckedPersonelEntry e;
+        e.strName = it->text();
+        e.strPersonelID = it->data(kRolePersonelID).toString();
+        e.strPersonelOrgID = it->data(kRoleOrgID).toString();
+        e.strOrgPath = GetItemPath(it, e.strOrgIDPath);
+        entries.push_back(e);
+    });
 }
 
 void CAccessGroupConfig::AppendPersonelRow(const QString& name, const QString& personelId, const QString& orgId,
-                                           const QString& orgPath)
+                                           const QString& orgPath, const QString& orgKey)
 {
     auto* first = Item(QString::fromLatin1(kUserIcon), name,
                        {{kRoleNodeType, int(kNodePersonel)}, {kRolePersonelID, personelId}, {kRoleOrgID, orgId}});
+    if (m_bResident)
+        first->setData(orgKey, kRoleOrgKey);
     auto* second = new QStandardItem(orgPath);
     second->setEditable(false);
     m_pSelectedPersonelModel->appendRow({first, second});
@@ -412,10 +481,16 @@ void CAccessGroupConfig::AppendDoorRow(const QString& name, const QString& group
         {Item(QString::fromLatin1(kDoorIcon), name, values), Item(QString(), groupName, values)});
 }
 
-void CAccessGroupConfig::AppendDeviceRow(const QString& name, const QString& deviceId)
+void CAccessGroupConfig::AppendDeviceRow(const QString& name, const QString& deviceId, const QString& orgPath)
 {
-    m_pSelectedDoorModel->appendRow(
-        Item(QString::fromLatin1(kDeviceIcon), name, {{kRoleNodeType, int(kNodeDevice)}, {kRoleDeviceGuid, deviceId}}));
+    const QMap<int, QVariant> values{{kRoleNodeType, int(kNodeDevice)}, {kRoleDeviceGuid, deviceId}};
+    QList<QStandardItem*> cells{Item(QString::fromLatin1(kDeviceIcon), name, values)};
+    if (m_bResident) {
+        QMap<int, QVariant> second = values;
+        second.insert(kRoleDoorDeviceGuid, deviceId);
+        cells << Item(QString(), orgPath, second);
+    }
+    m_pSelectedDoorModel->appendRow(cells);
 }
 
 void CAccessGroupConfig::LoadGroupPersonels()
@@ -426,9 +501,16 @@ void CAccessGroupConfig::LoadGroupPersonels()
         CRefPtr<CPersonel> p = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(id);
         if (!p)
             continue;
+        std::string idPath;
+        const std::string path = m_bResident
+                                     ? Orgnizations()->GetOrgnizationPathWithIDs(p->GetPersonelOrgID(), idPath)
+                                     : Orgnizations()->GetOrgnizationPath(p->GetPersonelOrgID());
+        const QString key = m_bResident ? OrgKeyOf(p->GetPersonelOrgID(), QString::fromStdString(idPath)) : QString();
         AppendPersonelRow(TesselGUIToolkit::ConvertToUnicode(p->GetPersonelName()),
                           QString::fromStdString(p->GetPersonelID()), QString::fromStdString(p->GetPersonelOrgID()),
-                          TesselGUIToolkit::ConvertToUnicode(Orgnizations()->GetOrgnizationPath(p->GetPersonelOrgID())));
+                          TesselGUIToolkit::ConvertToUnicode(path), key);
+        if (m_bResident)
+            ++m_mapOrgKeys[key];
     }
 }
 
@@ -460,7 +542,13 @@ void CAccessGroupConfig::LoadGroupDoors()
             DeviceInfo info;
             if (!devices || !devices->GetDeviceInfo(info, o.DeviceID) || info.iDeviceType != 15)
                 continue;
-            AppendDeviceRow(TesselGUIToolkit::ConvertToUnicode(info.mainInfo.strName), QString::fromLatin1(o.DeviceID));
+            QString orgPath;
+            if (m_bResident) {
+                if (CRefPtr<COrgnization> org = Orgnizations()->FindOrgnizationByOutDoorDev(o.DeviceID))
+                    orgPath = TesselGUIToolkit::ConvertToUnicode(Orgnizations()->GetOrgnizationPath(org->GetOrgID()));
+            }
+            AppendDeviceRow(TesselGUIToolkit::ConvertToUnicode(info.mainInfo.strName), QString::fromLatin1(o.DeviceID),
+                            orgPath);
         }
     }
 }
@@ -499,7 +587,10 @@ void CAccessGroupConfig::OnAddPersonel()
         if (present.contains(e.strPersonelID))
             continue;
         present.insert(e.strPersonelID);
-        AppendPersonelRow(e.strName, e.strPersonelID, e.strPersonelOrgID, e.strOrgPath);
+        const QString key = m_bResident ? OrgKeyOf(e.strPersonelOrgID.toStdString(), e.strOrgIDPath) : QString();
+        AppendPersonelRow(e.strName, e.strPersonelID, e.strPersonelOrgID, e.strOrgPath, key);
+        if (m_bResident && ++m_mapOrgKeys[key] == 1)
+            emit SignalRefreshOutdoor();
     }
     UpdateCountLabels();
 }
@@ -513,8 +604,18 @@ void CAccessGroupConfig::OnDelPersonel()
             ids.insert(id);
     }
     for (int r = m_pSelectedPersonelModel->rowCount() - 1; r >= 0; --r) {
-        if (ids.contains(m_pSelectedPersonelModel->item(r, 0)->data(kRolePersonelID).toString()))
-            m_pSelectedPersonelModel->removeRow(r);
+        QStandardItem* it = m_pSelectedPersonelModel->item(r, 0);
+        if (!ids.contains(it->data(kRolePersonelID).toString()))
+            continue;
+        if (m_bResident) {
+            const QString key = it->data(kRoleOrgKey).toString();
+            auto k = m_mapOrgKeys.find(key);
+            if (k != m_mapOrgKeys.end() && --k.value() <= 0) {
+                m_mapOrgKeys.erase(k);
+                emit SignalRefreshOutdoor();
+            }
+        }
+        m_pSelectedPersonelModel->removeRow(r);
     }
     UpdateCountLabels();
 }
@@ -551,7 +652,7 @@ void CAccessGroupConfig::OnAddDoor()
             if (devices.contains(guid))
                 continue;
             devices.insert(guid);
-            AppendDeviceRow(e.strName, guid);
+            AppendDeviceRow(e.strName, guid, e.strGroup);
         }
     }
     UpdateCountLabels();
@@ -585,10 +686,13 @@ void CAccessGroupConfig::OnSetPlanTemplate()
         ShowNotice(tr("The maximum template is 255."));
         return;
     }
-    if (!TemplateDialogHook() || !TemplateDialogHook()(this))
+    CSchedulePublicDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
     FillTemplates();
-    m_pComboxPlan->setCurrentIndex(m_pComboxPlan->count() - 1);
+    // The new template is the one the dialog stored, wherever the list puts it.
+    const int made = m_pComboxPlan->findData(dialog.GetStoredScheduleData().strGuid);
+    m_pComboxPlan->setCurrentIndex(made >= 0 ? made : m_pComboxPlan->count() - 1);
 }
 
 void CAccessGroupConfig::ShowNotice(const QString& text)
@@ -650,6 +754,21 @@ void CAccessGroupConfig::OnClickedOk()
         ShowNotice(tr("Please select a door or device at least."));
         return;
     }
+    if (m_bResident) {
+        std::vector<std::string> offered;
+        m_pDoorModel->GetOutdoorDeviceIDs(offered);
+        const std::set<std::string> inTree(offered.begin(), offered.end());
+        for (const AccessGroupObjectInfo& o : m_vecSelectedObjects) {
+            if (o.ObjectType != 2 || inTree.count(o.DeviceID))
+                continue;
+            DeviceInfo info;
+            orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager();
+            if (devices)
+                devices->GetDeviceInfo(info, o.DeviceID);
+            ShowNotice(tr("Device %1 is not exist on left tree.").arg(TesselGUIToolkit::ConvertToUnicode(info.mainInfo.strName)));
+            return;
+        }
+    }
     m_bCheckPassed = true;
     emit SignalSaveSuccess();
     accept();
@@ -663,7 +782,7 @@ bool CAccessGroupConfig::CheckInput()
 
 void CAccessGroupConfig::ResetItemMap()
 {
-    // Organisation keys are kept only for the resident door side, which this dialog does not offer.
+    m_mapOrgKeys.clear();
 }
 
 void CAccessGroupConfig::SetAcessGroup(CRefPtr<CAcessGroup> group)

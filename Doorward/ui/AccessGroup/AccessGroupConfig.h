@@ -5,9 +5,9 @@
 
 #include "TesselGUIToolkit/BaseDialogWithBottom.h"
 
+#include <QMap>
 #include <QModelIndex>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,8 +36,6 @@ class CAccessGroupConfig : public TesselGUIToolkit::CBaseDialogWithBottom {
     Q_OBJECT
 
 public:
-    // Runs the dialog that makes a new schedule template; true when one was made.
-    using TemplateDialog = std::function<bool(QWidget* parent)>;
     static constexpr int kMaxTemplateCount = 255;
     static constexpr int kMaxGroupsPerDoor = 4;
 
@@ -47,7 +45,14 @@ public:
     explicit CAccessGroupConfig(QWidget* parent);
     ~CAccessGroupConfig() override;
 
-    static void SetTemplateDialog(TemplateDialog dialog);
+    // The client language the host reports (1 selects the resident layout together with the
+    // resident scene); 0 until the host offers one.
+    static void SetClientLanguage(int language);
+    // The organisation path the selected persons share: keys are OrgID paths, a trailing "*"
+    // standing for everything below.
+    static QString GetCommonOrgPath(const QMap<QString, int>& keys);
+    bool IsResident() const { return m_bResident; }
+    const QMap<QString, int>& OrgKeys() const { return m_mapOrgKeys; }
 
     std::string GetGroupName() const { return m_strGroupName; }
     std::string GetScheduleGUID() const { return m_strTemplateGuid; }
@@ -96,6 +101,7 @@ public slots:
     void OnDoorDataChanged(const QModelIndex& miTopLeft, const QModelIndex& mibottomRight);
     void OnPersonelItemChanged();
     void OnDoorItemChanged();
+    void OnRefreshOutDev();
 
 private:
     void Build(const QString& title);
@@ -109,9 +115,13 @@ private:
     void FillOrgnization(QStandardItem* item, const std::string& orgId);
     void LoadGroupPersonels();
     void LoadGroupDoors();
-    void AppendPersonelRow(const QString& name, const QString& personelId, const QString& orgId, const QString& orgPath);
+    void AppendPersonelRow(const QString& name, const QString& personelId, const QString& orgId, const QString& orgPath,
+                           const QString& orgKey);
+    // The OrgID path of the organisation, with "/*" when it has child organisations.
+    static QString OrgKeyOf(const std::string& orgId, const QString& idPath);
     void AppendDoorRow(const QString& name, const QString& groupName, int doorId, const QString& deviceId);
-    void AppendDeviceRow(const QString& name, const QString& deviceId);
+    // Resident, the row shows the path of the organisation the device is bound to.
+    void AppendDeviceRow(const QString& name, const QString& deviceId, const QString& orgPath = QString());
     void ShowNotice(const QString& text);
     void ShowNameTip(const QString& text);
     // Groups holding the door, leaving out the edited group itself.
@@ -146,6 +156,9 @@ private:
     std::vector<AccessGroupObjectInfo> m_vecSelectedObjects;
     std::vector<AccessGroupObjectInfo> m_vecInitialObjects;
     bool m_bCheckPassed = false;
+    bool m_bResident = false;
+    QMap<QString, int> m_mapOrgKeys;
+    QString m_strLastOrgPath;
 };
 
 } // namespace Doorward

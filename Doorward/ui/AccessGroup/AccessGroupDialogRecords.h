@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QStandardItem;
 
 namespace Doorward {
@@ -39,5 +41,9 @@ struct CheckedPersonelEntry {
 // The texts of the item's ancestors, top first, joined by "/", and their OrgIDs the same way;
 // empty for a null or an organisation item.
 QString GetItemPath(QStandardItem* item, QString& idPath);
+
+// Visits, in tree order, every checked item of the node type below parent, walking into
+// organisation items whether they are checked or not.
+void ForEachCheckedItem(QStandardItem* parent, int nodeType, const std::function<void(QStandardItem*)>& visit);
 
 } // namespace Doorward

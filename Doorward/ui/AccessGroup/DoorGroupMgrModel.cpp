@@ -26,6 +26,18 @@ QString GetItemPath(QStandardItem* item, QString& idPath)
     return names.join(QLatin1Char('/'));
 }
 
+void ForEachCheckedItem(QStandardItem* parent, int nodeType, const std::function<void(QStandardItem*)>& visit)
+{
+    for (int r = 0; r < parent->rowCount(); ++r) {
+        QStandardItem* it = parent->child(r);
+        const int type = it->data(kRoleNodeType).toInt();
+        if (type == kNodeOrgnization)
+            ForEachCheckedItem(it, nodeType, visit);
+        else if (type == nodeType && it->checkState() == Qt::Checked)
+            visit(it);
+    }
+}
+
 CDoorGroupMgrModel::CDoorGroupMgrModel(QObject* parent) : CStandardItemModel(parent)
 {
     auto* groups = static_cast<orvane::IGroupManager*>(CHostPointerHolder::Instance()->GetGroupManager());

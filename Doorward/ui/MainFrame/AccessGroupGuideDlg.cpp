@@ -80,7 +80,8 @@ void CAccessGroupGuideDlg::SetupUi()
     logo->setStyleSheet(QStringLiteral("border-image: url(:/Orvane/ControlPanel/Images/ControlPanel/Doorward.png);"));
     auto* caption = new QLabel(tr("Access Control"), m_frame_Page);
     caption->setObjectName(QStringLiteral("label_3"));
-    caption->setGeometry(105, 130, 101, 21);
+    // Centred under the logo and wide enough for its text.
+    caption->setGeometry(55, 130, 201, 21);
     caption->setAlignment(Qt::AlignCenter);
     auto* arrow = new QLabel(m_frame_Page);
     arrow->setObjectName(QStringLiteral("m_Label_GuidePic"));

@@ -3,7 +3,13 @@
 #include "AccessControllerAppUI.h"
 #include "ui/AccessGroup/AccessGroupAdvancedSearch.h"
 #include "ui/MainFrame/AccessGroupGuideDlg.h"
+#include "ui/AccessGroup/OrgOutDoorMgrModel.h"
+#include "ui/Schedule/SchedulePublicFrame.h"
+#include "logical/Database/OrgnizationBindDevTableSession.h"
+#include "logical/Personel/Personel.h"
+#include "logical/Personel/PersonelManager.h"
 
+#include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/TreeView.h"
 
 #include <QElapsedTimer>
@@ -142,19 +148,91 @@ TEST_F(AccessGroupConfigTest, TheEditDialogShowsTheGroupAndKeepsItsOwnName)
 TEST_F(AccessGroupConfigTest, TheTemplateLimitAndItsMessageAgree)
 {
     MakeSite();
-    int opened = 0;
-    CAccessGroupConfig::SetTemplateDialog([&](QWidget*) { return ++opened, false; });
+    T::SetExecHandler([](QDialog* d) {
+        if (qobject_cast<CSchedulePublicDialog*>(d))
+            T::ClickCancel(d);
+    });
     CSchedulePublicMgr* schedules = Keel::CSingleton<CSchedulePublicMgr>::Instance();
     CAccessGroupConfig dialog(nullptr);
     dialog.OnSetPlanTemplate();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(T::ExecCount(), 1);
     while (schedules->GetCount() < CAccessGroupConfig::kMaxTemplateCount)
         ASSERT_FALSE(schedules->Add(QStringLiteral("T%1").arg(schedules->GetCount())).empty());
     dialog.OnSetPlanTemplate();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(T::ExecCount(), 1);
     ASSERT_FALSE(Notices().empty());
     EXPECT_EQ(Notices().back().text, QStringLiteral("The maximum template is 255."));
-    CAccessGroupConfig::SetTemplateDialog(nullptr);
+}
+
+TEST_F(AccessGroupConfigTest, ATemplateAddedFromTheDialogIsStoredAndChosen)
+{
+    MakeSite();
+    struct Case {
+        const char* name;
+        const char* failing; // a statement the database refuses on the first save
+        bool added;
+    };
+    const Case cases[] = {
+        {"stored", nullptr, true},
+        {"cancelled", nullptr, false},
+        {"refused, then cancelled", "INSERT INTO ACCSchedule ", false},
+    };
+    CSchedulePublicMgr* schedules = Keel::CSingleton<CSchedulePublicMgr>::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Night shift %1").arg(c.name);
+        const int before = schedules->GetCount();
+        CAccessGroupConfig dialog(nullptr);
+        // A template other than the first is current before; an unsaved add keeps it.
+        dialog.PlanCombo()->setCurrentIndex(1);
+        T::SetExecHandler([&](QDialog* d) {
+            auto* add = qobject_cast<CSchedulePublicDialog*>(d);
+            ASSERT_TRUE(add);
+            add->GetNameEdit()->setText(name);
+            if (!c.added && !c.failing) {
+                T::ClickCancel(d);
+                return;
+            }
+            if (c.failing)
+                Rowvault::Testing::FailNext(c.failing, 1);
+            add->GetConfirmBtn()->click();
+            if (c.failing) {
+                // Refused: the dialog stays open with nothing stored.
+                EXPECT_TRUE(add->isVisible());
+                EXPECT_EQ(schedules->GetCount(), before);
+                T::ClickCancel(d);
+            }
+        });
+        dialog.OnSetPlanTemplate();
+        EXPECT_EQ(T::ExecCount(), 1);
+        T::Reset();
+        DoorwardTest::StartGuiTestMode(10000);
+
+        Rowvault::CSQLite3Recordset rs;
+        ASSERT_TRUE(Raw().Query("SELECT schedule_guid FROM ACCSchedule WHERE schedule_name = ?",
+                                {name.toStdString()}, rs));
+        EXPECT_EQ(schedules->GetCount(), before + (c.added ? 1 : 0));
+        EXPECT_EQ(rs.IsEOF(), !c.added);
+        EXPECT_EQ(dialog.PlanCombo()->count(), schedules->GetCount());
+        if (!c.added) {
+            EXPECT_EQ(dialog.PlanCombo()->currentIndex(), 1);
+            continue;
+        }
+        const std::string guid = rs.GetString(0);
+        EXPECT_EQ(dialog.PlanCombo()->currentText(), name);
+        std::string current;
+        dialog.GetCurrentTemplateGUID(current);
+        EXPECT_EQ(current, guid);
+
+        // The group made with the dialog names the new template.
+        CheckPersons(&dialog, {"p-1"});
+        dialog.OnAddPersonel();
+        CheckDoors(&dialog, {102});
+        dialog.OnAddDoor();
+        dialog.GroupNameEdit()->setText(QStringLiteral("Night"));
+        ASSERT_TRUE(dialog.CheckInput());
+        EXPECT_EQ(dialog.GetScheduleGUID(), guid);
+    }
 }
 
 TEST_F(AccessGroupConfigTest, TheGuideMakesOneGroupDownloadsItAndAnswersDone)
@@ -250,4 +328,89 @@ TEST_F(AccessGroupConfigTest, AdvancedSearchListsEachMatchingPersonByGroupAndDev
     EXPECT_EQ(m->item(0, CAccessGroupAdvancedSearch::kColCards)->text(), QStringLiteral("1,11"));
     EXPECT_EQ(m->item(0, CAccessGroupAdvancedSearch::kColDoor)->text(), QStringLiteral("Door"));
     EXPECT_EQ(m->item(0, CAccessGroupAdvancedSearch::kColGroup)->text(), QStringLiteral("Lobby"));
+}
+
+TEST(AccessGroupCommonOrgPathTest, KeysShareTheirCommonPath)
+{
+    struct Row {
+        const char* name;
+        std::vector<const char*> keys;
+        const char* path;
+    };
+    const Row rows[] = {
+        {"no key", {}, ""},
+        {"one key stays as it is", {"A/B/*"}, "A/B/*"},
+        {"a star covers what lies below it", {"A/B/*", "A/B/C"}, "A/B/C"},
+        {"diverging keys share their start", {"A/B/C", "A/D"}, "A"},
+        {"a star is never kept with several keys", {"A/B", "A/C/*"}, "A"},
+        {"a star in a shorter key covers the rest", {"A/*", "A/B"}, "A/B"},
+    };
+    for (const Row& row : rows) {
+        QMap<QString, int> keys;
+        for (const char* k : row.keys)
+            keys[QString::fromLatin1(k)] += 1;
+        EXPECT_EQ(CAccessGroupConfig::GetCommonOrgPath(keys), QString::fromLatin1(row.path)) << row.name;
+    }
+}
+
+TEST_F(AccessGroupConfigTest, ResidentTheOutdoorDevicesFollowTheOrganisationsOfTheChosenPersons)
+{
+    // Organisation O-2 under the root holds person p-2 and has the door station bound to it.
+    OrgnizationRecord child;
+    DBSessionUtil::CopyFixedText(child.OrgID, "O-2");
+    DBSessionUtil::CopyFixedText(child.OrgParentID, "O-1");
+    DBSessionUtil::CopyFixedText(child.OrgName, "Wing");
+    child.OrgLevel = 1;
+    child.ID = 2;
+    ASSERT_TRUE(OrgnizationSession::AddOrgnization(child));
+    // O-3 beside it holds p-1 and no device.
+    DBSessionUtil::CopyFixedText(child.OrgID, "O-3");
+    DBSessionUtil::CopyFixedText(child.OrgName, "Hall");
+    child.ID = 3;
+    ASSERT_TRUE(OrgnizationSession::AddOrgnization(child));
+    ASSERT_TRUE(OrgnizationBindDevTableSession::AddOrgnizationBindDev("O-2", "dev-S"));
+    MakeSite();
+    CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
+    ASSERT_TRUE(persons->GetPersonelByID("p-2")->SetOrgnization("O-2", 2));
+    ASSERT_TRUE(persons->GetPersonelByID("p-1")->SetOrgnization("O-3", 3));
+    Deliver();
+    ASSERT_TRUE(persons->SetScene(CPersonelManager::kSceneResident));
+    CAccessGroupConfig::SetClientLanguage(1);
+
+    CAccessGroupConfig dialog(nullptr);
+    ASSERT_TRUE(dialog.IsResident());
+    std::vector<std::string> offered;
+    dialog.DoorModel()->GetOutdoorDeviceIDs(offered);
+    EXPECT_TRUE(offered.empty());
+
+    CheckPersons(&dialog, {"p-2"});
+    dialog.OnAddPersonel();
+    EXPECT_EQ(dialog.OrgKeys().value(QStringLiteral("O-1/O-2")), 1);
+    dialog.DoorModel()->GetOutdoorDeviceIDs(offered);
+    EXPECT_EQ(offered, std::vector<std::string>{"dev-S"});
+
+    // The device chosen, then its person taken away: the device leaves the tree and OK says so.
+    COrgOutDoorMgrModel* tree = dialog.DoorModel()->OrgOutdoorModel();
+    ASSERT_TRUE(tree);
+    // Under the root: O-2 first, its device leading its rows.
+    QStandardItem* wing = tree->RootItem()->child(0);
+    ASSERT_TRUE(wing && wing->child(0));
+    wing->child(0)->setCheckState(Qt::Checked);
+    dialog.OnAddDoor();
+    EXPECT_TRUE(dialog.IsDeviceSelected("dev-S"));
+    CheckPersons(&dialog, {"p-1"});
+    dialog.OnAddPersonel();
+    dialog.SelectedPersonelView()->selectionModel()->select(
+        dialog.SelectedPersonelModel()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dialog.OnDelPersonel();
+    offered.clear();
+    dialog.DoorModel()->GetOutdoorDeviceIDs(offered);
+    EXPECT_TRUE(offered.empty());
+    dialog.GroupNameEdit()->setText(QStringLiteral("Resident"));
+    EXPECT_FALSE(dialog.CheckInput());
+    ASSERT_FALSE(Notices().empty());
+    EXPECT_TRUE(Notices().back().text.startsWith(QStringLiteral("Device ")));
+    EXPECT_TRUE(Notices().back().text.endsWith(QStringLiteral(" is not exist on left tree.")));
+
+    CAccessGroupConfig::SetClientLanguage(0);
 }

@@ -643,3 +643,84 @@ TEST_F(AccessGroupFrameTest, AFingerprintOrFaceChangeClearsTheCardOffItsDoorDevi
         EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), kGroupModified);
     }
 }
+
+TEST_F(AccessGroupFrameTest, AChangedOrDeletedTemplateResendsItsGroupsAndADeletedOneFallsBackOnTheFirst)
+{
+    MakeSite();
+    CSchedulePublicMgr* schedules = Keel::CSingleton<CSchedulePublicMgr>::Instance();
+    const std::string custom = schedules->Add(QStringLiteral("Night shift"));
+    ASSERT_FALSE(custom.empty());
+    GroupData data;
+    data.PersonelIDs = {"p-1"};
+    data.Objects = {Door(102, "dev-A")};
+    const std::string id = NewGroup("Shift", data, custom);
+    CAccessGroupListModel* model = m_frame->ListModel();
+    ASSERT_EQ(model->item(model->RowOfGroup(id), CAccessGroupListModel::kColTemplate)->text(),
+              QStringLiteral("Night shift"));
+    const auto settle = [&](int status) {
+        ASSERT_TRUE(Raw().Execute("UPDATE CardStatusTable SET DownStatus = 0 WHERE GroupGuid = ?", {id}));
+        ASSERT_TRUE(Groups()->SetAcessGroupDownloadStatus(id, status));
+        Deliver();
+    };
+
+    settle(kGroupDownloadSucceeded);
+    CSchedulePublicMgrObserver::Param modified(CSchedulePublicMgrObserver::kModified);
+    modified.strGuid = custom;
+    m_frame->OnUpdateScheduleMgrState(modified);
+    Deliver();
+    EXPECT_EQ(RowStatus(1, "dev-A", "DownStatus", id), kCardChanged);
+    EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), kGroupModified);
+
+    settle(kGroupDownloadSucceeded);
+    CSchedulePublicMgrObserver::Param deleted(CSchedulePublicMgrObserver::kDeleted);
+    deleted.strGuid = custom;
+    m_frame->OnUpdateScheduleMgrState(deleted);
+    Deliver();
+    EXPECT_EQ(Groups()->GetAcessGroupByID(id)->GetPlanTemplate(), schedules->GetEnableTemplateGuid());
+    EXPECT_EQ(model->item(model->RowOfGroup(id), CAccessGroupListModel::kColTemplate)->text(),
+              QStringLiteral("Default Enable Schedule Template"));
+    // The template change rewrote the plan of every row.
+    EXPECT_EQ(RowStatus(1, "dev-A", "PlanIndex", id), 1);
+    EXPECT_EQ(RowStatus(11, "dev-A", "DownStatus", id), kCardChanged);
+    EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), kGroupModified);
+}
+
+TEST_F(AccessGroupFrameTest, AChangedWeekPlanResendsTheGroupsOfItsTemplateOnly)
+{
+    MakeSite();
+    CSchedulePublicMgr* schedules = Keel::CSingleton<CSchedulePublicMgr>::Instance();
+    TesselGUIToolkit::stuSchedule enabled;
+    ASSERT_TRUE(schedules->GetSchedule(schedules->GetEnableTemplateGuid(), enabled));
+    ASSERT_FALSE(enabled.strWeekPlanGuid.isEmpty());
+    GroupData data;
+    data.PersonelIDs = {"p-1"};
+    data.Objects = {Door(102, "dev-A")};
+    const std::string id = NewGroup("Weekly", data, schedules->GetEnableTemplateGuid());
+    struct Row {
+        const char* name;
+        int kind;
+        std::string weekPlan;
+        int status;
+        int down;
+    };
+    const Row rows[] = {
+        {"an added week plan changes nothing", CWeekPlanMgrObserver::kAdded, enabled.strWeekPlanGuid.toStdString(),
+         kGroupDownloadSucceeded, 0},
+        {"a week plan no template uses changes nothing", CWeekPlanMgrObserver::kModified, "unused",
+         kGroupDownloadSucceeded, 0},
+        {"the template's week plan modified", CWeekPlanMgrObserver::kModified, enabled.strWeekPlanGuid.toStdString(),
+         kGroupModified, kCardChanged},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Raw().Execute("UPDATE CardStatusTable SET DownStatus = 0 WHERE GroupGuid = ?", {id}));
+        ASSERT_TRUE(Groups()->SetAcessGroupDownloadStatus(id, kGroupDownloadSucceeded));
+        Deliver();
+        CWeekPlanMgrObserver::Param p(row.kind);
+        p.strGuid = row.weekPlan;
+        m_frame->OnUpdateWeekPlanMgrState(p);
+        Deliver();
+        EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), row.status);
+        EXPECT_EQ(RowStatus(1, "dev-A", "DownStatus", id), row.down);
+    }
+}

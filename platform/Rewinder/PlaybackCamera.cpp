@@ -67,6 +67,8 @@ bool CPlaybackCamera::SetParams(WId window, const orvane::ICamera* camera, const
     m_window = window;
     m_camera = camera->GetCameraStruct();
     m_bRefuseStart = rc.faults.bRefuseStart;
+    m_bEncrypted = rc.faults.bEncrypted;
+    m_strDeviceKey = rc.strStreamKey;
     m_bThermal = rc.bThermal;
     m_thermalBlock = rc.thermalBlock;
     m_fPointTemperature = rc.fPointTemperature;
@@ -122,6 +124,10 @@ bool CPlaybackCamera::Start(const PlaybackParam& param, bool reverse) {
     }
     m_bConvert = param.bConvert;
     m_i64LastDrawnMs = kNothingDrawn;
+    // An encrypted stream decodes only with the device's key.
+    m_bLocked = m_bEncrypted && (m_camera.strStreamKey.empty() || m_camera.strStreamKey != m_strDeviceKey);
+    if (m_bLocked)
+        kinds.push_back(27);
     Queue(kinds);
     return true;
 }
@@ -132,6 +138,12 @@ bool CPlaybackCamera::StartReversePlayback(const PlaybackParam& param) { return 
 bool CPlaybackCamera::StopPlayback(bool, int, int) {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<int> kinds;
+    if (m_bClips) {
+        m_bClips = false;
+        kinds.push_back(18);
+    }
+    m_displayRegion = QRectF();
+    m_bLocked = false;
     const bool ok = m_clock.Stop(kinds);
     Queue(kinds);
     m_i64Osd = -1;
@@ -178,6 +190,108 @@ bool CPlaybackCamera::SetVolume(uint16_t volume) {
     m_uVolume = volume;
     Queue({25});
     return true;
+}
+
+bool CPlaybackCamera::StartClips() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_clock.IsPlaying() || m_bClips || m_bLocked) {
+        Keel::Error::SetLastError(kErrorSource, kErrNothingShown);
+        return false;
+    }
+    m_bClips = true;
+    Queue({17});
+    return true;
+}
+
+void CPlaybackCamera::StopClips() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_bClips)
+        return;
+    m_bClips = false;
+    Queue({18});
+}
+
+bool CPlaybackCamera::IsClips() const { std::lock_guard<std::mutex> l(m_mutex); return m_bClips; }
+
+bool CPlaybackCamera::SetRegion(const std::list<Streamloom::Sharp>& shapes, int) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_shapes = shapes;
+    m_i64LastDrawnMs = kNothingDrawn;
+    m_cv.notify_all();
+    return true;
+}
+
+bool CPlaybackCamera::SetDisplayRegion(float left, float top, float right, float bottom) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_clock.IsPlaying()) {
+        Keel::Error::SetLastError(kErrorSource, kErrNothingShown);
+        return false;
+    }
+    if (left < 0 && top < 0 && right < 0 && bottom < 0) {
+        m_displayRegion = QRectF();
+    } else {
+        const QRectF r = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized() & QRectF(0, 0, 1, 1);
+        if (r.width() <= 0 || r.height() <= 0) {
+            Keel::Error::SetLastError(kErrorSource, kErrBadRegion);
+            return false;
+        }
+        m_displayRegion = r;
+    }
+    m_i64LastDrawnMs = kNothingDrawn;
+    m_cv.notify_all();
+    return true;
+}
+
+bool CPlaybackCamera::EagleEyeSetParam(int, void* value) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_clock.IsPlaying() || !m_playBase.IsSupportFishEyeAndEagleFuc() || !value) {
+        Keel::Error::SetLastError(kErrorSource, kErrNotFishEye);
+        return false;
+    }
+    m_bEagleOn = *static_cast<bool*>(value);
+    return true;
+}
+
+bool CPlaybackCamera::EagleEyeRotate(tagFRAMOTSRTransformParam* param) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_clock.IsPlaying() || !m_bEagleOn || !param || !param->pfValues) {
+        Keel::Error::SetLastError(kErrorSource, kErrNotFishEye);
+        return false;
+    }
+    m_eagle.fX += param->pfValues[0];
+    m_eagle.fY += param->pfValues[1];
+    m_eagle.fZ += param->pfValues[2];
+    return true;
+}
+
+void CPlaybackCamera::SetEagleEyePlayBackParam(orvane::IAbstractChannel::EagleEyePlayBackStruct param) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_eagle = param;
+}
+
+orvane::IAbstractChannel::EagleEyePlayBackStruct CPlaybackCamera::GetEagleEyePlayBackParam() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_eagle;
+}
+
+bool CPlaybackCamera::OpenShowRegion() { std::lock_guard<std::mutex> l(m_mutex); m_bShowRegion = true; return true; }
+bool CPlaybackCamera::CloseShowRegion() { std::lock_guard<std::mutex> l(m_mutex); m_bShowRegion = false; return true; }
+
+void CPlaybackCamera::SetNimboSession(std::string session) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_strNimboSession = std::move(session);
+}
+
+std::string CPlaybackCamera::GetNimboSession() const { std::lock_guard<std::mutex> l(m_mutex); return m_strNimboSession; }
+
+void CPlaybackCamera::NimboPlayCallback(int type, int module, int code) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_vecNimbo.push_back({type, module, code});
+}
+
+std::vector<std::array<int, 3>> CPlaybackCamera::NimboCallbacks() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_vecNimbo;
 }
 
 bool CPlaybackCamera::GetPictureSize(unsigned& width, unsigned& height) {
@@ -310,12 +424,14 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
     m_pending.clear();
     const bool playing = m_clock.IsPlaying();
     const int64_t pos = m_clock.PositionMs();
-    const bool draw = playing && (m_i64LastDrawnMs == kNothingDrawn ||
+    const bool draw = playing && !m_bLocked && (m_i64LastDrawnMs == kNothingDrawn ||
                                   pos / CPlaybackClock::kFrameMs != m_i64LastDrawnMs / CPlaybackClock::kFrameMs);
     const QString name = QString::fromStdString(m_camera.strName);
     const WId window = m_window;
     const long port = m_lPort;
     const std::vector<unsigned char> thermal = (draw && m_bThermal) ? m_thermalBlock : std::vector<unsigned char>();
+    const QRectF region = m_displayRegion;
+    const std::list<Streamloom::Sharp> shapes = draw ? m_shapes : std::list<Streamloom::Sharp>();
     if (draw)
         m_i64LastDrawnMs = pos;
     lock.unlock();
@@ -323,6 +439,21 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
         Deliver(std::move(reports));
     if (draw) {
         QImage frame = Streamloom::CFrameArt::Make(name, pos);
+        if (!region.isNull()) {
+            // The chosen part of the picture, scaled back up to the whole frame.
+            const QRect part(qRound(region.left() * frame.width()), qRound(region.top() * frame.height()),
+                             qMax(1, qRound(region.width() * frame.width())),
+                             qMax(1, qRound(region.height() * frame.height())));
+            frame = frame.copy(part).scaled(frame.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        }
+        if (!shapes.empty()) {
+            QPainter painter(&frame);
+            for (const Streamloom::Sharp& shape : shapes) {
+                painter.setPen(QColor(static_cast<QRgb>(shape.dwColour)));
+                if (shape.vecPoints.size() >= 2)
+                    painter.drawRect(QRect(shape.vecPoints[0], shape.vecPoints[1]).normalized());
+            }
+        }
         {
             std::lock_guard<std::mutex> drawLock(m_drawMutex);
             if (m_drawFun) {

@@ -7,11 +7,14 @@
 #include "Win32/Gdi.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QWidget>
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <limits>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -79,6 +82,31 @@ public:
     void SetLastSnapshotPath(const std::string& path);
     std::string GetLastSnapshotPath() const;
 
+    // Recording of the frames shown into a clip file; reports 17 on a start, 18 on a stop.
+    bool StartClips();
+    void StopClips();
+    bool IsClips() const;
+
+    // Shapes drawn over the picture (the digital-zoom frame).
+    bool SetRegion(const std::list<Streamloom::Sharp>& shapes, int);
+    // The part of the picture shown, as fractions of its width and height; (-1, -1, -1, -1)
+    // the whole picture. Only while playing.
+    bool SetDisplayRegion(float left, float top, float right, float bottom);
+    // The panoramic view of a fish-eye picture.
+    bool EagleEyeSetParam(int param, void* value);
+    bool EagleEyeRotate(tagFRAMOTSRTransformParam* param);
+    void SetEagleEyePlayBackParam(orvane::IAbstractChannel::EagleEyePlayBackStruct param);
+    orvane::IAbstractChannel::EagleEyePlayBackStruct GetEagleEyePlayBackParam() const;
+    // The thermometry rule outlines drawn over the picture.
+    bool OpenShowRegion();
+    bool CloseShowRegion();
+    // The session of a camera reached through the cloud video service.
+    void SetNimboSession(std::string session);
+    std::string GetNimboSession() const;
+    void NimboPlayCallback(int type, int module, int code);
+    // The cloud-play notices handed on by NimboPlayCallback, as (type, module, code).
+    std::vector<std::array<int, 3>> NimboCallbacks() const;
+
     // fn is called on the render thread for every frame; null unregisters and returns only
     // when no call runs.
     void RegisterDrawFun(DrawFun fn, long user, unsigned n);
@@ -136,6 +164,17 @@ private:
     bool m_bSound = false;
     uint16_t m_uVolume = 50;
     bool m_bConvert = false;
+    bool m_bLocked = false; // an encrypted stream without the right key shows nothing
+    bool m_bClips = false;
+    bool m_bShowRegion = false;
+    bool m_bEagleOn = false;
+    orvane::IAbstractChannel::EagleEyePlayBackStruct m_eagle;
+    std::list<Streamloom::Sharp> m_shapes;
+    QRectF m_displayRegion; // fractions; null for the whole picture
+    std::string m_strNimboSession;
+    std::vector<std::array<int, 3>> m_vecNimbo;
+    bool m_bEncrypted = false;
+    std::string m_strDeviceKey;
     int m_iPicType = 0;
     std::string m_strLastSnapshot;
     WId m_window = 0;

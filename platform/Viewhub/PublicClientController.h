@@ -7,9 +7,17 @@ class QWidget;
 
 #include "TesselGUIToolkit/ObjectSingleton.h"
 
+#include <QHash>
+#include <QString>
+
 #include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace orvane {
+struct CameraStruct;
+class ICamera;
 class IAbstractAcsAlarmManager;
 class IAbstractZebDeviceManager;
 class ICardManager;
@@ -53,6 +61,44 @@ public:
     bool CheckAcsOperRight(int permissionType, int right, QWidget* parent, int showWay);
     void SetAcsOperRight(int right, bool granted);
 
+    // Camera rights (kind 7 play back, 3 snapshot, 9 record): the stand-in grants every right
+    // unless refused with SetCameraOperRight; every question is counted.
+    bool CheckCameraOperRight(int kind, uint32_t cameraId, const std::string& cameraName, QWidget* parent, int showWay);
+    void SetCameraOperRight(int kind, bool granted);
+    int CameraRightQuestions() const { return m_nCameraRightQuestions; }
+
+    // Text of the calling thread's last error, and of a given (module, code).
+    QString GetErrorInfo() const;
+    QString GetErrorInfoByCode(int module, int code) const;
+
+    // The picture type of snapshots: 1 BMP, any other JPEG.
+    int GetSnapshotPicType() const { return m_iSnapshotPicType; }
+    void SetSnapshotPicType(int type) { m_iSnapshotPicType = type; }
+
+    // The host's cameras by id; the host registers them (not owned).
+    void AddCamera(orvane::ICamera* camera);
+    void RemoveCamera(uint32_t cameraId);
+    orvane::ICamera* GetICameraByID(uint32_t cameraId) const;
+
+    // The host's operation log of playback, snapshots and recordings. Only the camera's id
+    // and name are kept of its record: never its stream key.
+    struct OperationLog {
+        int iType = 0;
+        uint32_t uCameraId = 0;
+        std::string strCameraName;
+        std::string strPath;
+        std::string strName;
+        int64_t i64Time = 0;
+        int64_t i64Begin = 0;
+        int64_t i64End = 0;
+    };
+    void WritePlaybackLog(int type, const orvane::CameraStruct& camera);
+    void WriteSnapshotLog(int type, const orvane::CameraStruct& camera, const std::string& path);
+    void WriteVideoLog(int type, int64_t time, const orvane::CameraStruct& camera, const std::string& path,
+                       const std::string& name, int64_t begin, int64_t end);
+    const std::vector<OperationLog>& OperationLogs() const { return m_vecLogs; }
+    void ClearOperationLogs() { m_vecLogs.clear(); }
+
 signals:
     // The module asks the host to show its access-control guide help.
     void SignalAccessControlGuideHelp();
@@ -69,6 +115,11 @@ private:
     std::atomic<orvane::IAbstractAcsAlarmManager*> m_pAlarmManager{nullptr};
     std::atomic<orvane::IAbstractZebDeviceManager*> m_pDeviceManager{nullptr};
     std::atomic<int> m_nCardLogSearchFinished{0};
+    QSet<int> m_setRefusedCameraRights;
+    int m_nCameraRightQuestions = 0;
+    int m_iSnapshotPicType = 0;
+    QHash<uint32_t, orvane::ICamera*> m_hashCameras;
+    std::vector<OperationLog> m_vecLogs;
 };
 
 // The controller's one instance lives in this library, so the host program and the module

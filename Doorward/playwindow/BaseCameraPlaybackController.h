@@ -2,6 +2,7 @@
 
 #include "playwindow/AbstractPlaybackController.h"
 #include "playwindow/PlaybackAbility.h"
+#include "playwindow/PlaybackMenuManager.h"
 #include "playwindow/PlaybackPermission.h"
 #include "playwindow/PlaybackRemoteEvent.h"
 #include "playwindow/PlaybackString.h"
@@ -26,7 +27,6 @@
 namespace TesselPlayWindow {
 
 class CAbstractCameraPlaybackDelegate;
-class CPlaybackMenuManager;
 class CPlaybackThermometricData;
 
 // Plays one camera's recorded video in one display window and keeps the playback context

@@ -124,6 +124,8 @@ bool CPlaybackCamera::Start(const PlaybackParam& param, bool reverse) {
     }
     m_bConvert = param.bConvert;
     m_i64LastDrawnMs = kNothingDrawn;
+    // A new stream starts silent; its owner reopens the sound.
+    m_bSound = false;
     // An encrypted stream decodes only with the device's key.
     m_bLocked = m_bEncrypted && (m_camera.strStreamKey.empty() || m_camera.strStreamKey != m_strDeviceKey);
     if (m_bLocked)

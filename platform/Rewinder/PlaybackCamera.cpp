@@ -87,6 +87,7 @@ bool CPlaybackCamera::SetParams(WId window, const orvane::ICamera* camera, const
 }
 
 void CPlaybackCamera::DisableParams() {
+    StopClips();
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<int> kinds;
     if (m_clock.Stop(kinds))
@@ -138,12 +139,9 @@ bool CPlaybackCamera::StartSequencePlayback(const PlaybackParam& param) { return
 bool CPlaybackCamera::StartReversePlayback(const PlaybackParam& param) { return Start(param, true); }
 
 bool CPlaybackCamera::StopPlayback(bool, int, int) {
+    StopClips();
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<int> kinds;
-    if (m_bClips) {
-        m_bClips = false;
-        kinds.push_back(18);
-    }
     m_displayRegion = QRectF();
     m_bLocked = false;
     const bool ok = m_clock.Stop(kinds);
@@ -195,23 +193,105 @@ bool CPlaybackCamera::SetVolume(uint16_t volume) {
 }
 
 bool CPlaybackCamera::StartClips() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_clock.IsPlaying() || m_bClips || m_bLocked) {
-        Keel::Error::SetLastError(kErrorSource, kErrNothingShown);
-        return false;
+    int64_t second = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_clock.IsPlaying() || m_bClips || m_bLocked || m_i64Osd < 0) {
+            Keel::Error::SetLastError(kErrorSource, kErrNothingShown);
+            return false;
+        }
+        second = m_i64Osd;
     }
+    {
+        std::lock_guard<std::mutex> clipLock(m_clipMutex);
+        if (!OpenClipFile(second)) {
+            Keel::Error::SetLastError(kErrorSource, kErrWriteFailed);
+            return false;
+        }
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_bClips = true;
     Queue({17});
     return true;
 }
 
-void CPlaybackCamera::StopClips() {
+bool CPlaybackCamera::OpenClipFile(int64_t second) {
+    const std::string path = CaptureFilePath(m_camera.strName, second, ".mp4");
+    auto writer = std::make_unique<CClipWriter>();
+    if (!writer->Open(path, Streamloom::CFrameArt::kWidth, Streamloom::CFrameArt::kHeight,
+                      Streamloom::CFrameArt::kFramesPerSecond))
+        return false;
+    m_pClip = std::move(writer);
+    m_clipInfo = Streamloom::VideoFileInfo();
+    m_clipInfo.strFilePath = path;
+    const size_t cut = path.find_last_of("/\\");
+    m_clipInfo.strFileName = cut == std::string::npos ? path : path.substr(cut + 1);
+    m_clipInfo.i64StartTime = -1; // the first frame written sets it
+    m_clipInfo.i64EndTime = -1;
+    return true;
+}
+
+CPlaybackObserver::Param CPlaybackCamera::ClipReport(int kind, const Streamloom::VideoFileInfo& info) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_bClips)
-        return;
-    m_bClips = false;
+    CPlaybackObserver::Param p = Report(kind);
+    p.file = info;
+    if (kind == 21 || kind == 22) {
+        p.iErrorModule = kErrorSource;
+        p.iErrorCode = kErrWriteFailed;
+    }
+    return p;
+}
+
+void CPlaybackCamera::WriteClipFrame(const QImage& frame, int64_t second) {
+    std::vector<CPlaybackObserver::Param> reports;
+    {
+        std::lock_guard<std::mutex> clipLock(m_clipMutex);
+        if (!m_pClip)
+            return;
+        const int64_t split = m_i64ClipSplitSec.load();
+        if (split > 0 && m_clipInfo.i64StartTime >= 0 && second - m_clipInfo.i64StartTime >= split) {
+            // This clip is full: it is saved, the next one starts with this frame.
+            const bool ok = m_pClip->Close();
+            reports.push_back(ClipReport(ok ? 19 : 22, m_clipInfo));
+            m_pClip.reset();
+            if (!OpenClipFile(second))
+                reports.push_back(ClipReport(21, Streamloom::VideoFileInfo()));
+        }
+        if (m_pClip && m_pClip->Write(frame)) {
+            if (m_clipInfo.i64StartTime < 0)
+                m_clipInfo.i64StartTime = second;
+            m_clipInfo.i64EndTime = second;
+        }
+    }
+    if (!reports.empty())
+        Deliver(std::move(reports));
+}
+
+void CPlaybackCamera::StopClips() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bClips)
+            return;
+        m_bClips = false;
+    }
+    Streamloom::VideoFileInfo info;
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> clipLock(m_clipMutex);
+        if (m_pClip) {
+            const bool wrote = m_pClip->Frames() > 0;
+            ok = m_pClip->Close() && wrote;
+            m_pClip.reset();
+            info = m_clipInfo;
+        }
+    }
+    const CPlaybackObserver::Param saved = ClipReport(ok ? 20 : 22, info);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending.push_back(saved);
     Queue({18});
 }
+
+void CPlaybackCamera::SetClipSplitSeconds(int64_t seconds) { m_i64ClipSplitSec.store(seconds < 0 ? 0 : seconds); }
 
 bool CPlaybackCamera::IsClips() const { std::lock_guard<std::mutex> l(m_mutex); return m_bClips; }
 
@@ -433,6 +513,7 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
     const long port = m_lPort;
     const std::vector<unsigned char> thermal = (draw && m_bThermal) ? m_thermalBlock : std::vector<unsigned char>();
     const QRectF region = m_displayRegion;
+    const bool clips = draw && m_bClips;
     const std::list<Streamloom::Sharp> shapes = draw ? m_shapes : std::list<Streamloom::Sharp>();
     if (draw)
         m_i64LastDrawnMs = pos;
@@ -456,6 +537,8 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
                     painter.drawRect(QRect(shape.vecPoints[0], shape.vecPoints[1]).normalized());
             }
         }
+        if (clips)
+            WriteClipFrame(frame, Streamloom::CFrameArt::StampOf(pos).i64Second);
         {
             std::lock_guard<std::mutex> drawLock(m_drawMutex);
             if (m_drawFun) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Rewinder/ClipWriter.h"
 #include "Rewinder/PlaybackClock.h"
 #include "Rewinder/RewinderRecords.h"
 
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -82,10 +84,14 @@ public:
     void SetLastSnapshotPath(const std::string& path);
     std::string GetLastSnapshotPath() const;
 
-    // Recording of the frames shown into a clip file; reports 17 on a start, 18 on a stop.
+    // Recording of the frames shown into MP4 clips in the capture folder: report 17 on a
+    // start; 19 with the file each time a clip reaches the split length and the next begins;
+    // on a stop 20 with the last file (22 when it could not be written), then 18.
     bool StartClips();
     void StopClips();
     bool IsClips() const;
+    // Record seconds per clip file; 0 (the default) never splits.
+    void SetClipSplitSeconds(int64_t seconds);
 
     // Shapes drawn over the picture (the digital-zoom frame).
     bool SetRegion(const std::list<Streamloom::Sharp>& shapes, int);
@@ -145,6 +151,10 @@ public:
 
 private:
     bool Start(const PlaybackParam& param, bool reverse);
+    // On the render thread: the frame of record second `second` into the clip.
+    void WriteClipFrame(const QImage& frame, int64_t second);
+    bool OpenClipFile(int64_t second);
+    CPlaybackObserver::Param ClipReport(int kind, const Streamloom::VideoFileInfo& info);
     void RenderLoop();
     void RenderOnce(std::unique_lock<std::mutex>& lock);
     void Deliver(std::vector<CPlaybackObserver::Param> reports);
@@ -201,6 +211,11 @@ private:
     std::mutex m_thermoMutex; // held while the thermometry callback runs
     ThermometricDataFun m_thermoFun = nullptr;
     void* m_pThermoUser = nullptr;
+
+    std::mutex m_clipMutex; // the clip writer and its file record
+    std::unique_ptr<CClipWriter> m_pClip;
+    Streamloom::VideoFileInfo m_clipInfo;
+    std::atomic<int64_t> m_i64ClipSplitSec{0};
 
     Streamloom::CPlayBase m_playBase;
     std::thread m_thread;

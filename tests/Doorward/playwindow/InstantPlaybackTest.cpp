@@ -7,7 +7,10 @@
 #include "Featurebook/ConfigCapXML.h"
 #include "Site/SiteLayout.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QWindow>
 
 using namespace TesselPlayWindow;
 
@@ -145,4 +148,18 @@ TEST_F(StreamKeyTest, TheRightKeyPlays) {
     EXPECT_EQ(Decoded(c.GetPlaybackCamera()->LastFrame()), kFrom + 6);
     for (const QString& text : NoticeTexts())
         EXPECT_FALSE(text.contains("encrypt")) << text.toStdString();
+}
+
+TEST_F(InstantPlaybackTest, AScreenshotOfThePlayingWindowShowsTheFrameOfTheOsdTime) {
+    CInstantPlaybackController c(m_menu, &m_top);
+    QSignalSpy succ(&c, &CInstantPlaybackController::SignalSearchFileSucc);
+    ASSERT_TRUE(c.StartPlayback(m_video, &m_camera, kFrom, kFrom + 3600, kFrom + 12));
+    ASSERT_TRUE(WaitFor([&]() { return succ.count() == 1 && c.IsPlaybacking(); }));
+    Pump(c, 2000);
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(m_top.windowHandle()->winId());
+    ASSERT_FALSE(shot.isNull());
+    shot.save("/tmp/doorward-playing-window.png");
+    const QImage video = shot.toImage().copy(m_video->geometry());
+    EXPECT_EQ(Decoded(video), c.GetOSDTime());
+    EXPECT_EQ(c.GetOSDTime(), kFrom + 14);
 }

@@ -30,6 +30,7 @@
 #include "Keel/TestingCore.h"
 #include "Site/Site.h"
 #include "Site/SiteFile.h"
+#include "Viewhub/SiteCameras.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/DBImportImplHelper.h"
 #include "Viewhub/ClientConfigSource.h"
@@ -333,6 +334,8 @@ int main(int argc, char* argv[])
     // registers with, and the three interfaces it keeps (as opaque pointers to the host's
     // interfaces, hence the casts).
     CPublicClientController* controller = Controllers::CreateInstance(nullptr);
+    // The site's cameras, at the host for the playback window.
+    Viewhub::CSiteCameras siteCameras(siteLayout.cameras);
     controller->SetZebDeviceManager(&deviceManager);
     Viewhub::CClientConfigSource configSource;
     plugin->SetGroupManager(static_cast<orvane::IGroupManager*>(&groupManager));

@@ -120,6 +120,11 @@ void CBaseCameraPlaybackController::ShowError(const QString& errorText, const QS
     Notices()->ShowLastErrorInfo(errorText, name, caption, ParentWidget());
 }
 
+void CBaseCameraPlaybackController::ShowLastError(const QString& caption) {
+    CPublicClientController* host = Host();
+    ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), caption);
+}
+
 void CBaseCameraPlaybackController::ShowCameraNotice(const QString& text) {
     Notices()->ShowInformationAtScreenRightBottom(text, ParentWidget(), false, false, false);
 }
@@ -562,8 +567,7 @@ bool CBaseCameraPlaybackController::PlayByTime(int64_t t) {
         emit SignalPlayStateChanged();
         return true;
     }
-    CPublicClientController* host = Host();
-    ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), tr("Playback failed!"));
+    ShowLastError(tr("Playback failed!"));
     return false;
 }
 
@@ -592,8 +596,7 @@ bool CBaseCameraPlaybackController::StartSequencePlayback(int64_t t) {
         emit SignalPlayStateChanged();
         return true;
     }
-    CPublicClientController* host = Host();
-    ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), tr("Playback failed!"));
+    ShowLastError(tr("Playback failed!"));
     return false;
 }
 
@@ -620,8 +623,7 @@ bool CBaseCameraPlaybackController::StartReversePlayback(int64_t t, bool convert
         emit SignalPlayStateChanged();
         return true;
     }
-    CPublicClientController* host = Host();
-    ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), tr("Playback failed!"));
+    ShowLastError(tr("Playback failed!"));
     return false;
 }
 
@@ -640,8 +642,7 @@ bool CBaseCameraPlaybackController::StartConvertPlayback(int resolution, int bit
         emit SignalPlayStateChanged();
         return true;
     }
-    CPublicClientController* host = Host();
-    ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), tr("Playback failed!"));
+    ShowLastError(tr("Playback failed!"));
     return false;
 }
 
@@ -663,8 +664,7 @@ bool CBaseCameraPlaybackController::CanControl() const { return m_pPlayback && m
 bool CBaseCameraPlaybackController::Control(bool ok) {
     if (ok)
         return true;
-    CPublicClientController* host = Host();
-    ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), tr("Playback failed!"));
+    ShowLastError(tr("Playback failed!"));
     return false;
 }
 
@@ -753,7 +753,7 @@ void CBaseCameraPlaybackController::OnTimerout() {
 
 // ---- snapshots and recording ----
 
-bool CBaseCameraPlaybackController::Snapshot() {
+bool CBaseCameraPlaybackController::TakeSnapshot() {
     if (!CheckSnapshotRight(m_struCamera, ParentWidget(), true))
         return false;
     if (!Status()->IsSnapshotSpaceEnough()) {
@@ -762,36 +762,29 @@ bool CBaseCameraPlaybackController::Snapshot() {
     }
     if (!IsPlaybacking())
         return false;
-    CPublicClientController* host = Host();
-    if (host)
+    if (CPublicClientController* host = Host())
         m_pPlayback->SetSnapshotPicType(host->GetSnapshotPicType());
     if (!m_pPlayback->Snapshot()) {
-        ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), tr("Snapshot failed!"));
+        ShowLastError(tr("Snapshot failed!"));
         return false;
     }
+    return true;
+}
+
+bool CBaseCameraPlaybackController::Snapshot() {
+    if (!TakeSnapshot())
+        return false;
     const std::string path = GetLastSnapshotPath();
     Notices()->ShowSnapshotAtScreenRightBottom(QString::fromStdString(path), ParentWidget());
-    if (host)
+    if (CPublicClientController* host = Host())
         host->WriteSnapshotLog(kLogSnapshot, m_struCamera, path);
     return true;
 }
 
 bool CBaseCameraPlaybackController::SnapshotWithCustomName() {
-    if (!CheckSnapshotRight(m_struCamera, ParentWidget(), true))
-        return false;
-    if (!Status()->IsSnapshotSpaceEnough()) {
-        Notices()->ShowInfoAtRightBottomANDAddEvent(InsufficientSpaceText(), ParentWidget());
-        return false;
-    }
-    if (!IsPlaybacking())
+    if (!TakeSnapshot())
         return false;
     CPublicClientController* host = Host();
-    if (host)
-        m_pPlayback->SetSnapshotPicType(host->GetSnapshotPicType());
-    if (!m_pPlayback->Snapshot()) {
-        ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), tr("Snapshot failed!"));
-        return false;
-    }
     const QString path = TesselGUIToolkit::ConvertToUnicode(GetLastSnapshotPath());
     const int cut = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
     const QString name = cut < 0 ? path : path.mid(cut + 1);
@@ -824,8 +817,7 @@ bool CBaseCameraPlaybackController::StartClips() {
     if (!IsPlaybacking() || m_pPlayback->IsClips())
         return false;
     if (!m_pPlayback->StartClips()) {
-        CPublicClientController* host = Host();
-        ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), tr("start recording failed."));
+        ShowLastError(tr("start recording failed."));
         return false;
     }
     return true;
@@ -845,8 +837,7 @@ bool CBaseCameraPlaybackController::OpenSound() {
         return false;
     if (m_pPlayback->OpenSound())
         return true;
-    CPublicClientController* host = Host();
-    ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), tr("open sound failed."));
+    ShowLastError(tr("open sound failed."));
     return false;
 }
 
@@ -855,8 +846,7 @@ bool CBaseCameraPlaybackController::SetVolume(uint16_t volume) {
         return false;
     if (m_pPlayback->SetVolume(volume))
         return true;
-    CPublicClientController* host = Host();
-    ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), tr("set volume failed."));
+    ShowLastError(tr("set volume failed."));
     return false;
 }
 
@@ -1002,10 +992,8 @@ void CBaseCameraPlaybackController::SwitchPanoramicView(int param, bool* bOn) {
     if (!m_pPlayback || !m_pCamera || !m_bPanoramicCapable || !bOn)
         return;
     if (m_pPlayback->IsPlaybacking()) {
-        if (!m_pPlayback->EagleEyeSetParam(param, bOn) && *bOn) {
-            CPublicClientController* host = Host();
-            ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), tr("Switch EagleEye failed!"));
-        }
+        if (!m_pPlayback->EagleEyeSetParam(param, bOn) && *bOn)
+            ShowLastError(tr("Switch EagleEye failed!"));
         CPublicClientController* host = Host();
         if (orvane::ICamera* camera = host ? host->GetICameraByID(m_struCamera.uCameraID) : nullptr) {
             orvane::CameraStruct::EagleEye record = camera->GetEagleEyeParam();
@@ -1030,7 +1018,7 @@ bool CBaseCameraPlaybackController::RotatePanoramicView(tagFRAMOTSRTransformPara
         return false;
     CPublicClientController* host = Host();
     if (!m_pPlayback->EagleEyeRotate(param)) {
-        ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), tr("Rotate EagleEye failed!"));
+        ShowLastError(tr("Rotate EagleEye failed!"));
         return false;
     }
     orvane::ICamera* camera = host ? host->GetICameraByID(m_struCamera.uCameraID) : nullptr;
@@ -1069,8 +1057,7 @@ bool CBaseCameraPlaybackController::GetPictureSize(unsigned& width, unsigned& he
     if (!IsPlaybacking())
         return false;
     if (!m_pPlayback->GetPictureSize(width, height)) {
-        CPublicClientController* host = Host();
-        ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), QString());
+        ShowLastError(QString());
         return false;
     }
     m_pThermometricData->SetShowSize(static_cast<int>(width), static_cast<int>(height));
@@ -1105,8 +1092,7 @@ bool CBaseCameraPlaybackController::SetDisplayRegion(float left, float top, floa
     if (!IsPlaybacking())
         return false;
     if (!m_pPlayback->SetDisplayRegion(left, top, right, bottom)) {
-        CPublicClientController* host = Host();
-        ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), QString());
+        ShowLastError(QString());
         return false;
     }
     return true;

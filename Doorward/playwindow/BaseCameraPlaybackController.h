@@ -144,6 +144,8 @@ public slots:
 protected:
     QWidget* ParentWidget();
     void ShowError(const QString& errorText, const QString& name, const QString& caption);
+    // The host's last error with the camera's name.
+    void ShowLastError(const QString& caption);
     QString CameraName() const;
 
 private:
@@ -167,6 +169,8 @@ private:
     // Handling of the tool events; false when the event must not reach the delegate.
     bool HandleToolEvent(const CPlaybackRemoteEvent& event);
     void ShowCameraNotice(const QString& text);
+    // The right, the disk space and the library's snapshot, each refusal reported.
+    bool TakeSnapshot();
 
     QPointer<CAbstractCameraPlaybackDelegate> m_pPlaybackDelegate;
     std::unique_ptr<Rewinder::CPlaybackCamera> m_pPlayback;

@@ -3,6 +3,8 @@
 #include "playwindow/CameraPlaybackDelegate.h"
 #include "playwindow/PlaybackMenuManager.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QSignalSpy>
 
 using namespace TesselPlayWindow;
@@ -241,6 +243,67 @@ TEST_F(PlaybackControllerTest, RecordingSavedWritesTwoVideoLogsAndStartsTheNextE
         }
     EXPECT_EQ(types, (std::vector<int>{807, 808}));
     EXPECT_TRUE(NoticeTexts().contains("/x/Gate_camera.mp4"));
+    c.StopPlayback();
+    Pump(c);
+}
+
+TEST_F(PlaybackControllerTest, SnapshotsAndClipsAskTheRightThenTheDiskThenTakeTheFrameShown) {
+    CBaseCameraPlaybackController c(&m_top);
+    Ready(c);
+    ASSERT_TRUE(c.StartSequencePlayback(kFrom + 5));
+    Pump(c);
+    Pump(c, 1000);
+
+    Host()->SetCameraOperRight(3, false);
+    Win32::Testing::SetFreeBytesOverride(0);
+    EXPECT_FALSE(c.Snapshot());
+    EXPECT_TRUE(NoticeMgr()->Notices().empty()) << "a refused right asks nothing more";
+    Host()->SetCameraOperRight(3, true);
+    EXPECT_FALSE(c.Snapshot());
+    EXPECT_FALSE(c.StartClips());
+    ASSERT_EQ(NoticeMgr()->Notices().size(), 2u);
+    EXPECT_EQ(NoticeMgr()->Notices()[0].text, "Insufficient HDD space.");
+    EXPECT_TRUE(NoticeMgr()->Notices()[0].bAddedAsEvent);
+    Win32::Testing::SetFreeBytesOverride(-1);
+    NoticeMgr()->ClearNotices();
+
+    struct Row {
+        int picType;
+        const char* suffix;
+        const char* format;
+    };
+    for (const Row& row : {Row{0, ".jpg", "jpeg"}, Row{1, ".bmp", "bmp"}}) {
+        SCOPED_TRACE(row.suffix);
+        Host()->SetSnapshotPicType(row.picType);
+        ASSERT_TRUE(c.Snapshot());
+        const QString path = QString::fromStdString(c.GetLastSnapshotPath());
+        EXPECT_TRUE(path.endsWith(row.suffix)) << path.toStdString();
+        EXPECT_TRUE(path.startsWith(m_home.Path() + "Playback/"));
+        QImageReader reader(path);
+        EXPECT_EQ(reader.format(), QByteArray(row.format));
+        EXPECT_EQ(Decoded(reader.read()), c.GetOSDTime());
+        ASSERT_FALSE(Host()->OperationLogs().empty());
+        EXPECT_EQ(Host()->OperationLogs().back().iType, 806);
+        EXPECT_EQ(Host()->OperationLogs().back().strPath, path.toStdString());
+        EXPECT_EQ(NoticeMgr()->Notices().back().kind, Viewhub::CInformationMgr::kSnapshot);
+    }
+
+    // A recording through the site: two video logs, each with the file's own name.
+    Host()->ClearOperationLogs();
+    ASSERT_TRUE(c.StartClips());
+    EXPECT_FALSE(c.StartClips()) << "while recording, without a message";
+    for (int i = 0; i < 30; ++i)
+        Pump(c, 40);
+    c.StopClips();
+    Pump(c);
+    std::vector<int> types;
+    for (const auto& log : Host()->OperationLogs()) {
+        types.push_back(log.iType);
+        EXPECT_TRUE(QString::fromStdString(log.strPath).endsWith(QString::fromStdString(log.strName)));
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(log.strPath)));
+    }
+    EXPECT_EQ(types, (std::vector<int>{807, 808}));
+    EXPECT_EQ(m_menu->FindAction(22)->text(), "Start Recording");
     c.StopPlayback();
     Pump(c);
 }

@@ -342,9 +342,8 @@ void CBaseCameraPlaybackController::PublishPlaying() {
     emit SignalPlaySpeedChanged(GetPlaybackSpeed());
 }
 
-void CBaseCameraPlaybackController::PublishPaused() {
-    if (!m_pPlayback || !m_pPlayback->IsPause())
-        return;
+void CBaseCameraPlaybackController::PublishHeldColumn() {
+    // Paused and single frame: both starts offered, no pause, stop possible.
     SetVisible(1, IsSupportReversePlay());
     SetEnabled(1, true);
     SetVisible(2, true);
@@ -352,6 +351,12 @@ void CBaseCameraPlaybackController::PublishPaused() {
     SetVisible(3, false);
     SetEnabled(3, false);
     SetEnabled(4, true);
+}
+
+void CBaseCameraPlaybackController::PublishPaused() {
+    if (!m_pPlayback || !m_pPlayback->IsPause())
+        return;
+    PublishHeldColumn();
     SetEnabled(7, false);
     SetEnabled(8, false);
     for (int code : kShownActions)
@@ -367,13 +372,7 @@ void CBaseCameraPlaybackController::PublishSingleFrame() {
     if (!m_pPlayback || !m_pPlayback->IsFrame())
         return;
     const bool reverse = m_pPlayback->IsReversePlaybacking();
-    SetVisible(1, IsSupportReversePlay());
-    SetEnabled(1, true);
-    SetVisible(2, true);
-    SetEnabled(2, true);
-    SetVisible(3, false);
-    SetEnabled(3, false);
-    SetEnabled(4, true);
+    PublishHeldColumn();
     SetEnabled(7, reverse);
     SetEnabled(8, !reverse);
     for (int code : kShownActions)

@@ -154,6 +154,7 @@ private:
     void PublishReady();
     void PublishOpening();
     void PublishPlaying();
+    void PublishHeldColumn();
     void PublishPaused();
     void PublishSingleFrame();
     void PublishStopped();

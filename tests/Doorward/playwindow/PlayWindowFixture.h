@@ -4,6 +4,7 @@
 // one recorded camera and a window to play into.
 
 #include "GuiTestMode.h"
+#include "GuiWait.h"
 #include "TempHome.h"
 
 #include "Site/Clock.h"
@@ -19,7 +20,6 @@
 #include "playwindow/BaseCameraPlaybackController.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -105,17 +105,7 @@ public:
         QApplication::processEvents();
         QApplication::processEvents();
     }
-    // Waits (with a watchdog) until done() holds, pumping the event loop.
-    static bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
+    static bool WaitFor(const std::function<bool()>& done) { return WaitUntil(done); }
     static int64_t Decoded(const QImage& image) {
         Streamloom::CFrameArt::Stamp s;
         return Streamloom::CFrameArt::Decode(image, s) ? s.i64Second : -1;

@@ -1,6 +1,9 @@
 #include "PlayWindowFixture.h"
 
 #include "playwindow/BasePlayDisplayWnd.h"
+#include "playwindow/DigitalZoomDelegate.h"
+
+#include <QMouseEvent>
 
 #include <QSignalSpy>
 
@@ -146,6 +149,39 @@ TEST_F(BasePlayDisplayWndTest, DestroyedWhileTheRenderThreadDrawsWithoutADeadDel
     }
     EXPECT_GT(CTestDelegate::g_draws.load(), 0);
     EXPECT_EQ(CTestDelegate::g_badDraws.load(), 0);
+}
+
+TEST_F(BasePlayDisplayWndTest, ADraggedRectangleZoomsThePlayingPictureAndItsFrameIsDrawn) {
+    auto* wnd = new CBasePlayDisplayWnd(&m_top);
+    wnd->setGeometry(m_video->geometry()); // 352 x 288: half the picture's size
+    wnd->show();
+    auto* zoom = new CDigitalZoomDelegate(wnd);
+    auto* controller = new CBaseCameraPlaybackController(wnd);
+    wnd->SetController(controller);
+    wnd->AddDrawDelegate(zoom);
+    QObject::connect(zoom, &CAbstractDrawDelegate::SignalDrawDigitalZoom, controller,
+                     &CBaseCameraPlaybackController::OnDrawDigitalZoom);
+    controller->SetMappedValue(3, true);
+    ASSERT_TRUE(ReadyAndPlay(*controller, wnd));
+    ASSERT_TRUE(wnd->OpenDrawDelegate(1));
+    Pump(*controller);
+    const QImage whole = controller->GetPlaybackCamera()->LastFrame();
+    auto send = [wnd](QEvent::Type type, QPointF p, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, p, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(wnd, &e);
+    };
+    send(QEvent::MouseButtonPress, {0, 0}, Qt::LeftButton);
+    send(QEvent::MouseMove, {176, 144}, Qt::LeftButton);
+    Pump(*controller, 40);
+    // The rubber band shows in the frame: the library's shape and the callback's GDI frame.
+    EXPECT_EQ(controller->GetPlaybackCamera()->LastFrame().pixelColor(100, 144), QColor(0xAC, 0xA8, 0xA8));
+    send(QEvent::MouseButtonRelease, {176, 144}, Qt::NoButton);
+    Pump(*controller, 40);
+    const QImage zoomed = controller->GetPlaybackCamera()->LastFrame();
+    EXPECT_EQ(zoomed.pixelColor(whole.width() / 2, whole.height() / 4),
+              whole.pixelColor(whole.width() / 4, whole.height() / 8));
+    controller->StopPlayback();
+    delete wnd;
 }
 
 #include "BasePlayDisplayWndTest.moc"

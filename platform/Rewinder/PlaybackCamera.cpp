@@ -521,16 +521,27 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
     if (!reports.empty())
         Deliver(std::move(reports));
     if (draw) {
-        QImage frame = Streamloom::CFrameArt::Make(name, pos);
+        // A frame buffer nobody else holds any more (the last frame and frames on their way
+        // to the window hold theirs), drawn over in place instead of allocated anew.
+        QImage* buffer = &m_framePool[0];
+        for (QImage& candidate : m_framePool) {
+            if (candidate.isNull() || candidate.isDetached()) {
+                buffer = &candidate;
+                break;
+            }
+        }
+        if (!buffer->isDetached())
+            *buffer = QImage();
+        Streamloom::CFrameArt::Draw(*buffer, name, pos);
         if (!region.isNull()) {
             // The chosen part of the picture, scaled back up to the whole frame.
-            const QRect part(qRound(region.left() * frame.width()), qRound(region.top() * frame.height()),
-                             qMax(1, qRound(region.width() * frame.width())),
-                             qMax(1, qRound(region.height() * frame.height())));
-            frame = frame.copy(part).scaled(frame.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QRect part(qRound(region.left() * buffer->width()), qRound(region.top() * buffer->height()),
+                             qMax(1, qRound(region.width() * buffer->width())),
+                             qMax(1, qRound(region.height() * buffer->height())));
+            *buffer = buffer->copy(part).scaled(buffer->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         }
         if (!shapes.empty()) {
-            QPainter painter(&frame);
+            QPainter painter(buffer);
             for (const Streamloom::Sharp& shape : shapes) {
                 painter.setPen(QColor(static_cast<QRgb>(shape.dwColour)));
                 if (shape.vecPoints.size() >= 2)
@@ -538,15 +549,16 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
             }
         }
         if (clips)
-            WriteClipFrame(frame, Streamloom::CFrameArt::StampOf(pos).i64Second);
+            WriteClipFrame(*buffer, Streamloom::CFrameArt::StampOf(pos).i64Second);
         {
             std::lock_guard<std::mutex> drawLock(m_drawMutex);
             if (m_drawFun) {
-                QPainter painter(&frame);
+                QPainter painter(buffer);
                 Win32::CDrawSurface surface(&painter);
                 m_drawFun(port, &surface, m_lDrawUser);
             }
         }
+        const QImage frame = *buffer;
         if (!thermal.empty()) {
             std::lock_guard<std::mutex> thermoLock(m_thermoMutex);
             if (m_thermoFun) {

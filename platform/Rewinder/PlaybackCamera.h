@@ -194,6 +194,7 @@ private:
     static constexpr int64_t kNothingDrawn = std::numeric_limits<int64_t>::min();
     int64_t m_i64LastDrawnMs = kNothingDrawn;
     QImage m_lastFrame;
+    std::array<QImage, 4> m_framePool; // render thread only
     uint64_t m_u64Frames = 0;
     uint64_t m_u64RenderRequests = 0;
     uint64_t m_u64RenderDone = 0;

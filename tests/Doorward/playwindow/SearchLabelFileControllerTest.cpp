@@ -34,7 +34,7 @@ TEST_F(SearchLabelFileControllerTest, InsertRenameAndDeleteThroughTheSiteAnnounc
     EXPECT_EQ(found[0]->GetFileName(), "door forced");
 
     const uint32_t index = tags.InsertLabel(kFrom + 30, 1, "visitor");
-    ASSERT_NE(index, 0xFFFFFFFFu);
+    ASSERT_EQ(index, 1u) << "after the tag at +10";
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted.at(0).at(0).toUInt(), index);
     EXPECT_EQ(NoticeTexts().last(), "Gate camera insert label successful.");
@@ -42,7 +42,7 @@ TEST_F(SearchLabelFileControllerTest, InsertRenameAndDeleteThroughTheSiteAnnounc
     EXPECT_EQ(renamed.count(), 1);
     EXPECT_FALSE(tags.ModifyLabel(999, "x"));
     EXPECT_EQ(renamed.count(), 1) << "a refused rename announces nothing";
-    EXPECT_TRUE(tags.DeleteLabel(5));
+    EXPECT_TRUE(tags.DeleteLabel(0)); // "door forced"
     EXPECT_EQ(deleted.count(), 1);
 
     Site::RecorderCamera rc;
@@ -52,5 +52,5 @@ TEST_F(SearchLabelFileControllerTest, InsertRenameAndDeleteThroughTheSiteAnnounc
     EXPECT_EQ(rc.tags[0].i64TimeSec, kFrom + 30);
 
     tags.ClearSearch();
-    EXPECT_FALSE(tags.DeleteLabel(index)) << "changes need a search again";
+    EXPECT_FALSE(tags.DeleteLabel(0)) << "changes need a search again";
 }

@@ -90,6 +90,7 @@ CBaseCameraPlaybackController::CBaseCameraPlaybackController(QObject* parent)
       m_i64RecordStart(Now()) {
     m_pPlayback->RegisterObserver(this);
     qRegisterMetaType<CPlaybackRemoteEvent>("TesselPlayWindow::CPlaybackRemoteEvent");
+    qRegisterMetaType<time_t>("time_t");
     connect(this, &CBaseCameraPlaybackController::SignalPlaybackEvent, this,
             &CBaseCameraPlaybackController::OnPlaybackEvent);
     connect(&m_timerOSD, &QTimer::timeout, this, &CBaseCameraPlaybackController::OnTimerout);

@@ -1,6 +1,10 @@
 #include "PlayWindowFixture.h"
 
 #include "playwindow/EditTagFileModel.h"
+#include "playwindow/PlaybackEditTag.h"
+
+#include "TesselGUIToolkit/TableView.h"
+#include "TesselGUIToolkit/TagEditDialog.h"
 #include "playwindow/SearchLabelFileController.h"
 
 #include <QSignalSpy>
@@ -71,4 +75,40 @@ TEST_F(TagFileModelTest, WithoutAControllerOrATagNameColumnNothingChanges) {
     ASSERT_EQ(timesOnly.rowCount(), 3);
     timesOnly.OnModifyLabelName(0, "renamed");
     EXPECT_EQ(Column(timesOnly, 1).at(0), QDateTime::fromSecsSinceEpoch(kFrom + 10).toString("yyyy-MM-dd hh:mm:ss"));
+}
+
+TEST_F(TagFileModelTest, TheEditorRenamesDeletesAndLocatesTags) {
+    CSearchLabelFileController tags(&m_top);
+    CPlaybackEditTag editor(&tags, &m_top);
+    EXPECT_EQ(editor.GetTitle(), "Edit Tag");
+    Search(tags);
+    EXPECT_EQ(editor.GetTitle(), "Edit Tag(Gate camera)");
+    TesselGUIToolkit::CTableView* view = editor.GetForm().m_pViewLog;
+    QAbstractItemModel* model = view->model();
+    QSignalSpy locate(&editor, &CPlaybackEditTag::SignalSetPlaybackTime);
+    editor.OnClickAction(model->index(2, 5));
+    ASSERT_EQ(locate.count(), 1);
+    EXPECT_EQ(locate.at(0).at(0).value<time_t>(), static_cast<time_t>(kFrom + 40));
+
+    // "Edit" opens the tag dialog; its save renames the current row.
+    TesselGUIToolkit::Testing::SetExecHandler([](QDialog* dialog) {
+        if (auto* tag = qobject_cast<TesselGUIToolkit::CTagEditDialog*>(dialog)) {
+            emit tag->SignalSaveInput("", "guest");
+            tag->reject();
+        }
+    });
+    view->setCurrentIndex(model->index(1, 3));
+    editor.OnClickAction(model->index(1, 3));
+    EXPECT_EQ(model->index(1, 1).data().toString(), "guest");
+    EXPECT_EQ(NoticeTexts().last(), "Gate camera modify label successful.");
+
+    editor.OnClickAction(model->index(0, 4));
+    QApplication::processEvents();
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(NoticeTexts().last(), "Gate camera delete label successful.");
+    tags.ClearSearch();
+    EXPECT_EQ(editor.GetTitle(), "Edit Tag") << "the title loses the camera";
+    editor.OnClickAction(model->index(0, 4));
+    EXPECT_EQ(NoticeMgr()->Notices().back().caption, "delete label failed!");
+    EXPECT_EQ(NoticeMgr()->Notices().back().name, "Gate camera") << "notices keep the last name read";
 }

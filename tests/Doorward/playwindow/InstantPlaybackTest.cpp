@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWindow>
 
 using namespace TesselPlayWindow;
@@ -151,14 +152,17 @@ TEST_F(StreamKeyTest, TheRightKeyPlays) {
 }
 
 TEST_F(InstantPlaybackTest, AScreenshotOfThePlayingWindowShowsTheFrameOfTheOsdTime) {
+    // Under a display server the window's first exposure repaints it: frames come after it.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_top, 10000));
     CInstantPlaybackController c(m_menu, &m_top);
     QSignalSpy succ(&c, &CInstantPlaybackController::SignalSearchFileSucc);
     ASSERT_TRUE(c.StartPlayback(m_video, &m_camera, kFrom, kFrom + 3600, kFrom + 12));
     ASSERT_TRUE(WaitFor([&]() { return succ.count() == 1 && c.IsPlaybacking(); }));
     Pump(c, 2000);
+    QApplication::sync();
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(m_top.windowHandle()->winId());
     ASSERT_FALSE(shot.isNull());
-    shot.save("/tmp/doorward-playing-window.png");
+    shot.save("/tmp/doorward-playing-window-" + QGuiApplication::platformName() + ".png");
     const QImage video = shot.toImage().copy(m_video->geometry());
     EXPECT_EQ(Decoded(video), c.GetOSDTime());
     EXPECT_EQ(c.GetOSDTime(), kFrom + 14);

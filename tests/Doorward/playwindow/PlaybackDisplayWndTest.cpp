@@ -4,6 +4,8 @@
 #include "playwindow/InstantPlaybackDisplayWnd.h"
 #include "playwindow/PlaybackMenuManager.h"
 
+#include "TesselGUIToolkit/ToolTip.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
@@ -153,6 +155,23 @@ TEST_F(PlaybackDisplayWndTest, HideAllActionHidesTheMenusCodedActions) {
     ASSERT_TRUE(m_menu->IsActionVisible(kMenuSequencePlay));
     emit Controller().SignalInitPlayState();
     EXPECT_FALSE(m_menu->IsActionVisible(kMenuSequencePlay));
+}
+
+TEST_F(PlaybackDisplayWndTest, AClickOnAThermalPictureShowsThePointTemperatureOnlyWhileDisplayIsOn) {
+    PutCamera([](Site::RecorderCamera& rc) {
+        rc.bThermal = true;
+        rc.fPointTemperature = 36.5f;
+    });
+    ASSERT_TRUE(StartAt(kFrom + 5));
+    TesselGUIToolkit::CToolTip::HideText();
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    EXPECT_EQ(TesselGUIToolkit::CToolTip::CurrentText(), QString()) << "temperature display is off";
+    Menu(kMenuTemperature);
+    ASSERT_TRUE(Controller().IsTemperatureDisplayOn());
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    EXPECT_EQ(TesselGUIToolkit::CToolTip::CurrentText(), QString("Current Temperature:36.5") + QChar(0x2103));
+    Menu(kMenuTemperature);
+    EXPECT_FALSE(Controller().IsTemperatureDisplayOn());
 }
 
 TEST(PlaybackDisplayWndText, TemperatureTextsByRuleKindAndUnit) {

@@ -39,6 +39,7 @@
 #include "Site/Site.h"
 #include "Site/SiteEvents.h"
 #include "Site/SiteFile.h"
+#include "Viewhub/SiteCameras.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/DBImportImplHelper.h"
 #include "Viewhub/ClientConfigSource.h"
@@ -386,6 +387,8 @@ int main(int argc, char* argv[])
     // registers with, and the three interfaces it keeps (as opaque pointers to the host's
     // interfaces, hence the casts).
     CPublicClientController* controller = Controllers::CreateInstance(nullptr);
+    // The site's cameras, at the host for the playback window.
+    Viewhub::CSiteCameras siteCameras(siteLayout.cameras);
     controller->SetZebDeviceManager(&deviceManager);
     controller->SetAttendanceManager(&attendanceManager);
     // The site's live events become the controller's alarm signals.

@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlcipher-dev zlib1g-dev libminizip-dev libtinyxml-dev
   libboost-thread-dev libboost-system-dev libboost-date-time-dev
   libqrcodegencpp-dev libxml2-dev liblog4cxx-dev libssl-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 )
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QWindow>
 
 namespace Rewinder {
 
@@ -25,7 +26,13 @@ void PaintNow(WId window, const QImage& frame) {
         painter.drawImage(rect, frame);
     }
     store->endPaint();
-    store->flush(region, top->windowHandle());
+    // The play window's handle made it a native window of its own (under a display server a
+    // separate surface over the top-level's): the frame goes to that surface then.
+    QWindow* native = widget != top ? widget->windowHandle() : nullptr;
+    if (native)
+        store->flush(QRegion(QRect(QPoint(0, 0), widget->size())), native, rect.topLeft());
+    else
+        store->flush(region, top->windowHandle());
 }
 
 } // namespace

@@ -67,6 +67,8 @@ bool CPlaybackCamera::SetParams(WId window, const orvane::ICamera* camera, const
     m_window = window;
     m_camera = camera->GetCameraStruct();
     m_bRefuseStart = rc.faults.bRefuseStart;
+    m_bEncrypted = rc.faults.bEncrypted;
+    m_strDeviceKey = rc.strStreamKey;
     m_bThermal = rc.bThermal;
     m_thermalBlock = rc.thermalBlock;
     m_fPointTemperature = rc.fPointTemperature;
@@ -85,6 +87,7 @@ bool CPlaybackCamera::SetParams(WId window, const orvane::ICamera* camera, const
 }
 
 void CPlaybackCamera::DisableParams() {
+    StopClips();
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<int> kinds;
     if (m_clock.Stop(kinds))
@@ -122,6 +125,12 @@ bool CPlaybackCamera::Start(const PlaybackParam& param, bool reverse) {
     }
     m_bConvert = param.bConvert;
     m_i64LastDrawnMs = kNothingDrawn;
+    // A new stream starts silent; its owner reopens the sound.
+    m_bSound = false;
+    // An encrypted stream decodes only with the device's key.
+    m_bLocked = m_bEncrypted && (m_camera.strStreamKey.empty() || m_camera.strStreamKey != m_strDeviceKey);
+    if (m_bLocked)
+        kinds.push_back(27);
     Queue(kinds);
     return true;
 }
@@ -130,8 +139,11 @@ bool CPlaybackCamera::StartSequencePlayback(const PlaybackParam& param) { return
 bool CPlaybackCamera::StartReversePlayback(const PlaybackParam& param) { return Start(param, true); }
 
 bool CPlaybackCamera::StopPlayback(bool, int, int) {
+    StopClips();
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<int> kinds;
+    m_displayRegion = QRectF();
+    m_bLocked = false;
     const bool ok = m_clock.Stop(kinds);
     Queue(kinds);
     m_i64Osd = -1;
@@ -178,6 +190,190 @@ bool CPlaybackCamera::SetVolume(uint16_t volume) {
     m_uVolume = volume;
     Queue({25});
     return true;
+}
+
+bool CPlaybackCamera::StartClips() {
+    int64_t second = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_clock.IsPlaying() || m_bClips || m_bLocked || m_i64Osd < 0) {
+            Keel::Error::SetLastError(kErrorSource, kErrNothingShown);
+            return false;
+        }
+        second = m_i64Osd;
+    }
+    {
+        std::lock_guard<std::mutex> clipLock(m_clipMutex);
+        if (!OpenClipFile(second)) {
+            Keel::Error::SetLastError(kErrorSource, kErrWriteFailed);
+            return false;
+        }
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bClips = true;
+    Queue({17});
+    return true;
+}
+
+bool CPlaybackCamera::OpenClipFile(int64_t second) {
+    const std::string path = CaptureFilePath(m_camera.strName, second, ".mp4");
+    auto writer = std::make_unique<CClipWriter>();
+    if (!writer->Open(path, Streamloom::CFrameArt::kWidth, Streamloom::CFrameArt::kHeight,
+                      Streamloom::CFrameArt::kFramesPerSecond))
+        return false;
+    m_pClip = std::move(writer);
+    m_clipInfo = Streamloom::VideoFileInfo();
+    m_clipInfo.strFilePath = path;
+    const size_t cut = path.find_last_of("/\\");
+    m_clipInfo.strFileName = cut == std::string::npos ? path : path.substr(cut + 1);
+    m_clipInfo.i64StartTime = -1; // the first frame written sets it
+    m_clipInfo.i64EndTime = -1;
+    return true;
+}
+
+CPlaybackObserver::Param CPlaybackCamera::ClipReport(int kind, const Streamloom::VideoFileInfo& info) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    CPlaybackObserver::Param p = Report(kind);
+    p.file = info;
+    if (kind == 21 || kind == 22) {
+        p.iErrorModule = kErrorSource;
+        p.iErrorCode = kErrWriteFailed;
+    }
+    return p;
+}
+
+void CPlaybackCamera::WriteClipFrame(const QImage& frame, int64_t second) {
+    std::vector<CPlaybackObserver::Param> reports;
+    {
+        std::lock_guard<std::mutex> clipLock(m_clipMutex);
+        if (!m_pClip)
+            return;
+        const int64_t split = m_i64ClipSplitSec.load();
+        if (split > 0 && m_clipInfo.i64StartTime >= 0 && second - m_clipInfo.i64StartTime >= split) {
+            // This clip is full: it is saved, the next one starts with this frame.
+            const bool ok = m_pClip->Close();
+            reports.push_back(ClipReport(ok ? 19 : 22, m_clipInfo));
+            m_pClip.reset();
+            if (!OpenClipFile(second))
+                reports.push_back(ClipReport(21, Streamloom::VideoFileInfo()));
+        }
+        if (m_pClip && m_pClip->Write(frame)) {
+            if (m_clipInfo.i64StartTime < 0)
+                m_clipInfo.i64StartTime = second;
+            m_clipInfo.i64EndTime = second;
+        }
+    }
+    if (!reports.empty())
+        Deliver(std::move(reports));
+}
+
+void CPlaybackCamera::StopClips() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bClips)
+            return;
+        m_bClips = false;
+    }
+    Streamloom::VideoFileInfo info;
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> clipLock(m_clipMutex);
+        if (m_pClip) {
+            const bool wrote = m_pClip->Frames() > 0;
+            ok = m_pClip->Close() && wrote;
+            m_pClip.reset();
+            info = m_clipInfo;
+        }
+    }
+    const CPlaybackObserver::Param saved = ClipReport(ok ? 20 : 22, info);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pending.push_back(saved);
+    Queue({18});
+}
+
+void CPlaybackCamera::SetClipSplitSeconds(int64_t seconds) { m_i64ClipSplitSec.store(seconds < 0 ? 0 : seconds); }
+
+bool CPlaybackCamera::IsClips() const { std::lock_guard<std::mutex> l(m_mutex); return m_bClips; }
+
+bool CPlaybackCamera::SetRegion(const std::list<Streamloom::Sharp>& shapes, int) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_shapes = shapes;
+    m_i64LastDrawnMs = kNothingDrawn;
+    m_cv.notify_all();
+    return true;
+}
+
+bool CPlaybackCamera::SetDisplayRegion(float left, float top, float right, float bottom) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_clock.IsPlaying()) {
+        Keel::Error::SetLastError(kErrorSource, kErrNothingShown);
+        return false;
+    }
+    if (left < 0 && top < 0 && right < 0 && bottom < 0) {
+        m_displayRegion = QRectF();
+    } else {
+        const QRectF r = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized() & QRectF(0, 0, 1, 1);
+        if (r.width() <= 0 || r.height() <= 0) {
+            Keel::Error::SetLastError(kErrorSource, kErrBadRegion);
+            return false;
+        }
+        m_displayRegion = r;
+    }
+    m_i64LastDrawnMs = kNothingDrawn;
+    m_cv.notify_all();
+    return true;
+}
+
+bool CPlaybackCamera::EagleEyeSetParam(int, void* value) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_clock.IsPlaying() || !m_playBase.IsSupportFishEyeAndEagleFuc() || !value) {
+        Keel::Error::SetLastError(kErrorSource, kErrNotFishEye);
+        return false;
+    }
+    m_bEagleOn = *static_cast<bool*>(value);
+    return true;
+}
+
+bool CPlaybackCamera::EagleEyeRotate(tagFRAMOTSRTransformParam* param) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_clock.IsPlaying() || !m_bEagleOn || !param || !param->pfValues) {
+        Keel::Error::SetLastError(kErrorSource, kErrNotFishEye);
+        return false;
+    }
+    m_eagle.fX += param->pfValues[0];
+    m_eagle.fY += param->pfValues[1];
+    m_eagle.fZ += param->pfValues[2];
+    return true;
+}
+
+void CPlaybackCamera::SetEagleEyePlayBackParam(orvane::IAbstractChannel::EagleEyePlayBackStruct param) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_eagle = param;
+}
+
+orvane::IAbstractChannel::EagleEyePlayBackStruct CPlaybackCamera::GetEagleEyePlayBackParam() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_eagle;
+}
+
+bool CPlaybackCamera::OpenShowRegion() { std::lock_guard<std::mutex> l(m_mutex); m_bShowRegion = true; return true; }
+bool CPlaybackCamera::CloseShowRegion() { std::lock_guard<std::mutex> l(m_mutex); m_bShowRegion = false; return true; }
+
+void CPlaybackCamera::SetNimboSession(std::string session) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_strNimboSession = std::move(session);
+}
+
+std::string CPlaybackCamera::GetNimboSession() const { std::lock_guard<std::mutex> l(m_mutex); return m_strNimboSession; }
+
+void CPlaybackCamera::NimboPlayCallback(int type, int module, int code) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_vecNimbo.push_back({type, module, code});
+}
+
+std::vector<std::array<int, 3>> CPlaybackCamera::NimboCallbacks() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_vecNimbo;
 }
 
 bool CPlaybackCamera::GetPictureSize(unsigned& width, unsigned& height) {
@@ -310,27 +506,59 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
     m_pending.clear();
     const bool playing = m_clock.IsPlaying();
     const int64_t pos = m_clock.PositionMs();
-    const bool draw = playing && (m_i64LastDrawnMs == kNothingDrawn ||
+    const bool draw = playing && !m_bLocked && (m_i64LastDrawnMs == kNothingDrawn ||
                                   pos / CPlaybackClock::kFrameMs != m_i64LastDrawnMs / CPlaybackClock::kFrameMs);
     const QString name = QString::fromStdString(m_camera.strName);
     const WId window = m_window;
     const long port = m_lPort;
     const std::vector<unsigned char> thermal = (draw && m_bThermal) ? m_thermalBlock : std::vector<unsigned char>();
+    const QRectF region = m_displayRegion;
+    const bool clips = draw && m_bClips;
+    const std::list<Streamloom::Sharp> shapes = draw ? m_shapes : std::list<Streamloom::Sharp>();
     if (draw)
         m_i64LastDrawnMs = pos;
     lock.unlock();
     if (!reports.empty())
         Deliver(std::move(reports));
     if (draw) {
-        QImage frame = Streamloom::CFrameArt::Make(name, pos);
+        // A frame buffer nobody else holds any more (the last frame and frames on their way
+        // to the window hold theirs), drawn over in place instead of allocated anew.
+        QImage* buffer = &m_framePool[0];
+        for (QImage& candidate : m_framePool) {
+            if (candidate.isNull() || candidate.isDetached()) {
+                buffer = &candidate;
+                break;
+            }
+        }
+        if (!buffer->isDetached())
+            *buffer = QImage();
+        Streamloom::CFrameArt::Draw(*buffer, name, pos);
+        if (!region.isNull()) {
+            // The chosen part of the picture, scaled back up to the whole frame.
+            const QRect part(qRound(region.left() * buffer->width()), qRound(region.top() * buffer->height()),
+                             qMax(1, qRound(region.width() * buffer->width())),
+                             qMax(1, qRound(region.height() * buffer->height())));
+            *buffer = buffer->copy(part).scaled(buffer->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        }
+        if (!shapes.empty()) {
+            QPainter painter(buffer);
+            for (const Streamloom::Sharp& shape : shapes) {
+                painter.setPen(QColor(static_cast<QRgb>(shape.dwColour)));
+                if (shape.vecPoints.size() >= 2)
+                    painter.drawRect(QRect(shape.vecPoints[0], shape.vecPoints[1]).normalized());
+            }
+        }
+        if (clips)
+            WriteClipFrame(*buffer, Streamloom::CFrameArt::StampOf(pos).i64Second);
         {
             std::lock_guard<std::mutex> drawLock(m_drawMutex);
             if (m_drawFun) {
-                QPainter painter(&frame);
+                QPainter painter(buffer);
                 Win32::CDrawSurface surface(&painter);
                 m_drawFun(port, &surface, m_lDrawUser);
             }
         }
+        const QImage frame = *buffer;
         if (!thermal.empty()) {
             std::lock_guard<std::mutex> thermoLock(m_thermoMutex);
             if (m_thermoFun) {

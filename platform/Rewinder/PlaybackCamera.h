@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Rewinder/ClipWriter.h"
 #include "Rewinder/PlaybackClock.h"
 #include "Rewinder/RewinderRecords.h"
 
@@ -7,11 +8,15 @@
 #include "Win32/Gdi.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QWidget>
 
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <limits>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -79,6 +84,35 @@ public:
     void SetLastSnapshotPath(const std::string& path);
     std::string GetLastSnapshotPath() const;
 
+    // Recording of the frames shown into MP4 clips in the capture folder: report 17 on a
+    // start; 19 with the file each time a clip reaches the split length and the next begins;
+    // on a stop 20 with the last file (22 when it could not be written), then 18.
+    bool StartClips();
+    void StopClips();
+    bool IsClips() const;
+    // Record seconds per clip file; 0 (the default) never splits.
+    void SetClipSplitSeconds(int64_t seconds);
+
+    // Shapes drawn over the picture (the digital-zoom frame).
+    bool SetRegion(const std::list<Streamloom::Sharp>& shapes, int);
+    // The part of the picture shown, as fractions of its width and height; (-1, -1, -1, -1)
+    // the whole picture. Only while playing.
+    bool SetDisplayRegion(float left, float top, float right, float bottom);
+    // The panoramic view of a fish-eye picture.
+    bool EagleEyeSetParam(int param, void* value);
+    bool EagleEyeRotate(tagFRAMOTSRTransformParam* param);
+    void SetEagleEyePlayBackParam(orvane::IAbstractChannel::EagleEyePlayBackStruct param);
+    orvane::IAbstractChannel::EagleEyePlayBackStruct GetEagleEyePlayBackParam() const;
+    // The thermometry rule outlines drawn over the picture.
+    bool OpenShowRegion();
+    bool CloseShowRegion();
+    // The session of a camera reached through the cloud video service.
+    void SetNimboSession(std::string session);
+    std::string GetNimboSession() const;
+    void NimboPlayCallback(int type, int module, int code);
+    // The cloud-play notices handed on by NimboPlayCallback, as (type, module, code).
+    std::vector<std::array<int, 3>> NimboCallbacks() const;
+
     // fn is called on the render thread for every frame; null unregisters and returns only
     // when no call runs.
     void RegisterDrawFun(DrawFun fn, long user, unsigned n);
@@ -117,6 +151,10 @@ public:
 
 private:
     bool Start(const PlaybackParam& param, bool reverse);
+    // On the render thread: the frame of record second `second` into the clip.
+    void WriteClipFrame(const QImage& frame, int64_t second);
+    bool OpenClipFile(int64_t second);
+    CPlaybackObserver::Param ClipReport(int kind, const Streamloom::VideoFileInfo& info);
     void RenderLoop();
     void RenderOnce(std::unique_lock<std::mutex>& lock);
     void Deliver(std::vector<CPlaybackObserver::Param> reports);
@@ -136,6 +174,17 @@ private:
     bool m_bSound = false;
     uint16_t m_uVolume = 50;
     bool m_bConvert = false;
+    bool m_bLocked = false; // an encrypted stream without the right key shows nothing
+    bool m_bClips = false;
+    bool m_bShowRegion = false;
+    bool m_bEagleOn = false;
+    orvane::IAbstractChannel::EagleEyePlayBackStruct m_eagle;
+    std::list<Streamloom::Sharp> m_shapes;
+    QRectF m_displayRegion; // fractions; null for the whole picture
+    std::string m_strNimboSession;
+    std::vector<std::array<int, 3>> m_vecNimbo;
+    bool m_bEncrypted = false;
+    std::string m_strDeviceKey;
     int m_iPicType = 0;
     std::string m_strLastSnapshot;
     WId m_window = 0;
@@ -145,6 +194,7 @@ private:
     static constexpr int64_t kNothingDrawn = std::numeric_limits<int64_t>::min();
     int64_t m_i64LastDrawnMs = kNothingDrawn;
     QImage m_lastFrame;
+    std::array<QImage, 4> m_framePool; // render thread only
     uint64_t m_u64Frames = 0;
     uint64_t m_u64RenderRequests = 0;
     uint64_t m_u64RenderDone = 0;
@@ -162,6 +212,11 @@ private:
     std::mutex m_thermoMutex; // held while the thermometry callback runs
     ThermometricDataFun m_thermoFun = nullptr;
     void* m_pThermoUser = nullptr;
+
+    std::mutex m_clipMutex; // the clip writer and its file record
+    std::unique_ptr<CClipWriter> m_pClip;
+    Streamloom::VideoFileInfo m_clipInfo;
+    std::atomic<int64_t> m_i64ClipSplitSec{0};
 
     Streamloom::CPlayBase m_playBase;
     std::thread m_thread;

@@ -100,6 +100,8 @@ enum ErrorCode {
     kErrNoFiles = 26,
     kErrNothingShown = 27,
     kErrWriteFailed = 28,
+    kErrBadRegion = 29,
+    kErrNotFishEye = 30,
 };
 
 // Hex SHA-256 digest of source into target (at least 65 bytes); non-zero on success.

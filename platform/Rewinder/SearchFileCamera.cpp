@@ -52,6 +52,11 @@ bool CSearchFileCamera::SearchRecordFiles(const SearchCameraRecordFilesParam& pa
         Keel::Error::SetLastError(kErrorSource, kErrSearchRefused);
         return false;
     }
+    if (camera.iDeviceCategory == 100) {
+        // A camera behind the cloud video service: its session opens with the search.
+        std::lock_guard<std::mutex> lock(m_shared->filesMutex);
+        m_shared->session = "session-" + camera.strCameraId;
+    }
     const int gen = ++m_shared->generation;
     std::shared_ptr<Shared> shared = m_shared;
     const int64_t begin = param.i64Begin;

@@ -1,5 +1,7 @@
 #include "Rewinder/SearchLabelFile.h"
 
+#include <algorithm>
+
 #include "Rewinder/LibraryThreads.h"
 #include "Rewinder/SearchReporter.h"
 
@@ -103,44 +105,46 @@ void CSearchLabelFile::ClearFiles() {
 void CSearchLabelFile::InterruptSearch() { ++m_shared->generation; }
 
 uint32_t CSearchLabelFile::InsertLabelFile(int64_t t, int /*streamHandle*/, std::string name) {
-    std::string id;
-    {
-        std::lock_guard<std::mutex> lock(m_shared->mutex);
-        id = m_shared->cameraId;
-    }
-    if (id.empty()) {
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    if (m_shared->cameraId.empty()) {
         Keel::Error::SetLastError(kErrorSource, kErrUnknownCamera);
         return 0xFFFFFFFFu;
     }
-    const uint32_t index = Site::CRecorder::Instance().InsertTag(id, t, name);
-    if (index == 0xFFFFFFFFu)
+    const uint32_t id = Site::CRecorder::Instance().InsertTag(m_shared->cameraId, t, name);
+    if (id == 0xFFFFFFFFu) {
         Keel::Error::SetLastError(kErrorSource, kErrUnknownCamera);
-    return index;
+        return id;
+    }
+    // The new tag joins the list found in time order; its place there is its index.
+    auto at = std::find_if(m_shared->found.begin(), m_shared->found.end(),
+                           [t](const Site::RecordTagEntry& e) { return e.i64TimeSec > t; });
+    Site::RecordTagEntry entry;
+    entry.uIndex = id;
+    entry.i64TimeSec = t;
+    entry.strName = std::move(name);
+    at = m_shared->found.insert(at, entry);
+    return static_cast<uint32_t>(at - m_shared->found.begin());
 }
 
 bool CSearchLabelFile::ModifyLabelFile(unsigned index, const std::string& name) {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
-    if (!Site::CRecorder::Instance().ModifyTag(m_shared->cameraId, index, name)) {
+    if (index >= m_shared->found.size() ||
+        !Site::CRecorder::Instance().ModifyTag(m_shared->cameraId, m_shared->found[index].uIndex, name)) {
         Keel::Error::SetLastError(kErrorSource, kErrUnknownCamera);
         return false;
     }
-    for (Site::RecordTagEntry& t : m_shared->found)
-        if (t.uIndex == index)
-            t.strName = name;
+    m_shared->found[index].strName = name;
     return true;
 }
 
 bool CSearchLabelFile::DeleteLabelFiles(unsigned index) {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
-    if (!Site::CRecorder::Instance().DeleteTag(m_shared->cameraId, index)) {
+    if (index >= m_shared->found.size() ||
+        !Site::CRecorder::Instance().DeleteTag(m_shared->cameraId, m_shared->found[index].uIndex)) {
         Keel::Error::SetLastError(kErrorSource, kErrUnknownCamera);
         return false;
     }
-    for (auto it = m_shared->found.begin(); it != m_shared->found.end(); ++it)
-        if (it->uIndex == index) {
-            m_shared->found.erase(it);
-            break;
-        }
+    m_shared->found.erase(m_shared->found.begin() + index);
     return true;
 }
 

@@ -26,7 +26,8 @@ public:
     bool GetFiles(std::vector<CPlaybackFile*>& files);
     void ClearFiles();
     void InterruptSearch();
-    // The new tag's index, or 0xFFFFFFFF (no camera searched yet, unknown camera).
+    // Indexes are places in the list GetFiles gives (tags in time order). The new tag's index,
+    // or 0xFFFFFFFF (no camera searched yet, unknown camera).
     uint32_t InsertLabelFile(int64_t t, int streamHandle, std::string name);
     bool ModifyLabelFile(unsigned index, const std::string& name);
     bool DeleteLabelFiles(unsigned index);

@@ -28,6 +28,15 @@ bool CRecorder::Find(const std::string& id, RecorderCamera& out) const {
     return true;
 }
 
+std::vector<RecorderCamera> CRecorder::CamerasOfDevice(const std::string& deviceGuid) const {
+    std::vector<RecorderCamera> out;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& kv : m_cameras)
+        if (!deviceGuid.empty() && kv.second.strDeviceGuid == deviceGuid)
+            out.push_back(kv.second);
+    return out;
+}
+
 void CRecorder::Clear() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_cameras.clear();

@@ -34,6 +34,13 @@ struct RecorderFaults {
 struct RecorderCamera {
     std::string strId;
     std::string strName;
+    std::string strDeviceGuid; // the site device that records the camera, when it has one
+    int iChannel = 1;
+    // What the recording device answers about playback.
+    bool bTagAbility = true;
+    bool bConvertPlay = false;
+    bool bPanoramicView = false;
+    bool bCheckStreamKey = true; // the device can check a stream key
     std::vector<RecordFileEntry> files; // in time order
     std::vector<RecordTagEntry> tags;
     std::string strStreamKey;
@@ -57,6 +64,8 @@ public:
 
     void Put(const RecorderCamera& camera);
     bool Find(const std::string& id, RecorderCamera& out) const;
+    // The cameras recorded by one site device, in id order.
+    std::vector<RecorderCamera> CamerasOfDevice(const std::string& deviceGuid) const;
     void Clear();
     // Files that overlap [begSec, endSec).
     std::vector<RecordFileEntry> Search(const std::string& id, int64_t begSec, int64_t endSec) const;

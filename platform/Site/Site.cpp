@@ -1,7 +1,10 @@
 #include "Site/Site.h"
+
+#include "Site/Recorder.h"
 #include "Site/SiteEvents.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace Site {
 
@@ -60,6 +63,15 @@ CSite::~CSite() = default;
 
 void CSite::Load(const SiteLayout& spec)
 {
+    // The site's cameras have recorded up to now (wall time: recordings are dated).
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    for (const CameraLayout& c : spec.cameras) {
+        RecorderCamera rc = CRecorder::Recording(c.recorderId, c.name, now - int64_t(c.hours) * 3600, now);
+        rc.bThermal = c.thermal;
+        rc.bFishEye = c.fishEye;
+        CRecorder::Instance().Put(rc);
+    }
     m_gantry->Discard();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_name = spec.name;

@@ -337,6 +337,43 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
         }
         site.groups.push_back(std::move(g));
     }
+    const QJsonValue cameras = root.value(QStringLiteral("cameras"));
+    if (!cameras.isUndefined() && !cameras.isArray()) {
+        error = QStringLiteral("site file %1: \"cameras\" is not a list").arg(path);
+        return false;
+    }
+    std::unordered_set<int> cameraIds;
+    const QJsonArray cameraList = cameras.toArray();
+    for (int i = 0; i < cameraList.size(); ++i) {
+        const QJsonObject cam = cameraList.at(i).toObject();
+        CameraLayout c;
+        int id = -1;
+        bool present = false;
+        if (!ReadInt(cam, "id", 0, -1, id, present) || !present || !cameraIds.insert(id).second) {
+            error = QStringLiteral("site camera %1 has no id of its own").arg(i + 1);
+            return false;
+        }
+        c.id = static_cast<uint32_t>(id);
+        c.recorderId = "camera-" + std::to_string(id);
+        c.name = cam.value(QStringLiteral("name")).toString().toStdString();
+        c.linkDevice = cam.value(QStringLiteral("device")).toString().toStdString();
+        if (!ReadInt(cam, "door", 1, -1, c.linkDoor, present) || !ReadInt(cam, "reader", 1, -1, c.linkReader, present) ||
+            !ReadInt(cam, "hours", 1, 24, c.hours, present) || !ReadBool(cam, "thermal", c.thermal) ||
+            !ReadBool(cam, "fishEye", c.fishEye)) {
+            error = QStringLiteral("site camera %1: \"door\", \"reader\", \"hours\", \"thermal\" or \"fishEye\" "
+                                   "has a bad value").arg(id);
+            return false;
+        }
+        if (!c.linkDevice.empty()) {
+            const auto dev = deviceIndex.find(c.linkDevice);
+            if (dev == deviceIndex.end() || (c.linkDoor > 0 && doorIndex[dev->second].count(c.linkDoor) == 0)) {
+                error = QStringLiteral("site camera %1: door %2 of device %3 is not on the site")
+                            .arg(id).arg(c.linkDoor).arg(Q(c.linkDevice));
+                return false;
+            }
+        }
+        site.cameras.push_back(std::move(c));
+    }
     out = std::move(site);
     return true;
 }

@@ -89,10 +89,25 @@ struct GroupLayout {
     std::vector<GroupDoorLayout> doors;
 };
 
+// A camera of the site: recorded by the site's recorder up to the moment the site loads,
+// with one gap, and linked to the door (and reader) it watches.
+struct CameraLayout {
+    uint32_t id = 0;        // the host's camera id
+    std::string recorderId; // its id at the recorder
+    std::string name;
+    std::string linkDevice; // the access device of the door it watches
+    int linkDoor = -1;
+    int linkReader = -1;
+    int hours = 24; // recorded hours before the load
+    bool thermal = false;
+    bool fishEye = false;
+};
+
 struct SiteLayout {
     std::string name;
     std::vector<DeviceLayout> devices;
     std::vector<GroupLayout> groups;
+    std::vector<CameraLayout> cameras;
 };
 
 // A device of the given kind with the capabilities such a device has by default; tests add

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLayout>
 #include <QMenu>
 #include <QWidgetAction>
 
@@ -18,6 +19,14 @@ public:
         auto* action = new QWidgetAction(this);
         action->setDefaultWidget(widget);
         addAction(action);
+    }
+
+    // A menu laid out with a form (no actions) takes its size from the form.
+    QSize sizeHint() const override
+    {
+        if (actions().isEmpty() && layout())
+            return layout()->sizeHint().expandedTo(minimumSize());
+        return QMenu::sizeHint();
     }
 };
 

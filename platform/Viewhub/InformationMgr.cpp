@@ -18,9 +18,33 @@ void CInformationMgr::ShowInfoAtRightBottomANDAddEvent(const QString& text, QWid
     Show(text, parent, true);
 }
 
-void CInformationMgr::Show(const QString& text, QWidget* parent, bool asEvent)
+void CInformationMgr::ShowLastErrorInfo(const QString& errorText, const QString& name, const QString& caption,
+                                        QWidget* parent)
 {
-    m_vecNotices.push_back({text, parent, asEvent});
+    QString text = caption;
+    if (!name.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + name;
+    if (!errorText.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral(": ")) + errorText;
+    Show(text, parent, false, kLastError, caption, name);
+}
+
+void CInformationMgr::ShowSnapshotAtScreenRightBottom(const QString& path, QWidget* parent)
+{
+    Show(path, parent, false, kSnapshot);
+}
+
+void CInformationMgr::Show(const QString& text, QWidget* parent, bool asEvent, NoticeKind kind, const QString& caption,
+                           const QString& name)
+{
+    Notice record;
+    record.text = text;
+    record.parent = parent;
+    record.bAddedAsEvent = asEvent;
+    record.kind = kind;
+    record.caption = caption;
+    record.name = name;
+    m_vecNotices.push_back(record);
     if (TesselGUIToolkit::Testing::IsTestMode())
         return;
     // Shown in the toolkit's notice window, but recorded only here: tests tell the two apart.

@@ -1,7 +1,9 @@
 #include "Viewhub/PublicClientController.h"
 
+#include "Keel/Error.h"
 #include "Site/Site.h"
 #include "Viewhub/CameraStruct.h"
+#include "Viewhub/OrgnizationExModel.h"
 
 namespace {
 
@@ -15,7 +17,6 @@ private:
 };
 
 } // namespace
-#include "Viewhub/OrgnizationExModel.h"
 
 template class TesselGUIToolkit::CObjectSingleton<CPublicClientController>;
 
@@ -141,4 +142,80 @@ void CPublicClientController::SetAcsOperRight(int right, bool granted)
         m_setRefusedRights.remove(right);
     else
         m_setRefusedRights.insert(right);
+}
+
+bool CPublicClientController::CheckCameraOperRight(int kind, uint32_t, const std::string&, QWidget*, int)
+{
+    ++m_nCameraRightQuestions;
+    return !m_setRefusedCameraRights.contains(kind);
+}
+
+void CPublicClientController::SetCameraOperRight(int kind, bool granted)
+{
+    if (granted)
+        m_setRefusedCameraRights.remove(kind);
+    else
+        m_setRefusedCameraRights.insert(kind);
+}
+
+QString CPublicClientController::GetErrorInfo() const
+{
+    const Keel::Error::ErrorCode e = Keel::Error::GetLastError();
+    return GetErrorInfoByCode(e.source, e.code);
+}
+
+QString CPublicClientController::GetErrorInfoByCode(int module, int code) const
+{
+    return QString("Error code: %1 (module %2).").arg(code).arg(module);
+}
+
+void CPublicClientController::AddCamera(orvane::ICamera* camera)
+{
+    if (camera)
+        m_hashCameras.insert(camera->GetCameraStruct().uCameraID, camera);
+}
+
+void CPublicClientController::RemoveCamera(uint32_t cameraId)
+{
+    m_hashCameras.remove(cameraId);
+}
+
+orvane::ICamera* CPublicClientController::GetICameraByID(uint32_t cameraId) const
+{
+    return m_hashCameras.value(cameraId, nullptr);
+}
+
+void CPublicClientController::WritePlaybackLog(int type, const orvane::CameraStruct& camera)
+{
+    OperationLog log;
+    log.iType = type;
+    log.uCameraId = camera.uCameraID;
+    log.strCameraName = camera.strName;
+    m_vecLogs.push_back(log);
+}
+
+void CPublicClientController::WriteSnapshotLog(int type, const orvane::CameraStruct& camera, const std::string& path)
+{
+    OperationLog log;
+    log.iType = type;
+    log.uCameraId = camera.uCameraID;
+    log.strCameraName = camera.strName;
+    log.strPath = path;
+    m_vecLogs.push_back(log);
+}
+
+void CPublicClientController::WriteVideoLog(int type, int64_t time, const orvane::CameraStruct& camera,
+                                            const std::string& path, const std::string& name, int64_t begin,
+                                            int64_t end)
+{
+    OperationLog log;
+    log.iType = type;
+    log.uCameraId = camera.uCameraID;
+    log.strCameraName = camera.strName;
+    log.strPath = path;
+    log.strName = name;
+    log.i64Time = time;
+    log.i64Begin = begin;
+    log.i64End = end;
+    m_vecLogs.push_back(log);
 }

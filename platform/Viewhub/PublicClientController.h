@@ -18,12 +18,16 @@ class QWidget;
 #include <mutex>
 #include <string>
 #include <vector>
+#include <cstdint>
+#include <QHash>
 
 namespace Viewhub {
 class COrgnizationExModel;
 }
 
 namespace orvane {
+struct CameraStruct;
+class ICamera;
 class IAbstractAcsAlarmManager;
 class IAbstractAttendanceManager;
 class ICamera;
@@ -86,6 +90,43 @@ public:
     // The module tells the host that the application scene was chosen.
     void ACSSenceChanged() { m_nSceneChanges.fetch_add(1); }
     int GetSceneChangeCount() const { return m_nSceneChanges.load(); }
+    // Camera rights (kind 7 play back, 3 snapshot, 9 record): the stand-in grants every right
+    // unless refused with SetCameraOperRight; every question is counted.
+    bool CheckCameraOperRight(int kind, uint32_t cameraId, const std::string& cameraName, QWidget* parent, int showWay);
+    void SetCameraOperRight(int kind, bool granted);
+    int CameraRightQuestions() const { return m_nCameraRightQuestions; }
+
+    // Text of the calling thread's last error, and of a given (module, code).
+    QString GetErrorInfo() const;
+    QString GetErrorInfoByCode(int module, int code) const;
+
+    // The picture type of snapshots: 1 BMP, any other JPEG.
+    int GetSnapshotPicType() const { return m_iSnapshotPicType; }
+    void SetSnapshotPicType(int type) { m_iSnapshotPicType = type; }
+
+    // The host's cameras by id; the host registers them (not owned).
+    void AddCamera(orvane::ICamera* camera);
+    void RemoveCamera(uint32_t cameraId);
+    orvane::ICamera* GetICameraByID(uint32_t cameraId) const;
+
+    // The host's operation log of playback, snapshots and recordings. Only the camera's id
+    // and name are kept of its record: never its stream key.
+    struct OperationLog {
+        int iType = 0;
+        uint32_t uCameraId = 0;
+        std::string strCameraName;
+        std::string strPath;
+        std::string strName;
+        int64_t i64Time = 0;
+        int64_t i64Begin = 0;
+        int64_t i64End = 0;
+    };
+    void WritePlaybackLog(int type, const orvane::CameraStruct& camera);
+    void WriteSnapshotLog(int type, const orvane::CameraStruct& camera, const std::string& path);
+    void WriteVideoLog(int type, int64_t time, const orvane::CameraStruct& camera, const std::string& path,
+                       const std::string& name, int64_t begin, int64_t end);
+    const std::vector<OperationLog>& OperationLogs() const { return m_vecLogs; }
+    void ClearOperationLogs() { m_vecLogs.clear(); }
 
 signals:
     // The module asks the host to show its access-control guide help.
@@ -117,6 +158,11 @@ private:
     std::vector<std::unique_ptr<orvane::ICamera>> m_retired; // handed out before a site change
     std::atomic<int> m_nClientLanguage{0};
     std::atomic<int> m_nSceneChanges{0};
+    QSet<int> m_setRefusedCameraRights;
+    int m_nCameraRightQuestions = 0;
+    int m_iSnapshotPicType = 0;
+    QHash<uint32_t, orvane::ICamera*> m_hashCameras;
+    std::vector<OperationLog> m_vecLogs;
 };
 
 // The controller's one instance lives in this library, so the host program and the module

@@ -71,17 +71,19 @@ TEST(SearchLabelFileTest, TagsAreSearchedInsertedRenamedAndDeletedOnTheRecorder)
         EXPECT_EQ(Names(labels), row.found);
     }
 
-    const uint32_t index = labels.InsertLabelFile(1800, 1, "new tag");
-    ASSERT_NE(index, 0xFFFFFFFFu);
-    EXPECT_GT(index, 7u) << "indexes are never reused";
+    ASSERT_TRUE(labels.SearchLabelFiles(&camera, {&file}, ""));
+    ASSERT_TRUE(Rewinder::SearchThread().WaitIdle(10000));
+    const uint32_t index = labels.InsertLabelFile(1550, 1, "new tag");
+    EXPECT_EQ(index, 1u) << "its place among the tags found, in time order";
+    EXPECT_EQ(Names(labels), (std::vector<std::string>{"door forced", "new tag", "visitor"}));
     EXPECT_TRUE(labels.ModifyLabelFile(index, "renamed"));
-    EXPECT_TRUE(labels.DeleteLabelFiles(6));
-    EXPECT_FALSE(labels.DeleteLabelFiles(6)) << "already gone";
+    EXPECT_TRUE(labels.DeleteLabelFiles(2)); // "visitor"
+    EXPECT_FALSE(labels.DeleteLabelFiles(2)) << "already gone";
     EXPECT_FALSE(labels.ModifyLabelFile(999, "x"));
     ASSERT_TRUE(labels.SearchLabelFiles(&camera, {&file}, ""));
     ASSERT_TRUE(Rewinder::SearchThread().WaitIdle(10000));
     EXPECT_EQ(Names(labels), (std::vector<std::string>{"door forced", "renamed"}));
     labels.SyncUnregisterObserver(&kinds);
-    EXPECT_EQ(kinds.kinds, (std::vector<int>{0, 3, 0, 3, 0, 3, 0, 3}));
+    EXPECT_EQ(kinds.kinds, (std::vector<int>{0, 3, 0, 3, 0, 3, 0, 3, 0, 3}));
     Site::CRecorder::Instance().Clear();
 }

@@ -1,0 +1,201 @@
+#include "PlayWindowFixture.h"
+
+#include "playwindow/InstantPlaybackController.h"
+#include "playwindow/InstantPlaybackDisplayWnd.h"
+#include "playwindow/PlaybackMenuManager.h"
+
+#include "TesselGUIToolkit/ToolTip.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+using namespace TesselPlayWindow;
+
+namespace {
+
+class PlaybackDisplayWndTest : public DoorwardTest::CPlayWindowTest {
+protected:
+    void SetUp() override {
+        CPlayWindowTest::SetUp();
+        m_menu = new CPlaybackMenuManager(&m_top);
+        m_menu->InitMenu({kMenuSequencePlay});
+        m_video->hide();
+        m_window = new CInstantPlaybackDisplayWnd(m_menu, &m_top);
+        m_window->setGeometry(10, 10, 352, 288);
+        m_window->show();
+        QApplication::processEvents();
+    }
+    CBaseCameraPlaybackController& Controller() {
+        return *qobject_cast<CBaseCameraPlaybackController*>(m_window->GetController());
+    }
+    void Menu(int code) {
+        PlaybackMenuParam p;
+        p.iMenuType = code;
+        emit m_menu->SignalPlaybackMenuTriggered(p);
+        QApplication::processEvents();
+    }
+    bool StartAt(int64_t from) {
+        QSignalSpy started(m_window, &CInstantPlaybackDisplayWnd::SignalPlaybackStarted);
+        if (!m_window->StartPlayback(&m_camera, kFrom, kFrom + 3600, from))
+            return false;
+        return WaitFor([&]() { return started.count() >= 1 && Controller().IsPlaybacking(); });
+    }
+
+    CPlaybackMenuManager* m_menu = nullptr;
+    CInstantPlaybackDisplayWnd* m_window = nullptr;
+};
+
+TEST_F(PlaybackDisplayWndTest, PlaysACameraIntoItselfAndAScreenshotShowsTheFrameOfTheOsdTime) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_top, 10000));
+    QSignalSpy stopped(m_window, &CInstantPlaybackDisplayWnd::SignalPlaybackStopped);
+    ASSERT_TRUE(StartAt(kFrom + 12));
+    EXPECT_TRUE(m_window->IsSequencePlaybacking());
+    Pump(Controller(), 2000);
+    QApplication::sync();
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(m_top.windowHandle()->winId());
+    ASSERT_FALSE(shot.isNull());
+    shot.save("/tmp/doorward-playback-display-window.png");
+    EXPECT_EQ(Decoded(shot.toImage().copy(m_window->geometry())), Controller().GetOSDTime());
+    EXPECT_EQ(Controller().GetOSDTime(), kFrom + 14);
+    // The display size is the window's own, for the temperature query.
+    int w = 0, h = 0;
+    m_window->GetDisplaySize(w, h);
+    EXPECT_EQ(QSize(w, h), m_window->size());
+    m_window->StopPlayback();
+    ASSERT_TRUE(WaitFor([&]() { return stopped.count() >= 1; }));
+    EXPECT_FALSE(m_window->IsSequencePlaybacking());
+}
+
+TEST_F(PlaybackDisplayWndTest, MenuActionsSteerThePlaybackByItsState) {
+    ASSERT_TRUE(StartAt(kFrom + 5));
+    CBaseCameraPlaybackController& c = Controller();
+    Menu(kMenuPause);
+    EXPECT_TRUE(c.IsPause());
+    Menu(kMenuPause);
+    EXPECT_FALSE(c.IsPause());
+    Menu(kMenuFast);
+    EXPECT_EQ(m_window->GetPlaybackSpeed(), 1);
+    Menu(kMenuSequencePlay); // forward playing: back to normal speed
+    EXPECT_EQ(m_window->GetPlaybackSpeed(), 0);
+    Menu(kMenuStop);
+    ASSERT_TRUE(WaitFor([&]() { return !c.IsPlaybacking(); }));
+    // Stopped: reverse play starts from the latest time, i.e. the end of the last file.
+    Menu(kMenuReversePlay);
+    ASSERT_TRUE(WaitFor([&]() { return c.IsReversePlaybacking(); }));
+    Pump(c);
+    EXPECT_GE(c.GetOSDTime(), kFrom + 140);
+    EXPECT_LE(c.GetOSDTime(), kFrom + 150);
+    Pump(c, 3000);
+    EXPECT_LT(c.GetOSDTime(), kFrom + 148) << "reverse play runs backwards";
+    const int64_t back = c.GetOSDTime();
+    // Reverse playing: sequence play goes forward from the time shown.
+    Menu(kMenuSequencePlay);
+    ASSERT_TRUE(WaitFor([&]() { return c.IsSequencePlaybacking(); }));
+    Pump(c);
+    EXPECT_NEAR(static_cast<double>(c.GetOSDTime()), static_cast<double>(back), 1.0);
+    // A code without an action changes nothing.
+    Menu(kMenuDownload);
+    EXPECT_TRUE(c.IsSequencePlaybacking());
+}
+
+TEST_F(PlaybackDisplayWndTest, ARefusedStartReportsFailureAndReturnsFalse) {
+    PutCamera([](Site::RecorderCamera& rc) { rc.faults.bRefuseSearch = true; });
+    QSignalSpy failed(m_window, &CInstantPlaybackDisplayWnd::SignalStartPlaybackFailed);
+    EXPECT_FALSE(m_window->StartPlayback(&m_camera, kFrom, kFrom + 3600, kFrom));
+    QApplication::processEvents();
+    EXPECT_GE(failed.count(), 1);
+    EXPECT_FALSE(m_window->IsSequencePlaybacking());
+}
+
+TEST_F(PlaybackDisplayWndTest, SoundEventsAreRelayedAndAVolumeWithoutControllerIsZero) {
+    struct Case {
+        int type;
+        bool soundEnabled;
+        const char* expect; // which signal: "changed-on", "changed-off", "value", "enable", ""
+    };
+    const Case cases[] = {{20, false, "changed-on"}, {21, false, "changed-off"}, {23, true, "enable"},
+                          {23, false, "enable-off"}, {5, false, ""}};
+    QSignalSpy changed(m_window, &CInstantPlaybackDisplayWnd::SignalSoundChanged);
+    QSignalSpy value(m_window, &CInstantPlaybackDisplayWnd::SignalSoundValueChanged);
+    QSignalSpy enable(m_window, &CInstantPlaybackDisplayWnd::SignalSoundEnable);
+    for (const Case& k : cases) {
+        changed.clear();
+        value.clear();
+        enable.clear();
+        CPlaybackRemoteEvent e(k.type);
+        e.SetSoundEnabled(k.soundEnabled);
+        emit Controller().SignalPlaybackEvent(e);
+        const std::string what = k.expect;
+        EXPECT_EQ(changed.count(), what.rfind("changed", 0) == 0 ? 1 : 0) << k.type;
+        if (what == "changed-on" || what == "changed-off") {
+            EXPECT_EQ(changed.at(0).at(0).toBool(), what == "changed-on");
+        }
+        EXPECT_EQ(enable.count(), what.rfind("enable", 0) == 0 ? 1 : 0) << k.type;
+        if (!enable.isEmpty()) {
+            EXPECT_EQ(enable.at(0).at(0).toBool(), k.soundEnabled);
+        }
+        EXPECT_EQ(value.count(), 0);
+    }
+    delete m_window->GetController();
+    ASSERT_EQ(m_window->GetController(), nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_window, "OnPlaybackEvent", Qt::DirectConnection,
+                                          Q_ARG(TesselPlayWindow::CPlaybackRemoteEvent, CPlaybackRemoteEvent(22))));
+    ASSERT_EQ(value.count(), 1);
+    EXPECT_EQ(value.at(0).at(0).toUInt(), 0u);
+    // Without a controller every forwarded query answers no.
+    EXPECT_FALSE(m_window->StartPlayback(&m_camera, kFrom, kFrom + 3600, kFrom));
+    EXPECT_FALSE(m_window->Snapshot());
+    EXPECT_FALSE(m_window->IsReversePlaybackSupported());
+}
+
+TEST_F(PlaybackDisplayWndTest, HideAllActionHidesTheMenusCodedActions) {
+    ASSERT_TRUE(m_menu->IsActionVisible(kMenuSequencePlay));
+    emit Controller().SignalInitPlayState();
+    EXPECT_FALSE(m_menu->IsActionVisible(kMenuSequencePlay));
+}
+
+TEST_F(PlaybackDisplayWndTest, AClickOnAThermalPictureShowsThePointTemperatureOnlyWhileDisplayIsOn) {
+    PutCamera([](Site::RecorderCamera& rc) {
+        rc.bThermal = true;
+        rc.fPointTemperature = 36.5f;
+    });
+    ASSERT_TRUE(StartAt(kFrom + 5));
+    TesselGUIToolkit::CToolTip::HideText();
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    EXPECT_EQ(TesselGUIToolkit::CToolTip::CurrentText(), QString()) << "temperature display is off";
+    Menu(kMenuTemperature);
+    ASSERT_TRUE(Controller().IsTemperatureDisplayOn());
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    EXPECT_EQ(TesselGUIToolkit::CToolTip::CurrentText(), QString("Current Temperature:36.5") + QChar(0x2103));
+    Menu(kMenuTemperature);
+    EXPECT_FALSE(Controller().IsTemperatureDisplayOn());
+}
+
+TEST(PlaybackDisplayWndText, TemperatureTextsByRuleKindAndUnit) {
+    struct Case {
+        bool point;
+        int kind;
+        int unit;
+        QString expect;
+    };
+    const Case cases[] = {
+        {true, 3, 0, QString("Current Temperature:36.66") + QChar(0x2103)},
+        {true, 3, 1, QString("Current Temperature:0") + QChar(0x2109)},
+        {true, 2, 2, "Average Temperature:2K\nMaximum Temperature:3K\nMinimum Temperature:4K"},
+        {true, 1, 7, "Average Temperature:2\nMaximum Temperature:3\nMinimum Temperature:4\nTemperature Difference:5"},
+        {false, 3, 0, "Current Temperature:36.66degreeC"},
+        {false, 2, 1, "Average Temperature:2degreeF\nMaximum Temperature:3degreeF\nMinimum Temperature:4degreeF"},
+    };
+    for (const Case& k : cases) {
+        const float current = k.unit == 1 ? 0.0f : 36.66f;
+        const QString text = k.point
+                                 ? CBasePlaybackDisplayWnd::PointTemperatureText(k.kind, k.unit, current, 2, 3, 4, 5)
+                                 : CBasePlaybackDisplayWnd::RuleTemperatureText(k.kind, k.unit, current, 2, 3, 4, 5);
+        EXPECT_EQ(text, k.expect) << k.kind << " " << k.unit;
+    }
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+#include "Rewinder/CaptureFiles.h"
+#include "Rewinder/ClipWriter.h"
+#include "Rewinder/PlaybackCamera.h"
+
+#include "TempHome.h"
+
+#include "Site/Clock.h"
+#include "Site/Recorder.h"
+#include "Streamloom/FrameArt.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using Streamloom::CFrameArt;
+
+namespace {
+
+const int64_t kFrom = 1798761600;
+
+class CCamera : public orvane::ICamera {
+public:
+    CCamera() { m_struct.strCameraId = "c1"; m_struct.strName = "Gate/../camera"; }
+    const orvane::CameraStruct& GetCameraStruct() const override { return m_struct; }
+    orvane::CameraStruct m_struct;
+};
+
+class CReports : public Rewinder::CPlaybackObserver {
+public:
+    void OnNotify(const Param& p) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        params.push_back(p);
+    }
+    std::vector<Param> Take() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return params;
+    }
+    std::mutex m_mutex;
+    std::vector<Param> params;
+};
+
+// What a clip holds, read back with libavformat: frame count, the index position, the
+// decoded record seconds of its first and last frames.
+struct ClipContents {
+    int frames = 0;
+    int packets = 0;
+    int refused = 0;
+    int64_t firstSecond = -1;
+    int64_t lastSecond = -1;
+    bool indexFirst = false;
+    std::string codec;
+};
+
+QImage ToImage(const AVFrame* frame) {
+    QImage image(frame->width, frame->height, QImage::Format_RGB32);
+    SwsContext* sws = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                     frame->width, frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
+                                     nullptr);
+    uint8_t* dst[1] = {image.bits()};
+    const int stride[1] = {static_cast<int>(image.bytesPerLine())};
+    sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
+    sws_freeContext(sws);
+    return image;
+}
+
+ClipContents ReadClip(const std::string& path) {
+    ClipContents out;
+    QFile file(QString::fromStdString(path));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray head = file.read(4096);
+        const int moov = head.indexOf("moov");
+        const int mdat = head.indexOf("mdat");
+        out.indexFirst = moov >= 0 && (mdat < 0 || moov < mdat);
+    }
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+        return out;
+    avformat_find_stream_info(format, nullptr);
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVCodec* decoder = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
+    out.codec = decoder->name;
+    AVCodecContext* codec = avcodec_alloc_context3(decoder);
+    avcodec_parameters_to_context(codec, format->streams[index]->codecpar);
+    codec->thread_count = 1;
+    avcodec_open2(codec, decoder, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    auto take = [&]() {
+        while (avcodec_receive_frame(codec, frame) == 0) {
+            CFrameArt::Stamp stamp;
+            const int64_t second = CFrameArt::Decode(ToImage(frame), stamp) ? stamp.i64Second : -2;
+            if (out.frames == 0)
+                out.firstSecond = second;
+            out.lastSecond = second;
+            ++out.frames;
+        }
+    };
+    while (av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == index) {
+            ++out.packets;
+            int sent;
+            while ((sent = avcodec_send_packet(codec, packet)) == AVERROR(EAGAIN))
+                take();
+            if (sent < 0)
+                ++out.refused;
+            take();
+        }
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(codec, nullptr);
+    take();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+    return out;
+}
+
+} // namespace
+
+class ClipTest : public DoorwardTest::CTempHomeTest {
+protected:
+    void SetUp() override {
+        Site::CRecorder::Instance().Clear();
+        m_clock.Set(1000000);
+        Site::RecorderCamera rc;
+        rc.strId = "c1";
+        rc.strName = "Gate/../camera";
+        rc.files = {{kFrom, kFrom + 60, "a.mp4", 100, 0}};
+        Site::CRecorder::Instance().Put(rc);
+    }
+    void TearDown() override { Site::CRecorder::Instance().Clear(); }
+    void Play(Rewinder::CPlaybackCamera& play) {
+        Rewinder::CPlaybackFile a(kFrom, kFrom + 60, "a.mp4", 100, 0);
+        ASSERT_TRUE(play.SetParams(0, &m_camera, {&a}));
+        Rewinder::PlaybackParam param;
+        param.i64StartTime = kFrom + 2;
+        ASSERT_TRUE(play.StartSequencePlayback(param));
+        play.RenderNow();
+    }
+    // Record time moves frame by frame, so every frame is drawn and written.
+    void Frames(Rewinder::CPlaybackCamera& play, int n) {
+        for (int i = 0; i < n; ++i) {
+            m_clock.Set(m_clock.NowMs() + 1000 / CFrameArt::kFramesPerSecond);
+            play.RenderNow();
+        }
+    }
+    Site::CManualClock m_clock;
+    CCamera m_camera;
+};
+
+TEST_F(ClipTest, AClipHoldsTheFramesShownWithItsIndexFirst) {
+    Rewinder::CPlaybackCamera play(&m_clock);
+    CReports reports;
+    play.RegisterObserver(&reports);
+    Play(play);
+    ASSERT_TRUE(play.StartClips());
+    EXPECT_FALSE(play.StartClips()) << "one recording at a time";
+    Frames(play, 75); // three record seconds
+    play.StopClips();
+    play.RenderNow();
+    play.SyncUnregisterObserver(&reports);
+    std::vector<int> kinds;
+    Streamloom::VideoFileInfo saved;
+    for (const auto& p : reports.Take()) {
+        if (p.iKind >= 17)
+            kinds.push_back(p.iKind);
+        if (p.iKind == 20)
+            saved = p.file;
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{17, 20, 18}));
+    ASSERT_FALSE(saved.strFilePath.empty());
+    EXPECT_EQ(saved.strFilePath.rfind(Rewinder::CaptureFolder(), 0), 0u) << "inside the capture folder";
+    EXPECT_EQ(saved.strFileName.find('/'), std::string::npos);
+    EXPECT_EQ(saved.strFileName.find(".."), std::string::npos) << "device text never makes a path";
+    const ClipContents clip = ReadClip(saved.strFilePath);
+    EXPECT_EQ(clip.frames, 75) << "every frame shown after the start";
+    EXPECT_TRUE(clip.indexFirst);
+    EXPECT_EQ(clip.packets, clip.frames);
+    EXPECT_EQ(clip.refused, 0);
+    EXPECT_EQ(clip.firstSecond, saved.i64StartTime);
+    EXPECT_EQ(clip.lastSecond, saved.i64EndTime);
+    EXPECT_EQ(saved.i64StartTime, kFrom + 2);
+    EXPECT_EQ(saved.i64EndTime, kFrom + 5);
+}
+
+TEST_F(ClipTest, ASplitSavesEachFileAndTheNextStartsWhereItEnded) {
+    Rewinder::CPlaybackCamera play(&m_clock);
+    CReports reports;
+    play.RegisterObserver(&reports);
+    play.SetClipSplitSeconds(2);
+    Play(play);
+    ASSERT_TRUE(play.StartClips());
+    Frames(play, 125); // five record seconds: files of two seconds
+    play.StopPlayback(false, 0, 0);
+    play.RenderNow();
+    play.SyncUnregisterObserver(&reports);
+    std::vector<Streamloom::VideoFileInfo> files;
+    std::vector<int> kinds;
+    for (const auto& p : reports.Take()) {
+        if (p.iKind >= 17)
+            kinds.push_back(p.iKind);
+        if (p.iKind == 19 || p.iKind == 20)
+            files.push_back(p.file);
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{17, 19, 19, 20, 18}));
+    ASSERT_EQ(files.size(), 3u);
+    int total = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const ClipContents clip = ReadClip(files[i].strFilePath);
+        EXPECT_EQ(clip.firstSecond, files[i].i64StartTime) << i;
+        EXPECT_EQ(clip.lastSecond, files[i].i64EndTime) << i;
+        if (i > 0) {
+            EXPECT_EQ(files[i].i64StartTime, files[i - 1].i64EndTime + 1) << "no second lost between files";
+        }
+        total += clip.frames;
+    }
+    EXPECT_EQ(total, 125);
+}
+
+TEST_F(ClipTest, WriterRefusesAPathItCannotCreate) {
+    Rewinder::CClipWriter writer;
+    EXPECT_FALSE(writer.Open(m_home.PathUtf8() + "missing/folder/x.mp4", 704, 576, 25));
+    EXPECT_FALSE(writer.Write(CFrameArt::Make("x", kFrom * 1000)));
+}

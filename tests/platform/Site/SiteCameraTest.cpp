@@ -1,0 +1,83 @@
+#include "Site/Recorder.h"
+#include "Site/Site.h"
+#include "Site/SiteFile.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+QByteArray SiteWith(const char* cameras) {
+    return QByteArray(R"({ "name": "s", "devices": [
+        { "guid": "ac1", "name": "AC", "kind": "AccessController",
+          "doors": [ { "index": 1, "name": "Door 1", "readers": [ { "index": 1, "name": "In" } ] } ] } ],
+      "cameras": )") + cameras + "}";
+}
+
+} // namespace
+
+TEST(SiteCameraTest, CamerasAreReadWithTheirLinksAndBadEntriesRefused) {
+    struct Row {
+        const char* name;
+        const char* cameras;
+        bool ok;
+        const char* error = "";
+    };
+    const std::vector<Row> rows = {
+        {"linked", R"([ { "id": 3, "name": "Cam", "device": "ac1", "door": 1, "reader": 1, "hours": 2 } ])", true},
+        {"no id", R"([ { "name": "Cam" } ])", false, "has no id of its own"},
+        {"same id twice", R"([ { "id": 1 }, { "id": 1 } ])", false, "has no id of its own"},
+        {"door not on the site", R"([ { "id": 1, "device": "ac1", "door": 2 } ])", false, "is not on the site"},
+        {"unknown device", R"([ { "id": 1, "device": "nope", "door": 1 } ])", false, "is not on the site"},
+        {"hours from 1", R"([ { "id": 1, "hours": 0 } ])", false, "bad value"},
+        {"not a list", R"({ "id": 1 })", false, "is not a list"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Site::SiteLayout site;
+        QString error;
+        EXPECT_EQ(Site::ParseSiteText(SiteWith(row.cameras), "t", site, error), row.ok) << error.toStdString();
+        EXPECT_TRUE(error.contains(row.error)) << error.toStdString();
+        if (row.ok) {
+            ASSERT_EQ(site.cameras.size(), 1u);
+            const Site::CameraLayout& c = site.cameras[0];
+            EXPECT_EQ(c.id, 3u);
+            EXPECT_EQ(c.recorderId, "camera-3");
+            EXPECT_EQ(c.linkDevice, "ac1");
+            EXPECT_EQ(c.linkDoor, 1);
+            EXPECT_EQ(c.linkReader, 1);
+            EXPECT_EQ(c.hours, 2);
+        }
+    }
+}
+
+TEST(SiteCameraTest, TheDefaultSitesCamerasHaveRecordedUpToNowWithOneGap) {
+    QFile file(QStringLiteral(DOORWARD_SITE_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Site::SiteLayout site;
+    QString error;
+    ASSERT_TRUE(Site::ParseSiteText(file.readAll(), "default", site, error)) << error.toStdString();
+    ASSERT_GE(site.cameras.size(), 3u);
+    Site::CRecorder::Instance().Clear();
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    Site::CSite::Instance().Load(site);
+    for (const Site::CameraLayout& c : site.cameras) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.linkDevice.empty()) << "every camera watches a door";
+        Site::RecorderCamera rc;
+        ASSERT_TRUE(Site::CRecorder::Instance().Find(c.recorderId, rc));
+        ASSERT_GE(rc.files.size(), 2u);
+        EXPECT_NEAR(static_cast<double>(rc.files.back().i64EndSec), static_cast<double>(now), 5.0);
+        EXPECT_NEAR(static_cast<double>(rc.files.front().i64BegSec), static_cast<double>(now - c.hours * 3600), 5.0);
+        int gaps = 0;
+        for (size_t i = 1; i < rc.files.size(); ++i)
+            gaps += rc.files[i].i64BegSec > rc.files[i - 1].i64EndSec ? 1 : 0;
+        EXPECT_EQ(gaps, 1);
+    }
+    Site::CSite::Instance().Reset();
+    Site::CRecorder::Instance().Clear();
+}

@@ -7,6 +7,7 @@
 
 #include "Featurebook/ConfigCapXML.h"
 #include "Keel/Guid.h"
+#include "Quillon/Quillon.h"
 #include "Keel/Log.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/GuiUtil.h"
@@ -61,8 +62,8 @@ Viewhub::CInformationMgr* Notices() { return TesselGUIToolkit::CUiSingleton<View
 CSystemStatusMonitor* Status() { return TesselGUIToolkit::CUiSingleton<CSystemStatusMonitor>::Instance(); }
 int64_t Now() { return QDateTime::currentSecsSinceEpoch(); }
 
-// The device network library's last error, as the capability library leaves it.
-int NetworkLastError() { return Featurebook::LastNetworkError(); }
+// The device network library's last error; the capability library's stream-key check sets it.
+int NetworkLastError() { return static_cast<int>(QUIL_GetLastError()); }
 
 // The thermometry callback of the library: on its thread, it touches only the data object.
 void ThermometricDataCallback(int, const Rewinder::AdditionData* data, void* user) {

@@ -1,5 +1,6 @@
 #include "Featurebook/ConfigCapXML.h"
 
+#include "Quillon/Quillon.h"
 #include "Site/Recorder.h"
 #include "Site/Site.h"
 
@@ -8,8 +9,6 @@
 namespace Featurebook {
 
 namespace {
-
-thread_local int t_lastError = 0;
 
 // The recorder cameras of the device behind the login handle; false (with the error set)
 // when no logged-in device answers.
@@ -26,8 +25,8 @@ bool CamerasOf(int loginHandle, std::vector<Site::RecorderCamera>& out, int& err
 
 } // namespace
 
-int LastNetworkError() { return t_lastError; }
-void SetLastNetworkError(int code) { t_lastError = code; }
+int LastNetworkError() { return static_cast<int>(QUIL_GetLastError()); }
+void SetLastNetworkError(int code) { QUIL_SetLastError(static_cast<unsigned>(code)); }
 
 bool ConfigCapXML::GetRecordAbility(RecordAbility& record, int& error, int loginHandle) {
     std::vector<Site::RecorderCamera> cameras;

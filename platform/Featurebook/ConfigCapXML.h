@@ -76,8 +76,8 @@ public:
     static bool SetCheckInfoCfg(const CheckInfoCfg& check, ResponseStatus& response, int& status, int loginHandle);
 };
 
-// The device network library's last error, per thread, as this library leaves it. It stands
-// in the network library's place until that library takes the value over.
+// The device network library's last error of the calling thread, which this library's
+// failures set.
 int LastNetworkError();
 void SetLastNetworkError(int code);
 

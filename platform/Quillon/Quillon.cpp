@@ -457,6 +457,11 @@ unsigned QUIL_GetLastError()
     return t_lastError;
 }
 
+void QUIL_SetLastError(unsigned code)
+{
+    ::Fail(code);
+}
+
 int QUIL_StartRemoteConfig(int login, unsigned cmd, void* cond, unsigned condSize, QUIL_RemoteConfigCallback callback,
                            void* user)
 {

@@ -294,6 +294,9 @@ using QUIL_RemoteConfigCallback = void(QUIL_STDCALL*)(unsigned type, void* buf, 
 
 // The last error of the calling thread; a successful call leaves it as it was.
 unsigned QUIL_GetLastError();
+// Sets the calling thread's last error: the capability library reports its failures (the
+// stream-key check's 1111 among them) through this library's error.
+void QUIL_SetLastError(unsigned code);
 
 // Starts a stream of the command's records: a handle, or -1 (see QUIL_GetLastError). The
 // records and then the final status come through the callback on a library thread.

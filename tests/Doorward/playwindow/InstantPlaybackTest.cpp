@@ -5,6 +5,7 @@
 #include "playwindow/SearchCameraFileController.h"
 
 #include "Featurebook/ConfigCapXML.h"
+#include "Quillon/Quillon.h"
 #include "Site/SiteLayout.h"
 
 #include <QGuiApplication>
@@ -132,7 +133,8 @@ TEST_F(StreamKeyTest, AWrongKeyIsRejectedByTheDeviceAndTheDelegateNeverHearsOfIt
     CInstantPlaybackController c(m_menu, &m_top);
     QSignalSpy exceptions(&c, &CBaseCameraPlaybackController::SignalNimboPlayException);
     Play(c, exceptions);
-    EXPECT_EQ(Featurebook::LastNetworkError(), Featurebook::kErrStreamKeyMismatch);
+    // The device network library's own last error carries the refusal.
+    EXPECT_EQ(QUIL_GetLastError(), static_cast<unsigned>(Featurebook::kErrStreamKeyMismatch));
     EXPECT_TRUE(NoticeTexts().contains("Gate camera Invalid encryption key. Go to camera interface to modify "
                                        "encryption key and restart playback."));
     EXPECT_TRUE(c.IsStreamKeyInvalid(&m_camera));

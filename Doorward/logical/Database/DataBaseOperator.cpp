@@ -54,6 +54,15 @@ void RemoveIfThere(const std::string& path)
     }
 }
 
+// A kill inside a file copy leaves the copy's temporary file beside its target, named
+// "<target>.krtcopy-" and six characters; the target itself is untouched, so it can go.
+void RemoveCopyLeftovers(const std::string& folder, const std::string& target)
+{
+    const std::string prefix = target + ".krtcopy-";
+    for (const std::string& name : Keel::FileUtil::ListFileNames(folder, prefix, prefix.size() + 6))
+        KRT_DeleteFile((folder + name).c_str());
+}
+
 // The files of a folder matching the filter whose names have exactly `length` characters, in
 // name order. Folders of such names are not databases and are left out.
 std::vector<std::string> ListNames(const std::string& folder, const char* filter, int length)
@@ -150,6 +159,7 @@ void UpgradeEventDBs(const std::vector<std::string>& names)
     // A start killed in an upgrade leaves these behind; the files they served are whole.
     RemoveIfThere(backup);
     RemoveIfThere(work);
+    RemoveCopyLeftovers(maintain + "/", kUpdateTemplate);
     if (older.empty())
         return;
     if (KRT_MakeDir(maintain.c_str()) != 0) {

@@ -104,11 +104,11 @@ TEST_F(SchedulePageTest, StartsOnTheBuiltInWeekPlanAndComesFirstOfTheSchedulePag
     EXPECT_FALSE(NameEdit(2)->isEnabled());
     EXPECT_TRUE(T::Messages().empty());
 
-    // The registry makes this page before the access-group page.
+    // The registry makes this page right after the organisation page, before the access-group page.
     const std::vector<CFrameManager::FrameFactory> factories = CFrameManager::DefaultFactories();
-    ASSERT_GE(factories.size(), 2u);
-    std::unique_ptr<CBaseFrame> first(factories[0]());
-    EXPECT_EQ(first->GetFrameName(), QStringLiteral("ScheduleFrame"));
+    ASSERT_GE(factories.size(), 3u);
+    std::unique_ptr<CBaseFrame> second(factories[1]());
+    EXPECT_EQ(second->GetFrameName(), QStringLiteral("ScheduleFrame"));
 }
 
 TEST_F(SchedulePageTest, WithoutTheRightNothingCanBeEditedUntilItIsRegained)

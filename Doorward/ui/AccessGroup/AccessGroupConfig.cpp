@@ -800,6 +800,17 @@ void CAccessGroupConfig::GetSelectedDoors(std::vector<AccessGroupObjectInfo>& ob
     objects.insert(objects.end(), m_vecSelectedObjects.begin(), m_vecSelectedObjects.end());
 }
 
+void CAccessGroupConfig::GetSelectedDoors(std::vector<GroupDoorRecord>& doors) const
+{
+    for (const AccessGroupObjectInfo& o : m_vecSelectedObjects) {
+        GroupDoorRecord r;
+        r.ResourceType = o.ObjectType;
+        r.ResourceID = o.DoorID;
+        DBSessionUtil::CopyFixedText(r.DeviceGUID, o.DeviceID);
+        doors.push_back(r);
+    }
+}
+
 void CAccessGroupConfig::GetRemovedDoors(std::vector<AccessGroupObjectInfo>& objects) const
 {
     for (const AccessGroupObjectInfo& initial : m_vecInitialObjects) {

@@ -58,6 +58,7 @@ public:
     std::string GetScheduleGUID() const { return m_strTemplateGuid; }
     void GetSelectedPersonelIDs(std::vector<std::string>& ids) const;
     void GetSelectedDoors(std::vector<AccessGroupObjectInfo>& objects) const;
+    void GetSelectedDoors(std::vector<GroupDoorRecord>& doors) const;
     void GetRemovedDoors(std::vector<AccessGroupObjectInfo>& objects) const;
     void GetCurrentTemplateGUID(std::string& guid) const;
     bool IsDoorSelected(int doorID) const;

@@ -29,6 +29,13 @@ struct CheckedDoorEntry {
     AccessGroupObjectInfo object;
 };
 
+// One chosen resource as the dialog hands it to its opener.
+struct GroupDoorRecord {
+    int ResourceType = 0;      // 1 a door, 2 a whole device
+    int ResourceID = -1;       // the host's id of the door resource; -1 for a whole device
+    char DeviceGUID[65] = {};  // NUL-terminated
+};
+
 // One checked person of the person tree.
 struct CheckedPersonelEntry {
     QString strName;

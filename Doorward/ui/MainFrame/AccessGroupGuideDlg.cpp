@@ -1,5 +1,6 @@
 #include "ui/MainFrame/AccessGroupGuideDlg.h"
 
+#include "logical/Database/DBSessionUtil.h"
 #include "logical/NetWork/AccessDownLoadMgr.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
@@ -33,6 +34,21 @@ QPixmap GuidePicture(bool large)
 CAcessGroupManager* Groups()
 {
     return Keel::CSingleton<CAcessGroupManager>::Instance();
+}
+
+// The page's own group form of the guide's choice, so the guide stores through the same code.
+GroupData ToGroupData(const GroupDataFGUIDE& data)
+{
+    GroupData out;
+    out.PersonelIDs = data.m_vecPersonelIDs;
+    for (const GroupDoorRecord& r : data.m_vecDoors) {
+        AccessGroupObjectInfo o;
+        o.ObjectType = r.ResourceType;
+        o.DoorID = r.ResourceID;
+        DBSessionUtil::CopyFixedText(o.DeviceID, r.DeviceGUID);
+        out.Objects.push_back(o);
+    }
+    return out;
 }
 
 } // namespace
@@ -153,12 +169,12 @@ bool CAccessGroupGuideDlg::ResetGuidePage()
 
 void CAccessGroupGuideDlg::OnSaveAccessGroup()
 {
-    GroupData data;
-    m_pConfig->GetSelectedPersonelIDs(data.PersonelIDs);
-    m_pConfig->GetSelectedDoors(data.Objects);
+    GroupDataFGUIDE data;
+    m_pConfig->GetSelectedPersonelIDs(data.m_vecPersonelIDs);
+    m_pConfig->GetSelectedDoors(data.m_vecDoors);
     const std::string name = m_pConfig->GetGroupName();
     const std::string plan = m_pConfig->GetScheduleGUID();
-    const std::string orgs = CAccessGroupFrame::GroupOrgnizations(data.Objects);
+    const std::string orgs = CAccessGroupFrame::GroupOrgnizations(ToGroupData(data).Objects);
     TesselGUIToolkit::CWaitWatcher* busy = TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance();
 
     // A step queried again updates the group it made before instead of making a second one.
@@ -192,19 +208,19 @@ void CAccessGroupGuideDlg::OnSaveAccessGroup()
     m_bCompleted = dialog.AllDevicesSucceeded();
 }
 
-int CAccessGroupGuideDlg::SaveGuideGroupData(const CRefPtr<CAcessGroup>& group, const GroupData& data)
+int CAccessGroupGuideDlg::SaveGuideGroupData(const CRefPtr<CAcessGroup>& group, const GroupDataFGUIDE& data)
 {
-    return CAccessGroupFrame::FillGroup(group, data);
+    return CAccessGroupFrame::FillGroup(group, ToGroupData(data));
 }
 
-int CAccessGroupGuideDlg::SaveJob(CRefPtr<CAcessGroup> group, GroupData data)
+int CAccessGroupGuideDlg::SaveJob(CRefPtr<CAcessGroup> group, GroupDataFGUIDE data)
 {
     return SaveGuideGroupData(group, data);
 }
 
-int CAccessGroupGuideDlg::UpdateJob(CRefPtr<CAcessGroup> group, GroupData data)
+int CAccessGroupGuideDlg::UpdateJob(CRefPtr<CAcessGroup> group, GroupDataFGUIDE data)
 {
-    return CAccessGroupFrame::ApplyChanges(group, data);
+    return CAccessGroupFrame::ApplyChanges(group, ToGroupData(data));
 }
 
 void CAccessGroupGuideDlg::OnGuideLabelClicked(bool large)

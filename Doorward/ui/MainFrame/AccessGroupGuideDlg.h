@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logical/RefPtr.h"
+#include "ui/AccessGroup/AccessGroupDialogRecords.h"
 #include "ui/AccessGroup/AccessGroupFrame.h"
 
 #include <QLabel>
@@ -13,6 +14,13 @@ namespace Doorward {
 
 class CAcessGroup;
 class CAccessGroupConfig;
+
+// What the guide's save job receives: the persons and the doors and whole devices chosen in the
+// embedded dialog.
+struct GroupDataFGUIDE {
+    std::vector<std::string> m_vecPersonelIDs;
+    std::vector<GroupDoorRecord> m_vecDoors;
+};
 
 // The picture of a guide step: a click toggles between the small and the large picture.
 class CGuideLabel : public QLabel {
@@ -47,7 +55,7 @@ public:
     void RefreshConfigPage();
     bool ResetGuidePage();
 
-    static int SaveGuideGroupData(const CRefPtr<CAcessGroup>& group, const GroupData& data);
+    static int SaveGuideGroupData(const CRefPtr<CAcessGroup>& group, const GroupDataFGUIDE& data);
 
     CAccessGroupConfig* Config() const { return m_pConfig; }
     CRefPtr<CAcessGroup> GuideGroup() const;
@@ -61,8 +69,8 @@ public slots:
 
 private:
     void SetupUi();
-    int SaveJob(CRefPtr<CAcessGroup> group, GroupData data);
-    int UpdateJob(CRefPtr<CAcessGroup> group, GroupData data);
+    int SaveJob(CRefPtr<CAcessGroup> group, GroupDataFGUIDE data);
+    int UpdateJob(CRefPtr<CAcessGroup> group, GroupDataFGUIDE data);
 
     CAccessGroupConfig* m_pConfig = nullptr;
     CRefPtr<CAcessGroup> m_pGuideGroup;

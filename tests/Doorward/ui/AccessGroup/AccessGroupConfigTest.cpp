@@ -16,6 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <set>
+#include <tuple>
+
 namespace {
 
 class AccessGroupConfigTest : public AccessGroupFrameTest {
@@ -285,6 +289,51 @@ TEST_F(AccessGroupConfigTest, TheGuideIsNotDoneWhenOneOfTwoDevicesFails)
     EXPECT_FALSE(guide.QueryGuidePage());
     ASSERT_TRUE(Groups()->GetAcessGroupByName("Half"));
     Site().SetScript("dev-A", Site::DeviceScript());
+}
+
+TEST_F(AccessGroupConfigTest, TheGuideStoresExactlyTheChosenPersonsDoorAndWholeDevice)
+{
+    MakeSite();
+    CAccessGroupConfig dialog(nullptr);
+    CheckPersons(&dialog, {"p-1", "p-2"});
+    dialog.OnAddPersonel();
+    CheckDoors(&dialog, {102});
+    dialog.OnAddDoor();
+    dialog.GroupNameEdit()->setText(QStringLiteral("Chosen"));
+    ASSERT_TRUE(dialog.CheckInput());
+
+    GroupDataFGUIDE data;
+    dialog.GetSelectedPersonelIDs(data.m_vecPersonelIDs);
+    dialog.GetSelectedDoors(data.m_vecDoors);
+    ASSERT_EQ(data.m_vecDoors.size(), 1u);
+    EXPECT_EQ(data.m_vecDoors[0].ResourceType, 1);
+    EXPECT_EQ(data.m_vecDoors[0].ResourceID, 102);
+    EXPECT_NE(std::string(data.m_vecDoors[0].DeviceGUID), "");
+    // A whole device beside the door.
+    GroupDoorRecord device;
+    device.ResourceType = 2;
+    DBSessionUtil::CopyFixedText(device.DeviceGUID, "dev-S");
+    data.m_vecDoors.push_back(device);
+
+    CRefPtr<CAcessGroup> made = Groups()->AddAcessGroup(
+        "Chosen", dialog.GetScheduleGUID(), "", "", true);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(CAccessGroupGuideDlg::SaveGuideGroupData(made, data), 0);
+
+    std::vector<std::string> persons;
+    made->GetPersonelIDs(persons);
+    std::sort(persons.begin(), persons.end());
+    EXPECT_EQ(persons, (std::vector<std::string>{"p-1", "p-2"}));
+    std::vector<AccessGroupDoorRecord> stored;
+    made->GetDoors(stored);
+    using Key = std::tuple<int, int, std::string>;
+    std::set<Key> want, got;
+    for (const GroupDoorRecord& r : data.m_vecDoors)
+        want.insert(Key(r.ResourceType, r.ResourceType == 1 ? r.ResourceID : -1, r.DeviceGUID));
+    for (const AccessGroupDoorRecord& d : stored)
+        got.insert(Key(d.ObjectType, d.ObjectType == 1 ? d.DoorID : -1, d.DeviceID));
+    EXPECT_EQ(stored.size(), 2u);
+    EXPECT_EQ(got, want);
 }
 
 TEST_F(AccessGroupConfigTest, AdvancedSearchListsEachMatchingPersonByGroupAndDevice)

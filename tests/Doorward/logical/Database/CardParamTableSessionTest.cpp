@@ -181,10 +181,11 @@ TEST_F(CardParamTableSessionTest, StagedCardRoundTripsWithItsPasswordCoded)
     const std::vector<Case> cases = {
         { "plain", Staged("100001", "123456"), Text(Staged("100001", "123456")) },
         { "empty password", Staged("100002", ""), Text(Staged("100002", "")) },
-        { "quote in the name", [] { tagCardParamInfo c = Staged("100003"); DBSessionUtil::CopyFixedText(c.PersonelName, "O'Brien"); return c; }(),
-          [] { tagCardParamInfo c = Staged("100003"); DBSessionUtil::CopyFixedText(c.PersonelName, "O'Brien"); return Text(c); }() },
-        { "32-character number", Staged(std::string(32, '9')), Text(Staged(std::string(32, '9'))) },
+        { "quote in the name", [] { tagCardParamInfo c = Staged("100003", "secret-3"); DBSessionUtil::CopyFixedText(c.PersonelName, "O'Brien"); return c; }(),
+          [] { tagCardParamInfo c = Staged("100003", "secret-3"); DBSessionUtil::CopyFixedText(c.PersonelName, "O'Brien"); return Text(c); }() },
+        { "32-character number", Staged(std::string(32, '9'), "secret-4"), Text(Staged(std::string(32, '9'), "secret-4")) },
     };
+    // Passwords are long enough that the coded text cannot contain them by chance.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(CardParamTableSession::AddCardParam(c.card));

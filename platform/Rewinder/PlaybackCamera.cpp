@@ -9,6 +9,7 @@
 #include "Site/Site.h"
 #include "Streamloom/FrameArt.h"
 
+#include <QFile>
 #include <QPainter>
 
 #include <atomic>
@@ -21,6 +22,15 @@ namespace {
 
 std::atomic<long> g_nextPort{1};
 constexpr auto kTick = std::chrono::milliseconds(CPlaybackClock::kFrameMs);
+
+// Fills a written picture file with zero bytes up to `size`.
+bool FillFileTo(const std::string& path, uint64_t size) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::Append))
+        return false;
+    const qint64 missing = static_cast<qint64>(size) - file.size();
+    return missing <= 0 || file.write(QByteArray(static_cast<int>(missing), '\0')) == missing;
+}
 
 } // namespace
 
@@ -72,6 +82,7 @@ bool CPlaybackCamera::SetParams(WId window, const orvane::ICamera* camera, const
     m_bThermal = rc.bThermal;
     m_thermalBlock = rc.thermalBlock;
     m_fPointTemperature = rc.fPointTemperature;
+    m_u64SnapshotBytes = rc.u64SnapshotBytes;
     m_playBase.SetSupportFishEyeAndEagle(rc.bFishEye);
     // The caller may free its files after this (ClearFiles before DisableParams): keep copies.
     m_files.clear();
@@ -401,8 +412,10 @@ bool CPlaybackCamera::Snapshot() {
     const QImage frame = m_lastFrame;
     const bool bmp = m_iPicType == 1;
     const std::string path = CaptureFilePath(m_camera.strName, m_i64Osd, bmp ? ".bmp" : ".jpg");
+    const uint64_t fillTo = m_u64SnapshotBytes;
     lock.unlock();
-    if (!frame.save(QString::fromStdString(path), bmp ? "BMP" : "JPG")) {
+    if (!frame.save(QString::fromStdString(path), bmp ? "BMP" : "JPG") ||
+        (fillTo > 0 && !FillFileTo(path, fillTo))) {
         Keel::Error::SetLastError(kErrorSource, kErrWriteFailed);
         return false;
     }

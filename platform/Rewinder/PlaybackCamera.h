@@ -169,6 +169,7 @@ private:
     std::condition_variable m_cv;
     CPlaybackClock m_clock;
     orvane::CameraStruct m_camera;
+    uint64_t m_u64SnapshotBytes = 0;
     bool m_bEnabled = false;
     bool m_bRefuseStart = false;
     bool m_bSound = false;

@@ -3,7 +3,10 @@
 #include "Keel/Error.h"
 #include "Site/Site.h"
 #include "Viewhub/CameraStruct.h"
+#include "Viewhub/EmailConfigDlg.h"
 #include "Viewhub/OrgnizationExModel.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -169,6 +172,40 @@ QString CPublicClientController::GetErrorInfoByCode(int module, int code) const
     return QString("Error code: %1 (module %2).").arg(code).arg(module);
 }
 
+bool CPublicClientController::CheckOtherOperRight(int right, QWidget*, int)
+{
+    ++m_nOtherRightQuestions;
+    return !m_setRefusedOtherRights.contains(right);
+}
+
+void CPublicClientController::SetOtherOperRight(int right, bool granted)
+{
+    if (granted)
+        m_setRefusedOtherRights.remove(right);
+    else
+        m_setRefusedOtherRights.insert(right);
+}
+
+bool CPublicClientController::FindPictureFileByPath(const std::string& path, PictureFileInfo& info) const
+{
+    const auto it = m_mapPictures.find(path);
+    if (it == m_mapPictures.end())
+        return false;
+    info = it->second;
+    return true;
+}
+
+bool CPublicClientController::CheckEmailConfigEmpty() const
+{
+    return m_emailConfig.strServer.empty() || m_emailConfig.strSender.empty();
+}
+
+void CPublicClientController::ShowEmailConfigDlg(QWidget* parent)
+{
+    CEmailConfigDlg dialog(parent);
+    dialog.exec();
+}
+
 void CPublicClientController::AddCamera(orvane::ICamera* camera)
 {
     if (camera)
@@ -202,6 +239,11 @@ void CPublicClientController::WriteSnapshotLog(int type, const orvane::CameraStr
     log.strCameraName = camera.strName;
     log.strPath = path;
     m_vecLogs.push_back(log);
+    PictureFileInfo& picture = m_mapPictures[path];
+    picture.strPath = path;
+    picture.i64Time = QDateTime::currentSecsSinceEpoch();
+    picture.uCameraId = camera.uCameraID;
+    picture.strCameraName = camera.strName;
 }
 
 void CPublicClientController::WriteVideoLog(int type, int64_t time, const orvane::CameraStruct& camera,

@@ -10,6 +10,7 @@ class QWidget;
 #include "Viewhub/ClientAlarmEventPool.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <ctime>
@@ -95,6 +96,42 @@ public:
     bool CheckCameraOperRight(int kind, uint32_t cameraId, const std::string& cameraName, QWidget* parent, int showWay);
     void SetCameraOperRight(int kind, bool granted);
     int CameraRightQuestions() const { return m_nCameraRightQuestions; }
+    // Other operation rights (200: e-mail a snapshot); granted unless refused with
+    // SetOtherOperRight; every question is counted.
+    bool CheckOtherOperRight(int right, QWidget* parent, int showWay);
+    void SetOtherOperRight(int right, bool granted);
+    int OtherRightQuestions() const { return m_nOtherRightQuestions; }
+
+    // The host's picture records: every snapshot its operation log is told of, by path.
+    struct PictureFileInfo {
+        std::string strPath;
+        int64_t i64Time = 0; // when it was taken
+        uint32_t uCameraId = 0;
+        std::string strCameraName;
+    };
+    bool FindPictureFileByPath(const std::string& path, PictureFileInfo& info) const;
+
+    // The host's e-mail configuration; empty until the configuration window stores one.
+    struct EmailConfig {
+        std::string strServer;
+        int iPort = 25;
+        std::string strSender;
+    };
+    bool CheckEmailConfigEmpty() const;
+    const EmailConfig& GetEmailConfig() const { return m_emailConfig; }
+    void SetEmailConfig(const EmailConfig& config) { m_emailConfig = config; }
+    // Runs the host's e-mail configuration window modally.
+    void ShowEmailConfigDlg(QWidget* parent);
+    // The mails handed to the host's outbox by its mail form.
+    struct SentEmail {
+        QStringList listReceivers;
+        QString strSubject;
+        QString strContent;
+        QStringList listAttachments;
+    };
+    void AddSentEmail(const SentEmail& mail) { m_vecSentEmails.push_back(mail); }
+    const std::vector<SentEmail>& SentEmails() const { return m_vecSentEmails; }
+    void ClearSentEmails() { m_vecSentEmails.clear(); }
 
     // Text of the calling thread's last error, and of a given (module, code).
     QString GetErrorInfo() const;
@@ -163,6 +200,11 @@ private:
     int m_iSnapshotPicType = 0;
     QHash<uint32_t, orvane::ICamera*> m_hashCameras;
     std::vector<OperationLog> m_vecLogs;
+    QSet<int> m_setRefusedOtherRights;
+    int m_nOtherRightQuestions = 0;
+    std::map<std::string, PictureFileInfo> m_mapPictures; // by path
+    EmailConfig m_emailConfig;
+    std::vector<SentEmail> m_vecSentEmails;
 };
 
 // The controller's one instance lives in this library, so the host program and the module

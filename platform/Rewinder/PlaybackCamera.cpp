@@ -135,6 +135,13 @@ bool CPlaybackCamera::Start(const PlaybackParam& param, bool reverse) {
         return false;
     }
     m_bConvert = param.bConvert;
+    // The device re-encodes at the chosen resolution; a code without a size keeps the picture.
+    const QSize size = param.bConvert ? ResolutionSize(param.iResolution) : QSize();
+    const QSize recorded(Streamloom::CFrameArt::kWidth, Streamloom::CFrameArt::kHeight);
+    const QSize before = m_convertSize.isEmpty() ? recorded : m_convertSize;
+    m_convertSize = size == recorded ? QSize() : size;
+    if ((m_convertSize.isEmpty() ? recorded : m_convertSize) != before)
+        kinds.push_back(26);
     m_i64LastDrawnMs = kNothingDrawn;
     // A new stream starts silent; its owner reopens the sound.
     m_bSound = false;
@@ -228,9 +235,15 @@ bool CPlaybackCamera::StartClips() {
 
 bool CPlaybackCamera::OpenClipFile(int64_t second) {
     const std::string path = CaptureFilePath(m_camera.strName, second, ".mp4");
+    QSize size(Streamloom::CFrameArt::kWidth, Streamloom::CFrameArt::kHeight);
+    {
+        // A clip keeps the size of the picture shown when it opens (convert play's own).
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_convertSize.isEmpty())
+            size = m_convertSize;
+    }
     auto writer = std::make_unique<CClipWriter>();
-    if (!writer->Open(path, Streamloom::CFrameArt::kWidth, Streamloom::CFrameArt::kHeight,
-                      Streamloom::CFrameArt::kFramesPerSecond))
+    if (!writer->Open(path, size.width(), size.height(), Streamloom::CFrameArt::kFramesPerSecond))
         return false;
     m_pClip = std::move(writer);
     m_clipInfo = Streamloom::VideoFileInfo();
@@ -391,9 +404,31 @@ bool CPlaybackCamera::GetPictureSize(unsigned& width, unsigned& height) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_clock.IsPlaying())
         return false;
-    width = Streamloom::CFrameArt::kWidth;
-    height = Streamloom::CFrameArt::kHeight;
+    width = m_convertSize.isEmpty() ? Streamloom::CFrameArt::kWidth : m_convertSize.width();
+    height = m_convertSize.isEmpty() ? Streamloom::CFrameArt::kHeight : m_convertSize.height();
     return true;
+}
+
+QSize CPlaybackCamera::ResolutionSize(int code) {
+    switch (code) {
+    case 0: return {528, 384};   // DCIF
+    case 1: return {352, 288};   // CIF
+    case 2: return {176, 144};   // QCIF
+    case 3: return {704, 576};   // 4CIF
+    case 4: return {704, 288};   // CIF2
+    case 16: return {640, 480};  // VGA
+    case 17: return {1600, 1200}; // UXGA
+    case 18: return {800, 600};  // SVGA
+    case 19: return {1280, 720}; // HD720p
+    case 20: return {1280, 960}; // XVGA
+    case 21: return {1600, 900}; // HD900p
+    case 27: return {1920, 1080}; // HD1080i
+    case 28: return {2560, 1920};
+    case 29: return {1600, 304};
+    case 30: return {2048, 1536};
+    case 31: return {2448, 2048};
+    default: return {};
+    }
 }
 
 bool CPlaybackCamera::RefreshPlay() {
@@ -526,6 +561,7 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
     const long port = m_lPort;
     const std::vector<unsigned char> thermal = (draw && m_bThermal) ? m_thermalBlock : std::vector<unsigned char>();
     const QRectF region = m_displayRegion;
+    const QSize convertSize = m_convertSize;
     const bool clips = draw && m_bClips;
     const std::list<Streamloom::Sharp> shapes = draw ? m_shapes : std::list<Streamloom::Sharp>();
     if (draw)
@@ -553,8 +589,14 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
                              qMax(1, qRound(region.height() * buffer->height())));
             *buffer = buffer->copy(part).scaled(buffer->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         }
+        // Convert play shows the picture at its chosen size; the recorded-size buffer stays
+        // in the pool for the next frame.
+        QImage converted;
+        if (!convertSize.isEmpty())
+            converted = buffer->scaled(convertSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage* shown = converted.isNull() ? buffer : &converted;
         if (!shapes.empty()) {
-            QPainter painter(buffer);
+            QPainter painter(shown);
             for (const Streamloom::Sharp& shape : shapes) {
                 painter.setPen(QColor(static_cast<QRgb>(shape.dwColour)));
                 if (shape.vecPoints.size() >= 2)
@@ -562,16 +604,16 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
             }
         }
         if (clips)
-            WriteClipFrame(*buffer, Streamloom::CFrameArt::StampOf(pos).i64Second);
+            WriteClipFrame(*shown, Streamloom::CFrameArt::StampOf(pos).i64Second);
         {
             std::lock_guard<std::mutex> drawLock(m_drawMutex);
             if (m_drawFun) {
-                QPainter painter(buffer);
+                QPainter painter(shown);
                 Win32::CDrawSurface surface(&painter);
                 m_drawFun(port, &surface, m_lDrawUser);
             }
         }
-        const QImage frame = *buffer;
+        const QImage frame = *shown;
         if (!thermal.empty()) {
             std::lock_guard<std::mutex> thermoLock(m_thermoMutex);
             if (m_thermoFun) {

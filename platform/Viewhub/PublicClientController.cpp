@@ -102,21 +102,26 @@ orvane::ICamera* CPublicClientController::GetICameraByDeviceAndChannelNo(const s
         return nullptr;
     const std::string key = deviceGuid + "#" + std::to_string(channel);
     std::lock_guard<std::mutex> lock(m_mutexCameras);
-    std::unique_ptr<orvane::ICamera>& slot = m_mapCameras[key];
-    // The site may have moved the camera to another recorder since.
-    if (!slot || slot->GetCameraStruct().strDeviceGuid != device.cameraDevice) {
-        orvane::CameraStruct camera;
-        camera.strCameraId = device.cameraDevice + ":" + deviceGuid + ":" + std::to_string(channel);
-        camera.strDeviceGuid = device.cameraDevice;
-        camera.strName = device.name;
-        camera.iChannel = channel;
-        camera.iDeviceCategory = deviceCategory;
-        camera.iLoginHandle = Site::CSite::Instance().LoginIdOf(device.cameraDevice);
-        if (slot)
-            m_retired.push_back(std::move(slot));
-        slot = std::make_unique<CSiteCamera>(camera);
+    const auto known = m_mapChannelCameras.find(key);
+    if (known != m_mapChannelCameras.end()) {
+        orvane::ICamera* camera = m_hashCameras.value(known->second, nullptr);
+        // The site may have moved the camera to another recorder since.
+        if (camera && camera->GetCameraStruct().strDeviceGuid == device.cameraDevice)
+            return camera;
+        m_hashCameras.remove(known->second);
     }
-    return slot.get();
+    orvane::CameraStruct camera;
+    camera.uCameraID = m_uNextOwnedId++;
+    camera.strCameraId = device.cameraDevice + ":" + deviceGuid + ":" + std::to_string(channel);
+    camera.strDeviceGuid = device.cameraDevice;
+    camera.strName = device.name;
+    camera.iChannel = channel;
+    camera.iDeviceCategory = deviceCategory;
+    camera.iLoginHandle = Site::CSite::Instance().LoginIdOf(device.cameraDevice);
+    m_vecOwnedCameras.push_back(std::make_unique<CSiteCamera>(camera));
+    m_hashCameras.insert(camera.uCameraID, m_vecOwnedCameras.back().get());
+    m_mapChannelCameras[key] = camera.uCameraID;
+    return m_vecOwnedCameras.back().get();
 }
 
 void CPublicClientController::SetCardLogSearchFinished()
@@ -208,17 +213,21 @@ void CPublicClientController::ShowEmailConfigDlg(QWidget* parent)
 
 void CPublicClientController::AddCamera(orvane::ICamera* camera)
 {
-    if (camera)
-        m_hashCameras.insert(camera->GetCameraStruct().uCameraID, camera);
+    if (!camera)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutexCameras);
+    m_hashCameras.insert(camera->GetCameraStruct().uCameraID, camera);
 }
 
 void CPublicClientController::RemoveCamera(uint32_t cameraId)
 {
+    std::lock_guard<std::mutex> lock(m_mutexCameras);
     m_hashCameras.remove(cameraId);
 }
 
 orvane::ICamera* CPublicClientController::GetICameraByID(uint32_t cameraId) const
 {
+    std::lock_guard<std::mutex> lock(m_mutexCameras);
     return m_hashCameras.value(cameraId, nullptr);
 }
 

@@ -70,8 +70,9 @@ public:
     orvane::IAbstractAttendanceManager* GetAttendanceManager() const;
     // The host's event type of an alarm type, by which linked cameras are asked for.
     static int AlarmTypeToEventType(int alarmType);
-    // The camera on a channel of a device, or null; the controller keeps it while it lives.
-    // The stand-in knows channel 1 of site devices that name a recording device.
+    // The camera on a channel of a device, or null. The stand-in knows channel 1 of site
+    // devices that name a recording device; it makes that camera on first use and keeps it,
+    // with an id of its own, among the host's cameras (so GetICameraByID finds it too).
     orvane::ICamera* GetICameraByDeviceAndChannelNo(const std::string& deviceGuid, int deviceCategory, int channel);
 
     // The module's card-log search has finished; called on the host's searching thread.
@@ -141,7 +142,8 @@ public:
     int GetSnapshotPicType() const { return m_iSnapshotPicType; }
     void SetSnapshotPicType(int type) { m_iSnapshotPicType = type; }
 
-    // The host's cameras by id; the host registers them (not owned).
+    // The host's cameras by id, one set with the device-channel cameras above; the host
+    // registers its own (not owned). Any thread.
     void AddCamera(orvane::ICamera* camera);
     void RemoveCamera(uint32_t cameraId);
     orvane::ICamera* GetICameraByID(uint32_t cameraId) const;
@@ -190,15 +192,19 @@ private:
     std::atomic<orvane::IAbstractZebDeviceManager*> m_pDeviceManager{nullptr};
     std::atomic<int> m_nCardLogSearchFinished{0};
     std::atomic<orvane::IAbstractAttendanceManager*> m_pAttendanceManager{nullptr};
-    std::mutex m_mutexCameras;
-    std::map<std::string, std::unique_ptr<orvane::ICamera>> m_mapCameras; // by device and channel
-    std::vector<std::unique_ptr<orvane::ICamera>> m_retired; // handed out before a site change
+    // The host's cameras: every camera by id; the device-channel index names ids of that set.
+    // Cameras the controller made stay alive (also when a site change replaces them), since
+    // their addresses were handed out.
+    mutable std::mutex m_mutexCameras;
+    QHash<uint32_t, orvane::ICamera*> m_hashCameras;
+    std::map<std::string, uint32_t> m_mapChannelCameras; // device and channel -> camera id
+    std::vector<std::unique_ptr<orvane::ICamera>> m_vecOwnedCameras;
+    uint32_t m_uNextOwnedId = 0x80000000u; // above the ids the host's own cameras use
     std::atomic<int> m_nClientLanguage{0};
     std::atomic<int> m_nSceneChanges{0};
     QSet<int> m_setRefusedCameraRights;
     int m_nCameraRightQuestions = 0;
     int m_iSnapshotPicType = 0;
-    QHash<uint32_t, orvane::ICamera*> m_hashCameras;
     std::vector<OperationLog> m_vecLogs;
     QSet<int> m_setRefusedOtherRights;
     int m_nOtherRightQuestions = 0;

@@ -19,6 +19,15 @@ private:
     orvane::CameraStruct m_camera;
 };
 
+// The stand-in's rights are granted unless refused: `refused` holds the refused ones.
+void SetGranted(QSet<int>& refused, int right, bool granted)
+{
+    if (granted)
+        refused.remove(right);
+    else
+        refused.insert(right);
+}
+
 } // namespace
 
 template class TesselGUIToolkit::CObjectSingleton<CPublicClientController>;
@@ -146,10 +155,7 @@ Viewhub::COrgnizationExModel* CPublicClientController::GetOrgnizationModel()
 
 void CPublicClientController::SetAcsOperRight(int right, bool granted)
 {
-    if (granted)
-        m_setRefusedRights.remove(right);
-    else
-        m_setRefusedRights.insert(right);
+    SetGranted(m_setRefusedRights, right, granted);
 }
 
 bool CPublicClientController::CheckCameraOperRight(int kind, uint32_t, const std::string&, QWidget*, int)
@@ -160,10 +166,7 @@ bool CPublicClientController::CheckCameraOperRight(int kind, uint32_t, const std
 
 void CPublicClientController::SetCameraOperRight(int kind, bool granted)
 {
-    if (granted)
-        m_setRefusedCameraRights.remove(kind);
-    else
-        m_setRefusedCameraRights.insert(kind);
+    SetGranted(m_setRefusedCameraRights, kind, granted);
 }
 
 QString CPublicClientController::GetErrorInfo() const
@@ -185,10 +188,7 @@ bool CPublicClientController::CheckOtherOperRight(int right, QWidget*, int)
 
 void CPublicClientController::SetOtherOperRight(int right, bool granted)
 {
-    if (granted)
-        m_setRefusedOtherRights.remove(right);
-    else
-        m_setRefusedOtherRights.insert(right);
+    SetGranted(m_setRefusedOtherRights, right, granted);
 }
 
 bool CPublicClientController::FindPictureFileByPath(const std::string& path, PictureFileInfo& info) const

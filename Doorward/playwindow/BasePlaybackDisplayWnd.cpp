@@ -327,7 +327,7 @@ void CBasePlaybackDisplayWnd::OnBasePlaybackDisplayMenu(TesselPlayWindow::Playba
 
 void CBasePlaybackDisplayWnd::EmailSnapshot(CBaseCameraPlaybackController* c) {
     CPublicClientController* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
-    if (!host || !c->IsPlaybacking() || !host->CheckOtherOperRight(kEmailSnapshotRight, this, 0) || !c->Snapshot())
+    if (!host || !c->IsPlaybacking() || !host->CheckOtherOperRight(kEmailSnapshotRight, this, Viewhub::kNoPrivilegeShow) || !c->Snapshot())
         return;
     const std::string path = c->GetLastSnapshotPath();
     CPublicClientController::PictureFileInfo picture;

@@ -38,6 +38,16 @@ class IOrgnizationManagerEx;
 class IPersonelManager;
 } // namespace orvane
 
+namespace Viewhub {
+// Whether a right check shows the operator the host's refusal.
+enum ShowNoPrivilegeWay { kNoPrivilegeSilent = 0, kNoPrivilegeShow = 1 };
+} // namespace Viewhub
+
+// The host's camera right kinds.
+namespace UserPermission {
+enum Type { kSnapshot = 3, kPlayback = 7, kRecord = 9 };
+} // namespace UserPermission
+
 // The host's controller: the module registers its data interfaces here, and the host's own
 // parts (organisation model, pages) find them here. Reached as
 // TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance(); the host creates it
@@ -94,7 +104,8 @@ public:
     int GetSceneChangeCount() const { return m_nSceneChanges.load(); }
     // Camera rights (kind 7 play back, 3 snapshot, 9 record): the stand-in grants every right
     // unless refused with SetCameraOperRight; every question is counted.
-    bool CheckCameraOperRight(int kind, uint32_t cameraId, const std::string& cameraName, QWidget* parent, int showWay);
+    bool CheckCameraOperRight(int kind, uint32_t cameraId, const std::string& cameraName, QWidget* parent,
+                              int showWay /* Viewhub::ShowNoPrivilegeWay */);
     void SetCameraOperRight(int kind, bool granted);
     int CameraRightQuestions() const { return m_nCameraRightQuestions; }
     // Other operation rights (200: e-mail a snapshot); granted unless refused with

@@ -285,6 +285,44 @@ TEST_F(PlaybackDisplayWndTest, EmailSnapshotChecksRightSizeAndConfigurationThenM
     }
 }
 
+TEST_F(PlaybackDisplayWndTest, CustomAddTagPausesWhileItsDialogRunsThenRestoresThePause) {
+    struct Case {
+        const char* name;
+        bool paused;
+    };
+    for (const Case& k : {Case{"running", false}, Case{"paused", true}}) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(StartAt(kFrom + 5));
+        Pump(Controller(), 400);
+        if (k.paused)
+            Menu(kMenuPause);
+        ASSERT_EQ(Controller().IsPause(), k.paused);
+        QString title;
+        bool pausedInDialog = false;
+        TesselGUIToolkit::Testing::SetExecHandler([&](QDialog* d) {
+            title = d->windowTitle();
+            pausedInDialog = Controller().IsPause();
+            d->reject();
+        });
+        Menu(kMenuCustomAddTag);
+        TesselGUIToolkit::Testing::SetExecHandler(nullptr);
+        EXPECT_EQ(title, "Add Custom Tag");
+        EXPECT_TRUE(pausedInDialog);
+        EXPECT_EQ(Controller().IsPause(), k.paused);
+        m_window->StopPlayback();
+        ASSERT_TRUE(WaitFor([&]() { return !Controller().IsPlaybacking(); }));
+    }
+    // Stopped: no dialog.
+    int ran = 0;
+    TesselGUIToolkit::Testing::SetExecHandler([&](QDialog* d) {
+        ++ran;
+        d->reject();
+    });
+    Menu(kMenuCustomAddTag);
+    TesselGUIToolkit::Testing::SetExecHandler(nullptr);
+    EXPECT_EQ(ran, 0);
+}
+
 TEST(PlaybackDisplayWndText, TemperatureTextsByRuleKindAndUnit) {
     struct Case {
         bool point;

@@ -1,6 +1,7 @@
-// The per-frame path of playback (advance, drawing the picture, the draw callback on a GDI
-// surface, the hand-over to the GUI thread) against the bare QPainter drawing of the same
-// picture into a reused QImage.
+// The per-frame path of playback (advance, drawing the picture, the draw callback drawing the
+// zoom frame on a GDI surface, the hand-over to the GUI thread) against the bare QPainter
+// drawing of the same picture and frame into a reused QImage. Times are wall-clock: the path
+// runs on the library's render thread.
 #include "Rewinder/PlaybackCamera.h"
 
 #include "Site/Clock.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -40,8 +42,16 @@ void ZoomFrame(long, HDC dc, long) {
 void BM_BareFrameDrawing(benchmark::State& state) {
     QImage image;
     int64_t ms = kFrom * 1000;
+    const QColor frame(0xAC, 0xA8, 0xA8);
     for (auto _ : state) {
         Streamloom::CFrameArt::Draw(image, "Bench camera", ms);
+        // The zoom frame's four one-pixel edges, drawn the cheapest way QPainter offers.
+        QPainter painter(&image);
+        painter.fillRect(QRect(100, 100, 300, 1), frame);
+        painter.fillRect(QRect(400, 100, 1, 200), frame);
+        painter.fillRect(QRect(101, 300, 300, 1), frame);
+        painter.fillRect(QRect(100, 101, 1, 200), frame);
+        painter.end();
         ms += 40;
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -71,8 +81,8 @@ void BM_PlaybackFramePath(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_BareFrameDrawing)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlaybackFramePath)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareFrameDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlaybackFramePath)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

@@ -15,12 +15,17 @@
 #include "TesselGUIToolkit/PrintCaptureDialog.h"
 #include "TesselGUIToolkit/TagEditDialog.h"
 #include "TesselGUIToolkit/ToolTip.h"
+#include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/WarningDlg.h"
 #include "TesselGUIToolkit/WarningExDlg.h"
+#include "Viewhub/InformationMgr.h"
+#include "Viewhub/PublicClientController.h"
+#include "Viewhub/SendEmailDlg.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -33,6 +38,8 @@ namespace TesselPlayWindow {
 namespace {
 
 const char* const kTimeFormat = "yyyy-MM-dd hh:mm:ss";
+constexpr int kEmailSnapshotRight = 200;
+constexpr qint64 kMaxEmailAttachment = 5242880;
 
 QStringList TemperatureLines(int ruleKind, const QString& unit, float current, float average, float maximum,
                              float minimum, float difference) {
@@ -286,6 +293,9 @@ void CBasePlaybackDisplayWnd::OnBasePlaybackDisplayMenu(TesselPlayWindow::Playba
             dialog.exec();
         }
         break;
+    case kMenuEmailSnapshot:
+        EmailSnapshot(c);
+        break;
     case kMenuCustomSnapshot:
         c->SnapshotWithCustomName();
         break;
@@ -313,6 +323,39 @@ void CBasePlaybackDisplayWnd::OnBasePlaybackDisplayMenu(TesselPlayWindow::Playba
     default:
         break;
     }
+}
+
+void CBasePlaybackDisplayWnd::EmailSnapshot(CBaseCameraPlaybackController* c) {
+    CPublicClientController* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    if (!host || !c->IsPlaybacking() || !host->CheckOtherOperRight(kEmailSnapshotRight, this, Viewhub::kNoPrivilegeShow) || !c->Snapshot())
+        return;
+    const std::string path = c->GetLastSnapshotPath();
+    CPublicClientController::PictureFileInfo picture;
+    const bool recorded = host->FindPictureFileByPath(path, picture);
+    const QString file = TesselGUIToolkit::ConvertToUnicode(path);
+    if (QFileInfo(file).size() > kMaxEmailAttachment) {
+        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ShowInformationAtScreenRightBottom(
+            tr("The size of file(s) should be less than 5M."), this);
+        return;
+    }
+    if (host->CheckEmailConfigEmpty()) {
+        if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Do you want to configure email?"),
+                                                            this) != 1)
+            return;
+        host->ShowEmailConfigDlg(this);
+        // The window may have lost its controller while the configuration ran.
+        c = CameraController();
+        if (!c)
+            return;
+    }
+    // A picture the host has no record of was taken just now.
+    const QDateTime created = recorded ? QDateTime::fromSecsSinceEpoch(picture.i64Time) : QDateTime::currentDateTime();
+    CSendEmailDlg dialog(this);
+    dialog.SetAttachFiles(QStringList{file});
+    dialog.SetSubject(tr("Email Snapshot"));
+    dialog.SetContent(tr("Camera Name:") + QLatin1Char(' ') + QString::fromStdString(c->GetCameraStruct().strName) +
+                      QLatin1Char('\n') + tr("Create Time:") + QLatin1Char(' ') + created.toString(kTimeFormat));
+    dialog.exec();
 }
 
 void CBasePlaybackDisplayWnd::OnEditTagActionChanged() {

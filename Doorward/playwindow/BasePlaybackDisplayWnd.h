@@ -77,6 +77,7 @@ private:
     void Rotate(float x, float y, float z, float value);
     void ShowTemperatureTip(const QPoint& pos);
     void InsertTag(int64_t tmTime, const QString& name);
+    void EmailSnapshot(CBaseCameraPlaybackController* controller);
 
     QPointer<CPlaybackMenuManager> m_pMenuManager;
     QPointer<CPlaybackEditTag> m_pEditTag;

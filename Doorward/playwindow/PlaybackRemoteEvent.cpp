@@ -6,12 +6,13 @@ void CPlaybackRemoteEvent::Register() {
     qRegisterMetaType<CPlaybackRemoteEvent>("TesselPlayWindow::CPlaybackRemoteEvent");
 }
 
-CPlaybackRemoteEvent::CPlaybackRemoteEvent() { Register(); }
+CPlaybackRemoteEvent::CPlaybackRemoteEvent() : QEvent(QEvent::User) { Register(); }
 
-CPlaybackRemoteEvent::CPlaybackRemoteEvent(int type) : m_iType(type) { Register(); }
+CPlaybackRemoteEvent::CPlaybackRemoteEvent(int type) : QEvent(QEvent::User), m_iType(type) { Register(); }
 
 CPlaybackRemoteEvent::CPlaybackRemoteEvent(const Rewinder::CPlaybackObserver::Param& param)
-    : m_iType(TypeOfReportKind(param.iKind)),
+    : QEvent(QEvent::User),
+      m_iType(TypeOfReportKind(param.iKind)),
       m_bFlag(param.byFlag != 0),
       m_camera(param.camera),
       m_iFirstWord(param.iWord1),

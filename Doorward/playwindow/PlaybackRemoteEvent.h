@@ -2,19 +2,20 @@
 
 #include "Rewinder/RewinderRecords.h"
 
+#include <QEvent>
 #include <QMetaType>
 
 namespace TesselPlayWindow {
 
 // One playback report of the library, as the GUI thread reads it.
-class CPlaybackRemoteEvent {
+class CPlaybackRemoteEvent : public QEvent {
 public:
     CPlaybackRemoteEvent();
     explicit CPlaybackRemoteEvent(int type);
     explicit CPlaybackRemoteEvent(const Rewinder::CPlaybackObserver::Param& param);
     CPlaybackRemoteEvent(const CPlaybackRemoteEvent&) = default;
     CPlaybackRemoteEvent& operator=(const CPlaybackRemoteEvent&) = default;
-    virtual ~CPlaybackRemoteEvent() {}
+    ~CPlaybackRemoteEvent() override {}
 
     // The event type of a report kind; 0 for a kind without one.
     static int TypeOfReportKind(int kind);

@@ -6,10 +6,11 @@ void CSearchFileEvent::Register() {
     qRegisterMetaType<CSearchFileEvent>("TesselPlayWindow::CSearchFileEvent");
 }
 
-CSearchFileEvent::CSearchFileEvent() { Register(); }
+CSearchFileEvent::CSearchFileEvent() : QEvent(QEvent::User) { Register(); }
 
 CSearchFileEvent::CSearchFileEvent(const Rewinder::CSearchObserver::Param& param)
-    : m_iType(TypeOfReportKind(param.iKind)),
+    : QEvent(QEvent::User),
+      m_iType(TypeOfReportKind(param.iKind)),
       m_camera(param.camera),
       m_iErrorModule(param.iErrorModule),
       m_iErrorCode(param.iErrorCode) {

@@ -2,19 +2,20 @@
 
 #include "Rewinder/RewinderRecords.h"
 
+#include <QEvent>
 #include <QMetaType>
 
 namespace TesselPlayWindow {
 
 // One search report of the library, as the GUI thread reads it: 1 started, 2 interrupted,
 // 3 failed, 4 succeeded, 5 to 7 cloud-play notices.
-class CSearchFileEvent {
+class CSearchFileEvent : public QEvent {
 public:
     CSearchFileEvent();
     explicit CSearchFileEvent(const Rewinder::CSearchObserver::Param& param);
     CSearchFileEvent(const CSearchFileEvent&) = default;
     CSearchFileEvent& operator=(const CSearchFileEvent&) = default;
-    virtual ~CSearchFileEvent() {}
+    ~CSearchFileEvent() override {}
 
     static int TypeOfReportKind(int kind);
 

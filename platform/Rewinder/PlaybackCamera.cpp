@@ -9,6 +9,7 @@
 #include "Site/Site.h"
 #include "Streamloom/FrameArt.h"
 
+#include <QFile>
 #include <QPainter>
 
 #include <atomic>
@@ -21,6 +22,15 @@ namespace {
 
 std::atomic<long> g_nextPort{1};
 constexpr auto kTick = std::chrono::milliseconds(CPlaybackClock::kFrameMs);
+
+// Fills a written picture file with zero bytes up to `size`.
+bool FillFileTo(const std::string& path, uint64_t size) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::Append))
+        return false;
+    const qint64 missing = static_cast<qint64>(size) - file.size();
+    return missing <= 0 || file.write(QByteArray(static_cast<int>(missing), '\0')) == missing;
+}
 
 } // namespace
 
@@ -72,6 +82,7 @@ bool CPlaybackCamera::SetParams(WId window, const orvane::ICamera* camera, const
     m_bThermal = rc.bThermal;
     m_thermalBlock = rc.thermalBlock;
     m_fPointTemperature = rc.fPointTemperature;
+    m_u64SnapshotBytes = rc.u64SnapshotBytes;
     m_playBase.SetSupportFishEyeAndEagle(rc.bFishEye);
     // The caller may free its files after this (ClearFiles before DisableParams): keep copies.
     m_files.clear();
@@ -124,6 +135,13 @@ bool CPlaybackCamera::Start(const PlaybackParam& param, bool reverse) {
         return false;
     }
     m_bConvert = param.bConvert;
+    // The device re-encodes at the chosen resolution; a code without a size keeps the picture.
+    const QSize size = param.bConvert ? ResolutionSize(param.iResolution) : QSize();
+    const QSize recorded(Streamloom::CFrameArt::kWidth, Streamloom::CFrameArt::kHeight);
+    const QSize before = m_convertSize.isEmpty() ? recorded : m_convertSize;
+    m_convertSize = size == recorded ? QSize() : size;
+    if ((m_convertSize.isEmpty() ? recorded : m_convertSize) != before)
+        kinds.push_back(26);
     m_i64LastDrawnMs = kNothingDrawn;
     // A new stream starts silent; its owner reopens the sound.
     m_bSound = false;
@@ -217,9 +235,15 @@ bool CPlaybackCamera::StartClips() {
 
 bool CPlaybackCamera::OpenClipFile(int64_t second) {
     const std::string path = CaptureFilePath(m_camera.strName, second, ".mp4");
+    QSize size(Streamloom::CFrameArt::kWidth, Streamloom::CFrameArt::kHeight);
+    {
+        // A clip keeps the size of the picture shown when it opens (convert play's own).
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_convertSize.isEmpty())
+            size = m_convertSize;
+    }
     auto writer = std::make_unique<CClipWriter>();
-    if (!writer->Open(path, Streamloom::CFrameArt::kWidth, Streamloom::CFrameArt::kHeight,
-                      Streamloom::CFrameArt::kFramesPerSecond))
+    if (!writer->Open(path, size.width(), size.height(), Streamloom::CFrameArt::kFramesPerSecond))
         return false;
     m_pClip = std::move(writer);
     m_clipInfo = Streamloom::VideoFileInfo();
@@ -380,9 +404,31 @@ bool CPlaybackCamera::GetPictureSize(unsigned& width, unsigned& height) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_clock.IsPlaying())
         return false;
-    width = Streamloom::CFrameArt::kWidth;
-    height = Streamloom::CFrameArt::kHeight;
+    width = m_convertSize.isEmpty() ? Streamloom::CFrameArt::kWidth : m_convertSize.width();
+    height = m_convertSize.isEmpty() ? Streamloom::CFrameArt::kHeight : m_convertSize.height();
     return true;
+}
+
+QSize CPlaybackCamera::ResolutionSize(int code) {
+    switch (code) {
+    case 0: return {528, 384};   // DCIF
+    case 1: return {352, 288};   // CIF
+    case 2: return {176, 144};   // QCIF
+    case 3: return {704, 576};   // 4CIF
+    case 4: return {704, 288};   // CIF2
+    case 16: return {640, 480};  // VGA
+    case 17: return {1600, 1200}; // UXGA
+    case 18: return {800, 600};  // SVGA
+    case 19: return {1280, 720}; // HD720p
+    case 20: return {1280, 960}; // XVGA
+    case 21: return {1600, 900}; // HD900p
+    case 27: return {1920, 1080}; // HD1080i
+    case 28: return {2560, 1920};
+    case 29: return {1600, 304};
+    case 30: return {2048, 1536};
+    case 31: return {2448, 2048};
+    default: return {};
+    }
 }
 
 bool CPlaybackCamera::RefreshPlay() {
@@ -401,8 +447,10 @@ bool CPlaybackCamera::Snapshot() {
     const QImage frame = m_lastFrame;
     const bool bmp = m_iPicType == 1;
     const std::string path = CaptureFilePath(m_camera.strName, m_i64Osd, bmp ? ".bmp" : ".jpg");
+    const uint64_t fillTo = m_u64SnapshotBytes;
     lock.unlock();
-    if (!frame.save(QString::fromStdString(path), bmp ? "BMP" : "JPG")) {
+    if (!frame.save(QString::fromStdString(path), bmp ? "BMP" : "JPG") ||
+        (fillTo > 0 && !FillFileTo(path, fillTo))) {
         Keel::Error::SetLastError(kErrorSource, kErrWriteFailed);
         return false;
     }
@@ -513,6 +561,7 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
     const long port = m_lPort;
     const std::vector<unsigned char> thermal = (draw && m_bThermal) ? m_thermalBlock : std::vector<unsigned char>();
     const QRectF region = m_displayRegion;
+    const QSize convertSize = m_convertSize;
     const bool clips = draw && m_bClips;
     const std::list<Streamloom::Sharp> shapes = draw ? m_shapes : std::list<Streamloom::Sharp>();
     if (draw)
@@ -540,8 +589,14 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
                              qMax(1, qRound(region.height() * buffer->height())));
             *buffer = buffer->copy(part).scaled(buffer->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         }
+        // Convert play shows the picture at its chosen size; the recorded-size buffer stays
+        // in the pool for the next frame.
+        QImage converted;
+        if (!convertSize.isEmpty())
+            converted = buffer->scaled(convertSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage* shown = converted.isNull() ? buffer : &converted;
         if (!shapes.empty()) {
-            QPainter painter(buffer);
+            QPainter painter(shown);
             for (const Streamloom::Sharp& shape : shapes) {
                 painter.setPen(QColor(static_cast<QRgb>(shape.dwColour)));
                 if (shape.vecPoints.size() >= 2)
@@ -549,16 +604,16 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
             }
         }
         if (clips)
-            WriteClipFrame(*buffer, Streamloom::CFrameArt::StampOf(pos).i64Second);
+            WriteClipFrame(*shown, Streamloom::CFrameArt::StampOf(pos).i64Second);
         {
             std::lock_guard<std::mutex> drawLock(m_drawMutex);
             if (m_drawFun) {
-                QPainter painter(buffer);
+                QPainter painter(shown);
                 Win32::CDrawSurface surface(&painter);
                 m_drawFun(port, &surface, m_lDrawUser);
             }
         }
-        const QImage frame = *buffer;
+        const QImage frame = *shown;
         if (!thermal.empty()) {
             std::lock_guard<std::mutex> thermoLock(m_thermoMutex);
             if (m_thermoFun) {

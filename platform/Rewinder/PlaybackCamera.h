@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QSize>
 #include <QWidget>
 
 #include <array>
@@ -74,7 +75,10 @@ public:
     bool OpenSound();
     void CloseSound();
     bool SetVolume(uint16_t volume);
+    // The picture size shown: the recorded one, or the resolution convert play chose.
     bool GetPictureSize(unsigned& width, unsigned& height);
+    // The picture size of a device resolution code; empty for a code without one.
+    static QSize ResolutionSize(int resolutionCode);
     bool RefreshPlay();
     // Saves the frame shown into the capture folder (JPEG, or BMP with picture type 1); the
     // path is then the last snapshot path. No report: the caller logs its own snapshot.
@@ -169,11 +173,13 @@ private:
     std::condition_variable m_cv;
     CPlaybackClock m_clock;
     orvane::CameraStruct m_camera;
+    uint64_t m_u64SnapshotBytes = 0;
     bool m_bEnabled = false;
     bool m_bRefuseStart = false;
     bool m_bSound = false;
     uint16_t m_uVolume = 50;
     bool m_bConvert = false;
+    QSize m_convertSize; // the picture size of convert play; empty: the recorded size
     bool m_bLocked = false; // an encrypted stream without the right key shows nothing
     bool m_bClips = false;
     bool m_bShowRegion = false;

@@ -89,6 +89,30 @@ public:
     virtual void OnNotify(const Param& param) = 0;
 };
 
+// Download and live-view reports. The playback window declares events for them, but no part
+// of it downloads or shows live video, so the stand-in never sends one.
+class CDownloadObserver {
+public:
+    struct Param {
+        int32_t iKind = 0;
+        orvane::CameraStruct camera;
+        int32_t iWords[4] = {-1, 0, 0, 0};
+        std::string strTexts[4];
+        int64_t i64Times[2] = {-1, -1};
+        int32_t iErrorModule = 0;
+        int32_t iErrorCode = 0;
+    };
+    virtual ~CDownloadObserver() {}
+    virtual void OnNotify(const Param& param) = 0;
+};
+struct LiveViewParam {
+    int32_t iKind = 1;
+    int32_t iWord = -1;
+    std::string strText;
+    int32_t iErrorModule = 0;
+    int32_t iErrorCode = 0;
+};
+
 // The error source of this library in Keel's last error.
 constexpr int kErrorSource = 4;
 // Codes it sets.

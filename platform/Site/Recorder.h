@@ -54,6 +54,9 @@ struct RecorderCamera {
     // any point of the picture.
     std::vector<unsigned char> thermalBlock;
     float fPointTemperature = 0;
+    // A camera of large pictures: its snapshot files are filled up to this many bytes after
+    // the picture's end (readers ignore what follows it); 0 keeps them as encoded.
+    uint64_t u64SnapshotBytes = 0;
 };
 
 // The recorder of the simulated site: per camera its record files, tags and stream key.

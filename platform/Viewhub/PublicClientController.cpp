@@ -3,7 +3,10 @@
 #include "Keel/Error.h"
 #include "Site/Site.h"
 #include "Viewhub/CameraStruct.h"
+#include "Viewhub/EmailConfigDlg.h"
 #include "Viewhub/OrgnizationExModel.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -15,6 +18,15 @@ public:
 private:
     orvane::CameraStruct m_camera;
 };
+
+// The stand-in's rights are granted unless refused: `refused` holds the refused ones.
+void SetGranted(QSet<int>& refused, int right, bool granted)
+{
+    if (granted)
+        refused.remove(right);
+    else
+        refused.insert(right);
+}
 
 } // namespace
 
@@ -99,21 +111,26 @@ orvane::ICamera* CPublicClientController::GetICameraByDeviceAndChannelNo(const s
         return nullptr;
     const std::string key = deviceGuid + "#" + std::to_string(channel);
     std::lock_guard<std::mutex> lock(m_mutexCameras);
-    std::unique_ptr<orvane::ICamera>& slot = m_mapCameras[key];
-    // The site may have moved the camera to another recorder since.
-    if (!slot || slot->GetCameraStruct().strDeviceGuid != device.cameraDevice) {
-        orvane::CameraStruct camera;
-        camera.strCameraId = device.cameraDevice + ":" + deviceGuid + ":" + std::to_string(channel);
-        camera.strDeviceGuid = device.cameraDevice;
-        camera.strName = device.name;
-        camera.iChannel = channel;
-        camera.iDeviceCategory = deviceCategory;
-        camera.iLoginHandle = Site::CSite::Instance().LoginIdOf(device.cameraDevice);
-        if (slot)
-            m_retired.push_back(std::move(slot));
-        slot = std::make_unique<CSiteCamera>(camera);
+    const auto known = m_mapChannelCameras.find(key);
+    if (known != m_mapChannelCameras.end()) {
+        orvane::ICamera* camera = m_hashCameras.value(known->second, nullptr);
+        // The site may have moved the camera to another recorder since.
+        if (camera && camera->GetCameraStruct().strDeviceGuid == device.cameraDevice)
+            return camera;
+        m_hashCameras.remove(known->second);
     }
-    return slot.get();
+    orvane::CameraStruct camera;
+    camera.uCameraID = m_uNextOwnedId++;
+    camera.strCameraId = device.cameraDevice + ":" + deviceGuid + ":" + std::to_string(channel);
+    camera.strDeviceGuid = device.cameraDevice;
+    camera.strName = device.name;
+    camera.iChannel = channel;
+    camera.iDeviceCategory = deviceCategory;
+    camera.iLoginHandle = Site::CSite::Instance().LoginIdOf(device.cameraDevice);
+    m_vecOwnedCameras.push_back(std::make_unique<CSiteCamera>(camera));
+    m_hashCameras.insert(camera.uCameraID, m_vecOwnedCameras.back().get());
+    m_mapChannelCameras[key] = camera.uCameraID;
+    return m_vecOwnedCameras.back().get();
 }
 
 void CPublicClientController::SetCardLogSearchFinished()
@@ -138,10 +155,7 @@ Viewhub::COrgnizationExModel* CPublicClientController::GetOrgnizationModel()
 
 void CPublicClientController::SetAcsOperRight(int right, bool granted)
 {
-    if (granted)
-        m_setRefusedRights.remove(right);
-    else
-        m_setRefusedRights.insert(right);
+    SetGranted(m_setRefusedRights, right, granted);
 }
 
 bool CPublicClientController::CheckCameraOperRight(int kind, uint32_t, const std::string&, QWidget*, int)
@@ -152,10 +166,7 @@ bool CPublicClientController::CheckCameraOperRight(int kind, uint32_t, const std
 
 void CPublicClientController::SetCameraOperRight(int kind, bool granted)
 {
-    if (granted)
-        m_setRefusedCameraRights.remove(kind);
-    else
-        m_setRefusedCameraRights.insert(kind);
+    SetGranted(m_setRefusedCameraRights, kind, granted);
 }
 
 QString CPublicClientController::GetErrorInfo() const
@@ -169,19 +180,54 @@ QString CPublicClientController::GetErrorInfoByCode(int module, int code) const
     return QString("Error code: %1 (module %2).").arg(code).arg(module);
 }
 
+bool CPublicClientController::CheckOtherOperRight(int right, QWidget*, int)
+{
+    ++m_nOtherRightQuestions;
+    return !m_setRefusedOtherRights.contains(right);
+}
+
+void CPublicClientController::SetOtherOperRight(int right, bool granted)
+{
+    SetGranted(m_setRefusedOtherRights, right, granted);
+}
+
+bool CPublicClientController::FindPictureFileByPath(const std::string& path, PictureFileInfo& info) const
+{
+    const auto it = m_mapPictures.find(path);
+    if (it == m_mapPictures.end())
+        return false;
+    info = it->second;
+    return true;
+}
+
+bool CPublicClientController::CheckEmailConfigEmpty() const
+{
+    return m_emailConfig.strServer.empty() || m_emailConfig.strSender.empty();
+}
+
+void CPublicClientController::ShowEmailConfigDlg(QWidget* parent)
+{
+    CEmailConfigDlg dialog(parent);
+    dialog.exec();
+}
+
 void CPublicClientController::AddCamera(orvane::ICamera* camera)
 {
-    if (camera)
-        m_hashCameras.insert(camera->GetCameraStruct().uCameraID, camera);
+    if (!camera)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutexCameras);
+    m_hashCameras.insert(camera->GetCameraStruct().uCameraID, camera);
 }
 
 void CPublicClientController::RemoveCamera(uint32_t cameraId)
 {
+    std::lock_guard<std::mutex> lock(m_mutexCameras);
     m_hashCameras.remove(cameraId);
 }
 
 orvane::ICamera* CPublicClientController::GetICameraByID(uint32_t cameraId) const
 {
+    std::lock_guard<std::mutex> lock(m_mutexCameras);
     return m_hashCameras.value(cameraId, nullptr);
 }
 
@@ -202,6 +248,11 @@ void CPublicClientController::WriteSnapshotLog(int type, const orvane::CameraStr
     log.strCameraName = camera.strName;
     log.strPath = path;
     m_vecLogs.push_back(log);
+    PictureFileInfo& picture = m_mapPictures[path];
+    picture.strPath = path;
+    picture.i64Time = QDateTime::currentSecsSinceEpoch();
+    picture.uCameraId = camera.uCameraID;
+    picture.strCameraName = camera.strName;
 }
 
 void CPublicClientController::WriteVideoLog(int type, int64_t time, const orvane::CameraStruct& camera,

@@ -10,6 +10,7 @@ class QWidget;
 #include "Viewhub/ClientAlarmEventPool.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <ctime>
@@ -36,6 +37,16 @@ class ICardManager;
 class IOrgnizationManagerEx;
 class IPersonelManager;
 } // namespace orvane
+
+namespace Viewhub {
+// Whether a right check shows the operator the host's refusal.
+enum ShowNoPrivilegeWay { kNoPrivilegeSilent = 0, kNoPrivilegeShow = 1 };
+} // namespace Viewhub
+
+// The host's camera right kinds.
+namespace UserPermission {
+enum Type { kSnapshot = 3, kPlayback = 7, kRecord = 9 };
+} // namespace UserPermission
 
 // The host's controller: the module registers its data interfaces here, and the host's own
 // parts (organisation model, pages) find them here. Reached as
@@ -69,8 +80,9 @@ public:
     orvane::IAbstractAttendanceManager* GetAttendanceManager() const;
     // The host's event type of an alarm type, by which linked cameras are asked for.
     static int AlarmTypeToEventType(int alarmType);
-    // The camera on a channel of a device, or null; the controller keeps it while it lives.
-    // The stand-in knows channel 1 of site devices that name a recording device.
+    // The camera on a channel of a device, or null. The stand-in knows channel 1 of site
+    // devices that name a recording device; it makes that camera on first use and keeps it,
+    // with an id of its own, among the host's cameras (so GetICameraByID finds it too).
     orvane::ICamera* GetICameraByDeviceAndChannelNo(const std::string& deviceGuid, int deviceCategory, int channel);
 
     // The module's card-log search has finished; called on the host's searching thread.
@@ -92,9 +104,46 @@ public:
     int GetSceneChangeCount() const { return m_nSceneChanges.load(); }
     // Camera rights (kind 7 play back, 3 snapshot, 9 record): the stand-in grants every right
     // unless refused with SetCameraOperRight; every question is counted.
-    bool CheckCameraOperRight(int kind, uint32_t cameraId, const std::string& cameraName, QWidget* parent, int showWay);
+    bool CheckCameraOperRight(int kind, uint32_t cameraId, const std::string& cameraName, QWidget* parent,
+                              int showWay /* Viewhub::ShowNoPrivilegeWay */);
     void SetCameraOperRight(int kind, bool granted);
     int CameraRightQuestions() const { return m_nCameraRightQuestions; }
+    // Other operation rights (200: e-mail a snapshot); granted unless refused with
+    // SetOtherOperRight; every question is counted.
+    bool CheckOtherOperRight(int right, QWidget* parent, int showWay);
+    void SetOtherOperRight(int right, bool granted);
+    int OtherRightQuestions() const { return m_nOtherRightQuestions; }
+
+    // The host's picture records: every snapshot its operation log is told of, by path.
+    struct PictureFileInfo {
+        std::string strPath;
+        int64_t i64Time = 0; // when it was taken
+        uint32_t uCameraId = 0;
+        std::string strCameraName;
+    };
+    bool FindPictureFileByPath(const std::string& path, PictureFileInfo& info) const;
+
+    // The host's e-mail configuration; empty until the configuration window stores one.
+    struct EmailConfig {
+        std::string strServer;
+        int iPort = 25;
+        std::string strSender;
+    };
+    bool CheckEmailConfigEmpty() const;
+    const EmailConfig& GetEmailConfig() const { return m_emailConfig; }
+    void SetEmailConfig(const EmailConfig& config) { m_emailConfig = config; }
+    // Runs the host's e-mail configuration window modally.
+    void ShowEmailConfigDlg(QWidget* parent);
+    // The mails handed to the host's outbox by its mail form.
+    struct SentEmail {
+        QStringList listReceivers;
+        QString strSubject;
+        QString strContent;
+        QStringList listAttachments;
+    };
+    void AddSentEmail(const SentEmail& mail) { m_vecSentEmails.push_back(mail); }
+    const std::vector<SentEmail>& SentEmails() const { return m_vecSentEmails; }
+    void ClearSentEmails() { m_vecSentEmails.clear(); }
 
     // Text of the calling thread's last error, and of a given (module, code).
     QString GetErrorInfo() const;
@@ -104,7 +153,8 @@ public:
     int GetSnapshotPicType() const { return m_iSnapshotPicType; }
     void SetSnapshotPicType(int type) { m_iSnapshotPicType = type; }
 
-    // The host's cameras by id; the host registers them (not owned).
+    // The host's cameras by id, one set with the device-channel cameras above; the host
+    // registers its own (not owned). Any thread.
     void AddCamera(orvane::ICamera* camera);
     void RemoveCamera(uint32_t cameraId);
     orvane::ICamera* GetICameraByID(uint32_t cameraId) const;
@@ -153,16 +203,25 @@ private:
     std::atomic<orvane::IAbstractZebDeviceManager*> m_pDeviceManager{nullptr};
     std::atomic<int> m_nCardLogSearchFinished{0};
     std::atomic<orvane::IAbstractAttendanceManager*> m_pAttendanceManager{nullptr};
-    std::mutex m_mutexCameras;
-    std::map<std::string, std::unique_ptr<orvane::ICamera>> m_mapCameras; // by device and channel
-    std::vector<std::unique_ptr<orvane::ICamera>> m_retired; // handed out before a site change
+    // The host's cameras: every camera by id; the device-channel index names ids of that set.
+    // Cameras the controller made stay alive (also when a site change replaces them), since
+    // their addresses were handed out.
+    mutable std::mutex m_mutexCameras;
+    QHash<uint32_t, orvane::ICamera*> m_hashCameras;
+    std::map<std::string, uint32_t> m_mapChannelCameras; // device and channel -> camera id
+    std::vector<std::unique_ptr<orvane::ICamera>> m_vecOwnedCameras;
+    uint32_t m_uNextOwnedId = 0x80000000u; // above the ids the host's own cameras use
     std::atomic<int> m_nClientLanguage{0};
     std::atomic<int> m_nSceneChanges{0};
     QSet<int> m_setRefusedCameraRights;
     int m_nCameraRightQuestions = 0;
     int m_iSnapshotPicType = 0;
-    QHash<uint32_t, orvane::ICamera*> m_hashCameras;
     std::vector<OperationLog> m_vecLogs;
+    QSet<int> m_setRefusedOtherRights;
+    int m_nOtherRightQuestions = 0;
+    std::map<std::string, PictureFileInfo> m_mapPictures; // by path
+    EmailConfig m_emailConfig;
+    std::vector<SentEmail> m_vecSentEmails;
 };
 
 // The controller's one instance lives in this library, so the host program and the module

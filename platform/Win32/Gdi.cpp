@@ -2,6 +2,27 @@
 
 namespace Win32 {
 
+namespace {
+
+// A line as GDI draws it: from `from` up to, not including, `to`. A thin level or upright
+// line (the zoom frame's four) is a one-pixel rectangle: the raster engine's aliased line
+// costs some 30 microseconds a line over a video frame, a fill a small part of that.
+void DrawSegment(QPainter& painter, const QPoint& from, const QPoint& to) {
+    const QPen pen = painter.pen();
+    const bool thin = pen.style() == Qt::SolidLine && pen.widthF() <= 1.0 && painter.transform().isIdentity();
+    if (thin && from.y() == to.y() && from.x() != to.x()) {
+        const int left = from.x() < to.x() ? from.x() : to.x() + 1;
+        painter.fillRect(QRect(left, from.y(), qAbs(to.x() - from.x()), 1), pen.color());
+    } else if (thin && from.x() == to.x() && from.y() != to.y()) {
+        const int top = from.y() < to.y() ? from.y() : to.y() + 1;
+        painter.fillRect(QRect(from.x(), top, 1, qAbs(to.y() - from.y())), pen.color());
+    } else if (from != to) {
+        painter.drawLine(from, to);
+    }
+}
+
+} // namespace
+
 std::vector<GdiCall> CDrawSurface::Calls() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_calls;
@@ -46,8 +67,8 @@ bool LineTo(HDC dc, int x, int y) {
     if (!dc)
         return false;
     const QPoint to(x, y);
-    if (dc->Painter())
-        dc->Painter()->drawLine(dc->m_current, to);
+    if (QPainter* painter = dc->Painter())
+        Win32::DrawSegment(*painter, dc->m_current, to);
     dc->m_current = to;
     dc->Record({Win32::GdiCall::kLineTo, to, dc->m_pPen ? dc->m_pPen->colour : 0});
     return true;

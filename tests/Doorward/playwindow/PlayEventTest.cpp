@@ -1,11 +1,19 @@
+#include "playwindow/EventDownloadEvent.h"
+#include "playwindow/LiveViewEvent.h"
+#include "playwindow/PlaybackDownloadEvent.h"
 #include "playwindow/PlaybackRemoteEvent.h"
 #include "playwindow/SearchFileEvent.h"
 
 #include <QVariant>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using TesselPlayWindow::CPlaybackRemoteEvent;
+using TesselPlayWindow::CEventDownloadEvent;
+using TesselPlayWindow::CLiveViewEvent;
+using TesselPlayWindow::CPlaybackDownloadEvent;
 using TesselPlayWindow::CSearchFileEvent;
 
 namespace {
@@ -100,4 +108,50 @@ TEST(PlayEventTest, DefaultsAndTravelByValueUnderTheirQualifiedNames) {
     EXPECT_EQ(back.GetType(), 23);
     EXPECT_TRUE(back.GetSoundEnabled());
     EXPECT_EQ(back.GetFirstWord(), -1);
+}
+
+TEST(PlayEventTest, EveryPlayEventIsAUserEventAndTheDeclaredOnesKeepTheirDefaults) {
+    const CPlaybackRemoteEvent playback;
+    const CSearchFileEvent search;
+    const CEventDownloadEvent eventDownload;
+    const CPlaybackDownloadEvent playbackDownload;
+    const CLiveViewEvent live;
+    for (const QEvent* e : std::vector<const QEvent*>{&playback, &search, &eventDownload, &playbackDownload, &live})
+        EXPECT_EQ(e->type(), QEvent::User);
+    for (const char* name : {"TesselPlayWindow::CEventDownloadEvent", "TesselPlayWindow::CPlaybackDownloadEvent",
+                             "TesselPlayWindow::CLiveViewEvent"})
+        EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
+    EXPECT_EQ(eventDownload.GetType(), 0);
+    EXPECT_EQ(eventDownload.GetWord(0), -1);
+    EXPECT_EQ(eventDownload.GetWord(1), 0);
+    EXPECT_EQ(eventDownload.GetBeginTime(), -1);
+    EXPECT_EQ(playbackDownload.GetWord(0), -1);
+    EXPECT_EQ(playbackDownload.GetWord(1), -1);
+    EXPECT_EQ(playbackDownload.GetEndTime(), -1);
+    EXPECT_EQ(live.GetType(), 1);
+    EXPECT_EQ(live.GetWord(), -1);
+    EXPECT_EQ(live.GetText(), "");
+
+    // Download report kinds 1 to 6 are kept, any other gives 0.
+    struct Row {
+        int kind;
+        int type;
+    };
+    for (const Row& r : {Row{1, 1}, Row{6, 6}, Row{0, 0}, Row{7, 0}, Row{-3, 0}}) {
+        Rewinder::CDownloadObserver::Param p;
+        p.iKind = r.kind;
+        p.strTexts[0] = "path";
+        p.i64Times[0] = 5;
+        EXPECT_EQ(CEventDownloadEvent(p).GetType(), r.type) << r.kind;
+        EXPECT_EQ(CPlaybackDownloadEvent(p).GetType(), r.type) << r.kind;
+        EXPECT_EQ(CEventDownloadEvent(p).GetFilePath(), "path");
+        EXPECT_EQ(CPlaybackDownloadEvent(p).GetBeginTime(), 5);
+    }
+    const CLiveViewEvent given(3, 4, "text", 5, 6);
+    const CLiveViewEvent copied = QVariant::fromValue(given).value<CLiveViewEvent>();
+    EXPECT_EQ(copied.GetType(), 3);
+    EXPECT_EQ(copied.GetWord(), 4);
+    EXPECT_EQ(copied.GetText(), "text");
+    EXPECT_EQ(copied.GetErrorCode(), 6);
+    EXPECT_EQ(copied.type(), QEvent::User);
 }

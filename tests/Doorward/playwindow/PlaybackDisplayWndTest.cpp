@@ -4,9 +4,14 @@
 #include "playwindow/InstantPlaybackDisplayWnd.h"
 #include "playwindow/PlaybackMenuManager.h"
 
+#include "TesselGUIToolkit/Testing.h"
 #include "TesselGUIToolkit/ToolTip.h"
+#include "Viewhub/EmailConfigDlg.h"
+#include "Viewhub/SendEmailDlg.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -172,6 +177,150 @@ TEST_F(PlaybackDisplayWndTest, AClickOnAThermalPictureShowsThePointTemperatureOn
     EXPECT_EQ(TesselGUIToolkit::CToolTip::CurrentText(), QString("Current Temperature:36.5") + QChar(0x2103));
     Menu(kMenuTemperature);
     EXPECT_FALSE(Controller().IsTemperatureDisplayOn());
+}
+
+TEST_F(PlaybackDisplayWndTest, EmailSnapshotChecksRightSizeAndConfigurationThenMailsThePicture) {
+    struct Case {
+        const char* name;
+        bool playing = true;
+        bool rightGranted = true;
+        uint64_t pictureBytes = 0; // 0: as encoded
+        bool configured = true;
+        int configAnswer = -1;       // the answer to "configure email?", when asked
+        bool configConfirmed = true; // the configuration window is filled and confirmed
+        bool sizeNotice = false;
+        bool mailed = false;
+    };
+    const Case cases[] = {
+        {"configured", true, true, 0, true, -1, true, false, true},
+        {"just 5 MB", true, true, 5242880, true, -1, true, false, true},
+        {"over 5 MB", true, true, 5242881, true, -1, true, true, false},
+        {"right refused", true, false, 0, true, -1, true, false, false},
+        {"stopped", false, true, 0, true, -1, true, false, false},
+        {"no configuration, declined", true, true, 0, false, 0, true, false, false},
+        {"no configuration, configured now", true, true, 0, false, 1, true, false, true},
+        {"no configuration, window cancelled", true, true, 0, false, 1, false, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PutCamera([&](Site::RecorderCamera& rc) { rc.u64SnapshotBytes = k.pictureBytes; });
+        Host()->SetOtherOperRight(200, k.rightGranted);
+        Host()->SetEmailConfig(k.configured ? CPublicClientController::EmailConfig{"smtp.site", 25, "ops@site"}
+                                            : CPublicClientController::EmailConfig{});
+        Host()->ClearSentEmails();
+        Host()->ClearOperationLogs();
+        NoticeMgr()->ClearNotices();
+        if (k.configAnswer >= 0)
+            TesselGUIToolkit::Testing::ScriptAnswers({k.configAnswer});
+        ASSERT_TRUE(StartAt(kFrom + 5));
+        Pump(Controller(), 400);
+        if (!k.playing) {
+            Controller().StopPlayback();
+            ASSERT_TRUE(WaitFor([&]() { return !Controller().IsPlaybacking(); }));
+        }
+        QStringList ran;
+        CSendEmailDlg* form = nullptr;
+        TesselGUIToolkit::Testing::SetExecHandler([&](QDialog* d) {
+            if (auto* config = qobject_cast<CEmailConfigDlg*>(d)) {
+                ran << "config";
+                if (!k.configConfirmed) {
+                    TesselGUIToolkit::Testing::ClickCancel(d);
+                    return;
+                }
+                TesselGUIToolkit::Testing::FindChild<QLineEdit>(config, "m_pServerEdit")->setText("smtp.site");
+                TesselGUIToolkit::Testing::FindChild<QLineEdit>(config, "m_pSenderEdit")->setText("ops@site");
+                TesselGUIToolkit::Testing::ClickConfirm(d);
+            } else if ((form = qobject_cast<CSendEmailDlg*>(d))) {
+                ran << "mail";
+                // Without a recipient, or without a configuration, the form stays open.
+                TesselGUIToolkit::Testing::ClickConfirm(d);
+                EXPECT_TRUE(d->isVisible());
+                if (Host()->CheckEmailConfigEmpty()) {
+                    TesselGUIToolkit::Testing::ClickCancel(d);
+                    return;
+                }
+                TesselGUIToolkit::Testing::FindChild<QLineEdit>(d, "m_pReceiverEdit")->setText("guard@site; ");
+                TesselGUIToolkit::Testing::ClickConfirm(d);
+            } else {
+                ran << "other";
+                d->reject();
+            }
+        });
+        Menu(kMenuEmailSnapshot);
+        TesselGUIToolkit::Testing::SetExecHandler(nullptr);
+        int snapshots = 0;
+        for (const CPublicClientController::OperationLog& log : Host()->OperationLogs())
+            snapshots += log.iType == 806;
+        EXPECT_EQ(snapshots, k.playing && k.rightGranted ? 1 : 0);
+        EXPECT_EQ(NoticeTexts().contains("The size of file(s) should be less than 5M."), k.sizeNotice);
+        const bool asked = k.configAnswer >= 0;
+        EXPECT_EQ(ran.contains("config"), asked && k.configAnswer == 1);
+        EXPECT_FALSE(ran.contains("other"));
+        if (!k.configured && k.configAnswer == 1) {
+            EXPECT_EQ(Host()->CheckEmailConfigEmpty(), !k.configConfirmed);
+        }
+        ASSERT_EQ(Host()->SentEmails().size(), k.mailed ? 1u : 0u);
+        if (k.mailed) {
+            const CPublicClientController::SentEmail& mail = Host()->SentEmails().front();
+            const std::string path = Controller().GetLastSnapshotPath();
+            CPublicClientController::PictureFileInfo picture;
+            ASSERT_TRUE(Host()->FindPictureFileByPath(path, picture));
+            EXPECT_EQ(mail.listReceivers, QStringList{"guard@site"});
+            EXPECT_EQ(mail.listAttachments, QStringList{QString::fromStdString(path)});
+            EXPECT_EQ(mail.strSubject, "Email Snapshot");
+            EXPECT_EQ(mail.strContent,
+                      "Camera Name: Gate camera\nCreate Time: " +
+                          QDateTime::fromSecsSinceEpoch(picture.i64Time).toString("yyyy-MM-dd hh:mm:ss"));
+            if (k.pictureBytes) {
+                EXPECT_EQ(static_cast<uint64_t>(QFileInfo(QString::fromStdString(path)).size()), k.pictureBytes);
+            }
+            // The attachment is the picture shown.
+            EXPECT_EQ(Decoded(QImage(QString::fromStdString(path))), Controller().GetOSDTime());
+        }
+        EXPECT_EQ(ran.contains("mail"), k.mailed || (!k.configured && k.configAnswer == 1 && !k.configConfirmed));
+        if (Controller().IsPlaybacking()) {
+            Controller().StopPlayback();
+            ASSERT_TRUE(WaitFor([&]() { return !Controller().IsPlaybacking(); }));
+        }
+    }
+}
+
+TEST_F(PlaybackDisplayWndTest, CustomAddTagPausesWhileItsDialogRunsThenRestoresThePause) {
+    struct Case {
+        const char* name;
+        bool paused;
+    };
+    for (const Case& k : {Case{"running", false}, Case{"paused", true}}) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(StartAt(kFrom + 5));
+        Pump(Controller(), 400);
+        if (k.paused)
+            Menu(kMenuPause);
+        ASSERT_EQ(Controller().IsPause(), k.paused);
+        QString title;
+        bool pausedInDialog = false;
+        TesselGUIToolkit::Testing::SetExecHandler([&](QDialog* d) {
+            title = d->windowTitle();
+            pausedInDialog = Controller().IsPause();
+            d->reject();
+        });
+        Menu(kMenuCustomAddTag);
+        TesselGUIToolkit::Testing::SetExecHandler(nullptr);
+        EXPECT_EQ(title, "Add Custom Tag");
+        EXPECT_TRUE(pausedInDialog);
+        EXPECT_EQ(Controller().IsPause(), k.paused);
+        m_window->StopPlayback();
+        ASSERT_TRUE(WaitFor([&]() { return !Controller().IsPlaybacking(); }));
+    }
+    // Stopped: no dialog.
+    int ran = 0;
+    TesselGUIToolkit::Testing::SetExecHandler([&](QDialog* d) {
+        ++ran;
+        d->reject();
+    });
+    Menu(kMenuCustomAddTag);
+    TesselGUIToolkit::Testing::SetExecHandler(nullptr);
+    EXPECT_EQ(ran, 0);
 }
 
 TEST(PlaybackDisplayWndText, TemperatureTextsByRuleKindAndUnit) {

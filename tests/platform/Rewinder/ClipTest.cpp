@@ -58,6 +58,8 @@ struct ClipContents {
     int64_t lastSecond = -1;
     bool indexFirst = false;
     std::string codec;
+    int width = 0;
+    int height = 0;
 };
 
 QImage ToImage(const AVFrame* frame) {
@@ -88,6 +90,8 @@ ClipContents ReadClip(const std::string& path) {
     const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const AVCodec* decoder = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
     out.codec = decoder->name;
+    out.width = format->streams[index]->codecpar->width;
+    out.height = format->streams[index]->codecpar->height;
     AVCodecContext* codec = avcodec_alloc_context3(decoder);
     avcodec_parameters_to_context(codec, format->streams[index]->codecpar);
     codec->thread_count = 1;
@@ -191,6 +195,36 @@ TEST_F(ClipTest, AClipHoldsTheFramesShownWithItsIndexFirst) {
     EXPECT_EQ(clip.lastSecond, saved.i64EndTime);
     EXPECT_EQ(saved.i64StartTime, kFrom + 2);
     EXPECT_EQ(saved.i64EndTime, kFrom + 5);
+}
+
+TEST_F(ClipTest, AClipOfConvertPlayHasTheChosenResolution) {
+    Rewinder::CPlaybackCamera play(&m_clock);
+    CReports reports;
+    play.RegisterObserver(&reports);
+    Rewinder::CPlaybackFile a(kFrom, kFrom + 60, "a.mp4", 100, 0);
+    ASSERT_TRUE(play.SetParams(0, &m_camera, {&a}));
+    Rewinder::PlaybackParam param;
+    param.i64StartTime = kFrom + 2;
+    param.bConvert = true;
+    param.iResolution = 1; // CIF
+    ASSERT_TRUE(play.StartSequencePlayback(param));
+    play.RenderNow();
+    ASSERT_TRUE(play.StartClips());
+    Frames(play, 50);
+    play.StopClips();
+    play.RenderNow();
+    play.SyncUnregisterObserver(&reports);
+    Streamloom::VideoFileInfo saved;
+    for (const auto& p : reports.Take())
+        if (p.iKind == 20)
+            saved = p.file;
+    ASSERT_FALSE(saved.strFilePath.empty());
+    const ClipContents clip = ReadClip(saved.strFilePath);
+    EXPECT_EQ(clip.width, 352);
+    EXPECT_EQ(clip.height, 288);
+    EXPECT_EQ(clip.frames, 50);
+    EXPECT_EQ(clip.firstSecond, saved.i64StartTime) << "the scaled picture still shows its time";
+    EXPECT_EQ(clip.lastSecond, saved.i64EndTime);
 }
 
 TEST_F(ClipTest, ASplitSavesEachFileAndTheNextStartsWhereItEnded) {

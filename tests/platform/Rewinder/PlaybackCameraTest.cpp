@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -235,6 +236,59 @@ TEST_F(PlaybackCameraTest, SnapshotSavesTheFrameShownInTheCaptureFolder) {
         // A second snapshot of the same moment never overwrites the first.
         ASSERT_TRUE(play.Snapshot());
         EXPECT_NE(QString::fromStdString(play.GetLastSnapshotPath()), path);
+    }
+}
+
+TEST_F(PlaybackCameraTest, ConvertPlayShowsThePictureAtTheChosenResolution) {
+    struct Row {
+        const char* name;
+        int resolution;
+        QSize expected;
+    };
+    const Row rows[] = {{"CIF", 1, {352, 288}},
+                        {"QCIF", 2, {176, 144}},
+                        {"HD1080i", 27, {1920, 1080}},
+                        {"4CIF is the recorded size", 3, {704, 576}},
+                        {"a code without a size keeps the picture", 99, {704, 576}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rewinder::CPlaybackCamera play(&m_clock);
+        CKinds kinds;
+        play.RegisterObserver(&kinds);
+        ASSERT_TRUE(Prepare(play));
+        Rewinder::PlaybackParam param;
+        param.i64StartTime = kFrom + 4;
+        param.bConvert = true;
+        param.iResolution = row.resolution;
+        ASSERT_TRUE(play.StartSequencePlayback(param));
+        play.RenderNow();
+        EXPECT_TRUE(play.IsConvertPlaybacking());
+        unsigned w = 0, h = 0;
+        ASSERT_TRUE(play.GetPictureSize(w, h));
+        EXPECT_EQ(QSize(static_cast<int>(w), static_cast<int>(h)), row.expected);
+        ASSERT_TRUE(play.Snapshot());
+        QImage saved;
+        ASSERT_TRUE(saved.load(QString::fromStdString(play.GetLastSnapshotPath())));
+        EXPECT_EQ(saved.size(), row.expected);
+        EXPECT_EQ(ShownSecond(saved), kFrom + 4) << "the scaled picture still shows its time";
+        const bool resized = row.expected != QSize(704, 576);
+        auto sizeReports = [&]() {
+            const std::vector<int> k = kinds.Kinds();
+            return std::count(k.begin(), k.end(), 26);
+        };
+        EXPECT_EQ(sizeReports(), resized ? 1 : 0);
+        // Plain play shows the recorded picture again.
+        param.bConvert = false;
+        ASSERT_TRUE(play.StartSequencePlayback(param));
+        play.RenderNow();
+        EXPECT_FALSE(play.IsConvertPlaybacking());
+        ASSERT_TRUE(play.Snapshot());
+        ASSERT_TRUE(saved.load(QString::fromStdString(play.GetLastSnapshotPath())));
+        EXPECT_EQ(saved.size(), QSize(704, 576));
+        EXPECT_EQ(sizeReports(), resized ? 2 : 0);
+        play.StopPlayback(false, 0, 0);
+        play.RenderNow();
+        play.SyncUnregisterObserver(&kinds);
     }
 }
 

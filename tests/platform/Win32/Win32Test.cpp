@@ -32,6 +32,41 @@ TEST(Win32Test, SurfaceDrawsAndRecordsTheGdiCalls) {
     EXPECT_FALSE(LineTo(nullptr, 1, 1));
 }
 
+TEST(Win32Test, LinesRunFromTheCurrentPointUpToTheirEndAsGdiDrawsThem) {
+    struct Row {
+        const char* name;
+        QPoint from, to;
+        std::vector<QPoint> painted, clear;
+    };
+    const Row rows[] = {
+        {"rightwards", {10, 5}, {20, 5}, {{10, 5}, {15, 5}, {19, 5}}, {{9, 5}, {20, 5}, {15, 4}, {15, 6}}},
+        {"leftwards", {20, 5}, {10, 5}, {{20, 5}, {11, 5}}, {{10, 5}, {21, 5}}},
+        {"downwards", {7, 2}, {7, 30}, {{7, 2}, {7, 29}}, {{7, 30}, {7, 1}, {6, 10}, {8, 10}}},
+        {"upwards", {7, 30}, {7, 2}, {{7, 30}, {7, 3}}, {{7, 2}, {7, 31}}},
+        {"diagonal", {0, 0}, {20, 20}, {{0, 0}, {10, 10}}, {{10, 0}, {0, 10}}},
+        {"a point draws nothing", {5, 5}, {5, 5}, {}, {{5, 5}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            Win32::CDrawSurface surface(&painter);
+            HPEN pen = CreatePen(PS_SOLID, 1, 0x00FF00);
+            HGDIOBJ old = SelectObject(&surface, pen);
+            MoveToEx(&surface, row.from.x(), row.from.y(), nullptr);
+            LineTo(&surface, row.to.x(), row.to.y());
+            SelectObject(&surface, old);
+            DeleteObject(pen);
+        }
+        for (const QPoint& p : row.painted)
+            EXPECT_EQ(image.pixelColor(p), QColor(Qt::green)) << p.x() << "," << p.y();
+        for (const QPoint& p : row.clear)
+            EXPECT_EQ(image.pixelColor(p), QColor(Qt::black)) << p.x() << "," << p.y();
+    }
+}
+
 TEST(Win32Test, FreeSpaceIsRealUnlessOverridden) {
     EXPECT_GT(Win32::FreeBytesAvailable(QDir::tempPath().toStdString()), 0);
     Win32::Testing::SetFreeBytesOverride(0);

@@ -113,8 +113,12 @@ CCollectPage::CCollectPage(QWidget* parent)
     setWindowTitle(QStringLiteral("CCollectPage"));
     resize(465, 342);
 
+    // Tight: the page must fit the fixed-size dialogs that embed it.
     auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(2);
     auto* form = new QFormLayout();
+    form->setVerticalSpacing(2);
     outer->addLayout(form);
     auto label = [this](const QString& text) { return new QLabel(FormLabel(text), this); };
     m_pComboxCardType = new TesselGUIToolkit::CComboBox(this);
@@ -137,7 +141,7 @@ CCollectPage::CCollectPage(QWidget* parent)
     m_pEditCardPwd->setEchoMode(QLineEdit::Password);
     m_pEditCardPwd->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^[0-9]{1,8}$")), this));
     QLabel* passwordLabel = label(tr("Card Password"));
-    passwordLabel->setFixedWidth(100);
+    passwordLabel->setMinimumWidth(100);
     form->addRow(passwordLabel, m_pEditCardPwd);
     auto* period = new QHBoxLayout();
     period->addWidget(new QLabel(tr("From"), this));
@@ -164,6 +168,8 @@ CCollectPage::CCollectPage(QWidget* parent)
     m_pProcessWgt->setObjectName(QStringLiteral("m_pProcessWgt"));
     bottom->addWidget(m_pProcessWgt, 1);
     auto* process = new QVBoxLayout(m_pProcessWgt);
+    process->setContentsMargins(0, 0, 0, 0);
+    process->setSpacing(2);
     m_pSwingWidget = new CSwingCardWidget(m_pProcessWgt);
     m_pSwingWidget->setObjectName(QStringLiteral("m_pSwingWidget"));
     m_pSwingWidget->setFixedSize(200, 160);

@@ -31,6 +31,8 @@ CSmartCardFrame::CSmartCardFrame(QWidget* parent)
     setWindowTitle(QStringLiteral("SmartCardFrame"));
     resize(844, 481);
     auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(2);
     auto* row = new QHBoxLayout();
     outer->addLayout(row);
     m_pCardMode = new QLabel(tr("Card Mode"), this);

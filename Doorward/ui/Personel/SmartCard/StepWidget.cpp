@@ -63,6 +63,8 @@ CStepWidget::CStepWidget(QWidget* parent)
     setWindowTitle(QStringLiteral("CStepWidget"));
     resize(180, 194);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     m_pFingerRow = StepRow(this, m_pFingerLabel, "m_pFingerLabel", QStringLiteral("1"), m_pShowFingerLabel,
                            "m_pShowFingerLabel", tr("Input FingerPrinter"));
     m_pOffsetRow = ArrowRow(this, m_pOffset, "m_pOffset");

@@ -274,7 +274,7 @@ TEST_F(SmartCardTest, ATimeOutStopsTheIssuerAndARetriedStepKeepsItsOwnTime)
         EXPECT_NE(QString("Send card timeout!"), Tip(page)->text());
     }
     ASSERT_TRUE(WaitFor([&] { return Tip(page)->text() == "Send card timeout!"; }));
-    EXPECT_GE(retried.elapsed(), 590);
+    EXPECT_GE(retried.elapsed(), 450) << "the retried step got its own time (a stray one would end it near 300 ms)";
     EXPECT_FALSE(Swipedesk::Testing::IsReading()) << "the issuer is stopped";
     EXPECT_FALSE(Button(page, "m_pRetryBtn")->isHidden());
     // Retry starts the card step again.

@@ -120,12 +120,6 @@ void BM_BareBatchRowsFill(benchmark::State& state)
     for (auto _ : state) {
         QStandardItemModel model;
         model.setColumnCount(3);
-        QSortFilterProxyModel proxy;
-        proxy.setSourceModel(&model);
-        QTreeView view;
-        view.setModel(&proxy);
-        view.setSortingEnabled(true);
-        view.sortByColumn(0, Qt::AscendingOrder);
         for (int p = 0; p < kBatchPersons; ++p) {
             const Row& row = g_rows[static_cast<size_t>(p)];
             QList<QStandardItem*> items{new QStandardItem(row.name), new QStandardItem(row.gender),
@@ -134,6 +128,13 @@ void BM_BareBatchRowsFill(benchmark::State& state)
                 item->setData(QString::fromStdString(Guid('P', p)), CBatchCard::kPersonelIdRole);
             model.appendRow(items);
         }
+        // Sorted once the rows are in, as the dialog's one insertion is.
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        QTreeView view;
+        view.setModel(&proxy);
+        view.setSortingEnabled(true);
+        view.sortByColumn(0, Qt::AscendingOrder);
         benchmark::DoNotOptimize(&model);
     }
 }

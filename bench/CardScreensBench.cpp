@@ -64,16 +64,7 @@ void UseData()
     for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
         Check(conn.Execute(decl.createSql), "schema");
     Check(conn.Begin(), "begin");
-    for (int i = 0; i < kOrgnizations; ++i) {
-        OrgnizationRowInfo row;
-        Fill(row.OrgID, Guid('O', i));
-        Fill(row.OrgParentID, i == 0 ? std::string() : Guid('O', i <= 10 ? 0 : 1 + i % 10));
-        Fill(row.OrgName, "Organisation " + std::to_string(i));
-        row.OrgLevel = i == 0 ? 1 : (i <= 10 ? 2 : 3);
-        row.OrgIndex = i + 1;
-        row.ID = i + 1;
-        Check(OrgnizationSession::AddOrgnization(row), "organisation");
-    }
+    PopulateOrgnizations(kOrgnizations, false);
     for (int p = 0; p < kBatchPersons; ++p) {
         PersonelInfo info;
         Fill(info.PersonelID, Guid('P', p));
@@ -87,9 +78,7 @@ void UseData()
                           QString::fromStdString(Guid('O', p % kOrgnizations))});
     }
     Check(conn.Commit(), "commit");
-    Keel::CSingleton<COrgnizationManager>::Instance()->Init();
-    Keel::CSingleton<CCardManager>::Instance()->Init();
-    Keel::CSingleton<CPersonelManager>::Instance()->Init();
+    InitStores();
     for (int i = 0; i < kOrgnizations; ++i)
         g_paths[Guid('O', i)] = QString::fromStdString(
             Keel::CSingleton<COrgnizationManager>::Instance()->GetOrgnizationPath(Guid('O', i)));
@@ -209,11 +198,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Keel::CMessageLoopForNotify::Instance()->WaitIdle(60000);
-    Keel::Testing::ResetSingleton<CPersonelManager>();
-    Keel::Testing::ResetSingleton<CCardManager>();
-    Keel::Testing::ResetSingleton<COrgnizationManager>();
-    Keel::Testing::ResetSingleton<CAccessControllerDBConn>();
+    ResetStoreSingletons();
     g_home.reset();
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/Singleton.h"
+#include "Keel/StringUtil.h"
 #include "Keel/TestingCore.h"
 
 #include <QApplication>
@@ -30,17 +31,6 @@ using namespace DoorwardBench::Stores;
 namespace {
 
 constexpr int kFingersPerPerson = 2;
-
-std::string HexOf(const std::vector<unsigned char>& bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char b : bytes) {
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
-}
 
 std::vector<unsigned char> Template(int n)
 {
@@ -69,16 +59,14 @@ void UseStore()
             FingerprintRecord row;
             Fill(row.FingerHolderID, Guid('P', p));
             row.FingerNumber = f;
-            row.FingerContent = HexOf(bytes);
+            row.FingerContent = Keel::StringUtil::Vlue2HexString(bytes.data(), static_cast<int>(bytes.size()));
             row.FingerQuality = 80;
             row.FingerType = 1;
             Check(FingerprintSession::AddFingerprint(row), "finger");
         }
     }
     Check(conn.Commit(), "commit");
-    Keel::CSingleton<COrgnizationManager>::Instance()->Init();
-    Keel::CSingleton<CCardManager>::Instance()->Init();
-    Keel::CSingleton<CPersonelManager>::Instance()->Init();
+    InitStores();
     if (Keel::CSingleton<CCheckFingerManager>::Instance()->CachedCount() != kPersons * kFingersPerPerson)
         throw std::runtime_error("the cache does not hold every template");
 }
@@ -151,10 +139,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     Keel::CMessageLoopForNotify::Instance()->WaitIdle(60000);
     Keel::Testing::ResetSingleton<CCheckFingerManager>();
-    Keel::Testing::ResetSingleton<CPersonelManager>();
-    Keel::Testing::ResetSingleton<CCardManager>();
-    Keel::Testing::ResetSingleton<COrgnizationManager>();
-    Keel::Testing::ResetSingleton<CAccessControllerDBConn>();
+    ResetStoreSingletons();
     g_home.reset();
     return 0;
 }

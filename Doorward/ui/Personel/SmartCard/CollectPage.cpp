@@ -2,6 +2,7 @@
 
 #include "logical/Auxiliary/FingerprintMgr.h"
 #include "logical/Auxiliary/SendSmartCardMgr.h"
+#include "ui/Personel/Card/CardMode.h"
 #include "ui/Personel/Card/FieldTip.h"
 #include "ui/Personel/Finger/FingerTab.h"
 #include "ui/Personel/SmartCard/StepWidget.h"
@@ -9,6 +10,7 @@
 
 #include "Keel/Log.h"
 #include "Keel/Singleton.h"
+#include "Keel/StringUtil.h"
 #include "Swipedesk/Swipedesk.h"
 #include "TesselGUIToolkit/ComboBox.h"
 #include "TesselGUIToolkit/DateTimeEdit.h"
@@ -29,25 +31,14 @@
 namespace Doorward {
 namespace {
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Decodes pairs of hex digits into the field; stops at its end, a last odd digit or a pair
 // that is not hex. Gives the bytes decoded.
 size_t DecodeHex(const std::string& text, uint8_t* field, size_t width)
 {
     size_t n = 0;
     for (; n < width && 2 * n + 1 < text.size(); ++n) {
-        const int high = HexDigit(text[2 * n]);
-        const int low = HexDigit(text[2 * n + 1]);
+        const int high = Keel::StringUtil::HexDigitValue(text[2 * n]);
+        const int low = Keel::StringUtil::HexDigitValue(text[2 * n + 1]);
         if (high < 0 || low < 0)
             break;
         field[n] = static_cast<uint8_t>(high << 4 | low);
@@ -123,13 +114,7 @@ CCollectPage::CCollectPage(QWidget* parent)
     auto label = [this](const QString& text) { return new QLabel(FormLabel(text), this); };
     m_pComboxCardType = new TesselGUIToolkit::CComboBox(this);
     m_pComboxCardType->setObjectName(QStringLiteral("m_pComboxCardType"));
-    const struct {
-        int type;
-        const char* text;
-    } types[] = {{1, "Normal Card"}, {2, "Disabled Card"}, {3, "Blacklist Card"}, {4, "Patrol Card"},
-                 {5, "Threat Card"}, {6, "Super Card"},    {7, "Guest Card"},     {8, "Relieve Card"}};
-    for (const auto& t : types)
-        m_pComboxCardType->AddItem(tr(t.text), tr(t.text), t.type);
+    CCardMode::AddCardTypeItems(m_pComboxCardType);
     form->addRow(label(tr("Card Type")), m_pComboxCardType);
     auto* identifier = new TesselGUIToolkit::CValidateLineEdit(this);
     identifier->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
@@ -271,18 +256,14 @@ int CCollectPage::RecvFingerprint(Ridgescan::MESSAGE_TYPE type, void* pData, int
         return 0;
     }
     auto* page = static_cast<CCollectPage*>(pUser);
-    if (!pData || iLength < static_cast<int>(sizeof(int32_t)))
-        return 0;
+    string templ;
     int32_t word = 0;
-    std::memcpy(&word, pData, sizeof word);
-    if (type == Ridgescan::MESSAGE_FINGER_DATA) {
-        // Read no further than the message, terminated or not.
-        const char* text = static_cast<const char*>(pData) + sizeof word;
-        const size_t room = static_cast<size_t>(iLength) - sizeof word;
-        emit page->SignalRecvFingerFingerPrint(string(text, ::strnlen(text, room)), word);
-    } else if (type == Ridgescan::MESSAGE_COLLECT_RESULT || type == Ridgescan::MESSAGE_PROMPT) {
+    if (!CFingerTab::ReadFingerMessage(type, pData, iLength, templ, word))
+        return 0;
+    if (type == Ridgescan::MESSAGE_FINGER_DATA)
+        emit page->SignalRecvFingerFingerPrint(templ, word);
+    else
         emit page->SignalRecvFingerFingerPrint(static_cast<int>(type), word);
-    }
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "ui/Personel/SmartCard/SwingCardWidget.h"
 
 #include "GuiTestMode.h"
+#include "GuiWait.h"
 #include "PersonelTestSupport.h"
 
 #include "Keel/Testing.h"
@@ -50,18 +51,10 @@ namespace {
 const char kHolder[] = "P-1";
 const char kOther[] = "P-2";
 
-// Runs the event loop until the condition holds; false after the watchdog time.
+// The desk readers deliver on their own threads: the GUI thread's queue runs until it holds.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 4000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
+    return DoorwardTest::WaitUntil(condition, timeoutMs);
 }
 
 // A resident's ID card with a recognisable data area.

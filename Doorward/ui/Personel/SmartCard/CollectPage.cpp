@@ -410,12 +410,7 @@ bool CCollectPage::StartFingerReader()
 {
     if (m_bFingerInit)
         return false;
-    Ridgescan::struRidgescanInfo info;
-    info.nDeviceType = 1;
-    info.nSerialPort = 1;
-    info.nBaudRate = 19200;
-    info.nReserved = 0;
-    info.nTimeout = 20000;
+    Ridgescan::struRidgescanInfo info; // starts from 1, 1, 19200, 0, 20000
     CFingerprintMgr& fingers = *Keel::CSingleton<CFingerprintMgr>::Instance();
     if (!fingers.GetFingerprintInfo(info))
         return false;

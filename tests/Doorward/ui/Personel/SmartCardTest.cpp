@@ -142,6 +142,15 @@ protected:
         }
         EXPECT_EQ(QString("Please input Mafire"), Tip(page)->text());
     }
+    // A mode-0 run on the frame up to its card step; numbers handed over are collected.
+    CCollectPage* StartCollecting(CSmartCardFrame& frame, std::vector<std::string>& added)
+    {
+        QObject::connect(&frame, &CSmartCardFrame::SignalCardAdded, [&added](std::string n) { added.push_back(n); });
+        ConfigureWith(0);
+        Button(&frame, "m_pConfigBtn")->click();
+        CollectCredentials(frame.CollectPage(), 0, "0A1B", std::string());
+        return frame.CollectPage();
+    }
     static bool PresentCard(uint32_t number)
     {
         return WaitFor([&] { return Site::CDesk::Instance().PresentCard(number); });
@@ -196,11 +205,19 @@ TEST_F(SmartCardTest, ASecondCardOfTheStepIsIgnoredAndAnEmptyIDReadingRetriesSil
 {
     CSmartCardFrame frame;
     std::vector<std::string> added;
-        QObject::connect(&frame, &CSmartCardFrame::SignalCardAdded, [&](std::string n) { added.push_back(n); });
+    QObject::connect(&frame, &CSmartCardFrame::SignalCardAdded, [&](std::string n) { added.push_back(n); });
     ConfigureWith(1);
     Button(&frame, "m_pConfigBtn")->click();
     CCollectPage* page = frame.CollectPage();
     ASSERT_TRUE(WaitFor([&] { return Site::CDesk::Instance().PresentIDCard(std::string()); })) << "a time-out reading";
+    auto starts = [] {
+        int n = 0;
+        for (const std::string& call : Swipedesk::Testing::Calls())
+            n += call == "CRStartAutoGetIDMode";
+        return n;
+    };
+    ASSERT_TRUE(WaitFor([&] { return starts() == 2; })) << "the reader is started again";
+    EXPECT_EQ(QString("Please input identification card"), Tip(page)->text()) << "silently";
     ASSERT_TRUE(WaitFor([&] { return Site::CDesk::Instance().PresentIDCard(IDCardRecord()); })) << "the reader reads again";
     ASSERT_TRUE(WaitFor([&] { return Tip(page)->text() == "Input ID success"; }));
     Button(page, "m_pNextBtn")->click();
@@ -219,11 +236,7 @@ TEST_F(SmartCardTest, ATakenNumberWritesNothingAndRetryTakesAnotherCard)
     LoadStores();
     CSmartCardFrame frame;
     std::vector<std::string> added;
-        QObject::connect(&frame, &CSmartCardFrame::SignalCardAdded, [&](std::string n) { added.push_back(n); });
-    ConfigureWith(0);
-    Button(&frame, "m_pConfigBtn")->click();
-    CCollectPage* page = frame.CollectPage();
-    CollectCredentials(page, 0, "0A1B", std::string());
+    CCollectPage* page = StartCollecting(frame, added);
     ASSERT_TRUE(PresentCard(1234));
     ASSERT_TRUE(WaitFor([&] { return Tip(page)->text() == "The card has been issued to other person already."; }));
     EXPECT_TRUE(Tamlin::Testing::Calls().empty()) << "the issuer is not even logged in to";
@@ -320,11 +333,7 @@ TEST_F(SmartCardTest, AFailedWriteHandsOverNoCard)
         ResetDesk();
         CSmartCardFrame frame;
         std::vector<std::string> added;
-        QObject::connect(&frame, &CSmartCardFrame::SignalCardAdded, [&](std::string n) { added.push_back(n); });
-        ConfigureWith(0);
-        Button(&frame, "m_pConfigBtn")->click();
-        CCollectPage* page = frame.CollectPage();
-        CollectCredentials(page, 0, "0A1B", std::string());
+        CCollectPage* page = StartCollecting(frame, added);
         row.fault();
         ASSERT_TRUE(PresentCard(99));
         ASSERT_TRUE(WaitFor([&] { return Tip(page)->text() == "Download config error"; }));

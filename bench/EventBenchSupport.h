@@ -4,16 +4,23 @@
 // rows, and the bare engine calls the store is measured against.
 
 #include "logical/Database/ACSEvent/ACSEventRecords.h"
+#include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
+#include "logical/Database/ACSEvent/EventDBConn.h"
 #include "logical/Database/ACSEvent/EventDBSession.h"
 
 #include "Keel/CodePage.h"
+#include "Keel/Singleton.h"
 #include "Keel/TimeUtil.h"
 
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include "Rowvault/SQLite3Conn.h"
+
 #include <cstdint>
+#include <memory>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -164,6 +171,44 @@ inline void Exec(sqlite3* db, const char* sql)
 {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// Events [0, count) at time(k), into one weekly file per week as the store names them, each
+// week in one transaction; the files are registered with the search as start-up does. Gives
+// the files' names, oldest first.
+template <class TimeOf>
+std::vector<std::string> FillWeeklyEventFiles(const std::string& folder, int64_t count, TimeOf timeOf)
+{
+    std::unique_ptr<Rowvault::CSQLite3Conn> conn;
+    std::unique_ptr<CBareInserter> inserter;
+    std::string current;
+    std::vector<std::string> names;
+    for (int64_t k = 0; k < count; ++k) {
+        const int64_t t = timeOf(k);
+        const std::string name = Doorward::CEventDBConn::DBNameOf(static_cast<time_t>(t));
+        if (name != current) {
+            if (conn)
+                Exec(conn->GetConnectPtr(), "COMMIT");
+            inserter.reset();
+            conn.reset();
+            if (!Keel::CSingleton<Doorward::CEventDBConn>::Instance()->CreateEventDB(
+                    Doorward::CEventDBConn::WeekOf(static_cast<time_t>(t)), true))
+                throw std::runtime_error("cannot make " + name);
+            conn = std::make_unique<Rowvault::CSQLite3Conn>();
+            conn->Open(folder + name, true, std::string());
+            inserter = std::make_unique<CBareInserter>(conn->GetConnectPtr());
+            Exec(conn->GetConnectPtr(), "BEGIN");
+            current = name;
+            names.push_back(name);
+        }
+        inserter->Insert(MakeEvent(static_cast<uint64_t>(k), t));
+    }
+    if (conn)
+        Exec(conn->GetConnectPtr(), "COMMIT");
+    inserter.reset();
+    conn.reset();
+    Keel::CSingleton<Doorward::CDatabaseEventQueryOperate>::Instance()->SetDBNames(names);
+    return names;
 }
 
 } // namespace DoorwardBench

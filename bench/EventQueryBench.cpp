@@ -48,37 +48,7 @@ int64_t TimeOf(int64_t k)
 // Rows [0, events) into one file per week, each week in one transaction.
 void FillWeeklyFiles()
 {
-    std::unique_ptr<Rowvault::CSQLite3Conn> conn;
-    std::unique_ptr<CBareInserter> inserter;
-    std::string current;
-    std::vector<std::string> names;
-    for (int64_t k = 0; k < g_data.events; ++k) {
-        const int64_t t = TimeOf(k);
-        const std::string name = CEventDBConn::DBNameOf(static_cast<time_t>(t));
-        if (name != current) {
-            if (conn)
-                DoorwardBench::Exec(conn->GetConnectPtr(), "COMMIT");
-            inserter.reset();
-            conn.reset();
-            if (!Keel::CSingleton<CEventDBConn>::Instance()->CreateEventDB(CEventDBConn::WeekOf(static_cast<time_t>(t)),
-                                                                           true))
-                throw std::runtime_error("cannot make " + name);
-            conn = std::make_unique<Rowvault::CSQLite3Conn>();
-            conn->Open(g_data.home->Path() + name, true, std::string());
-            inserter = std::make_unique<CBareInserter>(conn->GetConnectPtr());
-            DoorwardBench::Exec(conn->GetConnectPtr(), "BEGIN");
-            current = name;
-            names.push_back(name);
-        }
-        inserter->Insert(DoorwardBench::MakeEvent(static_cast<uint64_t>(k), t));
-    }
-    if (conn)
-        DoorwardBench::Exec(conn->GetConnectPtr(), "COMMIT");
-    inserter.reset();
-    conn.reset();
-    // As the database operator registers them at start-up.
-    Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->SetDBNames(names);
-    g_data.names = names;
+    g_data.names = DoorwardBench::FillWeeklyEventFiles(g_data.home->Path(), g_data.events, TimeOf);
 }
 
 // The same rows in one file of the same layout and key.

@@ -43,18 +43,12 @@ double PeakMB()
 
 void ResetStores()
 {
-    Keel::CMessageLoopForNotify::Instance()->WaitIdle(60000);
-    Keel::Testing::ResetSingleton<CPersonelManager>();
-    Keel::Testing::ResetSingleton<CCardManager>();
-    Keel::Testing::ResetSingleton<COrgnizationManager>();
-    Keel::Testing::ResetSingleton<CAccessControllerDBConn>();
+    ResetStoreSingletons();
 }
 
 void LoadStores()
 {
-    Keel::CSingleton<COrgnizationManager>::Instance()->Init();
-    Keel::CSingleton<CCardManager>::Instance()->Init();
-    Keel::CSingleton<CPersonelManager>::Instance()->Init();
+    InitStores();
 }
 
 std::unique_ptr<DoorwardBench::CBenchHome> g_full;

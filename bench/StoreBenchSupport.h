@@ -13,6 +13,13 @@
 #include "logical/Database/OrgnizationSession.h"
 #include "logical/Database/PersonelSession.h"
 
+#include "logical/Orgnization/OrgnizationManager.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/PersonelManager.h"
+
+#include "Keel/MessageLoopForNotify.h"
+#include "Keel/Singleton.h"
+#include "Keel/TestingCore.h"
 #include "Viewhub/DBSchema.h"
 
 #include <cstdio>
@@ -49,6 +56,42 @@ inline void Check(bool ok, const char* what)
         throw std::runtime_error(what);
 }
 
+// The organisation tree of that many organisations: a root, ten departments under it and the
+// rest under the departments; every fiftieth one bound to a device when asked.
+inline void PopulateOrgnizations(int orgs, bool bindDevices)
+{
+    for (int i = 0; i < orgs; ++i) {
+        OrgnizationRowInfo row;
+        Fill(row.OrgID, Guid('O', i));
+        Fill(row.OrgParentID, i == 0 ? std::string() : Guid('O', i <= 10 ? 0 : 1 + i % 10));
+        Fill(row.OrgName, "Organisation " + std::to_string(i));
+        row.OrgLevel = i == 0 ? 1 : (i <= 10 ? 2 : 3);
+        row.OrgIndex = i + 1;
+        row.ID = i + 1;
+        Check(OrgnizationSession::AddOrgnization(row), "organisation");
+        if (bindDevices && i % 50 == 1)
+            Check(OrgnizationBindDevTableSession::AddOrgnizationBindDev(Guid('O', i), Guid('X', i)), "bind");
+    }
+}
+
+// The stores and the database connection dropped, once their notices are delivered.
+inline void ResetStoreSingletons()
+{
+    Keel::CMessageLoopForNotify::Instance()->WaitIdle(60000);
+    Keel::Testing::ResetSingleton<Doorward::CPersonelManager>();
+    Keel::Testing::ResetSingleton<Doorward::CCardManager>();
+    Keel::Testing::ResetSingleton<Doorward::COrgnizationManager>();
+    Keel::Testing::ResetSingleton<Doorward::CAccessControllerDBConn>();
+}
+
+// The stores loaded from the database, as start-up loads them.
+inline void InitStores()
+{
+    Keel::CSingleton<Doorward::COrgnizationManager>::Instance()->Init();
+    Keel::CSingleton<Doorward::CCardManager>::Instance()->Init();
+    Keel::CSingleton<Doorward::CPersonelManager>::Instance()->Init();
+}
+
 // Writes the tree, persons, cards and groups of one size into the module's database (its
 // tables made here unless the database has them already).
 inline void Populate(int divisor, bool createSchema = true)
@@ -62,19 +105,7 @@ inline void Populate(int divisor, bool createSchema = true)
             Check(conn.Execute(decl.createSql), "schema");
     }
     Check(conn.Begin(), "begin");
-    for (int i = 0; i < orgs; ++i) {
-        // A root, ten departments under it, and the rest under the departments.
-        OrgnizationRowInfo row;
-        Fill(row.OrgID, Guid('O', i));
-        Fill(row.OrgParentID, i == 0 ? std::string() : Guid('O', i <= 10 ? 0 : 1 + i % 10));
-        Fill(row.OrgName, "Organisation " + std::to_string(i));
-        row.OrgLevel = i == 0 ? 1 : (i <= 10 ? 2 : 3);
-        row.OrgIndex = i + 1;
-        row.ID = i + 1;
-        Check(OrgnizationSession::AddOrgnization(row), "organisation");
-        if (i % 50 == 1)
-            Check(OrgnizationBindDevTableSession::AddOrgnizationBindDev(Guid('O', i), Guid('X', i)), "bind");
-    }
+    PopulateOrgnizations(orgs, true);
     for (int p = 0; p < persons; ++p) {
         PersonelInfo info;
         Fill(info.PersonelID, Guid('P', p));

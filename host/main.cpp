@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,7 @@
 #include "DownloadWatcher.h"
 #include "Keel/TestingCore.h"
 #include "Site/Desk.h"
+#include "Tamlin/TamlinRecords.h"
 #include "Site/Site.h"
 #include "Site/SiteEvents.h"
 #include "Site/SiteFile.h"
@@ -296,8 +298,11 @@ int main(int argc, char* argv[])
                                    QStringLiteral("After start-up, let the simulated access controllers record COUNT "
                                                   "passages (at most 100000), which reach the module as live alarms."),
                                    QStringLiteral("count"));
+    QCommandLineOption languageOpt(QStringLiteral("client-language"),
+                                   QStringLiteral("The client language the host reports to the module (default 0)."),
+                                   QStringLiteral("n"));
     parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt, pageOpt, sizeOpt,
-                       noSyncOpt, generateOpt});
+                       noSyncOpt, generateOpt, languageOpt});
     parser.process(app);
 
     QSize windowSize(1600, 1000);
@@ -387,6 +392,8 @@ int main(int argc, char* argv[])
     // registers with, and the three interfaces it keeps (as opaque pointers to the host's
     // interfaces, hence the casts).
     CPublicClientController* controller = Controllers::CreateInstance(nullptr);
+    if (parser.isSet(languageOpt))
+        controller->SetClientLanguage(parser.value(languageOpt).toInt());
     // The site's cameras, at the host for the playback window.
     Viewhub::CSiteCameras siteCameras(siteLayout.cameras);
     controller->SetZebDeviceManager(&deviceManager);
@@ -509,6 +516,28 @@ int main(int argc, char* argv[])
                 text += QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(256), 2, 16, QLatin1Char('0'));
             if (!Site::CDesk::Instance().PresentFinger(text.toStdString(), 80))
                 Say(QStringLiteral("The desktop fingerprint reader is not collecting."));
+        });
+        QObject::connect(desk->addAction(QStringLiteral("Present an ID card")), &QAction::triggered, [] {
+            // A resident's card: name and number in the text area, a photo block after it.
+            TAMLIN_CERTIFICATE_INFO card;
+            std::memset(&card, 0, sizeof card);
+            card.dwSize = sizeof card;
+            card.wTextSize = 256;
+            card.wPhotoSize = 1024;
+            card.byCertificateType = 8;
+            const QString name = QStringLiteral("Desk Visitor");
+            std::memcpy(card.byText, name.utf16(), std::min<size_t>(2 * name.size(), 30));
+            for (size_t i = 0; i < 1024; ++i)
+                card.byData[i] = static_cast<uint8_t>(QRandomGenerator::global()->bounded(256));
+            if (!Site::CDesk::Instance().PresentIDCard(std::string(reinterpret_cast<const char*>(&card), sizeof card)))
+                Say(QStringLiteral("The desktop ID-card reader is not reading."));
+        });
+        QAction* writer = desk->addAction(QStringLiteral("USB card writer plugged in"));
+        writer->setCheckable(true);
+        writer->setChecked(!Site::CDesk::Instance().UsbIssuers().empty());
+        QObject::connect(writer, &QAction::toggled, [](bool plugged) {
+            Site::CDesk::Instance().SetUsbIssuers(plugged ? std::vector<Site::CDesk::UsbIssuer>{Site::CDesk::DefaultUsbIssuer()}
+                                                          : std::vector<Site::CDesk::UsbIssuer>{});
         });
         QAction* camera = desk->addAction(QStringLiteral("Face camera plugged in"));
         camera->setCheckable(true);

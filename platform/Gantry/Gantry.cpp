@@ -266,6 +266,52 @@ void ModelFailRecords(const std::string& guid)
     }
 }
 
+// One face check result (index -1: the end mark) to the check callback on the gateway thread.
+void PostFaceCheck(const Site::DeviceScript& script, int index, int result)
+{
+    Site::CSite::Instance().GantryDispatcher().Post(
+        [index, result] {
+            CheckFaceReg().Deliver([&](CheckFaceCallBack fn, void* user) {
+                struFaceCheckInfo info{index, result};
+                fn(&info, user);
+            });
+        },
+        script.replyDelayMs);
+}
+
+// 9201: every picture of the document is checked, in document order, then the end mark; 9202
+// ends a check, answered with the end mark. The pictures are named by path; only the file name
+// picks the scripted result.
+bool AnswerFaceCheck(const std::string& guid, int command, const Site::XmlNode& doc, std::string& note)
+{
+    const Site::DeviceScript script = Site::CSite::Instance().Script(guid);
+    std::vector<std::pair<int, std::string>> pictures;
+    if (const Site::XmlNode* data = doc.Child("data")) {
+        for (const Site::XmlNode* face : data->Children("faceinfo")) {
+            const std::string index = face->Attr("index");
+            if (!IsDecimal(index))
+                return false;
+            std::string name = face->Attr("name");
+            const size_t slash = name.find_last_of("/\\");
+            if (slash != std::string::npos)
+                name.erase(0, slash + 1);
+            pictures.emplace_back(std::atoi(index.c_str()), name);
+        }
+    }
+    note = std::to_string(pictures.size()) + " pictures" + (command == 9202 ? " cancel" : "");
+    if (script.faceCheckSilent)
+        return true;
+    if (command == 9201) {
+        for (const auto& picture : pictures) {
+            auto it = script.faceCheckResults.find(picture.second);
+            PostFaceCheck(script, picture.first, it == script.faceCheckResults.end() ? 1 : it->second);
+        }
+    }
+    if (!script.faceCheckDropsEndMark)
+        PostFaceCheck(script, -1, 1);
+    return true;
+}
+
 // Face-blacklist replies go in order to the blacklist callback, as the device's script says.
 void QueueBlacklistReplies(const std::string& guid, const std::vector<std::string>& replies)
 {
@@ -347,6 +393,11 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
         break;
     case 9205:
         site.ClearModelFailures(guid);
+        break;
+    case 9201:
+    case 9202:
+        if (!AnswerFaceCheck(guid, command, doc, note))
+            return notUnderstood(command);
         break;
     case 4001:
     case 4002:

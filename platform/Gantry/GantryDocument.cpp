@@ -35,19 +35,6 @@ const TiXmlElement* FindTable(const TiXmlDocument& doc)
     return nullptr;
 }
 
-bool IsDecimal(const std::string& s)
-{
-    if (s.empty())
-        return false;
-    size_t i = s[0] == '-' ? 1 : 0;
-    if (i == s.size())
-        return false;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-    }
-    return s.size() < 11;
-}
 
 std::string Element(const char* name, const Site::Attributes& attributes)
 {
@@ -65,6 +52,20 @@ std::string Element(const char* name, const Site::Attributes& attributes)
 }
 
 } // namespace
+
+bool IsDecimal(const std::string& s)
+{
+    if (s.empty())
+        return false;
+    size_t i = s[0] == '-' ? 1 : 0;
+    if (i == s.size())
+        return false;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+    }
+    return s.size() < 11;
+}
 
 bool ReadFile(const std::string& path, std::string& out)
 {

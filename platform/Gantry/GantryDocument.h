@@ -12,6 +12,8 @@ namespace Gantry {
 // pseudo-declaration element or a declaration is skipped), its params@configCmd. False when
 // the text does not parse or has no table, params or numeric configCmd.
 bool ReadDocument(const char* xml, Site::XmlNode& table, int& command);
+// A whole decimal number, optionally negative.
+bool IsDecimal(const std::string& s);
 
 // The replies of one accepted batch: progress replies, the result, and the result that
 // stands in for them when a stop comes first.

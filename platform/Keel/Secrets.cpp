@@ -28,6 +28,8 @@ const char kLogger[] = "Keel";
 // The database setting that asks for plain files.
 const char kPlainSetting[] = "none";
 const size_t kDbKeyBytes = 32;
+// The issuers' factory password, used until the key file sets another.
+const char kDefaultUsbLoginPassword[] = "86093";
 const size_t kFieldKeyBytes = 64;
 
 struct Keys {
@@ -35,6 +37,8 @@ struct Keys {
     std::string dbHex;    // the database key as its 64 hex digits
     std::string field;    // raw 64 bytes
     std::string maintain;
+    bool haveUsbLogin = false;
+    std::string usbLogin; // the USB card issuers' login password
 };
 
 // What identifies the key file's content without reading it.
@@ -75,11 +79,13 @@ void Cleanse(Keys& keys)
     Cleanse(keys.dbHex);
     Cleanse(keys.field);
     Cleanse(keys.maintain);
+    Cleanse(keys.usbLogin);
 }
 
 bool SameKeys(const Keys& a, const Keys& b)
 {
-    return a.plain == b.plain && a.dbHex == b.dbHex && a.field == b.field && a.maintain == b.maintain;
+    return a.plain == b.plain && a.dbHex == b.dbHex && a.field == b.field && a.maintain == b.maintain &&
+           a.haveUsbLogin == b.haveUsbLogin && a.usbLogin == b.usbLogin;
 }
 
 std::string ToHex(const unsigned char* data, size_t len)
@@ -117,7 +123,7 @@ bool ParseKeyFile(const std::string& path, Keys& keys, std::string& reason)
         return false;
     }
     std::string line;
-    bool haveDb = false, haveField = false, haveMaintain = false, any = false;
+    bool haveDb = false, haveField = false, haveMaintain = false, haveUsbLogin = false, any = false;
     for (int number = 1; std::getline(in, line); ++number) {
         any = true;
         if (!line.empty() && line.back() == '\r')
@@ -128,11 +134,12 @@ bool ParseKeyFile(const std::string& path, Keys& keys, std::string& reason)
         const size_t eq = line.find('=');
         const std::string name = eq == std::string::npos ? std::string() : line.substr(0, eq);
         std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
-        bool* seen = name == "db" ? &haveDb : name == "field" ? &haveField : name == "maintain" ? &haveMaintain : nullptr;
+        bool* seen = name == "db" ? &haveDb : name == "field" ? &haveField : name == "maintain" ? &haveMaintain
+                    : name == "usblogin" ? &haveUsbLogin : nullptr;
         if (!seen) {
             Cleanse(line);
             Cleanse(value);
-            reason = Damaged(path, where + " is not a setting of the key file (db=, field= or maintain=)");
+            reason = Damaged(path, where + " is not a setting of the key file (db=, field=, maintain= or usblogin=)");
             return false;
         }
         if (*seen) {
@@ -152,6 +159,9 @@ bool ParseKeyFile(const std::string& path, Keys& keys, std::string& reason)
                 valid = false;
         } else if (name == "field") {
             valid = IsHexOf(value, kFieldKeyBytes) && FromHex(value, keys.field);
+        } else if (name == "usblogin") {
+            keys.haveUsbLogin = true;
+            keys.usbLogin = value;
         } else {
             keys.maintain = value;
         }
@@ -460,6 +470,18 @@ std::string GetMaintainSecret()
         secret = keys.maintain;
     Cleanse(keys);
     return secret;
+}
+
+std::string GetUsbLoginPassword()
+{
+    if (const char* env = std::getenv("DOORWARD_USB_LOGIN_PASSWORD"))
+        return env;
+    Keys keys;
+    std::string reason, password = kDefaultUsbLoginPassword;
+    if (InstallationKeys(keys, reason) && keys.haveUsbLogin)
+        password = keys.usbLogin;
+    Cleanse(keys);
+    return password;
 }
 
 } // namespace Secrets

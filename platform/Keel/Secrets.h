@@ -13,7 +13,8 @@
 // key file, or DOORWARD_DB_KEY set and empty.
 //
 // Key file lines: "db=" 64 hex digits (or "none"), "field=" 128 hex digits, "maintain=" the
-// secret of the copies in "maintain/" (may be empty); blank lines and lines starting with "#"
+// secret of the copies in "maintain/" (may be empty), optionally "usblogin=" the login password
+// of the USB smart-card issuers (their factory password when absent); blank lines and lines starting with "#"
 // are allowed.
 namespace Keel {
 namespace Secrets {
@@ -49,6 +50,10 @@ std::string GetFieldKey();
 // Secret of the database copies in "maintain/"; empty by default (plain copies).
 // Environment override: DOORWARD_MAINTAIN_SECRET.
 std::string GetMaintainSecret();
+
+// Login password of the USB smart-card issuers: the key file's "usblogin=" line, else the
+// issuers' factory password. Environment override: DOORWARD_USB_LOGIN_PASSWORD.
+std::string GetUsbLoginPassword();
 
 } // namespace Secrets
 } // namespace Keel

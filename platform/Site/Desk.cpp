@@ -2,6 +2,30 @@
 
 namespace Site {
 
+CDesk::CDesk() : m_usbIssuers{DefaultUsbIssuer()} {}
+
+CDesk::UsbIssuer CDesk::DefaultUsbIssuer()
+{
+    UsbIssuer issuer;
+    issuer.manufacturer = "ZEBRANOVA";
+    issuer.model = "QX-R7M200-T4W";
+    issuer.identification = std::string("DESK-ISSUER-0001") + std::string(32, '\0');
+    issuer.password = "86093";
+    return issuer;
+}
+
+void CDesk::SetUsbIssuers(std::vector<UsbIssuer> issuers)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_usbIssuers = std::move(issuers);
+}
+
+std::vector<CDesk::UsbIssuer> CDesk::UsbIssuers() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_usbIssuers;
+}
+
 CDesk& CDesk::Instance()
 {
     static CDesk desk;
@@ -120,6 +144,7 @@ void CDesk::Reset()
     m_contrast = {1, 80};
     m_bCameraPlugged = false;
     m_strPicture.clear();
+    m_usbIssuers = {DefaultUsbIssuer()};
 }
 
 } // namespace Site

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Site {
 
@@ -43,11 +44,24 @@ public:
     using CameraListener = std::function<void(bool plugged)>;
     void SetCameraListener(CameraListener listener);
 
-    // Back to an empty desk (tests).
+    // The USB smart-card issuers plugged into the desk computer, as the USB library finds them:
+    // manufacturer and model texts, 48 identification bytes and the login password each accepts.
+    // The desk starts with one issuer of the model the module writes with.
+    struct UsbIssuer {
+        std::string manufacturer;
+        std::string model;
+        std::string identification;
+        std::string password;
+    };
+    static UsbIssuer DefaultUsbIssuer();
+    void SetUsbIssuers(std::vector<UsbIssuer> issuers);
+    std::vector<UsbIssuer> UsbIssuers() const;
+
+    // Back to an empty desk (tests); the default issuer stays plugged.
     void Reset();
 
 private:
-    CDesk() = default;
+    CDesk();
     mutable std::mutex m_mutex;
     CardListener m_card;
     CameraListener m_camera;
@@ -56,6 +70,7 @@ private:
     bool m_bCameraPlugged = false;
     std::string m_strPicture;
     FingerListener m_finger;
+    std::vector<UsbIssuer> m_usbIssuers;
 };
 
 } // namespace Site

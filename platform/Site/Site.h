@@ -79,6 +79,12 @@ struct DeviceScript {
     std::map<std::string, ItemError> fingerErrors; // by card number
     std::map<std::string, ItemError> faceErrors;   // by card number
     std::set<std::string> unmodellableFaces;      // card numbers whose face cannot be modelled
+    // Face picture checks (9201): the result per picture file name (without folder); a picture
+    // not named here passes (1). A dropped end mark (a fault) leaves the check without its end;
+    // a silent device sends no result at all.
+    std::map<std::string, int> faceCheckResults;
+    bool faceCheckDropsEndMark = false;
+    bool faceCheckSilent = false;
 };
 
 struct CallEntry {

@@ -1,5 +1,7 @@
 #include "logical/Personel/SmartCardMgr.h"
 
+#include "logical/Auxiliary/CardSenderMgr.h"
+
 #include "Keel/Log.h"
 #include "logical/Database/ParamsConfigSession.h"
 
@@ -65,13 +67,11 @@ bool CSmartCardMgr::SetCollectDevConfig(CardMode mode, CardSenderType sender, Fi
     row.ParamsType = kParamsType;
     row.ParamsContent = std::to_string(static_cast<int32_t>(mode)) + "|" + std::to_string(static_cast<int32_t>(sender))
         + "|" + std::to_string(static_cast<int32_t>(finger)) + "|" + std::to_string(static_cast<int32_t>(idReader));
-    if (m_bStored) {
-        if (!ParamsConfigSession::ModifyParamsContent(row)) {
-            KLOG_ERROR("ACC", "CSmartCardMgr::SetCollectDevConfig sql Update error.");
-            return false;
-        }
-    } else if (!ParamsConfigSession::AddParamsConfig(row)) {
-        KLOG_ERROR("ACC", "CSmartCardMgr::SetCollectDevConfig sql Insert error.");
+    // A change over a row that went missing would store nothing yet report done: the row is
+    // looked for and added when it is not there.
+    if (!StoreDeskParams(kParamsType, row.ParamsContent)) {
+        KLOG_ERROR("ACC", m_bStored ? "CSmartCardMgr::SetCollectDevConfig sql Update error."
+                                    : "CSmartCardMgr::SetCollectDevConfig sql Insert error.");
         return false;
     }
     m_bStored = true;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -324,3 +325,88 @@ TEST_F(GantryTest, ControlIsRecordedOnTheDevice)
 }
 
 } // namespace
+
+namespace {
+
+// Collects face check results on the gateway thread.
+struct FaceChecks {
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> results;
+    static void GANTRY_STDCALL CallBack(Gantry::struFaceCheckInfo* info, void* user)
+    {
+        auto* self = static_cast<FaceChecks*>(user);
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->results.emplace_back(info->iIndex, info->iResult);
+    }
+    std::vector<std::pair<int, int>> Taken()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return results;
+    }
+};
+
+// The check document as the face import writes it: pictures by absolute path, no picture data.
+std::string FaceCheckDocument(int command, const std::vector<std::string>& names)
+{
+    std::string data;
+    for (size_t i = 0; i < names.size(); ++i)
+        data += "        <faceinfo index=\"" + std::to_string(i + 1) + "\" name=\"" + names[i] + "\" />\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF - 8\"? />\n<table>\n    <head version=\"1.0\" charset=\"utf - 8\" />\n"
+           "    <params configCmd=\"" +
+           std::to_string(command) + "\" />\n    <data>\n" + data + "    </data>\n</table>\n";
+}
+
+} // namespace
+
+TEST_F(GantryTest, FaceChecksAnswerEachPictureThenTheEndMark)
+{
+    FaceChecks checks;
+    ASSERT_EQ(Gantry::Gantry_SetCheckFaceCallBack(&FaceChecks::CallBack, &checks), 0);
+    const std::vector<std::string> pictures{"/tmp/faces.zip.1/Ann.jpg", "C:\\faces\\Bob.jpg", "/tmp/faces.zip.1/Cid.jpg"};
+    using Results = std::vector<std::pair<int, int>>;
+    struct Row {
+        const char* name;
+        int command;
+        std::function<void(Site::DeviceScript&)> script;
+        Results expected;
+    };
+    const Row rows[] = {
+        {"every picture passes", 9201, [](Site::DeviceScript&) {}, {{1, 1}, {2, 1}, {3, 1}, {-1, 1}}},
+        {"a picture the device cannot model, by file name", 9201,
+         [](Site::DeviceScript& s) { s.faceCheckResults["Bob.jpg"] = 3; }, {{1, 1}, {2, 3}, {3, 1}, {-1, 1}}},
+        {"the end mark dropped", 9201, [](Site::DeviceScript& s) { s.faceCheckDropsEndMark = true; },
+         {{1, 1}, {2, 1}, {3, 1}}},
+        {"a silent device", 9201, [](Site::DeviceScript& s) { s.faceCheckSilent = true; }, {}},
+        {"a cancel is answered with the end mark", 9202, [](Site::DeviceScript&) {}, {{-1, 1}}},
+        {"a cancel whose end mark is dropped", 9202, [](Site::DeviceScript& s) { s.faceCheckDropsEndMark = true; }, {}},
+    };
+    Site::CSite& site = Site::CSite::Instance();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        site.EditScript("dev-A", [&](Site::DeviceScript& s) {
+            s = Site::DeviceScript();
+            row.script(s);
+        });
+        {
+            std::lock_guard<std::mutex> lock(checks.mutex);
+            checks.results.clear();
+        }
+        const std::string doc = FaceCheckDocument(row.command, pictures);
+        ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), doc.c_str()), 0);
+        ASSERT_TRUE(site.WaitIdle());
+        EXPECT_EQ(row.expected, checks.Taken());
+    }
+    EXPECT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-B"), FaceCheckDocument(9201, pictures).c_str()),
+              Gantry::kDeviceOffline);
+    const std::string badIndex = "<table><params configCmd=\"9201\"/><data><faceinfo index=\"x\" name=\"a.jpg\"/></data></table>";
+    EXPECT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), badIndex.c_str()), Gantry::kNotUnderstood);
+    ASSERT_EQ(Gantry::Gantry_SetCheckFaceCallBack(nullptr, nullptr), 0);
+    {
+        std::lock_guard<std::mutex> lock(checks.mutex);
+        checks.results.clear();
+    }
+    site.EditScript("dev-A", [](Site::DeviceScript& s) { s = Site::DeviceScript(); });
+    ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), FaceCheckDocument(9201, pictures).c_str()), 0);
+    ASSERT_TRUE(site.WaitIdle());
+    EXPECT_TRUE(checks.Taken().empty()) << "no callback runs once cleared";
+}

@@ -1,14 +1,18 @@
 #include "ui/Personel/Card/AddCard.h"
 
 #include "ui/Personel/Card/CardMode.h"
+#include "ui/Personel/SmartCard/SmartCardFrame.h"
 #include "ui/Personel/Card/CardResultModel.h"
 #include "ui/Personel/Card/CardTab.h"
 
 #include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "Viewhub/PublicClientController.h"
 #include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/TreeView.h"
 
 #include <QButtonGroup>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -59,6 +63,9 @@ CAddCard::CAddCard(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(pa
     m_pWidgetCardMode = new CCardMode(m_pStackedWidget);
     m_pWidgetCardMode->setObjectName(QStringLiteral("m_pWidgetCardMode"));
     m_pStackedWidget->addWidget(m_pWidgetCardMode);
+    m_pWidgetSmartCard = new CSmartCardFrame(m_pStackedWidget);
+    m_pWidgetSmartCard->setObjectName(QStringLiteral("m_pWidgetSmartCard"));
+    m_pStackedWidget->addWidget(m_pWidgetSmartCard);
     inner->addWidget(m_pStackedWidget, 1);
     m_pCardTable = new TesselGUIToolkit::CTreeView(content);
     m_pCardTable->setObjectName(QStringLiteral("m_pCardTable"));
@@ -69,10 +76,18 @@ CAddCard::CAddCard(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(pa
     m_pResultModel = new CCardResultModel(this);
     m_pCardTable->setModel(m_pResultModel);
     m_vecCardInfo.clear();
-    // Smart cards are written by a page this dialog does not have yet: only common cards are
-    // offered, as for the host's first language.
-    m_pWidgetTab->hide();
-    m_pButtonGroup = nullptr;
+    // The page buttons are offered only in the host's other languages.
+    const CPublicClientController* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    if (!host || host->GetClientLanguage() == 0) {
+        m_pWidgetTab->hide();
+    } else {
+        m_pButtonGroup = new QButtonGroup(this);
+        m_pButtonGroup->setExclusive(true);
+        m_pButtonGroup->addButton(m_pCommonCardBtn);
+        m_pButtonGroup->addButton(m_pMafireCardBtn);
+        connect(m_pButtonGroup, static_cast<void (QButtonGroup::*)(QAbstractButton*)>(&QButtonGroup::buttonClicked),
+                this, &CAddCard::onBtnClicked);
+    }
     m_pStackedWidget->setCurrentIndex(0);
     FollowPageHeight();
     setFixedSize(475, 600);
@@ -80,7 +95,10 @@ CAddCard::CAddCard(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(pa
     ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()), Qt::AutoConnection);
     connect(m_pWidgetCardMode, &CCardMode::SignalCardNo, this, &CAddCard::OnReceiveCardNo);
     connect(m_pWidgetCardMode, &CCardMode::SignalErrorString, this, &CAddCard::OnShowError);
+    connect(m_pWidgetSmartCard, &CSmartCardFrame::SignalCardAdded, this, &CAddCard::OnReceiveCardNo);
+    connect(m_pWidgetSmartCard, &CSmartCardFrame::SignalErrorString, this, &CAddCard::OnShowError);
     m_pWidgetCardMode->m_pAddCard = this;
+    m_pWidgetSmartCard->m_pAddCard = this;
     m_pWidgetCardMode->setFocus();
 }
 
@@ -133,19 +151,34 @@ void CAddCard::OnReceiveCardNo(std::string strCardNo)
 {
     if (strCardNo.empty())
         return;
-    if (sender() != m_pWidgetCardMode)
-        return;
     CardInfo card;
-    card.CardType = m_pWidgetCardMode->GetCardType();
-    card.MaxCardTimes = card.CardType == 7 ? m_pWidgetCardMode->GetMaxSwipeTimes() : 0;
-    time_t start = 0;
-    time_t end = 0;
-    m_pWidgetCardMode->GetValidPeriod(start, end);
-    card.EffectiveDate = start;
-    card.ExpireDate = end;
-    SetFixedText(card.CardPassword, TesselGUIToolkit::ConvertFromUnicode(m_pWidgetCardMode->GetCardPassword()));
-    card.CardIdentifier = TesselGUIToolkit::ConvertFromUnicode(m_pWidgetCardMode->GetCardIdentifier());
-    card.SmartCardFlag = false;
+    if (sender() == m_pWidgetCardMode) {
+        card.CardType = m_pWidgetCardMode->GetCardType();
+        card.MaxCardTimes = card.CardType == 7 ? m_pWidgetCardMode->GetMaxSwipeTimes() : 0;
+        time_t start = 0;
+        time_t end = 0;
+        m_pWidgetCardMode->GetValidPeriod(start, end);
+        card.EffectiveDate = start;
+        card.ExpireDate = end;
+        SetFixedText(card.CardPassword, TesselGUIToolkit::ConvertFromUnicode(m_pWidgetCardMode->GetCardPassword()));
+        card.CardIdentifier = TesselGUIToolkit::ConvertFromUnicode(m_pWidgetCardMode->GetCardIdentifier());
+        card.SmartCardFlag = false;
+    } else if (sender() == m_pWidgetSmartCard) {
+        int type = 0;
+        QString password, identifier;
+        QDateTime start, end;
+        m_pWidgetSmartCard->GetSmartCardInfo(type, password, start, end, identifier);
+        card.CardType = type;
+        card.MaxCardTimes = 0;
+        // 64-bit seconds: dates outside 1970-2106 keep their value.
+        card.EffectiveDate = start.toSecsSinceEpoch();
+        card.ExpireDate = end.toSecsSinceEpoch();
+        SetFixedText(card.CardPassword, TesselGUIToolkit::ConvertFromUnicode(password));
+        card.CardIdentifier = TesselGUIToolkit::ConvertFromUnicode(identifier);
+        card.SmartCardFlag = true;
+    } else {
+        return;
+    }
     SetFixedText(card.CardNo, strCardNo);
     m_vecCardInfo.push_back(card);
     m_pResultModel->AppendCard(card, false);

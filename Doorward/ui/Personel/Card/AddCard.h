@@ -19,6 +19,7 @@ class CTreeView;
 namespace Doorward {
 
 class CCardMode;
+class CSmartCardFrame;
 class CCardResultModel;
 
 // "Add Card": collects new cards of one person in a pending list that starts as a copy of the
@@ -39,6 +40,7 @@ public:
     void HideSmartCardButton();
 
     CCardMode* CardMode() const { return m_pWidgetCardMode; }
+    CSmartCardFrame* SmartCardFrame() const { return m_pWidgetSmartCard; }
     CCardResultModel* ResultModel() const { return m_pResultModel; }
 
 private slots:
@@ -59,6 +61,7 @@ private:
     QPushButton* m_pMafireCardBtn = nullptr;
     QStackedWidget* m_pStackedWidget = nullptr;
     CCardMode* m_pWidgetCardMode = nullptr;
+    CSmartCardFrame* m_pWidgetSmartCard = nullptr;
     TesselGUIToolkit::CTreeView* m_pCardTable = nullptr;
 };
 

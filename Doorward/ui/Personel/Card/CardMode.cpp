@@ -150,13 +150,7 @@ void CCardMode::InitUI()
     m_pDeviceModel = new Viewhub::CIACSDeviceManagerModel(filter, Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager(),
                                                           Viewhub::ControllerDeviceAbilityParam(), this);
     m_pComboxDoor->SetModel(m_pDeviceModel);
-    const struct {
-        int type;
-        const char* text;
-    } types[] = {{1, "Normal Card"}, {2, "Disabled Card"}, {3, "Blacklist Card"}, {4, "Patrol Card"},
-                 {5, "Threat Card"}, {6, "Super Card"},    {7, "Guest Card"},     {8, "Relieve Card"}};
-    for (const auto& t : types)
-        m_pComboxCardType->AddItem(tr(t.text), tr(t.text), t.type);
+    AddCardTypeItems(m_pComboxCardType);
     // Reading from an access controller needs the host's alarm feed, which this host does not
     // offer: the card issuer is the mode a new page starts in.
     m_pRadioController->setEnabled(false);
@@ -173,6 +167,17 @@ void CCardMode::InitUI()
     m_pDateEditStart->setDateTime(now);
     m_pDateEditEnd->setDateTime(now.addYears(10));
     m_pComboxCardType->setFocus();
+}
+
+void CCardMode::AddCardTypeItems(TesselGUIToolkit::CComboBox* box)
+{
+    const struct {
+        int type;
+        const char* text;
+    } types[] = {{1, "Normal Card"}, {2, "Disabled Card"}, {3, "Blacklist Card"}, {4, "Patrol Card"},
+                 {5, "Threat Card"}, {6, "Super Card"},    {7, "Guest Card"},     {8, "Relieve Card"}};
+    for (const auto& t : types)
+        box->AddItem(tr(t.text), tr(t.text), t.type);
 }
 
 int CCardMode::GetCardType() const

@@ -39,6 +39,8 @@ public:
     ~CCardMode() override;
 
     int GetCardType() const;
+    // The eight card types as items whose user data is the type number.
+    static void AddCardTypeItems(TesselGUIToolkit::CComboBox* box);
     QString GetCardPassword() const;
     int GetMaxSwipeTimes() const;
     QString GetCardIdentifier() const;

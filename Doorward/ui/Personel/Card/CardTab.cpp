@@ -9,6 +9,8 @@
 #include "ui/Personel/Card/AddCard.h"
 #include "ui/Personel/Card/CardDataModel.h"
 #include "ui/Personel/Card/EditCard.h"
+#include "ui/Personel/SmartCard/EditSmartCardDlg.h"
+#include "ui/Personel/SmartCard/SmartCardFrame.h"
 #include "ui/Personel/Finger/FingerSelectWidget.h"
 
 #include "TesselGUIToolkit/CodeConvert.h"
@@ -17,6 +19,7 @@
 #include "TesselGUIToolkit/TreeViewItem.h"
 #include "TesselGUIToolkit/WarningDlg.h"
 
+#include <QDateTime>
 #include <QGridLayout>
 #include <QIcon>
 #include <QPushButton>
@@ -158,8 +161,10 @@ void CCardTab::OnEditCard()
     CardInfo* card = SelectedCard(&row);
     if (!card)
         return;
-    // Smart cards are edited with the common form as well: their number, type, password and
-    // validity are the same fields.
+    if (card->SmartCardFlag) {
+        EditSmartCard(*card, row);
+        return;
+    }
     CEditCard dialog(*card, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -167,6 +172,30 @@ void CCardTab::OnEditCard()
     dialog.GetCardInfo(changed);
     *card = changed;
     m_pCardModel->FillRow(m_pCardModel->ItemAt(row), *card, false);
+}
+
+// A smart card is modified by collecting and writing a card again.
+void CCardTab::EditSmartCard(CardInfo& card, int row)
+{
+    CEditSmartCardDlg dialog(this);
+    dialog.m_pSmartCardFrame->SetSmartCardInfo(
+        card.CardType, TesselGUIToolkit::ConvertToUnicode(FixedText(card.CardPassword)),
+        QDateTime::fromSecsSinceEpoch(card.EffectiveDate), QDateTime::fromSecsSinceEpoch(card.ExpireDate),
+        TesselGUIToolkit::ConvertToUnicode(card.CardIdentifier));
+    dialog.SetCardNo(FixedText(card.CardNo));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    int type = 0;
+    QString password, identifier;
+    QDateTime start, end;
+    dialog.m_pSmartCardFrame->GetSmartCardInfo(type, password, start, end, identifier);
+    card.CardType = type;
+    SetFixedText(card.CardPassword, TesselGUIToolkit::ConvertFromUnicode(password).substr(0, 32));
+    card.EffectiveDate = start.toSecsSinceEpoch();
+    card.ExpireDate = end.toSecsSinceEpoch();
+    card.CardIdentifier = TesselGUIToolkit::ConvertFromUnicode(identifier);
+    SetFixedText(card.CardNo, dialog.m_pSmartCardFrame->GetCardNo().substr(0, 32));
+    m_pCardModel->FillRow(m_pCardModel->ItemAt(row), card, false);
 }
 
 void CCardTab::OnDelCard()

@@ -67,6 +67,7 @@ public slots:
 private:
     // The record of the view's current row, or null.
     CardInfo* SelectedCard(int* row = nullptr);
+    void EditSmartCard(CardInfo& card, int row);
     bool HasFaceData() const;
     void SetReportLossButton(bool lost);
     void UpdatePersonBindFinger();

@@ -253,19 +253,31 @@ int CFingerTab::RecvFingerprint(Ridgescan::MESSAGE_TYPE type, void* data, int le
         return 0;
     }
     auto* receiver = static_cast<CFingerDataReceiver*>(user);
-    if (!data || length < static_cast<int>(sizeof(int32_t)))
-        return 0;
+    std::string templ;
     int32_t word = 0;
+    if (!ReadFingerMessage(type, data, length, templ, word))
+        return 0;
+    if (type == Ridgescan::MESSAGE_FINGER_DATA)
+        emit receiver->SignalSendDataToParent(templ, word);
+    else
+        emit receiver->SignalSendInforToParent(static_cast<int>(type), word);
+    return 0;
+}
+
+bool CFingerTab::ReadFingerMessage(Ridgescan::MESSAGE_TYPE type, const void* data, int length, std::string& templ,
+                                   int32_t& word)
+{
+    if (!data || length < static_cast<int>(sizeof(int32_t)))
+        return false;
     std::memcpy(&word, data, sizeof word);
     if (type == Ridgescan::MESSAGE_FINGER_DATA) {
         // The template is read no further than the message, terminated or not.
         const char* text = static_cast<const char*>(data) + sizeof word;
         const size_t room = static_cast<size_t>(length) - sizeof word;
-        emit receiver->SignalSendDataToParent(std::string(text, ::strnlen(text, room)), word);
-    } else if (type == Ridgescan::MESSAGE_COLLECT_RESULT || type == Ridgescan::MESSAGE_PROMPT) {
-        emit receiver->SignalSendInforToParent(static_cast<int>(type), word);
+        templ.assign(text, ::strnlen(text, room));
+        return true;
     }
-    return 0;
+    return type == Ridgescan::MESSAGE_COLLECT_RESULT || type == Ridgescan::MESSAGE_PROMPT;
 }
 
 QString CFingerTab::GetCollectStatusText(int sub)

@@ -53,6 +53,11 @@ public:
     bool IsDuplicateCheckOn() const { return m_bDuplicateCheck; }
 
     static int RecvFingerprint(Ridgescan::MESSAGE_TYPE type, void* data, int length, void* user);
+    // A reader message read no further than its length: for a reading (type 0) the template
+    // and the quality in word; for a result or prompt (types 1, 2) the first word. False for a
+    // message too short or of another type.
+    static bool ReadFingerMessage(Ridgescan::MESSAGE_TYPE type, const void* data, int length, std::string& templ,
+                                  int32_t& word);
 
     static QString GetCollectStatusText(int sub);
     static QString GetPressPromptText(int sub);

@@ -1,4 +1,5 @@
 #include "controller/Auxiliary/CardSenderController.h"
+#include "logical/Auxiliary/CardSenderMgr.h"
 #include "controller/InformationQuery/AlarmDisplayModel.h"
 #include "controller/Personel/CardManagerModel.h"
 #include "logical/Personel/CardManager.h"
@@ -16,6 +17,7 @@
 #include "GuiTestMode.h"
 #include "PersonelTestSupport.h"
 
+#include "Rowvault/Testing.h"
 #include "Site/Desk.h"
 #include "Swipedesk/Testing.h"
 #include "TesselGUIToolkit/CheckBox.h"
@@ -24,6 +26,8 @@
 #include "TesselGUIToolkit/TreeViewItem.h"
 
 #include <QApplication>
+
+#include <functional>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
@@ -558,4 +562,66 @@ TEST_F(CardScreensTest, EventRowsTakeTheCurrentHolderAndTrimAtTheLimit)
         model.AddRow(AlarmDisplayRecord(), 0);
     EXPECT_EQ(2001, model.rowCount());
     EXPECT_EQ(QString::number(2101), model.index(0, 0).data().toString());
+}
+
+// The card issuer settings saved from the card page: a refused row or a write the disk refuses
+// leave the stored settings, a reload and the reopened dialog showing what was there before,
+// and the page says the save failed.
+TEST_F(CardScreensTest, AFailedIssuerSettingsSaveKeepsTheStoredSettingsEverywhere)
+{
+    struct Row {
+        const char* name;
+        bool vanished; // the row is gone before the save
+        std::function<void()> fault;
+    };
+    const Row rows[] = {
+        {"the changed row is refused", false,
+         [this] {
+             ASSERT_TRUE(Raw().Execute("CREATE TRIGGER refuse BEFORE UPDATE ON ParamsConfig "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+         }},
+        {"the disk refuses the write", false,
+         [] { Rowvault::Testing::FailNext(Rowvault::Testing::Op::Execute, "UPDATE", 13); }},
+        {"the row vanished and its new row is refused", true,
+         [this] {
+             ASSERT_TRUE(Raw().Execute("CREATE TRIGGER refuse BEFORE INSERT ON ParamsConfig "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Raw().Execute("DROP TRIGGER IF EXISTS refuse"));
+        ASSERT_TRUE(Raw().Execute("DELETE FROM ParamsConfig"));
+        CCardSenderMgr& settings = *Keel::CSingleton<CCardSenderMgr>::Instance();
+        Swipedesk::struCardReaderInfo stored;
+        ASSERT_TRUE(settings.GetCardSenderInfo(stored)); // stores the default row
+        ASSERT_EQ(500u, stored.nTimeout);
+        if (row.vanished)
+            ASSERT_TRUE(Raw().Execute("DELETE FROM ParamsConfig"));
+        const std::string before = ColumnText("ParamsConfig", "ParamsContent", "ParamsType", "1");
+        row.fault();
+        CAddCard dialog;
+        CCardMode* mode = dialog.CardMode();
+        QSignalSpy notices(mode, SIGNAL(SignalErrorString(QString)));
+        T::SetExecHandler([](QDialog* d) {
+            d->findChild<QLineEdit*>("m_pLineEditTimeoutTime")->setText("300");
+            T::ClickCancel(d); // the settings dialog saves with its second button
+        });
+        Button(mode, "m_pBtnSetting")->click();
+        Rowvault::Testing::ClearFailures();
+        ASSERT_TRUE(Raw().Execute("DROP TRIGGER IF EXISTS refuse"));
+        ASSERT_EQ(1, notices.count());
+        EXPECT_EQ(QString("Failed to save card dispatcher configuration."), notices.at(0).at(0).toString());
+        EXPECT_EQ(before, ColumnText("ParamsConfig", "ParamsContent", "ParamsType", "1")) << "table";
+        Swipedesk::struCardReaderInfo reloaded;
+        ASSERT_TRUE(settings.GetCardSenderInfo(reloaded));
+        EXPECT_EQ(500u, reloaded.nTimeout) << "reload";
+        QString shown;
+        T::SetExecHandler([&](QDialog* d) {
+            shown = d->findChild<QLineEdit*>("m_pLineEditTimeoutTime")->text();
+            T::ClickClose(d);
+        });
+        Button(mode, "m_pBtnSetting")->click();
+        EXPECT_EQ(QString("500"), shown) << "the reopened dialog";
+    }
 }

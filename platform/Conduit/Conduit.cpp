@@ -5,6 +5,8 @@
 #include "Site/Site.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace conduit {
 namespace detail {
@@ -28,6 +30,14 @@ bool FindOnline(const std::string& device, const char* object, Site::DeviceLayou
     if (!spec.online) {
         site.Log({"Conduit", object, device, 0, "offline"});
         return Fail(kDeviceOffline);
+    }
+    const Site::DeviceScript script = site.Script(device);
+    if (script.objectLatencyMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(script.objectLatencyMs));
+    const auto fault = script.objectFaults.find(object);
+    if (fault != script.objectFaults.end()) {
+        site.Log({"Conduit", object, device, 0, "fault " + std::to_string(fault->second)});
+        return Fail(fault->second);
     }
     return true;
 }

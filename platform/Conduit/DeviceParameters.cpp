@@ -366,8 +366,11 @@ template <class R> bool CAbilityObject<R>::Get(const std::string& device, R& rec
     Traits<R>::Node(spec, record, key);
     R out{};
     const auto it = state.advanced.abilities.find(key);
+    const auto listed = spec.abilities.find(key);
     if (it != state.advanced.abilities.end())
         FromTexts(it->second, out);
+    else if (listed != spec.abilities.end())
+        FromTexts(listed->second, out);
     else
         Traits<R>::Full(out);
     record = out;

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <mutex>
 #include <vector>
 
@@ -402,6 +403,13 @@ int Gantry_DoControl(const struGantryDevTarget& target, int number, struGantryCo
         return Refuse(kDeviceOffline);
     if (control.iObjectType < 1 || control.iObjectType > 3)
         return Refuse(kNotUnderstood);
+    const Site::DeviceScript script = site.Script(guid);
+    if (script.objectLatencyMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(script.objectLatencyMs));
+    if (script.refuseCode != 0) {
+        site.Log({"Gantry", "Gantry_DoControl", guid, 0, "refused"});
+        return Refuse(kRefused);
+    }
     site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
         state.controls[{control.iObjectType, number}] = control.iState;
     });

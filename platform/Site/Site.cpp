@@ -198,6 +198,22 @@ bool CSite::RemoveDevice(const std::string& guid)
     return true;
 }
 
+bool CSite::RenameNode(const std::string& nodeGuid, const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& entry : m_devices) {
+        for (DoorLayout& door : entry.second.spec.doors) {
+            if (door.guid == nodeGuid)
+                return door.name = name, true;
+        }
+        for (ReaderLayout& reader : entry.second.spec.readers) {
+            if (reader.guid == nodeGuid)
+                return reader.name = name, true;
+        }
+    }
+    return false;
+}
+
 bool CSite::SetOnline(const std::string& guid, bool online)
 {
     {

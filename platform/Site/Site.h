@@ -79,6 +79,10 @@ struct DeviceScript {
     std::map<std::string, ItemError> fingerErrors; // by card number
     std::map<std::string, ItemError> faceErrors;   // by card number
     std::set<std::string> unmodellableFaces;      // card numbers whose face cannot be modelled
+    // Access-layer objects that fail every read and write with this code, by object name.
+    std::map<std::string, int> objectFaults;
+    int64_t objectLatencyMs = 0; // each access-layer call and control first waits this long
+    bool refuseRenames = false;  // the host refuses to rename the device's doors and readers
 };
 
 struct CallEntry {
@@ -117,6 +121,8 @@ public:
     void PutDevice(const DeviceLayout& device);
     bool RemoveDevice(const std::string& guid);
     bool SetOnline(const std::string& guid, bool online);
+    // Renames the door or card reader of that GUID; false when no device has it.
+    bool RenameNode(const std::string& nodeGuid, const std::string& name);
 
     // Observers of site changes (the host's device list): kind 0 added, 1 removed, 2 online,
     // 3 offline. Called on the changing thread, without the site lock.

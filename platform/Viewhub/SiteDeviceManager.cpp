@@ -25,6 +25,16 @@ DeviceCapabilities CapabilitiesOf(const Site::DeviceLayout& d)
     c.iReaderModePerSection = d.caps.readerModePerSection;
     // Access controllers number their events; the module checks those numbers for gaps.
     c.iEventSerialCheck = d.hostType == Site::kTypeAccessController ? 1 : 0;
+    c.bChannelController = d.channelController;
+    c.zoneItem.bConfigurable = d.caps.zoneConfigurable;
+    c.zoneItem.strKeywords1 = d.caps.zoneDetectorTypes;
+    c.zoneItem.strKeywords2 = d.caps.zoneTypes;
+    c.zoneItem.strKeywords3 = d.caps.zoneSensitivities;
+    c.zoneItem.bControl = d.caps.zoneArmControl;
+    c.iAlarmOutEnabled = d.caps.alarmOutEnabled;
+    c.iAlarmOutDelayMin = d.caps.alarmOutDelayMin;
+    c.iAlarmOutDelayMax = d.caps.alarmOutDelayMax;
+    c.iAlarmOutSwitch = d.caps.alarmOutSwitch;
     return c;
 }
 
@@ -170,6 +180,24 @@ public:
         if (input)
             out = AlarmInOf(m_spec, *input);
         return input != nullptr;
+    }
+    int GetAlarmOutCount() override { return static_cast<int>(m_spec.alarmOutputs.size()); }
+    bool GetAlarmOutList(std::vector<AlarmOutInfo>& outputs) override
+    {
+        // A device scripted to fail this list cannot hand its outputs out.
+        if (Site::CSite::Instance().Script(m_spec.guid).objectFaults.count("AlarmOutList"))
+            return false;
+        for (const Site::InputLayout& o : m_spec.alarmOutputs) {
+            AlarmOutInfo info;
+            info.strResourceGUID = o.guid;
+            info.strOwnerGUID = m_spec.guid;
+            info.strDeviceGUID = m_spec.guid;
+            info.strAlarmOutGUID = o.guid;
+            info.strName = o.name;
+            info.iAlarmOutNo = o.number;
+            outputs.push_back(info);
+        }
+        return true;
     }
     bool RegisterObserver(orvane::IAbstractZebDeviceObserver* observer) override
     {
@@ -410,17 +438,76 @@ bool CSiteDeviceManager::GetLinkedCameras(int objectType, const std::string& obj
 }
 
 namespace {
+// Renames a door or reader at the host; refused while its device refuses renames.
+bool RenameAtSite(const std::string& deviceGuid, const std::string& nodeGuid, const std::string& name)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    if (site.Script(deviceGuid).refuseRenames)
+        return false;
+    return site.RenameNode(nodeGuid, name);
+}
+
+std::string DeviceNameOf(const std::string& deviceGuid)
+{
+    Site::DeviceLayout d;
+    return Site::CSite::Instance().FindDevice(deviceGuid, d) ? d.name : std::string();
+}
+
 // A door as the host saw it when the handle was made.
 class CSiteDoor : public orvane::IAbstractACSDoor {
 public:
     explicit CSiteDoor(DoorInfo info) : m_info(std::move(info)) {}
     std::string GetDeviceGUID() const override { return m_info.strDeviceGUID; }
     int GetDoorNo() const override { return m_info.iDoorNo; }
+    std::string GetName() const override { return m_info.strName; }
+    std::string GetDeviceName() const override { return DeviceNameOf(m_info.strDeviceGUID); }
+    bool SetName(const std::string& name) override
+    {
+        if (!RenameAtSite(m_info.strDeviceGUID, m_info.strDoorGUID, name))
+            return false;
+        m_info.strName = name;
+        return true;
+    }
 
 private:
     DoorInfo m_info;
 };
+
+class CSiteCardReader : public orvane::IAbstractACSCardReader {
+public:
+    explicit CSiteCardReader(CardReaderInfo info) : m_info(std::move(info)) {}
+    std::string GetDeviceGUID() const override { return m_info.strDeviceGUID; }
+    int GetDoorNo() const override { return m_info.iReaderNo; }
+    std::string GetName() const override { return m_info.strName; }
+    std::string GetDeviceName() const override { return DeviceNameOf(m_info.strDeviceGUID); }
+    bool SetName(const std::string& name) override
+    {
+        if (!RenameAtSite(m_info.strDeviceGUID, m_info.strReaderGUID, name))
+            return false;
+        m_info.strName = name;
+        return true;
+    }
+
+private:
+    CardReaderInfo m_info;
+};
 } // namespace
+
+orvane::IAbstractACSCardReader* CSiteDeviceManager::GetCardReader(const std::string& readerGuid)
+{
+    CardReaderInfo info;
+    if (!GetCardReaderInfo(readerGuid, info))
+        return nullptr;
+    auto* reader = new CSiteCardReader(std::move(info));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_readerHandles.insert(reader);
+    return reader;
+}
+
+void CSiteDeviceManager::ReleaseCardReader(orvane::IAbstractACSCardReader* reader)
+{
+    ReleaseCounted(m_readerHandles, reader);
+}
 
 orvane::IAbstractACSDoor* CSiteDeviceManager::GetDoor(const std::string& doorGuid)
 {
@@ -441,7 +528,7 @@ void CSiteDeviceManager::ReleaseDoor(orvane::IAbstractACSDoor* door)
 int CSiteDeviceManager::GetLiveDoorCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return static_cast<int>(m_doorHandles.size());
+    return static_cast<int>(m_doorHandles.size() + m_readerHandles.size());
 }
 
 int CSiteDeviceManager::GetLiveDeviceCount() const

@@ -150,6 +150,7 @@ template <> struct Traits<CardReaderInfoParams> {
     static void Defaults(const Site::DeviceLayout& spec, CardReaderInfoParams& r)
     {
         r.iEnable = 1;
+        r.iLiveDetAntiAttackCntLimit = 5; // within the full ability's 1 to 10
         for (const Site::ReaderLayout& reader : spec.readers) {
             if (reader.number == r.iReaderNo)
                 r.strDescription = reader.name;
@@ -232,10 +233,15 @@ template <> struct Traits<ZoneAlarmInputParams> {
     {
         v(r.iZoneNo), v(r.strZoneName), v(r.iDetectorType), v(r.iZoneType), v(r.iSensitivity), v(r.strLinkRelay);
     }
-    static void Defaults(const Site::DeviceLayout&, ZoneAlarmInputParams& r)
+    static void Defaults(const Site::DeviceLayout& spec, ZoneAlarmInputParams& r)
     {
         r.strZoneName = "Zone " + std::to_string(r.iZoneNo);
-        r.strLinkRelay = std::string(kAlarmOutCount, '0');
+        for (const Site::InputLayout& zone : spec.alarmInputs) {
+            if (zone.number == r.iZoneNo)
+                r.strZoneName = zone.name;
+        }
+        // One link per alarm output the device has.
+        r.strLinkRelay = std::string(spec.alarmOutputs.empty() ? kAlarmOutCount : spec.alarmOutputs.size(), '0');
     }
     static void KeepDeviceFields(const ZoneAlarmInputParams&, ZoneAlarmInputParams&) {}
 };
@@ -249,9 +255,13 @@ template <> struct Traits<TriggerAlarmOutParams> {
         return r.iAlarmOutNo >= 0 && r.iAlarmOutNo < kAlarmOutCount;
     }
     template <class V> static void Visit(TriggerAlarmOutParams& r, V& v) { v(r.iAlarmOutNo), v(r.strName), v(r.iDelay); }
-    static void Defaults(const Site::DeviceLayout&, TriggerAlarmOutParams& r)
+    static void Defaults(const Site::DeviceLayout& spec, TriggerAlarmOutParams& r)
     {
         r.strName = "Output " + std::to_string(r.iAlarmOutNo);
+        for (const Site::InputLayout& output : spec.alarmOutputs) {
+            if (output.number == r.iAlarmOutNo)
+                r.strName = output.name;
+        }
     }
     static void KeepDeviceFields(const TriggerAlarmOutParams&, TriggerAlarmOutParams&) {}
 };

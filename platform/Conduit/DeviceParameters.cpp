@@ -150,7 +150,22 @@ template <> struct Traits<CardReaderInfoParams> {
     static void Defaults(const Site::DeviceLayout& spec, CardReaderInfoParams& r)
     {
         r.iEnable = 1;
-        r.iLiveDetAntiAttackCntLimit = 5; // within the full ability's 1 to 10
+        // A reader starts on values its full ability offers, so a form shows every one selected.
+        r.iLiveDetAntiAttackCntLimit = 5;
+        r.iFPGrade = 4;
+        r.iFPTimeOut = 10;
+        r.iFPInterval = 1;
+        r.iFPMatchMode = 1;
+        r.iFPSensitivity = 1;
+        r.iFPLightCondition = 2;
+        r.iFaceTimeOut = 10;
+        r.iFaceInterval = 1;
+        r.iLivingBodyDetect = 1;
+        r.iFace11SecurityLevel = 1;
+        r.iFace1NSecurityLevel = 1;
+        r.iEnvirMode = 1;
+        r.iLiveDetLevel = 1;
+        r.iEnableLiveDetAntiAttack = 1;
         for (const Site::ReaderLayout& reader : spec.readers) {
             if (reader.number == r.iReaderNo)
                 r.strDescription = reader.name;

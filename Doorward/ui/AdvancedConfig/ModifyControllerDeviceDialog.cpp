@@ -19,6 +19,7 @@
 #include "TesselGUIToolkit/ScrollArea.h"
 #include "TesselGUIToolkit/TableWidget.h"
 #include "TesselGUIToolkit/ToolTip.h"
+#include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/ValidateLineEdit.h"
 #include "TesselGUIToolkit/WaitWatcher.h"
@@ -37,6 +38,8 @@
 #include "ui/Common/TreeViewWidget.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -679,6 +682,10 @@ CModifyControllerDeviceDialog::CModifyControllerDeviceDialog(QWidget* parent) : 
     m_pDeviceTreeModel = new Viewhub::CIACSDeviceManagerModel(filter, CHostPointerHolder::Instance()->GetDeviceManager(),
                                                                Viewhub::ControllerDeviceAbilityParam(), this);
     m_ui.m_pDeviceTreeWidget->SetModel(m_pDeviceTreeModel);
+    // Node names are read whole: the column grows with them and the panel scrolls.
+    QTreeView* tree = m_ui.m_pDeviceTreeWidget->GetTreeView();
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree->header()->setStretchLastSection(false);
     if (m_pDeviceTreeModel->rowCount() == 0)
         m_ui.m_pStackedWidget->setEnabled(false);
     else

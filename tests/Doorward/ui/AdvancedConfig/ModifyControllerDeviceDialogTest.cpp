@@ -622,6 +622,8 @@ TEST_F(ModifyControllerDeviceDialogTest, ReaderBuildersFollowTheAbilityTexts)
         {"light indoor only", 8, "indoor", [](const F_& f) -> const QComboBox* { return f.m_pComboBox_FPCondition; }, {0, 2}, "Invalid"},
         {"application mode 2,0,7", 19, "2,0,7", [](const F_& f) -> const QComboBox* { return f.m_pComboBox_EnvirMode; }, {0, 2}, "Invalid"},
     };
+    // A device value no built item holds selects nothing, which counts as a change.
+    T::SetDefaultAnswer(0);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Site::DeviceLayout a = ControllerA();

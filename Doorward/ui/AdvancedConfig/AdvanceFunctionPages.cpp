@@ -1,5 +1,6 @@
 #include "ui/AdvancedConfig/AdvanceFunctionPages.h"
 
+#include "ui/AdvancedConfig/ModifyControllerDeviceDialog.h"
 #include "ui/AdvancedConfig/ReaderAuthWidget.h"
 
 #include <QtGlobal>
@@ -17,6 +18,7 @@ constexpr int kFixed = AdvanceFunctionPage::kFixed;
 const std::vector<AdvanceFunctionPage>& DefaultAdvanceFunctionPages()
 {
     static const std::vector<AdvanceFunctionPage> pages = {
+        {kFixed, 0, 1, "m_pAccessCardTypeWidget", TAB_TEXT("Access Control Type"), nullptr, "DoorConfigDis.png", "DoorConfigSel.png", [](QWidget* p) -> QWidget* { return new CModifyControllerDeviceDialog(p); }, RightEntry(&CModifyControllerDeviceDialog::SetConfigRight)},
         {kFixed, 0, 9, "m_pReaderAuthWidget", TAB_TEXT("Card Reader Authentication"), nullptr, "ReaderAuthDis.png", "ReaderAuthSel.png", [](QWidget* p) -> QWidget* { return new CReaderAuthWidget(0, 0, p); }, RightEntry(&CReaderAuthWidget::SetConfigRight)},
     };
     return pages;

@@ -453,44 +453,32 @@ std::string DeviceNameOf(const std::string& deviceGuid)
     return Site::CSite::Instance().FindDevice(deviceGuid, d) ? d.name : std::string();
 }
 
-// A door as the host saw it when the handle was made.
-class CSiteDoor : public orvane::IAbstractACSDoor {
+// A door or card reader as the host saw it when the handle was made.
+template <class Interface, class Info> class CSiteNode : public Interface {
 public:
-    explicit CSiteDoor(DoorInfo info) : m_info(std::move(info)) {}
+    CSiteNode(Info info, std::string nodeGuid, int number)
+        : m_info(std::move(info)), m_strNodeGUID(std::move(nodeGuid)), m_nNumber(number)
+    {
+    }
     std::string GetDeviceGUID() const override { return m_info.strDeviceGUID; }
-    int GetDoorNo() const override { return m_info.iDoorNo; }
+    int GetDoorNo() const override { return m_nNumber; }
     std::string GetName() const override { return m_info.strName; }
     std::string GetDeviceName() const override { return DeviceNameOf(m_info.strDeviceGUID); }
     bool SetName(const std::string& name) override
     {
-        if (!RenameAtSite(m_info.strDeviceGUID, m_info.strDoorGUID, name))
+        if (!RenameAtSite(m_info.strDeviceGUID, m_strNodeGUID, name))
             return false;
         m_info.strName = name;
         return true;
     }
 
 private:
-    DoorInfo m_info;
+    Info m_info;
+    std::string m_strNodeGUID;
+    int m_nNumber;
 };
-
-class CSiteCardReader : public orvane::IAbstractACSCardReader {
-public:
-    explicit CSiteCardReader(CardReaderInfo info) : m_info(std::move(info)) {}
-    std::string GetDeviceGUID() const override { return m_info.strDeviceGUID; }
-    int GetDoorNo() const override { return m_info.iReaderNo; }
-    std::string GetName() const override { return m_info.strName; }
-    std::string GetDeviceName() const override { return DeviceNameOf(m_info.strDeviceGUID); }
-    bool SetName(const std::string& name) override
-    {
-        if (!RenameAtSite(m_info.strDeviceGUID, m_info.strReaderGUID, name))
-            return false;
-        m_info.strName = name;
-        return true;
-    }
-
-private:
-    CardReaderInfo m_info;
-};
+using CSiteDoor = CSiteNode<orvane::IAbstractACSDoor, DoorInfo>;
+using CSiteCardReader = CSiteNode<orvane::IAbstractACSCardReader, CardReaderInfo>;
 } // namespace
 
 orvane::IAbstractACSCardReader* CSiteDeviceManager::GetCardReader(const std::string& readerGuid)
@@ -498,7 +486,7 @@ orvane::IAbstractACSCardReader* CSiteDeviceManager::GetCardReader(const std::str
     CardReaderInfo info;
     if (!GetCardReaderInfo(readerGuid, info))
         return nullptr;
-    auto* reader = new CSiteCardReader(std::move(info));
+    auto* reader = new CSiteCardReader(info, info.strReaderGUID, info.iReaderNo);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_readerHandles.insert(reader);
     return reader;
@@ -514,7 +502,7 @@ orvane::IAbstractACSDoor* CSiteDeviceManager::GetDoor(const std::string& doorGui
     DoorInfo info;
     if (!GetDoorInfo(doorGuid, info))
         return nullptr;
-    auto* door = new CSiteDoor(std::move(info));
+    auto* door = new CSiteDoor(info, info.strDoorGUID, info.iDoorNo);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_doorHandles.insert(door);
     return door;

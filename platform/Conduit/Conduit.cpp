@@ -5,8 +5,6 @@
 #include "Site/Site.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace conduit {
 namespace detail {
@@ -32,8 +30,10 @@ bool FindOnline(const std::string& device, const char* object, Site::DeviceLayou
         return Fail(kDeviceOffline);
     }
     const Site::DeviceScript script = site.Script(device);
-    if (script.objectLatencyMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(script.objectLatencyMs));
+    if (!site.WaitLatency(script)) {
+        site.Log({"Conduit", object, device, 0, "timed out"});
+        return Fail(kTimedOut);
+    }
     const auto fault = script.objectFaults.find(object);
     if (fault != script.objectFaults.end()) {
         site.Log({"Conduit", object, device, 0, "fault " + std::to_string(fault->second)});

@@ -15,7 +15,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <map>
-#include <thread>
 #include <mutex>
 #include <vector>
 
@@ -404,8 +403,10 @@ int Gantry_DoControl(const struGantryDevTarget& target, int number, struGantryCo
     if (control.iObjectType < 1 || control.iObjectType > 3)
         return Refuse(kNotUnderstood);
     const Site::DeviceScript script = site.Script(guid);
-    if (script.objectLatencyMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(script.objectLatencyMs));
+    if (!site.WaitLatency(script)) {
+        site.Log({"Gantry", "Gantry_DoControl", guid, 0, "timed out"});
+        return Refuse(kTimedOut);
+    }
     if (script.refuseCode != 0) {
         site.Log({"Gantry", "Gantry_DoControl", guid, 0, "refused"});
         return Refuse(kRefused);

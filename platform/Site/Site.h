@@ -168,6 +168,13 @@ public:
     void AddApplyTime(int64_t ns) { m_nApplyNs.fetch_add(ns); }
     int64_t TakeApplyTime() { return m_nApplyNs.exchange(0); }
 
+    // How long a device-library call waits for a slow device before it gives up (a setting;
+    // 5000 ms unless changed). Waits out the device's latency, or the limit when the latency is
+    // longer: false then, and the caller fails with its own time-out code.
+    void SetCallTimeoutMs(int ms) { m_nCallTimeoutMs.store(ms); }
+    int CallTimeoutMs() const { return m_nCallTimeoutMs.load(); }
+    bool WaitLatency(const DeviceScript& script) const;
+
     IClock& Clock() const { return *m_pClock; }
     // Null puts the steady clock back. The clock must outlive its use.
     void SetClock(IClock* clock);
@@ -205,6 +212,7 @@ private:
     IClock* m_pClock;
     std::unique_ptr<CDispatcher> m_gantry;
     std::atomic<int64_t> m_nApplyNs{0};
+    std::atomic<int> m_nCallTimeoutMs{5000};
 };
 
 } // namespace Site

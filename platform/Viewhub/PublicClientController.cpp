@@ -235,6 +235,7 @@ QString CPublicClientController::GetErrorMessageByCode(int source, int code)
         {2, 2, "The device is offline."},
         {2, 3, "The device does not support the operation."},
         {2, 4, "The device refused the operation."},
+        {2, 5, "The device did not answer in time."},
         {5, 1, "The device is unknown."},
         {5, 2, "The device is offline."},
         {5, 3, "The device does not support the operation."},

@@ -325,6 +325,13 @@ bool CSiteDeviceManager::GetAllDevices(std::vector<orvane::IAbstractZebDevice*>&
     return true;
 }
 
+template <class T> T* CSiteDeviceManager::HandOut(std::unordered_set<T*>& handles, T* object)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    handles.insert(object);
+    return object;
+}
+
 template <class T> void CSiteDeviceManager::ReleaseCounted(std::unordered_set<T*>& handles, T* object)
 {
     {
@@ -486,10 +493,7 @@ orvane::IAbstractACSCardReader* CSiteDeviceManager::GetCardReader(const std::str
     CardReaderInfo info;
     if (!GetCardReaderInfo(readerGuid, info))
         return nullptr;
-    auto* reader = new CSiteCardReader(info, info.strReaderGUID, info.iReaderNo);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_readerHandles.insert(reader);
-    return reader;
+    return HandOut<orvane::IAbstractACSCardReader>(m_readerHandles, new CSiteCardReader(info, info.strReaderGUID, info.iReaderNo));
 }
 
 void CSiteDeviceManager::ReleaseCardReader(orvane::IAbstractACSCardReader* reader)
@@ -502,10 +506,7 @@ orvane::IAbstractACSDoor* CSiteDeviceManager::GetDoor(const std::string& doorGui
     DoorInfo info;
     if (!GetDoorInfo(doorGuid, info))
         return nullptr;
-    auto* door = new CSiteDoor(info, info.strDoorGUID, info.iDoorNo);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_doorHandles.insert(door);
-    return door;
+    return HandOut<orvane::IAbstractACSDoor>(m_doorHandles, new CSiteDoor(info, info.strDoorGUID, info.iDoorNo));
 }
 
 void CSiteDeviceManager::ReleaseDoor(orvane::IAbstractACSDoor* door)

@@ -63,6 +63,8 @@ private:
 
     mutable std::mutex m_mutex;
     // Gives a counted object back: deleted once, a second or unknown release only counted.
+    // Counts a handle out; ReleaseCounted takes it back.
+    template <class T> T* HandOut(std::unordered_set<T*>& handles, T* object);
     template <class T> void ReleaseCounted(std::unordered_set<T*>& handles, T* object);
 
     std::unordered_set<orvane::IAbstractZebDevice*> m_handles;

@@ -549,59 +549,54 @@ void CModifyControllerDeviceDialogForm::Setup(QWidget* page)
             return l;
         };
         auto tip = [&](const char* name, const char* text) { return NewUnit(h, name, text); };
+        // One grid row: label, field, unit, icon and tip in columns 0 to 4; any may be missing.
+        auto put = [g](int row, std::initializer_list<QWidget*> cells) {
+            int column = 0;
+            for (QWidget* cell : cells) {
+                if (cell)
+                    g->addWidget(cell, row, column);
+                ++column;
+            }
+        };
+        auto box = [h](TesselGUIToolkit::CCheckBox*& member, const char* name, const char* text) {
+            member = new TesselGUIToolkit::CCheckBox(Tr(text), h);
+            member->setObjectName(QLatin1String(name));
+            return member;
+        };
         m_pLabel_PassingMode = NewRowLabel(*this, h, "m_pLabel_PassingMode", "Passing Mode");
         m_pComboBox_PassingMode = NewField<CComboBox>(h, "m_pComboBox_PassingMode");
-        g->addWidget(m_pLabel_PassingMode, 0, 0);
-        g->addWidget(m_pComboBox_PassingMode, 0, 1);
-        m_pCheckBox_FreePassingAuth = new TesselGUIToolkit::CCheckBox(Tr("Enable Free Passing Authtication"), h);
-        m_pCheckBox_FreePassingAuth->setObjectName(QStringLiteral("m_pCheckBox_FreePassingAuth"));
-        g->addWidget(m_pCheckBox_FreePassingAuth, 1, 1);
+        put(0, {m_pLabel_PassingMode, m_pComboBox_PassingMode});
+        put(1, {nullptr, box(m_pCheckBox_FreePassingAuth, "m_pCheckBox_FreePassingAuth", "Enable Free Passing Authtication")});
         m_pLabel_OpenCloseDoorSpeed = NewRowLabel(*this, h, "m_pLabel_OpenCloseDoorSpeed", "Open/Close Door Speed");
         m_pLineEdit_OpenCloseDoorSpeed = NewField<CValidateLineEdit>(h, "m_pLineEdit_OpenCloseDoorSpeed");
         m_pLabel_OpenCloseDoorSpeedIcon = icon("m_pLabel_OpenCloseDoorSpeedIcon");
         m_pLabel_OpenCloseDoorSpeedTip =
             tip("m_pLabel_OpenCloseDoorSpeedTip", "The greater the value, the faster the open/close door speed.");
-        g->addWidget(m_pLabel_OpenCloseDoorSpeed, 2, 0);
-        g->addWidget(m_pLineEdit_OpenCloseDoorSpeed, 2, 1);
-        g->addWidget(m_pLabel_OpenCloseDoorSpeedIcon, 2, 3);
-        g->addWidget(m_pLabel_OpenCloseDoorSpeedTip, 2, 4);
+        put(2, {m_pLabel_OpenCloseDoorSpeed, m_pLineEdit_OpenCloseDoorSpeed, nullptr, m_pLabel_OpenCloseDoorSpeedIcon,
+                m_pLabel_OpenCloseDoorSpeedTip});
         m_pLabel_HintToneTime = NewRowLabel(*this, h, "m_pLabel_HintToneTime", "Hint Tone Time");
         m_pLineEdit_HintToneTime = NewField<CValidateLineEdit>(h, "m_pLineEdit_HintToneTime");
         label_11 = NewUnit(h, "label_11", "s");
         m_pLabel_HintToneTimeIcon = icon("m_pLabel_HintToneTimeIcon");
         m_pLabel_HintToneTimeTip = tip("m_pLabel_HintToneTimeTip", "0-Hint tone continue to alarm end.");
-        g->addWidget(m_pLabel_HintToneTime, 3, 0);
-        g->addWidget(m_pLineEdit_HintToneTime, 3, 1);
-        g->addWidget(label_11, 3, 2);
-        g->addWidget(m_pLabel_HintToneTimeIcon, 3, 3);
-        g->addWidget(m_pLabel_HintToneTimeTip, 3, 4);
+        put(3, {m_pLabel_HintToneTime, m_pLineEdit_HintToneTime, label_11, m_pLabel_HintToneTimeIcon, m_pLabel_HintToneTimeTip});
         m_pLabel_TempDisplayUnit = NewRowLabel(*this, h, "m_pLabel_TempDisplayUnit", "Temperature Display Unit");
         m_pComboBox_TempDisplayUnit = NewField<CComboBox>(h, "m_pComboBox_TempDisplayUnit");
-        g->addWidget(m_pLabel_TempDisplayUnit, 4, 0);
-        g->addWidget(m_pComboBox_TempDisplayUnit, 4, 1);
+        put(4, {m_pLabel_TempDisplayUnit, m_pComboBox_TempDisplayUnit});
         m_pLabel_IRTimeout = NewRowLabel(*this, h, "m_pLabel_IRTimeout", "IR Timeout");
         m_pLineEdit_IRTimeout = NewField<CValidateLineEdit>(h, "m_pLineEdit_IRTimeout");
         label_12 = NewUnit(h, "label_12", "s");
         m_pLabel_IRTimeoutIcon = icon("m_pLabel_IRTimeoutIcon");
         m_pLabel_IRTimeoutTip = tip("m_pLabel_IRTimeoutTip", "0-Not detect triggered timeout.");
-        g->addWidget(m_pLabel_IRTimeout, 5, 0);
-        g->addWidget(m_pLineEdit_IRTimeout, 5, 1);
-        g->addWidget(label_12, 5, 2);
-        g->addWidget(m_pLabel_IRTimeoutIcon, 5, 3);
-        g->addWidget(m_pLabel_IRTimeoutTip, 5, 4);
+        put(5, {m_pLabel_IRTimeout, m_pLineEdit_IRTimeout, label_12, m_pLabel_IRTimeoutIcon, m_pLabel_IRTimeoutTip});
         m_pLabel_GateWingMaterial = NewRowLabel(*this, h, "m_pLabel_GateWingMaterial", "Gate Wing Material");
         m_pComboBox_GateWingMaterial = NewField<CComboBox>(h, "m_pComboBox_GateWingMaterial");
-        g->addWidget(m_pLabel_GateWingMaterial, 6, 0);
-        g->addWidget(m_pComboBox_GateWingMaterial, 6, 1);
+        put(6, {m_pLabel_GateWingMaterial, m_pComboBox_GateWingMaterial});
         m_pLabel_ChannelLength = NewRowLabel(*this, h, "m_pLabel_ChannelLength", "Channel Length");
         m_pLineEdit_ChannelLength = NewField<CValidateLineEdit>(h, "m_pLineEdit_ChannelLength");
         label_13 = NewUnit(h, "label_13", "mm");
-        g->addWidget(m_pLabel_ChannelLength, 7, 0);
-        g->addWidget(m_pLineEdit_ChannelLength, 7, 1);
-        g->addWidget(label_13, 7, 2);
-        m_pCheckBox_AlarmAreaNoAuth = new TesselGUIToolkit::CCheckBox(Tr("Alarm Area NoAuth"), h);
-        m_pCheckBox_AlarmAreaNoAuth->setObjectName(QStringLiteral("m_pCheckBox_AlarmAreaNoAuth"));
-        g->addWidget(m_pCheckBox_AlarmAreaNoAuth, 8, 1);
+        put(7, {m_pLabel_ChannelLength, m_pLineEdit_ChannelLength, label_13});
+        put(8, {nullptr, box(m_pCheckBox_AlarmAreaNoAuth, "m_pCheckBox_AlarmAreaNoAuth", "Alarm Area NoAuth")});
         FinishGrid(g, 9, 5);
     }
     m_pStackedWidget->setCurrentIndex(1);
@@ -1590,6 +1585,12 @@ void RangeToCombo(QComboBox* combo, const std::string& ability, const QString& z
     int a = 0, b = 0;
     if (!ReadRange(ability, a, b))
         return;
+    // The same range builds the same items: a reload of a node of the same device keeps them.
+    const QString builtFrom = QString::fromStdString(ability) + QLatin1Char('|') + zeroText + QLatin1Char('|') +
+                              QString::number(g_nRangeItemLimit);
+    if (combo->property("rangeBuiltFrom").toString() == builtFrom)
+        return;
+    combo->setProperty("rangeBuiltFrom", builtFrom);
     combo->clear();
     for (long long v = a; v <= b; ++v) {
         const bool room = v == 0 ? AddRangeItem(combo, zeroText, zeroValue)

@@ -534,6 +534,21 @@ TEST_F(ModifyControllerDeviceDialogTest, FailedReadsAndWritesNameTheHostText)
     }
 }
 
+TEST_F(ModifyControllerDeviceDialogTest, ASlowDeviceTimesOutWithItsOwnError)
+{
+    Select("dev-A", 71, 1);
+    Site().SetCallTimeoutMs(20);
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.objectLatencyMs = 60000; });
+    Info()->ClearNotices();
+    Page().OnZoneArmBtnClicked();
+    Save();
+    Site().SetCallTimeoutMs(5000);
+    EXPECT_EQ((QStringList{"Zone operate failed.The device did not answer in time.",
+                           "Saving failed!The device did not answer in time."}),
+              HostNotices());
+    EXPECT_EQ(0, F().m_pAlarmInputToolWidget->GetSwitchState());
+}
+
 TEST_F(ModifyControllerDeviceDialogTest, DoorCodeBoundsAndCheckOrder)
 {
     struct Row {

@@ -9,6 +9,7 @@
 #include "Site/SiteFile.h"
 #include "TesselGUIToolkit/CheckBox.h"
 #include "TesselGUIToolkit/ComboBox.h"
+#include "TesselGUIToolkit/Label.h"
 #include "TesselGUIToolkit/LineEdit.h"
 #include "TesselGUIToolkit/TableWidget.h"
 #include "TesselGUIToolkit/Testing.h"
@@ -21,6 +22,8 @@
 #include "ui/Common/CopyToDlg.h"
 #include "ui/Common/TreeViewWidget.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QStackedWidget>
@@ -547,6 +550,46 @@ TEST_F(ModifyControllerDeviceDialogTest, ASlowDeviceTimesOutWithItsOwnError)
                            "Saving failed!The device did not answer in time."}),
               HostNotices());
     EXPECT_EQ(0, F().m_pAlarmInputToolWidget->GetSwitchState());
+}
+
+TEST_F(ModifyControllerDeviceDialogTest, HiddenDoorRowsSendTheRecordDefaults)
+{
+    Site::DeviceLayout a = ControllerA();
+    // No time-out, no codes, no ladder time; the magnetic row is there.
+    a.abilities["door"] = {"0,1", "", "", "1:255", "1:255", "", "", "", "", "", ""};
+    Site().PutDevice(a);
+    Site().EditAccess("dev-A", [](Site::AccessState& s, const Site::DeviceLayout&) {
+        s.advanced.parameters["door:1"] = {"1", "2", "1", "9", "9", "77", "1", "5", "11", "22", "33", "Front"};
+    });
+    Select("dev-A", 82, 1);
+    EXPECT_FALSE(F().m_pLineEdit_Timeout->isVisible());
+    EXPECT_FALSE(F().label_4->isVisible());
+    EXPECT_FALSE(F().m_pLineEdit_DuressCode->isVisible());
+    EXPECT_FALSE(F().m_pComboBox_BtnType->isVisible());
+    // A device value no item holds selects nothing and goes out as 0.
+    EXPECT_EQ(-1, F().m_pComboBox_Magnetic->currentIndex());
+    Save();
+    EXPECT_EQ((std::vector<std::string>{"1", "0", "1", "9", "9", "30", "1", "0", "", "", "", "Front"}), Stored("dev-A", "door:1"));
+}
+
+TEST_F(ModifyControllerDeviceDialogTest, TipsFollowThePointerAndRefreshReadsAgain)
+{
+    Select("dev-A", 85, 1);
+    EXPECT_FALSE(F().m_pLabel_HintToneTimeTip->isVisible());
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(F().m_pLabel_HintToneTimeIcon, &enter);
+    EXPECT_TRUE(F().m_pLabel_HintToneTimeTip->isVisible());
+    EXPECT_FALSE(F().m_pLabel_IRTimeoutTip->isVisible());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(F().m_pLabel_HintToneTimeIcon, &leave);
+    EXPECT_FALSE(F().m_pLabel_HintToneTimeTip->isVisible());
+    // A refresh reads the node again and asks nothing about the edit it drops.
+    F().m_pLineEdit_ChannelLength->setText("999");
+    Page().OnUploadBtnClicked();
+    EXPECT_TRUE(T::Messages().empty());
+    EXPECT_EQ("1200", F().m_pLineEdit_ChannelLength->text().toStdString());
+    ASSERT_EQ(1u, T::ChaseRuns().size());
+    EXPECT_EQ("Processing...", T::ChaseRuns()[0].text.toStdString());
 }
 
 TEST_F(ModifyControllerDeviceDialogTest, DoorCodeBoundsAndCheckOrder)

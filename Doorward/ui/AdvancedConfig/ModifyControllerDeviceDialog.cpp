@@ -811,6 +811,14 @@ void CModifyControllerDeviceDialog::OnDeviceTreeSelectionChanged()
         m_ui.m_pStackedWidget->setEnabled(m_bEditable);
         m_ui.m_pStackedWidget->setCurrentWidget(page);
     };
+    // A reader, zone or output: read it, then name it the shown node.
+    using NodeRead = void (CModifyControllerDeviceDialog::*)(const std::string&, int, orvane::IAbstractZebDevice*);
+    auto loadNode = [&](QWidget* page, NodeRead read, int noRole, int guidRole) {
+        show(page);
+        (this->*read)(m_stCurNode.strDeviceGUID, index.data(noRole).toInt(), device);
+        m_stCurNode.nNodeNo = index.data(noRole).toInt();
+        m_stCurNode.strNodeGUID = index.data(guidRole).toString().toStdString();
+    };
     switch (m_nNodeType) {
     case Viewhub::ControllerNode:
         show(m_ui.m_pPage_Device);
@@ -826,22 +834,15 @@ void CModifyControllerDeviceDialog::OnDeviceTreeSelectionChanged()
         break;
     }
     case Viewhub::CardReaderNode:
-        show(m_ui.m_pPage_CardReader);
-        GetCardReaderParams(m_stCurNode.strDeviceGUID, index.data(Viewhub::CardReaderNoRole).toInt(), device);
-        m_stCurNode.nNodeNo = index.data(Viewhub::CardReaderNoRole).toInt();
-        m_stCurNode.strNodeGUID = index.data(Viewhub::CardReaderGuidRole).toString().toStdString();
+        loadNode(m_ui.m_pPage_CardReader, &CModifyControllerDeviceDialog::GetCardReaderParams, Viewhub::CardReaderNoRole,
+                 Viewhub::CardReaderGuidRole);
         break;
     case Viewhub::ZoneNode:
-        show(m_ui.m_pPage_ZoneAlarmIn);
-        GetZoneParams(m_stCurNode.strDeviceGUID, index.data(Viewhub::ZoneNoRole).toInt(), device);
-        m_stCurNode.nNodeNo = index.data(Viewhub::ZoneNoRole).toInt();
-        m_stCurNode.strNodeGUID = index.data(Viewhub::ZoneGuidRole).toString().toStdString();
+        loadNode(m_ui.m_pPage_ZoneAlarmIn, &CModifyControllerDeviceDialog::GetZoneParams, Viewhub::ZoneNoRole, Viewhub::ZoneGuidRole);
         break;
     case Viewhub::AlarmOutNode:
-        show(m_ui.m_pPage_TriggerAlarmOut);
-        GetAlarmOutParams(m_stCurNode.strDeviceGUID, index.data(Viewhub::AlarmOutNoRole).toInt(), device);
-        m_stCurNode.nNodeNo = index.data(Viewhub::AlarmOutNoRole).toInt();
-        m_stCurNode.strNodeGUID = index.data(Viewhub::AlarmOutGuidRole).toString().toStdString();
+        loadNode(m_ui.m_pPage_TriggerAlarmOut, &CModifyControllerDeviceDialog::GetAlarmOutParams, Viewhub::AlarmOutNoRole,
+                 Viewhub::AlarmOutGuidRole);
         break;
     case Viewhub::ChannelControllerNode:
         show(m_ui.m_pPage_ChannelController);

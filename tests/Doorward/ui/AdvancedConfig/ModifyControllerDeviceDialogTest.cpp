@@ -216,8 +216,9 @@ TEST_F(ModifyControllerDeviceDialogTest, NodeKindsShowTheirPageAndNameTheShownNo
         EXPECT_EQ(row.type, Page().GetCurNode().nNodeType);
         EXPECT_EQ(row.nodeNo, Page().GetCurNode().nNodeNo);
         EXPECT_EQ("dev-A", Page().GetCurNode().strDeviceGUID);
-        if (!row.nodeGuid.empty())
+        if (!row.nodeGuid.empty()) {
             EXPECT_EQ(row.nodeGuid, Page().GetCurNode().strNodeGUID);
+        }
         EXPECT_TRUE(F().m_pStackedWidget->isEnabled());
         EXPECT_FALSE(Page().IsParamsModified());
         // A form of each kind is drawn with its rows, not empty.
@@ -311,8 +312,9 @@ TEST_F(ModifyControllerDeviceDialogTest, LeavingAChangedFormAsksOnlyWhenItCanSav
         T::ScriptAnswers({row.answer});
         Select("dev-B", 82, 1);
         EXPECT_EQ(row.asked ? 1u : 0u, T::Messages().size());
-        if (row.asked)
+        if (row.asked) {
             EXPECT_EQ("Save new settings?", T::Messages()[0].lines.join("").toStdString());
+        }
         const auto stored = Stored("dev-A", "door:1");
         EXPECT_EQ(row.saved, !stored.empty() && stored.at(3) == "77");
         EXPECT_EQ("dev-B", Page().GetCurNode().strDeviceGUID);

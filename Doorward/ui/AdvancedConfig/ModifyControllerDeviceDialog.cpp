@@ -1961,6 +1961,25 @@ void CModifyControllerDeviceDialog::SetCardReaderParams(const std::string& devic
     m_stCurCardReaderParams = p;
 }
 
+// The switch shows the node's state as the device reports it: a digit above 0 is on. False
+// when the load stops here (a failed read, or a state text too short for the node).
+bool CModifyControllerDeviceDialog::ReadSwitchState(const std::string& deviceGuid, int number, bool zone, CControlToolWidget* bar)
+{
+    conduit::AlarmHostMainStatus status;
+    if (!Keel::CSingleton<conduit::CAlarmHostMainStatusConfig>::Instance()->GetConfig(deviceGuid, &status)) {
+        m_ui.m_pStackedWidget->setEnabled(false);
+        ShowFailure(tr("Getting Parameters failed!"));
+        return false;
+    }
+    const std::string& states = zone ? status.strAlarmInStatus : status.strAlarmOutStatus;
+    if (number < 0 || static_cast<int>(states.size()) <= number) {
+        bar->SetSwitchBtnVisible(false);
+        return false;
+    }
+    bar->SetSwitchState(states[static_cast<size_t>(number)] - '0' > 0 ? 1 : 0);
+    return true;
+}
+
 // ---- Zone --------------------------------------------------------------------------------
 
 void CModifyControllerDeviceDialog::InitZoneForm()
@@ -2079,19 +2098,8 @@ void CModifyControllerDeviceDialog::GetZoneParams(const std::string& deviceGuid,
         for (int i = 0; i < rows; ++i)
             f.m_ptreeView_AlarmOut->SetCheckState(i, 0, params.strLinkRelay[static_cast<size_t>(i)] != '0');
     }
-    if (item.bControl) {
-        conduit::AlarmHostMainStatus status;
-        if (!Keel::CSingleton<conduit::CAlarmHostMainStatusConfig>::Instance()->GetConfig(deviceGuid, &status)) {
-            f.m_pStackedWidget->setEnabled(false);
-            ShowFailure(tr("Getting Parameters failed!"));
-            return;
-        }
-        if (zoneNo < 0 || static_cast<int>(status.strAlarmInStatus.size()) <= zoneNo) {
-            f.m_pAlarmInputToolWidget->SetSwitchBtnVisible(false);
-            return;
-        }
-        f.m_pAlarmInputToolWidget->SetSwitchState(status.strAlarmInStatus[static_cast<size_t>(zoneNo)] - '0' > 0 ? 1 : 0);
-    }
+    if (item.bControl && !ReadSwitchState(deviceGuid, zoneNo, true, f.m_pAlarmInputToolWidget))
+        return;
     f.m_pStackedWidget->setEnabled(m_bEditable);
 }
 
@@ -2173,19 +2181,8 @@ void CModifyControllerDeviceDialog::GetAlarmOutParams(const std::string& deviceG
         f.m_plineEdit_AlarmOutName->setText(TesselGUIToolkit::ConvertToUnicode(params.strName));
     if (Shown(f.m_plineEdit_AlarmOutDelay))
         f.m_plineEdit_AlarmOutDelay->setText(QString::number(params.iDelay));
-    if (caps->iAlarmOutSwitch != 0) {
-        conduit::AlarmHostMainStatus status;
-        if (!Keel::CSingleton<conduit::CAlarmHostMainStatusConfig>::Instance()->GetConfig(deviceGuid, &status)) {
-            f.m_pStackedWidget->setEnabled(false);
-            ShowFailure(tr("Getting Parameters failed!"));
-            return;
-        }
-        if (alarmOutNo < 0 || static_cast<int>(status.strAlarmOutStatus.size()) <= alarmOutNo) {
-            f.m_pAlarmOutputToolWidget->SetSwitchBtnVisible(false);
-            return;
-        }
-        f.m_pAlarmOutputToolWidget->SetSwitchState(status.strAlarmOutStatus[static_cast<size_t>(alarmOutNo)] - '0' > 0 ? 1 : 0);
-    }
+    if (caps->iAlarmOutSwitch != 0 && !ReadSwitchState(deviceGuid, alarmOutNo, false, f.m_pAlarmOutputToolWidget))
+        return;
     f.m_pStackedWidget->setEnabled(m_bEditable);
 }
 

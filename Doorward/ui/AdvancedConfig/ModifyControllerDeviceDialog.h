@@ -212,6 +212,7 @@ private:
     void ShowSuccess();
     void ShowTip(QWidget* field, const QString& text);
     void SwitchNode(int kind, CControlToolWidget* bar, const char* okText, const char* failText);
+    bool ReadSwitchState(const std::string& deviceGuid, int number, bool zone, CControlToolWidget* bar);
 
     void InitCardReaderForm();
     void InitDoorForm();

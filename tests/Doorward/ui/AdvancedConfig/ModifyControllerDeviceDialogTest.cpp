@@ -594,6 +594,34 @@ TEST_F(ModifyControllerDeviceDialogTest, TipsFollowThePointerAndRefreshReadsAgai
     EXPECT_EQ("Processing...", T::ChaseRuns()[0].text.toStdString());
 }
 
+TEST_F(ModifyControllerDeviceDialogTest, ReaderWidgetsOutsideTheChangeTestAndHiddenRowsCountAsUnchanged)
+{
+    Select("dev-A", 84, 1);
+    ASSERT_FALSE(Page().IsParamsModified());
+    struct Row {
+        const char* name;
+        std::function<void(const Doorward::CModifyControllerDeviceDialogForm&)> edit;
+    };
+    const Row rows[] = {
+        {"switch mode", [](auto& f) { f.m_pComboBox_SwitchMode->setCurrentIndex(1); }},
+        {"application mode", [](auto& f) { f.m_pComboBox_EnvirMode->setCurrentIndex(f.m_pComboBox_EnvirMode->count() - 1); }},
+        {"live detection level", [](auto& f) { f.m_pComboBox_LiveDetLevelSet->setCurrentIndex(f.m_pComboBox_LiveDetLevelSet->count() - 1); }},
+        {"anti-attack limit", [](auto& f) { f.m_pEdit_liveDetAntiAttackCntLimit->setText("9"); }},
+        {"anti-attack lock", [](auto& f) { f.m_pComboBox_enableLiveDetAntiAttack->setCurrentIndex(-1); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.edit(F());
+        EXPECT_FALSE(Page().IsParamsModified());
+    }
+    // A hidden (v) field takes no part, whatever it holds.
+    F().m_pLineEdit_CardReadRoarTime->hide();
+    F().m_pLineEdit_CardReadRoarTime->setText("4321");
+    EXPECT_FALSE(Page().IsParamsModified());
+    F().m_pLineEdit_CardReadRoarTime->show();
+    EXPECT_TRUE(Page().IsParamsModified());
+}
+
 TEST_F(ModifyControllerDeviceDialogTest, DoorCodeBoundsAndCheckOrder)
 {
     struct Row {

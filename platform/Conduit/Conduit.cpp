@@ -29,6 +29,16 @@ bool FindOnline(const std::string& device, const char* object, Site::DeviceLayou
         site.Log({"Conduit", object, device, 0, "offline"});
         return Fail(kDeviceOffline);
     }
+    const Site::DeviceScript script = site.Script(device);
+    if (!site.WaitLatency(script)) {
+        site.Log({"Conduit", object, device, 0, "timed out"});
+        return Fail(kTimedOut);
+    }
+    const auto fault = script.objectFaults.find(object);
+    if (fault != script.objectFaults.end()) {
+        site.Log({"Conduit", object, device, 0, "fault " + std::to_string(fault->second)});
+        return Fail(fault->second);
+    }
     return true;
 }
 

@@ -18,6 +18,7 @@ enum Result {
     kDeviceOffline = 2,
     kNotSupported = 3, // the object does not take this operation
     kBadRecord = 4,    // the record names a node the device does not have
+    kTimedOut = 21,    // the device did not answer within the site's call time-out
 };
 constexpr int kErrorSource = 5;
 

@@ -150,6 +150,22 @@ template <> struct Traits<CardReaderInfoParams> {
     static void Defaults(const Site::DeviceLayout& spec, CardReaderInfoParams& r)
     {
         r.iEnable = 1;
+        // A reader starts on values its full ability offers, so a form shows every one selected.
+        r.iLiveDetAntiAttackCntLimit = 5;
+        r.iFPGrade = 4;
+        r.iFPTimeOut = 10;
+        r.iFPInterval = 1;
+        r.iFPMatchMode = 1;
+        r.iFPSensitivity = 1;
+        r.iFPLightCondition = 2;
+        r.iFaceTimeOut = 10;
+        r.iFaceInterval = 1;
+        r.iLivingBodyDetect = 1;
+        r.iFace11SecurityLevel = 1;
+        r.iFace1NSecurityLevel = 1;
+        r.iEnvirMode = 1;
+        r.iLiveDetLevel = 1;
+        r.iEnableLiveDetAntiAttack = 1;
         for (const Site::ReaderLayout& reader : spec.readers) {
             if (reader.number == r.iReaderNo)
                 r.strDescription = reader.name;
@@ -232,10 +248,15 @@ template <> struct Traits<ZoneAlarmInputParams> {
     {
         v(r.iZoneNo), v(r.strZoneName), v(r.iDetectorType), v(r.iZoneType), v(r.iSensitivity), v(r.strLinkRelay);
     }
-    static void Defaults(const Site::DeviceLayout&, ZoneAlarmInputParams& r)
+    static void Defaults(const Site::DeviceLayout& spec, ZoneAlarmInputParams& r)
     {
         r.strZoneName = "Zone " + std::to_string(r.iZoneNo);
-        r.strLinkRelay = std::string(kAlarmOutCount, '0');
+        for (const Site::InputLayout& zone : spec.alarmInputs) {
+            if (zone.number == r.iZoneNo)
+                r.strZoneName = zone.name;
+        }
+        // One link per alarm output the device has.
+        r.strLinkRelay = std::string(spec.alarmOutputs.empty() ? kAlarmOutCount : spec.alarmOutputs.size(), '0');
     }
     static void KeepDeviceFields(const ZoneAlarmInputParams&, ZoneAlarmInputParams&) {}
 };
@@ -249,9 +270,13 @@ template <> struct Traits<TriggerAlarmOutParams> {
         return r.iAlarmOutNo >= 0 && r.iAlarmOutNo < kAlarmOutCount;
     }
     template <class V> static void Visit(TriggerAlarmOutParams& r, V& v) { v(r.iAlarmOutNo), v(r.strName), v(r.iDelay); }
-    static void Defaults(const Site::DeviceLayout&, TriggerAlarmOutParams& r)
+    static void Defaults(const Site::DeviceLayout& spec, TriggerAlarmOutParams& r)
     {
         r.strName = "Output " + std::to_string(r.iAlarmOutNo);
+        for (const Site::InputLayout& output : spec.alarmOutputs) {
+            if (output.number == r.iAlarmOutNo)
+                r.strName = output.name;
+        }
     }
     static void KeepDeviceFields(const TriggerAlarmOutParams&, TriggerAlarmOutParams&) {}
 };
@@ -366,8 +391,11 @@ template <class R> bool CAbilityObject<R>::Get(const std::string& device, R& rec
     Traits<R>::Node(spec, record, key);
     R out{};
     const auto it = state.advanced.abilities.find(key);
+    const auto listed = spec.abilities.find(key);
     if (it != state.advanced.abilities.end())
         FromTexts(it->second, out);
+    else if (listed != spec.abilities.end())
+        FromTexts(listed->second, out);
     else
         Traits<R>::Full(out);
     record = out;

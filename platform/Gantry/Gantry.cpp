@@ -453,6 +453,15 @@ int Gantry_DoControl(const struGantryDevTarget& target, int number, struGantryCo
         return Refuse(kDeviceOffline);
     if (control.iObjectType < 1 || control.iObjectType > 3)
         return Refuse(kNotUnderstood);
+    const Site::DeviceScript script = site.Script(guid);
+    if (!site.WaitLatency(script)) {
+        site.Log({"Gantry", "Gantry_DoControl", guid, 0, "timed out"});
+        return Refuse(kTimedOut);
+    }
+    if (script.refuseCode != 0) {
+        site.Log({"Gantry", "Gantry_DoControl", guid, 0, "refused"});
+        return Refuse(kRefused);
+    }
     site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
         state.controls[{control.iObjectType, number}] = control.iState;
     });

@@ -58,6 +58,7 @@ enum Result {
     kDeviceOffline = 2,
     kNotUnderstood = 3, // the document does not parse, or the device does not take the command
     kRefused = 4,       // refused by the device's script
+    kTimedOut = 5,      // the device did not answer within the site's call time-out
 };
 constexpr int kErrorSource = 2;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace Site {
 
@@ -196,6 +197,31 @@ bool CSite::RemoveDevice(const std::string& guid)
     }
     Notify(1, guid);
     return true;
+}
+
+bool CSite::WaitLatency(const DeviceScript& script) const
+{
+    const int64_t limit = m_nCallTimeoutMs.load();
+    const int64_t wait = std::min<int64_t>(script.objectLatencyMs, limit);
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    return script.objectLatencyMs <= limit;
+}
+
+bool CSite::RenameNode(const std::string& nodeGuid, const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& entry : m_devices) {
+        for (DoorLayout& door : entry.second.spec.doors) {
+            if (door.guid == nodeGuid)
+                return door.name = name, true;
+        }
+        for (ReaderLayout& reader : entry.second.spec.readers) {
+            if (reader.guid == nodeGuid)
+                return reader.name = name, true;
+        }
+    }
+    return false;
 }
 
 bool CSite::SetOnline(const std::string& guid, bool online)

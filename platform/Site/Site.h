@@ -85,6 +85,10 @@ struct DeviceScript {
     std::map<std::string, int> faceCheckResults;
     bool faceCheckDropsEndMark = false;
     bool faceCheckSilent = false;
+    // Access-layer objects that fail every read and write with this code, by object name.
+    std::map<std::string, int> objectFaults;
+    int64_t objectLatencyMs = 0; // each access-layer call and control first waits this long
+    bool refuseRenames = false;  // the host refuses to rename the device's doors and readers
 };
 
 struct CallEntry {
@@ -123,6 +127,8 @@ public:
     void PutDevice(const DeviceLayout& device);
     bool RemoveDevice(const std::string& guid);
     bool SetOnline(const std::string& guid, bool online);
+    // Renames the door or card reader of that GUID; false when no device has it.
+    bool RenameNode(const std::string& nodeGuid, const std::string& name);
 
     // Observers of site changes (the host's device list): kind 0 added, 1 removed, 2 online,
     // 3 offline. Called on the changing thread, without the site lock.
@@ -168,6 +174,13 @@ public:
     void AddApplyTime(int64_t ns) { m_nApplyNs.fetch_add(ns); }
     int64_t TakeApplyTime() { return m_nApplyNs.exchange(0); }
 
+    // How long a device-library call waits for a slow device before it gives up (a setting;
+    // 5000 ms unless changed). Waits out the device's latency, or the limit when the latency is
+    // longer: false then, and the caller fails with its own time-out code.
+    void SetCallTimeoutMs(int ms) { m_nCallTimeoutMs.store(ms); }
+    int CallTimeoutMs() const { return m_nCallTimeoutMs.load(); }
+    bool WaitLatency(const DeviceScript& script) const;
+
     IClock& Clock() const { return *m_pClock; }
     // Null puts the steady clock back. The clock must outlive its use.
     void SetClock(IClock* clock);
@@ -205,6 +218,7 @@ private:
     IClock* m_pClock;
     std::unique_ptr<CDispatcher> m_gantry;
     std::atomic<int64_t> m_nApplyNs{0};
+    std::atomic<int> m_nCallTimeoutMs{5000};
 };
 
 } // namespace Site

@@ -244,8 +244,10 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             d.doors.push_back(spec);
         }
         // Case sensors and alarm inputs: numbered from 1, each number once per list.
-        for (const char* listName : {"caseSensors", "alarmInputs"}) {
-            std::vector<InputLayout>& inputs = std::strcmp(listName, "caseSensors") == 0 ? d.caseSensors : d.alarmInputs;
+        for (const char* listName : {"caseSensors", "alarmInputs", "alarmOutputs"}) {
+            std::vector<InputLayout>& inputs = std::strcmp(listName, "caseSensors") == 0  ? d.caseSensors
+                                               : std::strcmp(listName, "alarmInputs") == 0 ? d.alarmInputs
+                                                                                            : d.alarmOutputs;
             std::unordered_set<int> numbersSeen;
             const QJsonArray list = dev.value(QLatin1String(listName)).toArray();
             for (int k = 0; k < list.size(); ++k) {
@@ -266,6 +268,43 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             }
             std::sort(inputs.begin(), inputs.end(),
                       [](const InputLayout& a, const InputLayout& b) { return a.number < b.number; });
+        }
+        // Ability records: texts taken as they stand, malformed ones too, so the forms meet
+        // what a device may really report.
+        const QJsonObject abilities = dev.value(QStringLiteral("abilities")).toObject();
+        for (auto it = abilities.begin(); it != abilities.end(); ++it) {
+            static const QStringList kKinds = {QStringLiteral("device"), QStringLiteral("door"), QStringLiteral("reader"),
+                                               QStringLiteral("channel")};
+            if (!kKinds.contains(it.key()) || !it.value().isArray()) {
+                r.Fail(QStringLiteral("%1: ability record \"%2\" is not one of %3 or not a list of texts")
+                           .arg(who(), it.key(), kKinds.join(QStringLiteral(", "))));
+                error = r.error;
+                return false;
+            }
+            std::vector<std::string>& texts = d.abilities[it.key().toStdString()];
+            for (const QJsonValue& v : it.value().toArray()) {
+                if (!v.isString()) {
+                    r.Fail(QStringLiteral("%1: ability record \"%2\" holds a value that is not a text").arg(who(), it.key()));
+                    error = r.error;
+                    return false;
+                }
+                texts.push_back(v.toString().toStdString());
+            }
+        }
+        if (!ReadBool(dev, "channelController", d.channelController) ||
+            !ReadBool(caps, "zoneArmControl", d.caps.zoneArmControl) ||
+            !ReadInt(caps, "alarmOutDelayMin", 0, 0, d.caps.alarmOutDelayMin, present) ||
+            !ReadInt(caps, "alarmOutDelayMax", 0, 0, d.caps.alarmOutDelayMax, present) ||
+            !ReadInt(caps, "alarmOutSwitch", 0, d.caps.alarmOutSwitch, d.caps.alarmOutSwitch, present)) {
+            r.Fail(QStringLiteral("%1: \"channelController\" or a zone or alarm-output capability has a bad value").arg(who()));
+            error = r.error;
+            return false;
+        }
+        for (const auto& kw : {std::make_pair("zoneDetectorTypes", &d.caps.zoneDetectorTypes),
+                               std::make_pair("zoneTypes", &d.caps.zoneTypes),
+                               std::make_pair("zoneSensitivities", &d.caps.zoneSensitivities)}) {
+            if (caps.contains(QLatin1String(kw.first)))
+                *kw.second = caps.value(QLatin1String(kw.first)).toString().toStdString();
         }
         if (!ReadInt(dev, "camera", 0, -1, d.camera, present)) {
             r.Fail(QStringLiteral("%1: \"camera\" is not a whole number from 0").arg(who()));

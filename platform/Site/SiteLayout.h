@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,21 @@ struct Capabilities {
     std::string readerModes;
     // 1: a reader's mode may differ between the time sections of a day.
     int readerModePerSection = 0;
+    // Zones: configurable, the detector, zone type and sensitivity keywords (each joined by
+    // ","), and whether they can be armed from the host.
+    bool zoneConfigurable = true;
+    std::string zoneDetectorTypes = "panicButton,magneticContact,smokeDetector,activeInfraredDetector,"
+                                    "passiveInfraredDetector,glassBreakDetector,vibrationDetector,otherDetector";
+    std::string zoneTypes = "instantZone,24hourAudibleZone,delayZone,interiorWithDelayZone,keyswitchZone,"
+                            "supervisedFireZone,perimeterZone,24hourSlientZone,24hourAuxiliaryAlarmIn,"
+                            "24hourVibrationAlarmIn,timeOutZone,disable";
+    std::string zoneSensitivities = "10ms,250ms,500ms,750ms";
+    bool zoneArmControl = true;
+    // Alarm outputs: editable, the delay range in seconds (0 and 0: none given), switchable.
+    int alarmOutEnabled = 1;
+    int alarmOutDelayMin = 0;
+    int alarmOutDelayMax = 0;
+    int alarmOutSwitch = 1;
 };
 
 struct DeviceLayout {
@@ -66,7 +82,13 @@ struct DeviceLayout {
     std::vector<DoorLayout> doors;     // in number order
     std::vector<ReaderLayout> readers; // in number order
     std::vector<InputLayout> caseSensors;  // in number order
-    std::vector<InputLayout> alarmInputs;  // in number order
+    std::vector<InputLayout> alarmInputs;  // in number order; also the zones, by the same numbers
+    std::vector<InputLayout> alarmOutputs; // in number order
+    bool channelController = false;        // the device drives a passage lane
+    // Ability records the device reports, by the access layer's node kind ("device", "door",
+    // "reader", "channel"): the texts in record order, kept exactly as the site file gives them.
+    // A kind not listed reports the full set.
+    std::map<std::string, std::vector<std::string>> abilities;
     int camera = -1; // the camera linked to the device's own events; -1 none
     // The device that records channel 1 of this device at the host ("" none): event pictures
     // are uploaded to it.

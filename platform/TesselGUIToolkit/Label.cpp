@@ -26,6 +26,18 @@ void CLabel::SetPunctuation(const QString& punctuation)
 
 QString CLabel::GetPunctuation() const { return m_strPunctuation; }
 
+void CLabel::enterEvent(QEvent* event)
+{
+    QLabel::enterEvent(event);
+    emit SignalMouseEnter();
+}
+
+void CLabel::leaveEvent(QEvent* event)
+{
+    QLabel::leaveEvent(event);
+    emit SignalMouseLeave();
+}
+
 void CLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);

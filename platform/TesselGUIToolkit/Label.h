@@ -21,9 +21,13 @@ public:
 
 signals:
     void SignalMouseClicked();
+    void SignalMouseEnter();
+    void SignalMouseLeave();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     QString m_strText;

@@ -17,6 +17,18 @@ struct DeviceInfoBlock {
     int iPort = 0;
 };
 
+// What a device offers for one kind of resource.
+struct DeviceCapabilityItem {
+    bool bConfigurable = false;
+    std::string strKeywords1; // zones: detector types
+    std::string strKeywords2; // zones: zone types
+    std::string strKeywords3; // zones: sensitivities
+    std::string strKeywords4;
+    int32_t iValue1 = 0;
+    int32_t iValue2 = 0;
+    bool bControl = false; // zones: can be armed from the host
+};
+
 // What a device can take and do. Everything starts zero or empty except iFaceDataKind (2,
 // face pictures), which most devices that take faces use.
 struct DeviceCapabilities {
@@ -33,6 +45,13 @@ struct DeviceCapabilities {
     // 1: a card reader's mode may differ between the time sections of a day.
     int iReaderModePerSection = 0;
     int32_t iEventSerialCheck = 0; // non-zero: the device's event serial numbers are checked for gaps
+    DeviceCapabilityItem zoneItem;
+    bool bChannelController = false; // the device drives a passage lane
+    // Alarm outputs: editable, the delay range (0 and 0: none given), switchable.
+    int32_t iAlarmOutEnabled = 0;
+    int32_t iAlarmOutDelayMin = 0;
+    int32_t iAlarmOutDelayMax = 0;
+    int32_t iAlarmOutSwitch = 0;
 };
 
 struct DeviceMainInfo {
@@ -65,6 +84,13 @@ struct CardReaderInfo : ResourceInfo {
     std::string strName;
     int iReaderNo = -1; // from 1; also the deployment number of the download documents
     int iDoorNo = -1;   // the door it serves, -1 when none
+};
+
+struct AlarmOutInfo : ResourceInfo {
+    std::string strDeviceGUID;
+    std::string strAlarmOutGUID;
+    std::string strName;
+    int iAlarmOutNo = -1;
 };
 
 struct CaseSensorInfo : ResourceInfo {

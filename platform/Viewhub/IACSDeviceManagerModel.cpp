@@ -23,7 +23,8 @@ TesselGUIToolkit::CStandardItem* NewNode(const std::string& name, int type, cons
 } // namespace
 
 CIZebDeviceModel::CIZebDeviceModel(const ::DeviceInfo& device, const std::vector< ::DoorInfo>& doors,
-                                   const std::vector< ::CardReaderInfo>& readers, QObject* parent)
+                                   const std::vector< ::CardReaderInfo>& readers, QObject* parent,
+                                   const ExtraNodes& extra)
     : TesselGUIToolkit::CStandardItemModel(parent), m_strDeviceGUID(device.strDeviceGUID)
 {
     TesselGUIToolkit::CStandardItem* root = NewNode(device.mainInfo.strName, ControllerNode, device.strDeviceGUID);
@@ -37,6 +38,24 @@ CIZebDeviceModel::CIZebDeviceModel(const ::DeviceInfo& device, const std::vector
         TesselGUIToolkit::CStandardItem* item = NewNode(reader.strName, CardReaderNode, device.strDeviceGUID);
         item->setData(QString::fromStdString(reader.strReaderGUID), CardReaderGuidRole);
         item->setData(reader.iReaderNo, CardReaderNoRole);
+        root->appendRow(item);
+    }
+    for (const ::AlarmInInfo& zone : extra.zones) {
+        TesselGUIToolkit::CStandardItem* item = NewNode(zone.strName, ZoneNode, device.strDeviceGUID);
+        item->setData(QString::fromStdString(zone.strAlarmInGUID), ZoneGuidRole);
+        item->setData(zone.iAlarmInNo, ZoneNoRole);
+        root->appendRow(item);
+    }
+    for (const ::AlarmOutInfo& output : extra.alarmOuts) {
+        TesselGUIToolkit::CStandardItem* item = NewNode(output.strName, AlarmOutNode, device.strDeviceGUID);
+        item->setData(QString::fromStdString(output.strAlarmOutGUID), AlarmOutGuidRole);
+        item->setData(output.iAlarmOutNo, AlarmOutNoRole);
+        root->appendRow(item);
+    }
+    if (extra.channelController) {
+        TesselGUIToolkit::CStandardItem* item =
+            NewNode(device.mainInfo.strName + " Channel Controller", ChannelControllerNode, device.strDeviceGUID);
+        item->setData(1, ChannelControllerNoRole);
         root->appendRow(item);
     }
     appendRow(root);
@@ -74,6 +93,12 @@ CIACSDeviceManagerModel::~CIACSDeviceManagerModel()
 
 void CIACSDeviceManagerModel::ReleaseDevices()
 {
+    for (const auto& d : m_doors)
+        m_pManager->ReleaseDoor(d.second);
+    m_doors.clear();
+    for (const auto& r : m_readers)
+        m_pManager->ReleaseCardReader(r.second);
+    m_readers.clear();
     for (orvane::IAbstractZebDevice* device : m_vecDevices)
         m_pManager->ReleaseDevice(device);
     m_vecDevices.clear();
@@ -113,7 +138,20 @@ void CIACSDeviceManagerModel::Reload()
                 m_pManager->GetDeviceDoors(doors, info.strDeviceGUID);
             if (m_filter.abNodes[ZebDeviceNodeParam::CardReaderFlag])
                 m_pManager->GetSubDevices(readers, info.strDeviceGUID);
-            AddModel(new CIZebDeviceModel(info, doors, readers));
+            ExtraNodes extra;
+            if (m_filter.abNodes[ZebDeviceNodeParam::ZoneFlag]) {
+                // The zones are the alarm inputs, numbered alike.
+                ::AlarmInInfo zone;
+                for (int n = 0; n < 64; ++n) {
+                    if (device->GetAlarmInInfo(n, zone))
+                        extra.zones.push_back(zone);
+                }
+            }
+            if (m_filter.abNodes[ZebDeviceNodeParam::AlarmOutFlag])
+                device->GetAlarmOutList(extra.alarmOuts);
+            if (m_filter.abNodes[ZebDeviceNodeParam::ChannelControllerFlag])
+                extra.channelController = device->GetCapabilities().bChannelController;
+            AddModel(new CIZebDeviceModel(info, doors, readers, nullptr, extra));
         }
     }
     emit SignalDataChanged();
@@ -149,6 +187,46 @@ bool CIACSDeviceManagerModel::GetCardReader(const std::string& readerGuid, ::Car
         return false;
     out = reader;
     return true;
+}
+
+} // namespace Viewhub
+
+namespace Viewhub {
+
+orvane::IAbstractACSDoor* CIACSDeviceManagerModel::GetDoor(const std::string& doorGuid) const
+{
+    const auto it = m_doors.find(doorGuid);
+    if (it != m_doors.end())
+        return it->second;
+    if (m_pManager == nullptr)
+        return nullptr;
+    orvane::IAbstractACSDoor* door = m_pManager->GetDoor(doorGuid);
+    if (door == nullptr)
+        return nullptr;
+    if (!Owned(door->GetDeviceGUID())) {
+        m_pManager->ReleaseDoor(door);
+        return nullptr;
+    }
+    m_doors[doorGuid] = door;
+    return door;
+}
+
+orvane::IAbstractACSCardReader* CIACSDeviceManagerModel::GetCardReader(const std::string& readerGuid) const
+{
+    const auto it = m_readers.find(readerGuid);
+    if (it != m_readers.end())
+        return it->second;
+    if (m_pManager == nullptr)
+        return nullptr;
+    orvane::IAbstractACSCardReader* reader = m_pManager->GetCardReader(readerGuid);
+    if (reader == nullptr)
+        return nullptr;
+    if (!Owned(reader->GetDeviceGUID())) {
+        m_pManager->ReleaseCardReader(reader);
+        return nullptr;
+    }
+    m_readers[readerGuid] = reader;
+    return reader;
 }
 
 } // namespace Viewhub

@@ -7,11 +7,14 @@
 #include "Viewhub/IAbstractZebDeviceObserver.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace orvane {
+class IAbstractACSCardReader;
+class IAbstractACSDoor;
 class IAbstractZebDevice;
 class IAbstractZebDeviceManager;
 }
@@ -20,14 +23,15 @@ namespace Viewhub {
 
 // Which nodes the device tree lists.
 struct ZebDeviceNodeParam {
-    enum Flag { DoorFlag = 5, CardReaderFlag = 6, FlagCount = 13 };
+    enum Flag { DoorFlag = 5, CardReaderFlag = 6, ZoneFlag = 7, AlarmOutFlag = 9, ChannelControllerFlag = 10, FlagCount = 13 };
     bool bShowDevices = true;
     // Device types listed; empty: every access controller.
     std::vector<int> vecDeviceTypes;
     bool bShowOffline = true;
     int iReserved = 0;
     // Sub-node kinds under each controller: DoorFlag lists its doors, CardReaderFlag its card
-    // readers. The other kinds have no records in this host and are not listed.
+    // readers, ZoneFlag its zones (its alarm inputs), AlarmOutFlag its alarm outputs and
+    // ChannelControllerFlag its channel controller. The other kinds are not listed.
     std::array<bool, FlagCount> abNodes{};
 };
 
@@ -46,10 +50,29 @@ enum DeviceTreeRole {
     DoorNoRole = 855,
     CardReaderGuidRole = 853,
     CardReaderNoRole = 854,
+    ZoneNoRole = 817,
+    ZoneGuidRole = 818,
+    AlarmOutNoRole = 732,
+    AlarmOutGuidRole = 733,
+    ChannelControllerNoRole = 859,
 };
 
 // Node type codes under NodeTypeRole.
-enum DeviceTreeNodeType { ControllerNode = 90, DoorNode = 82, CardReaderNode = 84 };
+enum DeviceTreeNodeType {
+    ControllerNode = 90,
+    DoorNode = 82,
+    CardReaderNode = 84,
+    ZoneNode = 71,
+    AlarmOutNode = 86,
+    ChannelControllerNode = 85,
+};
+
+// The nodes of one controller beyond its doors and readers.
+struct ExtraNodes {
+    std::vector< ::AlarmInInfo> zones;
+    std::vector< ::AlarmOutInfo> alarmOuts;
+    bool channelController = false;
+};
 
 constexpr int kAccessControllerType = 102;
 
@@ -59,7 +82,8 @@ class CIZebDeviceModel : public TesselGUIToolkit::CStandardItemModel {
 
 public:
     CIZebDeviceModel(const ::DeviceInfo& device, const std::vector< ::DoorInfo>& doors,
-                     const std::vector< ::CardReaderInfo>& readers, QObject* parent = nullptr);
+                     const std::vector< ::CardReaderInfo>& readers, QObject* parent = nullptr,
+                     const ExtraNodes& extra = ExtraNodes());
     const std::string& GetDeviceGUID() const { return m_strDeviceGUID; }
 
 private:
@@ -88,6 +112,10 @@ public:
     // The host's record of a door or card reader of a listed controller; false when unknown.
     bool GetDoor(const std::string& doorGuid, ::DoorInfo& out) const;
     bool GetCardReader(const std::string& readerGuid, ::CardReaderInfo& out) const;
+    // The host's door or card reader object of a listed controller, held by the model (do not
+    // release it); null when unknown.
+    orvane::IAbstractACSDoor* GetDoor(const std::string& doorGuid) const;
+    orvane::IAbstractACSCardReader* GetCardReader(const std::string& readerGuid) const;
 
 signals:
     void SignalDataChanged();
@@ -102,6 +130,8 @@ private:
     ControllerDeviceAbilityParam m_ability;
     orvane::IAbstractZebDeviceManager* m_pManager;
     std::vector<orvane::IAbstractZebDevice*> m_vecDevices;
+    mutable std::map<std::string, orvane::IAbstractACSDoor*> m_doors;
+    mutable std::map<std::string, orvane::IAbstractACSCardReader*> m_readers;
     std::unique_ptr<CListObserver> m_pObserver;
 };
 

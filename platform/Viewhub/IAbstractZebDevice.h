@@ -23,6 +23,7 @@ public:
     // Negative when unreachable now.
     virtual int GetLinkState() = 0;
     virtual const DeviceCapabilities& GetCapabilities() = 0;
+    const DeviceCapabilities* GetDeviceCapabilities() { return &GetCapabilities(); }
     virtual DeviceInfoBlock GetDeviceInfoBlock() = 0;
     virtual DeviceInfo GetDeviceInfo() = 0;
     // Readers in number order.
@@ -34,6 +35,13 @@ public:
     // Case sensors and alarm inputs by number from 1; false when the device has none such.
     virtual bool GetCaseSensorInfo(int sensorNo, CaseSensorInfo& out) = 0;
     virtual bool GetAlarmInInfo(int alarmInNo, AlarmInInfo& out) = 0;
+    // Alarm outputs in number order; none by default.
+    virtual int GetAlarmOutCount() { return 0; }
+    virtual bool GetAlarmOutList(std::vector<AlarmOutInfo>& outputs)
+    {
+        (void)outputs;
+        return false;
+    }
     virtual bool RegisterObserver(IAbstractZebDeviceObserver* observer) = 0;
     virtual bool UnregisterObserver(IAbstractZebDeviceObserver* observer) = 0;
 };

@@ -41,6 +41,13 @@ public:
         return nullptr;
     }
     virtual void ReleaseDoor(IAbstractACSDoor* door) { (void)door; }
+    // The card reader of that GUID, null when unknown; each given back with ReleaseCardReader.
+    virtual IAbstractACSCardReader* GetCardReader(const std::string& readerGuid)
+    {
+        (void)readerGuid;
+        return nullptr;
+    }
+    virtual void ReleaseCardReader(IAbstractACSCardReader* reader) { (void)reader; }
     // The floors of an elevator controller in number order. With held 1 each object is the
     // caller's, given back with ReleaseFloor; with 0 the manager keeps it while it lives.
     virtual bool ListDeviceFloors(const std::string& deviceGuid, int held, std::vector<IAbstractZebFloor*>& out)

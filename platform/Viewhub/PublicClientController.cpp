@@ -7,6 +7,7 @@
 #include "Viewhub/OrgnizationExModel.h"
 
 #include <QDateTime>
+#include <QCoreApplication>
 
 namespace {
 
@@ -269,4 +270,32 @@ void CPublicClientController::WriteVideoLog(int type, int64_t time, const orvane
     log.i64Begin = begin;
     log.i64End = end;
     m_vecLogs.push_back(log);
+}
+
+QString CPublicClientController::GetErrorMessageByCode(int source, int code)
+{
+    struct Entry {
+        int source;
+        int code;
+        const char* text;
+    };
+    // Texts of the device libraries' results, as the host shows them after a failed call.
+    static const Entry kTexts[] = {
+        {2, 1, "The device is unknown."},
+        {2, 2, "The device is offline."},
+        {2, 3, "The device does not support the operation."},
+        {2, 4, "The device refused the operation."},
+        {2, 5, "The device did not answer in time."},
+        {5, 1, "The device is unknown."},
+        {5, 2, "The device is offline."},
+        {5, 3, "The device does not support the operation."},
+        {5, 4, "The device has no such node."},
+        {5, 21, "The device did not answer in time."},
+        {13, 7009, "The device is not connected."},
+    };
+    for (const Entry& e : kTexts) {
+        if (e.source == source && e.code == code)
+            return QCoreApplication::translate("CPublicClientController", e.text);
+    }
+    return QCoreApplication::translate("CPublicClientController", "Error %1, %2.").arg(source).arg(code);
 }

@@ -78,6 +78,9 @@ public:
     // The host's attendance settings; may be null.
     void SetAttendanceManager(orvane::IAbstractAttendanceManager* manager);
     orvane::IAbstractAttendanceManager* GetAttendanceManager() const;
+    // The host's text for a (source, code) last error of a device library: the device access
+    // layer (5), the gateway (2) and the host's own device checks (13).
+    static QString GetErrorMessageByCode(int source, int code);
     // The host's event type of an alarm type, by which linked cameras are asked for.
     static int AlarmTypeToEventType(int alarmType);
     // The camera on a channel of a device, or null. The stand-in knows channel 1 of site

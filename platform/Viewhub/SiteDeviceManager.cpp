@@ -25,6 +25,16 @@ DeviceCapabilities CapabilitiesOf(const Site::DeviceLayout& d)
     c.iReaderModePerSection = d.caps.readerModePerSection;
     // Access controllers number their events; the module checks those numbers for gaps.
     c.iEventSerialCheck = d.hostType == Site::kTypeAccessController ? 1 : 0;
+    c.bChannelController = d.channelController;
+    c.zoneItem.bConfigurable = d.caps.zoneConfigurable;
+    c.zoneItem.strKeywords1 = d.caps.zoneDetectorTypes;
+    c.zoneItem.strKeywords2 = d.caps.zoneTypes;
+    c.zoneItem.strKeywords3 = d.caps.zoneSensitivities;
+    c.zoneItem.bControl = d.caps.zoneArmControl;
+    c.iAlarmOutEnabled = d.caps.alarmOutEnabled;
+    c.iAlarmOutDelayMin = d.caps.alarmOutDelayMin;
+    c.iAlarmOutDelayMax = d.caps.alarmOutDelayMax;
+    c.iAlarmOutSwitch = d.caps.alarmOutSwitch;
     return c;
 }
 
@@ -171,6 +181,24 @@ public:
             out = AlarmInOf(m_spec, *input);
         return input != nullptr;
     }
+    int GetAlarmOutCount() override { return static_cast<int>(m_spec.alarmOutputs.size()); }
+    bool GetAlarmOutList(std::vector<AlarmOutInfo>& outputs) override
+    {
+        // A device scripted to fail this list cannot hand its outputs out.
+        if (Site::CSite::Instance().Script(m_spec.guid).objectFaults.count("AlarmOutList"))
+            return false;
+        for (const Site::InputLayout& o : m_spec.alarmOutputs) {
+            AlarmOutInfo info;
+            info.strResourceGUID = o.guid;
+            info.strOwnerGUID = m_spec.guid;
+            info.strDeviceGUID = m_spec.guid;
+            info.strAlarmOutGUID = o.guid;
+            info.strName = o.name;
+            info.iAlarmOutNo = o.number;
+            outputs.push_back(info);
+        }
+        return true;
+    }
     bool RegisterObserver(orvane::IAbstractZebDeviceObserver* observer) override
     {
         return m_observers->Register(observer);
@@ -297,6 +325,13 @@ bool CSiteDeviceManager::GetAllDevices(std::vector<orvane::IAbstractZebDevice*>&
     return true;
 }
 
+template <class T> T* CSiteDeviceManager::HandOut(std::unordered_set<T*>& handles, T* object)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    handles.insert(object);
+    return object;
+}
+
 template <class T> void CSiteDeviceManager::ReleaseCounted(std::unordered_set<T*>& handles, T* object)
 {
     {
@@ -410,27 +445,68 @@ bool CSiteDeviceManager::GetLinkedCameras(int objectType, const std::string& obj
 }
 
 namespace {
-// A door as the host saw it when the handle was made.
-class CSiteDoor : public orvane::IAbstractACSDoor {
+// Renames a door or reader at the host; refused while its device refuses renames.
+bool RenameAtSite(const std::string& deviceGuid, const std::string& nodeGuid, const std::string& name)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    if (site.Script(deviceGuid).refuseRenames)
+        return false;
+    return site.RenameNode(nodeGuid, name);
+}
+
+std::string DeviceNameOf(const std::string& deviceGuid)
+{
+    Site::DeviceLayout d;
+    return Site::CSite::Instance().FindDevice(deviceGuid, d) ? d.name : std::string();
+}
+
+// A door or card reader as the host saw it when the handle was made.
+template <class Interface, class Info> class CSiteNode : public Interface {
 public:
-    explicit CSiteDoor(DoorInfo info) : m_info(std::move(info)) {}
+    CSiteNode(Info info, std::string nodeGuid, int number)
+        : m_info(std::move(info)), m_strNodeGUID(std::move(nodeGuid)), m_nNumber(number)
+    {
+    }
     std::string GetDeviceGUID() const override { return m_info.strDeviceGUID; }
-    int GetDoorNo() const override { return m_info.iDoorNo; }
+    int GetDoorNo() const override { return m_nNumber; }
+    std::string GetName() const override { return m_info.strName; }
+    std::string GetDeviceName() const override { return DeviceNameOf(m_info.strDeviceGUID); }
+    bool SetName(const std::string& name) override
+    {
+        if (!RenameAtSite(m_info.strDeviceGUID, m_strNodeGUID, name))
+            return false;
+        m_info.strName = name;
+        return true;
+    }
 
 private:
-    DoorInfo m_info;
+    Info m_info;
+    std::string m_strNodeGUID;
+    int m_nNumber;
 };
+using CSiteDoor = CSiteNode<orvane::IAbstractACSDoor, DoorInfo>;
+using CSiteCardReader = CSiteNode<orvane::IAbstractACSCardReader, CardReaderInfo>;
 } // namespace
+
+orvane::IAbstractACSCardReader* CSiteDeviceManager::GetCardReader(const std::string& readerGuid)
+{
+    CardReaderInfo info;
+    if (!GetCardReaderInfo(readerGuid, info))
+        return nullptr;
+    return HandOut<orvane::IAbstractACSCardReader>(m_readerHandles, new CSiteCardReader(info, info.strReaderGUID, info.iReaderNo));
+}
+
+void CSiteDeviceManager::ReleaseCardReader(orvane::IAbstractACSCardReader* reader)
+{
+    ReleaseCounted(m_readerHandles, reader);
+}
 
 orvane::IAbstractACSDoor* CSiteDeviceManager::GetDoor(const std::string& doorGuid)
 {
     DoorInfo info;
     if (!GetDoorInfo(doorGuid, info))
         return nullptr;
-    auto* door = new CSiteDoor(std::move(info));
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_doorHandles.insert(door);
-    return door;
+    return HandOut<orvane::IAbstractACSDoor>(m_doorHandles, new CSiteDoor(info, info.strDoorGUID, info.iDoorNo));
 }
 
 void CSiteDeviceManager::ReleaseDoor(orvane::IAbstractACSDoor* door)
@@ -441,7 +517,7 @@ void CSiteDeviceManager::ReleaseDoor(orvane::IAbstractACSDoor* door)
 int CSiteDeviceManager::GetLiveDoorCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return static_cast<int>(m_doorHandles.size());
+    return static_cast<int>(m_doorHandles.size() + m_readerHandles.size());
 }
 
 int CSiteDeviceManager::GetLiveDeviceCount() const

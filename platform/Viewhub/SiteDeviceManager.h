@@ -37,6 +37,8 @@ public:
     bool GetCardReaderInfo(const std::string& readerGuid, CardReaderInfo& out) override;
     orvane::IAbstractACSDoor* GetDoor(const std::string& doorGuid) override;
     void ReleaseDoor(orvane::IAbstractACSDoor* door) override;
+    orvane::IAbstractACSCardReader* GetCardReader(const std::string& readerGuid) override;
+    void ReleaseCardReader(orvane::IAbstractACSCardReader* reader) override;
     // An elevator controller of F floors has floors 1..F and, in each of the three relay
     // blocks of 128, the relays 1..F of that block.
     bool ListDeviceFloors(const std::string& deviceGuid, int held, std::vector<orvane::IAbstractZebFloor*>& out) override;
@@ -48,7 +50,7 @@ public:
 
     int GetLiveDeviceCount() const;
     int GetBadReleaseCount() const;
-    // Doors handed out and not given back.
+    // Doors and card readers handed out and not given back.
     int GetLiveDoorCount() const;
     // Floors and relays handed out and not given back.
     int GetLiveFloorRelayCount() const;
@@ -61,10 +63,13 @@ private:
 
     mutable std::mutex m_mutex;
     // Gives a counted object back: deleted once, a second or unknown release only counted.
+    // Counts a handle out; ReleaseCounted takes it back.
+    template <class T> T* HandOut(std::unordered_set<T*>& handles, T* object);
     template <class T> void ReleaseCounted(std::unordered_set<T*>& handles, T* object);
 
     std::unordered_set<orvane::IAbstractZebDevice*> m_handles;
     std::unordered_set<orvane::IAbstractACSDoor*> m_doorHandles;
+    std::unordered_set<orvane::IAbstractACSCardReader*> m_readerHandles;
     std::unordered_set<orvane::IAbstractZebFloor*> m_floorHandles;
     std::unordered_set<orvane::IAbstractZebRelay*> m_relayHandles;
     std::map<std::string, std::unique_ptr<orvane::IAbstractZebFloor>> m_keptFloors; // by floor GUID

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/AdvancedConfig/NodeParam.h"
+
 #include "Conduit/Conduit.h"
 #include "ui/Schedule/TimeScheduleData.h"
 
@@ -35,14 +37,6 @@ class CDownLoadWidget;
 class CReaderAuthModeButton;
 class CTreeViewWidget;
 class TimeScheduleFrame;
-
-// The node a page shows and acts on.
-struct NodeParam {
-    int nNodeType = 0;
-    int nNodeNo = 0;
-    std::string strDeviceGUID;
-    std::string strNodeGUID;
-};
 
 using ReaderVerifyPlan = conduit::ReaderVerifyPlan;
 

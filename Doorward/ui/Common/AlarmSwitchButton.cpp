@@ -30,7 +30,8 @@ CAlarmSwitchButton::CAlarmSwitchButton(QWidget* parent, bool showLabel) : QWidge
     m_pSwitchBtn->SetInitOnorOff(false);
     row->addWidget(m_pSwitchBtn);
     m_pStateLabel = new TesselGUIToolkit::CLabel(this);
-    m_pStateLabel->setFixedSize(35, 23);
+    m_pStateLabel->setMinimumSize(35, 23); // longer state texts ("Disarm") widen it
+    m_pStateLabel->setFixedHeight(23);
     m_pStateLabel->setVisible(showLabel);
     row->addWidget(m_pStateLabel);
     grid->addLayout(row, 0, 0);

@@ -1,0 +1,2351 @@
+#include "ui/AdvancedConfig/ModifyControllerDeviceDialog.h"
+
+#include "HostPointerHolder.h"
+#include "Gantry/Gantry.h"
+#include "Keel/Error.h"
+#include "Keel/Log.h"
+#include "Keel/Singleton.h"
+#include "Keel/StringUtil.h"
+#include "TesselGUIToolkit/CheckBox.h"
+#include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/ComboBox.h"
+#include "TesselGUIToolkit/InformationDlg.h"
+#include "TesselGUIToolkit/IntValidator.h"
+#include "TesselGUIToolkit/Label.h"
+#include "TesselGUIToolkit/LineEdit.h"
+#include "TesselGUIToolkit/PushButton.h"
+#include "TesselGUIToolkit/RegExpValidator.h"
+#include "TesselGUIToolkit/ScheduleData.h"
+#include "TesselGUIToolkit/ScrollArea.h"
+#include "TesselGUIToolkit/TableWidget.h"
+#include "TesselGUIToolkit/ToolTip.h"
+#include "TesselGUIToolkit/TreeView.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "TesselGUIToolkit/ValidateLineEdit.h"
+#include "TesselGUIToolkit/WaitWatcher.h"
+#include "TesselGUIToolkit/WarningDlg.h"
+#include "Viewhub/IACSDeviceManagerModel.h"
+#include "Viewhub/IAbstractACSDoor.h"
+#include "Viewhub/IAbstractZebDevice.h"
+#include "Viewhub/IAbstractZebDeviceManager.h"
+#include "Viewhub/InformationMgr.h"
+#include "Viewhub/PublicClientController.h"
+#include "controller/Personel/PersonelListModel.h"
+#include "logical/AdvancedConfig/StatusPeriod/StatusPeriodMgr.h"
+#include "ui/AdvancedConfig/StatusPeriodDlg.h"
+#include "ui/Common/ControlToolWidget.h"
+#include "ui/Common/CopyToDlg.h"
+#include "ui/Common/TreeViewWidget.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QRegExpValidator>
+#include <QSpacerItem>
+#include <QStackedWidget>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+namespace Doorward {
+namespace {
+
+const char* const kLogger = "DeviceParameters";
+const char* const kInfoIcon = ":/AccessControl/Icon/Images/AccessControl/Icon/Info.png";
+const char* const kPromptIcon = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/prompt.png";
+int g_nRangeItemLimit = 1000;
+
+QString Tr(const char* text) { return QCoreApplication::translate("CModifyControllerDeviceDialog", text); }
+
+// One combo item of an option table.
+struct Option {
+    const char* keyword;
+    const char* text;
+    int value;
+};
+
+const Option kDetectorTypes[] = {
+    {"panicButton", "Emergency Switch", 0},
+    {"magneticContact", "Door Magnetic Contactor", 1},
+    {"smokeDetector", "Smoke Detector", 2},
+    {"activeInfraredDetector", "Active Infrared Detector", 3},
+    {"passiveInfraredDetector", "Passive Infrared Detector", 4},
+    {"glassBreakDetector", "Glass Break Detector", 5},
+    {"vibrationDetector", "Vibration Detector", 6},
+    {"dualTechnologyPirDetector", "Dual Technology Motion Detector", 7},
+    {"tripleTechnologyPirDetector", "Triplex Technology Detector", 8},
+    {"humidityDetector", "Humidity Detector", 9},
+    {"temperatureDetector", "Temperature Detector", 10},
+    {"combustibleGasDetector", "Combustible Gas Detector", 11},
+    {"dynamicSwitch", "Follow-up Switch", 12},
+    {"controlSwitch", "Control Switch", 13},
+    {"otherDetector", "Other Detector", 65535},
+};
+const Option kZoneTypes[] = {
+    {"instantZone", "Instant Zone", 0},
+    {"24hourAudibleZone", "24-hour Voiced Zone", 1},
+    {"delayZone", "Delayed Zone", 2},
+    {"interiorWithDelayZone", "Internal Zone", 3},
+    {"keyswitchZone", "Key Zone", 4},
+    {"supervisedFireZone", "Fire Zone", 5},
+    {"perimeterZone", "Perimeter Zone", 6},
+    {"24hourSlientZone", "24-hour Non-voiced Zone", 7},
+    {"24hourAuxiliaryAlarmIn", "24-hour Auxiliary Zone", 8},
+    {"24hourVibrationAlarmIn", "24-hour Vibration Zone", 9},
+    {"doorEmergencyOpenProtectionZone", "Door Emergency Open Zone", 10},
+    {"doorEmergencyShutdownProtectionZone", "Door Emergency Shutdown Zone", 11},
+    {"timeOutZone", "Timeout Zone", 12},
+    {"disable", "Shield Zone", 255},
+};
+const Option kSensitivities[] = {{"10ms", "10", 0}, {"250ms", "250", 1}, {"500ms", "500", 2}, {"750ms", "750", 3}};
+const Option kPassingModes[] = {{"ByChannelController", "By Channel Controller", 0},
+                                {"ByRightController", "By Right Controller", 1}};
+const Option kTempUnits[] = {{"Centigrade", "Centigrade", 0}, {"Fahrenheit", "Fahrenheit", 1}};
+const Option kMaterials[] = {{"Acrylic", "Acrylic", 0}, {"StellPipe", "StellPipe", 1}};
+
+const Option kLightConditions[] = {{"outdoor", "Outdoor", 1}, {"indoor", "Indoor", 2}};
+const Option kLivingBody[] = {{"invalid", "Invalid", 0}, {"disable", "Not Used", 1}, {"enable", "Used", 2}};
+const Option kSecurityLevels[] = {
+    {"normal", "Normal", 1}, {"more secure", "More Secure", 2}, {"extremely secure", "Extremely Secure", 3}};
+const Option kEnvirModes[] = {{nullptr, "Invalid", 0}, {nullptr, "Indoor", 1}, {nullptr, "Other", 2}};
+const Option kLiveDetLevels[] = {{nullptr, "Invalid", 0}, {nullptr, "Low", 1}, {nullptr, "Medium", 2}, {nullptr, "High", 3}};
+const Option kAntiAttack[] = {{nullptr, "Invalid", 0}, {nullptr, "Disable", 1}, {nullptr, "Enable", 2}};
+const char* const kGrades[] = {"1/10",       "1/100",      "1/1000",      "1/10000",     "1/100000",
+                               "1/1000000",  "1/10000000", "1/100000000", "3/100",       "3/1000",
+                               "3/10000",    "3/100000",   "3/1000000",   "3/10000000",  "3/100000000",
+                               "Automatic Normal", "Automatic Secure", "Automatic More Secure"};
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    Keel::StringUtil::SplitString(pieces, text, separator);
+    return pieces;
+}
+
+// A range capability: exactly two pieces around ":".
+bool ReadRange(const std::string& text, int& a, int& b)
+{
+    const std::vector<std::string> pieces = Split(text, ':');
+    if (pieces.size() != 2)
+        return false;
+    a = CPersonelListModel::StringToInt(pieces[0]);
+    b = CPersonelListModel::StringToInt(pieces[1]);
+    return true;
+}
+
+bool Contains(const std::vector<std::string>& pieces, const char* keyword)
+{
+    return std::find(pieces.begin(), pieces.end(), keyword) != pieces.end();
+}
+
+// Rebuilds a combo from a keyword list in table order; no piece leaves it as it is.
+template <size_t N> void FillByKeywords(QComboBox* combo, const std::string& keywords, const Option (&table)[N])
+{
+    const std::vector<std::string> pieces = Split(keywords, ',');
+    if (pieces.empty())
+        return;
+    combo->clear();
+    for (const Option& o : table) {
+        if (Contains(pieces, o.keyword))
+            combo->addItem(Tr(o.text), o.value);
+    }
+}
+
+template <size_t N> void FillAll(QComboBox* combo, const Option (&table)[N])
+{
+    combo->clear();
+    for (const Option& o : table)
+        combo->addItem(Tr(o.text), o.value);
+}
+
+int CurrentValue(const QComboBox* combo)
+{
+    return combo->currentIndex() < 0 ? 0 : combo->currentData(Qt::UserRole).toInt();
+}
+
+void SelectValue(QComboBox* combo, const QVariant& value)
+{
+    combo->setCurrentIndex(combo->findData(value, Qt::UserRole));
+}
+
+QString RangeTip(int a, int b) { return Tr("Ranges from %1 to %2.").arg(a).arg(b); }
+
+void PutRange(QLineEdit* field, QObject* owner, int a, int b, bool tip = true)
+{
+    field->setValidator(new QIntValidator(a, b, owner));
+    if (tip)
+        field->setToolTip(RangeTip(a, b));
+}
+
+bool Shown(const QWidget* w) { return !w->isHidden(); }
+
+QString LastErrorText()
+{
+    const Keel::Error::ErrorCode e = Keel::Error::GetLastError();
+    return CPublicClientController::GetErrorMessageByCode(e.source, e.code);
+}
+
+Viewhub::CInformationMgr* Info() { return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance(); }
+
+QLabel* NewRowLabel(CModifyControllerDeviceDialogForm& f, QWidget* parent, const char* name, const char* text)
+{
+    auto* label = new QLabel(Tr(text), parent);
+    label->setObjectName(QLatin1String(name));
+    label->setMinimumWidth(250);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    f.rowLabels.push_back(label);
+    return label;
+}
+
+QLabel* NewUnit(QWidget* parent, const char* name, const char* text)
+{
+    auto* label = new QLabel(Tr(text), parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QLabel* NewHeading(QWidget* parent, const char* name, const char* text)
+{
+    auto* label = new QLabel(Tr(text), parent);
+    label->setObjectName(QLatin1String(name));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+template <class W> W* NewField(QWidget* parent, const char* name)
+{
+    auto* w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setFixedSize(220, 26);
+    return w;
+}
+
+// A page: a 30-pixel bar container over a grid of rows pushed to the top left.
+QGridLayout* NewPage(QWidget* page, CControlToolWidget*& bar, const char* barName, QWidget* rowsHolder = nullptr)
+{
+    auto* outer = new QGridLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* barBox = new QWidget(page);
+    barBox->setFixedHeight(30);
+    auto* barLayout = new QHBoxLayout(barBox);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    bar = new CControlToolWidget(barBox);
+    bar->setObjectName(QLatin1String(barName));
+    barLayout->addWidget(bar);
+    outer->addWidget(barBox, 0, 0);
+    QWidget* holder = rowsHolder ? rowsHolder : new QWidget(page);
+    if (!rowsHolder)
+        outer->addWidget(holder, 1, 0);
+    auto* grid = new QGridLayout(holder);
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setVerticalSpacing(10);
+    return grid;
+}
+
+void FinishGrid(QGridLayout* grid, int rows, int columns = 3)
+{
+    grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding), rows, 0);
+    grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, columns);
+}
+
+} // namespace
+
+std::vector<TesselGUIToolkit::CCheckBox*> CModifyControllerDeviceDialogForm::DeviceBoxes() const
+{
+    return {m_pCheckBox_RS485,   m_pCheckBox_snappic,      m_pCheckBox_cardnum, m_pCheckBox_userinf,
+            m_pCheckBox_overuserinf, m_pCheckBox_voicepro, m_pCheckBox_linkpic, m_pCheckBox_savepic,
+            m_pCheckBox_inputcardnum, m_pCheckBox_wifi,    m_pCheckBox_34G};
+}
+
+void CModifyControllerDeviceDialogForm::Setup(QWidget* page)
+{
+    using namespace TesselGUIToolkit;
+    page->setObjectName(QStringLiteral("CModifyControllerDeviceDialog"));
+    page->resize(1046, 839);
+    auto* grid = new QGridLayout(page);
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 4, 0, 4);
+    m_pDeviceTreeWidget = new CTreeViewWidget(page);
+    m_pDeviceTreeWidget->setObjectName(QStringLiteral("m_pDeviceTreeWidget"));
+    m_pDeviceTreeWidget->setFixedWidth(250);
+    grid->addWidget(m_pDeviceTreeWidget, 0, 0);
+    m_pStackedWidget = new QStackedWidget(page);
+    m_pStackedWidget->setObjectName(QStringLiteral("m_pStackedWidget"));
+    grid->addWidget(m_pStackedWidget, 0, 1);
+
+    auto newPage = [&](const char* name) {
+        auto* p = new QWidget(m_pStackedWidget);
+        p->setObjectName(QLatin1String(name));
+        m_pStackedWidget->addWidget(p);
+        return p;
+    };
+    m_pPage_Door = newPage("m_pPage_Door");
+    m_pPage_Device = newPage("m_pPage_Device");
+    m_pPage_CardReader = newPage("m_pPage_CardReader");
+    m_pPage_ZoneAlarmIn = newPage("m_pPage_ZoneAlarmIn");
+    m_pPage_TriggerAlarmOut = newPage("m_pPage_TriggerAlarmOut");
+    m_pPage_ChannelController = newPage("m_pPage_ChannelController");
+
+    // Door.
+    {
+        QGridLayout* g = NewPage(m_pPage_Door, m_pDoorToolWidget, "m_pDoorToolWidget");
+        QWidget* h = g->parentWidget();
+        int row = 0;
+        auto add = [&](QLabel* label, QWidget* field, QLabel* unit = nullptr) {
+            g->addWidget(label, row, 0);
+            g->addWidget(field, row, 1);
+            if (unit)
+                g->addWidget(unit, row, 2);
+            ++row;
+        };
+        m_pLabel_DoorName = NewRowLabel(*this, h, "m_pLabel_DoorName", "Nickname");
+        m_pLineEdit_DoorName = NewField<CValidateLineEdit>(h, "m_pLineEdit_DoorName");
+        add(m_pLabel_DoorName, m_pLineEdit_DoorName);
+        m_pLabel_Magnetic = NewRowLabel(*this, h, "m_pLabel_Magnetic", "Door Magnetic");
+        m_pComboBox_Magnetic = NewField<CComboBox>(h, "m_pComboBox_Magnetic");
+        add(m_pLabel_Magnetic, m_pComboBox_Magnetic);
+        m_pLabel_BtnType = NewRowLabel(*this, h, "m_pLabel_BtnType", "Exit Button Type");
+        m_pComboBox_BtnType = NewField<CComboBox>(h, "m_pComboBox_BtnType");
+        add(m_pLabel_BtnType, m_pComboBox_BtnType);
+        m_pLabel_DoorLockedTime = NewRowLabel(*this, h, "m_pLabel_DoorLockedTime", "Door Locked Time");
+        m_pLineEdit_DoorLockedTime = NewField<CValidateLineEdit>(h, "m_pLineEdit_DoorLockedTime");
+        label_2 = NewUnit(h, "label_2", "s");
+        add(m_pLabel_DoorLockedTime, m_pLineEdit_DoorLockedTime, label_2);
+        m_pLabel_DisabledPerson = NewRowLabel(*this, h, "m_pLabel_DisabledPerson", "Door Open for Disabled Person");
+        m_pLineEdit_DisabledPerson = NewField<CValidateLineEdit>(h, "m_pLineEdit_DisabledPerson");
+        label_3 = NewUnit(h, "label_3", "s");
+        add(m_pLabel_DisabledPerson, m_pLineEdit_DisabledPerson, label_3);
+        m_pLabel_Timeout = NewRowLabel(*this, h, "m_pLabel_Timeout", "Door Open Timeout");
+        m_pLineEdit_Timeout = NewField<CValidateLineEdit>(h, "m_pLineEdit_Timeout");
+        label_4 = NewUnit(h, "label_4", "s");
+        add(m_pLabel_Timeout, m_pLineEdit_Timeout, label_4);
+        m_pLabel_EnableLockDoor = NewRowLabel(*this, h, "m_pLabel_EnableLockDoor", "Enable Lock Door when Door Close");
+        m_pComboBox_EnableLockDoor = NewField<CComboBox>(h, "m_pComboBox_EnableLockDoor");
+        add(m_pLabel_EnableLockDoor, m_pComboBox_EnableLockDoor);
+        m_pLabel_DuressCode = NewRowLabel(*this, h, "m_pLabel_DuressCode", "Duress Code");
+        m_pLineEdit_DuressCode = NewField<CValidateLineEdit>(h, "m_pLineEdit_DuressCode");
+        add(m_pLabel_DuressCode, m_pLineEdit_DuressCode);
+        m_pLabel_SuperPwd = NewRowLabel(*this, h, "m_pLabel_SuperPwd", "Super Password");
+        m_pLineEdit_SuperPwd = NewField<CLineEdit>(h, "m_pLineEdit_SuperPwd");
+        add(m_pLabel_SuperPwd, m_pLineEdit_SuperPwd);
+        m_pLabel_DismissCode = NewRowLabel(*this, h, "m_pLabel_DismissCode", "Dismiss Code");
+        m_pLineEdit_DismissCode = NewField<CValidateLineEdit>(h, "m_pLineEdit_DismissCode");
+        add(m_pLabel_DismissCode, m_pLineEdit_DismissCode);
+        m_pLabel_LadderDelayTime = NewRowLabel(*this, h, "m_pLabel_LadderDelayTime", "Ladder Control Delay Time");
+        m_pLineEdit_LadderDelayTime = NewField<CValidateLineEdit>(h, "m_pLineEdit_LadderDelayTime");
+        label_9 = NewUnit(h, "label_9", "min");
+        add(m_pLabel_LadderDelayTime, m_pLineEdit_LadderDelayTime, label_9);
+        auto* status = new CPushButton(Tr("Status Period Config"), h);
+        status->setObjectName(QStringLiteral("m_pPushButton_DoorStatus"));
+        status->setFixedSize(220, 26);
+        m_pPushButton_DoorStatus = status;
+        g->addWidget(status, row++, 1);
+        FinishGrid(g, row);
+    }
+
+    // Controller device.
+    {
+        QGridLayout* g = NewPage(m_pPage_Device, m_pDeviceToolWidget, "m_pDeviceToolWidget");
+        g->setVerticalSpacing(15);
+        QWidget* h = g->parentWidget();
+        m_pLabel_DeviceCfg = NewHeading(h, "m_pLabel_DeviceCfg", "Device Cfg");
+        g->addWidget(m_pLabel_DeviceCfg, 1, 0);
+        struct Box {
+            TesselGUIToolkit::CCheckBox** member;
+            const char* name;
+            const char* text;
+        };
+        const Box boxes[] = {
+            {&m_pCheckBox_RS485, "m_pCheckBox_RS485", "RS485 communication backup function"},
+            {&m_pCheckBox_snappic, "m_pCheckBox_snappic", "Display snap picture"},
+            {&m_pCheckBox_cardnum, "m_pCheckBox_cardnum", "Display card number"},
+            {&m_pCheckBox_userinf, "m_pCheckBox_userinf", "Display user information"},
+            {&m_pCheckBox_overuserinf, "m_pCheckBox_overuserinf", "Overlay user information"},
+            {&m_pCheckBox_voicepro, "m_pCheckBox_voicepro", "voice prompts"},
+            {&m_pCheckBox_linkpic, "m_pCheckBox_linkpic", "Upload linkage capture picture"},
+            {&m_pCheckBox_savepic, "m_pCheckBox_savepic", "Save screenshot image"},
+            {&m_pCheckBox_inputcardnum, "m_pCheckBox_inputcardnum", "Key input card number"},
+            {&m_pCheckBox_wifi, "m_pCheckBox_wifi", "Wifi probe"},
+            {&m_pCheckBox_34G, "m_pCheckBox_34G", "Enable 3G, 4G"},
+        };
+        int row = 2;
+        for (const Box& b : boxes) {
+            auto* box = new TesselGUIToolkit::CCheckBox(Tr(b.text), h);
+            box->setObjectName(QLatin1String(b.name));
+            box->setCheckable(true);
+            box->setChecked(false);
+            *b.member = box;
+            g->addWidget(box, row++, 1);
+        }
+        FinishGrid(g, row);
+    }
+
+    // Card reader: over forty rows in a scroll area.
+    {
+        scrollArea = new CScrollArea(m_pPage_CardReader);
+        scrollArea->setObjectName(QStringLiteral("scrollArea"));
+        scrollArea->setFrameShape(QFrame::NoFrame);
+        scrollArea->setStyleSheet(QStringLiteral("QScrollArea{\nborder-width:0px\n}"));
+        scrollArea->setWidgetResizable(true);
+        scrollAreaWidgetContents = new QWidget();
+        scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+        scrollAreaWidgetContents->setGeometry(0, 0, 769, 1270);
+        QGridLayout* g = NewPage(m_pPage_CardReader, m_pCardReaderToolWidget, "m_pCardReaderToolWidget",
+                                 scrollAreaWidgetContents);
+        scrollArea->setWidget(scrollAreaWidgetContents);
+        scrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        static_cast<QGridLayout*>(m_pPage_CardReader->layout())->addWidget(scrollArea, 1, 0);
+        QWidget* h = scrollAreaWidgetContents;
+        int row = 0;
+        auto heading = [&](QLabel*& member, const char* name, const char* text) {
+            member = NewHeading(h, name, text);
+            g->addWidget(member, row++, 0);
+        };
+        auto add = [&](const char* labelName, const char* text, QWidget* field, bool unit = false) {
+            QLabel* label = NewRowLabel(*this, h, labelName, text);
+            g->addWidget(label, row, 0);
+            g->addWidget(field, row, 1);
+            readerLabels[field] = label;
+            if (unit) {
+                QLabel* u = NewUnit(h, "", "s");
+                g->addWidget(u, row, 2);
+                readerUnits[field] = u;
+            }
+            ++row;
+        };
+        heading(m_pLabelGeneral, "m_pLabelGeneral", "General Info");
+        add("m_pLabel_CardReaderName", "Nickname",
+            m_pLineEdit_CardReaderName = NewField<CLineEdit>(h, "m_pLineEdit_CardReaderName"));
+        add("m_pLabel_CardReaderEnable", "Enable or Not",
+            m_pComboBox_CardReaderEnable = NewField<CComboBox>(h, "m_pComboBox_CardReaderEnable"));
+        add("m_pLabel_OKLED", "OK LED Polarity", m_pComboBox_OKLED = NewField<CComboBox>(h, "m_pComboBox_OKLED"));
+        add("m_pLabel_ErrorLED", "Error LED Polarity",
+            m_pComboBox_ErrorLED = NewField<CComboBox>(h, "m_pComboBox_ErrorLED"));
+        add("m_pLabel_Buzzer", "Buzzer Polarity", m_pComboBox_Buzzer = NewField<CComboBox>(h, "m_pComboBox_Buzzer"));
+        add("m_pLabel_SwipingCard", "Intervals between card swiping",
+            m_pLineEdit_SwipingCard = NewField<CLineEdit>(h, "m_pLineEdit_SwipingCard"), true);
+        add("m_pLabel_Interval", "Interval", m_pLineEdit_Interval = NewField<CLineEdit>(h, "m_pLineEdit_Interval"), true);
+        add("m_pLabel_EnableAlarm", "Enable Attempts Limit of Card Reading Failure",
+            m_pComboBox_EnableAlarm = NewField<CComboBox>(h, "m_pComboBox_EnableAlarm"));
+        add("m_pLabel_SwipingTimes", "Max. Times for Card Swiping Failed",
+            m_pLineEdit_SwipingTimes = NewField<CLineEdit>(h, "m_pLineEdit_SwipingTimes"));
+        add("m_pLabel_AntiTamperDetection", "Anti-Tamper Detection",
+            m_pComboBox_AntiTamperDetection = NewField<CComboBox>(h, "m_pComboBox_AntiTamperDetection"));
+        add("m_pLabel_OfflineDetection", "Detection Time for Card Reader Offline",
+            m_pLineEdit_OfflineDetection = NewField<CLineEdit>(h, "m_pLineEdit_OfflineDetection"), true);
+        add("m_pLabel_CardReadRoarTime", "CardReader Roaring Time",
+            m_pLineEdit_CardReadRoarTime = NewField<CLineEdit>(h, "m_pLineEdit_CardReadRoarTime"), true);
+        add("m_pLabel_BiometricRecognitioAbility", "Biometric recognition Ability",
+            m_pLineEdit_BiometricRecognitioAbility = NewField<CLineEdit>(h, "m_pLineEdit_BiometricRecognitioAbility"));
+        add("m_pLabel_CardReaderDes", "CardReader Description",
+            m_pLineEdit_CardReaderDes = NewField<CLineEdit>(h, "m_pLineEdit_CardReaderDes"));
+        add("m_pLabel_SwitchMode", "Switch Mode", m_pComboBox_SwitchMode = NewField<CComboBox>(h, "m_pComboBox_SwitchMode"));
+        m_pLabel_SwitchMode = readerLabels[m_pComboBox_SwitchMode];
+        heading(m_pLabelFingerprint, "m_pLabelFingerprint", "Fingerprint Info");
+        add("m_pLabel_FingerprintIdentificationGrade", "Fingerprint Identification Grade",
+            m_pComboBox_FingerprintIdentificationGrade = NewField<CComboBox>(h, "m_pComboBox_FingerprintIdentificationGrade"));
+        add("m_pLabel_FPQuality", "Fingerprint Image Quality",
+            m_pComboBox_FPQuality = NewField<CComboBox>(h, "m_pComboBox_FPQuality"));
+        add("m_pLabel_FPTimeOut", "Fingerprint Time Out", m_pComboBox_FPTimeOut = NewField<CComboBox>(h, "m_pComboBox_FPTimeOut"));
+        add("m_pLabel_FPInternal", "Fingerprint Internal",
+            m_pComboBox_FPInternal = NewField<CComboBox>(h, "m_pComboBox_FPInternal"));
+        add("m_pLabel_FPMatchMode", "Fingerprint Match Mode",
+            m_pComboBox_FPMatchMode = NewField<CComboBox>(h, "m_pComboBox_FPMatchMode"));
+        add("m_pLabel_FPSensitive", "Fingerprint Module Sensitive",
+            m_pComboBox_FPSensitive = NewField<CComboBox>(h, "m_pComboBox_FPSensitive"));
+        add("m_pLabel_FPCondition", "Fingerprint Module Light Condition",
+            m_pComboBox_FPCondition = NewField<CComboBox>(h, "m_pComboBox_FPCondition"));
+        add("m_pLabel_FingerCapacity", "Finger Ptint Capacity",
+            m_pLineEdit_FingerCapacity = NewField<CLineEdit>(h, "m_pLineEdit_FingerCapacity"));
+        add("m_pLabel_FingerNum", "Finger Print Num", m_pLineEdit_FingerNum = NewField<CLineEdit>(h, "m_pLineEdit_FingerNum"));
+        heading(m_pLabelFace, "m_pLabelFace", "Face Info");
+        add("m_pLabel_FaceQuality", "Face Quality", m_pLineEdit_FaceQuality = NewField<CLineEdit>(h, "m_pLineEdit_FaceQuality"));
+        add("m_pLabel_FaceTimeOut", "Face Recogize Time Out",
+            m_pComboBox_FaceTimeOut = NewField<CComboBox>(h, "m_pComboBox_FaceTimeOut"));
+        add("m_pLabel_FaceInternal", "Face Recogize Interval",
+            m_pComboBox_FaceInternal = NewField<CComboBox>(h, "m_pComboBox_FaceInternal"));
+        add("m_pLabel_FaceSensitometry", "Face Image Sensitometry",
+            m_pLineEdit_FaceSensitometry = NewField<CLineEdit>(h, "m_pLineEdit_FaceSensitometry"));
+        add("m_pLabel_Face1And1MathThreshold", "Face 1:1 Math threshold",
+            m_pLineEdit_Face1And1MathThreshold = NewField<CLineEdit>(h, "m_pLineEdit_Face1And1MathThreshold"));
+        add("m_pLabel_FaceThreshold", "Face 1:N Contrast Threshold",
+            m_pLineEdit_FaceThreshold = NewField<CLineEdit>(h, "m_pLineEdit_FaceThreshold"));
+        add("m_pLabel_LivingBodyDetect", "Living Body Detect",
+            m_pComboBox_LivingBodyDetect = NewField<CComboBox>(h, "m_pComboBox_LivingBodyDetect"));
+        add("m_pLabel_LiveDetLevelSet", "Live Face Detection Security Level",
+            m_pComboBox_LiveDetLevelSet = NewField<CComboBox>(h, "m_pComboBox_LiveDetLevelSet"));
+        add("m_pLabel_liveDetAntiAttackCntLimit", "Max. Failed Attempts for Face Auth",
+            m_pEdit_liveDetAntiAttackCntLimit = NewField<CLineEdit>(h, "m_pEdit_liveDetAntiAttackCntLimit"));
+        add("m_pLabel_enableLiveDetAntiAttack", "Lock Authentication Failed Face",
+            m_pComboBox_enableLiveDetAntiAttack = NewField<CComboBox>(h, "m_pComboBox_enableLiveDetAntiAttack"));
+        add("m_pLabel_EnvirMode", "Application Mode", m_pComboBox_EnvirMode = NewField<CComboBox>(h, "m_pComboBox_EnvirMode"));
+        add("m_pLabel_Face1And1MatchSecurityLevel", "Face 1:1 Match Security Level",
+            m_pComboBox_Face1And1MatchSecurityLevel = NewField<CComboBox>(h, "m_pComboBox_Face1And1MatchSecurityLevel"));
+        add("m_pLabel_Face1AndNMatchSecurityLevel", "Face 1:N Match Security Level",
+            m_pComboBox_Face1AndNMatchSecurityLevel = NewField<CComboBox>(h, "m_pComboBox_Face1AndNMatchSecurityLevel"));
+        FinishGrid(g, row);
+    }
+
+    // Zone.
+    {
+        QGridLayout* g = NewPage(m_pPage_ZoneAlarmIn, m_pAlarmInputToolWidget, "m_pAlarmInputToolWidget");
+        QWidget* h = g->parentWidget();
+        m_pLabelInputNickName = NewRowLabel(*this, h, "m_pLabelInputNickName", "Nick Name");
+        m_plineEdit_AlarmInName = NewField<CLineEdit>(h, "m_plineEdit_AlarmInName");
+        m_pLabelProbeType = NewRowLabel(*this, h, "m_pLabelProbeType", "Probe Type");
+        m_pcomboBox_DetectorType = NewField<CComboBox>(h, "m_pcomboBox_DetectorType");
+        m_pLabelDefenceType = NewRowLabel(*this, h, "m_pLabelDefenceType", "Defence Area Type");
+        m_pcomboBox_DefenceType = NewField<CComboBox>(h, "m_pcomboBox_DefenceType");
+        m_pLabelSensitivity = NewRowLabel(*this, h, "m_pLabelSensitivity", "Sensitivity");
+        m_pComboboxSensitivity = NewField<CComboBox>(h, "m_pComboboxSensitivity");
+        m_pLabelSelOutput = NewRowLabel(*this, h, "m_pLabelSelOutput", "Link Relay");
+        m_ptreeView_AlarmOut = new CTableWidget(h);
+        m_ptreeView_AlarmOut->setObjectName(QStringLiteral("m_ptreeView_AlarmOut"));
+        m_ptreeView_AlarmOut->setFixedSize(220, 180);
+        QLabel* labels[] = {m_pLabelInputNickName, m_pLabelProbeType, m_pLabelDefenceType, m_pLabelSensitivity,
+                            m_pLabelSelOutput};
+        QWidget* fields[] = {m_plineEdit_AlarmInName, m_pcomboBox_DetectorType, m_pcomboBox_DefenceType,
+                             m_pComboboxSensitivity, m_ptreeView_AlarmOut};
+        for (int i = 0; i < 5; ++i) {
+            g->addWidget(labels[i], i, 0, i == 4 ? Qt::AlignTop | Qt::AlignRight : Qt::Alignment());
+            g->addWidget(fields[i], i, 1);
+        }
+        FinishGrid(g, 5);
+    }
+
+    // Alarm output.
+    {
+        QGridLayout* g = NewPage(m_pPage_TriggerAlarmOut, m_pAlarmOutputToolWidget, "m_pAlarmOutputToolWidget");
+        QWidget* h = g->parentWidget();
+        m_pLabelOutputNickName = NewRowLabel(*this, h, "m_pLabelOutputNickName", "Nick Name");
+        m_plineEdit_AlarmOutName = NewField<CLineEdit>(h, "m_plineEdit_AlarmOutName");
+        m_pLabelOutputDelay = NewRowLabel(*this, h, "m_pLabelOutputDelay", "Output Delay(s)");
+        m_plineEdit_AlarmOutDelay = NewField<CLineEdit>(h, "m_plineEdit_AlarmOutDelay");
+        g->addWidget(m_pLabelOutputNickName, 0, 0);
+        g->addWidget(m_plineEdit_AlarmOutName, 0, 1);
+        g->addWidget(m_pLabelOutputDelay, 1, 0);
+        g->addWidget(m_plineEdit_AlarmOutDelay, 1, 1);
+        FinishGrid(g, 2);
+    }
+
+    // Channel controller.
+    {
+        QGridLayout* g = NewPage(m_pPage_ChannelController, m_pChannelControllerToolWidget, "m_pChannelControllerToolWidget");
+        QWidget* h = g->parentWidget();
+        auto icon = [&](const char* name) {
+            auto* l = new CLabel(h);
+            l->setObjectName(QLatin1String(name));
+            l->setFixedSize(16, 16);
+            l->setPixmap(QPixmap(QLatin1String(kPromptIcon)));
+            l->setScaledContents(true);
+            return l;
+        };
+        auto tip = [&](const char* name, const char* text) { return NewUnit(h, name, text); };
+        // One grid row: label, field, unit, icon and tip in columns 0 to 4; any may be missing.
+        auto put = [g](int row, std::initializer_list<QWidget*> cells) {
+            int column = 0;
+            for (QWidget* cell : cells) {
+                if (cell)
+                    g->addWidget(cell, row, column);
+                ++column;
+            }
+        };
+        auto box = [h](TesselGUIToolkit::CCheckBox*& member, const char* name, const char* text) {
+            member = new TesselGUIToolkit::CCheckBox(Tr(text), h);
+            member->setObjectName(QLatin1String(name));
+            return member;
+        };
+        m_pLabel_PassingMode = NewRowLabel(*this, h, "m_pLabel_PassingMode", "Passing Mode");
+        m_pComboBox_PassingMode = NewField<CComboBox>(h, "m_pComboBox_PassingMode");
+        put(0, {m_pLabel_PassingMode, m_pComboBox_PassingMode});
+        put(1, {nullptr, box(m_pCheckBox_FreePassingAuth, "m_pCheckBox_FreePassingAuth", "Enable Free Passing Authtication")});
+        m_pLabel_OpenCloseDoorSpeed = NewRowLabel(*this, h, "m_pLabel_OpenCloseDoorSpeed", "Open/Close Door Speed");
+        m_pLineEdit_OpenCloseDoorSpeed = NewField<CValidateLineEdit>(h, "m_pLineEdit_OpenCloseDoorSpeed");
+        m_pLabel_OpenCloseDoorSpeedIcon = icon("m_pLabel_OpenCloseDoorSpeedIcon");
+        m_pLabel_OpenCloseDoorSpeedTip =
+            tip("m_pLabel_OpenCloseDoorSpeedTip", "The greater the value, the faster the open/close door speed.");
+        put(2, {m_pLabel_OpenCloseDoorSpeed, m_pLineEdit_OpenCloseDoorSpeed, nullptr, m_pLabel_OpenCloseDoorSpeedIcon,
+                m_pLabel_OpenCloseDoorSpeedTip});
+        m_pLabel_HintToneTime = NewRowLabel(*this, h, "m_pLabel_HintToneTime", "Hint Tone Time");
+        m_pLineEdit_HintToneTime = NewField<CValidateLineEdit>(h, "m_pLineEdit_HintToneTime");
+        label_11 = NewUnit(h, "label_11", "s");
+        m_pLabel_HintToneTimeIcon = icon("m_pLabel_HintToneTimeIcon");
+        m_pLabel_HintToneTimeTip = tip("m_pLabel_HintToneTimeTip", "0-Hint tone continue to alarm end.");
+        put(3, {m_pLabel_HintToneTime, m_pLineEdit_HintToneTime, label_11, m_pLabel_HintToneTimeIcon, m_pLabel_HintToneTimeTip});
+        m_pLabel_TempDisplayUnit = NewRowLabel(*this, h, "m_pLabel_TempDisplayUnit", "Temperature Display Unit");
+        m_pComboBox_TempDisplayUnit = NewField<CComboBox>(h, "m_pComboBox_TempDisplayUnit");
+        put(4, {m_pLabel_TempDisplayUnit, m_pComboBox_TempDisplayUnit});
+        m_pLabel_IRTimeout = NewRowLabel(*this, h, "m_pLabel_IRTimeout", "IR Timeout");
+        m_pLineEdit_IRTimeout = NewField<CValidateLineEdit>(h, "m_pLineEdit_IRTimeout");
+        label_12 = NewUnit(h, "label_12", "s");
+        m_pLabel_IRTimeoutIcon = icon("m_pLabel_IRTimeoutIcon");
+        m_pLabel_IRTimeoutTip = tip("m_pLabel_IRTimeoutTip", "0-Not detect triggered timeout.");
+        put(5, {m_pLabel_IRTimeout, m_pLineEdit_IRTimeout, label_12, m_pLabel_IRTimeoutIcon, m_pLabel_IRTimeoutTip});
+        m_pLabel_GateWingMaterial = NewRowLabel(*this, h, "m_pLabel_GateWingMaterial", "Gate Wing Material");
+        m_pComboBox_GateWingMaterial = NewField<CComboBox>(h, "m_pComboBox_GateWingMaterial");
+        put(6, {m_pLabel_GateWingMaterial, m_pComboBox_GateWingMaterial});
+        m_pLabel_ChannelLength = NewRowLabel(*this, h, "m_pLabel_ChannelLength", "Channel Length");
+        m_pLineEdit_ChannelLength = NewField<CValidateLineEdit>(h, "m_pLineEdit_ChannelLength");
+        label_13 = NewUnit(h, "label_13", "mm");
+        put(7, {m_pLabel_ChannelLength, m_pLineEdit_ChannelLength, label_13});
+        put(8, {nullptr, box(m_pCheckBox_AlarmAreaNoAuth, "m_pCheckBox_AlarmAreaNoAuth", "Alarm Area NoAuth")});
+        FinishGrid(g, 9, 5);
+    }
+    m_pStackedWidget->setCurrentIndex(1);
+}
+
+void CModifyControllerDeviceDialog::SetRangeItemLimit(int limit) { g_nRangeItemLimit = std::max(1, limit); }
+int CModifyControllerDeviceDialog::GetRangeItemLimit() { return g_nRangeItemLimit; }
+
+void CModifyControllerDeviceDialog::SplitStringToInts(std::vector<int>& out, const std::string& text, char separator)
+{
+    out.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(separator, start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string piece = text.substr(start, end - start);
+        if (!piece.empty()) {
+            std::istringstream in(piece);
+            int value = 0;
+            in >> value;
+            out.push_back(value);
+        }
+        start = end + 1;
+    }
+}
+
+CModifyControllerDeviceDialog::CModifyControllerDeviceDialog(QWidget* parent) : QWidget(parent)
+{
+    m_ui.Setup(this);
+    // Every row label ends with a colon; the fingerprint interval and match mode rows wait
+    // for a reader that has them.
+    for (QLabel* label : m_ui.rowLabels)
+        label->setText(label->text() + tr(":"));
+    for (QWidget* field : {static_cast<QWidget*>(m_ui.m_pComboBox_FPInternal), static_cast<QWidget*>(m_ui.m_pComboBox_FPMatchMode)}) {
+        field->hide();
+        m_ui.readerLabels[field]->hide();
+    }
+    m_ui.m_pLabel_OpenCloseDoorSpeedTip->hide();
+    m_ui.m_pLabel_HintToneTimeTip->hide();
+    m_ui.m_pLabel_IRTimeoutTip->hide();
+    m_ui.m_pLabel_OpenCloseDoorSpeedIcon->setToolTip(tr("The greater the value, the faster the open/close door speed."));
+    m_ui.m_pLabel_IRTimeoutIcon->setToolTip(tr("0-Not detect triggered timeout."));
+    m_ui.m_pLabel_HintToneTimeIcon->setToolTip(tr("0-Hint tone continue to alarm end."));
+
+    struct Bar {
+        CControlToolWidget* bar;
+        const char* title;
+        bool copy;
+    };
+    const Bar bars[] = {
+        {m_ui.m_pDeviceToolWidget, "Device Information:", true},
+        {m_ui.m_pDoorToolWidget, "Door Information:", true},
+        {m_ui.m_pCardReaderToolWidget, "Card Reader Information:", true},
+        {m_ui.m_pAlarmInputToolWidget, "Alarm Input Information", false},
+        {m_ui.m_pAlarmOutputToolWidget, "Alarm Output Information", false},
+        {m_ui.m_pChannelControllerToolWidget, "Channel Controller Information:", false},
+    };
+    for (const Bar& b : bars) {
+        b.bar->SetAddBtnHidden(true);
+        b.bar->SetDeleteBtnHidden(true);
+        b.bar->SetSaveBtnHidden(false);
+        b.bar->SetSaveBtnEnabled(false);
+        b.bar->SetCopyToBtnHidden(!b.copy);
+        if (b.copy)
+            b.bar->SetCopyToBtnEnabled(false);
+        b.bar->SetTitle(tr(b.title));
+    }
+    m_ui.m_pAlarmInputToolWidget->SetSwitchTexts(tr("Disarm"), tr("Arm"));
+    m_ui.m_pAlarmOutputToolWidget->SetSwitchTexts(tr("OFF"), tr("On"));
+    m_ui.m_pAlarmOutputToolWidget->SetSwitchBtnVisible(false);
+
+    Viewhub::ZebDeviceNodeParam filter;
+    filter.bShowDevices = true;
+    filter.bShowOffline = true;
+    filter.iReserved = 0;
+    filter.abNodes = {false, false, false, false, false, true, true, true, false, true, true, false, false};
+    m_pDeviceTreeModel = new Viewhub::CIACSDeviceManagerModel(filter, CHostPointerHolder::Instance()->GetDeviceManager(),
+                                                               Viewhub::ControllerDeviceAbilityParam(), this);
+    m_ui.m_pDeviceTreeWidget->SetModel(m_pDeviceTreeModel);
+    // Node names are read whole: the column grows with them and the panel scrolls.
+    QTreeView* tree = m_ui.m_pDeviceTreeWidget->GetTreeView();
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree->header()->setStretchLastSection(false);
+    if (m_pDeviceTreeModel->rowCount() == 0)
+        m_ui.m_pStackedWidget->setEnabled(false);
+    else
+        m_ui.m_pDeviceTreeWidget->SetCurrentIndexDirect(QModelIndex());
+
+    InitCardReaderForm();
+    InitDoorForm();
+    InitZoneForm();
+    InitAlarmOutForm();
+
+    m_bSkipSavePrompt = true;
+    OnDeviceTreeSelectionChanged();
+
+    connect(this, &CModifyControllerDeviceDialog::SignalDownloadFinished, this, &CModifyControllerDeviceDialog::OnDownloadFinished);
+    connect(this, &CModifyControllerDeviceDialog::SignalUploadFinished, this, &CModifyControllerDeviceDialog::OnUploadFinished);
+    for (const Bar& b : bars) {
+        connect(b.bar, &CControlToolWidget::SignalSaveBtnClicked, this, &CModifyControllerDeviceDialog::OnMoifyBtnClicked);
+        if (b.copy)
+            connect(b.bar, &CControlToolWidget::SignalCopyToBtnClicked, this, &CModifyControllerDeviceDialog::OnCopyToBtnClicked);
+    }
+    connect(m_ui.m_pAlarmInputToolWidget, &CControlToolWidget::SignalSwitchBtnClicked, this,
+            &CModifyControllerDeviceDialog::OnZoneArmBtnClicked);
+    connect(m_ui.m_pAlarmOutputToolWidget, &CControlToolWidget::SignalSwitchBtnClicked, this,
+            &CModifyControllerDeviceDialog::OnTriggerOpenBtnClicked);
+    connect(m_ui.m_pDeviceTreeWidget, &CTreeViewWidget::SignalCurrentIndexChanged, this,
+            &CModifyControllerDeviceDialog::OnDeviceTreeSelectionChanged);
+    connect(static_cast<QPushButton*>(m_ui.m_pPushButton_DoorStatus), &QPushButton::clicked, this,
+            &CModifyControllerDeviceDialog::OnDoorStatusConfig);
+    for (TesselGUIToolkit::CLabel* icon :
+         {m_ui.m_pLabel_OpenCloseDoorSpeedIcon, m_ui.m_pLabel_HintToneTimeIcon, m_ui.m_pLabel_IRTimeoutIcon}) {
+        connect(icon, &TesselGUIToolkit::CLabel::SignalMouseEnter, this, &CModifyControllerDeviceDialog::OnEnterTip);
+        connect(icon, &TesselGUIToolkit::CLabel::SignalMouseLeave, this, &CModifyControllerDeviceDialog::OnLeaveTip);
+    }
+
+    resize(1000, 700);
+    m_ui.m_pLabel_SwitchMode->hide();
+    m_ui.m_pComboBox_SwitchMode->hide();
+    m_ui.m_pStackedWidget->setCurrentWidget(m_ui.m_pPage_Door);
+}
+
+CModifyControllerDeviceDialog::~CModifyControllerDeviceDialog() = default;
+
+void CModifyControllerDeviceDialog::GetCodeLengthBounds(int bounds[6]) const
+{
+    const int values[6] = {m_nDuressCodeMin, m_nDuressCodeMax, m_nSuperPwdMin, m_nSuperPwdMax, m_nDismissCodeMin, m_nDismissCodeMax};
+    std::copy(values, values + 6, bounds);
+}
+
+void CModifyControllerDeviceDialog::ShowFailure(const QString& heading)
+{
+    Info()->ShowInformationAtScreenRightBottom(heading + LastErrorText(), this, false, false, false);
+}
+
+void CModifyControllerDeviceDialog::ShowSuccess()
+{
+    TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Saving succeeded."), this, false, false, false);
+}
+
+void CModifyControllerDeviceDialog::ShowTip(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    TesselGUIToolkit::CToolTip::ShowText(field->mapToGlobal(QPoint(0, 0)), text, nullptr);
+}
+
+void CModifyControllerDeviceDialog::ShowNoNode()
+{
+    m_ui.m_pDeviceToolWidget->SetSaveBtnEnabled(false);
+    m_ui.m_pDeviceToolWidget->SetCopyToBtnEnabled(false);
+    m_ui.m_pDoorToolWidget->SetSaveBtnEnabled(false);
+    m_ui.m_pDoorToolWidget->SetCopyToBtnEnabled(false);
+    m_ui.m_pCardReaderToolWidget->SetSaveBtnEnabled(false);
+    m_ui.m_pCardReaderToolWidget->SetCopyToBtnEnabled(false);
+    m_ui.m_pAlarmInputToolWidget->SetSaveBtnEnabled(false);
+    m_ui.m_pAlarmInputToolWidget->SetSwitchBtnEnabled(false);
+    m_ui.m_pAlarmOutputToolWidget->SetSaveBtnEnabled(false);
+    m_ui.m_pAlarmOutputToolWidget->SetSwitchBtnEnabled(false);
+    m_ui.m_pChannelControllerToolWidget->SetSaveBtnEnabled(false);
+    m_ui.m_pStackedWidget->setEnabled(false);
+}
+
+void CModifyControllerDeviceDialog::SetBarsEnabled(bool enabled)
+{
+    for (CControlToolWidget* bar : {m_ui.m_pDeviceToolWidget, m_ui.m_pDoorToolWidget, m_ui.m_pCardReaderToolWidget}) {
+        bar->SetSaveBtnEnabled(enabled);
+        bar->SetCopyToBtnEnabled(enabled);
+    }
+    for (CControlToolWidget* bar : {m_ui.m_pAlarmInputToolWidget, m_ui.m_pAlarmOutputToolWidget}) {
+        bar->SetSaveBtnEnabled(enabled);
+        bar->SetSwitchBtnEnabled(enabled);
+    }
+    m_ui.m_pChannelControllerToolWidget->SetSaveBtnEnabled(enabled);
+}
+
+void CModifyControllerDeviceDialog::OnDeviceTreeSelectionChanged()
+{
+    const QModelIndex index = m_ui.m_pDeviceTreeWidget->GetCurrentIndex();
+    if (!index.isValid() || isHidden()) {
+        ShowNoNode();
+        return;
+    }
+    SetBarsEnabled(m_bEditable);
+    const std::string deviceGuid = index.data(Viewhub::OwnerDeviceGuidRole).toString().toStdString();
+    orvane::IAbstractZebDevice* device = m_pDeviceTreeModel->FindDeviceByDeviceGUID(deviceGuid);
+    if (device == nullptr)
+        return;
+
+    // Offer to save the shown node before another replaces it.
+    if (!m_bSkipSavePrompt) {
+        orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
+        ::DeviceInfo info;
+        orvane::IAbstractZebDevice* shown = m_pDeviceTreeModel->FindDeviceByDeviceGUID(m_stCurNode.strDeviceGUID);
+        if (manager && manager->GetDeviceInfo(info, m_stCurNode.strDeviceGUID) && shown && shown->GetLinkState() >= 0 &&
+            IsParamsModified() &&
+            TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Save new settings?"), this,
+                                                            QPixmap(QLatin1String(kInfoIcon))) == 1) {
+            m_bSaveFailed = false;
+            SaveParams(m_stCurNode);
+            if (m_bSaveFailed)
+                return;
+        }
+    }
+
+    m_bSkipSavePrompt = false;
+    m_nNodeType = index.data(Viewhub::NodeTypeRole).toInt();
+    m_stCurNode.strDeviceGUID = deviceGuid;
+    m_stCurNode.nNodeType = m_nNodeType;
+    auto show = [&](QWidget* page) {
+        m_ui.m_pStackedWidget->setEnabled(m_bEditable);
+        m_ui.m_pStackedWidget->setCurrentWidget(page);
+    };
+    // A reader, zone or output: read it, then name it the shown node.
+    using NodeRead = void (CModifyControllerDeviceDialog::*)(const std::string&, int, orvane::IAbstractZebDevice*);
+    auto loadNode = [&](QWidget* page, NodeRead read, int noRole, int guidRole) {
+        show(page);
+        (this->*read)(m_stCurNode.strDeviceGUID, index.data(noRole).toInt(), device);
+        m_stCurNode.nNodeNo = index.data(noRole).toInt();
+        m_stCurNode.strNodeGUID = index.data(guidRole).toString().toStdString();
+    };
+    switch (m_nNodeType) {
+    case Viewhub::ControllerNode:
+        show(m_ui.m_pPage_Device);
+        m_stCurNode.nNodeNo = 1;
+        GetDeviceParams(m_stCurNode.strDeviceGUID, device);
+        break;
+    case Viewhub::DoorNode: {
+        show(m_ui.m_pPage_Door);
+        const std::string doorGuid = index.data(Viewhub::DoorGuidRole).toString().toStdString();
+        GetDoorParams(m_stCurNode.strDeviceGUID, index.data(Viewhub::DoorNoRole).toInt(), device, doorGuid);
+        m_stCurNode.nNodeNo = index.data(Viewhub::DoorNoRole).toInt();
+        m_stCurNode.strNodeGUID = doorGuid;
+        break;
+    }
+    case Viewhub::CardReaderNode:
+        loadNode(m_ui.m_pPage_CardReader, &CModifyControllerDeviceDialog::GetCardReaderParams, Viewhub::CardReaderNoRole,
+                 Viewhub::CardReaderGuidRole);
+        break;
+    case Viewhub::ZoneNode:
+        loadNode(m_ui.m_pPage_ZoneAlarmIn, &CModifyControllerDeviceDialog::GetZoneParams, Viewhub::ZoneNoRole, Viewhub::ZoneGuidRole);
+        break;
+    case Viewhub::AlarmOutNode:
+        loadNode(m_ui.m_pPage_TriggerAlarmOut, &CModifyControllerDeviceDialog::GetAlarmOutParams, Viewhub::AlarmOutNoRole,
+                 Viewhub::AlarmOutGuidRole);
+        break;
+    case Viewhub::ChannelControllerNode:
+        show(m_ui.m_pPage_ChannelController);
+        GetChannelControllerParams(m_stCurNode.strDeviceGUID, index.data(Viewhub::ChannelControllerNoRole).toInt(), device);
+        break;
+    default:
+        m_ui.m_pDeviceToolWidget->SetSaveBtnEnabled(false);
+        m_ui.m_pDeviceToolWidget->SetCopyToBtnEnabled(false);
+        m_ui.m_pDoorToolWidget->SetSaveBtnEnabled(false);
+        m_ui.m_pDoorToolWidget->SetCopyToBtnEnabled(false);
+        m_ui.m_pChannelControllerToolWidget->SetSaveBtnEnabled(false);
+        m_ui.m_pStackedWidget->setEnabled(false);
+        break;
+    }
+}
+
+bool CModifyControllerDeviceDialog::IsParamsModified()
+{
+    using TesselGUIToolkit::ConvertFromUnicode;
+    auto num = [](const QLineEdit* e) { return e->text().toInt(nullptr, 10); };
+    // A widget read only while shown; hidden, it counts as unchanged.
+    auto differs = [](const QWidget* w, bool diff) { return w->isVisible() && diff; };
+    const CModifyControllerDeviceDialogForm& f = m_ui;
+    switch (m_nNodeType) {
+    case Viewhub::ControllerNode: {
+        const conduit::DeviceParam& p = m_stCurDeviceParams;
+        const int32_t values[] = {p.iRS485Backup,    p.iDisplaySnapPicture,   p.iDisplayCardNo,   p.iDisplayUserInfo,
+                                  p.iOverlayUserInfo, p.iVoicePrompt,         p.iUploadLinkagePicture,
+                                  p.iSaveScreenshot, p.iKeyInputCardNo,       p.iWifiProbe,       p.iEnable34G};
+        const auto boxes = f.DeviceBoxes();
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            if (differs(boxes[i], boxes[i]->isChecked() != (values[i] != 0 && values[i] == 1)))
+                return true;
+        }
+        return false;
+    }
+    case Viewhub::DoorNode: {
+        const conduit::DoorInfoParams& p = m_stCurDoorParams;
+        return ConvertFromUnicode(f.m_pLineEdit_DoorName->text().trimmed()) != p.strDoorName ||
+               CurrentValue(f.m_pComboBox_Magnetic) != p.iMagneticType || CurrentValue(f.m_pComboBox_BtnType) != p.iBtnType ||
+               differs(f.m_pLineEdit_DoorLockedTime, num(f.m_pLineEdit_DoorLockedTime) != p.iDoorLockedTime) ||
+               differs(f.m_pLineEdit_DisabledPerson, num(f.m_pLineEdit_DisabledPerson) != p.iDisabledPersonTime) ||
+               differs(f.m_pLineEdit_Timeout, num(f.m_pLineEdit_Timeout) != p.iOpenTimeout) ||
+               CurrentValue(f.m_pComboBox_EnableLockDoor) != p.iEnableLockDoor ||
+               differs(f.m_pLineEdit_DuressCode, f.m_pLineEdit_DuressCode->text().toStdString() != p.strDuressCode) ||
+               differs(f.m_pLineEdit_SuperPwd, f.m_pLineEdit_SuperPwd->text().toStdString() != p.strSuperPwd) ||
+               differs(f.m_pLineEdit_DismissCode, f.m_pLineEdit_DismissCode->text().toStdString() != p.strDismissCode) ||
+               differs(f.m_pLineEdit_LadderDelayTime, num(f.m_pLineEdit_LadderDelayTime) != p.iLadderDelayTime);
+    }
+    case Viewhub::CardReaderNode: {
+        const conduit::CardReaderInfoParams& p = m_stCurCardReaderParams;
+        struct Always {
+            const QWidget* w;
+            int value;
+            int kept;
+        };
+        const Always always[] = {
+            {f.m_pComboBox_CardReaderEnable, CurrentValue(f.m_pComboBox_CardReaderEnable), p.iEnable},
+            {f.m_pComboBox_OKLED, CurrentValue(f.m_pComboBox_OKLED), p.iOKLedPolarity},
+            {f.m_pComboBox_ErrorLED, CurrentValue(f.m_pComboBox_ErrorLED), p.iErrorLedPolarity},
+            {f.m_pComboBox_Buzzer, CurrentValue(f.m_pComboBox_Buzzer), p.iBuzzerPolarity},
+            {f.m_pLineEdit_SwipingCard, num(f.m_pLineEdit_SwipingCard), p.iSwipeInterval},
+            {f.m_pLineEdit_Interval, num(f.m_pLineEdit_Interval), p.iInterval},
+            {f.m_pComboBox_EnableAlarm, CurrentValue(f.m_pComboBox_EnableAlarm), p.iEnableFailLimit},
+            {f.m_pLineEdit_SwipingTimes, num(f.m_pLineEdit_SwipingTimes), p.iMaxFailTimes},
+            {f.m_pComboBox_AntiTamperDetection, CurrentValue(f.m_pComboBox_AntiTamperDetection), p.iAntiTamper},
+            {f.m_pLineEdit_OfflineDetection, num(f.m_pLineEdit_OfflineDetection), p.iOfflineDetectTime},
+        };
+        for (const Always& a : always) {
+            if (a.value != a.kept)
+                return true;
+        }
+        const Always shown[] = {
+            {f.m_pLineEdit_CardReadRoarTime, num(f.m_pLineEdit_CardReadRoarTime), p.iRoarTime},
+            {f.m_pComboBox_FingerprintIdentificationGrade, CurrentValue(f.m_pComboBox_FingerprintIdentificationGrade), p.iFPGrade},
+            {f.m_pComboBox_FPQuality, CurrentValue(f.m_pComboBox_FPQuality), p.iFPQuality},
+            {f.m_pComboBox_FPTimeOut, CurrentValue(f.m_pComboBox_FPTimeOut), p.iFPTimeOut},
+            {f.m_pComboBox_FPInternal, CurrentValue(f.m_pComboBox_FPInternal), p.iFPInterval},
+            {f.m_pComboBox_FPMatchMode, CurrentValue(f.m_pComboBox_FPMatchMode), p.iFPMatchMode},
+            {f.m_pComboBox_FPSensitive, CurrentValue(f.m_pComboBox_FPSensitive), p.iFPSensitivity},
+            {f.m_pComboBox_FPCondition, CurrentValue(f.m_pComboBox_FPCondition), p.iFPLightCondition},
+            {f.m_pLineEdit_FaceThreshold, num(f.m_pLineEdit_FaceThreshold), p.iFace1NThreshold},
+            {f.m_pLineEdit_FaceQuality, num(f.m_pLineEdit_FaceQuality), p.iFaceQuality},
+            {f.m_pComboBox_FaceTimeOut, CurrentValue(f.m_pComboBox_FaceTimeOut), p.iFaceTimeOut},
+            {f.m_pComboBox_FaceInternal, CurrentValue(f.m_pComboBox_FaceInternal), p.iFaceInterval},
+            {f.m_pLineEdit_FaceSensitometry, num(f.m_pLineEdit_FaceSensitometry), p.iFaceSensitometry},
+            {f.m_pLineEdit_Face1And1MathThreshold, num(f.m_pLineEdit_Face1And1MathThreshold), p.iFace11Threshold},
+            {f.m_pComboBox_LivingBodyDetect, CurrentValue(f.m_pComboBox_LivingBodyDetect), p.iLivingBodyDetect},
+            {f.m_pComboBox_Face1And1MatchSecurityLevel, CurrentValue(f.m_pComboBox_Face1And1MatchSecurityLevel), p.iFace11SecurityLevel},
+            {f.m_pComboBox_Face1AndNMatchSecurityLevel, CurrentValue(f.m_pComboBox_Face1AndNMatchSecurityLevel), p.iFace1NSecurityLevel},
+        };
+        for (const Always& a : shown) {
+            if (differs(a.w, a.value != a.kept))
+                return true;
+        }
+        return f.m_pLineEdit_CardReaderName->text() != m_strCurCardReaderName;
+    }
+    case Viewhub::ZoneNode: {
+        const conduit::ZoneAlarmInputParams& p = m_stCurZoneParams;
+        return differs(f.m_plineEdit_AlarmInName, ConvertFromUnicode(f.m_plineEdit_AlarmInName->text()) != p.strZoneName) ||
+               differs(f.m_pcomboBox_DetectorType, CurrentValue(f.m_pcomboBox_DetectorType) != p.iDetectorType) ||
+               differs(f.m_pcomboBox_DefenceType, CurrentValue(f.m_pcomboBox_DefenceType) != p.iZoneType) ||
+               differs(f.m_pComboboxSensitivity, CurrentValue(f.m_pComboboxSensitivity) != p.iSensitivity) ||
+               differs(f.m_ptreeView_AlarmOut, LinkRelayText() != p.strLinkRelay);
+    }
+    case Viewhub::AlarmOutNode: {
+        const conduit::TriggerAlarmOutParams& p = m_stCurAlarmOutParams;
+        return differs(f.m_plineEdit_AlarmOutName, ConvertFromUnicode(f.m_plineEdit_AlarmOutName->text()) != p.strName) ||
+               differs(f.m_plineEdit_AlarmOutDelay, num(f.m_plineEdit_AlarmOutDelay) != p.iDelay);
+    }
+    case Viewhub::ChannelControllerNode: {
+        const conduit::ChannelControllerParams& p = m_stCurChannelParams;
+        const QString material = f.m_pComboBox_GateWingMaterial->currentIndex() < 0
+                                     ? QString()
+                                     : f.m_pComboBox_GateWingMaterial->currentData(Qt::UserRole).toString();
+        return differs(f.m_pComboBox_PassingMode, CurrentValue(f.m_pComboBox_PassingMode) != p.iPassingMode) ||
+               differs(f.m_pCheckBox_FreePassingAuth, f.m_pCheckBox_FreePassingAuth->isChecked() != (p.iFreePassingAuth != 0)) ||
+               differs(f.m_pCheckBox_AlarmAreaNoAuth, f.m_pCheckBox_AlarmAreaNoAuth->isChecked() != (p.iAlarmAreaNoAuth != 0)) ||
+               differs(f.m_pLineEdit_OpenCloseDoorSpeed, num(f.m_pLineEdit_OpenCloseDoorSpeed) != p.iOpenCloseDoorSpeed) ||
+               differs(f.m_pLineEdit_HintToneTime, num(f.m_pLineEdit_HintToneTime) != p.iHintToneTime) ||
+               differs(f.m_pComboBox_TempDisplayUnit, CurrentValue(f.m_pComboBox_TempDisplayUnit) != p.iTempDisplayUnit) ||
+               differs(f.m_pLineEdit_IRTimeout, num(f.m_pLineEdit_IRTimeout) != p.iIRTimeout) ||
+               differs(f.m_pComboBox_GateWingMaterial, material.toStdString() != p.strGateWingMaterial) ||
+               differs(f.m_pLineEdit_ChannelLength, num(f.m_pLineEdit_ChannelLength) != p.iChannelLength);
+    }
+    default:
+        return false;
+    }
+}
+
+void CModifyControllerDeviceDialog::OnMoifyBtnClicked()
+{
+    if (!m_ui.m_pDeviceTreeWidget->GetCurrentIndex().isValid())
+        return;
+    SaveParams(m_stCurNode);
+}
+
+bool CModifyControllerDeviceDialog::SaveParams(NodeParam& node)
+{
+    if (node.strDeviceGUID.empty() || node.nNodeType == 0)
+        return false;
+    // Every write road, the prompt's included, needs the right.
+    if (!m_bEditable) {
+        m_bSaveFailed = true;
+        return false;
+    }
+    switch (node.nNodeType) {
+    case Viewhub::ControllerNode:
+        SetDeviceParams(node.strDeviceGUID);
+        break;
+    case Viewhub::DoorNode:
+        SetDoorParams(node.strDeviceGUID, node.nNodeNo, node.strNodeGUID);
+        break;
+    case Viewhub::CardReaderNode:
+        SetCardReaderParams(node.strDeviceGUID, node.nNodeNo, node.strNodeGUID);
+        break;
+    case Viewhub::ZoneNode:
+        SetZoneParams(node.strDeviceGUID, node.nNodeNo);
+        break;
+    case Viewhub::AlarmOutNode:
+        SetAlarmOutParams(node.strDeviceGUID, node.nNodeNo);
+        break;
+    case Viewhub::ChannelControllerNode:
+        SetChannelControllerParams(node.strDeviceGUID, node.nNodeNo);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CModifyControllerDeviceDialog::OnUploadBtnClicked()
+{
+    if (!m_ui.m_pDeviceTreeWidget->GetCurrentIndex().isValid())
+        return;
+    TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunJob<void>(
+        [this] { emit SignalUploadFinished(); }, this, QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"),
+        tr("Processing..."));
+    m_bSkipSavePrompt = true;
+    OnDeviceTreeSelectionChanged();
+}
+
+void CModifyControllerDeviceDialog::OnDownloadFinished() {}
+void CModifyControllerDeviceDialog::OnUploadFinished() {}
+
+void CModifyControllerDeviceDialog::OnDoorStatusConfig()
+{
+    const QModelIndex index = m_ui.m_pDeviceTreeWidget->GetCurrentIndex();
+    if (!index.isValid())
+        return;
+    CStatusPeriodDlg dlg(index.data(Viewhub::DoorGuidRole).toString().toStdString(), this);
+    dlg.exec();
+}
+
+void CModifyControllerDeviceDialog::OnEnterTip()
+{
+    const QObject* s = sender();
+    if (s == m_ui.m_pLabel_OpenCloseDoorSpeedIcon)
+        m_ui.m_pLabel_OpenCloseDoorSpeedTip->show();
+    else if (s == m_ui.m_pLabel_HintToneTimeIcon)
+        m_ui.m_pLabel_HintToneTimeTip->show();
+    else if (s == m_ui.m_pLabel_IRTimeoutIcon)
+        m_ui.m_pLabel_IRTimeoutTip->show();
+}
+
+void CModifyControllerDeviceDialog::OnLeaveTip()
+{
+    const QObject* s = sender();
+    if (s == m_ui.m_pLabel_OpenCloseDoorSpeedIcon)
+        m_ui.m_pLabel_OpenCloseDoorSpeedTip->hide();
+    else if (s == m_ui.m_pLabel_HintToneTimeIcon)
+        m_ui.m_pLabel_HintToneTimeTip->hide();
+    else if (s == m_ui.m_pLabel_IRTimeoutIcon)
+        m_ui.m_pLabel_IRTimeoutTip->hide();
+}
+
+void CModifyControllerDeviceDialog::SetConfigRight(bool right)
+{
+    m_bEditable = right;
+    const QModelIndex index = m_ui.m_pDeviceTreeWidget->GetCurrentIndex();
+    auto disable = [this] {
+        for (CControlToolWidget* bar : {m_ui.m_pDoorToolWidget, m_ui.m_pDeviceToolWidget, m_ui.m_pCardReaderToolWidget}) {
+            bar->SetSaveBtnEnabled(false);
+            bar->SetCopyToBtnEnabled(false);
+        }
+        for (CControlToolWidget* bar : {m_ui.m_pAlarmInputToolWidget, m_ui.m_pAlarmOutputToolWidget, m_ui.m_pChannelControllerToolWidget})
+            bar->SetSaveBtnEnabled(false);
+        m_ui.m_pStackedWidget->setEnabled(false);
+    };
+    if (!index.isValid()) {
+        disable();
+        return;
+    }
+    const int treeType = index.data(Viewhub::NodeTypeRole).toInt();
+    // The modification test must look at the form on screen, which may not be the tree's
+    // current node (a refused check, or a device the model lacks).
+    m_nNodeType = m_stCurNode.nNodeType != 0 ? m_stCurNode.nNodeType : treeType;
+    static const int kKinds[] = {Viewhub::ControllerNode, Viewhub::DoorNode, Viewhub::CardReaderNode,
+                                 Viewhub::ZoneNode, Viewhub::AlarmOutNode, Viewhub::ChannelControllerNode};
+    if (std::find(std::begin(kKinds), std::end(kKinds), treeType) == std::end(kKinds) || m_stCurNode.nNodeType == 0) {
+        disable();
+        m_ui.m_pAlarmInputToolWidget->SetSwitchBtnEnabled(false);
+        m_ui.m_pAlarmOutputToolWidget->SetSwitchBtnEnabled(false);
+        return;
+    }
+    for (CControlToolWidget* bar : {m_ui.m_pDoorToolWidget, m_ui.m_pDeviceToolWidget}) {
+        bar->SetSaveBtnEnabled(right);
+        bar->SetCopyToBtnEnabled(right);
+    }
+    m_ui.m_pCardReaderToolWidget->setEnabled(right);
+    m_ui.m_pCardReaderToolWidget->SetSaveBtnEnabled(right);
+    m_ui.m_pCardReaderToolWidget->SetCopyToBtnEnabled(right);
+    for (CControlToolWidget* bar : {m_ui.m_pAlarmInputToolWidget, m_ui.m_pAlarmOutputToolWidget}) {
+        bar->SetSaveBtnEnabled(right);
+        bar->SetSwitchBtnEnabled(right);
+    }
+    m_ui.m_pChannelControllerToolWidget->setEnabled(right);
+    m_ui.m_pChannelControllerToolWidget->SetSaveBtnEnabled(right);
+    m_ui.m_pStackedWidget->setEnabled(right);
+}
+
+void CModifyControllerDeviceDialog::OnCopyToBtnClicked()
+{
+    if (!m_ui.m_pDeviceTreeWidget->GetCurrentIndex().isValid() || !m_bEditable)
+        return;
+    if (IsParamsModified()) {
+        TesselGUIToolkit::CWarningDlg::ShowMessageInfo(tr("Confirm"), tr("Must save the current configuration."), this, QPixmap());
+        return;
+    }
+    CopyParamsToNodes(m_stCurNode);
+}
+
+bool CModifyControllerDeviceDialog::GetDoorStatusPeriods(std::string doorGuid, QMap<int, std::vector<TesselGUIToolkit::ScheduleData>>& week)
+{
+    CStatusPeriodMgr::WeekMap prepared;
+    for (int day = 0; day < 7; ++day)
+        prepared[day] = {};
+    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
+    if (manager == nullptr) {
+        week = prepared;
+        return true;
+    }
+    orvane::IAbstractACSDoor* door = manager->GetDoor(doorGuid);
+    if (door == nullptr)
+        return false;
+    const bool ok = Keel::CSingleton<CStatusPeriodMgr>::Instance()->LGCDoorStatusPeriodGet(door, prepared);
+    manager->ReleaseDoor(door);
+    if (!ok) {
+        Info()->ShowInfoAtRightBottomANDAddEvent(tr("Failed to get door state period."), this);
+        return false;
+    }
+    week = prepared;
+    return true;
+}
+
+bool CModifyControllerDeviceDialog::CopyParamsToNodes(NodeParam& node)
+{
+    if (node.strDeviceGUID.empty() || node.nNodeType == 0 || node.nNodeNo == 0)
+        return false;
+    int kind = 0;
+    std::string source;
+    CStatusPeriodMgr::WeekMap week;
+    switch (node.nNodeType) {
+    case Viewhub::ControllerNode:
+        kind = 0;
+        source = node.strDeviceGUID;
+        break;
+    case Viewhub::DoorNode:
+        kind = 1;
+        source = node.strNodeGUID;
+        if (!GetDoorStatusPeriods(node.strNodeGUID, week))
+            return false;
+        break;
+    case Viewhub::CardReaderNode:
+        kind = 2;
+        source = node.strNodeGUID;
+        break;
+    default:
+        return true;
+    }
+    CCopyToDlg dlg(source, kind, this);
+    if (dlg.exec() != 1)
+        return true;
+    const QList<std::string> targets = dlg.GetSelectedDevices();
+    if (targets.isEmpty())
+        return false;
+
+    QStringList failures;
+    int taken = 0; // targets sent and accepted
+    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
+    auto fail = [&](const std::string& label) {
+        failures << TesselGUIToolkit::ConvertToUnicode(label) + QLatin1Char(' ') + LastErrorText();
+    };
+    if (manager != nullptr) {
+        conduit::DeviceParam device = m_stCurDeviceParams;
+        conduit::DoorInfoParams door = m_stCurDoorParams;
+        conduit::CardReaderInfoParams reader = m_stCurCardReaderParams;
+        for (const std::string& target : targets) {
+            if (kind == 0) {
+                orvane::IAbstractZebDevice* d = manager->GetDevice(target);
+                if (d == nullptr)
+                    continue;
+                if (Keel::CSingleton<conduit::CDeviceParamConfig>::Instance()->SetConfig(d->GetDeviceGUID(), &device))
+                    ++taken;
+                else
+                    fail(d->GetName());
+                manager->ReleaseDevice(d);
+            } else if (kind == 1) {
+                orvane::IAbstractACSDoor* d = manager->GetDoor(target);
+                if (d == nullptr)
+                    continue;
+                door.iDoorNo = d->GetDoorNo();
+                const bool ok = Keel::CSingleton<conduit::CDoorInfoParamsConfig>::Instance()->SetConfig(d->GetDeviceGUID(), &door) &&
+                                Keel::CSingleton<CStatusPeriodMgr>::Instance()->LGCDoorStatusPeriodSet(d, week);
+                if (ok)
+                    ++taken;
+                else
+                    fail(d->GetName() + "_" + d->GetDeviceName());
+                manager->ReleaseDoor(d);
+            } else {
+                orvane::IAbstractACSCardReader* r = manager->GetCardReader(target);
+                if (r == nullptr)
+                    continue;
+                reader.iReaderNo = r->GetDoorNo();
+                if (Keel::CSingleton<conduit::CCardReaderInfoParamsConfig>::Instance()->SetConfig(r->GetDeviceGUID(), &reader))
+                    ++taken;
+                else
+                    fail(r->GetName() + "_" + r->GetDeviceName());
+                manager->ReleaseCardReader(r);
+            }
+        }
+    }
+    // Success only when every chosen target was sent and took the record.
+    QString text;
+    if (taken == targets.size())
+        text = tr("Copy succeed.");
+    else if (taken > 0)
+        text = tr("Partially succeeded. The failed item is:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n'));
+    else
+        text = tr("Copy failed. The failed item is:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n'));
+    Info()->ShowInfoAtRightBottomANDAddEvent(text, this);
+    return true;
+}
+
+void CModifyControllerDeviceDialog::SwitchNode(int kind, CControlToolWidget* bar, const char* okText, const char* failText)
+{
+    if (!m_bEditable)
+        return;
+    Gantry::struGantryDevTarget target;
+    std::memset(&target, 0, sizeof(target));
+    std::strncpy(target.szDevId, m_stCurNode.strDeviceGUID.c_str(), sizeof(target.szDevId) - 1);
+    const int wanted = bar->GetSwitchState() == 1 ? 0 : 1;
+    Gantry::struGantryControlInfo control;
+    control.iObjectType = kind;
+    control.iState = wanted;
+    if (Gantry::Gantry_DoControl(target, m_stCurNode.nNodeNo, control) == 0) {
+        bar->SetSwitchState(wanted);
+        Info()->ShowInformationAtScreenRightBottom(tr(okText), this, false, false, false);
+    } else {
+        Info()->ShowInformationAtScreenRightBottom(tr(failText) + LastErrorText(), this, false, false, false);
+    }
+}
+
+void CModifyControllerDeviceDialog::OnZoneArmBtnClicked()
+{
+    if (m_stCurNode.nNodeType == Viewhub::ZoneNode)
+        SwitchNode(2, m_ui.m_pAlarmInputToolWidget, "Zone operate succeed.", "Zone operate failed.");
+}
+
+void CModifyControllerDeviceDialog::OnTriggerOpenBtnClicked()
+{
+    if (m_stCurNode.nNodeType == Viewhub::AlarmOutNode)
+        SwitchNode(3, m_ui.m_pAlarmOutputToolWidget, "Trigger operate succeed.", "Trigger operate failed.");
+}
+
+QWidget* MakeModifyControllerDeviceDialog(QWidget* parent)
+{
+    auto* page = new CModifyControllerDeviceDialog(parent);
+    page->setObjectName(QStringLiteral("m_pAccessCardTypeWidget"));
+    return page;
+}
+
+// ---- Controller device -------------------------------------------------------------------
+
+namespace {
+std::vector<int32_t*> DeviceValues(conduit::DeviceParam& p)
+{
+    return {&p.iRS485Backup,    &p.iDisplaySnapPicture, &p.iDisplayCardNo,        &p.iDisplayUserInfo,
+            &p.iOverlayUserInfo, &p.iVoicePrompt,       &p.iUploadLinkagePicture, &p.iSaveScreenshot,
+            &p.iKeyInputCardNo, &p.iWifiProbe,          &p.iEnable34G};
+}
+} // namespace
+
+void CModifyControllerDeviceDialog::GetDeviceParams(const std::string& deviceGuid, orvane::IAbstractZebDevice* device)
+{
+    if (device == nullptr)
+        return;
+    conduit::DeviceParamAbility ability;
+    if (!Keel::CSingleton<conduit::CDeviceParamConfigAbilityConfig>::Instance()->GetConfig(deviceGuid, &ability)) {
+        m_ui.m_pStackedWidget->setEnabled(false);
+        ShowFailure(tr("Getting Parameters failed!"));
+        ability = conduit::DeviceParamAbility();
+    }
+    const uint8_t flags[] = {ability.byRS485Backup,    ability.byDisplaySnapPicture, ability.byDisplayCardNo,
+                             ability.byDisplayUserInfo, ability.byOverlayUserInfo,  ability.byVoicePrompt,
+                             ability.byUploadLinkagePicture, ability.bySaveScreenshot, ability.byKeyInputCardNo,
+                             ability.byWifiProbe,      ability.byEnable34G};
+    const auto boxes = m_ui.DeviceBoxes();
+    bool any = false;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i]->setVisible(flags[i] != 0);
+        any = any || flags[i] != 0;
+    }
+    if (!any) {
+        m_ui.m_pDeviceToolWidget->SetSaveBtnEnabled(false);
+        m_ui.m_pDeviceToolWidget->SetCopyToBtnEnabled(false);
+        return;
+    }
+    conduit::DeviceParam params;
+    if (!Keel::CSingleton<conduit::CDeviceParamConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+        m_ui.m_pStackedWidget->setEnabled(false);
+        ShowFailure(tr("Getting Parameters failed!"));
+        return;
+    }
+    m_stCurDeviceParams = params;
+    const auto values = DeviceValues(params);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (!boxes[i]->isHidden())
+            boxes[i]->setChecked(*values[i] == 1);
+    }
+}
+
+void CModifyControllerDeviceDialog::SetDeviceParams(const std::string& deviceGuid)
+{
+    conduit::DeviceParam params;
+    const auto boxes = m_ui.DeviceBoxes();
+    const auto values = DeviceValues(params);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (!boxes[i]->isHidden())
+            *values[i] = boxes[i]->isChecked() ? 1 : 0;
+    }
+    if (Keel::CSingleton<conduit::CDeviceParamConfig>::Instance()->SetConfig(deviceGuid, &params))
+        ShowSuccess();
+    else
+        ShowFailure(tr("Saving failed!"));
+    m_stCurDeviceParams = params;
+}
+
+// ---- Door --------------------------------------------------------------------------------
+
+void CModifyControllerDeviceDialog::InitDoorForm()
+{
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    f.m_pLineEdit_DoorName->setValidator(new TesselGUIToolkit::CRegExpValidator(64, this));
+    for (QComboBox* combo : {static_cast<QComboBox*>(f.m_pComboBox_Magnetic), static_cast<QComboBox*>(f.m_pComboBox_BtnType)}) {
+        combo->addItem(tr("Remain Open"), 1);
+        combo->addItem(tr("Remain Closed"), 0);
+    }
+    f.m_pComboBox_EnableLockDoor->addItem(tr("Yes"), 1);
+    f.m_pComboBox_EnableLockDoor->addItem(tr("No"), 0);
+    PutRange(f.m_pLineEdit_DoorLockedTime, this, 1, 255);
+    PutRange(f.m_pLineEdit_DisabledPerson, this, 1, 255);
+    PutRange(f.m_pLineEdit_Timeout, this, 0, 255);
+    PutRange(f.m_pLineEdit_LadderDelayTime, this, 1, 255);
+    for (QLineEdit* code : {static_cast<QLineEdit*>(f.m_pLineEdit_DuressCode), static_cast<QLineEdit*>(f.m_pLineEdit_SuperPwd),
+                            static_cast<QLineEdit*>(f.m_pLineEdit_DismissCode)}) {
+        code->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^[0-9]+$")), this));
+        code->setMaxLength(8);
+        code->setEchoMode(QLineEdit::Password);
+    }
+}
+
+namespace {
+// Integer validator and tool tip from a range capability; anything but two pieces leaves both.
+void RangeFiller(QLineEdit* field, QObject* owner, const std::string& ability)
+{
+    int a = 0, b = 0;
+    if (ReadRange(ability, a, b))
+        PutRange(field, owner, a, b);
+}
+
+// A code field's length bounds; a range reaching 4 starts at 4.
+void CodeLengthFiller(QLineEdit* field, QObject* owner, const std::string& ability, int& minimum, int& maximum)
+{
+    int a = 0, b = 0;
+    if (!ReadRange(ability, a, b))
+        return;
+    maximum = b;
+    minimum = (a <= 4 && b >= 4) ? 4 : a;
+    const QRegExp refused(QStringLiteral("[^0-9]{%1,%2}").arg(minimum).arg(maximum), Qt::CaseSensitive, QRegExp::RegExp);
+    field->setValidator(new TesselGUIToolkit::CRegExpValidator(refused, owner));
+}
+} // namespace
+
+void CModifyControllerDeviceDialog::SetDoorLockedTimeRange(const std::string& a) { RangeFiller(m_ui.m_pLineEdit_DoorLockedTime, this, a); }
+void CModifyControllerDeviceDialog::SetDisabledPersonTimeRange(const std::string& a) { RangeFiller(m_ui.m_pLineEdit_DisabledPerson, this, a); }
+void CModifyControllerDeviceDialog::SetOpenTimeoutRange(const std::string& a) { RangeFiller(m_ui.m_pLineEdit_Timeout, this, a); }
+void CModifyControllerDeviceDialog::SetLadderDelayTimeRange(const std::string& a) { RangeFiller(m_ui.m_pLineEdit_LadderDelayTime, this, a); }
+void CModifyControllerDeviceDialog::SetDuressCodeLength(const std::string& a)
+{
+    CodeLengthFiller(m_ui.m_pLineEdit_DuressCode, this, a, m_nDuressCodeMin, m_nDuressCodeMax);
+}
+void CModifyControllerDeviceDialog::SetSuperPwdLength(const std::string& a)
+{
+    CodeLengthFiller(m_ui.m_pLineEdit_SuperPwd, this, a, m_nSuperPwdMin, m_nSuperPwdMax);
+}
+void CModifyControllerDeviceDialog::SetDismissCodeLength(const std::string& a)
+{
+    CodeLengthFiller(m_ui.m_pLineEdit_DismissCode, this, a, m_nDismissCodeMin, m_nDismissCodeMax);
+}
+
+void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid, int doorNo, orvane::IAbstractZebDevice* device,
+                                                  const std::string& doorGuid)
+{
+    if (device == nullptr)
+        return;
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    conduit::DoorInfoParams params;
+    params.iDoorNo = doorNo;
+    conduit::DoorAbility ability;
+    if (!Keel::CSingleton<conduit::CDoorAbilityConfg>::Instance()->GetConfig(deviceGuid, &ability)) {
+        f.m_pStackedWidget->setEnabled(false);
+        ShowFailure(tr("Getting Parameters failed!"));
+        return;
+    }
+    f.m_pLabel_DoorLockedTime->setText((device->GetDeviceCapabilities()->IsElevatorController ? tr("Floor Relay Open Time")
+                                                                                                 : tr("Door Locked Time")) +
+                                       tr(":"));
+    struct Row {
+        const std::string& ability;
+        void (CModifyControllerDeviceDialog::*filler)(const std::string&);
+        std::vector<QWidget*> widgets;
+    };
+    const Row rows[] = {
+        {ability.strDoorLockedTimeAbility, &CModifyControllerDeviceDialog::SetDoorLockedTimeRange,
+         {f.m_pLabel_DoorLockedTime, f.m_pLineEdit_DoorLockedTime, f.label_2}},
+        {ability.strDisabledPersonTimeAbility, &CModifyControllerDeviceDialog::SetDisabledPersonTimeRange,
+         {f.m_pLabel_DisabledPerson, f.m_pLineEdit_DisabledPerson, f.label_3}},
+        {ability.strOpenTimeoutAbility, &CModifyControllerDeviceDialog::SetOpenTimeoutRange,
+         {f.m_pLabel_Timeout, f.m_pLineEdit_Timeout, f.label_4}},
+        {ability.strDuressCodeAbility, &CModifyControllerDeviceDialog::SetDuressCodeLength,
+         {f.m_pLabel_DuressCode, f.m_pLineEdit_DuressCode}},
+        {ability.strSuperPwdAbility, &CModifyControllerDeviceDialog::SetSuperPwdLength, {f.m_pLabel_SuperPwd, f.m_pLineEdit_SuperPwd}},
+        {ability.strDismissCodeAbility, &CModifyControllerDeviceDialog::SetDismissCodeLength,
+         {f.m_pLabel_DismissCode, f.m_pLineEdit_DismissCode}},
+        {ability.strLadderDelayTimeAbility, &CModifyControllerDeviceDialog::SetLadderDelayTimeRange,
+         {f.m_pLabel_LadderDelayTime, f.m_pLineEdit_LadderDelayTime, f.label_9}},
+        {ability.strMagneticTypeAbility, nullptr, {f.m_pLabel_Magnetic, f.m_pComboBox_Magnetic}},
+        {ability.strBtnTypeAbility, nullptr, {f.m_pLabel_BtnType, f.m_pComboBox_BtnType}},
+        {ability.strEnableLockDoorAbility, nullptr, {f.m_pLabel_EnableLockDoor, f.m_pComboBox_EnableLockDoor}},
+    };
+    for (const Row& row : rows) {
+        const bool shown = !row.ability.empty();
+        if (shown && row.filler)
+            (this->*row.filler)(row.ability);
+        for (QWidget* w : row.widgets)
+            w->setVisible(shown);
+    }
+    if (!Keel::CSingleton<conduit::CDoorInfoParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+        f.m_pStackedWidget->setEnabled(false);
+        ShowFailure(tr("Getting Parameters failed!"));
+        return;
+    }
+    m_stCurDoorParams = params;
+    f.m_pLineEdit_DoorName->setText(TesselGUIToolkit::ConvertToUnicode(params.strDoorName));
+    f.m_pLineEdit_DoorName->setCursorPosition(0);
+    orvane::IAbstractACSDoor* door = m_pDeviceTreeModel->GetDoor(doorGuid);
+    if (door == nullptr)
+        return;
+    // The host's name of the door follows the device's.
+    if (!f.m_pLineEdit_DoorName->text().isEmpty() &&
+        !door->SetName(TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_DoorName->text().trimmed())))
+        Info()->ShowInformationAtScreenRightBottom(tr("Saving failed!"), this, false, false, false);
+    SelectValue(f.m_pComboBox_Magnetic, params.iMagneticType);
+    SelectValue(f.m_pComboBox_BtnType, params.iBtnType);
+    SelectValue(f.m_pComboBox_EnableLockDoor, params.iEnableLockDoor);
+    auto put = [](QLineEdit* e, const QString& text) {
+        if (Shown(e))
+            e->setText(text);
+    };
+    put(f.m_pLineEdit_DoorLockedTime, QString::number(params.iDoorLockedTime));
+    put(f.m_pLineEdit_DisabledPerson, QString::number(params.iDisabledPersonTime));
+    put(f.m_pLineEdit_Timeout, QString::number(params.iOpenTimeout));
+    put(f.m_pLineEdit_LadderDelayTime, QString::number(params.iLadderDelayTime));
+    put(f.m_pLineEdit_DuressCode, QString::fromStdString(params.strDuressCode));
+    put(f.m_pLineEdit_SuperPwd, QString::fromStdString(params.strSuperPwd));
+    put(f.m_pLineEdit_DismissCode, QString::fromStdString(params.strDismissCode));
+    f.m_pStackedWidget->setEnabled(m_bEditable);
+}
+
+bool CModifyControllerDeviceDialog::CheckDoorParams(const std::string& deviceGuid)
+{
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    // The abilities of the device the write goes to, also when the prompt saves after a node
+    // of another device was chosen.
+    conduit::DoorAbility ability;
+    Keel::CSingleton<conduit::CDoorAbilityConfg>::Instance()->GetConfig(deviceGuid, &ability);
+    if (f.m_pLineEdit_DoorName->text().trimmed().isEmpty())
+        return ShowTip(f.m_pLineEdit_DoorName, tr("Nick name cannot be empty.")), false;
+    auto ranged = [&](QLineEdit* field, const std::string& range) {
+        if (!Shown(field))
+            return true;
+        if (field->text().isEmpty())
+            return ShowTip(field, tr("Parameter cannot be empty.")), false;
+        int a = 0, b = 0;
+        if (!ReadRange(range, a, b))
+            return false;
+        const int v = field->text().toInt();
+        if (v < a || v > b)
+            return ShowTip(field, RangeTip(a, b)), false;
+        return true;
+    };
+    if (!ranged(f.m_pLineEdit_DoorLockedTime, ability.strDoorLockedTimeAbility) ||
+        !ranged(f.m_pLineEdit_DisabledPerson, ability.strDisabledPersonTimeAbility))
+        return false;
+    if (Shown(f.m_pLineEdit_Timeout) && f.m_pLineEdit_Timeout->text().isEmpty())
+        return ShowTip(f.m_pLineEdit_Timeout, tr("Parameter cannot be empty.")), false;
+    auto code = [&](QLineEdit* field, int minimum, int maximum) {
+        const int n = field->text().size();
+        if (Shown(field) && n != 0 && (n < minimum || n > maximum))
+            return ShowTip(field, RangeTip(minimum, maximum)), false;
+        return true;
+    };
+    if (!code(f.m_pLineEdit_DuressCode, m_nDuressCodeMin, m_nDuressCodeMax) ||
+        !code(f.m_pLineEdit_SuperPwd, m_nSuperPwdMin, m_nSuperPwdMax) ||
+        !code(f.m_pLineEdit_DismissCode, m_nDismissCodeMin, m_nDismissCodeMax))
+        return false;
+    const QString duress = f.m_pLineEdit_DuressCode->text();
+    const QString super = f.m_pLineEdit_SuperPwd->text();
+    const QString dismiss = f.m_pLineEdit_DismissCode->text();
+    if (!duress.isEmpty() && duress == super)
+        return ShowTip(f.m_pLineEdit_DuressCode, tr("DuressCode and Super Password is same.")), false;
+    if (!duress.isEmpty() && duress == dismiss)
+        return ShowTip(f.m_pLineEdit_DuressCode, tr("DuressCode and DismissCode is same.")), false;
+    if (!super.isEmpty() && super == dismiss)
+        return ShowTip(f.m_pLineEdit_SuperPwd, tr("Super Password and DismissCode is same.")), false;
+    if (Shown(f.m_pLineEdit_LadderDelayTime) && f.m_pLineEdit_LadderDelayTime->text().isEmpty())
+        return ShowTip(f.m_pLineEdit_LadderDelayTime, tr("Parameter cannot be empty.")), false;
+    return true;
+}
+
+void CModifyControllerDeviceDialog::SetDoorParams(const std::string& deviceGuid, int doorNo, const std::string& doorGuid)
+{
+    if (!CheckDoorParams(deviceGuid)) {
+        m_bSaveFailed = true;
+        return;
+    }
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    conduit::DoorInfoParams params;
+    params.iDoorNo = doorNo;
+    params.strDoorName = TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_DoorName->text().trimmed()).c_str();
+    params.iMagneticType = CurrentValue(f.m_pComboBox_Magnetic);
+    params.iBtnType = CurrentValue(f.m_pComboBox_BtnType);
+    params.iEnableLockDoor = CurrentValue(f.m_pComboBox_EnableLockDoor);
+    auto num = [](QLineEdit* e, int32_t& out) {
+        if (Shown(e))
+            out = e->text().toInt();
+    };
+    auto text = [](QLineEdit* e, std::string& out) {
+        if (Shown(e))
+            out = e->text().toStdString();
+    };
+    num(f.m_pLineEdit_DoorLockedTime, params.iDoorLockedTime);
+    num(f.m_pLineEdit_DisabledPerson, params.iDisabledPersonTime);
+    num(f.m_pLineEdit_Timeout, params.iOpenTimeout);
+    num(f.m_pLineEdit_LadderDelayTime, params.iLadderDelayTime);
+    text(f.m_pLineEdit_DuressCode, params.strDuressCode);
+    text(f.m_pLineEdit_SuperPwd, params.strSuperPwd);
+    text(f.m_pLineEdit_DismissCode, params.strDismissCode);
+    orvane::IAbstractACSDoor* door = m_pDeviceTreeModel->GetDoor(doorGuid);
+    if (door == nullptr)
+        return;
+    if (!door->SetName(params.strDoorName)) {
+        Info()->ShowInformationAtScreenRightBottom(tr("Saving failed!"), this, false, false, false);
+        return;
+    }
+    if (Keel::CSingleton<conduit::CDoorInfoParamsConfig>::Instance()->SetConfig(deviceGuid, &params))
+        ShowSuccess();
+    else
+        ShowFailure(tr("Saving failed!"));
+    m_stCurDoorParams = params;
+}
+
+// ---- Card reader -------------------------------------------------------------------------
+
+namespace {
+
+// Adds a range-built item unless the list is already at its limit; true while there is room.
+bool AddRangeItem(QComboBox* combo, const QString& text, int value)
+{
+    if (combo->count() >= g_nRangeItemLimit)
+        return false;
+    combo->addItem(text, value);
+    return true;
+}
+
+// One item per value from a to b; v = 0 gives the zero item. A huge range is cut at the limit.
+void RangeToCombo(QComboBox* combo, const std::string& ability, const QString& zeroText, int zeroValue,
+                  const std::function<QString(int)>& pattern)
+{
+    int a = 0, b = 0;
+    if (!ReadRange(ability, a, b))
+        return;
+    // The same range builds the same items: a reload of a node of the same device keeps them.
+    const QString builtFrom = QString::fromStdString(ability) + QLatin1Char('|') + zeroText + QLatin1Char('|') +
+                              QString::number(g_nRangeItemLimit);
+    if (combo->property("rangeBuiltFrom").toString() == builtFrom)
+        return;
+    combo->setProperty("rangeBuiltFrom", builtFrom);
+    combo->clear();
+    for (long long v = a; v <= b; ++v) {
+        const bool room = v == 0 ? AddRangeItem(combo, zeroText, zeroValue)
+                                 : AddRangeItem(combo, pattern(static_cast<int>(v)), static_cast<int>(v));
+        if (!room) {
+            KLOG_WARN(kLogger, "A range of %d to %d holds more than %d items; the rest is left out.", a, b, g_nRangeItemLimit);
+            return;
+        }
+    }
+}
+
+QString Seconds(int v) { return QString::number(v) + Tr("s"); }
+
+template <size_t N> void ValuesToCombo(QComboBox* combo, const std::string& ability, const Option (&table)[N])
+{
+    std::vector<int> values;
+    CModifyControllerDeviceDialog::SplitStringToInts(values, ability, ',');
+    if (values.empty())
+        return;
+    combo->clear();
+    for (const Option& o : table) {
+        if (std::find(values.begin(), values.end(), o.value) != values.end())
+            combo->addItem(Tr(o.text), o.value);
+    }
+}
+
+void GradesToCombo(QComboBox* combo, const std::string& ability)
+{
+    const std::vector<std::string> pieces = Split(ability, ',');
+    if (pieces.empty())
+        return;
+    combo->clear();
+    for (int i = 0; i < 18; ++i) {
+        const bool listed = Contains(pieces, kGrades[i]) || (i == 10 && Contains(pieces, " 3/10000"));
+        if (!listed)
+            continue;
+        const QString text = i < 15 ? QLatin1String(kGrades[i]) + Tr(" False Acceptance Rate") : Tr(kGrades[i]);
+        combo->addItem(text, i + 1);
+    }
+}
+
+QString BiometricText(int mask)
+{
+    QStringList parts;
+    if (mask & 1)
+        parts << Tr("fingerprint");
+    if (mask & 2)
+        parts << Tr("face");
+    if (mask & 4)
+        parts << Tr("vein");
+    return parts.join(QLatin1Char('+'));
+}
+
+} // namespace
+
+void CModifyControllerDeviceDialog::InitCardReaderForm()
+{
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    f.m_pLineEdit_CardReaderName->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
+    for (QComboBox* c : {static_cast<QComboBox*>(f.m_pComboBox_CardReaderEnable), static_cast<QComboBox*>(f.m_pComboBox_EnableAlarm),
+                         static_cast<QComboBox*>(f.m_pComboBox_AntiTamperDetection)}) {
+        c->addItem(tr("Yes"), 1);
+        c->addItem(tr("No"), 0);
+    }
+    for (QComboBox* c : {static_cast<QComboBox*>(f.m_pComboBox_OKLED), static_cast<QComboBox*>(f.m_pComboBox_ErrorLED),
+                         static_cast<QComboBox*>(f.m_pComboBox_Buzzer)}) {
+        c->addItem(tr("Cathode"), 0);
+        c->addItem(tr("Anode"), 1);
+    }
+    PutRange(f.m_pLineEdit_SwipingCard, this, 0, 255);
+    PutRange(f.m_pLineEdit_Interval, this, 1, 255);
+    PutRange(f.m_pLineEdit_SwipingTimes, this, 1, 10);
+    PutRange(f.m_pLineEdit_OfflineDetection, this, 0, 255);
+    PutRange(f.m_pLineEdit_CardReadRoarTime, this, 0, 5999);
+    f.m_pLineEdit_BiometricRecognitioAbility->setReadOnly(true);
+    f.m_pLineEdit_CardReaderDes->setReadOnly(true);
+    f.m_pComboBox_SwitchMode->addItem(tr("Normal Mode"), 0);
+    f.m_pComboBox_SwitchMode->addItem(tr("Issuing Card Mode"), 1);
+    for (int i = 0; i < 17; ++i) {
+        const QString text = i < 15 ? QLatin1String(kGrades[i]) + tr(" False Acceptance Rate") : tr(kGrades[i]);
+        f.m_pComboBox_FingerprintIdentificationGrade->addItem(text, i + 1);
+    }
+}
+
+void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& deviceGuid, int readerNo, orvane::IAbstractZebDevice* device)
+{
+    if (device == nullptr)
+        return;
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    conduit::CardReaderInfoParams params;
+    params.iReaderNo = readerNo;
+    conduit::CardReaderAbility ab;
+    if (!Keel::CSingleton<conduit::CCardReaderAbilityConfg>::Instance()->GetConfig(deviceGuid, &ab)) {
+        f.m_pStackedWidget->setEnabled(false);
+        ShowFailure(tr("Getting Parameters failed!"));
+        return;
+    }
+    auto row = [&](QWidget* field, const std::string& ability, const std::function<void()>& builder = nullptr) {
+        const bool shown = !ability.empty();
+        if (shown && builder)
+            builder();
+        field->setVisible(shown);
+        f.readerLabels[field]->setVisible(shown);
+        if (f.readerUnits.contains(field))
+            f.readerUnits[field]->setVisible(shown);
+    };
+    auto lineRange = [&](QLineEdit* field, const std::string& ability, bool tip, int* lo = nullptr, int* hi = nullptr) {
+        int a = 0, b = 0;
+        if (!ReadRange(ability, a, b))
+            return;
+        if (lo && hi)
+            *lo = a, *hi = b;
+        field->setValidator(lo ? static_cast<QValidator*>(new TesselGUIToolkit::CIntValidator(a, b, this))
+                               : static_cast<QValidator*>(new QIntValidator(a, b, this)));
+        if (tip)
+            field->setToolTip(RangeTip(a, b));
+    };
+    row(f.m_pLineEdit_BiometricRecognitioAbility, ab.strBiometricAbility);
+    row(f.m_pLineEdit_CardReaderDes, ab.strDescriptionAbility);
+    row(f.m_pLineEdit_CardReadRoarTime, ab.strRoarTimeAbility);
+    row(f.m_pComboBox_FingerprintIdentificationGrade, ab.strFPGradeAbility,
+        [&] { GradesToCombo(f.m_pComboBox_FingerprintIdentificationGrade, ab.strFPGradeAbility); });
+    row(f.m_pComboBox_FPQuality, ab.strFPQualityAbility, [&] {
+        static const char* const kLevels[] = {"Low", "Medium", "High", "Highest"};
+        RangeToCombo(f.m_pComboBox_FPQuality, ab.strFPQualityAbility, tr("Invalid"), 0, [](int v) {
+            return v > 8 || v < 0 ? QString() : Tr(kLevels[(v - 1) % 4]) + QLatin1String(v <= 4 ? "(V1)" : "(V2)");
+        });
+        // Levels outside 1 to 8 add no item.
+        for (int i = f.m_pComboBox_FPQuality->count() - 1; i >= 0; --i) {
+            const int v = f.m_pComboBox_FPQuality->itemData(i).toInt();
+            if (v < 0 || v > 8)
+                f.m_pComboBox_FPQuality->removeItem(i);
+        }
+    });
+    row(f.m_pComboBox_FPTimeOut, ab.strFPTimeOutAbility,
+        [&] { RangeToCombo(f.m_pComboBox_FPTimeOut, ab.strFPTimeOutAbility, tr("Limitless"), 255, Seconds); });
+    row(f.m_pComboBox_FPInternal, ab.strFPIntervalAbility,
+        [&] { RangeToCombo(f.m_pComboBox_FPInternal, ab.strFPIntervalAbility, tr("No Delay"), 255, Seconds); });
+    row(f.m_pComboBox_FPMatchMode, ab.strFPMatchModeAbility, [&] {
+        RangeToCombo(f.m_pComboBox_FPMatchMode, ab.strFPMatchModeAbility, tr("Auto"), 255,
+                     [](int v) { return Tr("Quick Mode") + QLatin1Char(' ') + QString::number(v); });
+    });
+    row(f.m_pComboBox_FPSensitive, ab.strFPSensitivityAbility, [&] {
+        RangeToCombo(f.m_pComboBox_FPSensitive, ab.strFPSensitivityAbility, tr("Invalid"), 0,
+                     [](int v) { return Tr("Sensitivity level") + QLatin1Char(' ') + QString::number(v); });
+    });
+    row(f.m_pComboBox_FPCondition, ab.strFPLightConditionAbility, [&] {
+        const std::vector<std::string> pieces = Split(ab.strFPLightConditionAbility, ',');
+        if (pieces.empty())
+            return;
+        f.m_pComboBox_FPCondition->clear();
+        f.m_pComboBox_FPCondition->addItem(tr("Invalid"), 0);
+        for (const Option& o : kLightConditions) {
+            if (Contains(pieces, o.keyword))
+                f.m_pComboBox_FPCondition->addItem(tr(o.text), o.value);
+        }
+    });
+    const bool anyFinger = Shown(f.m_pComboBox_FingerprintIdentificationGrade) || Shown(f.m_pComboBox_FPQuality) ||
+                           Shown(f.m_pComboBox_FPTimeOut) || Shown(f.m_pComboBox_FPInternal) ||
+                           Shown(f.m_pComboBox_FPMatchMode) || Shown(f.m_pComboBox_FPSensitive) || Shown(f.m_pComboBox_FPCondition);
+    f.m_pLabelFingerprint->setVisible(anyFinger);
+    row(f.m_pLineEdit_FaceThreshold, ab.strFace1NThresholdAbility, [&] { lineRange(f.m_pLineEdit_FaceThreshold, ab.strFace1NThresholdAbility, true); });
+    row(f.m_pLineEdit_FaceQuality, ab.strFaceQualityAbility, [&] { lineRange(f.m_pLineEdit_FaceQuality, ab.strFaceQualityAbility, true); });
+    row(f.m_pComboBox_FaceTimeOut, ab.strFaceTimeOutAbility,
+        [&] { RangeToCombo(f.m_pComboBox_FaceTimeOut, ab.strFaceTimeOutAbility, tr("Limitless"), 255, Seconds); });
+    row(f.m_pComboBox_FaceInternal, ab.strFaceIntervalAbility,
+        [&] { RangeToCombo(f.m_pComboBox_FaceInternal, ab.strFaceIntervalAbility, tr("No Delay"), 255, Seconds); });
+    row(f.m_pLineEdit_FaceSensitometry, ab.strFaceSensitometryAbility, [&] {
+        f.m_pLineEdit_FaceSensitometry->setEnabled(false);
+        lineRange(f.m_pLineEdit_FaceSensitometry, ab.strFaceSensitometryAbility, false);
+    });
+    row(f.m_pLineEdit_Face1And1MathThreshold, ab.strFace11ThresholdAbility,
+        [&] { lineRange(f.m_pLineEdit_Face1And1MathThreshold, ab.strFace11ThresholdAbility, true); });
+    row(f.m_pComboBox_LivingBodyDetect, ab.strLivingBodyDetectAbility,
+        [&] { FillByKeywords(f.m_pComboBox_LivingBodyDetect, ab.strLivingBodyDetectAbility, kLivingBody); });
+    row(f.m_pComboBox_Face1And1MatchSecurityLevel, ab.strFace11SecurityLevelAbility,
+        [&] { FillByKeywords(f.m_pComboBox_Face1And1MatchSecurityLevel, ab.strFace11SecurityLevelAbility, kSecurityLevels); });
+    row(f.m_pComboBox_Face1AndNMatchSecurityLevel, ab.strFace1NSecurityLevelAbility,
+        [&] { FillByKeywords(f.m_pComboBox_Face1AndNMatchSecurityLevel, ab.strFace1NSecurityLevelAbility, kSecurityLevels); });
+    row(f.m_pComboBox_EnvirMode, ab.strEnvirModeAbility, [&] { ValuesToCombo(f.m_pComboBox_EnvirMode, ab.strEnvirModeAbility, kEnvirModes); });
+    row(f.m_pComboBox_LiveDetLevelSet, ab.strLiveDetLevelAbility,
+        [&] { ValuesToCombo(f.m_pComboBox_LiveDetLevelSet, ab.strLiveDetLevelAbility, kLiveDetLevels); });
+    row(f.m_pEdit_liveDetAntiAttackCntLimit, ab.strLiveDetAntiAttackCntLimitAbility, [&] {
+        std::vector<int> ends;
+        SplitStringToInts(ends, ab.strLiveDetAntiAttackCntLimitAbility, ':');
+        if (ends.size() != 2)
+            return;
+        m_nLiveDetAntiAttackCntMin = ends[0];
+        m_nLiveDetAntiAttackCntMax = ends[1];
+        PutRange(f.m_pEdit_liveDetAntiAttackCntLimit, this, ends[0], ends[1]);
+    });
+    row(f.m_pComboBox_enableLiveDetAntiAttack, ab.strEnableLiveDetAntiAttackAbility,
+        [&] { ValuesToCombo(f.m_pComboBox_enableLiveDetAntiAttack, ab.strEnableLiveDetAntiAttackAbility, kAntiAttack); });
+    int capLo = 0, capHi = 0, numLo = 0, numHi = 0;
+    row(f.m_pLineEdit_FingerCapacity, ab.strFPCapacityAbility,
+        [&] { lineRange(f.m_pLineEdit_FingerCapacity, ab.strFPCapacityAbility, true, &capLo, &capHi); });
+    row(f.m_pLineEdit_FingerNum, ab.strFPNumAbility, [&] { lineRange(f.m_pLineEdit_FingerNum, ab.strFPNumAbility, true, &numLo, &numHi); });
+    const QWidget* faceFields[] = {f.m_pLineEdit_FaceThreshold,      f.m_pLineEdit_FaceQuality,
+                                   f.m_pComboBox_FaceTimeOut,        f.m_pComboBox_FaceInternal,
+                                   f.m_pLineEdit_FaceSensitometry,   f.m_pLineEdit_Face1And1MathThreshold,
+                                   f.m_pComboBox_LivingBodyDetect,   f.m_pComboBox_Face1And1MatchSecurityLevel,
+                                   f.m_pComboBox_Face1AndNMatchSecurityLevel, f.m_pComboBox_EnvirMode,
+                                   f.m_pComboBox_LiveDetLevelSet,    f.m_pEdit_liveDetAntiAttackCntLimit,
+                                   f.m_pComboBox_enableLiveDetAntiAttack};
+    f.m_pLabelFace->setVisible(std::any_of(std::begin(faceFields), std::end(faceFields), Shown));
+
+    if (!Keel::CSingleton<conduit::CCardReaderInfoParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+        f.m_pStackedWidget->setEnabled(false);
+        ShowFailure(tr("Getting Parameters failed!"));
+        return;
+    }
+    m_stCurCardReaderParams = params;
+    ::CardReaderInfo info;
+    info.iReaderNo = -1;
+    info.iDoorNo = -1;
+    device->GetCardReaderInfo(readerNo, info);
+    m_strCurCardReaderName = TesselGUIToolkit::ConvertToUnicode(info.strName);
+    f.m_pLineEdit_CardReaderName->setText(m_strCurCardReaderName);
+    f.m_pLineEdit_CardReaderName->setCursorPosition(0);
+
+    SelectValue(f.m_pComboBox_CardReaderEnable, params.iEnable);
+    SelectValue(f.m_pComboBox_OKLED, params.iOKLedPolarity);
+    SelectValue(f.m_pComboBox_ErrorLED, params.iErrorLedPolarity);
+    SelectValue(f.m_pComboBox_Buzzer, params.iBuzzerPolarity);
+    f.m_pLineEdit_SwipingCard->setText(QString::number(params.iSwipeInterval));
+    f.m_pLineEdit_Interval->setText(QString::number(params.iInterval));
+    SelectValue(f.m_pComboBox_EnableAlarm, params.iEnableFailLimit);
+    f.m_pLineEdit_SwipingTimes->setText(QString::number(params.iMaxFailTimes));
+    SelectValue(f.m_pComboBox_AntiTamperDetection, params.iAntiTamper);
+    f.m_pLineEdit_OfflineDetection->setText(QString::number(params.iOfflineDetectTime));
+    SelectValue(f.m_pComboBox_SwitchMode, params.iSwitchMode);
+
+    auto fillLine = [](QLineEdit* e, int v) {
+        if (Shown(e))
+            e->setText(QString::number(v));
+    };
+    auto fillCombo = [](QComboBox* c, int v) {
+        if (Shown(c))
+            SelectValue(c, v);
+    };
+    fillLine(f.m_pLineEdit_CardReadRoarTime, params.iRoarTime);
+    if (Shown(f.m_pLineEdit_BiometricRecognitioAbility))
+        f.m_pLineEdit_BiometricRecognitioAbility->setText(BiometricText(params.iBiometricAbility));
+    if (Shown(f.m_pLineEdit_CardReaderDes))
+        f.m_pLineEdit_CardReaderDes->setText(TesselGUIToolkit::ConvertToUnicode(params.strDescription));
+    fillCombo(f.m_pComboBox_FingerprintIdentificationGrade, params.iFPGrade);
+    fillCombo(f.m_pComboBox_FPQuality, params.iFPQuality);
+    fillCombo(f.m_pComboBox_FPTimeOut, params.iFPTimeOut);
+    fillCombo(f.m_pComboBox_FPInternal, params.iFPInterval);
+    fillCombo(f.m_pComboBox_FPMatchMode, params.iFPMatchMode);
+    fillCombo(f.m_pComboBox_FPSensitive, params.iFPSensitivity);
+    fillCombo(f.m_pComboBox_FPCondition, params.iFPLightCondition);
+    auto clamp = [](QLineEdit* e, int v, int lo, int hi) {
+        if (!Shown(e))
+            return;
+        e->setReadOnly(true);
+        if (v > hi)
+            v = hi;
+        if (v < lo)
+            v = lo;
+        e->setText(QString::number(v));
+    };
+    clamp(f.m_pLineEdit_FingerCapacity, params.iFPCapacity, capLo, capHi);
+    clamp(f.m_pLineEdit_FingerNum, params.iFPNum, numLo, numHi);
+    fillLine(f.m_pLineEdit_FaceThreshold, params.iFace1NThreshold);
+    fillLine(f.m_pLineEdit_FaceQuality, params.iFaceQuality);
+    fillCombo(f.m_pComboBox_FaceTimeOut, params.iFaceTimeOut);
+    fillCombo(f.m_pComboBox_FaceInternal, params.iFaceInterval);
+    fillLine(f.m_pLineEdit_FaceSensitometry, params.iFaceSensitometry);
+    fillLine(f.m_pLineEdit_Face1And1MathThreshold, params.iFace11Threshold);
+    fillCombo(f.m_pComboBox_LivingBodyDetect, params.iLivingBodyDetect);
+    fillCombo(f.m_pComboBox_Face1And1MatchSecurityLevel, params.iFace11SecurityLevel);
+    fillCombo(f.m_pComboBox_Face1AndNMatchSecurityLevel, params.iFace1NSecurityLevel);
+    fillCombo(f.m_pComboBox_EnvirMode, params.iEnvirMode);
+    fillCombo(f.m_pComboBox_LiveDetLevelSet, params.iLiveDetLevel);
+    fillLine(f.m_pEdit_liveDetAntiAttackCntLimit, params.iLiveDetAntiAttackCntLimit);
+    fillCombo(f.m_pComboBox_enableLiveDetAntiAttack, params.iEnableLiveDetAntiAttack);
+    f.m_pStackedWidget->setEnabled(m_bEditable);
+}
+
+bool CModifyControllerDeviceDialog::CheckCardReaderParams()
+{
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    if (f.m_pLineEdit_CardReaderName->text().trimmed().isEmpty())
+        return ShowTip(f.m_pLineEdit_CardReaderName, tr("Nick name cannot be empty.")), false;
+    QLineEdit* required[] = {f.m_pLineEdit_SwipingCard,      f.m_pLineEdit_Interval,      f.m_pLineEdit_SwipingTimes,
+                             f.m_pLineEdit_OfflineDetection, f.m_pLineEdit_CardReadRoarTime, f.m_pLineEdit_FaceThreshold,
+                             f.m_pLineEdit_FaceQuality,      f.m_pLineEdit_FaceSensitometry, f.m_pLineEdit_Face1And1MathThreshold};
+    for (QLineEdit* field : required) {
+        if (!Shown(field))
+            continue;
+        if (field->text().isEmpty())
+            return ShowTip(field, tr("Parameter cannot be empty.")), false;
+        if (field == f.m_pLineEdit_SwipingTimes && field->text().toInt() < 1)
+            return ShowTip(field, RangeTip(1, 10)), false;
+    }
+    QLineEdit* attempts = f.m_pEdit_liveDetAntiAttackCntLimit;
+    if (Shown(attempts)) {
+        const int v = attempts->text().toInt();
+        if (v < m_nLiveDetAntiAttackCntMin || v > m_nLiveDetAntiAttackCntMax)
+            return ShowTip(attempts, RangeTip(m_nLiveDetAntiAttackCntMin, m_nLiveDetAntiAttackCntMax)), false;
+    }
+    return true;
+}
+
+void CModifyControllerDeviceDialog::SetCardReaderParams(const std::string& deviceGuid, int readerNo, const std::string& readerGuid)
+{
+    if (!CheckCardReaderParams()) {
+        m_bSaveFailed = true;
+        return;
+    }
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    conduit::CardReaderInfoParams p;
+    p.iReaderNo = readerNo;
+    p.iEnable = CurrentValue(f.m_pComboBox_CardReaderEnable);
+    p.iOKLedPolarity = CurrentValue(f.m_pComboBox_OKLED);
+    p.iErrorLedPolarity = CurrentValue(f.m_pComboBox_ErrorLED);
+    p.iBuzzerPolarity = CurrentValue(f.m_pComboBox_Buzzer);
+    p.iSwipeInterval = f.m_pLineEdit_SwipingCard->text().toInt();
+    p.iInterval = f.m_pLineEdit_Interval->text().toInt();
+    p.iEnableFailLimit = CurrentValue(f.m_pComboBox_EnableAlarm);
+    p.iMaxFailTimes = f.m_pLineEdit_SwipingTimes->text().toInt();
+    p.iAntiTamper = CurrentValue(f.m_pComboBox_AntiTamperDetection);
+    p.iOfflineDetectTime = f.m_pLineEdit_OfflineDetection->text().toInt();
+    p.iSwitchMode = CurrentValue(f.m_pComboBox_SwitchMode);
+    auto line = [](QLineEdit* e, int32_t& out) {
+        if (Shown(e))
+            out = e->text().toInt();
+    };
+    auto combo = [](QComboBox* c, int32_t& out) {
+        if (Shown(c))
+            out = CurrentValue(c);
+    };
+    line(f.m_pLineEdit_CardReadRoarTime, p.iRoarTime);
+    combo(f.m_pComboBox_FingerprintIdentificationGrade, p.iFPGrade);
+    combo(f.m_pComboBox_FPQuality, p.iFPQuality);
+    combo(f.m_pComboBox_FPTimeOut, p.iFPTimeOut);
+    combo(f.m_pComboBox_FPInternal, p.iFPInterval);
+    combo(f.m_pComboBox_FPMatchMode, p.iFPMatchMode);
+    combo(f.m_pComboBox_FPSensitive, p.iFPSensitivity);
+    combo(f.m_pComboBox_FPCondition, p.iFPLightCondition);
+    line(f.m_pLineEdit_FaceThreshold, p.iFace1NThreshold);
+    line(f.m_pLineEdit_FaceQuality, p.iFaceQuality);
+    combo(f.m_pComboBox_FaceTimeOut, p.iFaceTimeOut);
+    combo(f.m_pComboBox_FaceInternal, p.iFaceInterval);
+    line(f.m_pLineEdit_FaceSensitometry, p.iFaceSensitometry);
+    line(f.m_pLineEdit_Face1And1MathThreshold, p.iFace11Threshold);
+    combo(f.m_pComboBox_LivingBodyDetect, p.iLivingBodyDetect);
+    combo(f.m_pComboBox_Face1And1MatchSecurityLevel, p.iFace11SecurityLevel);
+    combo(f.m_pComboBox_Face1AndNMatchSecurityLevel, p.iFace1NSecurityLevel);
+    combo(f.m_pComboBox_EnvirMode, p.iEnvirMode);
+    combo(f.m_pComboBox_LiveDetLevelSet, p.iLiveDetLevel);
+    line(f.m_pEdit_liveDetAntiAttackCntLimit, p.iLiveDetAntiAttackCntLimit);
+    combo(f.m_pComboBox_enableLiveDetAntiAttack, p.iEnableLiveDetAntiAttack);
+    orvane::IAbstractACSCardReader* reader = m_pDeviceTreeModel->GetCardReader(readerGuid);
+    if (reader == nullptr)
+        return;
+    if (!reader->SetName(TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_CardReaderName->text().trimmed()))) {
+        Info()->ShowInformationAtScreenRightBottom(tr("Saving failed!"), this, false, false, false);
+        return;
+    }
+    if (Keel::CSingleton<conduit::CCardReaderInfoParamsConfig>::Instance()->SetConfig(deviceGuid, &p))
+        Info()->ShowInformationAtScreenRightBottom(tr("Saving succeeded."), this, false, false, false);
+    else
+        ShowFailure(tr("Saving failed!"));
+    m_strCurCardReaderName = f.m_pLineEdit_CardReaderName->text();
+    m_stCurCardReaderParams = p;
+}
+
+// The switch shows the node's state as the device reports it: a digit above 0 is on. False
+// when the load stops here (a failed read, or a state text too short for the node).
+bool CModifyControllerDeviceDialog::ReadSwitchState(const std::string& deviceGuid, int number, bool zone, CControlToolWidget* bar)
+{
+    conduit::AlarmHostMainStatus status;
+    if (!Keel::CSingleton<conduit::CAlarmHostMainStatusConfig>::Instance()->GetConfig(deviceGuid, &status)) {
+        m_ui.m_pStackedWidget->setEnabled(false);
+        ShowFailure(tr("Getting Parameters failed!"));
+        return false;
+    }
+    const std::string& states = zone ? status.strAlarmInStatus : status.strAlarmOutStatus;
+    if (number < 0 || static_cast<int>(states.size()) <= number) {
+        bar->SetSwitchBtnVisible(false);
+        return false;
+    }
+    bar->SetSwitchState(states[static_cast<size_t>(number)] - '0' > 0 ? 1 : 0);
+    return true;
+}
+
+// ---- Zone --------------------------------------------------------------------------------
+
+void CModifyControllerDeviceDialog::InitZoneForm()
+{
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    f.m_plineEdit_AlarmInName->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
+    FillAll(f.m_pcomboBox_DetectorType, kDetectorTypes);
+    FillAll(f.m_pcomboBox_DefenceType, kZoneTypes);
+    // Until the first rebuild the vibration zone reads as the older builds named it.
+    f.m_pcomboBox_DefenceType->setItemText(f.m_pcomboBox_DefenceType->findData(9), tr("24 Hour Vibration Zone"));
+    f.m_pComboboxSensitivity->clear();
+    for (const Option& o : kSensitivities)
+        f.m_pComboboxSensitivity->addItem(QLatin1String(o.text) + tr("ms"), o.value);
+    f.m_ptreeView_AlarmOut->SetColumnCount(1);
+    f.m_ptreeView_AlarmOut->SetHeaderLabels({QObject::tr("Select All")});
+    f.m_ptreeView_AlarmOut->SetHeaderCheckable(0, true);
+    f.m_ptreeView_AlarmOut->SetHeaderCheckState(0, Qt::Unchecked);
+}
+
+void CModifyControllerDeviceDialog::FillDetectorTypeCombo(const std::string& k) { FillByKeywords(m_ui.m_pcomboBox_DetectorType, k, kDetectorTypes); }
+void CModifyControllerDeviceDialog::FillDefenceTypeCombo(const std::string& k) { FillByKeywords(m_ui.m_pcomboBox_DefenceType, k, kZoneTypes); }
+void CModifyControllerDeviceDialog::FillSensitivityCombo(const std::string& k)
+{
+    const std::vector<std::string> pieces = Split(k, ',');
+    if (pieces.empty())
+        return;
+    m_ui.m_pComboboxSensitivity->clear();
+    for (const Option& o : kSensitivities) {
+        if (Contains(pieces, o.keyword))
+            m_ui.m_pComboboxSensitivity->addItem(QLatin1String(o.text) + tr("ms"), o.value);
+    }
+}
+
+bool CModifyControllerDeviceDialog::FillLinkRelayTable(orvane::IAbstractZebDevice* device)
+{
+    if (device == nullptr)
+        return false;
+    TesselGUIToolkit::CTableWidget* table = m_ui.m_ptreeView_AlarmOut;
+    table->Clear();
+    std::vector<::AlarmOutInfo> outputs;
+    if (!device->GetAlarmOutList(outputs) || outputs.empty())
+        return false;
+    for (const ::AlarmOutInfo& o : outputs) {
+        table->AddBottomLevelItem();
+        const int row = table->GetRowCount() - 1;
+        table->SetText(row, 0, TesselGUIToolkit::ConvertToUnicode(o.strName));
+        table->SetCheckState(row, 0, false);
+        table->SetUserDefineData(row, 0, static_cast<unsigned>(o.iAlarmOutNo), Qt::UserRole);
+    }
+    return true;
+}
+
+std::string CModifyControllerDeviceDialog::LinkRelayText() const
+{
+    const TesselGUIToolkit::CTableWidget* table = m_ui.m_ptreeView_AlarmOut;
+    std::string text;
+    for (int row = 0; row < table->GetRowCount(); ++row)
+        text += table->GetUserDefineData(row, 0, Qt::CheckStateRole).toInt() == Qt::Unchecked ? '0' : '1';
+    return text;
+}
+
+void CModifyControllerDeviceDialog::GetZoneParams(const std::string& deviceGuid, int zoneNo, orvane::IAbstractZebDevice* device)
+{
+    if (device == nullptr)
+        return;
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    if (device->GetLinkState() < 0) {
+        f.m_pStackedWidget->setEnabled(false);
+        Info()->ShowInformationAtScreenRightBottom(
+            tr("Getting Parameters failed!") + CPublicClientController::GetErrorMessageByCode(13, 7009), this, false, false, false);
+        return;
+    }
+    const ::DeviceCapabilityItem item = device->GetDeviceCapabilities()->zoneItem;
+    f.m_pPage_ZoneAlarmIn->setEnabled(item.bConfigurable);
+    struct Row {
+        const std::string& keywords;
+        void (CModifyControllerDeviceDialog::*fill)(const std::string&);
+        QLabel* label;
+        QWidget* combo;
+    };
+    const Row rows[] = {
+        {item.strKeywords1, &CModifyControllerDeviceDialog::FillDetectorTypeCombo, f.m_pLabelProbeType, f.m_pcomboBox_DetectorType},
+        {item.strKeywords2, &CModifyControllerDeviceDialog::FillDefenceTypeCombo, f.m_pLabelDefenceType, f.m_pcomboBox_DefenceType},
+        {item.strKeywords3, &CModifyControllerDeviceDialog::FillSensitivityCombo, f.m_pLabelSensitivity, f.m_pComboboxSensitivity},
+    };
+    for (const Row& r : rows) {
+        if (!r.keywords.empty())
+            (this->*r.fill)(r.keywords);
+        r.label->setVisible(!r.keywords.empty());
+        r.combo->setVisible(!r.keywords.empty());
+    }
+    const int outputs = device->GetAlarmOutCount();
+    // Outputs whose list cannot be read hide the row: a save then keeps the links as read.
+    m_bZoneRelayKnown = outputs > 0 && FillLinkRelayTable(device);
+    f.m_pLabelSelOutput->setVisible(m_bZoneRelayKnown);
+    f.m_ptreeView_AlarmOut->setVisible(m_bZoneRelayKnown);
+    f.m_pAlarmInputToolWidget->SetSwitchBtnVisible(item.bControl);
+
+    conduit::ZoneAlarmInputParams params;
+    params.iZoneNo = zoneNo;
+    if (!Keel::CSingleton<conduit::CZoneAlarmInputParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+        f.m_pStackedWidget->setEnabled(false);
+        ShowFailure(tr("Getting Parameters failed!"));
+        return;
+    }
+    m_stCurZoneParams = params;
+    f.m_plineEdit_AlarmInName->setText(TesselGUIToolkit::ConvertToUnicode(params.strZoneName));
+    if (Shown(f.m_pcomboBox_DetectorType))
+        SelectValue(f.m_pcomboBox_DetectorType, params.iDetectorType);
+    if (Shown(f.m_pcomboBox_DefenceType))
+        SelectValue(f.m_pcomboBox_DefenceType, params.iZoneType);
+    if (Shown(f.m_pComboboxSensitivity))
+        SelectValue(f.m_pComboboxSensitivity, params.iSensitivity);
+    if (m_bZoneRelayKnown) {
+        const int rows = std::min<int>({static_cast<int>(params.strLinkRelay.size()), outputs, f.m_ptreeView_AlarmOut->GetRowCount()});
+        for (int i = 0; i < rows; ++i)
+            f.m_ptreeView_AlarmOut->SetCheckState(i, 0, params.strLinkRelay[static_cast<size_t>(i)] != '0');
+    }
+    if (item.bControl && !ReadSwitchState(deviceGuid, zoneNo, true, f.m_pAlarmInputToolWidget))
+        return;
+    f.m_pStackedWidget->setEnabled(m_bEditable);
+}
+
+bool CModifyControllerDeviceDialog::CheckZoneParams()
+{
+    QLineEdit* name = m_ui.m_plineEdit_AlarmInName;
+    if (!Shown(name))
+        return true;
+    if (TesselGUIToolkit::ConvertFromUnicode(name->text()).size() > 32)
+        return ShowTip(name, tr("The name cannot contain more than 32 characters.")), false;
+    return true;
+}
+
+void CModifyControllerDeviceDialog::SetZoneParams(const std::string& deviceGuid, int zoneNo)
+{
+    if (!CheckZoneParams()) {
+        m_bSaveFailed = true;
+        return;
+    }
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    // Rows the device offers no choice for send what was read for them.
+    conduit::ZoneAlarmInputParams params = m_stCurZoneParams;
+    params.iZoneNo = zoneNo;
+    if (Shown(f.m_plineEdit_AlarmInName))
+        params.strZoneName = TesselGUIToolkit::ConvertFromUnicode(f.m_plineEdit_AlarmInName->text()).c_str();
+    if (Shown(f.m_pcomboBox_DetectorType))
+        params.iDetectorType = CurrentValue(f.m_pcomboBox_DetectorType);
+    if (Shown(f.m_pcomboBox_DefenceType))
+        params.iZoneType = CurrentValue(f.m_pcomboBox_DefenceType);
+    if (Shown(f.m_pComboboxSensitivity))
+        params.iSensitivity = CurrentValue(f.m_pComboboxSensitivity);
+    if (Shown(f.m_ptreeView_AlarmOut) && m_bZoneRelayKnown)
+        params.strLinkRelay = LinkRelayText();
+    if (Keel::CSingleton<conduit::CZoneAlarmInputParamsConfig>::Instance()->SetConfig(deviceGuid, &params)) {
+        ShowSuccess();
+        m_stCurZoneParams = params;
+    } else {
+        ShowFailure(tr("Saving failed!"));
+    }
+}
+
+// ---- Alarm output ------------------------------------------------------------------------
+
+void CModifyControllerDeviceDialog::InitAlarmOutForm()
+{
+    m_ui.m_plineEdit_AlarmOutName->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
+    m_ui.m_plineEdit_AlarmOutDelay->setValidator(new TesselGUIToolkit::CIntValidator(0, 5999, this));
+    m_ui.m_plineEdit_AlarmOutDelay->setToolTip(RangeTip(0, 5999));
+}
+
+void CModifyControllerDeviceDialog::GetAlarmOutParams(const std::string& deviceGuid, int alarmOutNo, orvane::IAbstractZebDevice* device)
+{
+    if (device == nullptr)
+        return;
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    if (device->GetLinkState() < 0) {
+        f.m_pStackedWidget->setEnabled(false);
+        Info()->ShowInformationAtScreenRightBottom(
+            tr("Getting Parameters failed!") + CPublicClientController::GetErrorMessageByCode(13, 7009), this, false, false, false);
+        return;
+    }
+    const ::DeviceCapabilities* caps = device->GetDeviceCapabilities();
+    f.m_pPage_TriggerAlarmOut->setEnabled(caps->iAlarmOutEnabled != 0);
+    if (caps->iAlarmOutDelayMin != 0 || caps->iAlarmOutDelayMax != 0) {
+        f.m_plineEdit_AlarmOutDelay->show();
+        f.m_plineEdit_AlarmOutDelay->setValidator(new TesselGUIToolkit::CIntValidator(caps->iAlarmOutDelayMin, caps->iAlarmOutDelayMax, this));
+        f.m_plineEdit_AlarmOutDelay->setToolTip(RangeTip(caps->iAlarmOutDelayMin, caps->iAlarmOutDelayMax));
+    }
+    f.m_pAlarmOutputToolWidget->SetSwitchBtnVisible(caps->iAlarmOutSwitch != 0);
+    conduit::TriggerAlarmOutParams params;
+    params.iAlarmOutNo = alarmOutNo;
+    if (!Keel::CSingleton<conduit::CTriggerAlarmOutParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+        f.m_pStackedWidget->setEnabled(false);
+        ShowFailure(tr("Getting Parameters failed!"));
+        return;
+    }
+    m_stCurAlarmOutParams = params;
+    if (Shown(f.m_plineEdit_AlarmOutName))
+        f.m_plineEdit_AlarmOutName->setText(TesselGUIToolkit::ConvertToUnicode(params.strName));
+    if (Shown(f.m_plineEdit_AlarmOutDelay))
+        f.m_plineEdit_AlarmOutDelay->setText(QString::number(params.iDelay));
+    if (caps->iAlarmOutSwitch != 0 && !ReadSwitchState(deviceGuid, alarmOutNo, false, f.m_pAlarmOutputToolWidget))
+        return;
+    f.m_pStackedWidget->setEnabled(m_bEditable);
+}
+
+bool CModifyControllerDeviceDialog::CheckAlarmOutParams()
+{
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    if (Shown(f.m_plineEdit_AlarmOutName) && TesselGUIToolkit::ConvertFromUnicode(f.m_plineEdit_AlarmOutName->text()).size() > 32)
+        return ShowTip(f.m_plineEdit_AlarmOutName, tr("The name cannot contain more than 32 characters.")), false;
+    if (Shown(f.m_plineEdit_AlarmOutDelay) && f.m_plineEdit_AlarmOutDelay->text().trimmed().isEmpty())
+        return ShowTip(f.m_plineEdit_AlarmOutDelay, tr("Parameter cannot be empty.")), false;
+    return true;
+}
+
+void CModifyControllerDeviceDialog::SetAlarmOutParams(const std::string& deviceGuid, int alarmOutNo)
+{
+    if (!CheckAlarmOutParams()) {
+        m_bSaveFailed = true;
+        return;
+    }
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    conduit::TriggerAlarmOutParams params;
+    params.iAlarmOutNo = alarmOutNo;
+    if (Shown(f.m_plineEdit_AlarmOutName))
+        params.strName = TesselGUIToolkit::ConvertFromUnicode(f.m_plineEdit_AlarmOutName->text());
+    params.iDelay = f.m_plineEdit_AlarmOutDelay->text().toInt(nullptr, 10);
+    if (Keel::CSingleton<conduit::CTriggerAlarmOutParamsConfig>::Instance()->SetConfig(deviceGuid, &params)) {
+        ShowSuccess();
+        m_stCurAlarmOutParams = params;
+    } else {
+        ShowFailure(tr("Saving failed!"));
+    }
+}
+
+// ---- Channel controller ------------------------------------------------------------------
+
+void CModifyControllerDeviceDialog::FillPassingModeCombo(const std::string& k) { FillByKeywords(m_ui.m_pComboBox_PassingMode, k, kPassingModes); }
+void CModifyControllerDeviceDialog::FillTempDisplayUnitCombo(const std::string& k) { FillByKeywords(m_ui.m_pComboBox_TempDisplayUnit, k, kTempUnits); }
+void CModifyControllerDeviceDialog::FillGateWingMaterialCombo(const std::string& k)
+{
+    const std::vector<std::string> pieces = Split(k, ',');
+    if (pieces.empty())
+        return;
+    m_ui.m_pComboBox_GateWingMaterial->clear();
+    for (const Option& o : kMaterials) {
+        if (Contains(pieces, o.keyword))
+            m_ui.m_pComboBox_GateWingMaterial->addItem(tr(o.text), QString::fromLatin1(o.keyword));
+    }
+}
+void CModifyControllerDeviceDialog::SetOpenCloseDoorSpeedRange(const std::string& r) { RangeFiller(m_ui.m_pLineEdit_OpenCloseDoorSpeed, this, r); }
+void CModifyControllerDeviceDialog::SetHintToneTimeRange(const std::string& r) { RangeFiller(m_ui.m_pLineEdit_HintToneTime, this, r); }
+void CModifyControllerDeviceDialog::SetIRTimeoutRange(const std::string& r) { RangeFiller(m_ui.m_pLineEdit_IRTimeout, this, r); }
+void CModifyControllerDeviceDialog::SetChannelLengthRange(const std::string& r) { RangeFiller(m_ui.m_pLineEdit_ChannelLength, this, r); }
+
+void CModifyControllerDeviceDialog::GetChannelControllerParams(const std::string& deviceGuid, int, orvane::IAbstractZebDevice*)
+{
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    conduit::ChannelControllerAbility ab;
+    if (!Keel::CSingleton<conduit::CChannelControllerParamsAbility>::Instance()->GetConfig(deviceGuid, &ab)) {
+        f.m_pStackedWidget->setEnabled(false);
+        ShowFailure(tr("Getting Parameters failed!"));
+        return;
+    }
+    auto setRow = [this](const std::string& ability, void (CModifyControllerDeviceDialog::*build)(const std::string&),
+                         std::initializer_list<QWidget*> widgets) {
+        const bool shown = !ability.empty();
+        if (shown && build)
+            (this->*build)(ability);
+        for (QWidget* w : widgets)
+            w->setVisible(shown);
+    };
+    setRow(ab.strPassingModeAbility, &CModifyControllerDeviceDialog::FillPassingModeCombo, {f.m_pLabel_PassingMode, f.m_pComboBox_PassingMode});
+    f.m_pCheckBox_FreePassingAuth->setVisible(!ab.strFreePassingAuthAbility.empty());
+    setRow(ab.strOpenCloseDoorSpeedAbility, &CModifyControllerDeviceDialog::SetOpenCloseDoorSpeedRange,
+           {f.m_pLabel_OpenCloseDoorSpeed, f.m_pLineEdit_OpenCloseDoorSpeed, f.m_pLabel_OpenCloseDoorSpeedIcon});
+    if (ab.strOpenCloseDoorSpeedAbility.empty())
+        f.m_pLabel_OpenCloseDoorSpeedTip->hide();
+    setRow(ab.strHintToneTimeAbility, &CModifyControllerDeviceDialog::SetHintToneTimeRange,
+           {f.m_pLabel_HintToneTime, f.m_pLineEdit_HintToneTime, f.label_11, f.m_pLabel_HintToneTimeIcon});
+    setRow(ab.strTempDisplayUnitAbility, &CModifyControllerDeviceDialog::FillTempDisplayUnitCombo,
+           {f.m_pLabel_TempDisplayUnit, f.m_pComboBox_TempDisplayUnit});
+    setRow(ab.strIRTimeoutAbility, &CModifyControllerDeviceDialog::SetIRTimeoutRange,
+           {f.m_pLabel_IRTimeout, f.m_pLineEdit_IRTimeout, f.label_12, f.m_pLabel_IRTimeoutIcon});
+    f.m_pCheckBox_AlarmAreaNoAuth->setVisible(!ab.strAlarmAreaNoAuthAbility.empty());
+    setRow(ab.strGateWingMaterialAbility, &CModifyControllerDeviceDialog::FillGateWingMaterialCombo,
+           {f.m_pLabel_GateWingMaterial, f.m_pComboBox_GateWingMaterial});
+    setRow(ab.strChannelLengthAbility, &CModifyControllerDeviceDialog::SetChannelLengthRange,
+           {f.m_pLineEdit_ChannelLength, f.m_pLabel_ChannelLength, f.label_13});
+
+    conduit::ChannelControllerParams params;
+    if (!Keel::CSingleton<conduit::CChannelControllerParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+        f.m_pStackedWidget->setEnabled(false);
+        ShowFailure(tr("Getting Parameters failed!"));
+        return;
+    }
+    m_stCurChannelParams = params;
+    if (Shown(f.m_pComboBox_PassingMode))
+        SelectValue(f.m_pComboBox_PassingMode, params.iPassingMode);
+    if (Shown(f.m_pComboBox_TempDisplayUnit))
+        SelectValue(f.m_pComboBox_TempDisplayUnit, params.iTempDisplayUnit);
+    if (Shown(f.m_pComboBox_GateWingMaterial))
+        SelectValue(f.m_pComboBox_GateWingMaterial, QString::fromStdString(params.strGateWingMaterial));
+    if (Shown(f.m_pCheckBox_FreePassingAuth))
+        f.m_pCheckBox_FreePassingAuth->setChecked(params.iFreePassingAuth != 0);
+    if (Shown(f.m_pCheckBox_AlarmAreaNoAuth))
+        f.m_pCheckBox_AlarmAreaNoAuth->setChecked(params.iAlarmAreaNoAuth != 0);
+    auto fill = [](QLineEdit* e, int v) {
+        if (Shown(e))
+            e->setText(QString::number(v));
+    };
+    fill(f.m_pLineEdit_OpenCloseDoorSpeed, params.iOpenCloseDoorSpeed);
+    fill(f.m_pLineEdit_HintToneTime, params.iHintToneTime);
+    fill(f.m_pLineEdit_IRTimeout, params.iIRTimeout);
+    fill(f.m_pLineEdit_ChannelLength, params.iChannelLength);
+    f.m_pStackedWidget->setEnabled(m_bEditable);
+}
+
+bool CModifyControllerDeviceDialog::CheckChannelControllerParams()
+{
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    const std::pair<QLineEdit*, QString> fields[] = {
+        {f.m_pLineEdit_OpenCloseDoorSpeed, tr("Parameter cannot be empty.")},
+        {f.m_pLineEdit_HintToneTime, tr("Parameter cannot be empty.")},
+        {f.m_pLineEdit_IRTimeout, tr("Parameter cannot be empty.")},
+        {f.m_pLineEdit_ChannelLength, tr("Channel Length cannot be empty.")},
+    };
+    for (const auto& field : fields) {
+        if (Shown(field.first) && field.first->text().isEmpty())
+            return ShowTip(field.first, field.second), false;
+    }
+    return true;
+}
+
+void CModifyControllerDeviceDialog::SetChannelControllerParams(const std::string& deviceGuid, int)
+{
+    if (!CheckChannelControllerParams()) {
+        m_bSaveFailed = true;
+        return;
+    }
+    CModifyControllerDeviceDialogForm& f = m_ui;
+    conduit::ChannelControllerParams p;
+    if (Shown(f.m_pComboBox_PassingMode))
+        p.iPassingMode = CurrentValue(f.m_pComboBox_PassingMode);
+    if (Shown(f.m_pComboBox_TempDisplayUnit))
+        p.iTempDisplayUnit = CurrentValue(f.m_pComboBox_TempDisplayUnit);
+    if (Shown(f.m_pCheckBox_FreePassingAuth))
+        p.iFreePassingAuth = f.m_pCheckBox_FreePassingAuth->isChecked() ? 1 : 0;
+    if (Shown(f.m_pCheckBox_AlarmAreaNoAuth))
+        p.iAlarmAreaNoAuth = f.m_pCheckBox_AlarmAreaNoAuth->isChecked() ? 1 : 0;
+    auto num = [](QLineEdit* e, int32_t& out) {
+        if (Shown(e))
+            out = e->text().toInt(nullptr, 10);
+    };
+    num(f.m_pLineEdit_OpenCloseDoorSpeed, p.iOpenCloseDoorSpeed);
+    num(f.m_pLineEdit_HintToneTime, p.iHintToneTime);
+    num(f.m_pLineEdit_IRTimeout, p.iIRTimeout);
+    num(f.m_pLineEdit_ChannelLength, p.iChannelLength);
+    if (Shown(f.m_pComboBox_GateWingMaterial) && f.m_pComboBox_GateWingMaterial->currentIndex() >= 0)
+        p.strGateWingMaterial = f.m_pComboBox_GateWingMaterial->currentData(Qt::UserRole).toString().toStdString();
+    if (Keel::CSingleton<conduit::CChannelControllerParamsConfig>::Instance()->SetConfig(deviceGuid, &p))
+        ShowSuccess();
+    else
+        ShowFailure(tr("Saving failed!"));
+    m_stCurChannelParams = p;
+}
+
+} // namespace Doorward

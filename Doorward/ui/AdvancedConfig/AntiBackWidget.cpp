@@ -21,6 +21,7 @@
 #include "TesselGUIToolkit/StandardItemModel.h"
 #include "TesselGUIToolkit/TableDelegate.h"
 #include "TesselGUIToolkit/TableWidget.h"
+#include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/TreeViewItem.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/WarningDlg.h"
@@ -62,7 +63,8 @@ TesselGUIToolkit::CLabel* MakeLabel(QWidget* parent, const char* name)
 {
     auto* label = new TesselGUIToolkit::CLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setFixedWidth(100);
+    // At least the form's width; longer translations are not cut.
+    label->setMinimumWidth(100);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
@@ -204,6 +206,8 @@ CAntiBackWidget::~CAntiBackWidget() = default;
 void CAntiBackWidget::InitDeviceTree()
 {
     m_ui.m_pAntiBackDeviceTree->SetModel(m_pDeviceModel);
+    // Controller names are long; the panel scrolls rather than cutting them.
+    m_ui.m_pAntiBackDeviceTree->GetTreeView()->SetColumnResizeToContents(0);
     if (m_pDeviceModel->rowCount() == 0) {
         m_ui.m_pAntiBackDeviceTree->SetDownLoadBtnEnabled(false);
         m_ui.m_pToolWidget->SetSaveBtnEnabled(false);

@@ -22,6 +22,7 @@
 #include "TesselGUIToolkit/StandardItem.h"
 #include "TesselGUIToolkit/StandardItemModel.h"
 #include "TesselGUIToolkit/ToolTip.h"
+#include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/TreeViewItem.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "Viewhub/IACSDeviceManagerModel.h"
@@ -189,6 +190,7 @@ CCardPasswordAuthWidget::CCardPasswordAuthWidget(QWidget* parent) : QWidget(pare
     m_ui.m_pToolWidget->SetSaveBtnEnabled(false);
     m_ui.m_pToolWidget->SetTitle(tr("Card List"));
     m_ui.m_pDeviceTreeWidget->SetModel(m_pDeviceModel);
+    m_ui.m_pDeviceTreeWidget->GetTreeView()->SetColumnResizeToContents(0);
     if (m_pDeviceModel->rowCount() == 0)
         m_ui.m_pDeviceTreeWidget->EnableDownLoadBtn(false);
 

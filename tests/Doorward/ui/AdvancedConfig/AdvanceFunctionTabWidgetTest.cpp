@@ -378,7 +378,7 @@ protected:
 
 TEST_F(AdvanceFunctionRealPagesTest, StoredCodesShowTheBuiltPagesAndTheRightReachesThem)
 {
-    ASSERT_TRUE(AdvancedConfigMgr::Instance()->SetAdvancedConfigInfo({4, 7, 9}));
+    ASSERT_TRUE(AdvancedConfigMgr::Instance()->SetAdvancedConfigInfo({4, 7, 9, 10}));
     Keel::Testing::ResetSingleton<AdvancedConfigMgr>();
     Doorward::CAdvancedConfigFrame frame;
     frame.resize(1200, 700);
@@ -387,7 +387,9 @@ TEST_F(AdvanceFunctionRealPagesTest, StoredCodesShowTheBuiltPagesAndTheRightReac
     QStringList texts;
     for (int i = 0; i < tabs->TabWidget()->count(); ++i)
         texts << tabs->TabWidget()->tabText(i);
-    EXPECT_EQ((QStringList{"Card Reader Authentication", "Anti-passing Back", "Authentication Password", "Add"}), texts);
+    EXPECT_EQ((QStringList{"Card Reader Authentication", "Anti-passing Back", "Authentication Password", "Custom Wiegand",
+                           "Add"}),
+              texts);
     EXPECT_EQ(QStringLiteral("Password Authentication"), tabs->TabWidget()->tabToolTip(2));
     auto* anti = qobject_cast<Doorward::CAntiBackWidget*>(tabs->Page(QStringLiteral("m_pAntiBackWidget")));
     ASSERT_NE(anti, nullptr);

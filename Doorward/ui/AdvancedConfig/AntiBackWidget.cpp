@@ -4,6 +4,7 @@
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/AdvancedConfig/ConfigXmlBuilder.h"
 #include "logical/AdvancedConfig/MultiDoorInterLockListMgr.h"
+#include "ui/AdvancedConfig/ConfigPageParts.h"
 #include "ui/Common/ControlToolWidget.h"
 #include "ui/Common/DownLoadWidget.h"
 #include "ui/Common/LineWidget.h"
@@ -36,6 +37,7 @@
 #include <QRegExp>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Doorward {
@@ -46,13 +48,6 @@ constexpr int kDeviceGuidRole = 715;
 constexpr int kReaderGuidRole = 853;
 constexpr int kReaderNoRole = 854;
 constexpr int kAntiPassbackAbility = 4;
-const char kAllDeviceIcon[] = ":/AccessControl/Icon/Images/AccessControl/Icon/all_device.png";
-const char kDeviceIcon[] = ":/AccessControl/Icon/Images/AccessControl/Icon/device.png";
-
-QString FormText(const char* text)
-{
-    return QCoreApplication::translate("CAntiBackWidget", text);
-}
 
 QString Colon()
 {
@@ -84,32 +79,12 @@ AntiBackPathParam ToRoute(const AntiPathInfo& info)
 
 void CAntiBackWidgetForm::Setup(QWidget* page)
 {
-    if (page->objectName().isEmpty())
-        page->setObjectName(QStringLiteral("CAntiBackWidget"));
-    page->resize(1020, 666);
-    page->setWindowTitle(FormText("CAntiBackWidget"));
-    auto* grid = new QGridLayout(page);
-    grid->setSpacing(4);
-    grid->setContentsMargins(0, 4, 0, 4);
-
-    widget = new QWidget(page);
-    widget->setObjectName(QStringLiteral("widget"));
-    widget->setFixedWidth(250);
-    auto* left = new QGridLayout(widget);
-    left->setContentsMargins(4, 0, 0, 0);
-    m_pAntiBackDeviceTree = new CTreeViewWidget(widget);
-    m_pAntiBackDeviceTree->setObjectName(QStringLiteral("m_pAntiBackDeviceTree"));
-    left->addWidget(m_pAntiBackDeviceTree, 0, 0);
-    grid->addWidget(widget, 0, 0);
-
-    m_pShow = new QWidget(page);
-    m_pShow->setObjectName(QStringLiteral("m_pShow"));
-    m_pShow->setStyleSheet(QStringLiteral(
-        "QWidget#m_pShow\n{\n\tborder-image: url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/Tree/TreeBg.png) 34 5 0 "
-        "5;\n\tborder-width:34 5 0 5;\n}"));
-    auto* main = new QVBoxLayout(m_pShow);
-    main->setContentsMargins(0, 0, 0, 4);
-    main->setSpacing(6);
+    const ConfigPageParts::Frame frame =
+        ConfigPageParts::SetupFrame(page, "CAntiBackWidget", 1020, 666, "widget", "m_pAntiBackDeviceTree");
+    widget = frame.left;
+    m_pAntiBackDeviceTree = frame.tree;
+    m_pShow = frame.show;
+    QVBoxLayout* main = frame.main;
     widget_2 = new QWidget(m_pShow);
     widget_2->setObjectName(QStringLiteral("widget_2"));
     widget_2->setMinimumHeight(30);
@@ -149,8 +124,6 @@ void CAntiBackWidgetForm::Setup(QWidget* page)
     table->setContentsMargins(8, 0, 8, 0);
     table->addWidget(m_pAntiBackTree);
     main->addLayout(table, 1);
-    grid->addWidget(m_pShow, 0, 1);
-    grid->setColumnStretch(1, 1);
 }
 
 CAntiBackWidget::CAntiBackWidget(QWidget* parent) : QWidget(parent)
@@ -158,6 +131,10 @@ CAntiBackWidget::CAntiBackWidget(QWidget* parent) : QWidget(parent)
     m_ui.Setup(this);
     m_ui.m_pControllerName->SetText(tr("Controller Name") + Colon());
     m_ui.m_pFirstReaderLabel->SetText(tr("First Card Reader") + Colon());
+    // The two fields line up whatever the translated label widths.
+    const int labelWidth = std::max({100, m_ui.m_pControllerName->sizeHint().width(), m_ui.m_pFirstReaderLabel->sizeHint().width()});
+    m_ui.m_pControllerName->setMinimumWidth(labelWidth);
+    m_ui.m_pFirstReaderLabel->setMinimumWidth(labelWidth);
     m_ui.m_pToolWidget->SetAddBtnHidden(true);
     m_ui.m_pToolWidget->SetDeleteBtnHidden(true);
     m_ui.m_pToolWidget->SetCopyToBtnHidden(true);
@@ -539,20 +516,7 @@ void CAntiBackWidget::ResetPage()
 
 void CAntiBackWidget::FillDownloadDeviceModel()
 {
-    if (m_pDeviceModel->rowCount() == 0)
-        return;
-    m_pDownloadModel->clear();
-    auto* root = new TesselGUIToolkit::CStandardItem(QIcon(QString::fromLatin1(kAllDeviceIcon)), tr("All Devices"));
-    root->setCheckable(true);
-    m_pDownloadModel->appendRow(root);
-    for (int r = 0; r < m_pDeviceModel->rowCount(); ++r) {
-        const QModelIndex device = m_pDeviceModel->index(r, 0);
-        auto* item = new TesselGUIToolkit::CStandardItem(QIcon(QString::fromLatin1(kDeviceIcon)),
-                                                         device.data(Qt::DisplayRole).toString());
-        item->setCheckable(true);
-        item->setData(device.data(kDeviceGuidRole), kDeviceGuidRole);
-        root->appendRow(item);
-    }
+    ConfigPageParts::FillDeviceChoiceModel(m_pDownloadModel, m_pDeviceModel, tr("All Devices"), true);
 }
 
 void CAntiBackWidget::OnDownLoadBtnClicked()

@@ -7,6 +7,7 @@
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
+#include "ui/AdvancedConfig/ConfigPageParts.h"
 #include "ui/Common/ControlToolWidget.h"
 #include "ui/Common/DownLoadWidget.h"
 #include "ui/Common/TreeViewWidget.h"
@@ -49,8 +50,6 @@ using Model = CACCCardPasswordAuthWidgetModel;
 constexpr int kPasswordColumn = 2;
 constexpr int kStatusColumn = 3;
 const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
-const char kAllDeviceIcon[] = ":/AccessControl/Icon/Images/AccessControl/Icon/all_device.png";
-const char kDeviceIcon[] = ":/AccessControl/Icon/Images/AccessControl/Icon/device.png";
 
 QString FormText(const char* text)
 {
@@ -100,32 +99,12 @@ CACCCardPasswordAuthWidgetModel::CACCCardPasswordAuthWidgetModel(QObject* parent
 
 void CCardPasswordAuthWidgetForm::Setup(QWidget* page)
 {
-    if (page->objectName().isEmpty())
-        page->setObjectName(QStringLiteral("CCardPasswordAuthWidget"));
-    page->resize(1020, 666);
-    page->setWindowTitle(FormText("CCardPasswordAuthWidget"));
-    auto* grid = new QGridLayout(page);
-    grid->setSpacing(4);
-    grid->setContentsMargins(0, 4, 0, 4);
-    widget1 = new QWidget(page);
-    widget1->setObjectName(QStringLiteral("widget1"));
-    widget1->setMinimumWidth(250);
-    widget1->setMaximumWidth(250);
-    auto* left = new QGridLayout(widget1);
-    left->setContentsMargins(4, 0, 0, 0);
-    m_pDeviceTreeWidget = new CTreeViewWidget(widget1);
-    m_pDeviceTreeWidget->setObjectName(QStringLiteral("m_pDeviceTreeWidget"));
-    left->addWidget(m_pDeviceTreeWidget, 0, 0);
-    grid->addWidget(widget1, 0, 0);
-
-    m_pShow = new QWidget(page);
-    m_pShow->setObjectName(QStringLiteral("m_pShow"));
-    m_pShow->setStyleSheet(QStringLiteral(
-        "QWidget#m_pShow\n{\n\tborder-image: url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/Tree/TreeBg.png) 34 5 0 "
-        "5;\n\tborder-width:34 5 0 5;\n}"));
-    auto* main = new QVBoxLayout(m_pShow);
-    main->setContentsMargins(0, 0, 0, 4);
-    main->setSpacing(4);
+    const ConfigPageParts::Frame frame =
+        ConfigPageParts::SetupFrame(page, "CCardPasswordAuthWidget", 1020, 666, "widget1", "m_pDeviceTreeWidget");
+    widget1 = frame.left;
+    m_pDeviceTreeWidget = frame.tree;
+    m_pShow = frame.show;
+    QVBoxLayout* main = frame.main;
     m_pToolWidget = new CControlToolWidget(m_pShow);
     m_pToolWidget->setObjectName(QStringLiteral("m_pToolWidget"));
     main->addWidget(m_pToolWidget);
@@ -152,8 +131,6 @@ void CCardPasswordAuthWidgetForm::Setup(QWidget* page)
     m_pCardPasswordAuthWidget = new CAdvancedMutiPageWidget(m_pShow);
     m_pCardPasswordAuthWidget->setObjectName(QStringLiteral("m_pCardPasswordAuthWidget"));
     main->addWidget(m_pCardPasswordAuthWidget, 1);
-    grid->addWidget(m_pShow, 0, 1);
-    grid->setColumnStretch(1, 1);
 }
 
 CCardPasswordAuthWidget::CCardPasswordAuthWidget(QWidget* parent) : QWidget(parent)
@@ -448,18 +425,7 @@ int CCardPasswordAuthWidget::SaveToDevice(std::string device)
 
 void CCardPasswordAuthWidget::FillDownloadDeviceModel()
 {
-    m_pDownloadModel->clear();
-    auto* root = new TesselGUIToolkit::CStandardItem(QIcon(QString::fromLatin1(kAllDeviceIcon)), tr("All Devices"));
-    root->setCheckable(true);
-    m_pDownloadModel->appendRow(root);
-    for (int r = 0; r < m_pDeviceModel->rowCount(); ++r) {
-        const QModelIndex device = m_pDeviceModel->index(r, 0);
-        auto* item = new TesselGUIToolkit::CStandardItem(QIcon(QString::fromLatin1(kDeviceIcon)),
-                                                         device.data(Qt::DisplayRole).toString());
-        item->setCheckable(true);
-        item->setData(device.data(Model::kDeviceGuidRole), Model::kDeviceGuidRole);
-        root->appendRow(item);
-    }
+    ConfigPageParts::FillDeviceChoiceModel(m_pDownloadModel, m_pDeviceModel, tr("All Devices"), false);
 }
 
 void CCardPasswordAuthWidget::OnDownLoadBtnClicked()

@@ -3,6 +3,7 @@
 #include "HostPointerHolder.h"
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "controller/Personel/PersonelListModel.h"
+#include "ui/AdvancedConfig/ConfigPageParts.h"
 #include "ui/AdvancedConfig/OutputConfigWidget.h"
 #include "ui/Common/ControlToolWidget.h"
 #include "ui/Common/DownLoadWidget.h"
@@ -42,8 +43,6 @@ namespace {
 constexpr int kDeviceGuidRole = 715;
 constexpr int kCustomWiegandAbility = 9;
 const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
-const char kAllDeviceIcon[] = ":/AccessControl/Icon/Images/AccessControl/Icon/all_device.png";
-const char kDeviceIcon[] = ":/AccessControl/Icon/Images/AccessControl/Icon/device.png";
 
 QString FormText(const char* text)
 {
@@ -85,30 +84,11 @@ int WiegandBitMap::Occupy(int start, int length, int owner)
 
 void CCustomWiegandWidgetForm::Setup(QWidget* page)
 {
-    if (page->objectName().isEmpty())
-        page->setObjectName(QStringLiteral("CCustomWiegandWidget"));
-    page->resize(1020, 666);
-    page->setWindowTitle(FormText("CCustomWiegandWidget"));
-    auto* grid = new QGridLayout(page);
-    grid->setSpacing(4);
-    grid->setContentsMargins(0, 4, 0, 4);
-    auto* left = new QWidget(page);
-    left->setObjectName(QStringLiteral("widget"));
-    left->setFixedWidth(250);
-    auto* leftLayout = new QGridLayout(left);
-    leftLayout->setContentsMargins(4, 0, 0, 0);
-    m_pCustomWGTree = new CTreeViewWidget(left);
-    m_pCustomWGTree->setObjectName(QStringLiteral("m_pCustomWGTree"));
-    leftLayout->addWidget(m_pCustomWGTree, 0, 0);
-    grid->addWidget(left, 0, 0);
-
-    auto* show = new QWidget(page);
-    show->setObjectName(QStringLiteral("m_pShow"));
-    show->setStyleSheet(QStringLiteral(
-        "QWidget#m_pShow\n{\n\tborder-image: url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/Tree/TreeBg.png) 34 5 0 "
-        "5;\n\tborder-width:34 5 0 5;\n}"));
-    auto* main = new QVBoxLayout(show);
-    main->setContentsMargins(0, 0, 0, 4);
+    const ConfigPageParts::Frame frame =
+        ConfigPageParts::SetupFrame(page, "CCustomWiegandWidget", 1020, 666, "widget", "m_pCustomWGTree");
+    m_pCustomWGTree = frame.tree;
+    QWidget* show = frame.show;
+    QVBoxLayout* main = frame.main;
     m_pToolWidget = new CControlToolWidget(show);
     m_pToolWidget->setObjectName(QStringLiteral("m_pToolWidget"));
     main->addWidget(m_pToolWidget);
@@ -117,8 +97,6 @@ void CCustomWiegandWidgetForm::Setup(QWidget* page)
     form->setHorizontalSpacing(8);
     main->addLayout(form);
     main->addStretch(1);
-    grid->addWidget(show, 0, 1);
-    grid->setColumnStretch(1, 1);
 
     const auto label = [show](const char* name) {
         auto* l = new TesselGUIToolkit::CLabel(show);
@@ -754,20 +732,7 @@ void CCustomWiegandWidget::OnOutputRuleBtnClicked()
 
 void CCustomWiegandWidget::InitHostModel()
 {
-    m_pHostItemModel->clear();
-    if (m_pDeviceModel->rowCount() < 1)
-        return;
-    auto* root = new TesselGUIToolkit::CStandardItem(QIcon(QString::fromLatin1(kAllDeviceIcon)), tr("All Devices"));
-    root->setCheckable(true);
-    m_pHostItemModel->appendRow(root);
-    for (int r = 0; r < m_pDeviceModel->rowCount(); ++r) {
-        const QModelIndex device = m_pDeviceModel->index(r, 0);
-        auto* item = new TesselGUIToolkit::CStandardItem(QIcon(QString::fromLatin1(kDeviceIcon)),
-                                                         device.data(Qt::DisplayRole).toString());
-        item->setCheckable(true);
-        item->setData(device.data(kDeviceGuidRole).toString(), kDeviceGuidRole);
-        root->appendRow(item);
-    }
+    ConfigPageParts::FillDeviceChoiceModel(m_pHostItemModel, m_pDeviceModel, tr("All Devices"), false);
 }
 
 void CCustomWiegandWidget::OnSelectHostBtnClicked()

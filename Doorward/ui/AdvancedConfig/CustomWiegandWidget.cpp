@@ -268,7 +268,7 @@ CCustomWiegandWidget::CCustomWiegandWidget(QWidget* parent) : QWidget(parent)
 
     Viewhub::ZebDeviceNodeParam filter;
     Viewhub::ControllerDeviceAbilityParam ability;
-    ability.abyAbility[kCustomWiegandAbility % ability.abyAbility.size()] = 1;
+    ability.abyAbility[kCustomWiegandAbility] = 1;
     m_pDeviceModel = new Viewhub::CIACSDeviceManagerModel(
         filter, Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager(), ability, this);
     m_pHostItemModel = new TesselGUIToolkit::CStandardItemModel(this);

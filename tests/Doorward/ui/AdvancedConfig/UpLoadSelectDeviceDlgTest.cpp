@@ -39,6 +39,7 @@ protected:
         Site::DeviceLayout b = Site::MakeDevice("dev-B", "Controller B", "AccessController");
         Site::DeviceLayout left = Site::MakeDevice("dev-K", "Kind six", "AccessController");
         left.infoKind = 6;
+        a.abilities = {"64", "", "1"};
         spec.devices = {a, left, b};
         Site::CSite::Instance().Load(spec);
         m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
@@ -65,6 +66,12 @@ TEST_F(UpLoadSelectDeviceDlgTest, OkNeedsACheckedDeviceAndKindSixIsLeftOut)
     EXPECT_EQ(QStringLiteral("Controller A"), root->child(0)->text());
     EXPECT_EQ(QStringLiteral("Controller B"), root->child(1)->text());
     EXPECT_EQ(QSize(400, 500), dialog.size());
+    // The host's records carry the site's ability list by position.
+    DeviceInfo info;
+    ASSERT_TRUE(m_devices->GetDeviceInfo(info, "dev-A"));
+    EXPECT_EQ((std::vector<std::string>{"64", "", "1"}), info.abilities);
+    ASSERT_TRUE(m_devices->GetDeviceInfo(info, "dev-K"));
+    EXPECT_EQ(6, info.block.iKind);
 
     // Only the root checked: no device, the tip shows and the dialog stays.
     root->setCheckState(Qt::Checked);

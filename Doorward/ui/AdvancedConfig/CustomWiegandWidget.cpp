@@ -324,6 +324,13 @@ QString CCustomWiegandWidget::RuleName(int type)
     return COutputConfigWidget::RuleName(type);
 }
 
+std::vector<QWidget*> CCustomWiegandWidget::SlotWidgets(int slot) const
+{
+    return {m_ui.m_pRuleNameLabel[slot],    m_ui.m_pStartBitLabel[slot],       m_ui.m_pRuleLengthLabel[slot],
+            m_ui.m_pDecimalDigitsLabel[slot], m_ui.m_pStartBitLineEdit[slot], m_ui.m_pRuleLengthLineEdit[slot],
+            m_ui.m_pDecimalDigitsLineEdit[slot]};
+}
+
 std::vector<QWidget*> CCustomWiegandWidget::FormControls() const
 {
     std::vector<QWidget*> out = {m_ui.m_pCustomNameLabel,   m_ui.m_pCustomNameLineEdit,   m_ui.m_pSelectHostLabel,
@@ -336,12 +343,7 @@ std::vector<QWidget*> CCustomWiegandWidget::FormControls() const
                                  m_ui.m_pXorLengthSumLineEdit, m_ui.m_pOutputRuleLabel,   m_ui.m_pOutputRulePushButton,
                                  m_ui.m_pEnableCheckBox};
     for (int i = 0; i < CCustomWiegandWidgetForm::kSlots; ++i) {
-        for (QWidget* w : {static_cast<QWidget*>(m_ui.m_pRuleNameLabel[i]), static_cast<QWidget*>(m_ui.m_pStartBitLabel[i]),
-                           static_cast<QWidget*>(m_ui.m_pRuleLengthLabel[i]),
-                           static_cast<QWidget*>(m_ui.m_pDecimalDigitsLabel[i]),
-                           static_cast<QWidget*>(m_ui.m_pStartBitLineEdit[i]),
-                           static_cast<QWidget*>(m_ui.m_pRuleLengthLineEdit[i]),
-                           static_cast<QWidget*>(m_ui.m_pDecimalDigitsLineEdit[i])})
+        for (QWidget* w : SlotWidgets(i))
             out.push_back(w);
     }
     return out;
@@ -399,12 +401,7 @@ void CCustomWiegandWidget::ShowRuleSlot(int slot, const CustomWiegandOutputRuleS
     if (slot < 0 || slot >= CCustomWiegandWidgetForm::kSlots)
         return;
     m_ui.m_pRuleNameLabel[slot]->SetText(RuleName(rule.OutputType));
-    for (QWidget* w : {static_cast<QWidget*>(m_ui.m_pRuleNameLabel[slot]), static_cast<QWidget*>(m_ui.m_pStartBitLabel[slot]),
-                       static_cast<QWidget*>(m_ui.m_pRuleLengthLabel[slot]),
-                       static_cast<QWidget*>(m_ui.m_pDecimalDigitsLabel[slot]),
-                       static_cast<QWidget*>(m_ui.m_pStartBitLineEdit[slot]),
-                       static_cast<QWidget*>(m_ui.m_pRuleLengthLineEdit[slot]),
-                       static_cast<QWidget*>(m_ui.m_pDecimalDigitsLineEdit[slot])})
+    for (QWidget* w : SlotWidgets(slot))
         w->show();
     if (slot > 0)
         m_ui.m_pLines[slot - 1]->show();
@@ -416,12 +413,7 @@ void CCustomWiegandWidget::ShowRuleSlot(int slot, const CustomWiegandOutputRuleS
 void CCustomWiegandWidget::HideRuleSlots()
 {
     for (int i = 0; i < CCustomWiegandWidgetForm::kSlots; ++i) {
-        for (QWidget* w : {static_cast<QWidget*>(m_ui.m_pRuleNameLabel[i]), static_cast<QWidget*>(m_ui.m_pStartBitLabel[i]),
-                           static_cast<QWidget*>(m_ui.m_pRuleLengthLabel[i]),
-                           static_cast<QWidget*>(m_ui.m_pDecimalDigitsLabel[i]),
-                           static_cast<QWidget*>(m_ui.m_pStartBitLineEdit[i]),
-                           static_cast<QWidget*>(m_ui.m_pRuleLengthLineEdit[i]),
-                           static_cast<QWidget*>(m_ui.m_pDecimalDigitsLineEdit[i])})
+        for (QWidget* w : SlotWidgets(i))
             w->hide();
     }
     for (QFrame* line : m_ui.m_pLines)

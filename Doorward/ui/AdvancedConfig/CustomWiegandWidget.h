@@ -156,6 +156,8 @@ private:
     void InitHostModel();
     void SetRange(QLineEdit* edit, int bottom, int top);
     std::vector<QWidget*> FormControls() const;
+    // The labels and edits of one rule slot.
+    std::vector<QWidget*> SlotWidgets(int slot) const;
 
     CCustomWiegandWidgetForm m_ui;
     Viewhub::CIACSDeviceManagerModel* m_pDeviceModel = nullptr;

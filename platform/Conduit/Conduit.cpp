@@ -5,8 +5,27 @@
 #include "Site/Site.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace conduit {
+
+namespace {
+constexpr int kDefaultReadTimeoutMs = 5000;
+std::atomic<int> g_readTimeoutMs{kDefaultReadTimeoutMs};
+} // namespace
+
+void SetReadTimeoutMs(int ms)
+{
+    g_readTimeoutMs.store(ms > 0 ? ms : kDefaultReadTimeoutMs);
+}
+
+int ReadTimeoutMs()
+{
+    return g_readTimeoutMs.load();
+}
+
 namespace detail {
 
 bool Fail(int code)
@@ -49,6 +68,20 @@ bool ReadDevice(const std::string& device, const char* object, Site::AccessState
     if (!FindOnline(device, object, spec))
         return false;
     Site::CSite& site = Site::CSite::Instance();
+    const Site::DeviceScript script = site.Script(device);
+    if (script.readStallMs > 0) {
+        // The caller waits at most the read timeout, however long the device keeps silent.
+        const int timeout = ReadTimeoutMs();
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(script.readStallMs, timeout)));
+        if (script.readStallMs > timeout) {
+            site.Log({"Conduit", object, device, 0, "timed out"});
+            return Fail(kTimedOut);
+        }
+    }
+    if (script.failReads) {
+        site.Log({"Conduit", object, device, 0, "read failed"});
+        return Fail(kReadFailed);
+    }
     state = site.ReadAccess(device);
     site.Log({"Conduit", object, device, 0, "get"});
     return true;

@@ -19,8 +19,15 @@ enum Result {
     kNotSupported = 3, // the object does not take this operation
     kBadRecord = 4,    // the record names a node the device does not have
     kTimedOut = 21,    // the device did not answer within the site's call time-out
+    kTimedOut = 6,     // the device did not answer within the read timeout
+    kReadFailed = 7,   // the device answered the read with an error
 };
 constexpr int kErrorSource = 5;
+
+// A read that takes longer than this gives false with kTimedOut, so a silent device never
+// holds its caller longer. A setting; 0 or less restores the default of 5000 ms.
+void SetReadTimeoutMs(int ms);
+int ReadTimeoutMs();
 
 namespace detail {
 // Leaves (kErrorSource, kNotSupported) in Keel::Error; false.

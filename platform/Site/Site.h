@@ -74,6 +74,8 @@ struct DeviceScript {
     std::vector<ReplyFault> malformedReplies;
     std::set<int> failedBatches;      // batches the device takes but fails whole: nothing applied, resultStatus 1
     int64_t replyDelayMs = 0;         // replies are due this long after the document, on the site clock
+    bool failReads = false;           // the device access layer's reads of this device fail
+    int readStallMs = 0;              // the device access layer's reads take this long (real time)
     std::vector<int> progressSteps{100}; // the "finished" percentages sent before each result
     std::map<std::string, ItemError> cardErrors;  // by card number
     std::map<std::string, ItemError> fingerErrors; // by card number

@@ -181,6 +181,25 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             error = r.error;
             return false;
         }
+        if (!ReadInt(dev, "infoKind", 0, 0, d.infoKind, present)) {
+            r.Fail(QStringLiteral("%1: \"infoKind\" is not a whole number from 0").arg(who()));
+            error = r.error;
+            return false;
+        }
+        const QJsonValue abilities = dev.value(QStringLiteral("abilities"));
+        if (!abilities.isUndefined() && !abilities.isArray()) {
+            r.Fail(QStringLiteral("%1: \"abilities\" is not a list of texts").arg(who()));
+            error = r.error;
+            return false;
+        }
+        for (const QJsonValue& ability : abilities.toArray()) {
+            if (!ability.isString()) {
+                r.Fail(QStringLiteral("%1: \"abilities\" is not a list of texts").arg(who()));
+                error = r.error;
+                return false;
+            }
+            d.abilities.push_back(ability.toString().toStdString());
+        }
         const QJsonObject caps = dev.value(QStringLiteral("capabilities")).toObject();
         if (!ReadBool(caps, "fingerDownload", d.caps.fingerDownload) ||
             !ReadBool(caps, "faceDownload", d.caps.faceDownload) ||

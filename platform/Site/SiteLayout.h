@@ -96,6 +96,12 @@ struct DeviceLayout {
     Capabilities caps;
     int faceCapacity = -1; // faces the device can hold; -1 no limit
     int floors = 0;
+    // The host's information kind of the device; 6 leaves it out of person import and
+    // blacklist upload.
+    int infoKind = 0;
+    // The host's ability list, read by position: [0] the host limit of cross-device
+    // anti-passback, [1] the follower limit of one reader, [2] "1" when it can be a host.
+    std::vector<std::string> abilities;
 };
 
 struct GroupDoorLayout {

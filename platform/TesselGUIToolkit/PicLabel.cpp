@@ -3,7 +3,11 @@
 #include "TesselGUIToolkit/Label.h"
 #include "TesselGUIToolkit/LineEdit.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -52,13 +56,33 @@ CPicLabel::CPicLabel(QWidget* parent) : QFrame(parent)
 
 CPicLabel::~CPicLabel() = default;
 
+QImage CPicLabel::LoadTilePicture(const QString& path)
+{
+    // Only a small regular file is read (never a FIFO or device that could block), and only a
+    // picture of bounded size is decoded, so a tiny file cannot expand to gigabytes.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() >= kMaxPictureFileBytes)
+        return QImage();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    QByteArray bytes = file.read(kMaxPictureFileBytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
+        return QImage();
+    return reader.read();
+}
+
 void CPicLabel::PutPicture(uint uLsh, const QString& path)
 {
     m_uLsh = uLsh;
     m_strPicPath = path;
-    QPixmap picture;
-    if (!path.isEmpty() && picture.load(path)) {
-        m_pixPicture = picture;
+    const QImage image = LoadTilePicture(path);
+    if (!image.isNull()) {
+        m_pixPicture = QPixmap::fromImage(image);
         OnPictureLoaded(path);
     }
     update();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -23,8 +24,14 @@ public:
     explicit CPicLabel(QWidget* parent = nullptr);
     ~CPicLabel() override;
 
+    static constexpr qint64 kMaxPictureFileBytes = 204800;
+    static constexpr int kMaxPictureSide = 4096;
+
     // The tile's number and picture file; the file is shown when it loads.
     void PutPicture(uint uLsh, const QString& path);
+    // A picture file as a tile shows it: a regular file below kMaxPictureFileBytes whose
+    // picture is at most kMaxPictureSide on each side; a null image otherwise.
+    static QImage LoadTilePicture(const QString& path);
     void PutPicture(const QPixmap& picture);
     void SetTips(const QString& tips);
     void SetText(const QString& text);

@@ -35,10 +35,11 @@ struct ZebDeviceNodeParam {
     std::array<bool, FlagCount> abNodes{};
 };
 
-// The abilities a controller must report to be listed. Kept for the callers; this host lists
-// controllers regardless.
+// The abilities a controller must report to be listed, one flag per function (3 first card,
+// 4 anti-passback, 9 custom Wiegand, 10 and 11 cross-device host and server, 14 blacklist
+// upload ...). Kept for the callers; this host lists controllers regardless.
 struct ControllerDeviceAbilityParam {
-    std::array<unsigned char, 8> abyAbility{};
+    std::array<unsigned char, 16> abyAbility{};
     bool bStrict = false;
 };
 

@@ -46,6 +46,8 @@ DeviceInfo InfoOf(const Site::DeviceLayout& d, int loginId)
     info.iDeviceType = d.hostType;
     info.block.strIP = d.ip;
     info.block.iPort = d.port;
+    info.block.iKind = d.infoKind;
+    info.abilities = d.abilities;
     info.strDeviceGUID = d.guid;
     info.iLoginID = loginId;
     info.strSerialNo = "SIM" + d.guid;

@@ -1,6 +1,9 @@
 #include "ui/AdvancedConfig/AdvanceFunctionPages.h"
 
 #include "ui/AdvancedConfig/ModifyControllerDeviceDialog.h"
+#include "ui/AdvancedConfig/AntiBackWidget.h"
+#include "ui/AdvancedConfig/CardPasswordAuthWidget.h"
+#include "ui/AdvancedConfig/CustomWiegandWidget.h"
 #include "ui/AdvancedConfig/ReaderAuthWidget.h"
 
 #include <QtGlobal>
@@ -20,6 +23,10 @@ const std::vector<AdvanceFunctionPage>& DefaultAdvanceFunctionPages()
     static const std::vector<AdvanceFunctionPage> pages = {
         {kFixed, 0, 1, "m_pAccessCardTypeWidget", TAB_TEXT("Access Control Type"), nullptr, "DoorConfigDis.png", "DoorConfigSel.png", [](QWidget* p) -> QWidget* { return new CModifyControllerDeviceDialog(p); }, RightEntry(&CModifyControllerDeviceDialog::SetConfigRight)},
         {kFixed, 0, 9, "m_pReaderAuthWidget", TAB_TEXT("Card Reader Authentication"), nullptr, "ReaderAuthDis.png", "ReaderAuthSel.png", [](QWidget* p) -> QWidget* { return new CReaderAuthWidget(0, 0, p); }, RightEntry(&CReaderAuthWidget::SetConfigRight)},
+        {kFixed, 0, 9, "m_pReaderAuthWidget", TAB_TEXT("Card Reader Authentication"), nullptr, "ReaderAuthDis.png", "ReaderAuthSel.png", [](QWidget* p) -> QWidget* { return new CReaderAuthWidget(0, 0, p); }, RightEntry(&CReaderAuthWidget::SetConfigRight)},
+        {4, 0, 2, "m_pAntiBackWidget", TAB_TEXT("Anti-passing Back"), nullptr, "AntiBackDis.png", "AntiBackSel.png", [](QWidget* p) -> QWidget* { return new CAntiBackWidget(p); }, RightEntry(&CAntiBackWidget::SetOperationRight)},
+        {7, 0, 4, "m_pCardPasswordAuthWidget", TAB_TEXT("Authentication Password"), TAB_TEXT("Password Authentication"), "PasswordAuthDis.png", "PasswordAuthSel.png", [](QWidget* p) -> QWidget* { return new CCardPasswordAuthWidget(p); }, RightEntry(&CCardPasswordAuthWidget::SetOperationRight)},
+        {10, -1, 10, "m_pCustomWiegandWidget", TAB_TEXT("Custom Wiegand"), nullptr, "CustomWiegandDis.png", "CustomWiegandSel.png", [](QWidget* p) -> QWidget* { return new CCustomWiegandWidget(p); }, RightEntry(&CCustomWiegandWidget::SetEnable)},
     };
     return pages;
 }

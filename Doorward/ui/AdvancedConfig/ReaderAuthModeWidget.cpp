@@ -8,6 +8,7 @@
 #include "TesselGUIToolkit/TableView.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "Viewhub/InformationMgr.h"
+#include "ui/AdvancedConfig/OrderedChoiceList.h"
 #include "ui/Schedule/AuthModeText.h"
 
 #include <QCoreApplication>
@@ -155,27 +156,12 @@ void CReaderAuthModeWidget::AddSelectedMode(int mode)
 
 bool CReaderAuthModeWidget::IsModeSelected(int mode) const
 {
-    for (int row = 0; row < m_pSelectedModel->rowCount(); ++row) {
-        if (m_pSelectedModel->item(row)->data(kModeRole).toInt() == mode)
-            return true;
-    }
-    return false;
+    return OrderedChoiceList::Contains(m_pSelectedModel, kModeRole, mode);
 }
 
 void CReaderAuthModeWidget::UpdateMoveIcons()
 {
-    const int last = m_pSelectedModel->rowCount() - 1;
-    for (int row = 0; row <= last; ++row) {
-        QStandardItem* item = m_pSelectedModel->item(row);
-        item->setData(2, TesselGUIToolkit::IconLayoutRole);
-        item->setData(QPixmap(kIcons + (row == 0 ? QStringLiteral("ArrowUpDisable.png") : QStringLiteral("ArrowUp.png"))),
-                      TesselGUIToolkit::IconRole1);
-        item->setData(
-            QPixmap(kIcons + (row == last ? QStringLiteral("ArrowDownDisable.png") : QStringLiteral("ArrowDown.png"))),
-            TesselGUIToolkit::IconRole2);
-        item->setData(tr("Up"), TesselGUIToolkit::IconHintRole1);
-        item->setData(tr("Down"), TesselGUIToolkit::IconHintRole2);
-    }
+    OrderedChoiceList::UpdateMoveIcons(m_pSelectedModel, tr("Up"), tr("Down"));
 }
 
 void CReaderAuthModeWidget::ShowNotice(const QString& text)
@@ -207,18 +193,10 @@ void CReaderAuthModeWidget::OnAddBtnClicked()
 
 void CReaderAuthModeWidget::OnDeleteBtnClicked()
 {
-    QItemSelectionModel* selection = m_ui.m_pAddedConfigTreeView->selectionModel();
-    QModelIndexList chosen = selection ? selection->selectedRows(0) : QModelIndexList();
-    if (chosen.isEmpty()) {
+    if (!OrderedChoiceList::RemoveSelectedRows(m_ui.m_pAddedConfigTreeView, m_pSelectedModel)) {
         ShowNotice(tr("Please choose reader authentication modes."));
         return;
     }
-    TesselGUIToolkit::SortIndexByRow(chosen);
-    std::vector<int> rows;
-    for (const QModelIndex& index : chosen)
-        rows.push_back(index.row());
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        m_pSelectedModel->removeRow(*it);
     UpdateMoveIcons();
     m_ui.m_pDeletePushButton->setEnabled(m_pSelectedModel->rowCount() > 0);
 }
@@ -228,18 +206,7 @@ void CReaderAuthModeWidget::OnAddedConfigChange(QModelIndex iIndex, TesselGUIToo
     if (!iIndex.isValid() || iIndex.model() != m_pSelectedModel)
         return;
     m_ui.m_pAddedConfigTreeView->setFocus();
-    const int row = iIndex.row();
-    const int last = m_pSelectedModel->rowCount() - 1;
-    int target = -1;
-    if (enumItemDataRole == TesselGUIToolkit::IconRole1 && row > 0)
-        target = row - 1;
-    else if (enumItemDataRole == TesselGUIToolkit::IconRole2 && row < last)
-        target = row + 1;
-    if (target >= 0) {
-        auto* item = MakeItem(iIndex.data(Qt::DisplayRole).toString(), iIndex.data(kModeRole).toInt());
-        m_pSelectedModel->removeRow(row);
-        m_pSelectedModel->insertRow(target, item);
-    }
+    OrderedChoiceList::MoveRow(m_pSelectedModel, iIndex, enumItemDataRole, kModeRole);
     UpdateMoveIcons();
 }
 

@@ -54,6 +54,12 @@ TEST(SiteFile, RefusesABadFileNamingDeviceAndField)
          "device 1 (d-1): door 1: \"camera\" is not a whole number from 0"},
         {"recorder not on site", "{ \"devices\": [" + Device("d-1", door1, ", \"recorder\": \"nvr\"") + "] }",
          "the recorder nvr of device d-1 is not on the site"},
+        {"abilities not a list", "{ \"devices\": [" + Device("d-1", door1, ", \"abilities\": \"64\"") + "] }",
+         "device 1 (d-1): \"abilities\" is not a list of texts"},
+        {"ability as a number", "{ \"devices\": [" + Device("d-1", door1, ", \"abilities\": [ 64 ]") + "] }",
+         "device 1 (d-1): \"abilities\" is not a list of texts"},
+        {"negative info kind", "{ \"devices\": [" + Device("d-1", door1, ", \"infoKind\": -1") + "] }",
+         "device 1 (d-1): \"infoKind\" is not a whole number from 0"},
         {"not json", "{ devices", "is not valid JSON"},
         {"no device list", "{ \"devices\": 1 }", "has no \"devices\" list"},
     };
@@ -85,6 +91,9 @@ TEST(SiteFile, TheEmbeddedDefaultDescribesTheSite)
     EXPECT_EQ(c1.cameraDevice, c1.guid);
     EXPECT_EQ(c1.alarmInputs.size(), 2u);
     EXPECT_TRUE(c1.caps.fingerDownload && c1.caps.faceDownload && c1.caps.changesDownload);
+    // The controller with every advanced function: host limit, follower limit, host.
+    EXPECT_EQ((std::vector<std::string>{"64", "4", "1"}), c1.abilities);
+    EXPECT_EQ(0, c1.infoKind);
     EXPECT_EQ(spec.devices[2].hostType, Site::kTypeOutdoorStation);
     EXPECT_FALSE(spec.devices[2].caps.changesDownload);
     EXPECT_TRUE(spec.devices[3].caps.elevatorController);

@@ -2,12 +2,16 @@
 #include "TesselGUIToolkit/LineEdit.h"
 #include "TesselGUIToolkit/PicLabel.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QFile>
 #include <QDir>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "ToolkitFixture.h"
 
@@ -126,3 +130,66 @@ TEST_F(PicLabelTest, PictureCheckBoxSelectionAndClick)
 }
 
 } // namespace
+
+namespace {
+
+// Writes bytes to a file of the fixture folder.
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+// A JPEG padded with trailing bytes to an exact size (decoders ignore what follows the end).
+QByteArray JpegOfSize(qint64 size)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    bytes.append(QByteArray(static_cast<int>(size - bytes.size()), '\0'));
+    return bytes;
+}
+
+} // namespace
+
+TEST(PicLabelLoading, OnlySmallRegularFilesOfBoundedPicturesLoad)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A blank 6000 x 6000 picture: a few kilobytes on disk, over a hundred megabytes decoded.
+    QByteArray huge;
+    {
+        QImage blank(6000, 6000, QImage::Format_Mono);
+        blank.fill(0);
+        QBuffer buffer(&huge);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(blank.save(&buffer, "PNG"));
+    }
+    ASSERT_LT(huge.size(), 204800);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("a.jpg"));
+    const std::string fifo = dir.filePath("b.jpg").toStdString();
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    struct Row {
+        const char* name;
+        QString path;
+        bool loads;
+    };
+    const Row rows[] = {
+        {"204,799 bytes", WriteFile(dir, "x.Jpg", JpegOfSize(204799)), true},
+        {"204,800 bytes", WriteFile(dir, "y.jpg", JpegOfSize(204800)), false},
+        {"a directory", dir.filePath("a.jpg"), false},
+        {"a FIFO", dir.filePath("b.jpg"), false},
+        {"a small file decoding huge", WriteFile(dir, "z.png", huge), false},
+        {"missing", dir.filePath("none.jpg"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.loads, !CPicLabel::LoadTilePicture(row.path).isNull());
+    }
+}

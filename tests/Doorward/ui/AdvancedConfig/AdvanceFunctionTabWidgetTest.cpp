@@ -4,12 +4,18 @@
 #include "GuiTestMode.h"
 
 #include "Keel/Testing.h"
+#include "HostPointerHolder.h"
+#include "Keel/Testing.h"
+#include "Site/Site.h"
+#include "TesselGUIToolkit/TableWidget.h"
+#include "Viewhub/SiteDeviceManager.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/TabWidget.h"
 #include "Viewhub/PublicClientController.h"
 #include "logical/AdvancedConfig/AdvancedConfigMgr.h"
 #include "ui/AdvancedConfig/AdvanceFunctionPages.h"
 #include "ui/AdvancedConfig/AdvancedConfigFrame.h"
+#include "ui/AdvancedConfig/AntiBackWidget.h"
 #include "ui/AdvancedConfig/CollectUserAdvancedConfigWidget.h"
 #include "ui/AdvancedConfig/ReaderAuthWidget.h"
 #include "ui/MainFrame/FrameManager.h"
@@ -22,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -319,6 +326,84 @@ TEST_F(AdvanceFunctionTabWidgetTest, TheChoiceDialogReadsBackInFixedOrder)
         dialog.GetAdvancedFunctions(out);
         EXPECT_EQ(row.expected, out);
         EXPECT_EQ(QSize(330, 500), dialog.size());
+    }
+}
+
+TEST_F(AdvanceFunctionTabWidgetTest, ThePageWithFourOptionalTabsDraws)
+{
+    Store({3, 4, 7, 11});
+    Doorward::CAdvancedConfigFrame frame;
+    frame.resize(1040, 649);
+    frame.show();
+    CAdvanceFunctionTabWidget* tabs = frame.TabWidget();
+    EXPECT_EQ(7, tabs->TabWidget()->count());
+    tabs->TabWidget()->setCurrentIndex(3);
+    const QImage shot = frame.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    // The tab bar's text and the page differ from the background.
+    std::set<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 7)
+        for (int x = 0; x < shot.width(); x += 7)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 3u);
+    EXPECT_EQ(3, tabs->SelectedTab());
+}
+
+// The module's own pages in the tab widget, over a simulated controller.
+class AdvanceFunctionRealPagesTest : public DoorwardTest::CAccessDBTest {
+protected:
+    void SetUp() override
+    {
+        CAccessDBTest::SetUp();
+        DoorwardTest::StartGuiTestMode();
+        Keel::Testing::ResetSingleton<AdvancedConfigMgr>();
+        Site::SiteLayout spec;
+        Site::DeviceLayout a = Site::MakeDevice("dev-A", "Controller A", "AccessController");
+        Site::AddDoors(a, 2);
+        spec.devices = {a};
+        Site::CSite::Instance().Load(spec);
+        m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
+        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
+    }
+    void TearDown() override
+    {
+        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+        m_devices.reset();
+        Site::CSite::Instance().Reset();
+        Keel::Testing::ResetSingleton<AdvancedConfigMgr>();
+        T::Reset();
+        CAccessDBTest::TearDown();
+    }
+    std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
+};
+
+TEST_F(AdvanceFunctionRealPagesTest, StoredCodesShowTheBuiltPagesAndTheRightReachesThem)
+{
+    ASSERT_TRUE(AdvancedConfigMgr::Instance()->SetAdvancedConfigInfo({4, 7, 9, 10}));
+    Keel::Testing::ResetSingleton<AdvancedConfigMgr>();
+    Doorward::CAdvancedConfigFrame frame;
+    frame.resize(1200, 700);
+    frame.show();
+    CAdvanceFunctionTabWidget* tabs = frame.TabWidget();
+    QStringList texts;
+    for (int i = 0; i < tabs->TabWidget()->count(); ++i)
+        texts << tabs->TabWidget()->tabText(i);
+    EXPECT_EQ((QStringList{"Card Reader Authentication", "Anti-passing Back", "Authentication Password", "Custom Wiegand",
+                           "Add"}),
+              texts);
+    EXPECT_EQ(QStringLiteral("Password Authentication"), tabs->TabWidget()->tabToolTip(2));
+    auto* anti = qobject_cast<Doorward::CAntiBackWidget*>(tabs->Page(QStringLiteral("m_pAntiBackWidget")));
+    ASSERT_NE(anti, nullptr);
+    tabs->SetOperationRight(false);
+    EXPECT_FALSE(anti->Form().m_pAntiBackTree->isEnabled());
+    tabs->SetOperationRight(true);
+    EXPECT_TRUE(anti->Form().m_pAntiBackTree->isEnabled());
+    for (int i = 0; i < tabs->TabWidget()->count() - 1; ++i) {
+        tabs->TabWidget()->setCurrentIndex(i);
+        const QImage shot = frame.grab().toImage();
+        ASSERT_FALSE(shot.isNull()) << i;
+        if (!qEnvironmentVariableIsEmpty("DOORWARD_TAB_SHOTS"))
+            shot.save(QString::fromLocal8Bit(qgetenv("DOORWARD_TAB_SHOTS")) + QString::number(i) + QStringLiteral(".png"));
     }
 }
 

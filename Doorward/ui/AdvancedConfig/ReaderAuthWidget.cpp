@@ -19,6 +19,7 @@
 #include "Viewhub/IAbstractZebDevice.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
 #include "Viewhub/InformationMgr.h"
+#include "controller/Personel/PersonelListModel.h"
 #include "logical/AdvancedConfig/ConfigXmlBuilder.h"
 #include "logical/Database/ParamsConfigSession.h"
 #include "ui/AdvancedConfig/ReaderAuthModeButton.h"
@@ -79,14 +80,6 @@ const ModeRow kModeTable[] = {
     {23, "fingerPrintOrFace", 6},
     {24, "swipecardOrFaceOrPw", 10},
 };
-
-// A decimal integer as the devices write it; 0 for anything else.
-int StringToInt(const std::string& text)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return end && end != text.c_str() ? static_cast<int>(value) : 0;
-}
 
 QString FormText(const char* text)
 {
@@ -400,7 +393,7 @@ std::vector<int> CReaderAuthWidget::ContentToModes(const std::string& content)
     std::vector<int> modes;
     for (const std::string& piece : pieces) {
         if (!piece.empty())
-            modes.push_back(StringToInt(piece));
+            modes.push_back(CPersonelListModel::StringToInt(piece));
     }
     return modes;
 }

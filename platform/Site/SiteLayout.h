@@ -52,6 +52,8 @@ struct Capabilities {
     std::string readerModes;
     // 1: a reader's mode may differ between the time sections of a day.
     int readerModePerSection = 0;
+    // The functions the controller offers, by the device's keywords ("phonewhitelist", ...).
+    std::vector<std::string> functions;
 };
 
 struct DeviceLayout {

@@ -34,6 +34,8 @@ public:
     // Case sensors and alarm inputs by number from 1; false when the device has none such.
     virtual bool GetCaseSensorInfo(int sensorNo, CaseSensorInfo& out) = 0;
     virtual bool GetAlarmInInfo(int alarmInNo, AlarmInInfo& out) = 0;
+    // Alarm inputs in number order.
+    virtual bool GetAlarmInList(std::vector<AlarmInInfo>& out) = 0;
     virtual bool RegisterObserver(IAbstractZebDeviceObserver* observer) = 0;
     virtual bool UnregisterObserver(IAbstractZebDeviceObserver* observer) = 0;
 };

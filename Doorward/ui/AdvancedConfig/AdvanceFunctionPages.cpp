@@ -1,0 +1,25 @@
+#include "ui/AdvancedConfig/AdvanceFunctionPages.h"
+
+#include "ui/AdvancedConfig/ReaderAuthWidget.h"
+
+#include <QtGlobal>
+
+namespace Doorward {
+
+namespace {
+constexpr int kFixed = AdvanceFunctionPage::kFixed;
+#define TAB_TEXT(text) QT_TRANSLATE_NOOP("Doorward::CAdvanceFunctionTabWidget", text)
+} // namespace
+
+// One line per page: code, language, right rank, object name, tab text, tool tip, icons, maker,
+// rights entry. Fixed tabs show in the order they stand here; optional tabs in the order of the
+// stored codes.
+const std::vector<AdvanceFunctionPage>& DefaultAdvanceFunctionPages()
+{
+    static const std::vector<AdvanceFunctionPage> pages = {
+        {kFixed, 0, 9, "m_pReaderAuthWidget", TAB_TEXT("Card Reader Authentication"), nullptr, "ReaderAuthDis.png", "ReaderAuthSel.png", [](QWidget* p) -> QWidget* { return new CReaderAuthWidget(0, 0, p); }, RightEntry(&CReaderAuthWidget::SetConfigRight)},
+    };
+    return pages;
+}
+
+} // namespace Doorward

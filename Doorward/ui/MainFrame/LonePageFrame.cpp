@@ -2,17 +2,20 @@
 
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/PublicClientController.h"
-#include "ui/AdvancedConfig/DoorRulePages.h"
+#include "ui/AdvancedConfig/AdvanceFunctionPages.h"
+
+#include <QCoreApplication>
 
 #include <QGridLayout>
 
 namespace Doorward {
 
-CLonePageFrame::CLonePageFrame(const AdvancedPageMaker& maker, QWidget* parent) : QFrame(parent), m_maker(maker)
+CLonePageFrame::CLonePageFrame(const AdvanceFunctionPage& page, QWidget* parent) : QFrame(parent), m_page(page)
 {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_pPage = m_maker.make(this);
+    m_pPage = m_page.create(this);
+    m_pPage->setObjectName(QString::fromLatin1(m_page.objectName));
     layout->addWidget(m_pPage, 0, 0);
     RefreshRights();
 }
@@ -21,19 +24,29 @@ CLonePageFrame::~CLonePageFrame() = default;
 
 CLonePageFrame* CLonePageFrame::FromEnvironment()
 {
-    const QString name = qEnvironmentVariable("DOORWARD_LONE_PAGE");
-    const AdvancedPageMaker* maker = name.isEmpty() ? nullptr : FindDoorRulePageMaker(name);
-    return maker ? new CLonePageFrame(*maker, nullptr) : nullptr;
+    const AdvanceFunctionPage* page = FindPage(qEnvironmentVariable("DOORWARD_LONE_PAGE"));
+    return page ? new CLonePageFrame(*page, nullptr) : nullptr;
+}
+
+const AdvanceFunctionPage* CLonePageFrame::FindPage(const QString& tabText)
+{
+    if (tabText.isEmpty())
+        return nullptr;
+    for (const AdvanceFunctionPage& page : AdvanceFunctionPages()) {
+        if (page.tabText && page.create && tabText == QLatin1String(page.tabText))
+            return &page;
+    }
+    return nullptr;
 }
 
 QString CLonePageFrame::GetFrameName()
 {
-    return m_maker.strName;
+    return QString::fromLatin1(m_page.tabText);
 }
 
 QString CLonePageFrame::GetFrameTitle()
 {
-    return m_maker.strName;
+    return QCoreApplication::translate("Doorward::CAdvanceFunctionTabWidget", m_page.tabText);
 }
 
 QPixmap CLonePageFrame::GetFrameIcon()
@@ -51,8 +64,8 @@ void CLonePageFrame::RefreshRights()
     CPublicClientController* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
     const bool right =
         controller && controller->CheckAcsOperRight(kAcsPermissionType, kAdvancedConfigRight, this, kShowNoPrivilegeWay);
-    if (m_maker.setRight)
-        m_maker.setRight(m_pPage, right);
+    if (m_page.setRight)
+        m_page.setRight(m_pPage, right);
 }
 
 } // namespace Doorward

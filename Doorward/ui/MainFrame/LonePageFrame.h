@@ -6,21 +6,23 @@
 
 namespace Doorward {
 
-struct AdvancedPageMaker;
+struct AdvanceFunctionPage;
 
-// One advanced configuration page shown alone as a top-level tab, for a host asked to open a
-// page whose tab widget is not among the module's pages.
+// One advanced configuration page shown alone as a top-level tab, for a host asked to open it
+// by its tab text.
 class CLonePageFrame : public QFrame, public CBaseFrame {
     Q_OBJECT
 
 public:
     static constexpr int kAdvancedConfigRight = 7;
 
-    CLonePageFrame(const AdvancedPageMaker& maker, QWidget* parent);
+    CLonePageFrame(const AdvanceFunctionPage& page, QWidget* parent);
     ~CLonePageFrame() override;
 
-    // The page the environment's DOORWARD_LONE_PAGE names, or null when it names none.
+    // The page whose tab text the environment's DOORWARD_LONE_PAGE names, or null.
     static CLonePageFrame* FromEnvironment();
+    // The page of that tab text among the advanced configuration pages, or null.
+    static const AdvanceFunctionPage* FindPage(const QString& tabText);
 
     QString GetFrameName() override;
     QString GetFrameTitle() override;
@@ -30,7 +32,7 @@ public:
     QWidget* GetPage() const { return m_pPage; }
 
 private:
-    const AdvancedPageMaker& m_maker;
+    const AdvanceFunctionPage& m_page;
     QWidget* m_pPage = nullptr;
 };
 

@@ -11,7 +11,7 @@
 #include "Viewhub/SiteDeviceManager.h"
 #include "ui/AdvancedConfig/ACCAlarmInModel.h"
 #include "ui/AdvancedConfig/ACCDoorModel.h"
-#include "ui/AdvancedConfig/DoorRulePages.h"
+#include "ui/MainFrame/LonePageFrame.h"
 #include "ui/Common/ControlToolWidget.h"
 #include "ui/Common/TreeViewWidget.h"
 #include "ui/InformationQuery/MultiTreeView.h"
@@ -386,20 +386,29 @@ TEST_F(PhoneWhiteListWidgetTest, NoDeviceManagerLeavesThePageEmpty)
     EXPECT_TRUE(T::Notices().empty());
 }
 
-TEST_F(PhoneWhiteListWidgetTest, PageMakerShowsAFilledPage)
+TEST_F(PhoneWhiteListWidgetTest, TheLonePageShowsAFilledPage)
 {
-    const Doorward::AdvancedPageMaker* maker = Doorward::FindDoorRulePageMaker(QStringLiteral("PhoneWhiteList"));
-    ASSERT_NE(nullptr, maker);
-    QWidget host;
-    QWidget* page = maker->make(&host);
-    maker->setRight(page, true);
-    host.resize(1000, 700);
-    page->resize(1000, 700);
-    host.show();
-    const QImage shot = page->grab().toImage();
+    ASSERT_EQ(nullptr, Doorward::CLonePageFrame::FindPage(QStringLiteral("No Such Page")));
+    qputenv("DOORWARD_LONE_PAGE", "White List");
+    std::unique_ptr<Doorward::CLonePageFrame> frame(Doorward::CLonePageFrame::FromEnvironment());
+    qunsetenv("DOORWARD_LONE_PAGE");
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(QStringLiteral("White List"), frame->GetFrameName());
+    auto* page = qobject_cast<CPhoneWhiteListWidget*>(frame->GetPage());
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(QStringLiteral("m_pPhoneWhiteListWidget"), page->objectName());
+    EXPECT_TRUE(page->TreeModel()->rowCount() > 0);
+    frame->resize(1000, 700);
+    frame->show();
+    const QImage shot = frame->grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_NE(shot.pixel(10, 10), shot.pixel(600, 300)); // not one flat colour
-    EXPECT_EQ(nullptr, Doorward::FindDoorRulePageMaker(QStringLiteral("NoSuchPage")));
+    // Not one flat colour: the tree's names are drawn.
+    bool drawn = false;
+    for (int y = 0; y < shot.height() && !drawn; ++y) {
+        for (int x = 0; x < 250 && !drawn; ++x)
+            drawn = shot.pixel(x, y) != shot.pixel(0, 0);
+    }
+    EXPECT_TRUE(drawn);
 }
 
 } // namespace

@@ -126,6 +126,9 @@ public:
     void WriteVideoLog(int type, int64_t time, const orvane::CameraStruct& camera, const std::string& path,
                        const std::string& name, int64_t begin, int64_t end);
     const std::vector<OperationLog>& OperationLogs() const { return m_vecLogs; }
+    // The module's own operation-log entries: (type, text).
+    void WriteDoorwardOperateLog(int type, const std::string& text) { m_vecDoorwardLogs.emplace_back(type, text); }
+    const std::vector<std::pair<int, std::string>>& DoorwardOperateLogs() const { return m_vecDoorwardLogs; }
     void ClearOperationLogs() { m_vecLogs.clear(); }
 
 signals:
@@ -163,6 +166,7 @@ private:
     int m_iSnapshotPicType = 0;
     QHash<uint32_t, orvane::ICamera*> m_hashCameras;
     std::vector<OperationLog> m_vecLogs;
+    std::vector<std::pair<int, std::string>> m_vecDoorwardLogs;
 };
 
 // The controller's one instance lives in this library, so the host program and the module

@@ -1,13 +1,16 @@
 #include "ui/AdvancedConfig/ACCDoorModel.h"
 
-#include "ui/AdvancedConfig/CheckColumnHeader.h"
+#include "ui/AdvancedConfig/HeaderColumns.h"
 
 namespace Doorward {
 
 CACCDoorModel::CACCDoorModel(QObject* parent) : TesselGUIToolkit::CTreeViewModel(parent)
 {
-    SetCheckColumnHeader(*this, {tr("Access Control Name"), tr("Open Door"), tr("Close Door"), tr("Remain Open"),
-                                 tr("Remain Closed")});
+    SetHeaderColumns(*this, {{tr("Access Control Name"), 170, false},
+                             {tr("Open Door"), 100, true},
+                             {tr("Close Door"), 100, true},
+                             {tr("Remain Open"), 100, true},
+                             {tr("Remain Closed"), 100, true}});
 }
 
 CACCDoorModel::~CACCDoorModel() = default;

@@ -54,6 +54,9 @@ struct Capabilities {
     int readerModePerSection = 0;
     // The functions the controller offers, by the device's keywords ("phonewhitelist", ...).
     std::vector<std::string> functions;
+    // The door rule limits of a controller.
+    int cardGroupLimit = 32;
+    int authGroupLimit = 4;
 };
 
 struct DeviceLayout {

@@ -10,6 +10,7 @@ public:
     virtual ~IAbstractACSDoor() = default;
     virtual std::string GetDeviceGUID() const = 0;
     virtual int GetDoorNo() const = 0;
+    virtual std::string GetName() const { return std::string(); }
 };
 
 } // namespace orvane

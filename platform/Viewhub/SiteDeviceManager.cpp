@@ -433,6 +433,7 @@ public:
     explicit CSiteDoor(DoorInfo info) : m_info(std::move(info)) {}
     std::string GetDeviceGUID() const override { return m_info.strDeviceGUID; }
     int GetDoorNo() const override { return m_info.iDoorNo; }
+    std::string GetName() const override { return m_info.strName; }
 
 private:
     DoorInfo m_info;

@@ -1,5 +1,6 @@
 #include "ui/AdvancedConfig/AdvanceFunctionPages.h"
 
+#include "ui/AdvancedConfig/MultiAuthWidget.h"
 #include "ui/AdvancedConfig/MultiDoorInterLock.h"
 #include "ui/AdvancedConfig/PhoneWhiteListWidget.h"
 #include "ui/AdvancedConfig/ReaderAuthWidget.h"
@@ -20,6 +21,7 @@ const std::vector<AdvanceFunctionPage>& DefaultAdvanceFunctionPages()
 {
     static const std::vector<AdvanceFunctionPage> pages = {
         {kFixed, 0, 9, "m_pReaderAuthWidget", TAB_TEXT("Card Reader Authentication"), nullptr, "ReaderAuthDis.png", "ReaderAuthSel.png", [](QWidget* p) -> QWidget* { return new CReaderAuthWidget(0, 0, p); }, RightEntry(&CReaderAuthWidget::SetConfigRight)},
+        {kFixed, 0, 6, "m_pMultiAuthWidget", TAB_TEXT("Multiple Authentication"), nullptr, "MultiAuthDis.png", "MultiAuthSel.png", [](QWidget* p) -> QWidget* { return new CMultiAuthWidget(p); }, RightEntry(&CMultiAuthWidget::SetEnable)},
         {6, 0, 7, "m_pMultiDoorInterLockWidget", TAB_TEXT("Multi-door Interlocking"), nullptr, "MultiDoorInterLockDis.png", "MultiDoorInterLockSel.png", [](QWidget* p) -> QWidget* { return new CMultiDoorInterLock(p); }, RightEntry(&CMultiDoorInterLock::SetEnable)},
         {10, 1, 8, "m_pPhoneWhiteListWidget", TAB_TEXT("White List"), nullptr, "PhoneWhiteListDis.png", "PhoneWhiteListSel.png", [](QWidget* p) -> QWidget* { return new CPhoneWhiteListWidget(p); }, RightEntry(&CPhoneWhiteListWidget::SetEnable)},
     };

@@ -16,6 +16,7 @@
 #include "controller/Personel/PersonelListModel.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
 #include "ui/AdvancedConfig/ACCSeletedVaildGroupModel.h"
+#include "ui/AdvancedConfig/DoorRuleWidgets.h"
 #include "ui/InformationQuery/MultiTreeView.h"
 
 #include <QCoreApplication>
@@ -48,15 +49,6 @@ TesselGUIToolkit::CPushButton* MakeButton(QWidget* parent, const char* name, con
     button->setIcon(QIcon(QString::fromLatin1(icon)));
     button->setToolTip(FormText(tip));
     return button;
-}
-
-std::vector<std::string> SplitList(const std::string& text)
-{
-    std::vector<std::string> parts;
-    Keel::StringUtil::SplitString(parts, text, ',');
-    if (!parts.empty() && parts.back().empty())
-        parts.pop_back();
-    return parts;
 }
 
 // The rows a view reports selected, in its order.
@@ -249,7 +241,7 @@ void CAddAuthGroup::LoadCardGroups()
               });
     m_mapCardGroupName.clear();
     std::vector<int> chosen;
-    for (const std::string& part : SplitList(m_struAuthGroup.GroupNo))
+    for (const std::string& part : SplitCommaList(m_struAuthGroup.GroupNo))
         chosen.push_back(CPersonelListModel::StringToInt(part));
     for (const MultiAuthCardGroupParamStruct& group : groups) {
         m_mapCardGroupName[group.CardGroupID] = group.CardGroupName;
@@ -282,8 +274,8 @@ TesselGUIToolkit::CTreeViewItem* CAddAuthGroup::MakeChosenRow(int id, const QStr
 
 void CAddAuthGroup::LoadSelectedCardGroups()
 {
-    const std::vector<std::string> ids = SplitList(m_struAuthGroup.GroupNo);
-    const std::vector<std::string> counts = SplitList(m_struAuthGroup.SwipCount);
+    const std::vector<std::string> ids = SplitCommaList(m_struAuthGroup.GroupNo);
+    const std::vector<std::string> counts = SplitCommaList(m_struAuthGroup.SwipCount);
     if (ids.empty() || ids.size() != counts.size())
         return;
     m_bMovingRole = true;

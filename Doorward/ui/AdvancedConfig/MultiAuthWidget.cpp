@@ -38,6 +38,7 @@
 #include "ui/AdvancedConfig/AddCardsGroupWidget.h"
 #include "ui/AdvancedConfig/AuthGroupModel.h"
 #include "ui/AdvancedConfig/CardGroupModel.h"
+#include "ui/AdvancedConfig/DoorRuleWidgets.h"
 #include "ui/Common/ControlToolWidget.h"
 #include "ui/Common/TreeViewWidget.h"
 #include "ui/InformationQuery/MultiTreeView.h"
@@ -65,30 +66,6 @@ QString FormText(const char* text)
     return QCoreApplication::translate("CMultiAuthWidget", text);
 }
 
-TesselGUIToolkit::CToolPushButton* MakeButton(QWidget* parent, const char* name, const char* icon, const char* text,
-                                              bool fixed)
-{
-    auto* button = new TesselGUIToolkit::CToolPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(QIcon(QString::fromLatin1(icon)));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setText(FormText(text));
-    if (fixed)
-        button->setFixedSize(80, 23);
-    else
-        button->setMinimumSize(80, 23);
-    return button;
-}
-
-std::vector<std::string> SplitList(const std::string& text)
-{
-    std::vector<std::string> parts;
-    Keel::StringUtil::SplitString(parts, text, ',');
-    if (!parts.empty() && parts.back().empty())
-        parts.pop_back();
-    return parts;
-}
-
 // The rows a table has selected, each once, in the order the selection holds them.
 std::vector<int> SelectedRows(CMultiTreeView* view)
 {
@@ -107,6 +84,15 @@ int RowOfKey(const QAbstractItemModel* model, const QVariant& key)
             return r;
     }
     return -1;
+}
+
+// Edit and Delete keep one size.
+TesselGUIToolkit::CToolPushButton* FixedButton(QWidget* parent, const char* context, const char* name, const char* icon,
+                                               const char* text)
+{
+    TesselGUIToolkit::CToolPushButton* button = MakeDoorRuleButton(parent, context, name, icon, text);
+    button->setFixedSize(80, 23);
+    return button;
 }
 
 } // namespace
@@ -152,9 +138,9 @@ void CMultiAuthWidgetForm::Setup(QWidget* page)
     const char* add = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png";
     const char* edit = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Edit.png";
     const char* del = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Delete.png";
-    m_pAddBtn_Card = MakeButton(m_pFrame_Card, "m_pAddBtn_Card", add, "Add", false);
-    m_pEditBtn_Card = MakeButton(m_pFrame_Card, "m_pEditBtn_Card", edit, "Edit", true);
-    m_pDeleteBtn_Card = MakeButton(m_pFrame_Card, "m_pDeleteBtn_Card", del, "Delete", true);
+    m_pAddBtn_Card = MakeDoorRuleButton(m_pFrame_Card, "CMultiAuthWidget", "m_pAddBtn_Card", add, "Add");
+    m_pEditBtn_Card = FixedButton(m_pFrame_Card, "CMultiAuthWidget", "m_pEditBtn_Card", edit, "Edit");
+    m_pDeleteBtn_Card = FixedButton(m_pFrame_Card, "CMultiAuthWidget", "m_pDeleteBtn_Card", del, "Delete");
     card->addWidget(m_pAddBtn_Card, 1, 0);
     card->addWidget(m_pEditBtn_Card, 1, 1);
     card->addWidget(m_pDeleteBtn_Card, 1, 2);
@@ -196,9 +182,9 @@ void CMultiAuthWidgetForm::Setup(QWidget* page)
     }
     label = new QLabel(FormText("s"), m_pFrame_Auth);
     label->setObjectName(QStringLiteral("label"));
-    m_pAddBtn_Auth = MakeButton(m_pFrame_Auth, "m_pAddBtn_Auth", add, "Add", false);
-    m_pEditBtn_Auth = MakeButton(m_pFrame_Auth, "m_pEditBtn_Auth", edit, "Edit", true);
-    m_pDeleteBtn_Auth = MakeButton(m_pFrame_Auth, "m_pDeleteBtn_Auth", del, "Delete", true);
+    m_pAddBtn_Auth = MakeDoorRuleButton(m_pFrame_Auth, "CMultiAuthWidget", "m_pAddBtn_Auth", add, "Add");
+    m_pEditBtn_Auth = FixedButton(m_pFrame_Auth, "CMultiAuthWidget", "m_pEditBtn_Auth", edit, "Edit");
+    m_pDeleteBtn_Auth = FixedButton(m_pFrame_Auth, "CMultiAuthWidget", "m_pDeleteBtn_Auth", del, "Delete");
     row->addWidget(m_pLabel_Door);
     row->addWidget(m_pComboBox_Door);
     row->addWidget(m_pLabel_Internal);
@@ -302,8 +288,8 @@ int CMultiAuthWidget::FreeCardGroupNumber(const std::vector<int>& taken, int lim
 
 bool CMultiAuthWidget::RemoveCardGroup(std::string& groupNo, std::string& swipCount, int number)
 {
-    const std::vector<std::string> groups = SplitList(groupNo);
-    const std::vector<std::string> counts = SplitList(swipCount);
+    const std::vector<std::string> groups = SplitCommaList(groupNo);
+    const std::vector<std::string> counts = SplitCommaList(swipCount);
     if (groups.size() != counts.size())
         return false;
     std::string newGroups;
@@ -409,7 +395,7 @@ QString CMultiAuthWidget::MemberText(int cardGroupId, int* count, bool holderles
 QString CMultiAuthWidget::CardGroupText(const std::string& groupNo) const
 {
     QStringList names;
-    for (const std::string& part : SplitList(groupNo)) {
+    for (const std::string& part : SplitCommaList(groupNo)) {
         bool ok = false;
         const int id = QString::fromStdString(part).toInt(&ok);
         const auto it = ok ? m_mapCardGroup.find(id) : m_mapCardGroup.end();

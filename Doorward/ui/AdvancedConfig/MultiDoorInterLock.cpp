@@ -19,6 +19,7 @@
 #include "controller/Personel/PersonelListModel.h"
 #include "ui/AdvancedConfig/ACCAddMultiDoorInterLockModel.h"
 #include "ui/AdvancedConfig/ACCMultiDoorInterLockModel.h"
+#include "ui/AdvancedConfig/DoorRuleWidgets.h"
 #include "ui/Common/ControlToolWidget.h"
 #include "ui/Common/DownLoadWidget.h"
 #include "ui/Common/TreeViewWidget.h"
@@ -40,17 +41,6 @@ namespace {
 QString FormText(const char* text)
 {
     return QCoreApplication::translate("CMultiDoorInterLock", text);
-}
-
-TesselGUIToolkit::CToolPushButton* MakeButton(QWidget* parent, const char* name, const char* icon, const char* text)
-{
-    auto* button = new TesselGUIToolkit::CToolPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(QIcon(QString::fromLatin1(icon)));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setText(FormText(text));
-    button->setMinimumSize(80, 23);
-    return button;
 }
 
 } // namespace
@@ -112,10 +102,10 @@ void CMultiDoorInterLockForm::Setup(QWidget* page)
     buttons->setObjectName(QStringLiteral("horizontalLayout"));
     buttons->setSpacing(6);
     buttons->setContentsMargins(2, 3, 2, 2);
-    m_pAbbBtn = MakeButton(frame4, "m_pAbbBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png", "Add");
+    m_pAbbBtn = MakeDoorRuleButton(frame4, "CMultiDoorInterLock", "m_pAbbBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png", "Add");
     m_pDeleteBtn =
-        MakeButton(frame4, "m_pDeleteBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Delete.png", "Delete");
-    m_pSaveBtn = MakeButton(frame4, "m_pSaveBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Save.png", "Save");
+        MakeDoorRuleButton(frame4, "CMultiDoorInterLock", "m_pDeleteBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Delete.png", "Delete");
+    m_pSaveBtn = MakeDoorRuleButton(frame4, "CMultiDoorInterLock", "m_pSaveBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Save.png", "Save");
     m_pSaveBtn->setMaximumSize(110, 23);
     buttons->addWidget(m_pAbbBtn);
     buttons->addWidget(m_pDeleteBtn);

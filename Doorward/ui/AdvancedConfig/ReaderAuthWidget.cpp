@@ -24,6 +24,7 @@
 #include "logical/Database/ParamsConfigSession.h"
 #include "ui/AdvancedConfig/ReaderAuthModeButton.h"
 #include "ui/AdvancedConfig/ReaderAuthModeWidget.h"
+#include "ui/AdvancedConfig/DoorRuleWidgets.h"
 #include "ui/Common/ControlToolWidget.h"
 #include "ui/Common/DownLoadWidget.h"
 #include "ui/Common/TreeViewWidget.h"
@@ -94,13 +95,7 @@ QString WithColon(const QString& text)
 TesselGUIToolkit::CToolPushButton* MakeWeekButton(QWidget* parent, const char* name, const char* icon,
                                                   const char* text)
 {
-    auto* button = new TesselGUIToolkit::CToolPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(QIcon(QString::fromLatin1(icon)));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setText(FormText(text));
-    button->setMinimumSize(80, 23);
-    return button;
+    return MakeDoorRuleButton(parent, "ReaderAuthWidget", name, icon, text);
 }
 
 std::string* DayField(ReaderVerifyPlan& plan, int day)

@@ -86,7 +86,8 @@ void CAddAuthGroupForm::Setup(QWidget* content)
     QLabel* labels[] = {m_pLabel_Template, m_pLabel_AuthType, m_pLabel_Offline};
     for (int r = 0; r < 3; ++r) {
         fields[r]->setMinimumHeight(23);
-        fields[r]->setMaximumWidth(180);
+        // 180 at the usual font; never so narrow that the texts are cut.
+        fields[r]->setMaximumWidth(std::max(180, fields[r]->sizeHint().width()));
         form->addWidget(labels[r], r, 0);
         form->addWidget(fields[r], r, 1);
     }
@@ -151,6 +152,10 @@ CAddAuthGroup::CAddAuthGroup(QWidget* parent) : TesselGUIToolkit::CBaseDialogWit
     m_ui.m_pOldRoleGroup->setModel(m_pOldRoleModel);
     m_pNewRoleModel = new CACCSeletedVaildGroupModel(this);
     m_ui.m_pNewRoleGroup->setModel(m_pNewRoleModel);
+    // Name and count side by side in the narrow list.
+    m_ui.m_pNewRoleGroup->header()->setStretchLastSection(true);
+    m_ui.m_pNewRoleGroup->setColumnWidth(0, 90);
+    m_ui.m_pNewRoleGroup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     connect(m_ui.m_pComboBox_AuthType, SIGNAL(currentIndexChanged(int)), this, SLOT(OnAuthenticationTypeChanged()));
     connect(m_ui.m_pGroupAdd, &QPushButton::clicked, this, &CAddAuthGroup::OnAddRoleToAuthenticationGroup);
@@ -217,6 +222,8 @@ void CAddAuthGroup::SetAuthGroup(const std::string& deviceGUID, const AuthGroupP
     } else {
         SetTitle(tr("Add"));
     }
+    for (QWidget* combo : {static_cast<QWidget*>(m_ui.m_pComboBox_Template), static_cast<QWidget*>(m_ui.m_pComboBox_AuthType)})
+        combo->setMaximumWidth(std::max(180, combo->sizeHint().width()));
     LoadCardGroups();
     LoadSelectedCardGroups();
 }

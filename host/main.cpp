@@ -340,6 +340,9 @@ int main(int argc, char* argv[])
         return ExitUsage;
     }
     qputenv("DOORWARD_HOME", dataDir);
+    // An advanced configuration page asked for by name is also offered alone as a tab.
+    if (parser.isSet(pageOpt))
+        qputenv("DOORWARD_LONE_PAGE", parser.value(pageOpt).toUtf8());
     std::fprintf(stdout, "Data folder: %s\n", dataDir.constData());
     std::fflush(stdout);
 

@@ -79,6 +79,7 @@ DeviceLayout MakeDevice(const std::string& guid, const std::string& name, const 
     } else if (kind == "ElevatorController") {
         d.hostType = kTypeAccessController;
         d.caps.elevatorController = true;
+        d.caps.functions = {"relayconfig"};
     } else if (kind == "EnrolmentReader") {
         d.hostType = kTypeDesk;
         d.caps.idCardDevice = true;
@@ -94,6 +95,7 @@ DeviceLayout MakeDevice(const std::string& guid, const std::string& name, const 
         d.caps.readerModes = "swipecard,swipecardandpassword,swipecardorpasswd,fingerPrint,fingerPrintAndCard,"
                              "face,faceAndCard,faceAndFpAndCard,sleep,invalid";
         d.caps.readerModePerSection = 1;
+        d.caps.functions = {"phonewhitelist", "authorized"};
     }
     return d;
 }
@@ -208,6 +210,17 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             r.Fail(QStringLiteral("%1: \"capabilities\" has a bad value").arg(who()));
             error = r.error;
             return false;
+        }
+        // A list of function keywords replaces the kind's own.
+        if (caps.contains(QStringLiteral("functions"))) {
+            if (!caps.value(QStringLiteral("functions")).isArray()) {
+                r.Fail(QStringLiteral("%1: \"capabilities\" \"functions\" is not a list").arg(who()));
+                error = r.error;
+                return false;
+            }
+            d.caps.functions.clear();
+            for (const QJsonValue& v : caps.value(QStringLiteral("functions")).toArray())
+                d.caps.functions.push_back(v.toString().toStdString());
         }
         std::unordered_map<int, size_t> doors;
         std::unordered_set<int> readers;

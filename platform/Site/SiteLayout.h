@@ -68,6 +68,11 @@ struct Capabilities {
     int alarmOutDelayMin = 0;
     int alarmOutDelayMax = 0;
     int alarmOutSwitch = 1;
+    // The functions the controller offers, by the device's keywords ("phonewhitelist", ...).
+    std::vector<std::string> functions;
+    // The door rule limits of a controller.
+    int cardGroupLimit = 32;
+    int authGroupLimit = 4;
 };
 
 struct DeviceLayout {

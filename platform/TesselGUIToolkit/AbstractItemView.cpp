@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace TesselGUIToolkit {
 
 namespace {
@@ -47,8 +49,11 @@ void CAbstractItemView::ApplyHeaderWidths()
         return;
     for (int c = 0; c < model()->columnCount(); ++c) {
         const QVariant width = model()->headerData(c, Qt::Horizontal, HeaderWidthRole);
-        if (width.isValid() && width.toInt() > 0)
-            setColumnWidth(c, width.toInt());
+        if (!width.isValid() || width.toInt() <= 0)
+            continue;
+        // Never narrower than the title (and its check box) needs.
+        const int needed = m_pHeader->sectionSizeHint(c) + (m_pHeader->IsCheckable(c) ? CHeaderView::kCheckBoxSpace : 0);
+        setColumnWidth(c, std::max(width.toInt(), needed));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyleOptionHeader>
 
 namespace TesselGUIToolkit {
 
@@ -57,11 +58,24 @@ QRect CHeaderView::CheckBoxRect(int section) const
 
 void CHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
-    painter->save();
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    painter->restore();
-    if (!IsCheckable(logicalIndex))
+    if (!IsCheckable(logicalIndex)) {
+        painter->save();
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
         return;
+    }
+    // The title starts after the check box.
+    QStyleOptionHeader header;
+    initStyleOption(&header);
+    header.rect = rect;
+    header.section = logicalIndex;
+    header.text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+    header.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    painter->save();
+    style()->drawControl(QStyle::CE_HeaderSection, &header, painter);
+    header.rect = rect.adjusted(kCheckBoxSpace, 0, 0, 0);
+    style()->drawControl(QStyle::CE_HeaderLabel, &header, painter);
+    painter->restore();
     QStyleOptionButton option;
     option.rect = QRect(rect.x() + 4, rect.y() + (rect.height() - 14) / 2, 14, 14);
     option.state = QStyle::State_Enabled;

@@ -12,6 +12,8 @@ class CHeaderView : public QHeaderView {
     Q_OBJECT
 
 public:
+    // Room a header check box takes before the title.
+    static constexpr int kCheckBoxSpace = 22;
     explicit CHeaderView(Qt::Orientation orientation = Qt::Horizontal, QWidget* parent = nullptr);
     ~CHeaderView() override;
 

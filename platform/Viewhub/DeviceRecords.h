@@ -44,6 +44,8 @@ struct DeviceCapabilities {
     std::string strReaderModes;
     // 1: a card reader's mode may differ between the time sections of a day.
     int iReaderModePerSection = 0;
+    // The functions the device offers, by its keywords ("phonewhitelist", "relayconfig", ...).
+    std::vector<std::string> vecFunctions;
     int32_t iEventSerialCheck = 0; // non-zero: the device's event serial numbers are checked for gaps
     DeviceCapabilityItem zoneItem;
     bool bChannelController = false; // the device drives a passage lane

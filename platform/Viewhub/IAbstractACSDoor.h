@@ -20,6 +20,7 @@ public:
         (void)name;
         return false;
     }
+    virtual std::string GetName() const { return std::string(); }
 };
 
 class IAbstractACSDoor : public IAbstractACSNode {};

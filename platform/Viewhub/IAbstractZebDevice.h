@@ -42,6 +42,8 @@ public:
         (void)outputs;
         return false;
     }
+    // Alarm inputs in number order.
+    virtual bool GetAlarmInList(std::vector<AlarmInInfo>& out) = 0;
     virtual bool RegisterObserver(IAbstractZebDeviceObserver* observer) = 0;
     virtual bool UnregisterObserver(IAbstractZebDeviceObserver* observer) = 0;
 };

@@ -176,6 +176,42 @@ QString CPublicClientController::GetErrorInfo() const
     return GetErrorInfoByCode(e.source, e.code);
 }
 
+namespace {
+
+// A site device as the host's generic record tells it.
+class CSiteAbstractDevice : public orvane::IAbstractDevice {
+public:
+    explicit CSiteAbstractDevice(const Site::DeviceLayout& device) { Update(device); }
+    void Update(const Site::DeviceLayout& device)
+    {
+        m_nType = device.hostType;
+        m_ability.iCardGroupLimit = device.caps.cardGroupLimit;
+        m_ability.iAuthGroupLimit = device.caps.authGroupLimit;
+    }
+    int GetDeviceType() override { return m_nType; }
+    const orvane::AcsDeviceAbility& GetAbility() override { return m_ability; }
+
+private:
+    int m_nType = 0;
+    orvane::AcsDeviceAbility m_ability;
+};
+
+} // namespace
+
+orvane::IAbstractDevice* CPublicClientController::GetIDeviceByGUID(const std::string& guid)
+{
+    Site::DeviceLayout device;
+    if (!Site::CSite::Instance().FindDevice(guid, device))
+        return nullptr;
+    // One record per device, kept while the controller lives and refreshed at each look-up.
+    std::unique_ptr<orvane::IAbstractDevice>& kept = m_mapDevices[guid];
+    if (kept)
+        static_cast<CSiteAbstractDevice*>(kept.get())->Update(device);
+    else
+        kept = std::make_unique<CSiteAbstractDevice>(device);
+    return kept.get();
+}
+
 QString CPublicClientController::GetErrorInfoByCode(int module, int code) const
 {
     return QString("Error code: %1 (module %2).").arg(code).arg(module);

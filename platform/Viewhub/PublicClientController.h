@@ -8,6 +8,7 @@ class QWidget;
 #include "TesselGUIToolkit/ObjectSingleton.h"
 
 #include "Viewhub/ClientAlarmEventPool.h"
+#include "Viewhub/IAbstractDevice.h"
 
 #include <QString>
 #include <QStringList>
@@ -179,6 +180,13 @@ public:
     void WriteVideoLog(int type, int64_t time, const orvane::CameraStruct& camera, const std::string& path,
                        const std::string& name, int64_t begin, int64_t end);
     const std::vector<OperationLog>& OperationLogs() const { return m_vecLogs; }
+    // The host's record of a site device, or null; the controller keeps it.
+    orvane::IAbstractDevice* GetIDeviceByGUID(const std::string& guid);
+    // The display text of a device error (source, code).
+    QString GetErrorMessageByCode(int source, int code) const { return GetErrorInfoByCode(source, code); }
+    // The module's own operation-log entries: (type, text).
+    void WriteDoorwardOperateLog(int type, const std::string& text) { m_vecDoorwardLogs.emplace_back(type, text); }
+    const std::vector<std::pair<int, std::string>>& DoorwardOperateLogs() const { return m_vecDoorwardLogs; }
     void ClearOperationLogs() { m_vecLogs.clear(); }
 
 signals:
@@ -225,6 +233,8 @@ private:
     std::map<std::string, PictureFileInfo> m_mapPictures; // by path
     EmailConfig m_emailConfig;
     std::vector<SentEmail> m_vecSentEmails;
+    std::vector<std::pair<int, std::string>> m_vecDoorwardLogs;
+    std::map<std::string, std::unique_ptr<orvane::IAbstractDevice>> m_mapDevices;
 };
 
 // The controller's one instance lives in this library, so the host program and the module

@@ -23,6 +23,7 @@ DeviceCapabilities CapabilitiesOf(const Site::DeviceLayout& d)
     c.IsElevatorController = d.caps.elevatorController;
     c.strReaderModes = d.caps.readerModes;
     c.iReaderModePerSection = d.caps.readerModePerSection;
+    c.vecFunctions = d.caps.functions;
     // Access controllers number their events; the module checks those numbers for gaps.
     c.iEventSerialCheck = d.hostType == Site::kTypeAccessController ? 1 : 0;
     c.bChannelController = d.channelController;
@@ -199,6 +200,11 @@ public:
             info.iAlarmOutNo = o.number;
             outputs.push_back(info);
         }
+    bool GetAlarmInList(std::vector<AlarmInInfo>& out) override
+    {
+        out.clear();
+        for (const Site::InputLayout& input : m_spec.alarmInputs)
+            out.push_back(AlarmInOf(m_spec, input));
         return true;
     }
     bool RegisterObserver(orvane::IAbstractZebDeviceObserver* observer) override
@@ -272,6 +278,15 @@ void CSiteDeviceManager::OnSiteChange(int kind, const std::string& guid)
     default:
         break;
     }
+}
+
+bool CSiteDeviceManager::PostDeviceNotice(const std::string& guid, int rawKind, const std::string& name)
+{
+    orvane::IAbstractZebDeviceObserver::Param d;
+    d.strDeviceGUID = guid;
+    d.nType = rawKind;
+    d.strName = name;
+    return DeviceObserversOf(guid)->Post(d);
 }
 
 bool CSiteDeviceManager::RegisterObserver(orvane::IAbstractZebDeviceManagerObserver* observer)
@@ -480,6 +495,8 @@ public:
         m_info.strName = name;
         return true;
     }
+    int GetDoorNo() const override { return m_info.iDoorNo; }
+    std::string GetName() const override { return m_info.strName; }
 
 private:
     Info m_info;

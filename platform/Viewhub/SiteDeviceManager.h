@@ -48,6 +48,9 @@ public:
     bool GetLinkedCameras(int objectType, const std::string& objectGuid, int eventType,
                           std::vector<int>& cameras) override;
 
+    // Posts a device notice of a raw kind (7 renamed, with the new name; 35 relays and floors
+    // rebuilt) to the device's observers, as the host does when its records change.
+    bool PostDeviceNotice(const std::string& guid, int rawKind, const std::string& name = std::string());
     int GetLiveDeviceCount() const;
     int GetBadReleaseCount() const;
     // Doors and card readers handed out and not given back.

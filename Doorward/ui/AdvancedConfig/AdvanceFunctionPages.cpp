@@ -4,6 +4,9 @@
 #include "ui/AdvancedConfig/AntiBackWidget.h"
 #include "ui/AdvancedConfig/CardPasswordAuthWidget.h"
 #include "ui/AdvancedConfig/CustomWiegandWidget.h"
+#include "ui/AdvancedConfig/MultiAuthWidget.h"
+#include "ui/AdvancedConfig/MultiDoorInterLock.h"
+#include "ui/AdvancedConfig/PhoneWhiteListWidget.h"
 #include "ui/AdvancedConfig/ReaderAuthWidget.h"
 
 #include <QtGlobal>
@@ -27,6 +30,10 @@ const std::vector<AdvanceFunctionPage>& DefaultAdvanceFunctionPages()
         {4, 0, 2, "m_pAntiBackWidget", TAB_TEXT("Anti-passing Back"), nullptr, "AntiBackDis.png", "AntiBackSel.png", [](QWidget* p) -> QWidget* { return new CAntiBackWidget(p); }, RightEntry(&CAntiBackWidget::SetOperationRight)},
         {7, 0, 4, "m_pCardPasswordAuthWidget", TAB_TEXT("Authentication Password"), TAB_TEXT("Password Authentication"), "PasswordAuthDis.png", "PasswordAuthSel.png", [](QWidget* p) -> QWidget* { return new CCardPasswordAuthWidget(p); }, RightEntry(&CCardPasswordAuthWidget::SetOperationRight)},
         {10, -1, 10, "m_pCustomWiegandWidget", TAB_TEXT("Custom Wiegand"), nullptr, "CustomWiegandDis.png", "CustomWiegandSel.png", [](QWidget* p) -> QWidget* { return new CCustomWiegandWidget(p); }, RightEntry(&CCustomWiegandWidget::SetEnable)},
+        {kFixed, 0, 9, "m_pReaderAuthWidget", TAB_TEXT("Card Reader Authentication"), nullptr, "ReaderAuthDis.png", "ReaderAuthSel.png", [](QWidget* p) -> QWidget* { return new CReaderAuthWidget(0, 0, p); }, RightEntry(&CReaderAuthWidget::SetConfigRight)},
+        {kFixed, 0, 6, "m_pMultiAuthWidget", TAB_TEXT("Multiple Authentication"), nullptr, "MultiAuthDis.png", "MultiAuthSel.png", [](QWidget* p) -> QWidget* { return new CMultiAuthWidget(p); }, RightEntry(&CMultiAuthWidget::SetEnable)},
+        {6, 0, 7, "m_pMultiDoorInterLockWidget", TAB_TEXT("Multi-door Interlocking"), nullptr, "MultiDoorInterLockDis.png", "MultiDoorInterLockSel.png", [](QWidget* p) -> QWidget* { return new CMultiDoorInterLock(p); }, RightEntry(&CMultiDoorInterLock::SetEnable)},
+        {10, 1, 8, "m_pPhoneWhiteListWidget", TAB_TEXT("White List"), nullptr, "PhoneWhiteListDis.png", "PhoneWhiteListSel.png", [](QWidget* p) -> QWidget* { return new CPhoneWhiteListWidget(p); }, RightEntry(&CPhoneWhiteListWidget::SetEnable)},
     };
     return pages;
 }

@@ -19,10 +19,12 @@
 #include "Viewhub/IAbstractZebDevice.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
 #include "Viewhub/InformationMgr.h"
+#include "controller/Personel/PersonelListModel.h"
 #include "logical/AdvancedConfig/ConfigXmlBuilder.h"
 #include "logical/Database/ParamsConfigSession.h"
 #include "ui/AdvancedConfig/ReaderAuthModeButton.h"
 #include "ui/AdvancedConfig/ReaderAuthModeWidget.h"
+#include "ui/AdvancedConfig/DoorRuleWidgets.h"
 #include "ui/Common/ControlToolWidget.h"
 #include "ui/Common/DownLoadWidget.h"
 #include "ui/Common/TreeViewWidget.h"
@@ -80,14 +82,6 @@ const ModeRow kModeTable[] = {
     {24, "swipecardOrFaceOrPw", 10},
 };
 
-// A decimal integer as the devices write it; 0 for anything else.
-int StringToInt(const std::string& text)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return end && end != text.c_str() ? static_cast<int>(value) : 0;
-}
-
 QString FormText(const char* text)
 {
     return QCoreApplication::translate("ReaderAuthWidget", text);
@@ -101,13 +95,7 @@ QString WithColon(const QString& text)
 TesselGUIToolkit::CToolPushButton* MakeWeekButton(QWidget* parent, const char* name, const char* icon,
                                                   const char* text)
 {
-    auto* button = new TesselGUIToolkit::CToolPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(QIcon(QString::fromLatin1(icon)));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setText(FormText(text));
-    button->setMinimumSize(80, 23);
-    return button;
+    return MakeDoorRuleButton(parent, "ReaderAuthWidget", name, icon, text);
 }
 
 std::string* DayField(ReaderVerifyPlan& plan, int day)
@@ -400,7 +388,7 @@ std::vector<int> CReaderAuthWidget::ContentToModes(const std::string& content)
     std::vector<int> modes;
     for (const std::string& piece : pieces) {
         if (!piece.empty())
-            modes.push_back(StringToInt(piece));
+            modes.push_back(CPersonelListModel::StringToInt(piece));
     }
     return modes;
 }

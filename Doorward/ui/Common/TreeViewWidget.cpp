@@ -117,6 +117,8 @@ CTreeViewWidget::CTreeViewWidget(QWidget* parent)
 {
     m_ui.Setup(this);
     m_ui.m_pDeviceTreeView->header()->setHidden(true);
+    // One column: the names take the whole width.
+    m_ui.m_pDeviceTreeView->header()->setStretchLastSection(true);
     m_ui.m_pLocationViewWidget->SetView(m_ui.m_pDeviceTreeView);
     m_ui.m_pDownLoadBtn->setText(tr("Download Settings"));
     m_ui.m_pDownLoadBtn->setToolTip(tr("Download Settings"));

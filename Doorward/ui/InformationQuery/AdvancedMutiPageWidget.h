@@ -41,6 +41,7 @@ public:
     void SetIndentation(int indentation);
     void SetItemPerPageVisible(bool visible);
     void SetFooterVisible(bool visible);
+    void SetPageBarVisible(bool visible) { SetFooterVisible(visible); }
 
 public slots:
     void OnPageReset(int iTotalNum, int iTotalPage);

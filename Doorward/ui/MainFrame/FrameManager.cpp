@@ -4,6 +4,7 @@
 #include "ui/AccessGroup/AccessGroupFrame.h"
 #include "ui/AdvancedConfig/AdvancedConfigFrame.h"
 #include "ui/MainFrame/GuideHelpFrame.h"
+#include "ui/MainFrame/LonePageFrame.h"
 #include "ui/Schedule/ScheduleTemplate.h"
 #include "ui/Personel/OrgnizationFrame.h"
 
@@ -28,11 +29,13 @@ std::vector<CFrameManager::FrameFactory> CFrameManager::DefaultFactories()
 {
     // Organisation, schedule template, access group and advanced configuration pages, then the
     // intercom and information query pages come before the help page, each in its place, with their subsystems.
+    // A page the host asked to see alone comes before help.
     return {
         [] { return static_cast<CBaseFrame*>(new COrgnizationFrame(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CScheduleTemplate(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CAccessGroupFrame(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CAdvancedConfigFrame(nullptr)); },
+        [] { return static_cast<CBaseFrame*>(CLonePageFrame::FromEnvironment()); },
         [] { return static_cast<CBaseFrame*>(new CGuideHelpFrame(nullptr)); },
     };
 }

@@ -60,6 +60,9 @@ TEST(SiteFile, RefusesABadFileNamingDeviceAndField)
          "device 1 (d-1): \"abilities\" is not a list of texts"},
         {"negative info kind", "{ \"devices\": [" + Device("d-1", door1, ", \"infoKind\": -1") + "] }",
          "device 1 (d-1): \"infoKind\" is not a whole number from 0"},
+        {"functions not a list",
+         "{ \"devices\": [" + Device("d-1", door1, ", \"capabilities\": { \"functions\": \"relayconfig\" }") + "] }",
+         "device 1 (d-1): \"capabilities\" \"functions\" is not a list"},
         {"not json", "{ devices", "is not valid JSON"},
         {"no device list", "{ \"devices\": 1 }", "has no \"devices\" list"},
     };
@@ -97,6 +100,10 @@ TEST(SiteFile, TheEmbeddedDefaultDescribesTheSite)
     EXPECT_EQ(spec.devices[2].hostType, Site::kTypeOutdoorStation);
     EXPECT_FALSE(spec.devices[2].caps.changesDownload);
     EXPECT_TRUE(spec.devices[3].caps.elevatorController);
+    // Controllers keep the phone white list, the elevator controller its relays.
+    EXPECT_EQ(c1.caps.functions, (std::vector<std::string>{"phonewhitelist", "authorized"}));
+    EXPECT_EQ(spec.devices[3].caps.functions, std::vector<std::string>{"relayconfig"});
+    EXPECT_TRUE(spec.devices[2].caps.functions.empty());
     EXPECT_EQ(spec.devices[4].hostType, Site::kTypeDesk);
     ASSERT_EQ(spec.groups.size(), 2u);
     ASSERT_EQ(spec.groups[0].doors.size(), 3u);
@@ -132,6 +139,18 @@ TEST(SiteFile, ReadsInputsLinkedCamerasRecorderAndAttendancePoints)
     EXPECT_EQ(d.alarmInputs[0].guid, "s");
     EXPECT_EQ(d.alarmInputs[1].number, 2);
     EXPECT_EQ(spec.devices[0].cameraDevice, "");
+}
+
+TEST(SiteFile, AListOfFunctionsReplacesTheKindsOwn)
+{
+    Site::SiteLayout spec;
+    QString error;
+    const QByteArray text = "{ \"devices\": [" +
+                            Device("d-1", "", ", \"capabilities\": { \"functions\": [\"relayconfig\", \"x\"] }") + "," +
+                            Device("d-2", "", ", \"capabilities\": { \"functions\": [] }") + "] }";
+    ASSERT_TRUE(Site::ParseSiteText(text, QStringLiteral("s.json"), spec, error)) << error.toStdString();
+    EXPECT_EQ(spec.devices[0].caps.functions, (std::vector<std::string>{"relayconfig", "x"}));
+    EXPECT_TRUE(spec.devices[1].caps.functions.empty());
 }
 
 TEST(SiteFile, ReadsDoorsAndReadersInNumberOrder)

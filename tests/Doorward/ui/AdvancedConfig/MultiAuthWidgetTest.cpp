@@ -1,0 +1,335 @@
+#include "ui/AdvancedConfig/MultiAuthWidget.h"
+
+#include "GuiTestMode.h"
+#include "PersonelTestSupport.h"
+
+#include "HostPointerHolder.h"
+#include "Keel/Singleton.h"
+#include "Keel/Testing.h"
+#include "Site/Site.h"
+#include "TesselGUIToolkit/LineEdit.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "TesselGUIToolkit/Testing.h"
+#include "TesselGUIToolkit/ToolPushButton.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/GroupManager.h"
+#include "Viewhub/IACSDeviceManagerModel.h"
+#include "Viewhub/InformationMgr.h"
+#include "Viewhub/PublicClientController.h"
+#include "Viewhub/SiteDeviceManager.h"
+#include "logical/AdvancedConfig/MultiAuthMgr.h"
+#include "logical/Personel/Card.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Schedule/HolidayGroupMgr.h"
+#include "logical/Schedule/SchedulePublicMgr.h"
+#include "logical/Schedule/WeekPlanMgr.h"
+#include "ui/AdvancedConfig/CardGroupModel.h"
+#include "ui/Common/ControlToolWidget.h"
+#include "ui/Common/TreeViewWidget.h"
+#include "ui/InformationQuery/MultiTreeView.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Doorward::CMultiAuthWidget;
+using Doorward::CRefPtr;
+namespace T = TesselGUIToolkit::Testing;
+
+Viewhub::CInformationMgr* Info()
+{
+    return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
+}
+
+Doorward::CMultiAuthMgr* Mgr()
+{
+    return Keel::CSingleton<Doorward::CMultiAuthMgr>::Instance();
+}
+
+TEST(MultiAuthTables, FreeNumbersAndCardGroupRemoval)
+{
+    EXPECT_EQ(3, CMultiAuthWidget::FreeCardGroupNumber({1, 2, 4}, 5));
+    EXPECT_EQ(0, CMultiAuthWidget::FreeCardGroupNumber({1, 2, 3}, 3));
+    EXPECT_EQ(1, CMultiAuthWidget::FreeCardGroupNumber({}, 5));
+    EXPECT_EQ(0, CMultiAuthWidget::FreeCardGroupNumber({}, 0));
+    struct Row {
+        const char* name;
+        std::string groupNo, swipCount;
+        bool removed;
+        std::string groupAfter, swipAfter;
+    };
+    const Row rows[] = {
+        {"middle", "1,2,3,", "3,2,1,", true, "1,3,", "3,1,"},
+        {"reversed", "3,2,1,", "1,2,3,", true, "3,1,", "1,3,"},
+        {"only 2", "2,", "5,", true, "", ""},
+        {"absent", "1,3,", "1,1,", true, "1,3,", "1,1,"},
+        {"damaged", "1,2,3,", "3,2,", false, "1,2,3,", "3,2,"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string groupNo = row.groupNo;
+        std::string swipCount = row.swipCount;
+        EXPECT_EQ(row.removed, CMultiAuthWidget::RemoveCardGroup(groupNo, swipCount, 2));
+        EXPECT_EQ(row.groupAfter, groupNo);
+        EXPECT_EQ(row.swipAfter, swipCount);
+    }
+}
+
+// dev-A (two doors, at most 5 card groups) keeps cards 101, 102 (Ann), 201 (Bob) and 301 (a
+// card whose holder is unknown) and 999 (no local card). Card groups 1, 2 and 4 exist.
+class MultiAuthWidgetTest : public DoorwardTest::CPersonelStoreTest {
+protected:
+    void SetUp() override
+    {
+        CPersonelStoreTest::SetUp();
+        DoorwardTest::StartGuiTestMode();
+        Info()->ClearNotices();
+        m_ownController = !TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+        TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
+        Keel::CSingleton<Doorward::CWeekPlanMgr>::Instance()->Init();
+        Keel::CSingleton<Doorward::CHolidayGroupMgr>::Instance()->Init();
+        Keel::CSingleton<Doorward::CSchedulePublicMgr>::Instance()->Init();
+        Site::SiteLayout spec;
+        Site::DeviceLayout a = Site::MakeDevice("dev-A", "Controller A", "AccessController");
+        Site::AddDoors(a, 2);
+        a.caps.cardGroupLimit = 5;
+        spec.devices = {a};
+        Site().Load(spec);
+        Site().EditAccess("dev-A", [](Site::AccessState& s, const Site::DeviceLayout&) {
+            for (const char* no : {"101", "102", "201", "301", "999"})
+                s.cards[no].cardNo = no;
+        });
+        m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
+        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
+        m_groups = std::make_unique<Viewhub::CGroupManager>();
+        Doorward::CHostPointerHolder::Instance()->SetGroupManager(static_cast<orvane::IGroupManager*>(m_groups.get()));
+        InsertPersonelRow("P-ann", "Ann", "1");
+        InsertPersonelRow("P-bob", "Bob", "2");
+        InsertCardRow("C-101", "P-ann", "101");
+        InsertCardRow("C-102", "P-ann", "102");
+        InsertCardRow("C-201", "P-bob", "201");
+        InsertCardRow("C-301", "P-gone", "301");
+        InsertCardRow("C-401", "P-bob", "401"); // local, not on the controller
+        LoadStores();
+        for (int id : {1, 2, 4}) {
+            Doorward::MultiAuthCardGroupInfo group;
+            group.DeviceGUID = "dev-A";
+            group.CardGroupName = "G" + std::to_string(id);
+            group.CardGroupID = id;
+            group.ValidBeginTime = 0;
+            group.ValidEndTime = 86400;
+            ASSERT_TRUE(Mgr()->AddCardGroup(group));
+        }
+        for (const char* id : {"C-101", "C-102", "C-301", "C-401"})
+            ASSERT_TRUE(Card(id)->SetCardGroup("dev-A", 2, true));
+    }
+    void TearDown() override
+    {
+        m_page.reset();
+        m_host.reset();
+        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+        Doorward::CHostPointerHolder::Instance()->SetGroupManager(nullptr);
+        m_groups.reset();
+        m_devices.reset();
+        if (m_ownController)
+            TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
+        Site().Reset();
+        T::Reset();
+        Keel::Testing::ResetSingleton<Doorward::CSchedulePublicMgr>();
+        Keel::Testing::ResetSingleton<Doorward::CHolidayGroupMgr>();
+        Keel::Testing::ResetSingleton<Doorward::CWeekPlanMgr>();
+        CPersonelStoreTest::TearDown();
+    }
+    static Site::CSite& Site() { return Site::CSite::Instance(); }
+    static CRefPtr<Doorward::CCard> Card(const std::string& id)
+    {
+        return Keel::CSingleton<Doorward::CCardManager>::Instance()->GetCardByID(id);
+    }
+    CMultiAuthWidget& MakePage(bool right = true)
+    {
+        m_host = std::make_unique<QWidget>();
+        m_page.reset(new CMultiAuthWidget(m_host.get()));
+        m_host->resize(1100, 700);
+        m_page->resize(1100, 700);
+        m_host->show();
+        m_page->SetEnable(right);
+        return *m_page;
+    }
+    void Click(const std::string& guid)
+    {
+        Viewhub::CIACSDeviceManagerModel* model = m_page->DeviceModel();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex index = model->index(r, 0);
+            if (index.data(Viewhub::OwnerDeviceGuidRole).toString().toStdString() == guid) {
+                m_page->Form().m_pDeviceTreeWidget->SetCurrentIndexDirect(index);
+                emit m_page->Form().m_pDeviceTreeWidget->SignalItemSelected(index);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no controller " << guid;
+    }
+    QString Members(int group) const
+    {
+        const QAbstractItemModel* model = m_page->CardGroupModel();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->index(r, 0).data(CMultiAuthWidget::kKeyRole).toInt() == group)
+                return model->index(r, 2).data().toString();
+        }
+        return QStringLiteral("<none>");
+    }
+    std::vector<int> Commands() const
+    {
+        std::vector<int> out;
+        for (const Site::CallEntry& call : Site().CallLog()) {
+            if (call.device == "dev-A" && (call.command == 4006 || call.command == 3002))
+                out.push_back(call.command);
+        }
+        return out;
+    }
+    QString LastNotice() const { return Info()->Notices().empty() ? QString() : Info()->Notices().back().text; }
+    void Save() { emit m_page->Form().m_pCardGroupWidget->SignalSaveBtnClicked(); }
+
+    bool m_ownController = false;
+    std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
+    std::unique_ptr<Viewhub::CGroupManager> m_groups;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<CMultiAuthWidget> m_page;
+};
+
+TEST_F(MultiAuthWidgetTest, MembersCountEveryListedCardAndNameEachPersonOnce)
+{
+    MakePage();
+    Click("dev-A");
+    ASSERT_TRUE(m_page->IsCardListRead());
+    EXPECT_EQ(3, m_page->CardGroupModel()->rowCount());
+    EXPECT_EQ(QStringLiteral("Ann"), Members(2)); // 101 and 102 name Ann once; 301 has no holder
+    EXPECT_EQ(3, m_page->MemberCounts().at(2));   // 401 is not on the controller
+    EXPECT_EQ(QString(), Members(1));
+    EXPECT_EQ(0, m_page->MemberCounts().at(1));
+}
+
+TEST_F(MultiAuthWidgetTest, AddProposesTheFreeNumberUntilTheLimit)
+{
+    MakePage();
+    Click("dev-A");
+    T::SetExecHandler([](QDialog* dialog) { dialog->reject(); });
+    // The dialog is refused: nothing is added, so the number stays 3.
+    m_page->Form().m_pAddBtn_Card->click();
+    EXPECT_EQ(3, m_page->CardGroupModel()->rowCount());
+    // Two more groups fill the limit of five.
+    for (int id : {3, 5}) {
+        Doorward::MultiAuthCardGroupInfo group;
+        group.DeviceGUID = "dev-A";
+        group.CardGroupName = "G" + std::to_string(id);
+        group.CardGroupID = id;
+        group.ValidEndTime = 86400;
+        ASSERT_TRUE(Mgr()->AddCardGroup(group));
+    }
+    Click("dev-A");
+    T::SetExecHandler([](QDialog*) { ADD_FAILURE() << "the dialog opened past the limit"; });
+    m_page->Form().m_pAddBtn_Card->click();
+    T::SetExecHandler(nullptr);
+    EXPECT_EQ(QStringLiteral("Only support 5 card groups"), LastNotice());
+}
+
+TEST_F(MultiAuthWidgetTest, SaveSendsTheConfigurationThenTheCardsAndARefusalStopsFirst)
+{
+    MakePage();
+    Click("dev-A");
+    Site().ClearCallLog();
+    Save();
+    EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    EXPECT_EQ((std::vector<int>{4006, 3002}), Commands());
+
+    Site::DeviceScript refuse;
+    refuse.refuseCode = 23;
+    Site().SetScript("dev-A", refuse);
+    Site().ClearCallLog();
+    Save();
+    EXPECT_TRUE(LastNotice().startsWith(QStringLiteral("Saving failed!")));
+    EXPECT_GT(LastNotice().size(), QStringLiteral("Saving failed!").size()); // the host's text follows
+    for (int command : Commands())
+        EXPECT_NE(3002, command);
+}
+
+TEST_F(MultiAuthWidgetTest, AFailedCardReadKeepsSaveOff)
+{
+    MakePage();
+    Site().SetOnline("dev-A", false);
+    Click("dev-A");
+    EXPECT_FALSE(m_page->IsCardListRead());
+    EXPECT_FALSE(m_page->Form().m_pCardGroupWidget->IsSaveBtnEnabled());
+    Site().SetOnline("dev-A", true);
+    Site().ClearCallLog();
+    Save();
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(MultiAuthWidgetTest, DeletingAGroupClearsItsBitOnEveryCardAndTheAuthGroups)
+{
+    Doorward::AuthGroupInfo auth;
+    auth.DeviceGUID = "dev-A";
+    auth.DoorNo = 1;
+    auth.GroupNo = "1,2,4,";
+    auth.SwipCount = "3,2,1,";
+    ASSERT_TRUE(Mgr()->AddAuthGroup(auth));
+    MakePage();
+    Click("dev-A");
+    Doorward::CMultiTreeView* table = m_page->Form().m_pTable_Card;
+    table->selectionModel()->select(m_page->CardGroupModel()->index(1, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    T::ScriptAnswers({1});
+    m_page->Form().m_pDeleteBtn_Card->click();
+    EXPECT_EQ(QStringLiteral("<none>"), Members(2));
+    for (const char* id : {"C-101", "C-102", "C-301", "C-401"})
+        EXPECT_FALSE(Card(id)->IsInCardGroup("dev-A", 2)) << id;
+    std::vector<Doorward::MultiAuthCardGroupInfo> groups;
+    Mgr()->GetCardGroups(groups, "dev-A");
+    EXPECT_EQ(2u, groups.size());
+    std::vector<Doorward::AuthGroupInfo> auths;
+    Mgr()->GetAuthGroups(auths, "dev-A");
+    ASSERT_EQ(1u, auths.size());
+    EXPECT_EQ("1,4,", auths[0].GroupNo);
+    EXPECT_EQ("3,1,", auths[0].SwipCount);
+    // The stored masks agree after a reload.
+    LoadStores();
+    EXPECT_FALSE(Card("C-401")->IsInCardGroup("dev-A", 2));
+}
+
+TEST_F(MultiAuthWidgetTest, PersonNoticesRebuildOncePerTurn)
+{
+    MakePage();
+    Click("dev-A");
+    const int before = m_page->RebuildCount();
+    for (int i = 0; i < 50; ++i) {
+        Doorward::IPersonelObserver::Param p;
+        p.iChangeType = 8;
+        m_page->OnPersonelState(p);
+    }
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(before + 1, m_page->RebuildCount());
+    EXPECT_EQ(QStringLiteral("Ann"), Members(2));
+}
+
+TEST_F(MultiAuthWidgetTest, WithoutTheRightNothingIsStoredOrSent)
+{
+    MakePage(false);
+    Click("dev-A");
+    EXPECT_FALSE(m_page->Form().m_pAddBtn_Card->isEnabled());
+    EXPECT_FALSE(m_page->Form().m_pCardGroupWidget->IsSaveBtnEnabled());
+    Site().ClearCallLog();
+    Save();
+    QMetaObject::invokeMethod(m_page.get(), "OnAddCardGroupBtnClicked");
+    m_page->OnInternalEditFinished(QStringLiteral("7"));
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_TRUE(T::Messages().empty());
+    EXPECT_EQ(0, T::ExecCount());
+}
+
+} // namespace

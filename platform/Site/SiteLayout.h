@@ -52,6 +52,9 @@ struct Capabilities {
     std::string readerModes;
     // 1: a reader's mode may differ between the time sections of a day.
     int readerModePerSection = 0;
+    // The device's own event search can filter by card holder name, and by captured pictures.
+    bool eventSearchByName = true;
+    bool eventSearchWithPicture = true;
 };
 
 struct DeviceLayout {

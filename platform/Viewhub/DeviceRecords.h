@@ -33,6 +33,9 @@ struct DeviceCapabilities {
     // 1: a card reader's mode may differ between the time sections of a day.
     int iReaderModePerSection = 0;
     int32_t iEventSerialCheck = 0; // non-zero: the device's event serial numbers are checked for gaps
+    // The device's event search filters by card holder name, and by captured pictures.
+    bool bEventSearchByName = true;
+    bool bEventSearchWithPicture = true;
 };
 
 struct DeviceMainInfo {

@@ -23,10 +23,15 @@ TesselGUIToolkit::CStandardItem* NewNode(const std::string& name, int type, cons
 } // namespace
 
 CIZebDeviceModel::CIZebDeviceModel(const ::DeviceInfo& device, const std::vector< ::DoorInfo>& doors,
-                                   const std::vector< ::CardReaderInfo>& readers, QObject* parent)
-    : TesselGUIToolkit::CStandardItemModel(parent), m_strDeviceGUID(device.strDeviceGUID)
+                                   const std::vector< ::CardReaderInfo>& readers, QObject* parent, bool checkable)
+    : TesselGUIToolkit::CStandardItemModel(parent), m_strDeviceGUID(device.strDeviceGUID),
+      m_strDeviceName(device.mainInfo.strName)
 {
     TesselGUIToolkit::CStandardItem* root = NewNode(device.mainInfo.strName, ControllerNode, device.strDeviceGUID);
+    if (checkable) {
+        root->setCheckable(true);
+        root->setCheckState(Qt::Unchecked);
+    }
     for (const ::DoorInfo& door : doors) {
         TesselGUIToolkit::CStandardItem* item = NewNode(door.strName, DoorNode, device.strDeviceGUID);
         item->setData(QString::fromStdString(door.strDoorGUID), DoorGuidRole);
@@ -113,7 +118,7 @@ void CIACSDeviceManagerModel::Reload()
                 m_pManager->GetDeviceDoors(doors, info.strDeviceGUID);
             if (m_filter.abNodes[ZebDeviceNodeParam::CardReaderFlag])
                 m_pManager->GetSubDevices(readers, info.strDeviceGUID);
-            AddModel(new CIZebDeviceModel(info, doors, readers));
+            AddModel(new CIZebDeviceModel(info, doors, readers, nullptr, m_filter.abNodes[ZebDeviceNodeParam::CheckableFlag]));
         }
     }
     emit SignalDataChanged();

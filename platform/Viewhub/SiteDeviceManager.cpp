@@ -23,6 +23,8 @@ DeviceCapabilities CapabilitiesOf(const Site::DeviceLayout& d)
     c.IsElevatorController = d.caps.elevatorController;
     c.strReaderModes = d.caps.readerModes;
     c.iReaderModePerSection = d.caps.readerModePerSection;
+    c.bEventSearchByName = d.caps.eventSearchByName;
+    c.bEventSearchWithPicture = d.caps.eventSearchWithPicture;
     // Access controllers number their events; the module checks those numbers for gaps.
     c.iEventSerialCheck = d.hostType == Site::kTypeAccessController ? 1 : 0;
     return c;

@@ -4,6 +4,7 @@
 #include "ui/AccessGroup/AccessGroupFrame.h"
 #include "ui/MainFrame/GuideHelpFrame.h"
 #include "ui/Schedule/ScheduleTemplate.h"
+#include "ui/InformationQuery/InformationQueryFrame.h"
 #include "ui/Personel/OrgnizationFrame.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ std::vector<CFrameManager::FrameFactory> CFrameManager::DefaultFactories()
         [] { return static_cast<CBaseFrame*>(new COrgnizationFrame(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CScheduleTemplate(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CAccessGroupFrame(nullptr)); },
+        [] { return static_cast<CBaseFrame*>(new CInformationQueryFrame(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CGuideHelpFrame(nullptr)); },
     };
 }

@@ -1,0 +1,441 @@
+#include "AccessDBTestSupport.h"
+#include "EventTestSupport.h"
+#include "GuiTestMode.h"
+#include "GuiWait.h"
+#include "OneDoorController.h"
+
+#include "HostPointerHolder.h"
+#include "controller/Auxiliary/SortFilterModel.h"
+#include "controller/InformationQuery/AlarmDisplayModel.h"
+#include "logical/ACSEvent/AlarmManager.h"
+#include "logical/ACSEvent/LogIDCacheManager.h"
+#include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
+#include "logical/Database/ACSEvent/EventDBSession.h"
+#include "ui/InformationQuery/ACSInfomation/EventMutiPageWidget.h"
+#include "ui/InformationQuery/ACSInfomation/EventSearchConditionWidget.h"
+#include "ui/InformationQuery/ACSInfomation/EventSearchWidget.h"
+#include "ui/InformationQuery/InformationQueryFrame.h"
+#include "ui/InformationQuery/MultiTreeView.h"
+#include "ui/MainFrame/FrameManager.h"
+
+#include "Keel/Guid.h"
+#include "Keel/MessageLoopForNotify.h"
+#include "Keel/MessageLoopWorkThread.h"
+#include "Keel/Singleton.h"
+#include "Keel/TestingCore.h"
+#include "Keel/TimeUtil.h"
+#include "Site/Site.h"
+#include "Site/SiteEvents.h"
+#include "TesselGUIToolkit/CombinationModel.h"
+#include "TesselGUIToolkit/MultilevelComboBox.h"
+#include "TesselGUIToolkit/TabWidget.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "TesselGUIToolkit/PushButton.h"
+#include "TesselGUIToolkit/Testing.h"
+#include "Viewhub/PublicClientController.h"
+#include "Viewhub/SiteAlarmFeed.h"
+#include "Viewhub/SiteDeviceManager.h"
+#include "Win32/DiskSpace.h"
+
+#include <QDateTimeEdit>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Doorward;
+namespace T = TesselGUIToolkit::Testing;
+using DoorwardTest::WaitUntil;
+
+class EventSearchTabTest : public DoorwardTest::CAccessDBTest {
+protected:
+    void SetUp() override
+    {
+        CAccessDBTest::SetUp();
+        DoorwardTest::StartGuiTestMode();
+        ASSERT_TRUE(DoorwardTest::OpenCurrentEventDB());
+        Site::SiteLayout layout;
+        layout.devices = {DoorwardTest::OneDoorController("HALL", "Hall"), DoorwardTest::OneDoorController("GATE", "Gate")};
+        // A reader at the hall's door with a linked camera.
+        Site::ReaderLayout reader;
+        reader.number = 1;
+        reader.guid = "HALL-reader1";
+        reader.name = "Hall in";
+        reader.doorNo = 1;
+        reader.deployNo = 1;
+        reader.camera = 7;
+        layout.devices[0].readers.push_back(reader);
+        Site::CSite::Instance().Reset();
+        Site::CSite::Instance().Load(layout);
+        m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
+        CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
+        m_ownController = !TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+        m_controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
+        ASSERT_TRUE(Work()->Start());
+        ASSERT_TRUE(Alarms()->Init());
+        Win32::Testing::SetFreeBytesOverride(int64_t(1) << 40);
+    }
+    void TearDown() override
+    {
+        m_tab.reset();
+        CEventSearchWidget::SetSaveFileHookForTesting(nullptr);
+        CEventSearchWidget::SetDeviceSearchBoundMsForTesting(0);
+        Win32::Testing::SetFreeBytesOverride(-1);
+        EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
+        Alarms()->UnInit();
+        Work()->Stop();
+        Keel::CMessageLoopForNotify::Instance()->Flush();
+        CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+        m_devices.reset();
+        if (m_ownController)
+            TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
+        Site::CSite::Instance().Reset();
+        Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
+        T::Reset();
+        CAccessDBTest::TearDown();
+    }
+    static Keel::CMessageLoopWorkThread* Work() { return Keel::CSingleton<Keel::CMessageLoopWorkThread>::Instance(); }
+    static CAlarmManager* Alarms() { return Keel::CSingleton<CAlarmManager>::Instance(); }
+
+    CEventSearchWidget& Tab()
+    {
+        if (!m_tab) {
+            m_tab = std::make_unique<CEventSearchWidget>();
+            m_tab->resize(1200, 800);
+            m_tab->show();
+        }
+        return *m_tab;
+    }
+    QPushButton* Query() { return Tab().GetConditionWidget()->GetSearchButton(); }
+    QPushButton* PagerButton(const char* name)
+    {
+        return Tab().GetPager()->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QString PagerLabel(const char* name) { return Tab().GetPager()->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    int NoticeCount(const QString& text)
+    {
+        int n = 0;
+        for (const auto& notice : T::Notices())
+            n += notice.text == text;
+        return n;
+    }
+    // Today's events of the hall controller at noon, one a second, with a holder name.
+    static void StoreEvents(int count, const std::string& holder = "Holder")
+    {
+        const int64_t noon = QDateTime(QDate::currentDate(), QTime(12, 0, 0)).toSecsSinceEpoch();
+        for (int i = 0; i < count; ++i) {
+            ACCAlarmInfoStruct e;
+            e.Id = Keel::GuidUtil::CreateGuid();
+            e.IdHost = "HALL";
+            e.HostName = "Hall";
+            e.iMajor = 3;
+            e.iMinor = 1;
+            e.tmTime = noon + i;
+            e.CardNo = std::to_string(1000 + i);
+            e.CardHolder = holder;
+            e.SerialNo = static_cast<int32_t>(i + 1);
+            ASSERT_TRUE(EventDBSession::AddEvent(e));
+        }
+    }
+    QStringList Column(int column)
+    {
+        QStringList out;
+        QAbstractItemModel* shown = Tab().GetSortModel();
+        for (int r = 0; r < shown->rowCount(); ++r)
+            out << shown->index(r, column).data().toString();
+        return out;
+    }
+
+    std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
+    CPublicClientController* m_controller = nullptr;
+    bool m_ownController = false;
+    std::unique_ptr<CEventSearchWidget> m_tab;
+};
+
+TEST_F(EventSearchTabTest, LocalSearchPagesThroughTheStoreAndNumbersRowsAcrossPages)
+{
+    StoreEvents(250);
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    EXPECT_EQ(Tab().GetResultCount(), 250);
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 100);
+    EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("250"));
+    EXPECT_EQ(PagerLabel("m_pShowPageLabel"), QStringLiteral("1/3"));
+    EXPECT_EQ(Column(0).first(), QStringLiteral("1"));
+    // Newest first.
+    EXPECT_EQ(Column(4).first(), QStringLiteral("1249"));
+    QTest::mouseClick(PagerButton("m_pLastPageBtn"), Qt::LeftButton);
+    ASSERT_EQ(Tab().GetModel()->rowCount(), 50);
+    const QStringList numbers = Column(0);
+    EXPECT_EQ(numbers.first(), QStringLiteral("201"));
+    EXPECT_EQ(numbers.last(), QStringLiteral("250"));
+    EXPECT_EQ(PagerLabel("m_pShowPageLabel"), QStringLiteral("3/3"));
+    EXPECT_TRUE(Tab().findChild<QWidget*>(QStringLiteral("m_pExportBtn"))->isEnabled());
+}
+
+TEST_F(EventSearchTabTest, QueryTwiceDeliversEachResultOnce)
+{
+    const QString none = QStringLiteral("There is no available results.");
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    EXPECT_EQ(NoticeCount(none), 2);
+    StoreEvents(3);
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 3);
+    EXPECT_EQ(NoticeCount(none), 2);
+}
+
+TEST_F(EventSearchTabTest, HolderNamesWithQuotesAndWildcardsAreFoundLiterally)
+{
+    StoreEvents(2, "O'Hara 100% <b>");
+    StoreEvents(1, "Oxara 1000 b");
+    Tab().findChild<QComboBox*>(QStringLiteral("m_pCardholderEdit"))->setEditText(QStringLiteral("O'Hara 100% <"));
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    EXPECT_EQ(Tab().GetResultCount(), 2);
+}
+
+TEST_F(EventSearchTabTest, DeviceSourceHidesColumnsPanelsAndPageControls)
+{
+    Tab();
+    QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio")), Qt::LeftButton);
+    CMultiTreeView* view = Tab().GetPager()->GetTreeView();
+    EXPECT_TRUE(view->isColumnHidden(5));
+    EXPECT_TRUE(view->isColumnHidden(9));
+    EXPECT_FALSE(view->isColumnHidden(8));
+    EXPECT_FALSE(Tab().findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->isVisible());
+    EXPECT_FALSE(PagerButton("m_pHomePageBtn")->isVisible());
+    EXPECT_TRUE(PagerButton("m_pNextBtn")->isVisible());
+    // No device chosen yet: nothing to query.
+    EXPECT_FALSE(Query()->isEnabled());
+    QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pClientRadio")), Qt::LeftButton);
+    EXPECT_FALSE(view->isColumnHidden(5));
+    EXPECT_FALSE(view->isColumnHidden(9));
+    EXPECT_TRUE(Tab().findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->isVisible());
+    EXPECT_TRUE(PagerButton("m_pHomePageBtn")->isVisible());
+    EXPECT_TRUE(Query()->isEnabled());
+}
+
+TEST_F(EventSearchTabTest, WithoutTheRightQueryStaysOffThroughSourceSwitchesAndDeviceRows)
+{
+    Tab().SetOperRight(false);
+    EXPECT_FALSE(Query()->isEnabled());
+    auto* device = Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio"));
+    auto* local = Tab().findChild<QRadioButton*>(QStringLiteral("m_pClientRadio"));
+    QTest::mouseClick(device, Qt::LeftButton);
+    auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
+    const QModelIndex first = box->model()->index(0, 0);
+    ASSERT_TRUE(first.isValid());
+    emit box->SignalPressed(first);
+    EXPECT_FALSE(Query()->isEnabled());
+    QTest::mouseClick(local, Qt::LeftButton);
+    EXPECT_FALSE(Query()->isEnabled());
+    Tab().SetOperRight(true);
+    EXPECT_TRUE(Query()->isEnabled());
+}
+
+TEST_F(EventSearchTabTest, ADeviceThatNeverAnswersEndsAtTheBoundAndTheNextQueryStarts)
+{
+    CEventSearchWidget::SetDeviceSearchBoundMsForTesting(300);
+    Site::CSite::Instance().EditScript("HALL", [](Site::DeviceScript& s) { s.holdReplies = true; });
+    QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio")), Qt::LeftButton);
+    auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
+    QModelIndex hall;
+    for (int r = 0; r < box->model()->rowCount(); ++r)
+        if (box->model()->index(r, 0).data(715).toString() == QStringLiteral("HALL"))
+            hall = box->model()->index(r, 0);
+    ASSERT_TRUE(hall.isValid());
+    box->SetCurrentIndex(hall);
+    emit box->SignalPressed(hall);
+    ASSERT_TRUE(Query()->isEnabled());
+    const QString none = QStringLiteral("There is no available results.");
+    QTest::mouseClick(Query(), Qt::LeftButton); // returns only when the bound ends the wait
+    EXPECT_EQ(NoticeCount(none), 1);
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    EXPECT_EQ(NoticeCount(none), 2); // the second search started and was bounded too
+    EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
+    Site::CSite::Instance().EditScript("HALL", [](Site::DeviceScript& s) { s.holdReplies = false; });
+    Site::CSite::Instance().ReleaseHeldReplies("HALL");
+}
+
+TEST_F(EventSearchTabTest, ExportChecksThePathLengthTheDiskAndOffersTheCsvSuffix)
+{
+    StoreEvents(3);
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    ASSERT_EQ(Tab().GetResultCount(), 3);
+    const QString folder = QString::fromStdString(m_home.PathUtf8());
+    struct Row {
+        const char* name;
+        int length;        // of the chosen path
+        int64_t freeBytes; // of the disk
+        const char* warning;
+        const char* notice;
+        bool written;
+    };
+    const Row rows[] = {
+        {"219 characters", 219, int64_t(1) << 40, "The file path length is 219, which should not more than 218.", nullptr, false},
+        {"full disk", 60, 9 << 20, nullptr, "Low HDD space.", false},
+        {"218 characters", 218, int64_t(1) << 40, nullptr, "Export successful.", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        T::Reset();
+        DoorwardTest::StartGuiTestMode();
+        Win32::Testing::SetFreeBytesOverride(r.freeBytes);
+        QString path = folder + QLatin1Char('/');
+        path += QString(r.length - path.size() - 4, QLatin1Char('e')) + QStringLiteral(".csv");
+        ASSERT_EQ(path.size(), r.length);
+        QString suffix;
+        CEventSearchWidget::SetSaveFileHookForTesting([&](QFileDialog& d) {
+            suffix = d.defaultSuffix();
+            return path;
+        });
+        QTest::mouseClick(Tab().findChild<QWidget*>(QStringLiteral("m_pExportBtn")), Qt::LeftButton);
+        EXPECT_EQ(suffix, QStringLiteral("csv"));
+        if (r.warning) {
+            ASSERT_EQ(T::Messages().size(), 1u);
+            EXPECT_EQ(T::Messages()[0].lines.join(QString()), QString::fromLatin1(r.warning));
+        } else {
+            EXPECT_TRUE(T::Messages().empty());
+        }
+        if (r.notice)
+            EXPECT_GE(NoticeCount(QString::fromLatin1(r.notice)), 1);
+        EXPECT_EQ(QFileInfo::exists(path), r.written);
+    }
+}
+
+TEST_F(EventSearchTabTest, TimeSpanChecks)
+{
+    auto* start = Tab().findChild<QDateTimeEdit*>(QStringLiteral("m_pStartTimeEdit"));
+    auto* end = Tab().findChild<QDateTimeEdit*>(QStringLiteral("m_pEndTimeEdit"));
+    const QDateTime from(QDate(2026, 2, 10), QTime(8, 0, 0));
+    struct Row {
+        const char* name;
+        QDateTime to;
+        const char* refused; // null: passes
+    };
+    const Row rows[] = {
+        {"equal", from, "The start time must be earlier than the end time."},
+        {"earlier", from.addSecs(-1), "The start time must be earlier than the end time."},
+        {"three months", from.addMonths(3), nullptr},
+        {"a second more", from.addMonths(3).addSecs(1), "Can only inquire records within 3 month."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        T::Reset();
+        DoorwardTest::StartGuiTestMode();
+        start->setDateTime(from);
+        end->setDateTime(r.to);
+        EXPECT_EQ(Tab().GetConditionWidget()->CheckInput(), r.refused == nullptr);
+        if (r.refused) {
+            ASSERT_EQ(T::Notices().size(), 1u);
+            EXPECT_EQ(T::Notices()[0].text, QString::fromLatin1(r.refused));
+        }
+    }
+}
+
+TEST_F(EventSearchTabTest, EventTypeLevelsPerSource)
+{
+    auto* types = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pEventTypeComboBox"));
+    auto* device = Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio"));
+    auto* local = Tab().findChild<QRadioButton*>(QStringLiteral("m_pClientRadio"));
+    struct Row {
+        const char* name;
+        bool deviceSource;
+        int level; // 0 root, 1 first major, 2 its first minor
+        int major; // -2: the row's own code
+        int minor;
+    };
+    const Row rows[] = {
+        {"local all", false, 0, -1, -1}, {"device all", true, 0, 0, 0},   {"local major", false, 1, -2, -1},
+        {"device major", true, 1, -2, 0}, {"local minor", false, 2, -2, -2}, {"device minor", true, 2, -2, -2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QTest::mouseClick(r.deviceSource ? device : local, Qt::LeftButton);
+        QModelIndex index = types->model()->index(0, 0);
+        int majorCode = -1, minorCode = -1;
+        if (r.level >= 1) {
+            index = types->model()->index(0, 0, index);
+            majorCode = index.data(CEventSearchConditionWidget::kCodeRole).toInt();
+        }
+        if (r.level == 2) {
+            index = types->model()->index(0, 0, index);
+            minorCode = index.data(CEventSearchConditionWidget::kCodeRole).toInt();
+        }
+        ASSERT_TRUE(index.isValid());
+        types->SetCurrentIndex(index);
+        ACCAlarmSearchParamStruct p;
+        Tab().GetConditionWidget()->GetSearchParam(p);
+        EXPECT_EQ(p.iSearchKind, r.deviceSource ? 1 : 0);
+        EXPECT_EQ(p.iMajor, r.major == -2 ? majorCode : r.major);
+        EXPECT_EQ(p.iMinor, r.minor == -2 ? minorCode : r.minor);
+    }
+}
+
+TEST_F(EventSearchTabTest, AllCheckedDevicesShowAllDeviceAndListEveryName)
+{
+    auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
+    const QString before = box->currentText();
+    box->SetCurrentIndex(box->model()->index(0, 0));
+    emit box->SignalPressed(box->model()->index(0, 0)); // nothing checked: text unchanged
+    EXPECT_EQ(box->currentText(), before);
+    QList<QAbstractItemModel*> models;
+    qobject_cast<TesselGUIToolkit::CCombination_Model*>(box->model())->GetAllModels(models);
+    ASSERT_EQ(models.size(), 2);
+    for (QAbstractItemModel* m : models)
+        m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    emit box->SignalPressed(box->model()->index(0, 0));
+    EXPECT_EQ(box->currentText(), QStringLiteral("All Device"));
+    ACCAlarmSearchParamStruct p;
+    Tab().GetConditionWidget()->GetSearchParam(p);
+    EXPECT_EQ(p.LocationName, "Hall;Gate;");
+}
+
+TEST_F(EventSearchTabTest, ThePageIsSixthAndItsIntakeStoresLiveAlarmsWithTheirPictures)
+{
+    const std::vector<CFrameManager::FrameFactory> factories = CFrameManager::DefaultFactories();
+    bool found = false;
+    for (const auto& make : factories) {
+        std::unique_ptr<CBaseFrame> frame(make());
+        if (frame->GetFrameName() != QStringLiteral("InformationFrame"))
+            continue;
+        found = true;
+        auto* page = static_cast<CInformationQueryFrame*>(frame.get());
+        EXPECT_EQ(page->GetFrameTitle(), QStringLiteral("Information Query"));
+        ASSERT_EQ(page->GetTabWidget()->count(), 4);
+        EXPECT_EQ(page->GetTabWidget()->tabText(0), QStringLiteral("Access Event"));
+        EXPECT_EQ(page->GetTabWidget()->tabText(3), QStringLiteral("Information Notice"));
+        Keel::CSingleton<CLogIDCacheManager>::Instance()->Start();
+        Viewhub::CSiteAlarmFeed feed(m_controller);
+        const std::string now = Keel::TimeUtil::TimeT2StrDatetime(std::time(nullptr) - 5);
+        Site::SiteEvent e;
+        e.eventId = 0x30302;
+        e.cardNo = "4711";
+        e.time = now;
+        e.major = 5;
+        e.minor = 1;
+        e.picture = "capture";
+        Site::CSiteEvents::Instance().Generate("HALL", e);
+        ASSERT_TRUE(WaitUntil([&] { return feed.AlarmCount() == 1u; }));
+        const int64_t t = Keel::TimeUtil::StrDatetime2TimeT(now);
+        std::vector<ACCAlarmInfoStruct> events;
+        ASSERT_TRUE(WaitUntil([&] {
+            events.clear();
+            return Work()->WaitIdle(100) && EventDBSession::QueryEventByIdHostAndTmTime(events, "HALL", t, t) &&
+                   events.size() == 1u && !events[0].PicData.empty();
+        }));
+        EXPECT_EQ(events[0].PicData, Viewhub::CSiteAlarmFeed::PictureUrl("HALL", 1));
+        EXPECT_EQ(events[0].CardNo, "4711");
+        EXPECT_EQ(events[0].TrigCamera, 7);
+    }
+    EXPECT_TRUE(found);
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "ui/InformationQuery/ACSInfomation/CardholderInfoWidget.h"
 #include "ui/InformationQuery/ACSInfomation/EventMutiPageWidget.h"
 #include "ui/InformationQuery/ACSInfomation/EventSearchConditionWidget.h"
+#include "ui/InformationQuery/ACSInfomation/PicturePreviewDlg.h"
 #include "ui/InformationQuery/MultiTreeView.h"
 #include "ui/InformationQuery/VideoPlayDlg.h"
 #include "ui/Personel/BackupProgressBar.h"
@@ -445,6 +446,17 @@ void CEventSearchWidget::OnCurrentIndexChanged(QModelIndex miCurIndex)
 
 void CEventSearchWidget::OnTableItemClicked(QModelIndex miIndex, TesselGUIToolkit::CItemDataRole iRole)
 {
+    if (static_cast<int>(iRole) == 436) {
+        const QString url = miIndex.data(CAlarmDisplayModel::PictureRole).toString();
+        if (url.isEmpty())
+            return;
+        const QString source = miIndex.data(CAlarmDisplayModel::PictureSourceRole).toString();
+        if (source.isEmpty())
+            return;
+        CPicturePreviewDlg preview(source.toStdString(), url, this);
+        preview.exec();
+        return;
+    }
     if (static_cast<int>(iRole) == 437) {
         bool ok = false;
         const int camera = miIndex.data(CAlarmDisplayModel::CameraRole).toInt(&ok);

@@ -14,8 +14,14 @@
 #include "ui/InformationQuery/ACSInfomation/EventMutiPageWidget.h"
 #include "ui/InformationQuery/ACSInfomation/EventSearchConditionWidget.h"
 #include "ui/InformationQuery/ACSInfomation/EventSearchWidget.h"
+#include "ui/InformationQuery/ACSInfomation/PicturePreviewDlg.h"
+#include "ui/InformationQuery/ACSInfomation/CardholderInfoWidget.h"
+#include "logical/Personel/PersonelManager.h"
+#include "logical/Database/PersonelSession.h"
+#include "Quillon/Testing.h"
 #include "ui/InformationQuery/InformationQueryFrame.h"
 #include "ui/InformationQuery/MultiTreeView.h"
+#include "ui/InformationQuery/VideoPlayDlg.h"
 #include "ui/MainFrame/FrameManager.h"
 
 #include "Keel/Guid.h"
@@ -37,7 +43,12 @@
 #include "Viewhub/SiteDeviceManager.h"
 #include "Win32/DiskSpace.h"
 
+#include <QBuffer>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -436,6 +447,171 @@ TEST_F(EventSearchTabTest, ThePageIsSixthAndItsIntakeStoresLiveAlarmsWithTheirPi
         EXPECT_EQ(events[0].TrigCamera, 7);
     }
     EXPECT_TRUE(found);
+}
+
+std::string Jpeg(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes.toStdString();
+}
+
+int FilesIn(const QString& folder)
+{
+    return static_cast<int>(QDir(folder).entryList(QDir::Files).size());
+}
+
+TEST_F(EventSearchTabTest, PicturePreviewShowsTheDevicesPictureAndLeavesNoFile)
+{
+    Quillon::Testing::Reset();
+    Site::SiteEvent e;
+    e.eventId = 0x30302;
+    e.time = "2026-05-04 10:00:00";
+    e.picture = Jpeg(640, 480);
+    const uint32_t serial = Site::CSiteEvents::Instance().Generate("HALL", e).serialNo;
+    const QString url = QString::fromStdString(Viewhub::CSiteAlarmFeed::PictureUrl("HALL", serial));
+    const std::string stored = Site::CSiteEvents::Instance().StorePicture("HALL", "not a picture");
+    const QString folder = CPicturePreviewDlg::TempFolder();
+    struct Row {
+        const char* name;
+        std::string device;
+        QString url;
+        bool beyondBuffer;
+        const char* text; // null: the picture shows
+        int filesLeft;
+    };
+    const Row rows[] = {
+        {"a capture", "HALL", url, false, nullptr, 0},
+        {"no device", "", url, false, "The picture preview is not exists.", 0},
+        {"no address", "HALL", QString(), false, "The picture preview is not exists.", 0},
+        {"unknown device", "NOPE", url, false, "The picture preview is not exists.", 0},
+        {"unknown picture", "HALL", QStringLiteral("site://HALL/capture/999.jpg"), false,
+         "The picture preview is not exists.", 0},
+        {"more bytes than the buffer", "HALL", url, true, "The picture preview is not exists.", 0},
+        {"not a picture", "HALL", QString::fromStdString(stored), false, "Load the picture preview failed.", 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QDir(folder).removeRecursively();
+        Quillon::Testing::EditScript("HALL", [&](Quillon::Testing::DeviceScript& s) { s.pictureSizeBeyondBuffer = r.beyondBuffer; });
+        CPicturePreviewDlg dlg(r.device, r.url, nullptr);
+        EXPECT_EQ(dlg.size(), QSize(400, 300));
+        EXPECT_EQ(dlg.GetTitle(), QStringLiteral("Picture preview"));
+        if (r.text) {
+            EXPECT_EQ(dlg.GetPreviewLabel()->text(), QString::fromLatin1(r.text));
+        } else {
+            ASSERT_FALSE(dlg.GetPreviewLabel()->pixmap(Qt::ReturnByValue).isNull());
+            EXPECT_EQ(dlg.GetPreviewLabel()->pixmap(Qt::ReturnByValue).size(), QSize(640, 480));
+        }
+        EXPECT_EQ(FilesIn(folder), r.filesLeft);
+    }
+    Quillon::Testing::Reset();
+    EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
+}
+
+TEST_F(EventSearchTabTest, CardHolderPanel)
+{
+    CCardholderInfoWidget panel;
+    auto field = [&](const char* name) { return panel.findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
+    struct Row {
+        const char* name;
+        int gender;
+        int credentials;
+        std::string photo; // hex
+        const char* genderText;
+        const char* typeText;
+        bool stretched; // the photo shows at 178 x 198
+    };
+    std::string hex;
+    for (unsigned char c : Jpeg(50, 60)) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    const Row rows[] = {
+        {"male with a photo", 1, 1, hex, "Male", "ID Card", true},
+        {"odd length photo", 0, 6, hex + "A", "Female", "Passport", true},
+        {"undecodable photo", 2, 7, "00FF00FF", "Female", "", false},
+        {"no photo", 5, 9, "", "Female", "Residence Permit of Taiwan", false},
+        {"unknown type", 1, 10, "", "Male", "", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        PersonelInfo info;
+        std::snprintf(info.PersonelName, sizeof info.PersonelName, "%s", "Ann");
+        std::snprintf(info.PersonelCode, sizeof info.PersonelCode, "%s", "P7");
+        info.PersonelGender = r.gender;
+        info.Credentials = r.credentials;
+        CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->AddPersonel(info);
+        ASSERT_TRUE(person);
+        if (!r.photo.empty())
+            ASSERT_TRUE(person->SetPhoto(r.photo));
+        panel.SetCardholderInfo(person);
+        EXPECT_EQ(field("m_pNameEdit"), QStringLiteral("Ann"));
+        EXPECT_EQ(field("m_pStuffNumberEdit"), QStringLiteral("P7"));
+        EXPECT_EQ(field("m_pGenderEdit"), QString::fromLatin1(r.genderText));
+        EXPECT_EQ(field("m_pCertiTypeEdit"), QString::fromLatin1(r.typeText));
+        EXPECT_EQ(field("m_pDepartmentEdit"), QString()); // no organisation path
+        auto* photo = panel.findChild<QLabel*>(QStringLiteral("m_pHeadLabel"));
+        const QPixmap shown = photo->pixmap(Qt::ReturnByValue);
+        const QPixmap fallback(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Personel/default_photo.png"));
+        if (r.stretched)
+            EXPECT_EQ(shown.size(), QSize(178, 198));
+        else
+            EXPECT_EQ(shown.size(), fallback.size());
+        panel.SetCardholderInfo(CRefPtr<CPersonel>());
+        EXPECT_EQ(field("m_pNameEdit"), QString());
+        EXPECT_EQ(panel.findChild<QTextEdit*>(QStringLiteral("m_pAddressEdit"))->toPlainText(), QString());
+    }
+}
+
+TEST_F(EventSearchTabTest, ALiveReaderEventIsFoundWithItsPictureAndItsCamera)
+{
+    Keel::CSingleton<CLogIDCacheManager>::Instance()->Start();
+    CInformationQueryFrame page(nullptr);
+    page.resize(1400, 900);
+    page.show();
+    Viewhub::CSiteAlarmFeed feed(m_controller);
+    Site::SiteEvent e;
+    e.eventId = 0x30302;
+    e.cardNo = "4711";
+    e.time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+    e.major = 5;
+    e.minor = 1;
+    e.picture = Jpeg(320, 240);
+    Site::CSiteEvents::Instance().Generate("HALL", e);
+    ASSERT_TRUE(WaitUntil([&] { return feed.AlarmCount() == 1u; }));
+    const int64_t t = Keel::TimeUtil::StrDatetime2TimeT(e.time);
+    ASSERT_TRUE(WaitUntil([&] {
+        std::vector<ACCAlarmInfoStruct> events;
+        return Work()->WaitIdle(100) && EventDBSession::QueryEventByIdHostAndTmTime(events, "HALL", t, t) &&
+               events.size() == 1u && !events[0].PicData.empty();
+    }));
+    CEventSearchWidget* tab = page.GetEventSearchWidget();
+    QTest::mouseClick(tab->GetConditionWidget()->GetSearchButton(), Qt::LeftButton);
+    ASSERT_EQ(tab->GetResultCount(), 1);
+    const QModelIndex capture = tab->GetSortModel()->index(0, 8);
+    const QModelIndex playback = tab->GetSortModel()->index(0, 9);
+    EXPECT_EQ(capture.data(CAlarmDisplayModel::PictureSourceRole).toString(), QStringLiteral("HALL"));
+    EXPECT_EQ(playback.data(CAlarmDisplayModel::CameraRole).toInt(), 7);
+    EXPECT_EQ(playback.data(CAlarmDisplayModel::TimeRole).toUInt(), static_cast<uint>(t));
+    QSize shown;
+    T::SetExecHandler([&](QDialog* d) {
+        if (auto* preview = qobject_cast<CPicturePreviewDlg*>(d))
+            shown = preview->GetPreviewLabel()->pixmap(Qt::ReturnByValue).size();
+        T::ClickClose(d);
+    });
+    tab->OnTableItemClicked(capture, static_cast<TesselGUIToolkit::CItemDataRole>(436));
+    EXPECT_EQ(shown, QSize(320, 240));
+    EXPECT_EQ(FilesIn(CPicturePreviewDlg::TempFolder()), 0);
+    // No camera 7 at the host: the playback click opens nothing.
+    tab->OnTableItemClicked(playback, static_cast<TesselGUIToolkit::CItemDataRole>(437));
+    EXPECT_FALSE(tab->GetVideoDlg()->isVisible());
+    T::SetExecHandler(nullptr);
 }
 
 } // namespace

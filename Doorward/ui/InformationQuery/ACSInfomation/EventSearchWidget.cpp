@@ -9,6 +9,7 @@
 #include "ui/InformationQuery/ACSInfomation/CardholderInfoWidget.h"
 #include "ui/InformationQuery/ACSInfomation/EventMutiPageWidget.h"
 #include "ui/InformationQuery/ACSInfomation/EventSearchConditionWidget.h"
+#include "ui/InformationQuery/ACSInfomation/IDCardInfoWidget.h"
 #include "ui/InformationQuery/ACSInfomation/PicturePreviewDlg.h"
 #include "ui/InformationQuery/MultiTreeView.h"
 #include "ui/InformationQuery/VideoPlayDlg.h"
@@ -142,7 +143,7 @@ void CEventSearchWidget::BuildForm()
     page2->setObjectName(QStringLiteral("page_2"));
     auto* page2Layout = new QGridLayout(page2);
     page2Layout->setContentsMargins(0, 0, 0, 0);
-    m_pIDCardInfoWidget = new QWidget(page2);
+    m_pIDCardInfoWidget = new CIDCardInfoWidget(page2);
     m_pIDCardInfoWidget->setObjectName(QStringLiteral("m_pIDCardInfoWidget"));
     m_pIDCardInfoWidget->setFixedWidth(300);
     page2Layout->addWidget(m_pIDCardInfoWidget, 0, 0);
@@ -428,8 +429,21 @@ void CEventSearchWidget::OnCurrentIndexChanged(QModelIndex miCurIndex)
     const int row = source.row();
     const int kind = m_pModel->index(row, 0).data(CAlarmDisplayModel::EventKindRole).toInt();
     if (kind == 1) {
-        // The identity-card panel is not part of this build; the page stays empty.
         m_pStackedWidget->setCurrentIndex(1);
+        m_pIDCardInfoWidget->ClearIDCardInfo();
+        const QModelIndex c1 = m_pModel->index(row, 1);
+        IDCardDisplayInfo info;
+        info.strName = c1.data(CAlarmDisplayModel::IdNameRole).toString();
+        info.strBirth = c1.data(CAlarmDisplayModel::BirthRole).toString();
+        info.strAddress = c1.data(CAlarmDisplayModel::AddressRole).toString();
+        info.strIdNum = m_pModel->index(row, 4).data().toString();
+        info.strIssuingAuthority = c1.data(CAlarmDisplayModel::AuthorityRole).toString();
+        info.strValidity = c1.data(CAlarmDisplayModel::ValidityRole).toString();
+        info.strPicUrl = c1.data(CAlarmDisplayModel::PictureRole).toString();
+        info.strDeviceGuid = c1.data(CAlarmDisplayModel::PictureSourceRole).toString();
+        info.iSex = c1.data(CAlarmDisplayModel::SexRole).toInt();
+        info.iNation = c1.data(CAlarmDisplayModel::NationRole).toInt();
+        m_pIDCardInfoWidget->SetIDCardInfo(info);
         return;
     }
     m_pStackedWidget->setCurrentIndex(0);

@@ -30,6 +30,7 @@ class CBackupProgressBar;
 class CCardholderInfoWidget;
 class CEventMutiPageWidget;
 class CEventSearchConditionWidget;
+class CIDCardInfoWidget;
 class CSortFilterModel;
 class CVideoPlayDlg;
 class CWaitingWithDlg;
@@ -59,6 +60,7 @@ public:
     CAlarmDisplayModel* GetModel() const { return m_pModel; }
     CSortFilterModel* GetSortModel() const { return m_pSortModel; }
     CVideoPlayDlg* GetVideoDlg() const { return m_pVideoPlayDlg; }
+    CIDCardInfoWidget* GetIDCardWidget() const { return m_pIDCardInfoWidget; }
     int GetResultCount() const { return m_iResultCount; }
     int GetEarlierCount() const { return m_iEarlierCount; }
     const ACCAlarmSearchParamStruct& GetSearchParam() const { return m_struSearchParam; }
@@ -106,7 +108,7 @@ private:
     CEventSearchConditionWidget* m_pSearchConditionWidget = nullptr;
     QStackedWidget* m_pStackedWidget = nullptr;
     CCardholderInfoWidget* m_pCardholderWidget = nullptr;
-    QWidget* m_pIDCardInfoWidget = nullptr;
+    CIDCardInfoWidget* m_pIDCardInfoWidget = nullptr;
     TesselGUIToolkit::CToolPushButton* m_pExportBtn = nullptr;
     CEventMutiPageWidget* m_pMutipageWidget = nullptr;
 

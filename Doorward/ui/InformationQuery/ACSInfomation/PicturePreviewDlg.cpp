@@ -93,7 +93,8 @@ QString CPicturePreviewDlg::GetTempPicturePath()
         .arg(g_nextFile.fetchAndAddRelaxed(1));
 }
 
-bool CPicturePreviewDlg::GetPicture(const std::string& deviceGuid, const QString& url, QString& path)
+bool CPicturePreviewDlg::DownloadPicture(const std::string& deviceGuid, const QString& url, unsigned bufferSize,
+                                         QByteArray& out)
 {
     if (deviceGuid.empty() || url.isEmpty())
         return false;
@@ -110,20 +111,29 @@ bool CPicturePreviewDlg::GetPicture(const std::string& deviceGuid, const QString
     // A device that is not logged in has nothing to serve.
     if (info.iLoginID < 0)
         return false;
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferSize]);
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[bufferSize]);
     if (!buffer) {
         KLOG_ERROR(kLogger, "[CPicturePreviewDlg::GetPicture] Allocate memory failed.");
         return false;
     }
     unsigned size = 0;
     const QByteArray name = url.toUtf8();
-    if (!QUIL_GetPicture_V30(info.iLoginID, name.constData(), buffer.get(), kBufferSize, &size))
+    if (!QUIL_GetPicture_V30(info.iLoginID, name.constData(), buffer.get(), bufferSize, &size))
         return false;
-    if (size > kBufferSize) {
+    if (size > bufferSize) {
         KLOG_ERROR(kLogger, "[CPicturePreviewDlg::GetPicture] The device reported %u bytes for a buffer of %u.", size,
-                   kBufferSize);
+                   bufferSize);
         return false;
     }
+    out = QByteArray(buffer.get(), static_cast<int>(size));
+    return true;
+}
+
+bool CPicturePreviewDlg::GetPicture(const std::string& deviceGuid, const QString& url, QString& path)
+{
+    QByteArray bytes;
+    if (!DownloadPicture(deviceGuid, url, kBufferSize, bytes))
+        return false;
     const QString file = GetTempPicturePath();
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly)) {
@@ -131,7 +141,7 @@ bool CPicturePreviewDlg::GetPicture(const std::string& deviceGuid, const QString
                    file.toUtf8().constData());
         return false;
     }
-    const bool written = out.write(buffer.get(), size) == static_cast<qint64>(size);
+    const bool written = out.write(bytes) == bytes.size();
     out.close();
     if (!written || out.error() != QFileDevice::NoError) {
         out.remove();

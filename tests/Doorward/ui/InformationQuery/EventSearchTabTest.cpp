@@ -16,6 +16,7 @@
 #include "ui/InformationQuery/ACSInfomation/EventSearchWidget.h"
 #include "ui/InformationQuery/ACSInfomation/PicturePreviewDlg.h"
 #include "ui/InformationQuery/ACSInfomation/CardholderInfoWidget.h"
+#include "ui/InformationQuery/ACSInfomation/IDCardInfoWidget.h"
 #include "logical/Personel/PersonelManager.h"
 #include "logical/Database/PersonelSession.h"
 #include "Quillon/Testing.h"
@@ -315,8 +316,9 @@ TEST_F(EventSearchTabTest, ExportChecksThePathLengthTheDiskAndOffersTheCsvSuffix
         } else {
             EXPECT_TRUE(T::Messages().empty());
         }
-        if (r.notice)
+        if (r.notice) {
             EXPECT_GE(NoticeCount(QString::fromLatin1(r.notice)), 1);
+        }
         EXPECT_EQ(QFileInfo::exists(path), r.written);
     }
 }
@@ -548,8 +550,9 @@ TEST_F(EventSearchTabTest, CardHolderPanel)
         info.Credentials = r.credentials;
         CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->AddPersonel(info);
         ASSERT_TRUE(person);
-        if (!r.photo.empty())
+        if (!r.photo.empty()) {
             ASSERT_TRUE(person->SetPhoto(r.photo));
+        }
         panel.SetCardholderInfo(person);
         EXPECT_EQ(field("m_pNameEdit"), QStringLiteral("Ann"));
         EXPECT_EQ(field("m_pStuffNumberEdit"), QStringLiteral("P7"));
@@ -559,10 +562,11 @@ TEST_F(EventSearchTabTest, CardHolderPanel)
         auto* photo = panel.findChild<QLabel*>(QStringLiteral("m_pHeadLabel"));
         const QPixmap shown = photo->pixmap(Qt::ReturnByValue);
         const QPixmap fallback(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Personel/default_photo.png"));
-        if (r.stretched)
+        if (r.stretched) {
             EXPECT_EQ(shown.size(), QSize(178, 198));
-        else
+        } else {
             EXPECT_EQ(shown.size(), fallback.size());
+        }
         panel.SetCardholderInfo(CRefPtr<CPersonel>());
         EXPECT_EQ(field("m_pNameEdit"), QString());
         EXPECT_EQ(panel.findChild<QTextEdit*>(QStringLiteral("m_pAddressEdit"))->toPlainText(), QString());
@@ -612,6 +616,100 @@ TEST_F(EventSearchTabTest, ALiveReaderEventIsFoundWithItsPictureAndItsCamera)
     tab->OnTableItemClicked(playback, static_cast<TesselGUIToolkit::CItemDataRole>(437));
     EXPECT_FALSE(tab->GetVideoDlg()->isVisible());
     T::SetExecHandler(nullptr);
+}
+
+TEST_F(EventSearchTabTest, IdentityCardPanel)
+{
+    CIDCardInfoWidget panel;
+    panel.show();
+    auto field = [&](const char* name) { return panel.findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
+    auto overlay = [&](const char* name) { return panel.findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    auto* male = panel.findChild<QRadioButton*>(QStringLiteral("p_radioBtnMale"));
+    auto* female = panel.findChild<QRadioButton*>(QStringLiteral("p_radioBtnFemale"));
+    struct Row {
+        const char* name;
+        int nation;
+        int sex;
+        const char* birth;
+        const char* nationText;
+        const char* sexText;
+        const char* born;
+    };
+    const Row rows[] = {
+        {"code 1", 1, 1, "19800102", "Han", "Male", "1980.01.02"},
+        {"code 23", 23, 2, "19800102", "Gaoshan", "Female", "1980.01.02"},
+        {"code 56", 56, 0, "00000000", "Jino", "Female", "0000.00.00"},
+        {"code 0", 0, 1, "19800102", "", "Male", "1980.01.02"},
+        {"code 57", 57, 1, "19800102", "", "Male", "1980.01.02"},
+        {"negative", -3, 1, "1980", "", "Male", "19.80"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        panel.ClearIDCardInfo();
+        IDCardDisplayInfo info;
+        info.strName = QStringLiteral("Wei");
+        info.strBirth = QString::fromLatin1(r.birth);
+        info.strIdNum = QStringLiteral("11010519491231002X");
+        info.iNation = r.nation;
+        info.iSex = r.sex;
+        panel.SetIDCardInfo(info);
+        EXPECT_EQ(field("m_pNationEdit"), QString::fromLatin1(r.nationText));
+        EXPECT_EQ(overlay("m_pNation"), QString::fromLatin1(r.nationText));
+        EXPECT_EQ(overlay("m_pSex"), QString::fromLatin1(r.sexText));
+        EXPECT_EQ(male->isChecked(), r.sex == 1);
+        EXPECT_EQ(female->isChecked(), r.sex != 1);
+        EXPECT_EQ(field("m_pBornEdit"), QString::fromLatin1(r.born));
+        EXPECT_EQ(overlay("m_pYear"), QString::fromLatin1(r.birth).left(4));
+        EXPECT_EQ(field("m_pIDEdit"), QStringLiteral("11010519491231002X"));
+        // No address or device: no photo.
+        EXPECT_TRUE(panel.findChild<QLabel*>(QStringLiteral("m_pPhoto"))->pixmap(Qt::ReturnByValue).isNull());
+    }
+    // The sex buttons only display.
+    ASSERT_TRUE(male->isChecked());
+    QTest::mouseClick(female, Qt::LeftButton);
+    QTest::mouseClick(male, Qt::LeftButton);
+    EXPECT_TRUE(male->isChecked());
+    EXPECT_FALSE(female->isChecked());
+    // The back shows only the issuer and the validity; a clear returns to the front.
+    panel.OnChangePixmap();
+    EXPECT_FALSE(panel.IsFrontShown());
+    EXPECT_FALSE(panel.findChild<QLabel*>(QStringLiteral("m_pName"))->isVisible());
+    EXPECT_TRUE(panel.findChild<QLabel*>(QStringLiteral("m_pValid"))->isVisible());
+    panel.ClearIDCardInfo();
+    EXPECT_TRUE(panel.IsFrontShown());
+    EXPECT_TRUE(panel.findChild<QLabel*>(QStringLiteral("m_pName"))->isVisible());
+    EXPECT_EQ(field("m_pNameEdit"), QString());
+}
+
+TEST_F(EventSearchTabTest, AnIdentityCardRowShowsItsCardAndPhoto)
+{
+    Quillon::Testing::Reset();
+    const std::string photo = Site::CSiteEvents::Instance().StorePicture("HALL", Jpeg(102, 126));
+    ACCAlarmInfoStruct e;
+    e.Id = Keel::GuidUtil::CreateGuid();
+    e.IdHost = "HALL";
+    e.iMajor = 3;
+    e.iMinor = 1;
+    e.tmTime = QDateTime(QDate::currentDate(), QTime(9, 0, 0)).toSecsSinceEpoch();
+    e.iEventType = 1;
+    e.Name = "Wei";
+    e.IdNum = "11010519491231002X";
+    e.Birth = "19491231";
+    e.StartDate = "20150101";
+    e.EndDate = "20350101";
+    e.Nation = 23;
+    e.Sex = 2;
+    e.PicData2 = photo;
+    e.PicChannel = "HALL";
+    ASSERT_TRUE(EventDBSession::AddEvent(e));
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    ASSERT_EQ(Tab().GetResultCount(), 1);
+    EXPECT_EQ(Tab().findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentIndex(), 1);
+    CIDCardInfoWidget* panel = Tab().GetIDCardWidget();
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("m_pIDEdit"))->text(), QStringLiteral("11010519491231002X"));
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("m_pNationEdit"))->text(), QStringLiteral("Gaoshan"));
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("m_pValidEdit"))->text(), QStringLiteral("2015.01.01-2035.01.01"));
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("m_pPhoto"))->pixmap(Qt::ReturnByValue).size(), QSize(102, 126));
 }
 
 } // namespace

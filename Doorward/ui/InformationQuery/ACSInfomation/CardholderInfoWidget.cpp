@@ -68,6 +68,9 @@ CCardholderInfoWidget::CCardholderInfoWidget(QWidget* parent) : QWidget(parent)
     auto addLabel = [&](const char* text, int r) {
         auto* l = new QLabel(FormText(text) + QStringLiteral(":"), this);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Long captions wrap rather than squeeze the fields in the narrow panel.
+        l->setWordWrap(true);
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         grid->addWidget(l, r, 0);
     };
     for (const Field& f : fields) {
@@ -75,6 +78,8 @@ CCardholderInfoWidget::CCardholderInfoWidget(QWidget* parent) : QWidget(parent)
         *f.edit = new TesselGUIToolkit::CLineEdit(this);
         (*f.edit)->setObjectName(QString::fromLatin1(f.name));
         (*f.edit)->setReadOnly(true);
+        (*f.edit)->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        (*f.edit)->setMinimumWidth(120);
         grid->addWidget(*f.edit, row++, 1);
     }
     addLabel("Contact Address", row);

@@ -79,6 +79,8 @@ CEventMutiPageWidget::CEventMutiPageWidget(QWidget* parent) : QWidget(parent)
     m_pSumLabel = new TesselGUIToolkit::CLabel(m_pPageBar);
     m_pSumLabel->setObjectName(QStringLiteral("m_pSumLabel"));
     m_pSumLabel->setText(QStringLiteral("0"));
+    // Room for totals of several digits.
+    m_pSumLabel->setMinimumWidth(60);
     bar->addWidget(m_pSumLabel, 0, col++);
     bar->addItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, col++);
     m_pPageLabel = new TesselGUIToolkit::CLabel(m_pPageBar);
@@ -89,6 +91,7 @@ CEventMutiPageWidget::CEventMutiPageWidget(QWidget* parent) : QWidget(parent)
     m_pShowPageLabel = new TesselGUIToolkit::CLabel(m_pPageBar);
     m_pShowPageLabel->setObjectName(QStringLiteral("m_pShowPageLabel"));
     m_pShowPageLabel->setText(QStringLiteral("1/1"));
+    m_pShowPageLabel->setMinimumWidth(60);
     bar->addWidget(m_pShowPageLabel, 0, col++);
     bar->addItem(new QSpacerItem(6, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, col++);
     m_pPageCmbBox = new TesselGUIToolkit::CComboBox(m_pPageBar);

@@ -60,6 +60,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -710,6 +711,32 @@ TEST_F(EventSearchTabTest, AnIdentityCardRowShowsItsCardAndPhoto)
     EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("m_pNationEdit"))->text(), QStringLiteral("Gaoshan"));
     EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("m_pValidEdit"))->text(), QStringLiteral("2015.01.01-2035.01.01"));
     EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("m_pPhoto"))->pixmap(Qt::ReturnByValue).size(), QSize(102, 126));
+}
+
+TEST_F(EventSearchTabTest, APageOfSearchedEventsIsDrawn)
+{
+    StoreEvents(300);
+    CInformationQueryFrame page(nullptr);
+    page.resize(1400, 900);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QTest::mouseClick(page.GetEventSearchWidget()->GetConditionWidget()->GetSearchButton(), Qt::LeftButton);
+    ASSERT_EQ(page.GetEventSearchWidget()->GetResultCount(), 300);
+    const QImage shot = page.grab().toImage();
+    shot.save(QString::fromStdString(m_home.PathUtf8()) + QStringLiteral("/page.png"));
+    // The rows' texts make the table's area far from blank.
+    const QRect table = page.GetEventSearchWidget()->GetPager()->GetTreeView()->viewport()->geometry();
+    const QPoint at = page.GetEventSearchWidget()->GetPager()->GetTreeView()->viewport()->mapTo(&page, QPoint(0, 0));
+    std::set<QRgb> colours;
+    int dark = 0;
+    for (int y = at.y(); y < at.y() + table.height(); y += 2)
+        for (int x = at.x(); x < at.x() + table.width(); x += 2) {
+            const QRgb c = shot.pixel(x, y);
+            colours.insert(c);
+            dark += qGray(c) < 100;
+        }
+    EXPECT_GT(colours.size(), 8u);
+    EXPECT_GT(dark, 500);
 }
 
 } // namespace

@@ -16,6 +16,7 @@ namespace Doorward {
 
 class CClientAlarmIntake;
 class CEventSearchWidget;
+class CUnlockInfoQueryWnd;
 
 // The "Information Query" page. Besides its tabs it is the module's receiver of the host's live
 // alarms: every access alarm becomes a stored event, and a capture picture address that the
@@ -37,6 +38,7 @@ public:
 
     CEventSearchWidget* GetEventSearchWidget() const { return m_pEventSearchWidget; }
     CClientAlarmIntake* GetAlarmIntake() const { return m_pIntake; }
+    CUnlockInfoQueryWnd* GetUnlockWnd() const { return m_pUnlockWnd; }
     TesselGUIToolkit::CTabWidget* GetTabWidget() const { return m_pTabWidget; }
 
 public slots:
@@ -47,6 +49,7 @@ public slots:
 private:
     TesselGUIToolkit::CTabWidget* m_pTabWidget = nullptr;
     CEventSearchWidget* m_pEventSearchWidget = nullptr;
+    CUnlockInfoQueryWnd* m_pUnlockWnd = nullptr;
     CClientAlarmIntake* m_pIntake = nullptr;
 };
 

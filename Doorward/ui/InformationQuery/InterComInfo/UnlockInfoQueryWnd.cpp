@@ -1,5 +1,6 @@
 #include "ui/InformationQuery/InterComInfo/UnlockInfoQueryWnd.h"
 
+#include "ui/InformationQuery/InterComInfo/InterComLogCSV.h"
 #include "ui/InformationQuery/InterComInfo/UnlockCSVController.h"
 #include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
 
@@ -59,7 +60,7 @@ CUnlockInfoQueryWnd::CUnlockInfoQueryWnd(QWidget* parent) : QWidget(parent)
         m_pcbUnlockType->AddItem(text, text, type);
     }
     for (int type : {0, 1, 5}) {
-        const QString text = UnlockInfoUtil::DeviceTypeText(type);
+        const QString text = InterComLogCSV::DeviceTypeText(type);
         m_pcbDeviceType->AddItem(text, text, type);
     }
     m_vecUnlockLog.clear();
@@ -199,7 +200,7 @@ void CUnlockInfoQueryWnd::OnSlotQuery()
         auto* item = new TesselGUIToolkit::CTreeViewItem;
         item->SetText(0, QDateTime::fromSecsSinceEpoch(r.OccurTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
         item->SetText(1, UnlockInfoUtil::UnlockTypeText(r.UnlockType));
-        item->SetText(2, UnlockInfoUtil::DeviceTypeText(r.DeviceType));
+        item->SetText(2, InterComLogCSV::DeviceTypeText(r.DeviceType));
         item->SetText(3, TesselGUIToolkit::ConvertToUnicode(r.ControlInfo, nullptr));
         item->SetData(4, 436, snapshot);
         item->SetData(4, kPictureUrlRole, TesselGUIToolkit::ConvertToUnicode(r.PictureUrl, nullptr));
@@ -253,14 +254,10 @@ void CUnlockInfoQueryWnd::OnSuorceRowsChanged()
 
 void CUnlockInfoQueryWnd::OnSlotExport()
 {
-    QString path = SaveFileHook() ? SaveFileHook()()
-                                  : QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("."),
-                                                                 tr("Files") + QStringLiteral("(*.csv)"));
+    const QString path = InterComLogCSV::ChooseExportFile(this, SaveFileHook());
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QLatin1String(".csv")))
-        path += QStringLiteral(".csv");
-    if (path.length() > kMaxPathLength) {
+    if (path.length() > InterComLogCSV::kMaxPathLength) {
         Notice(tr("The file path should be less than 219 characters.") + tr("Exporting failed."));
         return;
     }

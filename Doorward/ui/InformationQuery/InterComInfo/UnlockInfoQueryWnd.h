@@ -31,7 +31,6 @@ class CUnlockInfoQueryWnd : public QWidget {
 
 public:
     enum { kPictureUrlRole = 793, kStorageServerRole = 751 };
-    static constexpr int kMaxPathLength = 218;
 
     explicit CUnlockInfoQueryWnd(QWidget* parent = nullptr);
     ~CUnlockInfoQueryWnd() override;

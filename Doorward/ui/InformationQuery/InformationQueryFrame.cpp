@@ -2,6 +2,7 @@
 
 #include "logical/ACSEvent/ClientAlarmIntake.h"
 #include "ui/InformationQuery/ACSInfomation/EventSearchWidget.h"
+#include "ui/InformationQuery/InterComInfo/DialInfoQueryWnd.h"
 #include "ui/InformationQuery/InterComInfo/UnlockInfoQueryWnd.h"
 
 #include "TesselGUIToolkit/ObjectSingleton.h"
@@ -60,6 +61,8 @@ CInformationQueryFrame::CInformationQueryFrame(QWidget* parent) : QFrame(parent)
     }
     m_pEventSearchWidget = new CEventSearchWidget(m_pTabWidget->widget(0));
     layouts[0]->addWidget(m_pEventSearchWidget, 0, 0, 1, 1);
+    m_pDialWnd = new CDialInfoQueryWnd(m_pTabWidget->widget(1));
+    layouts[1]->addWidget(m_pDialWnd, 0, 0, 1, 1);
     m_pUnlockWnd = new CUnlockInfoQueryWnd(m_pTabWidget->widget(2));
     layouts[2]->addWidget(m_pUnlockWnd, 0, 0, 1, 1);
     m_pTabWidget->setCurrentIndex(0);
@@ -103,6 +106,7 @@ void CInformationQueryFrame::RefreshRights()
     const bool right =
         controller && controller->CheckAcsOperRight(kAcsPermissionType, kQueryRight, this, kShowNoPrivilegeWay);
     m_pEventSearchWidget->SetOperRight(right);
+    m_pDialWnd->SetOperRight(right);
     m_pUnlockWnd->SetOperRight(right);
 }
 

@@ -15,6 +15,7 @@ class CTabWidget;
 namespace Doorward {
 
 class CClientAlarmIntake;
+class CDialInfoQueryWnd;
 class CEventSearchWidget;
 class CUnlockInfoQueryWnd;
 
@@ -39,6 +40,7 @@ public:
     CEventSearchWidget* GetEventSearchWidget() const { return m_pEventSearchWidget; }
     CClientAlarmIntake* GetAlarmIntake() const { return m_pIntake; }
     CUnlockInfoQueryWnd* GetUnlockWnd() const { return m_pUnlockWnd; }
+    CDialInfoQueryWnd* GetDialWnd() const { return m_pDialWnd; }
     TesselGUIToolkit::CTabWidget* GetTabWidget() const { return m_pTabWidget; }
 
 public slots:
@@ -49,6 +51,7 @@ public slots:
 private:
     TesselGUIToolkit::CTabWidget* m_pTabWidget = nullptr;
     CEventSearchWidget* m_pEventSearchWidget = nullptr;
+    CDialInfoQueryWnd* m_pDialWnd = nullptr;
     CUnlockInfoQueryWnd* m_pUnlockWnd = nullptr;
     CClientAlarmIntake* m_pIntake = nullptr;
 };

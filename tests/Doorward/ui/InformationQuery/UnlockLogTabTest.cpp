@@ -1,7 +1,12 @@
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
 
+#include "ui/InformationQuery/InterComInfo/DialCSVController.h"
+#include "ui/InformationQuery/InterComInfo/DialInfoQueryWnd.h"
 #include "ui/InformationQuery/InterComInfo/UnlockCSVController.h"
+#include "ui/InterCom/VideoIntercom/DialLogManager.h"
+#include "logical/Personel/PersonelManager.h"
+#include "logical/Database/PersonelSession.h"
 #include "ui/InformationQuery/InterComInfo/UnlockInfoQueryWnd.h"
 #include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
 
@@ -278,6 +283,112 @@ TEST_F(UnlockLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
         EXPECT_FALSE(c.Export(f.path, {record(3, 1, "4711")}));
         EXPECT_EQ(c.GetError(), QString::fromLatin1(f.error));
     }
+}
+
+class CallLogTabTest : public UnlockLogTabTest {
+protected:
+    void SetUp() override
+    {
+        UnlockLogTabTest::SetUp();
+        Calls()->UnInit();
+        Calls()->Init();
+    }
+    void TearDown() override
+    {
+        m_calls.reset();
+        CDialInfoQueryWnd::SetSaveFileHookForTesting(nullptr);
+        Calls()->UnInit();
+        UnlockLogTabTest::TearDown();
+    }
+    static CDialLogManager* Calls() { return Keel::CSingleton<CDialLogManager>::Instance(); }
+    CDialInfoQueryWnd& CallTab()
+    {
+        if (!m_calls)
+            m_calls = std::make_unique<CDialInfoQueryWnd>();
+        return *m_calls;
+    }
+    static void AddCall(int dial, int device, int64_t t, int duration, int bell, const std::string& person = "")
+    {
+        DialLogInfo c;
+        c.DialType = dial;
+        c.DeviceType = device;
+        c.OccurTime = t;
+        c.DurationTime = duration;
+        c.BellTime = bell;
+        std::snprintf(c.PersonID, sizeof c.PersonID, "%s", person.c_str());
+        ASSERT_TRUE(Calls()->AddDialLog(c));
+    }
+    void CallSpan(int64_t from, int64_t to)
+    {
+        CallTab().findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))->setDateTime(QDateTime::fromSecsSinceEpoch(from));
+        CallTab().findChild<QDateTimeEdit*>(QStringLiteral("m_pdateEnd"))->setDateTime(QDateTime::fromSecsSinceEpoch(to));
+    }
+    QPushButton* CallButton(const char* name) { return CallTab().findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+    std::unique_ptr<CDialInfoQueryWnd> m_calls;
+};
+
+TEST_F(CallLogTabTest, QueryShowsTextsOfEveryKindAndExportsThem)
+{
+    PersonelInfo info;
+    std::snprintf(info.PersonelName, sizeof info.PersonelName, "%s", "Lee, Ann");
+    CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->AddPersonel(info);
+    ASSERT_TRUE(person);
+    AddCall(3, 1, Noon() + 1, -1, 12, person->GetPersonelID());
+    AddCall(1, 6, Noon() + 2, 0, 3);
+    AddCall(9, 8, Noon() + 3, 40, 2);
+    AddCall(2, 2, Noon() + 4, 5, 1, "nobody");
+    CallSpan(Noon(), Noon() + 60);
+    QTest::mouseClick(CallButton("m_pbtnQuery"), Qt::LeftButton);
+    ASSERT_EQ(CallTab().Records().size(), 4u); // "All Device" takes types 2, 6 and 8 too
+    TesselGUIToolkit::CTreeViewModel* m = CallTab().GetModel();
+    std::map<QString, QStringList> rows;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 6; ++c)
+            cells << m->index(r, c).data().toString();
+        rows[cells[1]] = cells;
+    }
+    auto at = [](int64_t t) { return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); };
+    EXPECT_EQ(rows[at(Noon() + 1)][0], QStringLiteral("Missed"));
+    EXPECT_EQ(rows[at(Noon() + 1)][2], QStringLiteral("Ring 12 second(s)"));
+    EXPECT_EQ(rows[at(Noon() + 1)][5], QString::fromStdString(person->GetFullPathName()));
+    EXPECT_EQ(rows[at(Noon() + 2)][2], QStringLiteral("Duration 0 second(s)"));
+    EXPECT_EQ(rows[at(Noon() + 2)][3], QString()); // device type 6
+    EXPECT_EQ(rows[at(Noon() + 3)][0], QString()); // dial type 9
+    EXPECT_EQ(rows[at(Noon() + 4)][5], QString()); // a person not kept
+    EXPECT_EQ(rows[at(Noon() + 4)][4], QString()); // no host device manager
+    EXPECT_TRUE(CallButton("m_pbtnExport")->isEnabled());
+
+    const QString folder = QString::fromStdString(m_home.PathUtf8()) + QStringLiteral("/");
+    CDialInfoQueryWnd::SetSaveFileHookForTesting([&] { return folder + QStringLiteral("calls.CSV"); });
+    QTest::mouseClick(CallButton("m_pbtnExport"), Qt::LeftButton);
+    EXPECT_EQ(LastNotice(), QStringLiteral("Export dial information succeed."));
+    const QByteArray text = Read(folder + QStringLiteral("calls.CSV.csv"));
+    EXPECT_TRUE(text.startsWith("Dial Type,Time,Duration,Device Type,Device Name,Orgnization Name\r\n"));
+    // The name with a comma is one quoted field; the newest call comes first.
+    const QByteArray path = QByteArray("\"") + person->GetFullPathName().c_str() + "\"";
+    EXPECT_NE(text.indexOf(path), -1) << text.constData();
+    EXPECT_LT(text.indexOf(at(Noon() + 4).toUtf8()), text.indexOf(at(Noon() + 1).toUtf8()));
+
+    // Start equal to end is refused; after a clear the export writes the header alone.
+    CallSpan(Noon(), Noon());
+    QTest::mouseClick(CallButton("m_pbtnQuery"), Qt::LeftButton);
+    EXPECT_EQ(LastNotice(), QStringLiteral("The start time can't be later than or equal to end time."));
+    EXPECT_EQ(m->rowCount(), 4);
+    CallTab().OnSlotClear();
+    CDialInfoQueryWnd::SetSaveFileHookForTesting([&] { return folder + QStringLiteral("empty"); });
+    QTest::mouseClick(CallButton("m_pbtnExport"), Qt::LeftButton);
+    EXPECT_EQ(Read(folder + QStringLiteral("empty.csv")),
+              QByteArray("Dial Type,Time,Duration,Device Type,Device Name,Orgnization Name\r\n"));
+    const QString longPath = folder + QString(219 - folder.size() - 4, QLatin1Char('c')) + QStringLiteral(".csv");
+    CDialInfoQueryWnd::SetSaveFileHookForTesting([&] { return longPath; });
+    QTest::mouseClick(CallButton("m_pbtnExport"), Qt::LeftButton);
+    EXPECT_EQ(LastNotice(), QStringLiteral("The file path should be less than 219 characters.Exporting failed."));
+    EXPECT_FALSE(QFile::exists(longPath));
+    DialInfoUtil::CDialCSVController full(nullptr);
+    EXPECT_FALSE(full.Export(QStringLiteral("/dev/full"), CallTab().Records()));
+    EXPECT_EQ(full.GetError(), QStringLiteral("Export template file failed."));
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
 #include "logical/ACSEvent/CardLogSearchObject.h"
 #include "logical/ACSEvent/LogIDCacheManager.h"
-#include "logical/ACSEvent/ClientAlarmIntake.h"
 #include "logical/ACSEvent/SyncEventListener.h"
 #include "logical/ACSEvent/SyncEventManager.h"
 #include "logical/ACSEvent/SyncEventThread.h"
@@ -177,11 +176,7 @@ bool CDoorward::Init()
     if (controller)
         controller->SetAlarmManager(Keel::CSingleton<CAlarmManager>::Instance());
     Keel::CSingleton<CElevatorConfigMgr>::Instance()->Init();
-    // Without a controller (reported above) there are no live alarms to take.
-    if (controller && !m_pAlarmIntake) {
-        m_pAlarmIntake = new CClientAlarmIntake(this);
-        m_pAlarmIntake->Connect();
-    }
+    // The live alarms are taken by the information query page, from its creation on.
     // The person dialog's card, face and fingerprint tabs are the enrolment widgets.
     CAddPersonel::SetCredentialTabsFactory(CEnrolmentCredentialTabs::Factory());
     return true;
@@ -289,8 +284,6 @@ void CDoorward::Uninit()
 {
     StopDownloadLog();
     // No live alarm is taken in once shut-down has begun.
-    delete m_pAlarmIntake;
-    m_pAlarmIntake = nullptr;
     // The host lets go of each delegate before it is deleted, so it never holds a dead one.
     CPublicClientController* controller = HostController();
     if (m_pOrgnizationDelegate) {

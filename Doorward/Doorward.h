@@ -21,7 +21,6 @@ class CAbstractDBOperation;
 // Init brings the module up in a fixed order on the host's GUI thread and fails only when the
 // databases cannot be checked; Uninit takes it down again, also after a failed Init, and a
 // later Init starts it once more.
-class CClientAlarmIntake;
 
 class CDoorward : public QObject, public orvane::IClientAppPluginAPI {
     Q_OBJECT
@@ -79,7 +78,6 @@ private:
     CPersonelManagerDelegate* m_pPersonelDelegate = nullptr;
     CCardManagerDelegate* m_pCardDelegate = nullptr;
     // The host's live alarms into the event store.
-    CClientAlarmIntake* m_pAlarmIntake = nullptr;
     CAbstractDBOperation* m_pDBOperation = nullptr;
     // The access-control connection was opened by this start-up; shut-down closes it, since the
     // next start-up's check may put another file in its place.

@@ -219,6 +219,23 @@ QStringList PageNames(QWidget* mainWidget)
     return names;
 }
 
+// A small JPEG of a passage at that time, as a reader's camera captures it.
+std::string CapturePicture(const std::string& time)
+{
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(QColor(90, 110, 130));
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    painter.drawRect(100, 40, 120, 160);
+    painter.drawText(QRect(0, 200, 320, 40), Qt::AlignCenter, QString::fromStdString(time));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 85);
+    return bytes.toStdString();
+}
+
 // Passages at the readers of the site's access controllers, one per controller in turn; the
 // devices number them and the live feed hands them to the host's alarm signal. The count of
 // events generated.
@@ -240,6 +257,9 @@ int GeneratePassages(int count)
         passage.cardNo = std::to_string(1000 + i % 50);
         passage.readerNo = reader.number;
         passage.doorNo = reader.doorNo > 0 ? reader.doorNo : 1;
+        // A reader watched by a camera takes a capture picture with each passage.
+        if (reader.camera >= 0)
+            passage.picture = CapturePicture(passage.time);
         Site::CSiteEvents::Instance().Generate(device.guid, passage);
     }
     return count;

@@ -1,4 +1,5 @@
 #include "Quillon/Quillon.h"
+#include "Site/SiteEvents.h"
 
 #include "Keel/Error.h"
 #include "Keel/StringUtil.h"
@@ -460,6 +461,52 @@ unsigned QUIL_GetLastError()
 void QUIL_SetLastError(unsigned code)
 {
     ::Fail(code);
+}
+
+// This call answers a success flag: 0 on failure, with the last error set.
+static int Fail0(unsigned code)
+{
+    ::Fail(code);
+    return 0;
+}
+
+int QUIL_GetPicture_V30(int login, const char* name, char* buf, unsigned bufSize, unsigned* retSize)
+{
+    Site::DeviceLayout device;
+    if (!LoggedIn(login, device))
+        return Fail0(QUIL_ERR_NOT_LOGGED_IN);
+    if (!name || !buf || !retSize)
+        return Fail0(QUIL_ERR_BAD_PARAM);
+    const std::string url(name);
+    std::string bytes;
+    // A live capture's address names the device and the event's serial number.
+    const std::string prefix = "site://" + device.guid + "/capture/";
+    if (url.compare(0, prefix.size(), prefix) == 0) {
+        const std::string rest = url.substr(prefix.size());
+        const size_t dot = rest.find(".jpg");
+        char* end = nullptr;
+        const unsigned long serial = std::strtoul(rest.c_str(), &end, 10);
+        if (dot == std::string::npos || end != rest.c_str() + dot || dot + 4 != rest.size())
+            return Fail0(QUIL_ERR_BAD_PARAM);
+        const std::vector<Site::SiteEvent> events =
+            Site::CSiteEvents::Instance().Logged(device.guid, static_cast<uint32_t>(serial), static_cast<uint32_t>(serial));
+        if (events.empty() || events[0].picture.empty())
+            return Fail0(QUIL_ERR_BAD_PARAM);
+        bytes = events[0].picture;
+    } else if (!Site::CSiteEvents::Instance().Picture(url, bytes)) {
+        return Fail0(QUIL_ERR_BAD_PARAM);
+    }
+    const Quillon::Testing::DeviceScript script = CLibrary::Instance().Script(device.guid);
+    if (script.pictureSizeBeyondBuffer) {
+        std::memset(buf, 0xFF, bufSize);
+        *retSize = bufSize + 1024;
+        return 1;
+    }
+    if (bytes.size() > bufSize)
+        return Fail0(QUIL_ERR_RESOURCE);
+    std::memcpy(buf, bytes.data(), bytes.size());
+    *retSize = static_cast<unsigned>(bytes.size());
+    return 1;
 }
 
 int QUIL_StartRemoteConfig(int login, unsigned cmd, void* cond, unsigned condSize, QUIL_RemoteConfigCallback callback,

@@ -292,6 +292,11 @@ static_assert(sizeof(QUIL_VIDEO_CALL_RECORD) == 136 && offsetof(QUIL_VIDEO_CALL_
 // Called on a library thread; buf is valid during the call only.
 using QUIL_RemoteConfigCallback = void(QUIL_STDCALL*)(unsigned type, void* buf, unsigned len, void* user);
 
+// A picture the device serves by its name (a capture's or a stored picture's address) into buf;
+// *retSize gets its length. Non-zero on success; 0 for a device not logged in, an unknown
+// name or a picture larger than bufSize.
+int QUIL_GetPicture_V30(int login, const char* name, char* buf, unsigned bufSize, unsigned* retSize);
+
 // The last error of the calling thread; a successful call leaves it as it was.
 unsigned QUIL_GetLastError();
 // Sets the calling thread's last error: the capability library reports its failures (the

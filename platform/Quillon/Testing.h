@@ -62,6 +62,8 @@ struct DeviceScript {
     int uploadBusyPolls = 0;
     bool uploadFails = false;
     bool uploadRefused = false;
+    // Picture downloads report more bytes than the caller's buffer holds (the buffer is filled).
+    bool pictureSizeBeyondBuffer = false;
 };
 
 void SetScript(const std::string& guid, const DeviceScript& script);

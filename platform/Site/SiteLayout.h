@@ -73,6 +73,9 @@ struct Capabilities {
     // The door rule limits of a controller.
     int cardGroupLimit = 32;
     int authGroupLimit = 4;
+    // The device's own event search can filter by card holder name, and by captured pictures.
+    bool eventSearchByName = true;
+    bool eventSearchWithPicture = true;
 };
 
 struct DeviceLayout {

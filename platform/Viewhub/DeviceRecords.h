@@ -54,6 +54,9 @@ struct DeviceCapabilities {
     int32_t iAlarmOutDelayMin = 0;
     int32_t iAlarmOutDelayMax = 0;
     int32_t iAlarmOutSwitch = 0;
+    // The device's event search filters by card holder name, and by captured pictures.
+    bool bEventSearchByName = true;
+    bool bEventSearchWithPicture = true;
 };
 
 struct DeviceMainInfo {

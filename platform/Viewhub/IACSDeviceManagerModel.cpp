@@ -26,8 +26,15 @@ CIZebDeviceModel::CIZebDeviceModel(const ::DeviceInfo& device, const std::vector
                                    const std::vector< ::CardReaderInfo>& readers, QObject* parent,
                                    const ExtraNodes& extra)
     : TesselGUIToolkit::CStandardItemModel(parent), m_strDeviceGUID(device.strDeviceGUID)
+                                   const std::vector< ::CardReaderInfo>& readers, QObject* parent, bool checkable)
+    : TesselGUIToolkit::CStandardItemModel(parent), m_strDeviceGUID(device.strDeviceGUID),
+      m_strDeviceName(device.mainInfo.strName)
 {
     TesselGUIToolkit::CStandardItem* root = NewNode(device.mainInfo.strName, ControllerNode, device.strDeviceGUID);
+    if (checkable) {
+        root->setCheckable(true);
+        root->setCheckState(Qt::Unchecked);
+    }
     for (const ::DoorInfo& door : doors) {
         TesselGUIToolkit::CStandardItem* item = NewNode(door.strName, DoorNode, device.strDeviceGUID);
         item->setData(QString::fromStdString(door.strDoorGUID), DoorGuidRole);
@@ -152,6 +159,7 @@ void CIACSDeviceManagerModel::Reload()
             if (m_filter.abNodes[ZebDeviceNodeParam::ChannelControllerFlag])
                 extra.channelController = device->GetCapabilities().bChannelController;
             AddModel(new CIZebDeviceModel(info, doors, readers, nullptr, extra));
+            AddModel(new CIZebDeviceModel(info, doors, readers, nullptr, m_filter.abNodes[ZebDeviceNodeParam::CheckableFlag]));
         }
     }
     emit SignalDataChanged();

@@ -204,6 +204,8 @@ signals:
                                    const QString& url, time_t trigger, unsigned int reserved);
     // A first-use guide asks for the application scene (true), or the host does.
     void SignalSelectScene(bool bIsGuideCall);
+    // A page asks the host to show an alarm picture kept on a storage server.
+    void SignalShowAlarmPicture(orvane::StrGUID storageServer, std::string pictureUrl);
 
 private:
     QSet<int> m_setRefusedRights;

@@ -77,12 +77,13 @@ void CSiteAlarmFeed::OnSiteEvent(const std::string& guid, const Site::SiteEvent&
     QPointer<CSiteAlarmFeed> self(this);
     QMetaObject::invokeMethod(
         m_pController,
-        [controller, self, pool, url] {
+        [controller, self, pool, url, guid] {
             if (!controller || !self)
                 return;
             emit controller->SignalClientAlarmEvent(pool.get());
+            // The picture's source is the device that took it and serves it.
             if (!url.empty())
-                emit controller->SignalClientAlarmEventUrl(pool->GetAlarmID(), pool->GetPulseNo(), pool->GetObjectGUID(),
+                emit controller->SignalClientAlarmEventUrl(pool->GetAlarmID(), pool->GetPulseNo(), guid,
                                                            QString::fromStdString(url),
                                                            static_cast<time_t>(pool->GetAlarmTime()), 0);
         },

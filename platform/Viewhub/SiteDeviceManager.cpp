@@ -24,6 +24,8 @@ DeviceCapabilities CapabilitiesOf(const Site::DeviceLayout& d)
     c.strReaderModes = d.caps.readerModes;
     c.iReaderModePerSection = d.caps.readerModePerSection;
     c.vecFunctions = d.caps.functions;
+    c.bEventSearchByName = d.caps.eventSearchByName;
+    c.bEventSearchWithPicture = d.caps.eventSearchWithPicture;
     // Access controllers number their events; the module checks those numbers for gaps.
     c.iEventSerialCheck = d.hostType == Site::kTypeAccessController ? 1 : 0;
     c.bChannelController = d.channelController;

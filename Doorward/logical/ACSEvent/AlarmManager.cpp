@@ -335,6 +335,13 @@ void CAlarmManager::PostNotify(const IAlarmManagerObserver::Param& param)
     PostNotification(param);
 }
 
+void CAlarmManager::AbandonPageSearch()
+{
+    boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
+    m_strPageSearchDevice.clear();
+    std::vector<ACCSearchAlarmInfoStruct>().swap(m_vecCollected);
+}
+
 bool CAlarmManager::IsSearchFinished() const
 {
     boost::shared_lock<boost::shared_mutex> lock(m_mutexResult);

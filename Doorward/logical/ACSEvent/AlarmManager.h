@@ -77,6 +77,8 @@ public:
     void PostNotify(const IAlarmManagerObserver::Param& param);
 
     bool IsSearchFinished() const;
+    // The page's device search is given up: its late replies are dropped.
+    void AbandonPageSearch();
     void GetSearchResult(std::vector<ACCAlarmInfoStruct>& out, int& total, int& page) const;
     void GetDeviceSearchResultPage(std::vector<ACCSearchAlarmInfoStruct>& out, int& total, int page) const;
     bool GetDeviceSearchResults(std::vector<ACCSearchAlarmInfoStruct>& out) const;

@@ -60,15 +60,32 @@ void CAlarmSearchObject::OnNotify(const IAlarmManagerObserver::Param& param)
 
 void CAlarmSearchObject::OnUpdateLogManagerState(IAlarmManagerObserver::Param param)
 {
+    const bool end = param.iType == IAlarmManagerObserver::kSearchFinished ||
+                     param.iType == IAlarmManagerObserver::kSearchFailed;
+    if (!end)
+        return;
+    // A batch with more to come (2) still ends this object's search: the next batch is a new one.
+    m_bSearching = false;
     if (param.iType == IAlarmManagerObserver::kSearchFinished)
         emit SignalAlarmSearchSuccess(param.iError);
-    else if (param.iType == IAlarmManagerObserver::kSearchFailed)
+    else
         emit SignalAlarmSearchFail();
 }
 
 bool CAlarmSearchObject::StartSearch(const ACCAlarmSearchParamStruct& param)
 {
-    return Keel::CSingleton<CAlarmManager>::Instance()->PostSearchEvent(param, false);
+    if (m_bSearching)
+        return false;
+    m_bSearching = Keel::CSingleton<CAlarmManager>::Instance()->PostSearchEvent(param, false);
+    return m_bSearching;
+}
+
+void CAlarmSearchObject::AbandonSearch()
+{
+    if (!m_bSearching)
+        return;
+    m_bSearching = false;
+    Keel::CSingleton<CAlarmManager>::Instance()->AbandonPageSearch();
 }
 
 bool CAlarmSearchObject::GetSearchResult(std::vector<AlarmDisplayRecord>& out, int& total, int& page)

@@ -24,7 +24,11 @@ public:
     // Notification loop: hands the notice to the GUI thread.
     void OnNotify(const IAlarmManagerObserver::Param& param) override;
 
+    // False, starting nothing, while a search of this object still runs.
     bool StartSearch(const ACCAlarmSearchParamStruct& param);
+    bool IsSearching() const { return m_bSearching; }
+    // Gives the running search up: the busy mark is cleared and its late answers are dropped.
+    void AbandonSearch();
     // The event-database results; false, out empty, while no result is ready.
     static bool GetSearchResult(std::vector<AlarmDisplayRecord>& out, int& total, int& page);
     // One page (100 records) of the device-search results.
@@ -45,6 +49,7 @@ public slots:
     void OnUpdateLogManagerState(Doorward::IAlarmManagerObserver::Param struParam);
 
 private:
+    bool m_bSearching = false;
     static void Convert(AlarmDisplayRecord& out, const ACCAlarmInfoStruct& event, bool deviceEvent);
 };
 

@@ -6,6 +6,7 @@
 #include "ui/MainFrame/GuideHelpFrame.h"
 #include "ui/MainFrame/LonePageFrame.h"
 #include "ui/Schedule/ScheduleTemplate.h"
+#include "ui/InformationQuery/InformationQueryFrame.h"
 #include "ui/Personel/OrgnizationFrame.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ std::vector<CFrameManager::FrameFactory> CFrameManager::DefaultFactories()
         [] { return static_cast<CBaseFrame*>(new CAccessGroupFrame(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CAdvancedConfigFrame(nullptr)); },
         [] { return static_cast<CBaseFrame*>(CLonePageFrame::FromEnvironment()); },
+        [] { return static_cast<CBaseFrame*>(new CInformationQueryFrame(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CGuideHelpFrame(nullptr)); },
     };
 }

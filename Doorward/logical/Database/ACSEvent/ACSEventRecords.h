@@ -90,6 +90,7 @@ struct ACCAlarmSearchParamStruct {
     std::string IdHost;  // device search: the device to ask
     std::string CardHolder;      // part of the name; empty any
     std::string OrgnizationName; // part of the name; empty any
+    std::string IdOrgnization;   // the organisation chosen, carried with its name
     std::string CardNo;          // part of the number; empty any
     int64_t tmBegin = 0;         // inclusive
     int64_t tmEnd = 0;           // inclusive

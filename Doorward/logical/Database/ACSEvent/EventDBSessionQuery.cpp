@@ -266,8 +266,10 @@ bool Query(std::vector<ACCAlarmInfoStruct>& events, int& total, const ACCAlarmSe
     std::lock_guard<std::recursive_mutex> lock(SearchMutex());
     events.clear();
     total = 0;
-    const int64_t S = param.iPageSize;
-    const int64_t O = std::max<int64_t>(0, (static_cast<int64_t>(param.iPageIndex) - 1) * S);
+    // A page size below 0 asks for every matching event (the backup); 0 for the count alone.
+    const bool all = param.iPageSize < 0;
+    int64_t S = param.iPageSize;
+    const int64_t O = all ? 0 : std::max<int64_t>(0, (static_cast<int64_t>(param.iPageIndex) - 1) * S);
     const std::string begin = Keel::TimeUtil::TimeT2StrShortDate(static_cast<time_t>(param.tmBegin));
     const std::string end = Keel::TimeUtil::TimeT2StrShortDate(static_cast<time_t>(param.tmEnd));
 
@@ -276,6 +278,8 @@ bool Query(std::vector<ACCAlarmInfoStruct>& events, int& total, const ACCAlarmSe
     std::vector<FileCount> counts;
     const int64_t matches = CountMatches(condition, begin, end, counts);
     total = ClampToInt(matches);
+    if (all)
+        S = matches;
     if (matches < O || S <= 0)
         return true;
 

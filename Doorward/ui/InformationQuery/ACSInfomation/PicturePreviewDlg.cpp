@@ -1,0 +1,154 @@
+#include "ui/InformationQuery/ACSInfomation/PicturePreviewDlg.h"
+
+#include "HostPointerHolder.h"
+
+#include "Keel/FileUtil.h"
+#include "Keel/Log.h"
+#include "Keel/Singleton.h"
+#include "Quillon/Quillon.h"
+#include "Viewhub/IAbstractZebDevice.h"
+#include "Viewhub/IAbstractZebDeviceManager.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QThread>
+
+#include <memory>
+#include <new>
+
+namespace Doorward {
+
+namespace {
+
+const char kLogger[] = "ACC";
+QAtomicInt g_nextFile;
+
+// Hands the device back to its manager on every road.
+struct DeviceHold {
+    orvane::IAbstractZebDeviceManager* manager = nullptr;
+    orvane::IAbstractZebDevice* device = nullptr;
+    ~DeviceHold()
+    {
+        if (manager && device)
+            manager->ReleaseDevice(device);
+    }
+};
+
+} // namespace
+
+CPicturePreviewDlg::CPicturePreviewDlg(const std::string& deviceGuid, const QString& url, QWidget* parent)
+    : TesselGUIToolkit::CBaseDialog(parent)
+{
+    QWidget* content = GetSetUpUiWidget();
+    auto* grid = new QGridLayout(content);
+    grid->setSpacing(6);
+    grid->setContentsMargins(11, 11, 11, 11);
+    m_pLabelPixmapPreview = new QLabel(content);
+    m_pLabelPixmapPreview->setObjectName(QStringLiteral("m_pLabelPixmapPreview"));
+    m_pLabelPixmapPreview->setScaledContents(true);
+    m_pLabelPixmapPreview->setAlignment(Qt::AlignCenter);
+    grid->addWidget(m_pLabelPixmapPreview, 0, 0);
+    SetCloseBtnVisible(true);
+    SetTitle(tr("Picture preview"));
+    setFixedSize(400, 300);
+
+    QString path;
+    if (!GetPicture(deviceGuid, url, path)) {
+        m_pLabelPixmapPreview->setText(tr("The picture preview is not exists."));
+        return;
+    }
+    QPixmap picture;
+    if (!picture.load(path)) {
+        m_pLabelPixmapPreview->setText(tr("Load the picture preview failed."));
+        return;
+    }
+    m_pLabelPixmapPreview->setPixmap(picture);
+    if (QFile::exists(path))
+        QFile::remove(path);
+}
+
+CPicturePreviewDlg::~CPicturePreviewDlg() = default;
+
+QString CPicturePreviewDlg::TempFolder()
+{
+    QString dir = QString::fromStdString(Keel::FileUtil::GetCurExeDirUtf8());
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir + QStringLiteral("tempSnapshot");
+}
+
+QString CPicturePreviewDlg::GetTempPicturePath()
+{
+    const QString folder = TempFolder();
+    QDir().mkpath(folder);
+    return QStringLiteral("%1/%2_%3_%4.jpg")
+        .arg(folder)
+        .arg(QDateTime::currentMSecsSinceEpoch())
+        .arg(reinterpret_cast<quintptr>(QThread::currentThreadId()))
+        .arg(g_nextFile.fetchAndAddRelaxed(1));
+}
+
+bool CPicturePreviewDlg::DownloadPicture(const std::string& deviceGuid, const QString& url, unsigned bufferSize,
+                                         QByteArray& out)
+{
+    if (deviceGuid.empty() || url.isEmpty())
+        return false;
+    DeviceHold hold;
+    hold.manager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
+    if (!hold.manager)
+        return false;
+    hold.device = hold.manager->GetDevice(deviceGuid);
+    if (!hold.device)
+        return false;
+    DeviceInfo info;
+    if (!hold.manager->GetDeviceInfo(info, hold.device->GetDeviceGUID()))
+        return false;
+    // A device that is not logged in has nothing to serve.
+    if (info.iLoginID < 0)
+        return false;
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[bufferSize]);
+    if (!buffer) {
+        KLOG_ERROR(kLogger, "[CPicturePreviewDlg::GetPicture] Allocate memory failed.");
+        return false;
+    }
+    unsigned size = 0;
+    const QByteArray name = url.toUtf8();
+    if (!QUIL_GetPicture_V30(info.iLoginID, name.constData(), buffer.get(), bufferSize, &size))
+        return false;
+    if (size > bufferSize) {
+        KLOG_ERROR(kLogger, "[CPicturePreviewDlg::GetPicture] The device reported %u bytes for a buffer of %u.", size,
+                   bufferSize);
+        return false;
+    }
+    out = QByteArray(buffer.get(), static_cast<int>(size));
+    return true;
+}
+
+bool CPicturePreviewDlg::GetPicture(const std::string& deviceGuid, const QString& url, QString& path)
+{
+    QByteArray bytes;
+    if (!DownloadPicture(deviceGuid, url, kBufferSize, bytes))
+        return false;
+    const QString file = GetTempPicturePath();
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        KLOG_ERROR(kLogger, "[CPicturePreviewDlg::GetPicture] Open local picture file failed : %s.",
+                   file.toUtf8().constData());
+        return false;
+    }
+    const bool written = out.write(bytes) == bytes.size();
+    out.close();
+    if (!written || out.error() != QFileDevice::NoError) {
+        out.remove();
+        return false;
+    }
+    path = file;
+    return true;
+}
+
+} // namespace Doorward

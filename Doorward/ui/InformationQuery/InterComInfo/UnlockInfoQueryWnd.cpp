@@ -1,0 +1,271 @@
+#include "ui/InformationQuery/InterComInfo/UnlockInfoQueryWnd.h"
+
+#include "ui/InformationQuery/InterComInfo/InterComLogCSV.h"
+#include "ui/InformationQuery/InterComInfo/UnlockCSVController.h"
+#include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
+
+#include "Keel/Singleton.h"
+#include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/ComboBox.h"
+#include "TesselGUIToolkit/DateTimeEdit.h"
+#include "TesselGUIToolkit/InformationDlg.h"
+#include "TesselGUIToolkit/LocationViewWidget.h"
+#include "TesselGUIToolkit/MultiPageTableView.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "TesselGUIToolkit/PushButton.h"
+#include "TesselGUIToolkit/TableView.h"
+#include "TesselGUIToolkit/TreeViewItem.h"
+#include "TesselGUIToolkit/TreeViewModel.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/InformationMgr.h"
+#include "Viewhub/PublicClientController.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Doorward {
+
+namespace {
+
+std::function<QString()>& SaveFileHook()
+{
+    static std::function<QString()> hook;
+    return hook;
+}
+
+QString FormText(const char* text)
+{
+    return QCoreApplication::translate("CUnlockInfoQueryWidget", text);
+}
+
+} // namespace
+
+void CUnlockInfoQueryWnd::SetSaveFileHookForTesting(std::function<QString()> hook)
+{
+    SaveFileHook() = std::move(hook);
+}
+
+CUnlockInfoQueryWnd::CUnlockInfoQueryWnd(QWidget* parent) : QWidget(parent)
+{
+    BuildForm();
+    for (int type = 0; type <= 9; ++type) {
+        const QString text = UnlockInfoUtil::UnlockTypeText(type);
+        m_pcbUnlockType->AddItem(text, text, type);
+    }
+    for (int type : {0, 1, 5}) {
+        const QString text = InterComLogCSV::DeviceTypeText(type);
+        m_pcbDeviceType->AddItem(text, text, type);
+    }
+    m_vecUnlockLog.clear();
+    m_pdateStart->setMinimumDateTime(QDateTime::fromSecsSinceEpoch(0));
+    m_pdateEnd->setTime(QTime(23, 59, 59));
+    connect(m_pbtnQuery, &QAbstractButton::clicked, this, &CUnlockInfoQueryWnd::OnSlotQuery);
+    connect(m_pbtnReset, &QAbstractButton::clicked, this, &CUnlockInfoQueryWnd::OnSlotReset);
+    connect(m_pbtnExport, &QAbstractButton::clicked, this, &CUnlockInfoQueryWnd::OnSlotExport);
+    if (auto* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance())
+        connect(this, &CUnlockInfoQueryWnd::SignalShowAlarmPicture, controller,
+                &CPublicClientController::SignalShowAlarmPicture);
+    m_pbtnExport->setEnabled(false);
+    InitModel();
+}
+
+CUnlockInfoQueryWnd::~CUnlockInfoQueryWnd() = default;
+
+void CUnlockInfoQueryWnd::BuildForm()
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    outer->addLayout(grid);
+    auto label = [&](const char* text, const char* name, int row, int col) {
+        auto* l = new QLabel(FormText(text), this);
+        l->setObjectName(QString::fromLatin1(name));
+        grid->addWidget(l, row, col);
+    };
+    auto button = [&](const char* text, const char* name, QSize size) {
+        auto* b = new TesselGUIToolkit::CPushButton(FormText(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFixedSize(size);
+        return b;
+    };
+    label("Unlock Type:", "label_14", 0, 0);
+    m_pcbUnlockType = new TesselGUIToolkit::CComboBox(this);
+    m_pcbUnlockType->setObjectName(QStringLiteral("m_pcbUnlockType"));
+    grid->addWidget(m_pcbUnlockType, 0, 1);
+    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
+    label("Device Type:", "label_15", 0, 3);
+    m_pcbDeviceType = new TesselGUIToolkit::CComboBox(this);
+    m_pcbDeviceType->setObjectName(QStringLiteral("m_pcbDeviceType"));
+    grid->addWidget(m_pcbDeviceType, 0, 4);
+    m_pbtnQuery = button("Query", "m_pbtnQuery", {100, 30});
+    grid->addWidget(m_pbtnQuery, 0, 5);
+    label("Start Time:", "label_16", 2, 0);
+    m_pdateStart = new TesselGUIToolkit::CDateTimeEdit(this);
+    m_pdateStart->setObjectName(QStringLiteral("m_pdateStart"));
+    grid->addWidget(m_pdateStart, 2, 1);
+    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 2);
+    label("End Time:", "label_18", 2, 3);
+    m_pdateEnd = new TesselGUIToolkit::CDateTimeEdit(this);
+    m_pdateEnd->setObjectName(QStringLiteral("m_pdateEnd"));
+    grid->addWidget(m_pdateEnd, 2, 4);
+    m_pbtnReset = button("Reset", "m_pbtnReset", {100, 30});
+    grid->addWidget(m_pbtnReset, 2, 5);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pcbUnlockType, m_pcbDeviceType, m_pdateStart, m_pdateEnd})
+        w->setMinimumWidth(300);
+    for (QDateTimeEdit* e : {m_pdateStart, m_pdateEnd}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::HLine);
+    grid->addWidget(line, 3, 0, 1, 6);
+    m_pSearch = new TesselGUIToolkit::CLocationViewWidget(this);
+    m_pSearch->setObjectName(QStringLiteral("m_pSearch"));
+    grid->addWidget(m_pSearch, 4, 4);
+    m_pbtnExport = button("Export", "m_pbtnExport", {100, 24});
+    grid->addWidget(m_pbtnExport, 4, 5);
+    m_pUnlockInfoWidget = new TesselGUIToolkit::CMultiPageTableView(this);
+    m_pUnlockInfoWidget->setObjectName(QStringLiteral("m_pUnlockInfoWidget"));
+    outer->addWidget(m_pUnlockInfoWidget, 1);
+    setTabOrder(m_pcbUnlockType, m_pcbDeviceType);
+    setTabOrder(m_pcbDeviceType, m_pbtnQuery);
+    setTabOrder(m_pbtnQuery, m_pdateStart);
+    setTabOrder(m_pdateStart, m_pdateEnd);
+    setTabOrder(m_pdateEnd, m_pbtnReset);
+    setTabOrder(m_pbtnReset, m_pbtnExport);
+}
+
+void CUnlockInfoQueryWnd::InitModel()
+{
+    if (m_pModel)
+        return;
+    m_pModel = new TesselGUIToolkit::CTreeViewModel(this);
+    const char* headers[] = {"Time", "Unlock Type", "Device Type", "Card No. / Device No.", "Snapshot"};
+    m_pModel->insertColumns(0, 5);
+    for (int c = 0; c < 5; ++c) {
+        m_pModel->setHeaderData(c, Qt::Horizontal, tr(headers[c]), Qt::DisplayRole);
+        m_pModel->setHeaderData(c, Qt::Horizontal, 129, Qt::TextAlignmentRole);
+    }
+    m_pModel->setHeaderData(4, Qt::Horizontal, QBrush(Qt::black), Qt::ForegroundRole);
+    m_pUnlockInfoWidget->SetModel(m_pModel);
+    m_pUnlockInfoWidget->SetSortingEnabled(true, 0);
+    m_pUnlockInfoWidget->GetTableView()->sortByColumn(0, Qt::DescendingOrder);
+    m_pSearch->SetView(m_pUnlockInfoWidget->GetTableView());
+    connect(m_pUnlockInfoWidget->GetTableView(),
+            SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
+            SLOT(OnClickAction(QModelIndex, TesselGUIToolkit::CItemDataRole)));
+    connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CUnlockInfoQueryWnd::OnSuorceRowsChanged);
+    connect(m_pModel, &QAbstractItemModel::rowsRemoved, this, &CUnlockInfoQueryWnd::OnSuorceRowsChanged);
+}
+
+void CUnlockInfoQueryWnd::Notice(const QString& text)
+{
+    if (auto* info = TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance())
+        info->ShowInformationAtScreenRightBottom(text, this, false, false, false);
+}
+
+void CUnlockInfoQueryWnd::SetOperRight(bool enable)
+{
+    m_pbtnExport->setEnabled(enable);
+    m_pbtnQuery->setEnabled(enable);
+    m_pbtnReset->setEnabled(enable);
+}
+
+void CUnlockInfoQueryWnd::OnSlotQuery()
+{
+    const int unlockType = m_pcbUnlockType->currentData().toInt();
+    const int deviceType = m_pcbDeviceType->currentData().toInt();
+    const int64_t begin = m_pdateStart->dateTime().toSecsSinceEpoch();
+    const int64_t end = m_pdateEnd->dateTime().toSecsSinceEpoch();
+    if (end <= begin) {
+        Notice(tr("The start time can't be later than or equal to end time."));
+        return;
+    }
+    m_pModel->Clear();
+    std::vector<UnlockLogInfo> found;
+    Keel::CSingleton<CUnlockLogManager>::Instance()->QueryUnlockLogs(found, unlockType, deviceType, begin, end);
+    std::sort(found.begin(), found.end(),
+              [](const UnlockLogInfo& a, const UnlockLogInfo& b) { return a.OccurTime > b.OccurTime; });
+    m_vecUnlockLog = std::move(found);
+    QList<TesselGUIToolkit::CTreeViewItem*> items;
+    const QPixmap snapshot(QStringLiteral(":/Orvane/Alarm/Images/Alarm/Preview.png"));
+    for (const UnlockLogInfo& r : m_vecUnlockLog) {
+        auto* item = new TesselGUIToolkit::CTreeViewItem;
+        item->SetText(0, QDateTime::fromSecsSinceEpoch(r.OccurTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        item->SetText(1, UnlockInfoUtil::UnlockTypeText(r.UnlockType));
+        item->SetText(2, InterComLogCSV::DeviceTypeText(r.DeviceType));
+        item->SetText(3, TesselGUIToolkit::ConvertToUnicode(r.ControlInfo, nullptr));
+        item->SetData(4, 436, snapshot);
+        item->SetData(4, kPictureUrlRole, TesselGUIToolkit::ConvertToUnicode(r.PictureUrl, nullptr));
+        item->SetData(4, kStorageServerRole, TesselGUIToolkit::ConvertToUnicode(r.StorageServerGUIID, nullptr));
+        items << item;
+    }
+    if (!items.isEmpty())
+        m_pModel->insertRows(0, items);
+    m_pUnlockInfoWidget->GetTableView()->setColumnWidth(0, 200);
+    m_pbtnExport->setEnabled(!m_vecUnlockLog.empty());
+}
+
+void CUnlockInfoQueryWnd::OnSlotReset()
+{
+    m_pcbUnlockType->setCurrentIndex(0);
+    m_pcbDeviceType->setCurrentIndex(0);
+    const QDate today = QDate::currentDate();
+    m_pdateStart->setDateTime(QDateTime(today, QTime(0, 0, 0)));
+    m_pdateEnd->setDateTime(QDateTime(today, QTime(23, 59, 59)));
+}
+
+void CUnlockInfoQueryWnd::OnSlotClear()
+{
+    m_pModel->Clear();
+    m_vecUnlockLog.clear();
+}
+
+void CUnlockInfoQueryWnd::OnClickAction(QModelIndex miIndex, TesselGUIToolkit::CItemDataRole)
+{
+    if (miIndex.column() != 4)
+        return;
+    const std::string server = miIndex.data(kStorageServerRole).toString().toStdString();
+    const std::string url = miIndex.data(kPictureUrlRole).toString().toStdString();
+    if (url.empty()) {
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Picture does not exist."), this, false,
+                                                                             false, false);
+        return;
+    }
+    emit SignalShowAlarmPicture(server, url);
+}
+
+void CUnlockInfoQueryWnd::OnFilterSearch(QString strText)
+{
+    strText = strText.trimmed();
+}
+
+void CUnlockInfoQueryWnd::OnSuorceRowsChanged()
+{
+    m_pUnlockInfoWidget->UpdatePage();
+}
+
+void CUnlockInfoQueryWnd::OnSlotExport()
+{
+    const QString path = InterComLogCSV::ChooseExportFile(this, SaveFileHook());
+    if (path.isEmpty())
+        return;
+    if (path.length() > InterComLogCSV::kMaxPathLength) {
+        Notice(tr("The file path should be less than 219 characters.") + tr("Exporting failed."));
+        return;
+    }
+    UnlockInfoUtil::CUnlockCSVController controller(this);
+    if (controller.Export(path, m_vecUnlockLog))
+        Notice(tr("Export unlock information succeed."));
+    else
+        Notice(controller.GetError());
+}
+
+} // namespace Doorward

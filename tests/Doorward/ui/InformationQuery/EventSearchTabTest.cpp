@@ -1,0 +1,742 @@
+#include "AccessDBTestSupport.h"
+#include "EventTestSupport.h"
+#include "GuiTestMode.h"
+#include "GuiWait.h"
+#include "OneDoorController.h"
+
+#include "HostPointerHolder.h"
+#include "controller/Auxiliary/SortFilterModel.h"
+#include "controller/InformationQuery/AlarmDisplayModel.h"
+#include "logical/ACSEvent/AlarmManager.h"
+#include "logical/ACSEvent/LogIDCacheManager.h"
+#include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
+#include "logical/Database/ACSEvent/EventDBSession.h"
+#include "ui/InformationQuery/ACSInfomation/EventMutiPageWidget.h"
+#include "ui/InformationQuery/ACSInfomation/EventSearchConditionWidget.h"
+#include "ui/InformationQuery/ACSInfomation/EventSearchWidget.h"
+#include "ui/InformationQuery/ACSInfomation/PicturePreviewDlg.h"
+#include "ui/InformationQuery/ACSInfomation/CardholderInfoWidget.h"
+#include "ui/InformationQuery/ACSInfomation/IDCardInfoWidget.h"
+#include "logical/Personel/PersonelManager.h"
+#include "logical/Database/PersonelSession.h"
+#include "Quillon/Testing.h"
+#include "ui/InformationQuery/InformationQueryFrame.h"
+#include "ui/InformationQuery/MultiTreeView.h"
+#include "ui/InformationQuery/VideoPlayDlg.h"
+#include "ui/MainFrame/FrameManager.h"
+
+#include "Keel/Guid.h"
+#include "Keel/MessageLoopForNotify.h"
+#include "Keel/MessageLoopWorkThread.h"
+#include "Keel/Singleton.h"
+#include "Keel/TestingCore.h"
+#include "Keel/TimeUtil.h"
+#include "Site/Site.h"
+#include "Site/SiteEvents.h"
+#include "TesselGUIToolkit/CombinationModel.h"
+#include "TesselGUIToolkit/MultilevelComboBox.h"
+#include "TesselGUIToolkit/TabWidget.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "TesselGUIToolkit/PushButton.h"
+#include "TesselGUIToolkit/Testing.h"
+#include "Viewhub/PublicClientController.h"
+#include "Viewhub/SiteAlarmFeed.h"
+#include "Viewhub/SiteDeviceManager.h"
+#include "Win32/DiskSpace.h"
+
+#include <QBuffer>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+using namespace Doorward;
+namespace T = TesselGUIToolkit::Testing;
+using DoorwardTest::WaitUntil;
+
+class EventSearchTabTest : public DoorwardTest::CAccessDBTest {
+protected:
+    void SetUp() override
+    {
+        CAccessDBTest::SetUp();
+        DoorwardTest::StartGuiTestMode();
+        ASSERT_TRUE(DoorwardTest::OpenCurrentEventDB());
+        Site::SiteLayout layout;
+        layout.devices = {DoorwardTest::OneDoorController("HALL", "Hall"), DoorwardTest::OneDoorController("GATE", "Gate")};
+        // A reader at the hall's door with a linked camera.
+        Site::ReaderLayout reader;
+        reader.number = 1;
+        reader.guid = "HALL-reader1";
+        reader.name = "Hall in";
+        reader.doorNo = 1;
+        reader.deployNo = 1;
+        reader.camera = 7;
+        layout.devices[0].readers.push_back(reader);
+        Site::CSite::Instance().Reset();
+        Site::CSite::Instance().Load(layout);
+        m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
+        CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
+        m_ownController = !TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+        m_controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
+        ASSERT_TRUE(Work()->Start());
+        ASSERT_TRUE(Alarms()->Init());
+        Win32::Testing::SetFreeBytesOverride(int64_t(1) << 40);
+    }
+    void TearDown() override
+    {
+        m_tab.reset();
+        CEventSearchWidget::SetSaveFileHookForTesting(nullptr);
+        CEventSearchWidget::SetDeviceSearchBoundMsForTesting(0);
+        Win32::Testing::SetFreeBytesOverride(-1);
+        EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
+        Alarms()->UnInit();
+        Work()->Stop();
+        Keel::CMessageLoopForNotify::Instance()->Flush();
+        CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+        m_devices.reset();
+        if (m_ownController)
+            TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
+        Site::CSite::Instance().Reset();
+        Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
+        T::Reset();
+        CAccessDBTest::TearDown();
+    }
+    static Keel::CMessageLoopWorkThread* Work() { return Keel::CSingleton<Keel::CMessageLoopWorkThread>::Instance(); }
+    static CAlarmManager* Alarms() { return Keel::CSingleton<CAlarmManager>::Instance(); }
+
+    CEventSearchWidget& Tab()
+    {
+        if (!m_tab) {
+            m_tab = std::make_unique<CEventSearchWidget>();
+            m_tab->resize(1200, 800);
+            m_tab->show();
+        }
+        return *m_tab;
+    }
+    QPushButton* Query() { return Tab().GetConditionWidget()->GetSearchButton(); }
+    QPushButton* PagerButton(const char* name)
+    {
+        return Tab().GetPager()->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QString PagerLabel(const char* name) { return Tab().GetPager()->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    int NoticeCount(const QString& text)
+    {
+        int n = 0;
+        for (const auto& notice : T::Notices())
+            n += notice.text == text;
+        return n;
+    }
+    // Today's events of the hall controller at noon, one a second, with a holder name.
+    static void StoreEvents(int count, const std::string& holder = "Holder")
+    {
+        const int64_t noon = QDateTime(QDate::currentDate(), QTime(12, 0, 0)).toSecsSinceEpoch();
+        for (int i = 0; i < count; ++i) {
+            ACCAlarmInfoStruct e;
+            e.Id = Keel::GuidUtil::CreateGuid();
+            e.IdHost = "HALL";
+            e.HostName = "Hall";
+            e.iMajor = 3;
+            e.iMinor = 1;
+            e.tmTime = noon + i;
+            e.CardNo = std::to_string(1000 + i);
+            e.CardHolder = holder;
+            e.SerialNo = static_cast<int32_t>(i + 1);
+            ASSERT_TRUE(EventDBSession::AddEvent(e));
+        }
+    }
+    QStringList Column(int column)
+    {
+        QStringList out;
+        QAbstractItemModel* shown = Tab().GetSortModel();
+        for (int r = 0; r < shown->rowCount(); ++r)
+            out << shown->index(r, column).data().toString();
+        return out;
+    }
+
+    std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
+    CPublicClientController* m_controller = nullptr;
+    bool m_ownController = false;
+    std::unique_ptr<CEventSearchWidget> m_tab;
+};
+
+TEST_F(EventSearchTabTest, LocalSearchPagesThroughTheStoreAndNumbersRowsAcrossPages)
+{
+    StoreEvents(250);
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    EXPECT_EQ(Tab().GetResultCount(), 250);
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 100);
+    EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("250"));
+    EXPECT_EQ(PagerLabel("m_pShowPageLabel"), QStringLiteral("1/3"));
+    EXPECT_EQ(Column(0).first(), QStringLiteral("1"));
+    // Newest first.
+    EXPECT_EQ(Column(4).first(), QStringLiteral("1249"));
+    QTest::mouseClick(PagerButton("m_pLastPageBtn"), Qt::LeftButton);
+    ASSERT_EQ(Tab().GetModel()->rowCount(), 50);
+    const QStringList numbers = Column(0);
+    EXPECT_EQ(numbers.first(), QStringLiteral("201"));
+    EXPECT_EQ(numbers.last(), QStringLiteral("250"));
+    EXPECT_EQ(PagerLabel("m_pShowPageLabel"), QStringLiteral("3/3"));
+    EXPECT_TRUE(Tab().findChild<QWidget*>(QStringLiteral("m_pExportBtn"))->isEnabled());
+}
+
+TEST_F(EventSearchTabTest, QueryTwiceDeliversEachResultOnce)
+{
+    const QString none = QStringLiteral("There is no available results.");
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    EXPECT_EQ(NoticeCount(none), 2);
+    StoreEvents(3);
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 3);
+    EXPECT_EQ(NoticeCount(none), 2);
+}
+
+TEST_F(EventSearchTabTest, HolderNamesWithQuotesAndWildcardsAreFoundLiterally)
+{
+    StoreEvents(2, "O'Hara 100% <b>");
+    StoreEvents(1, "Oxara 1000 b");
+    Tab().findChild<QComboBox*>(QStringLiteral("m_pCardholderEdit"))->setEditText(QStringLiteral("O'Hara 100% <"));
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    EXPECT_EQ(Tab().GetResultCount(), 2);
+}
+
+TEST_F(EventSearchTabTest, DeviceSourceHidesColumnsPanelsAndPageControls)
+{
+    Tab();
+    QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio")), Qt::LeftButton);
+    CMultiTreeView* view = Tab().GetPager()->GetTreeView();
+    EXPECT_TRUE(view->isColumnHidden(5));
+    EXPECT_TRUE(view->isColumnHidden(9));
+    EXPECT_FALSE(view->isColumnHidden(8));
+    EXPECT_FALSE(Tab().findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->isVisible());
+    EXPECT_FALSE(PagerButton("m_pHomePageBtn")->isVisible());
+    EXPECT_TRUE(PagerButton("m_pNextBtn")->isVisible());
+    // No device chosen yet: nothing to query.
+    EXPECT_FALSE(Query()->isEnabled());
+    QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pClientRadio")), Qt::LeftButton);
+    EXPECT_FALSE(view->isColumnHidden(5));
+    EXPECT_FALSE(view->isColumnHidden(9));
+    EXPECT_TRUE(Tab().findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->isVisible());
+    EXPECT_TRUE(PagerButton("m_pHomePageBtn")->isVisible());
+    EXPECT_TRUE(Query()->isEnabled());
+}
+
+TEST_F(EventSearchTabTest, WithoutTheRightQueryStaysOffThroughSourceSwitchesAndDeviceRows)
+{
+    Tab().SetOperRight(false);
+    EXPECT_FALSE(Query()->isEnabled());
+    auto* device = Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio"));
+    auto* local = Tab().findChild<QRadioButton*>(QStringLiteral("m_pClientRadio"));
+    QTest::mouseClick(device, Qt::LeftButton);
+    auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
+    const QModelIndex first = box->model()->index(0, 0);
+    ASSERT_TRUE(first.isValid());
+    emit box->SignalPressed(first);
+    EXPECT_FALSE(Query()->isEnabled());
+    QTest::mouseClick(local, Qt::LeftButton);
+    EXPECT_FALSE(Query()->isEnabled());
+    Tab().SetOperRight(true);
+    EXPECT_TRUE(Query()->isEnabled());
+}
+
+TEST_F(EventSearchTabTest, ADeviceThatNeverAnswersEndsAtTheBoundAndTheNextQueryStarts)
+{
+    CEventSearchWidget::SetDeviceSearchBoundMsForTesting(300);
+    Site::CSite::Instance().EditScript("HALL", [](Site::DeviceScript& s) { s.holdReplies = true; });
+    QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio")), Qt::LeftButton);
+    auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
+    QModelIndex hall;
+    for (int r = 0; r < box->model()->rowCount(); ++r)
+        if (box->model()->index(r, 0).data(715).toString() == QStringLiteral("HALL"))
+            hall = box->model()->index(r, 0);
+    ASSERT_TRUE(hall.isValid());
+    box->SetCurrentIndex(hall);
+    emit box->SignalPressed(hall);
+    ASSERT_TRUE(Query()->isEnabled());
+    const QString none = QStringLiteral("There is no available results.");
+    QTest::mouseClick(Query(), Qt::LeftButton); // returns only when the bound ends the wait
+    EXPECT_EQ(NoticeCount(none), 1);
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    EXPECT_EQ(NoticeCount(none), 2); // the second search started and was bounded too
+    EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
+    Site::CSite::Instance().EditScript("HALL", [](Site::DeviceScript& s) { s.holdReplies = false; });
+    Site::CSite::Instance().ReleaseHeldReplies("HALL");
+}
+
+TEST_F(EventSearchTabTest, ExportChecksThePathLengthTheDiskAndOffersTheCsvSuffix)
+{
+    StoreEvents(3);
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    ASSERT_EQ(Tab().GetResultCount(), 3);
+    const QString folder = QString::fromStdString(m_home.PathUtf8());
+    struct Row {
+        const char* name;
+        int length;        // of the chosen path
+        int64_t freeBytes; // of the disk
+        const char* warning;
+        const char* notice;
+        bool written;
+    };
+    const Row rows[] = {
+        {"219 characters", 219, int64_t(1) << 40, "The file path length is 219, which should not more than 218.", nullptr, false},
+        {"full disk", 60, 9 << 20, nullptr, "Low HDD space.", false},
+        {"218 characters", 218, int64_t(1) << 40, nullptr, "Export successful.", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        T::Reset();
+        DoorwardTest::StartGuiTestMode();
+        Win32::Testing::SetFreeBytesOverride(r.freeBytes);
+        QString path = folder + QLatin1Char('/');
+        path += QString(r.length - path.size() - 4, QLatin1Char('e')) + QStringLiteral(".csv");
+        ASSERT_EQ(path.size(), r.length);
+        QString suffix;
+        CEventSearchWidget::SetSaveFileHookForTesting([&](QFileDialog& d) {
+            suffix = d.defaultSuffix();
+            return path;
+        });
+        QTest::mouseClick(Tab().findChild<QWidget*>(QStringLiteral("m_pExportBtn")), Qt::LeftButton);
+        EXPECT_EQ(suffix, QStringLiteral("csv"));
+        if (r.warning) {
+            ASSERT_EQ(T::Messages().size(), 1u);
+            EXPECT_EQ(T::Messages()[0].lines.join(QString()), QString::fromLatin1(r.warning));
+        } else {
+            EXPECT_TRUE(T::Messages().empty());
+        }
+        if (r.notice) {
+            EXPECT_GE(NoticeCount(QString::fromLatin1(r.notice)), 1);
+        }
+        EXPECT_EQ(QFileInfo::exists(path), r.written);
+    }
+}
+
+TEST_F(EventSearchTabTest, TimeSpanChecks)
+{
+    auto* start = Tab().findChild<QDateTimeEdit*>(QStringLiteral("m_pStartTimeEdit"));
+    auto* end = Tab().findChild<QDateTimeEdit*>(QStringLiteral("m_pEndTimeEdit"));
+    const QDateTime from(QDate(2026, 2, 10), QTime(8, 0, 0));
+    struct Row {
+        const char* name;
+        QDateTime to;
+        const char* refused; // null: passes
+    };
+    const Row rows[] = {
+        {"equal", from, "The start time must be earlier than the end time."},
+        {"earlier", from.addSecs(-1), "The start time must be earlier than the end time."},
+        {"three months", from.addMonths(3), nullptr},
+        {"a second more", from.addMonths(3).addSecs(1), "Can only inquire records within 3 month."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        T::Reset();
+        DoorwardTest::StartGuiTestMode();
+        start->setDateTime(from);
+        end->setDateTime(r.to);
+        EXPECT_EQ(Tab().GetConditionWidget()->CheckInput(), r.refused == nullptr);
+        if (r.refused) {
+            ASSERT_EQ(T::Notices().size(), 1u);
+            EXPECT_EQ(T::Notices()[0].text, QString::fromLatin1(r.refused));
+        }
+    }
+}
+
+TEST_F(EventSearchTabTest, EventTypeLevelsPerSource)
+{
+    auto* types = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pEventTypeComboBox"));
+    auto* device = Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio"));
+    auto* local = Tab().findChild<QRadioButton*>(QStringLiteral("m_pClientRadio"));
+    struct Row {
+        const char* name;
+        bool deviceSource;
+        int level; // 0 root, 1 first major, 2 its first minor
+        int major; // -2: the row's own code
+        int minor;
+    };
+    const Row rows[] = {
+        {"local all", false, 0, -1, -1}, {"device all", true, 0, 0, 0},   {"local major", false, 1, -2, -1},
+        {"device major", true, 1, -2, 0}, {"local minor", false, 2, -2, -2}, {"device minor", true, 2, -2, -2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QTest::mouseClick(r.deviceSource ? device : local, Qt::LeftButton);
+        QModelIndex index = types->model()->index(0, 0);
+        int majorCode = -1, minorCode = -1;
+        if (r.level >= 1) {
+            index = types->model()->index(0, 0, index);
+            majorCode = index.data(CEventSearchConditionWidget::kCodeRole).toInt();
+        }
+        if (r.level == 2) {
+            index = types->model()->index(0, 0, index);
+            minorCode = index.data(CEventSearchConditionWidget::kCodeRole).toInt();
+        }
+        ASSERT_TRUE(index.isValid());
+        types->SetCurrentIndex(index);
+        ACCAlarmSearchParamStruct p;
+        Tab().GetConditionWidget()->GetSearchParam(p);
+        EXPECT_EQ(p.iSearchKind, r.deviceSource ? 1 : 0);
+        EXPECT_EQ(p.iMajor, r.major == -2 ? majorCode : r.major);
+        EXPECT_EQ(p.iMinor, r.minor == -2 ? minorCode : r.minor);
+    }
+}
+
+TEST_F(EventSearchTabTest, AllCheckedDevicesShowAllDeviceAndListEveryName)
+{
+    auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
+    const QString before = box->currentText();
+    box->SetCurrentIndex(box->model()->index(0, 0));
+    emit box->SignalPressed(box->model()->index(0, 0)); // nothing checked: text unchanged
+    EXPECT_EQ(box->currentText(), before);
+    QList<QAbstractItemModel*> models;
+    qobject_cast<TesselGUIToolkit::CCombination_Model*>(box->model())->GetAllModels(models);
+    ASSERT_EQ(models.size(), 2);
+    for (QAbstractItemModel* m : models)
+        m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    emit box->SignalPressed(box->model()->index(0, 0));
+    EXPECT_EQ(box->currentText(), QStringLiteral("All Device"));
+    ACCAlarmSearchParamStruct p;
+    Tab().GetConditionWidget()->GetSearchParam(p);
+    EXPECT_EQ(p.LocationName, "Hall;Gate;");
+}
+
+TEST_F(EventSearchTabTest, ThePageIsSixthAndItsIntakeStoresLiveAlarmsWithTheirPictures)
+{
+    const std::vector<CFrameManager::FrameFactory> factories = CFrameManager::DefaultFactories();
+    bool found = false;
+    for (const auto& make : factories) {
+        std::unique_ptr<CBaseFrame> frame(make());
+        if (frame->GetFrameName() != QStringLiteral("InformationFrame"))
+            continue;
+        found = true;
+        auto* page = static_cast<CInformationQueryFrame*>(frame.get());
+        EXPECT_EQ(page->GetFrameTitle(), QStringLiteral("Information Query"));
+        ASSERT_EQ(page->GetTabWidget()->count(), 4);
+        EXPECT_EQ(page->GetTabWidget()->tabText(0), QStringLiteral("Access Event"));
+        EXPECT_EQ(page->GetTabWidget()->tabText(3), QStringLiteral("Information Notice"));
+        Keel::CSingleton<CLogIDCacheManager>::Instance()->Start();
+        Viewhub::CSiteAlarmFeed feed(m_controller);
+        const std::string now = Keel::TimeUtil::TimeT2StrDatetime(std::time(nullptr) - 5);
+        Site::SiteEvent e;
+        e.eventId = 0x30302;
+        e.cardNo = "4711";
+        e.time = now;
+        e.major = 5;
+        e.minor = 1;
+        e.picture = "capture";
+        Site::CSiteEvents::Instance().Generate("HALL", e);
+        ASSERT_TRUE(WaitUntil([&] { return feed.AlarmCount() == 1u; }));
+        const int64_t t = Keel::TimeUtil::StrDatetime2TimeT(now);
+        std::vector<ACCAlarmInfoStruct> events;
+        ASSERT_TRUE(WaitUntil([&] {
+            events.clear();
+            return Work()->WaitIdle(100) && EventDBSession::QueryEventByIdHostAndTmTime(events, "HALL", t, t) &&
+                   events.size() == 1u && !events[0].PicData.empty();
+        }));
+        EXPECT_EQ(events[0].PicData, Viewhub::CSiteAlarmFeed::PictureUrl("HALL", 1));
+        EXPECT_EQ(events[0].CardNo, "4711");
+        EXPECT_EQ(events[0].TrigCamera, 7);
+    }
+    EXPECT_TRUE(found);
+}
+
+std::string Jpeg(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes.toStdString();
+}
+
+int FilesIn(const QString& folder)
+{
+    return static_cast<int>(QDir(folder).entryList(QDir::Files).size());
+}
+
+TEST_F(EventSearchTabTest, PicturePreviewShowsTheDevicesPictureAndLeavesNoFile)
+{
+    Quillon::Testing::Reset();
+    Site::SiteEvent e;
+    e.eventId = 0x30302;
+    e.time = "2026-05-04 10:00:00";
+    e.picture = Jpeg(640, 480);
+    const uint32_t serial = Site::CSiteEvents::Instance().Generate("HALL", e).serialNo;
+    const QString url = QString::fromStdString(Viewhub::CSiteAlarmFeed::PictureUrl("HALL", serial));
+    const std::string stored = Site::CSiteEvents::Instance().StorePicture("HALL", "not a picture");
+    const QString folder = CPicturePreviewDlg::TempFolder();
+    struct Row {
+        const char* name;
+        std::string device;
+        QString url;
+        bool beyondBuffer;
+        const char* text; // null: the picture shows
+        int filesLeft;
+    };
+    const Row rows[] = {
+        {"a capture", "HALL", url, false, nullptr, 0},
+        {"no device", "", url, false, "The picture preview is not exists.", 0},
+        {"no address", "HALL", QString(), false, "The picture preview is not exists.", 0},
+        {"unknown device", "NOPE", url, false, "The picture preview is not exists.", 0},
+        {"unknown picture", "HALL", QStringLiteral("site://HALL/capture/999.jpg"), false,
+         "The picture preview is not exists.", 0},
+        {"more bytes than the buffer", "HALL", url, true, "The picture preview is not exists.", 0},
+        {"not a picture", "HALL", QString::fromStdString(stored), false, "Load the picture preview failed.", 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QDir(folder).removeRecursively();
+        Quillon::Testing::EditScript("HALL", [&](Quillon::Testing::DeviceScript& s) { s.pictureSizeBeyondBuffer = r.beyondBuffer; });
+        CPicturePreviewDlg dlg(r.device, r.url, nullptr);
+        EXPECT_EQ(dlg.size(), QSize(400, 300));
+        EXPECT_EQ(dlg.GetTitle(), QStringLiteral("Picture preview"));
+        if (r.text) {
+            EXPECT_EQ(dlg.GetPreviewLabel()->text(), QString::fromLatin1(r.text));
+        } else {
+            ASSERT_FALSE(dlg.GetPreviewLabel()->pixmap(Qt::ReturnByValue).isNull());
+            EXPECT_EQ(dlg.GetPreviewLabel()->pixmap(Qt::ReturnByValue).size(), QSize(640, 480));
+        }
+        EXPECT_EQ(FilesIn(folder), r.filesLeft);
+    }
+    Quillon::Testing::Reset();
+    EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
+}
+
+TEST_F(EventSearchTabTest, CardHolderPanel)
+{
+    CCardholderInfoWidget panel;
+    auto field = [&](const char* name) { return panel.findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
+    struct Row {
+        const char* name;
+        int gender;
+        int credentials;
+        std::string photo; // hex
+        const char* genderText;
+        const char* typeText;
+        bool stretched; // the photo shows at 178 x 198
+    };
+    std::string hex;
+    for (unsigned char c : Jpeg(50, 60)) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    const Row rows[] = {
+        {"male with a photo", 1, 1, hex, "Male", "ID Card", true},
+        {"odd length photo", 0, 6, hex + "A", "Female", "Passport", true},
+        {"undecodable photo", 2, 7, "00FF00FF", "Female", "", false},
+        {"no photo", 5, 9, "", "Female", "Residence Permit of Taiwan", false},
+        {"unknown type", 1, 10, "", "Male", "", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        PersonelInfo info;
+        std::snprintf(info.PersonelName, sizeof info.PersonelName, "%s", "Ann");
+        std::snprintf(info.PersonelCode, sizeof info.PersonelCode, "%s", "P7");
+        info.PersonelGender = r.gender;
+        info.Credentials = r.credentials;
+        CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->AddPersonel(info);
+        ASSERT_TRUE(person);
+        if (!r.photo.empty()) {
+            ASSERT_TRUE(person->SetPhoto(r.photo));
+        }
+        panel.SetCardholderInfo(person);
+        EXPECT_EQ(field("m_pNameEdit"), QStringLiteral("Ann"));
+        EXPECT_EQ(field("m_pStuffNumberEdit"), QStringLiteral("P7"));
+        EXPECT_EQ(field("m_pGenderEdit"), QString::fromLatin1(r.genderText));
+        EXPECT_EQ(field("m_pCertiTypeEdit"), QString::fromLatin1(r.typeText));
+        EXPECT_EQ(field("m_pDepartmentEdit"), QString()); // no organisation path
+        auto* photo = panel.findChild<QLabel*>(QStringLiteral("m_pHeadLabel"));
+        const QPixmap shown = photo->pixmap(Qt::ReturnByValue);
+        const QPixmap fallback(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Personel/default_photo.png"));
+        if (r.stretched) {
+            EXPECT_EQ(shown.size(), QSize(178, 198));
+        } else {
+            EXPECT_EQ(shown.size(), fallback.size());
+        }
+        panel.SetCardholderInfo(CRefPtr<CPersonel>());
+        EXPECT_EQ(field("m_pNameEdit"), QString());
+        EXPECT_EQ(panel.findChild<QTextEdit*>(QStringLiteral("m_pAddressEdit"))->toPlainText(), QString());
+    }
+}
+
+TEST_F(EventSearchTabTest, ALiveReaderEventIsFoundWithItsPictureAndItsCamera)
+{
+    Keel::CSingleton<CLogIDCacheManager>::Instance()->Start();
+    CInformationQueryFrame page(nullptr);
+    page.resize(1400, 900);
+    page.show();
+    Viewhub::CSiteAlarmFeed feed(m_controller);
+    Site::SiteEvent e;
+    e.eventId = 0x30302;
+    e.cardNo = "4711";
+    e.time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+    e.major = 5;
+    e.minor = 1;
+    e.picture = Jpeg(320, 240);
+    Site::CSiteEvents::Instance().Generate("HALL", e);
+    ASSERT_TRUE(WaitUntil([&] { return feed.AlarmCount() == 1u; }));
+    const int64_t t = Keel::TimeUtil::StrDatetime2TimeT(e.time);
+    ASSERT_TRUE(WaitUntil([&] {
+        std::vector<ACCAlarmInfoStruct> events;
+        return Work()->WaitIdle(100) && EventDBSession::QueryEventByIdHostAndTmTime(events, "HALL", t, t) &&
+               events.size() == 1u && !events[0].PicData.empty();
+    }));
+    CEventSearchWidget* tab = page.GetEventSearchWidget();
+    QTest::mouseClick(tab->GetConditionWidget()->GetSearchButton(), Qt::LeftButton);
+    ASSERT_EQ(tab->GetResultCount(), 1);
+    const QModelIndex capture = tab->GetSortModel()->index(0, 8);
+    const QModelIndex playback = tab->GetSortModel()->index(0, 9);
+    EXPECT_EQ(capture.data(CAlarmDisplayModel::PictureSourceRole).toString(), QStringLiteral("HALL"));
+    EXPECT_EQ(playback.data(CAlarmDisplayModel::CameraRole).toInt(), 7);
+    EXPECT_EQ(playback.data(CAlarmDisplayModel::TimeRole).toUInt(), static_cast<uint>(t));
+    QSize shown;
+    T::SetExecHandler([&](QDialog* d) {
+        if (auto* preview = qobject_cast<CPicturePreviewDlg*>(d))
+            shown = preview->GetPreviewLabel()->pixmap(Qt::ReturnByValue).size();
+        T::ClickClose(d);
+    });
+    tab->OnTableItemClicked(capture, static_cast<TesselGUIToolkit::CItemDataRole>(436));
+    EXPECT_EQ(shown, QSize(320, 240));
+    EXPECT_EQ(FilesIn(CPicturePreviewDlg::TempFolder()), 0);
+    // No camera 7 at the host: the playback click opens nothing.
+    tab->OnTableItemClicked(playback, static_cast<TesselGUIToolkit::CItemDataRole>(437));
+    EXPECT_FALSE(tab->GetVideoDlg()->isVisible());
+    T::SetExecHandler(nullptr);
+}
+
+TEST_F(EventSearchTabTest, IdentityCardPanel)
+{
+    CIDCardInfoWidget panel;
+    panel.show();
+    auto field = [&](const char* name) { return panel.findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
+    auto overlay = [&](const char* name) { return panel.findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    auto* male = panel.findChild<QRadioButton*>(QStringLiteral("p_radioBtnMale"));
+    auto* female = panel.findChild<QRadioButton*>(QStringLiteral("p_radioBtnFemale"));
+    struct Row {
+        const char* name;
+        int nation;
+        int sex;
+        const char* birth;
+        const char* nationText;
+        const char* sexText;
+        const char* born;
+    };
+    const Row rows[] = {
+        {"code 1", 1, 1, "19800102", "Han", "Male", "1980.01.02"},
+        {"code 23", 23, 2, "19800102", "Gaoshan", "Female", "1980.01.02"},
+        {"code 56", 56, 0, "00000000", "Jino", "Female", "0000.00.00"},
+        {"code 0", 0, 1, "19800102", "", "Male", "1980.01.02"},
+        {"code 57", 57, 1, "19800102", "", "Male", "1980.01.02"},
+        {"negative", -3, 1, "1980", "", "Male", "19.80"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        panel.ClearIDCardInfo();
+        IDCardDisplayInfo info;
+        info.strName = QStringLiteral("Wei");
+        info.strBirth = QString::fromLatin1(r.birth);
+        info.strIdNum = QStringLiteral("11010519491231002X");
+        info.iNation = r.nation;
+        info.iSex = r.sex;
+        panel.SetIDCardInfo(info);
+        EXPECT_EQ(field("m_pNationEdit"), QString::fromLatin1(r.nationText));
+        EXPECT_EQ(overlay("m_pNation"), QString::fromLatin1(r.nationText));
+        EXPECT_EQ(overlay("m_pSex"), QString::fromLatin1(r.sexText));
+        EXPECT_EQ(male->isChecked(), r.sex == 1);
+        EXPECT_EQ(female->isChecked(), r.sex != 1);
+        EXPECT_EQ(field("m_pBornEdit"), QString::fromLatin1(r.born));
+        EXPECT_EQ(overlay("m_pYear"), QString::fromLatin1(r.birth).left(4));
+        EXPECT_EQ(field("m_pIDEdit"), QStringLiteral("11010519491231002X"));
+        // No address or device: no photo.
+        EXPECT_TRUE(panel.findChild<QLabel*>(QStringLiteral("m_pPhoto"))->pixmap(Qt::ReturnByValue).isNull());
+    }
+    // The sex buttons only display.
+    ASSERT_TRUE(male->isChecked());
+    QTest::mouseClick(female, Qt::LeftButton);
+    QTest::mouseClick(male, Qt::LeftButton);
+    EXPECT_TRUE(male->isChecked());
+    EXPECT_FALSE(female->isChecked());
+    // The back shows only the issuer and the validity; a clear returns to the front.
+    panel.OnChangePixmap();
+    EXPECT_FALSE(panel.IsFrontShown());
+    EXPECT_FALSE(panel.findChild<QLabel*>(QStringLiteral("m_pName"))->isVisible());
+    EXPECT_TRUE(panel.findChild<QLabel*>(QStringLiteral("m_pValid"))->isVisible());
+    panel.ClearIDCardInfo();
+    EXPECT_TRUE(panel.IsFrontShown());
+    EXPECT_TRUE(panel.findChild<QLabel*>(QStringLiteral("m_pName"))->isVisible());
+    EXPECT_EQ(field("m_pNameEdit"), QString());
+}
+
+TEST_F(EventSearchTabTest, AnIdentityCardRowShowsItsCardAndPhoto)
+{
+    Quillon::Testing::Reset();
+    const std::string photo = Site::CSiteEvents::Instance().StorePicture("HALL", Jpeg(102, 126));
+    ACCAlarmInfoStruct e;
+    e.Id = Keel::GuidUtil::CreateGuid();
+    e.IdHost = "HALL";
+    e.iMajor = 3;
+    e.iMinor = 1;
+    e.tmTime = QDateTime(QDate::currentDate(), QTime(9, 0, 0)).toSecsSinceEpoch();
+    e.iEventType = 1;
+    e.Name = "Wei";
+    e.IdNum = "11010519491231002X";
+    e.Birth = "19491231";
+    e.StartDate = "20150101";
+    e.EndDate = "20350101";
+    e.Nation = 23;
+    e.Sex = 2;
+    e.PicData2 = photo;
+    e.PicChannel = "HALL";
+    ASSERT_TRUE(EventDBSession::AddEvent(e));
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    ASSERT_EQ(Tab().GetResultCount(), 1);
+    EXPECT_EQ(Tab().findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentIndex(), 1);
+    CIDCardInfoWidget* panel = Tab().GetIDCardWidget();
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("m_pIDEdit"))->text(), QStringLiteral("11010519491231002X"));
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("m_pNationEdit"))->text(), QStringLiteral("Gaoshan"));
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("m_pValidEdit"))->text(), QStringLiteral("2015.01.01-2035.01.01"));
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("m_pPhoto"))->pixmap(Qt::ReturnByValue).size(), QSize(102, 126));
+}
+
+TEST_F(EventSearchTabTest, APageOfSearchedEventsIsDrawn)
+{
+    StoreEvents(300);
+    CInformationQueryFrame page(nullptr);
+    page.resize(1400, 900);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QTest::mouseClick(page.GetEventSearchWidget()->GetConditionWidget()->GetSearchButton(), Qt::LeftButton);
+    ASSERT_EQ(page.GetEventSearchWidget()->GetResultCount(), 300);
+    const QImage shot = page.grab().toImage();
+    shot.save(QString::fromStdString(m_home.PathUtf8()) + QStringLiteral("/page.png"));
+    // The rows' texts make the table's area far from blank.
+    const QRect table = page.GetEventSearchWidget()->GetPager()->GetTreeView()->viewport()->geometry();
+    const QPoint at = page.GetEventSearchWidget()->GetPager()->GetTreeView()->viewport()->mapTo(&page, QPoint(0, 0));
+    std::set<QRgb> colours;
+    int dark = 0;
+    for (int y = at.y(); y < at.y() + table.height(); y += 2)
+        for (int x = at.x(); x < at.x() + table.width(); x += 2) {
+            const QRgb c = shot.pixel(x, y);
+            colours.insert(c);
+            dark += qGray(c) < 100;
+        }
+    EXPECT_GT(colours.size(), 8u);
+    EXPECT_GT(dark, 500);
+}
+
+} // namespace

@@ -1,0 +1,394 @@
+#include "AccessDBTestSupport.h"
+#include "GuiTestMode.h"
+
+#include "ui/InformationQuery/InterComInfo/DialCSVController.h"
+#include "ui/InformationQuery/InterComInfo/DialInfoQueryWnd.h"
+#include "ui/InformationQuery/InterComInfo/UnlockCSVController.h"
+#include "ui/InterCom/VideoIntercom/DialLogManager.h"
+#include "logical/Personel/PersonelManager.h"
+#include "logical/Database/PersonelSession.h"
+#include "ui/InformationQuery/InterComInfo/UnlockInfoQueryWnd.h"
+#include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
+
+#include "Keel/CSVCell.h"
+#include "Keel/Singleton.h"
+#include "TesselGUIToolkit/MultiPageTableView.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "TesselGUIToolkit/TableView.h"
+#include "TesselGUIToolkit/Testing.h"
+#include "TesselGUIToolkit/TreeViewModel.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/InformationMgr.h"
+#include "Viewhub/PublicClientController.h"
+
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using namespace Doorward;
+namespace T = TesselGUIToolkit::Testing;
+
+class UnlockLogTabTest : public DoorwardTest::CAccessDBTest {
+protected:
+    void SetUp() override
+    {
+        CAccessDBTest::SetUp();
+        DoorwardTest::StartGuiTestMode();
+        Unlocks()->UnInit();
+        Unlocks()->Init();
+        Info()->ClearNotices();
+    }
+    void TearDown() override
+    {
+        m_tab.reset();
+        CUnlockInfoQueryWnd::SetSaveFileHookForTesting(nullptr);
+        Unlocks()->UnInit();
+        T::Reset();
+        CAccessDBTest::TearDown();
+    }
+    static CUnlockLogManager* Unlocks() { return Keel::CSingleton<CUnlockLogManager>::Instance(); }
+    static Viewhub::CInformationMgr* Info() { return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance(); }
+    CUnlockInfoQueryWnd& Tab()
+    {
+        if (!m_tab)
+            m_tab = std::make_unique<CUnlockInfoQueryWnd>();
+        return *m_tab;
+    }
+    static int64_t Noon() { return QDateTime(QDate(2026, 3, 29), QTime(12, 0, 0)).toSecsSinceEpoch(); }
+    static void Add(int unlockType, int deviceType, int64_t t, const std::string& control, const std::string& url = "")
+    {
+        UnlockLogInfo u;
+        u.UnlockType = unlockType;
+        u.DeviceType = deviceType;
+        u.OccurTime = t;
+        u.ControlInfo = control;
+        u.PictureUrl = url;
+        std::snprintf(u.StorageServerGUIID, sizeof u.StorageServerGUIID, "%s", "store-1");
+        ASSERT_TRUE(Unlocks()->AddUnlockLog(u));
+    }
+    void Span(int64_t from, int64_t to)
+    {
+        Tab().findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))->setDateTime(QDateTime::fromSecsSinceEpoch(from));
+        Tab().findChild<QDateTimeEdit*>(QStringLiteral("m_pdateEnd"))->setDateTime(QDateTime::fromSecsSinceEpoch(to));
+    }
+    QString LastNotice() { return Info()->Notices().empty() ? QString() : Info()->Notices().back().text; }
+    QPushButton* Button(const char* name) { return Tab().findChild<QPushButton*>(QString::fromLatin1(name)); }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<CUnlockInfoQueryWnd> m_tab;
+};
+
+TEST_F(UnlockLogTabTest, QueryListsNewestFirstWithTextsAndExportFollowsTheCount)
+{
+    Add(3, 1, Noon() + 10, "4711");
+    Add(6, 6, Noon() + 30, "D-2");
+    Add(12, 8, Noon() + 20, "D-3", "http://p/1.jpg");
+    Add(1, 5, Noon() + 99999, "late");
+    EXPECT_FALSE(Button("m_pbtnExport")->isEnabled());
+    Span(Noon(), Noon() + 60);
+    QTest::mouseClick(Button("m_pbtnQuery"), Qt::LeftButton);
+    ASSERT_EQ(Tab().Records().size(), 3u);
+    EXPECT_EQ(Tab().Records()[0].ControlInfo, "D-2");
+    EXPECT_EQ(Tab().Records()[2].ControlInfo, "4711");
+    TesselGUIToolkit::CTreeViewModel* m = Tab().GetModel();
+    ASSERT_EQ(m->rowCount(), 3);
+    std::map<QString, QStringList> rows;
+    for (int r = 0; r < 3; ++r)
+        rows[m->index(r, 3).data().toString()] = QStringList{m->index(r, 1).data().toString(), m->index(r, 2).data().toString()};
+    EXPECT_EQ(rows[QStringLiteral("4711")], (QStringList{QStringLiteral("Card"), QStringLiteral("Outdoor Device")}));
+    // Type 6 devices and unlock types beyond 9 have no text.
+    EXPECT_EQ(rows[QStringLiteral("D-2")], (QStringList{QStringLiteral("BlueTooth"), QString()}));
+    EXPECT_EQ(rows[QStringLiteral("D-3")], (QStringList{QString(), QStringLiteral("Acs Device")}));
+    EXPECT_TRUE(Button("m_pbtnExport")->isEnabled());
+
+    // Start equal to end is refused; the table stays.
+    Span(Noon(), Noon());
+    QTest::mouseClick(Button("m_pbtnQuery"), Qt::LeftButton);
+    EXPECT_EQ(LastNotice(), QStringLiteral("The start time can't be later than or equal to end time."));
+    EXPECT_EQ(m->rowCount(), 3);
+
+    // An empty span empties the table and Export.
+    Span(Noon() - 100, Noon() - 50);
+    QTest::mouseClick(Button("m_pbtnQuery"), Qt::LeftButton);
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_FALSE(Button("m_pbtnExport")->isEnabled());
+
+    Tab().SetOperRight(false);
+    EXPECT_FALSE(Button("m_pbtnQuery")->isEnabled());
+    Tab().SetOperRight(true);
+    EXPECT_TRUE(Button("m_pbtnExport")->isEnabled());
+}
+
+TEST_F(UnlockLogTabTest, SnapshotClickAsksTheHostOrSaysThereIsNone)
+{
+    auto* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
+    Add(3, 1, Noon() + 1, "no picture");
+    Add(3, 1, Noon() + 2, "with picture", "http://p/9.jpg");
+    Span(Noon(), Noon() + 60);
+    std::vector<std::pair<std::string, std::string>> spy;
+    QObject::connect(controller, &CPublicClientController::SignalShowAlarmPicture,
+                     [&](std::string server, std::string url) { spy.emplace_back(server, url); });
+    QTest::mouseClick(Button("m_pbtnQuery"), Qt::LeftButton);
+    TesselGUIToolkit::CTreeViewModel* m = Tab().GetModel();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const bool has = m->index(r, 3).data().toString() == QStringLiteral("with picture");
+        const size_t before = T::Notices().size();
+        Tab().OnClickAction(m->index(r, 4), static_cast<TesselGUIToolkit::CItemDataRole>(0));
+        Tab().OnClickAction(m->index(r, 3), static_cast<TesselGUIToolkit::CItemDataRole>(436)); // not column 4
+        if (has) {
+            ASSERT_EQ(spy.size(), 1u);
+            EXPECT_EQ(spy[0].first, "store-1");
+            EXPECT_EQ(spy[0].second, "http://p/9.jpg");
+        } else {
+            ASSERT_EQ(T::Notices().size(), before + 1);
+            EXPECT_EQ(T::Notices().back().text, QStringLiteral("Picture does not exist."));
+        }
+    }
+    EXPECT_EQ(spy.size(), 1u);
+    TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
+}
+
+TEST_F(UnlockLogTabTest, ExportNamesLengthsAndFiles)
+{
+    Add(3, 1, Noon() + 1, "4711");
+    Span(Noon(), Noon() + 60);
+    QTest::mouseClick(Button("m_pbtnQuery"), Qt::LeftButton);
+    const QString folder = QString::fromStdString(m_home.PathUtf8()) + QStringLiteral("/");
+    struct Row {
+        const char* name;
+        QString answer;
+        QString written; // empty: nothing written
+        const char* notice;
+    };
+    const QString base = folder + QString(218 - folder.size() - 4, QLatin1Char('a'));
+    const Row rows[] = {
+        {"cancelled", QString(), QString(), nullptr},
+        {"upper-case suffix", folder + QStringLiteral("log.CSV"), folder + QStringLiteral("log.CSV.csv"),
+         "Export unlock information succeed."},
+        {"no suffix", folder + QStringLiteral("log"), folder + QStringLiteral("log.csv"), "Export unlock information succeed."},
+        {"218 characters", base + QStringLiteral(".csv"), base + QStringLiteral(".csv"), "Export unlock information succeed."},
+        {"219 characters", base + QStringLiteral("b.csv"), QString(),
+         "The file path should be less than 219 characters.Exporting failed."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Info()->ClearNotices();
+        CUnlockInfoQueryWnd::SetSaveFileHookForTesting([&] { return r.answer; });
+        QTest::mouseClick(Button("m_pbtnExport"), Qt::LeftButton);
+        if (r.notice) {
+            EXPECT_EQ(LastNotice(), QString::fromLatin1(r.notice));
+        } else {
+            EXPECT_TRUE(Info()->Notices().empty());
+        }
+        if (!r.written.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(r.written));
+        }
+    }
+    EXPECT_FALSE(QFile::exists(base + QStringLiteral("b.csv")));
+}
+
+TEST_F(UnlockLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
+{
+    const QString folder = QString::fromStdString(m_home.PathUtf8()) + QStringLiteral("/");
+    const int64_t t = Noon();
+    const QByteArray when = QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
+    const QByteArray header = "Time,Unlock Type,Device Type,Card No. / Device No.\r\n";
+    auto record = [&](int u, int d, const std::string& c) {
+        UnlockLogInfo r;
+        r.UnlockType = u;
+        r.DeviceType = d;
+        r.OccurTime = t;
+        r.ControlInfo = c;
+        return r;
+    };
+    {
+        SCOPED_TRACE("plain fields stand as they are");
+        UnlockInfoUtil::CUnlockCSVController c(nullptr);
+        ASSERT_TRUE(c.Export(folder + QStringLiteral("plain.csv"), {record(3, 1, "4711"), record(8, 5, "D 9")}));
+        EXPECT_EQ(Read(folder + QStringLiteral("plain.csv")),
+                  header + when + ",Card,Outdoor Device,4711\r\n" + when + ",Face Unlock,Villa Outdoor Device,D 9\r\n");
+    }
+    {
+        SCOPED_TRACE("an empty list writes the header alone");
+        UnlockInfoUtil::CUnlockCSVController c(nullptr);
+        ASSERT_TRUE(c.Export(folder + QStringLiteral("empty.csv"), {}));
+        EXPECT_EQ(Read(folder + QStringLiteral("empty.csv")), header);
+    }
+    {
+        SCOPED_TRACE("commas, quotes, line feeds and formula starts read back field for field");
+        const std::vector<std::string> tricky = {"12,34", "say \"hi\"", "two\nlines", "=1+2", "-5", "@x"};
+        std::vector<UnlockLogInfo> records;
+        for (const std::string& s : tricky)
+            records.push_back(record(3, 1, s));
+        UnlockInfoUtil::CUnlockCSVController c(nullptr);
+        ASSERT_TRUE(c.Export(folder + QStringLiteral("tricky.csv"), records));
+        const std::string text = Read(folder + QStringLiteral("tricky.csv")).toStdString();
+        std::vector<std::vector<std::string>> parsed;
+        std::string pending;
+        size_t pos = 0;
+        while (pos < text.size()) {
+            const size_t end = text.find("\r\n", pos);
+            pending += text.substr(pos, end - pos);
+            pos = end == std::string::npos ? text.size() : end + 2;
+            if (Keel::CSVCell::EndsInsideQuotes(pending)) {
+                pending += "\r\n";
+                continue;
+            }
+            std::vector<std::string> cells = Keel::CSVCell::SplitRow(pending);
+            for (std::string& cell : cells)
+                cell = Keel::CSVCell::ImportCell(cell);
+            parsed.push_back(cells);
+            pending.clear();
+        }
+        ASSERT_EQ(parsed.size(), tricky.size() + 1);
+        for (size_t i = 0; i < tricky.size(); ++i) {
+            ASSERT_EQ(parsed[i + 1].size(), 4u) << i;
+            std::string got = parsed[i + 1][3];
+            // A line break inside a quoted field is kept as the file holds it.
+            if (tricky[i] == "two\nlines") {
+                EXPECT_TRUE(got == "two\nlines" || got == "two\r\nlines") << got;
+            } else {
+                EXPECT_EQ(got, tricky[i]);
+            }
+        }
+        EXPECT_NE(text.find("'=1+2"), std::string::npos);
+    }
+    struct Fail {
+        const char* name;
+        QString path;
+        const char* error;
+    };
+    const Fail fails[] = {
+        {"no path", QString(), "Please select the export file."},
+        {"a folder that is not there", folder + QStringLiteral("none/x.csv"), "Open the file failed."},
+        {"a full disk", QStringLiteral("/dev/full"), "Export template file failed."},
+    };
+    for (const Fail& f : fails) {
+        SCOPED_TRACE(f.name);
+        UnlockInfoUtil::CUnlockCSVController c(nullptr);
+        EXPECT_FALSE(c.Export(f.path, {record(3, 1, "4711")}));
+        EXPECT_EQ(c.GetError(), QString::fromLatin1(f.error));
+    }
+}
+
+class CallLogTabTest : public UnlockLogTabTest {
+protected:
+    void SetUp() override
+    {
+        UnlockLogTabTest::SetUp();
+        Calls()->UnInit();
+        Calls()->Init();
+    }
+    void TearDown() override
+    {
+        m_calls.reset();
+        CDialInfoQueryWnd::SetSaveFileHookForTesting(nullptr);
+        Calls()->UnInit();
+        UnlockLogTabTest::TearDown();
+    }
+    static CDialLogManager* Calls() { return Keel::CSingleton<CDialLogManager>::Instance(); }
+    CDialInfoQueryWnd& CallTab()
+    {
+        if (!m_calls)
+            m_calls = std::make_unique<CDialInfoQueryWnd>();
+        return *m_calls;
+    }
+    static void AddCall(int dial, int device, int64_t t, int duration, int bell, const std::string& person = "")
+    {
+        DialLogInfo c;
+        c.DialType = dial;
+        c.DeviceType = device;
+        c.OccurTime = t;
+        c.DurationTime = duration;
+        c.BellTime = bell;
+        std::snprintf(c.PersonID, sizeof c.PersonID, "%s", person.c_str());
+        ASSERT_TRUE(Calls()->AddDialLog(c));
+    }
+    void CallSpan(int64_t from, int64_t to)
+    {
+        CallTab().findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))->setDateTime(QDateTime::fromSecsSinceEpoch(from));
+        CallTab().findChild<QDateTimeEdit*>(QStringLiteral("m_pdateEnd"))->setDateTime(QDateTime::fromSecsSinceEpoch(to));
+    }
+    QPushButton* CallButton(const char* name) { return CallTab().findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+    std::unique_ptr<CDialInfoQueryWnd> m_calls;
+};
+
+TEST_F(CallLogTabTest, QueryShowsTextsOfEveryKindAndExportsThem)
+{
+    PersonelInfo info;
+    std::snprintf(info.PersonelName, sizeof info.PersonelName, "%s", "Lee, Ann");
+    CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->AddPersonel(info);
+    ASSERT_TRUE(person);
+    AddCall(3, 1, Noon() + 1, -1, 12, person->GetPersonelID());
+    AddCall(1, 6, Noon() + 2, 0, 3);
+    AddCall(9, 8, Noon() + 3, 40, 2);
+    AddCall(2, 2, Noon() + 4, 5, 1, "nobody");
+    CallSpan(Noon(), Noon() + 60);
+    QTest::mouseClick(CallButton("m_pbtnQuery"), Qt::LeftButton);
+    ASSERT_EQ(CallTab().Records().size(), 4u); // "All Device" takes types 2, 6 and 8 too
+    TesselGUIToolkit::CTreeViewModel* m = CallTab().GetModel();
+    std::map<QString, QStringList> rows;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 6; ++c)
+            cells << m->index(r, c).data().toString();
+        rows[cells[1]] = cells;
+    }
+    auto at = [](int64_t t) { return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); };
+    EXPECT_EQ(rows[at(Noon() + 1)][0], QStringLiteral("Missed"));
+    EXPECT_EQ(rows[at(Noon() + 1)][2], QStringLiteral("Ring 12 second(s)"));
+    EXPECT_EQ(rows[at(Noon() + 1)][5], QString::fromStdString(person->GetFullPathName()));
+    EXPECT_EQ(rows[at(Noon() + 2)][2], QStringLiteral("Duration 0 second(s)"));
+    EXPECT_EQ(rows[at(Noon() + 2)][3], QString()); // device type 6
+    EXPECT_EQ(rows[at(Noon() + 3)][0], QString()); // dial type 9
+    EXPECT_EQ(rows[at(Noon() + 4)][5], QString()); // a person not kept
+    EXPECT_EQ(rows[at(Noon() + 4)][4], QString()); // no host device manager
+    EXPECT_TRUE(CallButton("m_pbtnExport")->isEnabled());
+
+    const QString folder = QString::fromStdString(m_home.PathUtf8()) + QStringLiteral("/");
+    CDialInfoQueryWnd::SetSaveFileHookForTesting([&] { return folder + QStringLiteral("calls.CSV"); });
+    QTest::mouseClick(CallButton("m_pbtnExport"), Qt::LeftButton);
+    EXPECT_EQ(LastNotice(), QStringLiteral("Export dial information succeed."));
+    const QByteArray text = Read(folder + QStringLiteral("calls.CSV.csv"));
+    EXPECT_TRUE(text.startsWith("Dial Type,Time,Duration,Device Type,Device Name,Orgnization Name\r\n"));
+    // The name with a comma is one quoted field; the newest call comes first.
+    const QByteArray path = QByteArray("\"") + person->GetFullPathName().c_str() + "\"";
+    EXPECT_NE(text.indexOf(path), -1) << text.constData();
+    EXPECT_LT(text.indexOf(at(Noon() + 4).toUtf8()), text.indexOf(at(Noon() + 1).toUtf8()));
+
+    // Start equal to end is refused; after a clear the export writes the header alone.
+    CallSpan(Noon(), Noon());
+    QTest::mouseClick(CallButton("m_pbtnQuery"), Qt::LeftButton);
+    EXPECT_EQ(LastNotice(), QStringLiteral("The start time can't be later than or equal to end time."));
+    EXPECT_EQ(m->rowCount(), 4);
+    CallTab().OnSlotClear();
+    CDialInfoQueryWnd::SetSaveFileHookForTesting([&] { return folder + QStringLiteral("empty"); });
+    QTest::mouseClick(CallButton("m_pbtnExport"), Qt::LeftButton);
+    EXPECT_EQ(Read(folder + QStringLiteral("empty.csv")),
+              QByteArray("Dial Type,Time,Duration,Device Type,Device Name,Orgnization Name\r\n"));
+    const QString longPath = folder + QString(219 - folder.size() - 4, QLatin1Char('c')) + QStringLiteral(".csv");
+    CDialInfoQueryWnd::SetSaveFileHookForTesting([&] { return longPath; });
+    QTest::mouseClick(CallButton("m_pbtnExport"), Qt::LeftButton);
+    EXPECT_EQ(LastNotice(), QStringLiteral("The file path should be less than 219 characters.Exporting failed."));
+    EXPECT_FALSE(QFile::exists(longPath));
+    DialInfoUtil::CDialCSVController full(nullptr);
+    EXPECT_FALSE(full.Export(QStringLiteral("/dev/full"), CallTab().Records()));
+    EXPECT_EQ(full.GetError(), QStringLiteral("Export template file failed."));
+}
+
+} // namespace

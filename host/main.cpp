@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QMainWindow>
-#include <QLibrary>
 #include <QPluginLoader>
 #include <QStandardPaths>
 #include <QTimer>
@@ -582,18 +581,7 @@ int main(int argc, char* argv[])
             const QStringList names = PageNames(mainWidget ? mainWidget->GetWidget() : nullptr);
             const int index = names.indexOf(parser.value(pageOpt));
             auto* embed = dynamic_cast<orvane::IEmbedWidget*>(appUI);
-            // A page the module offers only alone (no tab holds it yet) fills the window.
-            using LonePageMaker = QWidget* (*)(const char*, QWidget*);
-            QWidget* lone = nullptr;
-            if (index < 0) {
-                const auto make = reinterpret_cast<LonePageMaker>(QLibrary(pluginPath).resolve("DoorwardMakeLonePage"));
-                lone = make ? make(parser.value(pageOpt).toUtf8().constData(), &window) : nullptr;
-            }
-            if (lone) {
-                if (mainWidget && window.centralWidget() == mainWidget->GetWidget())
-                    window.takeCentralWidget();
-                window.setCentralWidget(lone);
-            } else if (index < 0 || !embed) {
+            if (index < 0 || !embed) {
                 Fail(QStringLiteral("unknown page \"%1\"; the pages are: %2")
                          .arg(parser.value(pageOpt), names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", "))));
                 rc = ExitPlugin;

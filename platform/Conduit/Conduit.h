@@ -18,8 +18,7 @@ enum Result {
     kDeviceOffline = 2,
     kNotSupported = 3, // the object does not take this operation
     kBadRecord = 4,    // the record names a node the device does not have
-    kTimedOut = 21,    // the device did not answer within the site's call time-out
-    kTimedOut = 6,     // the device did not answer within the read timeout
+    kTimedOut = 6,     // the device did not answer within the read timeout or the site call time-out
     kReadFailed = 7,   // the device answered the read with an error
 };
 constexpr int kErrorSource = 5;

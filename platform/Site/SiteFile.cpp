@@ -188,19 +188,19 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             error = r.error;
             return false;
         }
-        const QJsonValue abilities = dev.value(QStringLiteral("abilities"));
-        if (!abilities.isUndefined() && !abilities.isArray()) {
-            r.Fail(QStringLiteral("%1: \"abilities\" is not a list of texts").arg(who()));
+        const QJsonValue hostAbilities = dev.value(QStringLiteral("hostAbilities"));
+        if (!hostAbilities.isUndefined() && !hostAbilities.isArray()) {
+            r.Fail(QStringLiteral("%1: \"hostAbilities\" is not a list of texts").arg(who()));
             error = r.error;
             return false;
         }
-        for (const QJsonValue& ability : abilities.toArray()) {
+        for (const QJsonValue& ability : hostAbilities.toArray()) {
             if (!ability.isString()) {
-                r.Fail(QStringLiteral("%1: \"abilities\" is not a list of texts").arg(who()));
+                r.Fail(QStringLiteral("%1: \"hostAbilities\" is not a list of texts").arg(who()));
                 error = r.error;
                 return false;
             }
-            d.abilities.push_back(ability.toString().toStdString());
+            d.hostAbilities.push_back(ability.toString().toStdString());
         }
         const QJsonObject caps = dev.value(QStringLiteral("capabilities")).toObject();
         if (!ReadBool(caps, "fingerDownload", d.caps.fingerDownload) ||

@@ -109,7 +109,7 @@ struct DeviceLayout {
     int infoKind = 0;
     // The host's ability list, read by position: [0] the host limit of cross-device
     // anti-passback, [1] the follower limit of one reader, [2] "1" when it can be a host.
-    std::vector<std::string> abilities;
+    std::vector<std::string> hostAbilities;
 };
 
 struct GroupDoorLayout {

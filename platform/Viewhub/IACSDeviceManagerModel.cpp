@@ -24,9 +24,7 @@ TesselGUIToolkit::CStandardItem* NewNode(const std::string& name, int type, cons
 
 CIZebDeviceModel::CIZebDeviceModel(const ::DeviceInfo& device, const std::vector< ::DoorInfo>& doors,
                                    const std::vector< ::CardReaderInfo>& readers, QObject* parent,
-                                   const ExtraNodes& extra)
-    : TesselGUIToolkit::CStandardItemModel(parent), m_strDeviceGUID(device.strDeviceGUID)
-                                   const std::vector< ::CardReaderInfo>& readers, QObject* parent, bool checkable)
+                                   const ExtraNodes& extra, bool checkable)
     : TesselGUIToolkit::CStandardItemModel(parent), m_strDeviceGUID(device.strDeviceGUID),
       m_strDeviceName(device.mainInfo.strName)
 {
@@ -158,8 +156,8 @@ void CIACSDeviceManagerModel::Reload()
                 device->GetAlarmOutList(extra.alarmOuts);
             if (m_filter.abNodes[ZebDeviceNodeParam::ChannelControllerFlag])
                 extra.channelController = device->GetCapabilities().bChannelController;
-            AddModel(new CIZebDeviceModel(info, doors, readers, nullptr, extra));
-            AddModel(new CIZebDeviceModel(info, doors, readers, nullptr, m_filter.abNodes[ZebDeviceNodeParam::CheckableFlag]));
+            AddModel(new CIZebDeviceModel(info, doors, readers, nullptr, extra,
+                                          m_filter.abNodes[ZebDeviceNodeParam::CheckableFlag]));
         }
     }
     emit SignalDataChanged();

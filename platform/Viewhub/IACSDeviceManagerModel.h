@@ -23,8 +23,7 @@ namespace Viewhub {
 
 // Which nodes the device tree lists.
 struct ZebDeviceNodeParam {
-    enum Flag { DoorFlag = 5, CardReaderFlag = 6, ZoneFlag = 7, AlarmOutFlag = 9, ChannelControllerFlag = 10, FlagCount = 13 };
-    enum Flag { CheckableFlag = 0, DoorFlag = 5, CardReaderFlag = 6, FlagCount = 13 };
+    enum Flag { CheckableFlag = 0, DoorFlag = 5, CardReaderFlag = 6, ZoneFlag = 7, AlarmOutFlag = 9, ChannelControllerFlag = 10, FlagCount = 13 };
     bool bShowDevices = true;
     // Device types listed; empty: every access controller.
     std::vector<int> vecDeviceTypes;
@@ -32,9 +31,8 @@ struct ZebDeviceNodeParam {
     int iReserved = 0;
     // Sub-node kinds under each controller: DoorFlag lists its doors, CardReaderFlag its card
     // readers, ZoneFlag its zones (its alarm inputs), AlarmOutFlag its alarm outputs and
-    // ChannelControllerFlag its channel controller. The other kinds are not listed.
-    // readers; CheckableFlag gives each controller row a check box (unchecked at first). The
-    // other kinds have no records in this host and are not listed.
+    // ChannelControllerFlag its channel controller. CheckableFlag gives each controller row a
+    // check box (unchecked at first). The other kinds are not listed.
     std::array<bool, FlagCount> abNodes{};
 };
 
@@ -87,8 +85,7 @@ class CIZebDeviceModel : public TesselGUIToolkit::CStandardItemModel {
 public:
     CIZebDeviceModel(const ::DeviceInfo& device, const std::vector< ::DoorInfo>& doors,
                      const std::vector< ::CardReaderInfo>& readers, QObject* parent = nullptr,
-                     const ExtraNodes& extra = ExtraNodes());
-                     bool checkable = false);
+                     const ExtraNodes& extra = ExtraNodes(), bool checkable = false);
     const std::string& GetDeviceGUID() const { return m_strDeviceGUID; }
     // The name the host reports for the controller.
     const std::string& GetDeviceName() const { return m_strDeviceName; }

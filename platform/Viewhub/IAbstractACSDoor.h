@@ -20,7 +20,6 @@ public:
         (void)name;
         return false;
     }
-    virtual std::string GetName() const { return std::string(); }
 };
 
 class IAbstractACSDoor : public IAbstractACSNode {};

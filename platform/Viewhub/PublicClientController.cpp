@@ -326,7 +326,8 @@ QString CPublicClientController::GetErrorMessageByCode(int source, int code)
         {5, 2, "The device is offline."},
         {5, 3, "The device does not support the operation."},
         {5, 4, "The device has no such node."},
-        {5, 21, "The device did not answer in time."},
+        {5, 6, "The device did not answer in time."},
+        {5, 7, "The device answered with an error."},
         {13, 7009, "The device is not connected."},
     };
     for (const Entry& e : kTexts) {

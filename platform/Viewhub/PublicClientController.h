@@ -182,8 +182,6 @@ public:
     const std::vector<OperationLog>& OperationLogs() const { return m_vecLogs; }
     // The host's record of a site device, or null; the controller keeps it.
     orvane::IAbstractDevice* GetIDeviceByGUID(const std::string& guid);
-    // The display text of a device error (source, code).
-    QString GetErrorMessageByCode(int source, int code) const { return GetErrorInfoByCode(source, code); }
     // The module's own operation-log entries: (type, text).
     void WriteDoorwardOperateLog(int type, const std::string& text) { m_vecDoorwardLogs.emplace_back(type, text); }
     const std::vector<std::pair<int, std::string>>& DoorwardOperateLogs() const { return m_vecDoorwardLogs; }

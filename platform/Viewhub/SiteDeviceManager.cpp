@@ -50,7 +50,7 @@ DeviceInfo InfoOf(const Site::DeviceLayout& d, int loginId)
     info.block.strIP = d.ip;
     info.block.iPort = d.port;
     info.block.iKind = d.infoKind;
-    info.abilities = d.abilities;
+    info.abilities = d.hostAbilities;
     info.strDeviceGUID = d.guid;
     info.iLoginID = loginId;
     info.strSerialNo = "SIM" + d.guid;
@@ -202,6 +202,8 @@ public:
             info.iAlarmOutNo = o.number;
             outputs.push_back(info);
         }
+        return true;
+    }
     bool GetAlarmInList(std::vector<AlarmInInfo>& out) override
     {
         out.clear();
@@ -497,8 +499,6 @@ public:
         m_info.strName = name;
         return true;
     }
-    int GetDoorNo() const override { return m_info.iDoorNo; }
-    std::string GetName() const override { return m_info.strName; }
 
 private:
     Info m_info;

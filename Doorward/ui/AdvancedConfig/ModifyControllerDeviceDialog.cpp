@@ -1258,13 +1258,6 @@ void CModifyControllerDeviceDialog::OnTriggerOpenBtnClicked()
         SwitchNode(3, m_ui.m_pAlarmOutputToolWidget, "Trigger operate succeed.", "Trigger operate failed.");
 }
 
-QWidget* MakeModifyControllerDeviceDialog(QWidget* parent)
-{
-    auto* page = new CModifyControllerDeviceDialog(parent);
-    page->setObjectName(QStringLiteral("m_pAccessCardTypeWidget"));
-    return page;
-}
-
 // ---- Controller device -------------------------------------------------------------------
 
 namespace {

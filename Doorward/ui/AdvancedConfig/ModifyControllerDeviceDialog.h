@@ -284,7 +284,5 @@ private:
     bool m_bZoneRelayKnown = true; // the shown zone's relay table holds the device's outputs
 };
 
-// The page maker of the advanced configuration tabs.
-QWidget* MakeModifyControllerDeviceDialog(QWidget* parent);
 
 } // namespace Doorward

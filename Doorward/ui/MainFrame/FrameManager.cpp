@@ -29,8 +29,8 @@ CFrameManager::~CFrameManager() = default;
 std::vector<CFrameManager::FrameFactory> CFrameManager::DefaultFactories()
 {
     // Organisation, schedule template, access group and advanced configuration pages, then the
-    // intercom and information query pages come before the help page, each in its place, with their subsystems.
-    // A page the host asked to see alone comes before help.
+    // intercom and information query pages, then help. A page the host asked to see alone
+    // comes after the advanced configuration page.
     return {
         [] { return static_cast<CBaseFrame*>(new COrgnizationFrame(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CScheduleTemplate(nullptr)); },

@@ -54,10 +54,10 @@ TEST(SiteFile, RefusesABadFileNamingDeviceAndField)
          "device 1 (d-1): door 1: \"camera\" is not a whole number from 0"},
         {"recorder not on site", "{ \"devices\": [" + Device("d-1", door1, ", \"recorder\": \"nvr\"") + "] }",
          "the recorder nvr of device d-1 is not on the site"},
-        {"abilities not a list", "{ \"devices\": [" + Device("d-1", door1, ", \"abilities\": \"64\"") + "] }",
-         "device 1 (d-1): \"abilities\" is not a list of texts"},
-        {"ability as a number", "{ \"devices\": [" + Device("d-1", door1, ", \"abilities\": [ 64 ]") + "] }",
-         "device 1 (d-1): \"abilities\" is not a list of texts"},
+        {"host abilities not a list", "{ \"devices\": [" + Device("d-1", door1, ", \"hostAbilities\": \"64\"") + "] }",
+         "device 1 (d-1): \"hostAbilities\" is not a list of texts"},
+        {"ability as a number", "{ \"devices\": [" + Device("d-1", door1, ", \"hostAbilities\": [ 64 ]") + "] }",
+         "device 1 (d-1): \"hostAbilities\" is not a list of texts"},
         {"negative info kind", "{ \"devices\": [" + Device("d-1", door1, ", \"infoKind\": -1") + "] }",
          "device 1 (d-1): \"infoKind\" is not a whole number from 0"},
         {"functions not a list",
@@ -95,7 +95,7 @@ TEST(SiteFile, TheEmbeddedDefaultDescribesTheSite)
     EXPECT_EQ(c1.alarmInputs.size(), 2u);
     EXPECT_TRUE(c1.caps.fingerDownload && c1.caps.faceDownload && c1.caps.changesDownload);
     // The controller with every advanced function: host limit, follower limit, host.
-    EXPECT_EQ((std::vector<std::string>{"64", "4", "1"}), c1.abilities);
+    EXPECT_EQ((std::vector<std::string>{"64", "4", "1"}), c1.hostAbilities);
     EXPECT_EQ(0, c1.infoKind);
     EXPECT_EQ(spec.devices[2].hostType, Site::kTypeOutdoorStation);
     EXPECT_FALSE(spec.devices[2].caps.changesDownload);

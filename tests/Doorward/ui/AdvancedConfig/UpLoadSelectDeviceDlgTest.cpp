@@ -39,7 +39,7 @@ protected:
         Site::DeviceLayout b = Site::MakeDevice("dev-B", "Controller B", "AccessController");
         Site::DeviceLayout left = Site::MakeDevice("dev-K", "Kind six", "AccessController");
         left.infoKind = 6;
-        a.abilities = {"64", "", "1"};
+        a.hostAbilities = {"64", "", "1"};
         spec.devices = {a, left, b};
         Site::CSite::Instance().Load(spec);
         m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();

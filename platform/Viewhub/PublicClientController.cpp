@@ -219,3 +219,50 @@ void CPublicClientController::WriteVideoLog(int type, int64_t time, const orvane
     log.i64End = end;
     m_vecLogs.push_back(log);
 }
+
+bool CPublicClientController::StartVideoIntercom(int userId)
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    m_vecIntercomRequests.push_back({ true, userId });
+    if (userId < 0)
+        return false;
+    if (m_mapIntercomHandles.count(userId) == 0)
+        m_mapIntercomHandles[userId] = m_nNextIntercomHandle++;
+    return true;
+}
+
+bool CPublicClientController::StopVideoIntercom(int userId)
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    m_vecIntercomRequests.push_back({ false, userId });
+    return m_mapIntercomHandles.erase(userId) > 0;
+}
+
+int CPublicClientController::GetVideoIntercomHandleByUserID(int userId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    auto it = m_mapIntercomHandles.find(userId);
+    return it == m_mapIntercomHandles.end() ? -1 : it->second;
+}
+
+int CPublicClientController::GetUserIDByVideoIntercomHandle(int handle) const
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    for (const auto& [login, open] : m_mapIntercomHandles) {
+        if (open == handle)
+            return login;
+    }
+    return -1;
+}
+
+std::vector<CPublicClientController::VideoIntercomRequest> CPublicClientController::VideoIntercomRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    return m_vecIntercomRequests;
+}
+
+void CPublicClientController::ClearVideoIntercomRequests()
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    m_vecIntercomRequests.clear();
+}

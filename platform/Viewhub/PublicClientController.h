@@ -128,6 +128,22 @@ public:
     const std::vector<OperationLog>& OperationLogs() const { return m_vecLogs; }
     void ClearOperationLogs() { m_vecLogs.clear(); }
 
+    // Video intercom listening: the call-signalling connection of a login. A start opens a
+    // handle for the login (a second start keeps it), a stop closes it; login -1 is refused.
+    // Every start and stop is recorded, so tests see what the module asked for.
+    bool StartVideoIntercom(int userId);
+    bool StopVideoIntercom(int userId);
+    // The open handle of the login, -1 when none is open.
+    int GetVideoIntercomHandleByUserID(int userId) const;
+    // The login of an open handle, -1 when the handle is not open.
+    int GetUserIDByVideoIntercomHandle(int handle) const;
+    struct VideoIntercomRequest {
+        bool start = true;
+        int userId = -1;
+    };
+    std::vector<VideoIntercomRequest> VideoIntercomRequests() const;
+    void ClearVideoIntercomRequests();
+
 signals:
     // The module asks the host to show its access-control guide help.
     void SignalAccessControlGuideHelp();
@@ -145,6 +161,10 @@ signals:
     void SignalSelectScene(bool bIsGuideCall);
 
 private:
+    mutable std::mutex m_mutexIntercom;
+    std::map<int, int> m_mapIntercomHandles; // login -> call-signalling handle
+    std::vector<VideoIntercomRequest> m_vecIntercomRequests;
+    int m_nNextIntercomHandle = 7001;
     QSet<int> m_setRefusedRights;
     std::atomic<orvane::IOrgnizationManagerEx*> m_pOrgnizationManager{nullptr};
     std::atomic<orvane::IPersonelManager*> m_pPersonelManager{nullptr};

@@ -1,12 +1,14 @@
 #include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
 
 #include "HostPointerHolder.h"
+#include "ui/InterCom/VideoIntercom/VideoIntercomAlarmListener.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/StoreTransaction.h"
 
 #include "Keel/Guid.h"
 #include "Keel/Log.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
 
 namespace Doorward {
@@ -21,7 +23,22 @@ using WriteLock = boost::unique_lock<boost::shared_mutex>;
 
 } // namespace
 
-CUnlockLogManager::CUnlockLogManager() = default;
+CUnlockLogManager::CUnlockLogManager()
+{
+    ConnectListener();
+}
+
+void CUnlockLogManager::ConnectListener()
+{
+    // The listener is made again by every start of the module; each one is joined once.
+    auto* listener = TesselGUIToolkit::CObjectSingleton<CVideoIntercomAlarmListener>::Instance();
+    if (!listener)
+        return;
+    connect(listener, &CVideoIntercomAlarmListener::SignalUnlockEvent, this, &CUnlockLogManager::OnUnlockEvent,
+            Qt::UniqueConnection);
+    connect(listener, &CVideoIntercomAlarmListener::SignalClientAlarmEventUrl, this,
+            &CUnlockLogManager::OnUpdateClientAlarmEventUrl, Qt::UniqueConnection);
+}
 
 CUnlockLogManager::~CUnlockLogManager()
 {
@@ -32,6 +49,7 @@ void CUnlockLogManager::Init()
 {
     if (m_bInit)
         return;
+    ConnectListener();
     orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager();
     if (devices && devices->RegisterObserver(this))
         m_pRegisteredManager = devices;

@@ -69,6 +69,7 @@ private:
     CUnlockLogManager();
     ~CUnlockLogManager() override;
 
+    void ConnectListener();
     using AlarmKey = std::pair<uint32_t, int64_t>;
     // With the exclusive lock held.
     void InsertLocked(const UnlockLogInfo& unlock);

@@ -1,0 +1,283 @@
+// The intercom alarm listener and the call-signal manager over a hand-set host.
+#include "FakeIntercomHost.h"
+#include "GuiWait.h"
+#include "PersonelTestSupport.h"
+
+#include "HostPointerHolder.h"
+#include "logical/Personel/PersonelManager.h"
+#include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
+#include "ui/InterCom/VideoIntercom/VideoIntercomAlarmListener.h"
+#include "ui/InterCom/VideoIntercom/VideoIntercomCallSignalManager.h"
+
+#include "Keel/Singleton.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "Viewhub/CameraStruct.h"
+#include "Viewhub/PublicClientController.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace DoorwardTest {
+namespace {
+
+using Doorward::CVideoIntercomAlarmListener;
+using Doorward::CVideoIntercomCallSignalManager;
+
+class CTestCamera : public orvane::ICamera {
+public:
+    explicit CTestCamera(uint32_t id, const std::string& storage)
+    {
+        m_struct.uCameraID = id;
+        m_struct.strStorageServerID = storage;
+    }
+    const orvane::CameraStruct& GetCameraStruct() const override { return m_struct; }
+    orvane::CameraStruct m_struct;
+};
+
+class IntercomSignalsTest : public CPersonelStoreTest {
+protected:
+    void SetUp() override
+    {
+        CPersonelStoreTest::SetUp();
+        m_controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
+        m_controller->ClearVideoIntercomRequests();
+        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(&m_devices);
+        m_controller->SetZebDeviceManager(&m_devices);
+    }
+    void TearDown() override
+    {
+        Calls()->UnInit();
+        QCoreApplication::processEvents();
+        TesselGUIToolkit::CObjectSingleton<CVideoIntercomAlarmListener>::DestroyInstance();
+        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+        m_controller->SetZebDeviceManager(nullptr);
+        m_controller->RemoveCamera(31);
+        TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
+        CPersonelStoreTest::TearDown();
+    }
+    static CVideoIntercomCallSignalManager* Calls()
+    {
+        return Keel::CSingleton<CVideoIntercomCallSignalManager>::Instance();
+    }
+    std::vector<std::pair<bool, int>> Requests()
+    {
+        std::vector<std::pair<bool, int>> out;
+        for (const auto& r : m_controller->VideoIntercomRequests())
+            out.emplace_back(r.start, r.userId);
+        m_controller->ClearVideoIntercomRequests();
+        return out;
+    }
+    void Emit(Viewhub::CClientAlarmEventPool& alarm) { emit m_controller->SignalClientAlarmEvent(&alarm); }
+
+    CPublicClientController* m_controller = nullptr;
+    CFakeDeviceManager m_devices;
+};
+
+void Fill(Viewhub::CClientAlarmEventPool& alarm, int type, const std::string& device)
+{
+    alarm.m_iAlarmType = type;
+    alarm.m_strDeviceGUID = device;
+    alarm.m_iUnlockType = 3;
+    alarm.m_tmAlarm = 1700000000;
+    alarm.m_strControlInfo = "12345678";
+    alarm.m_strNoticeID = "ABCDEFGHIJKLMNOPQRSTUVWX";
+    alarm.m_uAlarmId = 55;
+}
+
+TEST_F(IntercomSignalsTest, TheListenerPassesOnlyIntercomUnlocksAndReceiptsOfKnownDevices)
+{
+    m_devices.Add("OUT-1", 1, 603);
+    m_devices.Add("ODD-1", 2, 700);
+    m_devices.Add("IN-1", 3, 602);
+    InsertPersonelRow("P-1", "Ann", "1");
+    LoadStores();
+    ASSERT_TRUE(Keel::CSingleton<Doorward::CPersonelManager>::Instance()->GetPersonelByID("P-1")->SetBindDeviceID("IN-1", ""));
+    CTestCamera camera(31, "STORE-9");
+    m_controller->AddCamera(&camera);
+    auto* listener = TesselGUIToolkit::CObjectSingleton<CVideoIntercomAlarmListener>::CreateInstance(nullptr);
+    QSignalSpy unlocks(listener, &CVideoIntercomAlarmListener::SignalUnlockEvent);
+    QSignalSpy receipts(listener, &CVideoIntercomAlarmListener::SignalNoticeReceiptEvent);
+    QSignalSpy urls(listener, &CVideoIntercomAlarmListener::SignalClientAlarmEventUrl);
+
+    struct Row {
+        const char* name;
+        int type;
+        std::string device;
+        bool pulse, camera, withManager;
+        int unlocks, receipts;
+        int deviceType; // of the unlock, when one
+        std::string storage;
+    };
+    const Row rows[] = {
+        { "an unlock of an outdoor station", 100600, "OUT-1", true, false, true, 1, 0, 1, "" },
+        { "an unlock with the camera as object", 100600, "OUT-1", true, true, true, 1, 0, 1, "STORE-9" },
+        { "another host type passes as it is", 100600, "ODD-1", true, false, true, 1, 0, 700, "" },
+        { "no device manager: type -1", 100600, "GONE", true, false, false, 1, 0, -1, "" },
+        { "an unknown device", 100600, "GONE", true, false, true, 0, 0, 0, "" },
+        { "inside the range, neither kind", 100601, "OUT-1", true, false, true, 0, 0, 0, "" },
+        { "outside the range", 100620, "OUT-1", true, false, true, 0, 0, 0, "" },
+        { "not a pulse", 100600, "OUT-1", false, false, true, 0, 0, 0, "" },
+        { "a receipt with a bound person", 100608, "IN-1", true, false, true, 0, 1, 0, "" },
+        { "a receipt without one", 100608, "OUT-1", true, false, true, 0, 0, 0, "" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        unlocks.clear();
+        receipts.clear();
+        m_controller->SetZebDeviceManager(row.withManager ? &m_devices : nullptr);
+        Viewhub::CClientAlarmEventPool alarm;
+        Fill(alarm, row.type, row.device);
+        alarm.m_bPulse = row.pulse;
+        if (row.camera) {
+            alarm.m_iObjectType = Viewhub::CClientAlarmEventPool::kCamera;
+            alarm.m_uCameraId = 31;
+        }
+        Emit(alarm);
+        ASSERT_EQ(row.unlocks, unlocks.size());
+        ASSERT_EQ(row.receipts, receipts.size());
+        if (row.unlocks) {
+            const QList<QVariant> args = unlocks.takeFirst();
+            EXPECT_EQ(3, args[0].toInt());
+            EXPECT_EQ(row.device, args[1].value<std::string>());
+            EXPECT_EQ(row.deviceType, args[2].toInt());
+            EXPECT_EQ("12345678", args[3].value<std::string>()) << "the signal keeps the whole control source";
+            EXPECT_EQ(55u, args[5].toUInt());
+            EXPECT_EQ(row.storage, args[6].value<std::string>());
+        }
+        if (row.receipts) {
+            const QList<QVariant> args = receipts.takeFirst();
+            EXPECT_EQ("P-1", args[0].value<std::string>());
+            EXPECT_EQ("ABCDEFGHIJKLMNOPQRSTUVWX", args[1].value<std::string>());
+        }
+    }
+    // A picture address is relayed once, without the host's last number.
+    emit m_controller->SignalClientAlarmEventUrl(55, 2, "CH-1", QStringLiteral("http://x/1.jpg"), 1700000000, 9);
+    ASSERT_EQ(1, urls.size());
+    EXPECT_EQ(5, urls.first().size());
+    EXPECT_EQ(QStringLiteral("http://x/1.jpg"), urls.first()[3].toString());
+    m_controller->RemoveCamera(31);
+}
+
+TEST_F(IntercomSignalsTest, ControlSourcesAreMaskedInLogLines)
+{
+    EXPECT_EQ("****5678", CVideoIntercomAlarmListener::MaskedControlInfo("12345678"));
+    EXPECT_EQ("***", CVideoIntercomAlarmListener::MaskedControlInfo("123"));
+    EXPECT_EQ("", CVideoIntercomAlarmListener::MaskedControlInfo(""));
+}
+
+TEST_F(IntercomSignalsTest, AnUnlockAndItsPictureReachTheUnlockLog)
+{
+    m_devices.Add("IN-1", 3, 602);
+    TesselGUIToolkit::CObjectSingleton<CVideoIntercomAlarmListener>::CreateInstance(nullptr);
+    auto* unlocksLog = Keel::CSingleton<Doorward::CUnlockLogManager>::Instance();
+    unlocksLog->Init();
+    Viewhub::CClientAlarmEventPool alarm;
+    Fill(alarm, 100600, "IN-1");
+    Emit(alarm);
+    emit m_controller->SignalClientAlarmEventUrl(55, 2, "CH-1", QStringLiteral("http://x/9.jpg"), 1700000000, 0);
+    std::vector<Doorward::UnlockLogInfo> out;
+    ASSERT_TRUE(unlocksLog->QueryUnlockLogs(out, 0, 3, 0, 2000000000));
+    ASSERT_EQ(1u, out.size());
+    EXPECT_EQ("http://x/9.jpg", out[0].PictureUrl);
+    EXPECT_EQ("12345678", out[0].ControlInfo);
+    unlocksLog->UnInit();
+}
+
+TEST_F(IntercomSignalsTest, CallSignallingFollowsLoginsOfTrackedDevices)
+{
+    m_devices.Add("D-ON", 11);
+    m_devices.Add("D-OFF", -1);
+    Calls()->Init();
+    EXPECT_EQ((std::vector<std::pair<bool, int>>{ { true, 11 } }), Requests()) << "only logged-in devices start";
+    EXPECT_EQ((std::map<std::string, int>{ { "D-OFF", -1 }, { "D-ON", 11 } }), Calls()->GetListenedDevices());
+    EXPECT_EQ(1u, m_devices.m_observers.size());
+    EXPECT_EQ(1u, m_devices.Find("D-OFF")->m_observers.size());
+    EXPECT_EQ(0, m_devices.m_handedOut) << "every device is given back";
+
+    auto device = [](const std::string& guid, int kind) {
+        orvane::IAbstractZebDeviceObserver::Param p;
+        p.strDeviceGUID = guid;
+        p.nType = kind;
+        return p;
+    };
+    auto list = [](const std::string& guid, int kind) {
+        orvane::IAbstractZebDeviceManagerObserver::Param p;
+        p.strDeviceGUID = guid;
+        p.nType = kind;
+        return p;
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::pair<bool, int>> requests;
+        std::map<std::string, int> tracked;
+    };
+    const Row rows[] = {
+        { "kind 7 with a login starts it", [&] { m_devices.Find("D-OFF")->m_userId = 12;
+                                                 Calls()->OnNotify(device("D-OFF", 7)); },
+          { { true, 12 } }, { { "D-OFF", 12 }, { "D-ON", 11 } } },
+        { "kind 2 stops an open login", [&] { Calls()->OnNotify(device("D-OFF", 2)); },
+          { { false, 12 } }, { { "D-OFF", -1 }, { "D-ON", 11 } } },
+        { "kind 2 again: no handle, no stop", [&] { Calls()->OnNotify(device("D-OFF", 2)); },
+          {}, { { "D-OFF", -1 }, { "D-ON", 11 } } },
+        { "kind 7 without a login starts nothing", [&] { m_devices.Find("D-OFF")->m_userId = -1;
+                                                         Calls()->OnNotify(device("D-OFF", 7)); },
+          {}, { { "D-OFF", -1 }, { "D-ON", 11 } } },
+        { "kind 0 starts even without a login", [&] { Calls()->OnNotify(device("D-OFF", 0)); },
+          { { true, -1 } }, { { "D-OFF", -1 }, { "D-ON", 11 } } },
+        { "a device notice never adds a device", [&] { m_devices.Add("D-NEW", 13);
+                                                      Calls()->OnNotify(device("D-NEW", 0)); },
+          { { true, 13 } }, { { "D-OFF", -1 }, { "D-ON", 11 } } },
+        { "an added device is tracked", [&] { Calls()->OnNotify(list("D-NEW", 0)); },
+          { { true, 13 } }, { { "D-NEW", 13 }, { "D-OFF", -1 }, { "D-ON", 11 } } },
+        { "adding a tracked device again overwrites", [&] { m_devices.Find("D-NEW")->m_userId = 14;
+                                                           Calls()->OnNotify(list("D-NEW", 0)); },
+          { { true, 14 } }, { { "D-NEW", 14 }, { "D-OFF", -1 }, { "D-ON", 11 } } },
+        { "removing an untracked device does nothing", [&] { Calls()->OnNotify(list("D-NONE", 1)); },
+          {}, { { "D-NEW", 14 }, { "D-OFF", -1 }, { "D-ON", 11 } } },
+        { "removing a tracked one stops it", [&] { Calls()->OnNotify(list("D-NEW", 1)); },
+          { { false, 14 } }, { { "D-OFF", -1 }, { "D-ON", 11 } } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        EXPECT_TRUE(Requests().empty()) << "host notices are taken on the GUI thread, not the host's";
+        QCoreApplication::processEvents();
+        // The requests were cleared above: what the queued notice asked for is compared.
+        std::vector<std::pair<bool, int>> got;
+        for (const auto& r : m_controller->VideoIntercomRequests())
+            got.emplace_back(r.start, r.userId);
+        m_controller->ClearVideoIntercomRequests();
+        EXPECT_EQ(row.requests, got);
+        EXPECT_EQ(row.tracked, Calls()->GetListenedDevices());
+    }
+
+    // A notice still queued at UnInit is dropped; every tracked login is stopped.
+    Calls()->OnNotify(list("D-ON", 1));
+    Calls()->UnInit();
+    QCoreApplication::processEvents();
+    EXPECT_EQ((std::vector<std::pair<bool, int>>{ { false, 11 } }), Requests());
+    EXPECT_TRUE(m_devices.m_observers.empty());
+    EXPECT_TRUE(m_devices.Find("D-OFF")->m_observers.empty());
+    EXPECT_TRUE(m_devices.Find("D-ON")->m_observers.empty());
+    EXPECT_EQ(0, m_devices.m_handedOut);
+}
+
+TEST_F(IntercomSignalsTest, CallSignallingWithoutDevicesOrWithoutAManager)
+{
+    Calls()->Init();
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_TRUE(Calls()->GetListenedDevices().empty());
+    EXPECT_EQ(1u, m_devices.m_observers.size()) << "still subscribed for devices added later";
+    Calls()->UnInit();
+
+    Doorward::CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+    Calls()->Init();
+    EXPECT_FALSE(Calls()->IsInit());
+    Calls()->UnInit();
+    EXPECT_TRUE(Requests().empty());
+}
+
+} // namespace
+} // namespace DoorwardTest

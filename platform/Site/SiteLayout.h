@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ struct Capabilities {
     std::string readerModes;
     // 1: a reader's mode may differ between the time sections of a day.
     int readerModePerSection = 0;
+    // Indoor stations: whether notices may carry a video, and its largest size in bytes.
+    bool noticeVideo = false;
+    uint64_t noticeVideoMaxBytes = 0;
 };
 
 struct DeviceLayout {

@@ -33,6 +33,9 @@ struct DeviceCapabilities {
     // 1: a card reader's mode may differ between the time sections of a day.
     int iReaderModePerSection = 0;
     int32_t iEventSerialCheck = 0; // non-zero: the device's event serial numbers are checked for gaps
+    // The notice-video ability of an indoor station: videos accepted, and their largest size.
+    bool bNoticeVideo = false;
+    uint64_t uNoticeVideoMaxBytes = 0;
 };
 
 struct DeviceMainInfo {

@@ -1,3 +1,4 @@
+#include "Quillon/QuillonIntercom.h"
 #include "Viewhub/PublicClientController.h"
 
 #include "Keel/Error.h"
@@ -226,8 +227,12 @@ bool CPublicClientController::StartVideoIntercom(int userId)
     m_vecIntercomRequests.push_back({ true, userId });
     if (userId < 0)
         return false;
-    if (m_mapIntercomHandles.count(userId) == 0)
-        m_mapIntercomHandles[userId] = m_nNextIntercomHandle++;
+    if (m_mapIntercomHandles.count(userId) != 0)
+        return true;
+    const int handle = QUIL_StartListenVideoIntercom(userId);
+    if (handle < 0)
+        return false;
+    m_mapIntercomHandles[userId] = handle;
     return true;
 }
 
@@ -235,7 +240,12 @@ bool CPublicClientController::StopVideoIntercom(int userId)
 {
     std::lock_guard<std::mutex> lock(m_mutexIntercom);
     m_vecIntercomRequests.push_back({ false, userId });
-    return m_mapIntercomHandles.erase(userId) > 0;
+    auto it = m_mapIntercomHandles.find(userId);
+    if (it == m_mapIntercomHandles.end())
+        return false;
+    QUIL_StopListenVideoIntercom(it->second);
+    m_mapIntercomHandles.erase(it);
+    return true;
 }
 
 int CPublicClientController::GetVideoIntercomHandleByUserID(int userId) const

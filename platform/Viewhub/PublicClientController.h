@@ -128,8 +128,9 @@ public:
     const std::vector<OperationLog>& OperationLogs() const { return m_vecLogs; }
     void ClearOperationLogs() { m_vecLogs.clear(); }
 
-    // Video intercom listening: the call-signalling connection of a login. A start opens a
-    // handle for the login (a second start keeps it), a stop closes it; login -1 is refused.
+    // Video intercom listening: the call-signalling connection of a login. A start opens the
+    // network library's handle for the login (a second start keeps it), a stop closes it; a
+    // login the library refuses (-1, not logged in) opens none.
     // Every start and stop is recorded, so tests see what the module asked for.
     bool StartVideoIntercom(int userId);
     bool StopVideoIntercom(int userId);
@@ -164,7 +165,6 @@ private:
     mutable std::mutex m_mutexIntercom;
     std::map<int, int> m_mapIntercomHandles; // login -> call-signalling handle
     std::vector<VideoIntercomRequest> m_vecIntercomRequests;
-    int m_nNextIntercomHandle = 7001;
     QSet<int> m_setRefusedRights;
     std::atomic<orvane::IOrgnizationManagerEx*> m_pOrgnizationManager{nullptr};
     std::atomic<orvane::IPersonelManager*> m_pPersonelManager{nullptr};

@@ -23,6 +23,8 @@ DeviceCapabilities CapabilitiesOf(const Site::DeviceLayout& d)
     c.IsElevatorController = d.caps.elevatorController;
     c.strReaderModes = d.caps.readerModes;
     c.iReaderModePerSection = d.caps.readerModePerSection;
+    c.bNoticeVideo = d.caps.noticeVideo;
+    c.uNoticeVideoMaxBytes = d.caps.noticeVideoMaxBytes;
     // Access controllers number their events; the module checks those numbers for gaps.
     c.iEventSerialCheck = d.hostType == Site::kTypeAccessController ? 1 : 0;
     return c;

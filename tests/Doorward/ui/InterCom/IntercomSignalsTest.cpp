@@ -10,6 +10,8 @@
 #include "ui/InterCom/VideoIntercom/VideoIntercomCallSignalManager.h"
 
 #include "Keel/Singleton.h"
+#include "Quillon/IntercomTesting.h"
+#include "Site/Site.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/CameraStruct.h"
 #include "Viewhub/PublicClientController.h"
@@ -54,6 +56,7 @@ protected:
         m_controller->SetZebDeviceManager(nullptr);
         m_controller->RemoveCamera(31);
         TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
+        Quillon::Testing::ResetIntercom();
         CPersonelStoreTest::TearDown();
     }
     static CVideoIntercomCallSignalManager* Calls()
@@ -186,11 +189,21 @@ TEST_F(IntercomSignalsTest, AnUnlockAndItsPictureReachTheUnlockLog)
 
 TEST_F(IntercomSignalsTest, CallSignallingFollowsLoginsOfTrackedDevices)
 {
-    m_devices.Add("D-ON", 11);
+    // Logins of the simulated site, so the host's listening handles are the network library's.
+    Site::SiteLayout spec;
+    for (const char* guid : { "D-ON", "D-OFF", "D-NEW", "D-X" })
+        spec.devices.push_back(Site::MakeDevice(guid, guid, "DoorStation"));
+    Site::CSite::Instance().Load(spec);
+    const int on = Site::CSite::Instance().LoginIdOf("D-ON");
+    const int off = Site::CSite::Instance().LoginIdOf("D-OFF");
+    const int fresh = Site::CSite::Instance().LoginIdOf("D-NEW");
+    const int other = Site::CSite::Instance().LoginIdOf("D-X");
+    ASSERT_NE(-1, on);
+    m_devices.Add("D-ON", on);
     m_devices.Add("D-OFF", -1);
     Calls()->Init();
-    EXPECT_EQ((std::vector<std::pair<bool, int>>{ { true, 11 } }), Requests()) << "only logged-in devices start";
-    EXPECT_EQ((std::map<std::string, int>{ { "D-OFF", -1 }, { "D-ON", 11 } }), Calls()->GetListenedDevices());
+    EXPECT_EQ((std::vector<std::pair<bool, int>>{ { true, on } }), Requests()) << "only logged-in devices start";
+    EXPECT_EQ((std::map<std::string, int>{ { "D-OFF", -1 }, { "D-ON", on } }), Calls()->GetListenedDevices());
     EXPECT_EQ(1u, m_devices.m_observers.size());
     EXPECT_EQ(1u, m_devices.Find("D-OFF")->m_observers.size());
     EXPECT_EQ(0, m_devices.m_handedOut) << "every device is given back";
@@ -214,30 +227,30 @@ TEST_F(IntercomSignalsTest, CallSignallingFollowsLoginsOfTrackedDevices)
         std::map<std::string, int> tracked;
     };
     const Row rows[] = {
-        { "kind 7 with a login starts it", [&] { m_devices.Find("D-OFF")->m_userId = 12;
+        { "kind 7 with a login starts it", [&] { m_devices.Find("D-OFF")->m_userId = off;
                                                  Calls()->OnNotify(device("D-OFF", 7)); },
-          { { true, 12 } }, { { "D-OFF", 12 }, { "D-ON", 11 } } },
+          { { true, off } }, { { "D-OFF", off }, { "D-ON", on } } },
         { "kind 2 stops an open login", [&] { Calls()->OnNotify(device("D-OFF", 2)); },
-          { { false, 12 } }, { { "D-OFF", -1 }, { "D-ON", 11 } } },
+          { { false, off } }, { { "D-OFF", -1 }, { "D-ON", on } } },
         { "kind 2 again: no handle, no stop", [&] { Calls()->OnNotify(device("D-OFF", 2)); },
-          {}, { { "D-OFF", -1 }, { "D-ON", 11 } } },
+          {}, { { "D-OFF", -1 }, { "D-ON", on } } },
         { "kind 7 without a login starts nothing", [&] { m_devices.Find("D-OFF")->m_userId = -1;
                                                          Calls()->OnNotify(device("D-OFF", 7)); },
-          {}, { { "D-OFF", -1 }, { "D-ON", 11 } } },
+          {}, { { "D-OFF", -1 }, { "D-ON", on } } },
         { "kind 0 starts even without a login", [&] { Calls()->OnNotify(device("D-OFF", 0)); },
-          { { true, -1 } }, { { "D-OFF", -1 }, { "D-ON", 11 } } },
-        { "a device notice never adds a device", [&] { m_devices.Add("D-NEW", 13);
+          { { true, -1 } }, { { "D-OFF", -1 }, { "D-ON", on } } },
+        { "a device notice never adds a device", [&] { m_devices.Add("D-NEW", fresh);
                                                       Calls()->OnNotify(device("D-NEW", 0)); },
-          { { true, 13 } }, { { "D-OFF", -1 }, { "D-ON", 11 } } },
+          { { true, fresh } }, { { "D-OFF", -1 }, { "D-ON", on } } },
         { "an added device is tracked", [&] { Calls()->OnNotify(list("D-NEW", 0)); },
-          { { true, 13 } }, { { "D-NEW", 13 }, { "D-OFF", -1 }, { "D-ON", 11 } } },
-        { "adding a tracked device again overwrites", [&] { m_devices.Find("D-NEW")->m_userId = 14;
+          { { true, fresh } }, { { "D-NEW", fresh }, { "D-OFF", -1 }, { "D-ON", on } } },
+        { "adding a tracked device again overwrites", [&] { m_devices.Find("D-NEW")->m_userId = other;
                                                            Calls()->OnNotify(list("D-NEW", 0)); },
-          { { true, 14 } }, { { "D-NEW", 14 }, { "D-OFF", -1 }, { "D-ON", 11 } } },
+          { { true, other } }, { { "D-NEW", other }, { "D-OFF", -1 }, { "D-ON", on } } },
         { "removing an untracked device does nothing", [&] { Calls()->OnNotify(list("D-NONE", 1)); },
-          {}, { { "D-NEW", 14 }, { "D-OFF", -1 }, { "D-ON", 11 } } },
+          {}, { { "D-NEW", other }, { "D-OFF", -1 }, { "D-ON", on } } },
         { "removing a tracked one stops it", [&] { Calls()->OnNotify(list("D-NEW", 1)); },
-          { { false, 14 } }, { { "D-OFF", -1 }, { "D-ON", 11 } } },
+          { { false, other } }, { { "D-OFF", -1 }, { "D-ON", on } } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -257,11 +270,12 @@ TEST_F(IntercomSignalsTest, CallSignallingFollowsLoginsOfTrackedDevices)
     Calls()->OnNotify(list("D-ON", 1));
     Calls()->UnInit();
     QCoreApplication::processEvents();
-    EXPECT_EQ((std::vector<std::pair<bool, int>>{ { false, 11 } }), Requests());
+    EXPECT_EQ((std::vector<std::pair<bool, int>>{ { false, on } }), Requests());
     EXPECT_TRUE(m_devices.m_observers.empty());
     EXPECT_TRUE(m_devices.Find("D-OFF")->m_observers.empty());
     EXPECT_TRUE(m_devices.Find("D-ON")->m_observers.empty());
     EXPECT_EQ(0, m_devices.m_handedOut);
+    Site::CSite::Instance().Reset();
 }
 
 TEST_F(IntercomSignalsTest, CallSignallingWithoutDevicesOrWithoutAManager)

@@ -1,5 +1,6 @@
 // doorward-host: loads the Doorward module the way the client does, hands it the host's
 // interfaces, starts it and shows its pages in a window.
+#include "Win32/SoundCard.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QCommandLineParser>
@@ -296,9 +297,20 @@ int main(int argc, char* argv[])
                                    QStringLiteral("After start-up, let the simulated access controllers record COUNT "
                                                   "passages (at most 100000), which reach the module as live alarms."),
                                    QStringLiteral("count"));
+    QCommandLineOption pulseOpt(QStringLiteral("pulse-audio"),
+                                QStringLiteral("Intercom volumes act on the desktop's PulseAudio default speaker and "
+                                               "microphone instead of the simulated sound card."));
     parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt, pageOpt, sizeOpt,
-                       noSyncOpt, generateOpt});
+                       noSyncOpt, generateOpt, pulseOpt});
     parser.process(app);
+    if (parser.isSet(pulseOpt)) {
+        std::unique_ptr<Win32::ISoundCard> card = Win32::CreatePulseSoundCard();
+        if (!card) {
+            Fail(QStringLiteral("no PulseAudio server answers; the simulated sound card is used"));
+        } else {
+            Win32::SetSoundCard(std::move(card));
+        }
+    }
 
     QSize windowSize(1600, 1000);
     if (parser.isSet(sizeOpt)) {

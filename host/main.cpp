@@ -405,6 +405,12 @@ int main(int argc, char* argv[])
     controller->SetAttendanceManager(&attendanceManager);
     // The site's live events become the controller's alarm signals.
     auto alarmFeed = std::make_unique<Viewhub::CSiteAlarmFeed>(controller);
+    // Door opens sent to the simulated stations come back as the stations' unlock alarms.
+    alarmFeed->FollowIntercomUnlocks(true);
+    // The intercom ring: a short sound the host writes into the data folder.
+    const QByteArray ringFile = dataDir + "/ring.wav";
+    if (CPublicClientController::WriteRingSound(ringFile.toStdString()))
+        controller->SetVideoIntercomCallRingSoundFile(ringFile.toStdString());
     Viewhub::CClientConfigSource configSource;
     plugin->SetGroupManager(static_cast<orvane::IGroupManager*>(&groupManager));
     plugin->SetHostInterface4(static_cast<orvane::IClientConfigSource*>(&configSource));

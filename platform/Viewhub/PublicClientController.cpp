@@ -1,3 +1,7 @@
+#include <QByteArray>
+#include <QFile>
+
+#include <cmath>
 #include "Quillon/QuillonIntercom.h"
 #include "Viewhub/PublicClientController.h"
 
@@ -275,4 +279,65 @@ void CPublicClientController::ClearVideoIntercomRequests()
 {
     std::lock_guard<std::mutex> lock(m_mutexIntercom);
     m_vecIntercomRequests.clear();
+}
+
+std::string CPublicClientController::GetVideoIntercomCallRingSoundFile() const
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    return m_strRingSoundFile;
+}
+
+void CPublicClientController::SetVideoIntercomCallRingSoundFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    m_strRingSoundFile = path;
+}
+
+void CPublicClientController::SetVideoIntercomTimes(unsigned int ringOut, unsigned int maxAcs, unsigned int maxIndoor,
+                                                    unsigned int maxOutdoor)
+{
+    m_uRingOutTime = ringOut;
+    m_uMaxCallAcs = maxAcs;
+    m_uMaxCallIndoor = maxIndoor;
+    m_uMaxCallOutdoor = maxOutdoor;
+}
+
+bool CPublicClientController::WriteRingSound(const std::string& path)
+{
+    constexpr int kRate = 8000;
+    constexpr int kSamples = kRate; // one second: 0.4 s of each tone with a pause between
+    QByteArray pcm;
+    pcm.reserve(kSamples * 2);
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const bool first = t < 0.4;
+        const bool second = t >= 0.5 && t < 0.9;
+        const double value = first ? std::sin(2 * M_PI * 440 * t) : second ? std::sin(2 * M_PI * 480 * t) : 0.0;
+        const int16_t sample = static_cast<int16_t>(value * 12000);
+        pcm.append(static_cast<char>(sample & 0xFF));
+        pcm.append(static_cast<char>((sample >> 8) & 0xFF));
+    }
+    auto put32 = [](QByteArray& b, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    auto put16 = [](QByteArray& b, uint16_t v) {
+        b.append(static_cast<char>(v & 0xFF));
+        b.append(static_cast<char>(v >> 8));
+    };
+    QByteArray wav("RIFF");
+    put32(wav, static_cast<uint32_t>(36 + pcm.size()));
+    wav.append("WAVEfmt ");
+    put32(wav, 16);
+    put16(wav, 1); // PCM
+    put16(wav, 1); // mono
+    put32(wav, kRate);
+    put32(wav, kRate * 2);
+    put16(wav, 2);
+    put16(wav, 16);
+    wav.append("data");
+    put32(wav, static_cast<uint32_t>(pcm.size()));
+    wav.append(pcm);
+    QFile file(QString::fromLocal8Bit(path.c_str()));
+    return file.open(QIODevice::WriteOnly) && file.write(wav) == wav.size();
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 class CPublicClientController;
@@ -24,6 +25,25 @@ public:
     explicit CSiteAlarmFeed(CPublicClientController* controller, QObject* parent = nullptr);
     // Stops the feed; alarms already queued to the GUI thread are dropped.
     ~CSiteAlarmFeed() override;
+
+    // An intercom alarm of a site device: 100600 a door unlock (with how and by what), 100608 a
+    // notice read at an indoor station (with the notice number). With a camera id the alarm's
+    // object is that camera; with a picture address the address follows the alarm.
+    struct IntercomAlarm {
+        std::string deviceGuid;
+        int type = 100600;
+        int unlockType = 5;
+        std::string controlInfo;
+        std::string noticeId;
+        unsigned int cameraId = 0; // 0: the device itself
+        std::string pictureUrl;
+        int64_t time = 0; // 0: now
+    };
+    // Queued to the GUI thread like every alarm; false for a device the site does not have.
+    bool RaiseIntercomAlarm(const IntercomAlarm& alarm);
+    // Door opens through the network library's door control become unlock alarms (type 5,
+    // centre), each with a picture address.
+    void FollowIntercomUnlocks(bool follow);
 
     // The address under which the feed reports the capture of a device's event.
     static std::string PictureUrl(const std::string& deviceGuid, uint32_t serialNo);

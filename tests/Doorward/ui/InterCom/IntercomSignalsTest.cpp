@@ -5,6 +5,7 @@
 
 #include "HostPointerHolder.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/NetWork/VideoIntercomSDK.h"
 #include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
 #include "ui/InterCom/VideoIntercom/VideoIntercomAlarmListener.h"
 #include "ui/InterCom/VideoIntercom/VideoIntercomCallSignalManager.h"
@@ -15,6 +16,9 @@
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/CameraStruct.h"
 #include "Viewhub/PublicClientController.h"
+#include "Viewhub/SiteAlarmFeed.h"
+
+#include <QFile>
 
 #include <QSignalSpy>
 
@@ -291,6 +295,50 @@ TEST_F(IntercomSignalsTest, CallSignallingWithoutDevicesOrWithoutAManager)
     EXPECT_FALSE(Calls()->IsInit());
     Calls()->UnInit();
     EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(IntercomSignalsTest, ADoorOpenedAtASimulatedStationComesBackAsAnUnlockWithItsPicture)
+{
+    Site::SiteLayout spec;
+    spec.devices.push_back(Site::MakeDevice("DOOR-1", "Door station", "DoorStation"));
+    Site::CSite::Instance().Load(spec);
+    m_devices.Add("DOOR-1", Site::CSite::Instance().LoginIdOf("DOOR-1"), 603);
+    Viewhub::CSiteAlarmFeed feed(m_controller);
+    feed.FollowIntercomUnlocks(true);
+    TesselGUIToolkit::CObjectSingleton<CVideoIntercomAlarmListener>::CreateInstance(nullptr);
+    auto* unlocksLog = Keel::CSingleton<Doorward::CUnlockLogManager>::Instance();
+    unlocksLog->Init();
+
+    ASSERT_TRUE(Keel::CSingleton<Doorward::CVideoIntercomSDK>::Instance()->SendUnlockCommand(
+        Site::CSite::Instance().LoginIdOf("DOOR-1"), 1, 1));
+    std::vector<Doorward::UnlockLogInfo> out;
+    ASSERT_TRUE(WaitUntil([&] {
+        unlocksLog->QueryUnlockLogs(out, 5, 1, 0, INT64_MAX);
+        return out.size() == 1 && !out[0].PictureUrl.empty();
+    }));
+    EXPECT_STREQ("DOOR-1", out[0].DeviceGUIID);
+    // A notice read at a station is an alarm the feed raises too; without a bound person nothing
+    // reaches the notice log, and an unknown device is refused.
+    Viewhub::CSiteAlarmFeed::IntercomAlarm receipt;
+    receipt.deviceGuid = "NONE";
+    receipt.type = 100608;
+    EXPECT_FALSE(feed.RaiseIntercomAlarm(receipt));
+    unlocksLog->UnInit();
+    feed.FollowIntercomUnlocks(false);
+    Site::CSite::Instance().Reset();
+}
+
+TEST_F(IntercomSignalsTest, TheHostWritesAPlayableRing)
+{
+    const std::string path = m_home.PathUtf8() + "ring.wav";
+    ASSERT_TRUE(CPublicClientController::WriteRingSound(path));
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray wav = file.readAll();
+    ASSERT_EQ(44 + 16000, wav.size());
+    EXPECT_EQ(QByteArray("RIFF"), wav.left(4));
+    EXPECT_EQ(QByteArray("WAVEfmt "), wav.mid(8, 8));
+    EXPECT_FALSE(CPublicClientController::WriteRingSound(m_home.PathUtf8() + "no/such/folder/ring.wav"));
 }
 
 } // namespace

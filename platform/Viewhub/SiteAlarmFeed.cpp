@@ -50,6 +50,24 @@ void CSiteAlarmFeed::FollowIntercomUnlocks(bool follow)
     });
 }
 
+void CSiteAlarmFeed::Post(const std::shared_ptr<CClientAlarmEventPool>& pool, const std::string& url,
+                          const std::string& channel, int64_t time)
+{
+    QPointer<CPublicClientController> controller(m_pController);
+    QPointer<CSiteAlarmFeed> self(this);
+    QMetaObject::invokeMethod(
+        m_pController,
+        [controller, self, pool, url, channel, time] {
+            if (!controller || !self)
+                return;
+            emit controller->SignalClientAlarmEvent(pool.get());
+            if (!url.empty())
+                emit controller->SignalClientAlarmEventUrl(pool->GetAlarmID(), pool->GetPulseNo(), channel,
+                                                           QString::fromStdString(url), static_cast<time_t>(time), 0);
+        },
+        Qt::QueuedConnection);
+}
+
 bool CSiteAlarmFeed::RaiseIntercomAlarm(const IntercomAlarm& alarm)
 {
     Site::DeviceLayout device;
@@ -68,21 +86,7 @@ bool CSiteAlarmFeed::RaiseIntercomAlarm(const IntercomAlarm& alarm)
     pool->m_iUnlockType = alarm.unlockType;
     pool->m_strControlInfo = alarm.controlInfo;
     pool->m_strNoticeID = alarm.noticeId;
-    const std::string url = alarm.pictureUrl;
-    QPointer<CPublicClientController> controller(m_pController);
-    QPointer<CSiteAlarmFeed> self(this);
-    QMetaObject::invokeMethod(
-        m_pController,
-        [controller, self, pool, url] {
-            if (!controller || !self)
-                return;
-            emit controller->SignalClientAlarmEvent(pool.get());
-            if (!url.empty())
-                emit controller->SignalClientAlarmEventUrl(pool->GetAlarmID(), pool->GetPulseNo(), std::string(),
-                                                           QString::fromStdString(url),
-                                                           static_cast<time_t>(pool->GetAlarmPulseTime()), 0);
-        },
-        Qt::QueuedConnection);
+    Post(pool, alarm.pictureUrl, std::string(), pool->GetAlarmPulseTime());
     return true;
 }
 
@@ -136,20 +140,7 @@ void CSiteAlarmFeed::OnSiteEvent(const std::string& guid, const Site::SiteEvent&
     data.uSerialNo = event.serialNo;
     const std::string url = event.picture.empty() ? std::string() : PictureUrl(guid, event.serialNo);
     // The receivers run on the GUI thread, as the host's own alarm intake does.
-    QPointer<CPublicClientController> controller(m_pController);
-    QPointer<CSiteAlarmFeed> self(this);
-    QMetaObject::invokeMethod(
-        m_pController,
-        [controller, self, pool, url] {
-            if (!controller || !self)
-                return;
-            emit controller->SignalClientAlarmEvent(pool.get());
-            if (!url.empty())
-                emit controller->SignalClientAlarmEventUrl(pool->GetAlarmID(), pool->GetPulseNo(), pool->GetObjectGUID(),
-                                                           QString::fromStdString(url),
-                                                           static_cast<time_t>(pool->GetAlarmTime()), 0);
-        },
-        Qt::QueuedConnection);
+    Post(pool, url, pool->GetObjectGUID(), pool->GetAlarmTime());
 }
 
 } // namespace Viewhub

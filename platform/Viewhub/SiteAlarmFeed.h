@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,7 @@ struct SiteEvent;
 }
 
 namespace Viewhub {
+class CClientAlarmEventPool;
 
 // The host's live alarm feed over the simulated site: every event a site device records for
 // its live feed becomes a SignalClientAlarmEvent of the controller on the GUI thread (a card
@@ -50,6 +52,9 @@ public:
     unsigned int AlarmCount() const { return m_uAlarmId.load(); }
 
 private:
+    // The alarm, then its picture address when there is one, on the GUI thread.
+    void Post(const std::shared_ptr<CClientAlarmEventPool>& pool, const std::string& url, const std::string& channel,
+              int64_t time);
     void OnSiteEvent(const std::string& guid, const Site::SiteEvent& event);
 
     CPublicClientController* m_pController;

@@ -50,9 +50,7 @@ void CUnlockLogManager::Init()
     if (m_bInit)
         return;
     ConnectListener();
-    orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager();
-    if (devices && devices->RegisterObserver(this))
-        m_pRegisteredManager = devices;
+    m_hostDevices.Start(this);
     CAccessControllerDBConn::AddRollbackListener(this, kRollbackOrder, [this] { Reload(); });
     std::vector<UnlockLogInfo> rows;
     if (!UnlockLogSession::QueryAllUnlockLog(rows))
@@ -69,10 +67,7 @@ void CUnlockLogManager::UnInit()
 {
     if (!m_bInit)
         return;
-    auto* devices = static_cast<orvane::IAbstractZebDeviceManager*>(m_pRegisteredManager);
-    if (devices && devices == CHostPointerHolder::Instance()->GetDeviceManager())
-        devices->UnregisterObserver(this);
-    m_pRegisteredManager = nullptr;
+    m_hostDevices.Stop(this);
     CAccessControllerDBConn::RemoveRollbackListener(this);
     {
         WriteLock lock(m_mutex);

@@ -78,6 +78,12 @@ struct DeviceLayout {
     Capabilities caps;
     int faceCapacity = -1; // faces the device can hold; -1 no limit
     int floors = 0;
+    // Intercom stations: the capability node of door control (for example
+    // <DoorControl opt="open,close,normalOpen,resume" attri="lock"/>), empty for none; the work
+    // status ("online" ...) and its lock, empty for a station without a work status.
+    std::string doorControlNode;
+    std::string workStatus;
+    int workStatusLock = 1;
 };
 
 struct GroupDoorLayout {

@@ -38,6 +38,17 @@ struct DeviceCapabilities {
     uint64_t uNoticeVideoMaxBytes = 0;
 };
 
+// What a capability node offers: whether it is there, its "opt" values and its "attri" values.
+struct AbilityOptions {
+    bool bSupport = false;
+    std::vector<std::string> opt;
+    std::vector<std::string> attri;
+};
+
+// Reads an ability node text (an element with "opt" and "attri" attributes, each a list split
+// at ","; empty parts are dropped); false when the text is no such element.
+bool ParseAbilityOptions(const std::string& nodeText, AbilityOptions& out);
+
 struct DeviceMainInfo {
     std::string strSiteName;
     std::string strName; // the device name

@@ -127,6 +127,20 @@ public:
     const DeviceCapabilities& GetCapabilities() override { return m_caps; }
     DeviceInfoBlock GetDeviceInfoBlock() override { return InfoOf(m_spec, -1).block; }
     DeviceInfo GetDeviceInfo() override { return InfoOf(m_spec, GetUserID()); }
+    bool GetIntercomDeviceWorkStatusAbility(int& ability) override
+    {
+        ability = m_spec.workStatus.empty() ? 0 : 1;
+        return true;
+    }
+    bool GetIntercomDeviceWorkStatus(int& lockNo, std::string& status) override
+    {
+        if (m_spec.workStatus.empty() || !IsOnline())
+            return false;
+        lockNo = m_spec.workStatusLock;
+        status = m_spec.workStatus;
+        return true;
+    }
+    bool GetDoorControlAbility(AbilityOptions& out) override { return ParseAbilityOptions(m_spec.doorControlNode, out); }
     bool GetCardReaders(std::vector<CardReaderInfo>& readers) override
     {
         for (const Site::ReaderLayout& r : m_spec.readers)

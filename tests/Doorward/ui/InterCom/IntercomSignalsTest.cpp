@@ -17,6 +17,7 @@
 #include "Viewhub/CameraStruct.h"
 #include "Viewhub/PublicClientController.h"
 #include "Viewhub/SiteAlarmFeed.h"
+#include "Viewhub/SiteDeviceManager.h"
 
 #include <QFile>
 
@@ -339,6 +340,54 @@ TEST_F(IntercomSignalsTest, TheHostWritesAPlayableRing)
     EXPECT_EQ(QByteArray("RIFF"), wav.left(4));
     EXPECT_EQ(QByteArray("WAVEfmt "), wav.mid(8, 8));
     EXPECT_FALSE(CPublicClientController::WriteRingSound(m_home.PathUtf8() + "no/such/folder/ring.wav"));
+}
+
+TEST_F(IntercomSignalsTest, StationsReportTheirDoorControlAndWorkStatus)
+{
+    Site::SiteLayout spec;
+    Site::DeviceLayout door = Site::MakeDevice("DOOR-1", "Door station", "DoorStation");
+    door.doorControlNode = "<DoorControl opt=\"open,close,,normalOpen,resume\" attri=\"lock\"/>";
+    door.workStatus = "online";
+    spec.devices.push_back(door);
+    spec.devices.push_back(Site::MakeDevice("DOOR-2", "Plain station", "DoorStation"));
+    Site::DeviceLayout broken = Site::MakeDevice("DOOR-3", "Broken node", "DoorStation");
+    broken.doorControlNode = "<DoorControl opt=";
+    spec.devices.push_back(broken);
+    Site::CSite::Instance().Load(spec);
+    Viewhub::CSiteDeviceManager devices;
+
+    struct Row {
+        const char* guid;
+        bool ability;
+        std::vector<std::string> opt;
+        int workAbility;
+        bool status;
+    };
+    const Row rows[] = {
+        { "DOOR-1", true, { "open", "close", "normalOpen", "resume" }, 1, true },
+        { "DOOR-2", false, {}, 0, false },
+        { "DOOR-3", false, {}, 0, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.guid);
+        orvane::IAbstractZebDevice* device = devices.GetDevice(row.guid);
+        ASSERT_NE(nullptr, device);
+        AbilityOptions options;
+        EXPECT_EQ(row.ability, device->GetDoorControlAbility(options));
+        EXPECT_EQ(row.opt, options.opt);
+        int ability = -1;
+        EXPECT_TRUE(device->GetIntercomDeviceWorkStatusAbility(ability));
+        EXPECT_EQ(row.workAbility, ability);
+        int lock = 0;
+        std::string status;
+        EXPECT_EQ(row.status, device->GetIntercomDeviceWorkStatus(lock, status));
+        if (row.status) {
+            EXPECT_EQ("online", status);
+            EXPECT_EQ(1, lock);
+        }
+        devices.ReleaseDevice(device);
+    }
+    Site::CSite::Instance().Reset();
 }
 
 } // namespace

@@ -21,7 +21,7 @@ public:
     virtual bool GetMute(AudioSide side, bool& mute) = 0;
 };
 
-// The catalogue's simulated card: both devices present, active, level 0.5, not muted.
+// A simulated card: both devices present, active, level 0.5, not muted.
 class CSimulatedSoundCard : public ISoundCard {
 public:
     struct Device {

@@ -31,6 +31,11 @@
 #include "logical/Schedule/HolidayGroupMgr.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
 #include "logical/Schedule/WeekPlanMgr.h"
+#include "ui/InterCom/VideoIntercom/DialLogManager.h"
+#include "ui/InterCom/VideoIntercom/NoticeLogManager.h"
+#include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
+#include "ui/InterCom/VideoIntercom/VideoIntercomAlarmListener.h"
+#include "ui/InterCom/VideoIntercom/VideoIntercomCallSignalManager.h"
 
 #include "Keel/FileUtil.h"
 #include "Keel/Log.h"
@@ -125,6 +130,8 @@ bool CDoorward::Init()
         if (!m_pDBOperation)
             LogFailedStep("create the database operation");
     }
+    // Before the intercom log managers, which connect to it.
+    TesselGUIToolkit::CObjectSingleton<CVideoIntercomAlarmListener>::CreateInstance(this);
 
     StartScheduleManagers();
     // A person is built from its cards, so the card store starts before the person store.
@@ -132,6 +139,10 @@ bool CDoorward::Init()
     Keel::CSingleton<CCardManager>::Instance()->Init();
     Keel::CSingleton<CPersonelManager>::Instance()->Init();
     Keel::CSingleton<CAcessGroupManager>::Instance()->Init();
+    Keel::CSingleton<CVideoIntercomCallSignalManager>::Instance()->Init();
+    Keel::CSingleton<CDialLogManager>::Instance()->Init();
+    TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::CreateInstance(this)->Init();
+    Keel::CSingleton<CUnlockLogManager>::Instance()->Init();
 
     WorkThread()->Start();
     if (!WorkThread()->IsRunning())
@@ -306,6 +317,7 @@ void CDoorward::Uninit()
         m_pCardDelegate = nullptr;
     }
     Keel::CSingleton<CElevatorConfigMgr>::Instance()->UnInit();
+    TesselGUIToolkit::CObjectSingleton<CVideoIntercomAlarmListener>::DestroyInstance();
 
     CAddPersonel::SetCredentialTabsFactory({});
     CDataBaseOperator::Instance()->UnInit();
@@ -313,6 +325,12 @@ void CDoorward::Uninit()
     Keel::CSingleton<CPersonelManager>::Instance()->UnInit();
     Keel::CSingleton<CCardManager>::Instance()->UnInit();
     Keel::CSingleton<CAcessGroupManager>::Instance()->UnInit();
+    Keel::CSingleton<CVideoIntercomCallSignalManager>::Instance()->UnInit();
+    Keel::CSingleton<CDialLogManager>::Instance()->UnInit();
+    if (CNoticeLogManager* notices = TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance())
+        notices->UnInit();
+    TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::DestroyInstance();
+    Keel::CSingleton<CUnlockLogManager>::Instance()->UnInit();
 
     WorkThread()->Stop();
     TesselGUIToolkit::CObjectSingleton<CCardLogSearchObject>::DestroyInstance();

@@ -1,5 +1,6 @@
 // doorward-host: loads the Doorward module the way the client does, hands it the host's
 // interfaces, starts it and shows its pages in a window.
+#include "Win32/SoundCard.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QCommandLineParser>
@@ -321,9 +322,20 @@ int main(int argc, char* argv[])
     QCommandLineOption languageOpt(QStringLiteral("client-language"),
                                    QStringLiteral("The client language the host reports to the module (default 0)."),
                                    QStringLiteral("n"));
+    QCommandLineOption pulseOpt(QStringLiteral("pulse-audio"),
+                                QStringLiteral("Intercom volumes act on the desktop's PulseAudio default speaker and "
+                                               "microphone instead of the simulated sound card."));
     parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt, pageOpt, sizeOpt,
-                       noSyncOpt, generateOpt, languageOpt});
+                       noSyncOpt, generateOpt, languageOpt, pulseOpt});
     parser.process(app);
+    if (parser.isSet(pulseOpt)) {
+        std::unique_ptr<Win32::ISoundCard> card = Win32::CreatePulseSoundCard();
+        if (!card) {
+            Fail(QStringLiteral("no PulseAudio server answers; the simulated sound card is used"));
+        } else {
+            Win32::SetSoundCard(std::move(card));
+        }
+    }
 
     QSize windowSize(1600, 1000);
     if (parser.isSet(sizeOpt)) {
@@ -423,6 +435,12 @@ int main(int argc, char* argv[])
     controller->SetAttendanceManager(&attendanceManager);
     // The site's live events become the controller's alarm signals.
     auto alarmFeed = std::make_unique<Viewhub::CSiteAlarmFeed>(controller);
+    // Door opens sent to the simulated stations come back as the stations' unlock alarms.
+    alarmFeed->FollowIntercomUnlocks(true);
+    // The intercom ring: a short sound the host writes into the data folder.
+    const QByteArray ringFile = dataDir + "/ring.wav";
+    if (CPublicClientController::WriteRingSound(ringFile.toStdString()))
+        controller->SetVideoIntercomCallRingSoundFile(ringFile.toStdString());
     Viewhub::CClientConfigSource configSource;
     plugin->SetGroupManager(static_cast<orvane::IGroupManager*>(&groupManager));
     plugin->SetHostInterface4(static_cast<orvane::IClientConfigSource*>(&configSource));

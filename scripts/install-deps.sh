@@ -8,7 +8,7 @@ PACKAGES=(
   qtbase5-dev qtmultimedia5-dev
   libsqlcipher-dev zlib1g-dev libminizip-dev libtinyxml-dev
   libboost-thread-dev libboost-system-dev libboost-date-time-dev
-  libqrcodegencpp-dev libxml2-dev liblog4cxx-dev libssl-dev
+  libqrcodegencpp-dev libxml2-dev liblog4cxx-dev libssl-dev libpulse-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 )

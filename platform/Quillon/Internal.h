@@ -5,5 +5,10 @@ namespace Quillon {
 namespace detail {
 // Sets the calling thread's last error; returns -1.
 int Fail(unsigned code);
+// Notice video uploads, kept with the intercom part.
+int StartNoticeVideoUpload(int login, void* in, unsigned inSize, const char* filePath, void* out, unsigned outSize);
+int NoticeVideoUploadState(int handle); // 0: not such an upload
+bool CloseNoticeVideoUpload(int handle);
+int OpenNoticeVideoUploads();
 } // namespace detail
 } // namespace Quillon

@@ -90,6 +90,8 @@ private:
 int QUIL_UploadFile_V40(int login, unsigned type, void* in, unsigned inSize, const char* filePath, void* out,
                         unsigned outSize)
 {
+    if (type == 44) // a notice video
+        return Quillon::detail::StartNoticeVideoUpload(login, in, inSize, filePath, out, outSize);
     Site::DeviceLayout device;
     if (login < 0 || !Site::CSite::Instance().FindDeviceByLoginId(login, device) || !device.online)
         return Fail(QUIL_ERR_NOT_LOGGED_IN);
@@ -115,6 +117,11 @@ int QUIL_UploadFile_V40(int login, unsigned type, void* in, unsigned inSize, con
 
 int QUIL_GetUploadState(int handle, unsigned* progress)
 {
+    if (const int video = Quillon::detail::NoticeVideoUploadState(handle)) {
+        if (progress)
+            *progress = video == QUIL_UPLOAD_DONE ? 100 : 50;
+        return video;
+    }
     const int state = CUploads::Instance().State(handle, progress);
     if (state < 0)
         Fail(QUIL_ERR_BAD_HANDLE);
@@ -135,6 +142,8 @@ int QUIL_GetUploadResult(int handle, void* buf, unsigned size)
 
 int QUIL_UploadClose(int handle)
 {
+    if (Quillon::detail::CloseNoticeVideoUpload(handle))
+        return 1;
     if (!CUploads::Instance().Close(handle))
         return Fail(QUIL_ERR_BAD_HANDLE), 0;
     return 1;
@@ -144,7 +153,7 @@ namespace Quillon {
 namespace Testing {
 int OpenUploads()
 {
-    return CUploads::Instance().Count();
+    return CUploads::Instance().Count() + Quillon::detail::OpenNoticeVideoUploads();
 }
 } // namespace Testing
 } // namespace Quillon

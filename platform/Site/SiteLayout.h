@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ struct Capabilities {
     // The device's own event search can filter by card holder name, and by captured pictures.
     bool eventSearchByName = true;
     bool eventSearchWithPicture = true;
+    // Indoor stations: whether notices may carry a video, and its largest size in bytes.
+    bool noticeVideo = false;
+    uint64_t noticeVideoMaxBytes = 0;
 };
 
 struct DeviceLayout {
@@ -110,6 +114,12 @@ struct DeviceLayout {
     // The host's ability list, read by position: [0] the host limit of cross-device
     // anti-passback, [1] the follower limit of one reader, [2] "1" when it can be a host.
     std::vector<std::string> hostAbilities;
+    // Intercom stations: the capability node of door control (for example
+    // <DoorControl opt="open,close,normalOpen,resume" attri="lock"/>), empty for none; the work
+    // status ("online" ...) and its lock, empty for a station without a work status.
+    std::string doorControlNode;
+    std::string workStatus;
+    int workStatusLock = 1;
 };
 
 struct GroupDoorLayout {

@@ -25,6 +25,7 @@ struct CameraStruct {
     int iCameraIndex = -1; // -1 for a record without camera
     std::string strStreamKey; // the stored key of an encrypted stream
     EagleEye eagleEye;
+    std::string strStorageServerID; // the storage server that records the camera; empty: none
 };
 
 // A channel of a device at the host.
@@ -46,6 +47,7 @@ public:
     // The class and the category of the camera's device (the host's numbering).
     virtual int GetDeviceClass() const { return 0; }
     virtual int GetDeviceCategory() const { return GetCameraStruct().iDeviceCategory; }
+    virtual std::string GetStorageServerID() const { return GetCameraStruct().strStorageServerID; }
 };
 
 } // namespace orvane

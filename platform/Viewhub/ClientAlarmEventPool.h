@@ -57,7 +57,7 @@ class CClientAlarmEventPool : public QObject {
 
 public:
     // Object types of the alarm's object.
-    enum ObjectType { kDevice = 13, kDoor = 14, kCardReader = 15, kCaseSensor = 16, kAlarmIn = 17 };
+    enum ObjectType { kCamera = 1, kDevice = 13, kDoor = 14, kCardReader = 15, kCaseSensor = 16, kAlarmIn = 17 };
 
     explicit CClientAlarmEventPool(QObject* parent = nullptr) : QObject(parent) {}
 
@@ -73,6 +73,12 @@ public:
     std::string GetObjectGUID() const { return m_strObjectGUID; }
     std::string GetObjectName() const { return m_strObjectName; }
     const orvane::ACSAlarmStruct& GetACSAlarmData() const { return m_data; }
+    // Intercom alarms: how a door was opened and by what (a card number, a device number),
+    // the notice number an indoor device read, and the camera of the alarm's object.
+    int GetUnlockType() const { return m_iUnlockType; }
+    std::string GetControlInfo() const { return m_strControlInfo; }
+    std::string GetNoticeID() const { return m_strNoticeID; }
+    unsigned int GetCameraID() const { return m_uCameraId; }
 
     bool m_bPulse = true;
     int m_iObjectType = kDevice;
@@ -85,6 +91,10 @@ public:
     std::string m_strObjectGUID;
     std::string m_strObjectName;
     orvane::ACSAlarmStruct m_data;
+    int m_iUnlockType = -1;
+    std::string m_strControlInfo;
+    std::string m_strNoticeID;
+    unsigned int m_uCameraId = 0;
 };
 
 } // namespace Viewhub

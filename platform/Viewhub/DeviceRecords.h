@@ -57,7 +57,21 @@ struct DeviceCapabilities {
     // The device's event search filters by card holder name, and by captured pictures.
     bool bEventSearchByName = true;
     bool bEventSearchWithPicture = true;
+    // The notice-video ability of an indoor station: videos accepted, and their largest size.
+    bool bNoticeVideo = false;
+    uint64_t uNoticeVideoMaxBytes = 0;
 };
+
+// What a capability node offers: whether it is there, its "opt" values and its "attri" values.
+struct AbilityOptions {
+    bool bSupport = false;
+    std::vector<std::string> opt;
+    std::vector<std::string> attri;
+};
+
+// Reads an ability node text (an element with "opt" and "attri" attributes, each a list split
+// at ","; empty parts are dropped); false when the text is no such element.
+bool ParseAbilityOptions(const std::string& nodeText, AbilityOptions& out);
 
 struct DeviceMainInfo {
     std::string strSiteName;

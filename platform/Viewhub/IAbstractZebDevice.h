@@ -46,6 +46,31 @@ public:
     virtual bool GetAlarmInList(std::vector<AlarmInInfo>& out) = 0;
     virtual bool RegisterObserver(IAbstractZebDeviceObserver* observer) = 0;
     virtual bool UnregisterObserver(IAbstractZebDeviceObserver* observer) = 0;
+
+    // Intercom use.
+    virtual std::string GetDeviceName() { return GetName(); }
+    // Its second member is the network address text.
+    virtual DeviceInfoBlock GetDeviceAddress() { return GetDeviceInfoBlock(); }
+    virtual bool IsAvailable() { return IsOnline(); }
+    virtual const DeviceCapabilities& GetDeviceCapabilities() { return GetCapabilities(); }
+    // True when asked; ability non-zero: the device has a work status.
+    virtual bool GetIntercomDeviceWorkStatusAbility(int& ability)
+    {
+        ability = 0;
+        return true;
+    }
+    // The lock number and the status text ("online" ...); false without a work status.
+    virtual bool GetIntercomDeviceWorkStatus(int& lockNo, std::string& status)
+    {
+        (void)lockNo, (void)status;
+        return false;
+    }
+    // The door-control options of the device's capability node; false when it has none.
+    virtual bool GetDoorControlAbility(AbilityOptions& out)
+    {
+        out = AbilityOptions();
+        return false;
+    }
 };
 
 } // namespace orvane

@@ -1,3 +1,8 @@
+#include <QByteArray>
+#include <QFile>
+
+#include <cmath>
+#include "Quillon/QuillonIntercom.h"
 #include "Viewhub/PublicClientController.h"
 
 #include "Keel/Error.h"
@@ -335,4 +340,119 @@ QString CPublicClientController::GetErrorMessageByCode(int source, int code)
             return QCoreApplication::translate("CPublicClientController", e.text);
     }
     return QCoreApplication::translate("CPublicClientController", "Error %1, %2.").arg(source).arg(code);
+bool CPublicClientController::StartVideoIntercom(int userId)
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    m_vecIntercomRequests.push_back({ true, userId });
+    if (userId < 0)
+        return false;
+    if (m_mapIntercomHandles.count(userId) != 0)
+        return true;
+    const int handle = QUIL_StartListenVideoIntercom(userId);
+    if (handle < 0)
+        return false;
+    m_mapIntercomHandles[userId] = handle;
+    return true;
+}
+
+bool CPublicClientController::StopVideoIntercom(int userId)
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    m_vecIntercomRequests.push_back({ false, userId });
+    auto it = m_mapIntercomHandles.find(userId);
+    if (it == m_mapIntercomHandles.end())
+        return false;
+    QUIL_StopListenVideoIntercom(it->second);
+    m_mapIntercomHandles.erase(it);
+    return true;
+}
+
+int CPublicClientController::GetVideoIntercomHandleByUserID(int userId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    auto it = m_mapIntercomHandles.find(userId);
+    return it == m_mapIntercomHandles.end() ? -1 : it->second;
+}
+
+int CPublicClientController::GetUserIDByVideoIntercomHandle(int handle) const
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    for (const auto& [login, open] : m_mapIntercomHandles) {
+        if (open == handle)
+            return login;
+    }
+    return -1;
+}
+
+std::vector<CPublicClientController::VideoIntercomRequest> CPublicClientController::VideoIntercomRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    return m_vecIntercomRequests;
+}
+
+void CPublicClientController::ClearVideoIntercomRequests()
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    m_vecIntercomRequests.clear();
+}
+
+std::string CPublicClientController::GetVideoIntercomCallRingSoundFile() const
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    return m_strRingSoundFile;
+}
+
+void CPublicClientController::SetVideoIntercomCallRingSoundFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutexIntercom);
+    m_strRingSoundFile = path;
+}
+
+void CPublicClientController::SetVideoIntercomTimes(unsigned int ringOut, unsigned int maxAcs, unsigned int maxIndoor,
+                                                    unsigned int maxOutdoor)
+{
+    m_uRingOutTime = ringOut;
+    m_uMaxCallAcs = maxAcs;
+    m_uMaxCallIndoor = maxIndoor;
+    m_uMaxCallOutdoor = maxOutdoor;
+}
+
+bool CPublicClientController::WriteRingSound(const std::string& path)
+{
+    constexpr int kRate = 8000;
+    constexpr int kSamples = kRate; // one second: 0.4 s of each tone with a pause between
+    QByteArray pcm;
+    pcm.reserve(kSamples * 2);
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const bool first = t < 0.4;
+        const bool second = t >= 0.5 && t < 0.9;
+        const double value = first ? std::sin(2 * M_PI * 440 * t) : second ? std::sin(2 * M_PI * 480 * t) : 0.0;
+        const int16_t sample = static_cast<int16_t>(value * 12000);
+        pcm.append(static_cast<char>(sample & 0xFF));
+        pcm.append(static_cast<char>((sample >> 8) & 0xFF));
+    }
+    auto put32 = [](QByteArray& b, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    auto put16 = [](QByteArray& b, uint16_t v) {
+        b.append(static_cast<char>(v & 0xFF));
+        b.append(static_cast<char>(v >> 8));
+    };
+    QByteArray wav("RIFF");
+    put32(wav, static_cast<uint32_t>(36 + pcm.size()));
+    wav.append("WAVEfmt ");
+    put32(wav, 16);
+    put16(wav, 1); // PCM
+    put16(wav, 1); // mono
+    put32(wav, kRate);
+    put32(wav, kRate * 2);
+    put16(wav, 2);
+    put16(wav, 16);
+    wav.append("data");
+    put32(wav, static_cast<uint32_t>(pcm.size()));
+    wav.append(pcm);
+    QFile file(QString::fromLocal8Bit(path.c_str()));
+    return file.open(QIODevice::WriteOnly) && file.write(wav) == wav.size();
 }

@@ -187,6 +187,36 @@ public:
     const std::vector<std::pair<int, std::string>>& DoorwardOperateLogs() const { return m_vecDoorwardLogs; }
     void ClearOperationLogs() { m_vecLogs.clear(); }
 
+    // Video intercom listening: the call-signalling connection of a login. A start opens the
+    // network library's handle for the login (a second start keeps it), a stop closes it; a
+    // login the library refuses (-1, not logged in) opens none.
+    // Every start and stop is recorded, so tests see what the module asked for.
+    bool StartVideoIntercom(int userId);
+    bool StopVideoIntercom(int userId);
+    // The open handle of the login, -1 when none is open.
+    int GetVideoIntercomHandleByUserID(int userId) const;
+    // The login of an open handle, -1 when the handle is not open.
+    int GetUserIDByVideoIntercomHandle(int handle) const;
+    // The operator's intercom settings: the ring sound's file (8-bit path), how long an
+    // outgoing call rings before it is given up, and the longest call with an access-control
+    // device, an indoor station and a door station, in seconds.
+    std::string GetVideoIntercomCallRingSoundFile() const;
+    void SetVideoIntercomCallRingSoundFile(const std::string& path);
+    unsigned int GetVideoIntercomRingOutTime() const { return m_uRingOutTime.load(); }
+    unsigned int GetVideoIntercomMaxCallTimeWithAcs() const { return m_uMaxCallAcs.load(); }
+    unsigned int GetVideoIntercomMaxCallTimeWithIndoor() const { return m_uMaxCallIndoor.load(); }
+    unsigned int GetVideoIntercomMaxCallTimeWithOutdoor() const { return m_uMaxCallOutdoor.load(); }
+    void SetVideoIntercomTimes(unsigned int ringOut, unsigned int maxAcs, unsigned int maxIndoor, unsigned int maxOutdoor);
+    // Writes a short ring (two tones, 16-bit mono PCM WAV) to path; false when it cannot.
+    static bool WriteRingSound(const std::string& path);
+
+    struct VideoIntercomRequest {
+        bool start = true;
+        int userId = -1;
+    };
+    std::vector<VideoIntercomRequest> VideoIntercomRequests() const;
+    void ClearVideoIntercomRequests();
+
 signals:
     // The module asks the host to show its access-control guide help.
     void SignalAccessControlGuideHelp();
@@ -206,6 +236,14 @@ signals:
     void SignalShowAlarmPicture(orvane::StrGUID storageServer, std::string pictureUrl);
 
 private:
+    mutable std::mutex m_mutexIntercom;
+    std::string m_strRingSoundFile;
+    std::atomic<unsigned int> m_uRingOutTime{30};
+    std::atomic<unsigned int> m_uMaxCallAcs{120};
+    std::atomic<unsigned int> m_uMaxCallIndoor{120};
+    std::atomic<unsigned int> m_uMaxCallOutdoor{120};
+    std::map<int, int> m_mapIntercomHandles; // login -> call-signalling handle
+    std::vector<VideoIntercomRequest> m_vecIntercomRequests;
     QSet<int> m_setRefusedRights;
     std::atomic<orvane::IOrgnizationManagerEx*> m_pOrgnizationManager{nullptr};
     std::atomic<orvane::IPersonelManager*> m_pPersonelManager{nullptr};

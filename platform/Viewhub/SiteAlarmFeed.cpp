@@ -3,6 +3,7 @@
 #include "Viewhub/ClientAlarmEventPool.h"
 #include "Viewhub/PublicClientController.h"
 
+#include "Quillon/IntercomTesting.h"
 #include "Site/Site.h"
 #include "Site/SiteEvents.h"
 
@@ -21,6 +22,72 @@ CSiteAlarmFeed::CSiteAlarmFeed(CPublicClientController* controller, QObject* par
 CSiteAlarmFeed::~CSiteAlarmFeed()
 {
     Site::CSiteEvents::Instance().SetLiveFeed(nullptr);
+    FollowIntercomUnlocks(false);
+}
+
+void CSiteAlarmFeed::FollowIntercomUnlocks(bool follow)
+{
+    if (!follow) {
+        Quillon::Testing::SetUnlockListener(nullptr);
+        return;
+    }
+    QPointer<CSiteAlarmFeed> self(this);
+    Quillon::Testing::SetUnlockListener([self](const std::string& guid, int lockNo) {
+        // Called on the sender's thread: the alarm is built on the feed's.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, guid, lockNo] {
+                if (!self)
+                    return;
+                IntercomAlarm alarm;
+                alarm.deviceGuid = guid;
+                alarm.unlockType = 5;
+                alarm.controlInfo = "lock " + std::to_string(lockNo);
+                alarm.pictureUrl = "site://" + guid + "/unlock/" + std::to_string(self->m_uAlarmId.load() + 1) + ".jpg";
+                self->RaiseIntercomAlarm(alarm);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CSiteAlarmFeed::Post(const std::shared_ptr<CClientAlarmEventPool>& pool, const std::string& url,
+                          const std::string& channel, int64_t time)
+{
+    QPointer<CPublicClientController> controller(m_pController);
+    QPointer<CSiteAlarmFeed> self(this);
+    QMetaObject::invokeMethod(
+        m_pController,
+        [controller, self, pool, url, channel, time] {
+            if (!controller || !self)
+                return;
+            emit controller->SignalClientAlarmEvent(pool.get());
+            if (!url.empty())
+                emit controller->SignalClientAlarmEventUrl(pool->GetAlarmID(), pool->GetPulseNo(), channel,
+                                                           QString::fromStdString(url), static_cast<time_t>(time), 0);
+        },
+        Qt::QueuedConnection);
+}
+
+bool CSiteAlarmFeed::RaiseIntercomAlarm(const IntercomAlarm& alarm)
+{
+    Site::DeviceLayout device;
+    if (!Site::CSite::Instance().FindDevice(alarm.deviceGuid, device))
+        return false;
+    auto pool = std::make_shared<CClientAlarmEventPool>();
+    pool->moveToThread(m_pController->thread());
+    pool->m_uAlarmId = ++m_uAlarmId;
+    pool->m_uPulseNo = 1;
+    pool->m_tmAlarm = alarm.time != 0 ? alarm.time : QDateTime::currentSecsSinceEpoch();
+    pool->m_iAlarmType = alarm.type;
+    pool->m_strDeviceGUID = alarm.deviceGuid;
+    pool->m_strDeviceName = device.name;
+    pool->m_iObjectType = alarm.cameraId != 0 ? CClientAlarmEventPool::kCamera : CClientAlarmEventPool::kDevice;
+    pool->m_uCameraId = alarm.cameraId;
+    pool->m_iUnlockType = alarm.unlockType;
+    pool->m_strControlInfo = alarm.controlInfo;
+    pool->m_strNoticeID = alarm.noticeId;
+    Post(pool, alarm.pictureUrl, std::string(), pool->GetAlarmPulseTime());
+    return true;
 }
 
 std::string CSiteAlarmFeed::PictureUrl(const std::string& deviceGuid, uint32_t serialNo)
@@ -73,21 +140,8 @@ void CSiteAlarmFeed::OnSiteEvent(const std::string& guid, const Site::SiteEvent&
     data.uSerialNo = event.serialNo;
     const std::string url = event.picture.empty() ? std::string() : PictureUrl(guid, event.serialNo);
     // The receivers run on the GUI thread, as the host's own alarm intake does.
-    QPointer<CPublicClientController> controller(m_pController);
-    QPointer<CSiteAlarmFeed> self(this);
-    QMetaObject::invokeMethod(
-        m_pController,
-        [controller, self, pool, url, guid] {
-            if (!controller || !self)
-                return;
-            emit controller->SignalClientAlarmEvent(pool.get());
-            // The picture's source is the device that took it and serves it.
-            if (!url.empty())
-                emit controller->SignalClientAlarmEventUrl(pool->GetAlarmID(), pool->GetPulseNo(), guid,
-                                                           QString::fromStdString(url),
-                                                           static_cast<time_t>(pool->GetAlarmTime()), 0);
-        },
-        Qt::QueuedConnection);
+    // The picture's source is the device that took it and serves it.
+    Post(pool, url, guid, pool->GetAlarmTime());
 }
 
 } // namespace Viewhub

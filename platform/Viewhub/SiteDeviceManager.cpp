@@ -26,6 +26,8 @@ DeviceCapabilities CapabilitiesOf(const Site::DeviceLayout& d)
     c.vecFunctions = d.caps.functions;
     c.bEventSearchByName = d.caps.eventSearchByName;
     c.bEventSearchWithPicture = d.caps.eventSearchWithPicture;
+    c.bNoticeVideo = d.caps.noticeVideo;
+    c.uNoticeVideoMaxBytes = d.caps.noticeVideoMaxBytes;
     // Access controllers number their events; the module checks those numbers for gaps.
     c.iEventSerialCheck = d.hostType == Site::kTypeAccessController ? 1 : 0;
     c.bChannelController = d.channelController;
@@ -140,6 +142,20 @@ public:
     const DeviceCapabilities& GetCapabilities() override { return m_caps; }
     DeviceInfoBlock GetDeviceInfoBlock() override { return InfoOf(m_spec, -1).block; }
     DeviceInfo GetDeviceInfo() override { return InfoOf(m_spec, GetUserID()); }
+    bool GetIntercomDeviceWorkStatusAbility(int& ability) override
+    {
+        ability = m_spec.workStatus.empty() ? 0 : 1;
+        return true;
+    }
+    bool GetIntercomDeviceWorkStatus(int& lockNo, std::string& status) override
+    {
+        if (m_spec.workStatus.empty() || !IsOnline())
+            return false;
+        lockNo = m_spec.workStatusLock;
+        status = m_spec.workStatus;
+        return true;
+    }
+    bool GetDoorControlAbility(AbilityOptions& out) override { return ParseAbilityOptions(m_spec.doorControlNode, out); }
     bool GetCardReaders(std::vector<CardReaderInfo>& readers) override
     {
         for (const Site::ReaderLayout& r : m_spec.readers)

@@ -5,6 +5,11 @@
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
 #include "logical/ACSEvent/LogIDCacheManager.h"
+#include "ui/InterCom/VideoIntercom/DialLogManager.h"
+#include "ui/InterCom/VideoIntercom/NoticeLogManager.h"
+#include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
+#include "ui/InterCom/VideoIntercom/VideoIntercomAlarmListener.h"
+#include "ui/InterCom/VideoIntercom/VideoIntercomCallSignalManager.h"
 
 #include "Keel/MessageLoopWorkThread.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
@@ -122,6 +127,35 @@ TEST_F(StartupTest, AFreshFolderStartsStopsAndStartsAgain)
     Controller().GetCardManager()->GetCardLimits(max, count);
     EXPECT_EQ(0, count);
     EXPECT_EQ(std::vector<std::string>{}, Failures());
+}
+
+TEST_F(StartupTest, TheIntercomPiecesStartAndStopWithTheModule)
+{
+    auto intercomRunning = [] {
+        return std::vector<bool>{
+            TesselGUIToolkit::CObjectSingleton<Doorward::CVideoIntercomAlarmListener>::Instance() != nullptr,
+            Keel::CSingleton<Doorward::CDialLogManager>::Instance()->IsInit(),
+            TesselGUIToolkit::CObjectSingleton<Doorward::CNoticeLogManager>::Instance() != nullptr &&
+                TesselGUIToolkit::CObjectSingleton<Doorward::CNoticeLogManager>::Instance()->IsInit(),
+            Keel::CSingleton<Doorward::CUnlockLogManager>::Instance()->IsInit(),
+        };
+    };
+    ASSERT_TRUE(Plugin().Init());
+    EXPECT_EQ((std::vector<bool>{ true, true, true, true }), intercomRunning());
+    EXPECT_EQ(&Plugin(), TesselGUIToolkit::CObjectSingleton<Doorward::CNoticeLogManager>::Instance()->parent());
+    // A call stored while the module runs is there after the next start.
+    Doorward::DialLogInfo call;
+    call.OccurTime = 100;
+    ASSERT_TRUE(Keel::CSingleton<Doorward::CDialLogManager>::Instance()->AddDialLog(call));
+    Plugin().Uninit();
+    EXPECT_EQ((std::vector<bool>{ false, false, false, false }), intercomRunning());
+    EXPECT_FALSE(Keel::CSingleton<Doorward::CVideoIntercomCallSignalManager>::Instance()->IsInit());
+
+    ASSERT_TRUE(Plugin().Init());
+    EXPECT_EQ((std::vector<bool>{ true, true, true, true }), intercomRunning());
+    Doorward::DialLogInfo again;
+    EXPECT_TRUE(Keel::CSingleton<Doorward::CDialLogManager>::Instance()->GetDialLog(again, call.GUIID));
+    Plugin().Uninit();
 }
 
 TEST_F(StartupTest, AFailingCheckStartsNothingAndShutDownIsSafe)

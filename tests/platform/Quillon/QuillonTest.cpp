@@ -420,7 +420,7 @@ TEST_F(QuillonTest, PictureUploadsRefuseBadBlocksAndServeWhatWasSent)
     rows[0].login = -1;
     rows[0].error = QUIL_ERR_NOT_LOGGED_IN;
     rows[1].name = "another upload type";
-    rows[1].type = 44;
+    rows[1].type = 45; // 44 is the notice video upload
     rows[1].error = QUIL_ERR_NOT_SUPPORTED;
     rows[2].name = "block of the wrong size";
     rows[2].size = 156;

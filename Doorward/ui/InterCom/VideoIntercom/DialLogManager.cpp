@@ -41,9 +41,7 @@ void CDialLogManager::Init()
 {
     if (m_bInit)
         return;
-    orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager();
-    if (devices && devices->RegisterObserver(this))
-        m_pRegisteredManager = devices;
+    m_hostDevices.Start(this);
     CAccessControllerDBConn::AddRollbackListener(this, kRollbackOrder, [this] { Reload(); });
     std::vector<DialLogInfo> rows;
     if (!DialLogSession::QueryAllDialLog(rows))
@@ -60,11 +58,7 @@ void CDialLogManager::UnInit()
 {
     if (!m_bInit)
         return;
-    // Only the manager Init registered with, and only while it is still the host's.
-    auto* devices = static_cast<orvane::IAbstractZebDeviceManager*>(m_pRegisteredManager);
-    if (devices && devices == CHostPointerHolder::Instance()->GetDeviceManager())
-        devices->UnregisterObserver(this);
-    m_pRegisteredManager = nullptr;
+    m_hostDevices.Stop(this);
     CAccessControllerDBConn::RemoveRollbackListener(this);
     {
         WriteLock lock(m_mutex);

@@ -4,6 +4,7 @@
 
 #include "logical/Database/DialLogSession.h"
 #include "logical/ObserverableWrap.h"
+#include "ui/InterCom/VideoIntercom/HostDeviceWatch.h"
 
 #include "Keel/NonThreadSafe.h"
 #include "Keel/Noncopyable.h"
@@ -75,8 +76,7 @@ private:
     bool m_bInit = false;
     mutable boost::shared_mutex m_mutex;
     std::map<std::string, DialLogInfo> m_mapDialLogs;
-    // Whether Init registered with the host's device manager, and with which one.
-    void* m_pRegisteredManager = nullptr;
+    CHostDeviceWatch m_hostDevices;
 };
 
 } // namespace Doorward

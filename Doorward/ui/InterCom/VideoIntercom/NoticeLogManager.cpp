@@ -3,6 +3,7 @@
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Personel/PersonelManager.h"
 #include "logical/StoreTransaction.h"
+#include "ui/InterCom/VideoIntercom/VideoIntercomAlarmListener.h"
 
 #include "Keel/Log.h"
 #include "Keel/Singleton.h"
@@ -37,6 +38,9 @@ CNoticeLogManager::CNoticeLogManager(QObject* parent) : QObject(parent)
     qRegisterMetaType<NoticeInfo>("NoticeInfo");
     qRegisterMetaType<std::string>("std::string");
     qRegisterMetaType<time_t>("time_t");
+    if (auto* listener = TesselGUIToolkit::CObjectSingleton<CVideoIntercomAlarmListener>::Instance())
+        connect(listener, &CVideoIntercomAlarmListener::SignalNoticeReceiptEvent, this,
+                &CNoticeLogManager::OnSlotNoticeReceiptEvent);
 }
 
 CNoticeLogManager::~CNoticeLogManager()

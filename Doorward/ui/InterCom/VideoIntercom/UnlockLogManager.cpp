@@ -1,12 +1,14 @@
 #include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
 
 #include "HostPointerHolder.h"
+#include "ui/InterCom/VideoIntercom/VideoIntercomAlarmListener.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/StoreTransaction.h"
 
 #include "Keel/Guid.h"
 #include "Keel/Log.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
 
 namespace Doorward {
@@ -21,7 +23,22 @@ using WriteLock = boost::unique_lock<boost::shared_mutex>;
 
 } // namespace
 
-CUnlockLogManager::CUnlockLogManager() = default;
+CUnlockLogManager::CUnlockLogManager()
+{
+    ConnectListener();
+}
+
+void CUnlockLogManager::ConnectListener()
+{
+    // The listener is made again by every start of the module; each one is joined once.
+    auto* listener = TesselGUIToolkit::CObjectSingleton<CVideoIntercomAlarmListener>::Instance();
+    if (!listener)
+        return;
+    connect(listener, &CVideoIntercomAlarmListener::SignalUnlockEvent, this, &CUnlockLogManager::OnUnlockEvent,
+            Qt::UniqueConnection);
+    connect(listener, &CVideoIntercomAlarmListener::SignalClientAlarmEventUrl, this,
+            &CUnlockLogManager::OnUpdateClientAlarmEventUrl, Qt::UniqueConnection);
+}
 
 CUnlockLogManager::~CUnlockLogManager()
 {
@@ -32,9 +49,8 @@ void CUnlockLogManager::Init()
 {
     if (m_bInit)
         return;
-    orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager();
-    if (devices && devices->RegisterObserver(this))
-        m_pRegisteredManager = devices;
+    ConnectListener();
+    m_hostDevices.Start(this);
     CAccessControllerDBConn::AddRollbackListener(this, kRollbackOrder, [this] { Reload(); });
     std::vector<UnlockLogInfo> rows;
     if (!UnlockLogSession::QueryAllUnlockLog(rows))
@@ -51,10 +67,7 @@ void CUnlockLogManager::UnInit()
 {
     if (!m_bInit)
         return;
-    auto* devices = static_cast<orvane::IAbstractZebDeviceManager*>(m_pRegisteredManager);
-    if (devices && devices == CHostPointerHolder::Instance()->GetDeviceManager())
-        devices->UnregisterObserver(this);
-    m_pRegisteredManager = nullptr;
+    m_hostDevices.Stop(this);
     CAccessControllerDBConn::RemoveRollbackListener(this);
     {
         WriteLock lock(m_mutex);

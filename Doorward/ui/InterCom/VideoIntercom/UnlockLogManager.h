@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logical/Database/UnlockLogSession.h"
+#include "ui/InterCom/VideoIntercom/HostDeviceWatch.h"
 
 #include "Keel/NonThreadSafe.h"
 #include "Keel/Noncopyable.h"
@@ -69,6 +70,7 @@ private:
     CUnlockLogManager();
     ~CUnlockLogManager() override;
 
+    void ConnectListener();
     using AlarmKey = std::pair<uint32_t, int64_t>;
     // With the exclusive lock held.
     void InsertLocked(const UnlockLogInfo& unlock);
@@ -80,7 +82,7 @@ private:
     std::map<std::string, UnlockLogInfo> m_mapUnlockLogs;
     // The records of each alarm and time, by GUID: a picture address finds its record at once.
     std::map<AlarmKey, std::set<std::string>> m_mapByAlarm;
-    void* m_pRegisteredManager = nullptr;
+    CHostDeviceWatch m_hostDevices;
 };
 
 } // namespace Doorward

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Test hooks of the intercom part of the device network library: what an intercom device
+// reports and holds, and what it was sent. Only tests and the stand-in host include this.
+namespace Quillon {
+namespace Testing {
+
+struct IntercomStation {
+    bool configured = false; // false: the identity read fails with QUIL_ERR_NOT_SUPPORTED
+    int kind = 1;            // 1 outdoor ... 6; the identity record's kind byte
+    uint16_t numbers[3] = { 1, 1, 1 };
+    uint16_t subIndex = 0;
+    bool refuseNotices = false; // 16008 fails with QUIL_ERR_NOT_SUPPORTED
+    bool refuseVideoUpload = false;
+    // Video uploads: the states polled after the start, the last one repeated (empty: done).
+    std::vector<int> uploadStates;
+    unsigned voiceRefusal = 0; // non-zero: voice talk fails with this code
+    bool refuseRealPlay = false;
+    bool refuseCommands = false; // video-call commands fail with QUIL_ERR_SEND
+};
+
+struct ReceivedNotice {
+    std::string number; // the 24-character notice number
+    std::string subject, content;
+    int infoType = 0;
+    std::vector<std::string> pictures; // bytes
+};
+
+struct IntercomState {
+    std::vector<ReceivedNotice> notices;
+    std::vector<uint32_t> videoLengths; // uploaded notice videos
+    std::vector<std::string> videoPaths;
+    int lockState = -1;       // the last door command: 0 close, 1 open, 2 remain open, 3 remain closed
+    int unlocks = 0;          // door opens
+    std::vector<std::vector<uint8_t>> commands; // video-call command records, in order
+    int openRealPlays = 0;
+    int openVoiceTalks = 0;
+    std::string lastRealPlayWindow; // decimal window handle of the last live video
+};
+
+void SetIntercomStation(const std::string& guid, const IntercomStation& station);
+IntercomState IntercomStateOf(const std::string& guid);
+// Told of every door command that opens a lock (device GUID, lock number).
+using UnlockListener = std::function<void(const std::string& guid, int lockNo)>;
+void SetUnlockListener(UnlockListener listener);
+// Told of every video-call command sent (device GUID, command); runs on the sender's thread.
+using CommandListener = std::function<void(const std::string& guid, int command)>;
+void SetCommandListener(CommandListener listener);
+// Every station and its state goes.
+void ResetIntercom();
+// Listening handles, live videos and voice talks still open.
+int OpenIntercomHandles();
+
+} // namespace Testing
+} // namespace Quillon

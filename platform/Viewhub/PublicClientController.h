@@ -67,6 +67,9 @@ public:
     // The host's attendance settings; may be null.
     void SetAttendanceManager(orvane::IAbstractAttendanceManager* manager);
     orvane::IAbstractAttendanceManager* GetAttendanceManager() const;
+    // Shows the host's attendance page (the stand-in counts the requests and signals them).
+    void ShowAttendanceFrame();
+    int GetAttendanceFrameShown() const { return m_nAttendanceFrameShown.load(); }
     // The host's event type of an alarm type, by which linked cameras are asked for.
     static int AlarmTypeToEventType(int alarmType);
     // The camera on a channel of a device, or null; the controller keeps it while it lives.
@@ -143,6 +146,8 @@ signals:
                                    const QString& url, time_t trigger, unsigned int reserved);
     // A first-use guide asks for the application scene (true), or the host does.
     void SignalSelectScene(bool bIsGuideCall);
+    // The module asked for the host's attendance page.
+    void SignalShowAttendanceFrame();
 
 private:
     QSet<int> m_setRefusedRights;
@@ -158,6 +163,7 @@ private:
     std::vector<std::unique_ptr<orvane::ICamera>> m_retired; // handed out before a site change
     std::atomic<int> m_nClientLanguage{0};
     std::atomic<int> m_nSceneChanges{0};
+    std::atomic<int> m_nAttendanceFrameShown{0};
     QSet<int> m_setRefusedCameraRights;
     int m_nCameraRightQuestions = 0;
     int m_iSnapshotPicType = 0;

@@ -8,15 +8,19 @@
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/Personel/AccessGroupTab.h"
+#include "ui/Personel/AttendanceTab.h"
 #include "ui/Personel/PersonelBasic.h"
 #include "ui/Personel/PersonelExtend.h"
 
 #include "Keel/Singleton.h"
 #include "Keel/StringUtil.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/TabWidget.h"
 #include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/IAbstractAttendanceManager.h"
 #include "Viewhub/InformationMgr.h"
+#include "Viewhub/PublicClientController.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -45,6 +49,12 @@ PersonelCredentialTabsFactory& Factory()
 CPersonelManager* Personels()
 {
     return Keel::CSingleton<CPersonelManager>::Instance();
+}
+
+orvane::IAbstractAttendanceManager* AttendanceManager()
+{
+    auto* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    return host ? host->GetAttendanceManager() : nullptr;
 }
 
 QIcon Icon(const char* path)
@@ -170,6 +180,11 @@ void CAddPersonel::CreateTabs()
     add(m_pTabWidget, m_pExtendTab, tr("Extend Information"), "Personel/Basic.png");
     m_pAccessGroupTab = new CAccessGroupTab(m_pTabWidget);
     add(m_pTabWidget, m_pAccessGroupTab, tr("Access Level"), "Personel/Permission.png");
+    // Residents keep no attendance rules.
+    if (Personels()->GetScene() != CPersonelManager::kSceneResident) {
+        m_pAttendanceTab = new CAttendanceTab(this);
+        add(m_pTabWidget, m_pAttendanceTab, tr("Attendance Rules"), "Personel/AttendanceTab.png");
+    }
 }
 
 void CAddPersonel::FillNewRecordDefaults()
@@ -191,6 +206,13 @@ void CAddPersonel::ApplyAttendanceDefaults()
     m_struAttendance = AttendanceInfo();
     m_struAttendance.Flags[3] = 1;
     m_struAttendance.Flags[4] = 1;
+    orvane::IAbstractAttendanceManager* manager = AttendanceManager();
+    if (!m_pAttendanceTab || !manager)
+        return;
+    const unsigned char joined = manager->IsOrgnizationInAttendance(m_strOrgID) ? 1 : 0;
+    m_struAttendance.Flags[0] = joined;
+    m_struAttendance.Flags[5] = joined;
+    m_pAttendanceTab->SetAttendanceInfo(m_struAttendance);
 }
 
 void CAddPersonel::LoadPersonel(const std::string& personelId)
@@ -199,6 +221,12 @@ void CAddPersonel::LoadPersonel(const std::string& personelId)
     if (!person)
         return;
     person->GetPersonelInfo(m_struPersonelInfo);
+    if (m_pAttendanceTab) {
+        m_struAttendance = AttendanceInfo();
+        if (orvane::IAbstractAttendanceManager* manager = AttendanceManager())
+            manager->GetPersonelAttendance(personelId, m_struAttendance.Flags.data());
+        m_pAttendanceTab->SetAttendanceInfo(m_struAttendance);
+    }
     m_pWidgetBasic->SetPersonelInfo(m_struPersonelInfo);
     m_pExtendTab->SetPersonelInfo(m_struPersonelInfo);
     m_strPhoto = person->GetPhoto();
@@ -334,6 +362,8 @@ bool CAddPersonel::CheckInput()
         m_vecAccessGroups.clear();
         m_pAccessGroupTab->GetSelectedGroupIDs(&m_vecAccessGroups);
     }
+    if (m_pAttendanceTab)
+        m_pAttendanceTab->GetAttendanceInfo(&m_struAttendance);
     m_struPersonelInfo = record;
 
     const std::string name = FixedText(record.PersonelName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Personel/AttendanceInfo.h"
 #include "ui/Personel/PersonelCredentialTabs.h"
 
 #include "logical/Database/CardTableSession.h"
@@ -29,14 +30,9 @@ class CTabWidget;
 namespace Doorward {
 
 class CAccessGroupTab;
+class CAttendanceTab;
 class CPersonelBasic;
 class CPersonelExtend;
-
-// A person's attendance rules: join, free sign in, free sign out, overtime effective,
-// holiday effective, shift by organisation (0 or 1 each).
-struct AttendanceInfo {
-    std::array<unsigned char, 6> Flags{};
-};
 
 // The person dialog: gathers and checks a new person or the changes of one; its opener
 // writes the result. It never writes to the stores itself.
@@ -72,6 +68,8 @@ public:
     CPersonelBasic* BasicWidget() const { return m_pWidgetBasic; }
     CPersonelExtend* ExtendTab() const { return m_pExtendTab; }
     CAccessGroupTab* AccessGroupTab() const { return m_pAccessGroupTab; }
+    // Null in the resident scene.
+    CAttendanceTab* AttendanceTab() const { return m_pAttendanceTab; }
     // The photo as hexadecimal text of its JPEG bytes, encoded in memory.
     static std::string PixmapToHexString(const QPixmap& pixmap);
     // Scales, shows and keeps a picture file as the photo; false (with a notice) when the
@@ -107,6 +105,7 @@ private:
     TesselGUIToolkit::CTabWidget* m_pTabWidget = nullptr;
     TesselGUIToolkit::CTabWidget* m_pInnerTabWidget = nullptr;
     CAccessGroupTab* m_pAccessGroupTab = nullptr;
+    CAttendanceTab* m_pAttendanceTab = nullptr;
     CPersonelExtend* m_pExtendTab = nullptr;
     std::unique_ptr<IPersonelCredentialTabs> m_pCredentials;
     PersonelInfo m_struPersonelInfo;

@@ -19,8 +19,10 @@
 #include "ui/Personel/AddOrgnization.h"
 #include "ui/Personel/AddPersonel.h"
 #include "ui/Personel/AdjustDepartment.h"
+#include "ui/Personel/AttendanceWidget.h"
 #include "ui/Personel/BatchPersonel.h"
 #include "ui/Personel/BackupProgressBar.h"
+#include "ui/Personel/Card/CardLogTab.h"
 #include "ui/Personel/ExportStaffDlg.h"
 #include "ui/Personel/ImExportSelectDlg.h"
 #include "ui/Personel/ImportStaffDlg.h"
@@ -40,6 +42,7 @@
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/WaitWatcher.h"
 #include "TesselGUIToolkit/WarningDlg.h"
+#include "Viewhub/IAbstractAttendanceManager.h"
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/OrgnizationExModel.h"
 #include "Viewhub/PublicClientController.h"
@@ -91,6 +94,23 @@ CAcessGroupManager* Groups()
 CPublicClientController* Host()
 {
     return TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+}
+
+orvane::IAbstractAttendanceManager* AttendanceManager()
+{
+    CPublicClientController* host = Host();
+    return host ? host->GetAttendanceManager() : nullptr;
+}
+
+// The dialog's attendance rules go to the host only outside the resident scene.
+void StoreAttendance(const std::string& personelId, const CAddPersonel* dialog)
+{
+    orvane::IAbstractAttendanceManager* manager = AttendanceManager();
+    if (!manager || Keel::CSingleton<CPersonelManager>::Instance()->GetScene() != CPersonelManager::kSceneNonResident)
+        return;
+    AttendanceInfo flags;
+    dialog->GetAttendanceInfo(&flags);
+    manager->SetPersonelAttendance(personelId, flags.Flags.data());
 }
 
 std::vector<std::string> DevicesOf(const CRefPtr<CAcessGroup>& group)
@@ -792,6 +812,7 @@ bool COrgnizationFrame::SaveNewPersonel(CAddPersonel* dialog)
         return false;
     }
     const std::string id = person->GetPersonelID();
+    StoreAttendance(id, dialog);
     std::map<int, std::string> privateData;
     dialog->GetPrivateData(&privateData);
     person->SetPrivateData(privateData);
@@ -862,6 +883,7 @@ bool COrgnizationFrame::SaveModifiedPersonel(const std::string& personelId, CAdd
     if (newName != person->GetPersonelName())
         Personels()->NotifyPersonelNameChanged(personelId, newName);
     person->ModifyPersonel(info);
+    StoreAttendance(personelId, dialog);
     std::map<int, std::string> privateData;
     dialog->GetPrivateData(&privateData);
     person->SetPrivateData(privateData);
@@ -1289,8 +1311,36 @@ void COrgnizationFrame::OnRestorePersonels()
 
 void COrgnizationFrame::OnTableItemClicked(const QModelIndex& index, TesselGUIToolkit::CItemDataRole role)
 {
-    if (role == TesselGUIToolkit::IconRole3 && index.isValid() && m_bPersonelRight)
+    if (!index.isValid() || !m_bPersonelRight)
+        return;
+    const QModelIndex person = GetCurrentPersonelIndex();
+    if (!person.isValid())
+        return;
+    const std::string id = person.data(CPersonelListModel::kPersonelIdRole).toString().toStdString();
+    switch (role) {
+    case TesselGUIToolkit::IconRole1: {
+        CCardLogTab log(id, this);
+        log.exec();
+        break;
+    }
+    case TesselGUIToolkit::IconRole2: {
+        AttendanceInfo flags;
+        orvane::IAbstractAttendanceManager* manager = AttendanceManager();
+        if (manager)
+            manager->GetPersonelAttendance(id, flags.Flags.data());
+        CAttendanceWidget dialog(flags, this);
+        if (dialog.exec() == QDialog::Accepted && manager) {
+            dialog.GetAttendanceInfo(&flags);
+            manager->SetPersonelAttendance(id, flags.Flags.data());
+        }
+        break;
+    }
+    case TesselGUIToolkit::IconRole3:
         OnEditPersonel();
+        break;
+    default:
+        break;
+    }
 }
 
 // Import and export of the person file.

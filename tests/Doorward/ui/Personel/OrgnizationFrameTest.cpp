@@ -639,3 +639,93 @@ TEST_F(OrgnizationFrameTest, TheEnrolmentTabsCarryThePersonsCardsThroughASave)
 }
 
 } // namespace
+
+#include "ui/Personel/AttendanceTab.h"
+#include "ui/Personel/AttendanceWidget.h"
+#include "TesselGUIToolkit/CheckBox.h"
+#include "Viewhub/SiteAttendanceManager.h"
+
+namespace {
+
+std::array<unsigned char, 6> StoredFlags(Viewhub::CSiteAttendanceManager& manager, const std::string& id)
+{
+    std::array<unsigned char, 6> flags{9, 9, 9, 9, 9, 9};
+    manager.GetPersonelAttendance(id, flags.data());
+    return flags;
+}
+
+TEST_F(OrgnizationFrameTest, AttendanceRulesTravelBetweenTheHostTheDialogAndTheTable)
+{
+    AddCard(1);
+    LoadStores({});
+    StartOrgs();
+    Viewhub::CSiteAttendanceManager attendance;
+    m_controller->SetAttendanceManager(&attendance);
+    const unsigned char stored[6] = {1, 1, 0, 0, 0, 0};
+    attendance.SetPersonelAttendance("p-1", stored);
+    ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneNonResident));
+    MakeFrame();
+
+    {
+        CAddPersonel dialog(QStringLiteral("p-1"), Personels()->GetPersonelByID("p-1")->GetPersonelOrgID(), false, nullptr);
+        ASSERT_TRUE(dialog.AttendanceTab());
+        AttendanceInfo shown;
+        dialog.AttendanceTab()->GetAttendanceInfo(&shown);
+        EXPECT_EQ((std::array<unsigned char, 6>{1, 1, 0, 0, 0, 0}), shown.Flags);
+        dialog.AttendanceTab()->Form().m_pValidHoliday->setChecked(true);
+        ASSERT_TRUE(dialog.CheckInput());
+        ASSERT_TRUE(m_frame->SaveModifiedPersonel("p-1", &dialog));
+    }
+    EXPECT_EQ((std::array<unsigned char, 6>{1, 1, 0, 0, 1, 0}), StoredFlags(attendance, "p-1"));
+
+    // The table's attendance icon: the dialog opens with the host's flags and stores OK's.
+    auto* view = m_frame->PersonelTable()->GetTableView();
+    ASSERT_GT(view->model()->rowCount(), 0);
+    const QModelIndex first = view->model()->index(0, 0);
+    view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+    std::array<unsigned char, 6> opened{};
+    T::SetExecHandler([&opened](QDialog* d) {
+        auto* w = qobject_cast<CAttendanceWidget*>(d);
+        ASSERT_TRUE(w);
+        AttendanceInfo info;
+        w->GetAttendanceInfo(&info);
+        opened = info.Flags;
+        w->Form().m_pSignOut->setChecked(true);
+        T::ClickConfirm(d);
+    });
+    m_frame->OnTableItemClicked(first, TesselGUIToolkit::IconRole2);
+    EXPECT_EQ((std::array<unsigned char, 6>{1, 1, 0, 0, 1, 0}), opened);
+    EXPECT_EQ((std::array<unsigned char, 6>{1, 1, 1, 0, 1, 0}), StoredFlags(attendance, "p-1"));
+
+    // Residents have no attendance tab, and their saves leave the host's flags alone.
+    ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneResident));
+    {
+        CAddPersonel dialog(QStringLiteral("p-1"), Personels()->GetPersonelByID("p-1")->GetPersonelOrgID(), false, nullptr);
+        EXPECT_FALSE(dialog.AttendanceTab());
+        ASSERT_TRUE(dialog.CheckInput());
+        ASSERT_TRUE(m_frame->SaveModifiedPersonel("p-1", &dialog));
+    }
+    EXPECT_EQ((std::array<unsigned char, 6>{1, 1, 1, 0, 1, 0}), StoredFlags(attendance, "p-1"));
+    m_controller->SetAttendanceManager(nullptr);
+}
+
+TEST_F(OrgnizationFrameTest, ANewPersonStartsWithItsOrganisationsAttendance)
+{
+    LoadStores({});
+    StartOrgs();
+    Viewhub::CSiteAttendanceManager attendance;
+    m_controller->SetAttendanceManager(&attendance);
+    ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneNonResident));
+    for (const bool in : {true, false}) {
+        attendance.SetOrgnizationInAttendance(m_root->GetOrgID(), in);
+        CAddPersonel dialog(m_root->GetOrgID(), false, nullptr);
+        ASSERT_TRUE(dialog.AttendanceTab());
+        AttendanceInfo shown;
+        dialog.AttendanceTab()->GetAttendanceInfo(&shown);
+        const unsigned char j = in ? 1 : 0;
+        EXPECT_EQ((std::array<unsigned char, 6>{j, 0, 0, 1, 1, j}), shown.Flags) << in;
+    }
+    m_controller->SetAttendanceManager(nullptr);
+}
+
+} // namespace

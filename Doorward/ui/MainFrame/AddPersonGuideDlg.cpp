@@ -189,6 +189,7 @@ void CAddPersonGuideDlg::MakePersonForm()
     CPersonelBasic* basic = m_pPersonForm->BasicWidget();
     basic->setParent(m_frame_Addperson);
     m_gridlayout->addWidget(basic, 0, 0);
+    basic->HideExtraFields();
     basic->show();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/Personel/AccessGroupTab.h"
 #include "ui/Personel/AttendanceTab.h"
 #include "ui/Personel/PersonelBasic.h"
+#include "ui/Personel/PhotoWidget.h"
 #include "ui/Personel/PersonelExtend.h"
 
 #include "Keel/Singleton.h"
@@ -120,6 +121,10 @@ void CAddPersonel::Build(bool addMode)
     m_pBtnUpload->setObjectName(QStringLiteral("m_pBtnUpload"));
     m_pBtnUpload->setText(tr("Upload Photo"));
     buttons->addWidget(m_pBtnUpload);
+    m_pBtnTackPhoto = new TesselGUIToolkit::CPushButton(photo);
+    m_pBtnTackPhoto->setObjectName(QStringLiteral("m_pBtnTackPhoto"));
+    m_pBtnTackPhoto->setText(tr("Take Photo"));
+    buttons->addWidget(m_pBtnTackPhoto);
     photoGrid->addLayout(buttons, 1, 0);
     grid->addWidget(photo, 0, 1, Qt::AlignTop);
 
@@ -137,6 +142,7 @@ void CAddPersonel::Build(bool addMode)
     }
     ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickAdd()));
     connect(m_pBtnUpload, &QPushButton::clicked, this, &CAddPersonel::OnUploadPhoto);
+    connect(m_pBtnTackPhoto, &QPushButton::clicked, this, &CAddPersonel::OnTakePhoto);
     m_pTipTimer = new QTimer(this);
     m_pTipTimer->setSingleShot(true);
     connect(m_pTipTimer, &QTimer::timeout, this, &CAddPersonel::OnTimeOut);
@@ -467,11 +473,26 @@ bool CAddPersonel::LoadPhotoFile(const QString& path)
         Notice(tr("Load image from the file failed."));
         return false;
     }
+    SetPhotoImage(image);
+    return true;
+}
+
+void CAddPersonel::SetPhotoImage(const QImage& image)
+{
     const QPixmap scaled =
         QPixmap::fromImage(image.scaled(192, 108, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     m_pLabelImage->setPixmap(scaled);
     m_strPhoto = PixmapToHexString(scaled);
-    return true;
+}
+
+void CAddPersonel::OnTakePhoto()
+{
+    CPhotoWidget dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QImage image = dialog.GetImage();
+    if (!image.isNull())
+        SetPhotoImage(image);
 }
 
 void CAddPersonel::OnUploadPhoto()

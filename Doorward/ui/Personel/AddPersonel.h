@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QImage;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -75,6 +76,8 @@ public:
     // Scales, shows and keeps a picture file as the photo; false (with a notice) when the
     // file is missing or no picture.
     bool LoadPhotoFile(const QString& path);
+    // Scales a picture to the photo size, shows it and keeps it as the photo.
+    void SetPhotoImage(const QImage& image);
 
 signals:
     void SignalContinueAddPersonel();
@@ -82,6 +85,7 @@ signals:
 private slots:
     void OnClickAdd();
     void OnUploadPhoto();
+    void OnTakePhoto();
     void OnTabIndexChanged(int nIndex);
     void OnShowError(QString strErrorText);
     void OnTimeOut();
@@ -102,6 +106,7 @@ private:
     CPersonelBasic* m_pWidgetBasic = nullptr;
     QLabel* m_pLabelImage = nullptr;
     QPushButton* m_pBtnUpload = nullptr;
+    QPushButton* m_pBtnTackPhoto = nullptr;
     TesselGUIToolkit::CTabWidget* m_pTabWidget = nullptr;
     TesselGUIToolkit::CTabWidget* m_pInnerTabWidget = nullptr;
     CAccessGroupTab* m_pAccessGroupTab = nullptr;

@@ -22,7 +22,10 @@
 #include "ui/Personel/AttendanceWidget.h"
 #include "ui/Personel/BatchPersonel.h"
 #include "ui/Personel/BackupProgressBar.h"
+#include "ui/Personel/Card/BatchCard.h"
 #include "ui/Personel/Card/CardLogTab.h"
+#include "ui/Personel/Card/CardReaderFrame.h"
+#include "controller/Auxiliary/CardSenderController.h"
 #include "ui/Personel/ExportStaffDlg.h"
 #include "ui/Personel/ImExportSelectDlg.h"
 #include "ui/Personel/ImportStaffDlg.h"
@@ -34,6 +37,7 @@
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/FilterLineEdit.h"
+#include "TesselGUIToolkit/IntValidator.h"
 #include "TesselGUIToolkit/LocationViewWidget.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
@@ -47,7 +51,14 @@
 #include "Viewhub/OrgnizationExModel.h"
 #include "Viewhub/PublicClientController.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegExp>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
 #include <QDate>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -61,6 +72,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <unordered_set>
 #include <set>
 #include <thread>
 
@@ -150,6 +162,10 @@ COrgnizationFrame::COrgnizationFrame(QWidget* parent) : QFrame(parent)
     connect(m_pBtnSearch, &QAbstractButton::clicked, this, &COrgnizationFrame::OnSearchPersonel);
     connect(m_pLineEditSearch, &TesselGUIToolkit::CFilterLineEdit::SignalClearText, this,
             &COrgnizationFrame::OnRestorePersonels);
+    connect(m_pBtnReset, &QAbstractButton::clicked, this, &COrgnizationFrame::OnRestorePersonels);
+    connect(m_pBtnAdvancedSearch, &QAbstractButton::clicked, this, &COrgnizationFrame::OnAdvancedSearchBtnClicked);
+    connect(m_pBtnBatchCard, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBatchIssueCards);
+    connect(m_pBtnReadCard, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBtnReadCard);
     connect(this, &COrgnizationFrame::SignalBatchOrgnization, this, &COrgnizationFrame::OnBatchAddOrgnization);
     connect(this, &COrgnizationFrame::SignalQucikAddOrg, this, &COrgnizationFrame::OnBatchAddOrg);
     if (CPublicClientController* host = Host())
@@ -175,6 +191,7 @@ COrgnizationFrame::COrgnizationFrame(QWidget* parent) : QFrame(parent)
             Qt::QueuedConnection);
 
     TesselGUIToolkit::CObjectSingleton<CBackupStaffInfoObject>::CreateInstance(this);
+    TesselGUIToolkit::CObjectSingleton<CCardSenderController>::CreateInstance(this);
     m_pLineEditSearch->setPlaceholderText(tr("Please input the name or card no."));
     m_pLineEditSearch->setToolTip(tr("Please input the name or card no."));
     // Both rights start refused and come from the host here, before any button is usable.
@@ -191,6 +208,7 @@ COrgnizationFrame::~COrgnizationFrame()
     delete m_pOrgModel;
     m_pOrgModel = nullptr;
     TesselGUIToolkit::CObjectSingleton<CBackupStaffInfoObject>::DestroyInstance();
+    TesselGUIToolkit::CObjectSingleton<CCardSenderController>::DestroyInstance();
 }
 
 void COrgnizationFrame::SetupUi()
@@ -254,18 +272,70 @@ void COrgnizationFrame::SetupUi()
         row1->addWidget(b);
     row1->addStretch();
     right->addLayout(row1);
-    // Imports from devices, batch adds, card issue, modelling failures and moves of persons
-    // are not offered by this page yet: no button that reaches nothing.
-    for (QWidget* b : {m_pBtnGetPersonel, m_pBtnBatchCard, m_pBtnModelFailFace})
+    // Imports from devices and modelling failures are not offered by this page yet: no button
+    // that reaches nothing.
+    for (QWidget* b : {m_pBtnGetPersonel, m_pBtnModelFailFace})
         b->hide();
     auto* row2 = new QHBoxLayout;
+    m_pBtnReadCard = new QToolButton(top);
+    m_pBtnReadCard->setObjectName(QStringLiteral("m_pBtnReadCard"));
+    m_pBtnReadCard->setText(tr("Start Read"));
+    m_pBtnReadCard->setFixedWidth(80);
+    m_pBtnReadCard->setMinimumHeight(23);
+    m_pBtnReadCard->setAutoRaise(true);
+    m_pBtnReadCard->setPopupMode(QToolButton::MenuButtonPopup);
+    m_pCardIssuerMenu = new QMenu(this);
+    QAction* issuerSetting = m_pCardIssuerMenu->addAction(tr("Card Issuer Setting"));
+    issuerSetting->setObjectName(QStringLiteral("m_pActionCardIssuerSetting"));
+    connect(issuerSetting, &QAction::triggered, this, &COrgnizationFrame::OnShowCardCfg);
+    m_pBtnReadCard->setMenu(m_pCardIssuerMenu);
     m_pLineEditSearch = new TesselGUIToolkit::CFilterLineEdit(top);
     m_pLineEditSearch->setObjectName(QStringLiteral("m_pLineEditSearch"));
     m_pLineEditSearch->setFixedSize(160, 23);
+    const auto label = [top](const char* name, const QString& text) {
+        auto* l = new QLabel(text + QLatin1Char(':'), top);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    const auto edit = [top](const char* name) {
+        auto* e = new QLineEdit(top);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setFixedSize(110, 23);
+        return e;
+    };
+    m_pLableCardNo = label("m_pLableCardNo", tr("Card No"));
+    m_pEditCardNo = edit("m_pEditCardNo");
+    m_pEditCardNo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9a-zA-Z]{1,20}$")), m_pEditCardNo));
+    m_pLablePersonelNo = label("m_pLablePersonelNo", tr("Number"));
+    m_pEditPersonelNo = edit("m_pEditPersonelNo");
+    m_pEditPersonelNo->setValidator(new TesselGUIToolkit::CIntValidator(1, 10000, m_pEditPersonelNo));
+    m_pLablePersonelName = label("m_pLablePersonelName", tr("Name"));
+    m_pEditPersonelName = edit("m_pEditPersonelName");
+    m_pEditPersonelName->setMaxLength(32);
+    m_pLableGender = label("m_pLableGender", tr("Gender"));
+    m_pComboGender = new QComboBox(top);
+    m_pComboGender->setObjectName(QStringLiteral("m_pComboGender"));
+    m_pComboGender->addItem(tr("all"), 0);
+    m_pComboGender->addItem(tr("male"), 1);
+    m_pComboGender->addItem(tr("female"), 2);
+    m_pComboGender->setCurrentIndex(0);
     m_pBtnSearch = make(top, "m_pBtnSearch", tr("Search"), nullptr);
+    m_pBtnReset = make(top, "m_pBtnReset", tr("Reset"), nullptr);
+    m_pBtnAdvancedSearch = make(top, "m_pBtnAdvancedSearch", tr("Advanced Search"), nullptr);
+    m_pBtnAdvancedSearch->setMaximumWidth(100);
+    row2->addWidget(m_pBtnReadCard);
     row2->addWidget(m_pLineEditSearch);
-    row2->addWidget(m_pBtnSearch);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pLableCardNo, m_pEditCardNo, m_pLablePersonelNo, m_pEditPersonelNo,
+                                                      m_pLablePersonelName, m_pEditPersonelName, m_pLableGender,
+                                                      m_pComboGender, m_pBtnSearch, m_pBtnReset})
+        row2->addWidget(w);
     row2->addStretch();
+    row2->addWidget(m_pBtnAdvancedSearch);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pLablePersonelNo, m_pEditPersonelNo, m_pLablePersonelName,
+                                                      m_pEditPersonelName, m_pLableCardNo, m_pEditCardNo, m_pLableGender,
+                                                      m_pComboGender, m_pBtnReset})
+        w->hide();
     right->addLayout(row2);
     grid->addWidget(top, 0, 1);
 
@@ -1286,27 +1356,213 @@ int COrgnizationFrame::MovePersonels(const std::vector<std::string>& ids, const 
     return moved;
 }
 
-void COrgnizationFrame::OnSearchPersonel()
+bool COrgnizationFrame::IsAdvancedSearch() const
 {
-    const QString text = m_pLineEditSearch->text().trimmed();
-    if (text.isEmpty()) {
-        OnRestorePersonels();
-        return;
-    }
-    // Name or card number, over the whole list.
-    m_pPersonelFilter->setFilterRole(Qt::DisplayRole);
-    m_pPersonelFilter->setFilterKeyColumn(-1);
-    m_pPersonelFilter->setFilterRegularExpression(
-        QRegularExpression(QRegularExpression::escape(text), QRegularExpression::CaseInsensitiveOption));
-    m_pPersonelTable->UpdatePage();
+    return m_pLineEditSearch->isHidden();
 }
 
-void COrgnizationFrame::OnRestorePersonels()
+std::vector<CRefPtr<CPersonel>> COrgnizationFrame::MatchPersonels(SearchQuery query)
 {
+    // A field matches when it holds the text as it is typed: pattern characters are literal.
+    const auto pattern = [](const QString& text, bool anyCase) {
+        return QRegExp(QStringLiteral(".*") + QRegExp::escape(text) + QStringLiteral(".*"),
+                       anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive, QRegExp::RegExp);
+    };
+    const std::unordered_set<std::string> orgs(query.orgIds.begin(), query.orgIds.end());
+    const QRegExp quick = pattern(TesselGUIToolkit::ConvertToUnicode(TesselGUIToolkit::ConvertFromUnicode(query.text)), true);
+    const QRegExp code = pattern(query.code, false);
+    const QRegExp name = pattern(query.name, false);
+    const QRegExp cardNo = pattern(query.cardNo, false);
+    const auto anyCard = [](const CRefPtr<CPersonel>& p, const QRegExp& re) {
+        std::vector<std::string> ids;
+        p->GetCardIDs(ids);
+        for (const std::string& id : ids) {
+            if (CRefPtr<CCard> card = Cards()->GetCardByID(id))
+                if (re.exactMatch(QString::fromStdString(card->GetCardNo())))
+                    return true;
+        }
+        return false;
+    };
+    std::vector<CRefPtr<CPersonel>> all, found;
+    Personels()->GetAllPersonels(all);
+    for (const CRefPtr<CPersonel>& p : all) {
+        if (!orgs.count(p->GetPersonelOrgID()))
+            continue;
+        const QString personName = TesselGUIToolkit::ConvertToUnicode(p->GetPersonelName());
+        bool match;
+        if (!query.advanced) {
+            match = quick.exactMatch(personName) || anyCard(p, quick);
+        } else {
+            PersonelInfo info;
+            p->GetPersonelInfo(info);
+            match = (query.gender == 0 || query.gender == info.PersonelGender) &&
+                    (query.code.isEmpty() || code.exactMatch(QString::fromStdString(FixedText(info.PersonelCode)))) &&
+                    (query.name.isEmpty() || name.exactMatch(personName)) &&
+                    (query.cardNo.isEmpty() || anyCard(p, cardNo));
+        }
+        if (match)
+            found.push_back(p);
+    }
+    return found;
+}
+
+void COrgnizationFrame::OnSearchPersonel()
+{
+    SearchQuery query;
+    query.advanced = IsAdvancedSearch();
+    query.text = m_pLineEditSearch->text();
+    query.code = m_pEditPersonelNo->text();
+    query.name = m_pEditPersonelName->text();
+    query.cardNo = m_pEditCardNo->text();
+    query.gender = m_pComboGender->currentData().toInt();
+    if ((!query.advanced && query.text.isEmpty()) ||
+        (query.advanced && query.code.isEmpty() && query.name.isEmpty() && query.cardNo.isEmpty() && query.gender == 0)) {
+        RestoreOrgnizationView();
+        return;
+    }
+    if (!m_pSearchResult)
+        m_pSearchResult = new CPersonelSearchResultModel(this);
+    const QModelIndex current = m_pOrgniztionTree->currentIndex().isValid()
+                                    ? m_pOrgniztionTree->currentIndex()
+                                    : (m_pOrgModel ? m_pOrgModel->index(0, 0) : QModelIndex());
+    const std::string orgId = current.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
+    if (!orgId.empty()) {
+        query.orgIds.push_back(orgId);
+        std::vector<OrgnizationInfo> below;
+        Orgs()->GetAllSubOrgnizationInfo(orgId, below);
+        for (const OrgnizationInfo& o : below)
+            query.orgIds.push_back(o.OrgID);
+    }
+    const std::vector<CRefPtr<CPersonel>> found =
+        RunBusy<std::vector<CRefPtr<CPersonel>>>(this, [this, query] { return MatchPersonels(query); });
+    m_pSearchResult->Clear();
+    for (const CRefPtr<CPersonel>& p : found)
+        m_pSearchResult->AddPersonel(p);
+    ConnectListModel(false);
+    m_pPersonelFilter->setSourceModel(m_pSearchResult);
+    m_pPersonelFilter->setFilterRegularExpression(QString());
+    m_pPersonelTable->SetModel(m_pPersonelFilter);
+    m_pPersonelTable->UpdatePage();
+    QLineEdit* cursorAt = query.advanced ? m_pEditPersonelNo : static_cast<QLineEdit*>(m_pLineEditSearch);
+    cursorAt->setCursorPosition(cursorAt->text().size());
+}
+
+void COrgnizationFrame::RestoreOrgnizationView()
+{
+    if (m_pPersonelFilter->sourceModel() != m_pListModel) {
+        m_pPersonelFilter->setSourceModel(m_pListModel);
+        m_pPersonelTable->SetModel(m_pPersonelFilter);
+    }
+    ConnectListModel(true);
     m_pPersonelFilter->setFilterKeyColumn(CPersonelListModel::kColOrgnization);
     OnClickedOrgnizationItem(m_pOrgniztionTree->currentIndex().isValid() ? m_pOrgniztionTree->currentIndex()
                                                                         : m_pOrgModel ? m_pOrgModel->index(0, 0)
                                                                                       : QModelIndex());
+}
+
+void COrgnizationFrame::OnRestorePersonels()
+{
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{m_pLineEditSearch, m_pEditPersonelNo, m_pEditPersonelName,
+                                                          m_pEditCardNo})
+        e->clear();
+    m_pComboGender->setCurrentIndex(0);
+    RestoreOrgnizationView();
+}
+
+void COrgnizationFrame::OnAdvancedSearchBtnClicked()
+{
+    const bool toAdvanced = !m_pLineEditSearch->isHidden();
+    m_pBtnAdvancedSearch->setText(toAdvanced ? tr("Normal Search") : tr("Advanced Search"));
+    m_pLineEditSearch->setVisible(!toAdvanced);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pLablePersonelNo, m_pEditPersonelNo, m_pLablePersonelName,
+                                                      m_pEditPersonelName, m_pLableCardNo, m_pEditCardNo, m_pLableGender,
+                                                      m_pComboGender, m_pBtnReset})
+        w->setVisible(toAdvanced);
+    OnRestorePersonels();
+}
+
+void COrgnizationFrame::OnBatchIssueCards()
+{
+    CBatchCard dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::vector<CardInfo> issued;
+    dialog.GetCardInfos(issued);
+    ShowNotice(IssueBatchCards(issued));
+}
+
+QString COrgnizationFrame::IssueBatchCards(std::vector<CardInfo> issued)
+{
+    QStringList occupied, refused;
+    for (CardInfo& card : issued) {
+        const std::string no = FixedText(card.CardNo);
+        if (Cards()->GetCardByCardNo(no)) {
+            occupied.append(QString::fromStdString(no));
+            continue;
+        }
+        int32_t result = 0;
+        const CRefPtr<CCard> added = Cards()->AddCard(card, result);
+        if (!added) {
+            refused.append(QString::fromStdString(no));
+            continue;
+        }
+        if (CRefPtr<CPersonel> holder = Personels()->GetPersonelByID(FixedText(card.CardHolderID)))
+            holder->AddCard(added->GetCardID());
+    }
+    QString text;
+    if (occupied.isEmpty()) {
+        text = tr("Issued card succeeded.");
+    } else {
+        text = tr("Issue card error,the follow cards are occupied.");
+        for (const QString& no : occupied)
+            text += QLatin1Char('\n') + no;
+    }
+    // A card the store refuses (a person at the card limit) is named instead of passed over.
+    if (!refused.isEmpty())
+        text += QLatin1Char('\n') + tr("These cards were not added: %1").arg(refused.join(QStringLiteral(", ")));
+    return text;
+}
+
+void COrgnizationFrame::OnBtnReadCard()
+{
+    CCardSenderController* sender = TesselGUIToolkit::CObjectSingleton<CCardSenderController>::Instance();
+    if (m_bCardReading) {
+        if (sender) {
+            sender->UnInitCardSender();
+            disconnect(sender, SIGNAL(SignalCardNo(const std::string&)), this, SLOT(OnCardNoReceive(std::string)));
+        }
+        m_pBtnReadCard->setText(tr("Start Read"));
+        m_bCardReading = false;
+        return;
+    }
+    if (sender)
+        sender->InitCardSender();
+    if (!sender || !sender->m_bInit) {
+        m_pBtnReadCard->setText(tr("Start Read"));
+        ShowNotice(tr("Read card number from Issuer faild."));
+        return;
+    }
+    disconnect(sender, SIGNAL(SignalCardNo(const std::string&)), this, SLOT(OnCardNoReceive(std::string)));
+    connect(sender, SIGNAL(SignalCardNo(const std::string&)), this, SLOT(OnCardNoReceive(std::string)));
+    m_pBtnReadCard->setText(tr("Stop Read"));
+    m_bCardReading = true;
+}
+
+void COrgnizationFrame::OnCardNoReceive(std::string strCardNO)
+{
+    if (strCardNO.empty())
+        return;
+    const QString no = TesselGUIToolkit::ConvertToUnicode(strCardNO);
+    if (IsAdvancedSearch())
+        m_pEditCardNo->setText(no);
+    else
+        m_pLineEditSearch->setText(no);
+}
+
+void COrgnizationFrame::OnShowCardCfg()
+{
+    CCardReaderFrame dialog(this);
+    dialog.exec();
 }
 
 void COrgnizationFrame::OnTableItemClicked(const QModelIndex& index, TesselGUIToolkit::CItemDataRole role)

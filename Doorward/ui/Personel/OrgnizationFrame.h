@@ -1,7 +1,9 @@
 #pragma once
 
 #include "controller/Personel/StaffInfoRecord.h"
+#include "logical/Database/CardTableSession.h"
 #include "logical/Database/PersonelSession.h"
+#include "logical/RefPtr.h"
 #include "ui/MainFrame/BaseFrame.h"
 
 #include "TesselGUIToolkit/ItemDataRole.h"
@@ -16,6 +18,10 @@
 #include <vector>
 
 class QAbstractItemModel;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QToolButton;
 class QItemSelection;
 class QLabel;
 class QSortFilterProxyModel;
@@ -48,6 +54,8 @@ struct BatchOrg {
 class CBackupProgressBar;
 class COrgnizationTreeview;
 class CPersonelListModel;
+class CPersonelSearchResultModel;
+class CPersonel;
 
 // The organisation and person page: the organisation tree on the left, the persons of the
 // chosen organisation and every organisation below it on the right, with the person and
@@ -80,6 +88,20 @@ public:
     // The saving steps of the handlers, for the person dialog's results.
     bool SaveNewPersonel(CAddPersonel* dialog);
     bool SaveModifiedPersonel(const std::string& personelId, CAddPersonel* dialog);
+    // What a search looks for; empty texts and gender 0 match everything.
+    struct SearchQuery {
+        bool advanced = false;
+        QString text; // quick search: name or card number, any case
+        QString code, name, cardNo;
+        int gender = 0;
+        std::vector<std::string> orgIds; // the candidates' organisations
+    };
+    // Pool worker: the persons the query finds, in the store's order.
+    std::vector<CRefPtr<CPersonel>> MatchPersonels(SearchQuery query);
+    bool IsAdvancedSearch() const;
+    // Stores the cards of a batch issue; the notice that tells what became of them.
+    QString IssueBatchCards(std::vector<CardInfo> cards);
+    bool IsCardReading() const { return m_bCardReading; }
     // Pool workers.
     int DeletePersonels(std::vector<std::string> ids, QStringList* failedNames);
     // What a batch add did.
@@ -138,6 +160,11 @@ public slots:
     void OnAutoStopBackup(bool completed);
     void OnSearchPersonel();
     void OnRestorePersonels();
+    void OnAdvancedSearchBtnClicked();
+    void OnBatchIssueCards();
+    void OnBtnReadCard();
+    void OnCardNoReceive(std::string strCardNO);
+    void OnShowCardCfg();
     void OnTableItemClicked(const QModelIndex& index, TesselGUIToolkit::CItemDataRole role);
     void OnCurrentIndexChanged();
     void OnSuorceRowsChanged();
@@ -155,6 +182,8 @@ private:
     void SetupUi();
     void InitModels();
     void ConnectListModel(bool on);
+    // Back to the persons of the chosen organisation after a search.
+    void RestoreOrgnizationView();
     void ShowNotice(const QString& text);
     std::vector<std::string> SelectedPersonelIDs() const;
     // Reads the current tree item's organisation id, index and number; false without one.
@@ -178,6 +207,20 @@ private:
     TesselGUIToolkit::CToolPushButton* m_pBtnModelFailFace = nullptr;
     TesselGUIToolkit::CFilterLineEdit* m_pLineEditSearch = nullptr;
     TesselGUIToolkit::CToolPushButton* m_pBtnSearch = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnReset = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnAdvancedSearch = nullptr;
+    QToolButton* m_pBtnReadCard = nullptr;
+    QMenu* m_pCardIssuerMenu = nullptr;
+    QLabel* m_pLablePersonelNo = nullptr;
+    QLineEdit* m_pEditPersonelNo = nullptr;
+    QLabel* m_pLablePersonelName = nullptr;
+    QLineEdit* m_pEditPersonelName = nullptr;
+    QLabel* m_pLableCardNo = nullptr;
+    QLineEdit* m_pEditCardNo = nullptr;
+    QLabel* m_pLableGender = nullptr;
+    QComboBox* m_pComboGender = nullptr;
+    CPersonelSearchResultModel* m_pSearchResult = nullptr;
+    bool m_bCardReading = false;
     COrgnizationTreeview* m_pOrgniztionTree = nullptr;
     TesselGUIToolkit::CMultiPageTableView* m_pPersonelTable = nullptr;
     QWidget* m_pOutdoorPanel = nullptr;

@@ -729,3 +729,196 @@ TEST_F(OrgnizationFrameTest, ANewPersonStartsWithItsOrganisationsAttendance)
 }
 
 } // namespace
+
+#include "Site/Desk.h"
+#include "Swipedesk/Testing.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+// Qt fades the clear button of a line edit whose text changed and frees that animation only
+// when it has run (160 ms): let it run before the page goes.
+void LetClearButtonFadesEnd()
+{
+    QElapsedTimer fade;
+    fade.start();
+    while (fade.elapsed() < 400)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QStringList ShownNames(COrgnizationFrame& frame)
+{
+    QStringList names;
+    QAbstractItemModel* model = frame.PersonelFilter();
+    for (int r = 0; r < model->rowCount(); ++r)
+        names.append(model->index(r, CPersonelListModel::kColName).data().toString());
+    names.sort();
+    return names;
+}
+
+TEST_F(OrgnizationFrameTest, QuickAndAdvancedSearchesFindWhatTheyShouldInTheChosenSubtree)
+{
+    for (int n = 1; n <= 5; ++n)
+        AddCard(n);
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    const CRefPtr<COrgnization> a1 = Orgs()->AddOrgnization("A1", a->GetOrgID(), "", 3, true);
+    const CRefPtr<COrgnization> b = Orgs()->AddOrgnization("B", m_root->GetOrgID(), "", 2, true);
+    struct Person {
+        const char* id;
+        const char* name;
+        int gender;
+        const CRefPtr<COrgnization>* org;
+    };
+    const Person persons[] = {{"p-1", "J.Smith", 1, &a},
+                              {"p-2", "JxSmith", 2, &a1},
+                              {"p-3", "mary lee", 2, &a},
+                              {"p-4", "Other", 2, &b},
+                              {"p-5", "Card Holder", 1, &a1}};
+    for (const Person& p : persons) {
+        CRefPtr<CPersonel> person = Personels()->GetPersonelByID(p.id);
+        PersonelInfo info;
+        person->GetPersonelInfo(info);
+        DBSessionUtil::CopyFixedText(info.PersonelName, p.name);
+        info.PersonelGender = p.gender;
+        ASSERT_TRUE(person->ModifyPersonel(info));
+        OrgnizationInfo oi;
+        (*p.org)->GetOrgnizationInfo(oi);
+        ASSERT_TRUE(person->SetOrgnization((*p.org)->GetOrgID(), oi.ID));
+    }
+    {
+        CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByID("c-5");
+        CardInfo info;
+        card->GetCardInfo(info);
+        DBSessionUtil::CopyFixedText(info.CardNo, "778899");
+        ASSERT_TRUE(card->ModifyCard(info));
+    }
+    MakeFrame();
+    m_frame->OrgTree()->setCurrentIndex(m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(a->GetOrgID())));
+    Settle();
+
+    auto* quick = m_frame->findChild<QLineEdit*>(QStringLiteral("m_pLineEditSearch"));
+    auto* name = m_frame->findChild<QLineEdit*>(QStringLiteral("m_pEditPersonelName"));
+    auto* gender = m_frame->findChild<QComboBox*>(QStringLiteral("m_pComboGender"));
+    struct Row {
+        const char* what;
+        bool advanced;
+        QString text;
+        QString name;
+        int gender;
+        QStringList found;
+    };
+    const Row rows[] = {
+        {"a dot is literal", false, "J.S", "", 0, {"J.Smith"}},
+        {"quick search ignores case", false, "MARY", "", 0, {"mary lee"}},
+        {"a card number finds its holder", false, "8899", "", 0, {"Card Holder"}},
+        {"nothing outside the subtree", false, "Other", "", 0, {}},
+        {"advanced names keep their case", true, "", "MARY", 0, {}},
+        {"advanced name", true, "", "mary", 0, {"mary lee"}},
+        {"only gender: the subtree's women", true, "", "", 2, {"JxSmith", "mary lee"}},
+    };
+    for (const Row& row : rows) {
+        if (row.advanced != m_frame->IsAdvancedSearch())
+            Button("m_pBtnAdvancedSearch")->click();
+        ASSERT_EQ(row.advanced, m_frame->IsAdvancedSearch());
+        if (row.advanced) {
+            name->setText(row.name);
+            gender->setCurrentIndex(row.gender);
+        } else {
+            quick->setText(row.text);
+        }
+        Button("m_pBtnSearch")->click();
+        Settle();
+        EXPECT_EQ(row.found, ShownNames(*m_frame)) << row.what;
+    }
+    EXPECT_EQ(QStringLiteral("Normal Search"), Button("m_pBtnAdvancedSearch")->text());
+    Button("m_pBtnReset")->click();
+    Settle();
+    EXPECT_EQ(0, gender->currentIndex());
+    EXPECT_EQ((QStringList{"Card Holder", "J.Smith", "JxSmith", "mary lee"}), ShownNames(*m_frame))
+        << "reset shows the organisation again";
+    Button("m_pBtnAdvancedSearch")->click();
+    EXPECT_FALSE(m_frame->IsAdvancedSearch());
+    EXPECT_TRUE(name->isHidden());
+    LetClearButtonFadesEnd();
+}
+
+TEST_F(OrgnizationFrameTest, ABatchIssueNamesOccupiedNumbersOnTheirOwnLinesAndIssuesTheRest)
+{
+    AddCard(1);
+    AddCard(2);
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    std::vector<CardInfo> batch;
+    for (const char* no : {"500", "1", "501"}) {
+        CardInfo card;
+        DBSessionUtil::CopyFixedText(card.CardID, std::string("new-") + no);
+        DBSessionUtil::CopyFixedText(card.CardHolderID, "p-2");
+        DBSessionUtil::CopyFixedText(card.CardNo, no);
+        batch.push_back(card);
+    }
+    EXPECT_EQ(QStringLiteral("Issue card error,the follow cards are occupied.\n1"), m_frame->IssueBatchCards(batch));
+    EXPECT_EQ(3, Personels()->GetPersonelByID("p-2")->GetCardCount());
+    EXPECT_EQ("p-2", Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo("501")->GetCardHolderID());
+    EXPECT_EQ(1, CountRows("CardTable", "CardNo = ?", {std::string("500")}));
+
+    // A card the store refuses is named, not passed over in silence.
+    std::vector<CardInfo> more;
+    for (const char* no : {"502", "503", "504"}) {
+        CardInfo card;
+        DBSessionUtil::CopyFixedText(card.CardID, std::string("new-") + no);
+        DBSessionUtil::CopyFixedText(card.CardHolderID, "p-2");
+        DBSessionUtil::CopyFixedText(card.CardNo, no);
+        more.push_back(card);
+    }
+    RefuseRowsWhere("CardTable", "INSERT", "NEW.CardNo = '503'");
+    EXPECT_EQ(QStringLiteral("Issued card succeeded.\nThese cards were not added: 503"), m_frame->IssueBatchCards(more));
+    EXPECT_EQ(5, Personels()->GetPersonelByID("p-2")->GetCardCount());
+    EXPECT_FALSE(Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo("503"));
+    EXPECT_EQ(0, CountRows("CardTable", "CardNo = ?", {std::string("503")}));
+}
+
+TEST_F(OrgnizationFrameTest, ReadingFromTheCardIssuerFillsTheSearchFieldUntilStopped)
+{
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    Swipedesk::Testing::Reset();
+    auto* read = m_frame->findChild<QToolButton*>(QStringLiteral("m_pBtnReadCard"));
+    auto* quick = m_frame->findChild<QLineEdit*>(QStringLiteral("m_pLineEditSearch"));
+    ASSERT_TRUE(read && quick);
+
+    Swipedesk::Testing::SetInitResult(Swipedesk::kErrInitRefused);
+    read->click();
+    EXPECT_FALSE(m_frame->IsCardReading());
+    EXPECT_EQ(QStringLiteral("Start Read"), read->text());
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Read card number from Issuer faild.")));
+    Swipedesk::Testing::SetInitResult(0);
+
+    read->click();
+    ASSERT_TRUE(m_frame->IsCardReading());
+    EXPECT_EQ(QStringLiteral("Stop Read"), read->text());
+    ASSERT_TRUE(Site::CDesk::Instance().PresentCard(4711));
+    ASSERT_TRUE(Swipedesk::Testing::WaitIdle());
+    QElapsedTimer watchdog;
+    watchdog.start();
+    while (quick->text().isEmpty() && watchdog.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(quick->text().endsWith(QStringLiteral("4711"))) << quick->text().toStdString();
+
+    read->click();
+    EXPECT_FALSE(m_frame->IsCardReading());
+    EXPECT_EQ(QStringLiteral("Start Read"), read->text());
+    EXPECT_FALSE(Site::CDesk::Instance().PresentCard(4712)) << "stop ends the delivery";
+    Swipedesk::Testing::Reset();
+    LetClearButtonFadesEnd();
+}
+
+} // namespace
+

@@ -138,14 +138,15 @@ Keel::Encrypt::AESParams FingerCoding()
 }
 
 // The export as one plain loop: every person's 38 cells from the stores, the cell rule, the
-// text mark of credential numbers and phones, one write of the whole file.
-std::string BareExportBytes()
+// text mark of credential numbers and phones; the file's lines, written at once.
+std::vector<std::string> BareExportLines()
 {
     std::vector<int> fields;
     for (int f = 0; f < CBackupStaffInfoObject::kFieldCount; ++f)
         fields.push_back(f);
-    std::string out = CBackupStaffInfoObject::RulesPreamble(false) + "\r\n";
-    out += CBackupStaffInfoObject::MakeLine(CBackupStaffInfoObject::ExportHeaders(fields), {}) + "\r\n";
+    std::vector<std::string> lines;
+    lines.push_back(CBackupStaffInfoObject::RulesPreamble(false));
+    lines.push_back(CBackupStaffInfoObject::MakeLine(CBackupStaffInfoObject::ExportHeaders(fields), {}));
     std::vector<CRefPtr<CPersonel>> all;
     Keel::CSingleton<CPersonelManager>::Instance()->GetAllPersonels(all);
     COrgnizationManager* orgs = Keel::CSingleton<COrgnizationManager>::Instance();
@@ -197,17 +198,18 @@ std::string BareExportBytes()
                         cells[28 + i] = card->GetCardNo();
             }
         }
+        std::string line;
         for (size_t i = 0; i < cells.size(); ++i) {
             if (i)
-                out += ',';
+                line += ',';
             std::string cell = Keel::CSVCell::ExportCell(cells[i]);
             if (i == 5 || i == 7)
                 cell.insert(!cell.empty() && cell[0] == '"' ? 1 : 0, 1, '\'');
-            out += cell;
+            line += cell;
         }
-        out += "\r\n";
+        lines.push_back(std::move(line));
     }
-    return out;
+    return lines;
 }
 
 void BM_BareExport(benchmark::State& state)
@@ -216,12 +218,19 @@ void BM_BareExport(benchmark::State& state)
     const std::string expected = ReadAll(g_file);
     const std::string out = g_full->Path() + "bare.csv";
     for (auto _ : state) {
-        const std::string bytes = BareExportBytes();
-        std::ofstream file(out, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
+        {
+            mini::csv::ofstream file(out);
+            Keel::CSVConvert::CSVExport(file, BareExportLines());
+        }
         state.PauseTiming();
+        const std::string bytes = ReadAll(out);
         if (bytes != expected) {
+            size_t at = 0;
+            while (at < bytes.size() && at < expected.size() && bytes[at] == expected[at])
+                ++at;
+            std::fprintf(stderr, "bare %zu bytes, page %zu; first difference at %zu: bare \"%s\" page \"%s\"\n",
+                         bytes.size(), expected.size(), at, bytes.substr(at > 40 ? at - 40 : 0, 80).c_str(),
+                         expected.substr(at > 40 ? at - 40 : 0, 80).c_str());
             state.SkipWithError("the bare export wrote other bytes than the page's");
             break;
         }

@@ -29,6 +29,7 @@
 #include "ui/Personel/ExportStaffDlg.h"
 #include "ui/Personel/ImExportSelectDlg.h"
 #include "ui/Personel/ImportStaffDlg.h"
+#include "ui/Personel/ModelingFailRecord.h"
 #include "ui/Personel/OperationResultDlg.h"
 #include "ui/Personel/OrgnizationTreeview.h"
 #include "ui/Personel/SceneSelect.h"
@@ -165,6 +166,7 @@ COrgnizationFrame::COrgnizationFrame(QWidget* parent) : QFrame(parent)
     connect(m_pBtnReset, &QAbstractButton::clicked, this, &COrgnizationFrame::OnRestorePersonels);
     connect(m_pBtnAdvancedSearch, &QAbstractButton::clicked, this, &COrgnizationFrame::OnAdvancedSearchBtnClicked);
     connect(m_pBtnBatchCard, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBatchIssueCards);
+    connect(m_pBtnModelFailFace, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBtnModelFailFace);
     connect(m_pBtnReadCard, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBtnReadCard);
     connect(this, &COrgnizationFrame::SignalBatchOrgnization, this, &COrgnizationFrame::OnBatchAddOrgnization);
     connect(this, &COrgnizationFrame::SignalQucikAddOrg, this, &COrgnizationFrame::OnBatchAddOrg);
@@ -272,10 +274,8 @@ void COrgnizationFrame::SetupUi()
         row1->addWidget(b);
     row1->addStretch();
     right->addLayout(row1);
-    // Imports from devices and modelling failures are not offered by this page yet: no button
-    // that reaches nothing.
-    for (QWidget* b : {m_pBtnGetPersonel, m_pBtnModelFailFace})
-        b->hide();
+    // Imports from devices are not offered by this page yet: no button that reaches nothing.
+    m_pBtnGetPersonel->hide();
     auto* row2 = new QHBoxLayout;
     m_pBtnReadCard = new QToolButton(top);
     m_pBtnReadCard->setObjectName(QStringLiteral("m_pBtnReadCard"));
@@ -1557,6 +1557,13 @@ void COrgnizationFrame::OnCardNoReceive(std::string strCardNO)
         m_pEditCardNo->setText(no);
     else
         m_pLineEditSearch->setText(no);
+}
+
+void COrgnizationFrame::OnBtnModelFailFace()
+{
+    CModelingFailRecord dialog(
+        [this](const std::string& id, CAddPersonel* person) { return SaveModifiedPersonel(id, person); }, this);
+    dialog.exec();
 }
 
 void COrgnizationFrame::OnShowCardCfg()

@@ -165,6 +165,7 @@ public slots:
     void OnBtnReadCard();
     void OnCardNoReceive(std::string strCardNO);
     void OnShowCardCfg();
+    void OnBtnModelFailFace();
     void OnTableItemClicked(const QModelIndex& index, TesselGUIToolkit::CItemDataRole role);
     void OnCurrentIndexChanged();
     void OnSuorceRowsChanged();

@@ -922,3 +922,113 @@ TEST_F(OrgnizationFrameTest, ReadingFromTheCardIssuerFillsTheSearchFieldUntilSto
 
 } // namespace
 
+#include "logical/Orgnization/ModelFailRecordManager.h"
+#include "ui/Common/DeviceSelectDlg.h"
+#include "ui/Personel/ModelingFailRecord.h"
+#include "TesselGUIToolkit/TableWidget.h"
+#include "TesselGUIToolkit/TreeViewModel.h"
+
+#include <QPushButton>
+
+namespace {
+
+QStringList ToolkitNotices()
+{
+    QStringList texts;
+    for (const T::Notice& n : T::Notices())
+        texts.append(n.text);
+    return texts;
+}
+
+// Picks the device with that GUID in the device choice; other dialogs are confirmed.
+void ChooseDeviceThenConfirm(const std::string& guid)
+{
+    T::SetExecHandler([guid](QDialog* d) {
+        if (auto* choice = qobject_cast<CDeviceSelectDlg*>(d)) {
+            TesselGUIToolkit::CTableWidget* table = choice->GetTable();
+            for (int r = 0; r < table->GetRowCount(); ++r) {
+                if (table->GetIndex(r, 0).data(Qt::UserRole + 1).toString().toStdString() == guid)
+                    table->selectionModel()->select(table->GetIndex(r, 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+        }
+        T::ClickConfirm(d);
+    });
+}
+
+TEST_F(OrgnizationFrameTest, ModellingFailuresAreFetchedShownHandledAndCleared)
+{
+    AddCard(1);
+    AddCard(2);
+    LoadStores({});
+    StartOrgs();
+    {
+        CRefPtr<CPersonel> p = Personels()->GetPersonelByID("p-1");
+        PersonelInfo info;
+        p->GetPersonelInfo(info);
+        DBSessionUtil::CopyFixedText(info.PersonelCode, "12");
+        ASSERT_TRUE(p->ModifyPersonel(info));
+    }
+    MakeFrame();
+    CModelingFailRecord dialog([this](const std::string& id, CAddPersonel* d) { return m_frame->SaveModifiedPersonel(id, d); },
+                               nullptr);
+    auto* get = dialog.findChild<QPushButton*>(QStringLiteral("m_pBtnGetRecord"));
+    auto* clear = dialog.findChild<QPushButton*>(QStringLiteral("m_pBtnClearRecord"));
+    ASSERT_TRUE(get && clear);
+
+    // No device online with the records: nothing to choose from.
+    ASSERT_TRUE(Site().SetOnline("dev-A", false));
+    ASSERT_TRUE(Site().SetOnline("dev-S", false));
+    get->click();
+    EXPECT_TRUE(ToolkitNotices().contains(QStringLiteral("No device can be used.")));
+    ASSERT_TRUE(Site().SetOnline("dev-A", true));
+
+    ChooseDeviceThenConfirm("dev-A");
+    get->click();
+    Settle();
+    EXPECT_TRUE(ToolkitNotices().contains(QStringLiteral("Get modeling fail face records succeed, there is no valid records.")));
+    EXPECT_EQ(0, dialog.Model()->rowCount());
+
+    Site().AddModelFailure("dev-A", "1", 6);
+    Site().AddModelFailure("dev-A", "999", 4); // a card nobody holds here
+    Site().AddModelFailure("dev-A", "2", 7);
+    get->click();
+    // Records may come after the device's answer: they are added as they arrive.
+    ASSERT_TRUE(Site().WaitIdle());
+    Settle();
+    ASSERT_EQ(2, dialog.Model()->rowCount());
+    const QModelIndex first = dialog.Model()->index(0, 0);
+    EXPECT_EQ(QVariant(12), first.data(Qt::DisplayRole)) << "a numeric code shows as a number";
+    EXPECT_EQ(QStringLiteral("E2"), dialog.Model()->index(1, 0).data().toString());
+    EXPECT_EQ(QStringLiteral("Person 1"), dialog.Model()->index(0, 1).data().toString());
+    EXPECT_EQ(QStringLiteral("Unhandled"), dialog.Model()->index(0, 3).data().toString());
+    EXPECT_EQ(QStringLiteral("p-2"), dialog.Model()->index(1, 4).data(976).toString());
+
+    // A record that arrives after the get ended shows too.
+    dialog.OnNotify({"p-2", "late"});
+    Settle();
+    ASSERT_EQ(3, dialog.Model()->rowCount());
+    EXPECT_EQ(QStringLiteral("late"), dialog.Model()->index(2, 2).data().toString());
+
+    // Only the hyperlink handles a record; confirming without a new face keeps it unhandled.
+    auto* view = dialog.Table()->GetTableView();
+    view->setCurrentIndex(view->model()->index(0, 4));
+    const int runs = T::ExecCount();
+    emit dialog.Table()->SignalClicked(view->model()->index(0, 4), TesselGUIToolkit::IconRole1);
+    EXPECT_EQ(runs, T::ExecCount());
+    const int shown = ToolkitNotices().count(QStringLiteral("Modify personel succeed."));
+    emit dialog.Table()->SignalClicked(view->model()->index(0, 4), TesselGUIToolkit::HyperlinkRole);
+    EXPECT_EQ(runs + 1, T::ExecCount());
+    EXPECT_EQ(shown + 1, ToolkitNotices().count(QStringLiteral("Modify personel succeed.")));
+    EXPECT_EQ(QStringLiteral("Unhandled"), dialog.Model()->index(0, 3).data().toString());
+
+    clear->click();
+    Settle();
+    EXPECT_EQ(0, dialog.Model()->rowCount());
+    EXPECT_TRUE(Site().ModelFailures("dev-A").empty());
+    EXPECT_TRUE(ToolkitNotices().contains(QStringLiteral("Clear modeling fail face records succeed.")));
+    EXPECT_EQ(3u, dialog.Records().size()) << "the list stays until the next get";
+}
+
+} // namespace
+

@@ -31,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QItemSelectionModel>
 #include <QSet>
 #include <QSortFilterProxyModel>
@@ -411,6 +412,35 @@ protected:
     }
     std::unique_ptr<CAccessControllerAppUI> m_appUI;
 };
+
+TEST_F(AddPersonGuideTest, TheGatheringRowsComeWithTheCardAndACancelledGatheringKeepsWhatWasGathered)
+{
+    LoadStores({});
+    StartOrgs();
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    QWidget* fingerRow = guide->findChild<QWidget*>(QStringLiteral("frame"));
+    QWidget* faceRow = guide->findChild<QWidget*>(QStringLiteral("frame_2"));
+    ASSERT_TRUE(fingerRow && faceRow);
+    EXPECT_TRUE(fingerRow->isHidden());
+    EXPECT_TRUE(faceRow->isHidden());
+    guide->SetCard(QStringLiteral("4711"), 1700000000, 1900000000);
+    EXPECT_FALSE(fingerRow->isHidden());
+    EXPECT_FALSE(guide->FacePictureLabel()->isHidden());
+    int runs = 0;
+    T::SetExecHandler([&runs](QDialog* d) {
+        ++runs;
+        T::ClickCancel(d);
+    });
+    guide->OnGetherFingerBtnClicked();
+    guide->OnGetherFaceBtnClicked();
+    EXPECT_EQ(2, runs);
+    EXPECT_TRUE(guide->Fingerprints().empty());
+    EXPECT_FALSE(guide->IsFaceGathered());
+    EXPECT_TRUE(guide->FingerPictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+    ASSERT_TRUE(guide->ResetGuidePage());
+    EXPECT_TRUE(fingerRow->isHidden());
+    EXPECT_TRUE(faceRow->isHidden());
+}
 
 TEST_F(AddPersonGuideTest, ARepeatedQueryKeepsTheCardStoredBefore)
 {

@@ -2,6 +2,7 @@
 
 #include "controller/Personel/BackupStaffInfoObject.h"
 #include "controller/Personel/ErrInfoController.h"
+#include "controller/Personel/OutDoorDevListModel.h"
 #include "controller/Personel/PersonelListModel.h"
 #include "logical/Database/CardStatusTableSession.h"
 #include "logical/Database/DBSessionUtil.h"
@@ -32,6 +33,7 @@
 #include "ui/Personel/ModelingFailRecord.h"
 #include "ui/Personel/OperationResultDlg.h"
 #include "ui/Personel/OrgnizationTreeview.h"
+#include "ui/Personel/OutDoorDevSelect.h"
 #include "ui/Personel/SceneSelect.h"
 
 #include "Keel/Guid.h"
@@ -47,7 +49,9 @@
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/WaitWatcher.h"
 #include "TesselGUIToolkit/WarningDlg.h"
+#include "HostPointerHolder.h"
 #include "Viewhub/IAbstractAttendanceManager.h"
+#include "Viewhub/IAbstractZebDeviceManager.h"
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/OrgnizationExModel.h"
 #include "Viewhub/PublicClientController.h"
@@ -175,7 +179,9 @@ COrgnizationFrame::COrgnizationFrame(QWidget* parent) : QFrame(parent)
                 [this](bool guide) { OnShowSceneSelect(guide); });
 
     m_pOutdoorPanel->hide();
-    m_pLabelDeviceCount->setText(tr("Outdoor Device") + QStringLiteral("(%1)").arg(0));
+    SetOutdoorCount(0);
+    if (Personels()->GetScene() == CPersonelManager::kSceneResident && Host() && Host()->GetClientLanguage() == 1)
+        BuildOutdoorPanel();
 
     if (m_pOrgModel && m_pOrgModel->rowCount() > 0)
         OnClickedOrgnizationItem(m_pOrgModel->index(0, 0));
@@ -354,10 +360,43 @@ void COrgnizationFrame::SetupUi()
     m_pOutdoorPanel->setObjectName(QStringLiteral("widget_4"));
     m_pOutdoorPanel->setMaximumHeight(215);
     auto* panel = new QVBoxLayout(m_pOutdoorPanel);
+    auto* panelHead = new QHBoxLayout;
     m_pLabelDeviceCount = new QLabel(m_pOutdoorPanel);
     m_pLabelDeviceCount->setObjectName(QStringLiteral("m_pLabelDeviceCount"));
-    m_pLabelDeviceCount->setFixedHeight(33);
-    panel->addWidget(m_pLabelDeviceCount);
+    m_pLabelDeviceCount->setMinimumSize(195, 33);
+    m_pLabelDeviceCount->setMaximumHeight(33);
+    m_pLabelDeviceCount->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pBtnShowHide = new QToolButton(m_pOutdoorPanel);
+    m_pBtnShowHide->setObjectName(QStringLiteral("m_pBtnShowHide"));
+    m_pBtnShowHide->setCheckable(true);
+    m_pBtnShowHide->setArrowType(Qt::DownArrow);
+    m_pBtnShowHide->setAutoRaise(true);
+    panelHead->addWidget(m_pLabelDeviceCount);
+    panelHead->addStretch();
+    panelHead->addWidget(m_pBtnShowHide);
+    panel->addLayout(panelHead);
+    m_pOutdoorFrame = new QFrame(m_pOutdoorPanel);
+    m_pOutdoorFrame->setObjectName(QStringLiteral("m_pFrame"));
+    auto* bindRow = new QHBoxLayout(m_pOutdoorFrame);
+    bindRow->setContentsMargins(0, 0, 0, 0);
+    m_pBtnBindDev = make(m_pOutdoorFrame, "m_pBtnBindDev", tr("Bind Device"), "DevBind.png");
+    m_pBtnUnbindDev = make(m_pOutdoorFrame, "m_pBtnUnbindDev", tr("Unbind Device"), "DevUnbind.png");
+    bindRow->addWidget(m_pBtnBindDev);
+    bindRow->addWidget(m_pBtnUnbindDev);
+    bindRow->addStretch();
+    panel->addWidget(m_pOutdoorFrame);
+    m_pOutdoorDevTable = new TesselGUIToolkit::CTableView(m_pOutdoorPanel);
+    m_pOutdoorDevTable->setObjectName(QStringLiteral("m_pOutdoorDevTable"));
+    m_pOutdoorDevTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pOutdoorDevTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pOutdoorDevTable->setRootIsDecorated(false);
+    panel->addWidget(m_pOutdoorDevTable);
+    m_pBtnUnbindDev->setEnabled(false);
+    connect(m_pBtnShowHide, &QToolButton::toggled, this, [this](bool collapsed) {
+        m_pOutdoorFrame->setVisible(!collapsed);
+        m_pOutdoorDevTable->setVisible(!collapsed);
+        m_pBtnShowHide->setArrowType(collapsed ? Qt::UpArrow : Qt::DownArrow);
+    });
     bodyGrid->addWidget(m_pOutdoorPanel, 1, 1);
     grid->addWidget(body, 1, 0, 1, 2);
 }
@@ -512,8 +551,7 @@ void COrgnizationFrame::OnShowSceneSelect(bool bIsGuideCall)
     if (CPublicClientController* host = Host())
         host->ACSSenceChanged();
     if (scene == CPersonelManager::kSceneResident && Host() && Host()->GetClientLanguage() == 1) {
-        m_pOutdoorPanel->show();
-        m_bOutdoorPanelOn = true;
+        BuildOutdoorPanel();
         emit SignalBatchOrgnization();
     }
 }
@@ -619,6 +657,8 @@ void COrgnizationFrame::OnBatchAddOrgFinished()
 
 void COrgnizationFrame::OnClickedOrgnizationItem(QModelIndex miIndex)
 {
+    if (m_pOutDoorDevModel)
+        LoadOrgOutDoorDevs(miIndex);
     if (!miIndex.isValid())
         return;
     m_pPersonelFilter->setFilterRole(CPersonelListModel::kOrgKeyRole);
@@ -708,6 +748,11 @@ void COrgnizationFrame::OnEditOrgnization()
     // The tree shows the stored name at once.
     m_pOrgModel->setData(current, dialog.GetName(), Qt::DisplayRole);
     m_pListModel->RefreshOrgnizationPath();
+    if (m_pOutDoorDevModel && m_pOutDoorDevModel->rowCount() > 0 &&
+        m_pOutDoorDevModel->index(0, 1).data(COutDoorDevListModel::kOrgGuidRole).toString().toStdString() ==
+            org->GetOrgID())
+        m_pOutDoorDevModel->SetOrgnizationPath(
+            TesselGUIToolkit::ConvertToUnicode(Orgs()->GetOrgnizationPath(org->GetOrgID())));
     ShowNotice(tr("Modify orgnization succeed."));
 }
 
@@ -1557,6 +1602,143 @@ void COrgnizationFrame::OnCardNoReceive(std::string strCardNO)
         m_pEditCardNo->setText(no);
     else
         m_pLineEditSearch->setText(no);
+}
+
+// Outdoor devices of an organisation.
+
+void COrgnizationFrame::SetOutdoorCount(int count)
+{
+    m_pLabelDeviceCount->setText(tr("Outdoor Device") + QStringLiteral("(%1)").arg(count));
+}
+
+void COrgnizationFrame::BuildOutdoorPanel()
+{
+    if (m_pOutDoorDevModel)
+        return;
+    m_pOutDoorDevModel = new COutDoorDevListModel(this);
+    m_pOutdoorDevTable->setModel(m_pOutDoorDevModel);
+    connect(m_pBtnBindDev, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBindOutdoorDevice);
+    connect(m_pBtnUnbindDev, &QAbstractButton::clicked, this, &COrgnizationFrame::OnUnbindDevice);
+    connect(m_pOutdoorDevTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &COrgnizationFrame::OnOutdoorTableIndexChanged);
+    m_pOutdoorPanel->show();
+    m_bOutdoorPanelOn = true;
+    if (m_pOrgniztionTree->currentIndex().isValid())
+        LoadOrgOutDoorDevs(m_pOrgniztionTree->currentIndex());
+}
+
+void COrgnizationFrame::LoadOrgOutDoorDevs(const QModelIndex& orgIndex)
+{
+    m_pOutDoorDevModel->Clear();
+    if (!orgIndex.isValid())
+        return;
+    const CRefPtr<COrgnization> org = Orgs()->FindOrgnization(
+        orgIndex.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString(), std::string());
+    if (!org)
+        return;
+    std::vector<std::string> bound;
+    org->GetBindOutDoorDevGuids(bound);
+    for (const std::string& guid : bound)
+        m_pOutDoorDevModel->AddOutDoorDev(guid, orgIndex);
+    if (!bound.empty())
+        m_pOutdoorDevTable->setCurrentIndex(m_pOutDoorDevModel->index(0, 0));
+    SetOutdoorCount(static_cast<int>(bound.size()));
+}
+
+CRefPtr<COrgnization> COrgnizationFrame::CurrentOrgnizationEntity() const
+{
+    const QModelIndex current = m_pOrgniztionTree->currentIndex();
+    if (!current.isValid())
+        return CRefPtr<COrgnization>();
+    return Orgs()->FindOrgnization(current.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString(),
+                                   std::string());
+}
+
+void COrgnizationFrame::OnBindOutdoorDevice()
+{
+    // Binding changes the organisation as much as an edit does: the same right.
+    if (!m_pOutDoorDevModel || !m_bOrgnizationRight)
+        return;
+    const CRefPtr<COrgnization> org = CurrentOrgnizationEntity();
+    if (!org)
+        return;
+    std::vector<std::string> bound;
+    Orgs()->GetBindOutDoorDevGuids(bound);
+    const std::unordered_set<std::string> taken(bound.begin(), bound.end());
+    std::vector<std::string> candidates;
+    if (orvane::IAbstractZebDeviceManager* devices = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager()) {
+        std::vector<DeviceInfo> all;
+        devices->GetDeviceList(all);
+        for (const DeviceInfo& d : all) {
+            if (d.iDeviceType == kOutdoorDeviceType && !taken.count(d.strDeviceGUID))
+                candidates.push_back(d.strDeviceGUID);
+        }
+    }
+    COutDoorDevSelect dialog(this);
+    dialog.SetOutDoorDevs(candidates);
+    if (dialog.exec() == QDialog::Accepted) {
+        for (const std::string& guid : dialog.GetSelectedDevs()) {
+            if (org->BindOutDoorDev(guid) && m_pOutDoorDevModel->AddOutDoorDev(guid, m_pOrgniztionTree->currentIndex()))
+                m_pOutdoorDevTable->setCurrentIndex(m_pOutDoorDevModel->index(m_pOutDoorDevModel->rowCount() - 1, 0));
+        }
+    }
+    SetOutdoorCount(m_pOutDoorDevModel->rowCount());
+}
+
+void COrgnizationFrame::OnUnbindDevice()
+{
+    if (!m_pOutDoorDevModel || !m_bOrgnizationRight)
+        return;
+    const CRefPtr<COrgnization> org = CurrentOrgnizationEntity();
+    if (!org)
+        return;
+    const QModelIndex current = m_pOutdoorDevTable->currentIndex();
+    if (current.isValid()) {
+        const std::string device =
+            current.sibling(current.row(), 0).data(COutDoorDevListModel::kDeviceGuidRole).toString().toStdString();
+        std::vector<CRefPtr<CAcessGroup>> groups;
+        Groups()->GetAcessGroupsByDevice(groups, device);
+        const auto split = [](const std::string& list) {
+            return QString::fromStdString(list).split(QLatin1Char('@'), Qt::KeepEmptyParts);
+        };
+        const QString orgId = QString::fromStdString(org->GetOrgID());
+        QStringList affected;
+        for (const CRefPtr<CAcessGroup>& g : groups) {
+            if (split(g->GetOrgnizationGuid()).contains(orgId))
+                affected.append(TesselGUIToolkit::ConvertToUnicode(g->GetGroupName()));
+        }
+        QString question;
+        if (!affected.isEmpty())
+            question = tr("Unbind the device will influent the access groups") + QStringLiteral(":\n") +
+                       affected.join(QStringLiteral(";\n")) + QLatin1Char('\n');
+        question += tr("Are you sure to Unbind the selected device?");
+        if (!TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), question, this, QPixmap()))
+            return;
+        // The device leaves the organisation first: a refused unbind leaves the groups as they were.
+        if (org->UnbindOutDoorDev(device)) {
+            m_pOutDoorDevModel->RemoveOutDoorDev(device);
+            for (const CRefPtr<CAcessGroup>& g : groups) {
+                g->SetDownloadStatus(kGroupStatusException);
+                QStringList parts = split(g->GetOrgnizationGuid());
+                parts.removeOne(orgId);
+                if (parts.isEmpty())
+                    g->SetOrgnizationGuid(std::string(), 0);
+                else
+                    g->SetOrgnizationGuid(parts.join(QLatin1Char('@')).toStdString(), parts.size());
+            }
+        } else {
+            ShowNotice(tr("Unbind the device failed."));
+        }
+    }
+    SetOutdoorCount(m_pOutDoorDevModel->rowCount());
+}
+
+void COrgnizationFrame::OnOutdoorTableIndexChanged(QItemSelection selected, QItemSelection deselected)
+{
+    (void)selected;
+    (void)deselected;
+    const QItemSelectionModel* selection = m_pOutdoorDevTable->selectionModel();
+    m_pBtnUnbindDev->setEnabled(selection && selection->selectedRows(0).size() == 1);
 }
 
 void COrgnizationFrame::OnBtnModelFailFace()

@@ -31,6 +31,7 @@ namespace TesselGUIToolkit {
 class CFilterLineEdit;
 class CLocationViewWidget;
 class CMultiPageTableView;
+class CTableView;
 class CToolPushButton;
 } // namespace TesselGUIToolkit
 
@@ -54,6 +55,8 @@ struct BatchOrg {
 class CBackupProgressBar;
 class COrgnizationTreeview;
 class CPersonelListModel;
+class COrgnization;
+class COutDoorDevListModel;
 class CPersonelSearchResultModel;
 class CPersonel;
 
@@ -131,6 +134,10 @@ public:
     QSortFilterProxyModel* PersonelFilter() const { return m_pPersonelFilter; }
     TesselGUIToolkit::CMultiPageTableView* PersonelTable() const { return m_pPersonelTable; }
     bool IsOutdoorPanelOn() const { return m_bOutdoorPanelOn; }
+    // Null while the outdoor panel is off.
+    COutDoorDevListModel* OutDoorModel() const { return m_pOutDoorDevModel; }
+    TesselGUIToolkit::CTableView* OutdoorTable() const { return m_pOutdoorDevTable; }
+    QLabel* OutdoorCountLabel() const { return m_pLabelDeviceCount; }
 
 signals:
     void SignalPersonelMgrState(const orvane::IPersonelManagerObserver::Param& param);
@@ -166,6 +173,9 @@ public slots:
     void OnCardNoReceive(std::string strCardNO);
     void OnShowCardCfg();
     void OnBtnModelFailFace();
+    void OnBindOutdoorDevice();
+    void OnUnbindDevice();
+    void OnOutdoorTableIndexChanged(QItemSelection selected, QItemSelection deselected);
     void OnTableItemClicked(const QModelIndex& index, TesselGUIToolkit::CItemDataRole role);
     void OnCurrentIndexChanged();
     void OnSuorceRowsChanged();
@@ -183,6 +193,12 @@ private:
     void SetupUi();
     void InitModels();
     void ConnectListModel(bool on);
+    static constexpr int kOutdoorDeviceType = 15;
+    static constexpr int kGroupStatusException = 7;
+    void BuildOutdoorPanel();
+    void LoadOrgOutDoorDevs(const QModelIndex& orgIndex);
+    void SetOutdoorCount(int count);
+    CRefPtr<COrgnization> CurrentOrgnizationEntity() const;
     // Back to the persons of the chosen organisation after a search.
     void RestoreOrgnizationView();
     void ShowNotice(const QString& text);
@@ -226,6 +242,12 @@ private:
     TesselGUIToolkit::CMultiPageTableView* m_pPersonelTable = nullptr;
     QWidget* m_pOutdoorPanel = nullptr;
     QLabel* m_pLabelDeviceCount = nullptr;
+    QToolButton* m_pBtnShowHide = nullptr;
+    QFrame* m_pOutdoorFrame = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnBindDev = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnUnbindDev = nullptr;
+    TesselGUIToolkit::CTableView* m_pOutdoorDevTable = nullptr;
+    COutDoorDevListModel* m_pOutDoorDevModel = nullptr;
 
     Viewhub::COrgnizationExModel* m_pOrgModel = nullptr;
     CPersonelListModel* m_pListModel = nullptr;

@@ -1062,3 +1062,173 @@ TEST_F(OrgnizationFrameTest, ModellingFailuresAreFetchedShownHandledAndCleared)
 
 } // namespace
 
+#include "controller/Personel/CombinationDevModel.h"
+#include "controller/Personel/OutDoorDevListModel.h"
+#include "ui/Personel/OutDoorDevSelect.h"
+
+namespace {
+
+class OutdoorPanelTest : public OrgnizationFrameTest {
+protected:
+    // The resident scene in the client language that has outdoor devices, organisations X
+    // and Y under the root, and the page showing X.
+    void StartResident()
+    {
+        LoadStores({});
+        StartOrgs();
+        m_x = Orgs()->AddOrgnization("X", m_root->GetOrgID(), "", 2, true);
+        m_y = Orgs()->AddOrgnization("Y", m_root->GetOrgID(), "", 2, true);
+        ASSERT_TRUE(m_x && m_y);
+        ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneResident));
+        m_controller->SetClientLanguage(1);
+        MakeFrame();
+        ASSERT_TRUE(m_frame->IsOutdoorPanelOn());
+        ASSERT_TRUE(m_frame->OutDoorModel());
+    }
+    void Show(const CRefPtr<COrgnization>& org)
+    {
+        const QModelIndex at = m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(org->GetOrgID()));
+        m_frame->OrgTree()->setCurrentIndex(at);
+        m_frame->OnClickedOrgnizationItem(at);
+        Settle();
+    }
+    // Ticks every offered device, or confirms an empty choice and then cancels.
+    void TickAllAndConfirm(int* offered)
+    {
+        T::SetExecHandler([offered](QDialog* d) {
+            auto* select = qobject_cast<COutDoorDevSelect*>(d);
+            ASSERT_TRUE(select);
+            *offered = select->Model()->rowCount();
+            for (int r = 0; r < select->Model()->rowCount(); ++r)
+                select->Model()->item(r)->setCheckState(Qt::Checked);
+            T::ClickConfirm(d);
+            if (d->isVisible())
+                T::ClickCancel(d);
+        });
+    }
+    QString Count() const { return m_frame->OutdoorCountLabel()->text(); }
+    CRefPtr<COrgnization> m_x, m_y;
+};
+
+TEST_F(OutdoorPanelTest, BindingOffersOnlyUnboundOutdoorDevicesAndNeedsTheRight)
+{
+    StartResident();
+    Show(m_x);
+    EXPECT_EQ(QStringLiteral("Outdoor Device(0)"), Count());
+    int offered = -1;
+    TickAllAndConfirm(&offered);
+    m_frame->OnBindOutdoorDevice();
+    EXPECT_EQ(1, offered) << "the door station, not the controller";
+    ASSERT_EQ(1, m_frame->OutDoorModel()->rowCount());
+    EXPECT_EQ(QStringLiteral("Door Station"), m_frame->OutDoorModel()->index(0, 0).data().toString());
+    EXPECT_EQ(QStringLiteral("Root/X"), m_frame->OutDoorModel()->index(0, 1).data().toString());
+    EXPECT_EQ(QStringLiteral("Outdoor Device(1)"), Count());
+    EXPECT_EQ(0, m_frame->OutdoorTable()->currentIndex().row());
+    EXPECT_TRUE(m_x->IsBindOutDoorDev("dev-S"));
+
+    // Bound to X, so Y is offered nothing; an empty choice keeps the dialog open.
+    Show(m_y);
+    EXPECT_EQ(QStringLiteral("Outdoor Device(0)"), Count());
+    const size_t notices = T::Notices().size();
+    m_frame->OnBindOutdoorDevice();
+    EXPECT_EQ(0, offered);
+    ASSERT_GT(T::Notices().size(), notices);
+    EXPECT_EQ(QStringLiteral("Please select one device at least!"), T::Notices().back().text);
+    EXPECT_FALSE(m_y->IsBindOutDoorDev("dev-S"));
+
+    // Without the organisation right nothing opens.
+    Show(m_x);
+    m_controller->SetAcsOperRight(COrgnizationFrame::kOrgnizationRight, false);
+    m_frame->RefreshRights();
+    const int runs = T::ExecCount();
+    m_frame->OnBindOutdoorDevice();
+    m_frame->OnUnbindDevice();
+    EXPECT_EQ(runs, T::ExecCount());
+    EXPECT_TRUE(m_x->IsBindOutDoorDev("dev-S"));
+}
+
+TEST_F(OutdoorPanelTest, UnbindingTakesTheOrganisationOutOfTheDevicesGroupsOnlyWhenItSucceeds)
+{
+    StartResident();
+    ASSERT_TRUE(m_x->BindOutDoorDev("dev-S"));
+    CAcessGroupManager* groups = Keel::CSingleton<CAcessGroupManager>::Instance();
+    const std::string x = m_x->GetOrgID();
+    struct G {
+        const char* name;
+        std::string orgs;
+        std::string after;
+        int count;
+    };
+    const G table[] = {{"Three", "A@" + x + "@C", "A@C", 2}, {"Only X", x, "", 0}, {"Without X", "A@B", "A@B", 2}};
+    std::vector<CRefPtr<CAcessGroup>> made;
+    for (const G& g : table) {
+        CRefPtr<CAcessGroup> group = groups->AddAcessGroup(g.name, "", "", "", false);
+        ASSERT_TRUE(group);
+        ASSERT_TRUE(group->AddDevice("dev-S", true));
+        ASSERT_TRUE(group->SetOrgnizationGuid(g.orgs, QString::fromStdString(g.orgs).count(QLatin1Char('@')) + 1));
+        made.push_back(group);
+    }
+    Show(m_x);
+    ASSERT_EQ(1, m_frame->OutDoorModel()->rowCount());
+    m_frame->OutdoorTable()->selectionModel()->select(m_frame->OutDoorModel()->index(0, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_TRUE(Button("m_pBtnUnbindDev")->isEnabled());
+
+    // A refused unbind: the device stays and no group changes.
+    RefuseRowsWhere("OrgnizationBindDevTable", "DELETE", "1");
+    T::ScriptAnswers({1});
+    m_frame->OnUnbindDevice();
+    ASSERT_FALSE(T::Messages().empty());
+    EXPECT_EQ(QStringLiteral("Unbind the device will influent the access groups:\nThree;\nOnly X\n"
+                             "Are you sure to Unbind the selected device?"),
+              T::Messages().back().lines.join(QLatin1Char(0x0a)));
+    EXPECT_TRUE(m_x->IsBindOutDoorDev("dev-S"));
+    EXPECT_EQ(1, m_frame->OutDoorModel()->rowCount());
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(table[i].orgs, made[i]->GetOrgnizationGuid()) << table[i].name;
+
+    ASSERT_TRUE(Raw().Execute("DROP TRIGGER refuse_DELETE_OrgnizationBindDevTable"));
+    T::ScriptAnswers({1});
+    m_frame->OnUnbindDevice();
+    EXPECT_FALSE(m_x->IsBindOutDoorDev("dev-S"));
+    EXPECT_EQ(0, m_frame->OutDoorModel()->rowCount());
+    EXPECT_EQ(QStringLiteral("Outdoor Device(0)"), Count());
+    for (size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(table[i].after, made[i]->GetOrgnizationGuid()) << table[i].name;
+        EXPECT_EQ(7, made[i]->GetDownloadStatus()) << table[i].name;
+    }
+    // What was stored is what a reload reads.
+    EXPECT_EQ(0, CountRows("OrgnizationBindDevTable", "OutDoorDevGuid = ?", {std::string("dev-S")}));
+}
+
+TEST_F(OutdoorPanelTest, TheListModelAndTheIndoorChooserHead)
+{
+    StartResident();
+    COutDoorDevListModel model;
+    const QModelIndex x = m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(m_x->GetOrgID()));
+    EXPECT_EQ(QStringLiteral("Root/X"), COutDoorDevListModel::MakeOrgnizationPath(x));
+    EXPECT_TRUE(COutDoorDevListModel::MakeOrgnizationPath(QModelIndex()).isEmpty());
+    EXPECT_TRUE(model.AddOutDoorDev("dev-S", x));
+    EXPECT_FALSE(model.AddOutDoorDev("dev-S", x)) << "listed once";
+    EXPECT_TRUE(model.AddOutDoorDev("unknown", x));
+    EXPECT_TRUE(model.index(1, 0).data().toString().isEmpty()) << "an unknown device has no name";
+    model.SetOrgnizationPath(QStringLiteral("Root/X2"));
+    EXPECT_EQ(QStringLiteral("Root/X2"), model.index(1, 1).data().toString());
+    EXPECT_EQ(QStringLiteral("Door Station"), model.index(0, 0).data().toString());
+    model.RemoveOutDoorDev("dev-S");
+    ASSERT_EQ(1, model.rowCount());
+    EXPECT_TRUE(model.AddOutDoorDev("dev-S", x)) << "the GUID left the list with its row";
+    model.Clear();
+    EXPECT_EQ(0, model.rowCount());
+    EXPECT_TRUE(model.DeviceGuids().empty());
+    EXPECT_EQ(QStringLiteral("Nick Name"), model.headerData(0, Qt::Horizontal).toString());
+
+    CCombinationDevModel head;
+    ASSERT_EQ(2, head.rowCount());
+    EXPECT_EQ(QStringLiteral("Clear"), head.index(0, 0).data(CCombinationDevModel::kKeyRole).toString());
+    EXPECT_EQ(QStringLiteral("Aanalog Device"), head.index(1, 0).data(CCombinationDevModel::kKeyRole).toString());
+    EXPECT_EQ(QStringLiteral("Analog Indoor Station"), head.index(1, 0).data().toString());
+}
+
+} // namespace
+

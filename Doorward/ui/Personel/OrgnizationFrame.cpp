@@ -68,6 +68,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QSortFilterProxyModel>
@@ -286,7 +287,7 @@ void COrgnizationFrame::SetupUi()
     m_pBtnReadCard = new QToolButton(top);
     m_pBtnReadCard->setObjectName(QStringLiteral("m_pBtnReadCard"));
     m_pBtnReadCard->setText(tr("Start Read"));
-    m_pBtnReadCard->setFixedWidth(80);
+    m_pBtnReadCard->setMinimumWidth(80);
     m_pBtnReadCard->setMinimumHeight(23);
     m_pBtnReadCard->setAutoRaise(true);
     m_pBtnReadCard->setPopupMode(QToolButton::MenuButtonPopup);
@@ -306,7 +307,7 @@ void COrgnizationFrame::SetupUi()
     const auto edit = [top](const char* name) {
         auto* e = new QLineEdit(top);
         e->setObjectName(QString::fromLatin1(name));
-        e->setFixedSize(110, 23);
+        e->setFixedSize(80, 23);
         return e;
     };
     m_pLableCardNo = label("m_pLableCardNo", tr("Card No"));
@@ -329,7 +330,6 @@ void COrgnizationFrame::SetupUi()
     m_pBtnSearch = make(top, "m_pBtnSearch", tr("Search"), nullptr);
     m_pBtnReset = make(top, "m_pBtnReset", tr("Reset"), nullptr);
     m_pBtnAdvancedSearch = make(top, "m_pBtnAdvancedSearch", tr("Advanced Search"), nullptr);
-    m_pBtnAdvancedSearch->setMaximumWidth(100);
     row2->addWidget(m_pBtnReadCard);
     row2->addWidget(m_pLineEditSearch);
     for (QWidget* w : std::initializer_list<QWidget*>{m_pLableCardNo, m_pEditCardNo, m_pLablePersonelNo, m_pEditPersonelNo,
@@ -338,6 +338,9 @@ void COrgnizationFrame::SetupUi()
         row2->addWidget(w);
     row2->addStretch();
     row2->addWidget(m_pBtnAdvancedSearch);
+    // The search row gives way in its edits and stretch, never in a button's text.
+    for (QWidget* b : std::initializer_list<QWidget*>{m_pBtnReadCard, m_pBtnSearch, m_pBtnReset, m_pBtnAdvancedSearch})
+        b->setMinimumWidth(b->sizeHint().width());
     for (QWidget* w : std::initializer_list<QWidget*>{m_pLablePersonelNo, m_pEditPersonelNo, m_pLablePersonelName,
                                                       m_pEditPersonelName, m_pLableCardNo, m_pEditCardNo, m_pLableGender,
                                                       m_pComboGender, m_pBtnReset})
@@ -390,6 +393,7 @@ void COrgnizationFrame::SetupUi()
     m_pOutdoorDevTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pOutdoorDevTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pOutdoorDevTable->setRootIsDecorated(false);
+    m_pOutdoorDevTable->header()->setStretchLastSection(true);
     panel->addWidget(m_pOutdoorDevTable);
     m_pBtnUnbindDev->setEnabled(false);
     connect(m_pBtnShowHide, &QToolButton::toggled, this, [this](bool collapsed) {
@@ -1617,6 +1621,7 @@ void COrgnizationFrame::BuildOutdoorPanel()
         return;
     m_pOutDoorDevModel = new COutDoorDevListModel(this);
     m_pOutdoorDevTable->setModel(m_pOutDoorDevModel);
+    m_pOutdoorDevTable->header()->resizeSection(0, 200);
     connect(m_pBtnBindDev, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBindOutdoorDevice);
     connect(m_pBtnUnbindDev, &QAbstractButton::clicked, this, &COrgnizationFrame::OnUnbindDevice);
     connect(m_pOutdoorDevTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,

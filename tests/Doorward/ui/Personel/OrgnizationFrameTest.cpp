@@ -1145,6 +1145,12 @@ TEST_F(OutdoorPanelTest, BindingOffersOnlyUnboundOutdoorDevicesAndNeedsTheRight)
     m_frame->OnUnbindDevice();
     EXPECT_EQ(runs, T::ExecCount());
     EXPECT_TRUE(m_x->IsBindOutDoorDev("dev-S"));
+    if (const char* out = std::getenv("DOORWARD_SHOT_OUTDOOR")) {
+        Button("m_pBtnAdvancedSearch")->click();
+        m_frame->show();
+        Settle();
+        m_frame->grab().save(QString::fromLocal8Bit(out));
+    }
 }
 
 TEST_F(OutdoorPanelTest, UnbindingTakesTheOrganisationOutOfTheDevicesGroupsOnlyWhenItSucceeds)

@@ -1185,9 +1185,16 @@ TEST_F(OutdoorPanelTest, UnbindingTakesTheOrganisationOutOfTheDevicesGroupsOnlyW
     T::ScriptAnswers({1});
     m_frame->OnUnbindDevice();
     ASSERT_FALSE(T::Messages().empty());
-    EXPECT_EQ(QStringLiteral("Unbind the device will influent the access groups:\nThree;\nOnly X\n"
-                             "Are you sure to Unbind the selected device?"),
-              T::Messages().back().lines.join(QLatin1Char(0x0a)));
+    {
+        // The groups come in the store's order.
+        const QString question = T::Messages().back().lines.join(QLatin1Char(0x0a));
+        const QString head = QStringLiteral("Unbind the device will influent the access groups:\n");
+        const QString tail = QStringLiteral("\nAre you sure to Unbind the selected device?");
+        ASSERT_TRUE(question.startsWith(head) && question.endsWith(tail)) << question.toStdString();
+        QStringList named = question.mid(head.size(), question.size() - head.size() - tail.size()).split(QStringLiteral(";\n"));
+        named.sort();
+        EXPECT_EQ((QStringList{"Only X", "Three"}), named);
+    }
     EXPECT_TRUE(m_x->IsBindOutDoorDev("dev-S"));
     EXPECT_EQ(1, m_frame->OutDoorModel()->rowCount());
     for (size_t i = 0; i < made.size(); ++i)

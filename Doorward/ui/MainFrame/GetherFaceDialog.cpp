@@ -2,7 +2,6 @@
 
 #include "ui/Personel/Face/FaceTabWidget.h"
 
-#include <QGridLayout>
 #include <QPushButton>
 
 namespace Doorward {
@@ -10,14 +9,10 @@ namespace Doorward {
 CGetherFaceDialog::CGetherFaceDialog(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
 {
     SetCloseBtnVisible(true);
-    QWidget* form = GetSetUpUiWidget();
-    auto* grid = new QGridLayout(form);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    m_wgt_face = new CFaceTabWidget(form);
+    // The tab is the whole content, edge to edge.
+    m_wgt_face = new CFaceTabWidget(this);
     m_wgt_face->setObjectName(QStringLiteral("m_wgt_face"));
-    grid->addWidget(m_wgt_face, 0, 0);
+    SetContentWnd(m_wgt_face);
     SetTitle(tr("Gether Face"));
     ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()));
     setFixedSize(584, 480);

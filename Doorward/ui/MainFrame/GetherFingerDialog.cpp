@@ -2,7 +2,6 @@
 
 #include "ui/Personel/Finger/FingerTab.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -12,14 +11,10 @@ namespace Doorward {
 CGetherFingerDialog::CGetherFingerDialog(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
 {
     SetCloseBtnVisible(true);
-    QWidget* form = GetSetUpUiWidget();
-    auto* grid = new QGridLayout(form);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    m_wgt_GetherFinger = new CFingerTab(form);
+    // The tab is the whole content, edge to edge.
+    m_wgt_GetherFinger = new CFingerTab(this);
     m_wgt_GetherFinger->setObjectName(QStringLiteral("m_wgt_GetherFinger"));
-    grid->addWidget(m_wgt_GetherFinger, 0, 0);
+    SetContentWnd(m_wgt_GetherFinger);
     SetTitle(tr("Gether Finger"));
     SetTipLabelVisible(true);
     ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()));

@@ -2,6 +2,7 @@
 
 #include "controller/Personel/BackupStaffInfoObject.h"
 #include "controller/Personel/ErrInfoController.h"
+#include "controller/Personel/DeviceImportRunner.h"
 #include "controller/Personel/OutDoorDevListModel.h"
 #include "controller/Personel/PersonelListModel.h"
 #include "logical/Database/CardStatusTableSession.h"
@@ -29,6 +30,8 @@
 #include "controller/Auxiliary/CardSenderController.h"
 #include "ui/Personel/ExportStaffDlg.h"
 #include "ui/Personel/ImExportSelectDlg.h"
+#include "ui/Personel/ImportFromDeviceDlg.h"
+#include "ui/Personel/ImportFromDeviceResult.h"
 #include "ui/Personel/ImportStaffDlg.h"
 #include "ui/Personel/ModelingFailRecord.h"
 #include "ui/Personel/OperationResultDlg.h"
@@ -172,6 +175,7 @@ COrgnizationFrame::COrgnizationFrame(QWidget* parent) : QFrame(parent)
     connect(m_pBtnAdvancedSearch, &QAbstractButton::clicked, this, &COrgnizationFrame::OnAdvancedSearchBtnClicked);
     connect(m_pBtnBatchCard, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBatchIssueCards);
     connect(m_pBtnModelFailFace, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBtnModelFailFace);
+    connect(m_pBtnGetPersonel, &QAbstractButton::clicked, this, &COrgnizationFrame::OnGetPersonelsFromDev);
     connect(m_pBtnReadCard, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBtnReadCard);
     connect(this, &COrgnizationFrame::SignalBatchOrgnization, this, &COrgnizationFrame::OnBatchAddOrgnization);
     connect(this, &COrgnizationFrame::SignalQucikAddOrg, this, &COrgnizationFrame::OnBatchAddOrg);
@@ -218,6 +222,8 @@ COrgnizationFrame::~COrgnizationFrame()
     m_pOrgModel = nullptr;
     TesselGUIToolkit::CObjectSingleton<CBackupStaffInfoObject>::DestroyInstance();
     TesselGUIToolkit::CObjectSingleton<CCardSenderController>::DestroyInstance();
+    // An import from a device does not outlive the page that started it.
+    CDeviceImportRunner::Instance().Stop();
 }
 
 void COrgnizationFrame::SetupUi()
@@ -281,8 +287,6 @@ void COrgnizationFrame::SetupUi()
         row1->addWidget(b);
     row1->addStretch();
     right->addLayout(row1);
-    // Imports from devices are not offered by this page yet: no button that reaches nothing.
-    m_pBtnGetPersonel->hide();
     auto* row2 = new QHBoxLayout;
     m_pBtnReadCard = new QToolButton(top);
     m_pBtnReadCard->setObjectName(QStringLiteral("m_pBtnReadCard"));
@@ -1744,6 +1748,52 @@ void COrgnizationFrame::OnOutdoorTableIndexChanged(QItemSelection selected, QIte
     (void)deselected;
     const QItemSelectionModel* selection = m_pOutdoorDevTable->selectionModel();
     m_pBtnUnbindDev->setEnabled(selection && selection->selectedRows(0).size() == 1);
+}
+
+// Persons from a device.
+
+void COrgnizationFrame::OnGetPersonelsFromDev()
+{
+    m_strImportDeviceGuid.clear();
+    const QModelIndex current = m_pOrgniztionTree->currentIndex();
+    if (!current.isValid()) {
+        ShowNotice(tr("Please select a orgnization."));
+        return;
+    }
+    const std::string orgId = current.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
+    CDataSyncWidget* sync = CDataSyncWidget::GetInstance(nullptr);
+    if (sync)
+        sync->SetPromptBlocked(true);
+    const auto unblock = [sync](bool offer) {
+        if (!sync)
+            return;
+        sync->SetPromptBlocked(false);
+        if (offer)
+            sync->ShowIfPending();
+    };
+    CImportFromDeviceDlg choice(orgId, this);
+    if (choice.exec() != QDialog::Accepted) {
+        unblock(false);
+        return;
+    }
+    m_strImportDeviceGuid = choice.GetDeviceGuid();
+    orvane::IAbstractZebDeviceManager* devices = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
+    orvane::IAbstractZebDevice* device = devices ? devices->GetDevice(m_strImportDeviceGuid) : nullptr;
+    if (!device) {
+        unblock(false);
+        return;
+    }
+    const bool online = device->GetUserID() >= 0 && device->IsOnline();
+    devices->ReleaseDevice(device);
+    if (!online) {
+        ShowNotice(tr("Device is off line."));
+        unblock(false);
+        return;
+    }
+    CImportFromDeviceResult result(m_strImportDeviceGuid, this);
+    CDeviceImportRunner::Instance().Start(m_strImportDeviceGuid, orgId);
+    result.exec();
+    unblock(true);
 }
 
 void COrgnizationFrame::OnBtnModelFailFace()

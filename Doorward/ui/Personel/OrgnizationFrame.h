@@ -173,6 +173,7 @@ public slots:
     void OnCardNoReceive(std::string strCardNO);
     void OnShowCardCfg();
     void OnBtnModelFailFace();
+    void OnGetPersonelsFromDev();
     void OnBindOutdoorDevice();
     void OnUnbindDevice();
     void OnOutdoorTableIndexChanged(QItemSelection selected, QItemSelection deselected);
@@ -248,6 +249,7 @@ private:
     TesselGUIToolkit::CToolPushButton* m_pBtnUnbindDev = nullptr;
     TesselGUIToolkit::CTableView* m_pOutdoorDevTable = nullptr;
     COutDoorDevListModel* m_pOutDoorDevModel = nullptr;
+    std::string m_strImportDeviceGuid;
 
     Viewhub::COrgnizationExModel* m_pOrgModel = nullptr;
     CPersonelListModel* m_pListModel = nullptr;

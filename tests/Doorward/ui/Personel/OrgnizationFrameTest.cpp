@@ -1245,3 +1245,154 @@ TEST_F(OutdoorPanelTest, TheListModelAndTheIndoorChooserHead)
 
 } // namespace
 
+#include "controller/Personel/DeviceImportRunner.h"
+#include "Keel/Testing.h"
+#include "controller/Personel/ImportStatusModel.h"
+#include "logical/NetWork/ImportFromDevice.h"
+#include "ui/Personel/ImportFromDeviceDlg.h"
+#include "ui/Personel/ImportFromDeviceResult.h"
+#include "Quillon/Testing.h"
+
+#include <QProgressBar>
+
+namespace {
+
+class DeviceImportPageTest : public OrgnizationFrameTest {
+protected:
+    void TearDown() override
+    {
+        CDeviceImportRunner::Instance().Stop();
+        EXPECT_TRUE(Quillon::Testing::WaitIdle());
+        Quillon::Testing::Reset();
+        Keel::Testing::ResetSingleton<CImportFromDevice>();
+        OrgnizationFrameTest::TearDown();
+    }
+    void PutCard(const std::string& cardNo, const std::string& name)
+    {
+        Site().EditAccess("dev-A", [&](Site::AccessState& st, const Site::DeviceLayout&) {
+            Site::CardRecord& c = st.cards[cardNo];
+            c.cardNo = cardNo;
+            c.attributes = {{"cardNo", cardNo}, {"userName", name}, {"employeeNo", "0"}, {"cardType", "1"},
+                            {"passwd", "1234"}, {"beginTime", "2024-01-01 00:00:00"},
+                            {"endTime", "2030-12-31 23:59:59"}};
+        });
+    }
+    // Picks dev-A in the device choice; the result dialog is left once the import has ended.
+    void Script(QStringList* rows, QString* deviceText, int* progress)
+    {
+        T::SetExecHandler([rows, deviceText, progress](QDialog* d) {
+            if (auto* choice = qobject_cast<CImportFromDeviceDlg*>(d)) {
+                TesselGUIToolkit::CTableWidget* table = choice->Table();
+                for (int r = 0; r < table->GetRowCount(); ++r)
+                    if (table->GetIndex(r, 0).data(CImportFromDeviceDlg::kDeviceGuidRole).toString() == "dev-A")
+                        table->selectionModel()->select(table->GetIndex(r, 0),
+                                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                T::ClickConfirm(d);
+                return;
+            }
+            auto* result = qobject_cast<CImportFromDeviceResult*>(d);
+            ASSERT_TRUE(result);
+            QElapsedTimer watchdog;
+            watchdog.start();
+            while (!result->HasEnded() && watchdog.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QStandardItem* device = result->Model()->item(0, 0);
+            EXPECT_TRUE(result->HasEnded()) << "the import did not end in time";
+            EXPECT_TRUE(result->IsIdle());
+            ASSERT_TRUE(device);
+            *deviceText = result->Model()->index(0, 2).data().toString();
+            for (int r = 0; r < device->rowCount(); ++r)
+                rows->append(device->child(r, 1)->text() + QLatin1Char(' ') + device->child(r, 2)->text());
+            *progress = result->ProgressBar()->value();
+            T::ClickCancel(d); // idle after the end: closes without a question
+        });
+    }
+};
+
+TEST_F(DeviceImportPageTest, PersonsOfADeviceComeIntoTheChosenOrganisationWithTheirResults)
+{
+    LoadStores({});
+    StartOrgs();
+    PutCard("9001", "Ann");
+    PutCard("9002", "Bob");
+    MakeFrame();
+    m_frame->OrgTree()->setCurrentIndex(m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(m_root->GetOrgID())));
+    QStringList rows;
+    QString deviceText;
+    int progress = 0;
+    Script(&rows, &deviceText, &progress);
+    Button("m_pBtnGetPersonel")->click();
+    CDeviceImportRunner::Instance().Join();
+    rows.sort();
+    EXPECT_EQ((QStringList{"9001 Import success", "9002 Import success"}), rows);
+    EXPECT_EQ(QStringLiteral("Getting staff from device successfully."), deviceText);
+    EXPECT_EQ(100, progress);
+    EXPECT_TRUE(Personels()->GetPersonelByName("Ann"));
+    EXPECT_TRUE(Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo("9002"));
+}
+
+TEST_F(DeviceImportPageTest, AnOfflineDeviceStartsNothingAndNoOrganisationIsRefused)
+{
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    Button("m_pBtnGetPersonel")->click();
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Please select a orgnization.")));
+    m_frame->OrgTree()->setCurrentIndex(m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(m_root->GetOrgID())));
+    ASSERT_TRUE(Site().SetOnline("dev-A", false));
+    int results = 0;
+    T::SetExecHandler([&results](QDialog* d) {
+        if (auto* choice = qobject_cast<CImportFromDeviceDlg*>(d)) {
+            T::ClickConfirm(d); // nothing selected: stays open
+            EXPECT_TRUE(d->isVisible());
+            choice->Table()->selectionModel()->select(choice->Table()->GetIndex(0, 0),
+                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            T::ClickConfirm(d);
+            return;
+        }
+        ++results;
+        T::ClickCancel(d);
+    });
+    Button("m_pBtnGetPersonel")->click();
+    EXPECT_FALSE(CDeviceImportRunner::Instance().IsRunning());
+    EXPECT_EQ(0, results) << "no result dialog for a device that is not there";
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Please select one device at least!")));
+}
+
+TEST_F(DeviceImportPageTest, ClosingThePageStopsAnImportThatHangs)
+{
+    LoadStores({});
+    StartOrgs();
+    PutCard("9001", "Ann");
+    // The device never says it has finished: only a cancel ends the import.
+    Quillon::Testing::SetScript("dev-A", Quillon::Testing::DeviceScript());
+    Quillon::Testing::EditScript("dev-A", [](Quillon::Testing::DeviceScript& script) { script.noFinalStatus = true; });
+    MakeFrame();
+    CDeviceImportRunner::Instance().Start("dev-A", m_root->GetOrgID());
+    QElapsedTimer watchdog;
+    watchdog.start();
+    while (Quillon::Testing::OpenStreams() == 0 && watchdog.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(CDeviceImportRunner::Instance().IsRunning());
+    m_frame.reset(); // the page goes while the device is being read
+    EXPECT_FALSE(CDeviceImportRunner::Instance().IsRunning());
+    EXPECT_TRUE(CImportFromDevice::Instance()->IsCancelled());
+}
+
+TEST_F(DeviceImportPageTest, RecordTextsByCode)
+{
+    struct Row {
+        bool ok;
+        int code;
+        const char* text;
+    };
+    const Row rows[] = {{true, 0, "Import success"},
+                        {false, 5, "The personel number has reached the max size,no more person can be added."},
+                        {false, 9, "Person existed."},
+                        {false, 2, "Failed to get staff from device"}};
+    for (const Row& row : rows)
+        EXPECT_EQ(QString::fromLatin1(row.text), CImportStatusModel::RecordText(row.ok, row.code)) << row.code;
+}
+
+} // namespace
+

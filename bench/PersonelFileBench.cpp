@@ -1,6 +1,9 @@
 // The person information file at the host's limits: exporting 10,000 persons with 50,000
-// cards over 1,000 organisations, and importing that file into an empty module, against a bare
-// write and a bare split of the same lines. Peak memory is reported as a counter.
+// cards over 1,000 organisations, and importing that file into an empty module. Each is set
+// against a bare loop doing the same work without the page's machinery: the bare export reads
+// the same stores and writes the same bytes (checked), the bare import reads the same file and
+// stores the same persons, cards and fingerprints (checked) without the row checks, progress
+// or messages. Peak memory is reported as a counter.
 #include "EventBenchSupport.h"
 #include "StoreBenchSupport.h"
 
@@ -8,10 +11,21 @@
 #include "controller/Personel/ErrInfoController.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Orgnization/OrgnizationManager.h"
+#include "logical/Database/DBSessionUtil.h"
+#include "logical/Orgnization/Orgnization.h"
+#include "logical/Personel/Card.h"
 #include "logical/Personel/CardManager.h"
+#include "logical/Personel/FixedText.h"
+#include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
 
 #include "Keel/CSVCell.h"
+#include "Keel/CSVConvert.h"
+#include "Keel/Encrypt.h"
+#include "Keel/Guid.h"
+#include "Keel/StringUtil.h"
+#include "Keel/TimeUtil.h"
+#include "Schemalift/DataEncryptionMgr.h"
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/Singleton.h"
 #include "Keel/TestingCore.h"
@@ -19,6 +33,8 @@
 #include "Viewhub/DBSchema.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -28,6 +44,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 using namespace Doorward;
 using namespace DoorwardBench::Stores;
@@ -94,21 +112,266 @@ void BM_ExportPersons(benchmark::State& state)
     state.counters["peak_MB"] = PeakMB();
 }
 
-// The same lines written by hand: the bytes of the file, one write per line.
-void BM_BareWrite(benchmark::State& state)
+std::string ReadAll(const std::string& path)
 {
-    std::ifstream in(g_file, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::stringstream all;
     all << in.rdbuf();
+    return all.str();
+}
+
+std::string NoLineFeeds(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+    return text;
+}
+
+Keel::Encrypt::AESParams FingerCoding()
+{
+    return Keel::CSingleton<Schemalift::CDataEncryptionMgr>::Instance()->GetDefaultAESParams();
+}
+
+// The export as one plain loop: every person's 38 cells from the stores, the cell rule, the
+// text mark of credential numbers and phones; the file's lines, written at once.
+std::vector<std::string> BareExportLines()
+{
+    std::vector<int> fields;
+    for (int f = 0; f < CBackupStaffInfoObject::kFieldCount; ++f)
+        fields.push_back(f);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(all, line);)
-        lines.push_back(line + "\n");
+    lines.push_back(CBackupStaffInfoObject::RulesPreamble(false));
+    lines.push_back(CBackupStaffInfoObject::MakeLine(CBackupStaffInfoObject::ExportHeaders(fields), {}));
+    std::vector<CRefPtr<CPersonel>> all;
+    Keel::CSingleton<CPersonelManager>::Instance()->GetAllPersonels(all);
+    COrgnizationManager* orgs = Keel::CSingleton<COrgnizationManager>::Instance();
+    CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
+    Keel::Encrypt::CAESParamsSetRAII coding(FingerCoding());
+    std::vector<std::string> cells(CBackupStaffInfoObject::kImportColumns);
+    for (const CRefPtr<CPersonel>& p : all) {
+        PersonelInfo info;
+        p->GetPersonelInfo(info);
+        std::vector<std::string> nos;
+        p->GetCardNos(nos);
+        std::string cardNos;
+        for (size_t i = 0; i < nos.size(); ++i)
+            cardNos += (i ? ";" : "") + nos[i];
+        cells[0] = FixedText(info.PersonelCode);
+        cells[1] = orgs->GetOrgnizationPath(FixedText(info.PersonelOrgID));
+        cells[2] = NoLineFeeds(FixedText(info.PersonelName));
+        cells[3] = std::to_string(info.PersonelGender);
+        cells[4] = std::to_string(info.Credentials);
+        cells[5] = NoLineFeeds(FixedText(info.CredentialsNo));
+        cells[6] = FixedText(info.PersonelBirthDate);
+        cells[7] = NoLineFeeds(FixedText(info.PersonelPhone));
+        cells[8] = NoLineFeeds(FixedText(info.PersonelPost));
+        cells[9] = NoLineFeeds(FixedText(info.HomeAddress));
+        cells[10] = NoLineFeeds(FixedText(info.PersonelEmail));
+        cells[11] = NoLineFeeds(FixedText(info.Country));
+        cells[12] = NoLineFeeds(FixedText(info.City));
+        cells[13] = std::to_string(info.Education);
+        cells[14] = std::to_string(info.RightInDev);
+        cells[15] = Keel::TimeUtil::TimeT2StringDatetime(info.HiredStartDate);
+        cells[16] = Keel::TimeUtil::TimeT2StringDatetime(info.HiredEndDate);
+        cells[17] = cardNos;
+        for (int f = 18; f < 38; ++f)
+            cells[f].clear();
+        std::map<int, FingerData> prints;
+        p->GetFingerprints(prints);
+        for (const auto& [finger, data] : prints) {
+            std::string coded;
+            if (finger >= 0 && finger < 10 && Keel::Encrypt::Base64AndAESEncode(coded, data.FingerContent))
+                cells[18 + finger] = coded;
+        }
+        std::vector<std::string> cardIds;
+        p->GetCardIDs(cardIds);
+        for (const std::string& id : cardIds) {
+            if (CRefPtr<CCard> card = cards->GetCardByID(id)) {
+                const int mask = card->GetFingers();
+                for (int i = 0; i < 10; ++i)
+                    if (mask & (1 << i))
+                        cells[28 + i] = card->GetCardNo();
+            }
+        }
+        std::string line;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (i)
+                line += ',';
+            std::string cell = Keel::CSVCell::ExportCell(cells[i]);
+            if (i == 5 || i == 7)
+                cell.insert(!cell.empty() && cell[0] == '"' ? 1 : 0, 1, '\'');
+            line += cell;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void BM_BareExport(benchmark::State& state)
+{
+    UseFull();
+    const std::string expected = ReadAll(g_file);
     const std::string out = g_full->Path() + "bare.csv";
     for (auto _ : state) {
-        std::ofstream file(out, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines)
-            file.write(line.data(), static_cast<std::streamsize>(line.size()));
+        {
+            mini::csv::ofstream file(out);
+            Keel::CSVConvert::CSVExport(file, BareExportLines());
+        }
+        state.PauseTiming();
+        const std::string bytes = ReadAll(out);
+        if (bytes != expected) {
+            size_t at = 0;
+            while (at < bytes.size() && at < expected.size() && bytes[at] == expected[at])
+                ++at;
+            std::fprintf(stderr, "bare %zu bytes, page %zu; first difference at %zu: bare \"%s\" page \"%s\"\n",
+                         bytes.size(), expected.size(), at, bytes.substr(at > 40 ? at - 40 : 0, 80).c_str(),
+                         expected.substr(at > 40 ? at - 40 : 0, 80).c_str());
+            state.SkipWithError("the bare export wrote other bytes than the page's");
+            break;
+        }
+        state.ResumeTiming();
     }
+}
+
+struct ImportCounts {
+    int persons = 0;
+    int cards = 0;
+    int fingers = 0;
+};
+
+ImportCounts HeldCounts()
+{
+    ImportCounts held;
+    std::vector<CRefPtr<CPersonel>> all;
+    Keel::CSingleton<CPersonelManager>::Instance()->GetAllPersonels(all);
+    held.persons = static_cast<int>(all.size());
+    held.cards = Keel::CSingleton<CCardManager>::Instance()->GetCardCount();
+    for (const CRefPtr<CPersonel>& p : all) {
+        std::map<int, FingerData> prints;
+        p->GetFingerprints(prints);
+        held.fingers += static_cast<int>(prints.size());
+    }
+    return held;
+}
+
+ImportCounts g_importHeld;
+
+// An empty module with its root organisation, as the import starts from.
+void EmptyModule(std::unique_ptr<DoorwardBench::CBenchHome>& home)
+{
+    home = std::make_unique<DoorwardBench::CBenchHome>();
+    ResetStores();
+    CAccessControllerDBConn& conn = *CAccessControllerDBConn::Instance();
+    for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
+        conn.Execute(decl.createSql);
+    LoadStores();
+    Keel::CSingleton<COrgnizationManager>::Instance()->AddOrgnization("Organisation 0", "", "", 1, true);
+}
+
+// The import as one plain loop: the file's records split into cells, each person stored with
+// its organisation path (made on first sight), cards and fingerprints; duplicate names and
+// credential numbers skipped as the import skips them. No per-row checks, messages or
+// progress.
+void BareImport(const std::string& path)
+{
+    mini::csv::ifstream in(path);
+    std::vector<std::string> lines;
+    if (!in.is_open() || !Keel::CSVConvert::CSVImport(in, lines))
+        return;
+    CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
+    COrgnizationManager* orgs = Keel::CSingleton<COrgnizationManager>::Instance();
+    CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
+    OrgnizationInfo rootInfo;
+    orgs->GetRootOrgnizationInfo(rootInfo);
+    const CRefPtr<COrgnization> root = orgs->FindOrgnization(rootInfo.OrgID, std::string());
+    std::unordered_map<std::string, CRefPtr<COrgnization>> byPath;
+    std::unordered_set<std::string> names, credentials;
+    const int64_t effective = QDate::currentDate().startOfDay().toSecsSinceEpoch();
+    const int64_t expire = QDateTime(QDate::currentDate().addYears(10), QTime(23, 59, 59)).toSecsSinceEpoch();
+    Keel::Encrypt::CAESParamsSetRAII coding(FingerCoding());
+    persons->BatchOperate(true);
+    for (size_t index = CBackupStaffInfoObject::kPreambleLines + 1; index < lines.size(); ++index) {
+        std::vector<std::string> cell = Keel::CSVCell::SplitRow(lines[index]);
+        if (cell.size() != static_cast<size_t>(CBackupStaffInfoObject::kImportColumns))
+            continue;
+        for (size_t i = 0; i < cell.size(); ++i) {
+            std::string_view text = cell[i];
+            if ((i == 5 || i == 7) && !text.empty() && text.front() == '\'')
+                text.remove_prefix(1);
+            cell[i] = Keel::CSVCell::ImportCell(text);
+        }
+        if (!names.insert(cell[2]).second || (!cell[5].empty() && !credentials.insert(cell[5]).second))
+            continue;
+        CRefPtr<COrgnization>& org = byPath[cell[1]];
+        if (!org) {
+            std::vector<std::string> parts;
+            CBackupStaffInfoObject::SplitOrgPath(cell[1], parts);
+            CRefPtr<COrgnization> at = root;
+            std::string sofar;
+            for (size_t k = 0; k < parts.size(); ++k) {
+                sofar += (k ? "/" : "") + parts[k];
+                if (k == 0 && parts[k] == at->GetOrgName())
+                    continue;
+                CRefPtr<COrgnization>& known = byPath[sofar];
+                if (!known)
+                    known = orgs->AddOrgnization(parts[k], at->GetOrgID(), std::string(), at->GetOrgLevel() + 1, true);
+                at = known;
+            }
+            org = at;
+        }
+        PersonelInfo info;
+        DBSessionUtil::CopyFixedText(info.PersonelCode, cell[0]);
+        DBSessionUtil::CopyFixedText(info.PersonelName, cell[2]);
+        info.PersonelGender = std::atoi(cell[3].c_str());
+        info.Credentials = std::atoi(cell[4].c_str());
+        DBSessionUtil::CopyFixedText(info.CredentialsNo, cell[5]);
+        DBSessionUtil::CopyFixedText(info.PersonelBirthDate, cell[6]);
+        DBSessionUtil::CopyFixedText(info.PersonelPhone, cell[7]);
+        DBSessionUtil::CopyFixedText(info.PersonelPost, cell[8]);
+        DBSessionUtil::CopyFixedText(info.HomeAddress, cell[9]);
+        DBSessionUtil::CopyFixedText(info.PersonelEmail, cell[10]);
+        DBSessionUtil::CopyFixedText(info.Country, cell[11]);
+        DBSessionUtil::CopyFixedText(info.City, cell[12]);
+        info.Education = std::atoi(cell[13].c_str());
+        info.RightInDev = std::atoi(cell[14].c_str());
+        info.HiredStartDate = Keel::TimeUtil::StringDate2TimeT(cell[15]);
+        info.HiredEndDate = Keel::TimeUtil::StringDate2TimeT(cell[16]);
+        DBSessionUtil::CopyFixedText(info.PersonelOrgID, org->GetOrgID());
+        info.PersonelIndex = org->GetOrgIndex();
+        OrgnizationInfo orgInfo;
+        org->GetOrgnizationInfo(orgInfo);
+        info.ORGID = orgInfo.ID;
+        const CRefPtr<CPersonel> person = persons->AddPersonel(info);
+        if (!person)
+            continue;
+        org->AddPersonelID(person->GetPersonelID());
+        std::vector<std::string> numbers;
+        Keel::StringUtil::SplitString(numbers, cell[17], ";");
+        for (const std::string& no : numbers) {
+            CardInfo card;
+            DBSessionUtil::CopyFixedText(card.CardID, Keel::GuidUtil::CreateGuid());
+            DBSessionUtil::CopyFixedText(card.CardHolderID, person->GetPersonelID());
+            DBSessionUtil::CopyFixedText(card.CardNo, no);
+            card.EffectiveDate = effective;
+            card.ExpireDate = expire;
+            int32_t result = 0;
+            if (CRefPtr<CCard> added = cards->AddCard(card, result))
+                person->AddCard(added->GetCardID());
+        }
+        std::map<std::string, int> masks;
+        for (int f = 0; f < 10; ++f) {
+            FingerData data;
+            if (cell[18 + f].empty() || !Keel::Encrypt::AESBase64Decode(data.FingerContent, cell[18 + f]))
+                continue;
+            data.FingerQuality = 100;
+            person->SetFingerprint(f, data);
+            if (!cell[28 + f].empty())
+                masks[cell[28 + f]] |= 1 << f;
+        }
+        for (const auto& [no, mask] : masks)
+            if (CRefPtr<CCard> card = cards->GetCardByCardNo(no))
+                card->SetFingers(mask);
+    }
+    persons->BatchOperate(false);
 }
 
 void BM_ImportPersons(benchmark::State& state)
@@ -144,28 +407,41 @@ void BM_ImportPersons(benchmark::State& state)
             break;
         }
         state.counters["saved"] = saved;
+        g_importHeld = HeldCounts();
         ResetStores();
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = PeakMB();
 }
 
-// The same file read and split into cells by hand.
-void BM_BareSplit(benchmark::State& state)
+void BM_BareImport(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::ifstream in(g_file, std::ios::binary);
-        size_t cells = 0;
-        for (std::string line; std::getline(in, line);)
-            cells += Keel::CSVCell::SplitRow(line).size();
-        benchmark::DoNotOptimize(cells);
+        state.PauseTiming();
+        std::unique_ptr<DoorwardBench::CBenchHome> home;
+        EmptyModule(home);
+        state.ResumeTiming();
+        BareImport(g_file);
+        state.PauseTiming();
+        const ImportCounts held = HeldCounts();
+        if (held.persons != g_importHeld.persons || held.cards != g_importHeld.cards ||
+            held.fingers != g_importHeld.fingers) {
+            std::fprintf(stderr, "bare import held %d persons, %d cards, %d fingers; the page's %d, %d, %d\n",
+                         held.persons, held.cards, held.fingers, g_importHeld.persons, g_importHeld.cards,
+                         g_importHeld.fingers);
+            state.SkipWithError("the bare import stored other data than the page's");
+            ResetStores();
+            break;
+        }
+        ResetStores();
+        state.ResumeTiming();
     }
 }
 
 BENCHMARK(BM_ExportPersons)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportPersons)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_BareSplit)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareImport)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -39,6 +39,8 @@ struct DeviceCapabilities {
     bool bIDCardDevice = false;
     bool bFingerSupport = false;
     bool bFaceSupport = false;
+    // The device keeps records of the face pictures it could not model.
+    bool bModelFailRecord = false;
     bool IsElevatorController = false;
     // The card-reader authentication mode keywords the device takes, joined by ",".
     std::string strReaderModes;

@@ -92,6 +92,12 @@ orvane::IAbstractZebDeviceManager* CPublicClientController::GetZebDeviceManager(
     return m_pDeviceManager.load(std::memory_order_acquire);
 }
 
+void CPublicClientController::ShowAttendanceFrame()
+{
+    m_nAttendanceFrameShown.fetch_add(1);
+    emit SignalShowAttendanceFrame();
+}
+
 void CPublicClientController::SetAttendanceManager(orvane::IAbstractAttendanceManager* manager)
 {
     m_pAttendanceManager.store(manager, std::memory_order_release);

@@ -82,6 +82,9 @@ public:
     // The host's text for a (source, code) last error of a device library: the device access
     // layer (5), the gateway (2) and the host's own device checks (13).
     static QString GetErrorMessageByCode(int source, int code);
+    // Shows the host's attendance page (the stand-in counts the requests and signals them).
+    void ShowAttendanceFrame();
+    int GetAttendanceFrameShown() const { return m_nAttendanceFrameShown.load(); }
     // The host's event type of an alarm type, by which linked cameras are asked for.
     static int AlarmTypeToEventType(int alarmType);
     // The camera on a channel of a device, or null. The stand-in knows channel 1 of site
@@ -234,6 +237,8 @@ signals:
     void SignalSelectScene(bool bIsGuideCall);
     // A page asks the host to show an alarm picture kept on a storage server.
     void SignalShowAlarmPicture(orvane::StrGUID storageServer, std::string pictureUrl);
+    // The module asked for the host's attendance page.
+    void SignalShowAttendanceFrame();
 
 private:
     mutable std::mutex m_mutexIntercom;
@@ -262,6 +267,7 @@ private:
     uint32_t m_uNextOwnedId = 0x80000000u; // above the ids the host's own cameras use
     std::atomic<int> m_nClientLanguage{0};
     std::atomic<int> m_nSceneChanges{0};
+    std::atomic<int> m_nAttendanceFrameShown{0};
     QSet<int> m_setRefusedCameraRights;
     int m_nCameraRightQuestions = 0;
     int m_iSnapshotPicType = 0;

@@ -20,6 +20,8 @@ DeviceCapabilities CapabilitiesOf(const Site::DeviceLayout& d)
     c.bIDCardDevice = d.caps.idCardDevice;
     c.bFingerSupport = d.caps.fingerSupport;
     c.bFaceSupport = d.caps.faceSupport;
+    // Devices that take face pictures model them, and keep what they could not model.
+    c.bModelFailRecord = d.caps.faceDownload;
     c.IsElevatorController = d.caps.elevatorController;
     c.strReaderModes = d.caps.readerModes;
     c.iReaderModePerSection = d.caps.readerModePerSection;

@@ -1,5 +1,8 @@
 #include "ui/MainFrame/AddPersonGuideDlg.h"
 
+#include "ui/MainFrame/GetherFaceDialog.h"
+#include "ui/MainFrame/GetherFingerDialog.h"
+
 #include "HostPointerHolder.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Orgnization/Orgnization.h"
@@ -117,12 +120,47 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
     cardRow->addWidget(m_pBtn_del);
     cardRow->addStretch();
     column->addLayout(cardRow);
+    // A fingerprint and a face for the card, offered once there is a card.
+    const auto gatherRow = [panel, column](QFrame*& row, const char* rowName, const char* labelName, const QString& text,
+                                           QPushButton*& button, const char* buttonName, const QString& buttonText) {
+        row = new QFrame(panel);
+        row->setObjectName(QString::fromLatin1(rowName));
+        row->setFixedHeight(30);
+        row->setStyleSheet(QStringLiteral("background-color: rgb(216, 216, 216);"));
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(6, 0, 6, 0);
+        auto* label = new QLabel(text, row);
+        label->setObjectName(QString::fromLatin1(labelName));
+        button = new QPushButton(buttonText, row);
+        button->setObjectName(QString::fromLatin1(buttonName));
+        layout->addWidget(label);
+        layout->addStretch();
+        layout->addWidget(button);
+        column->addWidget(row);
+    };
+    gatherRow(frame, "frame", "label", tr("Binding with finger"), m_pBtn_Getherfinger, "m_pBtn_Getherfinger",
+              tr("Gather finger"));
+    frame->setFixedWidth(387);
+    m_label_finger = new QLabel(panel);
+    m_label_finger->setObjectName(QStringLiteral("m_label_finger"));
+    m_label_finger->setFixedSize(387, 210);
+    column->addWidget(m_label_finger);
+    gatherRow(frame_2, "frame_2", "label_2", tr("Binding with face"), m_pBtn_Gatherface, "m_pBtn_Gatherface",
+              tr("Gather face"));
+    frame_2->setMinimumWidth(219);
+    frame_2->setMaximumWidth(1000);
+    m_label_face = new QLabel(panel);
+    m_label_face->setObjectName(QStringLiteral("m_label_face"));
+    m_label_face->setFixedHeight(210);
+    column->addWidget(m_label_face);
 
     InitGuidePage();
     connect(m_combox_group, &TesselGUIToolkit::CMultilevelComboBox::SignalCurrentIndexChanged, this,
             &CAddPersonGuideDlg::OnOrgChanged);
     connect(m_pBtn_AddCard, &QPushButton::clicked, this, &CAddPersonGuideDlg::OnAddCardBtnClicked);
     connect(m_pBtn_del, &QPushButton::clicked, this, &CAddPersonGuideDlg::OnDelCardBtnClicked);
+    connect(m_pBtn_Getherfinger, &QPushButton::clicked, this, &CAddPersonGuideDlg::OnGetherFingerBtnClicked);
+    connect(m_pBtn_Gatherface, &QPushButton::clicked, this, &CAddPersonGuideDlg::OnGetherFaceBtnClicked);
 }
 
 CAddPersonGuideDlg::~CAddPersonGuideDlg()
@@ -135,6 +173,8 @@ CAddPersonGuideDlg::~CAddPersonGuideDlg()
 
 void CAddPersonGuideDlg::InitGuidePage()
 {
+    for (QWidget* w : std::initializer_list<QWidget*>{frame, frame_2, m_label_face, m_label_finger})
+        w->hide();
     m_label_ConnectDev->setVisible(m_bResidentScene);
     m_combox_ConnectDev->setVisible(m_bResidentScene);
     InitOrgCombo();
@@ -189,6 +229,7 @@ void CAddPersonGuideDlg::MakePersonForm()
     CPersonelBasic* basic = m_pPersonForm->BasicWidget();
     basic->setParent(m_frame_Addperson);
     m_gridlayout->addWidget(basic, 0, 0);
+    basic->HideExtraFields();
     basic->show();
 }
 
@@ -287,6 +328,36 @@ void CAddPersonGuideDlg::ShowCardRow()
     m_label_CardNum->setVisible(hasCard);
     m_pBtn_del->setVisible(hasCard);
     m_label_CardNum->setText(hasCard ? QString::fromStdString(FixedText(m_vecCardInfos.front().CardNo)) : QString());
+    // The gathering rows come with the first card and stay until the page is reset.
+    if (hasCard) {
+        for (QWidget* w : std::initializer_list<QWidget*>{frame, frame_2, m_label_face, m_label_finger})
+            w->show();
+    }
+}
+
+void CAddPersonGuideDlg::OnGetherFingerBtnClicked()
+{
+    if (!m_pGetherFingerDlg)
+        m_pGetherFingerDlg = new CGetherFingerDialog(this);
+    if (m_pGetherFingerDlg->exec() != QDialog::Accepted)
+        return;
+    m_pGetherFingerDlg->SetSelectShown(true);
+    m_mapFingerprints.clear();
+    m_pGetherFingerDlg->GetFingerprints(m_mapFingerprints);
+    m_label_finger->setPixmap(m_pGetherFingerDlg->GetFingerPicture().scaled(m_label_finger->size(), Qt::IgnoreAspectRatio,
+                                                                             Qt::FastTransformation));
+}
+
+void CAddPersonGuideDlg::OnGetherFaceBtnClicked()
+{
+    if (!m_pGetherFaceDlg)
+        m_pGetherFaceDlg = new CGetherFaceDialog(this);
+    if (m_pGetherFaceDlg->exec() != QDialog::Accepted)
+        return;
+    m_pGetherFaceDlg->GetFaceInfo(m_faceRecord);
+    m_bFaceGathered = m_pGetherFaceDlg->HasFace();
+    m_label_face->setPixmap(
+        m_pGetherFaceDlg->GetFacePicture().scaled(m_label_face->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 bool CAddPersonGuideDlg::SaveGuidePersonel()
@@ -429,7 +500,15 @@ bool CAddPersonGuideDlg::ResetGuidePage()
         m_combox_group->SetCurrentIndex(m_pOrgModel->index(0, 0));
     delete m_pAddCardDlg;
     m_pAddCardDlg = nullptr;
+    delete m_pGetherFingerDlg;
+    m_pGetherFingerDlg = nullptr;
+    delete m_pGetherFaceDlg;
+    m_pGetherFaceDlg = nullptr;
     MakePersonForm();
+    for (QWidget* w : std::initializer_list<QWidget*>{frame, frame_2, m_label_face, m_label_finger})
+        w->hide();
+    m_label_finger->setPixmap(QPixmap());
+    m_label_face->setPixmap(QPixmap());
     ShowCardRow();
     return true;
 }

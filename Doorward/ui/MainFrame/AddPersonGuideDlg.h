@@ -30,6 +30,8 @@ namespace Doorward {
 
 class CAddCardDialog;
 class CAddPersonel;
+class CGetherFaceDialog;
+class CGetherFingerDialog;
 class COrgnization;
 
 // The add-person step of the host's first-use guide: the person's organisation, its outdoor
@@ -56,10 +58,16 @@ public:
     bool IsNewPerson() const { return m_bNewPerson; }
     // The card the add-card dialog gave, for the guide's own tests and the host.
     void SetCard(const QString& cardNo, int64_t effective, int64_t expire);
+    const std::map<int, FingerData>& Fingerprints() const { return m_mapFingerprints; }
+    bool IsFaceGathered() const { return m_bFaceGathered; }
+    QLabel* FingerPictureLabel() const { return m_label_finger; }
+    QLabel* FacePictureLabel() const { return m_label_face; }
 
 public slots:
     void OnAddCardBtnClicked();
     void OnDelCardBtnClicked();
+    void OnGetherFingerBtnClicked();
+    void OnGetherFaceBtnClicked();
     void OnOrgChanged(QModelIndex index);
 
 private:
@@ -75,6 +83,8 @@ private:
     CAddPersonel* m_pPersonForm = nullptr;
     CRefPtr<COrgnization> m_pOrg;
     CAddCardDialog* m_pAddCardDlg = nullptr;
+    CGetherFingerDialog* m_pGetherFingerDlg = nullptr;
+    CGetherFaceDialog* m_pGetherFaceDlg = nullptr;
     bool m_bResidentScene = false;
     bool m_bNewPerson = true;
     bool m_bFaceGathered = false;
@@ -90,6 +100,12 @@ private:
     QPushButton* m_pBtn_AddCard = nullptr;
     QLabel* m_label_CardNum = nullptr;
     QPushButton* m_pBtn_del = nullptr;
+    QFrame* frame = nullptr;
+    QFrame* frame_2 = nullptr;
+    QPushButton* m_pBtn_Getherfinger = nullptr;
+    QPushButton* m_pBtn_Gatherface = nullptr;
+    QLabel* m_label_finger = nullptr;
+    QLabel* m_label_face = nullptr;
 };
 
 } // namespace Doorward

@@ -8,15 +8,20 @@
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/Personel/AccessGroupTab.h"
+#include "ui/Personel/AttendanceTab.h"
 #include "ui/Personel/PersonelBasic.h"
+#include "ui/Personel/PhotoWidget.h"
 #include "ui/Personel/PersonelExtend.h"
 
 #include "Keel/Singleton.h"
 #include "Keel/StringUtil.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/TabWidget.h"
 #include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/IAbstractAttendanceManager.h"
 #include "Viewhub/InformationMgr.h"
+#include "Viewhub/PublicClientController.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -45,6 +50,12 @@ PersonelCredentialTabsFactory& Factory()
 CPersonelManager* Personels()
 {
     return Keel::CSingleton<CPersonelManager>::Instance();
+}
+
+orvane::IAbstractAttendanceManager* AttendanceManager()
+{
+    auto* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    return host ? host->GetAttendanceManager() : nullptr;
 }
 
 QIcon Icon(const char* path)
@@ -110,6 +121,10 @@ void CAddPersonel::Build(bool addMode)
     m_pBtnUpload->setObjectName(QStringLiteral("m_pBtnUpload"));
     m_pBtnUpload->setText(tr("Upload Photo"));
     buttons->addWidget(m_pBtnUpload);
+    m_pBtnTackPhoto = new TesselGUIToolkit::CPushButton(photo);
+    m_pBtnTackPhoto->setObjectName(QStringLiteral("m_pBtnTackPhoto"));
+    m_pBtnTackPhoto->setText(tr("Take Photo"));
+    buttons->addWidget(m_pBtnTackPhoto);
     photoGrid->addLayout(buttons, 1, 0);
     grid->addWidget(photo, 0, 1, Qt::AlignTop);
 
@@ -127,6 +142,7 @@ void CAddPersonel::Build(bool addMode)
     }
     ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickAdd()));
     connect(m_pBtnUpload, &QPushButton::clicked, this, &CAddPersonel::OnUploadPhoto);
+    connect(m_pBtnTackPhoto, &QPushButton::clicked, this, &CAddPersonel::OnTakePhoto);
     m_pTipTimer = new QTimer(this);
     m_pTipTimer->setSingleShot(true);
     connect(m_pTipTimer, &QTimer::timeout, this, &CAddPersonel::OnTimeOut);
@@ -170,6 +186,11 @@ void CAddPersonel::CreateTabs()
     add(m_pTabWidget, m_pExtendTab, tr("Extend Information"), "Personel/Basic.png");
     m_pAccessGroupTab = new CAccessGroupTab(m_pTabWidget);
     add(m_pTabWidget, m_pAccessGroupTab, tr("Access Level"), "Personel/Permission.png");
+    // Residents keep no attendance rules.
+    if (Personels()->GetScene() != CPersonelManager::kSceneResident) {
+        m_pAttendanceTab = new CAttendanceTab(this);
+        add(m_pTabWidget, m_pAttendanceTab, tr("Attendance Rules"), "Personel/AttendanceTab.png");
+    }
 }
 
 void CAddPersonel::FillNewRecordDefaults()
@@ -191,6 +212,13 @@ void CAddPersonel::ApplyAttendanceDefaults()
     m_struAttendance = AttendanceInfo();
     m_struAttendance.Flags[3] = 1;
     m_struAttendance.Flags[4] = 1;
+    orvane::IAbstractAttendanceManager* manager = AttendanceManager();
+    if (!m_pAttendanceTab || !manager)
+        return;
+    const unsigned char joined = manager->IsOrgnizationInAttendance(m_strOrgID) ? 1 : 0;
+    m_struAttendance.Flags[0] = joined;
+    m_struAttendance.Flags[5] = joined;
+    m_pAttendanceTab->SetAttendanceInfo(m_struAttendance);
 }
 
 void CAddPersonel::LoadPersonel(const std::string& personelId)
@@ -199,6 +227,12 @@ void CAddPersonel::LoadPersonel(const std::string& personelId)
     if (!person)
         return;
     person->GetPersonelInfo(m_struPersonelInfo);
+    if (m_pAttendanceTab) {
+        m_struAttendance = AttendanceInfo();
+        if (orvane::IAbstractAttendanceManager* manager = AttendanceManager())
+            manager->GetPersonelAttendance(personelId, m_struAttendance.Flags.data());
+        m_pAttendanceTab->SetAttendanceInfo(m_struAttendance);
+    }
     m_pWidgetBasic->SetPersonelInfo(m_struPersonelInfo);
     m_pExtendTab->SetPersonelInfo(m_struPersonelInfo);
     m_strPhoto = person->GetPhoto();
@@ -334,6 +368,8 @@ bool CAddPersonel::CheckInput()
         m_vecAccessGroups.clear();
         m_pAccessGroupTab->GetSelectedGroupIDs(&m_vecAccessGroups);
     }
+    if (m_pAttendanceTab)
+        m_pAttendanceTab->GetAttendanceInfo(&m_struAttendance);
     m_struPersonelInfo = record;
 
     const std::string name = FixedText(record.PersonelName);
@@ -437,11 +473,26 @@ bool CAddPersonel::LoadPhotoFile(const QString& path)
         Notice(tr("Load image from the file failed."));
         return false;
     }
+    SetPhotoImage(image);
+    return true;
+}
+
+void CAddPersonel::SetPhotoImage(const QImage& image)
+{
     const QPixmap scaled =
         QPixmap::fromImage(image.scaled(192, 108, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     m_pLabelImage->setPixmap(scaled);
     m_strPhoto = PixmapToHexString(scaled);
-    return true;
+}
+
+void CAddPersonel::OnTakePhoto()
+{
+    CPhotoWidget dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QImage image = dialog.GetImage();
+    if (!image.isNull())
+        SetPhotoImage(image);
 }
 
 void CAddPersonel::OnUploadPhoto()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Personel/AttendanceInfo.h"
 #include "ui/Personel/PersonelCredentialTabs.h"
 
 #include "logical/Database/CardTableSession.h"
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QImage;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -29,14 +31,9 @@ class CTabWidget;
 namespace Doorward {
 
 class CAccessGroupTab;
+class CAttendanceTab;
 class CPersonelBasic;
 class CPersonelExtend;
-
-// A person's attendance rules: join, free sign in, free sign out, overtime effective,
-// holiday effective, shift by organisation (0 or 1 each).
-struct AttendanceInfo {
-    std::array<unsigned char, 6> Flags{};
-};
 
 // The person dialog: gathers and checks a new person or the changes of one; its opener
 // writes the result. It never writes to the stores itself.
@@ -72,11 +69,15 @@ public:
     CPersonelBasic* BasicWidget() const { return m_pWidgetBasic; }
     CPersonelExtend* ExtendTab() const { return m_pExtendTab; }
     CAccessGroupTab* AccessGroupTab() const { return m_pAccessGroupTab; }
+    // Null in the resident scene.
+    CAttendanceTab* AttendanceTab() const { return m_pAttendanceTab; }
     // The photo as hexadecimal text of its JPEG bytes, encoded in memory.
     static std::string PixmapToHexString(const QPixmap& pixmap);
     // Scales, shows and keeps a picture file as the photo; false (with a notice) when the
     // file is missing or no picture.
     bool LoadPhotoFile(const QString& path);
+    // Scales a picture to the photo size, shows it and keeps it as the photo.
+    void SetPhotoImage(const QImage& image);
 
 signals:
     void SignalContinueAddPersonel();
@@ -84,6 +85,7 @@ signals:
 private slots:
     void OnClickAdd();
     void OnUploadPhoto();
+    void OnTakePhoto();
     void OnTabIndexChanged(int nIndex);
     void OnShowError(QString strErrorText);
     void OnTimeOut();
@@ -104,9 +106,11 @@ private:
     CPersonelBasic* m_pWidgetBasic = nullptr;
     QLabel* m_pLabelImage = nullptr;
     QPushButton* m_pBtnUpload = nullptr;
+    QPushButton* m_pBtnTackPhoto = nullptr;
     TesselGUIToolkit::CTabWidget* m_pTabWidget = nullptr;
     TesselGUIToolkit::CTabWidget* m_pInnerTabWidget = nullptr;
     CAccessGroupTab* m_pAccessGroupTab = nullptr;
+    CAttendanceTab* m_pAttendanceTab = nullptr;
     CPersonelExtend* m_pExtendTab = nullptr;
     std::unique_ptr<IPersonelCredentialTabs> m_pCredentials;
     PersonelInfo m_struPersonelInfo;

@@ -2,6 +2,8 @@
 
 #include "controller/Personel/BackupStaffInfoObject.h"
 #include "controller/Personel/ErrInfoController.h"
+#include "controller/Personel/DeviceImportRunner.h"
+#include "controller/Personel/OutDoorDevListModel.h"
 #include "controller/Personel/PersonelListModel.h"
 #include "logical/Database/CardStatusTableSession.h"
 #include "logical/Database/DBSessionUtil.h"
@@ -19,19 +21,29 @@
 #include "ui/Personel/AddOrgnization.h"
 #include "ui/Personel/AddPersonel.h"
 #include "ui/Personel/AdjustDepartment.h"
+#include "ui/Personel/AttendanceWidget.h"
 #include "ui/Personel/BatchPersonel.h"
 #include "ui/Personel/BackupProgressBar.h"
+#include "ui/Personel/Card/BatchCard.h"
+#include "ui/Personel/Card/CardLogTab.h"
+#include "ui/Personel/Card/CardReaderFrame.h"
+#include "controller/Auxiliary/CardSenderController.h"
 #include "ui/Personel/ExportStaffDlg.h"
 #include "ui/Personel/ImExportSelectDlg.h"
+#include "ui/Personel/ImportFromDeviceDlg.h"
+#include "ui/Personel/ImportFromDeviceResult.h"
 #include "ui/Personel/ImportStaffDlg.h"
+#include "ui/Personel/ModelingFailRecord.h"
 #include "ui/Personel/OperationResultDlg.h"
 #include "ui/Personel/OrgnizationTreeview.h"
+#include "ui/Personel/OutDoorDevSelect.h"
 #include "ui/Personel/SceneSelect.h"
 
 #include "Keel/Guid.h"
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/FilterLineEdit.h"
+#include "TesselGUIToolkit/IntValidator.h"
 #include "TesselGUIToolkit/LocationViewWidget.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
@@ -40,15 +52,26 @@
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/WaitWatcher.h"
 #include "TesselGUIToolkit/WarningDlg.h"
+#include "HostPointerHolder.h"
+#include "Viewhub/IAbstractAttendanceManager.h"
+#include "Viewhub/IAbstractZebDeviceManager.h"
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/OrgnizationExModel.h"
 #include "Viewhub/PublicClientController.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegExp>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
 #include <QDate>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QSortFilterProxyModel>
@@ -58,6 +81,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <unordered_set>
 #include <set>
 #include <thread>
 
@@ -91,6 +115,23 @@ CAcessGroupManager* Groups()
 CPublicClientController* Host()
 {
     return TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+}
+
+orvane::IAbstractAttendanceManager* AttendanceManager()
+{
+    CPublicClientController* host = Host();
+    return host ? host->GetAttendanceManager() : nullptr;
+}
+
+// The dialog's attendance rules go to the host only outside the resident scene.
+void StoreAttendance(const std::string& personelId, const CAddPersonel* dialog)
+{
+    orvane::IAbstractAttendanceManager* manager = AttendanceManager();
+    if (!manager || Keel::CSingleton<CPersonelManager>::Instance()->GetScene() != CPersonelManager::kSceneNonResident)
+        return;
+    AttendanceInfo flags;
+    dialog->GetAttendanceInfo(&flags);
+    manager->SetPersonelAttendance(personelId, flags.Flags.data());
 }
 
 std::vector<std::string> DevicesOf(const CRefPtr<CAcessGroup>& group)
@@ -130,6 +171,12 @@ COrgnizationFrame::COrgnizationFrame(QWidget* parent) : QFrame(parent)
     connect(m_pBtnSearch, &QAbstractButton::clicked, this, &COrgnizationFrame::OnSearchPersonel);
     connect(m_pLineEditSearch, &TesselGUIToolkit::CFilterLineEdit::SignalClearText, this,
             &COrgnizationFrame::OnRestorePersonels);
+    connect(m_pBtnReset, &QAbstractButton::clicked, this, &COrgnizationFrame::OnRestorePersonels);
+    connect(m_pBtnAdvancedSearch, &QAbstractButton::clicked, this, &COrgnizationFrame::OnAdvancedSearchBtnClicked);
+    connect(m_pBtnBatchCard, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBatchIssueCards);
+    connect(m_pBtnModelFailFace, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBtnModelFailFace);
+    connect(m_pBtnGetPersonel, &QAbstractButton::clicked, this, &COrgnizationFrame::OnGetPersonelsFromDev);
+    connect(m_pBtnReadCard, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBtnReadCard);
     connect(this, &COrgnizationFrame::SignalBatchOrgnization, this, &COrgnizationFrame::OnBatchAddOrgnization);
     connect(this, &COrgnizationFrame::SignalQucikAddOrg, this, &COrgnizationFrame::OnBatchAddOrg);
     if (CPublicClientController* host = Host())
@@ -137,7 +184,9 @@ COrgnizationFrame::COrgnizationFrame(QWidget* parent) : QFrame(parent)
                 [this](bool guide) { OnShowSceneSelect(guide); });
 
     m_pOutdoorPanel->hide();
-    m_pLabelDeviceCount->setText(tr("Outdoor Device") + QStringLiteral("(%1)").arg(0));
+    SetOutdoorCount(0);
+    if (Personels()->GetScene() == CPersonelManager::kSceneResident && Host() && Host()->GetClientLanguage() == 1)
+        BuildOutdoorPanel();
 
     if (m_pOrgModel && m_pOrgModel->rowCount() > 0)
         OnClickedOrgnizationItem(m_pOrgModel->index(0, 0));
@@ -155,6 +204,7 @@ COrgnizationFrame::COrgnizationFrame(QWidget* parent) : QFrame(parent)
             Qt::QueuedConnection);
 
     TesselGUIToolkit::CObjectSingleton<CBackupStaffInfoObject>::CreateInstance(this);
+    TesselGUIToolkit::CObjectSingleton<CCardSenderController>::CreateInstance(this);
     m_pLineEditSearch->setPlaceholderText(tr("Please input the name or card no."));
     m_pLineEditSearch->setToolTip(tr("Please input the name or card no."));
     // Both rights start refused and come from the host here, before any button is usable.
@@ -171,6 +221,9 @@ COrgnizationFrame::~COrgnizationFrame()
     delete m_pOrgModel;
     m_pOrgModel = nullptr;
     TesselGUIToolkit::CObjectSingleton<CBackupStaffInfoObject>::DestroyInstance();
+    TesselGUIToolkit::CObjectSingleton<CCardSenderController>::DestroyInstance();
+    // An import from a device does not outlive the page that started it.
+    CDeviceImportRunner::Instance().Stop();
 }
 
 void COrgnizationFrame::SetupUi()
@@ -234,18 +287,68 @@ void COrgnizationFrame::SetupUi()
         row1->addWidget(b);
     row1->addStretch();
     right->addLayout(row1);
-    // Imports from devices, batch adds, card issue, modelling failures and moves of persons
-    // are not offered by this page yet: no button that reaches nothing.
-    for (QWidget* b : {m_pBtnGetPersonel, m_pBtnBatchCard, m_pBtnModelFailFace})
-        b->hide();
     auto* row2 = new QHBoxLayout;
+    m_pBtnReadCard = new QToolButton(top);
+    m_pBtnReadCard->setObjectName(QStringLiteral("m_pBtnReadCard"));
+    m_pBtnReadCard->setText(tr("Start Read"));
+    m_pBtnReadCard->setMinimumWidth(80);
+    m_pBtnReadCard->setMinimumHeight(23);
+    m_pBtnReadCard->setAutoRaise(true);
+    m_pBtnReadCard->setPopupMode(QToolButton::MenuButtonPopup);
+    m_pCardIssuerMenu = new QMenu(this);
+    QAction* issuerSetting = m_pCardIssuerMenu->addAction(tr("Card Issuer Setting"));
+    issuerSetting->setObjectName(QStringLiteral("m_pActionCardIssuerSetting"));
+    connect(issuerSetting, &QAction::triggered, this, &COrgnizationFrame::OnShowCardCfg);
+    m_pBtnReadCard->setMenu(m_pCardIssuerMenu);
     m_pLineEditSearch = new TesselGUIToolkit::CFilterLineEdit(top);
     m_pLineEditSearch->setObjectName(QStringLiteral("m_pLineEditSearch"));
     m_pLineEditSearch->setFixedSize(160, 23);
+    const auto label = [top](const char* name, const QString& text) {
+        auto* l = new QLabel(text + QLatin1Char(':'), top);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    const auto edit = [top](const char* name) {
+        auto* e = new QLineEdit(top);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setFixedSize(80, 23);
+        return e;
+    };
+    m_pLableCardNo = label("m_pLableCardNo", tr("Card No"));
+    m_pEditCardNo = edit("m_pEditCardNo");
+    m_pEditCardNo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9a-zA-Z]{1,20}$")), m_pEditCardNo));
+    m_pLablePersonelNo = label("m_pLablePersonelNo", tr("Number"));
+    m_pEditPersonelNo = edit("m_pEditPersonelNo");
+    m_pEditPersonelNo->setValidator(new TesselGUIToolkit::CIntValidator(1, 10000, m_pEditPersonelNo));
+    m_pLablePersonelName = label("m_pLablePersonelName", tr("Name"));
+    m_pEditPersonelName = edit("m_pEditPersonelName");
+    m_pEditPersonelName->setMaxLength(32);
+    m_pLableGender = label("m_pLableGender", tr("Gender"));
+    m_pComboGender = new QComboBox(top);
+    m_pComboGender->setObjectName(QStringLiteral("m_pComboGender"));
+    m_pComboGender->addItem(tr("all"), 0);
+    m_pComboGender->addItem(tr("male"), 1);
+    m_pComboGender->addItem(tr("female"), 2);
+    m_pComboGender->setCurrentIndex(0);
     m_pBtnSearch = make(top, "m_pBtnSearch", tr("Search"), nullptr);
+    m_pBtnReset = make(top, "m_pBtnReset", tr("Reset"), nullptr);
+    m_pBtnAdvancedSearch = make(top, "m_pBtnAdvancedSearch", tr("Advanced Search"), nullptr);
+    row2->addWidget(m_pBtnReadCard);
     row2->addWidget(m_pLineEditSearch);
-    row2->addWidget(m_pBtnSearch);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pLableCardNo, m_pEditCardNo, m_pLablePersonelNo, m_pEditPersonelNo,
+                                                      m_pLablePersonelName, m_pEditPersonelName, m_pLableGender,
+                                                      m_pComboGender, m_pBtnSearch, m_pBtnReset})
+        row2->addWidget(w);
     row2->addStretch();
+    row2->addWidget(m_pBtnAdvancedSearch);
+    // The search row gives way in its edits and stretch, never in a button's text.
+    for (QWidget* b : std::initializer_list<QWidget*>{m_pBtnReadCard, m_pBtnSearch, m_pBtnReset, m_pBtnAdvancedSearch})
+        b->setMinimumWidth(b->sizeHint().width());
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pLablePersonelNo, m_pEditPersonelNo, m_pLablePersonelName,
+                                                      m_pEditPersonelName, m_pLableCardNo, m_pEditCardNo, m_pLableGender,
+                                                      m_pComboGender, m_pBtnReset})
+        w->hide();
     right->addLayout(row2);
     grid->addWidget(top, 0, 1);
 
@@ -264,10 +367,44 @@ void COrgnizationFrame::SetupUi()
     m_pOutdoorPanel->setObjectName(QStringLiteral("widget_4"));
     m_pOutdoorPanel->setMaximumHeight(215);
     auto* panel = new QVBoxLayout(m_pOutdoorPanel);
+    auto* panelHead = new QHBoxLayout;
     m_pLabelDeviceCount = new QLabel(m_pOutdoorPanel);
     m_pLabelDeviceCount->setObjectName(QStringLiteral("m_pLabelDeviceCount"));
-    m_pLabelDeviceCount->setFixedHeight(33);
-    panel->addWidget(m_pLabelDeviceCount);
+    m_pLabelDeviceCount->setMinimumSize(195, 33);
+    m_pLabelDeviceCount->setMaximumHeight(33);
+    m_pLabelDeviceCount->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pBtnShowHide = new QToolButton(m_pOutdoorPanel);
+    m_pBtnShowHide->setObjectName(QStringLiteral("m_pBtnShowHide"));
+    m_pBtnShowHide->setCheckable(true);
+    m_pBtnShowHide->setArrowType(Qt::DownArrow);
+    m_pBtnShowHide->setAutoRaise(true);
+    panelHead->addWidget(m_pLabelDeviceCount);
+    panelHead->addStretch();
+    panelHead->addWidget(m_pBtnShowHide);
+    panel->addLayout(panelHead);
+    m_pOutdoorFrame = new QFrame(m_pOutdoorPanel);
+    m_pOutdoorFrame->setObjectName(QStringLiteral("m_pFrame"));
+    auto* bindRow = new QHBoxLayout(m_pOutdoorFrame);
+    bindRow->setContentsMargins(0, 0, 0, 0);
+    m_pBtnBindDev = make(m_pOutdoorFrame, "m_pBtnBindDev", tr("Bind Device"), "DevBind.png");
+    m_pBtnUnbindDev = make(m_pOutdoorFrame, "m_pBtnUnbindDev", tr("Unbind Device"), "DevUnbind.png");
+    bindRow->addWidget(m_pBtnBindDev);
+    bindRow->addWidget(m_pBtnUnbindDev);
+    bindRow->addStretch();
+    panel->addWidget(m_pOutdoorFrame);
+    m_pOutdoorDevTable = new TesselGUIToolkit::CTableView(m_pOutdoorPanel);
+    m_pOutdoorDevTable->setObjectName(QStringLiteral("m_pOutdoorDevTable"));
+    m_pOutdoorDevTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pOutdoorDevTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pOutdoorDevTable->setRootIsDecorated(false);
+    m_pOutdoorDevTable->header()->setStretchLastSection(true);
+    panel->addWidget(m_pOutdoorDevTable);
+    m_pBtnUnbindDev->setEnabled(false);
+    connect(m_pBtnShowHide, &QToolButton::toggled, this, [this](bool collapsed) {
+        m_pOutdoorFrame->setVisible(!collapsed);
+        m_pOutdoorDevTable->setVisible(!collapsed);
+        m_pBtnShowHide->setArrowType(collapsed ? Qt::UpArrow : Qt::DownArrow);
+    });
     bodyGrid->addWidget(m_pOutdoorPanel, 1, 1);
     grid->addWidget(body, 1, 0, 1, 2);
 }
@@ -422,8 +559,7 @@ void COrgnizationFrame::OnShowSceneSelect(bool bIsGuideCall)
     if (CPublicClientController* host = Host())
         host->ACSSenceChanged();
     if (scene == CPersonelManager::kSceneResident && Host() && Host()->GetClientLanguage() == 1) {
-        m_pOutdoorPanel->show();
-        m_bOutdoorPanelOn = true;
+        BuildOutdoorPanel();
         emit SignalBatchOrgnization();
     }
 }
@@ -529,6 +665,8 @@ void COrgnizationFrame::OnBatchAddOrgFinished()
 
 void COrgnizationFrame::OnClickedOrgnizationItem(QModelIndex miIndex)
 {
+    if (m_pOutDoorDevModel)
+        LoadOrgOutDoorDevs(miIndex);
     if (!miIndex.isValid())
         return;
     m_pPersonelFilter->setFilterRole(CPersonelListModel::kOrgKeyRole);
@@ -618,6 +756,11 @@ void COrgnizationFrame::OnEditOrgnization()
     // The tree shows the stored name at once.
     m_pOrgModel->setData(current, dialog.GetName(), Qt::DisplayRole);
     m_pListModel->RefreshOrgnizationPath();
+    if (m_pOutDoorDevModel && m_pOutDoorDevModel->rowCount() > 0 &&
+        m_pOutDoorDevModel->index(0, 1).data(COutDoorDevListModel::kOrgGuidRole).toString().toStdString() ==
+            org->GetOrgID())
+        m_pOutDoorDevModel->SetOrgnizationPath(
+            TesselGUIToolkit::ConvertToUnicode(Orgs()->GetOrgnizationPath(org->GetOrgID())));
     ShowNotice(tr("Modify orgnization succeed."));
 }
 
@@ -792,6 +935,7 @@ bool COrgnizationFrame::SaveNewPersonel(CAddPersonel* dialog)
         return false;
     }
     const std::string id = person->GetPersonelID();
+    StoreAttendance(id, dialog);
     std::map<int, std::string> privateData;
     dialog->GetPrivateData(&privateData);
     person->SetPrivateData(privateData);
@@ -862,6 +1006,7 @@ bool COrgnizationFrame::SaveModifiedPersonel(const std::string& personelId, CAdd
     if (newName != person->GetPersonelName())
         Personels()->NotifyPersonelNameChanged(personelId, newName);
     person->ModifyPersonel(info);
+    StoreAttendance(personelId, dialog);
     std::map<int, std::string> privateData;
     dialog->GetPrivateData(&privateData);
     person->SetPrivateData(privateData);
@@ -1264,33 +1409,438 @@ int COrgnizationFrame::MovePersonels(const std::vector<std::string>& ids, const 
     return moved;
 }
 
-void COrgnizationFrame::OnSearchPersonel()
+bool COrgnizationFrame::IsAdvancedSearch() const
 {
-    const QString text = m_pLineEditSearch->text().trimmed();
-    if (text.isEmpty()) {
-        OnRestorePersonels();
-        return;
-    }
-    // Name or card number, over the whole list.
-    m_pPersonelFilter->setFilterRole(Qt::DisplayRole);
-    m_pPersonelFilter->setFilterKeyColumn(-1);
-    m_pPersonelFilter->setFilterRegularExpression(
-        QRegularExpression(QRegularExpression::escape(text), QRegularExpression::CaseInsensitiveOption));
-    m_pPersonelTable->UpdatePage();
+    return m_pLineEditSearch->isHidden();
 }
 
-void COrgnizationFrame::OnRestorePersonels()
+std::vector<CRefPtr<CPersonel>> COrgnizationFrame::MatchPersonels(SearchQuery query)
 {
+    // A field matches when it holds the text as it is typed: pattern characters are literal.
+    const auto pattern = [](const QString& text, bool anyCase) {
+        return QRegExp(QStringLiteral(".*") + QRegExp::escape(text) + QStringLiteral(".*"),
+                       anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive, QRegExp::RegExp);
+    };
+    const std::unordered_set<std::string> orgs(query.orgIds.begin(), query.orgIds.end());
+    const QRegExp quick = pattern(TesselGUIToolkit::ConvertToUnicode(TesselGUIToolkit::ConvertFromUnicode(query.text)), true);
+    const QRegExp code = pattern(query.code, false);
+    const QRegExp name = pattern(query.name, false);
+    const QRegExp cardNo = pattern(query.cardNo, false);
+    const auto anyCard = [](const CRefPtr<CPersonel>& p, const QRegExp& re) {
+        std::vector<std::string> ids;
+        p->GetCardIDs(ids);
+        for (const std::string& id : ids) {
+            if (CRefPtr<CCard> card = Cards()->GetCardByID(id))
+                if (re.exactMatch(QString::fromStdString(card->GetCardNo())))
+                    return true;
+        }
+        return false;
+    };
+    std::vector<CRefPtr<CPersonel>> all, found;
+    Personels()->GetAllPersonels(all);
+    for (const CRefPtr<CPersonel>& p : all) {
+        if (!orgs.count(p->GetPersonelOrgID()))
+            continue;
+        const QString personName = TesselGUIToolkit::ConvertToUnicode(p->GetPersonelName());
+        bool match;
+        if (!query.advanced) {
+            match = quick.exactMatch(personName) || anyCard(p, quick);
+        } else {
+            PersonelInfo info;
+            p->GetPersonelInfo(info);
+            match = (query.gender == 0 || query.gender == info.PersonelGender) &&
+                    (query.code.isEmpty() || code.exactMatch(QString::fromStdString(FixedText(info.PersonelCode)))) &&
+                    (query.name.isEmpty() || name.exactMatch(personName)) &&
+                    (query.cardNo.isEmpty() || anyCard(p, cardNo));
+        }
+        if (match)
+            found.push_back(p);
+    }
+    return found;
+}
+
+void COrgnizationFrame::OnSearchPersonel()
+{
+    SearchQuery query;
+    query.advanced = IsAdvancedSearch();
+    query.text = m_pLineEditSearch->text();
+    query.code = m_pEditPersonelNo->text();
+    query.name = m_pEditPersonelName->text();
+    query.cardNo = m_pEditCardNo->text();
+    query.gender = m_pComboGender->currentData().toInt();
+    if ((!query.advanced && query.text.isEmpty()) ||
+        (query.advanced && query.code.isEmpty() && query.name.isEmpty() && query.cardNo.isEmpty() && query.gender == 0)) {
+        RestoreOrgnizationView();
+        return;
+    }
+    if (!m_pSearchResult)
+        m_pSearchResult = new CPersonelSearchResultModel(this);
+    const QModelIndex current = m_pOrgniztionTree->currentIndex().isValid()
+                                    ? m_pOrgniztionTree->currentIndex()
+                                    : (m_pOrgModel ? m_pOrgModel->index(0, 0) : QModelIndex());
+    const std::string orgId = current.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
+    if (!orgId.empty()) {
+        query.orgIds.push_back(orgId);
+        std::vector<OrgnizationInfo> below;
+        Orgs()->GetAllSubOrgnizationInfo(orgId, below);
+        for (const OrgnizationInfo& o : below)
+            query.orgIds.push_back(o.OrgID);
+    }
+    const std::vector<CRefPtr<CPersonel>> found =
+        RunBusy<std::vector<CRefPtr<CPersonel>>>(this, [this, query] { return MatchPersonels(query); });
+    m_pSearchResult->Clear();
+    for (const CRefPtr<CPersonel>& p : found)
+        m_pSearchResult->AddPersonel(p);
+    ConnectListModel(false);
+    m_pPersonelFilter->setSourceModel(m_pSearchResult);
+    m_pPersonelFilter->setFilterRegularExpression(QString());
+    m_pPersonelTable->SetModel(m_pPersonelFilter);
+    m_pPersonelTable->UpdatePage();
+    QLineEdit* cursorAt = query.advanced ? m_pEditPersonelNo : static_cast<QLineEdit*>(m_pLineEditSearch);
+    cursorAt->setCursorPosition(cursorAt->text().size());
+}
+
+void COrgnizationFrame::RestoreOrgnizationView()
+{
+    if (m_pPersonelFilter->sourceModel() != m_pListModel) {
+        m_pPersonelFilter->setSourceModel(m_pListModel);
+        m_pPersonelTable->SetModel(m_pPersonelFilter);
+    }
+    ConnectListModel(true);
     m_pPersonelFilter->setFilterKeyColumn(CPersonelListModel::kColOrgnization);
     OnClickedOrgnizationItem(m_pOrgniztionTree->currentIndex().isValid() ? m_pOrgniztionTree->currentIndex()
                                                                         : m_pOrgModel ? m_pOrgModel->index(0, 0)
                                                                                       : QModelIndex());
 }
 
+void COrgnizationFrame::OnRestorePersonels()
+{
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{m_pLineEditSearch, m_pEditPersonelNo, m_pEditPersonelName,
+                                                          m_pEditCardNo})
+        e->clear();
+    m_pComboGender->setCurrentIndex(0);
+    RestoreOrgnizationView();
+}
+
+void COrgnizationFrame::OnAdvancedSearchBtnClicked()
+{
+    const bool toAdvanced = !m_pLineEditSearch->isHidden();
+    m_pBtnAdvancedSearch->setText(toAdvanced ? tr("Normal Search") : tr("Advanced Search"));
+    m_pLineEditSearch->setVisible(!toAdvanced);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pLablePersonelNo, m_pEditPersonelNo, m_pLablePersonelName,
+                                                      m_pEditPersonelName, m_pLableCardNo, m_pEditCardNo, m_pLableGender,
+                                                      m_pComboGender, m_pBtnReset})
+        w->setVisible(toAdvanced);
+    OnRestorePersonels();
+}
+
+void COrgnizationFrame::OnBatchIssueCards()
+{
+    CBatchCard dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::vector<CardInfo> issued;
+    dialog.GetCardInfos(issued);
+    ShowNotice(IssueBatchCards(issued));
+}
+
+QString COrgnizationFrame::IssueBatchCards(std::vector<CardInfo> issued)
+{
+    QStringList occupied, refused;
+    for (CardInfo& card : issued) {
+        const std::string no = FixedText(card.CardNo);
+        if (Cards()->GetCardByCardNo(no)) {
+            occupied.append(QString::fromStdString(no));
+            continue;
+        }
+        int32_t result = 0;
+        const CRefPtr<CCard> added = Cards()->AddCard(card, result);
+        if (!added) {
+            refused.append(QString::fromStdString(no));
+            continue;
+        }
+        if (CRefPtr<CPersonel> holder = Personels()->GetPersonelByID(FixedText(card.CardHolderID)))
+            holder->AddCard(added->GetCardID());
+    }
+    QString text;
+    if (occupied.isEmpty()) {
+        text = tr("Issued card succeeded.");
+    } else {
+        text = tr("Issue card error,the follow cards are occupied.");
+        for (const QString& no : occupied)
+            text += QLatin1Char('\n') + no;
+    }
+    // A card the store refuses (a person at the card limit) is named instead of passed over.
+    if (!refused.isEmpty())
+        text += QLatin1Char('\n') + tr("These cards were not added: %1").arg(refused.join(QStringLiteral(", ")));
+    return text;
+}
+
+void COrgnizationFrame::OnBtnReadCard()
+{
+    CCardSenderController* sender = TesselGUIToolkit::CObjectSingleton<CCardSenderController>::Instance();
+    if (m_bCardReading) {
+        if (sender) {
+            sender->UnInitCardSender();
+            disconnect(sender, SIGNAL(SignalCardNo(const std::string&)), this, SLOT(OnCardNoReceive(std::string)));
+        }
+        m_pBtnReadCard->setText(tr("Start Read"));
+        m_bCardReading = false;
+        return;
+    }
+    if (sender)
+        sender->InitCardSender();
+    if (!sender || !sender->m_bInit) {
+        m_pBtnReadCard->setText(tr("Start Read"));
+        ShowNotice(tr("Read card number from Issuer faild."));
+        return;
+    }
+    disconnect(sender, SIGNAL(SignalCardNo(const std::string&)), this, SLOT(OnCardNoReceive(std::string)));
+    connect(sender, SIGNAL(SignalCardNo(const std::string&)), this, SLOT(OnCardNoReceive(std::string)));
+    m_pBtnReadCard->setText(tr("Stop Read"));
+    m_bCardReading = true;
+}
+
+void COrgnizationFrame::OnCardNoReceive(std::string strCardNO)
+{
+    if (strCardNO.empty())
+        return;
+    const QString no = TesselGUIToolkit::ConvertToUnicode(strCardNO);
+    if (IsAdvancedSearch())
+        m_pEditCardNo->setText(no);
+    else
+        m_pLineEditSearch->setText(no);
+}
+
+// Outdoor devices of an organisation.
+
+void COrgnizationFrame::SetOutdoorCount(int count)
+{
+    m_pLabelDeviceCount->setText(tr("Outdoor Device") + QStringLiteral("(%1)").arg(count));
+}
+
+void COrgnizationFrame::BuildOutdoorPanel()
+{
+    if (m_pOutDoorDevModel)
+        return;
+    m_pOutDoorDevModel = new COutDoorDevListModel(this);
+    m_pOutdoorDevTable->setModel(m_pOutDoorDevModel);
+    m_pOutdoorDevTable->header()->resizeSection(0, 200);
+    connect(m_pBtnBindDev, &QAbstractButton::clicked, this, &COrgnizationFrame::OnBindOutdoorDevice);
+    connect(m_pBtnUnbindDev, &QAbstractButton::clicked, this, &COrgnizationFrame::OnUnbindDevice);
+    connect(m_pOutdoorDevTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &COrgnizationFrame::OnOutdoorTableIndexChanged);
+    m_pOutdoorPanel->show();
+    m_bOutdoorPanelOn = true;
+    if (m_pOrgniztionTree->currentIndex().isValid())
+        LoadOrgOutDoorDevs(m_pOrgniztionTree->currentIndex());
+}
+
+void COrgnizationFrame::LoadOrgOutDoorDevs(const QModelIndex& orgIndex)
+{
+    m_pOutDoorDevModel->Clear();
+    if (!orgIndex.isValid())
+        return;
+    const CRefPtr<COrgnization> org = Orgs()->FindOrgnization(
+        orgIndex.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString(), std::string());
+    if (!org)
+        return;
+    std::vector<std::string> bound;
+    org->GetBindOutDoorDevGuids(bound);
+    for (const std::string& guid : bound)
+        m_pOutDoorDevModel->AddOutDoorDev(guid, orgIndex);
+    if (!bound.empty())
+        m_pOutdoorDevTable->setCurrentIndex(m_pOutDoorDevModel->index(0, 0));
+    SetOutdoorCount(static_cast<int>(bound.size()));
+}
+
+CRefPtr<COrgnization> COrgnizationFrame::CurrentOrgnizationEntity() const
+{
+    const QModelIndex current = m_pOrgniztionTree->currentIndex();
+    if (!current.isValid())
+        return CRefPtr<COrgnization>();
+    return Orgs()->FindOrgnization(current.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString(),
+                                   std::string());
+}
+
+void COrgnizationFrame::OnBindOutdoorDevice()
+{
+    // Binding changes the organisation as much as an edit does: the same right.
+    if (!m_pOutDoorDevModel || !m_bOrgnizationRight)
+        return;
+    const CRefPtr<COrgnization> org = CurrentOrgnizationEntity();
+    if (!org)
+        return;
+    std::vector<std::string> bound;
+    Orgs()->GetBindOutDoorDevGuids(bound);
+    const std::unordered_set<std::string> taken(bound.begin(), bound.end());
+    std::vector<std::string> candidates;
+    if (orvane::IAbstractZebDeviceManager* devices = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager()) {
+        std::vector<DeviceInfo> all;
+        devices->GetDeviceList(all);
+        for (const DeviceInfo& d : all) {
+            if (d.iDeviceType == kOutdoorDeviceType && !taken.count(d.strDeviceGUID))
+                candidates.push_back(d.strDeviceGUID);
+        }
+    }
+    COutDoorDevSelect dialog(this);
+    dialog.SetOutDoorDevs(candidates);
+    if (dialog.exec() == QDialog::Accepted) {
+        for (const std::string& guid : dialog.GetSelectedDevs()) {
+            if (org->BindOutDoorDev(guid) && m_pOutDoorDevModel->AddOutDoorDev(guid, m_pOrgniztionTree->currentIndex()))
+                m_pOutdoorDevTable->setCurrentIndex(m_pOutDoorDevModel->index(m_pOutDoorDevModel->rowCount() - 1, 0));
+        }
+    }
+    SetOutdoorCount(m_pOutDoorDevModel->rowCount());
+}
+
+void COrgnizationFrame::OnUnbindDevice()
+{
+    if (!m_pOutDoorDevModel || !m_bOrgnizationRight)
+        return;
+    const CRefPtr<COrgnization> org = CurrentOrgnizationEntity();
+    if (!org)
+        return;
+    const QModelIndex current = m_pOutdoorDevTable->currentIndex();
+    if (current.isValid()) {
+        const std::string device =
+            current.sibling(current.row(), 0).data(COutDoorDevListModel::kDeviceGuidRole).toString().toStdString();
+        std::vector<CRefPtr<CAcessGroup>> groups;
+        Groups()->GetAcessGroupsByDevice(groups, device);
+        const auto split = [](const std::string& list) {
+            return QString::fromStdString(list).split(QLatin1Char('@'), Qt::KeepEmptyParts);
+        };
+        const QString orgId = QString::fromStdString(org->GetOrgID());
+        QStringList affected;
+        for (const CRefPtr<CAcessGroup>& g : groups) {
+            if (split(g->GetOrgnizationGuid()).contains(orgId))
+                affected.append(TesselGUIToolkit::ConvertToUnicode(g->GetGroupName()));
+        }
+        QString question;
+        if (!affected.isEmpty())
+            question = tr("Unbind the device will influent the access groups") + QStringLiteral(":\n") +
+                       affected.join(QStringLiteral(";\n")) + QLatin1Char('\n');
+        question += tr("Are you sure to Unbind the selected device?");
+        if (!TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), question, this, QPixmap()))
+            return;
+        // The device leaves the organisation first: a refused unbind leaves the groups as they were.
+        if (org->UnbindOutDoorDev(device)) {
+            m_pOutDoorDevModel->RemoveOutDoorDev(device);
+            for (const CRefPtr<CAcessGroup>& g : groups) {
+                g->SetDownloadStatus(kGroupStatusException);
+                QStringList parts = split(g->GetOrgnizationGuid());
+                parts.removeOne(orgId);
+                if (parts.isEmpty())
+                    g->SetOrgnizationGuid(std::string(), 0);
+                else
+                    g->SetOrgnizationGuid(parts.join(QLatin1Char('@')).toStdString(), parts.size());
+            }
+        } else {
+            ShowNotice(tr("Unbind the device failed."));
+        }
+    }
+    SetOutdoorCount(m_pOutDoorDevModel->rowCount());
+}
+
+void COrgnizationFrame::OnOutdoorTableIndexChanged(QItemSelection selected, QItemSelection deselected)
+{
+    (void)selected;
+    (void)deselected;
+    const QItemSelectionModel* selection = m_pOutdoorDevTable->selectionModel();
+    m_pBtnUnbindDev->setEnabled(selection && selection->selectedRows(0).size() == 1);
+}
+
+// Persons from a device.
+
+void COrgnizationFrame::OnGetPersonelsFromDev()
+{
+    m_strImportDeviceGuid.clear();
+    const QModelIndex current = m_pOrgniztionTree->currentIndex();
+    if (!current.isValid()) {
+        ShowNotice(tr("Please select a orgnization."));
+        return;
+    }
+    const std::string orgId = current.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
+    CDataSyncWidget* sync = CDataSyncWidget::GetInstance(nullptr);
+    if (sync)
+        sync->SetPromptBlocked(true);
+    const auto unblock = [sync](bool offer) {
+        if (!sync)
+            return;
+        sync->SetPromptBlocked(false);
+        if (offer)
+            sync->ShowIfPending();
+    };
+    CImportFromDeviceDlg choice(orgId, this);
+    if (choice.exec() != QDialog::Accepted) {
+        unblock(false);
+        return;
+    }
+    m_strImportDeviceGuid = choice.GetDeviceGuid();
+    orvane::IAbstractZebDeviceManager* devices = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
+    orvane::IAbstractZebDevice* device = devices ? devices->GetDevice(m_strImportDeviceGuid) : nullptr;
+    if (!device) {
+        unblock(false);
+        return;
+    }
+    const bool online = device->GetUserID() >= 0 && device->IsOnline();
+    devices->ReleaseDevice(device);
+    if (!online) {
+        ShowNotice(tr("Device is off line."));
+        unblock(false);
+        return;
+    }
+    CImportFromDeviceResult result(m_strImportDeviceGuid, this);
+    CDeviceImportRunner::Instance().Start(m_strImportDeviceGuid, orgId);
+    result.exec();
+    unblock(true);
+}
+
+void COrgnizationFrame::OnBtnModelFailFace()
+{
+    CModelingFailRecord dialog(
+        [this](const std::string& id, CAddPersonel* person) { return SaveModifiedPersonel(id, person); }, this);
+    dialog.exec();
+}
+
+void COrgnizationFrame::OnShowCardCfg()
+{
+    CCardReaderFrame dialog(this);
+    dialog.exec();
+}
+
 void COrgnizationFrame::OnTableItemClicked(const QModelIndex& index, TesselGUIToolkit::CItemDataRole role)
 {
-    if (role == TesselGUIToolkit::IconRole3 && index.isValid() && m_bPersonelRight)
+    if (!index.isValid() || !m_bPersonelRight)
+        return;
+    const QModelIndex person = GetCurrentPersonelIndex();
+    if (!person.isValid())
+        return;
+    const std::string id = person.data(CPersonelListModel::kPersonelIdRole).toString().toStdString();
+    switch (role) {
+    case TesselGUIToolkit::IconRole1: {
+        CCardLogTab log(id, this);
+        log.exec();
+        break;
+    }
+    case TesselGUIToolkit::IconRole2: {
+        AttendanceInfo flags;
+        orvane::IAbstractAttendanceManager* manager = AttendanceManager();
+        if (manager)
+            manager->GetPersonelAttendance(id, flags.Flags.data());
+        CAttendanceWidget dialog(flags, this);
+        if (dialog.exec() == QDialog::Accepted && manager) {
+            dialog.GetAttendanceInfo(&flags);
+            manager->SetPersonelAttendance(id, flags.Flags.data());
+        }
+        break;
+    }
+    case TesselGUIToolkit::IconRole3:
         OnEditPersonel();
+        break;
+    default:
+        break;
+    }
 }
 
 // Import and export of the person file.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "controller/Personel/StaffInfoRecord.h"
+#include "logical/Database/CardTableSession.h"
 #include "logical/Database/PersonelSession.h"
+#include "logical/RefPtr.h"
 #include "ui/MainFrame/BaseFrame.h"
 
 #include "TesselGUIToolkit/ItemDataRole.h"
@@ -16,6 +18,10 @@
 #include <vector>
 
 class QAbstractItemModel;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QToolButton;
 class QItemSelection;
 class QLabel;
 class QSortFilterProxyModel;
@@ -25,6 +31,7 @@ namespace TesselGUIToolkit {
 class CFilterLineEdit;
 class CLocationViewWidget;
 class CMultiPageTableView;
+class CTableView;
 class CToolPushButton;
 } // namespace TesselGUIToolkit
 
@@ -48,6 +55,10 @@ struct BatchOrg {
 class CBackupProgressBar;
 class COrgnizationTreeview;
 class CPersonelListModel;
+class COrgnization;
+class COutDoorDevListModel;
+class CPersonelSearchResultModel;
+class CPersonel;
 
 // The organisation and person page: the organisation tree on the left, the persons of the
 // chosen organisation and every organisation below it on the right, with the person and
@@ -80,6 +91,20 @@ public:
     // The saving steps of the handlers, for the person dialog's results.
     bool SaveNewPersonel(CAddPersonel* dialog);
     bool SaveModifiedPersonel(const std::string& personelId, CAddPersonel* dialog);
+    // What a search looks for; empty texts and gender 0 match everything.
+    struct SearchQuery {
+        bool advanced = false;
+        QString text; // quick search: name or card number, any case
+        QString code, name, cardNo;
+        int gender = 0;
+        std::vector<std::string> orgIds; // the candidates' organisations
+    };
+    // Pool worker: the persons the query finds, in the store's order.
+    std::vector<CRefPtr<CPersonel>> MatchPersonels(SearchQuery query);
+    bool IsAdvancedSearch() const;
+    // Stores the cards of a batch issue; the notice that tells what became of them.
+    QString IssueBatchCards(std::vector<CardInfo> cards);
+    bool IsCardReading() const { return m_bCardReading; }
     // Pool workers.
     int DeletePersonels(std::vector<std::string> ids, QStringList* failedNames);
     // What a batch add did.
@@ -109,6 +134,10 @@ public:
     QSortFilterProxyModel* PersonelFilter() const { return m_pPersonelFilter; }
     TesselGUIToolkit::CMultiPageTableView* PersonelTable() const { return m_pPersonelTable; }
     bool IsOutdoorPanelOn() const { return m_bOutdoorPanelOn; }
+    // Null while the outdoor panel is off.
+    COutDoorDevListModel* OutDoorModel() const { return m_pOutDoorDevModel; }
+    TesselGUIToolkit::CTableView* OutdoorTable() const { return m_pOutdoorDevTable; }
+    QLabel* OutdoorCountLabel() const { return m_pLabelDeviceCount; }
 
 signals:
     void SignalPersonelMgrState(const orvane::IPersonelManagerObserver::Param& param);
@@ -138,6 +167,16 @@ public slots:
     void OnAutoStopBackup(bool completed);
     void OnSearchPersonel();
     void OnRestorePersonels();
+    void OnAdvancedSearchBtnClicked();
+    void OnBatchIssueCards();
+    void OnBtnReadCard();
+    void OnCardNoReceive(std::string strCardNO);
+    void OnShowCardCfg();
+    void OnBtnModelFailFace();
+    void OnGetPersonelsFromDev();
+    void OnBindOutdoorDevice();
+    void OnUnbindDevice();
+    void OnOutdoorTableIndexChanged(QItemSelection selected, QItemSelection deselected);
     void OnTableItemClicked(const QModelIndex& index, TesselGUIToolkit::CItemDataRole role);
     void OnCurrentIndexChanged();
     void OnSuorceRowsChanged();
@@ -155,6 +194,14 @@ private:
     void SetupUi();
     void InitModels();
     void ConnectListModel(bool on);
+    static constexpr int kOutdoorDeviceType = 15;
+    static constexpr int kGroupStatusException = 7;
+    void BuildOutdoorPanel();
+    void LoadOrgOutDoorDevs(const QModelIndex& orgIndex);
+    void SetOutdoorCount(int count);
+    CRefPtr<COrgnization> CurrentOrgnizationEntity() const;
+    // Back to the persons of the chosen organisation after a search.
+    void RestoreOrgnizationView();
     void ShowNotice(const QString& text);
     std::vector<std::string> SelectedPersonelIDs() const;
     // Reads the current tree item's organisation id, index and number; false without one.
@@ -178,10 +225,31 @@ private:
     TesselGUIToolkit::CToolPushButton* m_pBtnModelFailFace = nullptr;
     TesselGUIToolkit::CFilterLineEdit* m_pLineEditSearch = nullptr;
     TesselGUIToolkit::CToolPushButton* m_pBtnSearch = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnReset = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnAdvancedSearch = nullptr;
+    QToolButton* m_pBtnReadCard = nullptr;
+    QMenu* m_pCardIssuerMenu = nullptr;
+    QLabel* m_pLablePersonelNo = nullptr;
+    QLineEdit* m_pEditPersonelNo = nullptr;
+    QLabel* m_pLablePersonelName = nullptr;
+    QLineEdit* m_pEditPersonelName = nullptr;
+    QLabel* m_pLableCardNo = nullptr;
+    QLineEdit* m_pEditCardNo = nullptr;
+    QLabel* m_pLableGender = nullptr;
+    QComboBox* m_pComboGender = nullptr;
+    CPersonelSearchResultModel* m_pSearchResult = nullptr;
+    bool m_bCardReading = false;
     COrgnizationTreeview* m_pOrgniztionTree = nullptr;
     TesselGUIToolkit::CMultiPageTableView* m_pPersonelTable = nullptr;
     QWidget* m_pOutdoorPanel = nullptr;
     QLabel* m_pLabelDeviceCount = nullptr;
+    QToolButton* m_pBtnShowHide = nullptr;
+    QFrame* m_pOutdoorFrame = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnBindDev = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnUnbindDev = nullptr;
+    TesselGUIToolkit::CTableView* m_pOutdoorDevTable = nullptr;
+    COutDoorDevListModel* m_pOutDoorDevModel = nullptr;
+    std::string m_strImportDeviceGuid;
 
     Viewhub::COrgnizationExModel* m_pOrgModel = nullptr;
     CPersonelListModel* m_pListModel = nullptr;

@@ -1,16 +1,23 @@
 #include "ui/Personel/PersonelBasic.h"
 
 #include "logical/Database/DBSessionUtil.h"
+#include "logical/Auxiliary/IDCardReadMgr.h"
 #include "logical/Personel/FixedText.h"
+#include "ui/Personel/IdCardReadConfig.h"
 
+#include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/ToolTip.h"
+#include "Viewhub/PublicClientController.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -74,6 +81,24 @@ CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
     const auto label = [](const char* text) { return Tr(text) + QLatin1Char(':'); };
     form->addRow(QStringLiteral("*") + label("Personel ID"), m_pEditCode);
     form->addRow(QStringLiteral("*") + label("Name"), m_pEditName);
+    m_pButIDCardImport = new TesselGUIToolkit::CPushButton(this);
+    m_pButIDCardImport->setObjectName(QStringLiteral("m_pButIDCardImport"));
+    m_pButIDCardImport->setText(Tr("IDCardImport"));
+    m_pButCardReadConfig = new TesselGUIToolkit::CPushButton(this);
+    m_pButCardReadConfig->setObjectName(QStringLiteral("m_pButCardReadConfig"));
+    m_pButCardReadConfig->setText(Tr("CardReadConfig"));
+    auto* idButtons = new QHBoxLayout;
+    idButtons->addWidget(m_pButIDCardImport);
+    idButtons->addWidget(m_pButCardReadConfig);
+    idButtons->addStretch();
+    form->addRow(QString(), idButtons);
+    // ID cards are read only where the client runs in the language that has them.
+    const auto* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    if (!host || host->GetClientLanguage() != 1) {
+        m_pButIDCardImport->hide();
+        m_pButCardReadConfig->hide();
+    }
+    connect(m_pButCardReadConfig, &QPushButton::clicked, this, &CPersonelBasic::OnConfigBtnClicked);
     form->addRow(label("Gender"), m_pComboGender);
     form->addRow(label("Credential Type"), m_pComboCredentials);
     form->addRow(label("Credential No"), m_pEditCredentialsNo);
@@ -114,6 +139,24 @@ void CPersonelBasic::GetPersonelInfo(PersonelInfo* info) const
     DBSessionUtil::CopyFixedText(info->PersonelPhone, m_pEditPhone->text().trimmed().toStdString());
     info->HiredStartDate = m_pEditHireStart->dateTime().toSecsSinceEpoch();
     info->HiredEndDate = m_pEditHireEnd->dateTime().toSecsSinceEpoch();
+}
+
+void CPersonelBasic::HideExtraFields()
+{
+    m_pButIDCardImport->hide();
+    m_pButCardReadConfig->hide();
+}
+
+void CPersonelBasic::OnConfigBtnClicked()
+{
+    CIdCardReadConfig dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const CIdCardReadConfig::ConfigInfo info = dialog.GetConfigInfo();
+    // A failed store is logged by the settings.
+    Keel::CSingleton<CIDCardReadMgr>::Instance()->SetCollectDevConfig(
+        info.fingerVerify, static_cast<Swipedesk::IdentificationReaderType>(info.readerType), info.contrastTimeout,
+        info.contrastLevel);
 }
 
 bool CPersonelBasic::Refuse(QWidget* field, const QString& hint)

@@ -8,6 +8,7 @@ class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
 class QLineEdit;
+class QPushButton;
 
 namespace Doorward {
 
@@ -23,14 +24,22 @@ public:
     // Writes the fields this widget edits into info; the others stay as they are.
     void GetPersonelInfo(PersonelInfo* info) const;
     bool CheckInput();
+    // The guide's short form: no ID-card buttons.
+    void HideExtraFields();
 
     QLineEdit* NameEdit() const { return m_pEditName; }
     QLineEdit* CodeEdit() const { return m_pEditCode; }
     QLineEdit* CredentialsNoEdit() const { return m_pEditCredentialsNo; }
     QLineEdit* PhoneEdit() const { return m_pEditPhone; }
+    QPushButton* IDCardImportButton() const { return m_pButIDCardImport; }
+    QPushButton* CardReadConfigButton() const { return m_pButCardReadConfig; }
 
 signals:
     void SignalPromptString(QString strText);
+
+private slots:
+    // The ID-card reader settings; accepted values are stored with the reader settings.
+    void OnConfigBtnClicked();
 
 private:
     bool Refuse(QWidget* field, const QString& hint);
@@ -44,6 +53,8 @@ private:
     QLineEdit* m_pEditPhone = nullptr;
     QDateTimeEdit* m_pEditHireStart = nullptr;
     QDateTimeEdit* m_pEditHireEnd = nullptr;
+    QPushButton* m_pButIDCardImport = nullptr;
+    QPushButton* m_pButCardReadConfig = nullptr;
 };
 
 } // namespace Doorward

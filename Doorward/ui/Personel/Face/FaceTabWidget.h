@@ -44,6 +44,9 @@ public:
     int GetMode() const { return m_nMode; }
     bool IsCollectorReady() const { return m_bCollectorReady; }
     bool IsCameraPresent() const { return m_bCameraPresent; }
+    // The tab holds a collected face picture.
+    bool HasPicture() const;
+    QPixmap GetFacePicture() const { return m_pixFace; }
 
     // Stores the picture file as the record's face, recompressed in memory when it is larger
     // than the limit; the file itself is removed only when deleteFile is set.
@@ -87,7 +90,6 @@ private:
     bool CollectFaceFromDevice(int userID);
     void UpdateUIState();
     void ShowBackground();
-    bool HasPicture() const;
     static void DeviceNotice(unsigned int message, unsigned int event, void* recipient);
 
     int m_nMode = ModeLocal;

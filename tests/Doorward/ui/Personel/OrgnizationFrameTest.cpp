@@ -31,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QItemSelectionModel>
 #include <QSet>
 #include <QSortFilterProxyModel>
@@ -412,6 +413,35 @@ protected:
     std::unique_ptr<CAccessControllerAppUI> m_appUI;
 };
 
+TEST_F(AddPersonGuideTest, TheGatheringRowsComeWithTheCardAndACancelledGatheringKeepsWhatWasGathered)
+{
+    LoadStores({});
+    StartOrgs();
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    QWidget* fingerRow = guide->findChild<QWidget*>(QStringLiteral("frame"));
+    QWidget* faceRow = guide->findChild<QWidget*>(QStringLiteral("frame_2"));
+    ASSERT_TRUE(fingerRow && faceRow);
+    EXPECT_TRUE(fingerRow->isHidden());
+    EXPECT_TRUE(faceRow->isHidden());
+    guide->SetCard(QStringLiteral("4711"), 1700000000, 1900000000);
+    EXPECT_FALSE(fingerRow->isHidden());
+    EXPECT_FALSE(guide->FacePictureLabel()->isHidden());
+    int runs = 0;
+    T::SetExecHandler([&runs](QDialog* d) {
+        ++runs;
+        T::ClickCancel(d);
+    });
+    guide->OnGetherFingerBtnClicked();
+    guide->OnGetherFaceBtnClicked();
+    EXPECT_EQ(2, runs);
+    EXPECT_TRUE(guide->Fingerprints().empty());
+    EXPECT_FALSE(guide->IsFaceGathered());
+    EXPECT_TRUE(guide->FingerPictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+    ASSERT_TRUE(guide->ResetGuidePage());
+    EXPECT_TRUE(fingerRow->isHidden());
+    EXPECT_TRUE(faceRow->isHidden());
+}
+
 TEST_F(AddPersonGuideTest, ARepeatedQueryKeepsTheCardStoredBefore)
 {
     LoadStores({});
@@ -639,3 +669,730 @@ TEST_F(OrgnizationFrameTest, TheEnrolmentTabsCarryThePersonsCardsThroughASave)
 }
 
 } // namespace
+
+#include "ui/Personel/AttendanceTab.h"
+#include "ui/Personel/AttendanceWidget.h"
+#include "TesselGUIToolkit/CheckBox.h"
+#include "Viewhub/SiteAttendanceManager.h"
+
+namespace {
+
+std::array<unsigned char, 6> StoredFlags(Viewhub::CSiteAttendanceManager& manager, const std::string& id)
+{
+    std::array<unsigned char, 6> flags{9, 9, 9, 9, 9, 9};
+    manager.GetPersonelAttendance(id, flags.data());
+    return flags;
+}
+
+TEST_F(OrgnizationFrameTest, AttendanceRulesTravelBetweenTheHostTheDialogAndTheTable)
+{
+    AddCard(1);
+    LoadStores({});
+    StartOrgs();
+    Viewhub::CSiteAttendanceManager attendance;
+    m_controller->SetAttendanceManager(&attendance);
+    const unsigned char stored[6] = {1, 1, 0, 0, 0, 0};
+    attendance.SetPersonelAttendance("p-1", stored);
+    ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneNonResident));
+    MakeFrame();
+
+    {
+        CAddPersonel dialog(QStringLiteral("p-1"), Personels()->GetPersonelByID("p-1")->GetPersonelOrgID(), false, nullptr);
+        ASSERT_TRUE(dialog.AttendanceTab());
+        AttendanceInfo shown;
+        dialog.AttendanceTab()->GetAttendanceInfo(&shown);
+        EXPECT_EQ((std::array<unsigned char, 6>{1, 1, 0, 0, 0, 0}), shown.Flags);
+        dialog.AttendanceTab()->Form().m_pValidHoliday->setChecked(true);
+        ASSERT_TRUE(dialog.CheckInput());
+        ASSERT_TRUE(m_frame->SaveModifiedPersonel("p-1", &dialog));
+    }
+    EXPECT_EQ((std::array<unsigned char, 6>{1, 1, 0, 0, 1, 0}), StoredFlags(attendance, "p-1"));
+
+    // The table's attendance icon: the dialog opens with the host's flags and stores OK's.
+    auto* view = m_frame->PersonelTable()->GetTableView();
+    ASSERT_GT(view->model()->rowCount(), 0);
+    const QModelIndex first = view->model()->index(0, 0);
+    view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+    std::array<unsigned char, 6> opened{};
+    T::SetExecHandler([&opened](QDialog* d) {
+        auto* w = qobject_cast<CAttendanceWidget*>(d);
+        ASSERT_TRUE(w);
+        AttendanceInfo info;
+        w->GetAttendanceInfo(&info);
+        opened = info.Flags;
+        w->Form().m_pSignOut->setChecked(true);
+        T::ClickConfirm(d);
+    });
+    m_frame->OnTableItemClicked(first, TesselGUIToolkit::IconRole2);
+    EXPECT_EQ((std::array<unsigned char, 6>{1, 1, 0, 0, 1, 0}), opened);
+    EXPECT_EQ((std::array<unsigned char, 6>{1, 1, 1, 0, 1, 0}), StoredFlags(attendance, "p-1"));
+
+    // Residents have no attendance tab, and their saves leave the host's flags alone.
+    ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneResident));
+    {
+        CAddPersonel dialog(QStringLiteral("p-1"), Personels()->GetPersonelByID("p-1")->GetPersonelOrgID(), false, nullptr);
+        EXPECT_FALSE(dialog.AttendanceTab());
+        ASSERT_TRUE(dialog.CheckInput());
+        ASSERT_TRUE(m_frame->SaveModifiedPersonel("p-1", &dialog));
+    }
+    EXPECT_EQ((std::array<unsigned char, 6>{1, 1, 1, 0, 1, 0}), StoredFlags(attendance, "p-1"));
+    m_controller->SetAttendanceManager(nullptr);
+}
+
+TEST_F(OrgnizationFrameTest, ANewPersonStartsWithItsOrganisationsAttendance)
+{
+    LoadStores({});
+    StartOrgs();
+    Viewhub::CSiteAttendanceManager attendance;
+    m_controller->SetAttendanceManager(&attendance);
+    ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneNonResident));
+    for (const bool in : {true, false}) {
+        attendance.SetOrgnizationInAttendance(m_root->GetOrgID(), in);
+        CAddPersonel dialog(m_root->GetOrgID(), false, nullptr);
+        ASSERT_TRUE(dialog.AttendanceTab());
+        AttendanceInfo shown;
+        dialog.AttendanceTab()->GetAttendanceInfo(&shown);
+        const unsigned char j = in ? 1 : 0;
+        EXPECT_EQ((std::array<unsigned char, 6>{j, 0, 0, 1, 1, j}), shown.Flags) << in;
+    }
+    m_controller->SetAttendanceManager(nullptr);
+}
+
+} // namespace
+
+#include "Site/Desk.h"
+#include "Swipedesk/Testing.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+// Qt fades the clear button of a line edit whose text changed and frees that animation only
+// when it has run (160 ms): let it run before the page goes.
+void LetClearButtonFadesEnd()
+{
+    QElapsedTimer fade;
+    fade.start();
+    while (fade.elapsed() < 400)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QStringList ShownNames(COrgnizationFrame& frame)
+{
+    QStringList names;
+    QAbstractItemModel* model = frame.PersonelFilter();
+    for (int r = 0; r < model->rowCount(); ++r)
+        names.append(model->index(r, CPersonelListModel::kColName).data().toString());
+    names.sort();
+    return names;
+}
+
+TEST_F(OrgnizationFrameTest, QuickAndAdvancedSearchesFindWhatTheyShouldInTheChosenSubtree)
+{
+    for (int n = 1; n <= 5; ++n)
+        AddCard(n);
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    const CRefPtr<COrgnization> a1 = Orgs()->AddOrgnization("A1", a->GetOrgID(), "", 3, true);
+    const CRefPtr<COrgnization> b = Orgs()->AddOrgnization("B", m_root->GetOrgID(), "", 2, true);
+    struct Person {
+        const char* id;
+        const char* name;
+        int gender;
+        const CRefPtr<COrgnization>* org;
+    };
+    const Person persons[] = {{"p-1", "J.Smith", 1, &a},
+                              {"p-2", "JxSmith", 2, &a1},
+                              {"p-3", "mary lee", 2, &a},
+                              {"p-4", "Other", 2, &b},
+                              {"p-5", "Card Holder", 1, &a1}};
+    for (const Person& p : persons) {
+        CRefPtr<CPersonel> person = Personels()->GetPersonelByID(p.id);
+        PersonelInfo info;
+        person->GetPersonelInfo(info);
+        DBSessionUtil::CopyFixedText(info.PersonelName, p.name);
+        info.PersonelGender = p.gender;
+        ASSERT_TRUE(person->ModifyPersonel(info));
+        OrgnizationInfo oi;
+        (*p.org)->GetOrgnizationInfo(oi);
+        ASSERT_TRUE(person->SetOrgnization((*p.org)->GetOrgID(), oi.ID));
+    }
+    {
+        CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByID("c-5");
+        CardInfo info;
+        card->GetCardInfo(info);
+        DBSessionUtil::CopyFixedText(info.CardNo, "778899");
+        ASSERT_TRUE(card->ModifyCard(info));
+    }
+    MakeFrame();
+    m_frame->OrgTree()->setCurrentIndex(m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(a->GetOrgID())));
+    Settle();
+
+    auto* quick = m_frame->findChild<QLineEdit*>(QStringLiteral("m_pLineEditSearch"));
+    auto* name = m_frame->findChild<QLineEdit*>(QStringLiteral("m_pEditPersonelName"));
+    auto* gender = m_frame->findChild<QComboBox*>(QStringLiteral("m_pComboGender"));
+    struct Row {
+        const char* what;
+        bool advanced;
+        QString text;
+        QString name;
+        int gender;
+        QStringList found;
+    };
+    const Row rows[] = {
+        {"a dot is literal", false, "J.S", "", 0, {"J.Smith"}},
+        {"quick search ignores case", false, "MARY", "", 0, {"mary lee"}},
+        {"a card number finds its holder", false, "8899", "", 0, {"Card Holder"}},
+        {"nothing outside the subtree", false, "Other", "", 0, {}},
+        {"advanced names keep their case", true, "", "MARY", 0, {}},
+        {"advanced name", true, "", "mary", 0, {"mary lee"}},
+        {"only gender: the subtree's women", true, "", "", 2, {"JxSmith", "mary lee"}},
+    };
+    for (const Row& row : rows) {
+        if (row.advanced != m_frame->IsAdvancedSearch())
+            Button("m_pBtnAdvancedSearch")->click();
+        ASSERT_EQ(row.advanced, m_frame->IsAdvancedSearch());
+        if (row.advanced) {
+            name->setText(row.name);
+            gender->setCurrentIndex(row.gender);
+        } else {
+            quick->setText(row.text);
+        }
+        Button("m_pBtnSearch")->click();
+        Settle();
+        EXPECT_EQ(row.found, ShownNames(*m_frame)) << row.what;
+    }
+    EXPECT_EQ(QStringLiteral("Normal Search"), Button("m_pBtnAdvancedSearch")->text());
+    Button("m_pBtnReset")->click();
+    Settle();
+    EXPECT_EQ(0, gender->currentIndex());
+    EXPECT_EQ((QStringList{"Card Holder", "J.Smith", "JxSmith", "mary lee"}), ShownNames(*m_frame))
+        << "reset shows the organisation again";
+    Button("m_pBtnAdvancedSearch")->click();
+    EXPECT_FALSE(m_frame->IsAdvancedSearch());
+    EXPECT_TRUE(name->isHidden());
+    LetClearButtonFadesEnd();
+}
+
+TEST_F(OrgnizationFrameTest, ABatchIssueNamesOccupiedNumbersOnTheirOwnLinesAndIssuesTheRest)
+{
+    AddCard(1);
+    AddCard(2);
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    std::vector<CardInfo> batch;
+    for (const char* no : {"500", "1", "501"}) {
+        CardInfo card;
+        DBSessionUtil::CopyFixedText(card.CardID, std::string("new-") + no);
+        DBSessionUtil::CopyFixedText(card.CardHolderID, "p-2");
+        DBSessionUtil::CopyFixedText(card.CardNo, no);
+        batch.push_back(card);
+    }
+    EXPECT_EQ(QStringLiteral("Issue card error,the follow cards are occupied.\n1"), m_frame->IssueBatchCards(batch));
+    EXPECT_EQ(3, Personels()->GetPersonelByID("p-2")->GetCardCount());
+    EXPECT_EQ("p-2", Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo("501")->GetCardHolderID());
+    EXPECT_EQ(1, CountRows("CardTable", "CardNo = ?", {std::string("500")}));
+
+    // A card the store refuses is named, not passed over in silence.
+    std::vector<CardInfo> more;
+    for (const char* no : {"502", "503", "504"}) {
+        CardInfo card;
+        DBSessionUtil::CopyFixedText(card.CardID, std::string("new-") + no);
+        DBSessionUtil::CopyFixedText(card.CardHolderID, "p-2");
+        DBSessionUtil::CopyFixedText(card.CardNo, no);
+        more.push_back(card);
+    }
+    RefuseRowsWhere("CardTable", "INSERT", "NEW.CardNo = '503'");
+    EXPECT_EQ(QStringLiteral("Issued card succeeded.\nThese cards were not added: 503"), m_frame->IssueBatchCards(more));
+    EXPECT_EQ(5, Personels()->GetPersonelByID("p-2")->GetCardCount());
+    EXPECT_FALSE(Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo("503"));
+    EXPECT_EQ(0, CountRows("CardTable", "CardNo = ?", {std::string("503")}));
+}
+
+TEST_F(OrgnizationFrameTest, ReadingFromTheCardIssuerFillsTheSearchFieldUntilStopped)
+{
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    Swipedesk::Testing::Reset();
+    auto* read = m_frame->findChild<QToolButton*>(QStringLiteral("m_pBtnReadCard"));
+    auto* quick = m_frame->findChild<QLineEdit*>(QStringLiteral("m_pLineEditSearch"));
+    ASSERT_TRUE(read && quick);
+
+    Swipedesk::Testing::SetInitResult(Swipedesk::kErrInitRefused);
+    read->click();
+    EXPECT_FALSE(m_frame->IsCardReading());
+    EXPECT_EQ(QStringLiteral("Start Read"), read->text());
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Read card number from Issuer faild.")));
+    Swipedesk::Testing::SetInitResult(0);
+
+    read->click();
+    ASSERT_TRUE(m_frame->IsCardReading());
+    EXPECT_EQ(QStringLiteral("Stop Read"), read->text());
+    ASSERT_TRUE(Site::CDesk::Instance().PresentCard(4711));
+    ASSERT_TRUE(Swipedesk::Testing::WaitIdle());
+    QElapsedTimer watchdog;
+    watchdog.start();
+    while (quick->text().isEmpty() && watchdog.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(quick->text().endsWith(QStringLiteral("4711"))) << quick->text().toStdString();
+
+    read->click();
+    EXPECT_FALSE(m_frame->IsCardReading());
+    EXPECT_EQ(QStringLiteral("Start Read"), read->text());
+    EXPECT_FALSE(Site::CDesk::Instance().PresentCard(4712)) << "stop ends the delivery";
+    Swipedesk::Testing::Reset();
+    LetClearButtonFadesEnd();
+}
+
+} // namespace
+
+#include "logical/Orgnization/ModelFailRecordManager.h"
+#include "ui/Common/DeviceSelectDlg.h"
+#include "ui/Personel/ModelingFailRecord.h"
+#include "TesselGUIToolkit/TableWidget.h"
+#include "TesselGUIToolkit/TreeViewModel.h"
+
+#include <QPushButton>
+
+namespace {
+
+QStringList ToolkitNotices()
+{
+    QStringList texts;
+    for (const T::Notice& n : T::Notices())
+        texts.append(n.text);
+    return texts;
+}
+
+// Picks the device with that GUID in the device choice; other dialogs are confirmed.
+void ChooseDeviceThenConfirm(const std::string& guid)
+{
+    T::SetExecHandler([guid](QDialog* d) {
+        if (auto* choice = qobject_cast<CDeviceSelectDlg*>(d)) {
+            TesselGUIToolkit::CTableWidget* table = choice->GetTable();
+            for (int r = 0; r < table->GetRowCount(); ++r) {
+                if (table->GetIndex(r, 0).data(Qt::UserRole + 1).toString().toStdString() == guid)
+                    table->selectionModel()->select(table->GetIndex(r, 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+        }
+        T::ClickConfirm(d);
+    });
+}
+
+TEST_F(OrgnizationFrameTest, ModellingFailuresAreFetchedShownHandledAndCleared)
+{
+    AddCard(1);
+    AddCard(2);
+    LoadStores({});
+    StartOrgs();
+    {
+        CRefPtr<CPersonel> p = Personels()->GetPersonelByID("p-1");
+        PersonelInfo info;
+        p->GetPersonelInfo(info);
+        DBSessionUtil::CopyFixedText(info.PersonelCode, "12");
+        ASSERT_TRUE(p->ModifyPersonel(info));
+    }
+    MakeFrame();
+    CModelingFailRecord dialog([this](const std::string& id, CAddPersonel* d) { return m_frame->SaveModifiedPersonel(id, d); },
+                               nullptr);
+    auto* get = dialog.findChild<QPushButton*>(QStringLiteral("m_pBtnGetRecord"));
+    auto* clear = dialog.findChild<QPushButton*>(QStringLiteral("m_pBtnClearRecord"));
+    ASSERT_TRUE(get && clear);
+
+    // No device online with the records: nothing to choose from.
+    ASSERT_TRUE(Site().SetOnline("dev-A", false));
+    ASSERT_TRUE(Site().SetOnline("dev-S", false));
+    get->click();
+    EXPECT_TRUE(ToolkitNotices().contains(QStringLiteral("No device can be used.")));
+    ASSERT_TRUE(Site().SetOnline("dev-A", true));
+
+    ChooseDeviceThenConfirm("dev-A");
+    get->click();
+    Settle();
+    EXPECT_TRUE(ToolkitNotices().contains(QStringLiteral("Get modeling fail face records succeed, there is no valid records.")));
+    EXPECT_EQ(0, dialog.Model()->rowCount());
+
+    Site().AddModelFailure("dev-A", "1", 6);
+    Site().AddModelFailure("dev-A", "999", 4); // a card nobody holds here
+    Site().AddModelFailure("dev-A", "2", 7);
+    get->click();
+    // Records may come after the device's answer: they are added as they arrive.
+    ASSERT_TRUE(Site().WaitIdle());
+    Settle();
+    ASSERT_EQ(2, dialog.Model()->rowCount());
+    const QModelIndex first = dialog.Model()->index(0, 0);
+    EXPECT_EQ(QVariant(12), first.data(Qt::DisplayRole)) << "a numeric code shows as a number";
+    EXPECT_EQ(QStringLiteral("E2"), dialog.Model()->index(1, 0).data().toString());
+    EXPECT_EQ(QStringLiteral("Person 1"), dialog.Model()->index(0, 1).data().toString());
+    EXPECT_EQ(QStringLiteral("Unhandled"), dialog.Model()->index(0, 3).data().toString());
+    EXPECT_EQ(QStringLiteral("p-2"), dialog.Model()->index(1, 4).data(976).toString());
+
+    // A record that arrives after the get ended shows too.
+    dialog.OnNotify({"p-2", "late"});
+    Settle();
+    ASSERT_EQ(3, dialog.Model()->rowCount());
+    EXPECT_EQ(QStringLiteral("late"), dialog.Model()->index(2, 2).data().toString());
+
+    // Only the hyperlink handles a record; confirming without a new face keeps it unhandled.
+    auto* view = dialog.Table()->GetTableView();
+    view->setCurrentIndex(view->model()->index(0, 4));
+    const int runs = T::ExecCount();
+    emit dialog.Table()->SignalClicked(view->model()->index(0, 4), TesselGUIToolkit::IconRole1);
+    EXPECT_EQ(runs, T::ExecCount());
+    const int shown = ToolkitNotices().count(QStringLiteral("Modify personel succeed."));
+    emit dialog.Table()->SignalClicked(view->model()->index(0, 4), TesselGUIToolkit::HyperlinkRole);
+    EXPECT_EQ(runs + 1, T::ExecCount());
+    EXPECT_EQ(shown + 1, ToolkitNotices().count(QStringLiteral("Modify personel succeed.")));
+    EXPECT_EQ(QStringLiteral("Unhandled"), dialog.Model()->index(0, 3).data().toString());
+
+    clear->click();
+    Settle();
+    EXPECT_EQ(0, dialog.Model()->rowCount());
+    EXPECT_TRUE(Site().ModelFailures("dev-A").empty());
+    EXPECT_TRUE(ToolkitNotices().contains(QStringLiteral("Clear modeling fail face records succeed.")));
+    EXPECT_EQ(3u, dialog.Records().size()) << "the list stays until the next get";
+}
+
+} // namespace
+
+#include "controller/Personel/CombinationDevModel.h"
+#include "controller/Personel/OutDoorDevListModel.h"
+#include "ui/Personel/OutDoorDevSelect.h"
+
+namespace {
+
+class OutdoorPanelTest : public OrgnizationFrameTest {
+protected:
+    // The resident scene in the client language that has outdoor devices, organisations X
+    // and Y under the root, and the page showing X.
+    void StartResident()
+    {
+        LoadStores({});
+        StartOrgs();
+        m_x = Orgs()->AddOrgnization("X", m_root->GetOrgID(), "", 2, true);
+        m_y = Orgs()->AddOrgnization("Y", m_root->GetOrgID(), "", 2, true);
+        ASSERT_TRUE(m_x && m_y);
+        ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneResident));
+        m_controller->SetClientLanguage(1);
+        MakeFrame();
+        ASSERT_TRUE(m_frame->IsOutdoorPanelOn());
+        ASSERT_TRUE(m_frame->OutDoorModel());
+    }
+    void Show(const CRefPtr<COrgnization>& org)
+    {
+        const QModelIndex at = m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(org->GetOrgID()));
+        m_frame->OrgTree()->setCurrentIndex(at);
+        m_frame->OnClickedOrgnizationItem(at);
+        Settle();
+    }
+    // Ticks every offered device, or confirms an empty choice and then cancels.
+    void TickAllAndConfirm(int* offered)
+    {
+        T::SetExecHandler([offered](QDialog* d) {
+            auto* select = qobject_cast<COutDoorDevSelect*>(d);
+            ASSERT_TRUE(select);
+            *offered = select->Model()->rowCount();
+            for (int r = 0; r < select->Model()->rowCount(); ++r)
+                select->Model()->item(r)->setCheckState(Qt::Checked);
+            T::ClickConfirm(d);
+            if (d->isVisible())
+                T::ClickCancel(d);
+        });
+    }
+    QString Count() const { return m_frame->OutdoorCountLabel()->text(); }
+    CRefPtr<COrgnization> m_x, m_y;
+};
+
+TEST_F(OutdoorPanelTest, BindingOffersOnlyUnboundOutdoorDevicesAndNeedsTheRight)
+{
+    StartResident();
+    Show(m_x);
+    EXPECT_EQ(QStringLiteral("Outdoor Device(0)"), Count());
+    int offered = -1;
+    TickAllAndConfirm(&offered);
+    m_frame->OnBindOutdoorDevice();
+    EXPECT_EQ(1, offered) << "the door station, not the controller";
+    ASSERT_EQ(1, m_frame->OutDoorModel()->rowCount());
+    EXPECT_EQ(QStringLiteral("Door Station"), m_frame->OutDoorModel()->index(0, 0).data().toString());
+    EXPECT_EQ(QStringLiteral("Root/X"), m_frame->OutDoorModel()->index(0, 1).data().toString());
+    EXPECT_EQ(QStringLiteral("Outdoor Device(1)"), Count());
+    EXPECT_EQ(0, m_frame->OutdoorTable()->currentIndex().row());
+    EXPECT_TRUE(m_x->IsBindOutDoorDev("dev-S"));
+
+    // Bound to X, so Y is offered nothing; an empty choice keeps the dialog open.
+    Show(m_y);
+    EXPECT_EQ(QStringLiteral("Outdoor Device(0)"), Count());
+    const size_t notices = T::Notices().size();
+    m_frame->OnBindOutdoorDevice();
+    EXPECT_EQ(0, offered);
+    ASSERT_GT(T::Notices().size(), notices);
+    EXPECT_EQ(QStringLiteral("Please select one device at least!"), T::Notices().back().text);
+    EXPECT_FALSE(m_y->IsBindOutDoorDev("dev-S"));
+
+    // Without the organisation right nothing opens.
+    Show(m_x);
+    m_controller->SetAcsOperRight(COrgnizationFrame::kOrgnizationRight, false);
+    m_frame->RefreshRights();
+    const int runs = T::ExecCount();
+    m_frame->OnBindOutdoorDevice();
+    m_frame->OnUnbindDevice();
+    EXPECT_EQ(runs, T::ExecCount());
+    EXPECT_TRUE(m_x->IsBindOutDoorDev("dev-S"));
+    if (const char* out = std::getenv("DOORWARD_SHOT_OUTDOOR")) {
+        Button("m_pBtnAdvancedSearch")->click();
+        m_frame->show();
+        Settle();
+        m_frame->grab().save(QString::fromLocal8Bit(out));
+    }
+}
+
+TEST_F(OutdoorPanelTest, UnbindingTakesTheOrganisationOutOfTheDevicesGroupsOnlyWhenItSucceeds)
+{
+    StartResident();
+    ASSERT_TRUE(m_x->BindOutDoorDev("dev-S"));
+    CAcessGroupManager* groups = Keel::CSingleton<CAcessGroupManager>::Instance();
+    const std::string x = m_x->GetOrgID();
+    struct G {
+        const char* name;
+        std::string orgs;
+        std::string after;
+        int count;
+    };
+    const G table[] = {{"Three", "A@" + x + "@C", "A@C", 2}, {"Only X", x, "", 0}, {"Without X", "A@B", "A@B", 2}};
+    std::vector<CRefPtr<CAcessGroup>> made;
+    for (const G& g : table) {
+        CRefPtr<CAcessGroup> group = groups->AddAcessGroup(g.name, "", "", "", false);
+        ASSERT_TRUE(group);
+        ASSERT_TRUE(group->AddDevice("dev-S", true));
+        ASSERT_TRUE(group->SetOrgnizationGuid(g.orgs, QString::fromStdString(g.orgs).count(QLatin1Char('@')) + 1));
+        made.push_back(group);
+    }
+    Show(m_x);
+    ASSERT_EQ(1, m_frame->OutDoorModel()->rowCount());
+    m_frame->OutdoorTable()->selectionModel()->select(m_frame->OutDoorModel()->index(0, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_TRUE(Button("m_pBtnUnbindDev")->isEnabled());
+
+    // A refused unbind: the device stays and no group changes.
+    RefuseRowsWhere("OrgnizationBindDevTable", "DELETE", "1");
+    T::ScriptAnswers({1});
+    m_frame->OnUnbindDevice();
+    ASSERT_FALSE(T::Messages().empty());
+    {
+        // The groups come in the store's order.
+        const QString question = T::Messages().back().lines.join(QLatin1Char(0x0a));
+        const QString head = QStringLiteral("Unbind the device will influent the access groups:\n");
+        const QString tail = QStringLiteral("\nAre you sure to Unbind the selected device?");
+        ASSERT_TRUE(question.startsWith(head) && question.endsWith(tail)) << question.toStdString();
+        QStringList named = question.mid(head.size(), question.size() - head.size() - tail.size()).split(QStringLiteral(";\n"));
+        named.sort();
+        EXPECT_EQ((QStringList{"Only X", "Three"}), named);
+    }
+    EXPECT_TRUE(m_x->IsBindOutDoorDev("dev-S"));
+    EXPECT_EQ(1, m_frame->OutDoorModel()->rowCount());
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(table[i].orgs, made[i]->GetOrgnizationGuid()) << table[i].name;
+
+    ASSERT_TRUE(Raw().Execute("DROP TRIGGER refuse_DELETE_OrgnizationBindDevTable"));
+    T::ScriptAnswers({1});
+    m_frame->OnUnbindDevice();
+    EXPECT_FALSE(m_x->IsBindOutDoorDev("dev-S"));
+    EXPECT_EQ(0, m_frame->OutDoorModel()->rowCount());
+    EXPECT_EQ(QStringLiteral("Outdoor Device(0)"), Count());
+    for (size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(table[i].after, made[i]->GetOrgnizationGuid()) << table[i].name;
+        EXPECT_EQ(7, made[i]->GetDownloadStatus()) << table[i].name;
+    }
+    // What was stored is what a reload reads.
+    EXPECT_EQ(0, CountRows("OrgnizationBindDevTable", "OutDoorDevGuid = ?", {std::string("dev-S")}));
+}
+
+TEST_F(OutdoorPanelTest, TheListModelAndTheIndoorChooserHead)
+{
+    StartResident();
+    COutDoorDevListModel model;
+    const QModelIndex x = m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(m_x->GetOrgID()));
+    EXPECT_EQ(QStringLiteral("Root/X"), COutDoorDevListModel::MakeOrgnizationPath(x));
+    EXPECT_TRUE(COutDoorDevListModel::MakeOrgnizationPath(QModelIndex()).isEmpty());
+    EXPECT_TRUE(model.AddOutDoorDev("dev-S", x));
+    EXPECT_FALSE(model.AddOutDoorDev("dev-S", x)) << "listed once";
+    EXPECT_TRUE(model.AddOutDoorDev("unknown", x));
+    EXPECT_TRUE(model.index(1, 0).data().toString().isEmpty()) << "an unknown device has no name";
+    model.SetOrgnizationPath(QStringLiteral("Root/X2"));
+    EXPECT_EQ(QStringLiteral("Root/X2"), model.index(1, 1).data().toString());
+    EXPECT_EQ(QStringLiteral("Door Station"), model.index(0, 0).data().toString());
+    model.RemoveOutDoorDev("dev-S");
+    ASSERT_EQ(1, model.rowCount());
+    EXPECT_TRUE(model.AddOutDoorDev("dev-S", x)) << "the GUID left the list with its row";
+    model.Clear();
+    EXPECT_EQ(0, model.rowCount());
+    EXPECT_TRUE(model.DeviceGuids().empty());
+    EXPECT_EQ(QStringLiteral("Nick Name"), model.headerData(0, Qt::Horizontal).toString());
+
+    CCombinationDevModel head;
+    ASSERT_EQ(2, head.rowCount());
+    EXPECT_EQ(QStringLiteral("Clear"), head.index(0, 0).data(CCombinationDevModel::kKeyRole).toString());
+    EXPECT_EQ(QStringLiteral("Aanalog Device"), head.index(1, 0).data(CCombinationDevModel::kKeyRole).toString());
+    EXPECT_EQ(QStringLiteral("Analog Indoor Station"), head.index(1, 0).data().toString());
+}
+
+} // namespace
+
+#include "controller/Personel/DeviceImportRunner.h"
+#include "Keel/Testing.h"
+#include "controller/Personel/ImportStatusModel.h"
+#include "logical/NetWork/ImportFromDevice.h"
+#include "ui/Personel/ImportFromDeviceDlg.h"
+#include "ui/Personel/ImportFromDeviceResult.h"
+#include "Quillon/Testing.h"
+
+#include <QProgressBar>
+
+namespace {
+
+class DeviceImportPageTest : public OrgnizationFrameTest {
+protected:
+    void TearDown() override
+    {
+        CDeviceImportRunner::Instance().Stop();
+        EXPECT_TRUE(Quillon::Testing::WaitIdle());
+        Quillon::Testing::Reset();
+        Keel::Testing::ResetSingleton<CImportFromDevice>();
+        OrgnizationFrameTest::TearDown();
+    }
+    void PutCard(const std::string& cardNo, const std::string& name)
+    {
+        Site().EditAccess("dev-A", [&](Site::AccessState& st, const Site::DeviceLayout&) {
+            Site::CardRecord& c = st.cards[cardNo];
+            c.cardNo = cardNo;
+            c.attributes = {{"cardNo", cardNo}, {"userName", name}, {"employeeNo", "0"}, {"cardType", "1"},
+                            {"passwd", "1234"}, {"beginTime", "2024-01-01 00:00:00"},
+                            {"endTime", "2030-12-31 23:59:59"}};
+        });
+    }
+    // Picks dev-A in the device choice; the result dialog is left once the import has ended.
+    void Script(QStringList* rows, QString* deviceText, int* progress)
+    {
+        T::SetExecHandler([rows, deviceText, progress](QDialog* d) {
+            if (auto* choice = qobject_cast<CImportFromDeviceDlg*>(d)) {
+                TesselGUIToolkit::CTableWidget* table = choice->Table();
+                for (int r = 0; r < table->GetRowCount(); ++r)
+                    if (table->GetIndex(r, 0).data(CImportFromDeviceDlg::kDeviceGuidRole).toString() == "dev-A")
+                        table->selectionModel()->select(table->GetIndex(r, 0),
+                                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                T::ClickConfirm(d);
+                return;
+            }
+            auto* result = qobject_cast<CImportFromDeviceResult*>(d);
+            ASSERT_TRUE(result);
+            QElapsedTimer watchdog;
+            watchdog.start();
+            while (!result->HasEnded() && watchdog.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QStandardItem* device = result->Model()->item(0, 0);
+            EXPECT_TRUE(result->HasEnded()) << "the import did not end in time";
+            EXPECT_TRUE(result->IsIdle());
+            ASSERT_TRUE(device);
+            *deviceText = result->Model()->index(0, 2).data().toString();
+            for (int r = 0; r < device->rowCount(); ++r)
+                rows->append(device->child(r, 1)->text() + QLatin1Char(' ') + device->child(r, 2)->text());
+            *progress = result->ProgressBar()->value();
+            T::ClickCancel(d); // idle after the end: closes without a question
+        });
+    }
+};
+
+TEST_F(DeviceImportPageTest, PersonsOfADeviceComeIntoTheChosenOrganisationWithTheirResults)
+{
+    LoadStores({});
+    StartOrgs();
+    PutCard("9001", "Ann");
+    PutCard("9002", "Bob");
+    MakeFrame();
+    m_frame->OrgTree()->setCurrentIndex(m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(m_root->GetOrgID())));
+    QStringList rows;
+    QString deviceText;
+    int progress = 0;
+    Script(&rows, &deviceText, &progress);
+    Button("m_pBtnGetPersonel")->click();
+    CDeviceImportRunner::Instance().Join();
+    rows.sort();
+    EXPECT_EQ((QStringList{"9001 Import success", "9002 Import success"}), rows);
+    EXPECT_EQ(QStringLiteral("Getting staff from device successfully."), deviceText);
+    EXPECT_EQ(100, progress);
+    EXPECT_TRUE(Personels()->GetPersonelByName("Ann"));
+    EXPECT_TRUE(Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo("9002"));
+}
+
+TEST_F(DeviceImportPageTest, AnOfflineDeviceStartsNothingAndNoOrganisationIsRefused)
+{
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    Button("m_pBtnGetPersonel")->click();
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Please select a orgnization.")));
+    m_frame->OrgTree()->setCurrentIndex(m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(m_root->GetOrgID())));
+    ASSERT_TRUE(Site().SetOnline("dev-A", false));
+    int results = 0;
+    T::SetExecHandler([&results](QDialog* d) {
+        if (auto* choice = qobject_cast<CImportFromDeviceDlg*>(d)) {
+            T::ClickConfirm(d); // nothing selected: stays open
+            EXPECT_TRUE(d->isVisible());
+            choice->Table()->selectionModel()->select(choice->Table()->GetIndex(0, 0),
+                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            T::ClickConfirm(d);
+            return;
+        }
+        ++results;
+        T::ClickCancel(d);
+    });
+    Button("m_pBtnGetPersonel")->click();
+    EXPECT_FALSE(CDeviceImportRunner::Instance().IsRunning());
+    EXPECT_EQ(0, results) << "no result dialog for a device that is not there";
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Please select one device at least!")));
+}
+
+TEST_F(DeviceImportPageTest, ClosingThePageStopsAnImportThatHangs)
+{
+    LoadStores({});
+    StartOrgs();
+    PutCard("9001", "Ann");
+    // The device never says it has finished: only a cancel ends the import.
+    Quillon::Testing::SetScript("dev-A", Quillon::Testing::DeviceScript());
+    Quillon::Testing::EditScript("dev-A", [](Quillon::Testing::DeviceScript& script) { script.noFinalStatus = true; });
+    MakeFrame();
+    CDeviceImportRunner::Instance().Start("dev-A", m_root->GetOrgID());
+    QElapsedTimer watchdog;
+    watchdog.start();
+    while (Quillon::Testing::OpenStreams() == 0 && watchdog.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(CDeviceImportRunner::Instance().IsRunning());
+    m_frame.reset(); // the page goes while the device is being read
+    EXPECT_FALSE(CDeviceImportRunner::Instance().IsRunning());
+    EXPECT_TRUE(CImportFromDevice::Instance()->IsCancelled());
+}
+
+TEST_F(DeviceImportPageTest, RecordTextsByCode)
+{
+    struct Row {
+        bool ok;
+        int code;
+        const char* text;
+    };
+    const Row rows[] = {{true, 0, "Import success"},
+                        {false, 5, "The personel number has reached the max size,no more person can be added."},
+                        {false, 9, "Person existed."},
+                        {false, 2, "Failed to get staff from device"}};
+    for (const Row& row : rows)
+        EXPECT_EQ(QString::fromLatin1(row.text), CImportStatusModel::RecordText(row.ok, row.code)) << row.code;
+}
+
+} // namespace
+

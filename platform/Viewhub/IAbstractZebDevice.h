@@ -43,7 +43,11 @@ public:
         return false;
     }
     // Alarm inputs in number order.
-    virtual bool GetAlarmInList(std::vector<AlarmInInfo>& out) = 0;
+    virtual bool GetAlarmInList(std::vector<AlarmInInfo>& out)
+    {
+        out.clear();
+        return false;
+    }
     virtual bool RegisterObserver(IAbstractZebDeviceObserver* observer) = 0;
     virtual bool UnregisterObserver(IAbstractZebDeviceObserver* observer) = 0;
 
@@ -52,7 +56,6 @@ public:
     // Its second member is the network address text.
     virtual DeviceInfoBlock GetDeviceAddress() { return GetDeviceInfoBlock(); }
     virtual bool IsAvailable() { return IsOnline(); }
-    virtual const DeviceCapabilities& GetDeviceCapabilities() { return GetCapabilities(); }
     // True when asked; ability non-zero: the device has a work status.
     virtual bool GetIntercomDeviceWorkStatusAbility(int& ability)
     {

@@ -346,6 +346,8 @@ QString CPublicClientController::GetErrorMessageByCode(int source, int code)
             return QCoreApplication::translate("CPublicClientController", e.text);
     }
     return QCoreApplication::translate("CPublicClientController", "Error %1, %2.").arg(source).arg(code);
+}
+
 bool CPublicClientController::StartVideoIntercom(int userId)
 {
     std::lock_guard<std::mutex> lock(m_mutexIntercom);

@@ -489,10 +489,19 @@ int main(int argc, char* argv[])
             rc = ExitImportFailed;
         }
     }
-    if (started && generateCount > 0) {
+    // The module's information query page stores the live alarms, so passages are generated
+    // once its pages exist; without a window the pages are made for that alone.
+    const auto generate = [&] {
+        if (!started || generateCount <= 0)
+            return;
         Say(QStringLiteral("Generated %1 access events.").arg(GeneratePassages(generateCount)));
         // The alarms reach the module on this thread's event loop.
         QCoreApplication::processEvents();
+    };
+    if (started && generateCount > 0 && (parser.isSet(smokeOpt) || parser.isSet(checkOpt))) {
+        plugin->CreateAppUI();
+        generate();
+        plugin->DestroyAppUI();
     }
     CDownloadWatcher downloads(instance);
     if (started && parser.isSet(downloadOpt)) {
@@ -507,6 +516,7 @@ int main(int argc, char* argv[])
         QMainWindow window;
         window.setWindowTitle(QStringLiteral("Doorward host - %1").arg(siteName));
         orvane::IAbstractAppAccessControlUI* appUI = started ? plugin->CreateAppUI() : nullptr;
+        generate();
         orvane::IAbstractWidget* mainWidget = appUI ? appUI->GetMainWidget() : nullptr;
         if (mainWidget && mainWidget->GetWidget()) {
             // The module's main frame fills the window, as in the client.

@@ -381,9 +381,9 @@ TEST_F(HostTest, ScreenshotShowsTheModulesMainFrameAndUnknownPagesAreListed)
 
     const HostRun named = RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
                                    QStringLiteral("--page"), QStringLiteral("Help Interface"), QStringLiteral("--screenshot"),
-                                   shot, QStringLiteral("--size"), QStringLiteral("800x600")});
+                                   shot, QStringLiteral("--size"), QStringLiteral("1024x768")});
     EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
-    EXPECT_EQ(QImage(shot).size(), QSize(800, 600));
+    EXPECT_EQ(QImage(shot).size(), QSize(1024, 768));
 }
 
 TEST_F(HostTest, GeneratedPassagesReachTheModuleAsLiveAlarmsAndAreStored)

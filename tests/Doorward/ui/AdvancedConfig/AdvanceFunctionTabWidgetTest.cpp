@@ -388,10 +388,10 @@ TEST_F(AdvanceFunctionRealPagesTest, StoredCodesShowTheBuiltPagesAndTheRightReac
     QStringList texts;
     for (int i = 0; i < tabs->TabWidget()->count(); ++i)
         texts << tabs->TabWidget()->tabText(i);
-    EXPECT_EQ((QStringList{"Card Reader Authentication", "Anti-passing Back", "Authentication Password", "Custom Wiegand",
-                           "Add"}),
+    EXPECT_EQ((QStringList{"Access Control Type", "Card Reader Authentication", "Multiple Authentication",
+                           "Anti-passing Back", "Authentication Password", "Custom Wiegand", "Add"}),
               texts);
-    EXPECT_EQ(QStringLiteral("Password Authentication"), tabs->TabWidget()->tabToolTip(2));
+    EXPECT_EQ(QStringLiteral("Password Authentication"), tabs->TabWidget()->tabToolTip(4));
     auto* anti = qobject_cast<Doorward::CAntiBackWidget*>(tabs->Page(QStringLiteral("m_pAntiBackWidget")));
     ASSERT_NE(anti, nullptr);
     tabs->SetOperationRight(false);

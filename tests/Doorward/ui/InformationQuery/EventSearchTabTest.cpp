@@ -418,7 +418,7 @@ TEST_F(EventSearchTabTest, ThePageIsSixthAndItsIntakeStoresLiveAlarmsWithTheirPi
     bool found = false;
     for (const auto& make : factories) {
         std::unique_ptr<CBaseFrame> frame(make());
-        if (frame->GetFrameName() != QStringLiteral("InformationFrame"))
+        if (!frame || frame->GetFrameName() != QStringLiteral("InformationFrame"))
             continue;
         found = true;
         auto* page = static_cast<CInformationQueryFrame*>(frame.get());

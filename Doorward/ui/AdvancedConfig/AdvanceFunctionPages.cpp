@@ -4,6 +4,7 @@
 #include "ui/AdvancedConfig/AntiBackWidget.h"
 #include "ui/AdvancedConfig/CardPasswordAuthWidget.h"
 #include "ui/AdvancedConfig/CustomWiegandWidget.h"
+#include "ui/AdvancedConfig/FirstCardWidget.h"
 #include "ui/AdvancedConfig/MultiAuthWidget.h"
 #include "ui/AdvancedConfig/MultiDoorInterLock.h"
 #include "ui/AdvancedConfig/PhoneWhiteListWidget.h"
@@ -27,6 +28,7 @@ const std::vector<AdvanceFunctionPage>& DefaultAdvanceFunctionPages()
         {kFixed, 0, 1, "m_pAccessCardTypeWidget", TAB_TEXT("Access Control Type"), nullptr, "DoorConfigDis.png", "DoorConfigSel.png", [](QWidget* p) -> QWidget* { return new CModifyControllerDeviceDialog(p); }, RightEntry(&CModifyControllerDeviceDialog::SetConfigRight)},
         {kFixed, 0, 9, "m_pReaderAuthWidget", TAB_TEXT("Card Reader Authentication"), nullptr, "ReaderAuthDis.png", "ReaderAuthSel.png", [](QWidget* p) -> QWidget* { return new CReaderAuthWidget(0, 0, p); }, RightEntry(&CReaderAuthWidget::SetConfigRight)},
         {kFixed, 0, 6, "m_pMultiAuthWidget", TAB_TEXT("Multiple Authentication"), nullptr, "MultiAuthDis.png", "MultiAuthSel.png", [](QWidget* p) -> QWidget* { return new CMultiAuthWidget(p); }, RightEntry(&CMultiAuthWidget::SetEnable)},
+        {3, 0, 3, "m_pFirstCardWidget", TAB_TEXT("Open Door with First Card"), nullptr, "FirstCardDis.png", "FirstCardSel.png", [](QWidget* p) -> QWidget* { return new CFirstCardWidget(p); }, RightEntry(&CFirstCardWidget::SetEnable)},
         {4, 0, 2, "m_pAntiBackWidget", TAB_TEXT("Anti-passing Back"), nullptr, "AntiBackDis.png", "AntiBackSel.png", [](QWidget* p) -> QWidget* { return new CAntiBackWidget(p); }, RightEntry(&CAntiBackWidget::SetOperationRight)},
         {6, 0, 7, "m_pMultiDoorInterLockWidget", TAB_TEXT("Multi-door Interlocking"), nullptr, "MultiDoorInterLockDis.png", "MultiDoorInterLockSel.png", [](QWidget* p) -> QWidget* { return new CMultiDoorInterLock(p); }, RightEntry(&CMultiDoorInterLock::SetEnable)},
         {7, 0, 4, "m_pCardPasswordAuthWidget", TAB_TEXT("Authentication Password"), TAB_TEXT("Password Authentication"), "PasswordAuthDis.png", "PasswordAuthSel.png", [](QWidget* p) -> QWidget* { return new CCardPasswordAuthWidget(p); }, RightEntry(&CCardPasswordAuthWidget::SetOperationRight)},

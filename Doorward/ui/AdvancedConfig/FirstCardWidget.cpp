@@ -1,0 +1,569 @@
+#include "ui/AdvancedConfig/FirstCardWidget.h"
+
+#include "HostPointerHolder.h"
+#include "controller/Auxiliary/RunWithChaseDialog.h"
+#include "logical/NetWork/AccessDownLoadMgr.h"
+#include "logical/Personel/Card.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/Personel.h"
+#include "logical/Personel/PersonelManager.h"
+#include "ui/AdvancedConfig/ConfigPageParts.h"
+#include "ui/Common/ControlToolWidget.h"
+#include "ui/Common/TreeViewWidget.h"
+#include "ui/InformationQuery/AdvancedMutiPageWidget.h"
+#include "ui/InformationQuery/MultiTreeView.h"
+
+#include "Keel/Singleton.h"
+#include "Keel/TimeUtil.h"
+#include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/ComboBox.h"
+#include "TesselGUIToolkit/FilterLineEdit.h"
+#include "TesselGUIToolkit/GuiUtil.h"
+#include "TesselGUIToolkit/InformationDlg.h"
+#include "TesselGUIToolkit/SecondarySortFilterModelEx.h"
+#include "TesselGUIToolkit/TableWidget.h"
+#include "TesselGUIToolkit/ToolPushButton.h"
+#include "TesselGUIToolkit/ToolTip.h"
+#include "TesselGUIToolkit/TreeViewItem.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/IACSDeviceManagerModel.h"
+#include "Viewhub/IAbstractZebDevice.h"
+#include "Viewhub/InformationMgr.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QMetaType>
+#include <QRegExp>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <unordered_set>
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace Doorward {
+
+namespace {
+
+constexpr int kDeviceGuidRole = 715;
+const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
+const char kDurationTip[] = "Remain open duration ranges from 1 to 1440(Minute)";
+
+QString FormText(const char* text)
+{
+    return QCoreApplication::translate("CFirstCardWidget", text);
+}
+
+} // namespace
+
+CACCFirstCardWidgetModel::CACCFirstCardWidgetModel(QObject* parent) : TesselGUIToolkit::CTreeViewModel(parent)
+{
+    SetColumnCount(4);
+    const char* headers[] = {"Card No.", "Person Name", "Activating Date", "Expiring Date"};
+    const int widths[] = {130, 150, 180, 180};
+    for (int c = 0; c < 4; ++c) {
+        setHeaderData(c, Qt::Horizontal, QCoreApplication::translate("Doorward::CACCFirstCardWidgetModel", headers[c]));
+        setHeaderData(c, Qt::Horizontal, widths[c], 388);
+        setHeaderData(c, Qt::Horizontal, int(Qt::AlignLeft | Qt::AlignVCenter), Qt::TextAlignmentRole);
+    }
+}
+
+void CFirstCardWidgetForm::Setup(QWidget* page)
+{
+    const ConfigPageParts::Frame frame =
+        ConfigPageParts::SetupFrame(page, "CFirstCardWidget", 1057, 636, "widget1", "m_pDeviceTreeWidget");
+    widget1 = frame.left;
+    m_pDeviceTreeWidget = frame.tree;
+    m_pShow = frame.show;
+    QVBoxLayout* main = frame.main;
+    m_pDoorToolWidget = new CControlToolWidget(m_pShow);
+    m_pDoorToolWidget->setObjectName(QStringLiteral("m_pDoorToolWidget"));
+    main->addWidget(m_pDoorToolWidget);
+    m_pFirstCardDoorWidget = new TesselGUIToolkit::CTableWidget(m_pShow);
+    m_pFirstCardDoorWidget->setObjectName(QStringLiteral("m_pFirstCardDoorWidget"));
+    m_pFirstCardDoorWidget->setFixedHeight(150);
+    main->addWidget(m_pFirstCardDoorWidget);
+    m_pCardToolWidget = new CControlToolWidget(m_pShow);
+    m_pCardToolWidget->setObjectName(QStringLiteral("m_pCardToolWidget"));
+    main->addWidget(m_pCardToolWidget);
+    auto* buttons = new QHBoxLayout();
+    buttons->setContentsMargins(2, 0, 2, 0);
+    buttons->setSpacing(6);
+    m_pAbbBtn = new TesselGUIToolkit::CToolPushButton(m_pShow);
+    m_pAbbBtn->setObjectName(QStringLiteral("m_pAbbBtn"));
+    m_pDeleteBtn = new TesselGUIToolkit::CToolPushButton(m_pShow);
+    m_pDeleteBtn->setObjectName(QStringLiteral("m_pDeleteBtn"));
+    const char* icons[] = {":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png",
+                           ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Delete.png"};
+    int i = 0;
+    for (TesselGUIToolkit::CToolPushButton* button : {m_pAbbBtn, m_pDeleteBtn}) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setMinimumSize(80, 23);
+        button->setIcon(QIcon(QString::fromLatin1(icons[i++])));
+        buttons->addWidget(button);
+    }
+    buttons->addItem(new QSpacerItem(178, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_pFilterLineEdit = new TesselGUIToolkit::CFilterLineEdit(m_pShow);
+    m_pFilterLineEdit->setObjectName(QStringLiteral("m_pFilterLineEdit"));
+    m_pFilterLineEdit->setFixedSize(230, 23);
+    buttons->addWidget(m_pFilterLineEdit);
+    main->addLayout(buttons);
+    m_pFirstCardCardWidget = new CAdvancedMutiPageWidget(m_pShow);
+    m_pFirstCardCardWidget->setObjectName(QStringLiteral("m_pFirstCardCardWidget"));
+    main->addWidget(m_pFirstCardCardWidget, 1);
+}
+
+CFirstCardWidget::CFirstCardWidget(QWidget* parent) : QWidget(parent)
+{
+    m_ui.Setup(this);
+    m_ui.m_pFilterLineEdit->setMaxLength(1024);
+    m_ui.m_pDoorToolWidget->SetAddBtnHidden(true);
+    m_ui.m_pDoorToolWidget->SetDeleteBtnHidden(true);
+    m_ui.m_pDoorToolWidget->SetCopyToBtnHidden(true);
+    m_ui.m_pDoorToolWidget->SetSaveBtnEnabled(false);
+    m_ui.m_pDoorToolWidget->SetTitle(tr("Access Control Point First Card Parameters"));
+    m_ui.m_pAbbBtn->setText(tr("Add"));
+    m_ui.m_pAbbBtn->setToolTip(tr("Add First Card"));
+    m_ui.m_pAbbBtn->setEnabled(false);
+    m_ui.m_pDeleteBtn->setText(tr("Delete"));
+    m_ui.m_pDeleteBtn->setToolTip(tr("Delete First Card"));
+    m_ui.m_pDeleteBtn->setEnabled(false);
+    m_ui.m_pDeviceTreeWidget->SetDownLoadBtnToolTip(tr("Download First Card Open Door Configuration"));
+    m_ui.m_pCardToolWidget->SetAddBtnHidden(true);
+    m_ui.m_pCardToolWidget->SetDeleteBtnHidden(true);
+    m_ui.m_pCardToolWidget->SetSaveBtnHidden(true);
+    m_ui.m_pCardToolWidget->SetCopyToBtnHidden(true);
+    m_ui.m_pCardToolWidget->SetTitle(tr("First Card List"));
+
+    TesselGUIToolkit::CTableWidget* doors = m_ui.m_pFirstCardDoorWidget;
+    doors->SetColumnCount(4);
+    doors->SetHeaderLabels({tr("Access Control Point"), tr("First Card Mode"), tr("Remain Open Duration (Minute)"), QString()});
+    const int widths[] = {180, 190, 200};
+    for (int c = 0; c < 3; ++c)
+        doors->GetModel()->setHeaderData(c, Qt::Horizontal, widths[c], 388);
+
+    Viewhub::ZebDeviceNodeParam filter;
+    Viewhub::ControllerDeviceAbilityParam ability;
+    ability.abyAbility[3] = 1;
+    m_pDeviceModel = new Viewhub::CIACSDeviceManagerModel(
+        filter, Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager(), ability, this);
+    m_pFirstCardModel = new CACCFirstCardWidgetModel(this);
+    m_pSortFilterModel = new TesselGUIToolkit::CSecondarySortFilterModelEx(this);
+    m_pSortFilterModel->setSourceModel(m_pFirstCardModel);
+    m_pSortFilterModel->SetFilterMode(0);
+    m_pSortFilterModel->setFilterKeyColumn(-1);
+    m_ui.m_pFirstCardCardWidget->SetModel(m_pSortFilterModel, 0);
+
+    m_ui.m_pDeviceTreeWidget->SetModel(m_pDeviceModel);
+    if (m_pDeviceModel->rowCount() == 0) {
+        m_ui.m_pDeviceTreeWidget->EnableDownLoadBtn(false);
+    } else {
+        m_curIndex = m_pDeviceModel->index(0, 0);
+        m_ui.m_pDoorToolWidget->SetSaveBtnEnabled(true);
+        m_ui.m_pAbbBtn->setEnabled(true);
+    }
+
+    qRegisterMetaType<QList<std::string>>("QList<std::string>");
+    connect(m_ui.m_pDoorToolWidget, &CControlToolWidget::SignalSaveBtnClicked, this, &CFirstCardWidget::OnSaveBtnClicked);
+    connect(m_ui.m_pDeviceTreeWidget, &CTreeViewWidget::SignalItemSelected, this, [this](QModelIndex index) {
+        m_bReadDeviceCards = true;
+        OnContrllerTreeItemChange(index);
+    });
+    connect(m_ui.m_pFilterLineEdit, &TesselGUIToolkit::CFilterLineEdit::SignalFilterChanged, this,
+            &CFirstCardWidget::OnReapplyLineEditFilter);
+    connect(m_ui.m_pFirstCardCardWidget, &CAdvancedMutiPageWidget::SignalPageChanged, this, [this]() {
+        m_iCurPage = m_ui.m_pFirstCardCardWidget->GetCurrentPage();
+        RefreshFirstCardList();
+    });
+    connect(this, &CFirstCardWidget::SignalAddCardUpdate, this, &CFirstCardWidget::OnAddCardUpdate);
+}
+
+CFirstCardWidget::~CFirstCardWidget() = default;
+
+void CFirstCardWidget::ShowNotice(const QString& text)
+{
+    TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ShowInformationAtScreenRightBottom(
+        text, this, false, false, false);
+}
+
+std::string CFirstCardWidget::CurrentGuid() const
+{
+    return m_curIndex.data(kDeviceGuidRole).toString().toStdString();
+}
+
+void CFirstCardWidget::SetEnable(bool bEnable)
+{
+    m_bEnable = bEnable;
+    m_ui.m_pFirstCardDoorWidget->setEnabled(bEnable);
+    const bool any = m_pDeviceModel->rowCount() > 0;
+    m_ui.m_pDeviceTreeWidget->EnableDownLoadBtn(bEnable && any);
+    m_ui.m_pDoorToolWidget->SetSaveBtnEnabled(bEnable && any);
+    m_ui.m_pAbbBtn->setEnabled(bEnable && any);
+    m_ui.m_pDeleteBtn->setEnabled(bEnable && any && m_pFirstCardModel->rowCount() > 0);
+    if (!bEnable) {
+        // Unsaved door edits are dropped: the table shows what is stored.
+        m_ui.m_pFirstCardDoorWidget->Clear();
+        LoadDoorTable();
+        FirstCardParam param;
+        bool ok = false;
+        Keel::CSingleton<CFirstCardMgr>::Instance()->QueryFirstCardDoorRelByDeviceGUID(param, CurrentGuid(), ok);
+        if (ok)
+            ApplyDoorSettings(param);
+    }
+}
+
+void CFirstCardWidget::OnContrllerTreeItemChange(QModelIndex index)
+{
+    if (!index.isValid()) {
+        m_pFirstCardModel->Clear();
+        m_ui.m_pFirstCardDoorWidget->Clear();
+        return;
+    }
+    if (m_curIndex.isValid() && m_curIndex != index && !m_bInputValid) {
+        // The last Save was refused for an empty duration: stay on the controller being edited.
+        m_ui.m_pDeviceTreeWidget->SetCurrentIndexDirect(m_curIndex);
+        return;
+    }
+    // The door table follows the clicked controller also without the right (it is disabled then).
+    m_curIndex = index;
+    m_pFirstCardModel->Clear();
+    m_ui.m_pDoorToolWidget->SetSaveBtnEnabled(m_bEnable);
+    m_ui.m_pAbbBtn->setEnabled(m_bEnable);
+    m_ui.m_pDeleteBtn->setEnabled(false);
+    m_ui.m_pFirstCardDoorWidget->Clear();
+    const std::string guid = CurrentGuid();
+    if (guid != m_strCardsDevice)
+        m_iCurPage = 1;
+    LoadDoorTable();
+    EnsureCardsRead(guid);
+    FirstCardParam param;
+    bool ok = false;
+    Keel::CSingleton<CFirstCardMgr>::Instance()->QueryFirstCardDoorRelByDeviceGUID(param, guid, ok);
+    if (!ok)
+        return;
+    ApplyDoorSettings(param);
+    RefreshFirstCardList();
+}
+
+void CFirstCardWidget::EnsureCardsRead(const std::string& guid)
+{
+    if (!m_bReadDeviceCards && guid == m_strCardsDevice)
+        return;
+    RunWithChaseDialog(this, &CFirstCardWidget::ReadDeviceCards, QString::fromStdString(guid), this,
+                       QString::fromLatin1(kLoadingGif), tr("Processing..."));
+    m_bReadDeviceCards = false;
+}
+
+int CFirstCardWidget::ReadDeviceCards(QString deviceGuid)
+{
+    m_struCardParam = conduit::AllCardParam();
+    const std::string guid = deviceGuid.toStdString();
+    m_bCardsRead = Keel::CSingleton<conduit::CAllCardParameters>::Instance()->GetAllCardParam(guid, m_struCardParam);
+    m_strCardsDevice = guid;
+    if (m_bCardsRead && !m_vecSentFirstCards.count(guid)) {
+        // What the controller was last sent is not known here; its present first cards stand for it,
+        // so the first Save revokes those deleted since.
+        std::vector<CRefPtr<CCard>>& sent = m_vecSentFirstCards[guid];
+        CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
+        for (const conduit::CardParamItem& entry : m_struCardParam.vecCards) {
+            CRefPtr<CCard> card = cards->GetCardByCardNo(entry.strCardNo);
+            if (card && card->IsFirstCardDevice(guid))
+                sent.push_back(card);
+        }
+    }
+    return 1;
+}
+
+void CFirstCardWidget::LoadDoorTable()
+{
+    if (!m_curIndex.isValid())
+        return;
+    orvane::IAbstractZebDevice* device = m_pDeviceModel->FindDeviceByDeviceGUID(CurrentGuid());
+    if (!device)
+        return;
+    const std::vector<std::string> keywords = device->GetDeviceCapabilities()->vecFunctions;
+    const bool authorized = std::find(keywords.begin(), keywords.end(), "authorized") != keywords.end();
+    std::vector<DoorInfo> doors;
+    if (!device->GetDoorList(doors))
+        return;
+    TesselGUIToolkit::CTableWidget* table = m_ui.m_pFirstCardDoorWidget;
+    for (size_t r = 0; r < doors.size(); ++r) {
+        const int row = static_cast<int>(r);
+        table->AddBottomLevelItem();
+        table->SetText(row, 0, TesselGUIToolkit::ConvertToUnicode(doors[r].strName));
+        table->SetUserDefineData(row, 0, QString::fromStdString(doors[r].strDoorGUID), kDoorIdRole);
+        auto* mode = new TesselGUIToolkit::CComboBox(this);
+        mode->addItem(tr("Forbid Normal Open"));
+        mode->addItem(tr("Normal Open"));
+        if (authorized)
+            mode->addItem(tr("Authorization"));
+        mode->setCurrentIndex(0);
+        table->SetItemWidget(row, 1, mode);
+        connect(mode, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CFirstCardWidget::OnComboboxChanged);
+        auto* duration = new QLineEdit(this);
+        duration->setText(QString::number(10));
+        duration->setToolTip(FormText(kDurationTip));
+        duration->setValidator(new QIntValidator(1, 1440, duration));
+        duration->setEnabled(false);
+        table->SetItemWidget(row, 2, duration);
+    }
+}
+
+void CFirstCardWidget::ApplyDoorSettings(const FirstCardParam& param)
+{
+    TesselGUIToolkit::CTableWidget* table = m_ui.m_pFirstCardDoorWidget;
+    for (size_t k = 0; k < param.Doors.size() && static_cast<int>(k) < table->GetRowCount(); ++k) {
+        const FirstCardDoorRelInfo& rec = param.Doors[k];
+        const int row = static_cast<int>(k);
+        if (auto* mode = qobject_cast<QComboBox*>(table->GetItemWidget(row, 1))) {
+            QSignalBlocker block(mode);
+            mode->setCurrentIndex(rec.EnableFirstCard);
+        }
+        if (auto* duration = qobject_cast<QLineEdit*>(table->GetItemWidget(row, 2))) {
+            duration->setText(QString::number(rec.FirstCardOpenDelay));
+            duration->setEnabled(rec.EnableFirstCard == 1);
+        }
+    }
+}
+
+void CFirstCardWidget::OnComboboxChanged(int iIndex)
+{
+    auto* mode = qobject_cast<QComboBox*>(sender());
+    if (!mode)
+        return;
+    TesselGUIToolkit::CTableWidget* table = m_ui.m_pFirstCardDoorWidget;
+    for (int r = 0; r < table->GetRowCount(); ++r) {
+        if (table->GetItemWidget(r, 1) == mode) {
+            if (QWidget* duration = table->GetItemWidget(r, 2))
+                duration->setEnabled(iIndex == 1);
+            return;
+        }
+    }
+}
+
+void CFirstCardWidget::RefreshFirstCardList()
+{
+    m_pFirstCardModel->Clear();
+    const std::string guid = CurrentGuid();
+    CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
+    CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
+    std::vector<CRefPtr<CCard>> first;
+    if (guid == m_strCardsDevice) {
+        for (const conduit::CardParamItem& entry : m_struCardParam.vecCards) {
+            CRefPtr<CCard> card = cards->GetCardByCardNo(entry.strCardNo);
+            if (card && card->IsFirstCardDevice(guid))
+                first.push_back(card);
+        }
+    }
+    m_iTotalNum = static_cast<int>(first.size());
+    const int pages = std::max(1, (m_iTotalNum + kRowsPerPage - 1) / kRowsPerPage);
+    m_iCurPage = std::min(std::max(1, m_iCurPage), pages);
+    m_ui.m_pFirstCardCardWidget->UpdatePageInfo(m_iTotalNum, m_iCurPage);
+    QList<TesselGUIToolkit::CTreeViewItem*> rows;
+    for (int i = (m_iCurPage - 1) * kRowsPerPage; i < std::min(m_iTotalNum, m_iCurPage * kRowsPerPage); ++i) {
+        const CRefPtr<CCard>& card = first[i];
+        CRefPtr<CPersonel> holder = persons->GetPersonelByID(card->GetCardHolderID());
+        if (!holder)
+            continue;
+        int64_t from = 0;
+        int64_t to = 0;
+        card->GetValidTime(from, to);
+        auto* item = new TesselGUIToolkit::CTreeViewItem();
+        item->SetText(0, QString::fromStdString(card->GetCardNo()));
+        item->SetData(0, CACCFirstCardWidgetModel::kCardIdRole, QString::fromStdString(card->GetCardID()));
+        item->SetText(1, TesselGUIToolkit::ConvertToUnicode(holder->GetPersonelName()));
+        item->SetText(2, QString::fromStdString(Keel::TimeUtil::TimeT2StrDate(static_cast<time_t>(from))));
+        item->SetText(3, QString::fromStdString(Keel::TimeUtil::TimeT2StrDate(static_cast<time_t>(to))));
+        rows.append(item);
+    }
+    m_pFirstCardModel->insertRows(0, rows);
+    m_pSortFilterModel->sort(0, Qt::AscendingOrder);
+    m_ui.m_pDeleteBtn->setEnabled(m_bEnable && !rows.isEmpty());
+}
+
+void CFirstCardWidget::OnReapplyLineEditFilter(QString text)
+{
+    const QString t = text.trimmed();
+    m_pSortFilterModel->setFilterRegExp(QRegExp(t, Qt::CaseInsensitive));
+    m_ui.m_pFilterLineEdit->setToolTip(t);
+    m_ui.m_pDeleteBtn->setEnabled(m_bEnable && m_pSortFilterModel->rowCount() > 0);
+}
+
+QStringList CFirstCardWidget::CandidateCardNumbers() const
+{
+    QStringList out;
+    const std::string guid = CurrentGuid();
+    if (guid != m_strCardsDevice)
+        return out;
+    CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
+    CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
+    for (const conduit::CardParamItem& entry : m_struCardParam.vecCards) {
+        CRefPtr<CCard> card = cards->GetCardByCardNo(entry.strCardNo);
+        if (card && !card->IsFirstCardDevice(guid) && persons->GetPersonelByID(card->GetCardHolderID()))
+            out << QString::fromStdString(entry.strCardNo);
+    }
+    return out;
+}
+
+int CFirstCardWidget::CountCardNumbers(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    return text.split(tr(",")).size() - 1;
+}
+
+QString CFirstCardWidget::AddFirstCards(QString deviceGuid, QList<std::string> cardIds)
+{
+    QString result;
+    CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
+    const std::string guid = deviceGuid.toStdString();
+    for (const std::string& id : cardIds) {
+        CRefPtr<CCard> card = cards->GetCardByID(id);
+        // Only a card whose list was stored counts; one already listed is done as well.
+        if (card && (card->IsFirstCardDevice(guid) || card->SetFirstCardDevice(guid, true)))
+            result += QString::fromStdString(card->GetCardNo()) + tr(",");
+    }
+    emit SignalAddCardUpdate(cardIds);
+    return result;
+}
+
+void CFirstCardWidget::AddCards(const QList<std::string>& cardIds)
+{
+    if (!m_ui.m_pDeviceTreeWidget->GetCurrentIndex().isValid()) {
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select a controller!"), this,
+                                                                             false, false, false);
+        return;
+    }
+    const QString guid = m_ui.m_pDeviceTreeWidget->GetCurrentIndex().data(kDeviceGuidRole).toString();
+    const QString result = RunWithChaseDialog(this, &CFirstCardWidget::AddFirstCards, guid, cardIds, this,
+                                              QString::fromLatin1(kLoadingGif), tr("Processing"));
+    const int k = CountCardNumbers(result);
+    if (k < cardIds.size() || (k == 0 && !cardIds.isEmpty()))
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
+            tr("Adding failed. Please check the database connection."), TesselGUIToolkit::GetIndependentWindow(this),
+            false, false, false);
+    else
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
+            tr("Adding First Card succeeded") + tr(",") + tr("Please download again if you want to apply the configuration!"),
+            this, false, false, false);
+}
+
+void CFirstCardWidget::OnAddCardUpdate(QList<std::string>)
+{
+    RefreshFirstCardList();
+}
+
+QString CFirstCardWidget::DeleteFirstCards(std::string deviceGuid, QList<std::string> cardIds)
+{
+    QString result;
+    CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
+    for (const std::string& id : cardIds) {
+        CRefPtr<CCard> card = cards->GetCardByID(id);
+        if (card && card->SetFirstCardDevice(deviceGuid, false))
+            result += QString::fromStdString(card->GetCardNo()) + tr(",");
+    }
+    return result;
+}
+
+void CFirstCardWidget::DeleteCards(const QList<std::string>& cardIds)
+{
+    if (cardIds.isEmpty()) {
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
+            tr("Please Chose the First Card you want to delete!"), this, false, false, false);
+        return;
+    }
+    RunWithChaseDialog(this, &CFirstCardWidget::DeleteFirstCards, CurrentGuid(), cardIds, this,
+                       QString::fromLatin1(kLoadingGif), tr("Processing"));
+    RefreshFirstCardList();
+}
+
+std::vector<FirstCardDoorRelInfo> CFirstCardWidget::CollectDoorSettings()
+{
+    m_bInputValid = true;
+    std::vector<FirstCardDoorRelInfo> records;
+    if (!m_curIndex.isValid())
+        return records;
+    const std::string guid = CurrentGuid();
+    TesselGUIToolkit::CTableWidget* table = m_ui.m_pFirstCardDoorWidget;
+    for (int r = 0; r < table->GetRowCount(); ++r) {
+        auto* mode = qobject_cast<QComboBox*>(table->GetItemWidget(r, 1));
+        auto* duration = qobject_cast<QLineEdit*>(table->GetItemWidget(r, 2));
+        if (!mode || !duration)
+            return records;
+        if (duration->text().isEmpty()) {
+            duration->setFocus();
+            TesselGUIToolkit::CToolTip::ShowText(duration->mapToGlobal(QPoint(0, 0)), FormText(kDurationTip), nullptr);
+            m_bInputValid = false;
+            return {};
+        }
+        FirstCardDoorRelInfo rec;
+        rec.DeviceGUID = guid;
+        rec.DoorGUID = table->GetUserDefineData(r, 0, kDoorIdRole).toString().toStdString();
+        rec.EnableFirstCard = mode->currentIndex();
+        rec.FirstCardOpenDelay = duration->text().toInt();
+        rec.IsDownLoadFirstCard = 0;
+        records.push_back(rec);
+    }
+    return records;
+}
+
+void CFirstCardWidget::OnSaveBtnClicked()
+{
+    if (!m_curIndex.isValid())
+        return;
+    const std::vector<FirstCardDoorRelInfo> records = CollectDoorSettings();
+    if (records.empty())
+        return;
+    CFirstCardMgr* mgr = Keel::CSingleton<CFirstCardMgr>::Instance();
+    bool stored = true;
+    for (const FirstCardDoorRelInfo& rec : records) {
+        bool ok = false;
+        const bool exists = mgr->IsFirstCardDoorRelExistByDoorGUID(rec.DoorGUID, rec.DeviceGUID, ok);
+        if (ok) {
+            if (exists)
+                mgr->ReplaceFirstCardDoorRel(rec, ok);
+            else
+                mgr->AddFirstCardDoorRel(rec, ok);
+        }
+        stored = stored && ok;
+    }
+    const int r = RunWithChaseDialog(this, &CFirstCardWidget::DownloadToDevice, CurrentGuid(), this,
+                                     QString::fromLatin1(kLoadingGif), tr("Processing"));
+    ShowNotice(r == 1 && stored ? tr("Saving succeeded.") : tr("Saving failed!"));
+}
+
+int CFirstCardWidget::DownloadToDevice(std::string deviceGuid)
+{
+    if (!Keel::CSingleton<CFirstCardMgr>::Instance()->LGCFirstCardSet(deviceGuid))
+        return -1;
+    // Without the controller's card list nothing can be told about what to revoke.
+    if (!m_bCardsRead || m_strCardsDevice != deviceGuid)
+        return -1;
+    std::vector<CRefPtr<CCard>>& sent = m_vecSentFirstCards[deviceGuid];
+    std::unordered_set<const CCard*> wasSent;
+    for (const CRefPtr<CCard>& card : sent)
+        wasSent.insert(card.get());
+    std::vector<std::string> ids;
+    std::vector<CRefPtr<CCard>> now;
+    CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
+    for (const conduit::CardParamItem& entry : m_struCardParam.vecCards) {
+        CRefPtr<CCard> card = cards->GetCardByCardNo(entry.strCardNo);
+        if (!card)
+            continue;
+        if (card->IsFirstCardDevice(deviceGuid)) {
+            ids.push_back(card->GetCardID());
+            now.push_back(card);
+        } else if (wasSent.count(card.get())) {
+            ids.push_back(card->GetCardID());
+        }
+    }
+    if (!ids.empty() && !Keel::CSingleton<CDoorAccessDownloadMgr>::Instance()->DownloadCardAuthToDevice(deviceGuid, ids, 4))
+        return -1;
+    sent = std::move(now);
+    return 1;
+}
+
+} // namespace Doorward

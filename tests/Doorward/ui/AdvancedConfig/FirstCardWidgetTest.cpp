@@ -1,0 +1,323 @@
+#include "ui/AdvancedConfig/FirstCardWidget.h"
+
+#include "GuiTestMode.h"
+#include "PersonelTestSupport.h"
+
+#include "HostPointerHolder.h"
+#include "Keel/Singleton.h"
+#include "Site/Site.h"
+#include "TesselGUIToolkit/TableWidget.h"
+#include "TesselGUIToolkit/Testing.h"
+#include "TesselGUIToolkit/ToolPushButton.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/GroupManager.h"
+#include "Viewhub/IACSDeviceManagerModel.h"
+#include "Viewhub/InformationMgr.h"
+#include "Viewhub/SiteDeviceManager.h"
+#include "logical/AdvancedConfig/FirstCardMgr.h"
+#include "logical/Personel/Card.h"
+#include "logical/Personel/CardManager.h"
+#include "ui/Common/ControlToolWidget.h"
+#include "ui/Common/TreeViewWidget.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Doorward::CFirstCardWidget;
+namespace T = TesselGUIToolkit::Testing;
+
+Viewhub::CInformationMgr* Info()
+{
+    return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
+}
+
+// dev-A (two doors, "authorized") and dev-B (one door, without it) both hold cards 101 (Ann),
+// 201 (Bob), 301 (holder unknown) and 999 (no local card); 401 is local only.
+class FirstCardWidgetTest : public DoorwardTest::CPersonelStoreTest {
+protected:
+    void SetUp() override
+    {
+        CPersonelStoreTest::SetUp();
+        DoorwardTest::StartGuiTestMode();
+        Info()->ClearNotices();
+        Site::SiteLayout spec;
+        Site::DeviceLayout a = Site::MakeDevice("dev-A", "Controller A", "AccessController");
+        Site::AddDoors(a, 2);
+        a.caps.functions = {"authorized"};
+        Site::DeviceLayout b = Site::MakeDevice("dev-B", "Controller B", "AccessController");
+        Site::AddDoors(b, 1);
+        b.caps.functions = {"authorizedx"};
+        spec.devices = {a, b};
+        Site().Load(spec);
+        for (const char* dev : {"dev-A", "dev-B"}) {
+            Site().EditAccess(dev, [](Site::AccessState& s, const Site::DeviceLayout&) {
+                for (const char* no : {"101", "201", "301", "999"})
+                    s.cards[no].cardNo = no;
+            });
+        }
+        m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
+        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
+        // The card authorities are built with the host's resource groups.
+        m_groups = std::make_unique<Viewhub::CGroupManager>();
+        Doorward::CHostPointerHolder::Instance()->SetGroupManager(static_cast<orvane::IGroupManager*>(m_groups.get()));
+        InsertPersonelRow("P-ann", "Ann", "1");
+        InsertPersonelRow("P-bob", "Bob", "2");
+        InsertCardRow("C-101", "P-ann", "101");
+        InsertCardRow("C-201", "P-bob", "201");
+        InsertCardRow("C-301", "P-gone", "301");
+        InsertCardRow("C-401", "P-bob", "401");
+        LoadStores();
+    }
+    void TearDown() override
+    {
+        m_page.reset();
+        m_host.reset();
+        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+        Doorward::CHostPointerHolder::Instance()->SetGroupManager(nullptr);
+        m_groups.reset();
+        m_devices.reset();
+        Site().Reset();
+        T::Reset();
+        CPersonelStoreTest::TearDown();
+    }
+    static Site::CSite& Site() { return Site::CSite::Instance(); }
+    static Doorward::CRefPtr<Doorward::CCard> Card(const std::string& id)
+    {
+        return Keel::CSingleton<Doorward::CCardManager>::Instance()->GetCardByID(id);
+    }
+    CFirstCardWidget& Page()
+    {
+        if (!m_page) {
+            m_host = std::make_unique<QWidget>();
+            m_page.reset(new CFirstCardWidget(m_host.get()));
+            m_host->resize(1100, 700);
+            m_page->resize(1100, 700);
+            m_host->show();
+        }
+        return *m_page;
+    }
+    void Pick(const std::string& guid)
+    {
+        Viewhub::CIACSDeviceManagerModel* model = Page().DeviceModel();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex index = model->index(r, 0);
+            if (index.data(715).toString().toStdString() == guid) {
+                Page().Form().m_pDeviceTreeWidget->SetCurrentIndexDirect(index);
+                Page().PickController(index);
+                return;
+            }
+        }
+        ADD_FAILURE() << guid;
+    }
+    QComboBox* Mode(int row) { return qobject_cast<QComboBox*>(Page().Form().m_pFirstCardDoorWidget->GetItemWidget(row, 1)); }
+    QLineEdit* Minutes(int row) { return qobject_cast<QLineEdit*>(Page().Form().m_pFirstCardDoorWidget->GetItemWidget(row, 2)); }
+    QString LastNotice() const { return Info()->Notices().empty() ? QString() : Info()->Notices().back().text; }
+    QString LastToolkitNotice() const { return T::Notices().empty() ? QString() : T::Notices().back().text; }
+    int Sent(const std::string& device, int command)
+    {
+        int n = 0;
+        for (const Site::CallEntry& call : Site().CallLog())
+            n += call.device == device && call.command == command;
+        return n;
+    }
+    QStringList Listed()
+    {
+        QStringList out;
+        for (int r = 0; r < Page().FirstCardModel()->rowCount(); ++r)
+            out << Page().FirstCardModel()->index(r, 0).data().toString();
+        return out;
+    }
+    std::vector<Doorward::FirstCardDoorRelInfo> Stored(const std::string& device)
+    {
+        std::vector<Doorward::FirstCardDoorRelInfo> rows;
+        bool ok = false;
+        Keel::CSingleton<Doorward::CFirstCardMgr>::Instance()->QueryFirstCardDoorRelByDeviceGUID(rows, device, ok);
+        EXPECT_TRUE(ok);
+        return rows;
+    }
+
+    std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
+    std::unique_ptr<Viewhub::CGroupManager> m_groups;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<CFirstCardWidget> m_page;
+};
+
+TEST_F(FirstCardWidgetTest, DoorRowsOfferTheModesTheControllerHasAndEnableMinutesOnlyForNormalOpen)
+{
+    struct Row {
+        const char* device;
+        int doors;
+        QStringList modes;
+    };
+    const Row rows[] = {
+        {"dev-A", 2, {"Forbid Normal Open", "Normal Open", "Authorization"}},
+        {"dev-B", 1, {"Forbid Normal Open", "Normal Open"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.device);
+        Pick(row.device);
+        ASSERT_EQ(row.doors, Page().Form().m_pFirstCardDoorWidget->GetRowCount());
+        QStringList modes;
+        for (int i = 0; i < Mode(0)->count(); ++i)
+            modes << Mode(0)->itemText(i);
+        EXPECT_EQ(row.modes, modes);
+        EXPECT_EQ(0, Mode(0)->currentIndex());
+        EXPECT_EQ(QStringLiteral("10"), Minutes(0)->text());
+        EXPECT_FALSE(Minutes(0)->isEnabled());
+    }
+    Pick("dev-A");
+    Mode(1)->setCurrentIndex(1);
+    EXPECT_TRUE(Minutes(1)->isEnabled());
+    EXPECT_FALSE(Minutes(0)->isEnabled());
+    Mode(1)->setCurrentIndex(2);
+    EXPECT_FALSE(Minutes(1)->isEnabled());
+    EXPECT_EQ(QStringLiteral("10"), Minutes(1)->text());
+}
+
+TEST_F(FirstCardWidgetTest, AddedCardsAreListedSavedAndADeletedOneIsRevokedOnlyOnItsOwnController)
+{
+    Pick("dev-A");
+    // Only local cards with a holder that the controller holds are offered.
+    EXPECT_EQ(QStringList({"101", "201"}), Page().CandidateCardNumbers());
+    Page().AddCards({"C-101", "C-201"});
+    EXPECT_EQ(QStringLiteral("Adding First Card succeeded,Please download again if you want to apply the configuration!"),
+              LastToolkitNotice());
+    EXPECT_TRUE(Card("C-101")->IsFirstCardDevice("dev-A"));
+    EXPECT_EQ(QStringList({"101", "201"}), Listed());
+    EXPECT_TRUE(Page().CandidateCardNumbers().isEmpty());
+    EXPECT_EQ(0, Sent("dev-A", 4007)); // nothing sent before Save
+
+    Mode(1)->setCurrentIndex(1);
+    Minutes(1)->setText("25");
+    Site().ClearCallLog();
+    Page().Save();
+    EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    EXPECT_EQ(1, Sent("dev-A", 4007));
+    EXPECT_EQ(1, Sent("dev-A", 3002));
+    const auto stored = Stored("dev-A");
+    ASSERT_EQ(2u, stored.size());
+    EXPECT_EQ(0, stored[0].EnableFirstCard);
+    EXPECT_EQ(1, stored[1].EnableFirstCard);
+    EXPECT_EQ(25, stored[1].FirstCardOpenDelay);
+
+    // A Save on B in between must not make A forget what it was sent.
+    Page().DeleteCards({"C-101", "C-201"});
+    EXPECT_FALSE(Card("C-101")->IsFirstCardDevice("dev-A"));
+    EXPECT_TRUE(Listed().isEmpty());
+    Pick("dev-B");
+    Site().ClearCallLog();
+    Page().Save();
+    EXPECT_EQ(1, Sent("dev-B", 4007));
+    EXPECT_EQ(0, Sent("dev-B", 3002)); // B never had first cards
+    Pick("dev-A");
+    EXPECT_EQ(1, Mode(1)->currentIndex()); // stored rows fill the door rows by position
+    EXPECT_EQ(QStringLiteral("25"), Minutes(1)->text());
+    Site().ClearCallLog();
+    Page().Save();
+    EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    EXPECT_EQ(1, Sent("dev-A", 3002)); // the revocation
+    Site().ClearCallLog();
+    Page().Save();
+    EXPECT_EQ(0, Sent("dev-A", 3002)); // revoked once, then nothing to send
+}
+
+TEST_F(FirstCardWidgetTest, FirstCardsStoredBeforeThePageOpenedAreRevokedAtTheFirstSave)
+{
+    ASSERT_TRUE(Card("C-201")->SetFirstCardDevice("dev-A", true));
+    Pick("dev-A");
+    EXPECT_EQ(QStringList({"201"}), Listed());
+    Page().DeleteCards({"C-201"});
+    Site().ClearCallLog();
+    Page().Save();
+    EXPECT_EQ(1, Sent("dev-A", 3002));
+}
+
+TEST_F(FirstCardWidgetTest, AFailedCardReadSendsTheDoorsButNoAuthoritiesAndSaysSo)
+{
+    ASSERT_TRUE(Card("C-101")->SetFirstCardDevice("dev-A", true));
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.failReads = true; });
+    Pick("dev-A");
+    EXPECT_TRUE(Listed().isEmpty());
+    Site().ClearCallLog();
+    Page().Save();
+    EXPECT_EQ(QStringLiteral("Saving failed!"), LastNotice());
+    EXPECT_EQ(1, Sent("dev-A", 4007));
+    EXPECT_EQ(0, Sent("dev-A", 3002));
+    EXPECT_EQ(2u, Stored("dev-A").size());
+    // Once the controller answers again the card it holds is sent.
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.failReads = false; });
+    Pick("dev-B");
+    Page().Form().m_pDeviceTreeWidget->SetCurrentIndexDirect(QModelIndex());
+    Pick("dev-A");
+    Page().Save();
+    EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    EXPECT_EQ(1, Sent("dev-A", 3002));
+}
+
+TEST_F(FirstCardWidgetTest, ARefusedConfigurationIsReportedAndTheRevocationIsSentLater)
+{
+    Pick("dev-A");
+    Page().AddCards({"C-101"});
+    Page().Save();
+    ASSERT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    Page().DeleteCards({"C-101"});
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.refuseCode = 23; });
+    Page().Save();
+    EXPECT_EQ(QStringLiteral("Saving failed!"), LastNotice());
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.refuseCode = 0; });
+    Site().ClearCallLog();
+    Page().Save();
+    EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    EXPECT_EQ(1, Sent("dev-A", 3002));
+}
+
+TEST_F(FirstCardWidgetTest, AnEmptyDurationRefusesSaveAndKeepsTheController)
+{
+    Pick("dev-A");
+    Mode(0)->setCurrentIndex(1);
+    Minutes(0)->setText("");
+    Site().ClearCallLog();
+    Page().Save();
+    ASSERT_FALSE(T::ToolTips().empty());
+    EXPECT_EQ(QStringLiteral("Remain open duration ranges from 1 to 1440(Minute)"), T::ToolTips().back().text);
+    EXPECT_TRUE(Site().CallLog().empty());
+    EXPECT_TRUE(Stored("dev-A").empty());
+    Pick("dev-B");
+    EXPECT_EQ(2, Page().Form().m_pFirstCardDoorWidget->GetRowCount()); // still dev-A
+}
+
+TEST_F(FirstCardWidgetTest, WithoutTheRightNothingCanBeEditedAndUnsavedEditsAreDropped)
+{
+    Pick("dev-A");
+    Page().AddCards({"C-101"});
+    EXPECT_TRUE(Page().Form().m_pDeleteBtn->isEnabled());
+    Mode(1)->setCurrentIndex(1);
+    Page().SetEnable(false);
+    EXPECT_FALSE(Page().Form().m_pFirstCardDoorWidget->isEnabled());
+    EXPECT_FALSE(Page().Form().m_pDoorToolWidget->IsSaveBtnEnabled());
+    EXPECT_FALSE(Page().Form().m_pAbbBtn->isEnabled());
+    EXPECT_FALSE(Page().Form().m_pDeleteBtn->isEnabled());
+    EXPECT_EQ(0, Mode(1)->currentIndex());
+    // The tables still follow the clicked controller.
+    Pick("dev-B");
+    EXPECT_EQ(1, Page().Form().m_pFirstCardDoorWidget->GetRowCount());
+    EXPECT_FALSE(Page().Form().m_pAbbBtn->isEnabled());
+    Page().SetEnable(true);
+    EXPECT_TRUE(Page().Form().m_pDoorToolWidget->IsSaveBtnEnabled());
+    EXPECT_TRUE(Page().Form().m_pAbbBtn->isEnabled());
+}
+
+TEST_F(FirstCardWidgetTest, AddWithoutAControllerAsksForOne)
+{
+    Page().AddCards({"C-101"});
+    EXPECT_EQ(QStringLiteral("Please select a controller!"), LastToolkitNotice());
+    EXPECT_FALSE(Card("C-101")->IsFirstCardDevice("dev-A"));
+}
+
+} // namespace

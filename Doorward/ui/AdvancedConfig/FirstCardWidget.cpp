@@ -26,6 +26,7 @@
 #include "TesselGUIToolkit/ToolTip.h"
 #include "TesselGUIToolkit/TreeViewItem.h"
 #include "TesselGUIToolkit/UiSingleton.h"
+#include "TesselGUIToolkit/WarningDlg.h"
 #include "Viewhub/IACSDeviceManagerModel.h"
 #include "Viewhub/IAbstractZebDevice.h"
 #include "Viewhub/InformationMgr.h"
@@ -179,6 +180,24 @@ CFirstCardWidget::CFirstCardWidget(QWidget* parent) : QWidget(parent)
         RefreshFirstCardList();
     });
     connect(this, &CFirstCardWidget::SignalAddCardUpdate, this, &CFirstCardWidget::OnAddCardUpdate);
+    connect(m_ui.m_pDeleteBtn, &QToolButton::clicked, this, &CFirstCardWidget::OnDeleteBtnClicked);
+}
+
+void CFirstCardWidget::OnDeleteBtnClicked()
+{
+    QList<std::string> ids;
+    for (const QModelIndex& index : m_ui.m_pFirstCardCardWidget->GetTreeView()->GetSelectedIndexes()) {
+        const QModelIndex row = m_pSortFilterModel->mapToSource(index.sibling(index.row(), 0));
+        ids << m_pFirstCardModel->index(row.row(), 0).data(CACCFirstCardWidgetModel::kCardIdRole).toString().toStdString();
+    }
+    if (ids.isEmpty()) {
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
+            tr("Please Chose the First Card you want to delete!"), this, false, false, false);
+        return;
+    }
+    if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Delete the selected First Cards?"), this) != 1)
+        return;
+    DeleteCards(ids);
 }
 
 CFirstCardWidget::~CFirstCardWidget() = default;

@@ -86,6 +86,7 @@ public:
     // The handlers as the tests reach them.
     void PickController(const QModelIndex& index) { OnContrllerTreeItemChange(index); }
     void Save() { OnSaveBtnClicked(); }
+    void PressDelete() { OnDeleteBtnClicked(); }
     // Adds the cards as the picker's OK would (the picker's choice given).
     void AddCards(const QList<std::string>& cardIds);
     // Deletes the given rows of the list as the Delete button would after confirmation.
@@ -103,6 +104,7 @@ signals:
 
 private slots:
     void OnSaveBtnClicked();
+    void OnDeleteBtnClicked();
     void OnContrllerTreeItemChange(QModelIndex index);
     void OnReapplyLineEditFilter(QString text);
     void OnComboboxChanged(int iIndex);

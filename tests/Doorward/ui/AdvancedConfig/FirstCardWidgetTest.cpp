@@ -19,6 +19,8 @@
 #include "logical/Personel/CardManager.h"
 #include "ui/Common/ControlToolWidget.h"
 #include "ui/Common/TreeViewWidget.h"
+#include "ui/InformationQuery/AdvancedMutiPageWidget.h"
+#include "ui/InformationQuery/MultiTreeView.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -311,6 +313,29 @@ TEST_F(FirstCardWidgetTest, WithoutTheRightNothingCanBeEditedAndUnsavedEditsAreD
     Page().SetEnable(true);
     EXPECT_TRUE(Page().Form().m_pDoorToolWidget->IsSaveBtnEnabled());
     EXPECT_TRUE(Page().Form().m_pAbbBtn->isEnabled());
+}
+
+TEST_F(FirstCardWidgetTest, DeleteAsksAndRemovesOnlyTheSelectedCards)
+{
+    Pick("dev-A");
+    Page().AddCards({"C-101", "C-201"});
+    ASSERT_EQ(QStringList({"101", "201"}), Listed());
+    Doorward::CMultiTreeView* view = Page().Form().m_pFirstCardCardWidget->GetTreeView();
+    view->ClearSelectedIndexes();
+    view->clearSelection();
+    Page().PressDelete();
+    EXPECT_EQ(QStringLiteral("Please Chose the First Card you want to delete!"), LastToolkitNotice());
+    const QModelIndex second = view->model()->index(1, 0);
+    view->setCurrentIndex(second);
+    view->AppendSelectedIndex(second);
+    T::ScriptAnswers({0, 1});
+    Page().PressDelete();
+    EXPECT_EQ(QStringList({"101", "201"}), Listed()); // not confirmed
+    EXPECT_EQ(QStringLiteral("Delete the selected First Cards?"), T::Messages().back().lines.value(0));
+    Page().PressDelete();
+    EXPECT_EQ(QStringList({"101"}), Listed());
+    EXPECT_FALSE(Card("C-201")->IsFirstCardDevice("dev-A"));
+    EXPECT_TRUE(Card("C-101")->IsFirstCardDevice("dev-A"));
 }
 
 TEST_F(FirstCardWidgetTest, AddWithoutAControllerAsksForOne)

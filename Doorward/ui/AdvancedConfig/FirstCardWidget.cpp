@@ -129,6 +129,9 @@ CFirstCardWidget::CFirstCardWidget(QWidget* parent) : QWidget(parent)
     m_ui.m_pAbbBtn->setText(tr("Add"));
     m_ui.m_pAbbBtn->setToolTip(tr("Add First Card"));
     m_ui.m_pAbbBtn->setEnabled(false);
+    // Cards are added through the card picker, which this page does not have yet: no button
+    // that reaches nothing.
+    m_ui.m_pAbbBtn->setVisible(false);
     m_ui.m_pDeleteBtn->setText(tr("Delete"));
     m_ui.m_pDeleteBtn->setToolTip(tr("Delete First Card"));
     m_ui.m_pDeleteBtn->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "HostPointerHolder.h"
 #include "ui/Common/LineEditWithBtn.h"
+#include "ui/Personel/ImportFromDeviceResult.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/ComboBox.h"
@@ -176,27 +177,12 @@ void CImExportFacePicDlg::OnConfirmed()
 
 CImportFaceResult::CImportFaceResult(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
 {
-    QWidget* form = GetSetUpUiWidget();
-    auto* column = new QVBoxLayout(form);
-    auto* line = new QHBoxLayout;
-    m_pLabelTip = new QLabel(form);
-    m_pLabelTip->setObjectName(QStringLiteral("m_pLabelTip"));
-    m_pLabelResult = new QLabel(form);
-    m_pLabelResult->setObjectName(QStringLiteral("m_pLabelResult"));
-    line->addWidget(m_pLabelTip);
-    line->addStretch();
-    line->addWidget(m_pLabelResult);
-    m_pProgressBar = new QProgressBar(form);
-    m_pProgressBar->setObjectName(QStringLiteral("m_pProgressBar"));
-    m_pFilterLineEdit = new TesselGUIToolkit::CFilterLineEdit(form);
-    m_pFilterLineEdit->setObjectName(QStringLiteral("m_pFilterLineEdit"));
-    m_pFilterLineEdit->setFixedHeight(23);
-    m_pTableView = new TesselGUIToolkit::CTreeView(form);
-    m_pTableView->setObjectName(QStringLiteral("m_pTableView"));
-    column->addLayout(line);
-    column->addWidget(m_pProgressBar);
-    column->addWidget(m_pFilterLineEdit);
-    column->addWidget(m_pTableView);
+    const ImportResultForm ui = BuildImportResultForm(GetSetUpUiWidget());
+    m_pLabelTip = ui.tip;
+    m_pLabelResult = ui.result;
+    m_pProgressBar = ui.progress;
+    m_pFilterLineEdit = ui.filter;
+    m_pTableView = ui.tree;
 
     SetTitle(tr("Download Result"));
     setFixedSize(600, 540);
@@ -223,8 +209,6 @@ CImportFaceResult::CImportFaceResult(QWidget* parent) : TesselGUIToolkit::CBaseD
     m_pTableView->header()->resizeSection(0, 200);
     m_pTableView->header()->resizeSection(1, 80);
     m_pTableView->header()->setStretchLastSection(true);
-    m_pProgressBar->setRange(0, 100);
-    m_pProgressBar->setValue(0);
 
     qRegisterMetaType<IFaceImExportObserver::Param>("IFaceImExportObserver::Param");
     connect(this, &CImportFaceResult::SignalUpdateImportFaceState, this, &CImportFaceResult::OnUpdateFaceInportState,

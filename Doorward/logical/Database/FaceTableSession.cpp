@@ -27,8 +27,14 @@ bool SavePersonelFace(const std::string& personelId, const FaceTableRecord& face
         const std::string faceDBName = manager->GetFreeFaceDB();
         if (faceDBName.empty())
             return false;
-        if (manager->SaveFace(personelId, faceDBName, face))
-            return PersonelSession::ModifyFaceDBName(personelId, faceDBName);
+        if (manager->SaveFace(personelId, faceDBName, face)) {
+            if (PersonelSession::ModifyFaceDBName(personelId, faceDBName))
+                return true;
+            // The person does not point at the new row: drop it, or an export would still find
+            // a face the person does not have.
+            manager->DeleteFaceByHolderID(personelId, faceDBName);
+            return false;
+        }
         int count = 0;
         manager->GetFaceCount(faceDBName, count);
         if (count < CFaceDBManager::kMaxFacesPerDB)

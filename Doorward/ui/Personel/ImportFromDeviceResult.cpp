@@ -47,39 +47,51 @@ QString EndText(int code)
 
 } // namespace
 
-CImportFromDeviceResult::CImportFromDeviceResult(const std::string& deviceGuid, QWidget* parent)
-    : TesselGUIToolkit::CBaseDialogWithBottom(parent)
+ImportResultForm BuildImportResultForm(QWidget* form)
 {
-    QWidget* form = GetSetUpUiWidget();
+    ImportResultForm ui;
     auto* outer = new QVBoxLayout(form);
     outer->setObjectName(QStringLiteral("verticalLayout_2"));
     auto* inner = new QVBoxLayout;
     inner->setObjectName(QStringLiteral("verticalLayout"));
     auto* line = new QHBoxLayout;
     line->setObjectName(QStringLiteral("horizontalLayout"));
-    m_pLabelTip = new QLabel(tr("Progress:"), form);
-    m_pLabelTip->setObjectName(QStringLiteral("m_pLabelTip"));
-    m_pLabelResult = new QLabel(form);
-    m_pLabelResult->setObjectName(QStringLiteral("m_pLabelResult"));
-    line->addWidget(m_pLabelTip);
+    ui.tip = new QLabel(form);
+    ui.tip->setObjectName(QStringLiteral("m_pLabelTip"));
+    ui.result = new QLabel(form);
+    ui.result->setObjectName(QStringLiteral("m_pLabelResult"));
+    line->addWidget(ui.tip);
     line->addStretch();
-    line->addWidget(m_pLabelResult);
-    m_pProgressBar = new QProgressBar(form);
-    m_pProgressBar->setObjectName(QStringLiteral("m_pProgressBar"));
-    m_pProgressBar->setRange(0, 100);
-    m_pProgressBar->setValue(0);
-    m_pFilterLineEdit = new TesselGUIToolkit::CFilterLineEdit(form);
-    m_pFilterLineEdit->setObjectName(QStringLiteral("m_pFilterLineEdit"));
-    m_pFilterLineEdit->setFixedHeight(23);
-    m_pFilterLineEdit->setMinimumWidth(230);
-    m_pTableView = new TesselGUIToolkit::CTreeView(form);
-    m_pTableView->setObjectName(QStringLiteral("m_pTableView"));
-    m_pTableView->header()->setMinimumSectionSize(33);
+    line->addWidget(ui.result);
+    ui.progress = new QProgressBar(form);
+    ui.progress->setObjectName(QStringLiteral("m_pProgressBar"));
+    ui.progress->setRange(0, 100);
+    ui.progress->setValue(0);
+    ui.filter = new TesselGUIToolkit::CFilterLineEdit(form);
+    ui.filter->setObjectName(QStringLiteral("m_pFilterLineEdit"));
+    ui.filter->setFixedHeight(23);
+    ui.filter->setMinimumWidth(230);
+    ui.tree = new TesselGUIToolkit::CTreeView(form);
+    ui.tree->setObjectName(QStringLiteral("m_pTableView"));
+    ui.tree->header()->setMinimumSectionSize(33);
     inner->addLayout(line);
-    inner->addWidget(m_pProgressBar);
-    inner->addWidget(m_pFilterLineEdit);
-    inner->addWidget(m_pTableView);
+    inner->addWidget(ui.progress);
+    inner->addWidget(ui.filter);
+    inner->addWidget(ui.tree);
     outer->addLayout(inner);
+    return ui;
+}
+
+CImportFromDeviceResult::CImportFromDeviceResult(const std::string& deviceGuid, QWidget* parent)
+    : TesselGUIToolkit::CBaseDialogWithBottom(parent)
+{
+    const ImportResultForm ui = BuildImportResultForm(GetSetUpUiWidget());
+    m_pLabelTip = ui.tip;
+    m_pLabelTip->setText(tr("Progress:"));
+    m_pLabelResult = ui.result;
+    m_pProgressBar = ui.progress;
+    m_pFilterLineEdit = ui.filter;
+    m_pTableView = ui.tree;
 
     SetTitle(tr("Getting Person Result"));
     setFixedSize(600, 540);

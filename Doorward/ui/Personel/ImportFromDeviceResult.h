@@ -19,6 +19,17 @@ namespace Doorward {
 
 class CImportStatusModel;
 
+// The form of the import result dialogs: a status line, the progress (0 to 100), the filter
+// field and the result tree.
+struct ImportResultForm {
+    QLabel* tip = nullptr;
+    QLabel* result = nullptr;
+    QProgressBar* progress = nullptr;
+    TesselGUIToolkit::CFilterLineEdit* filter = nullptr;
+    TesselGUIToolkit::CTreeView* tree = nullptr;
+};
+ImportResultForm BuildImportResultForm(QWidget* form);
+
 // "Getting Person Result": the progress and the per-card outcome of an import from a device.
 // Closing it while the import runs asks first and then cancels the import.
 class CImportFromDeviceResult : public TesselGUIToolkit::CBaseDialogWithBottom, public CImportFromDevdMgrObserver {

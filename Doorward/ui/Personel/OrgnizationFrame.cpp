@@ -29,6 +29,7 @@
 #include "ui/Personel/Card/CardReaderFrame.h"
 #include "controller/Auxiliary/CardSenderController.h"
 #include "ui/Personel/ExportStaffDlg.h"
+#include "ui/Personel/ImExportFacePicDlg.h"
 #include "ui/Personel/ImExportSelectDlg.h"
 #include "ui/Personel/ImportFromDeviceDlg.h"
 #include "ui/Personel/ImportFromDeviceResult.h"
@@ -1851,8 +1852,11 @@ void COrgnizationFrame::OnImport()
     if (sync)
         sync->SetPromptBlocked(true);
     CImExportSelectDlg choice(true, this);
-    if (choice.exec() == QDialog::Accepted && choice.GetSelectedType() == 0)
+    const int chosen = choice.exec() == QDialog::Accepted ? choice.GetSelectedType() : -1;
+    if (chosen == 0)
         OnImportPersonels();
+    else if (chosen == 1)
+        OnImportFace();
     if (sync) {
         sync->SetPromptBlocked(false);
         sync->ShowIfPending();
@@ -1862,8 +1866,43 @@ void COrgnizationFrame::OnImport()
 void COrgnizationFrame::OnExport()
 {
     CImExportSelectDlg choice(false, this);
-    if (choice.exec() == QDialog::Accepted && choice.GetSelectedType() == 2)
+    const int chosen = choice.exec() == QDialog::Accepted ? choice.GetSelectedType() : -1;
+    if (chosen == 2)
         OnExportPersonels();
+    else if (chosen == 3)
+        OnExportFace();
+}
+
+void COrgnizationFrame::OnImportFace()
+{
+    CImExportFacePicDlg files(QString(), 0, this);
+    if (files.exec() != QDialog::Accepted)
+        return;
+    const std::string path = files.GetFilePath().toUtf8().toStdString();
+    const std::string device = files.GetSelectedDevice().toUtf8().toStdString();
+    CImportFaceResult result(this);
+    // The manager is the process's; the thread holds nothing of the page, and the page waits
+    // for it before it goes on.
+    std::thread import([path, device] {
+        Keel::CSingleton<CPersonelFaceImExportManager>::Instance()->StartImportFacePic(path, device);
+    });
+    result.exec();
+    import.join();
+}
+
+void COrgnizationFrame::OnExportFace()
+{
+    CImExportFacePicDlg files(QString(), 1, this);
+    if (files.exec() != QDialog::Accepted)
+        return;
+    const std::string path = files.GetFilePath().toUtf8().toStdString();
+    CPersonelFaceImExportManager* manager = Keel::CSingleton<CPersonelFaceImExportManager>::Instance();
+    const bool ok = RunBusy<bool>(this, [manager, path] { return manager->StartExportFacePic(path); });
+    if (ok)
+        ShowNotice(tr("Exported."));
+    else
+        ShowNotice(tr("Export failed.") + QLatin1Char(' ') +
+                   QString::fromUtf8(CPersonelFaceImExportManager::GetFileErrorText(manager->GetErrorCode()).c_str()));
 }
 
 bool COrgnizationFrame::SaveImportedPersonels(const StaffRows& rows)

@@ -163,6 +163,8 @@ public slots:
     void OnExport();
     void OnImportPersonels();
     void OnExportPersonels();
+    void OnImportFace();
+    void OnExportFace();
     void OnStopBackup();
     void OnAutoStopBackup(bool completed);
     void OnSearchPersonel();

@@ -1396,3 +1396,141 @@ TEST_F(DeviceImportPageTest, RecordTextsByCode)
 
 } // namespace
 
+
+#include "controller/DBOperation/ZipFile.h"
+#include "logical/Personel/PersonelFaceImExportManager.h"
+#include "ui/Personel/ImExportFacePicDlg.h"
+#include "TesselGUIToolkit/ComboBox.h"
+
+#include <QProgressBar>
+
+namespace {
+
+QByteArray FaceOf(const std::string& personelId)
+{
+    FaceTableRecord face;
+    CRefPtr<CPersonel> person = Personels()->GetPersonelByID(personelId);
+    if (!person || !person->GetFaceInfo(face) || !face.FaceImage)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(face.FaceImage), face.ImageSize);
+}
+
+TEST_F(OrgnizationFrameTest, FacesGoOutAndComeBackThroughThePage)
+{
+    AddCard(1);
+    AddCard(2);
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    FaceTableRecord face;
+    face.CollectionMode = 1;
+    face.SetFaceImage("one", 3);
+    ASSERT_TRUE(Personels()->GetPersonelByID("p-1")->SetFaceInfo(face));
+    face.SetFaceImage("two!", 4);
+    ASSERT_TRUE(Personels()->GetPersonelByID("p-2")->SetFaceInfo(face));
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("faces.zip"));
+
+    // The export writes one picture per person.
+    T::SetExecHandler([&](QDialog* d) {
+        if (auto* files = qobject_cast<CImExportFacePicDlg*>(d))
+            files->FileField()->GetLineEdit()->setText(zip);
+        T::ClickConfirm(d);
+    });
+    m_frame->OnExportFace();
+    Settle();
+    ASSERT_TRUE(QFileInfo(zip).isFile());
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Exported."))) << NoticeTexts().join('|').toStdString();
+
+    // A second export onto the same file is refused by the file dialog; one to a folder that
+    // cannot hold it is reported.
+    const QString blocked = dir.filePath(QStringLiteral("no-folder/faces.zip"));
+    T::SetExecHandler([&](QDialog* d) {
+        if (auto* files = qobject_cast<CImExportFacePicDlg*>(d))
+            files->FileField()->GetLineEdit()->setText(blocked);
+        T::ClickConfirm(d);
+    });
+    ASSERT_TRUE(QFile(dir.filePath("no-folder")).open(QIODevice::WriteOnly)) << "a file where the folder should be";
+    m_frame->OnExportFace();
+    Settle();
+    EXPECT_TRUE(NoticeTexts().filter(QStringLiteral("Export failed.")).size() == 1) << NoticeTexts().join('|').toStdString();
+
+    // The pictures come back onto the same persons after their faces were replaced.
+    face.SetFaceImage("other", 5);
+    ASSERT_TRUE(Personels()->GetPersonelByID("p-1")->SetFaceInfo(face));
+    ASSERT_TRUE(Personels()->GetPersonelByID("p-2")->SetFaceInfo(face));
+    QStringList rows;
+    bool ended = false;
+    T::SetExecHandler([&](QDialog* d) {
+        if (auto* files = qobject_cast<CImExportFacePicDlg*>(d)) {
+            files->FileField()->GetLineEdit()->setText(zip);
+            files->DeviceCheck()->setChecked(false);
+        }
+        if (auto* result = qobject_cast<CImportFaceResult*>(d)) {
+            QElapsedTimer watchdog;
+            watchdog.start();
+            while (result->ProgressBar()->value() != 100 && watchdog.elapsed() < 20000) {
+                Keel::CMessageLoopForNotify::Instance()->Flush(1000);
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            ended = result->ProgressBar()->value() == 100;
+            QStandardItem* top = result->Model()->item(0, 0);
+            if (top)
+                for (int r = 0; r < top->rowCount(); ++r)
+                    rows.append(top->child(r, 0)->text() + "=" + top->child(r, 1)->text());
+            T::ClickCancel(d);
+            return;
+        }
+        T::ClickConfirm(d);
+    });
+    m_frame->OnImportFace();
+    Settle();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ((QStringList{"Person 1.jpg=Import success", "Person 2.jpg=Import success"}), rows);
+    EXPECT_EQ(QByteArray("one"), FaceOf("p-1"));
+    EXPECT_EQ(QByteArray("two!"), FaceOf("p-2"));
+}
+
+TEST_F(OrgnizationFrameTest, TheFaceFileDialogRefusesBadPaths)
+{
+    LoadStores({});
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("there.ZIP"));
+    ASSERT_TRUE(QFile(existing).open(QIODevice::WriteOnly));
+    struct Row {
+        const char* name;
+        int mode;
+        QString path;
+        bool verify;
+        bool accepted;
+    };
+    const QString longPath = QStringLiteral("/") + QString(213, 'a') + QStringLiteral(".zip");
+    const Row rows[] = {
+        {"empty", 0, QString(), false, false},
+        {"another suffix", 0, dir.filePath("faces.rar"), false, false},
+        {"219 characters", 1, QStringLiteral("/") + QString(214, 'a') + QStringLiteral(".zip"), false, false},
+        {"218 characters", 1, longPath, false, true},
+        {"an existing file on export", 1, existing, false, false},
+        {"a missing file on import", 0, dir.filePath("missing.zip"), false, false},
+        {"a device asked for and none online", 0, existing, true, false},
+        {"without a device", 0, existing, false, true},
+    };
+    // With face devices online the first one checks the pictures.
+    CImExportFacePicDlg dialog(QString(), 0, nullptr);
+    dialog.DeviceBox()->AddItem("10.0.0.9", "10.0.0.9", QStringLiteral("dev-face"));
+    EXPECT_EQ(dialog.DeviceBox()->itemData(0, Qt::UserRole).toString(), dialog.GetSelectedDevice());
+    dialog.DeviceCheck()->setChecked(false);
+    EXPECT_EQ(QString(), dialog.GetSelectedDevice());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CImExportFacePicDlg dialog(QString(), row.mode, nullptr);
+        dialog.FileField()->GetLineEdit()->setText(row.path);
+        dialog.DeviceCheck()->setChecked(row.verify);
+        if (row.verify)
+            dialog.DeviceBox()->clear();
+        dialog.OnConfirmed();
+        EXPECT_EQ(row.accepted, dialog.result() == QDialog::Accepted);
+    }
+}
+
+} // namespace

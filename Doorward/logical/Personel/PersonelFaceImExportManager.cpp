@@ -1,0 +1,502 @@
+#include "logical/Personel/PersonelFaceImExportManager.h"
+
+#include "controller/DBOperation/ZipFile.h"
+#include "logical/AdvancedConfig/GantryConfigDocument.h"
+#include "logical/Database/FaceDBManager.h"
+#include "logical/Personel/Card.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/Personel.h"
+#include "logical/Personel/PersonelManager.h"
+
+#include "Keel/FileUtil.h"
+#include "Keel/Log.h"
+#include "TesselGUIToolkit/CodeConvert.h"
+#include "krt/krt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStorageInfo>
+
+#include <tinyxml.h>
+
+#include <chrono>
+#include <ctime>
+#include <set>
+#include <vector>
+
+namespace Doorward {
+
+namespace {
+
+std::string Tr(const char* text)
+{
+    return QCoreApplication::translate("QObject", text).toUtf8().toStdString();
+}
+
+bool EndsWithNoCase(const QString& text, const QString& tail)
+{
+    return text.endsWith(tail, Qt::CaseInsensitive);
+}
+
+std::string Local(const QString& text)
+{
+    return TesselGUIToolkit::ConvertFromUnicode(text);
+}
+
+// A person's name as a file name of one folder level: no separator, no "." or ".." and no
+// character a file name cannot hold, so a name never leads out of the folder it is written in.
+bool IsPlainFileName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+            c == '>' || c == '|')
+            return false;
+    return true;
+}
+
+} // namespace
+
+CPersonelFaceImExportManager::CPersonelFaceImExportManager()
+{
+    const int rc = Gantry::Gantry_SetCheckFaceCallBack(&CPersonelFaceImExportManager::CheckFaceCallBack, this);
+    if (rc != 0)
+        KLOG_ERROR("ACC", "Gantry_SetCheckFaceCallBack  Call Back Error: error code %d", rc);
+}
+
+CPersonelFaceImExportManager::~CPersonelFaceImExportManager()
+{
+    Gantry::Gantry_SetCheckFaceCallBack(nullptr, nullptr);
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    m_resultQueue.clear();
+}
+
+std::string CPersonelFaceImExportManager::GetFileErrorText(int code)
+{
+    static const char* const texts[] = {
+        nullptr,
+        "The compressed file exists.",
+        "The directory does not exist.",
+        "The compressed file is empty.",
+        "No enough space for the HDD disk.",
+        "Compressing failed.",
+        "The compressed file no existed.",
+        "Incorrect file format.",
+        "Decompressing file failed.",
+        "Face picture verification failed.",
+        "The file list is empty.",
+        "The Picture is bigger than is 200KB.",
+        "Person not existed.",
+    };
+    if (code < 1 || code > 12)
+        return std::string();
+    return Tr(texts[code]);
+}
+
+std::string CPersonelFaceImExportManager::GetModelingResultText(int code)
+{
+    static const char* const texts[] = {
+        "Invalid.",
+        "Modeling  completed.",
+        "Model failed.",
+        "The communication with the face picture module failed.",
+        "No face in the picture.",
+        "The face is too close to the top picture border.",
+        "The face is too close to the bottom picture border.",
+        "The face is too close to the left picture border.",
+        "The face is too close to the right picture border.",
+        "The face picture is clockwise.",
+        "The face picture is anticlockwise.",
+        "The proportion of the pupillary distance is small.",
+    };
+    if (code < 0 || code > 11)
+        return std::string();
+    return Tr(texts[code]);
+}
+
+bool CPersonelFaceImExportManager::IsFilePathValid(const std::string& path)
+{
+    if (path.size() < static_cast<size_t>(kMaxPathBytes))
+        return true;
+    KLOG_INFO("ACC", "The file path is too long. The file path is [%s].", path.c_str());
+    return false;
+}
+
+void CPersonelFaceImExportManager::ResetState()
+{
+    m_nErrorCode = 0;
+    m_bStop = false;
+    m_bPictureValid = false;
+    m_bSinglePicture = false;
+    m_fileList.clear();
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    m_resultQueue.clear();
+}
+
+void CPersonelFaceImExportManager::GetImportFileList(QList<QFileInfo>& files) const
+{
+    files = m_fileList;
+}
+
+bool CPersonelFaceImExportManager::IsUploadPictureValid() const
+{
+    return m_bSinglePicture && m_bPictureValid;
+}
+
+void CPersonelFaceImExportManager::PostNotify(const IFaceImExportObserver::Param& param)
+{
+    PostNotification(param);
+}
+
+void CPersonelFaceImExportManager::PostError(int code)
+{
+    m_nErrorCode = code;
+    IFaceImExportObserver::Param param;
+    param.kind = 0;
+    param.text = GetFileErrorText(code);
+    PostNotify(param);
+}
+
+std::string CPersonelFaceImExportManager::NewTempFolder(const QString& base, bool withDot) const
+{
+    return Local(base + (withDot ? "." : "") + QString::number(static_cast<qlonglong>(clock())) + "/");
+}
+
+int CPersonelFaceImExportManager::BuildFaceCheckXml(std::string& xml, bool cancel) const
+{
+    TiXmlDocument doc;
+    // The first line is written as an element named like a declaration, as the devices read it.
+    doc.LinkEndChild(new TiXmlElement("?xml version=\"1.0\" encoding=\"UTF - 8\"?"));
+    auto* table = new TiXmlElement("table");
+    doc.LinkEndChild(table);
+    TiXmlElement* head = AddTinyXmlChild(table, "head");
+    TiXmlElement* params = AddTinyXmlChild(table, "params");
+    TiXmlElement* data = AddTinyXmlChild(table, "data");
+    if (!head || !params || !data)
+        return 1;
+    head->SetAttribute("version", "1.0");
+    head->SetAttribute("charset", "utf - 8");
+    params->SetAttribute("configCmd", cancel ? "9202" : "9201");
+    int index = 1;
+    for (const QFileInfo& file : m_fileList) {
+        TiXmlElement* face = AddTinyXmlChild(data, "faceinfo");
+        if (!face)
+            return 1;
+        face->SetAttribute("index", index++);
+        face->SetAttribute("name", Local(file.absoluteFilePath()).c_str());
+    }
+    xml = PrintTinyXmlDoc(doc);
+    return xml.empty() ? 1 : 0;
+}
+
+bool CPersonelFaceImExportManager::StartImportFacePic(const std::string& path, const std::string& deviceId)
+{
+    ResetState();
+    m_strDeviceId = deviceId;
+    m_strPath = QString::fromUtf8(path.c_str(), static_cast<int>(path.size()));
+    const QFileInfo target(m_strPath);
+    if (m_strPath.isEmpty() || !target.exists()) {
+        PostError(6);
+        return false;
+    }
+    const bool archive = EndsWithNoCase(m_strPath, ".zip");
+    if (!archive && !EndsWithNoCase(m_strPath, "jpg")) {
+        PostError(2);
+        return false;
+    }
+    if (archive && !target.isFile()) {
+        PostError(2);
+        return false;
+    }
+    std::string tempFolder;
+    if (archive) {
+        tempFolder = NewTempFolder(m_strPath, true);
+        if (!IsFilePathValid(tempFolder)) {
+            PostError(2);
+            return false;
+        }
+        if (QFileInfo::exists(QString::fromStdString(tempFolder))) {
+            tempFolder = NewTempFolder(m_strPath, true);
+            if (!IsFilePathValid(tempFolder) || QFileInfo::exists(QString::fromStdString(tempFolder))) {
+                // Never unpack into, or later delete, a folder this import did not make.
+                PostError(2);
+                return false;
+            }
+        }
+        if (ExtractZipFile(Local(m_strPath), tempFolder, std::string()) != 1) {
+            PostError(8);
+            return false;
+        }
+        const QDir dir(QString::fromStdString(tempFolder));
+        m_fileList = dir.entryInfoList(QStringList{"*.jpg", "*.JPG"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    } else {
+        if (!target.isFile()) {
+            PostError(2);
+            return false;
+        }
+        m_bSinglePicture = true;
+        m_fileList.append(target);
+    }
+    auto dropTemp = [&] {
+        if (!m_bSinglePicture && !tempFolder.empty())
+            Keel::FileUtil::DeleteDir(tempFolder);
+    };
+    if (m_fileList.isEmpty()) {
+        dropTemp();
+        PostError(10);
+        return false;
+    }
+    IFaceImExportObserver::Param ready;
+    ready.kind = 3;
+    PostNotify(ready);
+
+    std::string xml;
+    if (BuildFaceCheckXml(xml, false) != 0) {
+        dropTemp();
+        PostError(m_nErrorCode);
+        return false;
+    }
+    m_bStop = false;
+    std::thread worker(&CPersonelFaceImExportManager::ImportFacePicThread, this);
+    if (!m_strDeviceId.empty()) {
+        if (!SendGantryConfig(m_strDeviceId, xml)) {
+            PostError(m_nErrorCode);
+            OnFaceCheckResult(-1, 1);
+        }
+    } else {
+        for (int i = 1; i <= m_fileList.size(); ++i)
+            OnFaceCheckResult(i, 1);
+        OnFaceCheckResult(-1, 1);
+    }
+    worker.join();
+    m_bStop = true;
+    dropTemp();
+    IFaceImExportObserver::Param done;
+    done.kind = 2;
+    PostNotify(done);
+    return true;
+}
+
+void GANTRY_STDCALL CPersonelFaceImExportManager::CheckFaceCallBack(Gantry::struFaceCheckInfo* info, void* user)
+{
+    if (!user || !info)
+        return;
+    static_cast<CPersonelFaceImExportManager*>(user)->OnFaceCheckResult(info->iIndex, info->iResult);
+}
+
+void CPersonelFaceImExportManager::OnFaceCheckResult(int index, int result)
+{
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    m_resultQueue.emplace_back(index, result);
+    m_queueSignal.notify_one();
+}
+
+void CPersonelFaceImExportManager::ImportFacePicThread()
+{
+    auto quiet = std::chrono::steady_clock::now();
+    while (!m_bStop) {
+        std::list<std::pair<int, int>> taken;
+        {
+            std::unique_lock<std::mutex> lock(m_queueLock);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
+            m_queueSignal.wait_until(lock, deadline, [this] { return !m_resultQueue.empty(); });
+            taken.swap(m_resultQueue);
+        }
+        if (taken.empty()) {
+            const auto silent = std::chrono::steady_clock::now() - quiet;
+            if (silent < std::chrono::milliseconds(m_nSilenceLimitMs))
+                continue;
+            // The device stopped answering: end as the end mark would.
+            KLOG_INFO("ACC", "The face check of device [%s] gave no answer; the import ends.", m_strDeviceId.c_str());
+            taken.emplace_back(-1, 1);
+        }
+        quiet = std::chrono::steady_clock::now();
+        for (const auto& entry : taken) {
+            if (entry.first == -1) {
+                IFaceImExportObserver::Param end;
+                end.kind = 2;
+                end.index = -1;
+                PostNotify(end);
+                return;
+            }
+            HandleResult(entry.first, entry.second);
+        }
+    }
+}
+
+void CPersonelFaceImExportManager::HandleResult(int index, int result)
+{
+    const QFileInfo file = (index >= 1 && index <= m_fileList.size()) ? m_fileList.at(index - 1) : QFileInfo();
+    IFaceImExportObserver::Param notice;
+    notice.kind = 1;
+    notice.index = index;
+    notice.name = file.fileName().isEmpty() ? std::string() : file.baseName().toUtf8().toStdString();
+    if (result != 1) {
+        notice.text = GetModelingResultText(result);
+        PostNotify(notice);
+        return;
+    }
+    if (file.fileName().isEmpty() || !QFileInfo(file.absoluteFilePath()).isFile())
+        return;
+    const qint64 size = QFileInfo(file.absoluteFilePath()).size();
+    if (size > kMaxPictureBytes) {
+        notice.text = GetFileErrorText(11);
+        PostNotify(notice);
+        return;
+    }
+    if (m_bSinglePicture) {
+        m_bPictureValid = true;
+        return;
+    }
+    CRefPtr<CPersonel> person =
+        Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByName(Local(file.completeBaseName()));
+    if (!person) {
+        notice.text = GetFileErrorText(12);
+        PostNotify(notice);
+        return;
+    }
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    KRT_FILE handle = KRT_OpenFile(Local(file.absoluteFilePath()).c_str(), KRT_FILE_READ, 0x3000);
+    if (!handle)
+        return;
+    const bool read = bytes.empty() || KRT_ReadFile(handle, bytes.data(), static_cast<unsigned>(bytes.size())) == 0;
+    KRT_CloseFile(handle);
+    if (!read)
+        return;
+    FaceTableRecord face;
+    face.CollectionMode = 1;
+    face.HolderID = person->GetPersonelID();
+    face.SetFaceImage(bytes.data(), static_cast<int32_t>(bytes.size()));
+    if (!person->SetFaceInfo(face)) {
+        // A refused store is that picture's failure, never "Import success".
+        notice.text = Tr("Saving the face failed.");
+        PostNotify(notice);
+        return;
+    }
+    if (!person->IsBindFace()) {
+        std::vector<CRefPtr<CCard>> cards;
+        Keel::CSingleton<CCardManager>::Instance()->GetCardsByHolderID(person->GetPersonelID(), cards);
+        if (!cards.empty() && cards.front()->SetBindFace(true))
+            person->SetBindFace(true);
+    }
+    notice.text = Tr("Import success");
+    PostNotify(notice);
+}
+
+bool CPersonelFaceImExportManager::CancelDownload()
+{
+    if (m_strDeviceId.empty())
+        return true;
+    std::string xml;
+    if (BuildFaceCheckXml(xml, true) != 0)
+        return false;
+    return SendGantryConfig(m_strDeviceId, xml);
+}
+
+bool CPersonelFaceImExportManager::StartExportFacePic(const std::string& zipPath)
+{
+    ResetState();
+    m_strPath = QString::fromUtf8(zipPath.c_str(), static_cast<int>(zipPath.size()));
+    if (m_strPath.isEmpty()) {
+        m_nErrorCode = 2;
+        return false;
+    }
+    if (QFileInfo(m_strPath).isFile() && !QFile::remove(m_strPath)) {
+        m_nErrorCode = 1;
+        return false;
+    }
+    if (!EndsWithNoCase(m_strPath, ".zip"))
+        m_strPath += ".zip";
+    if (QFileInfo(m_strPath).isDir()) {
+        m_nErrorCode = 1;
+        return false;
+    }
+    if (QFileInfo(m_strPath).isFile() && !QFile::remove(m_strPath)) {
+        m_nErrorCode = 1;
+        return false;
+    }
+    std::string temp = NewTempFolder(m_strPath, true);
+    if (!IsFilePathValid(temp)) {
+        m_nErrorCode = 2;
+        return false;
+    }
+    if (QFileInfo::exists(QString::fromStdString(temp)) || !QDir().mkpath(QString::fromStdString(temp))) {
+        temp = NewTempFolder(m_strPath, false);
+        if (!IsFilePathValid(temp) || QFileInfo::exists(QString::fromStdString(temp)) ||
+            !QDir().mkpath(QString::fromStdString(temp))) {
+            m_nErrorCode = 2;
+            return false;
+        }
+    }
+    auto fail = [&](int code) {
+        Keel::FileUtil::DeleteDir(temp);
+        m_nErrorCode = code;
+        return false;
+    };
+    CFaceDBManager* faces = Keel::CSingleton<CFaceDBManager>::Instance();
+    std::vector<std::string> names;
+    if (!faces->GetFaceDBNames(names) || names.empty())
+        return fail(3);
+    qint64 total = 0;
+    for (const std::string& name : names) {
+        int count = 0;
+        if (faces->GetFaceCount(name, count))
+            total += count;
+    }
+    if (total == 0)
+        return fail(3);
+    const QString tempPath = QString::fromStdString(temp);
+    const qint64 free = m_freeSpace ? m_freeSpace(tempPath) : QStorageInfo(tempPath).bytesAvailable();
+    if (free < 0 || free / 1024 < kExportKBPerFace * total)
+        return fail(4);
+
+    CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
+    bool foundPicture = false;
+    std::vector<std::string> files;
+    std::set<std::string> written;
+    for (const std::string& name : names) {
+        int count = 0;
+        if (!faces->GetFaceCount(name, count))
+            continue;
+        faces->BeginTransaction(name);
+        for (int position = 0; position < count; ++position) {
+            FaceTableRecord face;
+            if (!faces->QueryFaceAt(name, position, face))
+                continue;
+            if (face.HolderID.empty() || !face.FaceImage || face.ImageSize <= 0)
+                continue;
+            foundPicture = true;
+            CRefPtr<CPersonel> person = persons->GetPersonelByID(face.HolderID);
+            if (!person)
+                continue;
+            const std::string personName = person->GetPersonelName();
+            // Two persons of one name would share a file: the first keeps it, as an import
+            // gives such a picture to the first person of that name.
+            if (!IsPlainFileName(personName) || !written.insert(personName).second)
+                continue;
+            const std::string file = temp + personName + ".jpg";
+            KRT_FILE handle = KRT_OpenFile(file.c_str(), KRT_FILE_WRITE | KRT_FILE_CREATE, 0x2000);
+            if (!handle)
+                continue;
+            const bool ok = KRT_WriteFile(handle, face.FaceImage, static_cast<unsigned>(face.ImageSize)) == 0;
+            KRT_CloseFile(handle);
+            if (ok)
+                files.push_back(file);
+            else
+                written.erase(personName);
+        }
+        faces->CommitTransaction(name);
+    }
+    if (!foundPicture)
+        return fail(3);
+    if (CompressFilesToZip(Local(m_strPath), files, -1, std::string()) != 1) {
+        m_nErrorCode = 5;
+        return false;
+    }
+    Keel::FileUtil::DeleteDir(temp);
+    return true;
+}
+
+} // namespace Doorward

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "logical/ObserverableWrap.h"
+#include "Viewhub/IBaseObserver.h"
+
+#include "Gantry/Gantry.h"
+#include "Keel/Singleton.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include <condition_variable>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace Doorward {
+
+// Watches face picture imports. Notices arrive on the notification loop's thread.
+class IFaceImExportObserver : public orvane::IBaseObserver {
+public:
+    struct Param {
+        int kind = 0;     // 0 cannot start, 1 one picture, 2 finished, 3 file list ready
+        std::string name; // kind 1: the picture's base name
+        int index = 0;    // kind 1: position in the file list from 1; kind 2: -1 worker, 0 end
+        std::string text; // kind 0: the file error; kind 1: the picture's result (UTF-8)
+    };
+    virtual void OnNotify(const Param& param) = 0;
+
+protected:
+    ~IFaceImExportObserver() = default;
+};
+
+// Brings face pictures (a zip archive of JPEG files, or one JPEG file) into the person store,
+// each onto the person named like the file, optionally after a device checked that it can
+// model the face; and writes every stored face picture into a zip archive named after its
+// person. One operation runs at a time; both block their caller.
+class CPersonelFaceImExportManager
+    : public CObserverableWrap<CPersonelFaceImExportManager, IFaceImExportObserver> {
+    friend class Keel::CSingleton<CPersonelFaceImExportManager>;
+
+public:
+    static constexpr qint64 kMaxPictureBytes = 204800;
+    static constexpr int kMaxPathBytes = 261;
+    static constexpr qint64 kExportKBPerFace = 400;
+
+    CPersonelFaceImExportManager(const CPersonelFaceImExportManager&) = delete;
+    CPersonelFaceImExportManager& operator=(const CPersonelFaceImExportManager&) = delete;
+
+    bool StartImportFacePic(const std::string& path, const std::string& deviceId);
+    bool StartExportFacePic(const std::string& zipPath);
+    bool CancelDownload();
+    void GetImportFileList(QList<QFileInfo>& files) const;
+    bool IsUploadPictureValid() const;
+    int GetErrorCode() const { return m_nErrorCode; }
+
+    static std::string GetFileErrorText(int code);
+    static std::string GetModelingResultText(int code);
+
+    // How long a device check may stay silent before the import ends as if the device had
+    // finished; a device that stops answering never holds the page for good.
+    void SetDeviceSilenceLimitMs(int ms) { m_nSilenceLimitMs = ms; }
+    // The free space the export sees, in bytes; null restores the real reading (for tests).
+    void SetFreeSpaceSource(std::function<qint64(const QString&)> source) { m_freeSpace = std::move(source); }
+
+    int BuildFaceCheckXml(std::string& xml, bool cancel) const;
+    static bool IsFilePathValid(const std::string& path);
+
+private:
+    CPersonelFaceImExportManager();
+    ~CPersonelFaceImExportManager();
+
+    void ResetState();
+    void ImportFacePicThread();
+    static void GANTRY_STDCALL CheckFaceCallBack(Gantry::struFaceCheckInfo* info, void* user);
+    void OnFaceCheckResult(int index, int result);
+    void HandleResult(int index, int result);
+    void PostNotify(const IFaceImExportObserver::Param& param);
+    void PostError(int code);
+    std::string NewTempFolder(const QString& base, bool withDot) const;
+
+    QString m_strPath;
+    int m_nErrorCode = 0;
+    QList<QFileInfo> m_fileList;
+    std::string m_strDeviceId;
+    mutable std::mutex m_queueLock;
+    std::condition_variable m_queueSignal;
+    std::list<std::pair<int, int>> m_resultQueue;
+    bool m_bStop = false;
+    bool m_bPictureValid = false;
+    bool m_bSinglePicture = false;
+    int m_nSilenceLimitMs = 60000;
+    std::function<qint64(const QString&)> m_freeSpace;
+};
+
+} // namespace Doorward
+
+Q_DECLARE_METATYPE(Doorward::IFaceImExportObserver::Param)

@@ -1,0 +1,389 @@
+#include "PersonelTestSupport.h"
+
+#include "controller/DBOperation/ZipFile.h"
+#include "logical/Database/FaceDBManager.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/PersonelFaceImExportManager.h"
+#include "logical/Personel/PersonelManager.h"
+
+#include "Keel/Singleton.h"
+#include "Keel/TestingCore.h"
+#include "Site/Site.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace DoorwardTest {
+namespace {
+
+using Doorward::CFaceDBManager;
+using Doorward::CPersonel;
+using Doorward::CPersonelFaceImExportManager;
+using Doorward::CPersonelManager;
+using Doorward::CRefPtr;
+using Doorward::IFaceImExportObserver;
+using Param = IFaceImExportObserver::Param;
+
+class FaceRecorder : public CNoticeRecorder<IFaceImExportObserver> {
+public:
+    // "kind index name text" per notice, in delivery order.
+    std::vector<std::string> Lines()
+    {
+        std::vector<std::string> lines;
+        for (const Param& p : Delivered())
+            lines.push_back(std::to_string(p.kind) + " " + std::to_string(p.index) + " " + p.name + " " + p.text);
+        return lines;
+    }
+};
+
+class FaceImExportTest : public CPersonelStoreTest {
+protected:
+    void SetUp() override
+    {
+        CPersonelStoreTest::SetUp();
+        Keel::Testing::ResetSingleton<CPersonelFaceImExportManager>();
+        Manager()->RegisterObserver(&m_recorder);
+    }
+    void TearDown() override
+    {
+        Manager()->SyncUnregisterObserver(&m_recorder);
+        Keel::Testing::ResetSingleton<CPersonelFaceImExportManager>();
+        EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
+        Site::CSite::Instance().Reset();
+        CPersonelStoreTest::TearDown();
+    }
+    static CPersonelFaceImExportManager* Manager()
+    {
+        return Keel::CSingleton<CPersonelFaceImExportManager>::Instance();
+    }
+    static CPersonelManager* Persons() { return Keel::CSingleton<CPersonelManager>::Instance(); }
+
+    std::string P(const std::string& relative) const { return m_home.PathUtf8() + relative; }
+    std::string Put(const std::string& relative, const QByteArray& bytes)
+    {
+        const std::string path = P(relative);
+        QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+        QFile file(QString::fromStdString(path));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    // An archive of the pictures given as file name and bytes, written through a staging folder.
+    std::string Archive(const std::string& name, const std::map<std::string, QByteArray>& pictures)
+    {
+        std::vector<std::string> files;
+        for (const auto& picture : pictures)
+            files.push_back(Put("stage-" + name + "/" + picture.first, picture.second));
+        const std::string zip = P(name);
+        EXPECT_EQ(1u, Doorward::CompressFilesToZip(zip, files, -1, ""));
+        return zip;
+    }
+    static QByteArray Picture(char fill, int size) { return QByteArray(size, fill); }
+    static QByteArray StoredFace(const std::string& personelId)
+    {
+        CRefPtr<CPersonel> person = Persons()->GetPersonelByID(personelId);
+        if (!person)
+            return "<no person>";
+        Doorward::FaceTableRecord face;
+        if (!person->GetFaceInfo(face) || !face.FaceImage)
+            return QByteArray();
+        return QByteArray(reinterpret_cast<const char*>(face.FaceImage), face.ImageSize);
+    }
+    static int StoredFaceCount()
+    {
+        CFaceDBManager* faces = Keel::CSingleton<CFaceDBManager>::Instance();
+        std::vector<std::string> names;
+        faces->GetFaceDBNames(names);
+        int total = 0;
+        for (const std::string& name : names) {
+            int count = 0;
+            faces->GetFaceCount(name, count);
+            total += count;
+        }
+        return total;
+    }
+    // What an exported archive holds, by file name.
+    std::map<std::string, QByteArray> Unpacked(const std::string& zip, const std::string& folder)
+    {
+        std::map<std::string, QByteArray> out;
+        EXPECT_EQ(1u, Doorward::ExtractZipFile(zip, P(folder), ""));
+        const QDir dir(QString::fromStdString(P(folder)));
+        for (const QFileInfo& info : dir.entryInfoList(QDir::Files)) {
+            QFile file(info.absoluteFilePath());
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            out[info.fileName().toStdString()] = file.readAll();
+        }
+        return out;
+    }
+    void Reload()
+    {
+        Keel::Testing::ResetSingleton<CPersonelManager>();
+        Keel::Testing::ResetSingleton<Doorward::CCardManager>();
+        Keel::Testing::ResetSingleton<CFaceDBManager>();
+        LoadStores();
+    }
+
+    FaceRecorder m_recorder;
+};
+
+TEST_F(FaceImExportTest, ArchivePicturesGoOntoTheirPersonsAndComeBackOut)
+{
+    InsertPersonelRow("P-1", "Ann", "1");
+    InsertPersonelRow("P-2", "bob", "2");
+    InsertPersonelRow("P-3", "Cid.Dee", "3");
+    InsertPersonelRow("P-4", "Eve", "4");
+    InsertCardRow("C-1", "P-1", "1001");
+    LoadStores();
+    const QByteArray ann = Picture('a', 204800);
+    const QByteArray bob = Picture('b', 100);
+    const QByteArray cid = Picture('c', 300);
+    const std::string zip = Archive("faces.ZIP", {{"Ann.jpg", ann},
+                                                  {"bob.JPG", bob},
+                                                  {"Cid.Dee.jpg", cid},
+                                                  {"Eve.jpg", Picture('e', 204801)},
+                                                  {"Zed.jpg", Picture('z', 10)},
+                                                  {"notes.txt", "not a picture"}});
+    ASSERT_TRUE(Manager()->StartImportFacePic(zip, ""));
+    // Name order without regard to case; sizes and names are checked per picture.
+    EXPECT_EQ((std::vector<std::string>{"3 0  ", "1 1 Ann Import success", "1 2 bob Import success",
+                                        "1 3 Cid Import success", "1 4 Eve The Picture is bigger than is 200KB.",
+                                        "1 5 Zed Person not existed.", "2 -1  ", "2 0  "}),
+              m_recorder.Lines());
+    QList<QFileInfo> files;
+    Manager()->GetImportFileList(files);
+    ASSERT_EQ(5, files.size());
+    EXPECT_FALSE(files.front().dir().exists()) << "the unpacked pictures are removed";
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "in memory" : "after a reload");
+        EXPECT_EQ(ann, StoredFace("P-1"));
+        EXPECT_EQ(bob, StoredFace("P-2"));
+        EXPECT_EQ(cid, StoredFace("P-3"));
+        EXPECT_EQ(QByteArray(), StoredFace("P-4"));
+        EXPECT_TRUE(Persons()->GetPersonelByID("P-1")->IsBindFace()) << "a person with a card is bound";
+        EXPECT_FALSE(Persons()->GetPersonelByID("P-2")->IsBindFace()) << "one without cards is not";
+        Reload();
+    }
+
+    // The export names each picture after its person; the suffix is added; an import of it
+    // gives the same faces back.
+    Manager()->SetFreeSpaceSource([](const QString&) { return qint64(3 * 400 * 1024); });
+    Put("out.zip", "an older archive");
+    ASSERT_TRUE(Manager()->StartExportFacePic(P("out"))) << Manager()->GetErrorCode();
+    const std::map<std::string, QByteArray> expected{{"Ann.jpg", ann}, {"bob.jpg", bob}, {"Cid.Dee.jpg", cid}};
+    EXPECT_EQ(expected, Unpacked(P("out.zip"), "check"));
+    EXPECT_TRUE(QDir(m_home.Path()).entryList({"out.zip.*", "faces.ZIP.*"}, QDir::AllEntries).isEmpty())
+        << "no staging folder is left";
+    m_recorder.Clear();
+    ASSERT_TRUE(Manager()->StartImportFacePic(P("out.zip"), ""));
+    EXPECT_EQ((std::vector<std::string>{"3 0  ", "1 1 Ann Import success", "1 2 bob Import success",
+                                        "1 3 Cid Import success", "2 -1  ", "2 0  "}),
+              m_recorder.Lines());
+    EXPECT_EQ(ann, StoredFace("P-1"));
+    EXPECT_EQ(3, StoredFaceCount()) << "a second import replaces, it never adds a row";
+}
+
+TEST_F(FaceImExportTest, ImportsThatCannotStartSayWhy)
+{
+    LoadStores();
+    struct Row {
+        const char* name;
+        std::string path;
+        int code;
+    };
+    Put("folder.zip/inside.jpg", "x");
+    const Row rows[] = {
+        {"nothing there", P("missing.zip"), 6},
+        {"an empty path", "", 6},
+        {"a folder", P("folder.zip"), 2},
+        {"not a picture or archive", Put("face.png", "png"), 2},
+        {"a damaged archive", Put("bad.zip", "PK\x03\x04 this is not an archive"), 8},
+        {"an archive without pictures", Archive("empty.zip", {{"readme.txt", "x"}}), 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_recorder.Clear();
+        EXPECT_FALSE(Manager()->StartImportFacePic(row.path, ""));
+        EXPECT_EQ(row.code, Manager()->GetErrorCode());
+        EXPECT_EQ(std::vector<std::string>{"0 0  " + CPersonelFaceImExportManager::GetFileErrorText(row.code)},
+                  m_recorder.Lines());
+    }
+    EXPECT_EQ(0, StoredFaceCount());
+}
+
+TEST_F(FaceImExportTest, OnePictureIsOnlyChecked)
+{
+    InsertPersonelRow("P-1", "face", "1");
+    LoadStores();
+    const struct {
+        int size;
+        bool valid;
+    } rows[] = {{204800, true}, {204801, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.size);
+        m_recorder.Clear();
+        ASSERT_TRUE(Manager()->StartImportFacePic(Put("face.JPG", Picture('f', row.size)), ""));
+        EXPECT_EQ(row.valid, Manager()->IsUploadPictureValid());
+        const std::vector<std::string> big{"3 0  ", "1 1 face The Picture is bigger than is 200KB.", "2 -1  ", "2 0  "};
+        const std::vector<std::string> fine{"3 0  ", "2 -1  ", "2 0  "};
+        EXPECT_EQ(row.valid ? fine : big, m_recorder.Lines());
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(P("face.JPG"))));
+    }
+    EXPECT_EQ(0, StoredFaceCount()) << "a single picture is never stored by the check";
+}
+
+TEST_F(FaceImExportTest, ARefusedStoreLeavesNoFaceAnywhere)
+{
+    InsertPersonelRow("P-1", "Ann", "1");
+    InsertPersonelRow("P-2", "Bob", "2");
+    LoadStores();
+    // The person row of Bob cannot take its face file name.
+    RefuseRowsWhere("Personel", "UPDATE", "NEW.PersonelID = 'P-2'");
+    const std::string zip = Archive("faces.zip", {{"Ann.jpg", Picture('a', 50)}, {"Bob.jpg", Picture('b', 60)}});
+    ASSERT_TRUE(Manager()->StartImportFacePic(zip, ""));
+    const std::vector<std::string> lines = m_recorder.Lines();
+    ASSERT_EQ(5u, lines.size());
+    EXPECT_EQ("1 1 Ann Import success", lines[1]);
+    EXPECT_EQ(0u, lines[2].find("1 2 Bob ")) << lines[2];
+    EXPECT_EQ(std::string::npos, lines[2].find("Import success")) << "a refused store is not a success";
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "in memory" : "after a reload");
+        EXPECT_EQ(Picture('a', 50), StoredFace("P-1"));
+        EXPECT_EQ(QByteArray(), StoredFace("P-2"));
+        EXPECT_EQ(1, StoredFaceCount()) << "no face row without its person's link";
+        Reload();
+    }
+    Manager()->SetFreeSpaceSource([](const QString&) { return qint64(1 << 30); });
+    ASSERT_TRUE(Manager()->StartExportFacePic(P("out.zip")));
+    EXPECT_EQ((std::map<std::string, QByteArray>{{"Ann.jpg", Picture('a', 50)}}), Unpacked(P("out.zip"), "check"));
+}
+
+TEST_F(FaceImExportTest, ExportsThatCannotBeWrittenSayWhy)
+{
+    InsertPersonelRow("P-1", "Ann", "1");
+    InsertPersonelRow("P-2", "../Evil", "2");
+    InsertPersonelRow("P-3", "Ann", "3");
+    LoadStores();
+    EXPECT_FALSE(Manager()->StartExportFacePic(P("none.zip")));
+    EXPECT_EQ(3, Manager()->GetErrorCode()) << "no face at all";
+
+    Doorward::FaceTableRecord face;
+    face.CollectionMode = 1;
+    for (const char* id : {"P-1", "P-2", "P-3"}) {
+        face.SetFaceImage(id, 3);
+        ASSERT_TRUE(Persons()->GetPersonelByID(id)->SetFaceInfo(face));
+    }
+    struct Row {
+        const char* name;
+        qint64 freeBytes;
+        int code;
+    };
+    const Row rows[] = {
+        {"one byte short of 400 KB per face", 3 * 400 * 1024 - 1, 4},
+        {"the free space cannot be read", -1, 4},
+        {"exactly 400 KB per face", 3 * 400 * 1024, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qint64 bytes = row.freeBytes;
+        Manager()->SetFreeSpaceSource([bytes](const QString&) { return bytes; });
+        EXPECT_EQ(row.code == 0, Manager()->StartExportFacePic(P("out.zip")));
+        EXPECT_EQ(row.code, Manager()->GetErrorCode());
+        EXPECT_EQ(row.code == 0, QFile::exists(QString::fromStdString(P("out.zip"))));
+    }
+    // A name that leads out of the folder is not written; of two namesakes the first is kept.
+    EXPECT_EQ((std::map<std::string, QByteArray>{{"Ann.jpg", "P-1"}}), Unpacked(P("out.zip"), "check"));
+    EXPECT_FALSE(QFile::exists(m_home.Path() + "Evil.jpg"));
+    EXPECT_TRUE(QDir(m_home.Path()).entryList({"out.zip.*"}, QDir::AllEntries).isEmpty());
+
+    // A folder in the archive's place cannot be replaced.
+    QDir().mkpath(QString::fromStdString(P("taken.zip")));
+    Manager()->SetFreeSpaceSource(nullptr);
+    EXPECT_FALSE(Manager()->StartExportFacePic(P("taken.zip")));
+    EXPECT_EQ(1, Manager()->GetErrorCode());
+}
+
+class FaceImExportDeviceTest : public FaceImExportTest {
+protected:
+    void SetUp() override
+    {
+        FaceImExportTest::SetUp();
+        Site::SiteLayout spec;
+        Site::DeviceLayout a = Site::MakeDevice("dev-A", "A", "AccessController");
+        Site::DeviceLayout b = Site::MakeDevice("dev-B", "B", "AccessController");
+        b.online = false;
+        spec.devices = {a, b};
+        Site::CSite::Instance().Load(spec);
+    }
+};
+
+TEST_F(FaceImExportDeviceTest, TheDeviceChecksEveryPictureFirst)
+{
+    InsertPersonelRow("P-1", "Ann", "1");
+    InsertPersonelRow("P-2", "Bob", "2");
+    LoadStores();
+    const std::string zip = Archive("faces.zip", {{"Ann.jpg", Picture('a', 50)}, {"Bob.jpg", Picture('b', 60)}});
+    struct Row {
+        const char* name;
+        std::string device;
+        std::function<void(Site::DeviceScript&)> script;
+        std::vector<std::string> lines;
+        QByteArray bob;
+    };
+    const Row rows[] = {
+        {"the device finds no face on Bob", "dev-A", [](Site::DeviceScript& s) { s.faceCheckResults["Bob.jpg"] = 4; },
+         {"3 0  ", "1 1 Ann Import success", "1 2 Bob No face in the picture.", "2 -1  ", "2 0  "}, QByteArray()},
+        {"the device gives no end mark", "dev-A", [](Site::DeviceScript& s) { s.faceCheckDropsEndMark = true; },
+         {"3 0  ", "1 1 Ann Import success", "1 2 Bob Import success", "2 -1  ", "2 0  "}, Picture('b', 60)},
+        {"a silent device", "dev-A", [](Site::DeviceScript& s) { s.faceCheckSilent = true; },
+         {"3 0  ", "2 -1  ", "2 0  "}, QByteArray()},
+        {"an offline device refuses the request", "dev-B", [](Site::DeviceScript&) {},
+         {"3 0  ", "0 0  ", "2 -1  ", "2 0  "}, QByteArray()},
+    };
+    Manager()->SetDeviceSilenceLimitMs(300);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartOver();
+        InsertPersonelRow("P-1", "Ann", "1");
+        InsertPersonelRow("P-2", "Bob", "2");
+        LoadStores();
+        Site::CSite::Instance().EditScript(row.device, [&](Site::DeviceScript& s) {
+            s = Site::DeviceScript();
+            row.script(s);
+        });
+        m_recorder.Clear();
+        ASSERT_TRUE(Manager()->StartImportFacePic(zip, row.device));
+        EXPECT_EQ(row.lines, m_recorder.Lines());
+        EXPECT_EQ(row.bob, StoredFace("P-2"));
+        EXPECT_TRUE(Manager()->CancelDownload() == (row.device == "dev-A"));
+    }
+}
+
+TEST_F(FaceImExportTest, TheCheckDocumentNamesEveryPictureByPath)
+{
+    LoadStores();
+    const std::string picture = Put("one.jpg", "x");
+    ASSERT_TRUE(Manager()->StartImportFacePic(picture, ""));
+    std::string xml;
+    ASSERT_EQ(0, Manager()->BuildFaceCheckXml(xml, true));
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF - 8\"? />\n<table>\n    <head version=\"1.0\" charset=\"utf - 8\" />\n"
+              "    <params configCmd=\"9202\" />\n    <data>\n        <faceinfo index=\"1\" name=\"" +
+                  QFileInfo(QString::fromStdString(picture)).absoluteFilePath().toStdString() +
+                  "\" />\n    </data>\n</table>\n",
+              xml);
+    EXPECT_TRUE(CPersonelFaceImExportManager::IsFilePathValid(std::string(260, 'a')));
+    EXPECT_FALSE(CPersonelFaceImExportManager::IsFilePathValid(std::string(261, 'a')));
+    EXPECT_EQ("Modeling  completed.", CPersonelFaceImExportManager::GetModelingResultText(1));
+    EXPECT_EQ("", CPersonelFaceImExportManager::GetModelingResultText(-1));
+    EXPECT_EQ("", CPersonelFaceImExportManager::GetFileErrorText(13));
+}
+
+} // namespace
+} // namespace DoorwardTest

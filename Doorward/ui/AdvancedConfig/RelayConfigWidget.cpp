@@ -42,7 +42,8 @@ TesselGUIToolkit::CToolPushButton* MakeButton(QWidget* parent, const char* name,
 {
     auto* button = MakeDoorRuleButton(parent, kContext, name, icon, text);
     button->setToolTip(button->text());
-    button->setMaximumSize(90, 23);
+    // Wider than 90 when the text needs it: a cut "Default Setting" tells the operator nothing.
+    button->setMaximumHeight(23);
     return button;
 }
 
@@ -109,7 +110,8 @@ void CRelayConfigWidgetForm::Setup(QWidget* page)
 
     widget_2 = new QWidget(right);
     widget_2->setObjectName(QStringLiteral("widget_2"));
-    widget_2->setMinimumWidth(200);
+    // Wide enough for the three tab texts side by side.
+    widget_2->setMinimumWidth(330);
     auto* side = new QVBoxLayout(widget_2);
     side->setContentsMargins(0, 0, 0, 0);
     label_2 = new QLabel(QCoreApplication::translate(kContext, "Not Used Relay List"), widget_2);

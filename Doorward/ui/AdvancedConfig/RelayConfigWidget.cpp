@@ -16,6 +16,7 @@
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/AdvancedConfig/Elevator/ElevatorConfigMgr.h"
 #include "logical/AdvancedConfig/Elevator/ElevatorDeviceConfig.h"
+#include "ui/AdvancedConfig/ConfigPageParts.h"
 #include "ui/AdvancedConfig/DoorRuleWidgets.h"
 #include "ui/AdvancedConfig/RelayClassConfig.h"
 #include "ui/AdvancedConfig/RelayWidgets.h"
@@ -51,24 +52,12 @@ TesselGUIToolkit::CToolPushButton* MakeButton(QWidget* parent, const char* name,
 
 void CRelayConfigWidgetForm::Setup(QWidget* page)
 {
-    if (page->objectName().isEmpty())
-        page->setObjectName(QStringLiteral("CRelayConfigWidget"));
-    page->resize(1000, 640);
-    auto* grid = new QHBoxLayout(page);
-    grid->setContentsMargins(0, 4, 0, 4);
-    widget1 = new QWidget(page);
-    widget1->setObjectName(QStringLiteral("widget1"));
-    widget1->setFixedWidth(250);
-    auto* left = new QGridLayout(widget1);
-    left->setContentsMargins(0, 0, 0, 0);
-    m_pDeviceTreeWidget = new CTreeViewWidget(widget1);
-    m_pDeviceTreeWidget->setObjectName(QStringLiteral("m_pDeviceTreeWidget"));
-    left->addWidget(m_pDeviceTreeWidget, 0, 0);
-    grid->addWidget(widget1);
-
-    auto* right = new QWidget(page);
-    auto* column = new QVBoxLayout(right);
-    column->setContentsMargins(4, 0, 4, 0);
+    const ConfigPageParts::Frame frame =
+        ConfigPageParts::SetupFrame(page, "CRelayConfigWidget", 1000, 640, "widget1", "m_pDeviceTreeWidget");
+    widget1 = frame.left;
+    m_pDeviceTreeWidget = frame.tree;
+    QWidget* right = frame.show;
+    QVBoxLayout* column = frame.main;
     m_pToolWidget = new CControlToolWidget(right);
     m_pToolWidget->setObjectName(QStringLiteral("m_pToolWidget"));
     m_pToolWidget->setMinimumHeight(30);
@@ -139,7 +128,6 @@ void CRelayConfigWidgetForm::Setup(QWidget* page)
     side->addWidget(m_NotUserdRelayTab);
     body->addWidget(widget_2);
     column->addLayout(body, 1);
-    grid->addWidget(right, 1);
 }
 
 CRelayConfigWidget::CRelayConfigWidget(QWidget* parent) : QWidget(parent)

@@ -27,6 +27,17 @@ namespace {
 const char kPayloadFormat[] = "LadderDevice/RelayGuid";
 const QColor kGrey(230, 230, 230, 255);
 
+// Places the widgets row by row, columns to a row, each cell's box given by its column and row.
+template <class W>
+void PlaceRowByRow(const std::list<W*>& widgets, int columns, int stepX, int stepY, int cellWidth, int cellHeight)
+{
+    int i = 0;
+    for (W* widget : widgets) {
+        widget->setGeometry(stepX * (i % columns) + 6, 6 + stepY * (i / columns), cellWidth, cellHeight);
+        ++i;
+    }
+}
+
 void ResetAndHide(CRelayWidget* tile)
 {
     tile->Reset();
@@ -550,13 +561,7 @@ void CFloors::Relayout()
     CalcGrid();
     if (m_nColumns < 1)
         return;
-    int i = 0;
-    for (CFloor* floor : m_shown) {
-        const int r = i / m_nColumns;
-        const int c = i % m_nColumns;
-        floor->setGeometry((m_nCellWidth + 10) * c + 6, 6 + 100 * r, m_nCellWidth, 90);
-        ++i;
-    }
+    PlaceRowByRow(m_shown, m_nColumns, m_nCellWidth + 10, 100, m_nCellWidth, 90);
 }
 
 void CFloors::resizeEvent(QResizeEvent* event)
@@ -685,13 +690,7 @@ void CRealys::Relayout()
     m_nMinHeight = rows >= 1 ? rows * 86 + 6 : 0;
     setMinimumHeight(m_nMinHeight);
     const int cell = (width() - (m_nColumns + 1) * 6) / m_nColumns;
-    int i = 0;
-    for (CRelayWidget* tile : m_shown) {
-        const int r = i / m_nColumns;
-        const int c = i % m_nColumns;
-        tile->setGeometry((cell + 6) * c + 6, 6 + 86 * r, cell, 80);
-        ++i;
-    }
+    PlaceRowByRow(m_shown, m_nColumns, cell + 6, 86, cell, 80);
 }
 
 void CRealys::resizeEvent(QResizeEvent* event)

@@ -293,6 +293,41 @@ TEST_F(RelayConfigWidgetTest, TheClassDialogChangesClassesAtOnce)
     EXPECT_EQ(1, CountRows("FloorRelay", "RelayGUID = 'lift:relay:129' AND RelayType = 1"));
 }
 
+TEST_F(RelayConfigWidgetTest, HostNoticesRenameRebuildAndRemoveControllers)
+{
+    CRelayConfigWidget& page = MakePage();
+    Choose("lift");
+    m_devices->PostDeviceNotice("tower", 7, "North Tower");
+    m_devices->PostDeviceNotice("dev-A", 7, "Door A");
+    Deliver();
+    EXPECT_EQ(QStringLiteral("North Tower"), Row("tower").data().toString());
+    EXPECT_EQ(2, page.DeviceModel()->rowCount()) << "a rename of an unlisted device adds no row";
+
+    // A rebuild of the shown device puts the default layout on screen, not stale relays.
+    m_devices->PostDeviceNotice("lift", 35);
+    Deliver();
+    ASSERT_NE(nullptr, FloorWidget(1));
+    EXPECT_EQ(4u, FloorWidget(1)->ShownTiles().size());
+    EXPECT_TRUE(Numbers(page.Pool(1)).empty());
+    // A known device's information notice reads its relays again; the views follow.
+    m_devices->PostDeviceNotice("lift", 0);
+    Deliver();
+    EXPECT_EQ(2, page.DeviceModel()->rowCount()) << "a listed device gets no second row";
+    ASSERT_NE(nullptr, FloorWidget(2));
+    EXPECT_EQ(Mgr()->GetDeviceConfig("lift")->GetFloorByNo(2), FloorWidget(2)->GetFloor());
+
+    Site().RemoveDevice("lift");
+    Deliver();
+    EXPECT_FALSE(Row("lift").isValid());
+    EXPECT_EQ(nullptr, Mgr()->GetDeviceConfig("lift"));
+    EXPECT_TRUE(page.Floors()->ShownFloors().empty());
+    Site().RemoveDevice("tower");
+    Deliver();
+    EXPECT_EQ(0, page.DeviceModel()->rowCount());
+    EXPECT_FALSE(page.Form().m_pToolWidget->IsSaveBtnEnabled());
+    EXPECT_FALSE(page.Form().m_RelayTypeBtn->isEnabled());
+}
+
 TEST_F(RelayConfigWidgetTest, FloorGridFollowsTheWidth)
 {
     CFloors floors(nullptr);

@@ -328,6 +328,24 @@ TEST_F(RelayConfigWidgetTest, HostNoticesRenameRebuildAndRemoveControllers)
     EXPECT_FALSE(page.Form().m_RelayTypeBtn->isEnabled());
 }
 
+TEST_F(RelayConfigWidgetTest, NoticesWaitWhileTheClassDialogRuns)
+{
+    CRelayConfigWidget& page = MakePage();
+    Choose("lift");
+    T::SetExecHandler([&](QDialog* dialog) {
+        Site().RemoveDevice("lift");
+        Deliver();
+        EXPECT_NE(nullptr, Mgr()->GetDeviceConfig("lift")) << "the dialog's relays stay alive while it runs";
+        EXPECT_TRUE(Row("lift").isValid());
+        T::ClickClose(dialog);
+    });
+    page.Form().m_RelayTypeBtn->click();
+    EXPECT_EQ(nullptr, Mgr()->GetDeviceConfig("lift"));
+    EXPECT_FALSE(Row("lift").isValid());
+    EXPECT_TRUE(page.CurrentDeviceGUID().empty());
+    EXPECT_TRUE(page.Floors()->ShownFloors().empty());
+}
+
 TEST_F(RelayConfigWidgetTest, FloorGridFollowsTheWidth)
 {
     CFloors floors(nullptr);

@@ -9,6 +9,7 @@
 #include "ui/AdvancedConfig/MultiDoorInterLock.h"
 #include "ui/AdvancedConfig/PhoneWhiteListWidget.h"
 #include "ui/AdvancedConfig/ReaderAuthWidget.h"
+#include "ui/AdvancedConfig/RelayConfigWidget.h"
 
 #include <QtGlobal>
 
@@ -32,6 +33,7 @@ const std::vector<AdvanceFunctionPage>& DefaultAdvanceFunctionPages()
         {4, 0, 2, "m_pAntiBackWidget", TAB_TEXT("Anti-passing Back"), nullptr, "AntiBackDis.png", "AntiBackSel.png", [](QWidget* p) -> QWidget* { return new CAntiBackWidget(p); }, RightEntry(&CAntiBackWidget::SetOperationRight)},
         {6, 0, 7, "m_pMultiDoorInterLockWidget", TAB_TEXT("Multi-door Interlocking"), nullptr, "MultiDoorInterLockDis.png", "MultiDoorInterLockSel.png", [](QWidget* p) -> QWidget* { return new CMultiDoorInterLock(p); }, RightEntry(&CMultiDoorInterLock::SetEnable)},
         {7, 0, 4, "m_pCardPasswordAuthWidget", TAB_TEXT("Authentication Password"), TAB_TEXT("Password Authentication"), "PasswordAuthDis.png", "PasswordAuthSel.png", [](QWidget* p) -> QWidget* { return new CCardPasswordAuthWidget(p); }, RightEntry(&CCardPasswordAuthWidget::SetOperationRight)},
+        {8, 0, 11, "m_pRelayWidget", TAB_TEXT("Relay Config"), nullptr, "RelaisConfigurationDis.png", "RelaisConfigurationSel.png", [](QWidget* p) -> QWidget* { return new CRelayConfigWidget(p); }, RightEntry(&CRelayConfigWidget::SetConfigRight)},
         {10, -1, 10, "m_pCustomWiegandWidget", TAB_TEXT("Custom Wiegand"), nullptr, "CustomWiegandDis.png", "CustomWiegandSel.png", [](QWidget* p) -> QWidget* { return new CCustomWiegandWidget(p); }, RightEntry(&CCustomWiegandWidget::SetEnable)},
         {10, 1, 8, "m_pPhoneWhiteListWidget", TAB_TEXT("White List"), nullptr, "PhoneWhiteListDis.png", "PhoneWhiteListSel.png", [](QWidget* p) -> QWidget* { return new CPhoneWhiteListWidget(p); }, RightEntry(&CPhoneWhiteListWidget::SetEnable)},
     };

@@ -5,6 +5,7 @@
 #include "Keel/MiniCSV.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QObject>
 
@@ -54,6 +55,16 @@ EWrite WriteLines(const QString& path, const std::vector<std::string>& lines)
     if (file->fail())
         ok = false;
     return ok ? EWrite::kOk : EWrite::kWriteFailed;
+}
+
+bool ExportLines(const QString& path, const std::vector<std::string>& lines, const char* context, QString& error)
+{
+    switch (WriteLines(path, lines)) {
+    case EWrite::kOk: return true;
+    case EWrite::kNoPath: error = QCoreApplication::translate(context, "Please select the export file."); return false;
+    case EWrite::kOpenFailed: error = QCoreApplication::translate(context, "Open the file failed."); return false;
+    default: error = QCoreApplication::translate(context, "Export template file failed."); return false;
+    }
 }
 
 QString ChooseExportFile(QWidget* parent, const std::function<QString()>& hook)

@@ -21,6 +21,9 @@ enum class EWrite { kOk, kNoPath, kOpenFailed, kWriteFailed };
 // Writes the lines, each ended by CR LF, to the file; a write or a close that fails is a
 // write failure.
 EWrite WriteLines(const QString& path, const std::vector<std::string>& lines);
+// Writes the lines as WriteLines does; on failure error becomes the export's text for it,
+// translated in the caller's context.
+bool ExportLines(const QString& path, const std::vector<std::string>& lines, const char* context, QString& error);
 
 // The export file the operator chooses (empty for cancel), with ".csv" appended to a name
 // that does not end with it; the hook stands in for the dialog in tests.

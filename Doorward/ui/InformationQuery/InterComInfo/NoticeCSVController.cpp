@@ -31,14 +31,23 @@ QString SendStateText(int state)
     }
 }
 
+std::vector<std::string> ListIds(const std::string& list)
+{
+    std::vector<std::string> ids;
+    size_t from = 0;
+    for (size_t at = list.find(';'); at != std::string::npos; at = list.find(';', from)) {
+        ids.push_back(list.substr(from, at - from));
+        from = at + 1;
+    }
+    return ids;
+}
+
 QString ReceiverNames(const std::string& receiverList)
 {
-    const QStringList parts = TesselGUIToolkit::ConvertToUnicode(receiverList, nullptr).split(QLatin1Char(';'));
     QString names;
     CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
-    // The text after the final ";" is no receiver.
-    for (int i = 0; i + 1 < parts.size(); ++i) {
-        CRefPtr<CPersonel> person = persons->GetPersonelByID(TesselGUIToolkit::ConvertFromUnicode(parts[i], nullptr));
+    for (const std::string& id : ListIds(receiverList)) {
+        CRefPtr<CPersonel> person = persons->GetPersonelByID(id);
         if (person)
             names += TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr) + QStringLiteral(" ;");
     }

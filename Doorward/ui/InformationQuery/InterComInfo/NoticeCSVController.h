@@ -14,6 +14,8 @@ namespace NoticeInfoUnion {
 // The texts of a notice record, shared by the notice tab and its export.
 QString InfoTypeText(int type);
 QString SendStateText(int state);
+// The parts of a ";"-ended list of GUIDs, the text after the final ";" left out.
+std::vector<std::string> ListIds(const std::string& list);
 // The full path names of the receivers the person store still has, each followed by " ;", in
 // the order of the list; receivers it does not know add nothing.
 QString ReceiverNames(const std::string& receiverList);

@@ -1,5 +1,6 @@
 #include "ui/InformationQuery/InterComInfo/NoticeInfoQueryWnd.h"
 
+#include "ui/InformationQuery/InterComInfo/InfoDetailWnd.h"
 #include "ui/InformationQuery/InterComInfo/InterComLogCSV.h"
 #include "ui/InformationQuery/InterComInfo/NoticeCSVController.h"
 #include "ui/InterCom/VideoIntercom/NoticeLogManager.h"
@@ -249,6 +250,10 @@ void CNoticeInfoQueryWnd::OnClickAction(QModelIndex miIndex, TesselGUIToolkit::C
     const QString guid = miIndex.data(kNoticeIdRole).toString();
     if (guid.isEmpty())
         return;
+    CInfoDetailWnd details(this);
+    details.m_strGUIID = guid;
+    details.LoadNotice();
+    details.exec();
 }
 
 void CNoticeInfoQueryWnd::OnSuorceRowsChanged()

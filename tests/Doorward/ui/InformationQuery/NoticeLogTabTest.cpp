@@ -3,6 +3,7 @@
 
 #include "logical/Database/PersonelSession.h"
 #include "logical/Personel/PersonelManager.h"
+#include "ui/InformationQuery/InterComInfo/InfoDetailWnd.h"
 #include "ui/InformationQuery/InterComInfo/NoticeCSVController.h"
 #include "ui/InformationQuery/InterComInfo/NoticeInfoQueryWnd.h"
 #include "ui/InterCom/VideoIntercom/NoticeLogManager.h"
@@ -13,6 +14,7 @@
 #include "TesselGUIToolkit/MultiPageTableView.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/TableView.h"
+#include "TesselGUIToolkit/TextEdit.h"
 #include "TesselGUIToolkit/Testing.h"
 #include "TesselGUIToolkit/TreeViewModel.h"
 #include "TesselGUIToolkit/UiSingleton.h"
@@ -21,11 +23,15 @@
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -314,6 +320,165 @@ TEST_F(NoticeLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
         EXPECT_EQ(c.GetError(), QString::fromLatin1(f.error));
     }
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("none/x.csv")));
+}
+
+TEST_F(NoticeLogTabTest, TheOperationCellOpensTheDetailsOfItsOwnRowAfterAResort)
+{
+    Add(Record("n-a", "", "Alpha", Noon() + 1, 1, 0));
+    Add(Record("n-b", "", "Beta", Noon() + 2, 1, 0));
+    Span(Noon(), Noon() + 60);
+    Query();
+    TesselGUIToolkit::CTreeViewModel* m = Tab().GetModel();
+    ASSERT_EQ(m->rowCount(), 2);
+    Tab().GetTable()->GetTableView()->sortByColumn(1, Qt::AscendingOrder);
+    std::vector<QString> opened;
+    T::SetExecHandler([&](QDialog* d) {
+        auto* details = qobject_cast<CInfoDetailWnd*>(d);
+        ASSERT_NE(details, nullptr);
+        opened.push_back(details->findChild<QLabel*>(QStringLiteral("m_plabelSubject"))->text());
+        d->done(0);
+    });
+    QAbstractItemModel* shown = Tab().GetTable()->GetTableView()->model();
+    for (int r = 0; r < shown->rowCount(); ++r) {
+        const QString subject = shown->index(r, 1).data().toString();
+        Tab().OnClickAction(shown->index(r, 1), static_cast<TesselGUIToolkit::CItemDataRole>(436));
+        EXPECT_TRUE(opened.empty()); // not the Operation column
+        Tab().OnClickAction(shown->index(r, 5), static_cast<TesselGUIToolkit::CItemDataRole>(0));
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], subject);
+        opened.clear();
+    }
+}
+
+class NoticeDetailTest : public NoticeLogTabTest {
+protected:
+    std::unique_ptr<CInfoDetailWnd> Open(const std::string& guid)
+    {
+        auto w = std::make_unique<CInfoDetailWnd>();
+        w->m_strGUIID = QString::fromStdString(guid);
+        w->LoadNotice();
+        return w;
+    }
+    static QStringList Rows(QStandardItemModel* m)
+    {
+        QStringList rows;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            EXPECT_TRUE(m->item(r)->isCheckable());
+            EXPECT_EQ(m->item(r)->checkState(), Qt::Unchecked);
+            rows << m->item(r)->text() + QStringLiteral("|") + m->item(r)->data(CInfoDetailWnd::kPersonIdRole).toString();
+        }
+        return rows;
+    }
+    static void Check(QStandardItemModel* m, int row) { m->item(row)->setCheckState(Qt::Checked); }
+    size_t Stored()
+    {
+        std::vector<NoticeInfo> all;
+        Notices()->GetAllNotices(all);
+        return all.size();
+    }
+};
+
+TEST_F(NoticeDetailTest, LoadingShowsKnownPersonsOnlyInTheFieldsOrder)
+{
+    const std::string ann = Person("Ann");
+    const std::string bob = Person("Bob");
+    NoticeInfo n = Record("n-1", ann + ";gone;" + bob + ";", "Water", Noon(), 2, 1, "off at 9");
+    n.FailedRecv = bob + ";gone;" + ann + ";";
+    n.SucceedRecv = ann + ";";
+    n.UnReader = "gone;";
+    Add(n);
+    Add(Record("n-empty", "", "Nobody", Noon(), 2, 0));
+    auto w = Open("n-1");
+    const QString annRow = QString::fromStdString(PathOf(ann) + "|" + ann);
+    const QString bobRow = QString::fromStdString(PathOf(bob) + "|" + bob);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("m_plabelSendObject"))->text(),
+              QString::fromStdString(PathOf(ann) + " ;" + PathOf(bob) + " "));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("m_plabelSubject"))->text(), QStringLiteral("Water"));
+    EXPECT_EQ(w->findChild<QTextEdit*>(QStringLiteral("m_pteContent"))->toPlainText(), QStringLiteral("off at 9"));
+    EXPECT_EQ(Rows(w->GetModel(0)), (QStringList{bobRow, annRow}));
+    EXPECT_EQ(Rows(w->GetModel(1)), (QStringList{annRow}));
+    EXPECT_TRUE(Rows(w->GetModel(2)).isEmpty());
+    EXPECT_EQ(w->GetModel(0)->headerData(0, Qt::Horizontal).toString(), QStringLiteral("All"));
+    EXPECT_EQ(w->windowTitle().isEmpty() ? w->GetTitle() : w->GetTitle(), QStringLiteral("Information Details"));
+    EXPECT_TRUE(Open("n-empty")->findChild<QLabel*>(QStringLiteral("m_plabelSendObject"))->text().isEmpty());
+    auto none = Open("not-there");
+    EXPECT_TRUE(none->findChild<QLabel*>(QStringLiteral("m_plabelSubject"))->text().isEmpty());
+    EXPECT_EQ(none->GetModel(0)->rowCount(), 0);
+}
+
+TEST_F(NoticeDetailTest, ResendOutcomesAndRefusals)
+{
+    const std::string ann = Person("Ann");
+    const std::string bob = Person("Bob");
+    NoticeInfo n = Record("n-1", ann + ";" + bob + ";", "Water", Noon(), 3, 1, "off at 9");
+    n.FailedRecv = ann + ";" + bob + ";";
+    n.UnReader = bob + ";";
+    n.PicPath = "/nowhere/a.jpg;/nowhere/b.jpg;";
+    n.PicNum = 2;
+    Add(n);
+    auto w = Open("n-1");
+    const size_t before = Stored();
+    {
+        SCOPED_TRACE("no row checked: nothing sent or logged");
+        Info()->ClearNotices();
+        T::Reset();
+        w->OnslotFailedResendClicked();
+        ASSERT_FALSE(T::Notices().empty());
+        EXPECT_EQ(T::Notices().back().text, QStringLiteral("Send to all failed."));
+        EXPECT_EQ(Stored(), before);
+    }
+    {
+        SCOPED_TRACE("a content the record cannot hold is refused before any send");
+        Check(w->GetModel(0), 0);
+        auto* edit = w->findChild<TesselGUIToolkit::CTextEdit*>(QStringLiteral("m_pteContent"));
+        ASSERT_NE(edit, nullptr);
+        edit->setPlainText(QString(600, QChar(0xE9))); // 1,200 bytes in UTF-8
+        EXPECT_LE(edit->toPlainText().toUtf8().size(), 1023); // the editor keeps to its limit
+        // Past the editor's limit (another build of the form), the send itself refuses.
+        edit->SetMaxTextLength(-1);
+        edit->setPlainText(QString(600, QChar(0xE9)));
+        T::Reset();
+        w->OnslotFailedResendClicked();
+        ASSERT_FALSE(T::Notices().empty());
+        EXPECT_EQ(T::Notices().back().text, QStringLiteral("The content or the receivers are too long to be sent."));
+        EXPECT_TRUE(T::ChaseRuns().empty());
+        EXPECT_EQ(Stored(), before);
+        edit->setPlainText(QStringLiteral("off at 10"));
+    }
+    {
+        SCOPED_TRACE("receivers no station serves are all failed and logged as such");
+        Check(w->GetModel(0), 1);
+        T::Reset();
+        w->OnslotFailedResendClicked();
+        ASSERT_FALSE(T::Notices().empty());
+        EXPECT_EQ(T::Notices().back().text, QStringLiteral("Send to all failed."));
+        ASSERT_EQ(Stored(), before + 1);
+        std::vector<NoticeInfo> all;
+        Notices()->GetAllNotices(all);
+        const auto it = std::find_if(all.begin(), all.end(), [](const NoticeInfo& x) { return x.GUIID != "n-1"; });
+        ASSERT_NE(it, all.end());
+        EXPECT_EQ(it->SendState, 1);
+        EXPECT_EQ(it->FailedRecv, ann + ";" + bob + ";");
+        EXPECT_TRUE(it->SucceedRecv.empty());
+        EXPECT_TRUE(it->UnReader.empty());
+        EXPECT_EQ(it->Content, "off at 10");
+        EXPECT_EQ(it->InfoType, 3);
+        EXPECT_EQ(it->PicNum, 2);
+        // The shown notice stays as it was.
+        NoticeInfo shown;
+        ASSERT_TRUE(Notices()->GetNotice(shown, std::string("n-1")));
+        EXPECT_EQ(shown.Content, "off at 9");
+    }
+    {
+        SCOPED_TRACE("the unread list sends only its own checked rows");
+        Check(w->GetModel(2), 0);
+        T::Reset();
+        w->OnslotUnReadResendClicked();
+        ASSERT_EQ(Stored(), before + 2);
+        std::vector<NoticeInfo> all;
+        Notices()->GetAllNotices(all);
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const NoticeInfo& x) { return x.FailedRecv == bob + ";"; }));
+    }
 }
 
 } // namespace

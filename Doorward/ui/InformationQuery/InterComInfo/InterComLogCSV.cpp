@@ -4,6 +4,8 @@
 #include "Keel/CSVConvert.h"
 #include "Keel/MiniCSV.h"
 #include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/InformationMgr.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -75,6 +77,28 @@ QString ChooseExportFile(QWidget* parent, const std::function<QString()>& hook)
     if (!path.isEmpty() && !path.endsWith(QLatin1String(".csv")))
         path += QStringLiteral(".csv");
     return path;
+}
+
+void ShowNotice(QWidget* tab, const QString& text)
+{
+    if (auto* info = TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance())
+        info->ShowInformationAtScreenRightBottom(text, tab, false, false, false);
+}
+
+void ExportFromTab(QWidget* tab, const std::function<QString()>& hook, const char* succeeded,
+                   const std::function<bool(const QString& path, QString& error)>& write)
+{
+    const char* context = tab->metaObject()->className();
+    const QString path = ChooseExportFile(tab, hook);
+    if (path.isEmpty())
+        return;
+    if (path.length() > kMaxPathLength) {
+        ShowNotice(tab, QCoreApplication::translate(context, "The file path should be less than 219 characters.") +
+                            QCoreApplication::translate(context, "Exporting failed."));
+        return;
+    }
+    QString error;
+    ShowNotice(tab, write(path, error) ? QCoreApplication::translate(context, succeeded) : error);
 }
 
 } // namespace InterComLogCSV

@@ -30,5 +30,12 @@ bool ExportLines(const QString& path, const std::vector<std::string>& lines, con
 QString ChooseExportFile(QWidget* parent, const std::function<QString()>& hook);
 constexpr int kMaxPathLength = 218;
 
+// A bottom-right notice of the host, parented to the tab.
+void ShowNotice(QWidget* tab, const QString& text);
+// A log tab's export: the file is chosen, a path over the limit is refused, write(path, error)
+// runs and its outcome is shown; texts are translated in the tab's context.
+void ExportFromTab(QWidget* tab, const std::function<QString()>& hook, const char* succeeded,
+                   const std::function<bool(const QString& path, QString& error)>& write);
+
 } // namespace InterComLogCSV
 } // namespace Doorward

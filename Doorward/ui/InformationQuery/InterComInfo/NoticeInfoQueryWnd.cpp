@@ -172,8 +172,7 @@ void CNoticeInfoQueryWnd::InitModel()
 
 void CNoticeInfoQueryWnd::Notice(const QString& text)
 {
-    if (auto* info = TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance())
-        info->ShowInformationAtScreenRightBottom(text, this, false, false, false);
+    InterComLogCSV::ShowNotice(this, text);
 }
 
 void CNoticeInfoQueryWnd::SetOperRight(bool enable)
@@ -263,18 +262,12 @@ void CNoticeInfoQueryWnd::OnSuorceRowsChanged()
 
 void CNoticeInfoQueryWnd::OnSlotExport()
 {
-    const QString path = InterComLogCSV::ChooseExportFile(this, SaveFileHook());
-    if (path.isEmpty())
-        return;
-    if (path.length() > InterComLogCSV::kMaxPathLength) {
-        Notice(tr("The file path should be less than 219 characters.") + tr("Exporting failed."));
-        return;
-    }
-    NoticeInfoUnion::CNoticeCSVController controller(this);
-    if (controller.Export(path, m_vecNotice))
-        Notice(tr("Export Notice information succeed."));
-    else
-        Notice(controller.GetError());
+    InterComLogCSV::ExportFromTab(this, SaveFileHook(), QT_TR_NOOP("Export Notice information succeed."), [this](const QString& path, QString& error) {
+        NoticeInfoUnion::CNoticeCSVController controller(this);
+        const bool ok = controller.Export(path, m_vecNotice);
+        error = controller.GetError();
+        return ok;
+    });
 }
 
 } // namespace Doorward

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QPluginLoader>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -325,6 +326,10 @@ int main(int argc, char* argv[])
     QCommandLineOption pulseOpt(QStringLiteral("pulse-audio"),
                                 QStringLiteral("Intercom volumes act on the desktop's PulseAudio default speaker and "
                                                "microphone instead of the simulated sound card."));
+    QCommandLineOption tabOpt(QStringLiteral("tab"),
+                              QStringLiteral("Within the page shown first, show the tab of this text."),
+                              QStringLiteral("TEXT"));
+    parser.addOption(tabOpt);
     parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt, pageOpt, sizeOpt,
                        noSyncOpt, generateOpt, languageOpt, pulseOpt});
     parser.process(app);
@@ -615,6 +620,21 @@ int main(int argc, char* argv[])
                 rc = ExitPlugin;
             } else {
                 embed->SetCurrentTab(index);
+            }
+        }
+        if (rc != ExitPlugin && parser.isSet(tabOpt) && mainWidget) {
+            bool shown = false;
+            for (QTabWidget* tabs : mainWidget->GetWidget()->findChildren<QTabWidget*>()) {
+                for (int i = 0; i < tabs->count() && !shown; ++i) {
+                    if (tabs->tabText(i) == parser.value(tabOpt) && tabs->window() == mainWidget->GetWidget()->window()) {
+                        tabs->setCurrentIndex(i);
+                        shown = true;
+                    }
+                }
+            }
+            if (!shown) {
+                Fail(QStringLiteral("no tab \"%1\" in the pages").arg(parser.value(tabOpt)));
+                rc = ExitPlugin;
             }
         }
         if (rc != ExitPlugin) {

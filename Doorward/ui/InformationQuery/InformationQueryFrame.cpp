@@ -3,6 +3,7 @@
 #include "logical/ACSEvent/ClientAlarmIntake.h"
 #include "ui/InformationQuery/ACSInfomation/EventSearchWidget.h"
 #include "ui/InformationQuery/InterComInfo/DialInfoQueryWnd.h"
+#include "ui/InformationQuery/InterComInfo/NoticeInfoQueryWnd.h"
 #include "ui/InformationQuery/InterComInfo/UnlockInfoQueryWnd.h"
 
 #include "TesselGUIToolkit/ObjectSingleton.h"
@@ -65,6 +66,8 @@ CInformationQueryFrame::CInformationQueryFrame(QWidget* parent) : QFrame(parent)
     layouts[1]->addWidget(m_pDialWnd, 0, 0, 1, 1);
     m_pUnlockWnd = new CUnlockInfoQueryWnd(m_pTabWidget->widget(2));
     layouts[2]->addWidget(m_pUnlockWnd, 0, 0, 1, 1);
+    m_pNoticeWnd = new CNoticeInfoQueryWnd(m_pTabWidget->widget(3));
+    layouts[3]->addWidget(m_pNoticeWnd, 0, 0, 1, 1);
     m_pTabWidget->setCurrentIndex(0);
 
     // The page is the module's one receiver of the host's live alarms.
@@ -108,6 +111,7 @@ void CInformationQueryFrame::RefreshRights()
     m_pEventSearchWidget->SetOperRight(right);
     m_pDialWnd->SetOperRight(right);
     m_pUnlockWnd->SetOperRight(right);
+    m_pNoticeWnd->SetOperRight(right);
 }
 
 void CInformationQueryFrame::OnClientAlarm(QObject* pEvent)

@@ -17,6 +17,7 @@ namespace Doorward {
 class CClientAlarmIntake;
 class CDialInfoQueryWnd;
 class CEventSearchWidget;
+class CNoticeInfoQueryWnd;
 class CUnlockInfoQueryWnd;
 
 // The "Information Query" page. Besides its tabs it is the module's receiver of the host's live
@@ -41,6 +42,7 @@ public:
     CClientAlarmIntake* GetAlarmIntake() const { return m_pIntake; }
     CUnlockInfoQueryWnd* GetUnlockWnd() const { return m_pUnlockWnd; }
     CDialInfoQueryWnd* GetDialWnd() const { return m_pDialWnd; }
+    CNoticeInfoQueryWnd* GetNoticeWnd() const { return m_pNoticeWnd; }
     TesselGUIToolkit::CTabWidget* GetTabWidget() const { return m_pTabWidget; }
 
 public slots:
@@ -53,6 +55,7 @@ private:
     CEventSearchWidget* m_pEventSearchWidget = nullptr;
     CDialInfoQueryWnd* m_pDialWnd = nullptr;
     CUnlockInfoQueryWnd* m_pUnlockWnd = nullptr;
+    CNoticeInfoQueryWnd* m_pNoticeWnd = nullptr;
     CClientAlarmIntake* m_pIntake = nullptr;
 };
 

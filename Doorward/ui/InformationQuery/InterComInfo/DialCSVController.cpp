@@ -61,12 +61,7 @@ bool CDialCSVController::Export(const QString& path, const std::vector<DialLogIn
              QDateTime::fromSecsSinceEpoch(r.OccurTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
              DurationText(r), InterComLogCSV::DeviceTypeText(r.DeviceType), DeviceNameOf(r), PersonPathOf(r)}));
     }
-    switch (InterComLogCSV::WriteLines(path, lines)) {
-    case InterComLogCSV::EWrite::kOk: return true;
-    case InterComLogCSV::EWrite::kNoPath: m_strError = tr("Please select the export file."); return false;
-    case InterComLogCSV::EWrite::kOpenFailed: m_strError = tr("Open the file failed."); return false;
-    default: m_strError = tr("Export template file failed."); return false;
-    }
+    return InterComLogCSV::ExportLines(path, lines, staticMetaObject.className(), m_strError);
 }
 
 } // namespace DialInfoUtil

@@ -144,8 +144,7 @@ void CDialInfoQueryWnd::InitModel()
 
 void CDialInfoQueryWnd::Notice(const QString& text)
 {
-    if (auto* info = TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance())
-        info->ShowInformationAtScreenRightBottom(text, this, false, false, false);
+    InterComLogCSV::ShowNotice(this, text);
 }
 
 void CDialInfoQueryWnd::SetOperRight(bool enable)
@@ -217,18 +216,12 @@ void CDialInfoQueryWnd::OnSuorceRowsChanged()
 
 void CDialInfoQueryWnd::OnSlotExport()
 {
-    const QString path = InterComLogCSV::ChooseExportFile(this, SaveFileHook());
-    if (path.isEmpty())
-        return;
-    if (path.length() > InterComLogCSV::kMaxPathLength) {
-        Notice(tr("The file path should be less than 219 characters.") + tr("Exporting failed."));
-        return;
-    }
-    DialInfoUtil::CDialCSVController controller(this);
-    if (controller.Export(path, m_vecDialLog))
-        Notice(tr("Export dial information succeed."));
-    else
-        Notice(controller.GetError());
+    InterComLogCSV::ExportFromTab(this, SaveFileHook(), QT_TR_NOOP("Export dial information succeed."), [this](const QString& path, QString& error) {
+        DialInfoUtil::CDialCSVController controller(this);
+        const bool ok = controller.Export(path, m_vecDialLog);
+        error = controller.GetError();
+        return ok;
+    });
 }
 
 } // namespace Doorward

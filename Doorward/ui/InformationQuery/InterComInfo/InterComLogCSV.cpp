@@ -4,7 +4,10 @@
 #include "Keel/CSVConvert.h"
 #include "Keel/MiniCSV.h"
 #include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/InformationMgr.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QObject>
 
@@ -56,6 +59,16 @@ EWrite WriteLines(const QString& path, const std::vector<std::string>& lines)
     return ok ? EWrite::kOk : EWrite::kWriteFailed;
 }
 
+bool ExportLines(const QString& path, const std::vector<std::string>& lines, const char* context, QString& error)
+{
+    switch (WriteLines(path, lines)) {
+    case EWrite::kOk: return true;
+    case EWrite::kNoPath: error = QCoreApplication::translate(context, "Please select the export file."); return false;
+    case EWrite::kOpenFailed: error = QCoreApplication::translate(context, "Open the file failed."); return false;
+    default: error = QCoreApplication::translate(context, "Export template file failed."); return false;
+    }
+}
+
 QString ChooseExportFile(QWidget* parent, const std::function<QString()>& hook)
 {
     QString path = hook ? hook()
@@ -64,6 +77,28 @@ QString ChooseExportFile(QWidget* parent, const std::function<QString()>& hook)
     if (!path.isEmpty() && !path.endsWith(QLatin1String(".csv")))
         path += QStringLiteral(".csv");
     return path;
+}
+
+void ShowNotice(QWidget* tab, const QString& text)
+{
+    if (auto* info = TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance())
+        info->ShowInformationAtScreenRightBottom(text, tab, false, false, false);
+}
+
+void ExportFromTab(QWidget* tab, const std::function<QString()>& hook, const char* succeeded,
+                   const std::function<bool(const QString& path, QString& error)>& write)
+{
+    const char* context = tab->metaObject()->className();
+    const QString path = ChooseExportFile(tab, hook);
+    if (path.isEmpty())
+        return;
+    if (path.length() > kMaxPathLength) {
+        ShowNotice(tab, QCoreApplication::translate(context, "The file path should be less than 219 characters.") +
+                            QCoreApplication::translate(context, "Exporting failed."));
+        return;
+    }
+    QString error;
+    ShowNotice(tab, write(path, error) ? QCoreApplication::translate(context, succeeded) : error);
 }
 
 } // namespace InterComLogCSV

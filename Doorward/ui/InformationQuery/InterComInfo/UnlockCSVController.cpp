@@ -42,12 +42,7 @@ bool CUnlockCSVController::Export(const QString& path, const std::vector<UnlockL
              UnlockTypeText(r.UnlockType), InterComLogCSV::DeviceTypeText(r.DeviceType),
              TesselGUIToolkit::ConvertToUnicode(r.ControlInfo)}));
     }
-    switch (InterComLogCSV::WriteLines(path, lines)) {
-    case InterComLogCSV::EWrite::kOk: return true;
-    case InterComLogCSV::EWrite::kNoPath: m_strError = tr("Please select the export file."); return false;
-    case InterComLogCSV::EWrite::kOpenFailed: m_strError = tr("Open the file failed."); return false;
-    default: m_strError = tr("Export template file failed."); return false;
-    }
+    return InterComLogCSV::ExportLines(path, lines, staticMetaObject.className(), m_strError);
 }
 
 } // namespace UnlockInfoUtil

@@ -167,8 +167,7 @@ void CUnlockInfoQueryWnd::InitModel()
 
 void CUnlockInfoQueryWnd::Notice(const QString& text)
 {
-    if (auto* info = TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance())
-        info->ShowInformationAtScreenRightBottom(text, this, false, false, false);
+    InterComLogCSV::ShowNotice(this, text);
 }
 
 void CUnlockInfoQueryWnd::SetOperRight(bool enable)
@@ -254,18 +253,12 @@ void CUnlockInfoQueryWnd::OnSuorceRowsChanged()
 
 void CUnlockInfoQueryWnd::OnSlotExport()
 {
-    const QString path = InterComLogCSV::ChooseExportFile(this, SaveFileHook());
-    if (path.isEmpty())
-        return;
-    if (path.length() > InterComLogCSV::kMaxPathLength) {
-        Notice(tr("The file path should be less than 219 characters.") + tr("Exporting failed."));
-        return;
-    }
-    UnlockInfoUtil::CUnlockCSVController controller(this);
-    if (controller.Export(path, m_vecUnlockLog))
-        Notice(tr("Export unlock information succeed."));
-    else
-        Notice(controller.GetError());
+    InterComLogCSV::ExportFromTab(this, SaveFileHook(), QT_TR_NOOP("Export unlock information succeed."), [this](const QString& path, QString& error) {
+        UnlockInfoUtil::CUnlockCSVController controller(this);
+        const bool ok = controller.Export(path, m_vecUnlockLog);
+        error = controller.GetError();
+        return ok;
+    });
 }
 
 } // namespace Doorward

@@ -21,6 +21,8 @@
 #include "logical/Database/PersonelSession.h"
 #include "Quillon/Testing.h"
 #include "ui/InformationQuery/InformationQueryFrame.h"
+#include "ui/InformationQuery/InterComInfo/DialInfoQueryWnd.h"
+#include "ui/InformationQuery/InterComInfo/NoticeInfoQueryWnd.h"
 #include "ui/InformationQuery/MultiTreeView.h"
 #include "ui/InformationQuery/VideoPlayDlg.h"
 #include "ui/MainFrame/FrameManager.h"
@@ -426,6 +428,17 @@ TEST_F(EventSearchTabTest, ThePageIsSixthAndItsIntakeStoresLiveAlarmsWithTheirPi
         ASSERT_EQ(page->GetTabWidget()->count(), 4);
         EXPECT_EQ(page->GetTabWidget()->tabText(0), QStringLiteral("Access Event"));
         EXPECT_EQ(page->GetTabWidget()->tabText(3), QStringLiteral("Information Notice"));
+        ASSERT_NE(page->GetNoticeWnd(), nullptr);
+        EXPECT_EQ(page->GetNoticeWnd()->parentWidget(), page->GetTabWidget()->widget(3));
+        // The notice tab follows the page's right as the other log tabs do.
+        for (bool granted : {false, true}) {
+            page->GetNoticeWnd()->SetOperRight(granted);
+            page->RefreshRights();
+            auto* query = page->GetNoticeWnd()->findChild<QPushButton*>(QStringLiteral("m_pbtnQuery"));
+            auto* dialQuery = page->GetDialWnd()->findChild<QPushButton*>(QStringLiteral("m_pbtnQuery"));
+            ASSERT_TRUE(query && dialQuery);
+            EXPECT_EQ(query->isEnabled(), dialQuery->isEnabled());
+        }
         Keel::CSingleton<CLogIDCacheManager>::Instance()->Start();
         Viewhub::CSiteAlarmFeed feed(m_controller);
         const std::string now = Keel::TimeUtil::TimeT2StrDatetime(std::time(nullptr) - 5);

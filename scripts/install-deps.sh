@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlcipher-dev zlib1g-dev libminizip-dev libtinyxml-dev
   libboost-thread-dev libboost-system-dev libboost-date-time-dev
   libqrcodegencpp-dev libxml2-dev liblog4cxx-dev libssl-dev libpulse-dev
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 )
 

@@ -4,7 +4,9 @@
 #include "logical/Orgnization/AcessGroupManager.h"
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/Card.h"
+#include "logical/Auxiliary/IDCardReadMgr.h"
 #include "logical/Personel/FixedText.h"
+#include "logical/Personel/IDPhotoDecoder.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/Personel/AccessGroupTab.h"
@@ -33,6 +35,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace Doorward {
@@ -61,6 +64,47 @@ orvane::IAbstractAttendanceManager* AttendanceManager()
 QIcon Icon(const char* path)
 {
     return QIcon(QString::fromLatin1(kImages) + QString::fromLatin1(path));
+}
+
+// A fixed-width field of the record: width UTF-16LE characters from a record offset, ending
+// early at a zero character.
+QString Utf16Field(const TAMLIN_CERTIFICATE_INFO& record, int offset, int width)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    QString text;
+    for (int i = 0; i < width && offset + 2 * i + 1 < static_cast<int>(sizeof record); ++i) {
+        const ushort unit = static_cast<ushort>(bytes[offset + 2 * i] | (bytes[offset + 2 * i + 1] << 8));
+        if (unit == 0)
+            break;
+        text.append(QChar(unit));
+    }
+    return text;
+}
+
+// The same field read as one byte a character: the low byte of each unit.
+QString AsciiField(const TAMLIN_CERTIFICATE_INFO& record, int offset, int width)
+{
+    const QString wide = Utf16Field(record, offset, width);
+    QString text;
+    for (const QChar c : wide)
+        text.append(QChar::fromLatin1(static_cast<char>(c.unicode() & 0xFF)));
+    return text;
+}
+
+QString UpToSpace(const QString& text)
+{
+    const int space = text.indexOf(QLatin1Char(' '));
+    return space < 0 ? text : text.left(space);
+}
+
+QString DashedDate(const QString& digits)
+{
+    QString date = digits;
+    if (date.size() >= 4)
+        date.insert(4, QLatin1Char('-'));
+    if (date.size() >= 7)
+        date.insert(7, QLatin1Char('-'));
+    return date;
 }
 
 } // namespace
@@ -146,7 +190,8 @@ void CAddPersonel::Build(bool addMode)
     m_pTipTimer = new QTimer(this);
     m_pTipTimer->setSingleShot(true);
     connect(m_pTipTimer, &QTimer::timeout, this, &CAddPersonel::OnTimeOut);
-    connect(m_pWidgetBasic, &CPersonelBasic::SignalPromptString, this, &CAddPersonel::OnShowError);
+    connect(m_pWidgetBasic, &CPersonelBasic::SignalPromptString, this, &CAddPersonel::OnShowIdCardTip);
+    connect(m_pWidgetBasic, &CPersonelBasic::SignalGetIDCardCallbackToWid, this, &CAddPersonel::OnReceiveIDInfoImport);
     m_pWidgetBasic->setFocus();
 }
 
@@ -516,6 +561,91 @@ void CAddPersonel::OnShowError(QString strErrorText)
     GetTipLabel()->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     GetTipLabel()->setText(strErrorText);
     m_pTipTimer->start(5000);
+}
+
+void CAddPersonel::OnShowIdCardTip(QString strErrorText)
+{
+    GetTipLabel()->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    GetTipLabel()->setText(strErrorText);
+}
+
+QPixmap CAddPersonel::ShownPhoto() const
+{
+    return m_pLabelImage->pixmap(Qt::ReturnByValue);
+}
+
+int CAddPersonel::ParseCertificateInfo(const TAMLIN_CERTIFICATE_INFO& record, int readerType, IDCardInfo* fields)
+{
+    const bool found = CPersonelExtend::IsNationalityCode(AsciiField(record, 164, 3));
+    int kind = -1;
+    if (readerType == Swipedesk::IDReaderUV) {
+        kind = found ? 1 : 0;
+    } else if (readerType == Swipedesk::IDReaderFinger) {
+        kind = record.byCertificateType;
+        if (AsciiField(record, 260, 1) == QLatin1String("J")) {
+            const QString permit = AsciiField(record, 232, 9);
+            if (QRegularExpression(QStringLiteral("^[A-Z]{1}[0-9]{8}$")).match(permit).hasMatch())
+                kind = 8;
+            else if (QRegularExpression(QStringLiteral("^[0-9]{8}$")).match(permit.left(8)).hasMatch())
+                kind = 9;
+        }
+    }
+    if (kind != 0 && kind != 1 && kind != 8 && kind != 9)
+        return -1;
+    if (!fields)
+        return kind;
+    *fields = IDCardInfo();
+    if (kind == 1) {
+        fields->name = UpToSpace(Utf16Field(record, 170, 15));
+        fields->sex = AsciiField(record, 132, 1);
+        fields->birthDate = DashedDate(AsciiField(record, 232, 8));
+        fields->number = AsciiField(record, 134, 15);
+        fields->englishName = UpToSpace(Utf16Field(record, 12, 60));
+        fields->nationality = AsciiField(record, 164, 3);
+    } else {
+        fields->name = UpToSpace(Utf16Field(record, 12, 15));
+        fields->sex = AsciiField(record, 42, 1);
+        fields->birthDate = DashedDate(AsciiField(record, 48, 8));
+        fields->address = UpToSpace(Utf16Field(record, 64, 35));
+        fields->number = AsciiField(record, 134, 18);
+    }
+    return kind;
+}
+
+bool CAddPersonel::DecodeIDPhoto(const TAMLIN_CERTIFICATE_INFO& record)
+{
+    QImage picture;
+    switch (CIDPhotoDecoder::Decode(record, &picture)) {
+    case CIDPhotoDecoder::Decoded:
+        SetPhotoImage(picture);
+        return true;
+    case CIDPhotoDecoder::NoPhoto:
+        return true;
+    case CIDPhotoDecoder::NoPicture:
+        Notice(tr("Load image from the file failed."));
+        return false;
+    case CIDPhotoDecoder::NoDecoder:
+    case CIDPhotoDecoder::DecodeFailed:
+        break;
+    }
+    return false;
+}
+
+void CAddPersonel::OnReceiveIDInfoImport(TAMLIN_CERTIFICATE_INFO struCertificateInfo)
+{
+    m_struLastIDCard = struCertificateInfo;
+    IDCardInfo fields;
+    const int kind = ParseCertificateInfo(m_struLastIDCard,
+                                          Keel::CSingleton<CIDCardReadMgr>::Instance()->m_eReaderType, &fields);
+    if (kind == -1) {
+        emit m_pWidgetBasic->SignalPromptString(tr("Fingerprint Contrast Failed"));
+        return;
+    }
+    if (!DecodeIDPhoto(m_struLastIDCard))
+        emit m_pWidgetBasic->SignalPromptString(tr("Get Photo Failed"));
+    m_pWidgetBasic->SetIDCardInfo(fields, kind);
+    if (m_pExtendTab)
+        m_pExtendTab->SetIDCardInfo(fields, kind);
 }
 
 void CAddPersonel::OnTimeOut()

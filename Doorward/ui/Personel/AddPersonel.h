@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Personel/AttendanceInfo.h"
+#include "ui/Personel/IDCardInfo.h"
 #include "ui/Personel/PersonelCredentialTabs.h"
 
 #include "logical/Database/CardTableSession.h"
@@ -78,6 +79,13 @@ public:
     bool LoadPhotoFile(const QString& path);
     // Scales a picture to the photo size, shows it and keeps it as the photo.
     void SetPhotoImage(const QImage& image);
+    // The photo label's picture (tests look at it).
+    QPixmap ShownPhoto() const;
+
+    // The card kind of an ID-card record read by a reader of the given type, with its texts:
+    // 0 a resident's card, 1 a foreigner's, 8 and 9 the residence permits; -1 a record of
+    // another layout or reader, with nothing filled.
+    static int ParseCertificateInfo(const TAMLIN_CERTIFICATE_INFO& record, int readerType, IDCardInfo* fields);
 
 signals:
     void SignalContinueAddPersonel();
@@ -88,7 +96,9 @@ private slots:
     void OnTakePhoto();
     void OnTabIndexChanged(int nIndex);
     void OnShowError(QString strErrorText);
+    void OnShowIdCardTip(QString strErrorText);
     void OnTimeOut();
+    void OnReceiveIDInfoImport(TAMLIN_CERTIFICATE_INFO struCertificateInfo);
     void OnClickContinue();
 
 private:
@@ -100,6 +110,9 @@ private:
     void ApplyAttendanceDefaults();
     void ResetForNextPersonel();
     void Notice(const QString& text);
+    // Shows and keeps the record's photo; false when it could not be turned into a picture
+    // (the photo stays as it was).
+    bool DecodeIDPhoto(const TAMLIN_CERTIFICATE_INFO& record);
 
     QString m_strPersonelID;
     int m_nMode = 0;
@@ -125,6 +138,7 @@ private:
     std::string m_strOrgID;
     bool m_bResident = false;
     QTimer* m_pTipTimer = nullptr;
+    TAMLIN_CERTIFICATE_INFO m_struLastIDCard{};
 };
 
 } // namespace Doorward

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logical/Database/PersonelSession.h"
+#include "ui/Personel/IDCardInfo.h"
 
 #include <QWidget>
 
@@ -14,11 +15,15 @@ namespace Doorward {
 
 // The basic information of the person dialog: number, name, gender, credential, birth date,
 // phone and the hire period. Refusals show their hint at the field and keep the focus there.
+// It also reads identity cards on the desktop ID-card reader: the reader calls back on a thread
+// of its own, where the tab only copies the record and emits signals; everything else runs on
+// the GUI thread.
 class CPersonelBasic : public QWidget {
     Q_OBJECT
 
 public:
     explicit CPersonelBasic(QWidget* parent = nullptr);
+    ~CPersonelBasic() override;
 
     void SetPersonelInfo(const PersonelInfo& info);
     // Writes the fields this widget edits into info; the others stay as they are.
@@ -26,6 +31,16 @@ public:
     bool CheckInput();
     // The guide's short form: no ID-card buttons.
     void HideExtraFields();
+    // Name, gender, birth date and the credential of a read ID card of the given kind.
+    void SetIDCardInfo(const IDCardInfo& card, const int& kind);
+
+    // Start and stop ID-card reading.
+    bool InitIDReader();
+    bool UninitIDReader();
+    bool IsReading() const { return m_bReading; }
+
+    static int GetIDCardCallback(tagTAMLIN_CERTIFICATE_INFO* record, void* user);
+    static int GetFingerContrastCallback(tagTAMLIN_FINGER_PRINT_CONTRAST_RESULT* result, void* user);
 
     QLineEdit* NameEdit() const { return m_pEditName; }
     QLineEdit* CodeEdit() const { return m_pEditCode; }
@@ -33,16 +48,35 @@ public:
     QLineEdit* PhoneEdit() const { return m_pEditPhone; }
     QPushButton* IDCardImportButton() const { return m_pButIDCardImport; }
     QPushButton* CardReadConfigButton() const { return m_pButCardReadConfig; }
+    QComboBox* GenderCombo() const { return m_pComboGender; }
+    QComboBox* CredentialsCombo() const { return m_pComboCredentials; }
+    QDateEdit* BirthDateEdit() const { return m_pEditBirthDate; }
 
 signals:
+    void SignalGetIDCardCallback();
+    void SignalGetIDCardCallbackToWid(TAMLIN_CERTIFICATE_INFO struCertificateInfo);
     void SignalPromptString(QString strText);
+    void SignalStopReadCardStartGetFingerResult();
+    void SignalStopGetFingerResult();
+    void SignalPopuppromptwindow();
 
 private slots:
+    void OnIDCardImportClicked();
     // The ID-card reader settings; accepted values are stored with the reader settings.
     void OnConfigBtnClicked();
+    void OnReceiveIDInfo();
+    void StopReadCardStartGetFingerResult();
+    void StopGetFingerResult();
+    void OnSignalPopuppromptwindow();
 
 private:
     bool Refuse(QWidget* field, const QString& hint);
+    void HandleIDCardInfo(const TAMLIN_CERTIFICATE_INFO& record);
+    void HandleFingerContrastResult(const tagTAMLIN_FINGER_PRINT_CONTRAST_RESULT& result);
+
+    bool m_bReading = false;
+    // Written on the reader's thread before a comparison is asked for, read afterwards only.
+    TAMLIN_CERTIFICATE_INFO m_struLastRecord{};
 
     QLineEdit* m_pEditCode = nullptr;
     QLineEdit* m_pEditName = nullptr;

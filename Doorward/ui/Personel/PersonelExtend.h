@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logical/Database/PersonelSession.h"
+#include "ui/Personel/IDCardInfo.h"
 
 #include <QWidget>
 
@@ -25,6 +26,16 @@ public:
     void SetPrivateData(const std::map<int, std::string>& data);
     void GetPrivateData(std::map<int, std::string>* data) const;
     bool CheckInput();
+    // Takes the address (resident cards) and the country (foreigners' cards) of a read ID
+    // card of the given kind (0 resident, 1 foreigner, 8 and 9 residence permits).
+    void SetIDCardInfo(const IDCardInfo& card, const int& kind);
+    QLineEdit* AddressEdit() const { return m_pEditAddress; }
+    QLineEdit* CountryEdit() const { return m_pEditCountry; }
+
+    // The translated country of a three-letter nationality code, matched exactly; empty for
+    // a code the table does not hold.
+    static QString GetCountryName(const QString& code);
+    static bool IsNationalityCode(const QString& code);
 
 private:
     QLineEdit* m_pEditEmail = nullptr;

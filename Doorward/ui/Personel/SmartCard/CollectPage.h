@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logical/Personel/SmartCardMgr.h"
+#include "ui/Personel/IDCardInfo.h"
 
 #include "Ridgescan/Ridgescan.h"
 #include "Tamlin/TamlinRecords.h"
@@ -28,7 +29,6 @@ namespace orvane {
 enum CardType : int {};
 } // namespace orvane
 
-Q_DECLARE_METATYPE(TAMLIN_CERTIFICATE_INFO)
 Q_DECLARE_METATYPE(Doorward::CardMode)
 
 namespace Doorward {

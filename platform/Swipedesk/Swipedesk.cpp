@@ -256,6 +256,12 @@ bool IsReading()
     return R().callback != nullptr;
 }
 
+bool IsReadingIDCards()
+{
+    std::lock_guard<std::mutex> lock(R().mutex);
+    return R().idCallback != nullptr;
+}
+
 bool WaitIdle(int timeoutMs)
 {
     return R().dispatcher->WaitIdle(timeoutMs);

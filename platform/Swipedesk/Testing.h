@@ -19,6 +19,8 @@ std::vector<std::string> Calls();
 // The settings of the last successful init.
 struCardReaderInfo LastInfo();
 bool IsReading();
+// In the ID-card mode.
+bool IsReadingIDCards();
 // Every queued reading delivered; false after the watchdog time.
 bool WaitIdle(int timeoutMs = 10000);
 void Reset();

@@ -39,7 +39,7 @@
 #include "DownloadWatcher.h"
 #include "Keel/TestingCore.h"
 #include "Site/Desk.h"
-#include "Tamlin/TamlinRecords.h"
+#include "Site/IDCard.h"
 #include "Site/Site.h"
 #include "Site/SiteEvents.h"
 #include "Site/SiteFile.h"
@@ -574,18 +574,20 @@ int main(int argc, char* argv[])
                 Say(QStringLiteral("The desktop fingerprint reader is not collecting."));
         });
         QObject::connect(desk->addAction(QStringLiteral("Present an ID card")), &QAction::triggered, [] {
-            // A resident's card: name and number in the text area, a photo block after it.
-            TAMLIN_CERTIFICATE_INFO card;
-            std::memset(&card, 0, sizeof card);
-            card.dwSize = sizeof card;
-            card.wTextSize = 256;
-            card.wPhotoSize = 1024;
-            card.byCertificateType = 8;
-            const QString name = QStringLiteral("Desk Visitor");
-            std::memcpy(card.byText, name.utf16(), std::min<size_t>(2 * name.size(), 30));
-            for (size_t i = 0; i < 1024; ++i)
-                card.byData[i] = static_cast<uint8_t>(QRandomGenerator::global()->bounded(256));
-            if (!Site::CDesk::Instance().PresentIDCard(std::string(reinterpret_cast<const char*>(&card), sizeof card)))
+            // A resident's card with a small photo, as the desk's reader records it.
+            Site::IDCard card;
+            card.name = u"Visitor";
+            card.sex = '2';
+            card.birth = "19880614";
+            card.address = u"Desk-Street-1";
+            card.number = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(100000000), 18, 10, QLatin1Char('0')).toStdString();
+            QImage photo(102, 126, QImage::Format_RGB32);
+            photo.fill(QColor(90, 140, 200));
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            if (buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "JPG", 40))
+                card.photo = bytes.toStdString();
+            if (!Site::CDesk::Instance().PresentIDCard(Site::MakeIDCardRecord(card)))
                 Say(QStringLiteral("The desktop ID-card reader is not reading."));
         });
         QAction* writer = desk->addAction(QStringLiteral("USB card writer plugged in"));

@@ -161,6 +161,8 @@ void CAddPersonel::Build(bool addMode)
     m_pLabelImage->setScaledContents(true);
     photoGrid->addWidget(m_pLabelImage, 0, 0);
     auto* buttons = new QHBoxLayout;
+    buttons->setObjectName(QStringLiteral("horizontalLayout"));
+    buttons->setSpacing(2);
     m_pBtnUpload = new TesselGUIToolkit::CPushButton(photo);
     m_pBtnUpload->setObjectName(QStringLiteral("m_pBtnUpload"));
     m_pBtnUpload->setText(tr("Upload Photo"));

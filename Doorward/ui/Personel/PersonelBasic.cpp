@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -77,7 +76,8 @@ CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("m_pWidgetBasic"));
     auto* form = new QFormLayout(this);
-    form->setContentsMargins(3, 3, 3, 3);
+    form->setContentsMargins(0, 3, 0, 3);
+    form->setHorizontalSpacing(4);
     form->setVerticalSpacing(4);
     const auto edit = [this](const char* name) {
         auto* e = new QLineEdit(this);
@@ -106,14 +106,6 @@ CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
     m_pEditBirthDate->setCalendarPopup(true);
     m_pEditPhone = edit("m_pEditPhone");
     m_pEditPhone->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{0,16}$")), this));
-    m_pEditHireStart = new QDateTimeEdit(this);
-    m_pEditHireStart->setObjectName(QStringLiteral("m_pEditHireStart"));
-    m_pEditHireEnd = new QDateTimeEdit(this);
-    m_pEditHireEnd->setObjectName(QStringLiteral("m_pEditHireEnd"));
-    for (QDateTimeEdit* e : {m_pEditHireStart, m_pEditHireEnd}) {
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        e->setCalendarPopup(true);
-    }
     const auto label = [](const char* text) { return Tr(text) + QLatin1Char(':'); };
     form->addRow(QStringLiteral("*") + label("Personel ID"), m_pEditCode);
     form->addRow(QStringLiteral("*") + label("Name"), m_pEditName);
@@ -123,11 +115,13 @@ CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
     m_pButCardReadConfig = new TesselGUIToolkit::CPushButton(this);
     m_pButCardReadConfig->setObjectName(QStringLiteral("m_pButCardReadConfig"));
     m_pButCardReadConfig->setText(Tr("CardReadConfig"));
+    // The two buttons take the whole row: the field column alone is too narrow for both.
     auto* idButtons = new QHBoxLayout;
+    idButtons->setSpacing(3);
     idButtons->addWidget(m_pButIDCardImport);
     idButtons->addWidget(m_pButCardReadConfig);
     idButtons->addStretch();
-    form->addRow(QString(), idButtons);
+    form->addRow(idButtons);
     // ID cards are read only where the client runs in the language that has them.
     const auto* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
     if (!host || host->GetClientLanguage() != 1) {
@@ -149,8 +143,12 @@ CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
     form->addRow(label("Credential No"), m_pEditCredentialsNo);
     form->addRow(label("Birth Date"), m_pEditBirthDate);
     form->addRow(label("Phone"), m_pEditPhone);
-    form->addRow(label("Hire Start Date"), m_pEditHireStart);
-    form->addRow(label("Hire End Date"), m_pEditHireEnd);
+    // The labels keep their whole text; the fields take the width that is left.
+    for (QWidget* field : std::initializer_list<QWidget*>{m_pEditCode, m_pEditName, m_pComboGender, m_pComboCredentials,
+                                                         m_pEditCredentialsNo, m_pEditBirthDate, m_pEditPhone}) {
+        field->setMinimumWidth(120);
+        field->setSizePolicy(QSizePolicy::Ignored, field->sizePolicy().verticalPolicy());
+    }
 }
 
 CPersonelBasic::~CPersonelBasic()
@@ -171,8 +169,6 @@ void CPersonelBasic::SetPersonelInfo(const PersonelInfo& info)
                                           QStringLiteral("yyyy-MM-dd"));
     m_pEditBirthDate->setDate(birth.isValid() ? birth : QDate::currentDate());
     m_pEditPhone->setText(QString::fromStdString(FixedText(info.PersonelPhone)));
-    m_pEditHireStart->setDateTime(QDateTime::fromSecsSinceEpoch(info.HiredStartDate));
-    m_pEditHireEnd->setDateTime(QDateTime::fromSecsSinceEpoch(info.HiredEndDate));
 }
 
 void CPersonelBasic::GetPersonelInfo(PersonelInfo* info) const
@@ -189,8 +185,6 @@ void CPersonelBasic::GetPersonelInfo(PersonelInfo* info) const
     DBSessionUtil::CopyFixedText(info->PersonelBirthDate,
                                  m_pEditBirthDate->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
     DBSessionUtil::CopyFixedText(info->PersonelPhone, m_pEditPhone->text().trimmed().toStdString());
-    info->HiredStartDate = m_pEditHireStart->dateTime().toSecsSinceEpoch();
-    info->HiredEndDate = m_pEditHireEnd->dateTime().toSecsSinceEpoch();
 }
 
 void CPersonelBasic::HideExtraFields()

@@ -7,14 +7,13 @@
 
 class QComboBox;
 class QDateEdit;
-class QDateTimeEdit;
 class QLineEdit;
 class QPushButton;
 
 namespace Doorward {
 
-// The basic information of the person dialog: number, name, gender, credential, birth date,
-// phone and the hire period. Refusals show their hint at the field and keep the focus there.
+// The basic information of the person dialog: number, name, gender, credential, birth date
+// and phone. Refusals show their hint at the field and keep the focus there.
 // It also reads identity cards on the desktop ID-card reader: the reader calls back on a thread
 // of its own, where the tab only copies the record and emits signals; everything else runs on
 // the GUI thread.
@@ -85,8 +84,6 @@ private:
     QLineEdit* m_pEditCredentialsNo = nullptr;
     QDateEdit* m_pEditBirthDate = nullptr;
     QLineEdit* m_pEditPhone = nullptr;
-    QDateTimeEdit* m_pEditHireStart = nullptr;
-    QDateTimeEdit* m_pEditHireEnd = nullptr;
     QPushButton* m_pButIDCardImport = nullptr;
     QPushButton* m_pButCardReadConfig = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "TesselGUIToolkit/ToolTip.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QDateTimeEdit>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -312,6 +314,14 @@ CPersonelExtend::CPersonelExtend(const std::string& /*orgId*/, bool /*resident*/
                                   "Master", "Doctor"};
     for (int i = 0; i < 5; ++i)
         m_pComboEducation->addItem(Tr(levels[i]), i + 1);
+    m_pEditHireStart = new QDateTimeEdit(this);
+    m_pEditHireStart->setObjectName(QStringLiteral("m_pEditHireStart"));
+    m_pEditHireEnd = new QDateTimeEdit(this);
+    m_pEditHireEnd->setObjectName(QStringLiteral("m_pEditHireEnd"));
+    for (QDateTimeEdit* e : {m_pEditHireStart, m_pEditHireEnd}) {
+        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        e->setCalendarPopup(true);
+    }
     const auto label = [](const char* text) { return Tr(text) + QLatin1Char(':'); };
     form->addRow(label("Mail"), m_pEditEmail);
     form->addRow(label("Job Title"), m_pEditPost);
@@ -321,6 +331,8 @@ CPersonelExtend::CPersonelExtend(const std::string& /*orgId*/, bool /*resident*/
     form->addRow(label("Country"), m_pEditCountry);
     form->addRow(label("City"), m_pEditCity);
     form->addRow(label("Education"), m_pComboEducation);
+    form->addRow(label("Hire Start Date"), m_pEditHireStart);
+    form->addRow(label("Hire End Date"), m_pEditHireEnd);
     form->addRow(label("Remark"), m_pEditRemark);
 }
 
@@ -336,6 +348,8 @@ void CPersonelExtend::SetPersonelInfo(const PersonelInfo& info)
     m_pEditCity->setText(text(FixedText(info.City)));
     const int level = m_pComboEducation->findData(info.Education);
     m_pComboEducation->setCurrentIndex(level >= 0 ? level : 0);
+    m_pEditHireStart->setDateTime(QDateTime::fromSecsSinceEpoch(info.HiredStartDate));
+    m_pEditHireEnd->setDateTime(QDateTime::fromSecsSinceEpoch(info.HiredEndDate));
 }
 
 void CPersonelExtend::GetPersonelInfo(PersonelInfo* info) const
@@ -351,6 +365,8 @@ void CPersonelExtend::GetPersonelInfo(PersonelInfo* info) const
     DBSessionUtil::CopyFixedText(info->Country, local(m_pEditCountry));
     DBSessionUtil::CopyFixedText(info->City, local(m_pEditCity));
     info->Education = m_pComboEducation->currentData().toInt();
+    info->HiredStartDate = m_pEditHireStart->dateTime().toSecsSinceEpoch();
+    info->HiredEndDate = m_pEditHireEnd->dateTime().toSecsSinceEpoch();
 }
 
 void CPersonelExtend::SetPrivateData(const std::map<int, std::string>& data)

@@ -9,12 +9,13 @@
 #include <string>
 
 class QComboBox;
+class QDateTimeEdit;
 class QLineEdit;
 
 namespace Doorward {
 
 // The extended information tab: e-mail, job title, address, birth place, nation, country,
-// city, education and the free private-data lines.
+// city, education, the hire period and the free private-data lines.
 class CPersonelExtend : public QWidget {
     Q_OBJECT
 
@@ -46,6 +47,8 @@ private:
     QLineEdit* m_pEditCountry = nullptr;
     QLineEdit* m_pEditCity = nullptr;
     QComboBox* m_pComboEducation = nullptr;
+    QDateTimeEdit* m_pEditHireStart = nullptr;
+    QDateTimeEdit* m_pEditHireEnd = nullptr;
     QLineEdit* m_pEditRemark = nullptr;
     std::map<int, std::string> m_mapPrivate;
 };

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -318,8 +319,15 @@ TEST_F(IDCardReadTest, ReadingACardFillsTheDialog)
         EXPECT_TRUE(Near(row.photo, m_dialog->ShownPhoto().toImage().pixelColor(96, 54)));
         EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(", ").toStdString();
     }
-    if (!qEnvironmentVariableIsEmpty("DOORWARD_TEST_SCREENSHOT"))
-        m_dialog->grab().save(qEnvironmentVariable("DOORWARD_TEST_SCREENSHOT"));
+    // For a look at the dialog after a reading: its first tab, then the extended one.
+    if (!qEnvironmentVariableIsEmpty("DOORWARD_TEST_SCREENSHOT")) {
+        const QString file = qEnvironmentVariable("DOORWARD_TEST_SCREENSHOT");
+        m_dialog->grab().save(file);
+        auto* tabs = m_dialog->findChild<QTabWidget*>(QStringLiteral("m_pTabWidget"));
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentWidget(m_dialog->ExtendTab());
+        m_dialog->grab().save(QString(file).replace(QStringLiteral(".png"), QStringLiteral("-extend.png")));
+    }
 }
 
 TEST_F(IDCardReadTest, ReaderFailuresTellWhatFailedAndChangeNothing)

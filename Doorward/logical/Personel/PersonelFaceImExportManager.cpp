@@ -9,6 +9,7 @@
 #include "logical/Personel/PersonelManager.h"
 
 #include "Keel/FileUtil.h"
+#include "Keel/ImageUtil.h"
 #include "Keel/Log.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "krt/krt.h"
@@ -114,6 +115,18 @@ std::string CPersonelFaceImExportManager::GetModelingResultText(int code)
     if (code < 0 || code > 11)
         return std::string();
     return Tr(texts[code]);
+}
+
+int CPersonelFaceImExportManager::CheckSinglePicture(const std::string& path)
+{
+    const QFileInfo file(TesselGUIToolkit::ConvertToUnicode(path));
+    if (!file.isFile())
+        return 6;
+    if (Keel::ImageUtil::CheckImageFormat(path) != 1)
+        return 7;
+    if (!IsPictureSizeAllowed(file.size()))
+        return 11;
+    return 0;
 }
 
 bool CPersonelFaceImExportManager::IsFilePathValid(const std::string& path)
@@ -341,7 +354,7 @@ void CPersonelFaceImExportManager::HandleResult(int index, int result)
     if (file.fileName().isEmpty() || !QFileInfo(file.absoluteFilePath()).isFile())
         return;
     const qint64 size = QFileInfo(file.absoluteFilePath()).size();
-    if (size > kMaxPictureBytes) {
+    if (!IsPictureSizeAllowed(size)) {
         notice.text = GetFileErrorText(11);
         PostNotify(notice);
         return;

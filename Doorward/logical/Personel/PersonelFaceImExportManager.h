@@ -59,6 +59,11 @@ public:
     int GetErrorCode() const { return m_nErrorCode; }
 
     static std::string GetFileErrorText(int code);
+    // Whether a picture of this many bytes may become a face.
+    static bool IsPictureSizeAllowed(qint64 bytes) { return bytes <= kMaxPictureBytes; }
+    // The checks of one picture before it is imported on its own: 0 when it may be, else the
+    // file error (6 missing, 7 no JPEG picture, 11 too large). path in the 8-bit code page.
+    static int CheckSinglePicture(const std::string& path);
     static std::string GetModelingResultText(int code);
 
     // How long a device check may stay silent before the import ends as if the device had

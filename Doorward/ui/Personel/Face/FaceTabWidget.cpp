@@ -3,7 +3,6 @@
 #include "ui/Personel/Face/DeviceSelect.h"
 
 #include "HostPointerHolder.h"
-#include "Keel/ImageUtil.h"
 #include "Keel/Log.h"
 #include "Portraitkit/Portraitkit.h"
 #include "TesselGUIToolkit/CodeConvert.h"
@@ -86,6 +85,18 @@ CFaceTabWidget::CFaceTabWidget(QWidget* parent) : QWidget(parent)
     m_pComboxDevice = new TesselGUIToolkit::CComboBox(this);
     m_pComboxDevice->setObjectName(QStringLiteral("m_pComboxDevice"));
     side->addWidget(m_pComboxDevice);
+    // The devices that keep a face library can verify an uploaded picture.
+    if (orvane::IAbstractZebDeviceManager* manager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager()) {
+        std::vector<orvane::IAbstractZebDevice*> devices;
+        manager->GetAllDevices(devices);
+        for (orvane::IAbstractZebDevice* device : devices) {
+            if (device->GetCapabilities().bFaceDownload) {
+                const QString ip = QString::fromStdString(device->GetDeviceInfoBlock().strIP);
+                m_pComboxDevice->AddItem(ip, ip, QString::fromStdString(device->GetDeviceGUID()));
+            }
+            manager->ReleaseDevice(device);
+        }
+    }
     m_pBtnUpload = button(this, "m_pBtnUpload", tr("Upload Photo"));
     side->addWidget(m_pBtnUpload);
     side->addWidget(m_pBtnDelFace);
@@ -521,22 +532,31 @@ void CFaceTabWidget::OnUploadPhoto()
     if (path.isEmpty())
         return;
     auto* notices = TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    // The picture import's own checks, in its order; its texts except for a missing file.
+    const int error = CPersonelFaceImExportManager::CheckSinglePicture(TesselGUIToolkit::ConvertFromUnicode(path));
+    if (error == 6) {
         notices->ShowInformationAtScreenRightBottom(tr("The file is not exist."), this);
         return;
     }
-    if (Keel::ImageUtil::CheckImageFormat(TesselGUIToolkit::ConvertFromUnicode(path)) != 1) {
-        notices->ShowInformationAtScreenRightBottom(tr("Incorrect file format."), this);
+    if (error != 0) {
+        notices->ShowInformationAtScreenRightBottom(
+            QString::fromUtf8(CPersonelFaceImExportManager::GetFileErrorText(error).c_str()), this);
         return;
     }
-    if (info.size() > kMaxPictureBytes) {
-        notices->ShowInformationAtScreenRightBottom(tr("The Picture is bigger than is 200KB."), this);
-        return;
-    }
+    std::string device;
     if (m_pDeviceCheck->isChecked()) {
-        // No device that verifies pictures is listed in this build.
-        notices->ShowInformationAtScreenRightBottom(tr("Please select the device to collect the data."), this);
+        device = m_pComboxDevice->currentData(Qt::UserRole).toString().toStdString();
+        if (device.empty()) {
+            notices->ShowInformationAtScreenRightBottom(tr("Please select the device to collect the data."), this);
+            return;
+        }
+    }
+    CPersonelFaceImExportManager* import = Keel::CSingleton<CPersonelFaceImExportManager>::Instance();
+    TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
+        import, &CPersonelFaceImExportManager::StartImportFacePic, path.toUtf8().toStdString(), device, this,
+        QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Loading..."));
+    if (!import->IsUploadPictureValid()) {
+        notices->ShowInformationAtScreenRightBottom(tr("Upload failed."), this);
         return;
     }
     DoStoreFaceData(TesselGUIToolkit::ConvertFromUnicode(path), false);

@@ -2,6 +2,7 @@
 
 #include "logical/Database/FaceDBManager.h"
 #include "logical/NetWork/CaptureFaceFromDevice.h"
+#include "logical/Personel/PersonelFaceImExportManager.h"
 
 #include "Win32/DeviceNotify.h"
 
@@ -31,7 +32,7 @@ class CFaceTabWidget : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kMaxPictureBytes = 204800;
+    static constexpr int kMaxPictureBytes = static_cast<int>(CPersonelFaceImExportManager::kMaxPictureBytes);
     enum Mode { ModeUpload = 1, ModeLocal = 2, ModeRemote = 3 };
 
     explicit CFaceTabWidget(QWidget* parent = nullptr);

@@ -2,8 +2,11 @@
 #include "ui/Personel/Face/FaceTabWidget.h"
 
 #include "HostPointerHolder.h"
+#include "Keel/Testing.h"
 #include "Quillon/Testing.h"
 #include "Site/Site.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/InformationMgr.h"
 #include "TesselGUIToolkit/TableWidget.h"
 #include "Viewhub/SiteDeviceManager.h"
 
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -376,5 +380,95 @@ TEST_F(FaceTabTest, RemoteCaptureThroughTheSite)
         }
     }
     Keel::CSingleton<CHostPointerHolder>::Instance()->SetDeviceManager(nullptr);
+    Site::CSite::Instance().Reset();
+}
+
+// The single-picture upload is the picture import's: its checks, its device verification and
+// its verdict decide; a refused upload leaves the face the tab held.
+TEST_F(FaceTabTest, UploadGoesThroughThePictureImport)
+{
+    Site::SiteLayout spec;
+    Site::DeviceLayout checker = Site::MakeDevice("dev-F", "Face Door", "AccessController");
+    checker.caps.faceDownload = true;
+    Site::DeviceLayout offline = Site::MakeDevice("dev-O", "Offline Door", "AccessController");
+    offline.caps.faceDownload = true;
+    offline.online = false;
+    Site::DeviceLayout plain = Site::MakeDevice("dev-P", "Plain Door", "AccessController");
+    plain.caps.faceDownload = false;
+    spec.devices = {checker, offline, plain};
+    Site::CSite::Instance().Load(spec);
+    Viewhub::CSiteDeviceManager manager;
+    Keel::CSingleton<CHostPointerHolder>::Instance()->SetDeviceManager(&manager);
+    Keel::Testing::ResetSingleton<CPersonelFaceImExportManager>();
+    Keel::CSingleton<CPersonelFaceImExportManager>::Instance()->SetDeviceSilenceLimitMs(200);
+
+    struct Row {
+        const char* name;
+        QByteArray bytes; // empty: no such file
+        const char* device = nullptr; // verifying device; "" checked without a choice
+        std::function<void(Site::DeviceScript&)> script;
+        const char* notice = "Upload success.";
+        bool checked = true; // the import ran behind the busy dialog
+    };
+    const QByteArray good = NoiseJpeg(50, 90);
+    const QByteArray limit = PaddedTo(good, 204800);
+    const auto none = [](Site::DeviceScript&) {};
+    const Row rows[] = {
+        {"missing file", QByteArray(), nullptr, none, "The file is not exist.", false},
+        {"not a picture", QByteArray("plain text"), nullptr, none, "Incorrect file format.", false},
+        {"one byte over the limit", PaddedTo(good, 204801), nullptr, none, "The Picture is bigger than is 200KB.", false},
+        {"verification without a device", good, "", none, "Please select the device to collect the data.", false},
+        {"at the limit", limit, nullptr, none},
+        {"the device finds a face", good, "dev-F", none},
+        {"the device finds no face", good, "dev-F", [](Site::DeviceScript& s) { s.faceCheckResults["upload.jpg"] = 4; },
+         "Upload failed."},
+        {"the device stays silent", good, "dev-F", [](Site::DeviceScript& s) { s.faceCheckSilent = true; },
+         "Upload failed."},
+        {"the device is offline", good, "dev-O", none, "Upload failed."},
+    };
+    QWidget window;
+    const QByteArray before = NoiseJpeg(40, 60);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        T::Reset();
+        DoorwardTest::StartGuiTestMode(20000);
+        auto* info = TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
+        info->ClearNotices();
+        for (const char* id : {"dev-F", "dev-O"})
+            Site::CSite::Instance().EditScript(id, [&](Site::DeviceScript& s) {
+                s = Site::DeviceScript();
+                row.script(s);
+            });
+        auto* tab = new ScriptedFaceTab(&window);
+        FaceTableRecord held;
+        held.CollectionMode = 2;
+        held.SetFaceImage(before.constData(), before.size());
+        tab->SetFaceInfo(held);
+        auto* devices = tab->findChild<QComboBox*>("m_pComboxDevice");
+        ASSERT_EQ(2, devices->count()) << "the devices that keep faces";
+        tab->findChild<QRadioButton*>("m_pRadioUpload")->click();
+        tab->next = row.bytes.isEmpty() ? m_home.Path() + "none.jpg" : Write("upload.jpg", row.bytes);
+        tab->findChild<QCheckBox*>("m_pDeviceCheck")->setChecked(row.device != nullptr);
+        devices->setCurrentIndex(row.device ? devices->findData(QString::fromLatin1(row.device)) : -1);
+        tab->OnUploadPhoto();
+
+        ASSERT_FALSE(info->Notices().empty());
+        EXPECT_EQ(QString::fromLatin1(row.notice), info->Notices().back().text);
+        EXPECT_EQ(row.checked, !T::ChaseRuns().empty());
+        if (row.checked) {
+            EXPECT_EQ(QStringLiteral("Loading..."), T::ChaseRuns().front().text);
+        }
+        const bool stored = QString::fromLatin1(row.notice) == QStringLiteral("Upload success.");
+        FaceTableRecord face;
+        tab->GetFaceInfo(face);
+        const QByteArray now(reinterpret_cast<const char*>(face.FaceImage), face.ImageSize);
+        EXPECT_EQ(stored ? row.bytes : before, now);
+        EXPECT_EQ(stored ? 1 : 2, face.CollectionMode);
+        EXPECT_EQ(stored, tab->IsFaceChanged());
+        delete tab;
+    }
+    EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
+    Keel::CSingleton<CHostPointerHolder>::Instance()->SetDeviceManager(nullptr);
+    Keel::Testing::ResetSingleton<CPersonelFaceImExportManager>();
     Site::CSite::Instance().Reset();
 }

@@ -289,20 +289,32 @@ bool CPersonelBasic::UninitIDReader()
     return true;
 }
 
-int CPersonelBasic::GetIDCardCallback(tagTAMLIN_CERTIFICATE_INFO* record, void* user)
+namespace {
+
+// A callback of the reader's thread: the library's own error is only logged; otherwise a copy
+// of the record goes to the tab on the GUI thread. The tab stops the reader (and so waits for
+// this thread) before it is destroyed.
+template <class Record, class Handler>
+int HandOver(Record* record, void* user, const char* errorLog, Handler handler)
 {
     if (!record || !user)
         return -1;
     if (const int error = Swipedesk::CRGetLastError()) {
-        KLOG_DEBUG("ACC", "[CPersonelBasic::GetIDCardCallback] Error Code %d .", error);
+        KLOG_DEBUG("ACC", errorLog, error);
         return 0;
     }
-    // The reader's thread only hands the copy on; the tab is stopped (and so this thread
-    // waited for) before it is destroyed.
     auto* tab = static_cast<CPersonelBasic*>(user);
-    const TAMLIN_CERTIFICATE_INFO copy = *record;
-    QMetaObject::invokeMethod(tab, [tab, copy] { tab->HandleIDCardInfo(copy); }, Qt::QueuedConnection);
+    const Record copy = *record;
+    QMetaObject::invokeMethod(tab, [tab, copy, handler] { (tab->*handler)(copy); }, Qt::QueuedConnection);
     return 0;
+}
+
+} // namespace
+
+int CPersonelBasic::GetIDCardCallback(tagTAMLIN_CERTIFICATE_INFO* record, void* user)
+{
+    return HandOver(record, user, "[CPersonelBasic::GetIDCardCallback] Error Code %d .",
+                    &CPersonelBasic::HandleIDCardInfo);
 }
 
 void CPersonelBasic::HandleIDCardInfo(const TAMLIN_CERTIFICATE_INFO& record)
@@ -349,16 +361,8 @@ void CPersonelBasic::StopReadCardStartGetFingerResult()
 
 int CPersonelBasic::GetFingerContrastCallback(tagTAMLIN_FINGER_PRINT_CONTRAST_RESULT* result, void* user)
 {
-    if (!result || !user)
-        return -1;
-    if (const int error = Swipedesk::CRGetLastError()) {
-        KLOG_DEBUG("ACC", "[CPersonelBasic::GetFingerContrastCallback] Error Code %d .", error);
-        return 0;
-    }
-    auto* tab = static_cast<CPersonelBasic*>(user);
-    const tagTAMLIN_FINGER_PRINT_CONTRAST_RESULT copy = *result;
-    QMetaObject::invokeMethod(tab, [tab, copy] { tab->HandleFingerContrastResult(copy); }, Qt::QueuedConnection);
-    return 0;
+    return HandOver(result, user, "[CPersonelBasic::GetFingerContrastCallback] Error Code %d .",
+                    &CPersonelBasic::HandleFingerContrastResult);
 }
 
 void CPersonelBasic::HandleFingerContrastResult(const tagTAMLIN_FINGER_PRINT_CONTRAST_RESULT& result)

@@ -39,6 +39,9 @@ public:
     bool IsReading() const { return m_bReading; }
 
     static int GetIDCardCallback(tagTAMLIN_CERTIFICATE_INFO* record, void* user);
+    // A reading and a comparison result, handed over from the reader's thread (GUI thread).
+    void HandleIDCardInfo(const TAMLIN_CERTIFICATE_INFO& record);
+    void HandleFingerContrastResult(const tagTAMLIN_FINGER_PRINT_CONTRAST_RESULT& result);
     static int GetFingerContrastCallback(tagTAMLIN_FINGER_PRINT_CONTRAST_RESULT* result, void* user);
 
     QLineEdit* NameEdit() const { return m_pEditName; }
@@ -70,8 +73,6 @@ private slots:
 
 private:
     bool Refuse(QWidget* field, const QString& hint);
-    void HandleIDCardInfo(const TAMLIN_CERTIFICATE_INFO& record);
-    void HandleFingerContrastResult(const tagTAMLIN_FINGER_PRINT_CONTRAST_RESULT& result);
 
     bool m_bReading = false;
     // Written on the reader's thread before a comparison is asked for, read afterwards only.

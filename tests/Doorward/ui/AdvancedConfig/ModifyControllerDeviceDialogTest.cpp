@@ -734,6 +734,55 @@ TEST_F(ModifyControllerDeviceDialogTest, ReaderBuildersFollowTheAbilityTexts)
     EXPECT_FALSE(F().m_pLabelFingerprint->isVisible() && F().m_pLabelFace->isVisible());
 }
 
+TEST_F(ModifyControllerDeviceDialogTest, ReadersOfOneDeviceKeepTheirListsAndShowTheirOwnValues)
+{
+    Site::DeviceLayout a = ControllerA();
+    std::vector<std::string> texts(26);
+    texts[0] = "1";
+    texts[2] = "1/1000,3/100000";
+    texts[19] = "0,2";
+    a.abilities["reader"] = texts;
+    Site().PutDevice(a);
+    T::SetDefaultAnswer(0);
+    QComboBox* grade = F().m_pComboBox_FingerprintIdentificationGrade;
+    QComboBox* mode = F().m_pComboBox_EnvirMode;
+    // Reader 2 stores the first items, reader 1 the second ones.
+    for (int reader : {2, 1}) {
+        Select("dev-A", 84, reader);
+        ASSERT_EQ(2, grade->count());
+        ASSERT_EQ(2, mode->count());
+        grade->setCurrentIndex(reader == 1 ? 1 : 0);
+        mode->setCurrentIndex(reader == 1 ? 1 : 0);
+        Save();
+    }
+    const std::vector<std::string> first = Stored("dev-A", "reader:1");
+
+    int removed = 0;
+    for (QComboBox* combo : {grade, mode})
+        QObject::connect(combo->model(), &QAbstractItemModel::rowsRemoved, [&] { ++removed; });
+    // The other reader shows its own record, not what the first one left in the widgets.
+    Select("dev-A", 84, 2);
+    EXPECT_EQ(0, grade->currentIndex());
+    EXPECT_EQ(0, mode->currentIndex());
+    EXPECT_FALSE(Page().IsParamsModified());
+    Select("dev-A", 84, 1);
+    EXPECT_EQ(1, grade->currentIndex());
+    EXPECT_EQ(1, mode->currentIndex());
+    EXPECT_FALSE(Page().IsParamsModified());
+    Save();
+    EXPECT_EQ(first, Stored("dev-A", "reader:1"));
+    EXPECT_EQ(0, removed) << "the same lists were built again";
+
+    // Another device with other lists rebuilds them.
+    Site::DeviceLayout b = BDevice();
+    texts[2] = "1/1000";
+    b.abilities["reader"] = texts;
+    Site().PutDevice(b);
+    Select("dev-B", 84, 1);
+    EXPECT_EQ(1, grade->count());
+    EXPECT_GT(removed, 0);
+}
+
 TEST_F(ModifyControllerDeviceDialogTest, AHugeRangeIsCutAtTheLimitAtOnce)
 {
     Site::DeviceLayout a = ControllerA();

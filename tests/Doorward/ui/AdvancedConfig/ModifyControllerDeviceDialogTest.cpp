@@ -18,6 +18,7 @@
 #include "Viewhub/IACSDeviceManagerModel.h"
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/SiteDeviceManager.h"
+#include "ui/Common/AlarmSwitchButton.h"
 #include "ui/Common/ControlToolWidget.h"
 #include "ui/Common/CopyToDlg.h"
 #include "ui/Common/TreeViewWidget.h"
@@ -783,6 +784,51 @@ TEST_F(ModifyControllerDeviceDialogTest, ReadersOfOneDeviceKeepTheirListsAndShow
     EXPECT_GT(removed, 0);
 }
 
+TEST_F(ModifyControllerDeviceDialogTest, MalformedRangesKeepThePreviousItemsAndSwipeTimesAreChecked)
+{
+    Site::DeviceLayout a = ControllerA();
+    std::vector<std::string> texts(26);
+    texts[0] = "1";
+    texts[4] = "0:3";
+    a.abilities["reader"] = texts;
+    Site().PutDevice(a);
+    // The record's time-out 0 is no item, which counts as a change: leaving does not save.
+    T::SetDefaultAnswer(0);
+    Select("dev-A", 84, 1);
+    const QComboBox* timeOut = F().m_pComboBox_FPTimeOut;
+    ASSERT_EQ(4, timeOut->count());
+    for (const char* malformed : {"7", "1:2:3"}) {
+        SCOPED_TRACE(malformed);
+        texts[4] = malformed;
+        a.abilities["reader"] = texts;
+        Site().PutDevice(a);
+        Select("dev-B", 90);
+        Select("dev-A", 84, 2);
+        EXPECT_EQ(4, timeOut->count());
+        EXPECT_EQ(3, timeOut->itemData(3).toInt());
+    }
+
+    struct Row {
+        const char* text;
+        const char* tip; // null: saved
+    };
+    const Row rows[] = {{"", "Parameter cannot be empty."}, {"0", "Ranges from 1 to 10."}, {"5", nullptr}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const std::vector<std::string> before = Stored("dev-A", "reader:2");
+        Info()->ClearNotices();
+        F().m_pLineEdit_SwipingTimes->setText(row.text);
+        Save();
+        if (row.tip) {
+            EXPECT_EQ(row.tip, LastTip().toStdString());
+            EXPECT_EQ(before, Stored("dev-A", "reader:2"));
+        } else {
+            EXPECT_NE(before, Stored("dev-A", "reader:2"));
+            EXPECT_FALSE(Page().IsParamsModified());
+        }
+    }
+}
+
 TEST_F(ModifyControllerDeviceDialogTest, AHugeRangeIsCutAtTheLimitAtOnce)
 {
     Site::DeviceLayout a = ControllerA();
@@ -839,18 +885,19 @@ TEST_F(ModifyControllerDeviceDialogTest, AlarmOutputStatesNamesAndRanges)
             for (int i = 0; i < 4; ++i)
                 s.controls[{3, i}] = row.status[i] == '1' ? 1 : 0;
         });
-        // The status text the layer reports is as long as the device's outputs: a short one
-        // comes from a device with fewer outputs.
-        Site::DeviceLayout a = ControllerA();
-        Site().PutDevice(a);
+        // A short state text comes from a device reporting fewer outputs.
+        const int length = static_cast<int>(std::string(row.status).size());
+        Site().EditScript("dev-A", [&](Site::DeviceScript& s) { s.statesLength = length; });
         conduit::AlarmHostMainStatus status;
         ASSERT_TRUE(Keel::CSingleton<conduit::CAlarmHostMainStatusConfig>::Instance()->GetConfig("dev-A", &status));
+        ASSERT_EQ(row.status, status.strAlarmOutStatus);
         Select("dev-B", 90);
         Select("dev-A", 86, 3);
-        if (std::string(row.status).size() > 3) {
+        EXPECT_EQ(row.shown, !F().m_pAlarmOutputToolWidget->GetSwitchWidget()->isHidden());
+        if (row.shown)
             EXPECT_EQ(row.state, F().m_pAlarmOutputToolWidget->GetSwitchState());
-        }
     }
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.statesLength = -1; });
     EXPECT_EQ("Ranges from 0 to 5999.", F().m_plineEdit_AlarmOutDelay->toolTip().toStdString());
     F().m_plineEdit_AlarmOutName->setText(QString(33, 'a'));
     Save();
@@ -900,6 +947,41 @@ TEST_F(ModifyControllerDeviceDialogTest, ZoneListsRelaysAndKeepsLinksItCannotSho
     Save();
     EXPECT_EQ("100", Stored("dev-A", "zone:1").at(5));
     EXPECT_EQ("Yard", Stored("dev-A", "zone:1").at(1));
+}
+
+TEST_F(ModifyControllerDeviceDialogTest, ZoneArmStatesAndANonConfigurableZoneStillFilled)
+{
+    // Zones 1 and 2 armed as the device reports four digits: zone 1 reads position 1.
+    Site().EditAccess("dev-A", [](Site::AccessState& s, const Site::DeviceLayout&) {
+        s.controls.clear();
+        s.controls[{2, 1}] = 1;
+        s.advanced.parameters["zone:3"] = {"3", "Stairs", "0", "0", "0", "000"};
+    });
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.statesLength = 4; });
+    const QWidget* armSwitch = F().m_pAlarmInputToolWidget->GetSwitchWidget();
+    struct Row {
+        int zone;
+        bool shown;
+        int state;
+    };
+    for (const Row& row : {Row{1, true, 1}, Row{2, true, 0}, Row{4, false, 0}}) {
+        SCOPED_TRACE(row.zone);
+        Select("dev-B", 90);
+        Select("dev-A", 71, row.zone);
+        EXPECT_EQ(row.shown, !armSwitch->isHidden());
+        if (row.shown)
+            EXPECT_EQ(row.state, F().m_pAlarmInputToolWidget->GetSwitchState());
+    }
+    EXPECT_TRUE(F().m_pPage_ZoneAlarmIn->isEnabled());
+
+    Site::DeviceLayout a = ControllerA();
+    a.caps.zoneConfigurable = false;
+    Site().PutDevice(a);
+    Page().GetDeviceTreeModel()->Reload();
+    Select("dev-B", 90);
+    Select("dev-A", 71, 3);
+    EXPECT_FALSE(F().m_pPage_ZoneAlarmIn->isEnabled());
+    EXPECT_EQ("Stairs", F().m_plineEdit_AlarmInName->text().toStdString());
 }
 
 TEST_F(ModifyControllerDeviceDialogTest, ChannelControllerStartValuesMaterialAndCheckOrder)

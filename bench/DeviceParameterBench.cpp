@@ -1,6 +1,6 @@
 // The device parameter page against the bare device-access calls that do the same work.
-// Load: 1,000 node loads of each kind through the page's tree selection, against the bare
-// ability and parameter reads of the same records. Copy: one door copied to 200 doors inside
+// Load: node loads of each kind through the page's tree selection, against the bare ability and
+// parameter reads of the same records: 1,000 loads with no latency, 50 with 20 ms a call. Copy: one door copied to 200 doors inside
 // the click (parameters, then the door's week of status periods as a gateway document),
 // against the bare loop of the same two sends per door; with the site's latency at 0 and at
 // 20 ms a call.
@@ -91,26 +91,32 @@ int FirstRow(int type)
     }
 }
 
+int LoadsAt(int latencyMs) { return latencyMs == 0 ? 1000 : 50; }
+
 void BM_PageLoad(benchmark::State& state)
 {
     const int type = static_cast<int>(state.range(0));
-    Fixture f(0);
+    const int latencyMs = static_cast<int>(state.range(1));
+    const int loads = LoadsAt(latencyMs);
+    Fixture f(latencyMs);
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < loads; ++i) {
             // Alternate between two nodes of the kind so that every selection loads.
             const int row = FirstRow(type) < 0 ? -1 : FirstRow(type) + (type == 85 ? 0 : i % 2);
             f.page->Form().m_pDeviceTreeWidget->SetCurrentIndex(f.Node(type == 85 || type == 90 ? i % 2 : 0, row));
         }
     }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    state.SetItemsProcessed(state.iterations() * loads);
 }
 
 void BM_BareLoad(benchmark::State& state)
 {
     const int type = static_cast<int>(state.range(0));
-    Fixture f(0);
+    const int latencyMs = static_cast<int>(state.range(1));
+    const int loads = LoadsAt(latencyMs);
+    Fixture f(latencyMs);
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < loads; ++i) {
             const std::string guid = "dev-" + std::to_string(type == 85 || type == 90 ? i % 2 : 0);
             bool ok = true;
             switch (type) {
@@ -165,7 +171,7 @@ void BM_BareLoad(benchmark::State& state)
                 state.SkipWithError("a bare read failed");
         }
     }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    state.SetItemsProcessed(state.iterations() * loads);
 }
 
 std::vector<std::string> Targets()
@@ -222,8 +228,9 @@ void BM_BareCopy(benchmark::State& state)
 
 void Kinds(benchmark::internal::Benchmark* b)
 {
-    for (int type : {90, 82, 84, 71, 86, 85})
-        b->Arg(type);
+    for (int latencyMs : {0, 20})
+        for (int type : {90, 82, 84, 71, 86, 85})
+            b->Args({type, latencyMs});
 }
 
 BENCHMARK(BM_PageLoad)->Apply(Kinds)->Unit(benchmark::kMillisecond);

@@ -1,14 +1,17 @@
 // The intercom logs under load: 100,000 unlock alarms through the host's alarm signal, the
 // alarm listener and the unlock log, each followed by its picture address, against the bare
 // accessor insert and update of the same rows; and clearing 100,000 calls from the live call log
-// against one bare transaction of the same clear-flag updates.
+// against one bare transaction of the same clear-flag updates; and deleting 1,000 persons named
+// in 2,000 stored notices, against one bare transaction of the same notice rewrites.
 #include "EventBenchSupport.h"
 
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/DialLogSession.h"
+#include "logical/Database/NoticeLogSession.h"
 #include "logical/Database/UnlockLogSession.h"
 #include "ui/InterCom/VideoIntercom/DialLogManager.h"
+#include "ui/InterCom/VideoIntercom/NoticeLogManager.h"
 #include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
 #include "ui/InterCom/VideoIntercom/VideoIntercomAlarmListener.h"
 
@@ -154,8 +157,90 @@ void BM_ClearAllDialLogs(benchmark::State& state)
     calls->UnInit();
 }
 
+// 2,000 notices to ten of 2,000 persons each (one in ten of them also unread or failed); the
+// first 1,000 persons are deleted, so every notice changes and none loses all its receivers.
+void BM_DeletedPersonsLeaveTheNotices(benchmark::State& state)
+{
+    constexpr int kNotices = 2000;
+    constexpr int kPersons = 2000;
+    constexpr int kDeleted = 1000;
+    auto person = [](int p) { return "P" + std::to_string(100000 + p); };
+    auto home = FreshDatabase();
+    CAccessControllerDBConn& conn = *CAccessControllerDBConn::Instance();
+    std::vector<NoticeInfo> notices;
+    for (int n = 0; n < kNotices; ++n) {
+        NoticeInfo notice;
+        notice.GUIID = "N" + std::to_string(100000 + n);
+        notice.Subject = "Notice " + std::to_string(n);
+        notice.SendTime = 1700000000 + n;
+        notice.InfoType = 4;
+        for (int k = 0; k < 10; ++k) {
+            const std::string id = person((n * 7 + k * 211) % kPersons) + ";";
+            notice.Receiver += id;
+            (k % 10 == 0 ? notice.FailedRecv : notice.SucceedRecv) += id;
+            if (k % 3 == 0)
+                notice.UnReader += id;
+        }
+        notices.push_back(notice);
+    }
+    // What the rewrite leaves of each notice, for the bare transaction.
+    std::vector<NoticeInfo> expected = notices;
+    for (NoticeInfo& notice : expected) {
+        for (std::string* list : {&notice.Receiver, &notice.FailedRecv, &notice.SucceedRecv, &notice.UnReader}) {
+            for (int p = 0; p < kDeleted; ++p)
+                *list = CNoticeLogManager::RemoveFromList(*list, person(p));
+        }
+    }
+    CNoticeLogManager* manager = TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::CreateInstance(nullptr);
+    double bareMs = 0;
+    int64_t writes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        conn.Execute("DELETE FROM NoticeLog");
+        conn.Begin();
+        for (const NoticeInfo& notice : notices)
+            NoticeLogSession::AddNoticeLog(notice);
+        conn.Commit();
+        const auto bareStart = Clock::now();
+        conn.Begin();
+        for (const NoticeInfo& notice : expected)
+            writes += NoticeLogSession::ModifyNoticeLogByGUIID(notice.Receiver, notice.FailedRecv, notice.SucceedRecv,
+                                                               notice.UnReader, notice.GUIID);
+        conn.Commit();
+        bareMs += Ms(bareStart);
+        conn.Execute("DELETE FROM NoticeLog");
+        conn.Begin();
+        for (const NoticeInfo& notice : notices)
+            NoticeLogSession::AddNoticeLog(notice);
+        conn.Commit();
+        manager->UnInit();
+        manager->Init();
+        state.ResumeTiming();
+        for (int p = 0; p < kDeleted; ++p) {
+            orvane::IPersonelManagerObserver::Param param;
+            param.iChangeType = orvane::IPersonelManagerObserver::PersonelDeleted;
+            param.strPersonelID = person(p);
+            manager->OnNotify(param);
+        }
+        if (!manager->ApplyPendingDeletions())
+            state.SkipWithError("the rewrite failed");
+        state.PauseTiming();
+        std::vector<NoticeInfo> now;
+        manager->GetAllNotices(now);
+        if (now.size() != expected.size())
+            state.SkipWithError("notices lost");
+        QCoreApplication::processEvents(); // the queued calls find nothing left to do
+        state.ResumeTiming();
+    }
+    state.counters["bare_ms"] = bareMs / static_cast<double>(state.iterations());
+    state.counters["statements"] = static_cast<double>(writes) / static_cast<double>(state.iterations());
+    manager->UnInit();
+    TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::DestroyInstance();
+}
+
 BENCHMARK(BM_UnlockAlarmsThroughTheLog)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClearAllDialLogs)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeletedPersonsLeaveTheNotices)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -430,6 +430,11 @@ bool CAlarmHostMainStatusConfig::Get(const std::string& device, AlarmHostMainSta
         if (states && number >= 0 && number < static_cast<int>(states->size()))
             (*states)[number] = c.second > 0 ? '1' : '0';
     }
+    const int length = Site::CSite::Instance().Script(device).statesLength;
+    for (std::string* states : {&out.strAlarmInStatus, &out.strAlarmOutStatus}) {
+        if (length >= 0 && length < static_cast<int>(states->size()))
+            states->resize(static_cast<size_t>(length));
+    }
     record = out;
     return true;
 }

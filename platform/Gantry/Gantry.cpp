@@ -408,6 +408,12 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     case 4013:
     case 4014:
     case 4221:
+        // Configuration documents are answered in the call, so they wait as the device's
+        // parameter calls do and fail past the site's call time-out.
+        if (!site.WaitLatency(script)) {
+            site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, "timed out"});
+            return Refuse(kTimedOut);
+        }
         if (!ApplyAdvancedDocument(guid, command, doc, note)) {
             site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, "not understood"});
             return Refuse(kNotUnderstood);

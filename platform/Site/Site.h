@@ -91,6 +91,7 @@ struct DeviceScript {
     std::map<std::string, int> objectFaults;
     int64_t objectLatencyMs = 0; // each access-layer call and control first waits this long
     bool refuseRenames = false;  // the host refuses to rename the device's doors and readers
+    int statesLength = -1; // the reported zone and alarm output state texts are this many digits (-1: all)
 };
 
 struct CallEntry {

@@ -143,17 +143,37 @@ bool Contains(const std::vector<std::string>& pieces, const char* keyword)
     return std::find(pieces.begin(), pieces.end(), keyword) != pieces.end();
 }
 
+using ComboItems = std::vector<std::pair<QString, int>>;
+
+// Gives a combo these items. Nodes of one device offer the same lists, so a list that is already
+// there is kept and only the first item made current, as a rebuild would leave it: rebuilding
+// every list on each node change is most of the cost of walking the tree.
+void SetComboItems(QComboBox* combo, const ComboItems& items)
+{
+    bool same = combo->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < combo->count(); ++i)
+        same = combo->itemText(i) == items[i].first && combo->itemData(i, Qt::UserRole) == QVariant(items[i].second);
+    if (same) {
+        combo->setCurrentIndex(items.empty() ? -1 : 0);
+        return;
+    }
+    combo->clear();
+    for (const auto& item : items)
+        combo->addItem(item.first, item.second);
+}
+
 // Rebuilds a combo from a keyword list in table order; no piece leaves it as it is.
 template <size_t N> void FillByKeywords(QComboBox* combo, const std::string& keywords, const Option (&table)[N])
 {
     const std::vector<std::string> pieces = Split(keywords, ',');
     if (pieces.empty())
         return;
-    combo->clear();
+    ComboItems items;
     for (const Option& o : table) {
         if (Contains(pieces, o.keyword))
-            combo->addItem(Tr(o.text), o.value);
+            items.emplace_back(Tr(o.text), o.value);
     }
+    SetComboItems(combo, items);
 }
 
 template <size_t N> void FillAll(QComboBox* combo, const Option (&table)[N])
@@ -1604,11 +1624,12 @@ template <size_t N> void ValuesToCombo(QComboBox* combo, const std::string& abil
     CModifyControllerDeviceDialog::SplitStringToInts(values, ability, ',');
     if (values.empty())
         return;
-    combo->clear();
+    ComboItems items;
     for (const Option& o : table) {
         if (std::find(values.begin(), values.end(), o.value) != values.end())
-            combo->addItem(Tr(o.text), o.value);
+            items.emplace_back(Tr(o.text), o.value);
     }
+    SetComboItems(combo, items);
 }
 
 void GradesToCombo(QComboBox* combo, const std::string& ability)
@@ -1616,14 +1637,15 @@ void GradesToCombo(QComboBox* combo, const std::string& ability)
     const std::vector<std::string> pieces = Split(ability, ',');
     if (pieces.empty())
         return;
-    combo->clear();
+    ComboItems items;
     for (int i = 0; i < 18; ++i) {
         const bool listed = Contains(pieces, kGrades[i]) || (i == 10 && Contains(pieces, " 3/10000"));
         if (!listed)
             continue;
         const QString text = i < 15 ? QLatin1String(kGrades[i]) + Tr(" False Acceptance Rate") : Tr(kGrades[i]);
-        combo->addItem(text, i + 1);
+        items.emplace_back(text, i + 1);
     }
+    SetComboItems(combo, items);
 }
 
 QString BiometricText(int mask)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -71,6 +72,27 @@ TEST_F(GantryAdvancedTest, DocumentsAreTakenWholeOrNotAtAll)
         ASSERT_EQ(1u, state.floorRelays.size()) << row.name;
         EXPECT_EQ(5, state.floorRelays[0].first) << row.name;
     }
+}
+
+TEST_F(GantryAdvancedTest, ConfigurationDocumentsWaitForTheDeviceAndTimeOut)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    const std::string firstCard = "<doorParams total=\"1\"><doorParam id=\"1\" enabled=\"1\" fstCardOpenDelay=\"7\"/></doorParams>";
+    site.SetCallTimeoutMs(200);
+    site.EditScript("dev-A", [](Site::DeviceScript& s) { s.objectLatencyMs = 40; });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(0, Send(firstCard, 4007));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
+    EXPECT_EQ(std::make_pair(1, 7), site.ReadAccess("dev-A").advanced.firstCardDoors.at(1));
+
+    // Slower than the call time-out: the call fails after the time-out and nothing is applied.
+    site.EditScript("dev-A", [](Site::DeviceScript& s) { s.objectLatencyMs = 60000; });
+    const std::string other = "<doorParams total=\"1\"><doorParam id=\"1\" enabled=\"1\" fstCardOpenDelay=\"9\"/></doorParams>";
+    const auto late = std::chrono::steady_clock::now();
+    EXPECT_EQ(Gantry::kTimedOut, Send(other, 4007));
+    EXPECT_LT(std::chrono::steady_clock::now() - late, std::chrono::seconds(10));
+    EXPECT_EQ(std::make_pair(1, 7), site.ReadAccess("dev-A").advanced.firstCardDoors.at(1));
+    site.SetCallTimeoutMs(5000);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <unordered_map>
 
+#include <unordered_set>
+
 namespace Doorward {
 
 namespace {
@@ -172,15 +174,25 @@ void CNoticeLogManager::QueryNotices(std::vector<NoticeInfo>& out, const QString
 
 std::string CNoticeLogManager::RemoveFromList(const std::string& list, const std::string& personId)
 {
+    return RemoveFromList(list, std::unordered_set<std::string>{personId});
+}
+
+std::string CNoticeLogManager::RemoveFromList(const std::string& list, const std::unordered_set<std::string>& personIds)
+{
     std::string kept;
+    kept.reserve(list.size());
+    std::string part;
     size_t start = 0;
     while (start < list.size()) {
         size_t stop = list.find(';', start);
         if (stop == std::string::npos)
             stop = list.size();
-        if (stop > start && list.compare(start, stop - start, personId) != 0) {
-            kept.append(list, start, stop - start);
-            kept += ';';
+        if (stop > start) {
+            part.assign(list, start, stop - start);
+            if (!personIds.count(part)) {
+                kept += part;
+                kept += ';';
+            }
         }
         start = stop + 1;
     }
@@ -261,6 +273,7 @@ bool CNoticeLogManager::ApplyPendingDeletions()
         NoticeInfo lists; // only the four lists are used
         bool remove = false;
     };
+    const std::unordered_set<std::string> gone(deleted.begin(), deleted.end());
     CStoreTransaction tx;
     WriteLock lock(m_mutex);
     std::vector<Change> changes;
@@ -271,11 +284,10 @@ bool CNoticeLogManager::ApplyPendingDeletions()
         change.lists.FailedRecv = notice.FailedRecv;
         change.lists.SucceedRecv = notice.SucceedRecv;
         change.lists.UnReader = notice.UnReader;
-        for (const std::string& id : deleted) {
-            for (std::string* list : { &change.lists.Receiver, &change.lists.FailedRecv, &change.lists.SucceedRecv,
-                                       &change.lists.UnReader })
-                *list = RemoveFromList(*list, id);
-        }
+        // Each list is walked once, whatever the number of deleted persons.
+        for (std::string* list : { &change.lists.Receiver, &change.lists.FailedRecv, &change.lists.SucceedRecv,
+                                   &change.lists.UnReader })
+            *list = RemoveFromList(*list, gone);
         if (change.lists.Receiver == notice.Receiver && change.lists.FailedRecv == notice.FailedRecv &&
             change.lists.SucceedRecv == notice.SucceedRecv && change.lists.UnReader == notice.UnReader)
             continue; // the notice names none of them: nothing to write

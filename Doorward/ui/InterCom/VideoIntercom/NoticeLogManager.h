@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 Q_DECLARE_METATYPE(Doorward::NoticeInfo)
@@ -70,6 +71,7 @@ public:
 
     // The list without the person: every non-empty part but the person's, each followed by ";".
     static std::string RemoveFromList(const std::string& list, const std::string& personId);
+    static std::string RemoveFromList(const std::string& list, const std::unordered_set<std::string>& personIds);
 
 signals:
     void SiganlAddNotice(NoticeInfo struNoticeInfo);

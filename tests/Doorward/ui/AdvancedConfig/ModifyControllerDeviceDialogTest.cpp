@@ -18,6 +18,7 @@
 #include "Viewhub/IACSDeviceManagerModel.h"
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/SiteDeviceManager.h"
+#include "ui/Common/AlarmSwitchButton.h"
 #include "ui/Common/ControlToolWidget.h"
 #include "ui/Common/CopyToDlg.h"
 #include "ui/Common/TreeViewWidget.h"
@@ -734,6 +735,100 @@ TEST_F(ModifyControllerDeviceDialogTest, ReaderBuildersFollowTheAbilityTexts)
     EXPECT_FALSE(F().m_pLabelFingerprint->isVisible() && F().m_pLabelFace->isVisible());
 }
 
+TEST_F(ModifyControllerDeviceDialogTest, ReadersOfOneDeviceKeepTheirListsAndShowTheirOwnValues)
+{
+    Site::DeviceLayout a = ControllerA();
+    std::vector<std::string> texts(26);
+    texts[0] = "1";
+    texts[2] = "1/1000,3/100000";
+    texts[19] = "0,2";
+    a.abilities["reader"] = texts;
+    Site().PutDevice(a);
+    T::SetDefaultAnswer(0);
+    QComboBox* grade = F().m_pComboBox_FingerprintIdentificationGrade;
+    QComboBox* mode = F().m_pComboBox_EnvirMode;
+    // Reader 2 stores the first items, reader 1 the second ones.
+    for (int reader : {2, 1}) {
+        Select("dev-A", 84, reader);
+        ASSERT_EQ(2, grade->count());
+        ASSERT_EQ(2, mode->count());
+        grade->setCurrentIndex(reader == 1 ? 1 : 0);
+        mode->setCurrentIndex(reader == 1 ? 1 : 0);
+        Save();
+    }
+    const std::vector<std::string> first = Stored("dev-A", "reader:1");
+
+    int removed = 0;
+    for (QComboBox* combo : {grade, mode})
+        QObject::connect(combo->model(), &QAbstractItemModel::rowsRemoved, [&] { ++removed; });
+    // The other reader shows its own record, not what the first one left in the widgets.
+    Select("dev-A", 84, 2);
+    EXPECT_EQ(0, grade->currentIndex());
+    EXPECT_EQ(0, mode->currentIndex());
+    EXPECT_FALSE(Page().IsParamsModified());
+    Select("dev-A", 84, 1);
+    EXPECT_EQ(1, grade->currentIndex());
+    EXPECT_EQ(1, mode->currentIndex());
+    EXPECT_FALSE(Page().IsParamsModified());
+    Save();
+    EXPECT_EQ(first, Stored("dev-A", "reader:1"));
+    EXPECT_EQ(0, removed) << "the same lists were built again";
+
+    // Another device with other lists rebuilds them.
+    Site::DeviceLayout b = BDevice();
+    texts[2] = "1/1000";
+    b.abilities["reader"] = texts;
+    Site().PutDevice(b);
+    Select("dev-B", 84, 1);
+    EXPECT_EQ(1, grade->count());
+    EXPECT_GT(removed, 0);
+}
+
+TEST_F(ModifyControllerDeviceDialogTest, MalformedRangesKeepThePreviousItemsAndSwipeTimesAreChecked)
+{
+    Site::DeviceLayout a = ControllerA();
+    std::vector<std::string> texts(26);
+    texts[0] = "1";
+    texts[4] = "0:3";
+    a.abilities["reader"] = texts;
+    Site().PutDevice(a);
+    // The record's time-out 0 is no item, which counts as a change: leaving does not save.
+    T::SetDefaultAnswer(0);
+    Select("dev-A", 84, 1);
+    const QComboBox* timeOut = F().m_pComboBox_FPTimeOut;
+    ASSERT_EQ(4, timeOut->count());
+    for (const char* malformed : {"7", "1:2:3"}) {
+        SCOPED_TRACE(malformed);
+        texts[4] = malformed;
+        a.abilities["reader"] = texts;
+        Site().PutDevice(a);
+        Select("dev-B", 90);
+        Select("dev-A", 84, 2);
+        EXPECT_EQ(4, timeOut->count());
+        EXPECT_EQ(3, timeOut->itemData(3).toInt());
+    }
+
+    struct Row {
+        const char* text;
+        const char* tip; // null: saved
+    };
+    const Row rows[] = {{"", "Parameter cannot be empty."}, {"0", "Ranges from 1 to 10."}, {"5", nullptr}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const std::vector<std::string> before = Stored("dev-A", "reader:2");
+        Info()->ClearNotices();
+        F().m_pLineEdit_SwipingTimes->setText(row.text);
+        Save();
+        if (row.tip) {
+            EXPECT_EQ(row.tip, LastTip().toStdString());
+            EXPECT_EQ(before, Stored("dev-A", "reader:2"));
+        } else {
+            EXPECT_NE(before, Stored("dev-A", "reader:2"));
+            EXPECT_FALSE(Page().IsParamsModified());
+        }
+    }
+}
+
 TEST_F(ModifyControllerDeviceDialogTest, AHugeRangeIsCutAtTheLimitAtOnce)
 {
     Site::DeviceLayout a = ControllerA();
@@ -790,18 +885,19 @@ TEST_F(ModifyControllerDeviceDialogTest, AlarmOutputStatesNamesAndRanges)
             for (int i = 0; i < 4; ++i)
                 s.controls[{3, i}] = row.status[i] == '1' ? 1 : 0;
         });
-        // The status text the layer reports is as long as the device's outputs: a short one
-        // comes from a device with fewer outputs.
-        Site::DeviceLayout a = ControllerA();
-        Site().PutDevice(a);
+        // A short state text comes from a device reporting fewer outputs.
+        const int length = static_cast<int>(std::string(row.status).size());
+        Site().EditScript("dev-A", [&](Site::DeviceScript& s) { s.statesLength = length; });
         conduit::AlarmHostMainStatus status;
         ASSERT_TRUE(Keel::CSingleton<conduit::CAlarmHostMainStatusConfig>::Instance()->GetConfig("dev-A", &status));
+        ASSERT_EQ(row.status, status.strAlarmOutStatus);
         Select("dev-B", 90);
         Select("dev-A", 86, 3);
-        if (std::string(row.status).size() > 3) {
+        EXPECT_EQ(row.shown, !F().m_pAlarmOutputToolWidget->GetSwitchWidget()->isHidden());
+        if (row.shown)
             EXPECT_EQ(row.state, F().m_pAlarmOutputToolWidget->GetSwitchState());
-        }
     }
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.statesLength = -1; });
     EXPECT_EQ("Ranges from 0 to 5999.", F().m_plineEdit_AlarmOutDelay->toolTip().toStdString());
     F().m_plineEdit_AlarmOutName->setText(QString(33, 'a'));
     Save();
@@ -851,6 +947,41 @@ TEST_F(ModifyControllerDeviceDialogTest, ZoneListsRelaysAndKeepsLinksItCannotSho
     Save();
     EXPECT_EQ("100", Stored("dev-A", "zone:1").at(5));
     EXPECT_EQ("Yard", Stored("dev-A", "zone:1").at(1));
+}
+
+TEST_F(ModifyControllerDeviceDialogTest, ZoneArmStatesAndANonConfigurableZoneStillFilled)
+{
+    // Zones 1 and 2 armed as the device reports four digits: zone 1 reads position 1.
+    Site().EditAccess("dev-A", [](Site::AccessState& s, const Site::DeviceLayout&) {
+        s.controls.clear();
+        s.controls[{2, 1}] = 1;
+        s.advanced.parameters["zone:3"] = {"3", "Stairs", "0", "0", "0", "000"};
+    });
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.statesLength = 4; });
+    const QWidget* armSwitch = F().m_pAlarmInputToolWidget->GetSwitchWidget();
+    struct Row {
+        int zone;
+        bool shown;
+        int state;
+    };
+    for (const Row& row : {Row{1, true, 1}, Row{2, true, 0}, Row{4, false, 0}}) {
+        SCOPED_TRACE(row.zone);
+        Select("dev-B", 90);
+        Select("dev-A", 71, row.zone);
+        EXPECT_EQ(row.shown, !armSwitch->isHidden());
+        if (row.shown)
+            EXPECT_EQ(row.state, F().m_pAlarmInputToolWidget->GetSwitchState());
+    }
+    EXPECT_TRUE(F().m_pPage_ZoneAlarmIn->isEnabled());
+
+    Site::DeviceLayout a = ControllerA();
+    a.caps.zoneConfigurable = false;
+    Site().PutDevice(a);
+    Page().GetDeviceTreeModel()->Reload();
+    Select("dev-B", 90);
+    Select("dev-A", 71, 3);
+    EXPECT_FALSE(F().m_pPage_ZoneAlarmIn->isEnabled());
+    EXPECT_EQ("Stairs", F().m_plineEdit_AlarmInName->text().toStdString());
 }
 
 TEST_F(ModifyControllerDeviceDialogTest, ChannelControllerStartValuesMaterialAndCheckOrder)

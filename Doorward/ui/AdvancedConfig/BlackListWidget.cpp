@@ -1,6 +1,7 @@
 #include "ui/AdvancedConfig/BlackListWidget.h"
 
 #include "logical/NetWork/BlacklistDownloadMgr.h"
+#include "ui/AdvancedConfig/AddPicWidget.h"
 #include "ui/AdvancedConfig/PicBrowseWidget.h"
 #include "ui/AdvancedConfig/UpLoadProgressDlg.h"
 #include "ui/AdvancedConfig/UpLoadSelectDeviceDlg.h"
@@ -224,8 +225,11 @@ void CBlackListWidget::OnBlackMgrState(IBlackListMgrObserver::Param struParam)
 
 void CBlackListWidget::OnAddPic()
 {
-    // Persons are added to the list by the add-picture dialog, whose stored persons reach the
-    // tab as notices of kind 0.
+    {
+        // Each person it stores reaches the tab as a notice of kind 0 and adds its tile.
+        CAddPicWidget dialog(this);
+        dialog.exec();
+    }
     const bool blocked = m_pckSelectAll->blockSignals(true);
     m_pckSelectAll->setChecked(m_pPicBrowseWidget->IsAllChecked());
     m_pckSelectAll->blockSignals(blocked);

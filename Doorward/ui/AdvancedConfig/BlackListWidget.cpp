@@ -139,8 +139,9 @@ void CBlackListWidget::SetupForm()
     bar->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_pckSelectAll = new TesselGUIToolkit::CCheckBox(FormText("SelectAll"), m_pContainerWidget);
     m_pckSelectAll->setObjectName(QStringLiteral("m_pckSelectAll"));
+    // At least 80 wide, and as wide as its text needs, so the text is never cut.
     m_pckSelectAll->setMinimumSize(80, 26);
-    m_pckSelectAll->setMaximumSize(80, 26);
+    m_pckSelectAll->setMaximumHeight(26);
     bar->addWidget(m_pckSelectAll);
     m_pVerticalLayout->addWidget(m_pContainerWidget);
 

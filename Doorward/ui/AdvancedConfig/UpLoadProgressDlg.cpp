@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -73,6 +74,7 @@ CUpLoadProgressDlg::CUpLoadProgressDlg(const std::vector<std::string>& devices, 
     m_pResultFilterModel->setFilterKeyColumn(-1);
     m_pResultFilterModel->setSourceModel(m_pResultModel);
     m_pTableView->setModel(m_pResultFilterModel);
+    m_pTableView->header()->setStretchLastSection(true);
 
     Downloads()->RegisterObserver(this);
     qRegisterMetaType<CBlacklistDownloadMgrObserver::Param>("CBlacklistDownloadMgrObserver::Param");
@@ -150,6 +152,7 @@ void CUpLoadProgressDlg::OnBlackListDownLoaded(CBlacklistDownloadMgrObserver::Pa
     }
     item->SetText(1, result);
     item->SetText(2, remark);
+    item->SetToolTip(2, remark); // longer than its column
     m_pResultModel->insertRow(m_pResultModel->rowCount(), item);
     ++m_iResultCount;
     if (m_iResultCount == static_cast<int>(m_vecDevices.size())) {

@@ -452,6 +452,7 @@ TEST_F(BlackListPagesTest, ProgressRowsFollowStateAndErrorCode)
         dialog.OnNotify(n);
         EXPECT_EQ(QStringList{QStringLiteral("Controller A|") + row.result + "|" + row.remark}, Rows(&dialog));
         EXPECT_EQ(QStringLiteral("dev-A"), dialog.ResultModel()->index(0, 0).data(Qt::UserRole + 1).toString());
+        EXPECT_EQ(QString::fromUtf8(row.remark), dialog.ResultModel()->index(0, 2).data(Qt::ToolTipRole).toString());
         EXPECT_FALSE(dialog.IsFinished());
         EXPECT_EQ(0, dialog.ProgressBar()->value());
     }

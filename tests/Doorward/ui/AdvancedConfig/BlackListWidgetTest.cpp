@@ -175,6 +175,17 @@ protected:
         std::sort(out.begin(), out.end()); // devices answer in no set order
         return out;
     }
+    // Waits (with a watchdog) until the transfer the dialog follows has ended, then its rows.
+    static QStringList FinishedRows(CUpLoadProgressDlg* dialog)
+    {
+        EXPECT_TRUE(DoorwardTest::WaitUntil([&] {
+            Site().WaitIdle();
+            Keel::CMessageLoopForNotify::Instance()->Flush();
+            return dialog->IsFinished();
+        }));
+        QCoreApplication::processEvents();
+        return Rows(dialog);
+    }
     // Results as memory, the table and a fresh load of the table see them.
     void ExpectResult(const std::string& person, const std::string& device, int result)
     {
@@ -351,13 +362,7 @@ TEST_F(BlackListPagesTest, UploadsInBothModesThroughTheSiteWithAPartialDeviceAnd
         }
         auto* progress = qobject_cast<CUpLoadProgressDlg*>(d);
         ASSERT_NE(progress, nullptr);
-        ASSERT_TRUE(DoorwardTest::WaitUntil([&] {
-            Site().WaitIdle();
-            Keel::CMessageLoopForNotify::Instance()->Flush();
-            return progress->IsFinished();
-        }));
-        QCoreApplication::processEvents();
-        rows = Rows(progress);
+        rows = FinishedRows(progress);
         finished = progress->ProgressBar()->value() == 100;
         T::ClickCancel(d); // finished: closes without a question
     });
@@ -678,13 +683,7 @@ TEST_F(BlackListPagesTest, TheRemovalDialogWalksBothPagesAndRemovesTheCheckedPer
     QStringList rows;
     T::SetExecHandler([&](QDialog* d) {
         if (auto* progress = qobject_cast<CUpLoadProgressDlg*>(d)) {
-            EXPECT_TRUE(DoorwardTest::WaitUntil([&] {
-                Site().WaitIdle();
-                Keel::CMessageLoopForNotify::Instance()->Flush();
-                return progress->IsFinished();
-            }));
-            QCoreApplication::processEvents();
-            rows = Rows(progress);
+            rows = FinishedRows(progress);
             T::ClickClose(d);
             return;
         }
@@ -747,12 +746,7 @@ TEST_F(BlackListPagesTest, ARemovalARefusingDeviceDeclinesKeepsItsListAndResults
     QStringList rows;
     T::SetExecHandler([&](QDialog* d) {
         if (auto* progress = qobject_cast<CUpLoadProgressDlg*>(d)) {
-            EXPECT_TRUE(DoorwardTest::WaitUntil([&] {
-                Keel::CMessageLoopForNotify::Instance()->Flush();
-                return progress->IsFinished();
-            }));
-            QCoreApplication::processEvents();
-            rows = Rows(progress);
+            rows = FinishedRows(progress);
             T::ClickClose(d);
             return;
         }

@@ -34,6 +34,7 @@ void ApplyBlacklistDocument(const std::string& guid, int command, const Site::Xm
     int added = 0, removed = 0;
     const Site::XmlNode* data = table.Child("data");
     const Site::XmlNode* infos = data ? data->Child("pictureInfos") : nullptr;
+    const std::set<std::string> refused = Site::CSite::Instance().Script(guid).refusedBlacklistCards;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         auto& list = g_lists[guid];
@@ -52,7 +53,7 @@ void ApplyBlacklistDocument(const std::string& guid, int command, const Site::Xm
                 e.cardNo = info->Attr("cardNo");
                 e.name = info->Attr("name");
                 e.sex = std::atoi(info->Attr("sex").c_str());
-                if (!ReadFile(info->Attr("picData"), e.picture)) {
+                if (refused.count(e.cardNo) != 0 || !ReadFile(info->Attr("picData"), e.picture)) {
                     failed.push_back(id);
                     continue;
                 }

@@ -81,6 +81,7 @@ struct DeviceScript {
     std::map<std::string, ItemError> fingerErrors; // by card number
     std::map<std::string, ItemError> faceErrors;   // by card number
     std::set<std::string> unmodellableFaces;      // card numbers whose face cannot be modelled
+    std::set<std::string> refusedBlacklistCards;  // face-blacklist persons, by virtual card, it fails to take
     // Face picture checks (9201): the result per picture file name (without folder); a picture
     // not named here passes (1). A dropped end mark (a fault) leaves the check without its end;
     // a silent device sends no result at all.

@@ -3,10 +3,15 @@
 #include "logical/AdvancedConfig/BlackListResultMgr.h"
 #include "logical/Database/AdvancedConfig/ACCBlackListPersonalInfoSession.h"
 
+#include <boost/thread/locks.hpp>
+
 #include <algorithm>
 
 namespace Doorward {
 namespace {
+
+using ReadLock = boost::shared_lock<boost::shared_mutex>;
+using WriteLock = boost::unique_lock<boost::shared_mutex>;
 
 template <class List> auto FindById(List& list, const std::string& id)
 {
@@ -31,7 +36,10 @@ std::string CBlackListMgr::AddBlackListInfo(const BlackListPersonalInfo& record,
     BlackListPersonalInfo stored = record;
     ACCBlackListPersonalInfoSession::AddPersonalInfo(stored, ok);
     if (ok) {
-        m_vecPersons.push_back(stored);
+        {
+            WriteLock lock(m_lock);
+            m_vecPersons.push_back(stored);
+        }
         Post(0, stored.IDPersonalInfo);
     }
     return ok ? stored.IDPersonalInfo : record.IDPersonalInfo;
@@ -42,11 +50,14 @@ void CBlackListMgr::ModifyBlackListInfo(const BlackListPersonalInfo& record, boo
     ACCBlackListPersonalInfoSession::ModifyPersonalInfoByIDPersonalInfo(record, ok);
     if (!ok)
         return;
-    auto it = FindById(m_vecPersons, record.IDPersonalInfo);
-    if (it != m_vecPersons.end()) {
-        it->PersonalName = record.PersonalName;
-        it->VirtualCardNo = record.VirtualCardNo;
-        it->Sex = record.Sex;
+    {
+        WriteLock lock(m_lock);
+        auto it = FindById(m_vecPersons, record.IDPersonalInfo);
+        if (it != m_vecPersons.end()) {
+            it->PersonalName = record.PersonalName;
+            it->VirtualCardNo = record.VirtualCardNo;
+            it->Sex = record.Sex;
+        }
     }
     Post(2, record.IDPersonalInfo);
 }
@@ -56,15 +67,19 @@ void CBlackListMgr::DeleteBlackListInfo(const std::string& id, bool& ok)
     ACCBlackListPersonalInfoSession::DeletePersonalInfoByIDPersonalInfo(id, ok);
     if (!ok)
         return;
-    auto it = FindById(m_vecPersons, id);
-    if (it != m_vecPersons.end())
-        m_vecPersons.erase(it);
+    {
+        WriteLock lock(m_lock);
+        auto it = FindById(m_vecPersons, id);
+        if (it != m_vecPersons.end())
+            m_vecPersons.erase(it);
+    }
     Post(1, id);
     Keel::CSingleton<CBlackListResultMgr>::Instance()->RemoveResultsByPersonelGUID(id, ok);
 }
 
 void CBlackListMgr::GetBlackListInfo(BlackListPersonalInfo& out, const std::string& id, bool& found) const
 {
+    ReadLock lock(m_lock);
     auto it = FindById(m_vecPersons, id);
     found = it != m_vecPersons.end();
     if (found)
@@ -73,16 +88,19 @@ void CBlackListMgr::GetBlackListInfo(BlackListPersonalInfo& out, const std::stri
 
 void CBlackListMgr::GetAllBlackListInfo(std::vector<BlackListPersonalInfo>& out) const
 {
+    ReadLock lock(m_lock);
     out = m_vecPersons;
 }
 
 bool CBlackListMgr::IsBlackListInfoExist(const std::string& id) const
 {
+    ReadLock lock(m_lock);
     return FindById(m_vecPersons, id) != m_vecPersons.end();
 }
 
 bool CBlackListMgr::IsSameVirtualCardNo(const std::string& id, const std::string& cardNo) const
 {
+    ReadLock lock(m_lock);
     return std::any_of(m_vecPersons.begin(), m_vecPersons.end(), [&](const BlackListPersonalInfo& p) {
         return p.IDPersonalInfo != id && p.VirtualCardNo == cardNo;
     });
@@ -90,20 +108,25 @@ bool CBlackListMgr::IsSameVirtualCardNo(const std::string& id, const std::string
 
 bool CBlackListMgr::IsVirtualCardNoExist(const std::string& cardNo) const
 {
+    ReadLock lock(m_lock);
     return std::any_of(m_vecPersons.begin(), m_vecPersons.end(),
                        [&](const BlackListPersonalInfo& p) { return p.VirtualCardNo == cardNo; });
 }
 
 void CBlackListMgr::LoadBlackListInfo()
 {
-    m_vecPersons.clear();
+    std::vector<BlackListPersonalInfo> stored;
     bool ok = false;
-    ACCBlackListPersonalInfoSession::QueryAllPersonalInfo(m_vecPersons, ok);
+    ACCBlackListPersonalInfoSession::QueryAllPersonalInfo(stored, ok);
+    WriteLock lock(m_lock);
+    m_vecPersons.swap(stored);
 }
 
 void CBlackListMgr::ClearBlackListInfo()
 {
-    std::vector<BlackListPersonalInfo>().swap(m_vecPersons);
+    std::vector<BlackListPersonalInfo> gone;
+    WriteLock lock(m_lock);
+    gone.swap(m_vecPersons);
 }
 
 } // namespace Doorward

@@ -5,6 +5,8 @@
 #include "logical/Database/AdvancedConfig/AdvancedConfigRecords.h"
 #include "logical/ObserverableWrap.h"
 
+#include <boost/thread/shared_mutex.hpp>
+
 #include <string>
 #include <vector>
 
@@ -19,8 +21,8 @@ public:
     virtual void OnNotify(const Param& param) = 0;
 };
 
-// The persons of the face blacklist, kept whole in memory beside their table. Used on the GUI
-// thread only.
+// The persons of the face blacklist, kept whole in memory beside their table. Persons are added
+// from a pool thread while the GUI thread reads them, so the kept list has its lock.
 class CBlackListMgr : public CObserverableWrap<CBlackListMgr, IBlackListMgrObserver> {
 public:
     std::string AddBlackListInfo(const BlackListPersonalInfo& record, bool& ok);
@@ -36,6 +38,7 @@ public:
 
 private:
     void Post(int kind, const std::string& id);
+    mutable boost::shared_mutex m_lock;
     std::vector<BlackListPersonalInfo> m_vecPersons;
 };
 

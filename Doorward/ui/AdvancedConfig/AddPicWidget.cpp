@@ -1,5 +1,9 @@
 #include "ui/AdvancedConfig/AddPicWidget.h"
 
+#include "controller/Auxiliary/RunWithChaseDialog.h"
+#include "logical/AdvancedConfig/BlackListMgr.h"
+#include "ui/AdvancedConfig/PicBrowseWidget.h"
+
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CheckBox.h"
 #include "TesselGUIToolkit/PicLabel.h"
@@ -8,9 +12,6 @@
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/WarningDlg.h"
 #include "Viewhub/InformationMgr.h"
-#include "controller/Auxiliary/RunWithChaseDialog.h"
-#include "logical/AdvancedConfig/BlackListMgr.h"
-#include "ui/AdvancedConfig/PicBrowseWidget.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -18,148 +19,147 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace Doorward {
+
 namespace {
 
-const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
-const char kInfoIcon[] = ":/AccessControl/Icon/Images/AccessControl/Icon/Info.png";
-
-QString Tr(const char* text) { return QCoreApplication::translate("CAddPicWidget", text); }
-
-CAddPicWidget::ChooseFiles& ChooseFilesHook()
+CAddPicWidget::FileChooser& Chooser()
 {
-    static CAddPicWidget::ChooseFiles hook;
-    return hook;
+    static CAddPicWidget::FileChooser chooser;
+    return chooser;
+}
+
+QString FormText(const char* text)
+{
+    return QCoreApplication::translate("CAddPicWidget", text);
+}
+
+bool IsJpegSuffix(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = dot < 0 ? QString() : name.mid(dot + 1);
+    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") || suffix == QLatin1String("JPG") ||
+           suffix == QLatin1String("JPEG");
 }
 
 } // namespace
 
-void CAddPicWidgetForm::setupUi(QWidget* form)
+void CAddPicWidget::SetFileChooserForTesting(FileChooser chooser)
 {
-    form->setObjectName(QStringLiteral("CAddPicWidget"));
-    verticalLayout_2 = new QVBoxLayout(form);
-    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-    verticalLayout_2->setSpacing(0);
-    verticalLayout_2->setContentsMargins(11, 11, 11, 11);
-    verticalLayout = new QVBoxLayout();
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setSpacing(0);
+    Chooser() = std::move(chooser);
+}
 
-    horizontalLayout = new QHBoxLayout();
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    horizontalLayout->setSpacing(6);
-    horizontalLayout->addItem(new QSpacerItem(40, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+CAddPicWidget::CAddPicWidget(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
+{
+    QWidget* form = GetSetUpUiWidget();
+    form->setObjectName(QStringLiteral("CAddPicWidget"));
+    form->setWindowTitle(FormText("CAddPicWidget"));
+    auto* outer = new QVBoxLayout(form);
+    outer->setObjectName(QStringLiteral("verticalLayout_2"));
+    outer->setSpacing(0);
+    outer->setContentsMargins(11, 11, 11, 11);
+    auto* box = new QVBoxLayout;
+    box->setObjectName(QStringLiteral("verticalLayout"));
+    box->setSpacing(0);
+    outer->addLayout(box);
+
+    auto* chooseRow = new QHBoxLayout;
+    chooseRow->setObjectName(QStringLiteral("horizontalLayout"));
+    chooseRow->setSpacing(6);
     m_pBtnSelectPic = new TesselGUIToolkit::CPushButton(form);
     m_pBtnSelectPic->setObjectName(QStringLiteral("m_pBtnSelectPic"));
     m_pBtnSelectPic->setFixedSize(250, 30);
     m_pBtnSelectPic->setStyleSheet(QString());
-    horizontalLayout->addWidget(m_pBtnSelectPic);
-    horizontalLayout->addItem(new QSpacerItem(40, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    verticalLayout->addLayout(horizontalLayout);
+    m_pBtnSelectPic->setText(FormText("SelectPic"));
+    chooseRow->addSpacerItem(new QSpacerItem(40, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    chooseRow->addWidget(m_pBtnSelectPic);
+    chooseRow->addSpacerItem(new QSpacerItem(40, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    box->addLayout(chooseRow);
 
-    horizontalLayout_2 = new QHBoxLayout();
-    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    horizontalLayout_2->setSpacing(6);
-    auto tool = [form](const char* name, const char* icon) {
-        auto* b = new TesselGUIToolkit::CToolPushButton(form);
-        b->setObjectName(QLatin1String(name));
-        b->setMinimumSize(80, 23);
-        b->setIcon(QIcon(QLatin1String(icon)));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        return b;
+    auto* actionRow = new QHBoxLayout;
+    actionRow->setObjectName(QStringLiteral("horizontalLayout_2"));
+    actionRow->setSpacing(6);
+    auto makeButton = [form](const char* name, const char* text, const char* icon) {
+        auto* button = new TesselGUIToolkit::CToolPushButton(form);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setMinimumSize(80, 23);
+        button->setIcon(QIcon(QString::fromLatin1(icon)));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setText(FormText(text));
+        return button;
     };
-    m_pBtnAddPic = tool("m_pBtnAddPic", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png");
-    m_pBtnDeletePic = tool("m_pBtnDeletePic", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Delete.png");
-    horizontalLayout_2->addWidget(m_pBtnAddPic);
-    horizontalLayout_2->addWidget(m_pBtnDeletePic);
-    horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_pckSelectAll = new TesselGUIToolkit::CCheckBox(form);
+    m_pBtnAddPic = makeButton("m_pBtnAddPic", "AddPic", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png");
+    m_pBtnDeletePic =
+        makeButton("m_pBtnDeletePic", "DeletePic", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Delete.png");
+    m_pckSelectAll = new TesselGUIToolkit::CCheckBox(FormText("SelectAll"), form);
     m_pckSelectAll->setObjectName(QStringLiteral("m_pckSelectAll"));
-    // At least 80 pixels wide, wider where the font needs it, so the text is never cut.
-    m_pckSelectAll->setFixedHeight(26);
-    m_pckSelectAll->setMinimumWidth(80);
-    horizontalLayout_2->addWidget(m_pckSelectAll);
-    horizontalLayout_2->setStretch(2, 1);
-    verticalLayout->addLayout(horizontalLayout_2);
+    m_pckSelectAll->setFixedSize(80, 26);
+    actionRow->addWidget(m_pBtnAddPic);
+    actionRow->addWidget(m_pBtnDeletePic);
+    actionRow->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    actionRow->addWidget(m_pckSelectAll);
+    actionRow->setStretch(2, 1);
+    box->addLayout(actionRow);
 
     m_pScrollArea = new QScrollArea(form);
     m_pScrollArea->setObjectName(QStringLiteral("m_pScrollArea"));
     m_pScrollArea->setWidgetResizable(true);
-    scrollAreaWidgetContents = new QWidget();
-    scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
-    auto* grid = new QGridLayout(scrollAreaWidgetContents);
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    auto* grid = new QGridLayout(contents);
     grid->setObjectName(QStringLiteral("gridLayout_3"));
     grid->setSpacing(6);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_pFrame_PictureList = new CPicBrowseWidget(scrollAreaWidgetContents);
+    m_pFrame_PictureList = new CPicBrowseWidget(contents);
     m_pFrame_PictureList->setObjectName(QStringLiteral("m_pFrame_PictureList"));
     m_pFrame_PictureList->setFrameShape(QFrame::Panel);
     m_pFrame_PictureList->setFrameShadow(QFrame::Raised);
     m_pFrame_PictureList->setLineWidth(0);
     grid->addWidget(m_pFrame_PictureList, 0, 0);
-    m_pScrollArea->setWidget(scrollAreaWidgetContents);
-    verticalLayout->addWidget(m_pScrollArea);
-    verticalLayout->setStretch(2, 1);
-    verticalLayout_2->addLayout(verticalLayout);
-    retranslateUi(form);
-}
+    m_pScrollArea->setWidget(contents);
+    box->addWidget(m_pScrollArea);
+    box->setStretch(2, 1);
 
-void CAddPicWidgetForm::retranslateUi(QWidget* form)
-{
-    form->setWindowTitle(Tr("CAddPicWidget"));
-    m_pBtnSelectPic->setText(Tr("SelectPic"));
-    m_pBtnAddPic->setText(Tr("AddPic"));
-    m_pBtnDeletePic->setText(Tr("DeletePic"));
-    m_pckSelectAll->setText(Tr("SelectAll"));
-}
-
-CAddPicWidget::CAddPicWidget(QWidget* parent) : CBaseDialogWithBottom(parent)
-{
-    m_ui.setupUi(GetSetUpUiWidget());
     InitBrowserGaps();
     SetTitle(tr("Add Persons"));
     SetConfirmBtnText(tr("Save"));
     setFixedSize(820, 700);
-    m_ui.m_pScrollArea->setWidgetResizable(true);
 
-    connect(m_ui.m_pBtnSelectPic, &QPushButton::clicked, this, &CAddPicWidget::OnAddPictures);
-    connect(m_ui.m_pBtnAddPic, &QToolButton::clicked, this, &CAddPicWidget::OnAddPictures);
-    connect(m_ui.m_pBtnDeletePic, &QToolButton::clicked, this, &CAddPicWidget::OnDeletePictures);
-    connect(m_ui.m_pckSelectAll, &QCheckBox::clicked, this, &CAddPicWidget::OnSelectAllPicBoxClicked);
-    connect(m_ui.m_pFrame_PictureList, &CPicBrowseWidget::SignalPicCheckStateChanged, this,
+    connect(m_pBtnSelectPic, &QPushButton::clicked, this, &CAddPicWidget::OnAddPictures);
+    connect(m_pBtnAddPic, &QToolButton::clicked, this, &CAddPicWidget::OnAddPictures);
+    connect(m_pBtnDeletePic, &QToolButton::clicked, this, &CAddPicWidget::OnDeletePictures);
+    connect(m_pckSelectAll, &QCheckBox::clicked, this, &CAddPicWidget::OnSelectAllPicBoxClicked);
+    connect(m_pFrame_PictureList, &CPicBrowseWidget::SignalPicCheckStateChanged, this,
             &CAddPicWidget::OnPicCheckStateChanged);
     ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnApply()));
 
     SetShowState(0);
-    m_ui.m_pckSelectAll->setEnabled(true);
+    m_pckSelectAll->setEnabled(true);
     GetConfirmBtn()->clearFocus();
     SetCloseBtnVisible(true);
 }
 
 CAddPicWidget::~CAddPicWidget() = default;
 
-void CAddPicWidget::SetChooseFilesForTesting(ChooseFiles choose) { ChooseFilesHook() = std::move(choose); }
+void CAddPicWidget::InitBrowserGaps()
+{
+    m_pFrame_PictureList->SetMargins(5, 5, 5, 5);
+    m_pFrame_PictureList->SetSpacing(5, 5);
+}
 
 bool CAddPicWidget::GetPicList(QList<PICTUREITEM_INFO>* out) const
 {
     if (!out)
         return false;
-    *out = m_ui.m_pFrame_PictureList->GetPics();
+    *out = m_pFrame_PictureList->GetPics();
     return true;
-}
-
-void CAddPicWidget::InitBrowserGaps()
-{
-    m_ui.m_pFrame_PictureList->SetMargins(5, 5, 5, 5);
-    m_ui.m_pFrame_PictureList->SetSpacing(5, 5);
 }
 
 void CAddPicWidget::SetShowState(int state)
@@ -167,85 +167,82 @@ void CAddPicWidget::SetShowState(int state)
     if (state != 0 && state != 1)
         return;
     const bool list = state == 1;
-    m_ui.m_pBtnSelectPic->setVisible(!list);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_ui.m_pFrame_PictureList, m_ui.m_pBtnAddPic,
-                                                      m_ui.m_pBtnDeletePic, m_ui.m_pckSelectAll, m_ui.m_pScrollArea})
-        w->setVisible(list);
+    m_pBtnSelectPic->setVisible(!list);
+    for (QWidget* widget : {static_cast<QWidget*>(m_pFrame_PictureList), static_cast<QWidget*>(m_pBtnAddPic),
+                            static_cast<QWidget*>(m_pBtnDeletePic), static_cast<QWidget*>(m_pckSelectAll),
+                            static_cast<QWidget*>(m_pScrollArea)})
+        widget->setVisible(list);
     if (list)
-        m_ui.m_pBtnDeletePic->setEnabled(false);
+        m_pBtnDeletePic->setEnabled(false);
     else
-        m_ui.m_pckSelectAll->setEnabled(true);
+        m_pckSelectAll->setEnabled(true);
 }
 
-void CAddPicWidget::RefreshSelection()
+void CAddPicWidget::SyncSelectAll()
 {
-    const QSignalBlocker block(m_ui.m_pckSelectAll);
-    m_ui.m_pckSelectAll->setChecked(m_ui.m_pFrame_PictureList->IsAllChecked());
-    m_ui.m_pBtnDeletePic->setEnabled(!m_ui.m_pFrame_PictureList->CheckedULsh().isEmpty());
+    const bool blocked = m_pckSelectAll->blockSignals(true);
+    m_pckSelectAll->setChecked(m_pFrame_PictureList->IsAllChecked());
+    m_pckSelectAll->blockSignals(blocked);
 }
 
 void CAddPicWidget::OnAddPictures()
 {
     const QString caption = tr("Select Image");
     const QString filter = tr("Image Files") + QStringLiteral("(*.jpg *.jpeg)");
-    const QStringList chosen = ChooseFilesHook() ? ChooseFilesHook()(this, caption, filter)
-                                                 : QFileDialog::getOpenFileNames(this, caption, QString(), filter);
+    const QStringList chosen = Chooser() ? Chooser()(this, caption, filter)
+                                         : QFileDialog::getOpenFileNames(this, caption, QString(), filter);
     if (chosen.isEmpty())
         return;
-    QStringList unsupported, tooLarge, accepted;
+    QStringList unsupported;
+    QStringList tooLarge;
+    QStringList accepted;
     for (const QString& path : chosen) {
         const QFileInfo info(path);
-        const QString suffix = info.suffix();
-        const bool jpeg = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ||
-                          suffix == QLatin1String("JPG") || suffix == QLatin1String("JPEG");
-        if (!jpeg)
-            unsupported << path;
+        if (!IsJpegSuffix(path))
+            unsupported.append(path);
         else if (info.isFile() && info.size() >= kMaxPictureBytes)
-            tooLarge << path;
+            tooLarge.append(path);
         else
-            accepted << path;
+            accepted.append(path);
     }
     if (!unsupported.isEmpty() || !tooLarge.isEmpty()) {
         QStringList lines;
         if (!unsupported.isEmpty())
-            lines << tr("Unsupported picture") + QLatin1Char(':') << unsupported;
+            lines << tr("Unsupported picture") + QStringLiteral(":") << unsupported;
         if (!tooLarge.isEmpty())
-            lines << tr("The Picture size can not bigger than is 200KB") + QLatin1Char(':') << tooLarge;
-        TesselGUIToolkit::CWarningDlg::ShowMessageInfo(tr("Information"), lines, this, QPixmap(QLatin1String(kInfoIcon)));
+            lines << tr("The Picture size can not bigger than is 200KB") + QStringLiteral(":") << tooLarge;
+        TesselGUIToolkit::CWarningDlg::ShowMessageInfo(
+            tr("Information"), lines, this, QPixmap(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png")));
     }
     if (!accepted.isEmpty()) {
         SetShowState(1);
-        m_ui.m_pBtnDeletePic->setEnabled(false);
-        const int room = kMaxPictures - static_cast<int>(m_ui.m_pFrame_PictureList->GetPics().size());
+        const int room = kMaxPictureCount - m_pFrame_PictureList->GetPics().size();
         QStringList taken;
-        int walked = 0;
-        for (int i = 0; i < room && i < accepted.size(); ++i, ++walked) {
+        for (int i = 0; i < room && i < accepted.size(); ++i) {
             if (!accepted[i].isEmpty())
-                taken << accepted[i];
+                taken.append(accepted[i]);
         }
-        if (!taken.isEmpty())
-            m_ui.m_pFrame_PictureList->AddPics(taken);
-        if (walked < accepted.size()) {
-            QLabel* tip = GetTipLabel();
+        m_pFrame_PictureList->AddPics(taken);
+        if (taken.size() < accepted.size()) {
             SetTipLabelVisible(true);
-            tip->setText(tr("The Picture count can not larger than 200"));
-            QTimer::singleShot(3000, tip, &QLabel::clear);
+            GetTipLabel()->setText(tr("The Picture count can not larger than 200"));
+            QTimer::singleShot(3000, GetTipLabel(), &QLabel::clear);
         }
     }
-    RefreshSelection();
+    SyncSelectAll();
+    m_pBtnDeletePic->setEnabled(!m_pFrame_PictureList->CheckedULsh().isEmpty());
 }
 
 void CAddPicWidget::OnApply()
 {
     m_listSavePics.clear();
     m_listSavedLsh.clear();
-    m_vecPrepared.clear();
     int failures = 0;
     bool showTips = true;
-    for (const PICTUREITEM_INFO& pic : m_ui.m_pFrame_PictureList->GetPics()) {
+    for (const PICTUREITEM_INFO& pic : m_pFrame_PictureList->GetPics()) {
         if (failures > 0)
             showTips = false;
-        if (m_ui.m_pFrame_PictureList->CheckPic(pic.uLsh, showTips))
+        if (m_pFrame_PictureList->CheckPic(pic.uLsh, showTips))
             m_listSavePics.append(pic);
         else
             ++failures;
@@ -255,72 +252,68 @@ void CAddPicWidget::OnApply()
             tr("No staffing information found to meet the criteria!"), this, false, false, false);
         return;
     }
-    // The pictures are encoded on the pool; the persons are stored here afterwards, because the
-    // blacklist manager and the pages that read it live on this thread.
-    RunWithChaseDialog(this, &CAddPicWidget::SaveBlackListPersons, this, QString::fromLatin1(kLoadingGif),
+    RunWithChaseDialog(this, &CAddPicWidget::SaveBlackListPersons, this,
+                       QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"),
                        QCoreApplication::translate("CWaitWatcher", "Loading..."));
-    CBlackListMgr* manager = Keel::CSingleton<CBlackListMgr>::Instance();
-    for (int i = 0; i < m_listSavePics.size() && i < static_cast<int>(m_vecPrepared.size()); ++i) {
-        const BlackListPersonalInfo& record = m_vecPrepared[static_cast<size_t>(i)];
-        if (manager->IsVirtualCardNoExist(record.VirtualCardNo))
-            continue;
-        bool ok = false;
-        manager->AddBlackListInfo(record, ok);
-        if (ok)
-            m_listSavedLsh.append(m_listSavePics[i].uLsh);
-    }
     for (uint lsh : m_listSavedLsh)
-        m_ui.m_pFrame_PictureList->RemovePic(lsh);
-    {
-        const QSignalBlocker block(m_ui.m_pckSelectAll);
-        m_ui.m_pckSelectAll->setChecked(m_ui.m_pFrame_PictureList->IsAllChecked());
-    }
+        m_pFrame_PictureList->RemovePic(lsh);
+    SyncSelectAll();
     if (failures == 0)
         accept();
 }
 
-std::string CAddPicWidget::PhotoContentFromFile(const QString& path)
+std::string CAddPicWidget::StoredPhoto(const QString& path)
 {
+    // The file is read again at Save: only a small regular file, and only a picture of bounded
+    // size, so a FIFO cannot stall the job and a tiny file cannot decode huge.
     const QImage image = TesselGUIToolkit::CPicLabel::LoadTilePicture(path);
     if (image.isNull())
         return std::string();
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "JPG"))
         return std::string();
-    return jpeg.toHex().toStdString();
+    return bytes.toHex().toStdString();
 }
 
-void CAddPicWidget::SaveBlackListPersons()
+int CAddPicWidget::SaveBlackListPersons()
 {
-    std::vector<BlackListPersonalInfo> prepared;
-    prepared.reserve(static_cast<size_t>(m_listSavePics.size()));
-    for (const PICTUREITEM_INFO& pic : m_listSavePics) {
-        BlackListPersonalInfo record;
-        record.Sex = pic.iSex;
-        record.PersonalName = pic.strTextName.trimmed().toUtf8().toStdString();
-        record.VirtualCardNo = pic.strTextVirtualCard.trimmed().toUtf8().toStdString();
-        record.PhotoContent = PhotoContentFromFile(pic.strPicPath);
-        prepared.push_back(std::move(record));
+    for (const PICTUREITEM_INFO& pic : qAsConst(m_listSavePics)) {
+        BlackListPersonalInfo person;
+        person.Sex = pic.iSex;
+        person.PersonalName = pic.strTextName.trimmed().toUtf8().toStdString();
+        person.VirtualCardNo = pic.strTextVirtualCard.trimmed().toUtf8().toStdString();
+        person.PhotoContent = StoredPhoto(pic.strPicPath);
+        if (Keel::CSingleton<CBlackListMgr>::Instance()->IsVirtualCardNoExist(person.VirtualCardNo))
+            continue;
+        bool ok = false;
+        Keel::CSingleton<CBlackListMgr>::Instance()->AddBlackListInfo(person, ok);
+        if (ok)
+            m_listSavedLsh.append(pic.uLsh);
     }
-    m_vecPrepared = std::move(prepared);
+    return static_cast<int>(m_listSavedLsh.size());
 }
 
 void CAddPicWidget::OnDeletePictures()
 {
-    m_ui.m_pFrame_PictureList->RemovePics(m_ui.m_pFrame_PictureList->CheckedULsh());
-    m_ui.m_pBtnDeletePic->setEnabled(false);
-    RefreshSelection();
+    m_pFrame_PictureList->RemovePics(m_pFrame_PictureList->CheckedULsh());
+    m_pBtnDeletePic->setEnabled(false);
+    SyncSelectAll();
+    m_pBtnDeletePic->setEnabled(!m_pFrame_PictureList->CheckedULsh().isEmpty());
 }
 
-void CAddPicWidget::OnPicCheckStateChanged() { RefreshSelection(); }
+void CAddPicWidget::OnPicCheckStateChanged()
+{
+    SyncSelectAll();
+    m_pBtnDeletePic->setEnabled(!m_pFrame_PictureList->CheckedULsh().isEmpty());
+}
 
 void CAddPicWidget::OnSelectAllPicBoxClicked()
 {
-    const bool all = m_ui.m_pckSelectAll->isChecked();
-    m_ui.m_pFrame_PictureList->SetAllCheckedStatus(all);
-    m_ui.m_pBtnDeletePic->setEnabled(all);
+    const bool all = m_pckSelectAll->isChecked();
+    m_pFrame_PictureList->SetAllCheckedStatus(all);
+    m_pBtnDeletePic->setEnabled(all);
 }
 
 } // namespace Doorward

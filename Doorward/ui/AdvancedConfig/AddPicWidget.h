@@ -1,72 +1,59 @@
 #pragma once
 
-#include "TesselGUIToolkit/BaseDialogWithBottom.h"
-#include "logical/Database/AdvancedConfig/AdvancedConfigRecords.h"
 #include "ui/AdvancedConfig/PicBrowseItem.h"
+
+#include "TesselGUIToolkit/BaseDialogWithBottom.h"
 
 #include <QList>
 #include <QStringList>
 
 #include <functional>
 
-#include <vector>
-
-class QHBoxLayout;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace TesselGUIToolkit {
 class CCheckBox;
 class CPushButton;
 class CToolPushButton;
-} // namespace TesselGUIToolkit
+}
 
 namespace Doorward {
 
 class CPicBrowseWidget;
 
-struct CAddPicWidgetForm {
-    QVBoxLayout* verticalLayout_2 = nullptr;
-    QVBoxLayout* verticalLayout = nullptr;
-    QHBoxLayout* horizontalLayout = nullptr;
-    QHBoxLayout* horizontalLayout_2 = nullptr;
-    TesselGUIToolkit::CPushButton* m_pBtnSelectPic = nullptr;
-    TesselGUIToolkit::CToolPushButton* m_pBtnAddPic = nullptr;
-    TesselGUIToolkit::CToolPushButton* m_pBtnDeletePic = nullptr;
-    TesselGUIToolkit::CCheckBox* m_pckSelectAll = nullptr;
-    QScrollArea* m_pScrollArea = nullptr;
-    QWidget* scrollAreaWidgetContents = nullptr;
-    CPicBrowseWidget* m_pFrame_PictureList = nullptr;
-    void setupUi(QWidget* form);
-    void retranslateUi(QWidget* form);
-};
-
-// "Add Persons": face pictures become tiles on which the operator types a name and a virtual
-// card number; Save puts the valid ones on the face blacklist.
+// "Add Persons": JPEG face pictures become tiles on which the operator types a name and a
+// virtual card and picks a sex; Save stores the valid tiles as blacklist persons on a pool
+// thread behind the busy dialog and closes when no tile failed.
 class CAddPicWidget : public TesselGUIToolkit::CBaseDialogWithBottom {
     Q_OBJECT
 
 public:
-    static constexpr qint64 kMaxPictureBytes = 204800; // a file of this size is already too large
-    static constexpr int kMaxPictures = 200;
+    static constexpr qint64 kMaxPictureBytes = 204800;
+    static constexpr int kMaxPictureCount = 200;
 
     explicit CAddPicWidget(QWidget* parent = nullptr);
     ~CAddPicWidget() override;
 
     bool GetPicList(QList<PICTUREITEM_INFO>* out) const;
     void InitBrowserGaps();
-    void SetShowState(int state); // 0 empty, 1 list
-    // The worker's job: the person records of the checked tiles, photos encoded as JPEG.
-    void SaveBlackListPersons();
+    // 0 empty (only the picture choice), 1 list (the tiles and their buttons).
+    void SetShowState(int state);
+    // Runs on the pool thread: stores the records that passed the checks.
+    int SaveBlackListPersons();
+    // The picture's bytes as stored: decoded by its content and encoded again as JPEG, in
+    // hexadecimal; empty when it is no small regular file or does not decode.
+    static std::string StoredPhoto(const QString& path);
 
-    const CAddPicWidgetForm& Form() const { return m_ui; }
-    // The picture files the operator chooses; tests put their own in place of the file dialog.
-    using ChooseFiles = std::function<QStringList(QWidget* parent, const QString& caption, const QString& filter)>;
-    static void SetChooseFilesForTesting(ChooseFiles choose);
+    // Where the file choice comes from (parent, caption, filter); null restores the file dialog.
+    using FileChooser = std::function<QStringList(QWidget*, const QString&, const QString&)>;
+    static void SetFileChooserForTesting(FileChooser chooser);
 
-    // The stored form of a picture: decoded, encoded again as JPEG, as lower-case hexadecimal
-    // text; empty when the file cannot be read or decoded.
-    static std::string PhotoContentFromFile(const QString& path);
+    CPicBrowseWidget* PicBrowseWidget() const { return m_pFrame_PictureList; }
+    TesselGUIToolkit::CPushButton* SelectPicButton() const { return m_pBtnSelectPic; }
+    TesselGUIToolkit::CToolPushButton* AddPicButton() const { return m_pBtnAddPic; }
+    TesselGUIToolkit::CToolPushButton* DeletePicButton() const { return m_pBtnDeletePic; }
+    TesselGUIToolkit::CCheckBox* SelectAllBox() const { return m_pckSelectAll; }
+    QScrollArea* ScrollArea() const { return m_pScrollArea; }
 
 protected slots:
     void OnApply();
@@ -78,12 +65,17 @@ private slots:
     void OnPicCheckStateChanged();
 
 private:
-    void RefreshSelection();
+    void SyncSelectAll();
 
-    CAddPicWidgetForm m_ui;
+    TesselGUIToolkit::CPushButton* m_pBtnSelectPic = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnAddPic = nullptr;
+    TesselGUIToolkit::CToolPushButton* m_pBtnDeletePic = nullptr;
+    TesselGUIToolkit::CCheckBox* m_pckSelectAll = nullptr;
+    QScrollArea* m_pScrollArea = nullptr;
+    CPicBrowseWidget* m_pFrame_PictureList = nullptr;
+
     QList<PICTUREITEM_INFO> m_listSavePics;
     QList<uint> m_listSavedLsh;
-    std::vector<BlackListPersonalInfo> m_vecPrepared; // filled by the worker, one per saved-pic record
 };
 
 } // namespace Doorward

@@ -2,6 +2,7 @@
 
 #include "ui/AdvancedConfig/ModifyControllerDeviceDialog.h"
 #include "ui/AdvancedConfig/AntiBackWidget.h"
+#include "ui/AdvancedConfig/BlackListWidget.h"
 #include "ui/AdvancedConfig/CardPasswordAuthWidget.h"
 #include "ui/AdvancedConfig/CustomWiegandWidget.h"
 #include "ui/AdvancedConfig/FirstCardWidget.h"
@@ -36,6 +37,7 @@ const std::vector<AdvanceFunctionPage>& DefaultAdvanceFunctionPages()
         {8, 0, 11, "m_pRelayWidget", TAB_TEXT("Relay Config"), nullptr, "RelaisConfigurationDis.png", "RelaisConfigurationSel.png", [](QWidget* p) -> QWidget* { return new CRelayConfigWidget(p); }, RightEntry(&CRelayConfigWidget::SetConfigRight)},
         {10, -1, 10, "m_pCustomWiegandWidget", TAB_TEXT("Custom Wiegand"), nullptr, "CustomWiegandDis.png", "CustomWiegandSel.png", [](QWidget* p) -> QWidget* { return new CCustomWiegandWidget(p); }, RightEntry(&CCustomWiegandWidget::SetEnable)},
         {10, 1, 8, "m_pPhoneWhiteListWidget", TAB_TEXT("White List"), nullptr, "PhoneWhiteListDis.png", "PhoneWhiteListSel.png", [](QWidget* p) -> QWidget* { return new CPhoneWhiteListWidget(p); }, RightEntry(&CPhoneWhiteListWidget::SetEnable)},
+        {11, 0, 0, "m_pBlackListPersonnelWidget", TAB_TEXT("Black List Personnel"), nullptr, "BlackList.png", "BlackListSel.png", [](QWidget* p) -> QWidget* { return new CBlackListWidget(p); }, RightEntry(&CBlackListWidget::SetOperationRight)},
     };
     return pages;
 }

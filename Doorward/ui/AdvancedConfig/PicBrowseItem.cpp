@@ -10,7 +10,9 @@
 #include "TesselGUIToolkit/RegExpValidator.h"
 #include "TesselGUIToolkit/ToolTip.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegExpValidator>
 #include <QVBoxLayout>
@@ -42,6 +44,22 @@ QString WithoutLineFeeds(const QString& text)
 }
 
 } // namespace
+
+QPixmap CPicBrowseItem::TilePictureFromHex(const std::string& hex, const char* format)
+{
+    QByteArray bytes = QByteArray::fromHex(QByteArray::fromRawData(hex.data(), static_cast<int>(hex.size())));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
+        return QPixmap();
+    // Decoding at the shown size spares the full picture (a JPEG is scaled while decoded).
+    const QSize shown = size.scaled(TilePictureSize(), Qt::KeepAspectRatio);
+    if (shown.width() < size.width() && !shown.isEmpty())
+        reader.setScaledSize(shown);
+    return QPixmap::fromImage(reader.read());
+}
 
 CPicBrowseItem::CPicBrowseItem(QWidget* parent) : TesselGUIToolkit::CPicLabel(parent)
 {

@@ -3,7 +3,10 @@
 #include "TesselGUIToolkit/PicLabel.h"
 
 #include <QPixmap>
+#include <QSize>
 #include <QString>
+
+#include <string>
 
 namespace TesselGUIToolkit {
 class CLabel;
@@ -46,6 +49,13 @@ public:
     void ShowConflictTip();
     void ShowExistedTip();
     void SetFrameColor(const QColor& color) { m_frameColor = color; }
+
+    // The largest picture a tile of the browser's default size shows.
+    static QSize TilePictureSize() { return QSize(140, 155); }
+    // A stored picture (hexadecimal text; other characters are skipped) decoded once, straight
+    // to tile size; null when it cannot be decoded or is larger than the toolkit's tiles take.
+    // A null format guesses it from the bytes.
+    static QPixmap TilePictureFromHex(const std::string& hex, const char* format = nullptr);
 
     TesselGUIToolkit::CLineEdit* NameEdit() const { return m_pNameEdit; }
     TesselGUIToolkit::CLineEdit* VirtualCardEdit() const { return m_pVirtualCardEdit; }

@@ -2,16 +2,19 @@
 
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
+#include "GuiWait.h"
 
-#include "Keel/Testing.h"
+#include "Keel/MessageLoopForNotify.h"
+#include "Keel/TestingCore.h"
 #include "TesselGUIToolkit/CheckBox.h"
 #include "TesselGUIToolkit/LineEdit.h"
 #include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/Testing.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
-#include "Viewhub/InformationMgr.h"
 #include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/InformationMgr.h"
 #include "logical/AdvancedConfig/BlackListMgr.h"
+#include "ui/AdvancedConfig/BlackListWidget.h"
 #include "ui/AdvancedConfig/PicBrowseWidget.h"
 
 #include <QBuffer>
@@ -20,28 +23,26 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
-using Doorward::CAddPicWidget;
-using Doorward::CBlackListMgr;
-using Doorward::CPicBrowseItem;
+using namespace Doorward;
 namespace T = TesselGUIToolkit::Testing;
 
-// A small JPEG padded with trailing bytes (which decoders ignore) to the wanted size.
-QByteArray Jpeg(int size = 0, QColor color = Qt::red)
+QByteArray Jpeg(int side)
 {
-    QImage image(40, 50, QImage::Format_RGB32);
-    image.fill(color);
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(qRgb(200, 120, 40));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
-    if (size > bytes.size())
-        bytes.append(QByteArray(size - bytes.size(), '\0'));
     return bytes;
 }
 
@@ -52,238 +53,252 @@ protected:
         CAccessDBTest::SetUp();
         DoorwardTest::StartGuiTestMode();
         Keel::Testing::ResetSingleton<CBlackListMgr>();
-        Info()->ClearNotices();
-        m_dialog = std::make_unique<CAddPicWidget>(nullptr);
-        m_dialog->show();
+        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
+        ASSERT_TRUE(m_folder.isValid());
+        m_small = Write("face.jpg", Jpeg(64));
+        m_below = Write("below.jpg", Padded(204799));
+        m_limit = Write("limit.jpg", Padded(204800));
+        m_mixedCase = Write("x.Jpg", Jpeg(20));
+        m_png = Write("x.png", Jpeg(20));
+        m_dir = m_folder.filePath("dir.jpg");
+        ASSERT_TRUE(QDir().mkpath(m_dir));
+        m_fifo = m_folder.filePath("a.jpg");
+        ASSERT_EQ(0, mkfifo(m_fifo.toLocal8Bit().constData(), 0600));
+        // A few kilobytes that decode to 6000 x 6000 pixels.
+        QImage huge(6000, 6000, QImage::Format_Mono);
+        huge.fill(0);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        huge.save(&buffer, "PNG");
+        ASSERT_LT(bytes.size(), 204800);
+        m_huge = Write("huge.jpg", bytes);
     }
     void TearDown() override
     {
-        m_dialog.reset();
-        CAddPicWidget::SetChooseFilesForTesting(nullptr);
+        CAddPicWidget::SetFileChooserForTesting(nullptr);
+        EXPECT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush());
         Keel::Testing::ResetSingleton<CBlackListMgr>();
         T::Reset();
         CAccessDBTest::TearDown();
     }
-    static Viewhub::CInformationMgr* Info() { return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance(); }
+    QByteArray Padded(int size)
+    {
+        QByteArray bytes = Jpeg(64);
+        bytes.append(QByteArray(size - bytes.size(), '\0')); // decoders stop at the end mark
+        return bytes;
+    }
     QString Write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = QDir(m_files.path()).filePath(name);
+        const QString path = m_folder.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path;
     }
-    // Chooses these files in the next file dialog and presses Add.
-    void Choose(const QStringList& paths)
+    static void Choose(const QStringList& paths)
     {
-        CAddPicWidget::SetChooseFilesForTesting([paths](QWidget*, const QString&, const QString& filter) {
+        CAddPicWidget::SetFileChooserForTesting([paths](QWidget*, const QString& caption, const QString& filter) {
+            EXPECT_EQ(QStringLiteral("Select Image"), caption);
             EXPECT_EQ(QStringLiteral("Image Files(*.jpg *.jpeg)"), filter);
             return paths;
         });
-        m_dialog->Form().m_pBtnSelectPic->isVisible() ? m_dialog->Form().m_pBtnSelectPic->click()
-                                                      : m_dialog->Form().m_pBtnAddPic->click();
     }
-    QStringList Pictures(int count)
+    static void Type(TesselGUIToolkit::CLineEdit* edit, const QString& text)
+    {
+        edit->setText(text);
+        emit edit->editingFinished();
+    }
+    static void Fill(CPicBrowseWidget* browser, int index, const QString& name, const QString& card)
+    {
+        Type(browser->GetItems()[index]->NameEdit(), name);
+        Type(browser->GetItems()[index]->VirtualCardEdit(), card);
+    }
+    static QStringList HostNotices()
     {
         QStringList out;
-        const QByteArray bytes = Jpeg();
-        for (int i = 0; i < count; ++i)
-            out << Write(QStringLiteral("p%1.jpg").arg(m_nNext++), bytes);
+        for (const auto& n : TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->Notices())
+            out.append(n.text);
         return out;
     }
-    Doorward::CPicBrowseWidget* Browser() const { return m_dialog->Form().m_pFrame_PictureList; }
-    int Tiles() const { return static_cast<int>(Browser()->GetPics().size()); }
-    void Fill(int tile, const QString& name, const QString& card)
+    // Memory, the table and a fresh load of it agree on the stored persons (name -> has photo).
+    void ExpectStored(const std::map<std::string, bool>& expected)
     {
-        CPicBrowseItem* item = Browser()->GetItems()[tile];
-        item->NameEdit()->setText(name);
-        emit item->NameEdit()->editingFinished();
-        item->VirtualCardEdit()->setText(card);
-        emit item->VirtualCardEdit()->editingFinished();
-    }
-    void Save() { m_dialog->GetConfirmBtn()->click(); }
-    static std::vector<std::string> StoredCards()
-    {
-        std::vector<Doorward::BlackListPersonalInfo> all;
-        Keel::CSingleton<CBlackListMgr>::Instance()->GetAllBlackListInfo(all);
-        std::vector<std::string> out;
-        for (const auto& p : all)
-            out.push_back(p.VirtualCardNo);
-        return out;
+        std::vector<BlackListPersonalInfo> kept;
+        Keel::CSingleton<CBlackListMgr>::Instance()->GetAllBlackListInfo(kept);
+        CBlackListMgr fresh;
+        fresh.LoadBlackListInfo();
+        std::vector<BlackListPersonalInfo> loaded;
+        fresh.GetAllBlackListInfo(loaded);
+        for (const auto* list : {&kept, &loaded}) {
+            std::map<std::string, bool> seen;
+            for (const BlackListPersonalInfo& p : *list)
+                seen[p.PersonalName] = !p.PhotoContent.empty();
+            EXPECT_EQ(expected, seen);
+        }
+        EXPECT_EQ(static_cast<int>(expected.size()), CountRows("ACCBlackListPersonalInfo"));
     }
 
-    QTemporaryDir m_files;
-    int m_nNext = 0;
-    std::unique_ptr<CAddPicWidget> m_dialog;
+    QTemporaryDir m_folder;
+    QString m_small, m_below, m_limit, m_mixedCase, m_png, m_dir, m_fifo, m_huge;
 };
 
-TEST_F(AddPicWidgetTest, ChosenFilesAreSortedBySuffixAndSize)
+TEST_F(AddPicWidgetTest, PicksSortedBySuffixAndSizeWithoutReadingWhatIsNoRegularFile)
 {
-    // Nothing chosen: nothing changes.
+    CAddPicWidget dialog;
+    EXPECT_EQ(QSize(820, 700), dialog.size());
+    EXPECT_EQ(QStringLiteral("Add Persons"), dialog.GetTitle());
+    EXPECT_EQ(QStringLiteral("Save"), dialog.GetConfirmBtn()->text());
+    EXPECT_FALSE(dialog.SelectPicButton()->isHidden());
+    EXPECT_TRUE(dialog.ScrollArea()->isHidden());
+
     Choose({});
-    EXPECT_TRUE(m_dialog->Form().m_pBtnSelectPic->isVisible());
-    EXPECT_TRUE(T::Messages().empty());
+    dialog.SelectPicButton()->click();
+    EXPECT_FALSE(dialog.SelectPicButton()->isHidden()); // nothing chosen, nothing changes
 
-    const QString small = Write(QStringLiteral("a.jpg"), Jpeg(204799));
-    const QString big = Write(QStringLiteral("b.JPEG"), Jpeg(204800));
-    const QString mixedCase = Write(QStringLiteral("c.Jpg"), Jpeg());
-    const QString png = Write(QStringLiteral("d.png"), Jpeg());
-    Choose({mixedCase, small, png, big});
+    Choose({m_png, m_mixedCase});
+    dialog.SelectPicButton()->click();
+    EXPECT_FALSE(dialog.SelectPicButton()->isHidden()); // only unsupported: still empty
     ASSERT_EQ(1u, T::Messages().size());
-    EXPECT_EQ(QStringLiteral("Information"), T::Messages()[0].title);
-    EXPECT_EQ((QStringList{"Unsupported picture:", mixedCase, png, "The Picture size can not bigger than is 200KB:", big}),
-              T::Messages()[0].lines);
-    ASSERT_EQ(1, Tiles());
-    EXPECT_EQ(small, Browser()->GetPics()[0].strPicPath);
-    // The list state: the select button gives way to the list and its buttons.
-    EXPECT_FALSE(m_dialog->Form().m_pBtnSelectPic->isVisible());
-    EXPECT_TRUE(m_dialog->Form().m_pFrame_PictureList->isVisible());
-    // New tiles come unchecked.
-    EXPECT_FALSE(m_dialog->Form().m_pckSelectAll->isChecked());
-    EXPECT_FALSE(m_dialog->Form().m_pBtnDeletePic->isEnabled());
 
-    // Unsupported files only: the box lists them and the state stays.
-    Choose({png});
-    EXPECT_EQ(2u, T::Messages().size());
-    EXPECT_EQ(1, Tiles());
+    Choose({m_small, m_below, m_limit, m_mixedCase, m_png, m_dir, m_fifo, m_huge});
+    dialog.SelectPicButton()->click();
+    ASSERT_EQ(2u, T::Messages().size());
+    EXPECT_EQ(T::Message::Warning, T::Messages()[1].kind);
+    EXPECT_EQ(QStringLiteral("Information"), T::Messages()[1].title);
+    EXPECT_EQ((QStringList{"Unsupported picture:", m_mixedCase, m_png, "The Picture size can not bigger than is 200KB:",
+                           m_limit}),
+              T::Messages()[1].lines);
+    QStringList paths;
+    for (const PICTUREITEM_INFO& pic : dialog.PicBrowseWidget()->GetPics())
+        paths.append(pic.strPicPath);
+    EXPECT_EQ((QStringList{m_small, m_below, m_dir, m_fifo, m_huge}), paths);
+    const QList<CPicBrowseItem*> tiles = dialog.PicBrowseWidget()->GetItems();
+    EXPECT_FALSE(tiles[0]->GetPixmap().isNull());
+    EXPECT_FALSE(tiles[1]->GetPixmap().isNull());
+    for (int i = 2; i < 5; ++i)
+        EXPECT_TRUE(tiles[i]->GetPixmap().isNull()) << paths[i].toStdString();
+    EXPECT_TRUE(dialog.SelectPicButton()->isHidden());
+    EXPECT_FALSE(dialog.ScrollArea()->isHidden());
+    EXPECT_FALSE(dialog.DeletePicButton()->isEnabled());
+
+    // Deleting every tile keeps the list state.
+    dialog.SelectAllBox()->click();
+    EXPECT_TRUE(dialog.DeletePicButton()->isEnabled());
+    dialog.DeletePicButton()->click();
+    EXPECT_TRUE(dialog.PicBrowseWidget()->GetPics().isEmpty());
+    EXPECT_TRUE(dialog.SelectAllBox()->isChecked());
+    EXPECT_FALSE(dialog.DeletePicButton()->isEnabled());
+    EXPECT_TRUE(dialog.SelectPicButton()->isHidden());
 }
 
-TEST_F(AddPicWidgetTest, TheBrowserHoldsAtMostTwoHundredTiles)
+TEST_F(AddPicWidgetTest, NoMoreThanTwoHundredTiles)
 {
-    struct Row {
-        int present;
-        int chosen;
-        int after;
-    };
-    for (const Row& row : {Row{195, 10, 200}, Row{200, 3, 200}, Row{0, 200, 200}}) {
-        SCOPED_TRACE(row.present);
-        m_dialog = std::make_unique<CAddPicWidget>(nullptr);
-        m_dialog->show();
-        if (row.present > 0)
-            Choose(Pictures(row.present));
-        m_dialog->GetTipLabel()->clear();
-        Choose(Pictures(row.chosen));
-        EXPECT_EQ(row.after, Tiles());
-        const bool cut = row.present + row.chosen > 200;
-        EXPECT_EQ(cut ? QStringLiteral("The Picture count can not larger than 200") : QString(),
-                  m_dialog->GetTipLabel()->text());
-        EXPECT_FALSE(m_dialog->Form().m_pBtnSelectPic->isVisible());
+    CAddPicWidget dialog;
+    QStringList many;
+    for (int i = 0; i < 195; ++i)
+        many.append(m_small);
+    Choose(many);
+    dialog.SelectPicButton()->click();
+    ASSERT_EQ(195, dialog.PicBrowseWidget()->GetPics().size());
+    EXPECT_TRUE(dialog.GetTipLabel()->text().isEmpty());
+
+    Choose(many.mid(0, 10));
+    dialog.AddPicButton()->click();
+    EXPECT_EQ(200, dialog.PicBrowseWidget()->GetPics().size());
+    EXPECT_EQ(QStringLiteral("The Picture count can not larger than 200"), dialog.GetTipLabel()->text());
+    EXPECT_TRUE(DoorwardTest::WaitUntil([&] { return dialog.GetTipLabel()->text().isEmpty(); }, 10000));
+
+    Choose(many.mid(0, 3));
+    dialog.AddPicButton()->click();
+    EXPECT_EQ(200, dialog.PicBrowseWidget()->GetPics().size());
+    EXPECT_EQ(QStringLiteral("The Picture count can not larger than 200"), dialog.GetTipLabel()->text());
+    EXPECT_TRUE(dialog.SelectPicButton()->isHidden());
+}
+
+TEST_F(AddPicWidgetTest, SaveStoresTheValidTilesReadingOnlySmallRegularFilesAndKeepsTheRest)
+{
+    CAddPicWidget dialog;
+    Choose({m_small, m_below, m_fifo, m_huge});
+    dialog.SelectPicButton()->click();
+    CPicBrowseWidget* browser = dialog.PicBrowseWidget();
+    Fill(browser, 0, QStringLiteral(" Anna "), QStringLiteral("9001"));
+    Fill(browser, 1, QString(), QStringLiteral("9002")); // no name: fails the checks
+    Fill(browser, 2, QStringLiteral("Fifo"), QStringLiteral("9003"));
+    Fill(browser, 3, QStringLiteral("Huge"), QStringLiteral("9004"));
+    browser->GetItems()[3]->SetSex(2);
+    const int tipsBefore = static_cast<int>(T::ToolTips().size());
+
+    T::SetExecHandler([](QDialog*) { ADD_FAILURE() << "no dialog is expected"; });
+    dialog.GetConfirmBtn()->click();
+    ASSERT_EQ(1u, T::ChaseRuns().size());
+    EXPECT_EQ(QStringLiteral("Loading..."), T::ChaseRuns()[0].text);
+    // The FIFO and the picture that decodes huge are stored without a photo.
+    ExpectStored({{"Anna", true}, {"Fifo", false}, {"Huge", false}});
+    ASSERT_EQ(1, browser->GetPics().size());
+    EXPECT_EQ(m_below, browser->GetPics()[0].strPicPath);
+    EXPECT_GT(static_cast<int>(T::ToolTips().size()), tipsBefore);
+    EXPECT_EQ(QStringLiteral("Name can not be empty"), T::ToolTips()[static_cast<size_t>(tipsBefore)].text);
+    std::vector<BlackListPersonalInfo> kept;
+    Keel::CSingleton<CBlackListMgr>::Instance()->GetAllBlackListInfo(kept);
+    for (const BlackListPersonalInfo& p : kept) {
+        if (p.PersonalName == "Huge") {
+            EXPECT_EQ(2, p.Sex);
+        }
+        if (p.PersonalName != "Anna")
+            continue;
+        EXPECT_EQ("9001", p.VirtualCardNo);
+        const QByteArray bytes = QByteArray::fromHex(QByteArray::fromStdString(p.PhotoContent));
+        EXPECT_EQ(QString::fromStdString(p.PhotoContent).toLower().toStdString(), p.PhotoContent);
+        EXPECT_EQ(QSize(64, 64), QImage::fromData(bytes, "JPG").size());
     }
+
+    // A refused insert keeps its tile and says nothing; with no failed check the dialog closes.
+    RefuseRowsWhere("ACCBlackListPersonalInfo", "INSERT", "NEW.VirtualCardNo = '9005'");
+    Fill(browser, 0, QStringLiteral("Bo"), QStringLiteral("9005"));
+    T::SetExecHandler([&](QDialog* d) {
+        ASSERT_EQ(d, &dialog);
+        T::ClickConfirm(d);
+    });
+    EXPECT_EQ(QDialog::Accepted, dialog.exec());
+    EXPECT_EQ(1, browser->GetPics().size());
+    ExpectStored({{"Anna", true}, {"Fifo", false}, {"Huge", false}});
+    EXPECT_TRUE(HostNotices().isEmpty());
 }
 
-TEST_F(AddPicWidgetTest, SaveStoresTheValidTilesAndKeepsTheOthers)
+TEST_F(AddPicWidgetTest, SaveWithoutAValidTileSaysSoAndRunsNoJob)
 {
-    Choose(Pictures(3));
-    Fill(0, QStringLiteral("  Ann "), QStringLiteral(" C1 "));
-    Fill(1, QString(), QStringLiteral("C2"));
-    Fill(2, QStringLiteral("Cy"), QStringLiteral("C3"));
-    Save();
-    EXPECT_EQ(1u, T::ChaseRuns().size());
-    EXPECT_EQ((std::vector<std::string>{"C1", "C3"}), StoredCards());
-    ASSERT_EQ(1, Tiles());
-    EXPECT_EQ(QStringLiteral("C2"), Browser()->GetPics()[0].strTextVirtualCard);
-    EXPECT_NE(QDialog::Accepted, m_dialog->result());
-    EXPECT_EQ(2, CountRows("ACCBlackListPersonalInfo"));
-
-    // Trimmed texts and the photo as JPEG in lower-case hexadecimal.
-    std::vector<Doorward::BlackListPersonalInfo> all;
-    Keel::CSingleton<CBlackListMgr>::Instance()->GetAllBlackListInfo(all);
-    EXPECT_EQ("Ann", all[0].PersonalName);
-    EXPECT_EQ(1, all[0].Sex);
-    EXPECT_EQ(0u, all[0].PhotoContent.find("ffd8ff"));
-    EXPECT_EQ(std::string::npos, all[0].PhotoContent.find_first_not_of("0123456789abcdef"));
-    QImage stored;
-    EXPECT_TRUE(stored.loadFromData(QByteArray::fromHex(QByteArray::fromStdString(all[0].PhotoContent)), "JPG"));
-    EXPECT_EQ(QSize(40, 50), stored.size());
-
-    // Mended, the last tile saves and the dialog closes.
-    Fill(0, QStringLiteral("Bo"), QStringLiteral("C2"));
-    Save();
-    EXPECT_EQ(QDialog::Accepted, m_dialog->result());
-    EXPECT_EQ(0, Tiles());
-    EXPECT_EQ(3, CountRows("ACCBlackListPersonalInfo"));
-}
-
-TEST_F(AddPicWidgetTest, ARefusedRowOrAStoredCardKeepsItsTileAndTheTableAgrees)
-{
-    bool ok = false;
-    Doorward::BlackListPersonalInfo existing;
-    existing.PersonalName = "Old";
-    existing.VirtualCardNo = "C9";
-    Keel::CSingleton<CBlackListMgr>::Instance()->AddBlackListInfo(existing, ok);
-    ASSERT_TRUE(ok);
-    RefuseRowsWhere("ACCBlackListPersonalInfo", "INSERT", "NEW.VirtualCardNo = 'C2'");
-    const QStringList files = Pictures(3);
-    QFile::remove(files[2]); // gone by Save: the person is stored without a photo
-    Choose(files);
-    Fill(0, QStringLiteral("Ann"), QStringLiteral("C1"));
-    Fill(1, QStringLiteral("Bob"), QStringLiteral("C2"));
-    Fill(2, QStringLiteral("Cy"), QStringLiteral("C3"));
-    // A tile naming a stored card fails the tile checks and keeps the dialog open.
-    m_dialog->Form().m_pFrame_PictureList->AddPics(Pictures(1));
-    Fill(3, QStringLiteral("Dee"), QStringLiteral("C9"));
-    Save();
-    EXPECT_NE(QDialog::Accepted, m_dialog->result());
-    QStringList left;
-    for (const auto& pic : Browser()->GetPics())
-        left << pic.strTextVirtualCard;
-    EXPECT_EQ((QStringList{"C2", "C9"}), left);
-
-    // Without it every tile passes, so the dialog closes though the refused one stays unstored.
-    Browser()->SetCheckededPics({Browser()->GetPics()[1].uLsh});
-    m_dialog->Form().m_pBtnDeletePic->click();
-    Save();
-    EXPECT_EQ(QDialog::Accepted, m_dialog->result());
-    ASSERT_EQ(1, Tiles());
-    EXPECT_EQ(QStringLiteral("C2"), Browser()->GetPics()[0].strTextVirtualCard);
-    EXPECT_EQ((std::vector<std::string>{"C9", "C1", "C3"}), StoredCards());
-    EXPECT_EQ(3, CountRows("ACCBlackListPersonalInfo"));
-    EXPECT_EQ(1, CountRows("ACCBlackListPersonalInfo", "VirtualCardNo = 'C3' AND PhotoContent = ''"));
-
-    // Memory and table agree after a reload.
-    Keel::Testing::ResetSingleton<CBlackListMgr>();
-    Keel::CSingleton<CBlackListMgr>::Instance()->LoadBlackListInfo();
-    std::vector<std::string> reloaded = StoredCards();
-    std::sort(reloaded.begin(), reloaded.end());
-    EXPECT_EQ((std::vector<std::string>{"C1", "C3", "C9"}), reloaded);
-}
-
-TEST_F(AddPicWidgetTest, NoValidTileGivesTheNoticeAndDeletingEveryTileKeepsTheList)
-{
-    Choose(Pictures(2));
-    Fill(0, QStringLiteral("Ann"), QStringLiteral("C1"));
-    Fill(1, QStringLiteral("Bob"), QStringLiteral("C1")); // the same card: neither passes
-    Save();
+    CAddPicWidget dialog;
+    Choose({m_small, m_small});
+    dialog.SelectPicButton()->click();
+    // Two tiles with one virtual card: neither passes.
+    Fill(dialog.PicBrowseWidget(), 0, QStringLiteral("A"), QStringLiteral("7"));
+    Fill(dialog.PicBrowseWidget(), 1, QStringLiteral("B"), QStringLiteral("7"));
+    dialog.GetConfirmBtn()->click();
+    EXPECT_EQ(QStringList{"No staffing information found to meet the criteria!"}, HostNotices());
     EXPECT_TRUE(T::ChaseRuns().empty());
-    ASSERT_FALSE(Info()->Notices().empty());
-    EXPECT_EQ(QStringLiteral("No staffing information found to meet the criteria!"), Info()->Notices().back().text);
+    EXPECT_EQ(2, dialog.PicBrowseWidget()->GetPics().size());
     EXPECT_EQ(0, CountRows("ACCBlackListPersonalInfo"));
-    EXPECT_EQ(2, Tiles());
-
-    m_dialog->Form().m_pckSelectAll->click(); // all on
-    EXPECT_TRUE(m_dialog->Form().m_pBtnDeletePic->isEnabled());
-    m_dialog->Form().m_pckSelectAll->click(); // all off
-    EXPECT_FALSE(m_dialog->Form().m_pBtnDeletePic->isEnabled());
-    m_dialog->Form().m_pckSelectAll->click();
-    m_dialog->Form().m_pBtnDeletePic->click();
-    EXPECT_EQ(0, Tiles());
-    EXPECT_TRUE(m_dialog->Form().m_pckSelectAll->isChecked());
-    EXPECT_FALSE(m_dialog->Form().m_pBtnDeletePic->isEnabled());
-    EXPECT_FALSE(m_dialog->Form().m_pBtnSelectPic->isVisible());
 }
 
-TEST_F(AddPicWidgetTest, APictureTooLargeToDecodeIsStoredWithoutAPhoto)
+TEST_F(AddPicWidgetTest, TheBlacklistTabShowsWhatTheDialogStored)
 {
-    // A small file that claims a huge picture is not decoded.
-    QImage wide(5000, 8, QImage::Format_RGB32);
-    wide.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    wide.save(&buffer, "JPG");
-    ASSERT_LT(bytes.size(), 204800);
-    EXPECT_TRUE(CAddPicWidget::PhotoContentFromFile(Write(QStringLiteral("wide.jpg"), bytes)).empty());
-    EXPECT_FALSE(CAddPicWidget::PhotoContentFromFile(Write(QStringLiteral("ok.jpg"), Jpeg())).empty());
+    CBlackListWidget tab;
+    Choose({m_small});
+    T::SetExecHandler([&](QDialog* d) {
+        auto* dialog = qobject_cast<CAddPicWidget*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->SelectPicButton()->click();
+        Fill(dialog->PicBrowseWidget(), 0, QStringLiteral("Anna"), QStringLiteral("9001"));
+        T::ClickConfirm(d);
+    });
+    tab.AddButton()->click();
+    ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(1, tab.PicBrowseWidget()->GetPics().size());
+    EXPECT_EQ(QStringLiteral("Anna"), tab.PicBrowseWidget()->GetPics()[0].strTextName);
+    EXPECT_FALSE(tab.PicBrowseWidget()->GetPics()[0].pixPicture.isNull());
+    EXPECT_TRUE(tab.SelectAllBox()->isEnabled());
 }
 
 } // namespace

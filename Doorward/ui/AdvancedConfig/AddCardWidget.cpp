@@ -166,7 +166,8 @@ void CAddCardWidget::SetCardModel(QAbstractItemModel* pModel, int iMode)
     CMultiTreeView* view = m_pMultiPageWidget->GetTreeView();
     view->setItemDelegateForColumn(2, PasswordLayout() ? new CMaskedTextDelegate(view) : nullptr);
     SetUpProxy();
-    m_pSortFilterModel->sort(0, Qt::AscendingOrder);
+    // Through the view, so that its sort indicator agrees and a page change keeps the order.
+    view->sortByColumn(0, Qt::AscendingOrder);
     SelectFirstRow();
     if (oldPage)
         oldPage->deleteLater();

@@ -3,8 +3,6 @@
 #include "HostPointerHolder.h"
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/NetWork/AccessDownLoadMgr.h"
-#include "logical/Orgnization/AcessGroup.h"
-#include "logical/Orgnization/AcessGroupManager.h"
 #include "logical/Personel/Card.h"
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/Personel.h"
@@ -678,17 +676,9 @@ int CFirstCardWidget::DownloadToDevices(QList<std::string> deviceGuids)
 
 void CFirstCardWidget::OnDoorAccessDownloadMgrState(const CDoorAccessDownloadMgrObserver::Param& struParam)
 {
-    if (struParam.iKind != 1)
-        return;
-    CRefPtr<CAcessGroup> group = Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(struParam.strGroupGUID);
-    if (!group)
-        return;
-    std::vector<std::string> doorDevices;
-    std::vector<std::string> devices;
-    group->GetDeviceIDs(doorDevices, devices);
     const std::string shown = m_ui.m_pDeviceTreeWidget->GetCurrentIndex().data(kDeviceGuidRole).toString().toStdString();
     // The download may have put cards on the controller: read its list again before the next use.
-    if (std::find(doorDevices.begin(), doorDevices.end(), shown) != doorDevices.end())
+    if (ConfigPageParts::DownloadReachedController(struParam.iKind, struParam.strGroupGUID, shown))
         m_bReadDeviceCards = true;
 }
 

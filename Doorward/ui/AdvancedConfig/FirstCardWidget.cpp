@@ -261,7 +261,7 @@ void CFirstCardWidget::SetEnable(bool bEnable)
     m_ui.m_pDeviceTreeWidget->EnableDownLoadBtn(bEnable && any);
     m_ui.m_pDoorToolWidget->SetSaveBtnEnabled(bEnable && any);
     m_ui.m_pAbbBtn->setEnabled(bEnable && any);
-    m_ui.m_pDeleteBtn->setEnabled(bEnable && any && m_pFirstCardModel->rowCount() > 0);
+    m_ui.m_pDeleteBtn->setEnabled(bEnable && any && !m_ui.m_pFirstCardCardWidget->GetTreeView()->GetSelectedIndexes().isEmpty());
     if (!bEnable) {
         // Unsaved door edits are dropped: the table shows what is stored.
         m_ui.m_pFirstCardDoorWidget->Clear();

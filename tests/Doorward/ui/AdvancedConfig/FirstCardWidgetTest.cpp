@@ -376,6 +376,9 @@ TEST_F(FirstCardWidgetTest, DeleteAsksAndRemovesOnlyTheSelectedCards)
     EXPECT_EQ(QStringLiteral("Delete the selected First Cards?"), T::Messages().back().lines.value(0));
     Page().PressDelete();
     EXPECT_EQ(QStringList({"101"}), Listed());
+    // The row above the first deleted one is the current and only chosen row.
+    EXPECT_EQ(0, view->currentIndex().row());
+    EXPECT_EQ(1, view->GetSelectedIndexes().size());
     EXPECT_FALSE(Card("C-201")->IsFirstCardDevice("dev-A"));
     EXPECT_TRUE(Card("C-101")->IsFirstCardDevice("dev-A"));
 }
@@ -544,6 +547,30 @@ TEST_F(FirstCardWidgetTest, APressInAMinutesCellOrAModeChangeMakesItsRowCurrent)
     Page().AddCards({"C-101", "C-201"});
     Page().ClickHeader(1);
     EXPECT_EQ(1, Page().Form().m_pFirstCardCardWidget->GetTreeView()->GetSelectedIndexes().size());
+}
+
+TEST_F(FirstCardWidgetTest, ADoubleClickInThePickerAddsTheChosenCardAtOnce)
+{
+    Pick("dev-A");
+    T::SetExecHandler([](QDialog* dialog) {
+        auto* picker = qobject_cast<Doorward::CAddCardWidget*>(dialog);
+        ASSERT_NE(nullptr, picker);
+        QTreeView* view = picker->MultiPageWidget()->GetTreeView();
+        ASSERT_EQ(2, view->model()->rowCount());
+        view->setCurrentIndex(view->model()->index(1, 0)); // 201
+        emit view->doubleClicked(view->model()->index(1, 0));
+    });
+    const size_t before = T::Notices().size();
+    Page().PressAdd();
+    T::SetExecHandler(nullptr);
+    EXPECT_EQ(QStringList({"201"}), Listed());
+    EXPECT_TRUE(Card("C-201")->IsFirstCardDevice("dev-A"));
+    ASSERT_EQ(before + 1, T::Notices().size()); // no "select one card" refusal on the way
+    // Closing the picker adds nothing.
+    T::SetExecHandler([](QDialog* dialog) { T::ClickCancel(dialog); });
+    Page().PressAdd();
+    T::SetExecHandler(nullptr);
+    EXPECT_FALSE(Card("C-101")->IsFirstCardDevice("dev-A"));
 }
 
 } // namespace

@@ -80,6 +80,7 @@ DeviceLayout MakeDevice(const std::string& guid, const std::string& name, const 
         d.hostType = kTypeAccessController;
         d.caps.elevatorController = true;
         d.caps.functions = {"relayconfig"};
+        // A lift controller drives relays, not doors: none of the door functions.
     } else if (kind == "EnrolmentReader") {
         d.hostType = kTypeDesk;
         d.caps.idCardDevice = true;
@@ -96,6 +97,8 @@ DeviceLayout MakeDevice(const std::string& guid, const std::string& name, const 
                              "face,faceAndCard,faceAndFpAndCard,sleep,invalid";
         d.caps.readerModePerSection = 1;
         d.caps.functions = {"phonewhitelist", "authorized"};
+        for (int flag = 0; flag < kAbilityFlagCount; ++flag)
+            d.caps.abilityFlags.insert(flag);
     }
     return d;
 }
@@ -221,6 +224,25 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             d.caps.functions.clear();
             for (const QJsonValue& v : caps.value(QStringLiteral("functions")).toArray())
                 d.caps.functions.push_back(v.toString().toStdString());
+        }
+        // A list of ability flags replaces the kind's own.
+        if (caps.contains(QStringLiteral("abilityFlags"))) {
+            const QJsonValue flags = caps.value(QStringLiteral("abilityFlags"));
+            bool good = flags.isArray();
+            d.caps.abilityFlags.clear();
+            for (const QJsonValue& v : flags.toArray()) {
+                const double n = v.toDouble(-1);
+                good = good && v.isDouble() && n >= 0 && n < kAbilityFlagCount && n == static_cast<int>(n);
+                if (good)
+                    d.caps.abilityFlags.insert(static_cast<int>(n));
+            }
+            if (!good) {
+                r.Fail(QStringLiteral("%1: \"capabilities\" \"abilityFlags\" is not a list of whole numbers from 0 to %2")
+                           .arg(who())
+                           .arg(kAbilityFlagCount - 1));
+                error = r.error;
+                return false;
+            }
         }
         std::unordered_map<int, size_t> doors;
         std::unordered_set<int> readers;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct InputLayout {
     int camera = -1; // the linked camera; -1 none
 };
 
+// The number of ability flags a device list can ask for.
+constexpr int kAbilityFlagCount = 17;
+
 // What a device can take and do, as the host reports it and the device libraries behave.
 struct Capabilities {
     bool fingerDownload = false;
@@ -71,6 +75,11 @@ struct Capabilities {
     int alarmOutSwitch = 1;
     // The functions the controller offers, by the device's keywords ("phonewhitelist", ...).
     std::vector<std::string> functions;
+    // The functions the host marks on the device for its device lists, by flag number: 1 reader
+    // authentication, 2 multi-authentication, 3 first card, 4 anti-passback, 5 interlock, 6 white
+    // list, 9 custom Wiegand, 10 and 11 cross-device anti-passback host and server, 14 blacklist
+    // upload (0 to 16). An access controller has them all unless its site entry says otherwise.
+    std::set<int> abilityFlags;
     // The door rule limits of a controller.
     int cardGroupLimit = 32;
     int authGroupLimit = 4;

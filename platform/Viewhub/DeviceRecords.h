@@ -4,6 +4,7 @@
 
 #include <QMetaType>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ struct DeviceCapabilities {
     int iReaderModePerSection = 0;
     // The functions the device offers, by its keywords ("phonewhitelist", "relayconfig", ...).
     std::vector<std::string> vecFunctions;
+    // The functions the host marks for its device lists, one flag each (see
+    // ControllerDeviceAbilityParam); non-zero: the device has it.
+    std::array<unsigned char, 17> abyAbility{};
     int32_t iEventSerialCheck = 0; // non-zero: the device's event serial numbers are checked for gaps
     DeviceCapabilityItem zoneItem;
     bool bChannelController = false; // the device drives a passage lane

@@ -119,6 +119,21 @@ bool CIACSDeviceManagerModel::Listed(const ::DeviceInfo& info) const
            m_filter.vecDeviceTypes.end();
 }
 
+bool CIACSDeviceManagerModel::HasAbilities(orvane::IAbstractZebDevice* device) const
+{
+    bool asked = false;
+    for (unsigned char flag : m_ability.abyAbility)
+        asked = asked || flag != 0;
+    if (!asked)
+        return true;
+    const ::DeviceCapabilities& caps = device->GetCapabilities();
+    for (size_t i = 0; i < m_ability.abyAbility.size(); ++i) {
+        if (m_ability.abyAbility[i] != 0 && caps.abyAbility[i] == 0)
+            return false;
+    }
+    return true;
+}
+
 void CIACSDeviceManagerModel::Reload()
 {
     DeleteAllModels();
@@ -132,7 +147,7 @@ void CIACSDeviceManagerModel::Reload()
             orvane::IAbstractZebDevice* device = m_pManager->GetDevice(info.strDeviceGUID);
             if (device == nullptr)
                 continue;
-            if (!m_filter.bShowOffline && !device->IsOnline()) {
+            if ((!m_filter.bShowOffline && !device->IsOnline()) || !HasAbilities(device)) {
                 m_pManager->ReleaseDevice(device);
                 continue;
             }

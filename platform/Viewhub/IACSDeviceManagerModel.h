@@ -36,11 +36,13 @@ struct ZebDeviceNodeParam {
     std::array<bool, FlagCount> abNodes{};
 };
 
-// The abilities a controller must report to be listed, one flag per function (3 first card,
-// 4 anti-passback, 9 custom Wiegand, 10 and 11 cross-device host and server, 14 blacklist
-// upload ...). Kept for the callers; this host lists controllers regardless.
+// The functions a controller must have to be listed, one flag per function (1 reader
+// authentication, 2 multi-authentication, 3 first card, 4 anti-passback, 5 interlock, 6 white
+// list, 9 custom Wiegand, 10 and 11 cross-device host and server, 14 blacklist upload ...). A
+// controller is listed when it has every flag set here; with none set every controller is.
+// bStrict: kept for the callers, it changes nothing.
 struct ControllerDeviceAbilityParam {
-    std::array<unsigned char, 16> abyAbility{};
+    std::array<unsigned char, 17> abyAbility{};
     bool bStrict = false;
 };
 
@@ -129,6 +131,7 @@ private:
     class CListObserver;
     void ReleaseDevices();
     bool Listed(const ::DeviceInfo& info) const;
+    bool HasAbilities(orvane::IAbstractZebDevice* device) const;
     bool Owned(const std::string& deviceGuid) const;
 
     ZebDeviceNodeParam m_filter;

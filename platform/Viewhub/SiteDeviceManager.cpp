@@ -26,6 +26,10 @@ DeviceCapabilities CapabilitiesOf(const Site::DeviceLayout& d)
     c.strReaderModes = d.caps.readerModes;
     c.iReaderModePerSection = d.caps.readerModePerSection;
     c.vecFunctions = d.caps.functions;
+    for (int flag : d.caps.abilityFlags) {
+        if (flag >= 0 && flag < static_cast<int>(c.abyAbility.size()))
+            c.abyAbility[flag] = 1;
+    }
     c.bEventSearchByName = d.caps.eventSearchByName;
     c.bEventSearchWithPicture = d.caps.eventSearchWithPicture;
     c.bNoticeVideo = d.caps.noticeVideo;

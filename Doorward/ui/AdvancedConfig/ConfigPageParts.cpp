@@ -1,6 +1,10 @@
 #include "ui/AdvancedConfig/ConfigPageParts.h"
 
+#include "logical/Orgnization/AcessGroup.h"
+#include "logical/Orgnization/AcessGroupManager.h"
 #include "ui/Common/TreeViewWidget.h"
+
+#include "Keel/Singleton.h"
 
 #include "TesselGUIToolkit/StandardItem.h"
 
@@ -8,6 +12,9 @@
 #include <QGridLayout>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace Doorward {
 namespace ConfigPageParts {
@@ -71,6 +78,19 @@ void FillDeviceChoiceModel(QStandardItemModel* target, const QAbstractItemModel*
         item->setData(device.data(kDeviceGuidRole).toString(), kDeviceGuidRole);
         root->appendRow(item);
     }
+}
+
+bool DownloadReachedController(int kind, const std::string& groupId, const std::string& deviceGuid)
+{
+    if (kind != 1)
+        return false;
+    CRefPtr<CAcessGroup> group = Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(groupId);
+    if (!group)
+        return false;
+    std::vector<std::string> doorDevices;
+    std::vector<std::string> devices;
+    group->GetDeviceIDs(doorDevices, devices);
+    return std::find(doorDevices.begin(), doorDevices.end(), deviceGuid) != doorDevices.end();
 }
 
 } // namespace ConfigPageParts

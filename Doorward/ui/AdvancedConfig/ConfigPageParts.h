@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QAbstractItemModel;
 class QStandardItemModel;
 class QVBoxLayout;
@@ -30,6 +32,9 @@ Frame SetupFrame(QWidget* page, const char* pageName, int width, int height, con
 // A list without devices leaves the target as it was when keepWhenEmpty, else empty.
 void FillDeviceChoiceModel(QStandardItemModel* target, const QAbstractItemModel* devices, const QString& allDevices,
                            bool keepWhenEmpty);
+// Whether a permission-download notice of this kind and group told of a device result for a
+// group with doors of the controller (so the cards the controller holds may have changed).
+bool DownloadReachedController(int kind, const std::string& groupId, const std::string& deviceGuid);
 
 } // namespace ConfigPageParts
 } // namespace Doorward

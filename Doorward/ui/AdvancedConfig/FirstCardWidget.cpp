@@ -7,8 +7,11 @@
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
+#include "ui/AdvancedConfig/AddCardWidget.h"
 #include "ui/AdvancedConfig/ConfigPageParts.h"
 #include "ui/Common/ControlToolWidget.h"
+#include "ui/Common/DownLoadWidget.h"
+#include "ui/Common/LineWidget.h"
 #include "ui/Common/TreeViewWidget.h"
 #include "ui/InformationQuery/AdvancedMutiPageWidget.h"
 #include "ui/InformationQuery/MultiTreeView.h"
@@ -20,7 +23,10 @@
 #include "TesselGUIToolkit/FilterLineEdit.h"
 #include "TesselGUIToolkit/GuiUtil.h"
 #include "TesselGUIToolkit/InformationDlg.h"
+#include "TesselGUIToolkit/IntValidator.h"
+#include "TesselGUIToolkit/LineEdit.h"
 #include "TesselGUIToolkit/SecondarySortFilterModelEx.h"
+#include "TesselGUIToolkit/StandardItemModel.h"
 #include "TesselGUIToolkit/TableWidget.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
 #include "TesselGUIToolkit/ToolTip.h"
@@ -32,9 +38,9 @@
 #include "Viewhub/InformationMgr.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QDateTime>
 #include <QHBoxLayout>
-#include <QIntValidator>
-#include <QLineEdit>
 #include <QMetaType>
 #include <QRegExp>
 #include <QSpacerItem>
@@ -68,6 +74,17 @@ CACCFirstCardWidgetModel::CACCFirstCardWidgetModel(QObject* parent) : TesselGUIT
     for (int c = 0; c < 4; ++c) {
         setHeaderData(c, Qt::Horizontal, QCoreApplication::translate("Doorward::CACCFirstCardWidgetModel", headers[c]));
         setHeaderData(c, Qt::Horizontal, widths[c], 388);
+        setHeaderData(c, Qt::Horizontal, int(Qt::AlignLeft | Qt::AlignVCenter), Qt::TextAlignmentRole);
+    }
+}
+
+CACCFirstCardCardModel::CACCFirstCardCardModel(QObject* parent) : TesselGUIToolkit::CTreeViewModel(parent)
+{
+    SetColumnCount(2);
+    const char* headers[] = {"Card No.", "Person Name"};
+    for (int c = 0; c < 2; ++c) {
+        setHeaderData(c, Qt::Horizontal, QCoreApplication::translate("Doorward::CACCFirstCardCardModel", headers[c]));
+        setHeaderData(c, Qt::Horizontal, 200, 388);
         setHeaderData(c, Qt::Horizontal, int(Qt::AlignLeft | Qt::AlignVCenter), Qt::TextAlignmentRole);
     }
 }
@@ -120,6 +137,7 @@ void CFirstCardWidgetForm::Setup(QWidget* page)
 CFirstCardWidget::CFirstCardWidget(QWidget* parent) : QWidget(parent)
 {
     m_ui.Setup(this);
+    m_ui.m_pDeviceTreeWidget->SetDownLoadBtnToolTip(tr("Download Door Open with First Card"));
     m_ui.m_pFilterLineEdit->setMaxLength(1024);
     m_ui.m_pDoorToolWidget->SetAddBtnHidden(true);
     m_ui.m_pDoorToolWidget->SetDeleteBtnHidden(true);
@@ -129,9 +147,6 @@ CFirstCardWidget::CFirstCardWidget(QWidget* parent) : QWidget(parent)
     m_ui.m_pAbbBtn->setText(tr("Add"));
     m_ui.m_pAbbBtn->setToolTip(tr("Add First Card"));
     m_ui.m_pAbbBtn->setEnabled(false);
-    // Cards are added through the card picker, which this page does not have yet: no button
-    // that reaches nothing.
-    m_ui.m_pAbbBtn->setVisible(false);
     m_ui.m_pDeleteBtn->setText(tr("Delete"));
     m_ui.m_pDeleteBtn->setToolTip(tr("Delete First Card"));
     m_ui.m_pDeleteBtn->setEnabled(false);
@@ -149,11 +164,16 @@ CFirstCardWidget::CFirstCardWidget(QWidget* parent) : QWidget(parent)
     for (int c = 0; c < 3; ++c)
         doors->GetModel()->setHeaderData(c, Qt::Horizontal, widths[c], 388);
 
+    m_pObserver = new CAdvancedFunctionsObserver();
+    m_pObserver->setParent(this);
+
     Viewhub::ZebDeviceNodeParam filter;
     Viewhub::ControllerDeviceAbilityParam ability;
     ability.abyAbility[3] = 1;
     m_pDeviceModel = new Viewhub::CIACSDeviceManagerModel(
         filter, Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager(), ability, this);
+    m_pDownloadDeviceModel = new TesselGUIToolkit::CStandardItemModel(this);
+    m_pCandidateModel = new CACCFirstCardCardModel(this);
     m_pFirstCardModel = new CACCFirstCardWidgetModel(this);
     m_pSortFilterModel = new TesselGUIToolkit::CSecondarySortFilterModelEx(this);
     m_pSortFilterModel->setSourceModel(m_pFirstCardModel);
@@ -178,18 +198,33 @@ CFirstCardWidget::CFirstCardWidget(QWidget* parent) : QWidget(parent)
     });
     connect(m_ui.m_pFilterLineEdit, &TesselGUIToolkit::CFilterLineEdit::SignalFilterChanged, this,
             &CFirstCardWidget::OnReapplyLineEditFilter);
-    connect(m_ui.m_pFirstCardCardWidget, &CAdvancedMutiPageWidget::SignalPageChanged, this, [this]() {
-        m_iCurPage = m_ui.m_pFirstCardCardWidget->GetCurrentPage();
-        RefreshFirstCardList();
-    });
+    connect(m_ui.m_pFirstCardCardWidget, &CAdvancedMutiPageWidget::SignalPageChanged, this, &CFirstCardWidget::OnPageChanged);
+    connect(m_ui.m_pDeviceTreeWidget, &CTreeViewWidget::SignalDownLoadBtnClicked, this, &CFirstCardWidget::OnDownLoadBtnClicked);
+    connect(m_ui.m_pFirstCardDoorWidget, SIGNAL(SignalClicked(const QModelIndex&)), this,
+            SLOT(OnEnableFirstCardCheckBoxStateChange(QModelIndex)));
+    connect(m_ui.m_pFirstCardCardWidget, &CAdvancedMutiPageWidget::SignalSectionClicked, this, &CFirstCardWidget::OnHeaderClicked);
+    connect(m_ui.m_pFirstCardCardWidget, SIGNAL(SignalClicked(QModelIndex)), this, SLOT(OnBtnStateChanged(QModelIndex)));
     connect(this, &CFirstCardWidget::SignalAddCardUpdate, this, &CFirstCardWidget::OnAddCardUpdate);
+    connect(m_ui.m_pAbbBtn, &QToolButton::clicked, this, &CFirstCardWidget::OnAddBtnClicked);
     connect(m_ui.m_pDeleteBtn, &QToolButton::clicked, this, &CFirstCardWidget::OnDeleteBtnClicked);
+    qRegisterMetaType<CDoorAccessDownloadMgrObserver::Param>("CDoorAccessDownloadMgrObserver::Param");
+    qRegisterMetaType<IPersonelManagerObserver::Param>("IPersonelManagerObserver::Param");
+    qRegisterMetaType<IPersonelObserver::Param>("IPersonelObserver::Param");
+    connect(m_pObserver, &CAdvancedFunctionsObserver::SignalDoorAccessDownloadMgrState, this,
+            &CFirstCardWidget::OnDoorAccessDownloadMgrState, Qt::QueuedConnection);
+    connect(m_pObserver, &CAdvancedFunctionsObserver::SignalPersonelManagerState, this,
+            &CFirstCardWidget::OnPersonelManagerState, Qt::QueuedConnection);
+    connect(m_pObserver, &CAdvancedFunctionsObserver::SignalPersonelState, this, &CFirstCardWidget::OnPersonelState,
+            Qt::QueuedConnection);
 }
 
 void CFirstCardWidget::OnDeleteBtnClicked()
 {
     QList<std::string> ids;
+    int firstRow = -1;
     for (const QModelIndex& index : m_ui.m_pFirstCardCardWidget->GetTreeView()->GetSelectedIndexes()) {
+        if (firstRow < 0)
+            firstRow = index.row();
         const QModelIndex row = m_pSortFilterModel->mapToSource(index.sibling(index.row(), 0));
         ids << m_pFirstCardModel->index(row.row(), 0).data(CACCFirstCardWidgetModel::kCardIdRole).toString().toStdString();
     }
@@ -201,6 +236,8 @@ void CFirstCardWidget::OnDeleteBtnClicked()
     if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Delete the selected First Cards?"), this) != 1)
         return;
     DeleteCards(ids);
+    // The row above the first deleted one stays in view.
+    SelectListRow(firstRow - 1);
 }
 
 CFirstCardWidget::~CFirstCardWidget() = default;
@@ -224,7 +261,7 @@ void CFirstCardWidget::SetEnable(bool bEnable)
     m_ui.m_pDeviceTreeWidget->EnableDownLoadBtn(bEnable && any);
     m_ui.m_pDoorToolWidget->SetSaveBtnEnabled(bEnable && any);
     m_ui.m_pAbbBtn->setEnabled(bEnable && any);
-    m_ui.m_pDeleteBtn->setEnabled(bEnable && any && m_pFirstCardModel->rowCount() > 0);
+    m_ui.m_pDeleteBtn->setEnabled(bEnable && any && !m_ui.m_pFirstCardCardWidget->GetTreeView()->GetSelectedIndexes().isEmpty());
     if (!bEnable) {
         // Unsaved door edits are dropped: the table shows what is stored.
         m_ui.m_pFirstCardDoorWidget->Clear();
@@ -325,12 +362,12 @@ void CFirstCardWidget::LoadDoorTable()
         mode->setCurrentIndex(0);
         table->SetItemWidget(row, 1, mode);
         connect(mode, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CFirstCardWidget::OnComboboxChanged);
-        auto* duration = new QLineEdit(this);
-        duration->setText(QString::number(10));
-        duration->setToolTip(FormText(kDurationTip));
-        duration->setValidator(new QIntValidator(1, 1440, duration));
+        auto* duration = new CLineWidget(this);
+        duration->SetLineText(QString::number(10, 10));
+        duration->SetLineValidator(new TesselGUIToolkit::CIntValidator(1, 1440, duration));
         duration->setEnabled(false);
         table->SetItemWidget(row, 2, duration);
+        connect(duration, &CLineWidget::SignalMousePress, this, &CFirstCardWidget::OnLineEditFocusIn);
     }
 }
 
@@ -344,8 +381,8 @@ void CFirstCardWidget::ApplyDoorSettings(const FirstCardParam& param)
             QSignalBlocker block(mode);
             mode->setCurrentIndex(rec.EnableFirstCard);
         }
-        if (auto* duration = qobject_cast<QLineEdit*>(table->GetItemWidget(row, 2))) {
-            duration->setText(QString::number(rec.FirstCardOpenDelay));
+        if (auto* duration = qobject_cast<CLineWidget*>(table->GetItemWidget(row, 2))) {
+            duration->SetLineText(QString::number(rec.FirstCardOpenDelay));
             duration->setEnabled(rec.EnableFirstCard == 1);
         }
     }
@@ -359,6 +396,7 @@ void CFirstCardWidget::OnComboboxChanged(int iIndex)
     TesselGUIToolkit::CTableWidget* table = m_ui.m_pFirstCardDoorWidget;
     for (int r = 0; r < table->GetRowCount(); ++r) {
         if (table->GetItemWidget(r, 1) == mode) {
+            table->setCurrentIndex(table->GetIndex(r, 1));
             if (QWidget* duration = table->GetItemWidget(r, 2))
                 duration->setEnabled(iIndex == 1);
             return;
@@ -414,20 +452,80 @@ void CFirstCardWidget::OnReapplyLineEditFilter(QString text)
     m_ui.m_pDeleteBtn->setEnabled(m_bEnable && m_pSortFilterModel->rowCount() > 0);
 }
 
-QStringList CFirstCardWidget::CandidateCardNumbers() const
+void CFirstCardWidget::LoadCandidateCards()
 {
-    QStringList out;
-    const std::string guid = CurrentGuid();
+    m_pCandidateModel->Clear();
+    const std::string guid = m_ui.m_pDeviceTreeWidget->GetCurrentIndex().data(kDeviceGuidRole).toString().toStdString();
+    EnsureCardsRead(guid);
     if (guid != m_strCardsDevice)
-        return out;
+        return;
     CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
     CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
+    QList<TesselGUIToolkit::CTreeViewItem*> rows;
     for (const conduit::CardParamItem& entry : m_struCardParam.vecCards) {
         CRefPtr<CCard> card = cards->GetCardByCardNo(entry.strCardNo);
-        if (card && !card->IsFirstCardDevice(guid) && persons->GetPersonelByID(card->GetCardHolderID()))
-            out << QString::fromStdString(entry.strCardNo);
+        if (!card || card->IsFirstCardDevice(guid))
+            continue;
+        CRefPtr<CPersonel> holder = persons->GetPersonelByID(card->GetCardHolderID());
+        if (!holder)
+            continue;
+        auto* item = new TesselGUIToolkit::CTreeViewItem();
+        item->SetText(0, QString::fromStdString(card->GetCardNo()));
+        item->SetData(0, CACCFirstCardWidgetModel::kCardIdRole, QString::fromStdString(card->GetCardID()));
+        item->SetText(1, TesselGUIToolkit::ConvertToUnicode(holder->GetPersonelName()));
+        rows.append(item);
     }
+    m_pCandidateModel->insertRows(0, rows);
+}
+
+QStringList CFirstCardWidget::CandidateCardNumbers()
+{
+    LoadCandidateCards();
+    QStringList out;
+    for (int r = 0; r < m_pCandidateModel->rowCount(); ++r)
+        out << m_pCandidateModel->index(r, 0).data().toString();
     return out;
+}
+
+void CFirstCardWidget::OnAddBtnClicked()
+{
+    if (!m_ui.m_pDeviceTreeWidget->GetCurrentIndex().isValid()) {
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select a controller!"), this,
+                                                                             false, false, false);
+        return;
+    }
+    // A fresh picker for every opening; the one before goes.
+    delete m_pAddCardWidget;
+    m_pAddCardWidget = new CAddCardWidget(this);
+    connect(m_pAddCardWidget, &CAddCardWidget::SignalConfirmBtnClicked, this, &CFirstCardWidget::OnAddCardConfirmBtnClicked);
+    connect(m_pAddCardWidget, &CAddCardWidget::SignalItemDoubleClicked, this, &CFirstCardWidget::OnItemDoubleClicked);
+    LoadCandidateCards();
+    m_pAddCardWidget->ClearSelectedIndexes();
+    m_pAddCardWidget->SetTitle(tr("Add Card"));
+    m_pAddCardWidget->SetOperationText(tr("Please select card to add") + tr(":"));
+    m_pAddCardWidget->ClearFilterText();
+    m_pAddCardWidget->SetCardModel(m_pCandidateModel, 3);
+    if (m_pAddCardWidget->exec() != QDialog::Accepted)
+        return;
+    AddCards(m_pAddCardWidget->GetSelectedCards());
+}
+
+void CFirstCardWidget::OnAddCardConfirmBtnClicked()
+{
+    if (!m_pAddCardWidget)
+        return;
+    if (m_pAddCardWidget->GetSelectedCards().isEmpty()) {
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select one card at least!"), this,
+                                                                             false, false, false);
+        return;
+    }
+    m_pAddCardWidget->accept();
+}
+
+void CFirstCardWidget::OnItemDoubleClicked(QModelIndex)
+{
+    if (m_pAddCardWidget)
+        m_pAddCardWidget->accept();
 }
 
 int CFirstCardWidget::CountCardNumbers(const QString& text)
@@ -471,12 +569,122 @@ void CFirstCardWidget::AddCards(const QList<std::string>& cardIds)
         TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
             tr("Adding First Card succeeded") + tr(",") + tr("Please download again if you want to apply the configuration!"),
             this, false, false, false);
+    if (k > 0)
+        m_pSortFilterModel->sort(0, Qt::AscendingOrder);
 }
 
 void CFirstCardWidget::OnAddCardUpdate(QList<std::string>)
 {
+    // The list is drawn again from the controller's card list, so a card added past the shown
+    // page only moves the page information, and one that falls on the page is drawn in its place.
     RefreshFirstCardList();
+    SelectListRow(0);
 }
+
+void CFirstCardWidget::SelectListRow(int proxyRow)
+{
+    CMultiTreeView* view = m_ui.m_pFirstCardCardWidget->GetTreeView();
+    view->ClearSelectedIndexes();
+    if (m_pSortFilterModel->rowCount() == 0) {
+        view->clearSelection();
+        return;
+    }
+    const QModelIndex row = m_pSortFilterModel->index(std::min(std::max(0, proxyRow), m_pSortFilterModel->rowCount() - 1), 0);
+    view->setCurrentIndex(row);
+    view->AppendSelectedIndex(row);
+}
+
+void CFirstCardWidget::OnPageChanged()
+{
+    m_iCurPage = m_ui.m_pFirstCardCardWidget->GetCurrentPage();
+    RefreshFirstCardList();
+    SelectListRow(0);
+}
+
+void CFirstCardWidget::OnHeaderClicked(int)
+{
+    if (m_pSortFilterModel->rowCount() > 0)
+        SelectListRow(0);
+}
+
+void CFirstCardWidget::OnBtnStateChanged(QModelIndex)
+{
+    if (m_bEnable)
+        m_ui.m_pDeleteBtn->setEnabled(!m_ui.m_pFirstCardCardWidget->GetTreeView()->GetSelectedIndexes().isEmpty());
+}
+
+void CFirstCardWidget::OnEnableFirstCardCheckBoxStateChange(QModelIndex index)
+{
+    m_ui.m_pFirstCardDoorWidget->setFocus(Qt::PopupFocusReason);
+    m_ui.m_pFirstCardDoorWidget->setCurrentIndex(index);
+}
+
+void CFirstCardWidget::OnLineEditFocusIn(int)
+{
+    auto* cell = qobject_cast<CLineWidget*>(sender());
+    if (!cell)
+        return;
+    // The row is the one holding the pressed cell, wherever the table is scrolled.
+    TesselGUIToolkit::CTableWidget* table = m_ui.m_pFirstCardDoorWidget;
+    for (int r = 0; r < table->GetRowCount(); ++r) {
+        if (table->GetItemWidget(r, 2) == cell) {
+            table->setCurrentIndex(table->GetIndex(r, 1));
+            return;
+        }
+    }
+}
+
+void CFirstCardWidget::OnDeviceModify()
+{
+    const QModelIndex index = m_ui.m_pDeviceTreeWidget->GetCurrentIndex();
+    if (index.isValid())
+        OnContrllerTreeItemChange(index);
+}
+
+void CFirstCardWidget::LoadDownloadDeviceModel()
+{
+    if (m_pDeviceModel->rowCount() == 0)
+        return;
+    ConfigPageParts::FillDeviceChoiceModel(m_pDownloadDeviceModel, m_pDeviceModel, tr("All Devices"), true);
+}
+
+void CFirstCardWidget::OnDownLoadBtnClicked()
+{
+    CDownLoadWidget dialog(this);
+    LoadDownloadDeviceModel();
+    dialog.SetTitle(tr("Download Door Open with First Card"));
+    dialog.SetTreeTitle(tr("Please choose at least one device to download permission") + tr(":"));
+    dialog.SetModel(m_pDownloadDeviceModel);
+    dialog.ExpandAll(QModelIndex());
+    dialog.ResetSelection(m_pDownloadDeviceModel);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QList<std::string> devices = dialog.GetCheckedItems();
+    RunWithChaseDialog(this, &CFirstCardWidget::DownloadToDevices, devices, this, QString::fromLatin1(kLoadingGif),
+                       tr("Processing"));
+}
+
+int CFirstCardWidget::DownloadToDevices(QList<std::string> deviceGuids)
+{
+    CFirstCardMgr* mgr = Keel::CSingleton<CFirstCardMgr>::Instance();
+    for (const std::string& guid : deviceGuids) {
+        if (mgr->LGCFirstCardSet(guid))
+            mgr->AfterFirstCardSet(guid);
+    }
+    return 0;
+}
+
+void CFirstCardWidget::OnDoorAccessDownloadMgrState(const CDoorAccessDownloadMgrObserver::Param& struParam)
+{
+    const std::string shown = m_ui.m_pDeviceTreeWidget->GetCurrentIndex().data(kDeviceGuidRole).toString().toStdString();
+    // The download may have put cards on the controller: read its list again before the next use.
+    if (ConfigPageParts::DownloadReachedController(struParam.iKind, struParam.strGroupGUID, shown))
+        m_bReadDeviceCards = true;
+}
+
+void CFirstCardWidget::OnPersonelManagerState(const IPersonelManagerObserver::Param&) {}
+
+void CFirstCardWidget::OnPersonelState(const IPersonelObserver::Param&) {}
 
 QString CFirstCardWidget::DeleteFirstCards(std::string deviceGuid, QList<std::string> cardIds)
 {
@@ -512,11 +720,11 @@ std::vector<FirstCardDoorRelInfo> CFirstCardWidget::CollectDoorSettings()
     TesselGUIToolkit::CTableWidget* table = m_ui.m_pFirstCardDoorWidget;
     for (int r = 0; r < table->GetRowCount(); ++r) {
         auto* mode = qobject_cast<QComboBox*>(table->GetItemWidget(r, 1));
-        auto* duration = qobject_cast<QLineEdit*>(table->GetItemWidget(r, 2));
+        auto* duration = qobject_cast<CLineWidget*>(table->GetItemWidget(r, 2));
         if (!mode || !duration)
             return records;
-        if (duration->text().isEmpty()) {
-            duration->setFocus();
+        if (duration->GetLineText().isEmpty()) {
+            duration->SetLineFocus();
             TesselGUIToolkit::CToolTip::ShowText(duration->mapToGlobal(QPoint(0, 0)), FormText(kDurationTip), nullptr);
             m_bInputValid = false;
             return {};
@@ -525,7 +733,7 @@ std::vector<FirstCardDoorRelInfo> CFirstCardWidget::CollectDoorSettings()
         rec.DeviceGUID = guid;
         rec.DoorGUID = table->GetUserDefineData(r, 0, kDoorIdRole).toString().toStdString();
         rec.EnableFirstCard = mode->currentIndex();
-        rec.FirstCardOpenDelay = duration->text().toInt();
+        rec.FirstCardOpenDelay = duration->GetLineText().toInt();
         rec.IsDownLoadFirstCard = 0;
         records.push_back(rec);
     }

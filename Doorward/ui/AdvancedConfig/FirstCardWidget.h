@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Conduit/DeviceParameters.h"
+#include "controller/AccessGroup/AdvancedFunctionsObserver.h"
 #include "logical/AdvancedConfig/FirstCardMgr.h"
 #include "logical/RefPtr.h"
 
@@ -17,6 +18,7 @@
 
 namespace TesselGUIToolkit {
 class CFilterLineEdit;
+class CStandardItemModel;
 class CSecondarySortFilterModelEx;
 class CTableWidget;
 class CToolPushButton;
@@ -28,10 +30,15 @@ class CIACSDeviceManagerModel;
 
 namespace Doorward {
 
+class CAddCardWidget;
+class CAdvancedFunctionsObserver;
 class CAdvancedMutiPageWidget;
 class CCard;
 class CControlToolWidget;
 class CTreeViewWidget;
+
+using IPersonelManagerObserver = orvane::IPersonelManagerObserver;
+using IPersonelObserver = orvane::IPersonelObserver;
 
 // The first cards of the controller shown: card number, person, activating and expiring date.
 class CACCFirstCardWidgetModel : public TesselGUIToolkit::CTreeViewModel {
@@ -40,6 +47,15 @@ class CACCFirstCardWidgetModel : public TesselGUIToolkit::CTreeViewModel {
 public:
     static constexpr int kCardIdRole = 2286;
     explicit CACCFirstCardWidgetModel(QObject* parent = nullptr);
+};
+
+// The cards the picker offers: the controller's cards the module knows that are not yet its
+// first cards.
+class CACCFirstCardCardModel : public TesselGUIToolkit::CTreeViewModel {
+    Q_OBJECT
+
+public:
+    explicit CACCFirstCardCardModel(QObject* parent = nullptr);
 };
 
 struct CFirstCardWidgetForm {
@@ -79,6 +95,7 @@ public:
     QString AddFirstCards(QString deviceGuid, QList<std::string> cardIds);
     QString DeleteFirstCards(std::string deviceGuid, QList<std::string> cardIds);
     int DownloadToDevice(std::string deviceGuid);
+    int DownloadToDevices(QList<std::string> deviceGuids);
 
     std::vector<FirstCardDoorRelInfo> CollectDoorSettings();
     static int CountCardNumbers(const QString& text);
@@ -87,7 +104,11 @@ public:
     void PickController(const QModelIndex& index) { OnContrllerTreeItemChange(index); }
     void Save() { OnSaveBtnClicked(); }
     void PressDelete() { OnDeleteBtnClicked(); }
-    // Adds the cards as the picker's OK would (the picker's choice given).
+    void PressAdd() { OnAddBtnClicked(); }
+    void PressDownload() { OnDownLoadBtnClicked(); }
+    void ChangePage() { OnPageChanged(); }
+    void ClickHeader(int column) { OnHeaderClicked(column); }
+    // Adds the cards as the picker's OK does (the picker's choice given).
     void AddCards(const QList<std::string>& cardIds);
     // Deletes the given rows of the list as the Delete button would after confirmation.
     void DeleteCards(const QList<std::string>& cardIds);
@@ -96,21 +117,42 @@ public:
     CACCFirstCardWidgetModel* FirstCardModel() const { return m_pFirstCardModel; }
     Viewhub::CIACSDeviceManagerModel* DeviceModel() const { return m_pDeviceModel; }
     int TotalNum() const { return m_iTotalNum; }
-    // Card numbers of the controller's cards that the module knows and that are not yet first cards.
-    QStringList CandidateCardNumbers() const;
+    CACCFirstCardCardModel* CandidateModel() const { return m_pCandidateModel; }
+    TesselGUIToolkit::CStandardItemModel* DownloadDeviceModel() const { return m_pDownloadDeviceModel; }
+    CAdvancedFunctionsObserver* Observer() const { return m_pObserver; }
+    // Whether the controller's card list is read again before its next use.
+    bool CardsReadPending() const { return m_bReadDeviceCards; }
+    // Card numbers the picker offers (LoadCandidateCards, then the candidate model's numbers).
+    QStringList CandidateCardNumbers();
 
 signals:
     void SignalAddCardUpdate(QList<std::string> ids);
 
 private slots:
-    void OnSaveBtnClicked();
+    void OnAddBtnClicked();
     void OnDeleteBtnClicked();
+    void OnSaveBtnClicked();
+    void OnPageChanged();
     void OnContrllerTreeItemChange(QModelIndex index);
     void OnReapplyLineEditFilter(QString text);
+    void OnDownLoadBtnClicked();
+    void OnAddCardConfirmBtnClicked();
+    void OnEnableFirstCardCheckBoxStateChange(QModelIndex index);
+    void OnLineEditFocusIn(int);
     void OnComboboxChanged(int iIndex);
+    void OnDeviceModify();
+    void OnHeaderClicked(int);
     void OnAddCardUpdate(QList<std::string> ids);
+    void OnItemDoubleClicked(QModelIndex index);
+    void OnBtnStateChanged(QModelIndex index);
+    void OnDoorAccessDownloadMgrState(const CDoorAccessDownloadMgrObserver::Param& struParam);
+    void OnPersonelManagerState(const IPersonelManagerObserver::Param& struParam);
+    void OnPersonelState(const IPersonelObserver::Param& struParam);
 
 private:
+    void LoadCandidateCards();
+    void LoadDownloadDeviceModel();
+    void SelectListRow(int proxyRow);
     void LoadDoorTable();
     void ApplyDoorSettings(const FirstCardParam& param);
     void RefreshFirstCardList();
@@ -121,6 +163,9 @@ private:
     CFirstCardWidgetForm m_ui;
     CACCFirstCardWidgetModel* m_pFirstCardModel = nullptr;
     Viewhub::CIACSDeviceManagerModel* m_pDeviceModel = nullptr;
+    CACCFirstCardCardModel* m_pCandidateModel = nullptr;
+    TesselGUIToolkit::CStandardItemModel* m_pDownloadDeviceModel = nullptr;
+    CAddCardWidget* m_pAddCardWidget = nullptr;
     TesselGUIToolkit::CSecondarySortFilterModelEx* m_pSortFilterModel = nullptr;
     int m_iTotalNum = 0;
     int m_iCurPage = 1;
@@ -134,6 +179,7 @@ private:
     std::string m_strCardsDevice;
     // Per controller: its first cards as they were when its configuration was last sent.
     std::unordered_map<std::string, std::vector<CRefPtr<CCard>>> m_vecSentFirstCards;
+    CAdvancedFunctionsObserver* m_pObserver = nullptr;
 };
 
 } // namespace Doorward

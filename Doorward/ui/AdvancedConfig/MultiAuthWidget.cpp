@@ -26,8 +26,6 @@
 #include "controller/AccessGroup/AdvancedFunctionsObserver.h"
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "controller/Personel/PersonelListModel.h"
-#include "logical/Orgnization/AcessGroup.h"
-#include "logical/Orgnization/AcessGroupManager.h"
 #include "logical/Personel/Card.h"
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/Personel.h"
@@ -38,6 +36,7 @@
 #include "ui/AdvancedConfig/AddCardsGroupWidget.h"
 #include "ui/AdvancedConfig/AuthGroupModel.h"
 #include "ui/AdvancedConfig/CardGroupModel.h"
+#include "ui/AdvancedConfig/ConfigPageParts.h"
 #include "ui/AdvancedConfig/DoorRuleWidgets.h"
 #include "ui/Common/ControlToolWidget.h"
 #include "ui/Common/TreeViewWidget.h"
@@ -862,15 +861,7 @@ void CMultiAuthWidget::SetEnable(bool enable)
 
 void CMultiAuthWidget::OnDoorAccessDownloadMgrState(const CDoorAccessDownloadMgrObserver::Param& struParam)
 {
-    if (struParam.iKind != 1)
-        return;
-    CRefPtr<CAcessGroup> group = Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(struParam.strGroupGUID);
-    if (!group)
-        return;
-    std::vector<std::string> doorDevices;
-    std::vector<std::string> devices;
-    group->GetDeviceIDs(doorDevices, devices);
-    if (std::find(doorDevices.begin(), doorDevices.end(), CurrentControllerGuid()) != doorDevices.end())
+    if (ConfigPageParts::DownloadReachedController(struParam.iKind, struParam.strGroupGUID, CurrentControllerGuid()))
         m_bReadDeviceCards = true;
 }
 

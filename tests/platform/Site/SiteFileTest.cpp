@@ -63,6 +63,18 @@ TEST(SiteFile, RefusesABadFileNamingDeviceAndField)
         {"functions not a list",
          "{ \"devices\": [" + Device("d-1", door1, ", \"capabilities\": { \"functions\": \"relayconfig\" }") + "] }",
          "device 1 (d-1): \"capabilities\" \"functions\" is not a list"},
+        {"ability flags not a list",
+         "{ \"devices\": [" + Device("d-1", door1, ", \"capabilities\": { \"abilityFlags\": 3 }") + "] }",
+         "device 1 (d-1): \"capabilities\" \"abilityFlags\" is not a list of whole numbers from 0 to 16"},
+        {"ability flag too large",
+         "{ \"devices\": [" + Device("d-1", door1, ", \"capabilities\": { \"abilityFlags\": [ 3, 17 ] }") + "] }",
+         "device 1 (d-1): \"capabilities\" \"abilityFlags\" is not a list of whole numbers from 0 to 16"},
+        {"ability flag fractional",
+         "{ \"devices\": [" + Device("d-1", door1, ", \"capabilities\": { \"abilityFlags\": [ 1.5 ] }") + "] }",
+         "device 1 (d-1): \"capabilities\" \"abilityFlags\" is not a list of whole numbers from 0 to 16"},
+        {"ability flag as text",
+         "{ \"devices\": [" + Device("d-1", door1, ", \"capabilities\": { \"abilityFlags\": [ \"3\" ] }") + "] }",
+         "device 1 (d-1): \"capabilities\" \"abilityFlags\" is not a list of whole numbers from 0 to 16"},
         {"not json", "{ devices", "is not valid JSON"},
         {"no device list", "{ \"devices\": 1 }", "has no \"devices\" list"},
     };
@@ -104,6 +116,13 @@ TEST(SiteFile, TheEmbeddedDefaultDescribesTheSite)
     EXPECT_EQ(c1.caps.functions, (std::vector<std::string>{"phonewhitelist", "authorized"}));
     EXPECT_EQ(spec.devices[3].caps.functions, std::vector<std::string>{"relayconfig"});
     EXPECT_TRUE(spec.devices[2].caps.functions.empty());
+    // Controller 1 has every function of the device lists, controller 2 all but the
+    // cross-device host (it cannot be one), the elevator controller none.
+    EXPECT_EQ(static_cast<size_t>(Site::kAbilityFlagCount), c1.caps.abilityFlags.size());
+    std::set<int> allButHost = c1.caps.abilityFlags;
+    allButHost.erase(10);
+    EXPECT_EQ(allButHost, spec.devices[1].caps.abilityFlags);
+    EXPECT_TRUE(spec.devices[3].caps.abilityFlags.empty());
     EXPECT_EQ(spec.devices[4].hostType, Site::kTypeDesk);
     ASSERT_EQ(spec.groups.size(), 2u);
     ASSERT_EQ(spec.groups[0].doors.size(), 3u);

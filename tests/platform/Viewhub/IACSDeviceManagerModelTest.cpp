@@ -185,4 +185,55 @@ TEST(ExpandTreeViewTest, OpensTheNodesThatRowsArriveUnder)
     EXPECT_FALSE(view.isExpanded(model.index(0, 0)));
 }
 
+// Each function flag a page asks for lists exactly the controllers that have it; a filter
+// without flags lists every controller, and one with two flags needs both.
+TEST(DeviceTreeAbilityTest, ListsOnlyTheControllersWithEveryFlagAsked)
+{
+    struct Row {
+        const char* name;
+        std::vector<int> asked;
+        QStringList listed;
+    };
+    // full: the kind's defaults (every flag); first: only first card; host: cross-device host
+    // only; lift: an elevator controller (no door function).
+    const Row rows[] = {
+        {"no flag", {}, {"full", "first", "host", "lift"}},
+        {"reader authentication", {1}, {"full"}},
+        {"multi-authentication", {2}, {"full"}},
+        {"first card", {3}, {"full", "first"}},
+        {"anti-passback", {4}, {"full"}},
+        {"interlock", {5}, {"full"}},
+        {"white list", {6}, {"full"}},
+        {"custom Wiegand", {9}, {"full"}},
+        {"cross-device host", {10}, {"full", "host"}},
+        {"cross-device server", {11}, {"full"}},
+        {"blacklist upload", {14}, {"full"}},
+        {"the last flag", {16}, {"full"}},
+        {"host and first card", {3, 10}, {"full"}},
+    };
+    Site::SiteLayout spec;
+    Site::DeviceLayout full = Site::MakeDevice("full", "full", "AccessController");
+    Site::DeviceLayout first = Site::MakeDevice("first", "first", "AccessController");
+    first.caps.abilityFlags = {3};
+    Site::DeviceLayout host = Site::MakeDevice("host", "host", "AccessController");
+    host.caps.abilityFlags = {10};
+    spec.devices = {full, first, host, Site::MakeDevice("lift", "lift", "ElevatorController")};
+    Site::CSite::Instance().Load(spec);
+    Viewhub::CSiteDeviceManager manager;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Viewhub::ControllerDeviceAbilityParam ability;
+        for (int flag : row.asked)
+            ability.abyAbility[flag] = 1;
+        CIACSDeviceManagerModel model(Nodes(false, false), &manager, ability);
+        QStringList listed;
+        for (int r = 0; r < model.rowCount(); ++r)
+            listed << model.index(r, 0).data(715).toString();
+        EXPECT_EQ(row.listed, listed);
+        for (const QString& guid : {"full", "first", "host", "lift"})
+            EXPECT_EQ(listed.contains(guid), model.FindDeviceByDeviceGUID(guid.toStdString()) != nullptr) << guid.toStdString();
+    }
+    Site::CSite::Instance().Reset();
+}
+
 } // namespace

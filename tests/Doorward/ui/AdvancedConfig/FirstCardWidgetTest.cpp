@@ -17,13 +17,27 @@
 #include "logical/AdvancedConfig/FirstCardMgr.h"
 #include "logical/Personel/Card.h"
 #include "logical/Personel/CardManager.h"
+#include "Rowvault/Testing.h"
+#include "TesselGUIToolkit/Label.h"
+#include "TesselGUIToolkit/LineEdit.h"
+#include "TesselGUIToolkit/StandardItemModel.h"
+#include "logical/Orgnization/AcessGroup.h"
+#include "logical/Orgnization/AcessGroupManager.h"
+#include "ui/AdvancedConfig/AddCardWidget.h"
 #include "ui/Common/ControlToolWidget.h"
+#include "ui/Common/DownLoadWidget.h"
+#include "ui/Common/LineWidget.h"
 #include "ui/Common/TreeViewWidget.h"
 #include "ui/InformationQuery/AdvancedMutiPageWidget.h"
 #include "ui/InformationQuery/MultiTreeView.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QStandardItem>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -118,7 +132,35 @@ protected:
         ADD_FAILURE() << guid;
     }
     QComboBox* Mode(int row) { return qobject_cast<QComboBox*>(Page().Form().m_pFirstCardDoorWidget->GetItemWidget(row, 1)); }
-    QLineEdit* Minutes(int row) { return qobject_cast<QLineEdit*>(Page().Form().m_pFirstCardDoorWidget->GetItemWidget(row, 2)); }
+    QLineEdit* Minutes(int row)
+    {
+        auto* cell = qobject_cast<Doorward::CLineWidget*>(Page().Form().m_pFirstCardDoorWidget->GetItemWidget(row, 2));
+        return cell ? cell->GetLineEdit() : nullptr;
+    }
+    // Runs the picker of the Add button: first OK with nothing chosen (refused, the picker stays
+    // open), then the rows with these card numbers chosen and OK.
+    void AddThroughPicker(const QStringList& numbers)
+    {
+        T::SetExecHandler([numbers](QDialog* dialog) {
+            auto* picker = qobject_cast<Doorward::CAddCardWidget*>(dialog);
+            ASSERT_NE(nullptr, picker);
+            EXPECT_EQ(QStringLiteral("Add Card"), picker->GetTitle());
+            EXPECT_EQ(QStringLiteral("Please select card to add:"), picker->OperationLabel()->text());
+            QTreeView* view = picker->MultiPageWidget()->GetTreeView();
+            view->selectionModel()->clearSelection();
+            T::ClickConfirm(dialog);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(QStringLiteral("Please select one card at least!"), T::Notices().back().text);
+            for (int r = 0; r < view->model()->rowCount(); ++r) {
+                if (numbers.contains(view->model()->index(r, 0).data().toString()))
+                    view->selectionModel()->select(view->model()->index(r, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+            T::ClickConfirm(dialog);
+        });
+        Page().PressAdd();
+        T::SetExecHandler(nullptr);
+    }
     QString LastNotice() const { return Info()->Notices().empty() ? QString() : Info()->Notices().back().text; }
     QString LastToolkitNotice() const { return T::Notices().empty() ? QString() : T::Notices().back().text; }
     int Sent(const std::string& device, int command)
@@ -334,6 +376,9 @@ TEST_F(FirstCardWidgetTest, DeleteAsksAndRemovesOnlyTheSelectedCards)
     EXPECT_EQ(QStringLiteral("Delete the selected First Cards?"), T::Messages().back().lines.value(0));
     Page().PressDelete();
     EXPECT_EQ(QStringList({"101"}), Listed());
+    // The row above the first deleted one is the current and only chosen row.
+    EXPECT_EQ(0, view->currentIndex().row());
+    EXPECT_EQ(1, view->GetSelectedIndexes().size());
     EXPECT_FALSE(Card("C-201")->IsFirstCardDevice("dev-A"));
     EXPECT_TRUE(Card("C-101")->IsFirstCardDevice("dev-A"));
 }
@@ -342,6 +387,189 @@ TEST_F(FirstCardWidgetTest, AddWithoutAControllerAsksForOne)
 {
     Page().AddCards({"C-101"});
     EXPECT_EQ(QStringLiteral("Please select a controller!"), LastToolkitNotice());
+    EXPECT_FALSE(Card("C-101")->IsFirstCardDevice("dev-A"));
+}
+
+TEST_F(FirstCardWidgetTest, CardsPickedInThePickerBecomeFirstCardsInMemoryTheTableAndOnTheController)
+{
+    Pick("dev-A");
+    EXPECT_TRUE(Page().Form().m_pAbbBtn->isVisible());
+    AddThroughPicker({"201"});
+    EXPECT_EQ(QStringLiteral("Adding First Card succeeded,Please download again if you want to apply the configuration!"),
+              LastToolkitNotice());
+    EXPECT_EQ(QStringList({"201"}), Listed());
+    EXPECT_EQ("dev-A,", ColumnText("CardTable", "FirstCardDevID", "CardNo", "201"));
+    // Only what is not yet a first card is offered the next time.
+    EXPECT_EQ(QStringList({"101"}), Page().CandidateCardNumbers());
+
+    // The controller refuses the documents: nothing claims success, and the next Save sends them.
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.refuseCode = 23; });
+    Page().Save();
+    EXPECT_EQ(QStringLiteral("Saving failed!"), LastNotice());
+    EXPECT_EQ("", Site().ReadAccess("dev-A").cards["201"].Get("enableFstCard"));
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.refuseCode = 0; });
+    Page().Save();
+    EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    EXPECT_EQ("1", Site().ReadAccess("dev-A").cards["201"].Get("enableFstCard"));
+
+    // A reload of the stores tells the same.
+    LoadStores();
+    EXPECT_TRUE(Card("C-201")->IsFirstCardDevice("dev-A"));
+    EXPECT_FALSE(Card("C-101")->IsFirstCardDevice("dev-A"));
+}
+
+TEST_F(FirstCardWidgetTest, ACardWhoseListIsNotStoredIsReportedAndStaysNoFirstCardEverywhere)
+{
+    Pick("dev-A");
+    // The first card's update fails, the second's passes.
+    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Execute, "FirstCardDevID", 1);
+    AddThroughPicker({"101", "201"});
+    Rowvault::Testing::ClearFailures();
+    EXPECT_EQ(QStringLiteral("Adding failed. Please check the database connection."), LastToolkitNotice());
+    const bool first101 = Card("C-101")->IsFirstCardDevice("dev-A");
+    const bool first201 = Card("C-201")->IsFirstCardDevice("dev-A");
+    EXPECT_NE(first101, first201); // one stored, one refused
+    const std::string stored = first101 ? "101" : "201";
+    const std::string refused = first101 ? "201" : "101";
+    EXPECT_EQ(QStringList({QString::fromStdString(stored)}), Listed());
+    EXPECT_EQ("dev-A,", ColumnText("CardTable", "FirstCardDevID", "CardNo", stored));
+    EXPECT_EQ("", ColumnText("CardTable", "FirstCardDevID", "CardNo", refused));
+    Page().Save();
+    EXPECT_EQ("1", Site().ReadAccess("dev-A").cards[stored].Get("enableFstCard"));
+    EXPECT_NE("1", Site().ReadAccess("dev-A").cards[refused].Get("enableFstCard"));
+    LoadStores();
+    EXPECT_TRUE(Card("C-" + stored)->IsFirstCardDevice("dev-A"));
+    EXPECT_FALSE(Card("C-" + refused)->IsFirstCardDevice("dev-A"));
+}
+
+TEST_F(FirstCardWidgetTest, TheHundredAndFirstCardGoesToPageTwo)
+{
+    std::vector<std::string> numbers;
+    for (int i = 0; i < 101; ++i) {
+        const std::string no = std::to_string(5000 + i);
+        numbers.push_back(no);
+        InsertCardRow("C-" + no, "P-ann", no, std::string(), i < 100 ? "dev-A," : std::string());
+    }
+    LoadStores();
+    Site().EditAccess("dev-A", [&numbers](Site::AccessState& s, const Site::DeviceLayout&) {
+        for (const std::string& no : numbers)
+            s.cards[no].cardNo = no;
+    });
+    Pick("dev-A");
+    ASSERT_EQ(100, Page().TotalNum());
+    EXPECT_EQ(1, Page().Form().m_pFirstCardCardWidget->GetTotalPage());
+    Page().AddCards({"C-5100"});
+    EXPECT_EQ(101, Page().TotalNum());
+    EXPECT_EQ(100, Page().FirstCardModel()->rowCount());
+    EXPECT_FALSE(Listed().contains("5100"));
+    EXPECT_EQ(2, Page().Form().m_pFirstCardCardWidget->GetTotalPage());
+    Page().Form().m_pFirstCardCardWidget->findChild<QToolButton*>(QStringLiteral("m_pNextBtn"))->click();
+    EXPECT_EQ(QStringList({"5100"}), Listed());
+}
+
+TEST_F(FirstCardWidgetTest, TheDownloadSlotSendsTheStoredDoorsToTheCheckedControllersOnly)
+{
+    Pick("dev-B");
+    Mode(0)->setCurrentIndex(1);
+    Minutes(0)->setText("30");
+    Page().Save();
+    ASSERT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    Site().ClearCallLog();
+    T::SetExecHandler([](QDialog* dialog) {
+        auto* picker = qobject_cast<Doorward::CDownLoadWidget*>(dialog);
+        ASSERT_NE(nullptr, picker);
+        auto* model = static_cast<QStandardItemModel*>(picker->GetTreeWidget()->GetModel());
+        QStandardItem* root = model->item(0);
+        ASSERT_EQ(2, root->rowCount());
+        for (int r = 0; r < root->rowCount(); ++r) {
+            EXPECT_EQ(Qt::Unchecked, root->child(r)->checkState());
+            if (root->child(r)->data(715).toString() == QStringLiteral("dev-B"))
+                root->child(r)->setCheckState(Qt::Checked);
+        }
+        T::ClickConfirm(dialog);
+    });
+    Page().PressDownload();
+    T::SetExecHandler(nullptr);
+    EXPECT_EQ(0, Sent("dev-A", 4007));
+    EXPECT_EQ(1, Sent("dev-B", 4007));
+    EXPECT_EQ(0, Sent("dev-B", 3002));
+    const auto doors = Site().ReadAccess("dev-B").advanced.firstCardDoors;
+    ASSERT_EQ(1u, doors.count(1));
+    EXPECT_EQ(std::make_pair(1, 30), doors.at(1));
+}
+
+TEST_F(FirstCardWidgetTest, APermissionDownloadToTheShownControllerMakesItsCardsReadAgain)
+{
+    Pick("dev-A");
+    ASSERT_FALSE(Page().CardsReadPending());
+    Doorward::CAcessGroupManager* groups = Keel::CSingleton<Doorward::CAcessGroupManager>::Instance();
+    Doorward::CRefPtr<Doorward::CAcessGroup> other = groups->AddAcessGroup("B only", "", "", "", false);
+    Doorward::CRefPtr<Doorward::CAcessGroup> mine = groups->AddAcessGroup("A doors", "", "", "", false);
+    ASSERT_TRUE(other && mine);
+    other->AddDoor(7, "dev-B", true);
+    mine->AddDoor(8, "dev-A", true);
+    struct Row {
+        const char* name;
+        int kind;
+        std::string group;
+        bool reread;
+    };
+    const Row rows[] = {
+        {"progress", 0, mine->GetAcessGroupID(), false},
+        {"another controller", 1, other->GetAcessGroupID(), false},
+        {"unknown group", 1, "no-such-group", false},
+        {"the shown controller", 1, mine->GetAcessGroupID(), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Doorward::CDoorAccessDownloadMgrObserver::Param p;
+        p.iKind = row.kind;
+        p.strGroupGUID = row.group;
+        Page().Observer()->OnNotify(p);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(row.reread, Page().CardsReadPending());
+    }
+    // The next use reads the controller again: a card it took since is offered.
+    Site().EditAccess("dev-A", [](Site::AccessState& s, const Site::DeviceLayout&) { s.cards["401"].cardNo = "401"; });
+    EXPECT_TRUE(Page().CandidateCardNumbers().contains("401"));
+}
+
+TEST_F(FirstCardWidgetTest, APressInAMinutesCellOrAModeChangeMakesItsRowCurrent)
+{
+    Pick("dev-A");
+    Mode(1)->setCurrentIndex(1);
+    EXPECT_EQ(1, Page().Form().m_pFirstCardDoorWidget->currentIndex().row());
+    auto* cell = qobject_cast<Doorward::CLineWidget*>(Page().Form().m_pFirstCardDoorWidget->GetItemWidget(0, 2));
+    ASSERT_NE(nullptr, cell);
+    emit cell->SignalMousePress(3);
+    EXPECT_EQ(0, Page().Form().m_pFirstCardDoorWidget->currentIndex().row());
+    // A header click puts the list's first row alone in the cached selection.
+    Page().AddCards({"C-101", "C-201"});
+    Page().ClickHeader(1);
+    EXPECT_EQ(1, Page().Form().m_pFirstCardCardWidget->GetTreeView()->GetSelectedIndexes().size());
+}
+
+TEST_F(FirstCardWidgetTest, ADoubleClickInThePickerAddsTheChosenCardAtOnce)
+{
+    Pick("dev-A");
+    T::SetExecHandler([](QDialog* dialog) {
+        auto* picker = qobject_cast<Doorward::CAddCardWidget*>(dialog);
+        ASSERT_NE(nullptr, picker);
+        QTreeView* view = picker->MultiPageWidget()->GetTreeView();
+        ASSERT_EQ(2, view->model()->rowCount());
+        view->setCurrentIndex(view->model()->index(1, 0)); // 201
+        emit view->doubleClicked(view->model()->index(1, 0));
+    });
+    const size_t before = T::Notices().size();
+    Page().PressAdd();
+    T::SetExecHandler(nullptr);
+    EXPECT_EQ(QStringList({"201"}), Listed());
+    EXPECT_TRUE(Card("C-201")->IsFirstCardDevice("dev-A"));
+    ASSERT_EQ(before + 1, T::Notices().size()); // no "select one card" refusal on the way
+    // Closing the picker adds nothing.
+    T::SetExecHandler([](QDialog* dialog) { T::ClickCancel(dialog); });
+    Page().PressAdd();
+    T::SetExecHandler(nullptr);
     EXPECT_FALSE(Card("C-101")->IsFirstCardDevice("dev-A"));
 }
 

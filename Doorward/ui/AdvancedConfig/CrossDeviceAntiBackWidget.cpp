@@ -39,6 +39,7 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QRegExp>
@@ -272,6 +273,10 @@ CCrossDeviceAntiBackWidget::CCrossDeviceAntiBackWidget(QWidget* parent) : QWidge
     const int widths[] = {200, 200, 535};
     for (int c = 0; c < 3; ++c)
         table->setColumnWidth(c, widths[c]);
+    // The followers take what is left; the check column's title is never cut.
+    table->header()->setStretchLastSection(false);
+    table->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+    table->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
 
     // Card-based layout until the stored configuration says otherwise.
     ApplyModeLayout(0);
@@ -612,6 +617,11 @@ void CCrossDeviceAntiBackWidget::BuildReaderTable()
             m_mapLineWidgetRow.insert(cell, row++);
         }
     }
+    // Reader names are long: the name columns grow to them, within reason.
+    for (int c = 0; c < 2; ++c) {
+        table->resizeColumnToContents(c);
+        table->setColumnWidth(c, qBound(200, table->columnWidth(c) + 8, 360));
+    }
 }
 
 bool CCrossDeviceAntiBackWidget::BuildReaderNameMap()
@@ -660,6 +670,8 @@ void CCrossDeviceAntiBackWidget::ShowFollowers(CLineWidget* cell, const QList<st
     for (const std::string& name : names)
         texts << QString::fromStdString(name);
     cell->SetLineText(texts.join(QLatin1Char(',')));
+    // The first names show, not the end of the list.
+    cell->GetLineEdit()->setCursorPosition(0);
     cell->SetLineToolTip(ToolTipOfNames(texts));
 }
 

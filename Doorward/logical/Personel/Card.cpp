@@ -251,6 +251,35 @@ bool CCard::IsInCardGroup(const std::string& deviceGuid, int groupNumber) const
     return false;
 }
 
+uint32_t CCard::GetCardGroupBits(const std::string& deviceGuid) const
+{
+    if (deviceGuid.empty())
+        return 0;
+    ReadLock lock(m_mutex);
+    if (m_strCardGroup.find(deviceGuid) == std::string::npos)
+        return 0;
+    std::vector<std::string> entries;
+    Keel::StringUtil::SplitString(entries, m_strCardGroup, ",");
+    std::string device;
+    std::string mask;
+    uint32_t bits = 0;
+    // The walk IsInCardGroup makes, for all groups: a malformed entry, or a wrong-sized mask of
+    // the device, ends it with the groups found so far.
+    for (const std::string& entry : entries) {
+        if (!SplitGroupEntry(entry, device, mask))
+            break;
+        if (device != deviceGuid)
+            continue;
+        if (mask.size() != static_cast<size_t>(kGroupMaskLength))
+            break;
+        for (int group = kMinGroupNumber; group <= kMaxGroupNumber; ++group) {
+            if (mask[kGroupMaskLength - group] == '1')
+                bits |= 1u << (group - 1);
+        }
+    }
+    return bits;
+}
+
 std::string CCard::GetCardGroupValue(const std::string& deviceGuid) const
 {
     ReadLock lock(m_mutex);

@@ -54,6 +54,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Doorward {
 
@@ -368,28 +369,36 @@ bool CMultiAuthWidget::ReadCardList(const std::string& controllerGuid)
     return result.bOk;
 }
 
-QString CMultiAuthWidget::MemberText(int cardGroupId, int* count, bool holderlessCount) const
+std::map<int, CMultiAuthWidget::MemberSummary> CMultiAuthWidget::MemberSummaries() const
 {
     const std::string device = CurrentControllerGuid();
     CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
-    QStringList names;
-    QSet<QString> listed;
-    int members = 0;
+    std::map<int, MemberSummary> out;
+    std::map<int, std::unordered_set<std::string>> listed;
     for (const CRefPtr<CCard>& card : m_vecDeviceCards) {
-        if (!card->IsInCardGroup(device, cardGroupId))
+        const uint32_t bits = card->GetCardGroupBits(device);
+        if (bits == 0)
             continue;
         const std::string holder = card->GetCardHolderID();
+        // The holder is looked up once per card, whatever the number of its groups.
         CRefPtr<CPersonel> person = persons->GetPersonelByID(holder);
-        if (person || holderlessCount)
-            ++members;
-        if (!person || listed.contains(QString::fromStdString(holder)))
-            continue;
-        listed.insert(QString::fromStdString(holder));
-        names << TesselGUIToolkit::ConvertToUnicode(person->GetPersonelName());
+        QString name;
+        if (person)
+            name = TesselGUIToolkit::ConvertToUnicode(person->GetPersonelName());
+        for (int group = CCard::kMinGroupNumber; group <= CCard::kMaxGroupNumber; ++group) {
+            if (!(bits & (1u << (group - 1))))
+                continue;
+            MemberSummary& summary = out[group];
+            ++summary.all;
+            if (!person)
+                continue;
+            ++summary.withHolder;
+            if (!listed[group].insert(holder).second)
+                continue;
+            summary.names << name;
+        }
     }
-    if (count)
-        *count = members;
-    return names.join(QLatin1Char(','));
+    return out;
 }
 
 QString CMultiAuthWidget::CardGroupText(const std::string& groupNo) const
@@ -416,16 +425,19 @@ QString CMultiAuthWidget::TemplateText(const std::string& guid) const
     return schedule.strName;
 }
 
-void CMultiAuthWidget::FillCardGroupRow(TesselGUIToolkit::CTreeViewItem* item, const MultiAuthCardGroupParamStruct& group)
+void CMultiAuthWidget::FillCardGroupRow(TesselGUIToolkit::CTreeViewItem* item, const MultiAuthCardGroupParamStruct& group,
+                                        const std::map<int, MemberSummary>& members)
 {
     item->SetText(0, TesselGUIToolkit::ConvertToUnicode(group.CardGroupName));
     item->SetData(0, kKeyRole, group.CardGroupID);
     item->SetText(1, TesselGUIToolkit::ConvertToUnicode(Keel::TimeUtil::TimeT2StrDatetime(group.ValidBeginTime)) +
                          QStringLiteral(" ") + tr("To") + QStringLiteral(" ") +
                          TesselGUIToolkit::ConvertToUnicode(Keel::TimeUtil::TimeT2StrDatetime(group.ValidEndTime)));
-    int count = 0;
-    item->SetText(2, MemberText(group.CardGroupID, &count, true));
-    m_mapCardGroupMemberNum[group.CardGroupID] = count;
+    const auto found = members.find(group.CardGroupID);
+    const MemberSummary none;
+    const MemberSummary& summary = found == members.end() ? none : found->second;
+    item->SetText(2, summary.names.join(QLatin1Char(',')));
+    m_mapCardGroupMemberNum[group.CardGroupID] = summary.all;
     item->SetText(3, tr("Detail"));
     item->SetHyperlink(3, true);
 }
@@ -477,9 +489,10 @@ void CMultiAuthWidget::OnContrllerTreeItemChange(const QModelIndex& index)
     if (m_bReadDeviceCards)
         ReadCardList(guid);
     int row = 0;
+    const std::map<int, MemberSummary> members = MemberSummaries();
     for (const MultiAuthCardGroupParamStruct& group : m_vecCardGroup) {
         auto* item = new TesselGUIToolkit::CTreeViewItem();
-        FillCardGroupRow(item, group);
+        FillCardGroupRow(item, group, members);
         m_pCardGroupModel->insertRow(row++, item);
     }
     const QSignalBlocker blocker(m_ui.m_pComboBox_Door);
@@ -591,7 +604,7 @@ void CMultiAuthWidget::OnAddCardGroupBtnClicked()
         return;
     dialog.GetCardGroup(group);
     auto* item = new TesselGUIToolkit::CTreeViewItem();
-    FillCardGroupRow(item, group);
+    FillCardGroupRow(item, group, MemberSummaries());
     m_pCardGroupModel->insertRow(m_pCardGroupModel->rowCount(), item);
     m_mapCardGroup[group.CardGroupID] = group;
     if (!Keel::CSingleton<CMultiAuthMgr>::Instance()->AddCardGroup(group))
@@ -622,7 +635,7 @@ void CMultiAuthWidget::OnEditCardGroupsBtnClicked()
         return;
     dialog.GetCardGroup(group);
     if (TesselGUIToolkit::CTreeViewItem* item = m_pCardGroupModel->GetItem(m_pCardGroupModel->index(current.row(), 0)))
-        FillCardGroupRow(item, group);
+        FillCardGroupRow(item, group, MemberSummaries());
     m_mapCardGroup[group.CardGroupID] = group;
     if (!Keel::CSingleton<CMultiAuthMgr>::Instance()->ModifyCardGroup(group))
         Notice(tr("Saving failed!"));
@@ -886,29 +899,32 @@ void CMultiAuthWidget::RebuildMembers()
 {
     m_bRebuildPending = false;
     ++m_nRebuilds;
-    const std::string device = CurrentControllerGuid();
+    if (!m_bRebuildAll && m_lstRebuildNames.isEmpty())
+        return;
+    // Every row's texts come from one pass over the cards.
+    const std::map<int, MemberSummary> members = MemberSummaries();
+    const MemberSummary none;
     for (int r = 0; r < m_pCardGroupModel->rowCount(); ++r) {
         TesselGUIToolkit::CTreeViewItem* item = m_pCardGroupModel->GetItem(m_pCardGroupModel->index(r, 0));
         const int id = item->data(0, kKeyRole).toInt();
+        const auto found = members.find(id);
+        const MemberSummary& summary = found == members.end() ? none : found->second;
         bool named = false;
         for (const QString& name : m_lstRebuildNames)
             named = named || item->Text(2).contains(name, Qt::CaseSensitive);
         // A renamed or removed person: only the rows naming them, holderless cards left out.
         if (named) {
-            int count = 0;
-            item->SetText(2, MemberText(id, &count, false));
-            m_mapCardGroupMemberNum[id] = count;
+            item->SetText(2, summary.names.join(QLatin1Char(',')));
+            m_mapCardGroupMemberNum[id] = summary.withHolder;
         }
         // A person's cards changed: every row, every member card counted.
         if (m_bRebuildAll) {
-            int count = 0;
-            item->SetText(2, MemberText(id, &count, true));
-            m_mapCardGroupMemberNum[id] = count;
+            item->SetText(2, summary.names.join(QLatin1Char(',')));
+            m_mapCardGroupMemberNum[id] = summary.all;
         }
     }
     m_lstRebuildNames.clear();
     m_bRebuildAll = false;
-    Q_UNUSED(device);
 }
 
 void CMultiAuthWidget::OnPersonelManagerState(const IPersonelManagerObserver::Param& struParam)

@@ -54,7 +54,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <unordered_set>
+#include <array>
+#include <unordered_map>
 
 namespace Doorward {
 
@@ -373,30 +374,51 @@ std::map<int, CMultiAuthWidget::MemberSummary> CMultiAuthWidget::MemberSummaries
 {
     const std::string device = CurrentControllerGuid();
     CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
-    std::map<int, MemberSummary> out;
-    std::map<int, std::unordered_set<std::string>> listed;
+    std::array<MemberSummary, CCard::kMaxGroupNumber + 1> summaries;
+    // Per person: the groups that already list the name, and the name, converted once.
+    struct Listed {
+        uint32_t named = 0;
+        QString name;
+    };
+    std::unordered_map<const CPersonel*, Listed> listed;
+    listed.reserve(m_vecDeviceCards.size());
+    uint32_t seen = 0;
+    std::string holder;
     for (const CRefPtr<CCard>& card : m_vecDeviceCards) {
-        const uint32_t bits = card->GetCardGroupBits(device);
+        const uint32_t bits = card->GetCardGroupBits(device, &holder);
         if (bits == 0)
             continue;
-        const std::string holder = card->GetCardHolderID();
+        seen |= bits;
         // The holder is looked up once per card, whatever the number of its groups.
         CRefPtr<CPersonel> person = persons->GetPersonelByID(holder);
-        QString name;
-        if (person)
-            name = TesselGUIToolkit::ConvertToUnicode(person->GetPersonelName());
+        uint32_t fresh = 0;
+        const QString* name = nullptr;
+        if (person) {
+            auto inserted = listed.try_emplace(person.get());
+            Listed& entry = inserted.first->second;
+            if (inserted.second)
+                entry.name = TesselGUIToolkit::ConvertToUnicode(person->GetPersonelName());
+            fresh = bits & ~entry.named;
+            entry.named |= bits;
+            name = &entry.name;
+        }
         for (int group = CCard::kMinGroupNumber; group <= CCard::kMaxGroupNumber; ++group) {
-            if (!(bits & (1u << (group - 1))))
+            const uint32_t bit = 1u << (group - 1);
+            if (!(bits & bit))
                 continue;
-            MemberSummary& summary = out[group];
+            MemberSummary& summary = summaries[group];
             ++summary.all;
             if (!person)
                 continue;
             ++summary.withHolder;
-            if (!listed[group].insert(holder).second)
-                continue;
-            summary.names << name;
+            if (fresh & bit)
+                summary.names << *name;
         }
+    }
+    std::map<int, MemberSummary> out;
+    for (int group = CCard::kMinGroupNumber; group <= CCard::kMaxGroupNumber; ++group) {
+        if (seen & (1u << (group - 1)))
+            out.emplace(group, std::move(summaries[group]));
     }
     return out;
 }

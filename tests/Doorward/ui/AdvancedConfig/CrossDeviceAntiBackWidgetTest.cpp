@@ -373,6 +373,48 @@ TEST_F(CrossDeviceAntiBackWidgetTest, AFailedSaveChangesNeitherPageNorStoreNorDe
     EXPECT_TRUE(RowFirst(0));
 }
 
+TEST_F(CrossDeviceAntiBackWidgetTest, TheStoredModeBringsBackItsRuleAndTheNetworkModeKeepsTheHiddenSection)
+{
+    MultiAntiBackParam stored;
+    stored.EnableAntiBack = 1;
+    stored.AntiBackMode = 1;
+    stored.AntiBackRule = 1;
+    stored.AntiBackSectorID = 6;
+    stored.AntiBackServerGUID = "srv";
+    stored.FollowDeviceList = "dev-A;";
+    ASSERT_TRUE(Mgr()->LGCCrossDeviceAntiBackSet(stored));
+
+    NewPage();
+    EXPECT_EQ(1, Form().m_pAntiBackModeComb->currentIndex());
+    EXPECT_EQ(1, Form().m_pAntiBackRuleComb->currentIndex());
+    EXPECT_EQ("srv", Page().ServerGuid());
+    EXPECT_EQ(3, Page().MaxHostNum()) << "the server's host limit";
+    EXPECT_TRUE(Form().m_pAntiBackRecordDel->isEnabled());
+    EXPECT_TRUE(Form().m_pSectionIDLineEdit->isHidden());
+    EXPECT_TRUE(Table()->isColumnHidden(0)) << "entry/exit: names only";
+
+    // The other mode keeps the rule shown; the stored one brings its rule back.
+    Form().m_pAntiBackModeComb->setCurrentIndex(0);
+    EXPECT_EQ(1, Form().m_pAntiBackRuleComb->currentIndex());
+    EXPECT_EQ("", Page().ServerGuid());
+    Form().m_pAntiBackRuleComb->setCurrentIndex(0);
+    Form().m_pAntiBackModeComb->setCurrentIndex(1);
+    EXPECT_EQ(1, Form().m_pAntiBackRuleComb->currentIndex());
+    EXPECT_EQ("srv", Page().ServerGuid()) << "the server shown is chosen again";
+
+    // The hidden section is not checked but saved as shown.
+    Form().m_pSectionIDLineEdit->setText(QStringLiteral("0"));
+    Save();
+    EXPECT_EQ(QStringLiteral("Saving succeeded."), LastInfo());
+    const MultiAntiBackParam saved = Stored();
+    EXPECT_EQ(0, saved.AntiBackSectorID);
+    EXPECT_EQ("srv", saved.AntiBackServerGUID);
+    conduit::AntiSubMarineBackCfg kept;
+    ASSERT_TRUE(Keel::CSingleton<conduit::CAntiSubMarineBackConfig>::Instance()->Get("srv", kept));
+    EXPECT_EQ("srv", kept.serverDevice);
+    EXPECT_EQ(1, kept.rule);
+}
+
 TEST_F(CrossDeviceAntiBackWidgetTest, HostLimitsFollowAbilitiesAndARefusalKeepsTheLoweredLimit)
 {
     NewPage();

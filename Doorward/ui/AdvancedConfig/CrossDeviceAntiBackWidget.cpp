@@ -813,7 +813,10 @@ MultiAntiBackParam CCrossDeviceAntiBackWidget::BuildParam() const
     bool ok = false;
     const int sector = m_ui.m_pSectionIDLineEdit->text().trimmed().toInt(&ok, 10);
     param.AntiBackSectorID = ok ? sector : 0;
-    param.AntiBackServerGUID = m_strServerGUID;
+    // A server only counts in the network mode (the hidden combo can still move when the
+    // device list changes).
+    if (param.AntiBackMode == 1)
+        param.AntiBackServerGUID = m_strServerGUID;
     param.FirstReaderGUID = m_strFirstReaderGUID;
     for (const std::string& guid : m_vecHostGUIDs)
         param.FollowDeviceList += guid + ";";

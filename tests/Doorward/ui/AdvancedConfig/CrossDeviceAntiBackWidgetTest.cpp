@@ -442,10 +442,12 @@ TEST_F(CrossDeviceAntiBackWidgetTest, HostLimitsFollowAbilitiesAndARefusalKeepsT
     ChooseHosts({"dev-A", "dev-B", "dev-C"});
     EXPECT_EQ(3u, Page().HostGuids().size());
     EXPECT_EQ(3, Page().MaxHostNum());
-    // Back to the card mode: no server.
+    // Back to the card mode: no server, also when the hidden list moves.
     Form().m_pAntiBackModeComb->setCurrentIndex(0);
     EXPECT_EQ("", Page().ServerGuid());
     EXPECT_TRUE(Form().m_pServerComb->isHidden());
+    SelectServer("srv");
+    EXPECT_EQ("", Page().BuildParam().AntiBackServerGUID);
 }
 
 TEST_F(CrossDeviceAntiBackWidgetTest, OnlyDevicesStatingHostEligibilityAreOffered)

@@ -17,7 +17,11 @@ void SetCodecForTesting(QTextCodec* codec) { g_codec = codec; }
 QTextCodec* DefaultCodec()
 {
     QTextCodec* codec = detail::g_codec.load();
-    return codec ? codec : QTextCodec::codecForName("UTF-8");
+    if (codec)
+        return codec;
+    // Looked up once: a look-up by name takes Qt's codec lock and compares names each time.
+    static QTextCodec* const utf8 = QTextCodec::codecForName("UTF-8");
+    return utf8;
 }
 
 QString ConvertToUnicode(const QByteArray& text, QTextCodec* codec)

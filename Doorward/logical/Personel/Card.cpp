@@ -6,6 +6,7 @@
 
 #include "Keel/StringUtil.h"
 
+#include <string_view>
 #include <boost/thread/locks.hpp>
 
 #include <vector>
@@ -249,6 +250,58 @@ bool CCard::IsInCardGroup(const std::string& deviceGuid, int groupNumber) const
             return true;
     }
     return false;
+}
+
+uint32_t CCard::GetCardGroupBits(const std::string& deviceGuid, std::string* holderId) const
+{
+    if (deviceGuid.empty())
+        return 0;
+    ReadLock lock(m_mutex);
+    if (holderId)
+        *holderId = m_strCardHolderID;
+    if (m_strCardGroup.find(deviceGuid) == std::string::npos)
+        return 0;
+    // The walk IsInCardGroup makes, for all groups at once and without copies: the entries are
+    // the non-empty pieces between commas, each two non-empty pieces between underscores; a
+    // malformed entry, or a wrong-sized mask of the device, ends it with the groups found so far.
+    const std::string_view text(m_strCardGroup);
+    uint32_t bits = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t stop = text.find(',', start);
+        if (stop == std::string_view::npos)
+            stop = text.size();
+        const std::string_view entry = text.substr(start, stop - start);
+        start = stop + 1;
+        if (entry.empty())
+            continue;
+        std::string_view parts[2];
+        int count = 0;
+        size_t from = 0;
+        while (from <= entry.size()) {
+            size_t to = entry.find('_', from);
+            if (to == std::string_view::npos)
+                to = entry.size();
+            if (to > from) {
+                if (count < 2)
+                    parts[count] = entry.substr(from, to - from);
+                ++count;
+            }
+            from = to + 1;
+        }
+        if (count != 2)
+            break;
+        if (parts[0] != deviceGuid)
+            continue;
+        const std::string_view mask = parts[1];
+        if (mask.size() != static_cast<size_t>(kGroupMaskLength))
+            break;
+        for (int group = kMinGroupNumber; group <= kMaxGroupNumber; ++group) {
+            if (mask[kGroupMaskLength - group] == '1')
+                bits |= 1u << (group - 1);
+        }
+    }
+    return bits;
 }
 
 std::string CCard::GetCardGroupValue(const std::string& deviceGuid) const

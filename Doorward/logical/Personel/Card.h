@@ -71,6 +71,9 @@ public:
 
     // Group numbers outside 1..32 are never members.
     bool IsInCardGroup(const std::string& deviceGuid, int groupNumber) const;
+    // Every group at once: bit n - 1 is set exactly when IsInCardGroup(deviceGuid, n). With a
+    // holder text, it also takes the card's holder, read under the same lock.
+    uint32_t GetCardGroupBits(const std::string& deviceGuid, std::string* holderId = nullptr) const;
     // The device's mask as unsigned decimal text ("5" for groups 1 and 3), or empty.
     std::string GetCardGroupValue(const std::string& deviceGuid) const;
     bool IsFirstCardDevice(const std::string& deviceId) const;

@@ -145,6 +145,7 @@ void CAddCardsGroupWidget::InitDialog(const std::string& deviceGUID, MultiAuthCa
             continue;
         byName[person->GetPersonelName()].push_back(card);
     }
+    m_vecCardItems.clear();
     m_pMemberModel->clear();
     for (const auto& entry : byName) {
         auto* nameItem = new TesselGUIToolkit::CStandardItem(TesselGUIToolkit::ConvertToUnicode(entry.first));
@@ -160,6 +161,7 @@ void CAddCardsGroupWidget::InitDialog(const std::string& deviceGUID, MultiAuthCa
             cardItem->setCheckState(member ? Qt::Checked : Qt::Unchecked);
             checked += member ? 1 : 0;
             nameItem->appendRow(cardItem);
+            m_vecCardItems.emplace_back(cardItem, card);
         }
         nameItem->setCheckState(checked == 0 ? Qt::Unchecked
                                              : (checked == entry.second.size() ? Qt::Checked : Qt::PartiallyChecked));
@@ -202,20 +204,30 @@ void CAddCardsGroupWidget::OnConfirmBtnClicked()
     m_stGroup.ValidBeginTime = start.toSecsSinceEpoch();
     m_stGroup.ValidEndTime = end.toSecsSinceEpoch();
 
-    std::vector<CRefPtr<CCard>> selected;
-    std::vector<CRefPtr<CCard>> cleared;
+    // Membership read without copies: thousands of offered cards, a few of them changed.
+    const auto member = [this](const CRefPtr<CCard>& card) {
+        const int id = m_stGroup.CardGroupID;
+        return id >= CCard::kMinGroupNumber && id <= CCard::kMaxGroupNumber &&
+               ((card->GetCardGroupBits(m_stGroup.DeviceGUID) >> (id - 1)) & 1u) != 0;
+    };
+    std::vector<CRefPtr<CCard>> added;
+    std::vector<CRefPtr<CCard>> removed;
+    bool anySelected = false;
     CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
-    for (int n = 0; n < m_pMemberModel->rowCount(); ++n) {
-        QStandardItem* nameItem = m_pMemberModel->item(n);
-        for (int c = 0; c < nameItem->rowCount(); ++c) {
-            QStandardItem* cardItem = nameItem->child(c);
-            CRefPtr<CCard> card = cards->GetCardByID(cardItem->data(kCardIdRole).toString().toStdString());
-            if (!card)
-                continue;
-            (cardItem->checkState() == Qt::Checked ? selected : cleared).push_back(card);
-        }
+    for (const auto& entry : m_vecCardItems) {
+        const bool checked = entry.first->checkState() == Qt::Checked;
+        // Nothing to write, and a stored selected card is already known: no look-up.
+        if (checked == member(entry.second) && (!checked || anySelected))
+            continue;
+        // A card deleted since the dialog opened is passed over.
+        CRefPtr<CCard> card = cards->GetCardByID(entry.second->GetCardID());
+        if (!card)
+            continue;
+        anySelected = anySelected || checked;
+        if (checked != member(card))
+            (checked ? added : removed).push_back(card);
     }
-    if (selected.empty()) {
+    if (!anySelected) {
         TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ShowInformationAtScreenRightBottom(
             tr("Please select one card at least!"), this, false, false, false);
         return;
@@ -224,14 +236,10 @@ void CAddCardsGroupWidget::OnConfirmBtnClicked()
     bool written = true;
     {
         CStoreTransaction tx;
-        for (const CRefPtr<CCard>& card : selected) {
-            if (!card->IsInCardGroup(m_stGroup.DeviceGUID, m_stGroup.CardGroupID))
-                written = card->SetCardGroup(m_stGroup.DeviceGUID, m_stGroup.CardGroupID, true) && written;
-        }
-        for (const CRefPtr<CCard>& card : cleared) {
-            if (card->IsInCardGroup(m_stGroup.DeviceGUID, m_stGroup.CardGroupID))
-                written = card->SetCardGroup(m_stGroup.DeviceGUID, m_stGroup.CardGroupID, false) && written;
-        }
+        for (const CRefPtr<CCard>& card : added)
+            written = card->SetCardGroup(m_stGroup.DeviceGUID, m_stGroup.CardGroupID, true) && written;
+        for (const CRefPtr<CCard>& card : removed)
+            written = card->SetCardGroup(m_stGroup.DeviceGUID, m_stGroup.CardGroupID, false) && written;
         written = tx.Commit() && written;
     }
     if (!written) {

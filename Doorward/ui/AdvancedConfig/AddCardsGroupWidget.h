@@ -9,6 +9,7 @@
 
 class QGridLayout;
 class QLabel;
+class QStandardItem;
 
 namespace TesselGUIToolkit {
 class CDateTimeEdit;
@@ -61,6 +62,9 @@ private:
     CAddCardsGroupWidgetForm m_ui;
     TesselGUIToolkit::CStandardItemModel* m_pMemberModel = nullptr;
     MultiAuthCardGroupParam m_stGroup;
+    // Each card row with the card it was made for, in row order: the confirm looks a card up in
+    // the store again only when it may have to be written.
+    std::vector<std::pair<QStandardItem*, CRefPtr<CCard>>> m_vecCardItems;
 };
 
 } // namespace Doorward

@@ -4,6 +4,7 @@
 #include "ui/AdvancedConfig/AntiBackWidget.h"
 #include "ui/AdvancedConfig/BlackListWidget.h"
 #include "ui/AdvancedConfig/CardPasswordAuthWidget.h"
+#include "ui/AdvancedConfig/CrossDeviceAntiBackWidget.h"
 #include "ui/AdvancedConfig/CustomWiegandWidget.h"
 #include "ui/AdvancedConfig/FirstCardWidget.h"
 #include "ui/AdvancedConfig/MultiAuthWidget.h"
@@ -32,6 +33,7 @@ const std::vector<AdvanceFunctionPage>& DefaultAdvanceFunctionPages()
         {kFixed, 0, 6, "m_pMultiAuthWidget", TAB_TEXT("Multiple Authentication"), nullptr, "MultiAuthDis.png", "MultiAuthSel.png", [](QWidget* p) -> QWidget* { return new CMultiAuthWidget(p); }, RightEntry(&CMultiAuthWidget::SetEnable)},
         {3, 0, 3, "m_pFirstCardWidget", TAB_TEXT("Open Door with First Card"), nullptr, "FirstCardDis.png", "FirstCardSel.png", [](QWidget* p) -> QWidget* { return new CFirstCardWidget(p); }, RightEntry(&CFirstCardWidget::SetEnable)},
         {4, 0, 2, "m_pAntiBackWidget", TAB_TEXT("Anti-passing Back"), nullptr, "AntiBackDis.png", "AntiBackSel.png", [](QWidget* p) -> QWidget* { return new CAntiBackWidget(p); }, RightEntry(&CAntiBackWidget::SetOperationRight)},
+        {5, 0, 3, "m_pCrossDeviceAntiBackWidget", TAB_TEXT("Cross Device Anti-passing Back"), nullptr, "CrossAntiBackDis.png", "CrossAntiBackSel.png", [](QWidget* p) -> QWidget* { return new CCrossDeviceAntiBackWidget(p); }, RightEntry(&CCrossDeviceAntiBackWidget::SetOperationRight)},
         {6, 0, 7, "m_pMultiDoorInterLockWidget", TAB_TEXT("Multi-door Interlocking"), nullptr, "MultiDoorInterLockDis.png", "MultiDoorInterLockSel.png", [](QWidget* p) -> QWidget* { return new CMultiDoorInterLock(p); }, RightEntry(&CMultiDoorInterLock::SetEnable)},
         {7, 0, 4, "m_pCardPasswordAuthWidget", TAB_TEXT("Authentication Password"), TAB_TEXT("Password Authentication"), "PasswordAuthDis.png", "PasswordAuthSel.png", [](QWidget* p) -> QWidget* { return new CCardPasswordAuthWidget(p); }, RightEntry(&CCardPasswordAuthWidget::SetOperationRight)},
         {8, 0, 11, "m_pRelayWidget", TAB_TEXT("Relay Config"), nullptr, "RelaisConfigurationDis.png", "RelaisConfigurationSel.png", [](QWidget* p) -> QWidget* { return new CRelayConfigWidget(p); }, RightEntry(&CRelayConfigWidget::SetConfigRight)},

@@ -53,6 +53,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <unordered_map>
 
 namespace Doorward {
 
@@ -367,28 +369,57 @@ bool CMultiAuthWidget::ReadCardList(const std::string& controllerGuid)
     return result.bOk;
 }
 
-QString CMultiAuthWidget::MemberText(int cardGroupId, int* count, bool holderlessCount) const
+std::map<int, CMultiAuthWidget::MemberSummary> CMultiAuthWidget::MemberSummaries() const
 {
     const std::string device = CurrentControllerGuid();
     CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
-    QStringList names;
-    QSet<QString> listed;
-    int members = 0;
+    std::array<MemberSummary, CCard::kMaxGroupNumber + 1> summaries;
+    // Per person: the groups that already list the name, and the name, converted once.
+    struct Listed {
+        uint32_t named = 0;
+        QString name;
+    };
+    std::unordered_map<const CPersonel*, Listed> listed;
+    listed.reserve(m_vecDeviceCards.size());
+    uint32_t seen = 0;
+    std::string holder;
     for (const CRefPtr<CCard>& card : m_vecDeviceCards) {
-        if (!card->IsInCardGroup(device, cardGroupId))
+        const uint32_t bits = card->GetCardGroupBits(device, &holder);
+        if (bits == 0)
             continue;
-        const std::string holder = card->GetCardHolderID();
+        seen |= bits;
+        // The holder is looked up once per card, whatever the number of its groups.
         CRefPtr<CPersonel> person = persons->GetPersonelByID(holder);
-        if (person || holderlessCount)
-            ++members;
-        if (!person || listed.contains(QString::fromStdString(holder)))
-            continue;
-        listed.insert(QString::fromStdString(holder));
-        names << TesselGUIToolkit::ConvertToUnicode(person->GetPersonelName());
+        uint32_t fresh = 0;
+        const QString* name = nullptr;
+        if (person) {
+            auto inserted = listed.try_emplace(person.get());
+            Listed& entry = inserted.first->second;
+            if (inserted.second)
+                entry.name = TesselGUIToolkit::ConvertToUnicode(person->GetPersonelName());
+            fresh = bits & ~entry.named;
+            entry.named |= bits;
+            name = &entry.name;
+        }
+        for (int group = CCard::kMinGroupNumber; group <= CCard::kMaxGroupNumber; ++group) {
+            const uint32_t bit = 1u << (group - 1);
+            if (!(bits & bit))
+                continue;
+            MemberSummary& summary = summaries[group];
+            ++summary.all;
+            if (!person)
+                continue;
+            ++summary.withHolder;
+            if (fresh & bit)
+                summary.names << *name;
+        }
     }
-    if (count)
-        *count = members;
-    return names.join(QLatin1Char(','));
+    std::map<int, MemberSummary> out;
+    for (int group = CCard::kMinGroupNumber; group <= CCard::kMaxGroupNumber; ++group) {
+        if (seen & (1u << (group - 1)))
+            out.emplace(group, std::move(summaries[group]));
+    }
+    return out;
 }
 
 QString CMultiAuthWidget::CardGroupText(const std::string& groupNo) const
@@ -415,16 +446,19 @@ QString CMultiAuthWidget::TemplateText(const std::string& guid) const
     return schedule.strName;
 }
 
-void CMultiAuthWidget::FillCardGroupRow(TesselGUIToolkit::CTreeViewItem* item, const MultiAuthCardGroupParamStruct& group)
+void CMultiAuthWidget::FillCardGroupRow(TesselGUIToolkit::CTreeViewItem* item, const MultiAuthCardGroupParamStruct& group,
+                                        const std::map<int, MemberSummary>& members)
 {
     item->SetText(0, TesselGUIToolkit::ConvertToUnicode(group.CardGroupName));
     item->SetData(0, kKeyRole, group.CardGroupID);
     item->SetText(1, TesselGUIToolkit::ConvertToUnicode(Keel::TimeUtil::TimeT2StrDatetime(group.ValidBeginTime)) +
                          QStringLiteral(" ") + tr("To") + QStringLiteral(" ") +
                          TesselGUIToolkit::ConvertToUnicode(Keel::TimeUtil::TimeT2StrDatetime(group.ValidEndTime)));
-    int count = 0;
-    item->SetText(2, MemberText(group.CardGroupID, &count, true));
-    m_mapCardGroupMemberNum[group.CardGroupID] = count;
+    const auto found = members.find(group.CardGroupID);
+    const MemberSummary none;
+    const MemberSummary& summary = found == members.end() ? none : found->second;
+    item->SetText(2, summary.names.join(QLatin1Char(',')));
+    m_mapCardGroupMemberNum[group.CardGroupID] = summary.all;
     item->SetText(3, tr("Detail"));
     item->SetHyperlink(3, true);
 }
@@ -476,9 +510,10 @@ void CMultiAuthWidget::OnContrllerTreeItemChange(const QModelIndex& index)
     if (m_bReadDeviceCards)
         ReadCardList(guid);
     int row = 0;
+    const std::map<int, MemberSummary> members = MemberSummaries();
     for (const MultiAuthCardGroupParamStruct& group : m_vecCardGroup) {
         auto* item = new TesselGUIToolkit::CTreeViewItem();
-        FillCardGroupRow(item, group);
+        FillCardGroupRow(item, group, members);
         m_pCardGroupModel->insertRow(row++, item);
     }
     const QSignalBlocker blocker(m_ui.m_pComboBox_Door);
@@ -590,7 +625,7 @@ void CMultiAuthWidget::OnAddCardGroupBtnClicked()
         return;
     dialog.GetCardGroup(group);
     auto* item = new TesselGUIToolkit::CTreeViewItem();
-    FillCardGroupRow(item, group);
+    FillCardGroupRow(item, group, MemberSummaries());
     m_pCardGroupModel->insertRow(m_pCardGroupModel->rowCount(), item);
     m_mapCardGroup[group.CardGroupID] = group;
     if (!Keel::CSingleton<CMultiAuthMgr>::Instance()->AddCardGroup(group))
@@ -621,7 +656,7 @@ void CMultiAuthWidget::OnEditCardGroupsBtnClicked()
         return;
     dialog.GetCardGroup(group);
     if (TesselGUIToolkit::CTreeViewItem* item = m_pCardGroupModel->GetItem(m_pCardGroupModel->index(current.row(), 0)))
-        FillCardGroupRow(item, group);
+        FillCardGroupRow(item, group, MemberSummaries());
     m_mapCardGroup[group.CardGroupID] = group;
     if (!Keel::CSingleton<CMultiAuthMgr>::Instance()->ModifyCardGroup(group))
         Notice(tr("Saving failed!"));
@@ -877,29 +912,32 @@ void CMultiAuthWidget::RebuildMembers()
 {
     m_bRebuildPending = false;
     ++m_nRebuilds;
-    const std::string device = CurrentControllerGuid();
+    if (!m_bRebuildAll && m_lstRebuildNames.isEmpty())
+        return;
+    // Every row's texts come from one pass over the cards.
+    const std::map<int, MemberSummary> members = MemberSummaries();
+    const MemberSummary none;
     for (int r = 0; r < m_pCardGroupModel->rowCount(); ++r) {
         TesselGUIToolkit::CTreeViewItem* item = m_pCardGroupModel->GetItem(m_pCardGroupModel->index(r, 0));
         const int id = item->data(0, kKeyRole).toInt();
+        const auto found = members.find(id);
+        const MemberSummary& summary = found == members.end() ? none : found->second;
         bool named = false;
         for (const QString& name : m_lstRebuildNames)
             named = named || item->Text(2).contains(name, Qt::CaseSensitive);
         // A renamed or removed person: only the rows naming them, holderless cards left out.
         if (named) {
-            int count = 0;
-            item->SetText(2, MemberText(id, &count, false));
-            m_mapCardGroupMemberNum[id] = count;
+            item->SetText(2, summary.names.join(QLatin1Char(',')));
+            m_mapCardGroupMemberNum[id] = summary.withHolder;
         }
         // A person's cards changed: every row, every member card counted.
         if (m_bRebuildAll) {
-            int count = 0;
-            item->SetText(2, MemberText(id, &count, true));
-            m_mapCardGroupMemberNum[id] = count;
+            item->SetText(2, summary.names.join(QLatin1Char(',')));
+            m_mapCardGroupMemberNum[id] = summary.all;
         }
     }
     m_lstRebuildNames.clear();
     m_bRebuildAll = false;
-    Q_UNUSED(device);
 }
 
 void CMultiAuthWidget::OnPersonelManagerState(const IPersonelManagerObserver::Param& struParam)

@@ -130,10 +130,19 @@ private:
     bool ReadCardList(const std::string& controllerGuid);
     std::string CurrentControllerGuid() const;
     int GroupLimit(bool cardGroups) const;
-    QString MemberText(int cardGroupId, int* count, bool holderlessCount) const;
+    // What the member column of a card group shows, and its two counts: members with a
+    // stored holder, and every member card.
+    struct MemberSummary {
+        QStringList names;
+        int withHolder = 0;
+        int all = 0;
+    };
+    // One pass over the controller's cards for all groups at once.
+    std::map<int, MemberSummary> MemberSummaries() const;
     QString CardGroupText(const std::string& groupNo) const;
     QString TemplateText(const std::string& guid) const;
-    void FillCardGroupRow(TesselGUIToolkit::CTreeViewItem* item, const MultiAuthCardGroupParamStruct& group);
+    void FillCardGroupRow(TesselGUIToolkit::CTreeViewItem* item, const MultiAuthCardGroupParamStruct& group,
+                          const std::map<int, MemberSummary>& members);
     void FillAuthGroupRow(TesselGUIToolkit::CTreeViewItem* item, const AuthGroupParamStruct& group,
                           const QString& doorName);
     void RefreshAuthGroupRows();

@@ -116,12 +116,11 @@ TEST(SiteFile, TheEmbeddedDefaultDescribesTheSite)
     EXPECT_EQ(c1.caps.functions, (std::vector<std::string>{"phonewhitelist", "authorized"}));
     EXPECT_EQ(spec.devices[3].caps.functions, std::vector<std::string>{"relayconfig"});
     EXPECT_TRUE(spec.devices[2].caps.functions.empty());
-    // Controller 1 has every function of the device lists, controller 2 all but the
-    // cross-device host (it cannot be one), the elevator controller none.
+    // Both controllers have every function of the device lists (both can be cross-device
+    // hosts, so a route can join them), the elevator controller none.
     EXPECT_EQ(static_cast<size_t>(Site::kAbilityFlagCount), c1.caps.abilityFlags.size());
-    std::set<int> allButHost = c1.caps.abilityFlags;
-    allButHost.erase(10);
-    EXPECT_EQ(allButHost, spec.devices[1].caps.abilityFlags);
+    EXPECT_EQ(c1.caps.abilityFlags, spec.devices[1].caps.abilityFlags);
+    EXPECT_EQ((std::vector<std::string>{"64", "4", "1"}), spec.devices[1].hostAbilities);
     EXPECT_TRUE(spec.devices[3].caps.abilityFlags.empty());
     EXPECT_EQ(spec.devices[4].hostType, Site::kTypeDesk);
     ASSERT_EQ(spec.groups.size(), 2u);

@@ -125,6 +125,9 @@ TEST_F(CCardTest, GroupTestsReadOnlyWholeEntries)
         { "a short mask gives false", "D1_101,", "D1", 1, false },
         { "an unknown device", std::string("D1_") + kMask1 + ",", "D2", 1, false },
         { "an empty mask text", "", "D1", 1, false },
+        { "a second entry of the device adds its groups", std::string("D1_") + kMask1 + ",D1_" + kMask3 + ",", "D1", 3, true },
+        { "a short mask ends the walk", std::string("D1_") + kMask1 + ",D1_101,D1_" + kMask3 + ",", "D1", 3, false },
+        { "a short mask of another device does not end it", std::string("D2_1,D1_") + kMask13 + ",", "D1", 1, true },
     };
     std::vector<std::pair<std::string, std::string>> stored;
     for (const Row& row : rows)
@@ -134,6 +137,10 @@ TEST_F(CCardTest, GroupTestsReadOnlyWholeEntries)
         SCOPED_TRACE(rows[i].name);
         ASSERT_TRUE(Card(i));
         EXPECT_EQ(rows[i].member, Card(i)->IsInCardGroup(rows[i].device, rows[i].group));
+        // All groups at once answer as each group alone.
+        const uint32_t bits = Card(i)->GetCardGroupBits(rows[i].device);
+        for (int group = 1; group <= 32; ++group)
+            EXPECT_EQ(Card(i)->IsInCardGroup(rows[i].device, group), ((bits >> (group - 1)) & 1u) != 0) << group;
     }
 }
 

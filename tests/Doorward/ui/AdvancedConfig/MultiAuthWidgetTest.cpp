@@ -213,6 +213,38 @@ TEST_F(MultiAuthWidgetTest, MembersCountEveryListedCardAndNameEachPersonOnce)
     EXPECT_EQ(0, m_page->MemberCounts().at(1));
 }
 
+TEST_F(MultiAuthWidgetTest, CardsInSeveralGroupsCountInEachAndNameTheirHolderOncePerGroup)
+{
+    ASSERT_TRUE(Card("C-101")->SetCardGroup("dev-A", 1, true));
+    for (const char* id : {"C-101", "C-102", "C-201", "C-301"})
+        ASSERT_TRUE(Card(id)->SetCardGroup("dev-A", 4, true));
+    MakePage();
+    Click("dev-A");
+    struct Row {
+        int group;
+        QString names;
+        int count;
+    };
+    const std::vector<Row> shown = {
+        {1, QStringLiteral("Ann"), 1},
+        {2, QStringLiteral("Ann"), 3},
+        {4, QStringLiteral("Ann,Bob"), 4},
+    };
+    for (const Row& row : shown) {
+        EXPECT_EQ(row.names, Members(row.group)) << row.group;
+        EXPECT_EQ(row.count, m_page->MemberCounts().at(row.group)) << row.group;
+    }
+    // A renamed Bob: only the rows naming him are rebuilt, counting cards with a holder.
+    Doorward::IPersonelManagerObserver::Param renamed;
+    renamed.iChangeType = 3;
+    renamed.strPersonelName = "Bob";
+    m_page->OnPersonelManagerState(renamed);
+    QApplication::processEvents();
+    EXPECT_EQ(3, m_page->MemberCounts().at(4)) << "the holderless 301 is left out";
+    EXPECT_EQ(3, m_page->MemberCounts().at(2)) << "a row not naming Bob keeps its count";
+    EXPECT_EQ(QStringLiteral("Ann,Bob"), Members(4));
+}
+
 TEST_F(MultiAuthWidgetTest, AddProposesTheFreeNumberUntilTheLimit)
 {
     MakePage();

@@ -248,6 +248,40 @@ TEST_F(RelayConfigWidgetTest, DefaultAndClearChangeTheSettingsOnlyWhenConfirmed)
     EXPECT_EQ(0, CountRows("FloorRelay", "FloorGUID <> ''")) << "nothing stored before Save";
 }
 
+TEST_F(RelayConfigWidgetTest, DefaultAndClearOnADeviceWithoutSettingsReportFailure)
+{
+    // The manager keeps settings of the devices it knew when it started; a listed device it
+    // holds none for (here: it is stopped) has nothing to restore or clear.
+    const int storedRows = CountRows("FloorRelay");
+    Mgr()->UnInit();
+    CRelayConfigWidget& page = MakePage();
+    Choose("lift");
+    ASSERT_EQ(nullptr, Mgr()->GetDeviceConfig("lift"));
+    struct Row {
+        const char* name;
+        TesselGUIToolkit::CToolPushButton* button;
+        QString failure;
+    };
+    const std::vector<Row> rows = {
+        {"Default Setting", page.Form().m_DefaultSettingBtn, QStringLiteral("Default Setting failed!")},
+        {"Clear All Setting", page.Form().m_ClearAllSetting, QStringLiteral("Clear All Setting failed!")},
+    };
+    for (const Row& row : rows) {
+        T::ScriptAnswers({1});
+        const size_t before = T::Notices().size();
+        row.button->click();
+        QApplication::processEvents();
+        EXPECT_EQ(row.failure, LastNotice()) << row.name;
+        EXPECT_EQ(before + 1, T::Notices().size()) << row.name << ": one notice, no success";
+        EXPECT_TRUE(page.Floors()->ShownFloors().empty()) << row.name;
+        EXPECT_EQ(storedRows, CountRows("FloorRelay")) << row.name;
+    }
+    // Started again, the manager still holds the device's settings as stored.
+    Mgr()->Init();
+    ASSERT_NE(nullptr, Mgr()->GetDeviceConfig("lift"));
+    EXPECT_EQ(3, Mgr()->GetDeviceConfig("lift")->GetFloorCount());
+}
+
 TEST_F(RelayConfigWidgetTest, WithoutTheRightNothingMoves)
 {
     CRelayConfigWidget& page = MakePage(false);

@@ -49,8 +49,7 @@ public:
         static_cast<QObject*>(m_pWindow.data())->event(event);
         {
             QPainter painter(m_pWindow);
-            const QImage frame =
-                Streamloom::CFrameArt::Make(m_strName, Site::CSite::Instance().Clock().NowMs());
+            const QImage frame = Streamloom::CFrameArt::Make(m_strName, Site::CSite::Instance().Clock().NowMs());
             painter.drawImage(m_pWindow->rect(), frame);
         }
         m_bInPaint = false;
@@ -70,8 +69,7 @@ std::map<int, QPointer<CTestCard>>& Cards()
     return cards;
 }
 
-template <class F>
-void OnGuiThread(F job)
+template <class F> void OnGuiThread(F job)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)

@@ -45,7 +45,10 @@ namespace {
 const char kLogger[] = "ACC";
 const char kImages[] = ":/Orvane/Doorward/Images/Doorward/VideoIntercom/";
 
-QString Image(const char* name) { return QString::fromLatin1(kImages) + QLatin1String(name); }
+QString Image(const char* name)
+{
+    return QString::fromLatin1(kImages) + QLatin1String(name);
+}
 
 // The border image of a button with its hover variant ("_sel" before ".png").
 QString ButtonStyle(const char* selector, const char* image)
@@ -56,9 +59,15 @@ QString ButtonStyle(const char* selector, const char* image)
         .arg(QLatin1String(selector), Image(image), Image(hover.toLatin1().constData()));
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("CDialWidget", text); }
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("CDialWidget", text);
+}
 
-CPublicClientController* Controller() { return TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance(); }
+CPublicClientController* Controller()
+{
+    return TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+}
 
 void Notice(const QString& text, QWidget* parent)
 {
@@ -74,9 +83,15 @@ void LastError(const QString& title, QWidget* parent)
 }
 
 // The device kinds a call window treats as indoor stations.
-bool IsIndoor(int type) { return type == 3 || type == 7; }
+bool IsIndoor(int type)
+{
+    return type == 3 || type == 7;
+}
 // Door commands of these go through the gateway, which only opens.
-bool IsGatewayDoor(int type) { return type == 8 || type == -1; }
+bool IsGatewayDoor(int type)
+{
+    return type == 8 || type == -1;
+}
 
 QToolButton* OverlayButton(QWidget* parent, const char* image, int side, const QString& tip)
 {
@@ -182,12 +197,14 @@ void CDialWidget::BuildForm()
     m_pbtnAnswer = new QPushButton(Tr("Answer"), m_pPageBeforeConnect);
     m_pbtnAnswer->setObjectName(QStringLiteral("m_pbtnAnswer"));
     m_pbtnAnswer->setMinimumSize(120, 30);
-    m_pbtnAnswer->setStyleSheet(ButtonStyle("QPushButton", "answer_bg.png") + QStringLiteral(" QPushButton{color:white;}"));
+    m_pbtnAnswer->setStyleSheet(ButtonStyle("QPushButton", "answer_bg.png") +
+                                QStringLiteral(" QPushButton{color:white;}"));
     row->addWidget(m_pbtnAnswer);
     m_pbtnHangUp = new QPushButton(Tr("HangUp"), m_pPageBeforeConnect);
     m_pbtnHangUp->setObjectName(QStringLiteral("m_pbtnHangUp"));
     m_pbtnHangUp->setMinimumSize(120, 30);
-    m_pbtnHangUp->setStyleSheet(ButtonStyle("QPushButton", "hangup_bg.png") + QStringLiteral(" QPushButton{color:white;}"));
+    m_pbtnHangUp->setStyleSheet(ButtonStyle("QPushButton", "hangup_bg.png") +
+                                QStringLiteral(" QPushButton{color:white;}"));
     row->addWidget(m_pbtnHangUp);
     row->addStretch(1);
     before->addLayout(row);
@@ -247,20 +264,32 @@ void CDialWidget::BuildOverlay()
     connect(m_pRemainClosed, &QToolButton::clicked, this, &CDialWidget::OnSlotRemainlock);
 }
 
-bool CDialWidget::IsCallRunning() const { return m_bPrepared && !m_bEnded; }
+bool CDialWidget::IsCallRunning() const
+{
+    return m_bPrepared && !m_bEnded;
+}
 
 QString CDialWidget::GetDeviceTypeText(int deviceType)
 {
     switch (deviceType) {
-    case 0: return Tr("All Device");
-    case 1: return Tr("Outdoor Device");
-    case 2: return Tr("Management Device");
-    case 3: return Tr("Indoor Device");
-    case 4: return Tr("Wall Device");
-    case 5: return Tr("Villa Outdoor Device");
-    case 7: return Tr("Analog Indoor Device");
-    case 8: return Tr("Acs Device");
-    default: return QString();
+    case 0:
+        return Tr("All Device");
+    case 1:
+        return Tr("Outdoor Device");
+    case 2:
+        return Tr("Management Device");
+    case 3:
+        return Tr("Indoor Device");
+    case 4:
+        return Tr("Wall Device");
+    case 5:
+        return Tr("Villa Outdoor Device");
+    case 7:
+        return Tr("Analog Indoor Device");
+    case 8:
+        return Tr("Acs Device");
+    default:
+        return QString();
     }
 }
 
@@ -398,7 +427,8 @@ void CDialWidget::StartEndDelay()
 
 void CDialWidget::ShowTalkTime()
 {
-    m_pTimeLabel->setText(QTime(0, 0, 0).addSecs(static_cast<int>(m_uCallSeconds)).toString(QStringLiteral("hh:mm:ss")));
+    m_pTimeLabel->setText(
+        QTime(0, 0, 0).addSecs(static_cast<int>(m_uCallSeconds)).toString(QStringLiteral("hh:mm:ss")));
 }
 
 void CDialWidget::OnSlotCall()
@@ -442,14 +472,14 @@ void CDialWidget::OnSlotAnswer()
 void CDialWidget::ShowDoorButtons()
 {
     if (IsIndoor(m_iDeviceType)) {
-        for (QToolButton* b : { m_pOpenLock, m_pAcsLock, m_pCloseLock, m_pRemainOpen, m_pRemainClosed })
+        for (QToolButton* b : {m_pOpenLock, m_pAcsLock, m_pCloseLock, m_pRemainOpen, m_pRemainClosed})
             b->hide();
         return;
     }
     m_pOpenLock->show();
     if (IsGatewayDoor(m_iDeviceType)) {
         // The gateway only opens: the other door buttons would open the door too.
-        for (QToolButton* b : { m_pCloseLock, m_pRemainOpen, m_pRemainClosed })
+        for (QToolButton* b : {m_pCloseLock, m_pRemainOpen, m_pRemainClosed})
             b->hide();
         unsigned long lockNo = 0;
         m_pAcsLock->setVisible(m_bHasWorkStatus && IsAcsDoorOnline(lockNo));
@@ -469,19 +499,8 @@ void CDialWidget::ShowDoorButtons()
     }
 }
 
-void CDialWidget::OnSlotHangUp()
+void CDialWidget::EndByOperator()
 {
-    if (m_lCallHandle == -1) {
-        StopPreview();
-        StopVoice();
-        MarkEnded();
-        emit SignalClientHangUp();
-        return;
-    }
-    // After the end (the two-second delay, or a closed dialog) a hang-up would store the call a
-    // second time and send the device a second command.
-    if (!IsCallRunning() || !m_pDialLog)
-        return;
     emit SignalStopRing();
     m_bInCall = false;
     m_pCallTimer->stop();
@@ -497,12 +516,27 @@ void CDialWidget::OnSlotHangUp()
         m_pDialLog->BellTime = static_cast<int32_t>(m_uRingSeconds);
     }
     AddDialLog();
-    if (m_iDirection == 1) {
+    if (m_iDirection == 1)
         SendCallCommand(m_bTalking ? kCmdHangUp : kCmdCancel);
-    } else {
+    else
         SendCallCommand(m_bAnswered ? kCmdHangUp : kCmdReject);
-        m_bAnswered = false;
+    m_bAnswered = false;
+}
+
+void CDialWidget::OnSlotHangUp()
+{
+    if (m_lCallHandle == -1) {
+        StopPreview();
+        StopVoice();
+        MarkEnded();
+        emit SignalClientHangUp();
+        return;
     }
+    // After the end (the two-second delay, or a closed dialog) a hang-up would store the call a
+    // second time and send the device a second command.
+    if (!IsCallRunning() || !m_pDialLog)
+        return;
+    EndByOperator();
     StopPreview();
     StopVoice();
     m_uCallSeconds = 0;
@@ -715,8 +749,8 @@ void CDialWidget::ControlDoor(unsigned long lockNo, unsigned int command)
     if (!IsGatewayDoor(m_iDeviceType)) {
         const bool ok = Keel::CSingleton<CVideoIntercomSDK>::Instance()->SendUnlockCommand(
             static_cast<unsigned int>(m_lUserID), lockNo, command);
-        static const char* const kDone[] = { "Close Success!", "Open Success!", "Remain Open Success!",
-                                             "Remain Closed Success!" };
+        static const char* const kDone[] = {"Close Success!", "Open Success!", "Remain Open Success!",
+                                            "Remain Closed Success!"};
         ShowDoorResult(ok, command < 4 ? Tr(kDone[command]) : Tr("Open Success!"), Tr("Operating failed!"));
         return;
     }
@@ -788,8 +822,8 @@ void CDialWidget::StartPreview()
 {
     if (m_lUserID == -1)
         return;
-    m_lPlayHandle =
-        Keel::CSingleton<CVideoIntercomSDK>::Instance()->StartRealPlay(static_cast<unsigned int>(m_lUserID), m_pPreview);
+    m_lPlayHandle = Keel::CSingleton<CVideoIntercomSDK>::Instance()->StartRealPlay(static_cast<unsigned int>(m_lUserID),
+                                                                                   m_pPreview);
     RefreshVolume();
 }
 
@@ -880,28 +914,8 @@ void CDialWidget::hideEvent(QHideEvent* event)
 {
     // However the dialog closed (Escape, the host), a call still running ends as the operator's
     // hang-up; after a normal end only the leftovers stop.
-    if (m_pDialLog && IsCallRunning() && m_lCallHandle != -1) {
-        emit SignalStopRing();
-        m_bInCall = false;
-        m_pCallTimer->stop();
-        m_pTimeOutTimer->stop();
-        if (m_iDirection == 1) {
-            if (m_bTalking)
-                m_pDialLog->DurationTime = static_cast<int32_t>(m_uCallSeconds);
-            else
-                m_pDialLog->BellTime = static_cast<int32_t>(m_uCallSeconds);
-        } else if (m_bAnswered) {
-            m_pDialLog->DurationTime = static_cast<int32_t>(m_uCallSeconds);
-        } else {
-            m_pDialLog->BellTime = static_cast<int32_t>(m_uRingSeconds);
-        }
-        AddDialLog();
-        if (m_iDirection == 1)
-            SendCallCommand(m_bTalking ? kCmdHangUp : kCmdCancel);
-        else
-            SendCallCommand(m_bAnswered ? kCmdHangUp : kCmdReject);
-        m_bAnswered = false;
-    }
+    if (m_pDialLog && IsCallRunning() && m_lCallHandle != -1)
+        EndByOperator();
     MarkEnded();
     OnSlotStopRing();
     StopPreview();

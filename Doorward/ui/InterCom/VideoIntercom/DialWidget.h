@@ -114,6 +114,9 @@ private:
     // Stores the call record: once per call, only when there is one.
     void AddDialLog();
     void StopMedia();
+    // The operator ends a running call: ring off, timers stopped, the record completed and
+    // stored, the device told (cancel or hang-up when dialling out, reject or hang-up else).
+    void EndByOperator();
     void ShowDoorButtons();
     void StartEndDelay();
     // The call is over on this side: hang-ups are ignored and a close adds nothing.

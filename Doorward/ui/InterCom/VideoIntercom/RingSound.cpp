@@ -31,6 +31,9 @@ std::unique_ptr<IRingSound> MakeRingSound(const QString& file)
     return std::make_unique<CQtRingSound>(file);
 }
 
-void SetRingSoundFactory(RingSoundFactory factory) { Factory() = std::move(factory); }
+void SetRingSoundFactory(RingSoundFactory factory)
+{
+    Factory() = std::move(factory);
+}
 
 } // namespace Doorward

@@ -205,6 +205,21 @@ protected:
         station.voiceRefusal = voiceRefusal;
         Quillon::Testing::SetIntercomStation(guid, station);
     }
+    // A row of a table starts over: the station with its script and a new listening handle, and
+    // nothing recorded of the rows before.
+    bool FreshStation(const std::string& guid, std::vector<StationReply> onCall, unsigned voiceRefusal)
+    {
+        Quillon::Testing::ResetIntercom();
+        m_controller->StopVideoIntercom(Login(guid));
+        Station(guid, 1, std::move(onCall), {}, voiceRefusal);
+        m_received = 0;
+        m_ring = RingLog();
+        m_clientHangUps->clear();
+        m_deviceHangUps->clear();
+        m_timeOuts->clear();
+        m_titles->clear();
+        return m_controller->StartVideoIntercom(Login(guid));
+    }
     // The operator calls the station's household directly (no person).
     void Dial(const std::string& guid, const QString& room = QString())
     {
@@ -311,17 +326,8 @@ TEST_F(DialWidgetTest, OutgoingCallRoads)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Quillon::Testing::ResetIntercom();
         ForwardHostCommands();
-        Station("DOOR-1", 1, row.onCall, {}, row.voiceRefusal);
-        ASSERT_TRUE(m_controller->StartVideoIntercom(Login("DOOR-1")) || Handle("DOOR-1") != -1);
-        m_controller->StopVideoIntercom(Login("DOOR-1"));
-        ASSERT_TRUE(m_controller->StartVideoIntercom(Login("DOOR-1")));
-        m_received = 0;
-        m_ring = RingLog();
-        m_clientHangUps->clear();
-        m_deviceHangUps->clear();
-        m_timeOuts->clear();
+        ASSERT_TRUE(FreshStation("DOOR-1", row.onCall, row.voiceRefusal));
         const size_t before = Records().size();
         m_host->show();
         Dial("DOOR-1");
@@ -405,16 +411,7 @@ TEST_F(DialWidgetTest, IncomingCallRoads)
     m_host->hide();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Quillon::Testing::ResetIntercom();
-        m_controller->StopVideoIntercom(Login("DOOR-1"));
-        Station("DOOR-1", 1, {}, {}, row.act == kTalkFails ? 156u : 0u);
-        ASSERT_TRUE(m_controller->StartVideoIntercom(Login("DOOR-1")));
-        m_received = 0;
-        m_ring = RingLog();
-        m_clientHangUps->clear();
-        m_deviceHangUps->clear();
-        m_timeOuts->clear();
-        m_titles->clear();
+        ASSERT_TRUE(FreshStation("DOOR-1", {}, row.act == kTalkFails ? 156u : 0u));
         const size_t before = Records().size();
 
         ASSERT_TRUE(Quillon::Testing::StationSendCommand("DOOR-1", 0));

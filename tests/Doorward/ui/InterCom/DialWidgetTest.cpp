@@ -497,6 +497,30 @@ TEST_F(DialWidgetTest, AnAnalogIndoorCallCarriesTheFullCallNumber)
     EXPECT_EQ(7, records[0].DeviceType);
 }
 
+// A station's scripted answer that comes due after the operator gave up is never sent.
+TEST_F(DialWidgetTest, AStationsLateAnswerToACancelledCallIsDropped)
+{
+    Station("DOOR-1", 1, { { 2, 5000 } });
+    ForwardHostCommands();
+    Dial("DOOR-1");
+    Ticks(1, &CDialWidget::OnSlotCallTimer);
+    m_widget->OnSlotHangUp();
+    EXPECT_EQ((std::vector<int>{ 0, 1 }), SentCommands("DOOR-1"));
+    m_siteClock.Set(m_siteClock.NowMs() + 6000);
+    Site::CSite::Instance().ClockMoved();
+    ASSERT_TRUE(Site::CSite::Instance().GantryDispatcher().WaitIdle(5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(0, m_received);
+    EXPECT_EQ(0, IntercomStateOf("DOOR-1").openVoiceTalks);
+
+    // The next call is answered as scripted.
+    m_host->show();
+    Dial("DOOR-1");
+    ASSERT_TRUE(AdvanceSite(5000, 1));
+    EXPECT_EQ("In call", LastTitle().toStdString());
+    m_widget->OnSlotHangUp();
+}
+
 // Limits of 0: the first tick of either timer ends the call.
 TEST_F(DialWidgetTest, LimitsOfZeroEndAtTheFirstTick)
 {

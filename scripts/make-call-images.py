@@ -128,6 +128,77 @@ def button(name, bg, bg_hi, shapes, side):
     draw(name.replace(".png", "_sel.png"), side, side, [(circle(0.5, 0.5, 0.48), bg_hi)] + shapes)
 
 
+def gif(path, w, h, frames, palette, delay_cs):
+    """An endlessly looping GIF. frames: (x, y, fw, fh, palette indices) each drawn over the last
+    (index 0 transparent); written with literal LZW codes only, so small frames keep it small."""
+    def lzw(indices):
+        # 9-bit codes: a clear code before every 254 literals keeps the table from growing.
+        codes, bits, nbits = [], 0, 0
+        out = bytearray()
+        for i, v in enumerate(indices):
+            if i % 254 == 0:
+                codes.append(256)
+            codes.append(v)
+        codes.append(257)
+        for c in codes:
+            bits |= c << nbits
+            nbits += 9
+            while nbits >= 8:
+                out.append(bits & 0xFF)
+                bits >>= 8
+                nbits -= 8
+        if nbits:
+            out.append(bits & 0xFF)
+        blocks = bytearray([8])
+        for i in range(0, len(out), 255):
+            part = out[i:i + 255]
+            blocks += bytes([len(part)]) + part
+        return bytes(blocks + b"\0")
+
+    table = bytearray()
+    for r, g, b in palette + [(0, 0, 0)] * (256 - len(palette)):
+        table += bytes((r, g, b))
+    data = b"GIF89a" + struct.pack("<HHBBB", w, h, 0xF7, 0, 0) + bytes(table)
+    data += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for x, y, fw, fh, pixels in frames:
+        # Kept in place (disposal 1), index 0 transparent.
+        data += b"\x21\xF9\x04\x05" + struct.pack("<H", delay_cs) + b"\x00\x00"
+        data += b"\x2C" + struct.pack("<HHHHB", x, y, fw, fh, 0) + lzw(pixels)
+    with open(path, "wb") as f:
+        f.write(data + b"\x3B")
+
+
+def connecting_gif(path, side, count):
+    # Dots around the caller's picture, one bright dot going round.
+    palette = [(255, 255, 255), (190, 200, 214), (46, 170, 92)]
+    radius = 0.045
+    centres = [(0.5 + 0.43 * math.sin(2 * math.pi * k / count), 0.5 - 0.43 * math.cos(2 * math.pi * k / count))
+               for k in range(count)]
+
+    def region(x0, y0, x1, y1, bright):
+        pixels = []
+        for py in range(y0, y1):
+            for px in range(x0, x1):
+                x, y = (px + 0.5) / side, (py + 0.5) / side
+                v = 0
+                for k, (cx, cy) in enumerate(centres):
+                    if (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2:
+                        v = 2 if k == bright else 1
+                pixels.append(v)
+        return (x0, y0, x1 - x0, y1 - y0, pixels)
+
+    frames = [region(0, 0, side, side, 0)]
+    for f in range(1, count + 1):
+        # Only the two dots that change: the last bright one and the next.
+        pts = [centres[(f - 1) % count], centres[f % count]]
+        x0 = max(0, int((min(p[0] for p in pts) - radius) * side) - 1)
+        y0 = max(0, int((min(p[1] for p in pts) - radius) * side) - 1)
+        x1 = min(side, int((max(p[0] for p in pts) + radius) * side) + 2)
+        y1 = min(side, int((max(p[1] for p in pts) + radius) * side) + 2)
+        frames.append(region(x0, y0, x1, y1, f % count))
+    gif(path, side, side, frames, palette, 10)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, col, hi in (("answer_bg.png", GREEN, GREEN_HI), ("hangup_bg.png", RED, RED_HI)):
@@ -148,9 +219,10 @@ def main():
     button("remainOpenLock.png", BLUE, BLUE_HI, padlock(True) + [(ring(0.5, 0.5, 0.40, 0.44), WHITE)], 36)
     button("remainLock.png", GREY, GREY_HI, padlock(False) + [(ring(0.5, 0.5, 0.40, 0.44), WHITE)], 36)
     draw("oncalling.png", 15, 15, [(circle(0.5, 0.5, 0.45), (220, 40, 40, 255))])
-    head = [(circle(0.5, 0.5, 0.48), (214, 222, 232, 255)), (circle(0.5, 0.40, 0.17), (140, 152, 170, 255)),
-            (both(circle(0.5, 0.86, 0.30), circle(0.5, 0.5, 0.48)), (140, 152, 170, 255))]
+    head = [(circle(0.5, 0.5, 0.34), (214, 222, 232, 255)), (circle(0.5, 0.43, 0.12), (140, 152, 170, 255)),
+            (both(circle(0.5, 0.75, 0.21), circle(0.5, 0.5, 0.34)), (140, 152, 170, 255))]
     draw("head-portrait.png", 196, 196, head)
+    connecting_gif(os.path.join(OUT, "conneting.gif"), 196, 12)
 
 
 if __name__ == "__main__":

@@ -27,6 +27,7 @@
 #include "TesselGUIToolkit/VolumeButton.h"
 
 #include <QLabel>
+#include <QMovie>
 #include <QSlider>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -701,6 +702,12 @@ TEST_F(DialWidgetTest, TheLiveVideoShowsTheStationsTestCard)
     ForwardHostCommands();
     Dial("DOOR-1");
     EXPECT_EQ(0, Quillon::Testing::PaintingTestCards());
+    // While it rings, the caller's picture with the connecting animation.
+    QMovie* connecting = Child<QLabel>("m_pLabelPicture")->movie();
+    ASSERT_TRUE(connecting);
+    EXPECT_TRUE(connecting->isValid());
+    EXPECT_EQ(13, connecting->frameCount());
+    EXPECT_EQ(QMovie::Running, connecting->state());
     QCoreApplication::processEvents();
     if (const char* out = std::getenv("DOORWARD_SCREENSHOT_RING"))
         m_host->grab().save(QString::fromLocal8Bit(out));

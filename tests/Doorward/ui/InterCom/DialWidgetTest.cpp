@@ -93,11 +93,11 @@ std::pair<int, int> LastFloorRoom(const std::string& guid)
 {
     const auto commands = IntercomStateOf(guid).commands;
     if (commands.empty())
-        return { -1, -1 };
+        return {-1, -1};
     uint16_t floor = 0, room = 0;
     std::memcpy(&floor, commands.back().data() + 14, 2);
     std::memcpy(&room, commands.back().data() + 16, 2);
-    return { floor, room };
+    return {floor, room};
 }
 
 class DialWidgetTest : public CPersonelStoreTest {
@@ -140,11 +140,10 @@ protected:
         ASSERT_TRUE(CPublicClientController::WriteRingSound(m_ringFile));
         m_controller->SetVideoIntercomCallRingSoundFile(m_ringFile);
         m_controller->SetVideoIntercomTimes(30, 120, 120, 120);
-        for (const char* guid : { "DOOR-1", "DOOR-2", "DOOR-ACS", "IN-1", "ACS-1" })
+        for (const char* guid : {"DOOR-1", "DOOR-2", "DOOR-ACS", "IN-1", "ACS-1"})
             ASSERT_TRUE(m_controller->StartVideoIntercom(Login(guid))) << guid;
-        Doorward::SetRingSoundFactory([this](const QString& file) {
-            return std::make_unique<CRecordedRing>(m_ring, file);
-        });
+        Doorward::SetRingSoundFactory(
+            [this](const QString& file) { return std::make_unique<CRecordedRing>(m_ring, file); });
         Logs()->Init();
         if (auto* info = TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance())
             info->ClearNotices();
@@ -160,8 +159,8 @@ protected:
         m_timeOuts = std::make_unique<QSignalSpy>(m_widget, &CDialWidget::SignalTimeOut);
         m_titles = std::make_unique<QSignalSpy>(m_widget, &CDialWidget::SignalSetTitle);
         // The dialog closes on each end signal, as the call dialog does.
-        for (auto signal : { &CDialWidget::SignalClientHangUp, &CDialWidget::SignalDeviceHangUp,
-                             &CDialWidget::SignalTimeOut })
+        for (auto signal :
+             {&CDialWidget::SignalClientHangUp, &CDialWidget::SignalDeviceHangUp, &CDialWidget::SignalTimeOut})
             QObject::connect(m_widget, signal, m_host.get(), &QWidget::hide);
     }
     void TearDown() override
@@ -173,7 +172,7 @@ protected:
         m_host.reset();
         Logs()->UnInit();
         Doorward::SetRingSoundFactory(nullptr);
-        for (const char* guid : { "DOOR-1", "DOOR-2", "DOOR-ACS", "IN-1", "ACS-1" })
+        for (const char* guid : {"DOOR-1", "DOOR-2", "DOOR-ACS", "IN-1", "ACS-1"})
             m_controller->StopVideoIntercom(Login(guid));
         m_controller->SetZebDeviceManager(nullptr);
         Doorward::CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
@@ -257,11 +256,7 @@ protected:
         return out;
     }
     QTimer* Timer(const char* name) { return m_widget->findChild<QTimer*>(QLatin1String(name)); }
-    template <class T>
-    T* Child(const char* name)
-    {
-        return m_widget->findChild<T*>(QLatin1String(name));
-    }
+    template <class T> T* Child(const char* name) { return m_widget->findChild<T*>(QLatin1String(name)); }
     void Ticks(int n, void (CDialWidget::*tick)())
     {
         for (int i = 0; i < n; ++i)
@@ -272,13 +267,10 @@ protected:
         std::vector<QString> out;
         for (const auto& n : TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->Notices())
             out.push_back(n.kind == Viewhub::CInformationMgr::kLastError ? QStringLiteral("error: ") + n.caption
-                                                                           : n.text);
+                                                                         : n.text);
         return out;
     }
-    QString LastTitle() const
-    {
-        return m_titles->isEmpty() ? QString() : m_titles->last().at(0).toString();
-    }
+    QString LastTitle() const { return m_titles->isEmpty() ? QString() : m_titles->last().at(0).toString(); }
 
     Site::CManualClock m_siteClock;
     Doorward::CManualEventClock m_clock;
@@ -312,18 +304,51 @@ TEST_F(DialWidgetTest, OutgoingCallRoads)
         const char* title;
     };
     const std::vector<Row> rows = {
-        { "answered, operator hangs up", { { 2, 2000 } }, 1, 2, 3, true, 0, { 0, 5 }, true, -1, 3, kClient, "In call" },
-        { "answered, station hangs up", { { 2, 2000 }, { 5, 6000 } }, 2, 2, 4, false, 0, { 0 }, true, -1, 4, kClient,
-          "Device hang up" },
-        { "rejected", { { 3, 1000 } }, 1, 1, 0, false, 0, { 0 }, true, 1, -1, kTimeOut, "Device reject call" },
-        { "ring timed out at the station", { { 4, 3000 } }, 1, 3, 0, false, 0, { 0 }, true, 3, -1, kTimeOut,
-          "Device bell timeout" },
-        { "busy", { { 6, 0 } }, 1, 0, 0, false, 0, { 0 }, true, -1, 0, kTimeOut, "Device in calling" },
-        { "offline", { { 8, 0 } }, 1, 0, 0, false, 0, { 0 }, true, -1, 0, kTimeOut, "Device is offline" },
-        { "cancelled by the station", { { 1, 1000 } }, 1, 1, 0, false, 0, { 0, 1 }, false, -1, -1, kDevice,
-          "Client cancel call" },
-        { "operator hangs up while it rings", {}, 0, 4, 0, true, 0, { 0, 1 }, true, 4, -1, kClient, "Dial " },
-        { "answered, talk fails", { { 2, 1000 } }, 1, 1, 0, false, 156, { 0, 5 }, false, -1, -1, kClient, "In call" },
+        {"answered, operator hangs up", {{2, 2000}}, 1, 2, 3, true, 0, {0, 5}, true, -1, 3, kClient, "In call"},
+        {"answered, station hangs up",
+         {{2, 2000}, {5, 6000}},
+         2,
+         2,
+         4,
+         false,
+         0,
+         {0},
+         true,
+         -1,
+         4,
+         kClient,
+         "Device hang up"},
+        {"rejected", {{3, 1000}}, 1, 1, 0, false, 0, {0}, true, 1, -1, kTimeOut, "Device reject call"},
+        {"ring timed out at the station",
+         {{4, 3000}},
+         1,
+         3,
+         0,
+         false,
+         0,
+         {0},
+         true,
+         3,
+         -1,
+         kTimeOut,
+         "Device bell timeout"},
+        {"busy", {{6, 0}}, 1, 0, 0, false, 0, {0}, true, -1, 0, kTimeOut, "Device in calling"},
+        {"offline", {{8, 0}}, 1, 0, 0, false, 0, {0}, true, -1, 0, kTimeOut, "Device is offline"},
+        {"cancelled by the station",
+         {{1, 1000}},
+         1,
+         1,
+         0,
+         false,
+         0,
+         {0, 1},
+         false,
+         -1,
+         -1,
+         kDevice,
+         "Client cancel call"},
+        {"operator hangs up while it rings", {}, 0, 4, 0, true, 0, {0, 1}, true, 4, -1, kClient, "Dial "},
+        {"answered, talk fails", {{2, 1000}}, 1, 1, 0, false, 156, {0, 5}, false, -1, -1, kClient, "In call"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -400,13 +425,13 @@ TEST_F(DialWidgetTest, IncomingCallRoads)
         const char* title;
     };
     const std::vector<Row> rows = {
-        { "answered, operator hangs up", kAnswerThenHangUp, 2, { 2, 5 }, true, 2, -1, 3, "In call" },
-        { "operator rejects", kReject, 3, { 3 }, true, 3, 3, -1, "Device call" },
-        { "rings out", kRingOut, 2, { 4 }, true, 3, 2, -1, "Device call" },
-        { "station cancels", kStationCancels, 4, {}, true, 3, 4, -1, "Device cancel call" },
-        { "answered, station hangs up", kStationHangsUp, 1, { 2 }, true, 2, -1, 3, "Client hang up" },
-        { "answered, talk fails", kTalkFails, 1, { 3 }, false, 0, 0, 0, "Device call" },
-        { "dialog closed while it rings", kClose, 2, { 3 }, true, 3, 2, -1, "Device call" },
+        {"answered, operator hangs up", kAnswerThenHangUp, 2, {2, 5}, true, 2, -1, 3, "In call"},
+        {"operator rejects", kReject, 3, {3}, true, 3, 3, -1, "Device call"},
+        {"rings out", kRingOut, 2, {4}, true, 3, 2, -1, "Device call"},
+        {"station cancels", kStationCancels, 4, {}, true, 3, 4, -1, "Device cancel call"},
+        {"answered, station hangs up", kStationHangsUp, 1, {2}, true, 2, -1, 3, "Client hang up"},
+        {"answered, talk fails", kTalkFails, 1, {3}, false, 0, 0, 0, "Device call"},
+        {"dialog closed while it rings", kClose, 2, {3}, true, 3, 2, -1, "Device call"},
     };
     ForwardHostCommands();
     m_host->hide();
@@ -482,16 +507,16 @@ TEST_F(DialWidgetTest, IncomingCallRoads)
 TEST_F(DialWidgetTest, AnAnalogIndoorCallCarriesTheFullCallNumber)
 {
     m_controller->SetVideoIntercomTimes(30, 120, 2, 120);
-    Station("DOOR-1", 1, { { 2, 1000 } });
+    Station("DOOR-1", 1, {{2, 1000}});
     ForwardHostCommands();
     Dial("DOOR-1", QStringLiteral("302"));
     EXPECT_EQ(std::make_pair(3, 2), LastFloorRoom("DOOR-1"));
     EXPECT_EQ("Dial Analog Indoor Device 1-2-3-302", LastTitle().toStdString());
     ASSERT_TRUE(AdvanceSite(1000, 1));
-    for (const char* name : { "OpenLock", "AcsLock", "CloseLock", "RemainOpen", "RemainClosed" })
+    for (const char* name : {"OpenLock", "AcsLock", "CloseLock", "RemainOpen", "RemainClosed"})
         EXPECT_FALSE(Child<QToolButton>(name)->isVisible()) << name;
     Ticks(3, &CDialWidget::OnSlotCallTimer); // the third tick passes the indoor maximum of 2
-    EXPECT_EQ((std::vector<int>{ 0, 5 }), SentCommands("DOOR-1"));
+    EXPECT_EQ((std::vector<int>{0, 5}), SentCommands("DOOR-1"));
     const auto records = Records();
     ASSERT_EQ(1u, records.size());
     EXPECT_EQ(2, records[0].DurationTime);
@@ -501,12 +526,12 @@ TEST_F(DialWidgetTest, AnAnalogIndoorCallCarriesTheFullCallNumber)
 // A station's scripted answer that comes due after the operator gave up is never sent.
 TEST_F(DialWidgetTest, AStationsLateAnswerToACancelledCallIsDropped)
 {
-    Station("DOOR-1", 1, { { 2, 5000 } });
+    Station("DOOR-1", 1, {{2, 5000}});
     ForwardHostCommands();
     Dial("DOOR-1");
     Ticks(1, &CDialWidget::OnSlotCallTimer);
     m_widget->OnSlotHangUp();
-    EXPECT_EQ((std::vector<int>{ 0, 1 }), SentCommands("DOOR-1"));
+    EXPECT_EQ((std::vector<int>{0, 1}), SentCommands("DOOR-1"));
     m_siteClock.Set(m_siteClock.NowMs() + 6000);
     Site::CSite::Instance().ClockMoved();
     ASSERT_TRUE(Site::CSite::Instance().GantryDispatcher().WaitIdle(5000));
@@ -528,7 +553,7 @@ TEST_F(DialWidgetTest, LimitsOfZeroEndAtTheFirstTick)
     m_controller->SetVideoIntercomTimes(0, 0, 0, 0);
     Dial("DOOR-1");
     m_widget->OnSlotCallTimer();
-    EXPECT_EQ((std::vector<int>{ 0, 1 }), SentCommands("DOOR-1"));
+    EXPECT_EQ((std::vector<int>{0, 1}), SentCommands("DOOR-1"));
     EXPECT_EQ(1, m_clientHangUps->count());
 
     Quillon::Testing::ResetIntercom();
@@ -539,7 +564,7 @@ TEST_F(DialWidgetTest, LimitsOfZeroEndAtTheFirstTick)
     m_widget->SetDialInfo(std::string(), Login("DOOR-1"), Handle("DOOR-1"), QString(), 0);
     m_widget->OnSlotReceiveDeviceResponse(0);
     m_widget->OnSlotTimeOutTimer();
-    EXPECT_EQ((std::vector<int>{ 4 }), SentCommands("DOOR-1"));
+    EXPECT_EQ((std::vector<int>{4}), SentCommands("DOOR-1"));
     EXPECT_EQ(1, m_timeOuts->count());
     const auto records = Records();
     ASSERT_EQ(2u, records.size());
@@ -549,7 +574,7 @@ TEST_F(DialWidgetTest, LimitsOfZeroEndAtTheFirstTick)
 // ring time and ended with a cancel, and a caller the host does not list gets no door.
 TEST_F(DialWidgetTest, EveryCallStartsClean)
 {
-    Station("DOOR-1", 1, { { 8, 0 } });
+    Station("DOOR-1", 1, {{8, 0}});
     ForwardHostCommands();
     Dial("DOOR-1");
     ASSERT_TRUE(AdvanceSite(0, 1));
@@ -559,12 +584,11 @@ TEST_F(DialWidgetTest, EveryCallStartsClean)
     Dial("DOOR-1");
     Ticks(2, &CDialWidget::OnSlotCallTimer);
     m_widget->OnSlotHangUp();
-    EXPECT_EQ((std::vector<int>{ 0, 0, 1 }), SentCommands("DOOR-1"));
+    EXPECT_EQ((std::vector<int>{0, 0, 1}), SentCommands("DOOR-1"));
     auto records = Records();
     ASSERT_EQ(2u, records.size());
-    EXPECT_EQ(1, std::count_if(records.begin(), records.end(), [](const DialLogInfo& r) {
-                  return r.BellTime == 2 && r.DurationTime == -1;
-              }));
+    EXPECT_EQ(1, std::count_if(records.begin(), records.end(),
+                               [](const DialLogInfo& r) { return r.BellTime == 2 && r.DurationTime == -1; }));
 
     // A caller whose login the host does not know: no device id, so no door command goes out.
     m_host->show();
@@ -582,13 +606,13 @@ TEST_F(DialWidgetTest, ARequestWhileConnectedIsAnsweredBusy)
     m_widget->OnSlotReceiveDeviceResponse(0);
     m_widget->OnSlotAnswer();
     m_widget->OnSlotReceiveDeviceResponse(0);
-    EXPECT_EQ((std::vector<int>{ 2, 7 }), SentCommands("DOOR-1"));
+    EXPECT_EQ((std::vector<int>{2, 7}), SentCommands("DOOR-1"));
     EXPECT_TRUE(m_widget->IsCallRunning());
     EXPECT_EQ(1, IntercomStateOf("DOOR-1").openVoiceTalks);
     m_widget->OnSlotReceiveDeviceResponse(0);
-    EXPECT_EQ((std::vector<int>{ 2, 7, 7 }), SentCommands("DOOR-1"));
+    EXPECT_EQ((std::vector<int>{2, 7, 7}), SentCommands("DOOR-1"));
     m_widget->OnSlotHangUp();
-    EXPECT_EQ((std::vector<int>{ 2, 7, 7, 5 }), SentCommands("DOOR-1"));
+    EXPECT_EQ((std::vector<int>{2, 7, 7, 5}), SentCommands("DOOR-1"));
     EXPECT_EQ(1u, Records().size());
 }
 
@@ -600,11 +624,11 @@ TEST_F(DialWidgetTest, DoorButtonsByKindAndOptions)
         std::vector<const char*> shown;
     };
     const std::vector<Row> rows = {
-        { "DOOR-1", { "OpenLock", "CloseLock", "RemainOpen", "RemainClosed" } },
-        { "DOOR-2", { "OpenLock", "RemainClosed" } }, // "Close" is not "close"
-        { "DOOR-ACS", { "OpenLock", "AcsLock" } },
-        { "IN-1", {} },
-        { "ACS-1", { "OpenLock" } }, // no intercom identity: the gateway, which only opens
+        {"DOOR-1", {"OpenLock", "CloseLock", "RemainOpen", "RemainClosed"}},
+        {"DOOR-2", {"OpenLock", "RemainClosed"}}, // "Close" is not "close"
+        {"DOOR-ACS", {"OpenLock", "AcsLock"}},
+        {"IN-1", {}},
+        {"ACS-1", {"OpenLock"}}, // no intercom identity: the gateway, which only opens
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.guid);
@@ -613,10 +637,9 @@ TEST_F(DialWidgetTest, DoorButtonsByKindAndOptions)
         m_widget->OnSlotReceiveDeviceResponse(0);
         m_widget->OnSlotAnswer();
         ASSERT_TRUE(m_widget->IsCallRunning());
-        for (const char* name : { "OpenLock", "AcsLock", "CloseLock", "RemainOpen", "RemainClosed" }) {
-            const bool expected =
-                std::find_if(row.shown.begin(), row.shown.end(), [&](const char* s) { return !std::strcmp(s, name); }) !=
-                row.shown.end();
+        for (const char* name : {"OpenLock", "AcsLock", "CloseLock", "RemainOpen", "RemainClosed"}) {
+            const bool expected = std::find_if(row.shown.begin(), row.shown.end(),
+                                               [&](const char* s) { return !std::strcmp(s, name); }) != row.shown.end();
             EXPECT_EQ(expected, Child<QToolButton>(name)->isVisible()) << name;
         }
         m_widget->OnSlotHangUp();
@@ -630,11 +653,11 @@ TEST_F(DialWidgetTest, DoorButtonsByKindAndOptions)
         const char* notice;
     };
     const std::vector<Press> presses = {
-        { "DOOR-1", [](CDialWidget& w) { w.OnSlotUnlock(); }, 1, 0, "Open Success!" },
-        { "DOOR-1", [](CDialWidget& w) { w.OnSlotCloselock(); }, 0, 0, "Close Success!" },
-        { "DOOR-1", [](CDialWidget& w) { w.OnSlotRemainOpenlock(); }, 2, 0, "Remain Open Success!" },
-        { "DOOR-1", [](CDialWidget& w) { w.OnSlotRemainlock(); }, 3, 0, "Remain Closed Success!" },
-        { "DOOR-ACS", [](CDialWidget& w) { w.OnSlotAcsUnlock(); }, 1, 2, "Open Success!" },
+        {"DOOR-1", [](CDialWidget& w) { w.OnSlotUnlock(); }, 1, 0, "Open Success!"},
+        {"DOOR-1", [](CDialWidget& w) { w.OnSlotCloselock(); }, 0, 0, "Close Success!"},
+        {"DOOR-1", [](CDialWidget& w) { w.OnSlotRemainOpenlock(); }, 2, 0, "Remain Open Success!"},
+        {"DOOR-1", [](CDialWidget& w) { w.OnSlotRemainlock(); }, 3, 0, "Remain Closed Success!"},
+        {"DOOR-ACS", [](CDialWidget& w) { w.OnSlotAcsUnlock(); }, 1, 2, "Open Success!"},
     };
     int lastLock = -1;
     Quillon::Testing::SetUnlockListener([&](const std::string&, int lockNo) { lastLock = lockNo; });
@@ -650,7 +673,7 @@ TEST_F(DialWidgetTest, DoorButtonsByKindAndOptions)
         EXPECT_EQ(press.lockState, IntercomStateOf(press.guid).lockState);
         if (press.lockState == 1)
             EXPECT_EQ(press.lockNo, lastLock);
-        EXPECT_EQ(std::vector<QString>{ QString::fromLatin1(press.notice) }, NoticeTexts());
+        EXPECT_EQ(std::vector<QString>{QString::fromLatin1(press.notice)}, NoticeTexts());
         m_widget->OnSlotHangUp();
     }
 
@@ -666,9 +689,9 @@ TEST_F(DialWidgetTest, DoorButtonsByKindAndOptions)
     TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
     m_widget->OnSlotUnlock();
     const auto controls = Site::CSite::Instance().ReadAccess("ACS-1").controls;
-    ASSERT_EQ(1u, controls.count({ 1, 1 }));
-    EXPECT_EQ(2, controls.at({ 1, 1 }));
-    EXPECT_EQ(std::vector<QString>{ QStringLiteral("Open Success!") }, NoticeTexts());
+    ASSERT_EQ(1u, controls.count({1, 1}));
+    EXPECT_EQ(2, controls.at({1, 1}));
+    EXPECT_EQ(std::vector<QString>{QStringLiteral("Open Success!")}, NoticeTexts());
     m_widget->OnSlotHangUp();
 
     // Refused at the gateway and at the device: the host's error box with its title.
@@ -681,7 +704,7 @@ TEST_F(DialWidgetTest, DoorButtonsByKindAndOptions)
     m_widget->OnSlotAnswer();
     TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
     m_widget->OnSlotUnlock();
-    EXPECT_EQ(std::vector<QString>{ QStringLiteral("error: Failed to unlock the door") }, NoticeTexts());
+    EXPECT_EQ(std::vector<QString>{QStringLiteral("error: Failed to unlock the door")}, NoticeTexts());
     m_widget->OnSlotHangUp();
 
     m_host->show();
@@ -691,14 +714,14 @@ TEST_F(DialWidgetTest, DoorButtonsByKindAndOptions)
     Site::CSite::Instance().SetOnline("DOOR-1", false);
     TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
     m_widget->OnSlotUnlock();
-    EXPECT_EQ(std::vector<QString>{ QStringLiteral("error: Operating failed!") }, NoticeTexts());
+    EXPECT_EQ(std::vector<QString>{QStringLiteral("error: Operating failed!")}, NoticeTexts());
 }
 
 // Connected, the live video paints the station's test card into the preview; it stops with the
 // call.
 TEST_F(DialWidgetTest, TheLiveVideoShowsTheStationsTestCard)
 {
-    Station("DOOR-1", 1, { { 2, 1000 } });
+    Station("DOOR-1", 1, {{2, 1000}});
     ForwardHostCommands();
     Dial("DOOR-1");
     EXPECT_EQ(0, Quillon::Testing::PaintingTestCards());
@@ -768,7 +791,7 @@ TEST_F(DialWidgetTest, VolumeButtonsFollowTheSoundCard)
 TEST_F(DialWidgetTest, AMissingRingFileIsReportedAndTheCallGoesOn)
 {
     m_controller->SetVideoIntercomCallRingSoundFile(m_home.PathUtf8() + "gone.wav");
-    Station("DOOR-1", 1, { { 2, 1000 } });
+    Station("DOOR-1", 1, {{2, 1000}});
     ForwardHostCommands();
     Dial("DOOR-1");
     EXPECT_EQ(0, m_ring.plays);
@@ -795,7 +818,7 @@ TEST_F(DialWidgetTest, AnOverlongDeviceIdIsRefusedAtTheGateway)
     m_widget->OnSlotAnswer();
     TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
     m_widget->OnSlotUnlock();
-    EXPECT_EQ(std::vector<QString>{ QStringLiteral("error: Failed to unlock the door") }, NoticeTexts());
+    EXPECT_EQ(std::vector<QString>{QStringLiteral("error: Failed to unlock the door")}, NoticeTexts());
     EXPECT_TRUE(Site::CSite::Instance().ReadAccess(longId.substr(0, 255)).controls.empty());
     EXPECT_TRUE(Site::CSite::Instance().ReadAccess(longId).controls.empty());
     m_widget->OnSlotHangUp();
@@ -805,9 +828,17 @@ TEST_F(DialWidgetTest, AnOverlongDeviceIdIsRefusedAtTheGateway)
 TEST_F(DialWidgetTest, DeviceTypeTexts)
 {
     const std::vector<std::pair<int, const char*>> rows = {
-        { 0, "All Device" }, { 1, "Outdoor Device" }, { 2, "Management Device" }, { 3, "Indoor Device" },
-        { 4, "Wall Device" }, { 5, "Villa Outdoor Device" }, { 6, "" }, { 7, "Analog Indoor Device" },
-        { 8, "Acs Device" }, { 9, "" }, { -1, "" },
+        {0, "All Device"},
+        {1, "Outdoor Device"},
+        {2, "Management Device"},
+        {3, "Indoor Device"},
+        {4, "Wall Device"},
+        {5, "Villa Outdoor Device"},
+        {6, ""},
+        {7, "Analog Indoor Device"},
+        {8, "Acs Device"},
+        {9, ""},
+        {-1, ""},
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.second, CDialWidget::GetDeviceTypeText(row.first).toStdString()) << row.first;

@@ -51,6 +51,10 @@ void SetUnlockListener(UnlockListener listener);
 // Told of every video-call command sent (device GUID, command); runs on the sender's thread.
 using CommandListener = std::function<void(const std::string& guid, int command)>;
 void SetCommandListener(CommandListener listener);
+// The station sends a video-call command to the client on its login's listening handle, with
+// the floor and room it calls from (a door station's keypad); delivered on the calling thread.
+// False when the device is not logged in, nobody listens on it, or no receiver is set.
+bool StationSendCommand(const std::string& guid, int command, int floorNo = 0, int roomNo = 0);
 // Every station and its state goes.
 void ResetIntercom();
 // Listening handles, live videos and voice talks still open.

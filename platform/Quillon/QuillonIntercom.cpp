@@ -34,6 +34,8 @@ public:
     std::map<int, VideoUpload> uploads;
     UnlockListener unlockListener;
     CommandListener commandListener;
+    QUIL_VideoIntercomMessageCallback messageCallback = nullptr;
+    void* messageUser = nullptr;
     int nextHandle = 1 << 24; // apart from the picture uploads' handles
 };
 
@@ -157,6 +159,14 @@ int QUIL_GetListenLogin(int handle)
     std::lock_guard<std::mutex> lock(ic.mutex);
     auto it = ic.listens.find(handle);
     return it == ic.listens.end() ? -1 : it->second;
+}
+
+void QUIL_SetVideoIntercomMessageCallback(QUIL_VideoIntercomMessageCallback callback, void* user)
+{
+    CIntercom& ic = CIntercom::Instance();
+    std::lock_guard<std::mutex> lock(ic.mutex);
+    ic.messageCallback = callback;
+    ic.messageUser = user;
 }
 
 int QUIL_SendRemoteConfig(int handle, unsigned dataType, void* in, unsigned inSize)
@@ -359,6 +369,38 @@ void ResetIntercom()
     ic.uploads.clear();
     ic.unlockListener = nullptr;
     ic.commandListener = nullptr;
+}
+
+bool StationSendCommand(const std::string& guid, int command, int floorNo, int roomNo)
+{
+    const int loginId = Site::CSite::Instance().LoginIdOf(guid);
+    Site::DeviceLayout device;
+    if (!Device(loginId, device))
+        return false;
+    CIntercom& ic = CIntercom::Instance();
+    QUIL_VideoIntercomMessageCallback callback = nullptr;
+    void* user = nullptr;
+    int handle = -1;
+    {
+        std::lock_guard<std::mutex> lock(ic.mutex);
+        for (const auto& [h, login] : ic.listens) {
+            if (login == loginId) {
+                handle = h;
+                break;
+            }
+        }
+        callback = ic.messageCallback;
+        user = ic.messageUser;
+    }
+    if (handle < 0 || !callback)
+        return false;
+    QUIL_VIDEO_CALL_RECORD record{};
+    record.size = sizeof(record);
+    record.command = static_cast<uint32_t>(command);
+    record.floorNo = static_cast<uint16_t>(floorNo);
+    record.roomNo = static_cast<uint16_t>(roomNo);
+    callback(loginId, handle, &record, user);
+    return true;
 }
 
 int OpenIntercomHandles()

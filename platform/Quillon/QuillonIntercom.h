@@ -124,6 +124,12 @@ int QUIL_StartListenVideoIntercom(int login);
 int QUIL_StopListenVideoIntercom(int handle);
 // The login of an open call-signalling handle, -1 for none.
 int QUIL_GetListenLogin(int handle);
+// Told of every video-call command a device sends on a call-signalling connection: the login,
+// the handle and the command record (valid during the call only). Runs on a library thread;
+// null stops it. One receiver for the process.
+using QUIL_VideoIntercomMessageCallback = void (*)(int login, int handle, const QUIL_VIDEO_CALL_RECORD* record,
+                                                   void* user);
+void QUIL_SetVideoIntercomMessageCallback(QUIL_VideoIntercomMessageCallback callback, void* user);
 
 using QUIL_RealDataCallback = void (*)(int handle, unsigned type, uint8_t* buf, unsigned size, void* user);
 // Live video of channel 1 into the window the preview record names: a handle, or -1.

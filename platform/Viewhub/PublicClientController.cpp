@@ -38,9 +38,49 @@ void SetGranted(QSet<int>& refused, int right, bool granted)
 
 template class TesselGUIToolkit::CObjectSingleton<CPublicClientController>;
 
-CPublicClientController::CPublicClientController(QObject* parent) : QObject(parent) {}
+namespace {
+// The controller that receives device video-call commands: the newest one alive.
+std::mutex g_mutexIntercomReceiver;
+CPublicClientController* g_pIntercomReceiver = nullptr;
+} // namespace
 
-CPublicClientController::~CPublicClientController() = default;
+CPublicClientController::CPublicClientController(QObject* parent) : QObject(parent)
+{
+    qRegisterMetaType<Viewhub::VideoIntercomParam>("Viewhub::VideoIntercomParam");
+    std::lock_guard<std::mutex> lock(g_mutexIntercomReceiver);
+    g_pIntercomReceiver = this;
+    QUIL_SetVideoIntercomMessageCallback(&CPublicClientController::OnVideoIntercomMessage, nullptr);
+}
+
+CPublicClientController::~CPublicClientController()
+{
+    std::lock_guard<std::mutex> lock(g_mutexIntercomReceiver);
+    if (g_pIntercomReceiver == this)
+        g_pIntercomReceiver = nullptr;
+}
+
+void CPublicClientController::OnVideoIntercomMessage(int login, int handle, const QUIL_VIDEO_CALL_RECORD* record,
+                                                     void*)
+{
+    if (!record)
+        return;
+    std::lock_guard<std::mutex> lock(g_mutexIntercomReceiver);
+    CPublicClientController* self = g_pIntercomReceiver;
+    if (!self)
+        return;
+    Viewhub::VideoIntercomParam param;
+    param.iUserID = login;
+    param.iHandle = handle;
+    param.iCmdType = static_cast<int>(record->command);
+    param.iLocation1 = record->location1;
+    param.iLocation2 = record->location2;
+    param.iLocation3 = record->location3;
+    param.iFloorNo = record->floorNo;
+    param.iRoomNo = record->roomNo;
+    // Pages take the command on the GUI thread, after the library's call has returned.
+    QMetaObject::invokeMethod(
+        self, [self, param] { emit self->SignalReceiveVideoIntercom(param); }, Qt::QueuedConnection);
+}
 
 void CPublicClientController::SetOrgnizationExManager(orvane::IOrgnizationManagerEx* manager)
 {

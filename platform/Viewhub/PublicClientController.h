@@ -9,6 +9,7 @@ class QWidget;
 
 #include "Viewhub/ClientAlarmEventPool.h"
 #include "Viewhub/IAbstractDevice.h"
+#include "Viewhub/VideoIntercomParam.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,7 @@ class QWidget;
 namespace Viewhub {
 class COrgnizationExModel;
 }
+struct QUIL_VIDEO_CALL_RECORD;
 
 namespace orvane {
 struct CameraStruct;
@@ -239,8 +241,12 @@ signals:
     void SignalShowAlarmPicture(orvane::StrGUID storageServer, std::string pictureUrl);
     // The module asked for the host's attendance page.
     void SignalShowAttendanceFrame();
+    // A video-call command from a device, on the GUI thread.
+    void SignalReceiveVideoIntercom(const Viewhub::VideoIntercomParam& param);
 
 private:
+    // The network library's receiver of device video-call commands (a library thread).
+    static void OnVideoIntercomMessage(int login, int handle, const QUIL_VIDEO_CALL_RECORD* record, void* user);
     mutable std::mutex m_mutexIntercom;
     std::string m_strRingSoundFile;
     std::atomic<unsigned int> m_uRingOutTime{30};

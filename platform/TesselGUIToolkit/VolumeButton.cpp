@@ -1,7 +1,9 @@
 #include "TesselGUIToolkit/VolumeButton.h"
 
 #include <QMenu>
+#include <QCursor>
 #include <QSlider>
+#include <QToolTip>
 #include <QWidgetAction>
 
 namespace TesselGUIToolkit {
@@ -18,6 +20,11 @@ CVolumeButton::CVolumeButton(QWidget* parent) : QToolButton(parent)
     setMenu(m_pPopup);
     setPopupMode(QToolButton::InstantPopup);
     connect(m_pSlider, &QSlider::valueChanged, this, &CVolumeButton::SignalVolumeChanged);
+    connect(m_pSlider, &QSlider::valueChanged, this, &CVolumeButton::SignalVolumeValueChanged);
+    connect(m_pSlider, &QSlider::sliderMoved, this, [this](int value) {
+        if (m_bSliderTip)
+            QToolTip::showText(QCursor::pos(), QString::number(value), m_pSlider);
+    });
 }
 
 CVolumeButton::~CVolumeButton() = default;
@@ -30,5 +37,21 @@ void CVolumeButton::SetVolumeValue(int value)
 }
 
 int CVolumeButton::GetVolumeValue() const { return m_pSlider->value(); }
+
+void CVolumeButton::SetVolumnRange(int minimum, int maximum) { m_pSlider->setRange(minimum, maximum); }
+
+void CVolumeButton::SetVolumnVisible(bool visible)
+{
+    m_bValueVisible = visible;
+    setToolButtonStyle(visible ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    setText(visible ? QString::number(m_pSlider->value()) : QString());
+}
+
+void CVolumeButton::OpenSound()
+{
+    setIcon(QIcon(QStringLiteral(":/TesselGUIToolkit/Volume/Images/Volume/OpenSound.png")));
+}
+
+void CVolumeButton::SetSliderTipVisible(bool visible) { m_bSliderTip = visible; }
 
 } // namespace TesselGUIToolkit

@@ -8,6 +8,7 @@
 #include "ui/InterCom/VideoIntercom/DialDialog.h"
 #include "ui/InterCom/VideoIntercom/DialLogManager.h"
 #include "ui/InterCom/VideoIntercom/DialWidget.h"
+#include "ui/InterCom/VideoIntercom/IntercomClock.h"
 
 #include "Keel/Log.h"
 #include "Keel/Singleton.h"
@@ -24,7 +25,6 @@
 #include "Viewhub/PublicClientController.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -388,7 +388,7 @@ void CVideoIntercomMgr::LogBusyCall(const Viewhub::VideoIntercomParam& param)
     }
     DialLogInfo call;
     call.DialType = 3;
-    call.OccurTime = QDateTime::currentSecsSinceEpoch();
+    call.OccurTime = IntercomClock().Now();
     DBSessionUtil::CopyFixedText(call.DeviceGUIID, deviceId.substr(0, 64));
     DBSessionUtil::CopyFixedText(call.PersonID, personId.toStdString().substr(0, 64));
     call.DeviceType = Keel::CSingleton<CVideoIntercomSDK>::Instance()->GetDeviceType(param.iUserID);

@@ -165,8 +165,12 @@ void CVideoIntercomMgr::InitWidgets()
     m_pTreeViewHousehold->setSortingEnabled(true);
     m_pTreeViewHousehold->sortByColumn(0, Qt::AscendingOrder);
     m_pTreeViewHousehold->header()->show();
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 3; ++c) {
+        m_pHouseHoldModel->setHeaderData(c, Qt::Horizontal, 200, TesselGUIToolkit::HeaderWidthRole);
         m_pTreeViewHousehold->setColumnWidth(c, 200);
+    }
+    // The call column takes the rest, so its title is never cut.
+    m_pTreeViewHousehold->header()->setStretchLastSection(true);
     connect(m_pTreeViewHousehold,
             QOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>::of(
                 &TesselGUIToolkit::CAbstractItemView::SignalClicked),

@@ -675,3 +675,37 @@ TEST_F(InterComPageTest, TheCallLogShowsItsRowsAndFollowsTheManager)
 
 } // namespace
 } // namespace DoorwardTest
+
+namespace DoorwardTest {
+namespace {
+
+TEST_F(InterComPageTest, AFewHundredHouseholdsAreDrawnWithTheirDevices)
+{
+    Seed();
+    for (int i = 0; i < 300; ++i)
+        AddPerson("Flat " + std::to_string(i), std::to_string(100 + i), i % 2 ? m_a : m_a1, i % 3 ? 2 : 1,
+                  i % 3 ? (i % 2 ? "IN-1" : "IN-2") : "", i % 3 ? "" : "DOOR-1", std::to_string(101 + i % 20));
+    Settle();
+    MakeFrame();
+    ShowOrg(m_a);
+    EXPECT_EQ(Page()->GetHouseHoldModel()->rowCount(), 302);
+    m_frame->resize(1200, 700);
+    m_frame->show();
+    Settle();
+    const QImage shot = m_frame->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    // Names are drawn in the table's first column, device names in the second.
+    const QRect table = Page()->GetTable()->viewport()->geometry();
+    const QPoint origin = Page()->GetTable()->viewport()->mapTo(m_frame.get(), QPoint(0, 0));
+    for (int column : {0, 1}) {
+        const int x0 = origin.x() + Page()->GetTable()->columnViewportPosition(column);
+        bool drawn = false;
+        for (int y = origin.y(); y < origin.y() + table.height() && !drawn; ++y)
+            for (int x = x0 + 2; x < x0 + 150 && !drawn; ++x)
+                drawn = shot.pixel(x, y) != shot.pixel(x0 + 1, origin.y() + table.height() - 2);
+        EXPECT_TRUE(drawn) << column;
+    }
+}
+
+} // namespace
+} // namespace DoorwardTest

@@ -709,3 +709,55 @@ TEST_F(InterComPageTest, AFewHundredHouseholdsAreDrawnWithTheirDevices)
 
 } // namespace
 } // namespace DoorwardTest
+
+namespace DoorwardTest {
+namespace {
+
+// A door station calls a room; the operator answers, opens the door and hangs up: the call
+// ends as one received call in the call log and at the top of the live call log.
+TEST_F(InterComPageTest, ADoorStationsCallRunsToTheCallLog)
+{
+    Seed();
+    Quillon::Testing::IntercomStation station;
+    station.configured = true;
+    station.kind = 1;
+    Quillon::Testing::SetIntercomStation("DOOR-1", station);
+    Listen("DOOR-1");
+    MakeFrame();
+    CDialLogWidget* log = m_frame->GetDialLogWidget();
+    ASSERT_EQ(log->GetModel()->rowCount(), 0);
+    int videos = -1, talks = -1, unlocks = -1;
+    InsideDialog([&](CDialDialog* d) {
+        CDialWidget* call = d->GetDialWidget();
+        EXPECT_EQ(call->GetUserID(), Site::CSite::Instance().LoginIdOf("DOOR-1"));
+        call->OnSlotAnswer();
+        const Quillon::Testing::IntercomState state = Quillon::Testing::IntercomStateOf("DOOR-1");
+        videos = state.openRealPlays;
+        talks = state.openVoiceTalks;
+        call->OnSlotUnlock();
+        unlocks = Quillon::Testing::IntercomStateOf("DOOR-1").unlocks;
+        m_clock.m_now += 40;
+        call->OnSlotHangUp();
+    });
+    StationSends("DOOR-1", CVideoIntercomMgr::kCmdRequest, 3, 2);
+    EXPECT_EQ(T::ExecCount(), 1);
+    EXPECT_EQ(videos, 1);
+    EXPECT_EQ(talks, 1);
+    EXPECT_EQ(unlocks, 1);
+    EXPECT_EQ(CommandsTo("DOOR-1"), (std::vector<int>{2, 5}));
+    const Quillon::Testing::IntercomState after = Quillon::Testing::IntercomStateOf("DOOR-1");
+    EXPECT_EQ(after.openRealPlays, 0);
+    EXPECT_EQ(after.openVoiceTalks, 0);
+    Settle();
+    const std::vector<DialLogInfo> calls = AllCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].DialType, 2);
+    EXPECT_EQ(std::string(calls[0].PersonID), m_p2) << "the household of room 302 behind the station";
+    ASSERT_EQ(log->GetModel()->rowCount(), 1);
+    EXPECT_EQ(log->GetModel()->index(0, 5).data(CDialLogWidget::kGuidRole).toString(), QString::fromUtf8(calls[0].GUIID));
+    EXPECT_TRUE(log->GetModel()->index(0, 2).data().toString().endsWith(QStringLiteral("Bob")));
+    EXPECT_EQ(log->GetModel()->index(0, 3).data().toString(), QStringLiteral("Gate station"));
+}
+
+} // namespace
+} // namespace DoorwardTest

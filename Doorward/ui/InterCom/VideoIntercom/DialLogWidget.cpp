@@ -34,6 +34,10 @@ const QString kImages = QStringLiteral(":/Orvane/Doorward/Images/Doorward/VideoI
 
 CDialLogWidget::CDialLogWidget(QWidget* parent) : QWidget(parent)
 {
+    for (int type = 0; type < 4; ++type)
+        m_icons[type] = GetDialTypeIcon(type);
+    m_pixDelete = QPixmap(kImages + QStringLiteral("delrecord.png"));
+    m_pixCall = QPixmap(kImages + QStringLiteral("ring-up.png"));
     BuildForm();
     InitTable();
     connect(m_pBtnClear, &QAbstractButton::clicked, this, &CDialLogWidget::OnBtnClearClicked);
@@ -128,25 +132,34 @@ QIcon CDialLogWidget::GetDialTypeIcon(int iType)
     }
 }
 
-TesselGUIToolkit::CTreeViewItem* CDialLogWidget::MakeRow(const DialLogInfo& call) const
+TesselGUIToolkit::CTreeViewItem* CDialLogWidget::MakeRow(const DialLogInfo& call, QHash<QString, QString>* devices)
 {
-    auto* self = const_cast<CDialLogWidget*>(this);
     auto* item = new TesselGUIToolkit::CTreeViewItem;
-    item->SetData(0, Qt::DecorationRole, self->GetDialTypeIcon(call.DialType));
+    if (call.DialType >= 0 && call.DialType < 4)
+        item->SetData(0, Qt::DecorationRole, m_icons[call.DialType]);
     item->SetData(0, Qt::UserRole, call.DialType);
-    item->SetData(0, Qt::ToolTipRole, self->GetDialTypeText(call.DialType));
+    item->SetData(0, Qt::ToolTipRole, GetDialTypeText(call.DialType));
     item->SetText(1, QDateTime::fromSecsSinceEpoch(call.OccurTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     const CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(call.PersonID);
     if (person)
         item->SetText(2, TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr));
-    item->SetText(3, DialInfoUtil::DeviceNameOf(call));
+    const QString device = QString::fromUtf8(call.DeviceGUIID);
+    auto known = devices ? devices->constFind(device) : QHash<QString, QString>::const_iterator();
+    if (devices && known != devices->constEnd()) {
+        item->SetText(3, known.value());
+    } else {
+        const QString name = DialInfoUtil::DeviceNameOf(call);
+        item->SetText(3, name);
+        if (devices)
+            devices->insert(device, name);
+    }
     item->SetText(4, DialInfoUtil::DurationText(call));
     item->SetData(kOperatorColumn, kGuidRole, QString::fromUtf8(call.GUIID));
-    item->SetData(kOperatorColumn, TesselGUIToolkit::IconRole1, QPixmap(kImages + QStringLiteral("delrecord.png")));
+    item->SetData(kOperatorColumn, TesselGUIToolkit::IconRole1, m_pixDelete);
     item->SetData(kOperatorColumn, TesselGUIToolkit::IconHintRole1, tr("Delete"));
     if (person) {
         item->SetData(kOperatorColumn, kPersonRole, QString::fromUtf8(call.PersonID));
-        item->SetData(kOperatorColumn, TesselGUIToolkit::IconRole2, QPixmap(kImages + QStringLiteral("ring-up.png")));
+        item->SetData(kOperatorColumn, TesselGUIToolkit::IconRole2, m_pixCall);
         item->SetData(kOperatorColumn, TesselGUIToolkit::IconHintRole2, tr("Call Household"));
     }
     for (int c = 0; c < 6; ++c)
@@ -159,10 +172,11 @@ void CDialLogWidget::InitData()
     std::vector<DialLogInfo> calls;
     Calls()->GetAllDialLogs(calls);
     QList<TesselGUIToolkit::CTreeViewItem*> rows;
+    QHash<QString, QString> devices;
     for (const DialLogInfo& call : calls) {
         if (call.ClearFlag)
             continue;
-        rows << MakeRow(call);
+        rows << MakeRow(call, &devices);
     }
     m_pModel->Clear();
     if (!rows.isEmpty())

@@ -4,7 +4,9 @@
 
 #include "TesselGUIToolkit/ItemDataRole.h"
 
+#include <QHash>
 #include <QIcon>
+#include <QPixmap>
 #include <QModelIndex>
 #include <QString>
 #include <QWidget>
@@ -59,7 +61,8 @@ private:
     void BuildForm();
     void InitTable();
     void InitData();
-    TesselGUIToolkit::CTreeViewItem* MakeRow(const DialLogInfo& call) const;
+    // devices: names already asked of the host while many rows are built, or null.
+    TesselGUIToolkit::CTreeViewItem* MakeRow(const DialLogInfo& call, QHash<QString, QString>* devices = nullptr);
     QString GetDialTypeText(int iType);
     QIcon GetDialTypeIcon(int iType);
 
@@ -67,6 +70,9 @@ private:
     TesselGUIToolkit::CToolPushButton* m_pBtnClear = nullptr;
     TesselGUIToolkit::CMultiPageTableView* m_pDialInfoWidget = nullptr;
     TesselGUIToolkit::CTreeViewModel* m_pModel = nullptr;
+    // Loaded once: every row shares them.
+    QIcon m_icons[4];
+    QPixmap m_pixDelete, m_pixCall;
 };
 
 } // namespace Doorward

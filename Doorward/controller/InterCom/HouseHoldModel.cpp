@@ -33,6 +33,7 @@ QString Text(const std::string& text)
 CHouseHoldModel::CHouseHoldModel(QObject* parent) : QStandardItemModel(parent)
 {
     m_pDeviceManager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
+    m_pixCall = QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/VideoIntercom/ring-up.png"));
     m_vecShownOrgs.clear();
     const char* headers[] = {QT_TR_NOOP("Household Name"), QT_TR_NOOP("Device Name"), QT_TR_NOOP("IP"),
                              QT_TR_NOOP("Call Household")};
@@ -84,6 +85,10 @@ void CHouseHoldModel::Forget(const std::string& personelId)
 void CHouseHoldModel::ShowOrganization(const std::string& strOrgID)
 {
     m_vecShownOrgs.assign(1, strOrgID);
+    // One reset for the whole fill: views and the sorting proxy take the rows at once instead
+    // of sorting each one in.
+    beginResetModel();
+    const bool blocked = blockSignals(true);
     removeRows(0, rowCount());
     m_hashRows.clear();
     std::vector<orvane::OrgnizationInfo> below;
@@ -101,6 +106,8 @@ void CHouseHoldModel::ShowOrganization(const std::string& strOrgID)
             InsertOneRow(person->GetPersonelID());
     }
     m_pFillCache = nullptr;
+    blockSignals(blocked);
+    endResetModel();
 }
 
 CHouseHoldModel::DeviceTexts CHouseHoldModel::DeviceTextsOf(const std::string& deviceGuid)
@@ -165,7 +172,7 @@ void CHouseHoldModel::InsertOneRow(orvane::StrGUID strPersonelGUID)
     }
     auto* call = new QStandardItem;
     call->setEditable(false);
-    call->setData(QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/VideoIntercom/ring-up.png")), kPictureRole);
+    call->setData(m_pixCall, kPictureRole);
     call->setData(id, kPersonelIdRole);
     row << call;
     appendRow(row);

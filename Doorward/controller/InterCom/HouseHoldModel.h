@@ -7,6 +7,7 @@
 #include "Viewhub/IPersonelObserver.h"
 
 #include <QHash>
+#include <QPixmap>
 #include <QStandardItemModel>
 #include <QString>
 
@@ -75,6 +76,7 @@ private:
     void Forget(const std::string& personelId);
 
     orvane::IAbstractZebDeviceManager* m_pDeviceManager = nullptr;
+    QPixmap m_pixCall; // loaded once, shared by every row
     std::vector<std::string> m_vecShownOrgs;
     std::unordered_set<std::string> m_setShownOrgs;
     QHash<QString, QStandardItem*> m_hashRows; // PersonelID -> its column-3 item

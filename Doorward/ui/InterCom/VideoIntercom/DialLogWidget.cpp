@@ -5,6 +5,7 @@
 #include "ui/InterCom/VideoIntercom/DialLogManager.h"
 
 #include "Keel/Singleton.h"
+#include "Keel/TimeUtil.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
 #include "TesselGUIToolkit/TableView.h"
@@ -12,7 +13,6 @@
 #include "TesselGUIToolkit/TreeViewItem.h"
 #include "TesselGUIToolkit/TreeViewModel.h"
 
-#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -139,7 +139,8 @@ TesselGUIToolkit::CTreeViewItem* CDialLogWidget::MakeRow(const DialLogInfo& call
         item->SetData(0, Qt::DecorationRole, m_icons[call.DialType]);
     item->SetData(0, Qt::UserRole, call.DialType);
     item->SetData(0, Qt::ToolTipRole, GetDialTypeText(call.DialType));
-    item->SetText(1, QDateTime::fromSecsSinceEpoch(call.OccurTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    // The foundation's formatter: Qt's asks the time zone files again for every row.
+    item->SetText(1, QString::fromLatin1(Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(call.OccurTime)).c_str()));
     const CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(call.PersonID);
     if (person)
         item->SetText(2, TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr));

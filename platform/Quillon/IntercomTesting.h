@@ -10,6 +10,13 @@
 namespace Quillon {
 namespace Testing {
 
+// One reply of a station's call script: the command it sends back to the client, that many
+// milliseconds of the site clock after the client's command that started the script.
+struct StationReply {
+    int command = 2;
+    int64_t afterMs = 0;
+};
+
 struct IntercomStation {
     bool configured = false; // false: the identity read fails with QUIL_ERR_NOT_SUPPORTED
     int kind = 1;            // 1 outdoor ... 6; the identity record's kind byte
@@ -22,6 +29,12 @@ struct IntercomStation {
     unsigned voiceRefusal = 0; // non-zero: voice talk fails with this code
     bool refuseRealPlay = false;
     bool refuseCommands = false; // video-call commands fail with QUIL_ERR_SEND
+    // What the station does when the client calls it (command 0): answer (2) after n seconds,
+    // reject (3), ring out (4), be busy (6) or offline (8), then perhaps hang up (5). Empty: it
+    // only rings. A cancel, reject, ring-out or hang-up from the client drops replies not yet sent.
+    std::vector<StationReply> onCall;
+    // What it does once the client answered its call (command 2), e.g. hang up after n seconds.
+    std::vector<StationReply> onAnswered;
 };
 
 struct ReceivedNotice {
@@ -55,6 +68,8 @@ void SetCommandListener(CommandListener listener);
 // the floor and room it calls from (a door station's keypad); delivered on the calling thread.
 // False when the device is not logged in, nobody listens on it, or no receiver is set.
 bool StationSendCommand(const std::string& guid, int command, int floorNo = 0, int roomNo = 0);
+// Live videos painting their test card now (GUI thread).
+int PaintingTestCards();
 // Every station and its state goes.
 void ResetIntercom();
 // Listening handles, live videos and voice talks still open.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 // Shared by the library's sources only.
 namespace Quillon {
 namespace detail {
@@ -10,5 +13,9 @@ int StartNoticeVideoUpload(int login, void* in, unsigned inSize, const char* fil
 int NoticeVideoUploadState(int handle); // 0: not such an upload
 bool CloseNoticeVideoUpload(int handle);
 int OpenNoticeVideoUploads();
+// The live video's test card in the window the handle plays into; painted on the GUI thread.
+void StartTestCard(int handle, uintptr_t window, const std::string& deviceName);
+void StopTestCard(int handle);
+void StopAllTestCards();
 } // namespace detail
 } // namespace Quillon

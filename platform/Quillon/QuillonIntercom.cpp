@@ -37,7 +37,27 @@ public:
     QUIL_VideoIntercomMessageCallback messageCallback = nullptr;
     void* messageUser = nullptr;
     int nextHandle = 1 << 24; // apart from the picture uploads' handles
+    std::map<std::string, int> callGeneration; // by device GUID; replies of older calls are dropped
 };
+
+// A station's scripted replies, sent on the site's device thread when due on the site clock.
+void ScheduleReplies(const std::string& guid, const std::vector<StationReply>& replies, int generation)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    for (const StationReply& reply : replies) {
+        site.GantryDispatcher().Post(
+            [guid, reply, generation]() {
+                CIntercom& ic = CIntercom::Instance();
+                {
+                    std::lock_guard<std::mutex> lock(ic.mutex);
+                    if (ic.callGeneration[guid] != generation)
+                        return;
+                }
+                Quillon::Testing::StationSendCommand(guid, reply.command);
+            },
+            reply.afterMs);
+    }
+}
 
 bool Device(int login, Site::DeviceLayout& device)
 {
@@ -187,6 +207,8 @@ int QUIL_SendRemoteConfig(int handle, unsigned dataType, void* in, unsigned inSi
     if (dataType != 0 || !record || inSize != sizeof(QUIL_VIDEO_CALL_RECORD) || record->size != inSize)
         return Fail(QUIL_ERR_BAD_PARAM), 0;
     CommandListener listener;
+    std::vector<StationReply> replies;
+    int generation = 0;
     {
         std::lock_guard<std::mutex> lock(ic.mutex);
         auto station = ic.stations.find(device.guid);
@@ -195,9 +217,21 @@ int QUIL_SendRemoteConfig(int handle, unsigned dataType, void* in, unsigned inSi
         const auto* bytes = static_cast<const uint8_t*>(in);
         ic.states[device.guid].commands.emplace_back(bytes, bytes + inSize);
         listener = ic.commandListener;
+        const uint32_t command = record->command;
+        if (command == 0 || command == 1 || command == 3 || command == 4 || command == 5)
+            generation = ++ic.callGeneration[device.guid];
+        else
+            generation = ic.callGeneration[device.guid];
+        if (station != ic.stations.end()) {
+            if (command == 0)
+                replies = station->second.onCall;
+            else if (command == 2)
+                replies = station->second.onAnswered;
+        }
     }
     if (listener)
         listener(device.guid, static_cast<int>(record->command));
+    ScheduleReplies(device.guid, replies, generation);
     return 1;
 }
 
@@ -219,6 +253,7 @@ int QUIL_RealPlay_V30(int login, void* previewInfo, QUIL_RealDataCallback, void*
     IntercomState& state = ic.states[device.guid];
     ++state.openRealPlays;
     state.lastRealPlayWindow = std::to_string(preview->window);
+    Quillon::detail::StartTestCard(handle, preview->window, device.name);
     return handle;
 }
 
@@ -231,6 +266,7 @@ int QUIL_StopRealPlay(int handle)
         return Fail(QUIL_ERR_BAD_HANDLE), 0;
     --ic.states[it->second].openRealPlays;
     ic.realPlays.erase(it);
+    Quillon::detail::StopTestCard(handle);
     return 1;
 }
 
@@ -369,6 +405,8 @@ void ResetIntercom()
     ic.uploads.clear();
     ic.unlockListener = nullptr;
     ic.commandListener = nullptr;
+    ic.callGeneration.clear();
+    Quillon::detail::StopAllTestCards();
 }
 
 bool StationSendCommand(const std::string& guid, int command, int floorNo, int roomNo)

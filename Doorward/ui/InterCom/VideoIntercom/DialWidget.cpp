@@ -205,7 +205,7 @@ void CDialWidget::BuildOverlay()
     m_pTimeLabel = new QLabel(m_pWidgetPreview);
     m_pTimeLabel->setObjectName(QStringLiteral("TimeLabel"));
     m_pTimeLabel->setFixedSize(55, 17);
-    m_pTimeLabel->setStyleSheet(QStringLiteral("background:transparent;border:none;"));
+    m_pTimeLabel->setStyleSheet(QStringLiteral("background:transparent;border:none;font-size:11px;"));
     m_pTimeLabel->setText(QTime(0, 0, 0).toString(QStringLiteral("hh:mm:ss")));
     m_pOverlayHangUp = OverlayButton(m_pWidgetPreview, "hang-up.png", m_iBigButton, QString());
     m_pOverlayHangUp->setObjectName(QStringLiteral("OverlayHangUp"));

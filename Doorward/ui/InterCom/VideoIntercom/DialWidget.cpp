@@ -182,12 +182,12 @@ void CDialWidget::BuildForm()
     m_pbtnAnswer = new QPushButton(Tr("Answer"), m_pPageBeforeConnect);
     m_pbtnAnswer->setObjectName(QStringLiteral("m_pbtnAnswer"));
     m_pbtnAnswer->setMinimumSize(120, 30);
-    m_pbtnAnswer->setStyleSheet(ButtonStyle("QPushButton", "answer_bg.png"));
+    m_pbtnAnswer->setStyleSheet(ButtonStyle("QPushButton", "answer_bg.png") + QStringLiteral(" QPushButton{color:white;}"));
     row->addWidget(m_pbtnAnswer);
     m_pbtnHangUp = new QPushButton(Tr("HangUp"), m_pPageBeforeConnect);
     m_pbtnHangUp->setObjectName(QStringLiteral("m_pbtnHangUp"));
     m_pbtnHangUp->setMinimumSize(120, 30);
-    m_pbtnHangUp->setStyleSheet(ButtonStyle("QPushButton", "hangup_bg.png"));
+    m_pbtnHangUp->setStyleSheet(ButtonStyle("QPushButton", "hangup_bg.png") + QStringLiteral(" QPushButton{color:white;}"));
     row->addWidget(m_pbtnHangUp);
     row->addStretch(1);
     before->addLayout(row);

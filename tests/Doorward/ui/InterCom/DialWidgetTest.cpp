@@ -676,6 +676,10 @@ TEST_F(DialWidgetTest, TheLiveVideoShowsTheStationsTestCard)
     Station("DOOR-1", 1, { { 2, 1000 } });
     ForwardHostCommands();
     Dial("DOOR-1");
+    EXPECT_EQ(0, Quillon::Testing::PaintingTestCards());
+    QCoreApplication::processEvents();
+    if (const char* out = std::getenv("DOORWARD_SCREENSHOT_RING"))
+        m_host->grab().save(QString::fromLocal8Bit(out));
     ASSERT_TRUE(AdvanceSite(1000, 1));
     ASSERT_EQ(1, Quillon::Testing::PaintingTestCards());
     auto* preview = Child<QLabel>("m_pPreview");

@@ -23,8 +23,11 @@
 #include "Viewhub/PublicClientController.h"
 #include "Viewhub/SiteDeviceManager.h"
 #include "Viewhub/VideoIntercomParam.h"
+#include "Win32/SoundCard.h"
+#include "TesselGUIToolkit/VolumeButton.h"
 
 #include <QLabel>
+#include <QSlider>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -708,6 +711,67 @@ TEST_F(DialWidgetTest, WithoutADeviceManagerTheWindowIsInert)
     EXPECT_TRUE(Records().empty());
     EXPECT_TRUE(inert.findChild<QTimer*>(QStringLiteral("m_pCallTimer")) == nullptr);
     EXPECT_EQ(0, m_ring.plays);
+}
+
+// The volume buttons show the computer's volumes without writing them back; the operator's
+// changes reach the sound card.
+TEST_F(DialWidgetTest, VolumeButtonsFollowTheSoundCard)
+{
+    Win32::CSimulatedSoundCard* card = Win32::SimulatedSoundCard();
+    ASSERT_TRUE(card);
+    card->Of(Win32::AudioSide::kSpeaker).level = 0.33f;
+    card->Of(Win32::AudioSide::kMicrophone).level = 0.8f;
+    Dial("DOOR-1");
+    auto* speaker = Child<TesselGUIToolkit::CVolumeButton>("SpeakerVolume");
+    auto* microphone = Child<TesselGUIToolkit::CVolumeButton>("MicrophoneVolume");
+    EXPECT_EQ(33, speaker->GetVolumeValue());
+    EXPECT_EQ(80, microphone->GetVolumeValue());
+    EXPECT_FLOAT_EQ(0.33f, card->Of(Win32::AudioSide::kSpeaker).level); // shown, not written
+    speaker->GetSlider()->setValue(60);
+    microphone->GetSlider()->setValue(10);
+    EXPECT_NEAR(0.60f, card->Of(Win32::AudioSide::kSpeaker).level, 0.001);
+    EXPECT_NEAR(0.10f, card->Of(Win32::AudioSide::kMicrophone).level, 0.001);
+    m_widget->OnSlotHangUp();
+    card->Of(Win32::AudioSide::kSpeaker).level = 0.5f;
+    card->Of(Win32::AudioSide::kMicrophone).level = 0.5f;
+}
+
+// A ring file that is not there: the notice, no ring, and the call goes on.
+TEST_F(DialWidgetTest, AMissingRingFileIsReportedAndTheCallGoesOn)
+{
+    m_controller->SetVideoIntercomCallRingSoundFile(m_home.PathUtf8() + "gone.wav");
+    Station("DOOR-1", 1, { { 2, 1000 } });
+    ForwardHostCommands();
+    Dial("DOOR-1");
+    EXPECT_EQ(0, m_ring.plays);
+    const auto& notices = TesselGUIToolkit::Testing::Notices();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ("File does not exist.", notices.back().text.toStdString());
+    ASSERT_TRUE(AdvanceSite(1000, 1));
+    EXPECT_EQ("In call", LastTitle().toStdString());
+    EXPECT_EQ(1, IntercomStateOf("DOOR-1").openVoiceTalks);
+    m_widget->OnSlotHangUp();
+}
+
+// A device id that does not fit the gateway's 256-byte target is refused, not cut.
+TEST_F(DialWidgetTest, AnOverlongDeviceIdIsRefusedAtTheGateway)
+{
+    const std::string longId(256, 'L');
+    Site::SiteLayout spec;
+    spec.devices.push_back(Site::MakeDevice(longId, "Long", "AccessController"));
+    spec.devices.push_back(Site::MakeDevice(longId.substr(0, 255), "Cut", "AccessController"));
+    Site::CSite::Instance().Load(spec);
+    ASSERT_TRUE(m_controller->StartVideoIntercom(Login(longId)));
+    m_widget->SetDialInfo(std::string(), Login(longId), Handle(longId), QString(), 0);
+    m_widget->OnSlotReceiveDeviceResponse(0);
+    m_widget->OnSlotAnswer();
+    TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
+    m_widget->OnSlotUnlock();
+    EXPECT_EQ(std::vector<QString>{ QStringLiteral("error: Failed to unlock the door") }, NoticeTexts());
+    EXPECT_TRUE(Site::CSite::Instance().ReadAccess(longId.substr(0, 255)).controls.empty());
+    EXPECT_TRUE(Site::CSite::Instance().ReadAccess(longId).controls.empty());
+    m_widget->OnSlotHangUp();
+    m_controller->StopVideoIntercom(Login(longId));
 }
 
 TEST_F(DialWidgetTest, DeviceTypeTexts)

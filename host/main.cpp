@@ -38,6 +38,7 @@
 
 #include "DownloadWatcher.h"
 #include "Keel/TestingCore.h"
+#include "Quillon/IntercomTesting.h"
 #include "Site/Desk.h"
 #include "Tamlin/TamlinRecords.h"
 #include "Site/Site.h"
@@ -274,6 +275,40 @@ QString CountsText(const ModuleCounts& counts)
         .arg(counts.cards);
 }
 
+// Every intercom unit of the site answers to its intercom kind, and answers the operator's calls
+// three seconds after they ring, so a call can be tried from the household page.
+void ScriptIntercomStations(const Site::SiteLayout& layout)
+{
+    for (const Site::DeviceLayout& device : layout.devices) {
+        int kind = 0;
+        if (device.kind == "DoorStation" || device.kind == "IntercomOutdoor")
+            kind = 1;
+        else if (device.kind == "ManagementStation")
+            kind = 2;
+        else if (device.kind == "IndoorStation" || device.kind == "IntercomIndoor")
+            kind = 3;
+        else if (device.kind == "VillaStation")
+            kind = 5;
+        if (kind == 0)
+            continue;
+        Quillon::Testing::IntercomStation station;
+        station.configured = true;
+        station.kind = kind;
+        station.onCall = { { 2, 3000 } };
+        Quillon::Testing::SetIntercomStation(device.guid, station);
+    }
+}
+
+// The station calls the operator (a visitor pressed its call button); false when it cannot.
+bool StationCallsOperator(const std::string& guid)
+{
+    if (Quillon::Testing::StationSendCommand(guid, 0))
+        return true;
+    Say(QStringLiteral("The station %1 cannot call: it is not online or nobody listens to it.")
+            .arg(QString::fromStdString(guid)));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -330,6 +365,11 @@ int main(int argc, char* argv[])
                               QStringLiteral("Within the page shown first, show the tab of this text."),
                               QStringLiteral("TEXT"));
     parser.addOption(tabOpt);
+    QCommandLineOption stationCallOpt(QStringLiteral("station-call"),
+                                      QStringLiteral("A few seconds after the window shows, this intercom station "
+                                                     "(GUID) calls the operator."),
+                                      QStringLiteral("GUID"));
+    parser.addOption(stationCallOpt);
     parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt, pageOpt, sizeOpt,
                        noSyncOpt, generateOpt, languageOpt, pulseOpt});
     parser.process(app);
@@ -390,6 +430,7 @@ int main(int argc, char* argv[])
         return ExitUsage;
     }
     Site::CSite::Instance().Load(siteLayout);
+    ScriptIntercomStations(siteLayout);
     Viewhub::CSiteDeviceManager deviceManager;
     Viewhub::CSiteAttendanceManager attendanceManager;
     Viewhub::CGroupManager groupManager;
@@ -555,6 +596,21 @@ int main(int argc, char* argv[])
             else
                 emit controller->SignalDisableSyncEvent();
         });
+        // Intercom: a station calls the operator.
+        QMenu* intercom = window.menuBar()->addMenu(QStringLiteral("&Intercom"));
+        for (const Site::DeviceLayout& device : Site::CSite::Instance().Devices()) {
+            if (device.kind != "DoorStation" && device.kind != "IntercomOutdoor" && device.kind != "VillaStation" &&
+                device.kind != "ManagementStation")
+                continue;
+            const std::string guid = device.guid;
+            QAction* call = intercom->addAction(QStringLiteral("%1 calls the operator").arg(QString::fromStdString(device.name)));
+            call->setEnabled(started);
+            QObject::connect(call, &QAction::triggered, [guid] { StationCallsOperator(guid); });
+        }
+        if (started && parser.isSet(stationCallOpt)) {
+            const std::string guid = parser.value(stationCallOpt).toStdString();
+            QTimer::singleShot(3000, &window, [guid] { StationCallsOperator(guid); });
+        }
         // The operator's desk: what is held to the desktop readers and the face camera.
         QMenu* desk = window.menuBar()->addMenu(QStringLiteral("Des&k"));
         QObject::connect(desk->addAction(QStringLiteral("Present a card...")), &QAction::triggered, [&window] {

@@ -761,3 +761,58 @@ TEST_F(InterComPageTest, ADoorStationsCallRunsToTheCallLog)
 
 } // namespace
 } // namespace DoorwardTest
+
+namespace DoorwardTest {
+namespace {
+
+TEST_F(InterComPageTest, DuringABatchOfOrganisationsTheTreeIsEmptyAndTheTableKeepsItsRows)
+{
+    Seed();
+    MakeFrame();
+    ShowOrg(m_a);
+    auto* orgModel = static_cast<Viewhub::COrgnizationExModel*>(Page()->GetTree()->model());
+    emit orgModel->SignalBatchOrgAddStarted();
+    EXPECT_NE(Page()->GetTree()->model(), orgModel);
+    EXPECT_EQ(Page()->GetTree()->model()->rowCount(), 0);
+    EXPECT_EQ(Page()->GetHouseHoldModel()->rowCount(), 2);
+    emit orgModel->SignalBatchOrgAddFinished();
+    ASSERT_EQ(Page()->GetTree()->model(), orgModel);
+    ShowOrg(m_b);
+    EXPECT_GE(Page()->GetHouseHoldModel()->RowOf(QString::fromStdString(m_p3)), 0) << "the selection is followed again";
+}
+
+TEST_F(InterComPageTest, ADoubleClickCallsLikeAClickAndOnlyListenedStationsCanCall)
+{
+    Seed();
+    EXPECT_FALSE(Quillon::Testing::StationSendCommand("IN-1", 0)) << "nobody listens on it";
+    Listen("IN-1");
+    Site::CSite::Instance().SetOnline("IN-2", false);
+    EXPECT_FALSE(Quillon::Testing::StationSendCommand("IN-2", 0)) << "offline";
+    EXPECT_FALSE(Quillon::Testing::StationSendCommand("NO-DEV", 0));
+    MakeFrame();
+    ShowOrg(m_a);
+    InsideDialog([](CDialDialog*) {});
+    CHouseHoldModel* model = Page()->GetHouseHoldModel();
+    const QModelIndex cell = model->index(model->RowOf(QString::fromStdString(m_p1)), CHouseHoldModel::kCallColumn);
+    emit Page()->GetTable()->SignalDoubleClicked(Page()->GetProxy()->mapFromSource(model->index(cell.row(), 0)));
+    EXPECT_EQ(T::ExecCount(), 0) << "only the call column calls";
+    emit Page()->GetTable()->SignalDoubleClicked(Page()->GetProxy()->mapFromSource(cell));
+    EXPECT_EQ(T::ExecCount(), 1);
+    EXPECT_EQ(CommandsTo("IN-1").front(), 0);
+}
+
+TEST_F(InterComPageTest, WithoutTheHostsDeviceManagerThePageIsInert)
+{
+    Seed();
+    CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+    MakeFrame();
+    EXPECT_EQ(Page()->GetDialDialog(), nullptr);
+    EXPECT_EQ(Page()->GetHouseHoldModel(), nullptr);
+    Page()->OnSignalCallDevice(QString::fromStdString(m_p1));
+    Page()->OnSearchHouseHold(QStringLiteral("Ann"));
+    EXPECT_EQ(T::ExecCount(), 0);
+    EXPECT_TRUE(T::Notices().empty());
+}
+
+} // namespace
+} // namespace DoorwardTest

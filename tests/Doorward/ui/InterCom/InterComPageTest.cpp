@@ -673,12 +673,6 @@ TEST_F(InterComPageTest, TheCallLogShowsItsRowsAndFollowsTheManager)
     EXPECT_EQ(stored.size(), 6u);
 }
 
-} // namespace
-} // namespace DoorwardTest
-
-namespace DoorwardTest {
-namespace {
-
 TEST_F(InterComPageTest, AFewHundredHouseholdsAreDrawnWithTheirDevices)
 {
     Seed();
@@ -706,12 +700,6 @@ TEST_F(InterComPageTest, AFewHundredHouseholdsAreDrawnWithTheirDevices)
         EXPECT_TRUE(drawn) << column;
     }
 }
-
-} // namespace
-} // namespace DoorwardTest
-
-namespace DoorwardTest {
-namespace {
 
 // A door station calls a room; the operator answers, opens the door and hangs up: the call
 // ends as one received call in the call log and at the top of the live call log.
@@ -758,12 +746,6 @@ TEST_F(InterComPageTest, ADoorStationsCallRunsToTheCallLog)
     EXPECT_TRUE(log->GetModel()->index(0, 2).data().toString().endsWith(QStringLiteral("Bob")));
     EXPECT_EQ(log->GetModel()->index(0, 3).data().toString(), QStringLiteral("Gate station"));
 }
-
-} // namespace
-} // namespace DoorwardTest
-
-namespace DoorwardTest {
-namespace {
 
 TEST_F(InterComPageTest, DuringABatchOfOrganisationsTheTreeIsEmptyAndTheTableKeepsItsRows)
 {

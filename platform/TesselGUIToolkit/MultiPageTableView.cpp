@@ -68,11 +68,11 @@ CMultiPageTableView::CMultiPageTableView(QWidget* parent) : QWidget(parent)
     connect(m_pView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CMultiPageTableView::SignalSelectionChanged);
     connect(m_pView->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        emit SignalTableHeaderClicked(column);
         if (m_bSortingEnabled) {
             m_pSortProxy->sort(column, m_pView->header()->sortIndicatorOrder());
             DoPaging();
         }
-        emit SignalTableHeaderClicked(column);
     });
     RefreshFooter();
 }
@@ -95,6 +95,13 @@ void CMultiPageTableView::SetSortingEnabled(bool enabled, int role)
     // Sorting runs on the sort proxy, over all rows, before paging; the view itself never
     // sorts the page proxy.
     m_bSortingEnabled = enabled;
+}
+
+void CMultiPageTableView::SortByColumn(int column, Qt::SortOrder order)
+{
+    m_pView->header()->setSortIndicator(column, order);
+    m_pSortProxy->sort(column, order);
+    DoPaging();
 }
 
 void CMultiPageTableView::UpdatePage()

@@ -30,6 +30,8 @@ public:
     CTableView* GetTableView() const;
     // Role 0 sorts by the display text, 256 by Qt::UserRole.
     void SetSortingEnabled(bool enabled, int role = 0);
+    // Sorts all rows by the column (with the sort role set) and shows the order in the header.
+    void SortByColumn(int column, Qt::SortOrder order);
     // Recomputes the pages after rows changed.
     void UpdatePage();
     // Shows the current page.
@@ -43,6 +45,7 @@ public:
 signals:
     void SignalClicked(const QModelIndex& index, TesselGUIToolkit::CItemDataRole role);
     void SignalSelectionChanged();
+    // Before the click sorts, so a listener can still choose the sort role.
     void SignalTableHeaderClicked(int column);
 
 private:

@@ -7,6 +7,7 @@
 #include "ui/MainFrame/LonePageFrame.h"
 #include "ui/Schedule/ScheduleTemplate.h"
 #include "ui/InformationQuery/InformationQueryFrame.h"
+#include "ui/InterCom/InterComFrame.h"
 #include "ui/Personel/OrgnizationFrame.h"
 
 #include <QCoreApplication>
@@ -30,12 +31,13 @@ std::vector<CFrameManager::FrameFactory> CFrameManager::DefaultFactories()
 {
     // Organisation, schedule template, access group and advanced configuration pages, then the
     // intercom and information query pages, then help. A page the host asked to see alone
-    // comes after the advanced configuration page.
+    // comes after the intercom page.
     return {
         [] { return static_cast<CBaseFrame*>(new COrgnizationFrame(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CScheduleTemplate(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CAccessGroupFrame(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CAdvancedConfigFrame(nullptr)); },
+        [] { return static_cast<CBaseFrame*>(new CInterComFrame(nullptr)); },
         [] { return static_cast<CBaseFrame*>(CLonePageFrame::FromEnvironment()); },
         [] { return static_cast<CBaseFrame*>(new CInformationQueryFrame(nullptr)); },
         [] { return static_cast<CBaseFrame*>(new CGuideHelpFrame(nullptr)); },

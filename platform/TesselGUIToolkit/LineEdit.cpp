@@ -29,4 +29,10 @@ void CLineEdit::mousePressEvent(QMouseEvent* event)
     emit SignalCursorPosition(cursorPositionAt(event->pos()));
 }
 
+void CLineEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    emit SignalDoubleClicked();
+}
+
 } // namespace TesselGUIToolkit

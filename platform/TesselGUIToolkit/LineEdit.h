@@ -5,7 +5,7 @@
 namespace TesselGUIToolkit {
 
 // A line edit that reports focus changes, the cursor position of a mouse press and the text
-// when editing ends.
+// when editing ends, and double clicks.
 class CLineEdit : public QLineEdit {
     Q_OBJECT
 
@@ -18,11 +18,13 @@ signals:
     void SignalFocusOut();
     void SignalCursorPosition(int position);
     void SignalEditingFinished(const QString& text);
+    void SignalDoubleClicked();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 } // namespace TesselGUIToolkit

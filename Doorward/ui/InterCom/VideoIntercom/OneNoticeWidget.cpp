@@ -1,0 +1,130 @@
+#include "ui/InterCom/VideoIntercom/OneNoticeWidget.h"
+
+#include "ui/InformationQuery/InterComInfo/NoticeCSVController.h"
+
+#include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/Label.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QInputEvent>
+#include <QFrame>
+#include <QGridLayout>
+
+namespace Doorward {
+
+namespace {
+
+TesselGUIToolkit::CLabel* MakeLabel(QWidget* parent, const char* name, const char* text, bool bold)
+{
+    auto* label = new TesselGUIToolkit::CLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->SetText(QCoreApplication::translate("COneNoticeWidgetUI", text));
+    if (bold) {
+        QFont font = label->font();
+        font.setWeight(75);
+        label->setFont(font);
+    }
+    return label;
+}
+
+} // namespace
+
+COneNoticeWidget::COneNoticeWidget(QWidget* parent) : QWidget(parent)
+{
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 3, 6, 3);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(1);
+    m_pLabelTheme = MakeLabel(this, "m_pLabelTheme", "Theme", true);
+    m_pLabelInfoType = MakeLabel(this, "m_pLabelInfoType", "InfoType", true);
+    m_pLabelSubject = MakeLabel(this, "m_pLabelSubject", "Subject", true);
+    m_pLabelSubject->setFixedWidth(176);
+    m_pLabelSubject->setWordWrap(false);
+    m_pLabelTime = MakeLabel(this, "m_pLabelTime", "Time", false);
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    m_pTextDetail = MakeLabel(this, "m_pTextDetail", "Detail", false);
+    grid->addWidget(m_pLabelTheme, 0, 0);
+    grid->addWidget(m_pLabelInfoType, 0, 1, Qt::AlignRight);
+    grid->addWidget(m_pLabelSubject, 1, 0);
+    grid->addWidget(m_pLabelTime, 1, 1, Qt::AlignRight);
+    grid->addWidget(line, 2, 0, 1, 2);
+    grid->addWidget(m_pTextDetail, 3, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    for (QObject* watched : std::initializer_list<QObject*>{ m_pLabelSubject, m_pLabelTime, m_pLabelTheme,
+                                                              m_pLabelInfoType, m_pTextDetail, this })
+        watched->installEventFilter(this);
+    m_pTextDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFixedSize(248, 60);
+}
+
+COneNoticeWidget::~COneNoticeWidget() = default;
+
+void COneNoticeWidget::SetNoticeInfo(const NoticeInfo& notice)
+{
+    m_strGUID = notice.GUIID;
+    m_pLabelSubject->SetText(NoticeInfoUnion::ReceiverNames(notice.Receiver));
+    m_pLabelTheme->SetText(TesselGUIToolkit::ConvertToUnicode(notice.Subject, nullptr));
+    m_pLabelInfoType->SetText(QStringLiteral("[") + GetInfoTypeText(notice.InfoType) + QStringLiteral("]"));
+    m_pTextDetail->SetText(TesselGUIToolkit::ConvertToUnicode(notice.Content, nullptr));
+    m_pLabelTime->SetText(GetTimeText(static_cast<time_t>(notice.SendTime)));
+}
+
+bool COneNoticeWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        // A press the label does not take is handed on to this widget as the same event: it is
+        // reported once.
+        const auto* press = static_cast<QInputEvent*>(event);
+        const bool handedOn = watched == this && event == m_pLastPress && press->timestamp() == m_nLastPressTime;
+        m_pLastPress = watched == this ? nullptr : event;
+        m_nLastPressTime = press->timestamp();
+        if (!handedOn)
+            emit SignalClick(QString::fromStdString(m_strGUID));
+    }
+    return false;
+}
+
+QString COneNoticeWidget::GetInfoTypeText(int nType)
+{
+    return NoticeInfoUnion::InfoTypeText(nType);
+}
+
+QString COneNoticeWidget::GetWeekDayText(int nDay)
+{
+    switch (nDay) {
+    case 1: return tr("Monday");
+    case 2: return tr("Tuesday");
+    case 3: return tr("Wednesday");
+    case 4: return tr("Thursday");
+    case 5: return tr("Friday");
+    case 6: return tr("Saturday");
+    case 7: return tr("Sunday");
+    default: return QString();
+    }
+}
+
+QString COneNoticeWidget::GetTimeText(time_t tTime) const
+{
+    return GetTimeText(tTime, QDateTime::currentDateTime().date());
+}
+
+QString COneNoticeWidget::GetTimeText(time_t tTime, const QDate& today)
+{
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(tTime));
+    const QDate day = when.date();
+    if (day == today)
+        return when.toString(QStringLiteral("HH:mm"));
+    if (day.addDays(1) == today)
+        return tr("Yesterday");
+    const qint64 back = day.daysTo(today);
+    if (back >= 0 && today.dayOfWeek() > back)
+        return GetWeekDayText(day.dayOfWeek());
+    return day.toString(QStringLiteral("yyyy/M/d"));
+}
+
+} // namespace Doorward

@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
-#include <QInputEvent>
+#include <QMouseEvent>
 #include <QFrame>
 #include <QGridLayout>
 
@@ -77,12 +77,14 @@ void COneNoticeWidget::SetNoticeInfo(const NoticeInfo& notice)
 bool COneNoticeWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        // A press the label does not take is handed on to this widget as the same event: it is
-        // reported once.
-        const auto* press = static_cast<QInputEvent*>(event);
-        const bool handedOn = watched == this && event == m_pLastPress && press->timestamp() == m_nLastPressTime;
-        m_pLastPress = watched == this ? nullptr : event;
+        // A press a label does not take is handed on to this widget as a copy of the event
+        // (same time, same screen point): it is reported once.
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const bool handedOn = watched == this && m_bLabelPress && press->timestamp() == m_nLastPressTime &&
+                              press->globalPos() == m_lastPressPos;
+        m_bLabelPress = watched != this;
         m_nLastPressTime = press->timestamp();
+        m_lastPressPos = press->globalPos();
         if (!handedOn)
             emit SignalClick(QString::fromStdString(m_strGUID));
     }

@@ -3,6 +3,7 @@
 #include "logical/Database/NoticeLogSession.h"
 
 #include <QDate>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -47,8 +48,9 @@ private:
     TesselGUIToolkit::CLabel* m_pLabelTime = nullptr;
     TesselGUIToolkit::CLabel* m_pTextDetail = nullptr;
     std::string m_strGUID;
-    const QEvent* m_pLastPress = nullptr;
+    bool m_bLabelPress = false;
     unsigned long m_nLastPressTime = 0;
+    QPoint m_lastPressPos;
 };
 
 } // namespace Doorward

@@ -221,6 +221,7 @@ void CInfoSendWnd::BuildForm()
     grid->addLayout(clearRow, row++, 1);
 
     auto* resultRow = new QHBoxLayout;
+    resultRow->setSpacing(8);
     m_plabelSucsIcon = Named(new QLabel(m_pRightPanel), "m_plabelSucsIcon");
     m_plabelSucsIcon->setPixmap(QPixmap(QStringLiteral(":/Orvane/VideoIntercom/Images/VideoIntercom/tips.png")));
     m_plabelSucsIcon->setScaledContents(true);

@@ -10,7 +10,8 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QFrame>
-#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace Doorward {
 
@@ -33,28 +34,42 @@ TesselGUIToolkit::CLabel* MakeLabel(QWidget* parent, const char* name, const cha
 
 COneNoticeWidget::COneNoticeWidget(QWidget* parent) : QWidget(parent)
 {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(6, 3, 6, 3);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(1);
+    // The row is small and fixed: long texts are cut at its edge rather than widening it.
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    setFont(small);
     m_pLabelTheme = MakeLabel(this, "m_pLabelTheme", "Theme", true);
     m_pLabelInfoType = MakeLabel(this, "m_pLabelInfoType", "InfoType", true);
     m_pLabelSubject = MakeLabel(this, "m_pLabelSubject", "Subject", true);
     m_pLabelSubject->setFixedWidth(176);
     m_pLabelSubject->setWordWrap(false);
     m_pLabelTime = MakeLabel(this, "m_pLabelTime", "Time", false);
+    // A whole date fits beside the receivers' fixed width.
+    QFont smaller = small;
+    smaller.setPointSizeF(small.pointSizeF() * 0.88);
+    m_pLabelTime->setFont(smaller);
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("line"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     m_pTextDetail = MakeLabel(this, "m_pTextDetail", "Detail", false);
-    grid->addWidget(m_pLabelTheme, 0, 0);
-    grid->addWidget(m_pLabelInfoType, 0, 1, Qt::AlignRight);
-    grid->addWidget(m_pLabelSubject, 1, 0);
-    grid->addWidget(m_pLabelTime, 1, 1, Qt::AlignRight);
-    grid->addWidget(line, 2, 0, 1, 2);
-    grid->addWidget(m_pTextDetail, 3, 0, 1, 2);
-    grid->setColumnStretch(0, 1);
+    for (QLabel* label : { static_cast<QLabel*>(m_pLabelTheme), static_cast<QLabel*>(m_pTextDetail) })
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(1);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(3);
+    top->addWidget(m_pLabelTheme, 1);
+    top->addWidget(m_pLabelInfoType);
+    rows->addLayout(top);
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(1);
+    middle->addWidget(m_pLabelSubject);
+    middle->addWidget(m_pLabelTime, 1, Qt::AlignRight);
+    rows->addLayout(middle);
+    rows->addWidget(line);
+    rows->addWidget(m_pTextDetail);
     for (QObject* watched : std::initializer_list<QObject*>{ m_pLabelSubject, m_pLabelTime, m_pLabelTheme,
                                                               m_pLabelInfoType, m_pTextDetail, this })
         watched->installEventFilter(this);

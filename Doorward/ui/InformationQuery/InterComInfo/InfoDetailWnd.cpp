@@ -4,6 +4,7 @@
 #include "logical/Personel/PersonelManager.h"
 #include "ui/InformationQuery/InterComInfo/NoticeCSVController.h"
 #include "ui/InterCom/VideoIntercom/NoticeLogManager.h"
+#include "ui/InterCom/VideoIntercom/NoticeSender.h"
 
 #include "Keel/Log.h"
 #include "Keel/Singleton.h"
@@ -41,14 +42,6 @@ QMap<int, QString> PathMap(const std::string& list)
     for (const std::string& p : NoticeInfoUnion::ListIds(list))
         paths.insert(paths.size(), TesselGUIToolkit::ConvertToUnicode(p, nullptr));
     return paths;
-}
-
-std::string JoinList(const std::vector<std::string>& ids)
-{
-    std::string text;
-    for (const std::string& id : ids)
-        text += id + ";";
-    return text;
 }
 
 } // namespace
@@ -179,7 +172,7 @@ void CInfoDetailWnd::Resend(int kind)
     // What the new record cannot hold is refused before any device hears of it, so nothing is
     // sent that the log would not show.
     if (TesselGUIToolkit::ConvertFromUnicode(content, nullptr).size() > kContentBytes ||
-        JoinList(receivers).size() > kReceiverBytes) {
+        NoticeSender::JoinList(receivers).size() > kReceiverBytes) {
         TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
             tr("The content or the receivers are too long to be sent."), this, false, false, false);
         return;
@@ -202,41 +195,10 @@ bool CInfoDetailWnd::ResendNotice(std::vector<std::string> receivers, QString su
     if (!notices || !notices->GetNotice(notice, TesselGUIToolkit::ConvertFromUnicode(m_strGUIID, nullptr)) ||
         notice.GUIID.empty())
         return false;
-    const QMap<int, QString> pictures = PathMap(notice.PicPath);
-    const QMap<int, QString> videos = PathMap(notice.VideoPath);
-    std::vector<std::string> succeeded;
-    std::vector<std::string> failed;
-    std::string guid;
-    QString receiverText;
-    QString pictureText;
-    QString videoText = TesselGUIToolkit::ConvertToUnicode(notice.VideoPath, nullptr);
-    int64_t sendTime = 0;
-    Keel::CSingleton<CVideoIntercomSDK>::Instance()->SendNoticeData(subject, content, notice.InfoType, pictures, videos,
-                                                                   receivers, succeeded, failed, guid, receiverText,
-                                                                   pictureText, videoText, sendTime);
-    // A receiver the send did not report as reached was not reached: it counts as failed.
-    for (const std::string& id : receivers) {
-        if (std::find(succeeded.begin(), succeeded.end(), id) == succeeded.end() &&
-            std::find(failed.begin(), failed.end(), id) == failed.end())
-            failed.push_back(id);
-    }
-    *outcome = failed.empty() ? 0 : failed.size() >= receivers.size() ? 1 : 2;
-    NoticeInfo resent;
-    resent.GUIID = guid;
-    resent.Subject = TesselGUIToolkit::ConvertFromUnicode(subject, nullptr);
-    resent.Content = TesselGUIToolkit::ConvertFromUnicode(content, nullptr);
-    resent.Receiver = TesselGUIToolkit::ConvertFromUnicode(receiverText, nullptr);
-    resent.PicPath = TesselGUIToolkit::ConvertFromUnicode(pictureText, nullptr);
-    resent.VideoPath = TesselGUIToolkit::ConvertFromUnicode(videoText, nullptr);
-    resent.InfoType = notice.InfoType;
-    resent.PicNum = pictures.size();
-    resent.VideoNum = videos.size();
-    resent.SendState = failed.empty() ? 0 : 1;
-    resent.SendTime = static_cast<int64_t>(std::time(nullptr));
-    resent.FailedRecv = JoinList(failed);
-    resent.SucceedRecv = JoinList(succeeded);
-    resent.UnReader = resent.SucceedRecv;
-    notices->AddNotice(resent);
+    const NoticeSender::Outcome sent = NoticeSender::SendAndRecord(subject, content, notice.InfoType,
+                                                                   PathMap(notice.PicPath), PathMap(notice.VideoPath),
+                                                                   receivers);
+    *outcome = sent.failed.empty() ? 0 : sent.failed.size() >= receivers.size() ? 1 : 2;
     return true;
 }
 

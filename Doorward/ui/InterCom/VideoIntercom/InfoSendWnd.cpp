@@ -1,15 +1,14 @@
 #include "ui/InterCom/VideoIntercom/InfoSendWnd.h"
 
 #include "HostPointerHolder.h"
-#include "logical/NetWork/VideoIntercomSDK.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/InformationQuery/InterComInfo/NoticeCSVController.h"
 #include "ui/InterCom/VideoIntercom/NoticeLogManager.h"
+#include "ui/InterCom/VideoIntercom/NoticeSender.h"
 #include "ui/InterCom/VideoIntercom/OneNoticeWidget.h"
 #include "ui/InterCom/VideoIntercom/PictureWidget.h"
 #include "ui/InterCom/VideoIntercom/UserSelectWnd.h"
 
-#include "Keel/Log.h"
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/ComboBox.h"
@@ -43,14 +42,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <ctime>
-
 namespace Doorward {
 
 namespace {
 
-const char* const kLogger = "ACC";
 const char* const kPanelStyle =
     "#%1{border-image: url(:/Orvane/Tree/Images/Public/Control/Tree/TreeBg.png) 34 5 16 5;}";
 
@@ -63,19 +58,6 @@ CInfoSendWnd::FileChooser& Chooser()
 QString FormText(const char* text)
 {
     return QCoreApplication::translate("CInfoSendUI", text);
-}
-
-std::string JoinList(const std::vector<std::string>& ids)
-{
-    std::string text;
-    for (const std::string& id : ids)
-        text += id + ";";
-    return text;
-}
-
-int CountEntries(const QString& list)
-{
-    return list.count(QLatin1Char(';'));
 }
 
 template <class T>
@@ -512,40 +494,11 @@ void CInfoSendWnd::SendNotice()
 {
     m_vecFailedObject.clear();
     m_vecSucceedObject.clear();
-    std::string guid;
-    QString receiverText;
-    QString pictureText;
-    QString videoText;
-    int64_t sendTime = 0;
-    Keel::CSingleton<CVideoIntercomSDK>::Instance()->SendNoticeData(
-        m_strSendSubject, m_strSendContent, m_nSendInfoType, m_mapPicture, m_mapVideo, m_vecSendObject,
-        m_vecSucceedObject, m_vecFailedObject, guid, receiverText, pictureText, videoText, sendTime);
-    // Whoever the send reports neither way was not reached.
-    for (const std::string& id : m_vecSendObject) {
-        if (std::find(m_vecSucceedObject.begin(), m_vecSucceedObject.end(), id) == m_vecSucceedObject.end() &&
-            std::find(m_vecFailedObject.begin(), m_vecFailedObject.end(), id) == m_vecFailedObject.end())
-            m_vecFailedObject.push_back(id);
-    }
-    NoticeInfo notice;
-    notice.GUIID = guid;
-    notice.Receiver = TesselGUIToolkit::ConvertFromUnicode(receiverText, nullptr);
-    notice.Subject = TesselGUIToolkit::ConvertFromUnicode(m_strSendSubject, nullptr);
-    notice.Content = TesselGUIToolkit::ConvertFromUnicode(m_strSendContent, nullptr);
-    notice.SendTime = static_cast<int64_t>(std::time(nullptr));
-    notice.InfoType = m_nSendInfoType;
-    notice.SendState = m_vecFailedObject.empty() ? 0 : 1;
-    // What went out, not what was attached: a picture that could no longer be read is not in it.
-    notice.PicNum = CountEntries(pictureText);
-    notice.PicPath = TesselGUIToolkit::ConvertFromUnicode(pictureText, nullptr);
-    notice.FailedRecv = JoinList(m_vecFailedObject);
-    notice.SucceedRecv = JoinList(m_vecSucceedObject);
-    notice.UnReader = notice.SucceedRecv;
-    notice.VideoNum = CountEntries(videoText);
-    notice.VideoPath = TesselGUIToolkit::ConvertFromUnicode(videoText, nullptr);
-    CNoticeLogManager* notices = TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance();
-    m_bNoticeStored = notices && notices->AddNotice(notice);
-    if (!m_bNoticeStored)
-        KLOG_ERROR(kLogger, "The notice %s could not be stored in the notice log.", guid.c_str());
+    NoticeSender::Outcome sent = NoticeSender::SendAndRecord(m_strSendSubject, m_strSendContent, m_nSendInfoType,
+                                                             m_mapPicture, m_mapVideo, m_vecSendObject);
+    m_vecSucceedObject = std::move(sent.succeeded);
+    m_vecFailedObject = std::move(sent.failed);
+    m_bNoticeStored = sent.stored;
 }
 
 void CInfoSendWnd::OnSlotFailLabelMouseEnter()

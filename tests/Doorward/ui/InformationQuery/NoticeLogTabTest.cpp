@@ -463,7 +463,8 @@ TEST_F(NoticeDetailTest, ResendOutcomesAndRefusals)
         EXPECT_TRUE(it->UnReader.empty());
         EXPECT_EQ(it->Content, "off at 10");
         EXPECT_EQ(it->InfoType, 3);
-        EXPECT_EQ(it->PicNum, 2);
+        EXPECT_EQ(it->PicNum, 0) << "the stored pictures are gone: none went out";
+        EXPECT_TRUE(it->PicPath.empty());
         // The shown notice stays as it was.
         NoticeInfo shown;
         ASSERT_TRUE(Notices()->GetNotice(shown, std::string("n-1")));

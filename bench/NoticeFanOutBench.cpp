@@ -1,0 +1,239 @@
+// A notice with 6 pictures from the composer to 2,000 households: 1,000 behind their own indoor
+// stations and 1,000 rooms behind 10 door stations, through the household choice, the send on
+// the pool behind the busy dialog and the notice log; against a bare loop of the network
+// library's notice command to the same 1,010 stations with the same records, the pictures read
+// from their files as the send reads them.
+#include "EventBenchSupport.h"
+
+#include "HostPointerHolder.h"
+#include "logical/Database/AccessControllerDBConn.h"
+#include "logical/Database/DBSessionUtil.h"
+#include "logical/Database/PersonelSession.h"
+#include "logical/Orgnization/OrgnizationManager.h"
+#include "logical/Personel/CardManager.h"
+#include "logical/Personel/PersonelManager.h"
+#include "ui/InterCom/VideoIntercom/InfoSendWnd.h"
+#include "ui/InterCom/VideoIntercom/NoticeLogManager.h"
+#include "ui/InterCom/VideoIntercom/UserSelectWnd.h"
+
+#include "Keel/Singleton.h"
+#include "Keel/TestingCore.h"
+#include "Quillon/IntercomTesting.h"
+#include "Quillon/Quillon.h"
+#include "Quillon/QuillonIntercom.h"
+#include "Site/Site.h"
+#include "TesselGUIToolkit/LineEdit.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "TesselGUIToolkit/Testing.h"
+#include "TesselGUIToolkit/TextEdit.h"
+#include "Viewhub/DBSchema.h"
+#include "Viewhub/SiteDeviceManager.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace Doorward;
+
+namespace {
+
+namespace T = TesselGUIToolkit::Testing;
+constexpr int kIndoor = 1000;
+constexpr int kDoors = 10;
+constexpr int kRoomsPerDoor = 100;
+constexpr int kPictures = 6;
+// The simulated stations keep what they are sent, pictures included: 16 KB pictures keep a
+// send to 1,000 stations near 100 MB.
+constexpr int kPictureBytes = 16 * 1024;
+
+void Check(bool ok, const char* what)
+{
+    if (!ok)
+        throw std::runtime_error(what);
+}
+
+std::string Indoor(int i) { return "IN-" + std::to_string(i); }
+std::string Door(int d) { return "DOOR-" + std::to_string(d); }
+
+// The site, the households and the pictures, once for every benchmark of the run.
+struct Site2000 {
+    std::unique_ptr<DoorwardBench::CBenchHome> home;
+    std::unique_ptr<Viewhub::CSiteDeviceManager> devices;
+    QMap<int, QString> pictures;
+    std::vector<int> indoorLogins, doorLogins;
+
+    Site2000()
+    {
+        Keel::Testing::ResetSingleton<CAccessControllerDBConn>();
+        home = std::make_unique<DoorwardBench::CBenchHome>();
+        for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
+            Check(CAccessControllerDBConn::Instance()->Execute(decl.createSql), "schema");
+        Site::SiteLayout spec;
+        for (int i = 0; i < kIndoor; ++i)
+            spec.devices.push_back(Site::MakeDevice(Indoor(i), "Indoor " + std::to_string(i), "IndoorStation"));
+        for (int d = 0; d < kDoors; ++d)
+            spec.devices.push_back(Site::MakeDevice(Door(d), "Door " + std::to_string(d), "DoorStation"));
+        Site::CSite::Instance().Load(spec);
+        devices = std::make_unique<Viewhub::CSiteDeviceManager>();
+        CHostPointerHolder::Instance()->SetDeviceManager(devices.get());
+        for (int i = 0; i < kIndoor; ++i)
+            indoorLogins.push_back(Site::CSite::Instance().LoginIdOf(Indoor(i)));
+        for (int d = 0; d < kDoors; ++d)
+            doorLogins.push_back(Site::CSite::Instance().LoginIdOf(Door(d)));
+
+        Check(PersonelSession::BeginTransaction(), "begin");
+        int code = 1;
+        auto add = [&](const std::string& id, int bindType, const std::string& device, const std::string& parent) {
+            PersonelInfo info;
+            DBSessionUtil::CopyFixedText(info.PersonelID, id);
+            DBSessionUtil::CopyFixedText(info.PersonelName, "Household " + id);
+            DBSessionUtil::CopyFixedText(info.PersonelCode, std::to_string(code++));
+            info.BindDeviceType = bindType;
+            DBSessionUtil::CopyFixedText(info.BindDeviceID, device);
+            DBSessionUtil::CopyFixedText(info.DeviceParentID, parent);
+            Check(PersonelSession::AddPersonel(info), "person");
+        };
+        for (int i = 0; i < kIndoor; ++i)
+            add("P-IN-" + std::to_string(i), 2, Indoor(i), "");
+        for (int d = 0; d < kDoors; ++d)
+            for (int r = 0; r < kRoomsPerDoor; ++r)
+                add("P-RM-" + std::to_string(d * kRoomsPerDoor + r), 1, "ROOM-" + std::to_string(r), Door(d));
+        Check(PersonelSession::CommitTransaction(), "commit");
+        Keel::CSingleton<COrgnizationManager>::Instance()->Init();
+        Keel::CSingleton<CCardManager>::Instance()->Init();
+        Keel::CSingleton<CPersonelManager>::Instance()->Init();
+        Check(Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelCount() == kIndoor + kDoors * kRoomsPerDoor,
+              "households");
+
+        QByteArray jpeg(kPictureBytes, 'j');
+        jpeg[0] = '\xFF';
+        jpeg[1] = '\xD8';
+        jpeg[2] = '\xFF';
+        for (int p = 0; p < kPictures; ++p) {
+            const QString path = QString::fromStdString(home->Path()) + QStringLiteral("pic%1.jpg").arg(p);
+            QFile file(path);
+            Check(file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size(), "picture");
+            pictures.insert(p, path);
+        }
+        TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::CreateInstance(nullptr)->Init();
+    }
+};
+
+Site2000& TheSite()
+{
+    static Site2000 site;
+    return site;
+}
+
+size_t StationNotices()
+{
+    size_t n = 0;
+    for (int i = 0; i < kIndoor; ++i)
+        n += Quillon::Testing::IntercomStateOf(Indoor(i)).notices.size();
+    for (int d = 0; d < kDoors; ++d)
+        n += Quillon::Testing::IntercomStateOf(Door(d)).notices.size();
+    return n;
+}
+
+void BM_ComposerSend(benchmark::State& state)
+{
+    Site2000& site = TheSite();
+    T::Reset();
+    T::SetTestMode(true);
+    T::SetModalWatchdogMs(0);
+    CInfoSendWnd wnd;
+    wnd.show();
+    // Every household ticked in the dialog, once.
+    T::SetExecHandler([](QDialog* dialog) {
+        auto* select = qobject_cast<CUserSelectWnd*>(dialog);
+        if (!select)
+            return;
+        for (int r = 0; r < select->GetModel()->rowCount(); ++r)
+            select->GetModel()->item(r)->setCheckState(Qt::Checked);
+        T::ClickConfirm(dialog);
+    });
+    wnd.findChild<QAbstractButton*>("m_pBtnSendObject")->click();
+    T::SetExecHandler(nullptr);
+    Check(wnd.GetSendObjects().size() == kIndoor + kDoors * kRoomsPerDoor, "chosen");
+    for (int p = 0; p < kPictures; ++p) {
+        const QString path = site.pictures.value(p);
+        CInfoSendWnd::SetFileChooser([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+        wnd.findChild<QAbstractButton*>("m_pbtnAddPic")->click();
+    }
+    CInfoSendWnd::SetFileChooser(nullptr);
+    Check(wnd.GetPictures().size() == kPictures, "pictures");
+    wnd.findChild<QLineEdit*>("m_peditThemes")->setText(QStringLiteral("Water"));
+    wnd.findChild<QTextEdit*>("m_pteContent")->setPlainText(QStringLiteral("The water is off tomorrow from 9 to 12."));
+    auto* send = wnd.findChild<QAbstractButton*>("m_pbtnSend");
+    for (auto _ : state) {
+        send->click();
+        QCoreApplication::processEvents(); // the new row arrives queued
+        state.PauseTiming();
+        Check(wnd.GetFailedObjects().empty(), "every household reached");
+        Check(StationNotices() == kIndoor + kDoors, "one send a station");
+        Quillon::Testing::ResetIntercom();
+        state.ResumeTiming();
+    }
+    state.counters["households"] = static_cast<double>(wnd.GetSucceededObjects().size());
+    state.counters["stations"] = kIndoor + kDoors;
+    T::Reset();
+}
+
+void BM_BareRemoteControl(benchmark::State& state)
+{
+    Site2000& site = TheSite();
+    for (auto _ : state) {
+        auto full = std::make_unique<QUIL_NOTICE_DATA>();
+        std::memset(full.get(), 0, sizeof(QUIL_NOTICE_DATA));
+        full->size = QUIL_NOTICE_DATA_SIZE;
+        std::strncpy(full->subject, "Water", sizeof full->subject);
+        std::strncpy(full->content, "The water is off tomorrow from 9 to 12.", sizeof full->content);
+        full->infoType = 1;
+        auto bare = std::make_unique<QUIL_NOTICE_DATA>(*full);
+        std::vector<QByteArray> bytes;
+        for (const QString& path : site.pictures) {
+            QFile file(path);
+            Check(file.open(QIODevice::ReadOnly), "read");
+            bytes.push_back(file.readAll());
+        }
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            full->pictures[i].data = reinterpret_cast<uint8_t*>(bytes[i].data());
+            full->pictures[i].length = static_cast<uint32_t>(bytes[i].size());
+        }
+        full->pictureCount = static_cast<uint8_t>(bytes.size());
+        for (int login : site.indoorLogins)
+            Check(QUIL_RemoteControl(login, QUIL_REMOTECONTROL_NOTICE_DATA, full.get(), QUIL_NOTICE_DATA_SIZE) != 0, "send");
+        for (int login : site.doorLogins)
+            Check(QUIL_RemoteControl(login, QUIL_REMOTECONTROL_NOTICE_DATA, bare.get(), QUIL_NOTICE_DATA_SIZE) != 0, "send");
+        state.PauseTiming();
+        Check(StationNotices() == kIndoor + kDoors, "one send a station");
+        Quillon::Testing::ResetIntercom();
+        state.ResumeTiming();
+    }
+    state.counters["stations"] = kIndoor + kDoors;
+}
+
+BENCHMARK(BM_ComposerSend)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareRemoteControl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    Quillon::Testing::ResetIntercom();
+    return 0;
+}

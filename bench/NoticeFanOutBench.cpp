@@ -9,6 +9,7 @@
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/PersonelSession.h"
+#include "logical/NetWork/VideoIntercomSDK.h"
 #include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/PersonelManager.h"
@@ -91,7 +92,7 @@ struct Site2000 {
         for (int d = 0; d < kDoors; ++d)
             doorLogins.push_back(Site::CSite::Instance().LoginIdOf(Door(d)));
 
-        Check(PersonelSession::BeginTransaction(), "begin");
+        Check(CAccessControllerDBConn::Instance()->Begin(), "begin");
         int code = 1;
         auto add = [&](const std::string& id, int bindType, const std::string& device, const std::string& parent) {
             PersonelInfo info;
@@ -108,7 +109,8 @@ struct Site2000 {
         for (int d = 0; d < kDoors; ++d)
             for (int r = 0; r < kRoomsPerDoor; ++r)
                 add("P-RM-" + std::to_string(d * kRoomsPerDoor + r), 1, "ROOM-" + std::to_string(r), Door(d));
-        Check(PersonelSession::CommitTransaction(), "commit");
+        Check(CAccessControllerDBConn::Instance()->Commit(), "commit");
+        Check(CAccessControllerDBConn::Instance()->Execute("SELECT count(*) FROM NoticeLog"), "notice log");
         Keel::CSingleton<COrgnizationManager>::Instance()->Init();
         Keel::CSingleton<CCardManager>::Instance()->Init();
         Keel::CSingleton<CPersonelManager>::Instance()->Init();
@@ -180,6 +182,7 @@ void BM_ComposerSend(benchmark::State& state)
         QCoreApplication::processEvents(); // the new row arrives queued
         state.PauseTiming();
         Check(wnd.GetFailedObjects().empty(), "every household reached");
+        Check(T::Notices().empty(), "stored in the notice log");
         Check(StationNotices() == kIndoor + kDoors, "one send a station");
         Quillon::Testing::ResetIntercom();
         state.ResumeTiming();
@@ -223,6 +226,50 @@ void BM_BareRemoteControl(benchmark::State& state)
     state.counters["stations"] = kIndoor + kDoors;
 }
 
+// The parts of a send: the device calls alone, and the log's insert alone.
+void BM_DeviceCallsOnly(benchmark::State& state)
+{
+    Site2000& site = TheSite();
+    std::vector<std::string> receivers;
+    std::vector<CRefPtr<CPersonel>> persons;
+    Keel::CSingleton<CPersonelManager>::Instance()->GetAllPersonels(persons);
+    for (const auto& p : persons)
+        receivers.push_back(p->GetPersonelID());
+    for (auto _ : state) {
+        std::vector<std::string> ok, failed;
+        std::string guid;
+        QString receiverText, pictureText, videoText;
+        int64_t sendTime = 0;
+        Keel::CSingleton<CVideoIntercomSDK>::Instance()->SendNoticeData(
+            QStringLiteral("Water"), QStringLiteral("The water is off tomorrow from 9 to 12."), 1, site.pictures, {},
+            receivers, ok, failed, guid, receiverText, pictureText, videoText, sendTime);
+        state.PauseTiming();
+        Check(failed.empty() && StationNotices() == kIndoor + kDoors, "one send a station");
+        Quillon::Testing::ResetIntercom();
+        state.ResumeTiming();
+    }
+}
+
+void BM_LogInsertOnly(benchmark::State& state)
+{
+    TheSite();
+    std::string list;
+    for (int i = 0; i < kIndoor + kDoors * kRoomsPerDoor; ++i)
+        list += "P-IN-" + std::to_string(i) + ";";
+    static int n = 0; // the benchmark body runs more than once
+    for (auto _ : state) {
+        NoticeInfo notice;
+        notice.GUIID = "BENCH-" + std::to_string(n++);
+        notice.Receiver = notice.SucceedRecv = notice.UnReader = list;
+        notice.Subject = "Water";
+        notice.SendTime = 1700000000;
+        notice.InfoType = 1;
+        Check(TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance()->AddNotice(notice), "insert");
+    }
+}
+
+BENCHMARK(BM_DeviceCallsOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LogInsertOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ComposerSend)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareRemoteControl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -42,15 +42,21 @@ std::vector<std::string> ListIds(const std::string& list)
     return ids;
 }
 
-QString ReceiverNames(const std::string& receiverList)
+QString ReceiverNames(const std::string& receiverList, int maxChars)
 {
     QString names;
     CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
-    for (const std::string& id : ListIds(receiverList)) {
-        CRefPtr<CPersonel> person = persons->GetPersonelByID(id);
+    size_t from = 0;
+    for (size_t at = receiverList.find(';'); at != std::string::npos; at = receiverList.find(';', from)) {
+        if (maxChars >= 0 && names.size() > maxChars)
+            return names.left(maxChars) + QChar(0x2026);
+        CRefPtr<CPersonel> person = persons->GetPersonelByID(receiverList.substr(from, at - from));
+        from = at + 1;
         if (person)
             names += TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr) + QStringLiteral(" ;");
     }
+    if (maxChars >= 0 && names.size() > maxChars)
+        return names.left(maxChars) + QChar(0x2026);
     return names;
 }
 

@@ -17,8 +17,9 @@ QString SendStateText(int state);
 // The parts of a ";"-ended list of GUIDs, the text after the final ";" left out.
 std::vector<std::string> ListIds(const std::string& list);
 // The full path names of the receivers the person store still has, each followed by " ;", in
-// the order of the list; receivers it does not know add nothing.
-QString ReceiverNames(const std::string& receiverList);
+// the order of the list; receivers it does not know add nothing. With a limit, the names stop
+// once the text is longer, cut there and ended by an ellipsis (what one line of a list shows).
+QString ReceiverNames(const std::string& receiverList, int maxChars = -1);
 
 // Writes notice records to a CSV file: a header line and one line per record, in the order given.
 class CNoticeCSVController : public QObject {

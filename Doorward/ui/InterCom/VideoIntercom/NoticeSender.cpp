@@ -8,8 +8,8 @@
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 
-#include <algorithm>
 #include <ctime>
+#include <unordered_set>
 
 namespace Doorward {
 namespace NoticeSender {
@@ -18,10 +18,6 @@ namespace {
 
 const char kLogger[] = "ACC";
 
-bool Holds(const std::vector<std::string>& ids, const std::string& id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 } // namespace
 
@@ -45,8 +41,10 @@ Outcome SendAndRecord(const QString& subject, const QString& content, int infoTy
     Keel::CSingleton<CVideoIntercomSDK>::Instance()->SendNoticeData(subject, content, infoType, pictures, videos,
                                                                    receivers, out.succeeded, out.failed, guid,
                                                                    receiverText, pictureText, videoText, sendTime);
+    std::unordered_set<std::string> reported(out.succeeded.begin(), out.succeeded.end());
+    reported.insert(out.failed.begin(), out.failed.end());
     for (const std::string& id : receivers) {
-        if (!Holds(out.succeeded, id) && !Holds(out.failed, id))
+        if (reported.insert(id).second)
             out.failed.push_back(id);
     }
     NoticeInfo& notice = out.notice;

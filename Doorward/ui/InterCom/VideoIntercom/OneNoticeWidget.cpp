@@ -30,6 +30,10 @@ TesselGUIToolkit::CLabel* MakeLabel(QWidget* parent, const char* name, const cha
     return label;
 }
 
+// The label shows a few names on its one line; a notice to thousands of households would
+// otherwise lay out every name on every paint.
+constexpr int kShownReceiverChars = 200;
+
 } // namespace
 
 COneNoticeWidget::COneNoticeWidget(QWidget* parent) : QWidget(parent)
@@ -82,7 +86,7 @@ COneNoticeWidget::~COneNoticeWidget() = default;
 void COneNoticeWidget::SetNoticeInfo(const NoticeInfo& notice)
 {
     m_strGUID = notice.GUIID;
-    m_pLabelSubject->SetText(NoticeInfoUnion::ReceiverNames(notice.Receiver));
+    m_pLabelSubject->SetText(NoticeInfoUnion::ReceiverNames(notice.Receiver, kShownReceiverChars));
     m_pLabelTheme->SetText(TesselGUIToolkit::ConvertToUnicode(notice.Subject, nullptr));
     m_pLabelInfoType->SetText(QStringLiteral("[") + GetInfoTypeText(notice.InfoType) + QStringLiteral("]"));
     m_pTextDetail->SetText(TesselGUIToolkit::ConvertToUnicode(notice.Content, nullptr));

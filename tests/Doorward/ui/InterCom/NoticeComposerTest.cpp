@@ -617,6 +617,24 @@ TEST_F(NoticeComposerTest, AStoredNoticeLoadsIntoTheFormAndClearedOnesAreNotList
     EXPECT_EQ(QString("Please select object to send."), T::ToolTips().back().text);
 }
 
+TEST_F(NoticeComposerTest, ARowOfANoticeToManyHouseholdsShowsTheFirstNames)
+{
+    NoticeInfo n;
+    n.GUIID = "N-MANY";
+    for (int i = 0; i < 50; ++i)
+        n.Receiver += "P-101;P-GONE;P-202;";
+    COneNoticeWidget row;
+    row.SetNoticeInfo(n);
+    const QString shown = row.findChild<TesselGUIToolkit::CLabel*>("m_pLabelSubject")->GetText();
+    const QString first = PathName("P-101") + " ;" + PathName("P-202") + " ;";
+    EXPECT_TRUE(shown.startsWith(first + first)) << shown.toStdString();
+    EXPECT_EQ(201, shown.size()) << "cut after 200 characters";
+    EXPECT_EQ(QChar(0x2026), shown.back());
+    n.Receiver = "P-101;P-202;";
+    row.SetNoticeInfo(n);
+    EXPECT_EQ(first, row.findChild<TesselGUIToolkit::CLabel*>("m_pLabelSubject")->GetText()) << "a short list whole";
+}
+
 TEST_F(NoticeComposerTest, TheHouseholdDialogListsBoundPersonsAndReturnsTicksInRowOrder)
 {
     // A person bound only through a device parent is a household as well.

@@ -1,6 +1,7 @@
 #include "ui/InterCom/VideoIntercom/OneNoticeWidget.h"
 
 #include "ui/InformationQuery/InterComInfo/NoticeCSVController.h"
+#include "ui/InterCom/VideoIntercom/IntercomClock.h"
 
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/Label.h"
@@ -131,7 +132,7 @@ QString COneNoticeWidget::GetWeekDayText(int nDay)
 
 QString COneNoticeWidget::GetTimeText(time_t tTime) const
 {
-    return GetTimeText(tTime, QDateTime::currentDateTime().date());
+    return GetTimeText(tTime, QDateTime::fromSecsSinceEpoch(IntercomClock().Now()).date());
 }
 
 QString COneNoticeWidget::GetTimeText(time_t tTime, const QDate& today)

@@ -8,6 +8,7 @@
 #include "HostPointerHolder.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/InterCom/VideoIntercom/InfoSendWnd.h"
+#include "ui/InterCom/VideoIntercom/IntercomClock.h"
 #include "ui/InterCom/VideoIntercom/NoticeLogManager.h"
 #include "ui/InterCom/VideoIntercom/OneNoticeWidget.h"
 #include "ui/InterCom/VideoIntercom/PictureWidget.h"
@@ -723,6 +724,22 @@ TEST(NoticeWidgetsTest, TimeTexts)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.text, COneNoticeWidget::GetTimeText(row.when, row.today));
     }
+}
+
+TEST(NoticeWidgetsTest, ARowReadsTodayFromTheIntercomClock)
+{
+    // Monday 11 March 2024, noon; the notice was sent on the Sunday before.
+    Doorward::CManualEventClock clock(QDateTime(QDate(2024, 3, 11), QTime(12, 0)).toSecsSinceEpoch());
+    Doorward::SetIntercomClock(&clock);
+    COneNoticeWidget row;
+    NoticeInfo n;
+    n.SendTime = QDateTime(QDate(2024, 3, 10), QTime(18, 30)).toSecsSinceEpoch();
+    row.SetNoticeInfo(n);
+    EXPECT_EQ(QString("Yesterday"), row.findChild<TesselGUIToolkit::CLabel*>("m_pLabelTime")->GetText());
+    clock.Advance(7 * 86400);
+    row.SetNoticeInfo(n);
+    EXPECT_EQ(QString("2024/3/10"), row.findChild<TesselGUIToolkit::CLabel*>("m_pLabelTime")->GetText());
+    Doorward::SetIntercomClock(nullptr);
 }
 
 TEST(NoticeWidgetsTest, ANoticeRowShowsItsRecord)

@@ -5,9 +5,13 @@
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/HeaderView.h"
+#include "TesselGUIToolkit/SearchLineEdit.h"
 #include "TesselGUIToolkit/TreeView.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -30,11 +34,19 @@ CUserSelectWnd::CUserSelectWnd(QWidget* parent, bool bShowAll)
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 5, 0);
     auto* label = new QLabel(QCoreApplication::translate("CUserSelectUI", "Please select user:"), panel);
     label->setObjectName(QStringLiteral("label"));
     label->setFixedHeight(27);
     label->setStyleSheet(QStringLiteral("padding:5px;"));
-    layout->addWidget(label);
+    top->addWidget(label);
+    m_pSearchEdit = new TesselGUIToolkit::CSearchLineEdit(panel);
+    m_pSearchEdit->setObjectName(QStringLiteral("m_pSearchEdit"));
+    m_pSearchEdit->setPlaceholderText(tr("Search"));
+    m_pSearchEdit->SetMaxLineEditLength(64, this);
+    top->addWidget(m_pSearchEdit, 1);
+    layout->addLayout(top);
     m_ptvHousehold = new TesselGUIToolkit::CTreeView(panel);
     m_ptvHousehold->setObjectName(QStringLiteral("m_ptvHousehold"));
     layout->addWidget(m_ptvHousehold);
@@ -42,6 +54,13 @@ CUserSelectWnd::CUserSelectWnd(QWidget* parent, bool bShowAll)
     SetTitle(tr("Household Select"));
     InitModel();
     TesselGUIToolkit::CBaseDialogWithBottom::ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnSlotOk()));
+    connect(m_pSearchEdit, &TesselGUIToolkit::CSearchLineEdit::SignalFilterChanged, this,
+            &CUserSelectWnd::OnSlotFilterChanged);
+    // The header's box ticks what is shown, so that a search followed by "All" chooses the
+    // households found and no hidden ones.
+    m_ptvHousehold->GetHeaderView()->SetAutoCheckEnabled(false);
+    connect(m_ptvHousehold->GetHeaderView(), &TesselGUIToolkit::CHeaderView::SignalHeadClicked, this,
+            &CUserSelectWnd::OnSlotHeadClicked);
 }
 
 CUserSelectWnd::~CUserSelectWnd() = default;
@@ -57,6 +76,25 @@ void CUserSelectWnd::InitModel()
     m_pModel->setHeaderData(0, Qt::Horizontal, true, 386);
     m_pModel->setHeaderData(0, Qt::Horizontal, 128, Qt::TextAlignmentRole);
     m_ptvHousehold->setModel(m_pModel);
+    // One column: the names take the whole width.
+    m_ptvHousehold->header()->setStretchLastSection(true);
+    m_ptvHousehold->setRootIsDecorated(false);
+}
+
+void CUserSelectWnd::OnSlotFilterChanged(const QString& text)
+{
+    for (int row = 0; row < m_pModel->rowCount(); ++row) {
+        const bool shown = text.isEmpty() || m_pModel->item(row, 0)->text().contains(text, Qt::CaseInsensitive);
+        m_ptvHousehold->setRowHidden(row, QModelIndex(), !shown);
+    }
+}
+
+void CUserSelectWnd::OnSlotHeadClicked(Qt::CheckState state)
+{
+    for (int row = 0; row < m_pModel->rowCount(); ++row) {
+        if (!m_ptvHousehold->isRowHidden(row, QModelIndex()))
+            m_pModel->item(row, 0)->setCheckState(state == Qt::Checked ? Qt::Checked : Qt::Unchecked);
+    }
 }
 
 void CUserSelectWnd::SetShowUser(const std::vector<std::string>& users)

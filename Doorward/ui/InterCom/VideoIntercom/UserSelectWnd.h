@@ -8,13 +8,15 @@
 class QStandardItemModel;
 
 namespace TesselGUIToolkit {
+class CSearchLineEdit;
 class CTreeView;
-}
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 
 // The "Household Select" dialog: the households (persons bound to an intercom device, or to a
-// room behind one) with a check box each; OK returns the ticked ones in row order.
+// room behind one) with a check box each; OK returns the ticked ones in row order. A search
+// text narrows the rows shown (not the ones chosen); the header's box ticks the rows shown.
 class CUserSelectWnd : public TesselGUIToolkit::CBaseDialogWithBottom {
     Q_OBJECT
 
@@ -34,13 +36,17 @@ public:
 
     QStandardItemModel* GetModel() const { return m_pModel; }
     TesselGUIToolkit::CTreeView* GetTreeView() const { return m_ptvHousehold; }
+    TesselGUIToolkit::CSearchLineEdit* GetSearchEdit() const { return m_pSearchEdit; }
 
 protected slots:
     void OnSlotOk();
+    void OnSlotFilterChanged(const QString& text);
+    void OnSlotHeadClicked(Qt::CheckState state);
 
 private:
     void InitModel();
 
+    TesselGUIToolkit::CSearchLineEdit* m_pSearchEdit = nullptr;
     TesselGUIToolkit::CTreeView* m_ptvHousehold = nullptr;
     QStandardItemModel* m_pModel = nullptr;
     std::vector<std::string> m_vecSelectedUser;

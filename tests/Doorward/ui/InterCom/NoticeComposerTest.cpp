@@ -20,6 +20,7 @@
 #include "TesselGUIToolkit/ComboBox.h"
 #include "TesselGUIToolkit/HeaderView.h"
 #include "TesselGUIToolkit/Label.h"
+#include "TesselGUIToolkit/SearchLineEdit.h"
 #include "TesselGUIToolkit/LineEdit.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/TableWidget.h"
@@ -671,6 +672,36 @@ TEST_F(NoticeComposerTest, TheHouseholdDialogListsBoundPersonsAndReturnsTicksInR
         dialog.hide();
         for (int r = 0; r < model->rowCount(); ++r)
             EXPECT_EQ(Qt::Checked, model->item(r)->checkState()) << r;
+    }
+    {
+        // A search shows the households whose name holds the text, in any case; the header's box
+        // then ticks those only, and the ones ticked stay chosen when the search is cleared.
+        CUserSelectWnd dialog(nullptr, true);
+        dialog.LoadHousehold();
+        dialog.show();
+        QStandardItemModel* model = dialog.GetModel();
+        model->item(0)->setCheckState(Qt::Checked); // P-101, before the search
+        QTest::keyClicks(dialog.GetSearchEdit(), "p-20");
+        std::vector<std::string> shown;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (!dialog.GetTreeView()->isRowHidden(r, QModelIndex()))
+                shown.push_back(model->item(r)->data(CUserSelectWnd::kPersonIdRole).toString().toStdString());
+        }
+        EXPECT_EQ((std::vector<std::string>{ "P-201", "P-202", "P-203" }), shown);
+        auto* header = dialog.GetTreeView()->GetHeaderView();
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, header->CheckBoxRect(0).center());
+        dialog.GetSearchEdit()->clear();
+        for (int r = 0; r < model->rowCount(); ++r)
+            EXPECT_FALSE(dialog.GetTreeView()->isRowHidden(r, QModelIndex())) << r;
+        T::SetExecHandler([](QDialog* d) { T::ClickConfirm(d); });
+        dialog.hide();
+        EXPECT_EQ(QDialog::Accepted, dialog.exec());
+        EXPECT_EQ((std::vector<std::string>{ "P-101", "P-201", "P-202", "P-203" }), dialog.GetSelectedUser());
+        QTest::keyClicks(dialog.GetSearchEdit(), "nobody");
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, header->CheckBoxRect(0).center());
+        EXPECT_EQ(QDialog::Accepted, dialog.exec());
+        EXPECT_EQ((std::vector<std::string>{ "P-101", "P-201", "P-202", "P-203" }), dialog.GetSelectedUser())
+            << "unticking what is shown leaves the hidden ones";
     }
     {
         // The resend case: a deleted person and one bound to nothing are not listed.

@@ -40,6 +40,7 @@ struct AccessState {
     std::vector<Attributes> weekSchedules, holidaySchedules, holidayGroups, planTemplates;
     std::map<std::pair<int, int>, int> controls; // (kind, number) -> the last state set
     AdvancedState advanced;
+    int cardIssueMode = -1; // the intercom card-issuing mode: -1 never switched, 0 off, 1 on
 };
 
 // Per-card failures a device reports in its result reply.

@@ -76,6 +76,14 @@ DeviceLayout MakeDevice(const std::string& guid, const std::string& name, const 
         d.caps.faceDataKind = 2;
     } else if (kind == "IndoorStation") {
         d.hostType = kTypeIndoorStation;
+    } else if (kind == "IntercomIndoor") {
+        d.hostType = kTypeIntercomIndoor;
+    } else if (kind == "IntercomOutdoor") {
+        d.hostType = kTypeIntercomOutdoor;
+    } else if (kind == "ManagementStation") {
+        d.hostType = kTypeManagementStation;
+    } else if (kind == "VillaStation") {
+        d.hostType = kTypeVillaStation;
     } else if (kind == "ElevatorController") {
         d.hostType = kTypeAccessController;
         d.caps.elevatorController = true;

@@ -13,6 +13,11 @@ enum HostType {
     kTypeOutdoorStation = 15, // door station: one batch per download
     kTypeIndoorStation = 16,
     kTypeDesk = 0, // a reader on the operator's PC, not a network device
+    // The host's own codes of intercom units that take no permissions.
+    kTypeIntercomIndoor = 602,
+    kTypeIntercomOutdoor = 603,
+    kTypeManagementStation = 604,
+    kTypeVillaStation = 605,
 };
 
 struct DoorLayout {
@@ -80,6 +85,8 @@ struct Capabilities {
     // Indoor stations: whether notices may carry a video, and its largest size in bytes.
     bool noticeVideo = false;
     uint64_t noticeVideoMaxBytes = 0;
+    // Intercom devices: a card-issuing mode can be switched on (swiped cards are reported).
+    bool cardIssueMode = false;
 };
 
 struct DeviceLayout {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Featurebook/IntercomAbility.h"
 #include "Viewhub/ResourceInfo.h"
 
 #include <QMetaType>
@@ -60,8 +61,9 @@ struct DeviceCapabilities {
     bool bEventSearchByName = true;
     bool bEventSearchWithPicture = true;
     // The notice-video ability of an indoor station: videos accepted, and their largest size.
-    bool bNoticeVideo = false;
-    uint64_t uNoticeVideoMaxBytes = 0;
+    Featurebook::IntercomNoticeVideoAbility struNoticeVideoAbility{ std::string() };
+    // The video-intercom abilities (the card-issuing mode).
+    Featurebook::VideoIntercomCapAbility struVideoIntercomCap{ std::string() };
 };
 
 // What a capability node offers: whether it is there, its "opt" values and its "attri" values.

@@ -68,6 +68,14 @@ public:
         (void)lockNo, (void)status;
         return false;
     }
+    // Switches the intercom device's card-issuing mode; out is the device's reply code (0 unless
+    // it gives one). False when the device does not take it or is not reached.
+    virtual bool SetCardIssueMode(int& out, bool enable)
+    {
+        (void)enable;
+        out = 0;
+        return false;
+    }
     // The door-control options of the device's capability node; false when it has none.
     virtual bool GetDoorControlAbility(AbilityOptions& out)
     {

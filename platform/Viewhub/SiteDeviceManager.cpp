@@ -28,8 +28,10 @@ DeviceCapabilities CapabilitiesOf(const Site::DeviceLayout& d)
     c.vecFunctions = d.caps.functions;
     c.bEventSearchByName = d.caps.eventSearchByName;
     c.bEventSearchWithPicture = d.caps.eventSearchWithPicture;
-    c.bNoticeVideo = d.caps.noticeVideo;
-    c.uNoticeVideoMaxBytes = d.caps.noticeVideoMaxBytes;
+    c.struNoticeVideoAbility.bSupport = d.caps.noticeVideo;
+    c.struNoticeVideoAbility.dwMaxVideoSize = d.caps.noticeVideoMaxBytes;
+    c.struVideoIntercomCap.bSupportCardIssue = d.caps.cardIssueMode;
+    c.struVideoIntercomCap.bSupportCardIssueSwitch = d.caps.cardIssueMode;
     // Access controllers number their events; the module checks those numbers for gaps.
     c.iEventSerialCheck = d.hostType == Site::kTypeAccessController ? 1 : 0;
     c.bChannelController = d.channelController;
@@ -158,6 +160,18 @@ public:
         return true;
     }
     bool GetDoorControlAbility(AbilityOptions& out) override { return ParseAbilityOptions(m_spec.doorControlNode, out); }
+    bool SetCardIssueMode(int& out, bool enable) override
+    {
+        out = 0;
+        if (!m_spec.caps.cardIssueMode || !IsOnline())
+            return false;
+        Site::CSite& site = Site::CSite::Instance();
+        const bool done = site.EditAccess(m_spec.guid, [enable](Site::AccessState& state, const Site::DeviceLayout&) {
+            state.cardIssueMode = enable ? 1 : 0;
+        });
+        site.Log({ "Viewhub", "SetCardIssueMode", m_spec.guid, 0, enable ? "on" : "off" });
+        return done;
+    }
     bool GetCardReaders(std::vector<CardReaderInfo>& readers) override
     {
         for (const Site::ReaderLayout& r : m_spec.readers)

@@ -337,7 +337,7 @@ bool CVideoIntercomSDK::SendNoticeData(const QString& subject, const QString& co
             bool takesVideo = false;
             if (orvane::IAbstractZebDevice* device = devices->GetDevice(person->GetBindDeviceID())) {
                 const DeviceCapabilities& caps = device->GetCapabilities();
-                takesVideo = caps.bNoticeVideo;
+                takesVideo = caps.struNoticeVideoAbility.bSupport;
                 devices->ReleaseDevice(device);
             }
             if (takesVideo)

@@ -69,6 +69,56 @@ TEST_F(SiteDeviceManagerTest, ListsTheNetworkDevicesWithTheirDoorsReadersAndCapa
     EXPECT_EQ(dm.GetBadReleaseCount(), 1);
 }
 
+// The intercom units: the host's own type codes, the notice-video ability and the card-issuing
+// mode, which only a device that reports it switches.
+TEST_F(SiteDeviceManagerTest, IntercomUnitsReportTheirTypesAbilitiesAndCardIssueMode)
+{
+    Site::SiteLayout spec;
+    struct Row {
+        const char* kind;
+        int type;
+    };
+    const Row rows[] = { { "IntercomIndoor", 602 }, { "IntercomOutdoor", 603 }, { "ManagementStation", 604 },
+                         { "VillaStation", 605 }, { "DoorStation", 15 }, { "IndoorStation", 16 } };
+    for (const Row& row : rows)
+        spec.devices.push_back(Site::MakeDevice(row.kind, row.kind, row.kind));
+    spec.devices[0].caps.noticeVideo = true;
+    spec.devices[0].caps.noticeVideoMaxBytes = 15000000;
+    spec.devices[1].caps.cardIssueMode = true;
+    Site::CSite::Instance().Load(spec);
+    Viewhub::CSiteDeviceManager dm;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        orvane::IAbstractZebDevice* d = dm.GetDevice(row.kind);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(row.type, d->GetDeviceType());
+        const DeviceCapabilities* caps = d->GetDeviceCapabilities();
+        const bool indoor = std::string(row.kind) == "IntercomIndoor";
+        const bool issuing = std::string(row.kind) == "IntercomOutdoor";
+        EXPECT_EQ(indoor, caps->struNoticeVideoAbility.bSupport);
+        EXPECT_EQ(indoor ? 15000000u : 0u, caps->struNoticeVideoAbility.dwMaxVideoSize);
+        EXPECT_EQ(issuing, caps->struVideoIntercomCap.SupportsCardIssueMode());
+        int out = -5;
+        EXPECT_EQ(issuing, d->SetCardIssueMode(out, true));
+        EXPECT_EQ(0, out);
+        EXPECT_EQ(issuing ? 1 : -1, Site::CSite::Instance().ReadAccess(row.kind).cardIssueMode);
+        dm.ReleaseDevice(d);
+    }
+    orvane::IAbstractZebDevice* issuer = dm.GetDevice("IntercomOutdoor");
+    int out = 0;
+    EXPECT_TRUE(issuer->SetCardIssueMode(out, false));
+    EXPECT_EQ(0, Site::CSite::Instance().ReadAccess("IntercomOutdoor").cardIssueMode);
+    Site::CSite::Instance().SetOnline("IntercomOutdoor", false);
+    EXPECT_FALSE(issuer->SetCardIssueMode(out, true)); // not reached: the mode stays off
+    EXPECT_EQ(0, Site::CSite::Instance().ReadAccess("IntercomOutdoor").cardIssueMode);
+    dm.ReleaseDevice(issuer);
+
+    // An empty capability text gives records that offer nothing.
+    const Featurebook::IntercomNoticeVideoAbility none{ std::string() };
+    EXPECT_FALSE(none.bSupport);
+    EXPECT_EQ(0u, none.dwMaxVideoSize);
+}
+
 TEST_F(SiteDeviceManagerTest, SiteChangesReachTheObserversOnTheHostThread)
 {
     Viewhub::CSiteDeviceManager dm;

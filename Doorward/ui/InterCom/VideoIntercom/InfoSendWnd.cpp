@@ -300,8 +300,8 @@ void CInfoSendWnd::FindVideoAbility()
         if (!device)
             continue;
         const DeviceCapabilities* caps = device->GetDeviceCapabilities();
-        if (caps && caps->bNoticeVideo) {
-            m_nMaxVideoSize = static_cast<qint64>(caps->uNoticeVideoMaxBytes);
+        if (caps && caps->struNoticeVideoAbility.bSupport) {
+            m_nMaxVideoSize = static_cast<qint64>(caps->struNoticeVideoAbility.dwMaxVideoSize);
             found = true;
         }
         devices->ReleaseDevice(device);

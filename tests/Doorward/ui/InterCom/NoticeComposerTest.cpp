@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -142,6 +143,7 @@ protected:
             m_wnd->resize(960, 591);
             m_wnd->show();
             QApplication::setActiveWindow(m_wnd.get());
+            QCoreApplication::processEvents(); // the rows in view get their widgets once shown
         }
         return *m_wnd;
     }
@@ -617,6 +619,48 @@ TEST_F(NoticeComposerTest, AStoredNoticeLoadsIntoTheFormAndClearedOnesAreNotList
     EXPECT_TRUE(Child<QLineEdit>("m_peditSendObject")->text().isEmpty());
     Click("m_pbtnSend");
     EXPECT_EQ(QString("Please select object to send."), T::ToolTips().back().text);
+}
+
+TEST_F(NoticeComposerTest, ALongListGivesWidgetsToTheRowsInViewOnly)
+{
+    for (int i = 0; i < 200; ++i) {
+        NoticeInfo n;
+        n.GUIID = "N-" + std::to_string(i);
+        n.Receiver = "P-201;";
+        n.Subject = "Notice " + std::to_string(i);
+        n.SendTime = 1000 + i;
+        ASSERT_TRUE(Notices()->AddNotice(n));
+    }
+    auto* list = Child<TesselGUIToolkit::CTableWidget>("m_pTreeView");
+    ASSERT_EQ(200, list->GetRowCount());
+    auto withWidgets = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < list->GetRowCount(); ++r)
+            if (list->GetItemWidget(r, 0))
+                rows.push_back(r);
+        return rows;
+    };
+    std::vector<int> shown = withWidgets();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(0, shown.front());
+    EXPECT_LT(shown.size(), 20u) << "the rows in view, not all 200";
+    EXPECT_EQ("N-0", qobject_cast<COneNoticeWidget*>(list->GetItemWidget(0, 0))->GetGUID());
+
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    shown = withWidgets();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(199, shown.back());
+    EXPECT_GT(shown.front(), 150) << "the rows that left the view gave their widgets back";
+    EXPECT_EQ("N-199", qobject_cast<COneNoticeWidget*>(list->GetItemWidget(199, 0))->GetGUID());
+
+    list->verticalScrollBar()->setValue(0);
+    Choose({ "P-201" });
+    Write("Water", "off");
+    Click("m_pbtnSend");
+    ASSERT_TRUE(WaitUntil([&] { return list->GetRowCount() == 201 && list->GetItemWidget(0, 0); }));
+    EXPECT_EQ(AllNotices().back().GUIID, qobject_cast<COneNoticeWidget*>(list->GetItemWidget(0, 0))->GetGUID());
+    EXPECT_EQ("N-0", qobject_cast<COneNoticeWidget*>(list->GetItemWidget(1, 0))->GetGUID());
 }
 
 TEST_F(NoticeComposerTest, ARowOfANoticeToManyHouseholdsShowsTheFirstNames)

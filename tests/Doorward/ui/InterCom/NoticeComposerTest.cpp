@@ -3,7 +3,7 @@
 // in the notice log, and the rows of the sent-notice list and of the attachments.
 #include "GuiTestMode.h"
 #include "GuiWait.h"
-#include "PersonelTestSupport.h"
+#include "IntercomSiteTest.h"
 
 #include "HostPointerHolder.h"
 #include "logical/Personel/PersonelManager.h"
@@ -73,7 +73,7 @@ QString PathName(const std::string& id)
     return QString::fromStdString(Persons()->GetPersonelByID(id)->GetFullPathName());
 }
 
-class NoticeComposerTest : public CPersonelStoreTest {
+class NoticeComposerTest : public CIntercomSiteTest {
 protected:
     void SetUp() override
     {
@@ -92,10 +92,8 @@ protected:
             spec.devices.push_back(d);
         }
         spec.devices.push_back(Site::MakeDevice("DOOR-1", "Door station", "DoorStation"));
-        Site::CSite::Instance().Load(spec);
+        LoadSite(spec);
         Site::CSite::Instance().SetOnline("IN-OFF", false);
-        m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
-        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
 
         Household("P-101", 1, "ROOM-101", "DOOR-1");
         Household("P-102", 1, "ROOM-102", "DOOR-1");
@@ -104,13 +102,7 @@ protected:
         Household("P-203", 2, "IN-3", "");
         Household("P-301", 2, "IN-OFF", "");
         Household("P-900", 0, "", ""); // bound to nothing: no household
-        LoadStores();
-        for (const auto& p : m_pending) {
-            auto person = Persons()->GetPersonelByID(p.id);
-            ASSERT_TRUE(person);
-            person->SetBindDeviceID(p.device, p.parent);
-            person->SetBindDeviceType(p.bindType);
-        }
+        BindAll();
         StartNotices();
     }
     void TearDown() override
@@ -120,21 +112,12 @@ protected:
         if (Notices())
             Notices()->UnInit();
         TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::DestroyInstance();
-        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
-        m_devices.reset();
-        Quillon::Testing::ResetIntercom();
-        Site::CSite::Instance().Reset();
         T::Reset();
-        CPersonelStoreTest::TearDown();
+        CIntercomSiteTest::TearDown();
     }
     void StartNotices()
     {
         TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::CreateInstance(nullptr)->Init();
-    }
-    void Household(const std::string& id, int bindType, const std::string& device, const std::string& parent)
-    {
-        InsertPersonelRow(id, "Name " + id, id.substr(2));
-        m_pending.push_back({ id, bindType, device, parent });
     }
     CInfoSendWnd& Wnd()
     {
@@ -233,14 +216,7 @@ protected:
         return all;
     }
 
-    struct Pending {
-        std::string id;
-        int bindType;
-        std::string device, parent;
-    };
-    std::vector<Pending> m_pending;
     std::vector<std::pair<std::string, bool>> m_listed; // rows of the last household dialog
-    std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
     std::unique_ptr<CInfoSendWnd> m_wnd;
 };
 

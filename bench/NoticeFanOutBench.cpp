@@ -8,6 +8,7 @@
 #include "HostPointerHolder.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DBSessionUtil.h"
+#include "logical/Database/NoticeLogSession.h"
 #include "logical/Database/PersonelSession.h"
 #include "logical/NetWork/VideoIntercomSDK.h"
 #include "logical/Orgnization/OrgnizationManager.h"
@@ -147,9 +148,34 @@ size_t StationNotices()
     return n;
 }
 
+// The sent-notice list holds this many notices before the sends (arg), stored in one go.
+void PreloadNotices(int count)
+{
+    static int stored = 0;
+    if (count <= stored)
+        return;
+    Check(CAccessControllerDBConn::Instance()->Begin(), "begin");
+    for (int i = stored; i < count; ++i) {
+        NoticeInfo notice;
+        notice.GUIID = "OLD-" + std::to_string(i);
+        notice.Receiver = notice.SucceedRecv = notice.UnReader = "P-IN-" + std::to_string(i % kIndoor) + ";";
+        notice.Subject = "Notice " + std::to_string(i);
+        notice.Content = "An older notice.";
+        notice.SendTime = 1700000000 + i;
+        notice.InfoType = 1 + i % 4;
+        Check(NoticeLogSession::AddNoticeLog(notice), "old notice");
+    }
+    Check(CAccessControllerDBConn::Instance()->Commit(), "commit");
+    stored = count;
+    CNoticeLogManager* notices = TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance();
+    notices->UnInit();
+    notices->Init();
+}
+
 void BM_ComposerSend(benchmark::State& state)
 {
     Site2000& site = TheSite();
+    PreloadNotices(static_cast<int>(state.range(0)));
     T::Reset();
     T::SetTestMode(true);
     T::SetModalWatchdogMs(0);
@@ -268,10 +294,10 @@ void BM_LogInsertOnly(benchmark::State& state)
     }
 }
 
+BENCHMARK(BM_ComposerSend)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareRemoteControl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DeviceCallsOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LogInsertOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ComposerSend)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BareRemoteControl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

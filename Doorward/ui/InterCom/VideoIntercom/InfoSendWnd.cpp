@@ -30,6 +30,7 @@
 #include "Viewhub/IAbstractZebDeviceManager.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,8 +40,11 @@
 #include <QLabel>
 #include <QMetaType>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Doorward {
 
@@ -238,31 +242,84 @@ void CInfoSendWnd::InitInfoType()
 
 void CInfoSendWnd::InitNoticeList()
 {
+    // Rows carry their notice's GUID; the row widgets exist for the rows in view only, so that
+    // a list of thousands of notices costs a new notice no more than a short one.
+    connect(m_pTreeView->verticalScrollBar(), &QScrollBar::valueChanged, this, &CInfoSendWnd::ShowRowsInView);
+    m_pTreeView->viewport()->installEventFilter(this);
     CNoticeLogManager* notices = TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance();
     if (!notices)
         return;
     std::vector<NoticeInfo> all;
     notices->GetAllNotices(all);
+    QList<TesselGUIToolkit::CTreeViewItem*> items;
     for (const NoticeInfo& notice : all) {
         if (!notice.ClearFlag)
-            AddNoticeRow(notice, m_pTreeView->GetRowCount());
+            items.push_back(MakeNoticeItem(notice));
     }
+    m_pTreeView->GetModel()->insertRows(0, items);
+    ShowRowsInView();
+}
+
+TesselGUIToolkit::CTreeViewItem* CInfoSendWnd::MakeNoticeItem(const NoticeInfo& notice)
+{
+    auto* item = new TesselGUIToolkit::CTreeViewItem;
+    item->SetData(0, Qt::SizeHintRole, QSize(248, 60));
+    item->SetData(0, kNoticeGuidRole, QString::fromStdString(notice.GUIID));
+    return item;
 }
 
 void CInfoSendWnd::AddNoticeRow(const NoticeInfo& notice, int row)
 {
-    auto* item = new TesselGUIToolkit::CTreeViewItem;
-    item->SetData(0, Qt::SizeHintRole, QSize(248, 60));
-    m_pTreeView->GetModel()->insertRow(row, item);
     auto* widget = new COneNoticeWidget;
     widget->SetNoticeInfo(notice);
     connect(widget, &COneNoticeWidget::SignalClick, this, &CInfoSendWnd::OnSignalNoticeClick);
     m_pTreeView->SetItemWidget(row, 0, widget);
 }
 
+void CInfoSendWnd::ShowRowsInView()
+{
+    const int count = m_pTreeView->GetRowCount();
+    if (count == 0)
+        return;
+    m_pTreeView->doItemsLayout();
+    QModelIndex top = m_pTreeView->indexAt(QPoint(0, 0));
+    QModelIndex bottom = m_pTreeView->indexAt(QPoint(0, m_pTreeView->viewport()->height() - 1));
+    const int first = top.isValid() ? top.row() : 0;
+    const int last = bottom.isValid() ? bottom.row() : std::min(count - 1, first + kRowsWithoutView);
+    // Rows that left the view give their widgets back.
+    for (auto it = m_shownRows.begin(); it != m_shownRows.end();) {
+        if (!it->isValid() || it->row() < first || it->row() > last) {
+            if (it->isValid())
+                m_pTreeView->setIndexWidget(*it, nullptr);
+            it = m_shownRows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    CNoticeLogManager* notices = TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance();
+    for (int row = first; row <= last && notices; ++row) {
+        const QModelIndex index = m_pTreeView->GetIndex(row, 0);
+        if (m_pTreeView->indexWidget(index))
+            continue;
+        NoticeInfo notice;
+        if (!notices->GetNotice(notice, m_pTreeView->GetUserDefineData(row, 0, kNoticeGuidRole).toString().toStdString()))
+            continue;
+        AddNoticeRow(notice, row);
+        m_shownRows.push_back(QPersistentModelIndex(index));
+    }
+}
+
+bool CInfoSendWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pTreeView->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QTimer::singleShot(0, this, &CInfoSendWnd::ShowRowsInView);
+    return QWidget::eventFilter(watched, event);
+}
+
 void CInfoSendWnd::OnAddNotice(const NoticeInfo& struNoticeInfo)
 {
-    AddNoticeRow(struNoticeInfo, 0);
+    m_pTreeView->GetModel()->insertRow(0, MakeNoticeItem(struNoticeInfo));
+    ShowRowsInView();
     m_pTreeView->viewport()->update();
 }
 

@@ -2,7 +2,9 @@
 
 #include "logical/Database/NoticeLogSession.h"
 
+#include <QList>
 #include <QMap>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QWidget>
 
@@ -23,6 +25,7 @@ class CPushButton;
 class CTableWidget;
 class CTextEdit;
 class CToolPushButton;
+class CTreeViewItem;
 } // namespace TesselGUIToolkit
 
 namespace Doorward {
@@ -37,6 +40,10 @@ public:
     static constexpr qint64 kMaxPictureBytes = 524288;
     static constexpr int kMaxPictures = 6;
     static constexpr int kResultShowMs = 3000;
+    // The notice GUID of a row of the sent-notice list.
+    static constexpr int kNoticeGuidRole = Qt::UserRole + 1;
+    // Rows given widgets before the list has a size.
+    static constexpr int kRowsWithoutView = 20;
 
     explicit CInfoSendWnd(QWidget* parent = nullptr);
     ~CInfoSendWnd() override;
@@ -54,6 +61,8 @@ public:
     const std::vector<std::string>& GetFailedObjects() const { return m_vecFailedObject; }
     qint64 GetMaxVideoSize() const { return m_nMaxVideoSize; }
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void OnSendNoticeClicked();
     void OnSlotBtnSendObject();
@@ -70,6 +79,7 @@ private slots:
     void OnTimeOut();
     void OnSignalNoticeClick(const QString& strGUID);
     void OnAddNotice(const NoticeInfo& struNoticeInfo);
+    void ShowRowsInView();
 
 private:
     void BuildForm();
@@ -79,6 +89,7 @@ private:
     // Runs on a pool thread while the busy dialog shows: works on the values read before.
     void SendNotice();
     void AddNoticeRow(const NoticeInfo& notice, int row);
+    static TesselGUIToolkit::CTreeViewItem* MakeNoticeItem(const NoticeInfo& notice);
     void ShowSendObjects();
     void FindVideoAbility();
     void DropVideo();
@@ -116,6 +127,8 @@ private:
     std::vector<std::string> m_vecFailedObject;
     QTimer* m_pTimer = nullptr;
     qint64 m_nMaxVideoSize = -1;
+    // The rows of the sent-notice list that have their widget now.
+    QList<QPersistentModelIndex> m_shownRows;
 
     // A send's values, read on the GUI thread before the pool thread starts.
     QString m_strSendSubject;

@@ -1,6 +1,6 @@
 // The intercom device calls over the simulated site: the records' bytes, call numbers, and a
 // notice's fan-out to indoor stations with pictures and a video.
-#include "PersonelTestSupport.h"
+#include "IntercomSiteTest.h"
 
 #include "HostPointerHolder.h"
 #include "logical/NetWork/VideoIntercomSDK.h"
@@ -55,7 +55,7 @@ bool AllZeroFrom(const std::string& bytes, size_t from)
     return bytes.find_first_not_of('\0', from) == std::string::npos;
 }
 
-class IntercomCallsTest : public CPersonelStoreTest {
+class IntercomCallsTest : public CIntercomSiteTest {
 protected:
     void SetUp() override
     {
@@ -71,35 +71,8 @@ protected:
             spec.devices.push_back(d);
         }
         spec.devices.push_back(Site::MakeDevice("DOOR-1", "Door station", "DoorStation"));
-        Site::CSite::Instance().Load(spec);
+        LoadSite(spec);
         Site::CSite::Instance().SetOnline("IN-OFF", false);
-        m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
-        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
-    }
-    void TearDown() override
-    {
-        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
-        m_devices.reset();
-        Quillon::Testing::ResetIntercom();
-        Site::CSite::Instance().Reset();
-        CPersonelStoreTest::TearDown();
-    }
-    int Login(const std::string& guid) { return Site::CSite::Instance().LoginIdOf(guid); }
-    // A person bound to an indoor station (bind type 2) or to a room behind a door station (1).
-    void Household(const std::string& id, int bindType, const std::string& device, const std::string& parent)
-    {
-        InsertPersonelRow(id, "Name " + id, id.substr(2));
-        m_pending.push_back({ id, bindType, device, parent });
-    }
-    void BindAll()
-    {
-        LoadStores();
-        for (const auto& p : m_pending) {
-            auto person = Keel::CSingleton<Doorward::CPersonelManager>::Instance()->GetPersonelByID(p.id);
-            ASSERT_TRUE(person);
-            person->SetBindDeviceID(p.device, p.parent);
-            person->SetBindDeviceType(p.bindType);
-        }
     }
     std::string WriteFile(const std::string& name, size_t size)
     {
@@ -109,13 +82,6 @@ protected:
         file.write(QByteArray(static_cast<int>(size), 'j'));
         return path;
     }
-    struct Pending {
-        std::string id;
-        int bindType;
-        std::string device, parent;
-    };
-    std::vector<Pending> m_pending;
-    std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
 };
 
 TEST_F(IntercomCallsTest, TheFixedRecordsHaveTheirBytes)

@@ -3,7 +3,7 @@
 // in the notice log, and the rows of the sent-notice list and of the attachments.
 #include "GuiTestMode.h"
 #include "GuiWait.h"
-#include "PersonelTestSupport.h"
+#include "IntercomSiteTest.h"
 
 #include "HostPointerHolder.h"
 #include "logical/Personel/PersonelManager.h"
@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -72,7 +73,7 @@ QString PathName(const std::string& id)
     return QString::fromStdString(Persons()->GetPersonelByID(id)->GetFullPathName());
 }
 
-class NoticeComposerTest : public CPersonelStoreTest {
+class NoticeComposerTest : public CIntercomSiteTest {
 protected:
     void SetUp() override
     {
@@ -91,10 +92,8 @@ protected:
             spec.devices.push_back(d);
         }
         spec.devices.push_back(Site::MakeDevice("DOOR-1", "Door station", "DoorStation"));
-        Site::CSite::Instance().Load(spec);
+        LoadSite(spec);
         Site::CSite::Instance().SetOnline("IN-OFF", false);
-        m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
-        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
 
         Household("P-101", 1, "ROOM-101", "DOOR-1");
         Household("P-102", 1, "ROOM-102", "DOOR-1");
@@ -103,13 +102,7 @@ protected:
         Household("P-203", 2, "IN-3", "");
         Household("P-301", 2, "IN-OFF", "");
         Household("P-900", 0, "", ""); // bound to nothing: no household
-        LoadStores();
-        for (const auto& p : m_pending) {
-            auto person = Persons()->GetPersonelByID(p.id);
-            ASSERT_TRUE(person);
-            person->SetBindDeviceID(p.device, p.parent);
-            person->SetBindDeviceType(p.bindType);
-        }
+        BindAll();
         StartNotices();
     }
     void TearDown() override
@@ -119,21 +112,12 @@ protected:
         if (Notices())
             Notices()->UnInit();
         TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::DestroyInstance();
-        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
-        m_devices.reset();
-        Quillon::Testing::ResetIntercom();
-        Site::CSite::Instance().Reset();
         T::Reset();
-        CPersonelStoreTest::TearDown();
+        CIntercomSiteTest::TearDown();
     }
     void StartNotices()
     {
         TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::CreateInstance(nullptr)->Init();
-    }
-    void Household(const std::string& id, int bindType, const std::string& device, const std::string& parent)
-    {
-        InsertPersonelRow(id, "Name " + id, id.substr(2));
-        m_pending.push_back({ id, bindType, device, parent });
     }
     CInfoSendWnd& Wnd()
     {
@@ -142,6 +126,7 @@ protected:
             m_wnd->resize(960, 591);
             m_wnd->show();
             QApplication::setActiveWindow(m_wnd.get());
+            QCoreApplication::processEvents(); // the rows in view get their widgets once shown
         }
         return *m_wnd;
     }
@@ -231,14 +216,7 @@ protected:
         return all;
     }
 
-    struct Pending {
-        std::string id;
-        int bindType;
-        std::string device, parent;
-    };
-    std::vector<Pending> m_pending;
     std::vector<std::pair<std::string, bool>> m_listed; // rows of the last household dialog
-    std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
     std::unique_ptr<CInfoSendWnd> m_wnd;
 };
 
@@ -617,6 +595,48 @@ TEST_F(NoticeComposerTest, AStoredNoticeLoadsIntoTheFormAndClearedOnesAreNotList
     EXPECT_TRUE(Child<QLineEdit>("m_peditSendObject")->text().isEmpty());
     Click("m_pbtnSend");
     EXPECT_EQ(QString("Please select object to send."), T::ToolTips().back().text);
+}
+
+TEST_F(NoticeComposerTest, ALongListGivesWidgetsToTheRowsInViewOnly)
+{
+    for (int i = 0; i < 200; ++i) {
+        NoticeInfo n;
+        n.GUIID = "N-" + std::to_string(i);
+        n.Receiver = "P-201;";
+        n.Subject = "Notice " + std::to_string(i);
+        n.SendTime = 1000 + i;
+        ASSERT_TRUE(Notices()->AddNotice(n));
+    }
+    auto* list = Child<TesselGUIToolkit::CTableWidget>("m_pTreeView");
+    ASSERT_EQ(200, list->GetRowCount());
+    auto withWidgets = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < list->GetRowCount(); ++r)
+            if (list->GetItemWidget(r, 0))
+                rows.push_back(r);
+        return rows;
+    };
+    std::vector<int> shown = withWidgets();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(0, shown.front());
+    EXPECT_LT(shown.size(), 20u) << "the rows in view, not all 200";
+    EXPECT_EQ("N-0", qobject_cast<COneNoticeWidget*>(list->GetItemWidget(0, 0))->GetGUID());
+
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    shown = withWidgets();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(199, shown.back());
+    EXPECT_GT(shown.front(), 150) << "the rows that left the view gave their widgets back";
+    EXPECT_EQ("N-199", qobject_cast<COneNoticeWidget*>(list->GetItemWidget(199, 0))->GetGUID());
+
+    list->verticalScrollBar()->setValue(0);
+    Choose({ "P-201" });
+    Write("Water", "off");
+    Click("m_pbtnSend");
+    ASSERT_TRUE(WaitUntil([&] { return list->GetRowCount() == 201 && list->GetItemWidget(0, 0); }));
+    EXPECT_EQ(AllNotices().back().GUIID, qobject_cast<COneNoticeWidget*>(list->GetItemWidget(0, 0))->GetGUID());
+    EXPECT_EQ("N-0", qobject_cast<COneNoticeWidget*>(list->GetItemWidget(1, 0))->GetGUID());
 }
 
 TEST_F(NoticeComposerTest, ARowOfANoticeToManyHouseholdsShowsTheFirstNames)

@@ -9,9 +9,48 @@
 #include <QGraphicsView>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace TesselGUIToolkit {
+
+namespace {
+
+// The hour scale over the day rows: without it a bar shows a segment but not its hours. A tick
+// per hour, a longer one with the hour's number every second hour, on the x of the day scenes
+// (the scenes lie at the left of their views).
+class ScheduleRuler : public QWidget {
+public:
+    ScheduleRuler(int dayWidth, QWidget* parent) : QWidget(parent), m_nDayWidth(dayWidth)
+    {
+        setObjectName(QStringLiteral("ScheduleRuler"));
+        setFixedSize(dayWidth + 2, fontMetrics().height() + 6);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        const int bottom = height() - 1;
+        for (int hour = 0; hour <= 24; ++hour) {
+            const int x = hour * m_nDayWidth / 24 - (hour == 24 ? 1 : 0);
+            const bool labelled = hour % 2 == 0;
+            painter.drawLine(x, bottom, x, bottom - (labelled ? 4 : 2));
+            if (!labelled)
+                continue;
+            const QString text = QString::number(hour);
+            const int w = fontMetrics().horizontalAdvance(text);
+            const int left = hour == 0 ? 0 : hour == 24 ? width() - w : x - w / 2;
+            painter.drawText(QRect(left, 0, w, bottom - 4), Qt::AlignCenter, text);
+        }
+    }
+
+private:
+    int m_nDayWidth;
+};
+
+} // namespace
 
 ScheduleFrame::ScheduleFrame(QWidget* parent) : QFrame(parent)
 {
@@ -21,6 +60,7 @@ ScheduleFrame::ScheduleFrame(QWidget* parent) : QFrame(parent)
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(10);
     const QLocale locale = GetGuiLocale();
+    grid->addWidget(new ScheduleRuler(kDayWidth, this), 0, 1, Qt::AlignLeft | Qt::AlignBottom);
     for (int day = 0; day < kDayCount; ++day) {
         auto* label = new QLabel(locale.dayName(day + 1, QLocale::ShortFormat), this);
         label->setObjectName(QStringLiteral("DayLabel%1").arg(day));
@@ -34,8 +74,8 @@ ScheduleFrame::ScheduleFrame(QWidget* parent) : QFrame(parent)
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setFixedSize(kDayWidth + 2, kDayHeight + 2);
         view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        grid->addWidget(label, day, 0);
-        grid->addWidget(view, day, 1);
+        grid->addWidget(label, day + 1, 0);
+        grid->addWidget(view, day + 1, 1);
         m_vecScenes.push_back(scene);
         m_vecViews.push_back(view);
         connect(scene, &ScheduleDayScene::SignalScenceSelect, this,
@@ -43,7 +83,7 @@ ScheduleFrame::ScheduleFrame(QWidget* parent) : QFrame(parent)
         connect(scene, &ScheduleDayScene::SignalTimeItemChange, this,
                 [this, scene](QTime, QTime, QPoint pos) { OnTimeItemChange(scene, pos); });
     }
-    grid->setRowStretch(kDayCount, 1);
+    grid->setRowStretch(kDayCount + 1, 1);
     m_pTimeEdit = new CScheduleTimeFrame(this);
     m_pTimeEdit->hide();
     connect(m_pTimeEdit, &CScheduleTimeFrame::SignalEditingFinished, this, &ScheduleFrame::OnEditingFinished);

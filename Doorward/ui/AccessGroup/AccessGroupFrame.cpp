@@ -328,7 +328,9 @@ void CAccessGroupFrame::SetupUi()
     m_pBtnAdvancedSearch = make("m_pBtnAdvancedSearch", "Advanced Search", nullptr);
     for (QWidget* b : {m_pBtnAddGroup, m_pBtnEditGroup, m_pBtnDelGroup, m_pBtnSend2Dev, m_pBtnSend2Dev_2})
         row->addWidget(b);
-    row->addItem(new QSpacerItem(429, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    // The gap asks for no width of its own: a narrow window takes its room first, and the
+    // buttons shrink only once it is gone.
+    row->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     row->addWidget(m_pBtnAdvancedSearch);
     grid->addWidget(bar, 0, 0);
 

@@ -66,7 +66,9 @@ CControlToolWidget::CControlToolWidget(QWidget* parent) : QWidget(parent)
     m_pOperationLabelName = new TesselGUIToolkit::CLabel(m_pTittleFrame);
     m_pOperationLabelName->setObjectName(QStringLiteral("m_pOperationLabelName"));
     row->addWidget(m_pOperationLabelName);
-    row->addItem(new QSpacerItem(388, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    // The gap asks for no width of its own, so a narrow bar takes its room before it cuts the
+    // switch's state text.
+    row->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_pSwitchWidget = new CAlarmSwitchButton(m_pTittleFrame, true);
     m_pSwitchWidget->setObjectName(QStringLiteral("m_pSwitchWidget"));
     m_pSwitchWidget->setMinimumWidth(80);

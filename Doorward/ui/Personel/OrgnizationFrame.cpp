@@ -237,6 +237,8 @@ void COrgnizationFrame::SetupUi()
         auto* b = new TesselGUIToolkit::CToolPushButton(owner);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(text);
+        // A narrow window cuts the texts of the tool bar; the tip keeps them readable.
+        b->setToolTip(text);
         b->setMinimumSize(1, 28);
         if (icon) {
             b->setIcon(QIcon(QString::fromLatin1(kIcons) + QString::fromLatin1(icon)));

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QGraphicsView>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeEdit>
@@ -276,3 +277,27 @@ TEST_F(ScheduleEditorTest, ShownWeekFrameTakesPressesThroughItsViews)
 }
 
 } // namespace
+
+TEST_F(ScheduleEditorTest, TheHourScaleMarksTheHoursOfTheDayRows)
+{
+    ScheduleFrame frame;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    auto* ruler = frame.findChild<QWidget*>(QStringLiteral("ScheduleRuler"));
+    ASSERT_NE(ruler, nullptr);
+    auto* first = frame.findChild<QGraphicsView*>(QStringLiteral("ScheduleDayView0"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_LE(ruler->geometry().bottom(), first->geometry().top()) << "the scale sits above Monday";
+    const QImage image = ruler->grab().toImage();
+    const QRgb background = image.pixel(ruler->width() / 2 + 5, image.height() - 1);
+    for (int hour : {0, 2, 6, 12, 18, 23}) {
+        const int sceneX = ScheduleTimeItem::TimeToX(QTime(hour, 0), ScheduleFrame::kDayWidth);
+        const QPoint onView = first->mapFromScene(QPointF(sceneX, 7));
+        const int x = ruler->mapFrom(&frame, first->mapTo(&frame, onView)).x();
+        ASSERT_GE(x, 0) << hour;
+        ASSERT_LT(x, image.width()) << hour;
+        // The hour's tick is drawn at the hour's x, and the half-hour beside it is empty.
+        EXPECT_NE(image.pixel(x, image.height() - 1), background) << "no tick at " << hour;
+        EXPECT_EQ(image.pixel(x + ScheduleFrame::kDayWidth / 48, image.height() - 1), background) << hour;
+    }
+}

@@ -1,4 +1,6 @@
 #include "AccessGroupPageTestSupport.h"
+#include <QAbstractButton>
+#include <QFrame>
 
 
 TEST(CombinDoorRightTest, SetsOneBitPerDoorNumberInRange)
@@ -723,4 +725,27 @@ TEST_F(AccessGroupFrameTest, AChangedWeekPlanResendsTheGroupsOfItsTemplateOnly)
         EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), row.status);
         EXPECT_EQ(RowStatus(1, "dev-A", "DownStatus", id), row.down);
     }
+}
+
+TEST_F(AccessGroupFrameTest, ToolButtonsKeepTheirWholeTextsWhileTheBarHasRoom)
+{
+    MakeSite();
+    m_frame->resize(960, 700);
+    m_frame->show();
+    QCoreApplication::processEvents();
+    const char* names[] = {"m_pBtnAddGroup", "m_pBtnEditGroup",  "m_pBtnDelGroup",
+                           "m_pBtnSend2Dev", "m_pBtnSend2Dev_2", "m_pBtnAdvancedSearch"};
+    int needed = 0;
+    for (const char* name : names) {
+        auto* button = m_frame->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        needed += button->sizeHint().width();
+    }
+    ASSERT_LT(needed, 900);
+    for (const char* name : names) {
+        auto* button = m_frame->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+    }
+    // Narrower than the buttons, the bar still gives way instead of widening the window.
+    EXPECT_LT(m_frame->findChild<QFrame*>(QStringLiteral("frame"))->minimumSizeHint().width(), needed);
 }

@@ -5,6 +5,7 @@
 #include "TesselGUIToolkit/SwitchButton.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -93,4 +94,24 @@ TEST(ControlToolWidgetTest, EveryClickIsRelayedOnceAndDisabledButtonsStaySilent)
     EXPECT_EQ(sw.count(), 1);
     strip.SetTitle(QStringLiteral("First Card"));
     EXPECT_EQ(strip.GetTitle(), QStringLiteral("First Card"));
+}
+
+TEST(ControlToolWidgetTest, TheSwitchTextStaysWholeWhileTheBarHasRoom)
+{
+    CControlToolWidget strip;
+    strip.SetTitle(QStringLiteral("Alarm Input Information"));
+    strip.SetAddBtnHidden(true);
+    strip.SetDeleteBtnHidden(true);
+    strip.SetSwitchBtnVisible(true);
+    strip.SetSwitchTexts(QStringLiteral("Disarm"), QStringLiteral("Arm"));
+    strip.SetSwitchState(2);
+    strip.resize(740, 35);
+    strip.show();
+    QCoreApplication::processEvents();
+    TesselGUIToolkit::CLabel* state = strip.GetSwitchWidget()->GetStateLabel();
+    const QString title = strip.GetTitle();
+    ASSERT_LT(strip.fontMetrics().horizontalAdvance(title) + strip.GetSwitchWidget()->sizeHint().width() + 2 * 80 + 60,
+              740);
+    EXPECT_GE(state->width(), state->sizeHint().width());
+    EXPECT_GE(strip.GetSwitchWidget()->width(), strip.GetSwitchWidget()->sizeHint().width());
 }

@@ -1534,3 +1534,28 @@ TEST_F(OrgnizationFrameTest, TheFaceFileDialogRefusesBadPaths)
 }
 
 } // namespace
+
+TEST_F(OrgnizationFrameTest, ToolButtonsCutByANarrowWindowKeepTheirTextsAsTips)
+{
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    m_frame->resize(980, 700);
+    m_frame->show();
+    Settle();
+    const char* names[] = {"m_pBtnAddOrgnization", "m_pBtnEditOrgnization", "m_pBtnDelOrgnization",
+                           "m_pBtnAddPersonel",    "m_pBtnEditPersonel",    "m_pBtnDelPersonel",
+                           "m_pBtnChangeOrg",      "m_pBtnImport",          "m_pBtnExport",
+                           "m_pBtnGetPersonel",    "m_pBtnBatchPersonel",   "m_pBtnBatchCard",
+                           "m_pBtnModelFailFace"};
+    bool someCut = false;
+    for (const char* name : names) {
+        TesselGUIToolkit::CToolPushButton* button = Button(name);
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_FALSE(button->text().isEmpty()) << name;
+        EXPECT_EQ(button->toolTip(), button->text()) << name;
+        someCut = someCut || button->width() < button->sizeHint().width();
+    }
+    // The premise: at this width the person tool bar does not hold its whole texts.
+    EXPECT_TRUE(someCut);
+}

@@ -3,6 +3,7 @@
 #include "GuiTestMode.h"
 #include "GuiWait.h"
 #include "OneDoorController.h"
+#include "PersonelTestSupport.h"
 
 #include "HostPointerHolder.h"
 #include "controller/Auxiliary/SortFilterModel.h"
@@ -17,7 +18,13 @@
 #include "ui/InformationQuery/ACSInfomation/PicturePreviewDlg.h"
 #include "ui/InformationQuery/ACSInfomation/CardholderInfoWidget.h"
 #include "ui/InformationQuery/ACSInfomation/IDCardInfoWidget.h"
+#include "logical/Personel/CardManager.h"
 #include "logical/Personel/PersonelManager.h"
+#include "ui/InformationQuery/ACSInfomation/SelectCardComboBox.h"
+#include "ui/InformationQuery/ACSInfomation/SelectCardComboBoxViewContainer.h"
+#include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/TreeView.h"
+#include <QSortFilterProxyModel>
 #include "logical/Database/PersonelSession.h"
 #include "Quillon/Testing.h"
 #include "ui/InformationQuery/InformationQueryFrame.h"
@@ -214,6 +221,81 @@ TEST_F(EventSearchTabTest, HolderNamesWithQuotesAndWildcardsAreFoundLiterally)
     Tab().findChild<QComboBox*>(QStringLiteral("m_pCardholderEdit"))->setEditText(QStringLiteral("O'Hara 100% <"));
     QTest::mouseClick(Query(), Qt::LeftButton);
     EXPECT_EQ(Tab().GetResultCount(), 2);
+}
+
+TEST_F(EventSearchTabTest, TheCardPickersHandTheirTextsToTheSearch)
+{
+    PersonelInfo person = DoorwardTest::MakePersonelInfo("Zo\xC3\xAB Ann", "P9");
+    CRefPtr<CPersonel> holder = Keel::CSingleton<CPersonelManager>::Instance()->AddPersonel(person);
+    ASSERT_TRUE(holder);
+    int32_t error = 0;
+    CardInfo card = DoorwardTest::MakeCardInfo(holder->GetPersonelID(), "4711");
+    ASSERT_TRUE(Keel::CSingleton<CCardManager>::Instance()->AddCard(card, error));
+    StoreEvents(2);
+    {
+        const int64_t noon = QDateTime(QDate::currentDate(), QTime(12, 30, 0)).toSecsSinceEpoch();
+        ACCAlarmInfoStruct e;
+        e.Id = Keel::GuidUtil::CreateGuid();
+        e.IdHost = "HALL";
+        e.HostName = "Hall";
+        e.iMajor = 3;
+        e.iMinor = 1;
+        e.tmTime = noon;
+        e.CardNo = "4711";
+        e.CardHolder = "Zo\xC3\xAB Ann";
+        ASSERT_TRUE(EventDBSession::AddEvent(e));
+    }
+    auto* cards = Tab().findChild<CSelectCardComboBox*>(QStringLiteral("m_pCardNumberEdit"));
+    auto* names = Tab().findChild<CSelectCardComboBox*>(QStringLiteral("m_pCardholderEdit"));
+    ASSERT_TRUE(cards && names);
+    EXPECT_EQ(cards->GetSelectMode(), 0);
+    EXPECT_EQ(names->GetSelectMode(), 1);
+    EXPECT_EQ(cards->toolTip(), QStringLiteral("Only numbers are accepted."));
+    auto pick = [](CSelectCardComboBox* box) {
+        QSortFilterProxyModel* proxy = box->GetViewContainer()->GetProxyModel();
+        box->showPopup();
+        for (int r = 0; r < proxy->rowCount(); ++r)
+            if (proxy->index(r, 1).data().toString() == QStringLiteral("4711"))
+                emit box->GetViewContainer()->GetTreeView()->clicked(proxy->index(r, 0));
+    };
+    struct Row {
+        const char* name;
+        bool byCard;
+        bool byName;
+        int found;
+    };
+    const Row rows[] = {
+        {"card number picked", true, false, 1},
+        {"holder picked", false, true, 1},
+        {"both", true, true, 1},
+    };
+    const QString zoe = QString::fromUtf8("Zo\xC3\xAB Ann");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        cards->lineEdit()->clear();
+        names->lineEdit()->clear();
+        if (r.byCard)
+            pick(cards);
+        if (r.byName)
+            pick(names);
+        EXPECT_EQ(cards->currentText(), r.byCard ? QStringLiteral("4711") : QString());
+        EXPECT_EQ(names->currentText(), r.byName ? zoe : QString());
+        ACCAlarmSearchParamStruct p;
+        Tab().GetConditionWidget()->GetSearchParam(p);
+        EXPECT_EQ(p.CardNo, r.byCard ? "4711" : "");
+        EXPECT_EQ(p.CardHolder, r.byName ? TesselGUIToolkit::ConvertFromUnicode(zoe) : std::string());
+        QTest::mouseClick(Query(), Qt::LeftButton);
+        EXPECT_EQ(Tab().GetResultCount(), r.found);
+    }
+    // The device source takes the holder as UTF-8; a source switch clears both boxes.
+    QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio")), Qt::LeftButton);
+    EXPECT_TRUE(cards->currentText().isEmpty());
+    EXPECT_TRUE(names->currentText().isEmpty());
+    names->setEnabled(true);
+    pick(names);
+    ACCAlarmSearchParamStruct p;
+    Tab().GetConditionWidget()->GetSearchParam(p);
+    EXPECT_EQ(p.CardHolder, "Zo\xC3\xAB Ann");
 }
 
 TEST_F(EventSearchTabTest, DeviceSourceHidesColumnsPanelsAndPageControls)

@@ -36,7 +36,7 @@ namespace Doorward {
 namespace {
 
 constexpr int kDeviceGuidRole = Viewhub::OwnerDeviceGuidRole; // 715
-constexpr int kAlarmInNodeRole = 728;
+constexpr int kAlarmInNodeRole = Viewhub::AlarmInGuidRole;      // 728
 constexpr int kDoorNodeRole = Viewhub::DoorGuidRole;             // 849
 constexpr int kCardReaderNodeRole = Viewhub::CardReaderGuidRole; // 853
 constexpr int kOrgIdRole = 956;
@@ -208,7 +208,8 @@ void CEventSearchConditionWidget::SetUp()
     Viewhub::ControllerDeviceAbilityParam remoteAbility;
     m_pRemoteDeviceModel = new Viewhub::CIACSDeviceManagerModel(remote, m_pDeviceManager, remoteAbility, this);
     Viewhub::ZebDeviceNodeParam local;
-    for (int flag : {0, 5, 6, 12})
+    for (int flag : {Viewhub::ZebDeviceNodeParam::CheckableFlag, Viewhub::ZebDeviceNodeParam::DoorFlag,
+                     Viewhub::ZebDeviceNodeParam::CardReaderFlag, Viewhub::ZebDeviceNodeParam::AlarmInFlag})
         local.abNodes[flag] = true;
     Viewhub::ControllerDeviceAbilityParam localAbility;
     m_pLocalDeviceModel = new Viewhub::CIACSDeviceManagerModel(local, m_pDeviceManager, localAbility, this);

@@ -48,6 +48,7 @@
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/Testing.h"
+#include "Viewhub/IACSDeviceManagerModel.h"
 #include "Viewhub/PublicClientController.h"
 #include "Viewhub/SiteAlarmFeed.h"
 #include "Viewhub/SiteDeviceManager.h"
@@ -95,6 +96,7 @@ protected:
         reader.deployNo = 1;
         reader.camera = 7;
         layout.devices[0].readers.push_back(reader);
+        layout.devices[0].alarmInputs = {{1, "HALL-in1", "Hall smoke", -1}};
         Site::CSite::Instance().Reset();
         Site::CSite::Instance().Load(layout);
         m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
@@ -494,6 +496,69 @@ TEST_F(EventSearchTabTest, AllCheckedDevicesShowAllDeviceAndListEveryName)
     ACCAlarmSearchParamStruct p;
     Tab().GetConditionWidget()->GetSearchParam(p);
     EXPECT_EQ(p.LocationName, "Hall;Gate;");
+}
+
+TEST_F(EventSearchTabTest, ANodeOfTheLocalTreeRestrictsTheSearchToItsEvents)
+{
+    // One event at each node of the hall, and one at the gate.
+    const int64_t noon = QDateTime(QDate::currentDate(), QTime(12, 0, 0)).toSecsSinceEpoch();
+    auto store = [&](const std::string& host, const std::string& hostName, std::string ACCAlarmInfoStruct::*field,
+                     const std::string& name, int second) {
+        ACCAlarmInfoStruct e;
+        e.Id = Keel::GuidUtil::CreateGuid();
+        e.IdHost = host;
+        e.HostName = hostName;
+        e.iMajor = 1;
+        e.iMinor = 1;
+        e.tmTime = noon + second;
+        if (field)
+            e.*field = name;
+        ASSERT_TRUE(EventDBSession::AddEvent(e));
+    };
+    store("HALL", "Hall", &ACCAlarmInfoStruct::AlarmInName, "Hall:Hall smoke", 1);
+    store("HALL", "Hall", &ACCAlarmInfoStruct::DoorName, "Hall:Hall door 1", 2);
+    store("HALL", "Hall", &ACCAlarmInfoStruct::CardReaderName, "Hall:Hall in", 3);
+    store("GATE", "Gate", &ACCAlarmInfoStruct::DoorName, "Gate:Gate door 1", 4);
+    auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
+    QAbstractItemModel* tree = box->model();
+    QModelIndex hall;
+    for (int r = 0; r < tree->rowCount(); ++r)
+        if (tree->index(r, 0).data(715).toString() == QStringLiteral("HALL"))
+            hall = tree->index(r, 0);
+    ASSERT_TRUE(hall.isValid());
+    auto child = [&](const char* text) {
+        for (int r = 0; r < tree->rowCount(hall); ++r)
+            if (tree->index(r, 0, hall).data().toString() == QString::fromLatin1(text))
+                return tree->index(r, 0, hall);
+        return QModelIndex();
+    };
+    struct Row {
+        const char* name;
+        QModelIndex node;
+        int kind;
+        const char* text;
+        int found;
+    };
+    const Row rows[] = {
+        {"the device", hall, 0, "Hall", 3},
+        {"an alarm input", child("Hall smoke"), 3, "Hall:Hall smoke", 1},
+        {"a door", child("Hall door 1"), 1, "Hall:Hall door 1", 1},
+        {"a card reader", child("Hall in"), 2, "Hall:Hall in", 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.node.isValid());
+        box->SetCurrentIndex(r.node);
+        ACCAlarmSearchParamStruct p;
+        Tab().GetConditionWidget()->GetSearchParam(p);
+        EXPECT_EQ(p.iLocationType, r.kind);
+        EXPECT_EQ(p.LocationName, r.text);
+        EXPECT_EQ(p.IdHost, "HALL");
+        QTest::mouseClick(Query(), Qt::LeftButton);
+        EXPECT_EQ(Tab().GetResultCount(), r.found);
+    }
+    EXPECT_EQ(child("Hall smoke").data(Viewhub::AlarmInNoRole).toInt(), 1);
+    EXPECT_EQ(child("Hall smoke").data(Viewhub::AlarmInGuidRole).toString(), QStringLiteral("HALL-in1"));
 }
 
 TEST_F(EventSearchTabTest, ThePageIsSixthAndItsIntakeStoresLiveAlarmsWithTheirPictures)

@@ -228,8 +228,24 @@ void CEventSearchWidget::SearchAndWait(const ACCAlarmSearchParamStruct& param)
         return;
     if (param.iSearchKind == 1)
         m_pSearchBound->start(g_searchBoundMs);
-    m_pWaiting->Wait();
+    WaitForResult();
     m_pSearchBound->stop();
+}
+
+void CEventSearchWidget::WaitForResult()
+{
+    m_bAwaitingResult = true;
+    m_pWaiting->Wait();
+}
+
+void CEventSearchWidget::StopWaiting()
+{
+    // A page of the held batch is shown without a search: a stop then would end the next
+    // search's wait at once.
+    if (!m_bAwaitingResult)
+        return;
+    m_bAwaitingResult = false;
+    m_pWaiting->Stop();
 }
 
 void CEventSearchWidget::OnSearchBoundReached()
@@ -264,7 +280,7 @@ int CEventSearchWidget::BatchPosition(int page)
 
 void CEventSearchWidget::OnGetDatasandShowResult(int ierrorCode)
 {
-    m_pWaiting->Stop();
+    StopWaiting();
     m_pSearchBound->stop();
     if (m_struSearchParam.iSearchKind == 0) {
         m_iResultCount = 0;
@@ -344,7 +360,7 @@ void CEventSearchWidget::OnPageChanged(int iIdexBtns)
         if (started)
             m_pModel->Clear();
         if (started || m_pAlarmSearchObject->IsSearching())
-            m_pWaiting->Wait();
+            WaitForResult();
         return;
     }
     if (m_pMutipageWidget->GetItemsPerPage() == 0)
@@ -370,8 +386,10 @@ void CEventSearchWidget::OnPageChanged(int iIdexBtns)
         ACCAlarmSearchParamStruct fresh = freshSearch();
         if (!m_vecPageRows.empty()) {
             fresh.iEnableSearch = 0;
+            // The next batch: the 2000 serial numbers after the last row, as the previous batch
+            // is the 2000 before the first.
             fresh.iStartSerialNo = static_cast<uint32_t>(m_vecPageRows.back().iSerialNo) + 1;
-            fresh.iEndSerialNo = fresh.iStartSerialNo + kDeviceBatch;
+            fresh.iEndSerialNo = static_cast<uint32_t>(m_vecPageRows.back().iSerialNo) + kDeviceBatch;
             ConnectResults();
             SearchAndWait(fresh);
         }
@@ -500,7 +518,7 @@ void CEventSearchWidget::OnSearchFailed()
     m_iEarlierCount = 0;
     m_iResultCount = 0;
     m_iCurrentPage = 1;
-    m_pWaiting->Stop();
+    StopWaiting();
     m_pExportBtn->setEnabled(false);
     m_pMutipageWidget->SetPageInfo(0, 1);
     Notice(Text("There is no available results."), this);

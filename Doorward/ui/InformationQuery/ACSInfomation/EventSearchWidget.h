@@ -101,6 +101,8 @@ private:
     // Starts the search and waits only when one started or still runs; a device search ends
     // at the bound.
     void SearchAndWait(const ACCAlarmSearchParamStruct& param);
+    void WaitForResult();
+    void StopWaiting();
     void OnSearchBoundReached();
     static int BatchPosition(int page);
     CBackupAlarmSearchObject* BackupObject();
@@ -128,6 +130,7 @@ private:
     bool m_bVideoShown = false;
     QTimer* m_pSearchBound = nullptr;
     bool m_bStopPressed = false;
+    bool m_bAwaitingResult = false; // a search's result is awaited by the waiting dialog
     bool m_bOperRight = true;
 };
 

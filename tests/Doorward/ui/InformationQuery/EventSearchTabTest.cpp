@@ -363,6 +363,91 @@ TEST_F(EventSearchTabTest, ADeviceThatNeverAnswersEndsAtTheBoundAndTheNextQueryS
     Site::CSite::Instance().ReleaseHeldReplies("HALL");
 }
 
+TEST_F(EventSearchTabTest, DeviceBatchesPageOnAndBackBySerialNumbers)
+{
+    // Passages of today, one a second; the card number is the serial number.
+    auto generate = [](int count) {
+        for (int i = 0; i < count; ++i) {
+            Site::SiteEvent e;
+            e.eventId = 0x30302;
+            const uint32_t serial = static_cast<uint32_t>(Site::CSiteEvents::Instance().Logged("HALL", 0, 0xFFFFFFFFu).size()) + 1;
+            e.cardNo = std::to_string(serial);
+            e.time = QDateTime(QDate::currentDate(), QTime(8, 0, 0)).addSecs(serial).toString(
+                QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+            ASSERT_EQ(Site::CSiteEvents::Instance().Generate("HALL", e).serialNo, serial);
+        }
+    };
+    auto fetched = [] {
+        Site::XmlNode doc;
+        EXPECT_TRUE(Site::CSite::Instance().LastDocument("HALL", 6000, doc));
+        const Site::XmlNode* cond = doc.Child("data") ? doc.Child("data")->Child("searchEventCond") : nullptr;
+        return cond ? cond->Attr("startSerialNo") + "-" + cond->Attr("endSerialNo") : std::string("none");
+    };
+    auto cards = [&] {
+        QStringList shown = Column(4);
+        std::sort(shown.begin(), shown.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        return shown.isEmpty() ? QString() : shown.first() + QLatin1Char('-') + shown.last() + QLatin1Char('/') +
+                                                 QString::number(shown.size());
+    };
+    generate(2000);
+    QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio")), Qt::LeftButton);
+    auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
+    QModelIndex hall;
+    for (int r = 0; r < box->model()->rowCount(); ++r)
+        if (box->model()->index(r, 0).data(715).toString() == QStringLiteral("HALL"))
+            hall = box->model()->index(r, 0);
+    ASSERT_TRUE(hall.isValid());
+    box->SetCurrentIndex(hall);
+    emit box->SignalPressed(hall);
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    // A whole batch with more to come: one page more than is held.
+    EXPECT_EQ(Tab().GetResultCount(), 2000);
+    EXPECT_EQ(Tab().GetEarlierCount(), 2000);
+    EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("2100"));
+    EXPECT_EQ(cards(), QStringLiteral("1-100/100"));
+    for (int page = 2; page <= 20; ++page)
+        QTest::mouseClick(PagerButton("m_pNextBtn"), Qt::LeftButton);
+    EXPECT_EQ(Tab().GetPager()->GetCurrentPage(), 20);
+    EXPECT_EQ(cards(), QStringLiteral("1901-2000/100"));
+    EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("2100"));
+    EXPECT_EQ(PagerLabel("m_pShowPageLabel"), QStringLiteral("20/21"));
+    EXPECT_TRUE(PagerButton("m_pNextBtn")->isEnabled());
+    EXPECT_EQ(fetched(), "0-0") << "paging inside the batch fetches nothing";
+
+    // On from the batch's last page: the next 2000 serial numbers, of which the device has none yet.
+    const QString none = QStringLiteral("There is no available results.");
+    QTest::mouseClick(PagerButton("m_pNextBtn"), Qt::LeftButton);
+    EXPECT_EQ(fetched(), "2001-4000");
+    EXPECT_EQ(NoticeCount(none), 1);
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 0);
+    // Back with nothing held: nothing is fetched, the table stays empty and the count stays.
+    QTest::mouseClick(PagerButton("m_pPreviousBtn"), Qt::LeftButton);
+    EXPECT_EQ(fetched(), "2001-4000");
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 0);
+    EXPECT_EQ(Tab().GetEarlierCount(), 2000);
+
+    // Nothing held, nothing to page on from either: the operator searches again. With events
+    // beyond the batch, on and back fetch the neighbouring ranges.
+    QTest::mouseClick(PagerButton("m_pNextBtn"), Qt::LeftButton);
+    EXPECT_EQ(fetched(), "2001-4000");
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 0);
+    generate(100);
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    EXPECT_EQ(fetched(), "0-0");
+    EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("2100"));
+    for (int page = 2; page <= 20; ++page)
+        QTest::mouseClick(PagerButton("m_pNextBtn"), Qt::LeftButton);
+    EXPECT_EQ(cards(), QStringLiteral("1901-2000/100"));
+    QTest::mouseClick(PagerButton("m_pNextBtn"), Qt::LeftButton);
+    EXPECT_EQ(fetched(), "2001-4000");
+    EXPECT_EQ(cards(), QStringLiteral("2001-2100/100"));
+    QTest::mouseClick(PagerButton("m_pPreviousBtn"), Qt::LeftButton);
+    EXPECT_EQ(fetched(), "1-2000");
+    EXPECT_EQ(Tab().GetPager()->GetCurrentPage(), 20);
+    EXPECT_EQ(cards(), QStringLiteral("1901-2000/100"));
+    EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
+}
+
 TEST_F(EventSearchTabTest, ExportChecksThePathLengthTheDiskAndOffersTheCsvSuffix)
 {
     StoreEvents(3);

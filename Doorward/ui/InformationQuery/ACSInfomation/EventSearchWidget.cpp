@@ -262,6 +262,7 @@ void CEventSearchWidget::OnSearchBtnClicked()
     m_bTotalFinal = true;
     m_pModel->Clear();
     m_iEarlierCount = 0;
+    m_iHeldCounted = 0;
     m_pMutipageWidget->OnPageReset(0, 1);
     m_iCurrentPage = m_pMutipageWidget->GetCurrentPage();
     m_pSearchConditionWidget->GetSearchParam(m_struSearchParam);
@@ -306,17 +307,20 @@ void CEventSearchWidget::OnGetDatasandShowResult(int ierrorCode)
         m_pExportBtn->setEnabled(m_bOperRight);
         if (ierrorCode == 1 && m_iResultCount <= kDeviceBatch) {
             m_iEarlierCount += m_iResultCount;
+            m_iHeldCounted = m_iResultCount;
             m_pMutipageWidget->SetPageInfo(m_iEarlierCount, m_iCurrentPage);
             disconnect(m_pAlarmSearchObject, &CAlarmSearchObject::SignalAlarmSearchSuccess, this,
                        &CEventSearchWidget::OnGetDatasandShowResult);
         } else if (ierrorCode == 2 && m_iResultCount == kDeviceBatch) {
             m_iEarlierCount += kDeviceBatch;
+            m_iHeldCounted = kDeviceBatch;
             m_pMutipageWidget->SetPageInfo(m_iEarlierCount + kPageSize, m_iCurrentPage);
             m_bTotalFinal = false;
             disconnect(m_pAlarmSearchObject, &CAlarmSearchObject::SignalAlarmSearchSuccess, this,
                        &CEventSearchWidget::OnGetDatasandShowResult);
         } else if (ierrorCode == 1 || ierrorCode == 2) {
             // The page information stays; the signal stays connected.
+            m_iHeldCounted = 0;
         } else {
             m_pMutipageWidget->SetPageInfo(m_bTotalFinal ? m_iEarlierCount : m_iEarlierCount + kPageSize, m_iCurrentPage);
         }
@@ -401,9 +405,11 @@ void CEventSearchWidget::OnPageChanged(int iIdexBtns)
         if (!m_vecPageRows.empty()) {
             const int64_t start = static_cast<int64_t>(m_vecPageRows.front().iSerialNo) - kDeviceBatch;
             const int64_t end = start + kDeviceBatch - 1;
-            // Earlier events are counted off only when they are fetched again.
+            // Earlier events are counted off only when they are fetched again, and the held
+            // batch only with what it added to the count.
             if (start >= 0 && end >= 0) {
-                m_iEarlierCount -= m_iResultCount + kDeviceBatch;
+                m_iEarlierCount -= m_iHeldCounted + kDeviceBatch;
+                m_iHeldCounted = 0;
                 fresh.iEnableSearch = 0;
                 fresh.iStartSerialNo = static_cast<uint32_t>(start);
                 fresh.iEndSerialNo = static_cast<uint32_t>(end);
@@ -516,6 +522,7 @@ void CEventSearchWidget::OnSearchFailed()
     m_pSearchBound->stop();
     m_bTotalFinal = true;
     m_iEarlierCount = 0;
+    m_iHeldCounted = 0;
     m_iResultCount = 0;
     m_iCurrentPage = 1;
     StopWaiting();

@@ -118,6 +118,7 @@ private:
     CBackupProgressBar* m_pProgressBar = nullptr;
     int m_iResultCount = 0;
     int m_iEarlierCount = 0;
+    int m_iHeldCounted = 0; // what the held device batch added to m_iEarlierCount
     bool m_bTotalFinal = true;
     int m_iCurrentPage = 1;
     QString m_strTargetPath;

@@ -445,6 +445,9 @@ TEST_F(EventSearchTabTest, DeviceBatchesPageOnAndBackBySerialNumbers)
     EXPECT_EQ(fetched(), "1-2000");
     EXPECT_EQ(Tab().GetPager()->GetCurrentPage(), 20);
     EXPECT_EQ(cards(), QStringLiteral("1901-2000/100"));
+    // The batch of 100 was never counted, so going back counts off the earlier batch alone.
+    EXPECT_EQ(Tab().GetEarlierCount(), 2000);
+    EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("2100"));
     EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
 }
 

@@ -89,15 +89,6 @@ std::vector<std::unique_ptr<Viewhub::CClientAlarmEventPool>> Alarms(int cards, u
     return alarms;
 }
 
-bool MakeCurrent(int64_t time)
-{
-    const std::string week = CEventDBConn::WeekOf(static_cast<time_t>(time));
-    CDatabaseEventQueryOperate& dbs = *Keel::CSingleton<CDatabaseEventQueryOperate>::Instance();
-    if (!Keel::CSingleton<CEventDBConn>::Instance()->CreateEventDB(week, true) || !dbs.SetCurrentDB("EventDB_" + week))
-        return false;
-    dbs.AddDBName("EventDB_" + week);
-    return true;
-}
 
 void BM_IntakePerAlarm(benchmark::State& state)
 {
@@ -109,7 +100,7 @@ void BM_IntakePerAlarm(benchmark::State& state)
     work->Start();
     Keel::CSingleton<CLogIDCacheManager>::Instance()->Start();
     const int64_t now = static_cast<int64_t>(std::time(nullptr)) - 3600;
-    if (!MakeCurrent(now)) {
+    if (!DoorwardBench::MakeCurrentEventFile(now)) {
         state.SkipWithError("cannot prepare the week's file");
         return;
     }

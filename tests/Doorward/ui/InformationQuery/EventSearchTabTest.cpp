@@ -169,6 +169,21 @@ protected:
             ASSERT_TRUE(EventDBSession::AddEvent(e));
         }
     }
+    // The device source with the device's row chosen, as the operator presses it.
+    bool ChooseRemoteDevice(const char* guid)
+    {
+        QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio")), Qt::LeftButton);
+        auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
+        for (int r = 0; r < box->model()->rowCount(); ++r) {
+            const QModelIndex row = box->model()->index(r, 0);
+            if (row.data(715).toString() == QString::fromLatin1(guid)) {
+                box->SetCurrentIndex(row);
+                emit box->SignalPressed(row);
+                return true;
+            }
+        }
+        return false;
+    }
     QStringList Column(int column)
     {
         QStringList out;
@@ -343,15 +358,7 @@ TEST_F(EventSearchTabTest, ADeviceThatNeverAnswersEndsAtTheBoundAndTheNextQueryS
 {
     CEventSearchWidget::SetDeviceSearchBoundMsForTesting(300);
     Site::CSite::Instance().EditScript("HALL", [](Site::DeviceScript& s) { s.holdReplies = true; });
-    QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio")), Qt::LeftButton);
-    auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
-    QModelIndex hall;
-    for (int r = 0; r < box->model()->rowCount(); ++r)
-        if (box->model()->index(r, 0).data(715).toString() == QStringLiteral("HALL"))
-            hall = box->model()->index(r, 0);
-    ASSERT_TRUE(hall.isValid());
-    box->SetCurrentIndex(hall);
-    emit box->SignalPressed(hall);
+    ASSERT_TRUE(ChooseRemoteDevice("HALL"));
     ASSERT_TRUE(Query()->isEnabled());
     const QString none = QStringLiteral("There is no available results.");
     QTest::mouseClick(Query(), Qt::LeftButton); // returns only when the bound ends the wait
@@ -390,15 +397,7 @@ TEST_F(EventSearchTabTest, DeviceBatchesPageOnAndBackBySerialNumbers)
                                                  QString::number(shown.size());
     };
     generate(2000);
-    QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio")), Qt::LeftButton);
-    auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
-    QModelIndex hall;
-    for (int r = 0; r < box->model()->rowCount(); ++r)
-        if (box->model()->index(r, 0).data(715).toString() == QStringLiteral("HALL"))
-            hall = box->model()->index(r, 0);
-    ASSERT_TRUE(hall.isValid());
-    box->SetCurrentIndex(hall);
-    emit box->SignalPressed(hall);
+    ASSERT_TRUE(ChooseRemoteDevice("HALL"));
     QTest::mouseClick(Query(), Qt::LeftButton);
     // A whole batch with more to come: one page more than is held.
     EXPECT_EQ(Tab().GetResultCount(), 2000);

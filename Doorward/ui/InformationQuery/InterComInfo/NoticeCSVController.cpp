@@ -44,14 +44,26 @@ std::vector<std::string> ListIds(const std::string& list)
 
 QString ReceiverNames(const std::string& receiverList)
 {
-    QString names;
+    ReceiverNameCache names;
+    return ReceiverNames(receiverList, names);
+}
+
+QString ReceiverNames(const std::string& receiverList, ReceiverNameCache& names)
+{
+    QString text;
     CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
     for (const std::string& id : ListIds(receiverList)) {
-        CRefPtr<CPersonel> person = persons->GetPersonelByID(id);
-        if (person)
-            names += TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr) + QStringLiteral(" ;");
+        auto it = names.find(id);
+        if (it == names.end()) {
+            // A full path walks the organisation tree: each person's is made once.
+            CRefPtr<CPersonel> person = persons->GetPersonelByID(id);
+            it = names.emplace(id, person ? TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr) +
+                                                QStringLiteral(" ;")
+                                          : QString()).first;
+        }
+        text += it->second;
     }
-    return names;
+    return text;
 }
 
 CNoticeCSVController::CNoticeCSVController(QObject* owner) : QObject(nullptr), m_pOwner(owner) {}
@@ -67,9 +79,10 @@ bool CNoticeCSVController::Export(const QString& path, const std::vector<NoticeI
     lines.push_back(InterComLogCSV::Line({tr("Receiver"), tr("Subject"), tr("Send time"), tr("Info type"),
                                           tr("Send state"), tr("Content")}) +
                     "\n");
+    ReceiverNameCache names;
     for (const NoticeInfo& r : records) {
         lines.push_back(InterComLogCSV::Line(
-            {ReceiverNames(r.Receiver), TesselGUIToolkit::ConvertToUnicode(r.Subject, nullptr),
+            {ReceiverNames(r.Receiver, names), TesselGUIToolkit::ConvertToUnicode(r.Subject, nullptr),
              QDateTime::fromSecsSinceEpoch(r.SendTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
              InfoTypeText(r.InfoType), SendStateText(r.SendState), TesselGUIToolkit::ConvertToUnicode(r.Content, nullptr)}));
     }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Doorward {
@@ -19,6 +20,10 @@ std::vector<std::string> ListIds(const std::string& list);
 // The full path names of the receivers the person store still has, each followed by " ;", in
 // the order of the list; receivers it does not know add nothing.
 QString ReceiverNames(const std::string& receiverList);
+// The same, with the names already looked up kept in names (a receiver the store does not know
+// is kept as an empty name): a list of many notices names each person once.
+using ReceiverNameCache = std::unordered_map<std::string, QString>;
+QString ReceiverNames(const std::string& receiverList, ReceiverNameCache& names);
 
 // Writes notice records to a CSV file: a header line and one line per record, in the order given.
 class CNoticeCSVController : public QObject {

@@ -314,7 +314,7 @@ void BM_BarePickerRows(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_BareAlarmRecords)->Arg(5)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_IntakePerAlarm)->Arg(5)->Arg(1)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IntakePerAlarm)->Arg(5)->Arg(1)->Iterations(12)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BarePickerRows)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardPickerModel)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -151,8 +151,9 @@ protected:
             n += notice.text == text;
         return n;
     }
-    // Today's events of the hall controller at noon, one a second, with a holder name.
-    static void StoreEvents(int count, const std::string& holder = "Holder")
+    // Today's events of the hall controller at noon, one a second, with a holder name and card
+    // numbers counted from the first.
+    static void StoreEvents(int count, const std::string& holder = "Holder", int firstCardNo = 1000)
     {
         const int64_t noon = QDateTime(QDate::currentDate(), QTime(12, 0, 0)).toSecsSinceEpoch();
         for (int i = 0; i < count; ++i) {
@@ -163,7 +164,7 @@ protected:
             e.iMajor = 3;
             e.iMinor = 1;
             e.tmTime = noon + i;
-            e.CardNo = std::to_string(1000 + i);
+            e.CardNo = std::to_string(firstCardNo + i);
             e.CardHolder = holder;
             e.SerialNo = static_cast<int32_t>(i + 1);
             ASSERT_TRUE(EventDBSession::AddEvent(e));
@@ -249,19 +250,7 @@ TEST_F(EventSearchTabTest, TheCardPickersHandTheirTextsToTheSearch)
     CardInfo card = DoorwardTest::MakeCardInfo(holder->GetPersonelID(), "4711");
     ASSERT_TRUE(Keel::CSingleton<CCardManager>::Instance()->AddCard(card, error));
     StoreEvents(2);
-    {
-        const int64_t noon = QDateTime(QDate::currentDate(), QTime(12, 30, 0)).toSecsSinceEpoch();
-        ACCAlarmInfoStruct e;
-        e.Id = Keel::GuidUtil::CreateGuid();
-        e.IdHost = "HALL";
-        e.HostName = "Hall";
-        e.iMajor = 3;
-        e.iMinor = 1;
-        e.tmTime = noon;
-        e.CardNo = "4711";
-        e.CardHolder = "Zo\xC3\xAB Ann";
-        ASSERT_TRUE(EventDBSession::AddEvent(e));
-    }
+    StoreEvents(1, "Zo\xC3\xAB Ann", 4711);
     auto* cards = Tab().findChild<CSelectCardComboBox*>(QStringLiteral("m_pCardNumberEdit"));
     auto* names = Tab().findChild<CSelectCardComboBox*>(QStringLiteral("m_pCardholderEdit"));
     ASSERT_TRUE(cards && names);

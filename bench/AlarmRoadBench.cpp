@@ -67,15 +67,6 @@ std::vector<std::vector<ACCAlarmInfoStruct>> DeviceEvents(int iteration)
     return devices;
 }
 
-bool MakeCurrent(int64_t time)
-{
-    const std::string week = CEventDBConn::WeekOf(static_cast<time_t>(time));
-    CDatabaseEventQueryOperate& dbs = *Keel::CSingleton<CDatabaseEventQueryOperate>::Instance();
-    if (!Keel::CSingleton<CEventDBConn>::Instance()->CreateEventDB(week, true) || !dbs.SetCurrentDB("EventDB_" + week))
-        return false;
-    dbs.AddDBName("EventDB_" + week);
-    return true;
-}
 
 void BM_AlarmRoadTenDevices(benchmark::State& state)
 {
@@ -86,7 +77,7 @@ void BM_AlarmRoadTenDevices(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const auto devices = DeviceEvents(g_iteration++);
-        if (!MakeCurrent(devices.front().front().tmTime)) {
+        if (!DoorwardBench::MakeCurrentEventFile(devices.front().front().tmTime)) {
             state.SkipWithError("cannot prepare the week's file");
             break;
         }
@@ -127,7 +118,7 @@ void BM_AlarmRoadFromHostSignal(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const auto devices = DeviceEvents(g_iteration++);
-        if (!MakeCurrent(devices.front().front().tmTime)) {
+        if (!DoorwardBench::MakeCurrentEventFile(devices.front().front().tmTime)) {
             state.SkipWithError("cannot prepare the week's file");
             break;
         }
@@ -209,7 +200,7 @@ ACCAlarmSearchParamStruct BackupSpan()
     static bool stored = false;
     const int64_t monday = FirstMonday() + kWeekSeconds * 400;
     if (!stored) {
-        MakeCurrent(monday);
+        DoorwardBench::MakeCurrentEventFile(monday);
         CDatabaseEventQueryOperate& dbs = *Keel::CSingleton<CDatabaseEventQueryOperate>::Instance();
         dbs.BeginTransaction();
         for (int i = 0; i < kBackupEvents; ++i)

@@ -173,6 +173,18 @@ inline void Exec(sqlite3* db, const char* sql)
         throw std::runtime_error(sqlite3_errmsg(db));
 }
 
+// Makes the week file of that time the current event file, as the module's start does.
+inline bool MakeCurrentEventFile(int64_t time)
+{
+    const std::string week = Doorward::CEventDBConn::WeekOf(static_cast<time_t>(time));
+    Doorward::CDatabaseEventQueryOperate& dbs = *Keel::CSingleton<Doorward::CDatabaseEventQueryOperate>::Instance();
+    if (!Keel::CSingleton<Doorward::CEventDBConn>::Instance()->CreateEventDB(week, true) ||
+        !dbs.SetCurrentDB("EventDB_" + week))
+        return false;
+    dbs.AddDBName("EventDB_" + week);
+    return true;
+}
+
 // Events [0, count) at time(k), into one weekly file per week as the store names them, each
 // week in one transaction; the files are registered with the search as start-up does. Gives
 // the files' names, oldest first.

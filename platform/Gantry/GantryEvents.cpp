@@ -10,6 +10,9 @@ namespace Gantry {
 
 namespace {
 
+// The most events a device answers to one page search.
+constexpr size_t kPageSearchBatch = 2000;
+
 bool ReadUnsigned(const std::string& text, uint32_t& out)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
@@ -83,6 +86,12 @@ bool AnswerEventSearch(const std::string& guid, const Site::XmlNode& table, int&
         return false;
     if (cond->HasAttr("endSerialNo") && !ReadUnsigned(cond->Attr("endSerialNo"), last))
         return false;
+    // A new page search ("EnableSearch" 1) goes by its conditions from the first event; the
+    // serial range counts when the searcher fetches a further batch.
+    if (cond->Attr("EnableSearch") == "1") {
+        first = 0;
+        last = 0xFFFFFFFFu;
+    }
     // Times are the device's local texts, which order as the times do. A span whose end is not
     // after its start (the synchronisation sends the epoch twice) sets no time condition.
     const std::string start = cond->Attr("startTime");
@@ -94,6 +103,9 @@ bool AnswerEventSearch(const std::string& guid, const Site::XmlNode& table, int&
     for (Site::SiteEvent& e : Site::CSiteEvents::Instance().Logged(guid, first, last)) {
         if ((timed && (e.time < start || e.time > end)) || !TypeMatches(e, major, minor))
             continue;
+        // A page search gets one batch; the searcher asks for the next by serial numbers.
+        if (sourceIndex == 1 && events.size() == kPageSearchBatch)
+            break;
         events.push_back(std::move(e));
     }
     for (const Site::SiteEvent& e : events)

@@ -24,7 +24,8 @@ CRegExpValidator::~CRegExpValidator() = default;
 void CRegExpValidator::TakeRefused(const QRegExp& refused)
 {
     QString pattern = refused.pattern();
-    static const QRegularExpression repeat(QStringLiteral("\\{(\\d*)(?:,(\\d*))?\\}$"));
+    // An anchor after the repeat ("{1,20}$") changes nothing: every character is checked.
+    static const QRegularExpression repeat(QStringLiteral("\\{(\\d*)(?:,(\\d*))?\\}\\$?$"));
     const QRegularExpressionMatch match = repeat.match(pattern);
     if (match.hasMatch()) {
         const QString max = match.capturedRef(2).isNull() ? match.captured(1) : match.captured(2);

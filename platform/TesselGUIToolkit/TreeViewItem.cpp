@@ -64,6 +64,7 @@ void CTreeViewItem::InsertChild(int row, CTreeViewItem* child)
         return;
     row = qBound(0, row, m_vecChildren.size());
     child->m_pParent = this;
+    child->m_nRowHint = row;
     m_vecChildren.insert(row, child);
 }
 
@@ -86,7 +87,21 @@ CTreeViewItem* CTreeViewItem::Parent() const { return m_pParent; }
 
 int CTreeViewItem::Row() const
 {
-    return m_pParent ? m_pParent->m_vecChildren.indexOf(const_cast<CTreeViewItem*>(this)) : -1;
+    if (!m_pParent)
+        return -1;
+    const QVector<CTreeViewItem*>& siblings = m_pParent->m_vecChildren;
+    const int count = siblings.size();
+    if (count == 0)
+        return -1;
+    const int hint = qBound(0, m_nRowHint, count - 1);
+    // Outward from the last place, so a row that moved by k places costs k steps.
+    for (int d = 0; hint - d >= 0 || hint + d < count; ++d) {
+        if (hint - d >= 0 && siblings[hint - d] == this)
+            return m_nRowHint = hint - d;
+        if (hint + d < count && siblings[hint + d] == this)
+            return m_nRowHint = hint + d;
+    }
+    return -1;
 }
 
 } // namespace TesselGUIToolkit

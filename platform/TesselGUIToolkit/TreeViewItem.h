@@ -40,6 +40,9 @@ private:
     QVector<CTreeViewItem*> m_vecChildren;
     CTreeViewItem* m_pParent = nullptr;
     CTreeViewModel* m_pModel = nullptr;
+    // Where the row was last found among its siblings: rows move by a few places when rows
+    // before them come or go, so the search starts there.
+    mutable int m_nRowHint = -1;
 };
 
 } // namespace TesselGUIToolkit

@@ -2,6 +2,7 @@
 #include "TesselGUIToolkit/PasswordLineEdit.h"
 #include "TesselGUIToolkit/ValidateLineEditCSVEx.h"
 
+#include "TesselGUIToolkit/RegExpValidator.h"
 #include "TesselGUIToolkit/ToolTip.h"
 
 #include <QKeyEvent>
@@ -18,7 +19,8 @@ CValidateLineEdit::~CValidateLineEdit() = default;
 void CValidateLineEdit::SetRegExp(const QRegExp& regExp, const QString& message)
 {
     m_strMessage = message;
-    setValidator(new QRegExpValidator(regExp, this));
+    // The pattern names the refused characters, as the toolkit's validators read theirs.
+    setValidator(new CRegExpValidator(regExp, this));
 }
 
 void CValidateLineEdit::keyPressEvent(QKeyEvent* event)
@@ -32,7 +34,7 @@ void CValidateLineEdit::keyPressEvent(QKeyEvent* event)
 
 CValidateLineEditCSVEx::CValidateLineEditCSVEx(QWidget* parent) : CValidateLineEdit(parent)
 {
-    SetRegExp(QRegExp(QStringLiteral("[^,\\n\\r]*")));
+    setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[^,\\n\\r]*")), this));
 }
 
 CPasswordLineEdit::CPasswordLineEdit(QWidget* parent) : CLineEdit(parent)

@@ -6,8 +6,9 @@
 
 namespace TesselGUIToolkit {
 
-// A line edit whose input is restricted to a pattern; refused input shows the message as a
-// tool tip.
+// A line edit whose input is restricted by a pattern of refused characters (a trailing
+// "{min,max}" sets the maximum length, as CRegExpValidator reads it); refused input shows the
+// message as a tool tip.
 class CValidateLineEdit : public CLineEdit {
     Q_OBJECT
 

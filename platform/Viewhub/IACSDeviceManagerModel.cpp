@@ -11,6 +11,9 @@ namespace Viewhub {
 
 namespace {
 
+// Alarm inputs are numbered from 1; a controller has at most this many.
+constexpr int kMaxAlarmInNo = 64;
+
 TesselGUIToolkit::CStandardItem* NewNode(const std::string& name, int type, const std::string& owner)
 {
     auto* item = new TesselGUIToolkit::CStandardItem(TesselGUIToolkit::ConvertToUnicode(name));
@@ -49,6 +52,12 @@ CIZebDeviceModel::CIZebDeviceModel(const ::DeviceInfo& device, const std::vector
         TesselGUIToolkit::CStandardItem* item = NewNode(zone.strName, ZoneNode, device.strDeviceGUID);
         item->setData(QString::fromStdString(zone.strAlarmInGUID), ZoneGuidRole);
         item->setData(zone.iAlarmInNo, ZoneNoRole);
+        root->appendRow(item);
+    }
+    for (const ::AlarmInInfo& input : extra.alarmIns) {
+        TesselGUIToolkit::CStandardItem* item = NewNode(input.strName, AlarmInNode, device.strDeviceGUID);
+        item->setData(QString::fromStdString(input.strAlarmInGUID), AlarmInGuidRole);
+        item->setData(input.iAlarmInNo, AlarmInNoRole);
         root->appendRow(item);
     }
     for (const ::AlarmOutInfo& output : extra.alarmOuts) {
@@ -159,13 +168,18 @@ void CIACSDeviceManagerModel::Reload()
             if (m_filter.abNodes[ZebDeviceNodeParam::CardReaderFlag])
                 m_pManager->GetSubDevices(readers, info.strDeviceGUID);
             ExtraNodes extra;
-            if (m_filter.abNodes[ZebDeviceNodeParam::ZoneFlag]) {
+            if (m_filter.abNodes[ZebDeviceNodeParam::ZoneFlag] || m_filter.abNodes[ZebDeviceNodeParam::AlarmInFlag]) {
                 // The zones are the alarm inputs, numbered alike.
-                ::AlarmInInfo zone;
-                for (int n = 0; n < 64; ++n) {
-                    if (device->GetAlarmInInfo(n, zone))
-                        extra.zones.push_back(zone);
+                std::vector< ::AlarmInInfo> inputs;
+                ::AlarmInInfo input;
+                for (int n = 0; n <= kMaxAlarmInNo; ++n) {
+                    if (device->GetAlarmInInfo(n, input))
+                        inputs.push_back(input);
                 }
+                if (m_filter.abNodes[ZebDeviceNodeParam::ZoneFlag])
+                    extra.zones = inputs;
+                if (m_filter.abNodes[ZebDeviceNodeParam::AlarmInFlag])
+                    extra.alarmIns = std::move(inputs);
             }
             if (m_filter.abNodes[ZebDeviceNodeParam::AlarmOutFlag])
                 device->GetAlarmOutList(extra.alarmOuts);

@@ -23,7 +23,7 @@ namespace Viewhub {
 
 // Which nodes the device tree lists.
 struct ZebDeviceNodeParam {
-    enum Flag { CheckableFlag = 0, DoorFlag = 5, CardReaderFlag = 6, ZoneFlag = 7, AlarmOutFlag = 9, ChannelControllerFlag = 10, FlagCount = 13 };
+    enum Flag { CheckableFlag = 0, DoorFlag = 5, CardReaderFlag = 6, ZoneFlag = 7, AlarmOutFlag = 9, ChannelControllerFlag = 10, AlarmInFlag = 12, FlagCount = 13 };
     bool bShowDevices = true;
     // Device types listed; empty: every access controller.
     std::vector<int> vecDeviceTypes;
@@ -31,7 +31,8 @@ struct ZebDeviceNodeParam {
     int iReserved = 0;
     // Sub-node kinds under each controller: DoorFlag lists its doors, CardReaderFlag its card
     // readers, ZoneFlag its zones (its alarm inputs), AlarmOutFlag its alarm outputs and
-    // ChannelControllerFlag its channel controller. CheckableFlag gives each controller row a
+    // ChannelControllerFlag its channel controller, AlarmInFlag its alarm inputs as inputs of
+    // their own (under AlarmInGuidRole, beside the zones of ZoneFlag). CheckableFlag gives each controller row a
     // check box (unchecked at first). The other kinds are not listed.
     std::array<bool, FlagCount> abNodes{};
 };
@@ -58,6 +59,8 @@ enum DeviceTreeRole {
     ZoneGuidRole = 818,
     AlarmOutNoRole = 732,
     AlarmOutGuidRole = 733,
+    AlarmInNoRole = 727,
+    AlarmInGuidRole = 728,
     ChannelControllerNoRole = 859,
 };
 
@@ -69,12 +72,14 @@ enum DeviceTreeNodeType {
     ZoneNode = 71,
     AlarmOutNode = 86,
     ChannelControllerNode = 85,
+    AlarmInNode = 72,
 };
 
 // The nodes of one controller beyond its doors and readers.
 struct ExtraNodes {
     std::vector< ::AlarmInInfo> zones;
     std::vector< ::AlarmOutInfo> alarmOuts;
+    std::vector< ::AlarmInInfo> alarmIns;
     bool channelController = false;
 };
 

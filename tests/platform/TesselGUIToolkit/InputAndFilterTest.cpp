@@ -34,6 +34,7 @@ TEST_F(ToolkitTest, RegExpValidatorOneMeaningForAllConstructors)
     const auto byLength = [] { return new CRegExpValidator(4); };
     const auto digitsOf8 = [] { return new CRegExpValidator(8, QRegExp(QStringLiteral("[^0-9]"))); };
     const auto digitsRange = [] { return new CRegExpValidator(QRegExp(QStringLiteral("[^0-9]{1,6}"))); };
+    const auto cardNo = [] { return new CRegExpValidator(QRegExp(QStringLiteral("[^0-9xX]{1,20}$"))); };
     const Row rows[] = {
         {"name within length", byLength, QStringLiteral("Door"), QValidator::Acceptable},
         {"name too long", byLength, QStringLiteral("Doors"), QValidator::Invalid},
@@ -45,6 +46,10 @@ TEST_F(ToolkitTest, RegExpValidatorOneMeaningForAllConstructors)
         {"pattern sets the maximum", digitsRange, QStringLiteral("123456"), QValidator::Acceptable},
         {"pattern maximum exceeded", digitsRange, QStringLiteral("1234567"), QValidator::Invalid},
         {"pattern refuses non-digits", digitsRange, QStringLiteral("12-4"), QValidator::Invalid},
+        {"anchored card pattern takes digits and x", cardNo, QStringLiteral("12x4X"), QValidator::Acceptable},
+        {"anchored card pattern refuses other letters", cardNo, QStringLiteral("12y4"), QValidator::Invalid},
+        {"anchored card pattern keeps 20", cardNo, QString(20, QLatin1Char('9')), QValidator::Acceptable},
+        {"anchored card pattern refuses 21", cardNo, QString(21, QLatin1Char('9')), QValidator::Invalid},
     };
     for (const Row& row : rows) {
         std::unique_ptr<CRegExpValidator> validator(row.make());

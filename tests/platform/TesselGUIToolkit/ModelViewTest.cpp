@@ -10,6 +10,8 @@
 #include "TesselGUIToolkit/TreeViewModel.h"
 
 #include <QHeaderView>
+
+#include <functional>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -71,6 +73,51 @@ TEST_F(ToolkitTest, TreeViewModelKeepsHeaderRolesAndReportsCheckChanges)
     model.Clear();
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(ToolkitTest, TreeViewRowsKnowTheirPlaceAfterRowsComeAndGo)
+{
+    CTreeViewModel model;
+    model.SetColumnCount(1);
+    QList<CTreeViewItem*> items;
+    for (int i = 0; i < 12; ++i) {
+        auto* item = new CTreeViewItem;
+        item->SetText(0, QString::number(i));
+        items << item;
+    }
+    ASSERT_TRUE(model.insertRows(0, items));
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a row taken near the top", [&] { model.removeRows(1, 1); }},
+        {"three more taken", [&] { model.removeRows(4, 3); }},
+        {"rows put in front", [&] {
+             auto* a = new CTreeViewItem;
+             a->SetText(0, QStringLiteral("a"));
+             auto* b = new CTreeViewItem;
+             b->SetText(0, QStringLiteral("b"));
+             model.insertRows(0, {a, b});
+         }},
+        {"the last taken", [&] { model.removeRows(model.rowCount() - 1, 1); }},
+    };
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (int r = 0; r < model.rowCount(); ++r) {
+            CTreeViewItem* item = model.GetItem(model.index(r, 0));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->Row(), r);
+            EXPECT_EQ(model.IndexOf(item).row(), r);
+            // A change reports the row the item is at now.
+            changed.clear();
+            item->SetText(0, item->Text(0));
+            ASSERT_EQ(changed.count(), 1);
+            EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), r);
+        }
+    }
 }
 
 TEST_F(ToolkitTest, HeaderCheckBoxChecksEveryRowUnlessSwitchedOff)

@@ -3,6 +3,8 @@
 #include "HostPointerHolder.h"
 #include "logical/ACSEvent/ACSAlarmDataConvert.h"
 #include "logical/ACSEvent/DeviceAlarmDataConvert.h"
+#include "ui/InformationQuery/ACSInfomation/CardPersonModel.h"
+#include "ui/InformationQuery/ACSInfomation/SelectCardComboBox.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CheckBox.h"
@@ -27,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QStandardItem>
 
 namespace Doorward {
@@ -35,7 +36,7 @@ namespace Doorward {
 namespace {
 
 constexpr int kDeviceGuidRole = Viewhub::OwnerDeviceGuidRole; // 715
-constexpr int kAlarmInNodeRole = 728;
+constexpr int kAlarmInNodeRole = Viewhub::AlarmInGuidRole;      // 728
 constexpr int kDoorNodeRole = Viewhub::DoorGuidRole;             // 849
 constexpr int kCardReaderNodeRole = Viewhub::CardReaderGuidRole; // 853
 constexpr int kOrgIdRole = 956;
@@ -82,6 +83,8 @@ CEventSearchConditionWidget::CEventSearchConditionWidget(QWidget* parent) : QWid
     m_pDeviceManager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
     if (!m_pDeviceManager)
         return;
+    m_pCardholderEdit->SetSelectMode(true);
+    m_pCardNumberEdit->SetSelectMode(false);
     SetUp();
     connect(m_pClientRadio, &QAbstractButton::clicked, this, &CEventSearchConditionWidget::OnClientChecked);
     connect(m_pDeviceRadio, &QAbstractButton::clicked, this, &CEventSearchConditionWidget::OnDeviceChecked);
@@ -145,16 +148,11 @@ void CEventSearchConditionWidget::BuildForm()
     grid->addWidget(m_pEventTypeComboBox, 1, 4);
 
     label("Card Holder Name", "m_pHolderNameLabel", 2, 0);
-    m_pCardholderEdit = new TesselGUIToolkit::CComboBox(this);
-    m_pCardholderEdit->setEditable(true);
+    m_pCardholderEdit = new CSelectCardComboBox(this);
     fix(m_pCardholderEdit, "m_pCardholderEdit");
     grid->addWidget(m_pCardholderEdit, 2, 2);
     label("Card No.", "m_pCardNoLabel", 2, 3);
-    m_pCardNumberEdit = new TesselGUIToolkit::CComboBox(this);
-    m_pCardNumberEdit->setEditable(true);
-    // Digits and the letter X only, at most 20 of them.
-    m_pCardNumberEdit->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9xX]{0,20}")), m_pCardNumberEdit));
+    m_pCardNumberEdit = new CSelectCardComboBox(this);
     fix(m_pCardNumberEdit, "m_pCardNumberEdit");
     grid->addWidget(m_pCardNumberEdit, 2, 4);
 
@@ -210,7 +208,8 @@ void CEventSearchConditionWidget::SetUp()
     Viewhub::ControllerDeviceAbilityParam remoteAbility;
     m_pRemoteDeviceModel = new Viewhub::CIACSDeviceManagerModel(remote, m_pDeviceManager, remoteAbility, this);
     Viewhub::ZebDeviceNodeParam local;
-    for (int flag : {0, 5, 6, 12})
+    for (int flag : {Viewhub::ZebDeviceNodeParam::CheckableFlag, Viewhub::ZebDeviceNodeParam::DoorFlag,
+                     Viewhub::ZebDeviceNodeParam::CardReaderFlag, Viewhub::ZebDeviceNodeParam::AlarmInFlag})
         local.abNodes[flag] = true;
     Viewhub::ControllerDeviceAbilityParam localAbility;
     m_pLocalDeviceModel = new Viewhub::CIACSDeviceManagerModel(local, m_pDeviceManager, localAbility, this);
@@ -395,6 +394,12 @@ void CEventSearchConditionWidget::OnSearchBtnClicked()
 void CEventSearchConditionWidget::OnSelectEventTypeIndexChanged(QModelIndex) {}
 
 void CEventSearchConditionWidget::OnCaptureCheckStateChanged(int) {}
+
+void CEventSearchConditionWidget::OnSelectCardIndexChanged(QModelIndex miIndex)
+{
+    if (m_pCardNumberEdit->lineEdit())
+        m_pCardNumberEdit->lineEdit()->setText(miIndex.data(CCardPersonModel::CardNoRole).toString());
+}
 
 void CEventSearchConditionWidget::OnBatchAddOrgStarted()
 {

@@ -31,6 +31,8 @@ class CStandardItemModel;
 
 namespace Doorward {
 
+class CSelectCardComboBox;
+
 // The conditions of the access-event search: source, devices, event types, holder, card
 // number, organisation, reader type and time span. It validates the span, asks for a search
 // and fills the search record; it never enables Query while the operator lacks the right.
@@ -62,6 +64,7 @@ private slots:
     void OnSearchBtnClicked();
     void OnSelectEventTypeIndexChanged(QModelIndex miCurIndex);
     void OnCaptureCheckStateChanged(int iState);
+    void OnSelectCardIndexChanged(QModelIndex miIndex);
     void OnBatchAddOrgStarted();
     void OnBatchAddOrgFinished();
 
@@ -76,8 +79,8 @@ private:
     TesselGUIToolkit::CRadioButton* m_pDeviceRadio = nullptr;
     TesselGUIToolkit::CMultilevelComboBox* m_pDeviceComboBox = nullptr;
     TesselGUIToolkit::CMultilevelComboBox* m_pEventTypeComboBox = nullptr;
-    TesselGUIToolkit::CComboBox* m_pCardholderEdit = nullptr;
-    TesselGUIToolkit::CComboBox* m_pCardNumberEdit = nullptr;
+    CSelectCardComboBox* m_pCardholderEdit = nullptr;
+    CSelectCardComboBox* m_pCardNumberEdit = nullptr;
     TesselGUIToolkit::CMultilevelComboBox* m_pOrgComboBox = nullptr;
     TesselGUIToolkit::CComboBox* m_pCardTypeComboBox = nullptr;
     TesselGUIToolkit::CDateTimeEdit* m_pStartTimeEdit = nullptr;

@@ -228,8 +228,24 @@ void CEventSearchWidget::SearchAndWait(const ACCAlarmSearchParamStruct& param)
         return;
     if (param.iSearchKind == 1)
         m_pSearchBound->start(g_searchBoundMs);
-    m_pWaiting->Wait();
+    WaitForResult();
     m_pSearchBound->stop();
+}
+
+void CEventSearchWidget::WaitForResult()
+{
+    m_bAwaitingResult = true;
+    m_pWaiting->Wait();
+}
+
+void CEventSearchWidget::StopWaiting()
+{
+    // A page of the held batch is shown without a search: a stop then would end the next
+    // search's wait at once.
+    if (!m_bAwaitingResult)
+        return;
+    m_bAwaitingResult = false;
+    m_pWaiting->Stop();
 }
 
 void CEventSearchWidget::OnSearchBoundReached()
@@ -246,6 +262,7 @@ void CEventSearchWidget::OnSearchBtnClicked()
     m_bTotalFinal = true;
     m_pModel->Clear();
     m_iEarlierCount = 0;
+    m_iHeldCounted = 0;
     m_pMutipageWidget->OnPageReset(0, 1);
     m_iCurrentPage = m_pMutipageWidget->GetCurrentPage();
     m_pSearchConditionWidget->GetSearchParam(m_struSearchParam);
@@ -264,7 +281,7 @@ int CEventSearchWidget::BatchPosition(int page)
 
 void CEventSearchWidget::OnGetDatasandShowResult(int ierrorCode)
 {
-    m_pWaiting->Stop();
+    StopWaiting();
     m_pSearchBound->stop();
     if (m_struSearchParam.iSearchKind == 0) {
         m_iResultCount = 0;
@@ -290,17 +307,20 @@ void CEventSearchWidget::OnGetDatasandShowResult(int ierrorCode)
         m_pExportBtn->setEnabled(m_bOperRight);
         if (ierrorCode == 1 && m_iResultCount <= kDeviceBatch) {
             m_iEarlierCount += m_iResultCount;
+            m_iHeldCounted = m_iResultCount;
             m_pMutipageWidget->SetPageInfo(m_iEarlierCount, m_iCurrentPage);
             disconnect(m_pAlarmSearchObject, &CAlarmSearchObject::SignalAlarmSearchSuccess, this,
                        &CEventSearchWidget::OnGetDatasandShowResult);
         } else if (ierrorCode == 2 && m_iResultCount == kDeviceBatch) {
             m_iEarlierCount += kDeviceBatch;
+            m_iHeldCounted = kDeviceBatch;
             m_pMutipageWidget->SetPageInfo(m_iEarlierCount + kPageSize, m_iCurrentPage);
             m_bTotalFinal = false;
             disconnect(m_pAlarmSearchObject, &CAlarmSearchObject::SignalAlarmSearchSuccess, this,
                        &CEventSearchWidget::OnGetDatasandShowResult);
         } else if (ierrorCode == 1 || ierrorCode == 2) {
             // The page information stays; the signal stays connected.
+            m_iHeldCounted = 0;
         } else {
             m_pMutipageWidget->SetPageInfo(m_bTotalFinal ? m_iEarlierCount : m_iEarlierCount + kPageSize, m_iCurrentPage);
         }
@@ -344,7 +364,7 @@ void CEventSearchWidget::OnPageChanged(int iIdexBtns)
         if (started)
             m_pModel->Clear();
         if (started || m_pAlarmSearchObject->IsSearching())
-            m_pWaiting->Wait();
+            WaitForResult();
         return;
     }
     if (m_pMutipageWidget->GetItemsPerPage() == 0)
@@ -370,8 +390,10 @@ void CEventSearchWidget::OnPageChanged(int iIdexBtns)
         ACCAlarmSearchParamStruct fresh = freshSearch();
         if (!m_vecPageRows.empty()) {
             fresh.iEnableSearch = 0;
+            // The next batch: the 2000 serial numbers after the last row, as the previous batch
+            // is the 2000 before the first.
             fresh.iStartSerialNo = static_cast<uint32_t>(m_vecPageRows.back().iSerialNo) + 1;
-            fresh.iEndSerialNo = fresh.iStartSerialNo + kDeviceBatch;
+            fresh.iEndSerialNo = static_cast<uint32_t>(m_vecPageRows.back().iSerialNo) + kDeviceBatch;
             ConnectResults();
             SearchAndWait(fresh);
         }
@@ -383,9 +405,11 @@ void CEventSearchWidget::OnPageChanged(int iIdexBtns)
         if (!m_vecPageRows.empty()) {
             const int64_t start = static_cast<int64_t>(m_vecPageRows.front().iSerialNo) - kDeviceBatch;
             const int64_t end = start + kDeviceBatch - 1;
-            // Earlier events are counted off only when they are fetched again.
+            // Earlier events are counted off only when they are fetched again, and the held
+            // batch only with what it added to the count.
             if (start >= 0 && end >= 0) {
-                m_iEarlierCount -= m_iResultCount + kDeviceBatch;
+                m_iEarlierCount -= m_iHeldCounted + kDeviceBatch;
+                m_iHeldCounted = 0;
                 fresh.iEnableSearch = 0;
                 fresh.iStartSerialNo = static_cast<uint32_t>(start);
                 fresh.iEndSerialNo = static_cast<uint32_t>(end);
@@ -498,9 +522,10 @@ void CEventSearchWidget::OnSearchFailed()
     m_pSearchBound->stop();
     m_bTotalFinal = true;
     m_iEarlierCount = 0;
+    m_iHeldCounted = 0;
     m_iResultCount = 0;
     m_iCurrentPage = 1;
-    m_pWaiting->Stop();
+    StopWaiting();
     m_pExportBtn->setEnabled(false);
     m_pMutipageWidget->SetPageInfo(0, 1);
     Notice(Text("There is no available results."), this);

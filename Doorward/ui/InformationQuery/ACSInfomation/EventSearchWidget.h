@@ -101,6 +101,8 @@ private:
     // Starts the search and waits only when one started or still runs; a device search ends
     // at the bound.
     void SearchAndWait(const ACCAlarmSearchParamStruct& param);
+    void WaitForResult();
+    void StopWaiting();
     void OnSearchBoundReached();
     static int BatchPosition(int page);
     CBackupAlarmSearchObject* BackupObject();
@@ -116,6 +118,7 @@ private:
     CBackupProgressBar* m_pProgressBar = nullptr;
     int m_iResultCount = 0;
     int m_iEarlierCount = 0;
+    int m_iHeldCounted = 0; // what the held device batch added to m_iEarlierCount
     bool m_bTotalFinal = true;
     int m_iCurrentPage = 1;
     QString m_strTargetPath;
@@ -128,6 +131,7 @@ private:
     bool m_bVideoShown = false;
     QTimer* m_pSearchBound = nullptr;
     bool m_bStopPressed = false;
+    bool m_bAwaitingResult = false; // a search's result is awaited by the waiting dialog
     bool m_bOperRight = true;
 };
 

@@ -44,20 +44,30 @@ std::vector<std::string> ListIds(const std::string& list)
 
 QString ReceiverNames(const std::string& receiverList, int maxChars)
 {
-    QString names;
+    ReceiverNameCache names;
+    return ReceiverNames(receiverList, names, maxChars);
+}
+
+QString ReceiverNames(const std::string& receiverList, ReceiverNameCache& names, int maxChars)
+{
+    QString text;
     CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
-    size_t from = 0;
-    for (size_t at = receiverList.find(';'); at != std::string::npos; at = receiverList.find(';', from)) {
-        if (maxChars >= 0 && names.size() > maxChars)
-            return names.left(maxChars) + QChar(0x2026);
-        CRefPtr<CPersonel> person = persons->GetPersonelByID(receiverList.substr(from, at - from));
-        from = at + 1;
-        if (person)
-            names += TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr) + QStringLiteral(" ;");
+    for (const std::string& id : ListIds(receiverList)) {
+        if (maxChars >= 0 && text.size() > maxChars)
+            return text.left(maxChars) + QChar(0x2026);
+        auto it = names.find(id);
+        if (it == names.end()) {
+            // A full path walks the organisation tree: each person's is made once.
+            CRefPtr<CPersonel> person = persons->GetPersonelByID(id);
+            it = names.emplace(id, person ? TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr) +
+                                                QStringLiteral(" ;")
+                                          : QString()).first;
+        }
+        text += it->second;
     }
-    if (maxChars >= 0 && names.size() > maxChars)
-        return names.left(maxChars) + QChar(0x2026);
-    return names;
+    if (maxChars >= 0 && text.size() > maxChars)
+        return text.left(maxChars) + QChar(0x2026);
+    return text;
 }
 
 CNoticeCSVController::CNoticeCSVController(QObject* owner) : QObject(nullptr), m_pOwner(owner) {}
@@ -73,9 +83,10 @@ bool CNoticeCSVController::Export(const QString& path, const std::vector<NoticeI
     lines.push_back(InterComLogCSV::Line({tr("Receiver"), tr("Subject"), tr("Send time"), tr("Info type"),
                                           tr("Send state"), tr("Content")}) +
                     "\n");
+    ReceiverNameCache names;
     for (const NoticeInfo& r : records) {
         lines.push_back(InterComLogCSV::Line(
-            {ReceiverNames(r.Receiver), TesselGUIToolkit::ConvertToUnicode(r.Subject, nullptr),
+            {ReceiverNames(r.Receiver, names), TesselGUIToolkit::ConvertToUnicode(r.Subject, nullptr),
              QDateTime::fromSecsSinceEpoch(r.SendTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
              InfoTypeText(r.InfoType), SendStateText(r.SendState), TesselGUIToolkit::ConvertToUnicode(r.Content, nullptr)}));
     }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Doorward {
@@ -20,6 +21,10 @@ std::vector<std::string> ListIds(const std::string& list);
 // the order of the list; receivers it does not know add nothing. With a limit, the names stop
 // once the text is longer, cut there and ended by an ellipsis (what one line of a list shows).
 QString ReceiverNames(const std::string& receiverList, int maxChars = -1);
+// The same, with the names already looked up kept in names (a receiver the store does not know
+// is kept as an empty name): a list of many notices names each person once.
+using ReceiverNameCache = std::unordered_map<std::string, QString>;
+QString ReceiverNames(const std::string& receiverList, ReceiverNameCache& names, int maxChars = -1);
 
 // Writes notice records to a CSV file: a header line and one line per record, in the order given.
 class CNoticeCSVController : public QObject {

@@ -202,9 +202,10 @@ void CNoticeInfoQueryWnd::OnSlotQuery()
     m_vecNotice = std::move(found);
     QList<TesselGUIToolkit::CTreeViewItem*> items;
     const QPixmap details(QStringLiteral(":/Orvane/Toolbar/Images/Public/Control/Toolbar/VCAConfigure.png"));
+    NoticeInfoUnion::ReceiverNameCache receivers;
     for (const NoticeInfo& r : m_vecNotice) {
         auto* item = new TesselGUIToolkit::CTreeViewItem;
-        QString names = NoticeInfoUnion::ReceiverNames(r.Receiver);
+        QString names = NoticeInfoUnion::ReceiverNames(r.Receiver, receivers);
         names.chop(1);
         item->SetText(0, names);
         item->SetText(1, TesselGUIToolkit::ConvertToUnicode(r.Subject, nullptr));

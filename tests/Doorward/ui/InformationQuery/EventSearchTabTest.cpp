@@ -3,6 +3,7 @@
 #include "GuiTestMode.h"
 #include "GuiWait.h"
 #include "OneDoorController.h"
+#include "PersonelTestSupport.h"
 
 #include "HostPointerHolder.h"
 #include "controller/Auxiliary/SortFilterModel.h"
@@ -17,7 +18,13 @@
 #include "ui/InformationQuery/ACSInfomation/PicturePreviewDlg.h"
 #include "ui/InformationQuery/ACSInfomation/CardholderInfoWidget.h"
 #include "ui/InformationQuery/ACSInfomation/IDCardInfoWidget.h"
+#include "logical/Personel/CardManager.h"
 #include "logical/Personel/PersonelManager.h"
+#include "ui/InformationQuery/ACSInfomation/SelectCardComboBox.h"
+#include "ui/InformationQuery/ACSInfomation/SelectCardComboBoxViewContainer.h"
+#include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/TreeView.h"
+#include <QSortFilterProxyModel>
 #include "logical/Database/PersonelSession.h"
 #include "Quillon/Testing.h"
 #include "ui/InformationQuery/InformationQueryFrame.h"
@@ -41,6 +48,7 @@
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/Testing.h"
+#include "Viewhub/IACSDeviceManagerModel.h"
 #include "Viewhub/PublicClientController.h"
 #include "Viewhub/SiteAlarmFeed.h"
 #include "Viewhub/SiteDeviceManager.h"
@@ -88,6 +96,7 @@ protected:
         reader.deployNo = 1;
         reader.camera = 7;
         layout.devices[0].readers.push_back(reader);
+        layout.devices[0].alarmInputs = {{1, "HALL-in1", "Hall smoke", -1}};
         Site::CSite::Instance().Reset();
         Site::CSite::Instance().Load(layout);
         m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
@@ -142,8 +151,9 @@ protected:
             n += notice.text == text;
         return n;
     }
-    // Today's events of the hall controller at noon, one a second, with a holder name.
-    static void StoreEvents(int count, const std::string& holder = "Holder")
+    // Today's events of the hall controller at noon, one a second, with a holder name and card
+    // numbers counted from the first.
+    static void StoreEvents(int count, const std::string& holder = "Holder", int firstCardNo = 1000)
     {
         const int64_t noon = QDateTime(QDate::currentDate(), QTime(12, 0, 0)).toSecsSinceEpoch();
         for (int i = 0; i < count; ++i) {
@@ -154,11 +164,26 @@ protected:
             e.iMajor = 3;
             e.iMinor = 1;
             e.tmTime = noon + i;
-            e.CardNo = std::to_string(1000 + i);
+            e.CardNo = std::to_string(firstCardNo + i);
             e.CardHolder = holder;
             e.SerialNo = static_cast<int32_t>(i + 1);
             ASSERT_TRUE(EventDBSession::AddEvent(e));
         }
+    }
+    // The device source with the device's row chosen, as the operator presses it.
+    bool ChooseRemoteDevice(const char* guid)
+    {
+        QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio")), Qt::LeftButton);
+        auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
+        for (int r = 0; r < box->model()->rowCount(); ++r) {
+            const QModelIndex row = box->model()->index(r, 0);
+            if (row.data(715).toString() == QString::fromLatin1(guid)) {
+                box->SetCurrentIndex(row);
+                emit box->SignalPressed(row);
+                return true;
+            }
+        }
+        return false;
     }
     QStringList Column(int column)
     {
@@ -216,6 +241,69 @@ TEST_F(EventSearchTabTest, HolderNamesWithQuotesAndWildcardsAreFoundLiterally)
     EXPECT_EQ(Tab().GetResultCount(), 2);
 }
 
+TEST_F(EventSearchTabTest, TheCardPickersHandTheirTextsToTheSearch)
+{
+    PersonelInfo person = DoorwardTest::MakePersonelInfo("Zo\xC3\xAB Ann", "P9");
+    CRefPtr<CPersonel> holder = Keel::CSingleton<CPersonelManager>::Instance()->AddPersonel(person);
+    ASSERT_TRUE(holder);
+    int32_t error = 0;
+    CardInfo card = DoorwardTest::MakeCardInfo(holder->GetPersonelID(), "4711");
+    ASSERT_TRUE(Keel::CSingleton<CCardManager>::Instance()->AddCard(card, error));
+    StoreEvents(2);
+    StoreEvents(1, "Zo\xC3\xAB Ann", 4711);
+    auto* cards = Tab().findChild<CSelectCardComboBox*>(QStringLiteral("m_pCardNumberEdit"));
+    auto* names = Tab().findChild<CSelectCardComboBox*>(QStringLiteral("m_pCardholderEdit"));
+    ASSERT_TRUE(cards && names);
+    EXPECT_EQ(cards->GetSelectMode(), 0);
+    EXPECT_EQ(names->GetSelectMode(), 1);
+    EXPECT_EQ(cards->toolTip(), QStringLiteral("Only numbers are accepted."));
+    auto pick = [](CSelectCardComboBox* box) {
+        QSortFilterProxyModel* proxy = box->GetViewContainer()->GetProxyModel();
+        box->showPopup();
+        for (int r = 0; r < proxy->rowCount(); ++r)
+            if (proxy->index(r, 1).data().toString() == QStringLiteral("4711"))
+                emit box->GetViewContainer()->GetTreeView()->clicked(proxy->index(r, 0));
+    };
+    struct Row {
+        const char* name;
+        bool byCard;
+        bool byName;
+        int found;
+    };
+    const Row rows[] = {
+        {"card number picked", true, false, 1},
+        {"holder picked", false, true, 1},
+        {"both", true, true, 1},
+    };
+    const QString zoe = QString::fromUtf8("Zo\xC3\xAB Ann");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        cards->lineEdit()->clear();
+        names->lineEdit()->clear();
+        if (r.byCard)
+            pick(cards);
+        if (r.byName)
+            pick(names);
+        EXPECT_EQ(cards->currentText(), r.byCard ? QStringLiteral("4711") : QString());
+        EXPECT_EQ(names->currentText(), r.byName ? zoe : QString());
+        ACCAlarmSearchParamStruct p;
+        Tab().GetConditionWidget()->GetSearchParam(p);
+        EXPECT_EQ(p.CardNo, r.byCard ? "4711" : "");
+        EXPECT_EQ(p.CardHolder, r.byName ? TesselGUIToolkit::ConvertFromUnicode(zoe) : std::string());
+        QTest::mouseClick(Query(), Qt::LeftButton);
+        EXPECT_EQ(Tab().GetResultCount(), r.found);
+    }
+    // The device source takes the holder as UTF-8; a source switch clears both boxes.
+    QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio")), Qt::LeftButton);
+    EXPECT_TRUE(cards->currentText().isEmpty());
+    EXPECT_TRUE(names->currentText().isEmpty());
+    names->setEnabled(true);
+    pick(names);
+    ACCAlarmSearchParamStruct p;
+    Tab().GetConditionWidget()->GetSearchParam(p);
+    EXPECT_EQ(p.CardHolder, "Zo\xC3\xAB Ann");
+}
+
 TEST_F(EventSearchTabTest, DeviceSourceHidesColumnsPanelsAndPageControls)
 {
     Tab();
@@ -259,15 +347,7 @@ TEST_F(EventSearchTabTest, ADeviceThatNeverAnswersEndsAtTheBoundAndTheNextQueryS
 {
     CEventSearchWidget::SetDeviceSearchBoundMsForTesting(300);
     Site::CSite::Instance().EditScript("HALL", [](Site::DeviceScript& s) { s.holdReplies = true; });
-    QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio")), Qt::LeftButton);
-    auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
-    QModelIndex hall;
-    for (int r = 0; r < box->model()->rowCount(); ++r)
-        if (box->model()->index(r, 0).data(715).toString() == QStringLiteral("HALL"))
-            hall = box->model()->index(r, 0);
-    ASSERT_TRUE(hall.isValid());
-    box->SetCurrentIndex(hall);
-    emit box->SignalPressed(hall);
+    ASSERT_TRUE(ChooseRemoteDevice("HALL"));
     ASSERT_TRUE(Query()->isEnabled());
     const QString none = QStringLiteral("There is no available results.");
     QTest::mouseClick(Query(), Qt::LeftButton); // returns only when the bound ends the wait
@@ -277,6 +357,86 @@ TEST_F(EventSearchTabTest, ADeviceThatNeverAnswersEndsAtTheBoundAndTheNextQueryS
     EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
     Site::CSite::Instance().EditScript("HALL", [](Site::DeviceScript& s) { s.holdReplies = false; });
     Site::CSite::Instance().ReleaseHeldReplies("HALL");
+}
+
+TEST_F(EventSearchTabTest, DeviceBatchesPageOnAndBackBySerialNumbers)
+{
+    // Passages of today, one a second; the card number is the serial number.
+    auto generate = [](int count) {
+        for (int i = 0; i < count; ++i) {
+            Site::SiteEvent e;
+            e.eventId = 0x30302;
+            const uint32_t serial = static_cast<uint32_t>(Site::CSiteEvents::Instance().Logged("HALL", 0, 0xFFFFFFFFu).size()) + 1;
+            e.cardNo = std::to_string(serial);
+            e.time = QDateTime(QDate::currentDate(), QTime(8, 0, 0)).addSecs(serial).toString(
+                QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+            ASSERT_EQ(Site::CSiteEvents::Instance().Generate("HALL", e).serialNo, serial);
+        }
+    };
+    auto fetched = [] {
+        Site::XmlNode doc;
+        EXPECT_TRUE(Site::CSite::Instance().LastDocument("HALL", 6000, doc));
+        const Site::XmlNode* cond = doc.Child("data") ? doc.Child("data")->Child("searchEventCond") : nullptr;
+        return cond ? cond->Attr("startSerialNo") + "-" + cond->Attr("endSerialNo") : std::string("none");
+    };
+    auto cards = [&] {
+        QStringList shown = Column(4);
+        std::sort(shown.begin(), shown.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        return shown.isEmpty() ? QString() : shown.first() + QLatin1Char('-') + shown.last() + QLatin1Char('/') +
+                                                 QString::number(shown.size());
+    };
+    generate(2000);
+    ASSERT_TRUE(ChooseRemoteDevice("HALL"));
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    // A whole batch with more to come: one page more than is held.
+    EXPECT_EQ(Tab().GetResultCount(), 2000);
+    EXPECT_EQ(Tab().GetEarlierCount(), 2000);
+    EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("2100"));
+    EXPECT_EQ(cards(), QStringLiteral("1-100/100"));
+    for (int page = 2; page <= 20; ++page)
+        QTest::mouseClick(PagerButton("m_pNextBtn"), Qt::LeftButton);
+    EXPECT_EQ(Tab().GetPager()->GetCurrentPage(), 20);
+    EXPECT_EQ(cards(), QStringLiteral("1901-2000/100"));
+    EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("2100"));
+    EXPECT_EQ(PagerLabel("m_pShowPageLabel"), QStringLiteral("20/21"));
+    EXPECT_TRUE(PagerButton("m_pNextBtn")->isEnabled());
+    EXPECT_EQ(fetched(), "0-0") << "paging inside the batch fetches nothing";
+
+    // On from the batch's last page: the next 2000 serial numbers, of which the device has none yet.
+    const QString none = QStringLiteral("There is no available results.");
+    QTest::mouseClick(PagerButton("m_pNextBtn"), Qt::LeftButton);
+    EXPECT_EQ(fetched(), "2001-4000");
+    EXPECT_EQ(NoticeCount(none), 1);
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 0);
+    // Back with nothing held: nothing is fetched, the table stays empty and the count stays.
+    QTest::mouseClick(PagerButton("m_pPreviousBtn"), Qt::LeftButton);
+    EXPECT_EQ(fetched(), "2001-4000");
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 0);
+    EXPECT_EQ(Tab().GetEarlierCount(), 2000);
+
+    // Nothing held, nothing to page on from either: the operator searches again. With events
+    // beyond the batch, on and back fetch the neighbouring ranges.
+    QTest::mouseClick(PagerButton("m_pNextBtn"), Qt::LeftButton);
+    EXPECT_EQ(fetched(), "2001-4000");
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 0);
+    generate(100);
+    QTest::mouseClick(Query(), Qt::LeftButton);
+    EXPECT_EQ(fetched(), "0-0");
+    EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("2100"));
+    for (int page = 2; page <= 20; ++page)
+        QTest::mouseClick(PagerButton("m_pNextBtn"), Qt::LeftButton);
+    EXPECT_EQ(cards(), QStringLiteral("1901-2000/100"));
+    QTest::mouseClick(PagerButton("m_pNextBtn"), Qt::LeftButton);
+    EXPECT_EQ(fetched(), "2001-4000");
+    EXPECT_EQ(cards(), QStringLiteral("2001-2100/100"));
+    QTest::mouseClick(PagerButton("m_pPreviousBtn"), Qt::LeftButton);
+    EXPECT_EQ(fetched(), "1-2000");
+    EXPECT_EQ(Tab().GetPager()->GetCurrentPage(), 20);
+    EXPECT_EQ(cards(), QStringLiteral("1901-2000/100"));
+    // The batch of 100 was never counted, so going back counts off the earlier batch alone.
+    EXPECT_EQ(Tab().GetEarlierCount(), 2000);
+    EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("2100"));
+    EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
 }
 
 TEST_F(EventSearchTabTest, ExportChecksThePathLengthTheDiskAndOffersTheCsvSuffix)
@@ -412,6 +572,69 @@ TEST_F(EventSearchTabTest, AllCheckedDevicesShowAllDeviceAndListEveryName)
     ACCAlarmSearchParamStruct p;
     Tab().GetConditionWidget()->GetSearchParam(p);
     EXPECT_EQ(p.LocationName, "Hall;Gate;");
+}
+
+TEST_F(EventSearchTabTest, ANodeOfTheLocalTreeRestrictsTheSearchToItsEvents)
+{
+    // One event at each node of the hall, and one at the gate.
+    const int64_t noon = QDateTime(QDate::currentDate(), QTime(12, 0, 0)).toSecsSinceEpoch();
+    auto store = [&](const std::string& host, const std::string& hostName, std::string ACCAlarmInfoStruct::*field,
+                     const std::string& name, int second) {
+        ACCAlarmInfoStruct e;
+        e.Id = Keel::GuidUtil::CreateGuid();
+        e.IdHost = host;
+        e.HostName = hostName;
+        e.iMajor = 1;
+        e.iMinor = 1;
+        e.tmTime = noon + second;
+        if (field)
+            e.*field = name;
+        ASSERT_TRUE(EventDBSession::AddEvent(e));
+    };
+    store("HALL", "Hall", &ACCAlarmInfoStruct::AlarmInName, "Hall:Hall smoke", 1);
+    store("HALL", "Hall", &ACCAlarmInfoStruct::DoorName, "Hall:Hall door 1", 2);
+    store("HALL", "Hall", &ACCAlarmInfoStruct::CardReaderName, "Hall:Hall in", 3);
+    store("GATE", "Gate", &ACCAlarmInfoStruct::DoorName, "Gate:Gate door 1", 4);
+    auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
+    QAbstractItemModel* tree = box->model();
+    QModelIndex hall;
+    for (int r = 0; r < tree->rowCount(); ++r)
+        if (tree->index(r, 0).data(715).toString() == QStringLiteral("HALL"))
+            hall = tree->index(r, 0);
+    ASSERT_TRUE(hall.isValid());
+    auto child = [&](const char* text) {
+        for (int r = 0; r < tree->rowCount(hall); ++r)
+            if (tree->index(r, 0, hall).data().toString() == QString::fromLatin1(text))
+                return tree->index(r, 0, hall);
+        return QModelIndex();
+    };
+    struct Row {
+        const char* name;
+        QModelIndex node;
+        int kind;
+        const char* text;
+        int found;
+    };
+    const Row rows[] = {
+        {"the device", hall, 0, "Hall", 3},
+        {"an alarm input", child("Hall smoke"), 3, "Hall:Hall smoke", 1},
+        {"a door", child("Hall door 1"), 1, "Hall:Hall door 1", 1},
+        {"a card reader", child("Hall in"), 2, "Hall:Hall in", 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.node.isValid());
+        box->SetCurrentIndex(r.node);
+        ACCAlarmSearchParamStruct p;
+        Tab().GetConditionWidget()->GetSearchParam(p);
+        EXPECT_EQ(p.iLocationType, r.kind);
+        EXPECT_EQ(p.LocationName, r.text);
+        EXPECT_EQ(p.IdHost, "HALL");
+        QTest::mouseClick(Query(), Qt::LeftButton);
+        EXPECT_EQ(Tab().GetResultCount(), r.found);
+    }
+    EXPECT_EQ(child("Hall smoke").data(Viewhub::AlarmInNoRole).toInt(), 1);
+    EXPECT_EQ(child("Hall smoke").data(Viewhub::AlarmInGuidRole).toString(), QStringLiteral("HALL-in1"));
 }
 
 TEST_F(EventSearchTabTest, ThePageIsSixthAndItsIntakeStoresLiveAlarmsWithTheirPictures)

@@ -1,4 +1,5 @@
 #include "AccessDBTestSupport.h"
+#include "HostPointerHolder.h"
 #include "GuiTestMode.h"
 
 #include "logical/Database/PersonelSession.h"
@@ -19,6 +20,9 @@
 #include "TesselGUIToolkit/TreeViewModel.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "Viewhub/InformationMgr.h"
+#include "Viewhub/SiteDeviceManager.h"
+#include "Quillon/IntercomTesting.h"
+#include "Site/Site.h"
 
 #include <QDateTime>
 #include <QDateTimeEdit>
@@ -35,6 +39,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -220,12 +225,14 @@ TEST_F(NoticeLogTabTest, ExportNamesLengthsAndTheHeaderAloneAfterClear)
         Info()->ClearNotices();
         CNoticeInfoQueryWnd::SetSaveFileHookForTesting([&] { return r.answer; });
         QTest::mouseClick(Button("m_pbtnExport"), Qt::LeftButton);
-        if (r.notice)
+        if (r.notice) {
             EXPECT_EQ(LastNotice(), QString::fromLatin1(r.notice));
-        else
+        } else {
             EXPECT_TRUE(Info()->Notices().empty());
-        if (!r.written.isEmpty())
+        }
+        if (!r.written.isEmpty()) {
             EXPECT_TRUE(Read(r.written).contains("Water"));
+        }
     }
     EXPECT_FALSE(QFile::exists(base + QStringLiteral("b.csv")));
 
@@ -479,6 +486,99 @@ TEST_F(NoticeDetailTest, ResendOutcomesAndRefusals)
         std::vector<NoticeInfo> all;
         Notices()->GetAllNotices(all);
         EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const NoticeInfo& x) { return x.FailedRecv == bob + ";"; }));
+    }
+}
+
+// Resends through indoor stations of the site, which take the notice or refuse it.
+class NoticeResendTest : public NoticeDetailTest {
+protected:
+    void SetUp() override
+    {
+        NoticeDetailTest::SetUp();
+        Site::SiteLayout spec;
+        for (const char* guid : {"IN-1", "IN-2"})
+            spec.devices.push_back(Site::MakeDevice(guid, std::string("Indoor ") + guid, "IndoorStation"));
+        Site::CSite::Instance().Reset();
+        Site::CSite::Instance().Load(spec);
+        m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
+        CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
+    }
+    void TearDown() override
+    {
+        CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+        m_devices.reset();
+        Quillon::Testing::ResetIntercom();
+        Site::CSite::Instance().Reset();
+        NoticeDetailTest::TearDown();
+    }
+    static std::string Resident(const char* name, const std::string& station)
+    {
+        const std::string id = Person(name);
+        CRefPtr<CPersonel> p = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(id);
+        EXPECT_TRUE(p);
+        if (p) {
+            p->SetBindDeviceID(station, std::string());
+            p->SetBindDeviceType(2);
+        }
+        return id;
+    }
+    std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
+};
+
+TEST_F(NoticeResendTest, EachOutcomeIsShownAndLoggedAsANewNotice)
+{
+    const std::string ann = Resident("Ann", "IN-1");
+    const std::string bob = Resident("Bob", "IN-2");
+    NoticeInfo n = Record("n-1", ann + ";" + bob + ";", "Water", Noon(), 3, 1, "off at 9");
+    n.FailedRecv = ann + ";" + bob + ";";
+    Add(n);
+    struct Row {
+        const char* name;
+        bool refuse1, refuse2;
+        const char* text;
+        int state;
+        std::string succeeded, failed;
+        size_t received; // notices the stations took
+    };
+    const Row rows[] = {
+        {"both stations take it", false, false, "Send to all succeed.", 0, ann + ";" + bob + ";", "", 2},
+        {"one station refuses", false, true, "Send partly succeed.", 1, ann + ";", bob + ";", 1},
+        {"both refuse", true, true, "Send to all failed.", 1, "", ann + ";" + bob + ";", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Quillon::Testing::ResetIntercom();
+        Quillon::Testing::IntercomStation first, second;
+        first.refuseNotices = row.refuse1;
+        second.refuseNotices = row.refuse2;
+        Quillon::Testing::SetIntercomStation("IN-1", first);
+        Quillon::Testing::SetIntercomStation("IN-2", second);
+        std::vector<NoticeInfo> all;
+        Notices()->GetAllNotices(all);
+        std::set<std::string> before;
+        for (const NoticeInfo& x : all)
+            before.insert(x.GUIID);
+        auto w = Open("n-1");
+        Check(w->GetModel(0), 0);
+        Check(w->GetModel(0), 1);
+        T::Reset();
+        w->OnslotFailedResendClicked();
+        ASSERT_FALSE(T::Notices().empty());
+        EXPECT_EQ(T::Notices().back().text, QString::fromLatin1(row.text));
+        Notices()->GetAllNotices(all);
+        std::vector<NoticeInfo> resent;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(resent),
+                     [&](const NoticeInfo& x) { return !before.count(x.GUIID); });
+        ASSERT_EQ(resent.size(), 1u);
+        EXPECT_EQ(resent[0].SendState, row.state);
+        EXPECT_EQ(resent[0].SucceedRecv, row.succeeded);
+        EXPECT_EQ(resent[0].FailedRecv, row.failed);
+        EXPECT_EQ(resent[0].UnReader, row.succeeded) << "whoever got it has not read it yet";
+        EXPECT_EQ(resent[0].Subject, "Water");
+        size_t received = 0;
+        for (const char* station : {"IN-1", "IN-2"})
+            received += Quillon::Testing::IntercomStateOf(station).notices.size();
+        EXPECT_EQ(received, row.received);
     }
 }
 

@@ -4,10 +4,15 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
 namespace Rewinder {
+
+namespace {
+constexpr int kMaxCaptureNameTries = 100000;
+} // namespace
 
 std::string CaptureFolder() {
     const QString folder = QString::fromStdString(Keel::FileUtil::GetCurExeDirUtf8()) + "Playback";
@@ -24,9 +29,17 @@ std::string CaptureFilePath(const std::string& cameraName, int64_t recordSec, co
     const QString stamp = QDateTime::fromSecsSinceEpoch(recordSec).toString("yyyyMMddhhmmss");
     const QString base = QString::fromStdString(CaptureFolder()) + "/" + name + "_" + stamp;
     const QString ext = QString::fromStdString(extension);
+    // The name is claimed by creating the file, so two snapshots of one moment (two windows,
+    // two programs) never both take it and overwrite each other; the writer then fills it.
     QString path = base + ext;
-    for (int i = 1; QFileInfo::exists(path); ++i)
+    for (int i = 1; i <= kMaxCaptureNameTries; ++i) {
+        QFile claim(path);
+        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path.toStdString();
+        if (!QFileInfo::exists(path))
+            return path.toStdString(); // the folder refuses files: the writer reports the failure
         path = base + "_" + QString::number(i) + ext;
+    }
     return path.toStdString();
 }
 

@@ -243,8 +243,10 @@ bool CPlaybackCamera::OpenClipFile(int64_t second) {
             size = m_convertSize;
     }
     auto writer = std::make_unique<CClipWriter>();
-    if (!writer->Open(path, size.width(), size.height(), Streamloom::CFrameArt::kFramesPerSecond))
+    if (!writer->Open(path, size.width(), size.height(), Streamloom::CFrameArt::kFramesPerSecond)) {
+        QFile::remove(QString::fromStdString(path));
         return false;
+    }
     m_pClip = std::move(writer);
     m_clipInfo = Streamloom::VideoFileInfo();
     m_clipInfo.strFilePath = path;
@@ -451,6 +453,7 @@ bool CPlaybackCamera::Snapshot() {
     lock.unlock();
     if (!frame.save(QString::fromStdString(path), bmp ? "BMP" : "JPG") ||
         (fillTo > 0 && !FillFileTo(path, fillTo))) {
+        QFile::remove(QString::fromStdString(path)); // no empty or cut picture is left behind
         Keel::Error::SetLastError(kErrorSource, kErrWriteFailed);
         return false;
     }

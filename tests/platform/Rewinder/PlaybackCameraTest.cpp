@@ -11,11 +11,17 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 using Streamloom::CFrameArt;
@@ -311,6 +317,32 @@ TEST(CaptureFilesTest, DeviceTextNeverMakesAPath) {
         EXPECT_TRUE(path.startsWith(folder + "/"));
         EXPECT_FALSE(path.mid(folder.size() + 1).contains('/'));
         EXPECT_TRUE(path.mid(folder.size() + 1).startsWith(QString::fromUtf8(row.expectedStem))) << path.toStdString();
+        QFile::remove(path);
+    }
+}
+
+TEST(CaptureFilesTest, SnapshotsOfOneMomentTakenAtOnceNeverShareAFile) {
+    // Threads stand for windows or programs saving the same camera's same second together.
+    constexpr int kThreads = 16;
+    const std::string camera = "Claim camera " + std::to_string(QCoreApplication::applicationPid());
+    std::vector<std::string> paths(kThreads);
+    std::vector<std::thread> threads;
+    std::atomic<bool> go{false};
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            while (!go.load())
+                std::this_thread::yield();
+            paths[static_cast<size_t>(i)] = Rewinder::CaptureFilePath(camera, 1700000000, ".jpg");
+        });
+    }
+    go = true;
+    for (std::thread& t : threads)
+        t.join();
+    const std::set<std::string> distinct(paths.begin(), paths.end());
+    EXPECT_EQ(static_cast<size_t>(kThreads), distinct.size());
+    for (const std::string& path : paths) {
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(path)).isFile()) << "the name is claimed: " << path;
+        QFile::remove(QString::fromStdString(path));
     }
 }
 

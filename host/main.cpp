@@ -17,6 +17,7 @@
 #include <QPluginLoader>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -726,6 +727,10 @@ int main(int argc, char* argv[])
         Say(QStringLiteral("The module stopped."));
     // The module's queued notices and tasks run while its code is still loaded.
     Keel::Testing::ShutdownAll();
+    // The pool's threads end now, while the libraries their thread state belongs to (the
+    // database's crypto among them) are still whole; left to the exit, a thread winding down
+    // could free that state after the library's own exit clean-up did.
+    QThreadPool::globalInstance()->waitForDone();
     // Unloading deletes the plugin's root object.
     loader.unload();
     Controllers::DestroyInstance();

@@ -1,6 +1,7 @@
 // Test entry: a pinned time zone, the offscreen Qt platform and one QApplication for all
 // tests, so GUI and non-GUI suites run alike without a display.
 #include <QApplication>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include "Keel/TestingCore.h"
@@ -36,5 +37,8 @@ int main(int argc, char** argv)
     const int rc = RUN_ALL_TESTS();
     // No loop thread may still run while statics and the application are destroyed.
     Keel::Testing::ShutdownAll();
+    // The pool's threads end before the exit clean-up of the libraries whose per-thread state
+    // they hold (OpenSSL's): a thread still winding down would free it a second time.
+    QThreadPool::globalInstance()->waitForDone();
     return rc;
 }

@@ -4,7 +4,7 @@
 #include "ui/Personel/EnrolmentCredentialTabs.h"
 
 #include "AccessControllerAppUI.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/DBOperation/AbstractDBOperation.h"
 #include "controller/DBOperation/DBCheckImpl.h"
 #include "controller/DBOperation/DBPostProcess.h"

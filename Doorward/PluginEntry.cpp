@@ -1,1 +1,2 @@
-// The plugin library is the module's code linked whole; its entry points come with CDoorward.
+// The plugin file carries the module facade, CDoorward, whose moc output holds the plugin metadata
+// and the instance entry point that the host looks up in this file.

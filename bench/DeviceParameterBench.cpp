@@ -5,7 +5,7 @@
 // against the bare loop of the same two sends per door; with the site's latency at 0 and at
 // 20 ms a call.
 #include "Conduit/DeviceParameters.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
 #include "TesselGUIToolkit/Testing.h"
 #include "Viewhub/IACSDeviceManagerModel.h"

@@ -5,7 +5,7 @@
 
 #include "EventBenchSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
 #include "Viewhub/DBSchema.h"
 #include "Viewhub/GroupManager.h"

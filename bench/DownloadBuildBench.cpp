@@ -4,7 +4,7 @@
 // person, organisation and fingerprint up in its stores, as a download does.
 #include "DownloadBenchSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/TimeUtil.h"
 #include "Site/Site.h"

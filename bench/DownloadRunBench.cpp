@@ -5,7 +5,7 @@
 // gateway's parse and the reply handling with its card-status writes.
 #include "DownloadBenchSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/MessageLoopForNotify.h"
 #include "Site/Site.h"
 #include "Viewhub/DBSchema.h"

@@ -5,7 +5,7 @@
 #include "EventBenchSupport.h"
 #include "StoreBenchSupport.h"
 
-#include "controller/DBOperation/ZipFile.h"
+#include "logical/Auxiliary/ZipFile.h"
 #include "logical/Database/FaceDBManager.h"
 #include "logical/Personel/PersonelFaceImExportManager.h"
 

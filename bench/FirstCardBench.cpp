@@ -6,7 +6,7 @@
 #include "EventBenchSupport.h"
 #include "StoreBenchSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
 #include "TesselGUIToolkit/Testing.h"
 #include "Viewhub/IACSDeviceManagerModel.h"

@@ -5,7 +5,7 @@
 #include "EventBenchSupport.h"
 #include "StoreBenchSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/InterCom/HouseHoldModel.h"
 #include "logical/Database/DialLogSession.h"
 #include "logical/Database/NoticeLogSession.h"

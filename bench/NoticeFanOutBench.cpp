@@ -5,7 +5,7 @@
 // from their files as the send reads them.
 #include "EventBenchSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/NoticeLogSession.h"

@@ -5,7 +5,7 @@
 
 #include "AccessControllerAppUI.h"
 #include "Doorward.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Viewhub/SiteDeviceManager.h"
 #include "TempHome.h"
 

@@ -1,6 +1,6 @@
 #include "ModuleStartSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/DBOperation/AbstractDBOperation.h"
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"

@@ -2,7 +2,7 @@
 // nothing may appear outside it; every failed extraction leaves the folder empty. Built with
 // -fsanitize=fuzzer (clang) it is a fuzz target of its own; the replay test runs it over the
 // kept archives.
-#include "controller/DBOperation/ZipFile.h"
+#include "logical/Auxiliary/ZipFile.h"
 
 #include <QDir>
 #include <QDirIterator>

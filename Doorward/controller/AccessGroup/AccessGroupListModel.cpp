@@ -1,6 +1,6 @@
 #include "controller/AccessGroup/AccessGroupListModel.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
 #include "logical/Personel/Personel.h"

@@ -1,7 +1,7 @@
 #include "controller/DBOperation/DBExportImpl.h"
 
 #include "controller/DBOperation/AbstractDBOperation.h"
-#include "controller/DBOperation/ZipFile.h"
+#include "logical/Auxiliary/ZipFile.h"
 
 #include "Keel/FileUtil.h"
 

@@ -1,8 +1,8 @@
 #include "controller/DBOperation/DBImportImpl.h"
 
 #include "controller/DBOperation/AbstractDBOperation.h"
-#include "controller/DBOperation/DBParser.h"
-#include "controller/DBOperation/ZipFile.h"
+#include "logical/Database/DBParser.h"
+#include "logical/Auxiliary/ZipFile.h"
 
 #include "Keel/FileUtil.h"
 #include "krt/krt.h"

@@ -1,6 +1,6 @@
 #include "controller/DBOperation/DBVersionUpgrader.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/AccessGroupObjectSession.h"
 #include "logical/Database/AccessGroupPersonelSession.h"

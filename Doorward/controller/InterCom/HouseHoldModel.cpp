@@ -1,6 +1,6 @@
 #include "controller/InterCom/HouseHoldModel.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/PersonelManager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/Personel/CSVParser.h"
+#include "logical/Auxiliary/CSVParser.h"
 #include "controller/Personel/StaffInfoRecord.h"
 
 #include <QObject>

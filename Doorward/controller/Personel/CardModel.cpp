@@ -1,7 +1,7 @@
 #include "controller/Personel/CardModel.h"
 
 #include "logical/ACSEvent/AlarmSearchObject.h"
-#include "ui/Personel/Card/CardResultModel.h"
+#include "controller/Personel/CardResultModel.h"
 
 #include "TesselGUIToolkit/CodeConvert.h"
 

@@ -1,6 +1,6 @@
 #include "controller/Personel/ImportStatusModel.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/NetWork/ImportFromDevice.h"
 
 #include "Keel/Singleton.h"

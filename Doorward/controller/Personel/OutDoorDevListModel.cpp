@@ -1,6 +1,6 @@
 #include "controller/Personel/OutDoorDevListModel.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"

@@ -1,6 +1,6 @@
 #include "logical/ACSEvent/AlarmManager.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/ACSEvent/EventCodes.h"
 #include "logical/ACSEvent/SyncEventReply.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"

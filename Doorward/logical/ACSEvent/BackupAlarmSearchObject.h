@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/Personel/CSVParser.h"
+#include "logical/Auxiliary/CSVParser.h"
 #include "logical/ACSEvent/AlarmDisplayRecord.h"
 #include "logical/Database/ACSEvent/ACSEventRecords.h"
 

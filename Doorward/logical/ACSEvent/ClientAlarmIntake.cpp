@@ -10,7 +10,7 @@
 
 #include "Keel/Guid.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Viewhub/ClientAlarmEventPool.h"
 #include "Viewhub/IAbstractAttendanceManager.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"

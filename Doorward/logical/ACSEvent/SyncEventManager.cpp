@@ -1,6 +1,6 @@
 #include "logical/ACSEvent/SyncEventManager.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/EventClock.h"
 #include "logical/ACSEvent/EventCodes.h"

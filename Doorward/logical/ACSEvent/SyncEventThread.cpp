@@ -1,6 +1,6 @@
 #include "logical/ACSEvent/SyncEventThread.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/ACSEvent/EventClock.h"
 #include "logical/ACSEvent/SyncEventManager.h"
 

@@ -1,7 +1,7 @@
 #include "logical/AdvancedConfig/CrossDeviceAntiBackMgr.h"
 
 #include "Conduit/CrossAntiBack.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Guid.h"
 #include "Keel/Log.h"
 #include "Keel/StringUtil.h"

@@ -1,6 +1,6 @@
 #include "logical/AdvancedConfig/CustomWiegandMgr.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 
 namespace Doorward {
 namespace {

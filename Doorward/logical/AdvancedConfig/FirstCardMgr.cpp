@@ -1,7 +1,7 @@
 #include "logical/AdvancedConfig/FirstCardMgr.h"
 
 #include "CMarkup/MarkupSTL.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
 #include "logical/AdvancedConfig/GantryConfigDocument.h"
 #include "logical/Database/AccessControllerDBConn.h"

@@ -1,7 +1,7 @@
 #include "logical/AdvancedConfig/MultiAuthMgr.h"
 
 #include "CMarkup/MarkupSTL.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Log.h"
 #include "Keel/StringUtil.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"

@@ -2,8 +2,8 @@
 
 #include "Viewhub/DBKeys.h"
 
-#include "controller/DBOperation/DBParser.h"
-#include "controller/DBOperation/DBUpdate.h"
+#include "logical/Database/DBParser.h"
+#include "logical/Database/DBUpdate.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/ACSEvent/EventDBConn.h"
 

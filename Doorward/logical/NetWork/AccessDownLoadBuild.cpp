@@ -2,7 +2,7 @@
 #include "logical/NetWork/AccessDownLoadMgr.h"
 
 #include "Gantry/Gantry.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Log.h"
 #include "Keel/TimeUtil.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"

@@ -1,7 +1,7 @@
 #include "logical/NetWork/BlacklistDownloadMgr.h"
 
 #include "Gantry/Gantry.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Error.h"
 #include "Keel/Log.h"
 #include "Keel/StringUtil.h"

@@ -1,6 +1,6 @@
 #include "logical/NetWork/ImportFromDevice.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Log.h"
 #include "Keel/StringUtil.h"
 #include "Keel/TimeUtil.h"

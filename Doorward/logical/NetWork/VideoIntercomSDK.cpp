@@ -1,6 +1,6 @@
 #include "logical/NetWork/VideoIntercomSDK.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Personel/PersonelManager.h"
 

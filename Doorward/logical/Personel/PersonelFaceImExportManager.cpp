@@ -1,6 +1,6 @@
 #include "logical/Personel/PersonelFaceImExportManager.h"
 
-#include "controller/DBOperation/ZipFile.h"
+#include "logical/Auxiliary/ZipFile.h"
 #include "logical/AdvancedConfig/GantryConfigDocument.h"
 #include "logical/Database/FaceDBManager.h"
 #include "logical/Personel/Card.h"

@@ -1,6 +1,6 @@
 #include "ui/AccessGroup/AccessGroupAdvancedSearch.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/AccessGroup/AccessGroupListModel.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"

@@ -1,6 +1,6 @@
 #include "ui/AccessGroup/AccessGroupConfig.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"

@@ -1,6 +1,6 @@
 #include "ui/AccessGroup/AccessGroupFrame.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/AccessGroup/AccessGroupListModel.h"
 #include "ui/AccessGroup/AccessDownloadResult.h"
 #include "logical/Database/CardStatusTableSession.h"

@@ -1,6 +1,6 @@
 #include "ui/AccessGroup/DoorGroupMgrModel.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Database/DBSessionUtil.h"
 
 #include "TesselGUIToolkit/CodeConvert.h"

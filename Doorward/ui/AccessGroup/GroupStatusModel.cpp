@@ -1,6 +1,6 @@
 #include "ui/AccessGroup/GroupStatusModel.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Database/CardStatusTableSession.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Personel/Card.h"

@@ -1,6 +1,6 @@
 #include "ui/AccessGroup/OrgOutDoorMgrModel.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Orgnization/Orgnization.h"
 #include "logical/Orgnization/OrgnizationManager.h"

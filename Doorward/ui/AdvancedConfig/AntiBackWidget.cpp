@@ -1,6 +1,6 @@
 #include "ui/AdvancedConfig/AntiBackWidget.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/AdvancedConfig/ConfigXmlBuilder.h"
 #include "logical/AdvancedConfig/MultiDoorInterLockListMgr.h"

@@ -1,6 +1,6 @@
 #include "ui/AdvancedConfig/CardPasswordAuthWidget.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/AdvancedConfig/CardPassWordAuthMgr.h"
 #include "logical/Personel/Card.h"

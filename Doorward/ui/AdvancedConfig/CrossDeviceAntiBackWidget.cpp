@@ -1,6 +1,6 @@
 #include "ui/AdvancedConfig/CrossDeviceAntiBackWidget.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/AdvancedConfig/CrossDeviceAntiBackMgr.h"
 #include "logical/Orgnization/Orgnization.h"

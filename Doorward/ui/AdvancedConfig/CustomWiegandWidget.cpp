@@ -1,6 +1,6 @@
 #include "ui/AdvancedConfig/CustomWiegandWidget.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "controller/Personel/PersonelListModel.h"
 #include "ui/AdvancedConfig/ConfigPageParts.h"

@@ -1,6 +1,6 @@
 #include "ui/AdvancedConfig/FirstCardWidget.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/NetWork/AccessDownLoadMgr.h"
 #include "logical/Personel/Card.h"

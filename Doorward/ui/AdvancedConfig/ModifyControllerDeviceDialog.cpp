@@ -1,6 +1,6 @@
 #include "ui/AdvancedConfig/ModifyControllerDeviceDialog.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Gantry/Gantry.h"
 #include "Keel/Error.h"
 #include "Keel/Log.h"

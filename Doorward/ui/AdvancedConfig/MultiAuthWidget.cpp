@@ -1,6 +1,6 @@
 #include "ui/AdvancedConfig/MultiAuthWidget.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Error.h"
 #include "Keel/Guid.h"
 #include "Keel/Singleton.h"

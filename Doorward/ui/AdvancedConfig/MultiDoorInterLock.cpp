@@ -1,6 +1,6 @@
 #include "ui/AdvancedConfig/MultiDoorInterLock.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Guid.h"
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"

@@ -1,6 +1,6 @@
 #include "ui/AdvancedConfig/ReaderAuthWidget.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/StringUtil.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/InformationDlg.h"

@@ -1,6 +1,6 @@
 #include "ui/AdvancedConfig/RelayConfigWidget.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/InformationDlg.h"

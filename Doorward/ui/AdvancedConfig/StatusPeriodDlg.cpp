@@ -1,6 +1,6 @@
 #include "ui/AdvancedConfig/StatusPeriodDlg.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/ScheduleFrame.h"
 #include "TesselGUIToolkit/ToolPushButton.h"

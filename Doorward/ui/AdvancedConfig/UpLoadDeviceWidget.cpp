@@ -1,6 +1,6 @@
 #include "ui/AdvancedConfig/UpLoadDeviceWidget.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "ui/Common/TreeViewWidget.h"
 
 #include "Keel/Singleton.h"

@@ -1,6 +1,6 @@
 #include "ui/AdvancedConfig/UpLoadProgressDlg.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "ui/AdvancedConfig/HeaderColumns.h"
 
 #include "Keel/Singleton.h"

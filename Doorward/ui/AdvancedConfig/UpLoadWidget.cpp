@@ -1,6 +1,6 @@
 #include "ui/AdvancedConfig/UpLoadWidget.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "controller/Auxiliary/UpLoadModel.h"
 #include "logical/AdvancedConfig/BlackListResultMgr.h"

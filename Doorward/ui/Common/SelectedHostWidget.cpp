@@ -1,6 +1,6 @@
 #include "ui/Common/SelectedHostWidget.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"

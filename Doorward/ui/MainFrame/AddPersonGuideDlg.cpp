@@ -3,7 +3,7 @@
 #include "ui/MainFrame/GetherFaceDialog.h"
 #include "ui/MainFrame/GetherFingerDialog.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Orgnization/Orgnization.h"
 #include "logical/Orgnization/OrgnizationManager.h"

@@ -1,6 +1,6 @@
 #include "ui/Personel/ImExportFacePicDlg.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "ui/Common/LineEditWithBtn.h"
 #include "ui/Personel/ImportFromDeviceResult.h"
 

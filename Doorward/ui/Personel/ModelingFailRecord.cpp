@@ -1,6 +1,6 @@
 #include "ui/Personel/ModelingFailRecord.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/Common/DeviceSelectDlg.h"

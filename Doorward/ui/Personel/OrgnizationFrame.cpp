@@ -53,7 +53,7 @@
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/WaitWatcher.h"
 #include "TesselGUIToolkit/WarningDlg.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Viewhub/IAbstractAttendanceManager.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
 #include "Viewhub/InformationMgr.h"

@@ -1,6 +1,6 @@
 #include "logical/AdvancedConfig/Elevator/ElevatorConfigMgr.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
 #include "logical/AdvancedConfig/Elevator/ElevatorDeviceConfig.h"
 #include "logical/Database/AdvancedConfig/FloorRelaySession.h"

@@ -1,6 +1,6 @@
 #include "ui/InformationQuery/ACSInfomation/EventSearchConditionWidget.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/ACSEvent/ACSAlarmDataConvert.h"
 #include "logical/ACSEvent/DeviceAlarmDataConvert.h"
 #include "ui/InformationQuery/ACSInfomation/CardPersonModel.h"

@@ -1,6 +1,6 @@
 #include "ui/InformationQuery/ACSInfomation/PicturePreviewDlg.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 
 #include "Keel/FileUtil.h"
 #include "Keel/Log.h"

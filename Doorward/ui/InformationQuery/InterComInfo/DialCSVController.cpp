@@ -1,6 +1,6 @@
 #include "ui/InformationQuery/InterComInfo/DialCSVController.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/InformationQuery/InterComInfo/InterComLogCSV.h"
 

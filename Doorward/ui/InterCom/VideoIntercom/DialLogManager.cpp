@@ -1,6 +1,6 @@
 #include "ui/InterCom/VideoIntercom/DialLogManager.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/StoreTransaction.h"

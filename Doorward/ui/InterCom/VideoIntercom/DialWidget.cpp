@@ -1,6 +1,6 @@
 #include "ui/InterCom/VideoIntercom/DialWidget.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/NetWork/VideoIntercomSDK.h"
 #include "logical/Personel/Personel.h"

@@ -1,6 +1,6 @@
 #include "ui/InterCom/VideoIntercom/InfoSendWnd.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/InformationQuery/InterComInfo/NoticeCSVController.h"
 #include "ui/InterCom/VideoIntercom/NoticeLogManager.h"

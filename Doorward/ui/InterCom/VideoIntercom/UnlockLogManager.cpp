@@ -1,6 +1,6 @@
 #include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "ui/InterCom/VideoIntercom/VideoIntercomAlarmListener.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DBSessionUtil.h"

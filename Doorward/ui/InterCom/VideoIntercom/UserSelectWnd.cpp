@@ -1,6 +1,6 @@
 #include "ui/InterCom/VideoIntercom/UserSelectWnd.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Personel/PersonelManager.h"
 
 #include "Keel/Singleton.h"

@@ -1,6 +1,6 @@
 #include "ui/InterCom/VideoIntercom/VideoIntercomCallSignalManager.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 
 #include "Keel/Log.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"

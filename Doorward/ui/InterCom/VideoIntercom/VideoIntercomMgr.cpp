@@ -1,6 +1,6 @@
 #include "ui/InterCom/VideoIntercom/VideoIntercomMgr.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/InterCom/HouseHoldModel.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/NetWork/VideoIntercomSDK.h"

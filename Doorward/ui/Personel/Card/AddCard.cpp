@@ -2,7 +2,7 @@
 
 #include "ui/Personel/Card/CardMode.h"
 #include "ui/Personel/SmartCard/SmartCardFrame.h"
-#include "ui/Personel/Card/CardResultModel.h"
+#include "controller/Personel/CardResultModel.h"
 #include "ui/Personel/Card/CardTab.h"
 
 #include "TesselGUIToolkit/CodeConvert.h"

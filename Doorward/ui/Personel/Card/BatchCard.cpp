@@ -6,7 +6,7 @@
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/Personel/Card/CardMode.h"
-#include "ui/Personel/Card/CardResultModel.h"
+#include "controller/Personel/CardResultModel.h"
 
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/TreeView.h"

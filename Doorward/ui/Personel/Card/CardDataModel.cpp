@@ -2,7 +2,7 @@
 
 #include "logical/ACSEvent/AlarmSearchObject.h"
 #include "logical/Database/CardTableSession.h"
-#include "ui/Personel/Card/CardResultModel.h"
+#include "controller/Personel/CardResultModel.h"
 
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/TreeViewItem.h"

@@ -8,7 +8,7 @@
 #include "ui/Personel/Card/CardSenderDlg.h"
 #include "ui/Personel/Card/FieldTip.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/ComboBox.h"
 #include "TesselGUIToolkit/DateTimeEdit.h"

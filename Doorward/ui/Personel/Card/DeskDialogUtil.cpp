@@ -2,7 +2,7 @@
 
 #include "logical/Auxiliary/SerialportMgr.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Log.h"
 #include "TesselGUIToolkit/ComboBox.h"
 #include "TesselGUIToolkit/TableWidget.h"

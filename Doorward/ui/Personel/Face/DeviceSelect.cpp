@@ -2,7 +2,7 @@
 
 #include "ui/Personel/Card/DeskDialogUtil.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 
 #include "TesselGUIToolkit/InformationDlg.h"
 #include "TesselGUIToolkit/TableWidget.h"

@@ -2,7 +2,7 @@
 
 #include "ui/Personel/Face/DeviceSelect.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Log.h"
 #include "Portraitkit/Portraitkit.h"
 #include "TesselGUIToolkit/CodeConvert.h"

@@ -1,7 +1,7 @@
 #include "DBTestUtil.h"
 
-#include "controller/DBOperation/DBParser.h"
-#include "controller/DBOperation/DBVersion.h"
+#include "logical/Database/DBParser.h"
+#include "logical/Database/DBVersion.h"
 
 #include "Keel/TestingCore.h"
 #include "Viewhub/DBParser.h"

@@ -1,6 +1,6 @@
 #include "DBTestUtil.h"
 
-#include "controller/DBOperation/DBUpdate.h"
+#include "logical/Database/DBUpdate.h"
 
 #include "Keel/TestingCore.h"
 #include "Rowvault/SQLite3Conn.h"

@@ -3,7 +3,7 @@
 #include "controller/DBOperation/DBBaseOperation.h"
 #include "controller/DBOperation/DBExportOperation.h"
 #include "controller/DBOperation/DBImportOperation.h"
-#include "controller/DBOperation/ZipFile.h"
+#include "logical/Auxiliary/ZipFile.h"
 
 #include "Keel/Error.h"
 

@@ -1,6 +1,6 @@
 #include "ModuleStartSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/DBOperation/DBVersionUpgrader.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/ACSEvent/EventDBConn.h"

@@ -1,4 +1,4 @@
-#include "controller/DBOperation/ZipFile.h"
+#include "logical/Auxiliary/ZipFile.h"
 
 #include "TempHome.h"
 

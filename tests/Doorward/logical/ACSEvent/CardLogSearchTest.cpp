@@ -1,6 +1,6 @@
 #include "EventDBTestSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/CardLogSearchObject.h"
 #include "logical/Database/ACSEvent/EventDBSession.h"

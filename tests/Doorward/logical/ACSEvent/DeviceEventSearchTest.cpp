@@ -4,7 +4,7 @@
 #include "EventTestSupport.h"
 #include "OneDoorController.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/ClientAlarmIntake.h"
 #include "logical/ACSEvent/EventCodes.h"

@@ -4,7 +4,7 @@
 #include "GuiTestMode.h"
 #include "GuiWait.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/EventClock.h"
 #include "logical/ACSEvent/EventCodes.h"

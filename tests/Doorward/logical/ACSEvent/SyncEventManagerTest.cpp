@@ -3,7 +3,7 @@
 #include "AccessDBTestSupport.h"
 #include "GuiWait.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/ACSEvent/SyncEventManager.h"
 #include "logical/Database/ACSEvent/ACCMissAlarmSession.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"

@@ -3,7 +3,7 @@
 #include "GuiTestMode.h"
 #include "GuiWait.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/ACSEvent/EventClock.h"
 #include "logical/ACSEvent/SyncEventListener.h"
 #include "logical/ACSEvent/SyncEventManager.h"

@@ -2,7 +2,7 @@
 #include "GoldenDocument.h"
 
 #include "Conduit/CrossAntiBack.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Testing.h"
 #include "Rowvault/Testing.h"
 #include "Site/Site.h"

@@ -1,7 +1,7 @@
 #include "AccessDBTestSupport.h"
 #include "GoldenDocument.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Testing.h"
 #include "Rowvault/Testing.h"
 #include "Site/Site.h"

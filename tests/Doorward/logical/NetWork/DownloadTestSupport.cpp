@@ -1,6 +1,6 @@
 #include "DownloadTestSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/TestingCore.h"
 #include "Keel/TimeUtil.h"

@@ -1,6 +1,6 @@
 #include "PersonelTestSupport.h"
 
-#include "controller/DBOperation/ZipFile.h"
+#include "logical/Auxiliary/ZipFile.h"
 #include "logical/Database/FaceDBManager.h"
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/PersonelFaceImExportManager.h"

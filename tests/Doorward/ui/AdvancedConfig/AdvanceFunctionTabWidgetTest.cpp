@@ -4,7 +4,7 @@
 #include "GuiTestMode.h"
 
 #include "Keel/Testing.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Testing.h"
 #include "Site/Site.h"
 #include "TesselGUIToolkit/TableWidget.h"

@@ -4,7 +4,7 @@
 #include "GuiTestMode.h"
 
 #include "Conduit/Conduit.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
 #include "TesselGUIToolkit/ComboBox.h"
 #include "TesselGUIToolkit/LineEdit.h"

@@ -4,7 +4,7 @@
 #include "GuiTestMode.h"
 #include "GuiWait.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Gantry/GantryBlacklist.h"
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/TestingCore.h"

@@ -4,7 +4,7 @@
 #include "PersonelTestSupport.h"
 
 #include "Conduit/CrossAntiBack.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Testing.h"
 #include "Rowvault/Testing.h"
 #include "Site/Site.h"

@@ -3,7 +3,7 @@
 #include "GuiTestMode.h"
 #include "PersonelTestSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Singleton.h"
 #include "Site/Site.h"
 #include "TesselGUIToolkit/TableWidget.h"

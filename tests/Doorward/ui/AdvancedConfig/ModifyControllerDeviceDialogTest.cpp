@@ -4,7 +4,7 @@
 #include "TempHome.h"
 
 #include "Conduit/DeviceParameters.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
 #include "Site/SiteFile.h"
 #include "TesselGUIToolkit/CheckBox.h"

@@ -2,7 +2,7 @@
 
 #include "GuiTestMode.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
 #include "TesselGUIToolkit/LineEdit.h"
 #include "TesselGUIToolkit/StandardItemModel.h"

@@ -1,7 +1,7 @@
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
 #include "TesselGUIToolkit/StandardItemModel.h"
 #include "TesselGUIToolkit/TabWidget.h"

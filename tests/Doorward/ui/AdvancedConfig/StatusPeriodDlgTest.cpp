@@ -4,7 +4,7 @@
 #include "SceneMouse.h"
 #include "TempHome.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
 #include "TesselGUIToolkit/ScheduleDayScene.h"
 #include "TesselGUIToolkit/ScheduleFrame.h"

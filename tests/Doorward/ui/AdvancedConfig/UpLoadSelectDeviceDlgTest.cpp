@@ -3,7 +3,7 @@
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
 #include "TesselGUIToolkit/LineEdit.h"
 #include "TesselGUIToolkit/PasswordLineEdit.h"

@@ -2,7 +2,7 @@
 
 #include "controller/AccessGroup/CopyToDeviceModel.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Singleton.h"
 #include "Site/Site.h"
 #include "TesselGUIToolkit/TreeView.h"

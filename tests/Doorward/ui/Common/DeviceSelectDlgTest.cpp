@@ -1,7 +1,7 @@
 #include "ui/Common/DeviceSelectDlg.h"
 #include "ui/Common/LineEditWithBtn.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/TableWidget.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 
 #include "Keel/Singleton.h"
 #include "Site/Site.h"

@@ -1,5 +1,5 @@
 #include "AccessDBTestSupport.h"
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "GuiTestMode.h"
 
 #include "logical/Database/PersonelSession.h"

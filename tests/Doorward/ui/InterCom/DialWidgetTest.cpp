@@ -5,7 +5,7 @@
 #include "GuiWait.h"
 #include "PersonelTestSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/InterCom/VideoIntercom/DialLogManager.h"
 #include "ui/InterCom/VideoIntercom/DialWidget.h"

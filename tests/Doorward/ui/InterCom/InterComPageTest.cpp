@@ -4,7 +4,7 @@
 #include "GuiTestMode.h"
 #include "PersonelTestSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/InterCom/HouseHoldModel.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Orgnization/OrgnizationManager.h"

@@ -2,7 +2,7 @@
 // notice's fan-out to indoor stations with pictures and a video.
 #include "IntercomSiteTest.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/NetWork/VideoIntercomSDK.h"
 #include "logical/Personel/PersonelManager.h"
 

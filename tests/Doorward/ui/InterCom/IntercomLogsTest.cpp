@@ -3,7 +3,7 @@
 #include "GuiWait.h"
 #include "PersonelTestSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/InterCom/VideoIntercom/DialLogManager.h"

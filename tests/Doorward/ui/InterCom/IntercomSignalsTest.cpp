@@ -3,7 +3,7 @@
 #include "GuiWait.h"
 #include "PersonelTestSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Personel/PersonelManager.h"
 #include "logical/NetWork/VideoIntercomSDK.h"
 #include "ui/InterCom/VideoIntercom/UnlockLogManager.h"

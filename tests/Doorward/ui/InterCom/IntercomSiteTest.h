@@ -5,7 +5,7 @@
 // person store, for the tests of the intercom device calls and pages.
 #include "PersonelTestSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Personel/PersonelManager.h"
 
 #include "Keel/Singleton.h"

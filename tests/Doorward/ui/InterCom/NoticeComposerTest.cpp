@@ -5,7 +5,7 @@
 #include "GuiWait.h"
 #include "IntercomSiteTest.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/InterCom/VideoIntercom/InfoSendWnd.h"
 #include "ui/InterCom/VideoIntercom/IntercomClock.h"

@@ -8,7 +8,7 @@
 #include "ui/Personel/Card/BatchCard.h"
 #include "ui/Personel/Card/CardDataModel.h"
 #include "ui/Personel/Card/CardMode.h"
-#include "ui/Personel/Card/CardResultModel.h"
+#include "controller/Personel/CardResultModel.h"
 #include "ui/Personel/Card/CardTab.h"
 #include "ui/Personel/Card/EditCard.h"
 #include "ui/Personel/Finger/FingerGatherWidget.h"

@@ -1,7 +1,7 @@
 #include "ui/Personel/Face/DeviceSelect.h"
 #include "ui/Personel/Face/FaceTabWidget.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Keel/Testing.h"
 #include "Quillon/Testing.h"
 #include "Site/Site.h"

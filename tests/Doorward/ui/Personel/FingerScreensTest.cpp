@@ -5,7 +5,7 @@
 #include "ui/Personel/Finger/FingerTab.h"
 #include "ui/Personel/Finger/GetFingerFromDeviceDlg.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "Quillon/Testing.h"
 #include "Site/Site.h"
 #include "TesselGUIToolkit/TableWidget.h"

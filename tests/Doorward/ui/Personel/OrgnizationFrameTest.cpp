@@ -1397,7 +1397,7 @@ TEST_F(DeviceImportPageTest, RecordTextsByCode)
 } // namespace
 
 
-#include "controller/DBOperation/ZipFile.h"
+#include "logical/Auxiliary/ZipFile.h"
 #include "logical/Personel/PersonelFaceImExportManager.h"
 #include "ui/Personel/ImExportFacePicDlg.h"
 #include "TesselGUIToolkit/ComboBox.h"

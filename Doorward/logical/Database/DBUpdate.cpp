@@ -1,4 +1,4 @@
-#include "controller/DBOperation/DBUpdate.h"
+#include "logical/Database/DBUpdate.h"
 
 #include "Keel/CodePage.h"
 #include "Keel/Log.h"

@@ -1,4 +1,4 @@
-#include "controller/Personel/CSVParser.h"
+#include "logical/Auxiliary/CSVParser.h"
 
 #include "Keel/CSVCell.h"
 #include "Keel/CSVConvert.h"

@@ -1,4 +1,4 @@
-#include "ui/Personel/Card/CardResultModel.h"
+#include "controller/Personel/CardResultModel.h"
 
 #include "logical/ACSEvent/AlarmSearchObject.h"
 #include "logical/Database/CardTableSession.h"

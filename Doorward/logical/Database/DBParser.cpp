@@ -1,4 +1,4 @@
-#include "controller/DBOperation/DBParser.h"
+#include "logical/Database/DBParser.h"
 
 namespace Doorward {
 

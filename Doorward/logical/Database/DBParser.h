@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/DBOperation/DBVersion.h"
+#include "logical/Database/DBVersion.h"
 
 #include "Viewhub/DBParser.h"
 

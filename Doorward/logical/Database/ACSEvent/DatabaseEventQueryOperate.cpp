@@ -14,9 +14,9 @@
 namespace Doorward {
 
 using Rowvault::CSQLite3Conn;
+using Rowvault::CSQlite3Error;
 using Rowvault::CSQLite3Recordset;
 using Rowvault::CSQLite3Value;
-using Rowvault::CSQlite3Error;
 
 namespace {
 
@@ -45,8 +45,7 @@ bool WeekOfName(const std::string& name, std::string& first, std::string& last)
 }
 
 // Days compare as texts, so begin and end are in the names' yyyyMMdd form.
-bool WeekOverlaps(const std::string& first, const std::string& last, const std::string& begin,
-                  const std::string& end)
+bool WeekOverlaps(const std::string& first, const std::string& last, const std::string& begin, const std::string& end)
 {
     return (first <= begin && begin <= last) || (begin <= first && last <= end) || (first <= end && end <= last);
 }
@@ -351,8 +350,7 @@ bool CDatabaseEventQueryOperate::QueryOnCurrent(const std::string& sql, const Pa
     }
 }
 
-std::vector<std::string> CDatabaseEventQueryOperate::FilesInSpan(const std::string& begin,
-                                                                 const std::string& end) const
+std::vector<std::string> CDatabaseEventQueryOperate::FilesInSpan(const std::string& begin, const std::string& end) const
 {
     KRT_Guard guard(m_mutex);
     std::vector<std::string> files;
@@ -443,6 +441,110 @@ bool CDatabaseEventQueryOperate::ExecuteNonQuery(const std::string& sql, std::st
     return RunSpan(sql, Params(), nullptr, nullptr, nullptr, begin, end);
 }
 
+namespace {
+
+// The statement and its values as one key, each value with its type and length so that no two
+// different bindings give the same text.
+std::string CountKey(const std::string& sql, const CDatabaseEventQueryOperate::Params& params)
+{
+    std::string key = sql;
+    for (const CSQLite3Value& v : params) {
+        key += '\x1f';
+        key += std::to_string(v.GetType());
+        key += ':';
+        switch (v.GetType()) {
+        case CSQLite3Value::kInteger:
+            key += std::to_string(v.AsInt64());
+            break;
+        case CSQLite3Value::kFloat: {
+            const double d = v.AsDouble();
+            key.append(reinterpret_cast<const char*>(&d), sizeof d);
+            break;
+        }
+        case CSQLite3Value::kText:
+        case CSQLite3Value::kBlob:
+            key += std::to_string(v.Size());
+            key += ':';
+            if (v.Size())
+                key.append(reinterpret_cast<const char*>(v.Data()), v.Size());
+            break;
+        default:
+            break;
+        }
+    }
+    return key;
+}
+
+// The engine's data version of the connection's file: it moves when another connection commits
+// to the file. -1 when it cannot be read, which never matches a kept stamp.
+int64_t DataVersion(sqlite3* db)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &stmt, nullptr) != SQLITE_OK)
+        return -1;
+    const int64_t version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return version;
+}
+
+// Counts kept per file at most; a file asked for more conditions starts again.
+const size_t kMaxKeptCounts = 32;
+
+} // namespace
+
+bool CDatabaseEventQueryOperate::CountSpan(const std::string& sql, const Params& params,
+                                           std::vector<std::pair<std::string, int64_t>>& counts,
+                                           const std::string& begin, const std::string& end)
+{
+    if (sql.empty())
+        return false;
+    KRT_Guard guard(m_mutex);
+    const std::string key = CountKey(sql, params);
+    bool allRan = true;
+    for (const std::string& name : FilesInSpan(begin, end)) {
+        CSQLite3Conn* conn = ConnectionOf(name, false);
+        if (!conn) {
+            allRan = false;
+            continue;
+        }
+        CFile& file = m_conns[name];
+        sqlite3* db = conn->GetConnectPtr();
+        const int64_t changes = sqlite3_total_changes(db);
+        // Rows of an open transaction may still be rolled back without moving the stamp, so a
+        // count taken inside one is neither kept nor answered from what was kept.
+        const bool settled = sqlite3_get_autocommit(db) != 0;
+        const int64_t dataVersion = settled ? DataVersion(db) : -1;
+        if (dataVersion < 0 || changes != file.countChanges || dataVersion != file.countDataVersion) {
+            file.counts.clear();
+            file.countChanges = changes;
+            file.countDataVersion = dataVersion;
+        }
+        auto kept = file.counts.find(key);
+        if (kept != file.counts.end()) {
+            counts.emplace_back(name, kept->second);
+            continue;
+        }
+        int64_t count = 0;
+        try {
+            CSQLite3Recordset rs;
+            conn->Query(sql, params, rs);
+            if (rs.IsEOF())
+                continue;
+            count = rs.GetInt64(0);
+        } catch (const CSQlite3Error&) {
+            allRan = false;
+            continue;
+        }
+        if (dataVersion >= 0) {
+            if (file.counts.size() >= kMaxKeptCounts)
+                file.counts.clear();
+            file.counts.emplace(key, count);
+        }
+        counts.emplace_back(name, count);
+    }
+    return allRan;
+}
+
 void CDatabaseEventQueryOperate::ClearRecordsets()
 {
     KRT_Guard guard(m_mutex);
@@ -461,7 +563,7 @@ std::string CDatabaseEventQueryOperate::FileVersion(const std::string& name)
     std::string version;
     try {
         CSQLite3Recordset rs;
-        conn->Query("SELECT Value FROM Unit WHERE Key = ?", { CSQLite3Value(std::string("version")) }, rs);
+        conn->Query("SELECT Value FROM Unit WHERE Key = ?", {CSQLite3Value(std::string("version"))}, rs);
         if (!rs.IsEOF())
             version = rs.GetString(0);
     } catch (const CSQlite3Error& e) {

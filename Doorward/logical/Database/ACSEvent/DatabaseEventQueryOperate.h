@@ -112,6 +112,14 @@ public:
     // without such a window are not asked.
     bool Execute(const std::string& sql, const Params& params, std::vector<Rowvault::CSQLite3Recordset*>& recordsets,
                  std::vector<std::string>* names, const Windows& windows, std::string begin, std::string end);
+    // One count per file of the span: sql must give one integer in its first column (a
+    // "SELECT COUNT(*) ..."). Appends (file, count) in visiting order for each file that
+    // answered; false when a file failed, as for Execute. Each file's count is kept with the
+    // statement and its values until that file changes (a write on its connection here, or a
+    // commit by any other connection), so turning the pages of one search recounts only the
+    // files written since. A file inside a transaction is always counted afresh.
+    bool CountSpan(const std::string& sql, const Params& params, std::vector<std::pair<std::string, int64_t>>& counts,
+                   const std::string& begin, const std::string& end);
     // sql on every file of the span, results ignored. False when a file could not be opened.
     bool ExecuteNonQuery(const std::string& sql, std::string begin, std::string end);
     // Frees every kept record set (of every caller).
@@ -143,6 +151,11 @@ private:
         uint64_t lastUse = 0;
         // Has been current: its connection may be held outside the lock.
         bool pinned = false;
+        // Counts of CountSpan by statement and values, valid while the file's change stamp
+        // (this connection's total changes, the engine's data version) stays as it was.
+        int64_t countChanges = -1;
+        int64_t countDataVersion = -1;
+        std::map<std::string, int64_t> counts;
         CFile() = default;
         CFile(const CFile&) = delete;
         CFile& operator=(const CFile&) = delete;

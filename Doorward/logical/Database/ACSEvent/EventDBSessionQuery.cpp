@@ -140,20 +140,14 @@ struct FileCount {
 int64_t CountMatches(const Statement& condition, const std::string& begin, const std::string& end,
                      std::vector<FileCount>& counts)
 {
-    CDatabaseEventQueryOperate& dbs = EventDBs();
-    std::vector<CSQLite3Recordset*> sets;
-    std::vector<std::string> names;
-    dbs.Execute("SELECT COUNT(*) AS ConditionCount " + condition.sql + ";", condition.params, sets, &names, begin,
-                end);
+    std::vector<std::pair<std::string, int64_t>> perFile;
+    EventDBs().CountSpan("SELECT COUNT(*) AS ConditionCount " + condition.sql + ";", condition.params, perFile, begin,
+                         end);
     int64_t total = 0;
-    for (size_t i = 0; i < sets.size(); ++i) {
-        if (sets[i]->IsEOF())
-            continue;
-        const int64_t count = sets[i]->GetInt64("ConditionCount");
+    for (const auto& [name, count] : perFile) {
         total += count;
-        counts.push_back({ names[i], count });
+        counts.push_back({name, count});
     }
-    dbs.ClearRecordsets();
     return total;
 }
 
@@ -194,7 +188,7 @@ CDatabaseEventQueryOperate::Windows PageWindows(const std::vector<FileCount>& co
             take = O + S - before;
         }
         if (take > 0)
-            windows[counts[i].name] = { ClampToInt(skip), ClampToInt(take) };
+            windows[counts[i].name] = {ClampToInt(skip), ClampToInt(take)};
         before = through;
     }
     return windows;
@@ -230,7 +224,7 @@ void ReadIdentityCards(std::vector<ACCAlarmInfoStruct>& events, size_t from, con
         if (e.iEventType != 1)
             continue;
         CSQLite3Recordset rs;
-        if (!dbs.QueryOnDB("SELECT * FROM IdentityCardInfo WHERE Guid = ?;", { CSQLite3Value(e.Id) }, files[i - from],
+        if (!dbs.QueryOnDB("SELECT * FROM IdentityCardInfo WHERE Guid = ?;", {CSQLite3Value(e.Id)}, files[i - from],
                            rs) ||
             rs.IsEOF())
             continue;
@@ -299,9 +293,9 @@ bool Query(std::vector<ACCAlarmInfoStruct>& events, int& total, const ACCAlarmSe
 
 bool IsCardLogMinor(int minor, int kind)
 {
-    static const std::set<int> kAll = { 2, 3, 13, 15, 18, 21, 28, 31, 35, 69, 71, 72,
-                                        78, 81, 84, 87, 90, 93, 96, 99, 101, 105, 114, 117 };
-    static const std::set<int> kSwipes = { 2, 28, 35, 69, 71, 72, 114 };
+    static const std::set<int> kAll = {2,  3,  13, 15, 18, 21, 28, 31, 35,  69,  71,  72,
+                                       78, 81, 84, 87, 90, 93, 96, 99, 101, 105, 114, 117};
+    static const std::set<int> kSwipes = {2, 28, 35, 69, 71, 72, 114};
     switch (kind) {
     case 1:
         return kAll.count(minor) > 0;
@@ -330,7 +324,7 @@ bool QueryEventByIMajorAndTmTime(std::vector<CardLogRow*>& rows, int64_t tmBegin
     CDatabaseEventQueryOperate& dbs = EventDBs();
     std::vector<CSQLite3Recordset*> sets;
     dbs.Execute("SELECT * FROM ACCAlarm WHERE iMajor=? AND tmTime BETWEEN ? AND ? ORDER BY tmTime DESC;",
-                { CSQLite3Value(kCardReaderMajor), CSQLite3Value(TimeText(tmBegin)), CSQLite3Value(TimeText(tmEnd)) },
+                {CSQLite3Value(kCardReaderMajor), CSQLite3Value(TimeText(tmBegin)), CSQLite3Value(TimeText(tmEnd))},
                 sets, nullptr, kEveryFileBegin, kEveryFileEnd);
     for (CSQLite3Recordset* rs : sets) {
         for (; !rs->IsEOF(); rs->Next()) {
@@ -356,7 +350,7 @@ bool QueryEventByIdCardReaderAndIMajor(std::vector<ACCAlarmInfoStruct>& events, 
 {
     std::lock_guard<std::recursive_mutex> lock(SearchMutex());
     QueryEveryFile("SELECT * FROM ACCAlarm WHERE IdCardReader = ? AND iMajor = ? ORDER BY tmTime DESC limit 0,50;",
-                   { CSQLite3Value(idCardReader), CSQLite3Value(kCardReaderMajor) }, events, nullptr);
+                   {CSQLite3Value(idCardReader), CSQLite3Value(kCardReaderMajor)}, events, nullptr);
     return true;
 }
 
@@ -364,7 +358,7 @@ bool QueryEventByIdCardHolderAndIMajor(std::vector<ACCAlarmInfoStruct>& events, 
 {
     std::lock_guard<std::recursive_mutex> lock(SearchMutex());
     QueryEveryFile("SELECT * FROM ACCAlarm WHERE IdCardHolder = ? AND iMajor = ? ORDER BY tmTime DESC limit 0,50;",
-                   { CSQLite3Value(idCardHolder), CSQLite3Value(kCardReaderMajor) }, events, nullptr);
+                   {CSQLite3Value(idCardHolder), CSQLite3Value(kCardReaderMajor)}, events, nullptr);
     std::sort(events.begin(), events.end(), CompareEventTimeDesc);
     return true;
 }
@@ -389,7 +383,7 @@ bool QueryEventsWithCardNo(std::vector<ACCAlarmInfoStruct>& events, int64_t tmBe
         break;
     }
     sql += " AND ( tmTime BETWEEN ? AND ?) ORDER BY tmTime";
-    QueryEveryFile(sql, { CSQLite3Value(TimeText(tmBegin)), CSQLite3Value(TimeText(tmEnd)) }, events, nullptr);
+    QueryEveryFile(sql, {CSQLite3Value(TimeText(tmBegin)), CSQLite3Value(TimeText(tmEnd))}, events, nullptr);
     return true;
 }
 
@@ -436,15 +430,15 @@ bool QueryEventByConditionAndPage(std::vector<ACCAlarmInfoStruct>& all, std::vec
     return true;
 }
 
-bool QueryEventByIdHostAndTmTime(std::vector<ACCAlarmInfoStruct>& events, const std::string& idHost,
-                                 int64_t tmBegin, int64_t tmEnd)
+bool QueryEventByIdHostAndTmTime(std::vector<ACCAlarmInfoStruct>& events, const std::string& idHost, int64_t tmBegin,
+                                 int64_t tmEnd)
 {
     std::lock_guard<std::recursive_mutex> lock(SearchMutex());
     const size_t from = events.size();
     std::vector<std::string> files;
     QueryEveryFile("SELECT * FROM ACCAlarm WHERE IdHost = ? AND tmTime BETWEEN ? AND ? ORDER BY tmTime DESC;",
-                   { CSQLite3Value(idHost), CSQLite3Value(TimeText(tmBegin)), CSQLite3Value(TimeText(tmEnd)) },
-                   events, &files);
+                   {CSQLite3Value(idHost), CSQLite3Value(TimeText(tmBegin)), CSQLite3Value(TimeText(tmEnd))}, events,
+                   &files);
     ReadIdentityCards(events, from, files);
     return true;
 }

@@ -5,7 +5,7 @@
 #include "OneDoorController.h"
 #include "PersonelTestSupport.h"
 
-#include "HostPointerHolder.h"
+#include "logical/HostPointerHolder.h"
 #include "controller/Auxiliary/SortFilterModel.h"
 #include "controller/InformationQuery/AlarmDisplayModel.h"
 #include "logical/ACSEvent/AlarmManager.h"
@@ -116,6 +116,8 @@ protected:
         EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
         Alarms()->UnInit();
         Work()->Stop();
+        // Cases that take live events start the cache of their pending picture updates.
+        Keel::CSingleton<CLogIDCacheManager>::Instance()->Stop();
         Keel::CMessageLoopForNotify::Instance()->Flush();
         CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
         m_devices.reset();

@@ -22,10 +22,13 @@ def programs(build_dir):
     listing = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build_dir, check=True,
                              capture_output=True, text=True).stdout
     found = {}
+    inside = os.path.realpath(build_dir) + os.sep
     for test in json.loads(listing)["tests"]:
         command = test.get("command") or []
         if not command or "/" in test["name"].split(".")[0]:
             continue  # zoned copies run the same program again
+        if not os.path.realpath(command[0]).startswith(inside):
+            continue  # a case run through a wrapper (a display server) is not a plain program
         if not any(arg.startswith("--gtest_filter=") for arg in command):
             continue
         env = {}

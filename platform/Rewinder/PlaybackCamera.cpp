@@ -40,6 +40,7 @@ CPlaybackCamera::CPlaybackCamera(const Site::IClock* clock)
 }
 
 CPlaybackCamera::~CPlaybackCamera() {
+    StopClips();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bStop = true;
@@ -220,34 +221,47 @@ bool CPlaybackCamera::StartClips() {
         }
         second = m_i64Osd;
     }
+    if (m_clipThread.joinable())
+        m_clipThread.join(); // a recording that ended on a failure of its own
+    if (!OpenClipFile(second, Clock().NowMs())) {
+        Keel::Error::SetLastError(kErrorSource, kErrWriteFailed);
+        return false;
+    }
     {
         std::lock_guard<std::mutex> clipLock(m_clipMutex);
-        if (!OpenClipFile(second)) {
-            Keel::Error::SetLastError(kErrorSource, kErrWriteFailed);
-            return false;
-        }
+        m_clipQueue.clear();
+        m_bClipEnd = false;
+        m_bClipBusy = false;
     }
+    m_clipThread = std::thread([this]() { ClipLoop(); });
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bClips = true;
+    // The picture shown now opens the clip, also while paused.
+    m_i64LastDrawnMs = kNothingDrawn;
     Queue({17});
     return true;
 }
 
-bool CPlaybackCamera::OpenClipFile(int64_t second) {
-    const std::string path = CaptureFilePath(m_camera.strName, second, ".mp4");
+bool CPlaybackCamera::OpenClipFile(int64_t second, int64_t atMs)
+{
+    std::string name;
     QSize size(Streamloom::CFrameArt::kWidth, Streamloom::CFrameArt::kHeight);
     {
         // A clip keeps the size of the picture shown when it opens (convert play's own).
         std::lock_guard<std::mutex> lock(m_mutex);
+        name = m_camera.strName;
         if (!m_convertSize.isEmpty())
             size = m_convertSize;
     }
+    const std::string path = CaptureFilePath(name, second, ".mp4");
     auto writer = std::make_unique<CClipWriter>();
     if (!writer->Open(path, size.width(), size.height(), Streamloom::CFrameArt::kFramesPerSecond)) {
+        writer.reset();
         QFile::remove(QString::fromStdString(path));
         return false;
     }
     m_pClip = std::move(writer);
+    m_i64ClipStartMs = atMs;
     m_clipInfo = Streamloom::VideoFileInfo();
     m_clipInfo.strFilePath = path;
     const size_t cut = path.find_last_of("/\\");
@@ -255,6 +269,19 @@ bool CPlaybackCamera::OpenClipFile(int64_t second) {
     m_clipInfo.i64StartTime = -1; // the first frame written sets it
     m_clipInfo.i64EndTime = -1;
     return true;
+}
+
+bool CPlaybackCamera::CloseClipFile(int64_t endMs)
+{
+    if (!m_pClip)
+        return false;
+    const bool wrote = m_pClip->Frames() > 0;
+    const bool ok = m_pClip->Close(endMs - m_i64ClipStartMs) && wrote;
+    m_pClip.reset();
+    // A clip that could not be written whole would not play: it is not left behind.
+    if (!ok)
+        QFile::remove(QString::fromStdString(m_clipInfo.strFilePath));
+    return ok;
 }
 
 CPlaybackObserver::Param CPlaybackCamera::ClipReport(int kind, const Streamloom::VideoFileInfo& info) {
@@ -268,52 +295,118 @@ CPlaybackObserver::Param CPlaybackCamera::ClipReport(int kind, const Streamloom:
     return p;
 }
 
-void CPlaybackCamera::WriteClipFrame(const QImage& frame, int64_t second) {
-    std::vector<CPlaybackObserver::Param> reports;
-    {
-        std::lock_guard<std::mutex> clipLock(m_clipMutex);
-        if (!m_pClip)
-            return;
-        const int64_t split = m_i64ClipSplitSec.load();
-        if (split > 0 && m_clipInfo.i64StartTime >= 0 && second - m_clipInfo.i64StartTime >= split) {
-            // This clip is full: it is saved, the next one starts with this frame.
-            const bool ok = m_pClip->Close();
-            reports.push_back(ClipReport(ok ? 19 : 22, m_clipInfo));
-            m_pClip.reset();
-            if (!OpenClipFile(second))
-                reports.push_back(ClipReport(21, Streamloom::VideoFileInfo()));
+void CPlaybackCamera::WriteClipFrame(const QImage& frame, int64_t second, int64_t atMs)
+{
+    // An encoder that falls behind loses its oldest frames, never time: each frame carries
+    // when it showed, and the clip ends on what was shown last.
+    constexpr size_t kMaxQueued = 2 * Streamloom::CFrameArt::kFramesPerSecond;
+    std::lock_guard<std::mutex> lock(m_clipMutex);
+    if (m_bClipEnd)
+        return;
+    if (m_clipQueue.size() >= kMaxQueued)
+        m_clipQueue.pop_front();
+    m_clipQueue.push_back({frame, second, atMs});
+    m_clipCv.notify_all();
+}
+
+void CPlaybackCamera::ClipLoop()
+{
+    for (;;) {
+        ClipFrame frame;
+        {
+            std::unique_lock<std::mutex> lock(m_clipMutex);
+            m_clipCv.wait(lock, [&]() { return m_bClipEnd || !m_clipQueue.empty(); });
+            if (m_clipQueue.empty())
+                return; // ended with every frame written
+            frame = std::move(m_clipQueue.front());
+            m_clipQueue.pop_front();
+            m_bClipBusy = true;
         }
-        if (m_pClip && m_pClip->Write(frame)) {
-            if (m_clipInfo.i64StartTime < 0)
-                m_clipInfo.i64StartTime = second;
-            m_clipInfo.i64EndTime = second;
+        const bool ok = EncodeClipFrame(frame);
+        {
+            std::lock_guard<std::mutex> lock(m_clipMutex);
+            m_bClipBusy = false;
+            if (!ok) {
+                m_bClipEnd = true;
+                m_clipQueue.clear();
+            }
+        }
+        m_clipCv.notify_all();
+        if (!ok)
+            return;
+    }
+}
+
+bool CPlaybackCamera::EncodeClipFrame(const ClipFrame& frame)
+{
+    if (!m_pClip)
+        return false;
+    const int64_t split = m_i64ClipSplitSec.load();
+    if (split > 0 && m_clipInfo.i64StartTime >= 0 && frame.i64Second - m_clipInfo.i64StartTime >= split) {
+        // This clip is full: it is saved, the next one starts with this frame.
+        const Streamloom::VideoFileInfo full = m_clipInfo;
+        if (!CloseClipFile(frame.i64AtMs)) {
+            FailClip(22, full);
+            return false;
+        }
+        Deliver({ClipReport(19, full)});
+        if (!OpenClipFile(frame.i64Second, frame.i64AtMs)) {
+            FailClip(21, Streamloom::VideoFileInfo());
+            return false;
         }
     }
-    if (!reports.empty())
-        Deliver(std::move(reports));
+    if (!m_pClip->Write(frame.image, frame.i64AtMs - m_i64ClipStartMs)) {
+        const Streamloom::VideoFileInfo broken = m_clipInfo;
+        m_pClip->Close();
+        m_pClip.reset();
+        QFile::remove(QString::fromStdString(broken.strFilePath));
+        FailClip(21, broken);
+        return false;
+    }
+    if (m_clipInfo.i64StartTime < 0)
+        m_clipInfo.i64StartTime = frame.i64Second;
+    m_clipInfo.i64EndTime = frame.i64Second;
+    return true;
+}
+
+void CPlaybackCamera::FailClip(int kind, const Streamloom::VideoFileInfo& info)
+{
+    // Reported at once, not when the operator stops: the recording ends here.
+    Deliver({ClipReport(kind, info)});
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_bClips)
+        return; // a stop under way reports the end
+    m_bClips = false;
+    Queue({18});
 }
 
 void CPlaybackCamera::StopClips() {
+    const int64_t endMs = Clock().NowMs();
+    bool wasOn = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_bClips)
-            return;
+        wasOn = m_bClips;
         m_bClips = false;
     }
-    Streamloom::VideoFileInfo info;
-    bool ok = false;
+    if (!wasOn && !m_clipThread.joinable())
+        return;
     {
         std::lock_guard<std::mutex> clipLock(m_clipMutex);
-        if (m_pClip) {
-            const bool wrote = m_pClip->Frames() > 0;
-            ok = m_pClip->Close() && wrote;
-            m_pClip.reset();
-            info = m_clipInfo;
-        }
+        m_bClipEnd = true;
     }
-    const CPlaybackObserver::Param saved = ClipReport(ok ? 20 : 22, info);
+    m_clipCv.notify_all();
+    if (m_clipThread.joinable())
+        m_clipThread.join(); // the frames queued before the stop are written first
+    if (!wasOn)
+        return; // it ended on a failure, reported then
+    std::vector<CPlaybackObserver::Param> saved;
+    if (m_pClip) {
+        const Streamloom::VideoFileInfo info = m_clipInfo;
+        const bool ok = CloseClipFile(endMs);
+        saved.push_back(ClipReport(ok ? 20 : 22, info));
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_pending.push_back(saved);
+    m_pending.insert(m_pending.end(), saved.begin(), saved.end());
     Queue({18});
 }
 
@@ -517,12 +610,16 @@ QImage CPlaybackCamera::LastFrame() const { std::lock_guard<std::mutex> l(m_mute
 uint64_t CPlaybackCamera::FramesDrawn() const { std::lock_guard<std::mutex> l(m_mutex); return m_u64Frames; }
 
 void CPlaybackCamera::RenderNow() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    const uint64_t want = ++m_u64RenderRequests;
-    m_cv.notify_all();
-    // The render thread answers within a tick; the watchdog keeps a broken thread from
-    // hanging the caller.
-    m_cv.wait_for(lock, std::chrono::seconds(10), [&]() { return m_u64RenderDone >= want; });
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const uint64_t want = ++m_u64RenderRequests;
+        m_cv.notify_all();
+        // The render thread answers within a tick; the watchdog keeps a broken thread from
+        // hanging the caller.
+        m_cv.wait_for(lock, std::chrono::seconds(10), [&]() { return m_u64RenderDone >= want; });
+    }
+    std::unique_lock<std::mutex> clipLock(m_clipMutex);
+    m_clipCv.wait_for(clipLock, std::chrono::seconds(10), [&]() { return m_clipQueue.empty() && !m_bClipBusy; });
 }
 
 void CPlaybackCamera::Deliver(std::vector<CPlaybackObserver::Param> reports) {
@@ -534,13 +631,20 @@ void CPlaybackCamera::Deliver(std::vector<CPlaybackObserver::Param> reports) {
 }
 
 void CPlaybackCamera::RenderLoop() {
+    // Ticks keep a fixed schedule: the work of a frame does not push the next one later.
+    auto due = std::chrono::steady_clock::now() + kTick;
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_bStop) {
-        m_cv.wait_for(lock, kTick, [&]() {
-            return m_bStop || !m_pending.empty() || m_u64RenderRequests > m_u64RenderDone;
-        });
+        m_cv.wait_until(lock, due,
+                        [&]() { return m_bStop || !m_pending.empty() || m_u64RenderRequests > m_u64RenderDone; });
         if (m_bStop)
             break;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= due) {
+            due += kTick;
+            if (due <= now)
+                due = now + kTick; // ticks missed are not made up in a burst
+        }
         const uint64_t requests = m_u64RenderRequests;
         RenderOnce(lock);
         m_u64RenderDone = requests;
@@ -552,6 +656,7 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
     std::vector<int> kinds;
     m_clock.Advance(kinds);
     Queue(kinds);
+    const int64_t nowMs = Clock().NowMs();
     // Reports are delivered without the state lock, so an observer may query the camera.
     std::vector<CPlaybackObserver::Param> reports(m_pending.begin(), m_pending.end());
     m_pending.clear();
@@ -607,7 +712,7 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
             }
         }
         if (clips)
-            WriteClipFrame(*shown, Streamloom::CFrameArt::StampOf(pos).i64Second);
+            WriteClipFrame(*shown, Streamloom::CFrameArt::StampOf(pos).i64Second, nowMs);
         {
             std::lock_guard<std::mutex> drawLock(m_drawMutex);
             if (m_drawFun) {

@@ -90,7 +90,10 @@ public:
 
     // Recording of the frames shown into MP4 clips in the capture folder: report 17 on a
     // start; 19 with the file each time a clip reaches the split length and the next begins;
-    // on a stop 20 with the last file (22 when it could not be written), then 18.
+    // on a stop 20 with the last file (22 when it could not be written), then 18. A clip
+    // lasts as long as its recording ran: frames are stamped with the site time since it
+    // began and encoded on a thread of their own. A write that fails ends the recording at
+    // once with 21 (22 for a file that fails as it is saved), then 18; a failed file is removed.
     bool StartClips();
     void StopClips();
     bool IsClips() const;
@@ -150,14 +153,26 @@ public:
     QImage LastFrame() const;
     uint64_t FramesDrawn() const;
     // Renders what is due now on the calling thread's behalf (tests with a manual clock
-    // call it instead of waiting for the render thread's tick) and waits until it is done.
+    // call it instead of waiting for the render thread's tick) and waits until it is done,
+    // the frames it handed to the clip written.
     void RenderNow();
 
 private:
     bool Start(const PlaybackParam& param, bool reverse);
-    // On the render thread: the frame of record second `second` into the clip.
-    void WriteClipFrame(const QImage& frame, int64_t second);
-    bool OpenClipFile(int64_t second);
+    struct ClipFrame {
+        QImage image;
+        int64_t i64Second; // record time shown
+        int64_t i64AtMs;   // site time it was shown
+    };
+    // On the render thread: hands the frame shown to the clip thread.
+    void WriteClipFrame(const QImage& frame, int64_t second, int64_t atMs);
+    void ClipLoop();
+    // On the clip thread: false when the clip failed (reported, file removed).
+    bool EncodeClipFrame(const ClipFrame& frame);
+    void FailClip(int kind, const Streamloom::VideoFileInfo& info);
+    // Saves the clip open: true when it could be written; a file that could not is removed.
+    bool CloseClipFile(int64_t endMs);
+    bool OpenClipFile(int64_t second, int64_t atMs);
     CPlaybackObserver::Param ClipReport(int kind, const Streamloom::VideoFileInfo& info);
     void RenderLoop();
     void RenderOnce(std::unique_lock<std::mutex>& lock);
@@ -219,10 +234,18 @@ private:
     ThermometricDataFun m_thermoFun = nullptr;
     void* m_pThermoUser = nullptr;
 
-    std::mutex m_clipMutex; // the clip writer and its file record
+    // The clip writer and its file record belong to the clip thread while it runs, and to
+    // StartClips and StopClips (GUI thread) before and after it.
     std::unique_ptr<CClipWriter> m_pClip;
     Streamloom::VideoFileInfo m_clipInfo;
+    int64_t m_i64ClipStartMs = 0; // site time the clip file began
     std::atomic<int64_t> m_i64ClipSplitSec{0};
+    std::thread m_clipThread; // started and joined on the GUI thread
+    std::mutex m_clipMutex;   // the frames queued for the clip thread
+    std::condition_variable m_clipCv;
+    std::deque<ClipFrame> m_clipQueue;
+    bool m_bClipBusy = false; // a frame is being written
+    bool m_bClipEnd = false;  // the clip thread writes what is queued and ends
 
     Streamloom::CPlayBase m_playBase;
     std::thread m_thread;

@@ -9,6 +9,43 @@ CRecorder& CRecorder::Instance() {
     return recorder;
 }
 
+namespace {
+
+RecordFileEntry FileOf(const RecorderCamera& camera, int64_t begSec, int64_t endSec)
+{
+    RecordFileEntry f;
+    f.i64BegSec = begSec;
+    f.i64EndSec = endSec;
+    f.strName = "ch01_" + std::to_string(camera.files.size() + 1) + ".mp4";
+    f.u64Size = CRecorder::SizeOf(endSec - begSec, camera.uBitRateKbps);
+    return f;
+}
+
+} // namespace
+
+void CRecorder::SetNow(std::function<int64_t()> nowSec)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_nowSec = std::move(nowSec);
+}
+
+void CRecorder::CatchUpLocked(RecorderCamera& c) const
+{
+    if (!c.bLive || !m_nowSec || c.files.empty() || c.i64FileSec <= 0)
+        return;
+    const int64_t now = m_nowSec();
+    while (c.files.back().i64EndSec < now) {
+        RecordFileEntry& last = c.files.back();
+        const int64_t full = last.i64BegSec + c.i64FileSec;
+        if (last.i64EndSec < full) {
+            last.i64EndSec = std::min(full, now);
+            last.u64Size = SizeOf(last.i64EndSec - last.i64BegSec, c.uBitRateKbps);
+            continue;
+        }
+        c.files.push_back(FileOf(c, last.i64EndSec, std::min(last.i64EndSec + c.i64FileSec, now)));
+    }
+}
+
 void CRecorder::Put(const RecorderCamera& camera) {
     std::lock_guard<std::mutex> lock(m_mutex);
     RecorderCamera& c = m_cameras[camera.strId];
@@ -24,6 +61,7 @@ bool CRecorder::Find(const std::string& id, RecorderCamera& out) const {
     auto it = m_cameras.find(id);
     if (it == m_cameras.end())
         return false;
+    CatchUpLocked(it->second);
     out = it->second;
     return true;
 }
@@ -31,9 +69,12 @@ bool CRecorder::Find(const std::string& id, RecorderCamera& out) const {
 std::vector<RecorderCamera> CRecorder::CamerasOfDevice(const std::string& deviceGuid) const {
     std::vector<RecorderCamera> out;
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const auto& kv : m_cameras)
-        if (!deviceGuid.empty() && kv.second.strDeviceGuid == deviceGuid)
+    for (auto& kv : m_cameras) {
+        if (!deviceGuid.empty() && kv.second.strDeviceGuid == deviceGuid) {
+            CatchUpLocked(kv.second);
             out.push_back(kv.second);
+        }
+    }
     return out;
 }
 
@@ -49,6 +90,7 @@ std::vector<RecordFileEntry> CRecorder::Search(const std::string& id, int64_t be
     auto it = m_cameras.find(id);
     if (it == m_cameras.end())
         return out;
+    CatchUpLocked(it->second);
     for (const RecordFileEntry& f : it->second.files)
         if (f.i64EndSec > begSec && f.i64BegSec < endSec)
             out.push_back(f);
@@ -65,17 +107,12 @@ RecorderCamera CRecorder::Recording(const std::string& id, const std::string& na
     c.strId = id;
     c.strName = name;
     c.strStreamKey = "";
+    c.i64FileSec = fileSec;
     const int64_t middle = fromSec + (toSec - fromSec) / 2;
     const int64_t gapEnd = std::min(toSec, middle + gapSec);
     auto fill = [&](int64_t from, int64_t to) {
-        for (int64_t t = from; t < to; t += fileSec) {
-            RecordFileEntry f;
-            f.i64BegSec = t;
-            f.i64EndSec = std::min(to, t + fileSec);
-            f.strName = "ch01_" + std::to_string(c.files.size() + 1) + ".mp4";
-            f.u64Size = SizeOf(f.i64EndSec - f.i64BegSec, c.uBitRateKbps);
-            c.files.push_back(f);
-        }
+        for (int64_t t = from; t < to; t += fileSec)
+            c.files.push_back(FileOf(c, t, std::min(to, t + fileSec)));
     };
     fill(fromSec, middle);
     fill(gapEnd, toSec);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -42,6 +43,10 @@ struct RecorderCamera {
     bool bPanoramicView = false;
     bool bCheckStreamKey = true; // the device can check a stream key
     std::vector<RecordFileEntry> files; // in time order
+    // Records on: its last file grows up to the recorder's now, and a new file follows each
+    // time one reaches fileSec seconds.
+    bool bLive = false;
+    int64_t i64FileSec = 600;
     std::vector<RecordTagEntry> tags;
     std::string strStreamKey;
     int iCategory = 0;
@@ -61,9 +66,14 @@ struct RecorderCamera {
 
 // The recorder of the simulated site: per camera its record files, tags and stream key.
 // Every call copies under the recorder's lock, so library threads and tests may call it.
+// Cameras that record on have their files brought up to now whenever they are read.
 class CRecorder {
 public:
     static CRecorder& Instance();
+
+    // Where "now" comes from for cameras that record on: seconds since 1970. Called under the
+    // recorder's lock; without one they keep the files they were given.
+    void SetNow(std::function<int64_t()> nowSec);
 
     void Put(const RecorderCamera& camera);
     bool Find(const std::string& id, RecorderCamera& out) const;
@@ -72,8 +82,8 @@ public:
     void Clear();
     // Files that overlap [begSec, endSec).
     std::vector<RecordFileEntry> Search(const std::string& id, int64_t begSec, int64_t endSec) const;
-    // A camera recording from fromSec to toSec in files of fileSec seconds, with one gap of
-    // gapSec seconds at its middle.
+    // A camera that has recorded from fromSec to toSec in files of fileSec seconds, with one gap
+    // of gapSec seconds at its middle.
     static RecorderCamera Recording(const std::string& id, const std::string& name, int64_t fromSec,
                                     int64_t toSec, int64_t fileSec = 600, int64_t gapSec = 60);
     static uint64_t SizeOf(int64_t seconds, uint32_t bitRateKbps);
@@ -84,8 +94,12 @@ public:
     bool DeleteTag(const std::string& id, uint32_t index);
 
 private:
+    void CatchUpLocked(RecorderCamera& camera) const;
+
     mutable std::mutex m_mutex;
-    std::map<std::string, RecorderCamera> m_cameras;
+    std::function<int64_t()> m_nowSec;
+    // Mutable: recording goes on while the cameras are read.
+    mutable std::map<std::string, RecorderCamera> m_cameras;
     uint32_t m_uNextTag = 1;
 };
 

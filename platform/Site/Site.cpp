@@ -58,19 +58,50 @@ CSite& CSite::Instance()
     return site;
 }
 
-CSite::CSite() : m_pClock(&m_steady), m_gantry(new CDispatcher("Gantry", &m_steady)) {}
+namespace {
 
-CSite::~CSite() = default;
+int64_t ComputerWallMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+CSite::CSite() : m_pClock(&m_steady), m_gantry(new CDispatcher("Gantry", &m_steady))
+{
+    m_i64AnchorWallMs = ComputerWallMs();
+    m_i64AnchorClockMs = m_pClock->NowMs();
+    // Made here, the recorder outlives the site and its reference to the site's time.
+    CRecorder::Instance().SetNow([this] { return WallNowMs() / 1000; });
+}
+
+CSite::~CSite()
+{
+    CRecorder::Instance().SetNow(nullptr);
+}
+
+int64_t CSite::WallNowMs() const
+{
+    std::lock_guard<std::mutex> lock(m_wallMutex);
+    return m_i64AnchorWallMs + (m_pClock->NowMs() - m_i64AnchorClockMs);
+}
 
 void CSite::Load(const SiteLayout& spec)
 {
-    // The site's cameras have recorded up to now (wall time: recordings are dated).
-    const int64_t now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    // The site's cameras have recorded up to now (wall time: recordings are dated) and record
+    // on while the site runs.
+    {
+        std::lock_guard<std::mutex> lock(m_wallMutex);
+        m_i64AnchorWallMs = ComputerWallMs();
+        m_i64AnchorClockMs = m_pClock->NowMs();
+    }
+    const int64_t now = WallNowMs() / 1000;
     for (const CameraLayout& c : spec.cameras) {
         RecorderCamera rc = CRecorder::Recording(c.recorderId, c.name, now - int64_t(c.hours) * 3600, now);
         rc.bThermal = c.thermal;
         rc.bFishEye = c.fishEye;
+        rc.bLive = true;
         CRecorder::Instance().Put(rc);
     }
     m_gantry->Discard();
@@ -427,7 +458,12 @@ void CSite::SetClock(IClock* clock)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> wallLock(m_wallMutex);
+        // The recordings' wall time goes on from the computer's on the new clock (the old clock
+        // may be gone by now).
         m_pClock = clock ? clock : &m_steady;
+        m_i64AnchorWallMs = ComputerWallMs();
+        m_i64AnchorClockMs = m_pClock->NowMs();
     }
     m_gantry->SetClock(clock ? clock : &m_steady);
 }

@@ -189,6 +189,9 @@ public:
     IClock& Clock() const { return *m_pClock; }
     // Null puts the steady clock back. The clock must outlive its use.
     void SetClock(IClock* clock);
+    // The wall time of the site's recordings (ms since 1970): the computer's at the load,
+    // moved on by the site's clock since, so a test that moves the clock moves it too.
+    int64_t WallNowMs() const;
     // The clock moved on: delayed replies that are due go out.
     void ClockMoved();
 
@@ -221,6 +224,9 @@ private:
     int m_nextObserver = 1;
     CSteadyClock m_steady;
     IClock* m_pClock;
+    mutable std::mutex m_wallMutex; // the wall time anchor; taken under the recorder's lock
+    int64_t m_i64AnchorWallMs = 0;
+    int64_t m_i64AnchorClockMs = 0;
     std::unique_ptr<CDispatcher> m_gantry;
     std::atomic<int64_t> m_nApplyNs{0};
     std::atomic<int> m_nCallTimeoutMs{5000};

@@ -151,8 +151,8 @@ struct GroupLayout {
     std::vector<GroupDoorLayout> doors;
 };
 
-// A camera of the site: recorded by the site's recorder up to the moment the site loads,
-// with one gap, and linked to the door (and reader) it watches.
+// A camera of the site: recorded by the site's recorder for `hours` before the site loads,
+// with one gap, and on while it runs; linked to the door (and reader) it watches.
 struct CameraLayout {
     uint32_t id = 0;        // the host's camera id
     std::string recorderId; // its id at the recorder

@@ -105,7 +105,7 @@ TEST_F(EventVideoDialogTest, AnEventOfADoorWithALinkedCameraPlaysFromThirtySecon
     Pump(Controller());
     QApplication::sync();
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(m_dlg->windowHandle()->winId());
-    shot.save("/tmp/doorward-event-video-dialog.png");
+    shot.save(m_home.Path() + "event-video-dialog.png");
     EXPECT_EQ(Decoded(shot.toImage().copy(m_dlg->GetDisplayWnd()->geometry())), Controller().GetOSDTime());
     // A second event on another door restarts with that camera and time.
     ASSERT_TRUE(OpenEvent(Event(8, kFrom + 330)));

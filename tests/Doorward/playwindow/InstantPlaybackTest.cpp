@@ -164,7 +164,7 @@ TEST_F(InstantPlaybackTest, AScreenshotOfThePlayingWindowShowsTheFrameOfTheOsdTi
     QApplication::sync();
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(m_top.windowHandle()->winId());
     ASSERT_FALSE(shot.isNull());
-    shot.save("/tmp/doorward-playing-window-" + QGuiApplication::platformName() + ".png");
+    shot.save(m_home.Path() + "playing-window-" + QGuiApplication::platformName() + ".png");
     const QImage video = shot.toImage().copy(m_video->geometry());
     EXPECT_EQ(Decoded(video), c.GetOSDTime());
     EXPECT_EQ(c.GetOSDTime(), kFrom + 14);

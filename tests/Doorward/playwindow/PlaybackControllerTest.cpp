@@ -3,6 +3,9 @@
 #include "playwindow/CameraPlaybackDelegate.h"
 #include "playwindow/PlaybackMenuManager.h"
 
+#include "Rewinder/ClipWriter.h"
+
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QSignalSpy>
@@ -304,6 +307,45 @@ TEST_F(PlaybackControllerTest, SnapshotsAndClipsAskTheRightThenTheDiskThenTakeTh
     }
     EXPECT_EQ(types, (std::vector<int>{807, 808}));
     EXPECT_EQ(m_menu->FindAction(22)->text(), "Start Recording");
+    c.StopPlayback();
+    Pump(c);
+}
+
+TEST_F(PlaybackControllerTest, AClipWhoseDiskFillsIsReportedAtOnceAndLeavesNoFile)
+{
+    CBaseCameraPlaybackController c(&m_top);
+    Ready(c);
+    ASSERT_TRUE(c.StartSequencePlayback(kFrom + 5));
+    Pump(c);
+    Pump(c, 1000);
+    ASSERT_TRUE(c.StartClips());
+    for (int i = 0; i < 10; ++i)
+        Pump(c, 40);
+    EXPECT_EQ(m_menu->FindAction(22)->text(), "Stop Recording");
+    NoticeMgr()->ClearNotices();
+    Host()->ClearOperationLogs();
+    auto failed = [] {
+        for (const auto& n : NoticeMgr()->Notices())
+            if (n.kind == Viewhub::CInformationMgr::kLastError && n.caption == "Clipping failed.")
+                return true;
+        return false;
+    };
+    Rewinder::Testing::SetClipSpace(0);
+    // The window keeps playing; the failure shows while it does, not when the operator stops.
+    const bool reported = WaitFor([&] {
+        Pump(c, 40);
+        return failed();
+    });
+    Rewinder::Testing::SetClipSpace(-1);
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(NoticeMgr()->Notices().back().name, "Gate camera");
+    Pump(c);
+    EXPECT_FALSE(c.IsClips());
+    EXPECT_EQ(m_menu->FindAction(22)->text(), "Start Recording");
+    EXPECT_TRUE(c.IsPlaybacking());
+    EXPECT_TRUE(QDir(m_home.Path() + "Playback").entryList({"*.mp4"}, QDir::Files).isEmpty());
+    for (const auto& log : Host()->OperationLogs())
+        EXPECT_NE(log.iType, 808) << "no clip saved";
     c.StopPlayback();
     Pump(c);
 }

@@ -62,7 +62,7 @@ TEST_F(PlaybackDisplayWndTest, PlaysACameraIntoItselfAndAScreenshotShowsTheFrame
     QApplication::sync();
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(m_top.windowHandle()->winId());
     ASSERT_FALSE(shot.isNull());
-    shot.save("/tmp/doorward-playback-display-window.png");
+    shot.save(m_home.Path() + "playback-display-window.png");
     EXPECT_EQ(Decoded(shot.toImage().copy(m_window->geometry())), Controller().GetOSDTime());
     EXPECT_EQ(Controller().GetOSDTime(), kFrom + 14);
     // The display size is the window's own, for the temperature query.

@@ -1,6 +1,7 @@
 #include "Rewinder/CaptureFiles.h"
 #include "Rewinder/ClipWriter.h"
 #include "Rewinder/PlaybackCamera.h"
+#include "Rewinder/RewinderRecords.h"
 
 #include "TempHome.h"
 
@@ -15,11 +16,16 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 using Streamloom::CFrameArt;
 
@@ -60,6 +66,7 @@ struct ClipContents {
     std::string codec;
     int width = 0;
     int height = 0;
+    double seconds = -1; // how long it plays, as the container says
 };
 
 QImage ToImage(const AVFrame* frame) {
@@ -92,6 +99,11 @@ ClipContents ReadClip(const std::string& path) {
     out.codec = decoder->name;
     out.width = format->streams[index]->codecpar->width;
     out.height = format->streams[index]->codecpar->height;
+    const AVStream* stream = format->streams[index];
+    if (stream->duration != AV_NOPTS_VALUE)
+        out.seconds = stream->duration * av_q2d(stream->time_base);
+    else if (format->duration != AV_NOPTS_VALUE)
+        out.seconds = static_cast<double>(format->duration) / AV_TIME_BASE;
     AVCodecContext* codec = avcodec_alloc_context3(decoder);
     avcodec_parameters_to_context(codec, format->streams[index]->codecpar);
     codec->thread_count = 1;
@@ -142,7 +154,11 @@ protected:
         rc.files = {{kFrom, kFrom + 60, "a.mp4", 100, 0}};
         Site::CRecorder::Instance().Put(rc);
     }
-    void TearDown() override { Site::CRecorder::Instance().Clear(); }
+    void TearDown() override
+    {
+        Rewinder::Testing::SetClipSpace(-1);
+        Site::CRecorder::Instance().Clear();
+    }
     void Play(Rewinder::CPlaybackCamera& play) {
         Rewinder::CPlaybackFile a(kFrom, kFrom + 60, "a.mp4", 100, 0);
         ASSERT_TRUE(play.SetParams(0, &m_camera, {&a}));
@@ -151,12 +167,45 @@ protected:
         ASSERT_TRUE(play.StartSequencePlayback(param));
         play.RenderNow();
     }
+    // Starts a recording; the picture shown at its start opens the clip.
+    void Record(Rewinder::CPlaybackCamera& play)
+    {
+        ASSERT_TRUE(play.StartClips());
+        play.RenderNow();
+    }
     // Record time moves frame by frame, so every frame is drawn and written.
     void Frames(Rewinder::CPlaybackCamera& play, int n) {
         for (int i = 0; i < n; ++i) {
             m_clock.Set(m_clock.NowMs() + 1000 / CFrameArt::kFramesPerSecond);
             play.RenderNow();
         }
+    }
+    // Clip files left in the capture folder.
+    static QStringList Clips()
+    {
+        return QDir(QString::fromStdString(Rewinder::CaptureFolder())).entryList({"*.mp4"}, QDir::Files);
+    }
+    static std::vector<int> ClipKinds(CReports& reports)
+    {
+        std::vector<int> kinds;
+        for (const auto& p : reports.Take())
+            if (p.iKind >= 17)
+                kinds.push_back(p.iKind);
+        return kinds;
+    }
+    static bool Has(CReports& reports, int kind)
+    {
+        for (const auto& p : reports.Take())
+            if (p.iKind == kind)
+                return true;
+        return false;
+    }
+    static Streamloom::VideoFileInfo FileOf(CReports& reports, int kind)
+    {
+        for (const auto& p : reports.Take())
+            if (p.iKind == kind)
+                return p.file;
+        return Streamloom::VideoFileInfo();
     }
     Site::CManualClock m_clock;
     CCamera m_camera;
@@ -167,7 +216,7 @@ TEST_F(ClipTest, AClipHoldsTheFramesShownWithItsIndexFirst) {
     CReports reports;
     play.RegisterObserver(&reports);
     Play(play);
-    ASSERT_TRUE(play.StartClips());
+    Record(play);
     EXPECT_FALSE(play.StartClips()) << "one recording at a time";
     Frames(play, 75); // three record seconds
     play.StopClips();
@@ -187,7 +236,7 @@ TEST_F(ClipTest, AClipHoldsTheFramesShownWithItsIndexFirst) {
     EXPECT_EQ(saved.strFileName.find('/'), std::string::npos);
     EXPECT_EQ(saved.strFileName.find(".."), std::string::npos) << "device text never makes a path";
     const ClipContents clip = ReadClip(saved.strFilePath);
-    EXPECT_EQ(clip.frames, 75) << "every frame shown after the start";
+    EXPECT_EQ(clip.frames, 1 + 75) << "the picture at the start, then every frame shown";
     EXPECT_TRUE(clip.indexFirst);
     EXPECT_EQ(clip.packets, clip.frames);
     EXPECT_EQ(clip.refused, 0);
@@ -209,7 +258,7 @@ TEST_F(ClipTest, AClipOfConvertPlayHasTheChosenResolution) {
     param.iResolution = 1; // CIF
     ASSERT_TRUE(play.StartSequencePlayback(param));
     play.RenderNow();
-    ASSERT_TRUE(play.StartClips());
+    Record(play);
     Frames(play, 50);
     play.StopClips();
     play.RenderNow();
@@ -222,7 +271,7 @@ TEST_F(ClipTest, AClipOfConvertPlayHasTheChosenResolution) {
     const ClipContents clip = ReadClip(saved.strFilePath);
     EXPECT_EQ(clip.width, 352);
     EXPECT_EQ(clip.height, 288);
-    EXPECT_EQ(clip.frames, 50);
+    EXPECT_EQ(clip.frames, 1 + 50);
     EXPECT_EQ(clip.firstSecond, saved.i64StartTime) << "the scaled picture still shows its time";
     EXPECT_EQ(clip.lastSecond, saved.i64EndTime);
 }
@@ -233,7 +282,7 @@ TEST_F(ClipTest, ASplitSavesEachFileAndTheNextStartsWhereItEnded) {
     play.RegisterObserver(&reports);
     play.SetClipSplitSeconds(2);
     Play(play);
-    ASSERT_TRUE(play.StartClips());
+    Record(play);
     Frames(play, 125); // five record seconds: files of two seconds
     play.StopPlayback(false, 0, 0);
     play.RenderNow();
@@ -258,11 +307,179 @@ TEST_F(ClipTest, ASplitSavesEachFileAndTheNextStartsWhereItEnded) {
         }
         total += clip.frames;
     }
-    EXPECT_EQ(total, 125);
+    EXPECT_EQ(total, 1 + 125);
 }
 
 TEST_F(ClipTest, WriterRefusesAPathItCannotCreate) {
     Rewinder::CClipWriter writer;
     EXPECT_FALSE(writer.Open(m_home.PathUtf8() + "missing/folder/x.mp4", 704, 576, 25));
     EXPECT_FALSE(writer.Write(CFrameArt::Make("x", kFrom * 1000)));
+}
+
+TEST_F(ClipTest, AClipLastsAsLongAsItsRecordingRanOnARealClock)
+{
+    // The machine's own clock: frames come as fast as the render thread and the encoder
+    // manage, and the clip must still last as long as the operator recorded.
+    Site::CSteadyClock steady;
+    using P = Rewinder::CPlaybackCamera;
+    struct Row {
+        const char* name;
+        std::function<void(P&)> set;
+        double recordPerSecond; // record seconds shown per second of recording
+        bool reverse = false;
+    };
+    const std::vector<Row> rows = {
+        {"normal speed", [](P&) {}, 1},
+        {"four times as fast",
+         [](P& p) {
+             p.Fast();
+             p.Fast();
+         },
+         4},
+        {"a quarter of the speed",
+         [](P& p) {
+             p.Slow();
+             p.Slow();
+         },
+         0.25},
+        {"paused", [](P& p) { p.Pause(true); }, 0},
+        {"reverse", [](P&) {}, 1, true},
+    };
+    struct Run {
+        std::unique_ptr<P> play;
+        CReports reports;
+        int64_t startMs = 0;
+        int64_t stopMs = 0;
+    };
+    std::vector<Run> runs(rows.size());
+    Rewinder::CPlaybackFile a(kFrom, kFrom + 60, "a.mp4", 100, 0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        Run& run = runs[i];
+        run.play = std::make_unique<P>(&steady);
+        run.play->RegisterObserver(&run.reports);
+        ASSERT_TRUE(run.play->SetParams(0, &m_camera, {&a}));
+        Rewinder::PlaybackParam param;
+        param.i64StartTime = rows[i].reverse ? kFrom + 50 : kFrom + 2;
+        ASSERT_TRUE(rows[i].reverse ? run.play->StartReversePlayback(param) : run.play->StartSequencePlayback(param));
+        run.play->RenderNow();
+        rows[i].set(*run.play);
+        run.play->RenderNow();
+    }
+    // All record at once, so the machine is as busy as with several windows.
+    for (Run& run : runs) {
+        run.startMs = steady.NowMs();
+        ASSERT_TRUE(run.play->StartClips());
+    }
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::seconds(4));
+    for (Run& run : runs) {
+        run.stopMs = steady.NowMs();
+        run.play->StopClips();
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        Run& run = runs[i];
+        run.play->RenderNow();
+        run.play->SyncUnregisterObserver(&run.reports);
+        const Streamloom::VideoFileInfo saved = FileOf(run.reports, 20);
+        ASSERT_FALSE(saved.strFilePath.empty());
+        const ClipContents clip = ReadClip(saved.strFilePath);
+        const double recorded = (run.stopMs - run.startMs) / 1000.0;
+        EXPECT_NEAR(clip.seconds, recorded, recorded * 0.02) << "the clip plays as long as it was recorded";
+        EXPECT_EQ(clip.refused, 0);
+        EXPECT_EQ(clip.firstSecond, saved.i64StartTime);
+        EXPECT_EQ(clip.lastSecond, saved.i64EndTime);
+        const double shown = static_cast<double>(clip.lastSecond - clip.firstSecond) * (rows[i].reverse ? -1 : 1);
+        EXPECT_NEAR(shown, rows[i].recordPerSecond * recorded, 1.5) << "the record time it shows";
+    }
+}
+
+TEST_F(ClipTest, APauseLastsInTheClipAsLongAsItWasShown)
+{
+    Rewinder::CPlaybackCamera play(&m_clock);
+    CReports reports;
+    play.RegisterObserver(&reports);
+    Play(play);
+    const int64_t start = m_clock.NowMs();
+    Record(play);
+    auto hold = [&](int64_t ms) {
+        for (int64_t t = 0; t < ms; t += 40) {
+            m_clock.Set(m_clock.NowMs() + 40);
+            play.RenderNow();
+        }
+    };
+    Frames(play, 50); // two seconds played
+    ASSERT_TRUE(play.Pause(true));
+    hold(1600);
+    ASSERT_TRUE(play.Pause(false));
+    Frames(play, 25);
+    ASSERT_TRUE(play.Pause(true));
+    hold(1600); // stopped while paused
+    ASSERT_EQ(m_clock.NowMs() - start, 6200);
+    play.StopClips();
+    play.RenderNow();
+    play.SyncUnregisterObserver(&reports);
+    const Streamloom::VideoFileInfo saved = FileOf(reports, 20);
+    ASSERT_FALSE(saved.strFilePath.empty());
+    const ClipContents clip = ReadClip(saved.strFilePath);
+    EXPECT_NEAR(clip.seconds, 6.2, 0.001);
+    EXPECT_EQ(clip.frames, 1 + 50 + 25 + 1) << "the paused picture closes the clip";
+    EXPECT_EQ(clip.firstSecond, kFrom + 2);
+    EXPECT_EQ(clip.lastSecond, kFrom + 5) << "three record seconds were shown";
+}
+
+TEST_F(ClipTest, AFullDiskEndsTheRecordingWithAFailureAndLeavesNoFile)
+{
+    struct Row {
+        const char* name;
+        bool fullWhileRecording; // else the disk fills just before the operator stops
+        std::vector<int> kinds;
+        int failure;
+    };
+    const Row rows[] = {
+        {"a write in the middle fails", true, {17, 21, 18}, 21},
+        {"the save at the stop fails", false, {17, 22, 18}, 22},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rewinder::CPlaybackCamera play(&m_clock);
+        CReports reports;
+        play.RegisterObserver(&reports);
+        Play(play);
+        Record(play);
+        Frames(play, 25);
+        Rewinder::Testing::SetClipSpace(0);
+        if (row.fullWhileRecording) {
+            // The muxer's buffer fills within a few frames; the failure is reported then.
+            for (int i = 0; i < 250 && !Has(reports, row.failure); ++i)
+                Frames(play, 1);
+            EXPECT_TRUE(Has(reports, row.failure)) << "reported while recording, not at the stop";
+            EXPECT_FALSE(play.IsClips());
+            play.RenderNow();
+        }
+        play.StopClips();
+        play.RenderNow();
+        Rewinder::Testing::SetClipSpace(-1);
+        EXPECT_EQ(ClipKinds(reports), row.kinds);
+        Rewinder::CPlaybackObserver::Param failure;
+        for (const auto& p : reports.Take())
+            if (p.iKind == row.failure)
+                failure = p;
+        EXPECT_EQ(failure.iErrorModule, Rewinder::kErrorSource);
+        EXPECT_EQ(failure.iErrorCode, Rewinder::kErrWriteFailed);
+        ASSERT_FALSE(failure.file.strFilePath.empty()) << "the failure names its clip";
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(failure.file.strFilePath)));
+        EXPECT_TRUE(Clips().isEmpty()) << Clips().join(", ").toStdString();
+
+        // With room again the next recording is saved.
+        Record(play);
+        Frames(play, 25);
+        play.StopClips();
+        play.RenderNow();
+        play.SyncUnregisterObserver(&reports);
+        const Streamloom::VideoFileInfo saved = FileOf(reports, 20);
+        ASSERT_FALSE(saved.strFilePath.empty());
+        EXPECT_EQ(ReadClip(saved.strFilePath).frames, 1 + 25);
+        QFile::remove(QString::fromStdString(saved.strFilePath));
+    }
 }

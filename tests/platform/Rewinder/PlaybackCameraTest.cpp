@@ -1,6 +1,8 @@
 #include "Rewinder/CaptureFiles.h"
 #include "Rewinder/PlaybackCamera.h"
 
+#include "TempHome.h"
+
 #include "Keel/Error.h"
 #include "Site/Clock.h"
 #include "Site/Recorder.h"
@@ -78,7 +80,8 @@ void DrawCross(long, HDC dc, long) {
 
 } // namespace
 
-class PlaybackCameraTest : public ::testing::Test {
+// Snapshots and clips go to the capture folder under the test's own data folder.
+class PlaybackCameraTest : public DoorwardTest::CTempHomeTest {
 protected:
     void SetUp() override {
         Site::CRecorder::Instance().Clear();
@@ -298,7 +301,11 @@ TEST_F(PlaybackCameraTest, ConvertPlayShowsThePictureAtTheChosenResolution) {
     }
 }
 
-TEST(CaptureFilesTest, DeviceTextNeverMakesAPath) {
+// Capture names are claimed as files in the test's own data folder.
+class CaptureFilesTest : public DoorwardTest::CTempHomeTest {};
+
+TEST_F(CaptureFilesTest, DeviceTextNeverMakesAPath)
+{
     struct Row {
         const char* name;
         std::string camera;
@@ -321,7 +328,8 @@ TEST(CaptureFilesTest, DeviceTextNeverMakesAPath) {
     }
 }
 
-TEST(CaptureFilesTest, SnapshotsOfOneMomentTakenAtOnceNeverShareAFile) {
+TEST_F(CaptureFilesTest, SnapshotsOfOneMomentTakenAtOnceNeverShareAFile)
+{
     // Threads stand for windows or programs saving the same camera's same second together.
     constexpr int kThreads = 16;
     const std::string camera = "Claim camera " + std::to_string(QCoreApplication::applicationPid());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -15,6 +16,16 @@ QByteArray SiteWith(const char* cameras) {
         { "guid": "ac1", "name": "AC", "kind": "AccessController",
           "doors": [ { "index": 1, "name": "Door 1", "readers": [ { "index": 1, "name": "In" } ] } ] } ],
       "cameras": )") + cameras + "}";
+}
+
+Site::SiteLayout DefaultSite()
+{
+    QFile file(QStringLiteral(DOORWARD_SITE_FILE));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    Site::SiteLayout site;
+    QString error;
+    EXPECT_TRUE(Site::ParseSiteText(file.readAll(), "default", site, error)) << error.toStdString();
+    return site;
 }
 
 } // namespace
@@ -55,11 +66,7 @@ TEST(SiteCameraTest, CamerasAreReadWithTheirLinksAndBadEntriesRefused) {
 }
 
 TEST(SiteCameraTest, TheDefaultSitesCamerasHaveRecordedUpToNowWithOneGap) {
-    QFile file(QStringLiteral(DOORWARD_SITE_FILE));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    Site::SiteLayout site;
-    QString error;
-    ASSERT_TRUE(Site::ParseSiteText(file.readAll(), "default", site, error)) << error.toStdString();
+    const Site::SiteLayout site = DefaultSite();
     ASSERT_GE(site.cameras.size(), 3u);
     Site::CRecorder::Instance().Clear();
     const int64_t now =
@@ -78,6 +85,71 @@ TEST(SiteCameraTest, TheDefaultSitesCamerasHaveRecordedUpToNowWithOneGap) {
             gaps += rc.files[i].i64BegSec > rc.files[i - 1].i64EndSec ? 1 : 0;
         EXPECT_EQ(gaps, 1);
     }
+    Site::CSite::Instance().Reset();
+    Site::CRecorder::Instance().Clear();
+}
+
+TEST(SiteCameraTest, TheSitesCamerasRecordOnWhileTheSiteRuns)
+{
+    const Site::SiteLayout site = DefaultSite();
+    ASSERT_FALSE(site.cameras.empty());
+    Site::CRecorder::Instance().Clear();
+    Site::CManualClock clock;
+    clock.Set(5000);
+    Site::CSite::Instance().SetClock(&clock);
+    Site::CSite::Instance().Load(site);
+    const std::string id = site.cameras.front().recorderId;
+    Site::RecorderCamera loaded;
+    ASSERT_TRUE(Site::CRecorder::Instance().Find(id, loaded));
+    const int64_t start = loaded.files.back().i64EndSec;
+    EXPECT_EQ(start, Site::CSite::Instance().WallNowMs() / 1000);
+
+    const int64_t fileSec = loaded.i64FileSec;
+    // What the file being written at the load still takes before the next one begins.
+    const int64_t room = fileSec - (loaded.files.back().i64EndSec - loaded.files.back().i64BegSec);
+    struct Row {
+        const char* name;
+        int64_t afterSec; // site time since the load
+    };
+    const Row rows[] = {
+        {"a second on: the last file grows", 1},
+        {"the file being written fills", room},
+        {"the next file begins", room + 1},
+        {"an hour on", 3600},
+        {"a day on", 86400},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        clock.Set(5000 + row.afterSec * 1000);
+        const int64_t now = start + row.afterSec;
+        Site::RecorderCamera rc;
+        ASSERT_TRUE(Site::CRecorder::Instance().Find(id, rc));
+        EXPECT_EQ(rc.files.back().i64EndSec, now) << "recorded up to the present";
+        const int64_t beyond = std::max<int64_t>(0, row.afterSec - room);
+        EXPECT_EQ(rc.files.size(), loaded.files.size() + static_cast<size_t>((beyond + fileSec - 1) / fileSec));
+        for (size_t i = loaded.files.size() - 1; i < rc.files.size(); ++i) {
+            EXPECT_LE(rc.files[i].i64EndSec - rc.files[i].i64BegSec, fileSec);
+            EXPECT_EQ(rc.files[i].u64Size,
+                      Site::CRecorder::SizeOf(rc.files[i].i64EndSec - rc.files[i].i64BegSec, rc.uBitRateKbps));
+            if (i > 0) {
+                EXPECT_EQ(rc.files[i].i64BegSec, rc.files[i - 1].i64EndSec) << "no gap while it records";
+            }
+        }
+        // A search of the last minute finds the file written now.
+        const auto found = Site::CRecorder::Instance().Search(id, now - 60, now);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found.back().i64EndSec, now);
+        EXPECT_EQ(found.back().strName, rc.files.back().strName);
+    }
+    // A camera put by hand keeps its files.
+    Site::RecorderCamera fixed;
+    fixed.strId = "fixed";
+    fixed.files = {{100, 200, "a.mp4", 1, 0}};
+    Site::CRecorder::Instance().Put(fixed);
+    clock.Set(clock.NowMs() + 600000);
+    ASSERT_TRUE(Site::CRecorder::Instance().Find("fixed", fixed));
+    EXPECT_EQ(fixed.files.back().i64EndSec, 200);
+    Site::CSite::Instance().SetClock(nullptr);
     Site::CSite::Instance().Reset();
     Site::CRecorder::Instance().Clear();
 }

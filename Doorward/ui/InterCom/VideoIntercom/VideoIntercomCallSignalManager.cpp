@@ -97,11 +97,11 @@ void CVideoIntercomCallSignalManager::UnInit()
 
 void CVideoIntercomCallSignalManager::OnNotify(const orvane::IAbstractZebDeviceManagerObserver::Param& param)
 {
-    const unsigned round = m_uRound;
+    const unsigned round = m_uRound.load();
     QMetaObject::invokeMethod(
         this,
         [this, param, round] {
-            if (m_bInit && round == m_uRound)
+            if (m_bInit && round == m_uRound.load())
                 OnNotifyAbstractZebDeviceManager(param);
         },
         Qt::QueuedConnection);
@@ -109,11 +109,11 @@ void CVideoIntercomCallSignalManager::OnNotify(const orvane::IAbstractZebDeviceM
 
 void CVideoIntercomCallSignalManager::OnNotify(const orvane::IAbstractZebDeviceObserver::Param& param)
 {
-    const unsigned round = m_uRound;
+    const unsigned round = m_uRound.load();
     QMetaObject::invokeMethod(
         this,
         [this, param, round] {
-            if (m_bInit && round == m_uRound)
+            if (m_bInit && round == m_uRound.load())
                 OnNotifyAbstractZebDevice(param);
         },
         Qt::QueuedConnection);

@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -52,8 +53,9 @@ private:
     ~CVideoIntercomCallSignalManager() override;
 
     bool m_bInit = false;
-    // Counts the Init/UnInit rounds; a queued notice of an earlier round is dropped.
-    unsigned m_uRound = 0;
+    // Counts the Init/UnInit rounds; a queued notice of an earlier round is dropped. Moved on
+    // the GUI thread and read on the host's notice thread.
+    std::atomic<unsigned> m_uRound{0};
     orvane::IAbstractZebDeviceManager* m_pDeviceManager = nullptr;
     std::map<std::string, int> m_mapListened;
 };

@@ -33,6 +33,8 @@
 #include "ui/InformationQuery/MultiTreeView.h"
 #include "ui/InformationQuery/VideoPlayDlg.h"
 #include "ui/MainFrame/FrameManager.h"
+#include "playwindow/BaseCameraPlaybackController.h"
+#include "playwindow/InstantPlaybackDisplayWnd.h"
 
 #include "Keel/Guid.h"
 #include "Keel/MessageLoopForNotify.h"
@@ -42,6 +44,8 @@
 #include "Keel/TimeUtil.h"
 #include "Site/Site.h"
 #include "Site/SiteEvents.h"
+#include "Site/SiteFile.h"
+#include "Streamloom/FrameArt.h"
 #include "TesselGUIToolkit/CombinationModel.h"
 #include "TesselGUIToolkit/MultilevelComboBox.h"
 #include "TesselGUIToolkit/TabWidget.h"
@@ -51,6 +55,7 @@
 #include "Viewhub/IACSDeviceManagerModel.h"
 #include "Viewhub/PublicClientController.h"
 #include "Viewhub/SiteAlarmFeed.h"
+#include "Viewhub/SiteCameras.h"
 #include "Viewhub/SiteDeviceManager.h"
 #include "Win32/DiskSpace.h"
 
@@ -115,6 +120,8 @@ protected:
         Win32::Testing::SetFreeBytesOverride(-1);
         EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
         Alarms()->UnInit();
+        // The next test's feed numbers its alarms from 1 again: no link of this one may stay.
+        Keel::CSingleton<CLogIDCacheManager>::Instance()->Stop();
         Work()->Stop();
         // Cases that take live events start the cache of their pending picture updates.
         Keel::CSingleton<CLogIDCacheManager>::Instance()->Stop();
@@ -197,6 +204,7 @@ protected:
     }
 
     std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
+    Site::CManualClock m_siteClock; // outlives the site's use of it: TearDown puts the steady one back
     CPublicClientController* m_controller = nullptr;
     bool m_ownController = false;
     std::unique_ptr<CEventSearchWidget> m_tab;
@@ -812,29 +820,49 @@ TEST_F(EventSearchTabTest, CardHolderPanel)
     }
 }
 
-TEST_F(EventSearchTabTest, ALiveReaderEventIsFoundWithItsPictureAndItsCamera)
+// The information query page shown, with the site's live events fed to the host.
+struct CLivePage {
+    explicit CLivePage(CPublicClientController* controller) : feed(controller)
+    {
+        Keel::CSingleton<CLogIDCacheManager>::Instance()->Start();
+        page.resize(1400, 900);
+        page.show();
+    }
+    CInformationQueryFrame page{nullptr};
+    Viewhub::CSiteAlarmFeed feed;
+};
+
+// A valid card at a device's reader with a 320 x 240 capture, heard by the live feed: its time,
+// once the event is stored with its capture; 0 when it never is.
+int64_t StoreLivePassage(Viewhub::CSiteAlarmFeed& feed, const std::string& device, Site::SiteEvent e)
 {
-    Keel::CSingleton<CLogIDCacheManager>::Instance()->Start();
-    CInformationQueryFrame page(nullptr);
-    page.resize(1400, 900);
-    page.show();
-    Viewhub::CSiteAlarmFeed feed(m_controller);
-    Site::SiteEvent e;
     e.eventId = 0x30302;
     e.cardNo = "4711";
-    e.time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
     e.major = 5;
     e.minor = 1;
     e.picture = Jpeg(320, 240);
-    Site::CSiteEvents::Instance().Generate("HALL", e);
-    ASSERT_TRUE(WaitUntil([&] { return feed.AlarmCount() == 1u; }));
+    const unsigned before = feed.AlarmCount();
+    Site::CSiteEvents::Instance().Generate(device, e);
+    if (!WaitUntil([&] { return feed.AlarmCount() == before + 1; }))
+        return 0;
     const int64_t t = Keel::TimeUtil::StrDatetime2TimeT(e.time);
-    ASSERT_TRUE(WaitUntil([&] {
+    const bool stored = WaitUntil([&] {
         std::vector<ACCAlarmInfoStruct> events;
-        return Work()->WaitIdle(100) && EventDBSession::QueryEventByIdHostAndTmTime(events, "HALL", t, t) &&
-               events.size() == 1u && !events[0].PicData.empty();
-    }));
-    CEventSearchWidget* tab = page.GetEventSearchWidget();
+        return Keel::CSingleton<Keel::CMessageLoopWorkThread>::Instance()->WaitIdle(100) &&
+               EventDBSession::QueryEventByIdHostAndTmTime(events, device, t, t) && events.size() == 1u &&
+               !events[0].PicData.empty();
+    });
+    return stored ? t : 0;
+}
+
+TEST_F(EventSearchTabTest, ALiveReaderEventIsFoundWithItsPictureAndItsCamera)
+{
+    CLivePage live(m_controller);
+    Site::SiteEvent e;
+    e.time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+    const int64_t t = StoreLivePassage(live.feed, "HALL", e);
+    ASSERT_GT(t, 0);
+    CEventSearchWidget* tab = live.page.GetEventSearchWidget();
     QTest::mouseClick(tab->GetConditionWidget()->GetSearchButton(), Qt::LeftButton);
     ASSERT_EQ(tab->GetResultCount(), 1);
     const QModelIndex capture = tab->GetSortModel()->index(0, 8);
@@ -855,6 +883,92 @@ TEST_F(EventSearchTabTest, ALiveReaderEventIsFoundWithItsPictureAndItsCamera)
     tab->OnTableItemClicked(playback, static_cast<TesselGUIToolkit::CItemDataRole>(437));
     EXPECT_FALSE(tab->GetVideoDlg()->isVisible());
     T::SetExecHandler(nullptr);
+}
+
+TEST_F(EventSearchTabTest, APassageAMinuteAfterTheStartOpensItsCaptureAndItsVideo)
+{
+    // The default site, started on a clock the test moves: its cameras record on from the start.
+    QFile file(QStringLiteral(DOORWARD_SITE_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Site::SiteLayout site;
+    QString error;
+    ASSERT_TRUE(Site::ParseSiteText(file.readAll(), "default", site, error)) << error.toStdString();
+    m_siteClock.Set(1000000);
+    Site::CSite::Instance().SetClock(&m_siteClock);
+    Site::CSite::Instance().Load(site);
+    Viewhub::CSiteCameras cameras(site.cameras);
+    std::string device;
+    Site::ReaderLayout entry;
+    for (const Site::DeviceLayout& d : site.devices)
+        for (const Site::ReaderLayout& r : d.readers)
+            if (r.name == "Door 1 Entry") {
+                device = d.guid;
+                entry = r;
+            }
+    ASSERT_FALSE(device.empty());
+    ASSERT_GE(entry.camera, 0) << "the reader is watched by a camera";
+    m_siteClock.Set(m_siteClock.NowMs() + 60000);
+    Site::CSite::Instance().ClockMoved();
+
+    CLivePage live(m_controller);
+    Site::SiteEvent e;
+    e.time = QDateTime::fromMSecsSinceEpoch(Site::CSite::Instance().WallNowMs())
+                 .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                 .toStdString();
+    e.readerNo = entry.number;
+    e.doorNo = entry.doorNo;
+    const int64_t t = StoreLivePassage(live.feed, device, e);
+    ASSERT_GT(t, 0);
+    CEventSearchWidget* tab = live.page.GetEventSearchWidget();
+    QTest::mouseClick(tab->GetConditionWidget()->GetSearchButton(), Qt::LeftButton);
+    ASSERT_EQ(tab->GetResultCount(), 1);
+    TesselGUIToolkit::CAbstractItemView* view = tab->GetPager()->GetTreeView();
+    const QModelIndex capture = view->model()->index(0, 8);
+    const QModelIndex playback = view->model()->index(0, 9);
+    EXPECT_EQ(playback.data(CAlarmDisplayModel::CameraRole).toInt(), entry.camera);
+
+    // The operator clicks the capture's picture in its cell: the device's capture shows.
+    const QRect picture = view->IconRect(capture, 436);
+    ASSERT_FALSE(picture.isEmpty()) << "the capture cell has its picture's place";
+    QSize shown;
+    T::SetExecHandler([&](QDialog* d) {
+        if (auto* preview = qobject_cast<CPicturePreviewDlg*>(d))
+            shown = preview->GetPreviewLabel()->pixmap(Qt::ReturnByValue).size();
+        T::ClickClose(d);
+    });
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, picture.center());
+    EXPECT_EQ(shown, QSize(320, 240));
+    T::SetExecHandler(nullptr);
+
+    // Then the video's picture: the recording plays from thirty seconds before the passage,
+    // which lies after the site started.
+    const QRect video = view->IconRect(playback, 437);
+    ASSERT_FALSE(video.isEmpty()) << "the video cell has its picture's place";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, video.center());
+    CVideoPlayDlg* dlg = tab->GetVideoDlg();
+    ASSERT_TRUE(dlg->isVisible());
+    auto* controller =
+        qobject_cast<TesselPlayWindow::CBaseCameraPlaybackController*>(dlg->GetDisplayWnd()->GetController());
+    ASSERT_NE(controller, nullptr);
+    int64_t second = -1;
+    EXPECT_TRUE(WaitUntil([&] {
+        QApplication::processEvents();
+        Rewinder::CPlaybackCamera* camera = controller->GetPlaybackCamera();
+        Streamloom::CFrameArt::Stamp stamp;
+        if (!camera || !controller->IsSequencePlaybacking() ||
+            !Streamloom::CFrameArt::Decode(camera->LastFrame(), stamp))
+            return false;
+        second = stamp.i64Second;
+        return true;
+    })) << "the passage's video plays";
+    EXPECT_EQ(second, t - 30);
+    EXPECT_EQ(dlg->GetCurrentCamera()->GetCameraStruct().uCameraID, static_cast<uint32_t>(entry.camera));
+    dlg->close();
+    EXPECT_TRUE(WaitUntil([&] {
+        QApplication::processEvents();
+        return !dlg->IsSequencePlaybacking();
+    }));
+    Site::CSite::Instance().SetClock(nullptr);
 }
 
 TEST_F(EventSearchTabTest, IdentityCardPanel)

@@ -123,8 +123,6 @@ protected:
         // The next test's feed numbers its alarms from 1 again: no link of this one may stay.
         Keel::CSingleton<CLogIDCacheManager>::Instance()->Stop();
         Work()->Stop();
-        // Cases that take live events start the cache of their pending picture updates.
-        Keel::CSingleton<CLogIDCacheManager>::Instance()->Stop();
         Keel::CMessageLoopForNotify::Instance()->Flush();
         CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
         m_devices.reset();

@@ -70,8 +70,18 @@ QString ScheduleDayScene::CheckTimes(const QTime& start, const QTime& end, const
     return QString();
 }
 
-bool ScheduleDayScene::AddTimeItem(const QTime& start, const QTime& end, ScheduleData::ScheduleItemType type,
-                                   int value)
+bool ScheduleDayScene::IsFull() const
+{
+    return m_nMaxTimeItems > 0 && static_cast<int>(Items().size()) >= m_nMaxTimeItems;
+}
+
+bool ScheduleDayScene::AddTimeItem(const QTime& start, const QTime& end, ScheduleData::ScheduleItemType type, int value)
+{
+    return !IsFull() && InsertTimeItem(start, end, type, value);
+}
+
+bool ScheduleDayScene::InsertTimeItem(const QTime& start, const QTime& end, ScheduleData::ScheduleItemType type,
+                                      int value)
 {
     if (!CheckTimes(start, end, nullptr).isEmpty())
         return false;
@@ -106,7 +116,7 @@ void ScheduleDayScene::LoadTimeItems(const std::vector<ScheduleData>& items)
 {
     ClearTimeItems();
     for (const ScheduleData& data : items)
-        AddTimeItem(data.timeStart, data.timeEnd, data.enumType, data.nValue);
+        InsertTimeItem(data.timeStart, data.timeEnd, data.enumType, data.nValue);
 }
 
 void ScheduleDayScene::ClearTimeItems()
@@ -209,6 +219,13 @@ void ScheduleDayScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     if (!m_bDrawing)
         return;
     m_bDrawing = false;
+    if (IsFull()) {
+        const QList<QGraphicsView*> shown = views();
+        CInformationDlg::ShowInformationAtScreenRightBottom(
+            Tr("A day can hold at most %1 time segments.").arg(m_nMaxTimeItems),
+            shown.isEmpty() ? nullptr : shown.first(), false, false, false);
+        return;
+    }
     const qreal width = sceneRect().width();
     const qreal left = std::clamp(std::min(m_dPressX, event->scenePos().x()), 0.0, width);
     const qreal right = std::clamp(std::max(m_dPressX, event->scenePos().x()), 0.0, width);

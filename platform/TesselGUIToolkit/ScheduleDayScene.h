@@ -29,8 +29,14 @@ public:
     void SetFilter(bool bFilter) { m_bFilter = bFilter; }
     bool IsFilter() const { return m_bFilter; }
 
-    // Adds a segment; false (and nothing added) when it is reversed, invalid or overlaps.
+    // Adds a segment; false (and nothing added) when it is reversed, invalid or overlaps, or
+    // when the day already holds its most segments.
     bool AddTimeItem(const QTime& start, const QTime& end, ScheduleData::ScheduleItemType type, int value);
+    // The most segments the operator can put on the day (0: no limit). Loading is not limited,
+    // so that a stored day shows every segment it holds.
+    void SetMaxTimeItems(int nMax) { m_nMaxTimeItems = nMax; }
+    int GetMaxTimeItems() const { return m_nMaxTimeItems; }
+    bool IsFull() const;
     // Changes the last selected segment to the typed times. A refusal is told in a notice at
     // the bottom right of the screen over `parent` and changes nothing.
     bool ModifyTimeItemLastSelect(const QTime& start, const QTime& end, QWidget* parent, int value);
@@ -71,12 +77,14 @@ protected:
 private:
     void OnSelectionChanged();
     std::vector<ScheduleTimeItem*> Items() const;
+    bool InsertTimeItem(const QTime& start, const QTime& end, ScheduleData::ScheduleItemType type, int value);
 
     bool m_bEnableEdit = true;
     bool m_bFilter = false;
     bool m_bModify = false;
     bool m_bSelectedMark = false;
     bool m_bDrawing = false;
+    int m_nMaxTimeItems = 0;
     ScheduleData::ScheduleItemType m_eDrawType = ScheduleData::kItemTypeOpen;
     qreal m_dPressX = 0;
     // Checked against the scene's items on every use, so a deleted segment is never reached.

@@ -137,6 +137,12 @@ void ScheduleFrame::SetEnableEdit(bool bEnable)
         m_pTimeEdit->hide();
 }
 
+void ScheduleFrame::SetMaxDaySegments(int nMax)
+{
+    for (ScheduleDayScene* scene : m_vecScenes)
+        scene->SetMaxTimeItems(nMax);
+}
+
 void ScheduleFrame::SetFilter(bool bFilter)
 {
     for (ScheduleDayScene* scene : m_vecScenes)

@@ -45,6 +45,9 @@ public:
     bool IsScheduleTimeAccuracy() const { return m_bSecondAccuracy; }
     // The day row holding the selection, 0 to 6, or -1.
     int GetSelectedDay() const { return m_nSelectedDay; }
+    // The most segments the operator can put on one day row (0: no limit); loading is not
+    // limited.
+    void SetMaxDaySegments(int nMax);
     ScheduleDayScene* GetDayScene(int day) const;
     CScheduleTimeFrame* GetTimeEdit() const { return m_pTimeEdit; }
 

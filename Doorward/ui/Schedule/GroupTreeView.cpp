@@ -227,19 +227,13 @@ void CGroupTreeView::SetRowData(int row, const QVariant& data)
         RefreshDeleteButton();
 }
 
-void CGroupTreeView::DisableDeleteOnBuiltInWeekPlan(int row)
-{
-    if (Kind() == kScheduleMgrWeekPlan && row < 2)
-        m_pBtnDelete->setEnabled(false);
-}
-
 void CGroupTreeView::SelectRow(int row, bool bEmit)
 {
     if (!m_pTreeModel)
         return;
     const QModelIndex index = m_pTreeModel->index(row, 0);
     m_pGroupTreeView->setCurrentIndex(index);
-    DisableDeleteOnBuiltInWeekPlan(index.row());
+    RefreshDeleteButton();
     if (bEmit)
         emit SignalSelectionChanged(&index);
 }
@@ -253,14 +247,20 @@ void CGroupTreeView::SetEnableEdit(bool bEnable)
 
 void CGroupTreeView::RefreshDeleteButton()
 {
+    RefreshDeleteButtonFor(GetCurrentIndex().row());
+}
+
+void CGroupTreeView::RefreshDeleteButtonFor(int row)
+{
+    // The built-in week plans and templates (rows 0 and 1) are what the default template and
+    // every group on it rely on: whatever refreshes the button, it stays off while one of them
+    // is current.
     if (!m_pScheduleMgr) {
         m_pBtnDelete->setEnabled(false);
         return;
     }
-    if (Kind() == kScheduleMgrHolidayGroup)
-        m_pBtnDelete->setEnabled(m_bEnableEdit);
-    else
-        m_pBtnDelete->setEnabled(m_pTreeModel->rowCount() > 2 && m_bEnableEdit);
+    const bool builtInFirst = Kind() == kScheduleMgrWeekPlan || Kind() == kScheduleMgrTemplate;
+    m_pBtnDelete->setEnabled(m_bEnableEdit && (!builtInFirst || (row >= 2 && row < m_pTreeModel->rowCount())));
 }
 
 bool CGroupTreeView::IsCountLimitReached()
@@ -297,9 +297,9 @@ void CGroupTreeView::OnAddTreeItem()
     // reloads it into the editor.
     const QModelIndex current = GetCurrentIndex();
     m_pGroupTreeView->setCurrentIndex(m_pTreeModel->index(-1, 0));
-    DisableDeleteOnBuiltInWeekPlan(-1);
+    RefreshDeleteButton();
     m_pGroupTreeView->setCurrentIndex(m_pTreeModel->index(current.row(), 0));
-    DisableDeleteOnBuiltInWeekPlan(current.row());
+    RefreshDeleteButton();
 
     CAddShowWidget popup(this, m_pScheduleMgr);
     switch (Kind()) {
@@ -366,12 +366,8 @@ void CGroupTreeView::OnSlotSelectionChanged(const QItemSelection& selected, cons
     QModelIndex current = GetCurrentIndex();
     if (m_bCheckModified && selected.indexes().size() == 1)
         current = selected.indexes().first();
-    const int row = current.row();
-    m_pBtnDelete->setEnabled(row != -1);
-    if (Kind() == kScheduleMgrWeekPlan || Kind() == kScheduleMgrTemplate)
-        m_pBtnDelete->setEnabled(row >= 2 && m_bEnableEdit);
-    else if (Kind() == kScheduleMgrHolidayGroup)
-        m_pBtnDelete->setEnabled(m_bEnableEdit);
+    // The view makes the index current only after this notice, so the new row is taken from it.
+    RefreshDeleteButtonFor(current.row());
     emit SignalSelectionChanged(&current);
     m_bCheckModified = true;
 }
@@ -476,6 +472,8 @@ void CGroupTreeView::RemoveRowOfNotice(int row)
     // The selection change the removal causes asks no save question.
     m_bCheckModified = false;
     m_pTreeModel->removeRow(row);
+    // The removal can leave a built-in row current without a selection change to say so.
+    RefreshDeleteButton();
 }
 
 void CGroupTreeView::OnNotify(const CWeekPlanMgrObserver::Param& param)

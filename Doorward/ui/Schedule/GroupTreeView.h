@@ -78,12 +78,13 @@ private slots:
 private:
     int Kind() const;
     bool IsCountLimitReached();
+    // Delete by the current row, or by `row` while the view has not yet made it current.
     void RefreshDeleteButton();
+    void RefreshDeleteButtonFor(int row);
     // Whether the editor beside the tree holds unsaved edits of the record being left.
     bool IsItemModified(const QItemSelection& deselected) const;
     // Saves the editor; the row takes the editor's stored record only after a stored save.
     void SaveLeftRecord(const QModelIndex& left);
-    void DisableDeleteOnBuiltInWeekPlan(int row);
     void AddedRecord(const std::string& guid);
     void RemoveRowOfNotice(int row);
     int FindHolidayGroupIndex(const std::string& guid) const;

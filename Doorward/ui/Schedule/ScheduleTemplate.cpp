@@ -116,7 +116,10 @@ QWidget* CScheduleTemplate::TabPage(const char* name, CGroupTreeView* tree, QWid
     tree->setFixedWidth(245);
     tree->setMinimumHeight(600);
     tree->setFrameShape(QFrame::NoFrame);
-    editor->setMinimumWidth(600);
+    // At least 600, and never narrower than what the editor's own layout needs: a minimum set
+    // below that would let the page squeeze the fixed-size week editors and cut their last
+    // hours off instead of scrolling to them.
+    editor->setMinimumWidth(qMax(600, editor->minimumSizeHint().width()));
     row->addWidget(tree);
     row->addWidget(editor, 1);
     grid->addLayout(row, 0, 0);

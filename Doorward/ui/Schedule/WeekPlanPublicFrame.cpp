@@ -125,6 +125,9 @@ void CWeekPlanFrame::SetupUi(QWidget* host, const char* context)
     m_pTimeSchedule = new TesselGUIToolkit::ScheduleFrame(frame);
     m_pTimeSchedule->setObjectName(QStringLiteral("m_pTimeSchedule"));
     m_pTimeSchedule->setFixedSize(768, 390);
+    // The controllers take at most this many segments a day, and nothing checks a week plan
+    // again before it is downloaded.
+    m_pTimeSchedule->SetMaxDaySegments(kMaxDaySegments);
     m_pTimeSchedule->setFrameShape(QFrame::StyledPanel);
     m_pTimeSchedule->setFrameShadow(QFrame::Raised);
     area->addWidget(m_pTimeSchedule);

@@ -26,6 +26,8 @@ class CWeekPlanFrame {
 public:
     // How a save ended.
     using SaveResult = ScheduleSaveResult;
+    // The most time segments the operator can draw on one day.
+    static constexpr int kMaxDaySegments = 8;
 
     void SetEnableEdit(bool enable);
 

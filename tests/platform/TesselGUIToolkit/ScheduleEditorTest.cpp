@@ -174,6 +174,49 @@ TEST_F(ScheduleEditorTest, DrawingFillsTheGapAroundThePressAndDeletionForgetsThe
     EXPECT_EQ(scene.GetTimeItems().size(), 3u);
 }
 
+TEST_F(ScheduleEditorTest, ADayLimitStopsAddingAndDrawingButNotLoading)
+{
+    namespace Testing = TesselGUIToolkit::Testing;
+    Testing::SetTestMode(true);
+    struct Case {
+        const char* name;
+        int limit;
+        size_t kept; // segments the day holds after ten tries
+    };
+    const Case cases[] = {{"no limit", 0, 10}, {"a limit of four", 4, 4}};
+    for (const Case& c : cases) {
+        ScheduleDayScene scene(0, 0, 576, 14);
+        scene.SetMaxTimeItems(c.limit);
+        // Every second try is drawn, the others added, all in free hours.
+        for (int k = 0; k < 10; ++k) {
+            const QTime from(2 * k, 0);
+            if (k % 2)
+                Drag(scene, ScheduleTimeItem::TimeToX(from, 576), ScheduleTimeItem::TimeToX(from.addSecs(3600), 576));
+            else
+                scene.AddTimeItem(from, from.addSecs(3600), ScheduleData::kItemTypeOpen, 0);
+        }
+        EXPECT_EQ(scene.GetTimeItems().size(), c.kept) << c.name;
+        EXPECT_EQ(scene.IsFull(), c.limit > 0) << c.name;
+    }
+    // Only the drawn refusals are told: three drawn tries after the day was full.
+    ASSERT_EQ(Testing::Notices().size(), 3u);
+    EXPECT_EQ(Testing::Notices()[0].text, QStringLiteral("A day can hold at most 4 time segments."));
+
+    // A stored day over the limit shows all it holds; it takes a new segment only once the
+    // operator has brought it under the limit.
+    ScheduleDayScene scene(0, 0, 576, 14);
+    scene.SetMaxTimeItems(2);
+    scene.LoadTimeItems(Segs({{"01:00", "02:00"}, {"03:00", "04:00"}, {"05:00", "06:00"}}));
+    EXPECT_EQ(scene.GetTimeItems().size(), 3u);
+    EXPECT_FALSE(scene.AddTimeItem(T("08:00"), T("09:00"), ScheduleData::kItemTypeOpen, 0));
+    for (const char* at : {"01:30", "03:30"}) {
+        Click(scene, ScheduleTimeItem::TimeToX(T(at), 576));
+        scene.DeleteSelectItem();
+    }
+    EXPECT_TRUE(scene.AddTimeItem(T("08:00"), T("09:00"), ScheduleData::kItemTypeOpen, 0));
+    EXPECT_EQ(scene.GetTimeItems().size(), 2u);
+}
+
 TEST_F(ScheduleEditorTest, WeekFrameLoadsCopiesDeletesAndClears)
 {
     ScheduleFrame frame;

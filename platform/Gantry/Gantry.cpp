@@ -267,16 +267,18 @@ void ModelFailRecords(const std::string& guid)
 }
 
 // One face check result (index -1: the end mark) to the check callback on the gateway thread.
-void PostFaceCheck(const Site::DeviceScript& script, int index, int result)
+void PostFaceCheck(const std::string& guid, const Site::DeviceScript& script, int index, int result)
 {
-    Site::CSite::Instance().GantryDispatcher().Post(
-        [index, result] {
-            CheckFaceReg().Deliver([&](CheckFaceCallBack fn, void* user) {
-                struFaceCheckInfo info{index, result};
-                fn(&info, user);
-            });
-        },
-        script.replyDelayMs);
+    auto job = [index, result] {
+        CheckFaceReg().Deliver([&](CheckFaceCallBack fn, void* user) {
+            struFaceCheckInfo info{index, result};
+            fn(&info, user);
+        });
+    };
+    if (script.holdReplies)
+        Site::CSite::Instance().HoldReply(guid, job);
+    else
+        Site::CSite::Instance().GantryDispatcher().Post(job, script.replyDelayMs);
 }
 
 // 9201: every picture of the document is checked, in document order, then the end mark; 9202
@@ -304,11 +306,11 @@ bool AnswerFaceCheck(const std::string& guid, int command, const Site::XmlNode& 
     if (command == 9201) {
         for (const auto& picture : pictures) {
             auto it = script.faceCheckResults.find(picture.second);
-            PostFaceCheck(script, picture.first, it == script.faceCheckResults.end() ? 1 : it->second);
+            PostFaceCheck(guid, script, picture.first, it == script.faceCheckResults.end() ? 1 : it->second);
         }
     }
     if (!script.faceCheckDropsEndMark)
-        PostFaceCheck(script, -1, 1);
+        PostFaceCheck(guid, script, -1, 1);
     return true;
 }
 

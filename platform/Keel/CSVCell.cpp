@@ -2,6 +2,8 @@
 
 #include "Keel/StringUtil.h"
 
+#include <algorithm>
+
 namespace Keel {
 namespace CSVCell {
 namespace {
@@ -68,16 +70,31 @@ private:
 
 } // namespace
 
-std::string ExportCell(std::string_view cell, char delimiter)
+namespace {
+
+// The cell with one apostrophe before it when asked, quoted where the quoting rule needs it.
+std::string QuotedCell(std::string_view cell, bool apostrophe, char delimiter)
 {
     std::string text;
     text.reserve(cell.size() + 3);
-    if (!cell.empty() && (StartsFormula(cell[0]) || cell[0] == '\''))
+    if (apostrophe)
         text += '\'';
     text.append(cell.data(), cell.size());
     if (text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string::npos)
         return text;
     return StringUtil::DoubleQuoted(text);
+}
+
+} // namespace
+
+std::string ExportCell(std::string_view cell, char delimiter)
+{
+    return QuotedCell(cell, !cell.empty() && (StartsFormula(cell[0]) || cell[0] == '\''), delimiter);
+}
+
+std::string ExportTextCell(std::string_view cell, char delimiter)
+{
+    return QuotedCell(cell, !cell.empty(), delimiter);
 }
 
 std::string ImportCell(std::string_view text)
@@ -87,13 +104,14 @@ std::string ImportCell(std::string_view text)
     return std::string(text);
 }
 
-std::string JoinRow(const std::vector<std::string>& cells, char delimiter)
+std::string JoinRow(const std::vector<std::string>& cells, char delimiter, const std::vector<size_t>& textCells)
 {
     std::string line;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i)
             line += delimiter;
-        line += ExportCell(cells[i], delimiter);
+        const bool text = std::find(textCells.begin(), textCells.end(), i) != textCells.end();
+        line += text ? ExportTextCell(cells[i], delimiter) : ExportCell(cells[i], delimiter);
     }
     return line;
 }

@@ -18,12 +18,18 @@ namespace CSVCell {
 
 // The cell as it stands in a written line: neutralised, then quoted where needed.
 std::string ExportCell(std::string_view cell, char delimiter = ',');
+// A cell marked as text for a spreadsheet: exactly one leading apostrophe before the cell
+// (so "1019" is written as "'1019", never as a number), then quoted where needed; an empty
+// cell stays empty. The apostrophe is the cell's own text, and ImportCell keeps it.
+std::string ExportTextCell(std::string_view cell, char delimiter = ',');
 // The cell of a field read from a line (quotes already removed): the neutralising apostrophe
 // taken off.
 std::string ImportCell(std::string_view text);
 
-// One record of cells, joined by the delimiter.
-std::string JoinRow(const std::vector<std::string>& cells, char delimiter = ',');
+// One record of cells, joined by the delimiter; the cells at the positions listed in
+// textCells are written with ExportTextCell.
+std::string JoinRow(const std::vector<std::string>& cells, char delimiter = ',',
+                    const std::vector<size_t>& textCells = {});
 // The cells of one record. Lenient with files made elsewhere: a quote inside an unquoted
 // field is a quote, text after a closing quote belongs to the field, and a quoted field left
 // open runs to the end. An empty record is one empty cell.

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Keel {
@@ -101,6 +103,24 @@ std::vector<std::string> ListFileNames(const std::string& folder, const std::str
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool MakePrivateDir(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    struct stat st {};
+    if (::stat(p.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    const size_t slash = p.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakePrivateDir(p.substr(0, slash)))
+        return false;
+    if (::mkdir(p.c_str(), S_IRWXU) != 0)
+        return errno == EEXIST && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::chmod(p.c_str(), S_IRWXU) == 0;
 }
 
 bool DeleteDir(const std::string& path)

@@ -17,6 +17,11 @@ std::string GetCurExeDir();
 // something other than a folder is left alone (false).
 bool DeleteDir(const std::string& path);
 
+// Makes the folder, and any missing folder above it, for its owner alone (0700, whatever the
+// umask), as every folder of the module's private data is. Folders already there keep their
+// mode. True when path is a folder afterwards.
+bool MakePrivateDir(const std::string& path);
+
 // The names of the files (or links to files) in folder that begin with prefix (letters in either
 // case, as folder listings' name filters match) and have exactly
 // length bytes, in byte order. Names and folder are bytes as the file system holds them, so a

@@ -15,9 +15,9 @@ constexpr int kMaxCaptureNameTries = 100000;
 } // namespace
 
 std::string CaptureFolder() {
-    const QString folder = QString::fromStdString(Keel::FileUtil::GetCurExeDirUtf8()) + "Playback";
-    QDir().mkpath(folder);
-    return folder.toStdString();
+    const std::string folder = Keel::FileUtil::GetCurExeDirUtf8() + "Playback";
+    Keel::FileUtil::MakePrivateDir(folder);
+    return folder;
 }
 
 std::string CaptureFilePath(const std::string& cameraName, int64_t recordSec, const std::string& extension) {
@@ -34,8 +34,11 @@ std::string CaptureFilePath(const std::string& cameraName, int64_t recordSec, co
     QString path = base + ext;
     for (int i = 1; i <= kMaxCaptureNameTries; ++i) {
         QFile claim(path);
-        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            // The writer fills the file it finds and keeps its mode: the owner's alone.
+            claim.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             return path.toStdString();
+        }
         if (!QFileInfo::exists(path))
             return path.toStdString(); // the folder refuses files: the writer reports the failure
         path = base + "_" + QString::number(i) + ext;

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Rowvault {
 
@@ -194,6 +196,18 @@ bool CSQLite3Conn::Open(const std::string& path, bool useKey, const std::string&
             installationKey = installationKey && !applied.empty();
         }
     }
+    // A file the engine would create is made here first, for its owner alone: the engine keeps
+    // an existing file's mode and gives its journals the mode of their database, whatever the
+    // umask says.
+    bool created = false;
+    if (!path.empty() && path != ":memory:") {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0) {
+            created = true;
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
+            ::close(fd);
+        }
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                              nullptr);
@@ -201,6 +215,8 @@ bool CSQLite3Conn::Open(const std::string& path, bool useKey, const std::string&
         std::fill(applied.begin(), applied.end(), '\0');
         CSQlite3Error error = EngineError(db, rc);
         sqlite3_close_v2(db);
+        if (created)
+            ::unlink(path.c_str());
         detail::Record(Op::Open, path, "", rc, 0);
         throw error;
     }

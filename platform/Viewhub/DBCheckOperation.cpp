@@ -217,7 +217,7 @@ int CDBCheckOperation::Exec()
     if (!Exists(LivePath(name)))
         ok = Create(name, msg);
     else
-        ok = EncryptIfPlain(name, msg) && Upgrade(name, msg);
+        ok = Identifiable(name, msg) && EncryptIfPlain(name, msg) && Upgrade(name, msg);
     ok = ok && Complete(name, msg);
     const std::string kept = KeptPath(LivePath(name));
     if (!ok) {
@@ -346,6 +346,37 @@ bool CDBCheckOperation::Create(const std::string& name, QString& msg)
         return Fail(msg, QStringLiteral("Failed to create the database %1: %2.").arg(Q(name), Q(error)));
     }
     return true;
+}
+
+bool CDBCheckOperation::Identifiable(const std::string& name, QString& msg)
+{
+    // Rebuilding such a file would put an empty database where the operator's data belongs,
+    // and would hide that it was lost: the operator decides.
+    const std::string live = LivePath(name);
+    struct stat st;
+    if (::stat(live.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return true; // opening it gives the reason
+    QString fault;
+    if (st.st_size == 0) {
+        fault = QStringLiteral("is empty: it holds no table and no data");
+    } else {
+        try {
+            Rowvault::CSQLite3Conn conn;
+            conn.Open(live, CDBParser::IsDBEncrypt(live) == 1, std::string());
+            Rowvault::CSQLite3Recordset rs;
+            conn.Query("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Unit'", rs);
+            if (!rs.IsEOF() && rs.GetInt(0) == 0)
+                fault = QStringLiteral("has no Unit table, which names the database and its version, so it is "
+                                       "damaged or another kind of database");
+        } catch (const Rowvault::CSQlite3Error&) {
+            return true; // a file that does not open is described where it is opened
+        }
+    }
+    if (fault.isEmpty())
+        return true;
+    return Fail(msg, QStringLiteral("The database file %1 %2; it was left as it is. Restore the database from its "
+                                    "backup, or move the file away to start with a new, empty database.")
+                         .arg(Q(live), fault));
 }
 
 bool CDBCheckOperation::EncryptIfPlain(const std::string& name, QString& msg)

@@ -57,6 +57,10 @@ private:
     // replaced: the file in use was set aside and is to be removed (or put back) by Exec.
     bool Restore(const std::string& name, QString& msg, bool& replaced);
     bool Create(const std::string& name, QString& msg);
+    // False, with the reason and what to do, for a file in the database's place that cannot
+    // be taken up as that database (empty, or without the Unit table that names it); such a
+    // file is left as it is.
+    bool Identifiable(const std::string& name, QString& msg);
     bool EncryptIfPlain(const std::string& name, QString& msg);
     bool Upgrade(const std::string& name, QString& msg);
     bool Complete(const std::string& name, QString& msg);

@@ -502,5 +502,7 @@ bool CPublicClientController::WriteRingSound(const std::string& path)
     put32(wav, static_cast<uint32_t>(pcm.size()));
     wav.append(pcm);
     QFile file(QString::fromLocal8Bit(path.c_str()));
-    return file.open(QIODevice::WriteOnly) && file.write(wav) == wav.size();
+    // It lies in the data folder, whose files are their owner's alone.
+    return file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+           file.write(wav) == wav.size();
 }

@@ -7,6 +7,9 @@
 #include "Site/Site.h"
 #include "Site/SiteEvents.h"
 
+#include "Keel/Log.h"
+#include "Keel/TimeUtil.h"
+
 #include <QDateTime>
 #include <QPointer>
 
@@ -100,13 +103,20 @@ void CSiteAlarmFeed::OnSiteEvent(const std::string& guid, const Site::SiteEvent&
     Site::DeviceLayout device;
     if (!Site::CSite::Instance().FindDevice(guid, device))
         return;
+    // The device's local time is read as the module reads device times: a time in the hour
+    // that a switch to summer time skips still names its moment.
+    const time_t at = Keel::TimeUtil::StrDatetime2TimeT(event.time);
+    if (at < 0) {
+        KLOG_WARN("Viewhub", "The event %u of device %s has no valid time [%s]; it is not passed on.", event.serialNo,
+                  guid.c_str(), event.time.c_str());
+        return;
+    }
     auto pool = std::make_shared<CClientAlarmEventPool>();
     // It is read and deleted on the GUI thread.
     pool->moveToThread(m_pController->thread());
     pool->m_uAlarmId = ++m_uAlarmId;
     pool->m_uPulseNo = 1;
-    pool->m_tmAlarm = QDateTime::fromString(QString::fromStdString(event.time), QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                          .toSecsSinceEpoch();
+    pool->m_tmAlarm = at;
     pool->m_iAlarmType = event.eventId;
     pool->m_strDeviceGUID = guid;
     pool->m_strDeviceName = device.name;

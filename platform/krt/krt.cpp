@@ -208,11 +208,17 @@ int KRT_MakeDir(const char* path)
 {
     if (!path || krt::TakeFault(krt::Testing::Op::MakeDir))
         return -1;
-    const std::string p = krt::Normalized(path);
-    if (::mkdir(p.c_str(), 0777) == 0)
-        return 0;
+    std::string p = krt::Normalized(path);
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    // One level only: the folder above must be there.
     struct stat st {};
-    return errno == EEXIST && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : -1;
+    const size_t slash = p.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 &&
+        (::stat(p.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+        return -1;
+    // The module's folders hold its private data.
+    return Keel::FileUtil::MakePrivateDir(p) ? 0 : -1;
 }
 
 KRT_FILE KRT_OpenFile(const char* path, int mode, int /*attr*/)
@@ -225,9 +231,19 @@ KRT_FILE KRT_OpenFile(const char* path, int mode, int /*attr*/)
     if (!read && !write)
         return nullptr;
     int flags = O_CLOEXEC | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
-    if (create)
-        flags |= O_CREAT | O_TRUNC; // a rewritten file must lose its old tail
-    const int fd = ::open(krt::Normalized(path).c_str(), flags, 0666);
+    const std::string p = krt::Normalized(path);
+    int fd = -1;
+    if (create) {
+        // A new file is its owner's alone (0600 whatever the umask); a rewritten file keeps its
+        // mode and loses its old tail.
+        fd = ::open(p.c_str(), flags | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+        if (fd >= 0)
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
+        else if (errno == EEXIST)
+            fd = ::open(p.c_str(), flags | O_TRUNC);
+    } else {
+        fd = ::open(p.c_str(), flags);
+    }
     if (fd < 0)
         return nullptr;
     struct stat st {};

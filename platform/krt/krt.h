@@ -41,11 +41,13 @@ int KRT_GetCurExePath(char* buf, int size);
 KRT_DIR KRT_OpenDir(const char* path);
 // Closes the handle; null is accepted and does nothing. 0 ok.
 int KRT_CloseDir(KRT_DIR dir);
-// Creates one folder level; an existing folder counts as success. 0 ok, -1 failure.
+// Creates one folder level, for its owner alone (0700); an existing folder counts as success
+// and keeps its mode. 0 ok, -1 failure.
 int KRT_MakeDir(const char* path);
 
 // Opens a regular file with the KRT_FILE_* bits of mode; attr (Windows share and attribute
-// flags) has no meaning here. Null when it cannot be opened.
+// flags) has no meaning here. A file that KRT_FILE_CREATE makes is its owner's alone (0600).
+// Null when it cannot be opened.
 KRT_FILE KRT_OpenFile(const char* path, int mode, int attr);
 // 0 when all len bytes were written, else -1. done, when given, receives the bytes written.
 int KRT_WriteFile(KRT_FILE file, const void* buf, unsigned len, unsigned* done = nullptr);

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -7,9 +8,11 @@
 
 #include "Keel/DataFolderLock.h"
 #include "Rowvault/SQLite3Conn.h"
+#include "ScopedUmask.h"
 #include "TempHome.h"
 #include "Viewhub/DBSchema.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -307,6 +310,108 @@ TEST_F(HostTest, RefusalsSayWhyAndExitWithTheRefusalCode)
     const HostRun r = RunHost({QStringLiteral("--check"), QStringLiteral("--data"), file});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("is a file, not a folder"))) << r.err.toStdString();
+}
+
+// An access-control file that cannot be the database (empty, or without the Unit table that
+// names it) is left as it is, and the refusal names it, says what is wrong and what to do.
+TEST_F(HostTest, ADamagedDatabaseFileIsNamedAndLeftAsItIs)
+{
+    struct Row {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* fault;
+    };
+    const Row rows[] = {
+        {"an empty file",
+         [](const std::string& path) {
+             QFile f(QString::fromStdString(path));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         "is empty: it holds no table and no data"},
+        {"a database without its Unit table",
+         [](const std::string& path) {
+             Rowvault::CSQLite3Conn conn;
+             conn.Open(path, true, kDBKey);
+             conn.Execute("CREATE TABLE Personel (PersonelID TEXT); INSERT INTO Personel VALUES ('p-1');");
+         },
+         "has no Unit table"},
+        {"a plain database without its Unit table",
+         [](const std::string& path) {
+             Rowvault::CSQLite3Conn conn;
+             conn.Open(path, false, "");
+             conn.Execute("CREATE TABLE Personel (PersonelID TEXT);");
+         },
+         "has no Unit table"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string dir = m_home.PathUtf8() + "damaged" + std::to_string(&row - rows) + "/";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir)));
+        const std::string path = dir + "Doorward";
+        row.make(path);
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        for (int run = 0; run < 2; ++run) {
+            const HostRun r =
+                RunHost({QStringLiteral("--check"), QStringLiteral("--data"), QString::fromStdString(dir),
+                         QStringLiteral("--module"), DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so")});
+            EXPECT_EQ(r.exitCode, 3) << r.out.toStdString() << r.err.toStdString();
+            const QString reason = QString::fromStdString("The database file " + path + " ") + row.fault;
+            EXPECT_TRUE(r.out.contains(reason)) << r.out.toStdString();
+            EXPECT_TRUE(r.out.contains(QStringLiteral("Restore the database from its backup, or move the file away to "
+                                                      "start with a new, empty database.")))
+                << r.out.toStdString();
+            EXPECT_FALSE(r.out.contains(QStringLiteral("no such table"))) << r.out.toStdString();
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before) << "the file is left as it was, start after start";
+            file.close();
+        }
+        // Moved away, the next start begins with a new database.
+        ASSERT_TRUE(QFile::rename(QString::fromStdString(path), QString::fromStdString(path + ".damaged")));
+        const HostRun fresh =
+            RunHost({QStringLiteral("--check"), QStringLiteral("--data"), QString::fromStdString(dir),
+                     QStringLiteral("--module"), DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so")});
+        EXPECT_EQ(fresh.exitCode, 0) << fresh.out.toStdString() << fresh.err.toStdString();
+    }
+}
+
+// Whatever the umask, every file that the module and the host make in the data folder is the
+// owner's alone (0600) and every folder 0700, also in a data folder that others may list.
+TEST_F(HostTest, EveryFileMadeInTheDataFolderIsTheOwnersAlone)
+{
+    for (const mode_t mask : {mode_t(022), mode_t(0)}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        const std::string dir = m_home.PathUtf8() + "modes" + std::to_string(mask) + "/";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir)));
+        ASSERT_EQ(0, ::chmod(dir.c_str(), 0755));
+        HostRun r;
+        {
+            const DoorwardTest::CScopedUmask umask(mask);
+            r = RunHost({QStringLiteral("--check"), QStringLiteral("--data"), QString::fromStdString(dir),
+                         QStringLiteral("--module"), DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so"),
+                         QStringLiteral("--generate-events"), QStringLiteral("6"), QStringLiteral("--download-all")});
+        }
+        ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        std::vector<std::string> seen;
+        QDirIterator it(QString::fromStdString(dir),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const std::string path = it.next().toStdString();
+            const QFileInfo info = it.fileInfo();
+            seen.push_back(path.substr(dir.size()));
+            EXPECT_EQ(DoorwardTest::ModeOf(path), info.isDir() && !info.isSymLink() ? 0700 : 0600) << path;
+        }
+        const auto has = [&](const std::string& prefix) {
+            return std::any_of(seen.begin(), seen.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+        };
+        EXPECT_TRUE(has("Doorward")) << "the access-control database";
+        EXPECT_TRUE(has("EventDB_")) << "the week's events";
+        EXPECT_TRUE(has("doorward.keys"));
+        EXPECT_EQ(DoorwardTest::ModeOf(dir), 0755) << "the operator's own folder keeps its mode";
+    }
 }
 
 TEST_F(HostTest, ADataFolderNameThatIsNotUtf8IsKeptByteForByte)

@@ -101,7 +101,7 @@ QStringList CBackupAlarmSearchObject::RowOf(int index) const
             d.strEventType,
             d.strCardHolder,
             d.strCardType,
-            d.strCardNo.isEmpty() ? QString() : QLatin1Char('\'') + d.strCardNo,
+            d.strCardNo,
             d.dtTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
             d.strDirection,
             d.strSource,
@@ -121,7 +121,8 @@ void CBackupAlarmSearchObject::OnStartBackupContext()
         if (i == 0)
             m_csvParser.AppendRow(HeaderRow());
         m_nProgress = i;
-        m_csvParser.AppendRow(RowOf(i));
+        // The card number is text with one apostrophe, so a spreadsheet keeps its digits.
+        m_csvParser.AppendRow(RowOf(i), {kCardNoCell});
         // A row that did not reach the file makes the whole backup a failure.
         if (!m_csvParser.WriteRows())
             m_bWriteFailed = true;

@@ -47,6 +47,7 @@ public slots:
     void OnStartBackupContext();
 
 private:
+    static constexpr size_t kCardNoCell = 4;
     QStringList RowOf(int index) const;
     static QStringList HeaderRow();
     void Finish(bool ok);

@@ -9,6 +9,7 @@
 #include "logical/Personel/PersonelManager.h"
 
 #include "Keel/Guid.h"
+#include "Keel/Log.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "logical/HostPointerHolder.h"
 #include "Viewhub/ClientAlarmEventPool.h"
@@ -60,6 +61,12 @@ bool CClientAlarmIntake::BuildAlarmInfo(const Viewhub::CClientAlarmEventPool& al
     if (type < kResourceDevice || type > kResourceAlarmIn)
         return false;
     const orvane::ACSAlarmStruct& data = alarm.GetACSAlarmData();
+    if (alarm.GetAlarmTime() < 0) {
+        // A time the host could not read would be stored as 1969 and found by no search.
+        KLOG_WARN("ACC", "The access event %u of device %s has no valid time (%lld); it is not stored.", data.uSerialNo,
+                  alarm.GetAbstractDeviceGUID().c_str(), static_cast<long long>(alarm.GetAlarmTime()));
+        return false;
+    }
     event.Id = Keel::GuidUtil::CreateGuid();
     event.IdAlarm = static_cast<int32_t>(alarm.GetAlarmID());
     event.iEventCode = RefinedCode(alarm.GetAlarmType(), data.iSubKind);

@@ -23,13 +23,13 @@ bool CCSVParser::OpenFile(const QString& path, const char* /*mode*/)
     return m_stream->is_open();
 }
 
-void CCSVParser::AppendRow(const QStringList& fields)
+void CCSVParser::AppendRow(const QStringList& fields, const std::vector<size_t>& textCells)
 {
     std::vector<std::string> cells;
     cells.reserve(fields.size());
     for (const QString& field : fields)
         cells.push_back(Keel::UTF8ToLocal(field.toStdString()));
-    m_lines.push_back(Keel::CSVCell::JoinRow(cells));
+    m_lines.push_back(Keel::CSVCell::JoinRow(cells, ',', textCells));
 }
 
 void CCSVParser::AppendLine(const std::string& line)

@@ -25,7 +25,9 @@ public:
     // file that cannot be opened. The mode text is kept for callers that pass one; the stream
     // always writes a new binary file.
     bool OpenFile(const QString& path, const char* mode);
-    void AppendRow(const QStringList& fields);
+    // textCells: positions of cells written as text with one leading apostrophe
+    // (Keel::CSVCell::ExportTextCell).
+    void AppendRow(const QStringList& fields, const std::vector<size_t>& textCells = {});
     // A line that is complete CSV already (its cells made by the caller through Keel's cell
     // rule); a line feed inside it becomes a line break of the file.
     void AppendLine(const std::string& line);

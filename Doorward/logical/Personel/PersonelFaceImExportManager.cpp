@@ -22,6 +22,7 @@
 #include <tinyxml.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <set>
 #include <vector>
@@ -56,6 +57,31 @@ bool IsPlainFileName(const std::string& name)
             c == '>' || c == '|')
             return false;
     return true;
+}
+
+// The picture's file name for a person: the name, then "Name (2)", "Name (3)" ... for later
+// namesakes, so every person's picture is in the archive.
+std::string FreeFileName(const std::string& personName, const std::set<std::string>& taken)
+{
+    std::string name = personName + ".jpg";
+    for (int n = 2; taken.count(name); ++n)
+        name = personName + " (" + std::to_string(n) + ").jpg";
+    return name;
+}
+
+// A new file beside path that no one else holds, created here so that it is this export's
+// own; empty when none can be made.
+QString ClaimPartFile(const QString& path)
+{
+    for (int n = 0; n < 1000; ++n) {
+        const QString part = path + "." + QString::number(n) + ".part";
+        QFile claim(part);
+        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return part;
+        if (!QFileInfo::exists(part))
+            return QString();
+    }
+    return QString();
 }
 
 } // namespace
@@ -272,17 +298,21 @@ bool CPersonelFaceImExportManager::StartImportFacePic(const std::string& path, c
         return false;
     }
     m_bStop = false;
-    std::thread worker(&CPersonelFaceImExportManager::ImportFacePicThread, this);
+    m_checked.assign(static_cast<size_t>(m_fileList.size()), false);
+    // Results of an accepted request wait in the queue until the worker takes them.
     if (!m_strDeviceId.empty()) {
         if (!SendGantryConfig(m_strDeviceId, xml)) {
-            PostError(m_nErrorCode);
-            OnFaceCheckResult(-1, 1);
+            // No picture was checked: the import has not happened.
+            dropTemp();
+            PostError(9);
+            return false;
         }
     } else {
         for (int i = 1; i <= m_fileList.size(); ++i)
             OnFaceCheckResult(i, 1);
         OnFaceCheckResult(-1, 1);
     }
+    std::thread worker(&CPersonelFaceImExportManager::ImportFacePicThread, this);
     worker.join();
     m_bStop = true;
     dropTemp();
@@ -321,8 +351,10 @@ void CPersonelFaceImExportManager::ImportFacePicThread()
             const auto silent = std::chrono::steady_clock::now() - quiet;
             if (silent < std::chrono::milliseconds(m_nSilenceLimitMs))
                 continue;
-            // The device stopped answering: end as the end mark would.
+            // The device stopped answering: every picture it left unchecked says so, then the
+            // import ends as the end mark would end it.
             KLOG_INFO("ACC", "The face check of device [%s] gave no answer; the import ends.", m_strDeviceId.c_str());
+            ReportUnchecked();
             taken.emplace_back(-1, 1);
         }
         quiet = std::chrono::steady_clock::now();
@@ -339,20 +371,49 @@ void CPersonelFaceImExportManager::ImportFacePicThread()
     }
 }
 
-void CPersonelFaceImExportManager::HandleResult(int index, int result)
+IFaceImExportObserver::Param CPersonelFaceImExportManager::PictureNotice(int index) const
 {
     const QFileInfo file = (index >= 1 && index <= m_fileList.size()) ? m_fileList.at(index - 1) : QFileInfo();
     IFaceImExportObserver::Param notice;
     notice.kind = 1;
     notice.index = index;
     notice.name = file.fileName().isEmpty() ? std::string() : file.baseName().toUtf8().toStdString();
+    return notice;
+}
+
+void CPersonelFaceImExportManager::ReportUnchecked()
+{
+    for (size_t i = 0; i < m_checked.size(); ++i) {
+        if (m_checked[i])
+            continue;
+        m_checked[i] = true;
+        IFaceImExportObserver::Param notice = PictureNotice(static_cast<int>(i) + 1);
+        notice.text = Tr("The face picture was not checked.");
+        PostNotify(notice);
+    }
+}
+
+void CPersonelFaceImExportManager::HandleResult(int index, int result)
+{
+    const QFileInfo file = (index >= 1 && index <= m_fileList.size()) ? m_fileList.at(index - 1) : QFileInfo();
+    if (index >= 1 && static_cast<size_t>(index) <= m_checked.size())
+        m_checked[static_cast<size_t>(index - 1)] = true;
+    IFaceImExportObserver::Param notice = PictureNotice(index);
     if (result != 1) {
         notice.text = GetModelingResultText(result);
         PostNotify(notice);
         return;
     }
-    if (file.fileName().isEmpty() || !QFileInfo(file.absoluteFilePath()).isFile())
+    if (file.fileName().isEmpty())
         return;
+    const auto unreadable = [&] {
+        notice.text = Tr("The face picture cannot be read.");
+        PostNotify(notice);
+    };
+    if (!QFileInfo(file.absoluteFilePath()).isFile()) {
+        unreadable();
+        return;
+    }
     const qint64 size = QFileInfo(file.absoluteFilePath()).size();
     if (!IsPictureSizeAllowed(size)) {
         notice.text = GetFileErrorText(11);
@@ -372,12 +433,16 @@ void CPersonelFaceImExportManager::HandleResult(int index, int result)
     }
     std::vector<unsigned char> bytes(static_cast<size_t>(size));
     KRT_FILE handle = KRT_OpenFile(Local(file.absoluteFilePath()).c_str(), KRT_FILE_READ, 0x3000);
-    if (!handle)
+    if (!handle) {
+        unreadable();
         return;
+    }
     const bool read = bytes.empty() || KRT_ReadFile(handle, bytes.data(), static_cast<unsigned>(bytes.size())) == 0;
     KRT_CloseFile(handle);
-    if (!read)
+    if (!read) {
+        unreadable();
         return;
+    }
     FaceTableRecord face;
     face.CollectionMode = 1;
     face.HolderID = person->GetPersonelID();
@@ -416,17 +481,12 @@ bool CPersonelFaceImExportManager::StartExportFacePic(const std::string& zipPath
         m_nErrorCode = 2;
         return false;
     }
-    if (QFileInfo(m_strPath).isFile() && !QFile::remove(m_strPath)) {
-        m_nErrorCode = 1;
-        return false;
-    }
+    // Only the archive itself is replaced, and only by a complete one: a file at the path as
+    // given (before ".zip" is added) is the operator's and stays.
     if (!EndsWithNoCase(m_strPath, ".zip"))
         m_strPath += ".zip";
-    if (QFileInfo(m_strPath).isDir()) {
-        m_nErrorCode = 1;
-        return false;
-    }
-    if (QFileInfo(m_strPath).isFile() && !QFile::remove(m_strPath)) {
+    const QFileInfo target(m_strPath);
+    if (target.exists() && !target.isFile()) {
         m_nErrorCode = 1;
         return false;
     }
@@ -468,7 +528,7 @@ bool CPersonelFaceImExportManager::StartExportFacePic(const std::string& zipPath
     CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
     bool foundPicture = false;
     std::vector<std::string> files;
-    std::set<std::string> written;
+    std::set<std::string> taken;
     for (const std::string& name : names) {
         int count = 0;
         if (!faces->GetFaceCount(name, count))
@@ -485,26 +545,35 @@ bool CPersonelFaceImExportManager::StartExportFacePic(const std::string& zipPath
             if (!person)
                 continue;
             const std::string personName = person->GetPersonelName();
-            // Two persons of one name would share a file: the first keeps it, as an import
-            // gives such a picture to the first person of that name.
-            if (!IsPlainFileName(personName) || !written.insert(personName).second)
+            if (!IsPlainFileName(personName))
                 continue;
-            const std::string file = temp + personName + ".jpg";
+            const std::string fileName = FreeFileName(personName, taken);
+            const std::string file = temp + fileName;
             KRT_FILE handle = KRT_OpenFile(file.c_str(), KRT_FILE_WRITE | KRT_FILE_CREATE, 0x2000);
             if (!handle)
                 continue;
             const bool ok = KRT_WriteFile(handle, face.FaceImage, static_cast<unsigned>(face.ImageSize)) == 0;
             KRT_CloseFile(handle);
-            if (ok)
+            if (ok) {
                 files.push_back(file);
-            else
-                written.erase(personName);
+                taken.insert(fileName);
+            }
         }
         faces->CommitTransaction(name);
     }
     if (!foundPicture)
         return fail(3);
-    if (CompressFilesToZip(Local(m_strPath), files, -1, std::string()) != 1) {
+    // The archive is written under a name of its own beside the target and takes the target's
+    // place only when it is complete, so a failed export leaves an earlier archive as it was.
+    const QString part = ClaimPartFile(m_strPath);
+    if (part.isEmpty() || CompressFilesToZip(Local(part), files, -1, std::string()) != 1) {
+        if (!part.isEmpty())
+            QFile::remove(part);
+        m_nErrorCode = 5;
+        return false;
+    }
+    if (std::rename(Local(part).c_str(), Local(m_strPath).c_str()) != 0) {
+        QFile::remove(part);
         m_nErrorCode = 5;
         return false;
     }

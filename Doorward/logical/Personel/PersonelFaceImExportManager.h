@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace Doorward {
 
@@ -84,6 +85,10 @@ private:
     static void GANTRY_STDCALL CheckFaceCallBack(Gantry::struFaceCheckInfo* info, void* user);
     void OnFaceCheckResult(int index, int result);
     void HandleResult(int index, int result);
+    // A kind-1 notice of the picture at index (from 1), its text still empty.
+    IFaceImExportObserver::Param PictureNotice(int index) const;
+    // Every picture of the list that got no result yet is told it was not checked.
+    void ReportUnchecked();
     void PostNotify(const IFaceImExportObserver::Param& param);
     void PostError(int code);
     std::string NewTempFolder(const QString& base, bool withDot) const;
@@ -95,6 +100,7 @@ private:
     mutable std::mutex m_queueLock;
     std::condition_variable m_queueSignal;
     std::list<std::pair<int, int>> m_resultQueue;
+    std::vector<bool> m_checked; // per picture of the list: a result arrived (worker only)
     bool m_bStop = false;
     bool m_bPictureValid = false;
     bool m_bSinglePicture = false;

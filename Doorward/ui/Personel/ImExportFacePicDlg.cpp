@@ -249,10 +249,9 @@ void CImportFaceResult::OnUpdateFaceInportState(IFaceImExportObserver::Param str
     QStandardItem* top = m_pModel->item(0, 0);
     switch (struParam.kind) {
     case 0:
-        if (m_pModel->rowCount() == 0) {
-            EnsureTopRow();
-            m_pModel->item(0, 1)->setText(text);
-        }
+        // Also after the file list: a refused check ends the import there.
+        EnsureTopRow();
+        m_pModel->item(0, 1)->setText(text);
         break;
     case 1:
         if (top && struParam.index >= 1 && struParam.index <= top->rowCount()) {

@@ -1,5 +1,6 @@
 #include "Rewinder/CaptureFiles.h"
 #include "Rewinder/PlaybackCamera.h"
+#include "ScopedUmask.h"
 
 #include "TempHome.h"
 
@@ -15,7 +16,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -325,6 +328,25 @@ TEST_F(CaptureFilesTest, DeviceTextNeverMakesAPath)
         EXPECT_FALSE(path.mid(folder.size() + 1).contains('/'));
         EXPECT_TRUE(path.mid(folder.size() + 1).startsWith(QString::fromUtf8(row.expectedStem))) << path.toStdString();
         QFile::remove(path);
+    }
+}
+
+// Snapshots are the module's private data, whatever the umask: the folder 0700, each file 0600
+// also after the writer has filled it.
+TEST_F(CaptureFilesTest, SnapshotsAndTheirFolderAreTheOwnersAlone)
+{
+    const std::string folder = Rewinder::CaptureFolder();
+    for (const mode_t mask : {mode_t(022), mode_t(0)}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        const DoorwardTest::CScopedUmask umask(mask);
+        QDir(QString::fromStdString(folder)).removeRecursively();
+        const std::string path = Rewinder::CaptureFilePath("Mode camera", 1700000000 + mask, ".jpg");
+        EXPECT_EQ(DoorwardTest::ModeOf(folder), 0700);
+        EXPECT_EQ(DoorwardTest::ModeOf(path), 0600);
+        QImage frame(4, 4, QImage::Format_RGB32);
+        frame.fill(Qt::red);
+        ASSERT_TRUE(frame.save(QString::fromStdString(path), "JPG"));
+        EXPECT_EQ(DoorwardTest::ModeOf(path), 0600);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "RowvaultFixture.h"
+#include "ScopedUmask.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,29 @@ TEST_F(CRowvaultTest, OpenCreatesTheFileAndConnectionsReopen)
     // A path that cannot be created fails as the wrapper's error, leaving the connection closed.
     EXPECT_THROW(conn.Open(PathOf("no-such-folder/db"), true, ""), CSQlite3Error);
     EXPECT_FALSE(conn.IsOpen());
+}
+
+// A database file the engine creates, and its journal, are the owner's alone whatever the
+// umask; a file that was there keeps its mode; a file that could not be opened is not left.
+TEST_F(CRowvaultTest, CreatedFilesAreTheOwnersAlone)
+{
+    for (const mode_t mask : {mode_t(022), mode_t(0)}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        const DoorwardTest::CScopedUmask umask(mask);
+        const std::string path = PathOf("private" + std::to_string(mask));
+        CSQLite3Conn conn;
+        ASSERT_TRUE(conn.Open(path, true, ""));
+        EXPECT_EQ(0600, DoorwardTest::ModeOf(path));
+        ASSERT_TRUE(conn.Begin());
+        conn.Execute("CREATE TABLE t(v TEXT); INSERT INTO t VALUES ('x');");
+        EXPECT_EQ(0600, DoorwardTest::ModeOf(path + "-journal")) << "the journal takes the file's mode";
+        ASSERT_TRUE(conn.Commit());
+        conn.Close();
+        ASSERT_EQ(0, ::chmod(path.c_str(), 0640));
+        ASSERT_TRUE(conn.Open(path, true, ""));
+        conn.Close();
+        EXPECT_EQ(0640, DoorwardTest::ModeOf(path));
+    }
 }
 
 // The key rules of Open: which key applies for each flag and key, and the one text that

@@ -1,8 +1,10 @@
 #include "krt/Testing.h"
 #include "krt/krt.h"
 
+#include "Keel/FileUtil.h"
 #include "Keel/TestingUtil.h"
 
+#include "ScopedUmask.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,41 @@ TEST_F(KrtTest, CopyFileReplacesOrRefuses)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Doorward", "maintain-Doorward"}));
+}
+
+// What the runtime creates holds the module's private data: folders 0700 and files 0600,
+// whatever the umask; what was there keeps its mode.
+TEST_F(KrtTest, NewFoldersAndFilesAreTheOwnersAlone)
+{
+    for (const mode_t mask : {mode_t(022), mode_t(0)}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        const DoorwardTest::CScopedUmask umask(mask);
+        const std::string base = Home() + "u" + std::to_string(mask) + "/";
+        ASSERT_EQ(KRT_MakeDir(base.c_str()), 0);
+        EXPECT_EQ(DoorwardTest::ModeOf(base), 0700);
+        ASSERT_TRUE(Keel::FileUtil::MakePrivateDir(base + "a/b/c"));
+        for (const char* folder : {"a", "a/b", "a/b/c"})
+            EXPECT_EQ(DoorwardTest::ModeOf(base + folder), 0700) << folder;
+
+        const std::string file = base + "picture.jpg";
+        KRT_FILE f = KRT_OpenFile(file.c_str(), KRT_FILE_WRITE | KRT_FILE_CREATE, 0);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(KRT_WriteFile(f, "abc", 3), 0);
+        EXPECT_EQ(KRT_CloseFile(f), 0);
+        EXPECT_EQ(DoorwardTest::ModeOf(file), 0600);
+
+        // An existing file or folder is the owner's choice: rewriting it keeps its mode.
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        f = KRT_OpenFile(file.c_str(), KRT_FILE_WRITE | KRT_FILE_CREATE, 0);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(KRT_WriteFile(f, "d", 1), 0);
+        EXPECT_EQ(KRT_CloseFile(f), 0);
+        EXPECT_EQ(DoorwardTest::ModeOf(file), 0644);
+        EXPECT_EQ(ReadBytes(file), "d") << "a rewritten file loses its old tail";
+        ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+        EXPECT_EQ(KRT_MakeDir(base.c_str()), 0);
+        EXPECT_EQ(DoorwardTest::ModeOf(base), 0755);
+    }
 }
 
 TEST_F(KrtTest, FoldersOpenCloseAndMake)

@@ -85,7 +85,7 @@ QString CPicturePreviewDlg::TempFolder()
 QString CPicturePreviewDlg::GetTempPicturePath()
 {
     const QString folder = TempFolder();
-    QDir().mkpath(folder);
+    Keel::FileUtil::MakePrivateDir(folder.toStdString());
     return QStringLiteral("%1/%2_%3_%4.jpg")
         .arg(folder)
         .arg(QDateTime::currentMSecsSinceEpoch())
@@ -141,6 +141,7 @@ bool CPicturePreviewDlg::GetPicture(const std::string& deviceGuid, const QString
                    file.toUtf8().constData());
         return false;
     }
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const bool written = out.write(bytes) == bytes.size();
     out.close();
     if (!written || out.error() != QFileDevice::NoError) {

@@ -13,6 +13,7 @@
 #include "logical/Database/ACSEvent/EventDBConn.h"
 #include "logical/Database/ACSEvent/EventDBSession.h"
 
+#include "Keel/FileUtil.h"
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/MessageLoopWorkThread.h"
 #include "Keel/Singleton.h"
@@ -26,6 +27,8 @@
 #include "Viewhub/SiteAlarmFeed.h"
 #include "Viewhub/SiteAttendanceManager.h"
 #include "Viewhub/SiteDeviceManager.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -396,6 +399,78 @@ TEST_F(DeviceEventSearchTest, TheHostsLiveAlarmsOfTheSiteAreStoredAndGetTheirPic
         EXPECT_EQ(bySerial[3].SetAttendancePoint, 3);
         EXPECT_EQ(bySerial[3].IdCardReader, "");
         controller->SetAttendanceManager(nullptr);
+    }
+    if (ownController)
+        TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
+}
+
+// A live event's local time is read as the module reads device times, also in the hour that a
+// switch to summer time skips; a time that names no moment is never stored as 1969.
+TEST_F(DeviceEventSearchTest, LiveEventsInTheSpringGapKeepTheirDayAndInvalidTimesAreRefused)
+{
+    const bool ownController = !TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    auto* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
+    {
+        Viewhub::CSiteAlarmFeed feed(controller);
+        CClientAlarmIntake intake;
+        intake.SetAlarmManager(&m_alarms);
+        ASSERT_TRUE(intake.Connect());
+        struct Row {
+            const char* name;
+            std::string time;
+            bool stored;
+        };
+        const Row rows[] = {
+            {"before the switch", "2026-03-29 01:59:59", true},
+            {"in the skipped hour", "2026-03-29 02:30:00", true},
+            {"after the switch", "2026-03-29 03:00:00", true},
+            {"in the repeated hour", "2026-10-25 02:30:00", true},
+            {"a day that does not exist", "2026-02-30 10:00:00", false},
+            {"no time at all", "", false},
+        };
+        std::map<uint32_t, const Row*> bySerial;
+        for (const Row& row : rows)
+            bySerial[Passage("HALL", row.time)] = &row;
+        // The last passage is a valid one, so its arrival shows that every earlier one was handled.
+        const uint32_t last = Passage("HALL", "2026-03-29 12:00:00");
+        ASSERT_TRUE(WaitUntil([&] { return feed.AlarmCount() == 5u; }));
+        ASSERT_TRUE(WaitUntil([&] {
+            return Work()->WaitIdle(100) &&
+                   Stored("HALL", "2026-03-29 00:00:00", "2026-10-25 23:59:59").count(last) == 1;
+        }));
+        std::vector<ACCAlarmInfoStruct> events;
+        ASSERT_TRUE(EventDBSession::QueryEventByIdHostAndTmTime(
+            events, "HALL", Keel::TimeUtil::StrDatetime2TimeT("2026-03-01 00:00:00"),
+            Keel::TimeUtil::StrDatetime2TimeT("2026-11-01 00:00:00")));
+        EXPECT_TRUE(QDir(QString::fromStdString(Keel::FileUtil::GetCurExeDirUtf8()))
+                        .entryList({QStringLiteral("EventDB_19*")}, QDir::Files)
+                        .isEmpty())
+            << "no event of 1969 or 1970";
+        std::map<uint32_t, int64_t> storedTimes;
+        for (const auto& e : events)
+            storedTimes[e.SerialNo] = e.tmTime;
+        for (const auto& entry : bySerial) {
+            const Row& row = *entry.second;
+            SCOPED_TRACE(row.name);
+            ASSERT_EQ(row.stored, storedTimes.count(entry.first) == 1);
+            if (!row.stored)
+                continue;
+            const int64_t expected = Keel::TimeUtil::StrDatetime2TimeT(row.time);
+            EXPECT_GT(expected, 0);
+            EXPECT_EQ(storedTimes[entry.first], expected);
+            const std::string day = row.time.substr(0, 10);
+            EXPECT_EQ(1u, Stored("HALL", day + " 00:00:00", day + " 23:59:59").count(entry.first))
+                << "a search of its day finds it";
+        }
+
+        // The module itself refuses a time the host gives as before 1970.
+        Viewhub::CClientAlarmEventPool pool;
+        pool.m_iObjectType = Viewhub::CClientAlarmEventPool::kCardReader;
+        pool.m_tmAlarm = -3600;
+        ACCAlarmInfoStruct event;
+        EXPECT_FALSE(CClientAlarmIntake::BuildAlarmInfo(pool, event));
+        pool.m_tmAlarm = Keel::TimeUtil::StrDatetime2TimeT("2026-03-29 03:30:00");
+        EXPECT_TRUE(CClientAlarmIntake::BuildAlarmInfo(pool, event));
     }
     if (ownController)
         TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();

@@ -1,4 +1,5 @@
 #include "EventDBTestSupport.h"
+#include "PythonReader.h"
 
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/AlarmSearchObject.h"
@@ -75,12 +76,10 @@ protected:
         return p;
     }
 
-    std::vector<std::vector<std::string>> ReadBack(const std::string& path)
+    // The file as a standard CSV reader (Python's csv module) reads it.
+    static std::vector<std::vector<std::string>> ReadBack(const std::string& path)
     {
-        mini::csv::ifstream in(path);
-        std::vector<std::vector<std::string>> rows;
-        EXPECT_TRUE(Keel::CSVConvert::CSVImportRows(in, rows));
-        return rows;
+        return DoorwardTest::ReadCsvWithPython(QString::fromStdString(path));
     }
 };
 
@@ -90,30 +89,39 @@ TEST_F(EventBackupTest, NamesWithCommasAndFormulaStartsSurviveARoundTrip)
     ASSERT_TRUE(EventDBSession::AddEvent(Stored("e1", t, "Smith, Anna", "1001")));
     ASSERT_TRUE(EventDBSession::AddEvent(Stored("e2", t + 60, "=HYPERLINK(\"x\")", "")));
     ASSERT_TRUE(EventDBSession::AddEvent(Stored("e3", t + 120, "+Plain", "-7")));
+    ASSERT_TRUE(EventDBSession::AddEvent(Stored("e4", t + 180, "Zoë \"Z\" Ørsted", "12,34")));
+    ASSERT_TRUE(EventDBSession::AddEvent(Stored("e5", t + 240, "'quoted", "'0019")));
 
     CBackupAlarmSearchObject backup;
     ASSERT_TRUE(backup.SearchAlarms(Span(t - 10, t + 1000)));
-    ASSERT_EQ(backup.Alarms().size(), 3u);
+    ASSERT_EQ(backup.Alarms().size(), 5u);
     CBackupSignals seen(backup);
     const std::string path = m_home.PathUtf8() + "events.CSV";
     ASSERT_TRUE(backup.StartBackup(QString::fromStdString(path), false));
     ASSERT_TRUE(WaitFinished(seen));
     EXPECT_EQ(seen.finished, std::vector<bool>{true});
     EXPECT_FALSE(backup.IsBackingUp());
-    const std::vector<std::pair<int, int>> expected = {{0, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}};
+    const std::vector<std::pair<int, int>> expected = {{0, 5}, {0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}};
     EXPECT_EQ(seen.progress, expected);
 
-    const auto rows = ReadBack(path);
-    ASSERT_EQ(rows.size(), 4u);
+    auto rows = ReadBack(path);
+    ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0].front(), "Serial No.");
     EXPECT_EQ(rows[0].back(), "Card Identifier");
     for (const auto& row : rows)
         EXPECT_EQ(row.size(), 12u);
-    // Newest first, as the search gives them.
+    // Newest first, as the search gives them. The card number carries exactly one apostrophe.
     EXPECT_EQ(rows[1][0], "1");
-    EXPECT_EQ(rows[1][2], "+Plain");
+    EXPECT_EQ(rows[1][2], "''quoted") << "a holder's own apostrophe is kept behind the neutralising one";
+    EXPECT_EQ(rows[1][4], "''0019");
+    EXPECT_EQ(rows[2][2], "Zoë \"Z\" Ørsted");
+    EXPECT_EQ(rows[2][4], "'12,34");
+    rows.erase(rows.begin() + 1, rows.begin() + 3);
+    EXPECT_EQ(rows[1][0], "3");
+    // A formula start stays behind the apostrophe that keeps a spreadsheet from running it.
+    EXPECT_EQ(rows[1][2], "'+Plain");
     EXPECT_EQ(rows[1][4], "'-7");
-    EXPECT_EQ(rows[2][2], "=HYPERLINK(\"x\")");
+    EXPECT_EQ(rows[2][2], "'=HYPERLINK(\"x\")");
     EXPECT_EQ(rows[2][4], "") << "no lone apostrophe for an event without a card";
     EXPECT_EQ(rows[3][2], "Smith, Anna");
     EXPECT_EQ(rows[3][4], "'1001");

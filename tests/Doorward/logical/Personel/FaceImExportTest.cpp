@@ -1,4 +1,7 @@
+#include "GuiWait.h"
 #include "PersonelTestSupport.h"
+#include "PythonReader.h"
+#include "ScopedUmask.h"
 
 #include "logical/Auxiliary/ZipFile.h"
 #include "logical/Database/FaceDBManager.h"
@@ -9,15 +12,19 @@
 #include "Keel/Singleton.h"
 #include "Keel/TestingCore.h"
 #include "Site/Site.h"
+#include "krt/Testing.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace DoorwardTest {
@@ -122,6 +129,22 @@ protected:
         }
         return out;
     }
+    // What an exported archive holds, as Python's zipfile reads it (names and bytes), after
+    // its own integrity test of every entry.
+    std::map<std::string, QByteArray> UnpackedByPython(const std::string& zip)
+    {
+        const QJsonDocument doc = RunPythonReader(
+            QStringLiteral("import base64, json, sys, zipfile\n"
+                           "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+                           "    assert z.testzip() is None\n"
+                           "    print(json.dumps({n: base64.b64encode(z.read(n)).decode() for n in z.namelist()}))\n"),
+            {QString::fromStdString(zip)});
+        std::map<std::string, QByteArray> out;
+        const QJsonObject entries = doc.object();
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            out[it.key().toStdString()] = QByteArray::fromBase64(it.value().toString().toLatin1());
+        return out;
+    }
     void Reload()
     {
         Keel::Testing::ResetSingleton<CPersonelManager>();
@@ -179,6 +202,7 @@ TEST_F(FaceImExportTest, ArchivePicturesGoOntoTheirPersonsAndComeBackOut)
     ASSERT_TRUE(Manager()->StartExportFacePic(P("out"))) << Manager()->GetErrorCode();
     const std::map<std::string, QByteArray> expected{{"Ann.jpg", ann}, {"bob.jpg", bob}, {"Cid.Dee.jpg", cid}};
     EXPECT_EQ(expected, Unpacked(P("out.zip"), "check"));
+    EXPECT_EQ(expected, UnpackedByPython(P("out.zip")));
     EXPECT_TRUE(QDir(m_home.Path()).entryList({"out.zip.*", "faces.ZIP.*"}, QDir::AllEntries).isEmpty())
         << "no staging folder is left";
     m_recorder.Clear();
@@ -298,8 +322,10 @@ TEST_F(FaceImExportTest, ExportsThatCannotBeWrittenSayWhy)
         EXPECT_EQ(row.code, Manager()->GetErrorCode());
         EXPECT_EQ(row.code == 0, QFile::exists(QString::fromStdString(P("out.zip"))));
     }
-    // A name that leads out of the folder is not written; of two namesakes the first is kept.
-    EXPECT_EQ((std::map<std::string, QByteArray>{{"Ann.jpg", "P-1"}}), Unpacked(P("out.zip"), "check"));
+    // A name that leads out of the folder is not written; a later namesake gets a number.
+    const std::map<std::string, QByteArray> both{{"Ann.jpg", "P-1"}, {"Ann (2).jpg", "P-3"}};
+    EXPECT_EQ(both, Unpacked(P("out.zip"), "check"));
+    EXPECT_EQ(both, UnpackedByPython(P("out.zip")));
     EXPECT_FALSE(QFile::exists(m_home.Path() + "Evil.jpg"));
     EXPECT_TRUE(QDir(m_home.Path()).entryList({"out.zip.*"}, QDir::AllEntries).isEmpty());
 
@@ -308,6 +334,63 @@ TEST_F(FaceImExportTest, ExportsThatCannotBeWrittenSayWhy)
     Manager()->SetFreeSpaceSource(nullptr);
     EXPECT_FALSE(Manager()->StartExportFacePic(P("taken.zip")));
     EXPECT_EQ(1, Manager()->GetErrorCode());
+}
+
+// An export replaces only its own archive, and only with a complete one.
+TEST_F(FaceImExportTest, AnExportNeverDeletesWhatItDidNotWrite)
+{
+    InsertPersonelRow("P-1", "Ann", "1");
+    InsertPersonelRow("P-2", "Ann (2)", "2");
+    InsertPersonelRow("P-3", "Ann", "3");
+    InsertPersonelRow("P-4", "Ann", "4");
+    LoadStores();
+    Doorward::FaceTableRecord face;
+    face.CollectionMode = 1;
+    for (const char* id : {"P-1", "P-2", "P-3", "P-4"}) {
+        face.SetFaceImage(id, 3);
+        ASSERT_TRUE(Persons()->GetPersonelByID(id)->SetFaceInfo(face));
+    }
+    const QByteArray older = "an older archive";
+    const QByteArray notes = "the operator's notes";
+    Put("out.zip", older);
+    Put("notes", notes);
+    const auto bytesOf = [this](const std::string& name) {
+        QFile file(QString::fromStdString(P(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+
+    // Too little space: nothing is written, the older archive stays.
+    Manager()->SetFreeSpaceSource([](const QString&) { return qint64(1024); });
+    EXPECT_FALSE(Manager()->StartExportFacePic(P("out.zip")));
+    EXPECT_EQ(4, Manager()->GetErrorCode());
+    EXPECT_EQ(older, bytesOf("out.zip"));
+
+    // No picture can be written, so the archive cannot be: the older one stays.
+    Manager()->SetFreeSpaceSource([](const QString&) { return qint64(1) << 30; });
+    krt::Testing::FailNext(krt::Testing::Op::OpenFile, 4);
+    EXPECT_FALSE(Manager()->StartExportFacePic(P("out.zip")));
+    krt::Testing::ClearFaults();
+    EXPECT_EQ(5, Manager()->GetErrorCode());
+    EXPECT_EQ(older, bytesOf("out.zip"));
+    EXPECT_TRUE(QDir(m_home.Path()).entryList({"out.zip.*.part"}, QDir::Files).isEmpty()) << "no part file is left";
+
+    // "notes" is exported as "notes.zip"; the file named "notes" is the operator's and stays.
+    // The archive is the operator's file in a folder of their choice: it has the usual mode.
+    {
+        const DoorwardTest::CScopedUmask umask(022);
+        ASSERT_TRUE(Manager()->StartExportFacePic(P("notes"))) << Manager()->GetErrorCode();
+    }
+    EXPECT_EQ(0644, DoorwardTest::ModeOf(P("notes.zip")));
+    EXPECT_EQ(notes, bytesOf("notes"));
+    EXPECT_EQ((std::map<std::string, QByteArray>{
+                  {"Ann.jpg", "P-1"}, {"Ann (2).jpg", "P-2"}, {"Ann (3).jpg", "P-3"}, {"Ann (4).jpg", "P-4"}}),
+              UnpackedByPython(P("notes.zip")))
+        << "a person named like a numbered namesake keeps that name; later namesakes take the next free one";
+
+    // A successful export replaces the older archive.
+    ASSERT_TRUE(Manager()->StartExportFacePic(P("out.zip")));
+    EXPECT_EQ(4u, UnpackedByPython(P("out.zip")).size());
+    EXPECT_TRUE(QDir(m_home.Path()).entryList({"*.part"}, QDir::Files).isEmpty());
 }
 
 class FaceImExportDeviceTest : public FaceImExportTest {
@@ -336,16 +419,33 @@ TEST_F(FaceImExportDeviceTest, TheDeviceChecksEveryPictureFirst)
         std::function<void(Site::DeviceScript&)> script;
         std::vector<std::string> lines;
         QByteArray bob;
+        bool checked = true;
+        int error = 0;
     };
     const Row rows[] = {
-        {"the device finds no face on Bob", "dev-A", [](Site::DeviceScript& s) { s.faceCheckResults["Bob.jpg"] = 4; },
-         {"3 0  ", "1 1 Ann Import success", "1 2 Bob No face in the picture.", "2 -1  ", "2 0  "}, QByteArray()},
-        {"the device gives no end mark", "dev-A", [](Site::DeviceScript& s) { s.faceCheckDropsEndMark = true; },
-         {"3 0  ", "1 1 Ann Import success", "1 2 Bob Import success", "2 -1  ", "2 0  "}, Picture('b', 60)},
-        {"a silent device", "dev-A", [](Site::DeviceScript& s) { s.faceCheckSilent = true; },
-         {"3 0  ", "2 -1  ", "2 0  "}, QByteArray()},
-        {"an offline device refuses the request", "dev-B", [](Site::DeviceScript&) {},
-         {"3 0  ", "0 0  ", "2 -1  ", "2 0  "}, QByteArray()},
+        {"the device finds no face on Bob",
+         "dev-A",
+         [](Site::DeviceScript& s) { s.faceCheckResults["Bob.jpg"] = 4; },
+         {"3 0  ", "1 1 Ann Import success", "1 2 Bob No face in the picture.", "2 -1  ", "2 0  "},
+         QByteArray()},
+        {"the device gives no end mark",
+         "dev-A",
+         [](Site::DeviceScript& s) { s.faceCheckDropsEndMark = true; },
+         {"3 0  ", "1 1 Ann Import success", "1 2 Bob Import success", "2 -1  ", "2 0  "},
+         Picture('b', 60)},
+        {"a silent device",
+         "dev-A",
+         [](Site::DeviceScript& s) { s.faceCheckSilent = true; },
+         {"3 0  ", "1 1 Ann The face picture was not checked.", "1 2 Bob The face picture was not checked.", "2 -1  ",
+          "2 0  "},
+         QByteArray()},
+        {"an offline device refuses the request",
+         "dev-B",
+         [](Site::DeviceScript&) {},
+         {"3 0  ", "0 0  Face picture verification failed."},
+         QByteArray(),
+         false,
+         9},
     };
     Manager()->SetDeviceSilenceLimitMs(300);
     for (const Row& row : rows) {
@@ -359,11 +459,49 @@ TEST_F(FaceImExportDeviceTest, TheDeviceChecksEveryPictureFirst)
             row.script(s);
         });
         m_recorder.Clear();
-        ASSERT_TRUE(Manager()->StartImportFacePic(zip, row.device));
+        EXPECT_EQ(row.checked, Manager()->StartImportFacePic(zip, row.device));
+        EXPECT_EQ(row.error, Manager()->GetErrorCode());
         EXPECT_EQ(row.lines, m_recorder.Lines());
         EXPECT_EQ(row.bob, StoredFace("P-2"));
         EXPECT_TRUE(Manager()->CancelDownload() == (row.device == "dev-A"));
+        EXPECT_TRUE(QDir(m_home.Path()).entryList({"faces.zip.*"}, QDir::AllEntries).isEmpty())
+            << "the unpacked pictures are removed";
     }
+}
+
+// A picture that is gone or cannot be read when its check result arrives is reported, never
+// dropped in silence.
+TEST_F(FaceImExportDeviceTest, APictureThatCannotBeReadIsReported)
+{
+    InsertPersonelRow("P-1", "Ann", "1");
+    InsertPersonelRow("P-2", "Bob", "2");
+    LoadStores();
+    const std::string zip = Archive("faces.zip", {{"Ann.jpg", Picture('a', 50)}, {"Bob.jpg", Picture('b', 60)}});
+    Site::CSite::Instance().EditScript("dev-A", [](Site::DeviceScript& s) { s.holdReplies = true; });
+    Manager()->SetDeviceSilenceLimitMs(5000); // a failed wait below still ends the import
+    std::atomic<bool> ok{false}, done{false};
+    std::thread import([&] {
+        ok = Manager()->StartImportFacePic(zip, "dev-A");
+        done = true;
+    });
+    // The file list is ready: Bob's picture becomes a folder before the device answers.
+    ASSERT_TRUE(WaitUntil([&] { return !m_recorder.Lines().empty(); }));
+    QList<QFileInfo> files;
+    Manager()->GetImportFileList(files);
+    ASSERT_EQ(2, files.size());
+    ASSERT_TRUE(QFile::remove(files[1].absoluteFilePath()));
+    ASSERT_TRUE(QDir().mkpath(files[1].absoluteFilePath()));
+    EXPECT_TRUE(WaitUntil([&] {
+        Site::CSite::Instance().ReleaseHeldReplies("dev-A");
+        return done.load();
+    }));
+    import.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ((std::vector<std::string>{"3 0  ", "1 1 Ann Import success", "1 2 Bob The face picture cannot be read.",
+                                        "2 -1  ", "2 0  "}),
+              m_recorder.Lines());
+    EXPECT_EQ(Picture('a', 50), StoredFace("P-1"));
+    EXPECT_EQ(QByteArray(), StoredFace("P-2"));
 }
 
 TEST_F(FaceImExportTest, TheCheckDocumentNamesEveryPictureByPath)

@@ -9,7 +9,7 @@
 #include "ui/InformationQuery/InterComInfo/NoticeInfoQueryWnd.h"
 #include "ui/InterCom/VideoIntercom/NoticeLogManager.h"
 
-#include "Keel/CSVCell.h"
+#include "PythonReader.h"
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/LineEdit.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
@@ -42,6 +42,12 @@
 #include <set>
 
 namespace {
+
+// A cell as a spreadsheet-safe file shows it: a formula start behind one apostrophe.
+std::string Neutralised(const std::string& cell)
+{
+    return !cell.empty() && std::string("=+-@").find(cell[0]) != std::string::npos ? "'" + cell : cell;
+}
 
 using namespace Doorward;
 namespace T = TesselGUIToolkit::Testing;
@@ -278,23 +284,12 @@ TEST_F(NoticeLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
         ASSERT_TRUE(c.Export(folder + QStringLiteral("tricky.csv"), records));
         const std::string text = Read(folder + QStringLiteral("tricky.csv")).toStdString();
         ASSERT_EQ(text.compare(0, static_cast<size_t>(header.size()), header.toStdString()), 0);
-        std::vector<std::vector<std::string>> parsed;
-        std::string pending;
-        size_t pos = static_cast<size_t>(header.size());
-        while (pos < text.size()) {
-            const size_t end = text.find("\r\n", pos);
-            pending += text.substr(pos, end - pos);
-            pos = end == std::string::npos ? text.size() : end + 2;
-            if (Keel::CSVCell::EndsInsideQuotes(pending)) {
-                pending += "\r\n";
-                continue;
-            }
-            std::vector<std::string> cells = Keel::CSVCell::SplitRow(pending);
-            for (std::string& cell : cells)
-                cell = Keel::CSVCell::ImportCell(cell);
-            parsed.push_back(cells);
-            pending.clear();
-        }
+        // Read by a standard CSV reader, after the header's rows: the cells are as given,
+        // formula starts shown with the apostrophe that keeps a spreadsheet from running them.
+        std::vector<std::vector<std::string>> parsed =
+            DoorwardTest::ReadCsvWithPython(folder + QStringLiteral("tricky.csv"));
+        ASSERT_GE(parsed.size(), tricky.size());
+        parsed.erase(parsed.begin(), parsed.end() - static_cast<std::ptrdiff_t>(tricky.size()));
         ASSERT_EQ(parsed.size(), tricky.size());
         for (size_t i = 0; i < tricky.size(); ++i) {
             SCOPED_TRACE(tricky[i]);
@@ -305,7 +300,7 @@ TEST_F(NoticeLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
                 if (tricky[i] == "two\nlines")
                     EXPECT_TRUE(parsed[i][field] == "two\nlines" || parsed[i][field] == "two\r\nlines");
                 else
-                    EXPECT_EQ(parsed[i][field], tricky[i]);
+                    EXPECT_EQ(parsed[i][field], Neutralised(tricky[i]));
             }
         }
         EXPECT_NE(text.find("'=1+2"), std::string::npos);

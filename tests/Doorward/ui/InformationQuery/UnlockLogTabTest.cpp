@@ -10,7 +10,7 @@
 #include "ui/InformationQuery/InterComInfo/UnlockInfoQueryWnd.h"
 #include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
 
-#include "Keel/CSVCell.h"
+#include "PythonReader.h"
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
@@ -34,6 +34,12 @@
 #include <memory>
 
 namespace {
+
+// A cell as a spreadsheet-safe file shows it: a formula start behind one apostrophe.
+std::string Neutralised(const std::string& cell)
+{
+    return !cell.empty() && std::string("=+-@").find(cell[0]) != std::string::npos ? "'" + cell : cell;
+}
 
 using namespace Doorward;
 namespace T = TesselGUIToolkit::Testing;
@@ -237,23 +243,10 @@ TEST_F(UnlockLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
         UnlockInfoUtil::CUnlockCSVController c(nullptr);
         ASSERT_TRUE(c.Export(folder + QStringLiteral("tricky.csv"), records));
         const std::string text = Read(folder + QStringLiteral("tricky.csv")).toStdString();
-        std::vector<std::vector<std::string>> parsed;
-        std::string pending;
-        size_t pos = 0;
-        while (pos < text.size()) {
-            const size_t end = text.find("\r\n", pos);
-            pending += text.substr(pos, end - pos);
-            pos = end == std::string::npos ? text.size() : end + 2;
-            if (Keel::CSVCell::EndsInsideQuotes(pending)) {
-                pending += "\r\n";
-                continue;
-            }
-            std::vector<std::string> cells = Keel::CSVCell::SplitRow(pending);
-            for (std::string& cell : cells)
-                cell = Keel::CSVCell::ImportCell(cell);
-            parsed.push_back(cells);
-            pending.clear();
-        }
+        // Read by a standard CSV reader: the cells are as given, formula starts shown with the
+        // apostrophe that keeps a spreadsheet from running them.
+        const std::vector<std::vector<std::string>> parsed =
+            DoorwardTest::ReadCsvWithPython(folder + QStringLiteral("tricky.csv"));
         ASSERT_EQ(parsed.size(), tricky.size() + 1);
         for (size_t i = 0; i < tricky.size(); ++i) {
             ASSERT_EQ(parsed[i + 1].size(), 4u) << i;
@@ -262,7 +255,7 @@ TEST_F(UnlockLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
             if (tricky[i] == "two\nlines") {
                 EXPECT_TRUE(got == "two\nlines" || got == "two\r\nlines") << got;
             } else {
-                EXPECT_EQ(got, tricky[i]);
+                EXPECT_EQ(got, Neutralised(tricky[i]));
             }
         }
         EXPECT_NE(text.find("'=1+2"), std::string::npos);

@@ -14,6 +14,9 @@
 #include <QEventLoop>
 #include <QFile>
 
+#include <optional>
+#include <unordered_map>
+
 namespace Doorward {
 
 CBackupAlarmSearchObject::CBackupAlarmSearchObject(QObject* parent) : QObject(parent)
@@ -33,13 +36,20 @@ bool CBackupAlarmSearchObject::SearchAlarms(const ACCAlarmSearchParamStruct& par
     const bool ok = Keel::CSingleton<CAlarmManager>::Instance()->QueryEvents(param, m_vecAlarm);
     CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
     CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
+    // A card swipes many times: its holder is looked up once (no value: no stored holder).
+    std::unordered_map<std::string, std::optional<std::string>> holderOf;
     for (ACCAlarmInfoStruct& event : m_vecAlarm) {
-        CRefPtr<CCard> card = cards->GetCardByCardNo(event.CardNo);
-        if (!card)
-            continue;
-        CRefPtr<CPersonel> person = persons->GetPersonelByID(card->GetCardHolderID());
-        if (person)
-            event.CardHolder = person->GetPersonelName();
+        auto known = holderOf.find(event.CardNo);
+        if (known == holderOf.end()) {
+            std::optional<std::string> name;
+            if (CRefPtr<CCard> card = cards->GetCardByCardNo(event.CardNo)) {
+                if (CRefPtr<CPersonel> person = persons->GetPersonelByID(card->GetCardHolderID()))
+                    name = person->GetPersonelName();
+            }
+            known = holderOf.emplace(event.CardNo, std::move(name)).first;
+        }
+        if (known->second)
+            event.CardHolder = *known->second;
     }
     return ok;
 }
@@ -71,6 +81,7 @@ bool CBackupAlarmSearchObject::StartBackup(const QString& path, bool deviceEvent
     }
     m_vecDisplay.clear();
     m_vecDisplay.resize(m_vecAlarm.size());
+    m_identifierOf.clear();
     for (size_t i = 0; i < m_vecAlarm.size(); ++i) {
         if (deviceEvents)
             CAlarmSearchObject::ConvertDeviceAlarmToDisplay(m_vecDisplay[i], m_vecAlarm[i]);
@@ -93,9 +104,13 @@ QStringList CBackupAlarmSearchObject::RowOf(int index) const
     const AlarmDisplayRecord& d = m_vecDisplay[static_cast<size_t>(index)];
     QString identifier;
     if (!d.strCardNo.isEmpty()) {
-        CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo(d.strCardNo.toStdString());
-        if (card)
-            identifier = QString::fromStdString(Keel::LocalToUTF8(card->GetCardIdentifier()));
+        auto known = m_identifierOf.constFind(d.strCardNo);
+        if (known == m_identifierOf.constEnd()) {
+            CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo(d.strCardNo.toStdString());
+            known = m_identifierOf.insert(
+                d.strCardNo, card ? QString::fromStdString(Keel::LocalToUTF8(card->GetCardIdentifier())) : QString());
+        }
+        identifier = *known;
     }
     return {QString::number(index + 1),
             d.strEventType,

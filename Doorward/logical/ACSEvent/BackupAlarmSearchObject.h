@@ -6,6 +6,7 @@
 
 #include "TesselGUIToolkit/ObjectSingleton.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -55,6 +56,8 @@ private:
     bool m_bStop = false;
     std::vector<ACCAlarmInfoStruct> m_vecAlarm;
     std::vector<AlarmDisplayRecord> m_vecDisplay;
+    // Card identifiers of this backup by card number, each looked up on its card's first row.
+    mutable QHash<QString, QString> m_identifierOf;
     QString m_strFilePath;
     int m_nProgress = 0;
     int m_nTotal = 0;

@@ -193,7 +193,12 @@ bool ClickRow(QAbstractItemView* view, const QModelIndex& index, Qt::KeyboardMod
         ADD_FAILURE() << "the row to click is not a row of " << Describe(view).toStdString() << "'s model";
         return false;
     }
-    view->scrollTo(index);
+    // A row out of sight is brought to the middle of the view, as an operator scrolls to it: a
+    // row left at the view's edge may scroll on under the press.
+    if (!view->viewport()->rect().contains(view->visualRect(index))) {
+        view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        QCoreApplication::processEvents();
+    }
     const QRect rect = view->visualRect(index);
     if (rect.isEmpty() || !view->viewport()->rect().intersects(rect)) {
         ADD_FAILURE() << "row " << index.data().toString().toStdString() << " is not shown in "

@@ -65,8 +65,9 @@ bool DoubleClickRow(QAbstractItemView* view, const QModelIndex& index);
 // Opens the box's popup with a click on the box and returns its view once it is shown.
 QAbstractItemView* OpenPopup(QComboBox* box);
 
-// Opens the popup and clicks the row found by FindRow(path) in it, tree popups included; true
-// when the popup closed on the pick.
+// Opens the popup and clicks the row found by FindRow(path) in it; true when the popup closed on
+// the pick. Walked on tree popups (CMultilevelComboBox); a plain QComboBox's list popup does not
+// close on this click yet, and the call then fails after its watchdog.
 bool PickInPopup(QComboBox* box, const QString& path);
 
 // Opens the popup with Alt+Down, presses the keys on its view (Down, Up, Right, ...) and then

@@ -1,7 +1,9 @@
 #include "TesselGUIToolkit/MultilevelComboBox.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTreeView>
+#include <QWheelEvent>
 
 namespace TesselGUIToolkit {
 
@@ -11,6 +13,8 @@ CMultilevelComboBox::CMultilevelComboBox(QWidget* parent) : CComboBox(parent)
     m_pTree->header()->hide();
     setView(m_pTree);
     connect(m_pTree, &QTreeView::pressed, this, &CMultilevelComboBox::SignalPressed);
+    connect(this, static_cast<void (QComboBox::*)(int)>(&QComboBox::activated), this,
+            &CMultilevelComboBox::OnActivated);
 }
 
 CMultilevelComboBox::~CMultilevelComboBox() = default;
@@ -20,6 +24,8 @@ void CMultilevelComboBox::SetModel(QAbstractItemModel* model)
     setModel(model);
     m_pTree->expandAll();
     m_current = QPersistentModelIndex();
+    // The box shows its current item only: nothing until one is chosen.
+    setCurrentIndex(-1);
 }
 
 void CMultilevelComboBox::SetCurrentIndex(const QModelIndex& index)
@@ -36,5 +42,105 @@ void CMultilevelComboBox::SetCurrentIndex(const QModelIndex& index)
 }
 
 QModelIndex CMultilevelComboBox::GetCurrentIndex() const { return m_current; }
+
+void CMultilevelComboBox::OnActivated(int row)
+{
+    // The plain box knows only the row: a pick in the popup, or a typed search, leaves the
+    // tree's current index on the picked item at any level.
+    QModelIndex picked = m_pTree->currentIndex();
+    if (!picked.isValid() || picked.row() != row)
+        picked = model() ? model()->index(row, modelColumn(), rootModelIndex()) : QModelIndex();
+    if (picked.isValid())
+        SetCurrentIndex(picked.sibling(picked.row(), modelColumn()));
+}
+
+static bool Pickable(const QModelIndex& index)
+{
+    const Qt::ItemFlags flags = index.flags();
+    return (flags & Qt::ItemIsEnabled) && (flags & Qt::ItemIsSelectable);
+}
+
+QModelIndex CMultilevelComboBox::Edge(bool last) const
+{
+    if (!model() || model()->rowCount(rootModelIndex()) == 0)
+        return QModelIndex();
+    QModelIndex at = model()->index(0, modelColumn(), rootModelIndex());
+    if (last) {
+        for (QModelIndex below = m_pTree->indexBelow(at); below.isValid(); below = m_pTree->indexBelow(below))
+            at = below;
+    }
+    while (at.isValid() && !Pickable(at))
+        at = last ? m_pTree->indexAbove(at) : m_pTree->indexBelow(at);
+    return at;
+}
+
+QModelIndex CMultilevelComboBox::Step(int steps) const
+{
+    QModelIndex at = m_current;
+    if (!at.isValid())
+        return steps > 0 ? Edge(false) : QModelIndex();
+    QModelIndex found;
+    for (int n = qAbs(steps); n > 0 && at.isValid();) {
+        at = steps > 0 ? m_pTree->indexBelow(at) : m_pTree->indexAbove(at);
+        if (at.isValid() && Pickable(at)) {
+            found = at;
+            --n;
+        }
+    }
+    return found;
+}
+
+void CMultilevelComboBox::keyPressEvent(QKeyEvent* event)
+{
+    // The plain box steps through the top level only; here the steps walk the whole tree. Home
+    // and End stay the editor's in an editable box.
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    QModelIndex next;
+    bool stepKey = true;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        stepKey = !alt;
+        next = Step(-1);
+        break;
+    case Qt::Key_Down:
+        stepKey = !alt;
+        next = Step(1);
+        break;
+    case Qt::Key_PageUp:
+        next = Edge(false);
+        break;
+    case Qt::Key_PageDown:
+        next = Edge(true);
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        stepKey = !isEditable();
+        next = Edge(event->key() == Qt::Key_End);
+        break;
+    default:
+        stepKey = false;
+        break;
+    }
+    if (!stepKey) {
+        CComboBox::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (next.isValid())
+        SetCurrentIndex(next);
+}
+
+void CMultilevelComboBox::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QModelIndex next = Step(delta > 0 ? -1 : 1);
+    if (next.isValid())
+        SetCurrentIndex(next);
+}
 
 } // namespace TesselGUIToolkit

@@ -8,7 +8,9 @@ class QTreeView;
 
 namespace TesselGUIToolkit {
 
-// A combo box whose popup is a tree over a model; the current item may lie at any level.
+// A combo box whose popup is a tree over a model; the current item may lie at any level. A row
+// picked in the popup (mouse or keys), a step with the arrow keys or the wheel on the closed box
+// and a typed search all make their row the current index, as SetCurrentIndex does.
 class CMultilevelComboBox : public CComboBox {
     Q_OBJECT
 
@@ -25,7 +27,17 @@ signals:
     void SignalPressed(const QModelIndex& index);
     void SignalCurrentIndexChanged(const QModelIndex& index);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
+    void OnActivated(int row);
+    // The row `steps` shown rows below (above when negative) the current one, in the tree's
+    // order, skipping rows that cannot be picked; an invalid index when there is none.
+    QModelIndex Step(int steps) const;
+    QModelIndex Edge(bool last) const;
+
     QTreeView* m_pTree = nullptr;
     QPersistentModelIndex m_current;
 };

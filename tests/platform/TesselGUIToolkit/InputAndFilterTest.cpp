@@ -1,5 +1,7 @@
 #include "ToolkitFixture.h"
 
+#include "OperatorDriver.h"
+
 #include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/DataObjectMapper.h"
 #include "TesselGUIToolkit/MultilevelComboBox.h"
@@ -17,7 +19,11 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStandardItemModel>
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
 #include <QTextCodec>
+#include <QTreeView>
 
 #include <memory>
 
@@ -211,6 +217,80 @@ TEST_F(ToolkitTest, MultilevelComboSelectsAtAnyLevel)
     EXPECT_EQ(combo.GetCurrentIndex(), works);
     EXPECT_EQ(combo.currentText(), QStringLiteral("Works"));
     EXPECT_EQ(changed.count(), 1);
+}
+
+// The operator's roads to an item of the tree box: each makes the item the box's current index,
+// with one report per step, whatever level it lies at, and the box shows it.
+TEST_F(ToolkitTest, MultilevelComboTakesThePopupsPickAndTheKeysAsItsCurrentIndex)
+{
+    using namespace DoorwardTest;
+    struct Row {
+        const char* name;
+        const char* start; // null: no current item yet
+        std::function<bool(CMultilevelComboBox&)> act;
+        const char* expected;
+        int reports = 1; // one per step taken
+    };
+    const auto key = [](Qt::Key k, int times) {
+        return [k, times](CMultilevelComboBox& box) {
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(&box, k);
+            return true;
+        };
+    };
+    const Row rows[] = {
+        {"mouse on a second-level row", nullptr,
+         [](CMultilevelComboBox& b) { return PickInPopup(&b, QStringLiteral("Head office/Works")); }, "Works"},
+        {"mouse on a third-level row", "Sales",
+         [](CMultilevelComboBox& b) { return PickInPopup(&b, QStringLiteral("Night shift")); }, "Night shift"},
+        {"mouse on a top-level row after a deeper one", "Night shift",
+         [](CMultilevelComboBox& b) { return PickInPopup(&b, QStringLiteral("Branch")); }, "Branch"},
+        {"keys in the popup", "Head office",
+         [](CMultilevelComboBox& b) {
+             return PickInPopupByKeys(&b, {Qt::Key_Down, Qt::Key_Down});
+         },
+         "Works"},
+        {"down arrow on the closed box walks into the children", "Sales", key(Qt::Key_Down, 2), "Night shift", 2},
+        {"up arrow on the closed box walks out of them", "Night shift", key(Qt::Key_Up, 3), "Head office", 3},
+        {"end on the closed box", "Sales", key(Qt::Key_End, 1), "Branch"},
+        {"down arrow without a current item takes the first row", nullptr, key(Qt::Key_Down, 1), "Head office"},
+        {"wheel on the closed box", "Sales",
+         [](CMultilevelComboBox& b) {
+             const QPoint at = b.rect().center();
+             QWheelEvent wheel(at, b.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+             return QApplication::sendEvent(&b, &wheel);
+         },
+         "Works"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QStandardItemModel model;
+        auto* org = new QStandardItem(QStringLiteral("Head office"));
+        org->appendRow(new QStandardItem(QStringLiteral("Sales")));
+        auto* works = new QStandardItem(QStringLiteral("Works"));
+        works->appendRow(new QStandardItem(QStringLiteral("Night shift")));
+        org->appendRow(works);
+        model.appendRow(org);
+        model.appendRow(new QStandardItem(QStringLiteral("Branch")));
+        CMultilevelComboBox box;
+        box.resize(240, 24);
+        box.SetModel(&model);
+        EXPECT_FALSE(box.GetCurrentIndex().isValid());
+        EXPECT_EQ(box.currentText(), QString()) << "a box without a current item shows none";
+        if (r.start)
+            box.SetCurrentIndex(FindRow(&model, QString::fromLatin1(r.start)));
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QSignalSpy changed(&box, &CMultilevelComboBox::SignalCurrentIndexChanged);
+        ASSERT_TRUE(r.act(box));
+        const QModelIndex current = box.GetCurrentIndex();
+        EXPECT_EQ(current.data().toString(), QString::fromLatin1(r.expected));
+        EXPECT_EQ(box.currentText(), QString::fromLatin1(r.expected));
+        ASSERT_EQ(changed.count(), r.reports);
+        EXPECT_EQ(changed.last().at(0).toModelIndex(), current);
+        EXPECT_EQ(box.GetTreeView()->currentIndex(), current) << "the popup opens on the current item";
+    }
 }
 
 TEST_F(ToolkitTest, VolumeButtonShowsAValueAndReportsChanges)

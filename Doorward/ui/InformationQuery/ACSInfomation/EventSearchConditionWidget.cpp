@@ -93,6 +93,12 @@ CEventSearchConditionWidget::CEventSearchConditionWidget(QWidget* parent) : QWid
             &CEventSearchConditionWidget::OnSelectEventTypeIndexChanged);
     connect(m_pDeviceComboBox, &TesselGUIToolkit::CMultilevelComboBox::SignalPressed, this,
             &CEventSearchConditionWidget::OnDeviceIndexChanged);
+    // A device picked with the keys is pressed nowhere; on the device source it counts as pressed.
+    connect(m_pDeviceComboBox, &TesselGUIToolkit::CMultilevelComboBox::SignalCurrentIndexChanged, this,
+            [this](const QModelIndex& index) {
+                if (m_pDeviceRadio->isChecked())
+                    OnDeviceIndexChanged(index);
+            });
 }
 
 CEventSearchConditionWidget::~CEventSearchConditionWidget() = default;

@@ -224,8 +224,10 @@ void CEventSearchWidget::SearchAndWait(const ACCAlarmSearchParamStruct& param)
     // A search refused because one still runs waits for that one; a search that could not be
     // posted at all has nothing to wait for.
     const bool started = m_pAlarmSearchObject->StartSearch(param);
-    if (!started && !m_pAlarmSearchObject->IsSearching())
+    if (!started && !m_pAlarmSearchObject->IsSearching()) {
+        ReportRefusedSearch();
         return;
+    }
     if (param.iSearchKind == 1)
         m_pSearchBound->start(g_searchBoundMs);
     WaitForResult();
@@ -365,6 +367,8 @@ void CEventSearchWidget::OnPageChanged(int iIdexBtns)
             m_pModel->Clear();
         if (started || m_pAlarmSearchObject->IsSearching())
             WaitForResult();
+        else
+            ReportRefusedSearch();
         return;
     }
     if (m_pMutipageWidget->GetItemsPerPage() == 0)
@@ -519,6 +523,20 @@ void CEventSearchWidget::OnVideoPlayWndHide()
 
 void CEventSearchWidget::OnSearchFailed()
 {
+    ShowFailedState();
+    Notice(Text("There is no available results."), this);
+}
+
+void CEventSearchWidget::ReportRefusedSearch()
+{
+    // The table shows what the pager counts: nothing, not the page before the refused move.
+    m_pModel->Clear();
+    ShowFailedState();
+    Notice(Text("The search could not be started."), this);
+}
+
+void CEventSearchWidget::ShowFailedState()
+{
     m_pSearchBound->stop();
     m_bTotalFinal = true;
     m_iEarlierCount = 0;
@@ -528,7 +546,6 @@ void CEventSearchWidget::OnSearchFailed()
     StopWaiting();
     m_pExportBtn->setEnabled(false);
     m_pMutipageWidget->SetPageInfo(0, 1);
-    Notice(Text("There is no available results."), this);
 }
 
 CBackupAlarmSearchObject* CEventSearchWidget::BackupObject()

@@ -101,6 +101,10 @@ private:
     // Starts the search and waits only when one started or still runs; a device search ends
     // at the bound.
     void SearchAndWait(const ACCAlarmSearchParamStruct& param);
+    // The state a failed search leaves: nothing held, nothing to export, an empty pager.
+    void ShowFailedState();
+    // A search that could not be started has no end to wait for: the tab shows it as failed.
+    void ReportRefusedSearch();
     void WaitForResult();
     void StopWaiting();
     void OnSearchBoundReached();

@@ -2,6 +2,7 @@
 #include "EventTestSupport.h"
 #include "GuiTestMode.h"
 #include "GuiWait.h"
+#include "OperatorDriver.h"
 #include "OneDoorController.h"
 #include "PersonelTestSupport.h"
 
@@ -177,20 +178,15 @@ protected:
             ASSERT_TRUE(EventDBSession::AddEvent(e));
         }
     }
-    // The device source with the device's row chosen, as the operator presses it.
-    bool ChooseRemoteDevice(const char* guid)
+    TesselGUIToolkit::CMultilevelComboBox* Box(const char* name)
     {
-        QTest::mouseClick(Tab().findChild<QRadioButton*>(QStringLiteral("m_pDeviceRadio")), Qt::LeftButton);
-        auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
-        for (int r = 0; r < box->model()->rowCount(); ++r) {
-            const QModelIndex row = box->model()->index(r, 0);
-            if (row.data(715).toString() == QString::fromLatin1(guid)) {
-                box->SetCurrentIndex(row);
-                emit box->SignalPressed(row);
-                return true;
-            }
-        }
-        return false;
+        return DoorwardTest::FindByName<TesselGUIToolkit::CMultilevelComboBox>(&Tab(), QString::fromLatin1(name));
+    }
+    // The device source with the device picked in the device box's popup, as the operator does.
+    bool ChooseRemoteDevice(const char* name)
+    {
+        return DoorwardTest::Click(DoorwardTest::FindByName(&Tab(), QStringLiteral("m_pDeviceRadio"))) &&
+               DoorwardTest::PickInPopup(Box("m_pDeviceComboBox"), QString::fromLatin1(name));
     }
     QStringList Column(int column)
     {
@@ -355,7 +351,7 @@ TEST_F(EventSearchTabTest, ADeviceThatNeverAnswersEndsAtTheBoundAndTheNextQueryS
 {
     CEventSearchWidget::SetDeviceSearchBoundMsForTesting(300);
     Site::CSite::Instance().EditScript("HALL", [](Site::DeviceScript& s) { s.holdReplies = true; });
-    ASSERT_TRUE(ChooseRemoteDevice("HALL"));
+    ASSERT_TRUE(ChooseRemoteDevice("Hall"));
     ASSERT_TRUE(Query()->isEnabled());
     const QString none = QStringLiteral("There is no available results.");
     QTest::mouseClick(Query(), Qt::LeftButton); // returns only when the bound ends the wait
@@ -394,7 +390,7 @@ TEST_F(EventSearchTabTest, DeviceBatchesPageOnAndBackBySerialNumbers)
                                                  QString::number(shown.size());
     };
     generate(2000);
-    ASSERT_TRUE(ChooseRemoteDevice("HALL"));
+    ASSERT_TRUE(ChooseRemoteDevice("Hall"));
     QTest::mouseClick(Query(), Qt::LeftButton);
     // A whole batch with more to come: one page more than is held.
     EXPECT_EQ(Tab().GetResultCount(), 2000);
@@ -444,6 +440,140 @@ TEST_F(EventSearchTabTest, DeviceBatchesPageOnAndBackBySerialNumbers)
     // The batch of 100 was never counted, so going back counts off the earlier batch alone.
     EXPECT_EQ(Tab().GetEarlierCount(), 2000);
     EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("2100"));
+    EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
+}
+
+// The event type and the device are picked in the boxes' popups, by mouse and by keys, and the
+// search finds what was picked: in the local store, and on the controller that holds the events.
+TEST_F(EventSearchTabTest, TheEventTypeAndTheDevicePickedInThePopupsAreSearched)
+{
+    using namespace DoorwardTest;
+    const auto sortedCards = [this] {
+        QStringList cards = Column(4);
+        cards.sort();
+        return cards.join(QLatin1Char(',')).toStdString();
+    };
+    // Local store: two device events and three card reader events of the hall.
+    const int64_t noon = QDateTime(QDate::currentDate(), QTime(12, 0, 0)).toSecsSinceEpoch();
+    int second = 0;
+    for (const auto& stored :
+         std::vector<std::pair<int, const char*>>{{0, "501"}, {0, "502"}, {3, "801"}, {3, "802"}, {3, "803"}}) {
+        ACCAlarmInfoStruct e;
+        e.Id = Keel::GuidUtil::CreateGuid();
+        e.IdHost = "HALL";
+        e.HostName = "Hall";
+        e.iMajor = stored.first;
+        e.iMinor = 1;
+        e.tmTime = noon + ++second;
+        e.CardNo = stored.second;
+        ASSERT_TRUE(EventDBSession::AddEvent(e));
+    }
+    auto* types = Box("m_pEventTypeComboBox");
+    ASSERT_TRUE(PickInPopup(types, QStringLiteral("All/Device Event")));
+    EXPECT_EQ(types->currentText().toStdString(), "Device Event");
+    ASSERT_TRUE(Click(Query()));
+    EXPECT_EQ(sortedCards(), "501,502") << "the local store by the picked type";
+
+    // The hall holds three passages (device events, one of them with another minor code) and
+    // two operation events; the gate holds a passage too.
+    auto generate = [](const char* guid, int major, int minor, const char* card) {
+        Site::SiteEvent e;
+        e.eventId = 0x30302;
+        e.major = major;
+        e.minor = minor;
+        e.cardNo = card;
+        e.time = QDateTime(QDate::currentDate(), QTime(8, 0, 0))
+                     .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                     .toStdString();
+        Site::CSiteEvents::Instance().Generate(guid, e);
+    };
+    generate("HALL", 5, 1, "101");
+    generate("HALL", 5, 2, "102");
+    generate("HALL", 5, 1, "103");
+    generate("HALL", 3, 0x50, "301");
+    generate("HALL", 3, 0x50, "302");
+    generate("GATE", 5, 1, "701");
+    const auto sentCondition = [] {
+        Site::XmlNode doc;
+        if (!Site::CSite::Instance().LastDocument("HALL", 6000, doc))
+            return std::string("nothing sent");
+        const Site::XmlNode* cond = doc.Child("data") ? doc.Child("data")->Child("searchEventCond") : nullptr;
+        return cond ? cond->Attr("majorEventType") + "/" + cond->Attr("minorEventType") : std::string("no condition");
+    };
+    // The gate, first in the device list, picked with the keys; then the hall with the mouse.
+    auto* devices = Box("m_pDeviceComboBox");
+    ASSERT_TRUE(Click(FindByName(&Tab(), QStringLiteral("m_pDeviceRadio"))));
+    EXPECT_FALSE(Query()->isEnabled()) << "no device yet";
+    ASSERT_TRUE(PickInPopupByKeys(devices, {Qt::Key_Down}));
+    EXPECT_EQ(devices->currentText().toStdString(), "Gate");
+    ASSERT_TRUE(Query()->isEnabled()) << "a device picked by keys enables the query";
+    ASSERT_TRUE(Click(Query()));
+    EXPECT_EQ(sortedCards(), "701") << "the gate's events, every type";
+    ASSERT_TRUE(PickInPopup(devices, QStringLiteral("Hall")));
+    EXPECT_EQ(devices->currentText().toStdString(), "Hall");
+    ASSERT_TRUE(PickInPopup(types, QStringLiteral("All/Device Event")));
+    ASSERT_TRUE(Click(Query()));
+    EXPECT_EQ(sentCondition(), "5/0");
+    EXPECT_EQ(sortedCards(), "101,102,103") << "the hall's device events";
+    EXPECT_EQ(NoticeCount(QStringLiteral("There is no available results.")), 0);
+
+    // One row down from "Device Event" is its first minor type, "Legal Card Authenticated".
+    ASSERT_TRUE(PickInPopupByKeys(types, {Qt::Key_Down}));
+    ASSERT_TRUE(Click(Query()));
+    EXPECT_EQ(sentCondition(), "5/1");
+    EXPECT_EQ(sortedCards(), "101,103");
+
+    ASSERT_TRUE(PickInPopup(types, QStringLiteral("All/Operation Event")));
+    ASSERT_TRUE(Click(Query()));
+    EXPECT_EQ(sentCondition(), "3/0");
+    EXPECT_EQ(sortedCards(), "301,302");
+
+    EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
+}
+
+// A search that cannot be started (the work thread is gone) leaves the tab as a failed search
+// leaves it and says why, on each road that starts one; once the thread is back a query shows
+// results again.
+TEST_F(EventSearchTabTest, ASearchThatCannotStartShowsTheFailedStateAndSaysSo)
+{
+    using namespace DoorwardTest;
+    StoreEvents(250);
+    const QString refused = QStringLiteral("The search could not be started.");
+    const QString none = QStringLiteral("There is no available results.");
+    QWidget* exportBtn = FindByName(&Tab(), QStringLiteral("m_pExportBtn"));
+    struct Row {
+        const char* name;
+        std::function<bool()> arrange; // with the work thread running
+        std::function<bool()> act;     // with it stopped
+    };
+    const Row rows[] = {
+        {"query on the local source", [] { return true; }, [this] { return Click(Query()); }},
+        {"next page on the local source",
+         [this, exportBtn] { return Click(Query()) && Tab().GetModel()->rowCount() == 100 && exportBtn->isEnabled(); },
+         [this] { return Click(PagerButton("m_pNextBtn")); }},
+        {"query on the device source", [this] { return ChooseRemoteDevice("Hall"); },
+         [this] { return Click(Query()); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(r.arrange());
+        const int refusedBefore = NoticeCount(refused);
+        const int noneBefore = NoticeCount(none);
+        Work()->Stop();
+        ASSERT_TRUE(r.act());
+        EXPECT_EQ(NoticeCount(refused), refusedBefore + 1);
+        EXPECT_EQ(NoticeCount(none), noneBefore);
+        EXPECT_EQ(Tab().GetModel()->rowCount(), 0);
+        EXPECT_EQ(Tab().GetResultCount(), 0);
+        EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("0"));
+        EXPECT_FALSE(exportBtn->isEnabled());
+        ASSERT_TRUE(Work()->Start());
+    }
+    ASSERT_TRUE(Click(FindByName(&Tab(), QStringLiteral("m_pClientRadio"))));
+    ASSERT_TRUE(Click(Query()));
+    EXPECT_EQ(Tab().GetResultCount(), 250);
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 100);
+    EXPECT_TRUE(exportBtn->isEnabled());
     EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
 }
 
@@ -566,8 +696,8 @@ TEST_F(EventSearchTabTest, EventTypeLevelsPerSource)
 TEST_F(EventSearchTabTest, AllCheckedDevicesShowAllDeviceAndListEveryName)
 {
     auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
-    const QString before = box->currentText();
     box->SetCurrentIndex(box->model()->index(0, 0));
+    const QString before = box->currentText();
     emit box->SignalPressed(box->model()->index(0, 0)); // nothing checked: text unchanged
     EXPECT_EQ(box->currentText(), before);
     QList<QAbstractItemModel*> models;

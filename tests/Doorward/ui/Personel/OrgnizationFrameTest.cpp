@@ -2,6 +2,7 @@
 
 #include "../../logical/NetWork/DownloadTestSupport.h"
 #include "GuiTestMode.h"
+#include "OperatorDriver.h"
 
 #include "controller/Personel/PersonelListModel.h"
 #include "logical/Database/DBSessionUtil.h"
@@ -21,6 +22,7 @@
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
+#include "TesselGUIToolkit/MultilevelComboBox.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/TableView.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
@@ -466,6 +468,25 @@ TEST_F(AddPersonGuideTest, ARepeatedQueryKeepsTheCardStoredBefore)
     EXPECT_EQ(1, Personels()->GetPersonelCount());
 }
 
+// The organisation picked in the guide's tree box is the one the new person joins.
+TEST_F(AddPersonGuideTest, TheOrganisationPickedInThePopupTakesTheNewPerson)
+{
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    guide->SetCard(QStringLiteral("4711"), 1700000000, 1900000000);
+    guide->resize(900, 600);
+    guide->show();
+    ASSERT_TRUE(DoorwardTest::PickInPopup(guide->OrgCombo(), QStringLiteral("Root/A")));
+    EXPECT_EQ(guide->OrgCombo()->currentText(), QStringLiteral("A"));
+    ASSERT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+    const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(guide->PersonelID());
+    ASSERT_TRUE(person);
+    EXPECT_EQ(a->GetOrgID(), person->GetPersonelOrgID());
+    EXPECT_EQ(1, CountRows("Personel", "PersonelID = ? AND PersonelOrgID = ?", {guide->PersonelID(), a->GetOrgID()}));
+}
+
 TEST_F(AddPersonGuideTest, ANumberUsedByAnotherCardIsNamedAndTheStepIsNotDone)
 {
     AddCard(77);
@@ -486,6 +507,51 @@ TEST_F(AddPersonGuideTest, ANumberUsedByAnotherCardIsNamedAndTheStepIsNotDone)
 } // namespace
 
 namespace {
+
+// The operator selects a person, presses "Adjust Orgnization" and picks the target in the
+// dialog's tree box: the person moves there, in memory and in the database.
+TEST_F(OrgnizationFrameTest, AdjustingMovesThePersonToTheOrganisationPickedInThePopup)
+{
+    using namespace DoorwardTest;
+    AddCard(1);
+    AddCard(2);
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    const CRefPtr<COrgnization> b = Orgs()->AddOrgnization("B", m_root->GetOrgID(), "", 2, true);
+    OrgnizationInfo ia;
+    a->GetOrgnizationInfo(ia);
+    for (const char* id : {"p-1", "p-2"}) {
+        ASSERT_TRUE(Personels()->GetPersonelByID(id)->SetOrgnization(a->GetOrgID(), ia.ID));
+        a->AddPersonelID(id);
+    }
+    MakeFrame();
+    m_frame->show();
+    ASSERT_TRUE(ClickRow(m_frame->OrgTree(), m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(a->GetOrgID()))));
+    Settle();
+    QAbstractItemView* people = m_frame->PersonelTable()->GetTableView();
+    ASSERT_EQ(2, people->model()->rowCount());
+    const QModelIndex first = people->model()->index(0, 0);
+    ASSERT_TRUE(ClickRow(people, first));
+    const std::string moved = m_frame->PersonelTable()
+                                  ->MapToSourceIndex(first)
+                                  .data(CPersonelListModel::kPersonelIdRole)
+                                  .toString()
+                                  .toStdString();
+    ASSERT_FALSE(moved.empty());
+    bool picked = false;
+    T::SetExecHandler([&picked](QDialog* dialog) {
+        auto* box = FindByName<TesselGUIToolkit::CMultilevelComboBox>(dialog, QStringLiteral("m_pComboxDepartment"));
+        picked = box && PickInPopup(box, QStringLiteral("Root/B"));
+        T::ClickConfirm(dialog);
+    });
+    ASSERT_TRUE(Click(Button("m_pBtnChangeOrg")));
+    Settle();
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(b->GetOrgID(), Personels()->GetPersonelByID(moved)->GetPersonelOrgID());
+    EXPECT_EQ(1, CountRows("Personel", "PersonelID = ? AND PersonelOrgID = ?", {moved, b->GetOrgID()}));
+    EXPECT_EQ(1, people->model()->rowCount()) << "the moved person left the list of A";
+}
 
 TEST_F(OrgnizationFrameTest, MovedPersonsLeaveTheShownOrganisationAndAFailedMoveChangesNothing)
 {

@@ -1,0 +1,317 @@
+#include "OperatorDriver.h"
+
+#include "GuiWait.h"
+
+#include "TesselGUIToolkit/Testing.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <QTreeView>
+
+namespace DoorwardTest {
+
+namespace {
+
+QString Describe(const QWidget* widget)
+{
+    if (!widget)
+        return QStringLiteral("(no widget)");
+    const QString name = widget->objectName();
+    return QStringLiteral("%1 \"%2\"")
+        .arg(QString::fromLatin1(widget->metaObject()->className()),
+             name.isEmpty() ? QStringLiteral("(unnamed)") : name);
+}
+
+bool Usable(const QWidget* widget, const char* step)
+{
+    if (!widget) {
+        ADD_FAILURE() << step << ": no widget";
+        return false;
+    }
+    if (!widget->isVisible() || !widget->isEnabled()) {
+        ADD_FAILURE() << step << ": " << Describe(widget).toStdString()
+                      << (widget->isVisible() ? " is disabled" : " is not shown");
+        return false;
+    }
+    return true;
+}
+
+// Where an operator clicks a check box or radio button: on its indicator, which a wide button's
+// middle may miss.
+QPoint ClickPoint(const QWidget* widget)
+{
+    const bool check = qobject_cast<const QCheckBox*>(widget);
+    const bool radio = qobject_cast<const QRadioButton*>(widget);
+    if (!check && !radio)
+        return widget->rect().center();
+    const int width = widget->style()->pixelMetric(
+        check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, widget);
+    return QPoint(qMin(width / 2 + 1, widget->width() / 2), widget->height() / 2);
+}
+
+QModelIndex FindBelow(const QAbstractItemModel* model, const QModelIndex& parent, const QString& text, int column)
+{
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex row = model->index(r, column, parent);
+        if (row.data().toString() == text)
+            return row;
+        const QModelIndex first = row.sibling(r, 0);
+        if (model->hasChildren(first)) {
+            const QModelIndex found = FindBelow(model, first, text, column);
+            if (found.isValid())
+                return found;
+        }
+    }
+    return QModelIndex();
+}
+
+QModelIndex FindPath(const QAbstractItemModel* model, const QStringList& parts, int column)
+{
+    QModelIndex at;
+    for (const QString& part : parts) {
+        at = FindBelow(model, at.isValid() ? at.sibling(at.row(), 0) : QModelIndex(), part, column);
+        if (!at.isValid())
+            return at;
+    }
+    return at;
+}
+
+void SendMove(QWidget* widget, const QPoint& pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+QAbstractItemView* PopupView(QComboBox* box, const char* step)
+{
+    QAbstractItemView* view = box->view();
+    if (!WaitFor([view] { return view->isVisible(); },
+                 QStringLiteral("%1: popup of %2 shown").arg(step, Describe(box))))
+        return nullptr;
+    return view;
+}
+
+bool PopupClosed(QComboBox* box, QAbstractItemView* view, const QString& what)
+{
+    return WaitFor([view] { return !view->isVisible(); },
+                   QStringLiteral("popup of %1 closed after picking %2").arg(Describe(box), what), 2000);
+}
+
+} // namespace
+
+bool WaitFor(const std::function<bool()>& done, const QString& what, int watchdogMs)
+{
+    if (WaitUntil(done, watchdogMs))
+        return true;
+    ADD_FAILURE() << "waited " << watchdogMs << " ms in vain for: " << what.toStdString();
+    return false;
+}
+
+QWidget* FindByName(QObject* root, const QString& objectName)
+{
+    QWidget* found = nullptr;
+    if (root) {
+        found = qobject_cast<QWidget*>(root);
+        if (!found || found->objectName() != objectName)
+            found = root->findChild<QWidget*>(objectName);
+    } else {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            found = top->objectName() == objectName ? top : top->findChild<QWidget*>(objectName);
+            if (found)
+                break;
+        }
+    }
+    if (!found)
+        ADD_FAILURE() << "no widget named " << objectName.toStdString();
+    return found;
+}
+
+QAbstractButton* FindButton(QWidget* root, const QString& text)
+{
+    QList<QAbstractButton*> matches;
+    if (root) {
+        for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible())
+                continue;
+            QString shown = button->text();
+            shown.remove(QLatin1Char('&'));
+            if (shown == text || button->objectName() == text)
+                matches << button;
+        }
+    }
+    if (matches.size() != 1) {
+        ADD_FAILURE() << (matches.isEmpty() ? "no shown button " : "several shown buttons ") << text.toStdString()
+                      << " under " << Describe(root).toStdString();
+        return nullptr;
+    }
+    return matches.front();
+}
+
+bool Click(QWidget* widget)
+{
+    if (!Usable(widget, "click"))
+        return false;
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, ClickPoint(widget));
+    return true;
+}
+
+bool ClickButton(QWidget* root, const QString& text)
+{
+    QAbstractButton* button = FindButton(root, text);
+    return button && Click(button);
+}
+
+QModelIndex FindRow(const QAbstractItemModel* model, const QString& path, int column)
+{
+    if (!model) {
+        ADD_FAILURE() << "no model to find " << path.toStdString() << " in";
+        return QModelIndex();
+    }
+    QModelIndex found = FindPath(model, path.split(QLatin1Char('/')), column);
+    if (!found.isValid() && path.contains(QLatin1Char('/')))
+        found = FindBelow(model, QModelIndex(), path, column);
+    if (!found.isValid())
+        ADD_FAILURE() << "no row " << path.toStdString() << " in column " << column;
+    return found;
+}
+
+bool ClickRow(QAbstractItemView* view, const QModelIndex& index, Qt::KeyboardModifiers modifiers)
+{
+    if (!Usable(view, "click a row"))
+        return false;
+    if (!index.isValid() || index.model() != view->model()) {
+        ADD_FAILURE() << "the row to click is not a row of " << Describe(view).toStdString() << "'s model";
+        return false;
+    }
+    // A row out of sight is brought to the middle of the view, as an operator scrolls to it: a
+    // row left at the view's edge may scroll on under the press.
+    if (!view->viewport()->rect().contains(view->visualRect(index))) {
+        view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        QCoreApplication::processEvents();
+    }
+    const QRect rect = view->visualRect(index);
+    if (rect.isEmpty() || !view->viewport()->rect().intersects(rect)) {
+        ADD_FAILURE() << "row " << index.data().toString().toStdString() << " is not shown in "
+                      << Describe(view).toStdString();
+        return false;
+    }
+    // The mouse reaches the row before the button goes down, as a hand moves it there.
+    SendMove(view->viewport(), rect.center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
+    return true;
+}
+
+bool DoubleClickRow(QAbstractItemView* view, const QModelIndex& index)
+{
+    if (!ClickRow(view, index))
+        return false;
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
+QAbstractItemView* OpenPopup(QComboBox* box)
+{
+    if (!Usable(box, "open a popup"))
+        return nullptr;
+    if (box->view()->isVisible())
+        return box->view();
+    // On the arrow: a click into an editable box's text only places the cursor.
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.subControls = QStyle::SC_All;
+    QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    if (arrow.isEmpty())
+        arrow = box->rect();
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    return PopupView(box, "open by click");
+}
+
+bool PickInPopup(QComboBox* box, const QString& path)
+{
+    QAbstractItemView* view = OpenPopup(box);
+    if (!view)
+        return false;
+    const QModelIndex row = FindRow(view->model(), path, box->modelColumn());
+    if (!row.isValid() || !ClickRow(view, row))
+        return false;
+    return PopupClosed(box, view, path);
+}
+
+bool PickInPopupByKeys(QComboBox* box, const std::vector<Qt::Key>& keys)
+{
+    if (!Usable(box, "open a popup by keys"))
+        return false;
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* view = PopupView(box, "open by Alt+Down");
+    if (!view)
+        return false;
+    for (Qt::Key key : keys)
+        QTest::keyClick(view, key);
+    QTest::keyClick(view, Qt::Key_Return);
+    return PopupClosed(box, view, QStringLiteral("by keys"));
+}
+
+bool TypeInto(QWidget* editor, const QString& text)
+{
+    if (!Usable(editor, "type"))
+        return false;
+    QWidget* target = editor;
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (!combo->lineEdit()) {
+            ADD_FAILURE() << Describe(editor).toStdString() << " takes no typing";
+            return false;
+        }
+        target = combo->lineEdit();
+    }
+    target->activateWindow();
+    target->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Backspace);
+    QTest::keyClicks(target, text);
+    return true;
+}
+
+void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (Usable(widget, "press a key"))
+        QTest::keyClick(widget, key, modifiers);
+}
+
+QStringList NoticeTexts()
+{
+    QStringList texts;
+    for (const auto& notice : TesselGUIToolkit::Testing::Notices())
+        texts << notice.text;
+    return texts;
+}
+
+bool WaitForNotice(const QString& text, int watchdogMs)
+{
+    return WaitFor([&text] { return NoticeTexts().contains(text); }, QStringLiteral("notice \"%1\"").arg(text),
+                   watchdogMs);
+}
+
+QStringList ColumnTexts(const QAbstractItemModel* model, int column, const QModelIndex& parent)
+{
+    QStringList texts;
+    if (!model)
+        return texts;
+    for (int r = 0; r < model->rowCount(parent); ++r)
+        texts << model->index(r, column, parent).data().toString();
+    return texts;
+}
+
+} // namespace DoorwardTest

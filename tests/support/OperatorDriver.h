@@ -1,0 +1,93 @@
+#pragma once
+
+// The operator's hands for page tests: find widgets, click buttons and rows, pick in popups,
+// type into editors and wait for what the page answers. Every step sends real mouse and key
+// events to the real widgets (QTest), and every step that cannot be done (a widget missing,
+// hidden or disabled, a row not found, a popup that stays open, a wait that runs out) is a
+// test failure naming the step, and returns false or null so the test can stop.
+#include <QModelIndex>
+#include <QWidget>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QAbstractItemModel;
+class QAbstractItemView;
+class QComboBox;
+class QObject;
+
+namespace DoorwardTest {
+
+// Runs the GUI thread's queue until done() holds; a failure naming `what` when the watchdog ends first.
+bool WaitFor(const std::function<bool()>& done, const QString& what, int watchdogMs = 10000);
+
+// The descendant of root with this object name; a failure when there is none.
+QWidget* FindByName(QObject* root, const QString& objectName);
+
+// Typed form of FindByName; a failure when the widget is missing or of another type.
+template <class W> W* FindByName(QObject* root, const QString& objectName)
+{
+    QWidget* found = FindByName(root, objectName);
+    W* typed = qobject_cast<W*>(found);
+    if (found && !typed)
+        ADD_FAILURE() << "widget " << objectName.toStdString() << " is a " << found->metaObject()->className();
+    return typed;
+}
+
+// The one visible button under root whose text, without its '&' mnemonic, is `text`, or whose
+// object name is `text`; a failure when there is none or more than one.
+QAbstractButton* FindButton(QWidget* root, const QString& text);
+
+// A left click in the middle of the widget; a failure when it is hidden or disabled.
+bool Click(QWidget* widget);
+
+// Finds a button by text or object name (FindButton) and clicks it.
+bool ClickButton(QWidget* root, const QString& text);
+
+// The row whose text in `column` is the path's last part, below rows that carry its earlier
+// parts ("Remote Event/Hall/Door 1"); without '/', the first such row depth first. Invalid and a
+// failure when there is none.
+QModelIndex FindRow(const QAbstractItemModel* model, const QString& path, int column = 0);
+
+// Expands the row's parents, scrolls it into view and clicks it on the view's viewport at the
+// middle of its visualRect.
+bool ClickRow(QAbstractItemView* view, const QModelIndex& index, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Double-clicks the row as ClickRow clicks it (press, release, double click, release).
+bool DoubleClickRow(QAbstractItemView* view, const QModelIndex& index);
+
+// Opens the box's popup with a click on the box and returns its view once it is shown.
+QAbstractItemView* OpenPopup(QComboBox* box);
+
+// Opens the popup and clicks the row found by FindRow(path) in it; true when the popup closed on
+// the pick. Walked on tree popups (CMultilevelComboBox); a plain QComboBox's list popup does not
+// close on this click yet, and the call then fails after its watchdog.
+bool PickInPopup(QComboBox* box, const QString& path);
+
+// Opens the popup with Alt+Down, presses the keys on its view (Down, Up, Right, ...) and then
+// Return; true when the popup closed on the pick.
+bool PickInPopupByKeys(QComboBox* box, const std::vector<Qt::Key>& keys);
+
+// Focuses an editor (line edit, editable combo box, spin box, date editor, text edit), selects
+// what it holds, deletes it and types the text key by key.
+bool TypeInto(QWidget* editor, const QString& text);
+
+// Presses one key, with modifiers, on the widget.
+void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The texts of the toolkit's bottom-right notices shown since the toolkit's test mode was last reset.
+QStringList NoticeTexts();
+
+// Waits until the toolkit has shown a notice with this text (since its test mode was reset).
+bool WaitForNotice(const QString& text, int watchdogMs = 10000);
+
+// The display texts of one column of a model (or the rows below `parent`), in row order.
+QStringList ColumnTexts(const QAbstractItemModel* model, int column, const QModelIndex& parent = QModelIndex());
+
+} // namespace DoorwardTest

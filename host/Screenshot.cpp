@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -66,10 +67,10 @@ void Write(QWidget* window, const QString& file, const std::function<void(bool, 
 
 } // namespace
 
-void TakeScreenshot(QWidget* window, const QString& file, bool waitForDialog, int timeoutMs,
+void TakeScreenshot(QWidget* window, const QString& file, std::function<bool(QWidget*)> waitFor, int timeoutMs,
                     std::function<void(bool written, const QString& text)> done)
 {
-    if (!waitForDialog) {
+    if (!waitFor) {
         QTimer::singleShot(0, window, [window, file, done] { Write(window, file, done); });
         return;
     }
@@ -77,8 +78,9 @@ void TakeScreenshot(QWidget* window, const QString& file, bool waitForDialog, in
     auto* poll = new QTimer(window);
     auto waited = std::make_shared<QElapsedTimer>();
     waited->start();
-    QObject::connect(poll, &QTimer::timeout, window, [window, file, done, poll, waited, timeoutMs] {
-        if (!ShownDialogs(window).empty()) {
+    QObject::connect(poll, &QTimer::timeout, window, [window, file, done, poll, waited, timeoutMs, waitFor] {
+        const std::vector<QWidget*> dialogs = ShownDialogs(window);
+        if (std::any_of(dialogs.begin(), dialogs.end(), waitFor)) {
             poll->deleteLater();
             QTimer::singleShot(kSettleMs, window, [window, file, done] { Write(window, file, done); });
             poll->stop();

@@ -29,6 +29,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -704,9 +705,11 @@ int main(int argc, char* argv[])
             window.resize(windowSize);
             window.show();
             if (parser.isSet(screenshotOpt)) {
-                // With a station's call the picture waits for the call window.
-                const bool waitForCall = started && parser.isSet(stationCallOpt);
-                TakeScreenshot(&window, parser.value(screenshotOpt), waitForCall, 20000,
+                // With a station's call the picture waits for the module's call window.
+                std::function<bool(QWidget*)> callWindow;
+                if (started && parser.isSet(stationCallOpt))
+                    callWindow = [](QWidget* dialog) { return dialog->inherits("Doorward::CDialDialog"); };
+                TakeScreenshot(&window, parser.value(screenshotOpt), callWindow, 20000,
                                [&rc](bool written, const QString& text) {
                                    if (written) {
                                        Say(text);

@@ -152,7 +152,7 @@ TEST_F(HostTest, CheckStartsReportsAndStopsOnAFreshFolder)
                                         "Flat 102|2|{5E1A0007-0000-4000-8000-000000000007}|Residents",
                                         "Flat 201|2|{5E1A0008-0000-4000-8000-000000000008}|Residents"}),
               Rows("SELECT PersonelName, BindDeviceType, BindDeviceID, OrgName FROM Personel "
-                   "JOIN Orgnization ON OrgID = PersonelOrgID ORDER BY PersonelName"));
+                   "JOIN Orgnization ON Orgnization.OrgID = Personel.PersonelOrgID ORDER BY PersonelName"));
     // The module's own first start still made its defaults beside them.
     EXPECT_FALSE(Rows("SELECT week_time_name FROM ACCScheduleWeekPlan").empty());
 
@@ -444,6 +444,14 @@ TEST_F(HostTest, GeneratedPassagesReachTheModuleAsLiveAlarmsAndAreStored)
 TEST_F(HostTest, AStationsCallIsCapturedWithTheCallWindowOverTheMainWindow)
 {
     const QString module = DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so");
+    // A folder whose operator chose the scene already, so that no scene question shows.
+    const HostRun first = RunHost(CheckArgs());
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    {
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(DBPath(), true, kDBKey);
+        conn.Execute("UPDATE Unit SET Value = 'Resident' WHERE Key = 'Scene'");
+    }
     const QString plain = m_home.Path() + QStringLiteral("plain.png");
     const HostRun before = RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
                                     QStringLiteral("--no-sync-event"), QStringLiteral("--screenshot"), plain});

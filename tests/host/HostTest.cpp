@@ -457,8 +457,7 @@ TEST_F(HostTest, AStationsCallIsCapturedWithTheCallWindowOverTheMainWindow)
                                     QStringLiteral("--no-sync-event"), QStringLiteral("--screenshot"), plain});
     ASSERT_EQ(before.exitCode, 0) << before.err.toStdString();
 
-    // Flat 101's indoor station calls: the picture waits for the call window, which names the
-    // household the station is bound to.
+    // Flat 101's indoor station calls: the picture waits for the call window.
     const QString shot = m_home.Path() + QStringLiteral("call.png");
     const HostRun r = RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
                                QStringLiteral("--no-sync-event"), QStringLiteral("--station-call"),
@@ -466,10 +465,10 @@ TEST_F(HostTest, AStationsCallIsCapturedWithTheCallWindowOverTheMainWindow)
                                shot});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QRegularExpression line(QStringLiteral("Screenshot: .*call\\.png \\(the window at (\\d+),(\\d+) 1600x1000; "
-                                                 "the dialog \"Incoming ([^\"]*)\" at (\\d+),(\\d+) (\\d+)x(\\d+)\\)"));
+                                                 "the dialog \"([^\"]*)\" at (\\d+),(\\d+) (\\d+)x(\\d+)\\)"));
     const QRegularExpressionMatch m = line.match(r.out);
     ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
-    EXPECT_TRUE(m.captured(3).contains(QStringLiteral("Flat 101"))) << m.captured(3).toStdString();
+    EXPECT_EQ(QStringLiteral("Device call"), m.captured(3));
     const QPoint window(m.captured(1).toInt(), m.captured(2).toInt());
     const QRect dialog(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt());
 

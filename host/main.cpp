@@ -12,9 +12,9 @@
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QMainWindow>
 #include <QPluginLoader>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QThreadPool>
@@ -29,6 +29,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,11 +38,14 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "DeskLink.h"
+#include "DeskPresentations.h"
 #include "DownloadWatcher.h"
+#include "Screenshot.h"
+#include "SiteHouseholds.h"
 #include "Keel/TestingCore.h"
 #include "Quillon/IntercomTesting.h"
 #include "Site/Desk.h"
-#include "Site/IDCard.h"
 #include "Site/Site.h"
 #include "Site/SiteEvents.h"
 #include "Site/SiteFile.h"
@@ -441,6 +445,11 @@ int main(int argc, char* argv[])
     }
     const QString siteName = QString::fromStdString(siteLayout.name);
     Say(QStringLiteral("Site: %1 (%2 devices)").arg(siteName).arg(siteLayout.devices.size()));
+    QString seeded;
+    if (!SeedHouseholds(dataDir, siteLayout.households, seeded, error))
+        Fail(error);
+    else if (!seeded.isEmpty())
+        Say(seeded);
 
     QString pluginPath = parser.value(pluginOpt);
     if (pluginPath.isEmpty())
@@ -601,7 +610,7 @@ int main(int argc, char* argv[])
         QMenu* intercom = window.menuBar()->addMenu(QStringLiteral("&Intercom"));
         for (const Site::DeviceLayout& device : Site::CSite::Instance().Devices()) {
             if (device.kind != "DoorStation" && device.kind != "IntercomOutdoor" && device.kind != "VillaStation" &&
-                device.kind != "ManagementStation")
+                device.kind != "ManagementStation" && device.kind != "IndoorStation" && device.kind != "IntercomIndoor")
                 continue;
             const std::string guid = device.guid;
             QAction* call = intercom->addAction(QStringLiteral("%1 calls the operator").arg(QString::fromStdString(device.name)));
@@ -612,41 +621,37 @@ int main(int argc, char* argv[])
             const std::string guid = parser.value(stationCallOpt).toStdString();
             QTimer::singleShot(3000, &window, [guid] { StationCallsOperator(guid); });
         }
-        // The operator's desk: what is held to the desktop readers and the face camera.
+        // The operator's desk: what is held to the desktop readers and the face camera. The
+        // module's dialogs are application-modal and block this menu, so the desk is also served
+        // on a socket, for the desk window (its own process) and doorward-desk's requests.
+        CDeskServer deskServer;
+        QString deskError;
+        const QString deskSocket = Desk::SocketName(dataDir);
+        if (started && !deskServer.Listen(deskSocket, deskError))
+            Fail(QStringLiteral("the desk window cannot reach this host: %1").arg(deskError));
         QMenu* desk = window.menuBar()->addMenu(QStringLiteral("Des&k"));
-        QObject::connect(desk->addAction(QStringLiteral("Present a card...")), &QAction::triggered, [&window] {
+        const auto tell = [](const QString& failure) {
+            if (!failure.isEmpty())
+                Say(failure);
+        };
+        QObject::connect(desk->addAction(QStringLiteral("Open the desk window")), &QAction::triggered, [dataDir] {
+            const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/doorward-desk");
+            if (!QProcess::startDetached(program, {QStringLiteral("--data"), QFile::decodeName(dataDir)}))
+                Say(QStringLiteral("Cannot start %1.").arg(program));
+        });
+        QObject::connect(desk->addAction(QStringLiteral("Present a card...")), &QAction::triggered, [&window, tell] {
             bool ok = false;
             const uint number = QInputDialog::getText(&window, QStringLiteral("Present a card"),
                                                       QStringLiteral("Card number:"), QLineEdit::Normal,
                                                       QStringLiteral("12345"), &ok)
                                     .toUInt(&ok);
-            if (ok && !Site::CDesk::Instance().PresentCard(number))
-                Say(QStringLiteral("The desktop card reader is not reading."));
+            if (ok)
+                tell(Desk::PresentCard(number));
         });
-        QObject::connect(desk->addAction(QStringLiteral("Present a finger")), &QAction::triggered, [] {
-            QString text;
-            for (int i = 0; i < 512; ++i)
-                text += QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(256), 2, 16, QLatin1Char('0'));
-            if (!Site::CDesk::Instance().PresentFinger(text.toStdString(), 80))
-                Say(QStringLiteral("The desktop fingerprint reader is not collecting."));
-        });
-        QObject::connect(desk->addAction(QStringLiteral("Present an ID card")), &QAction::triggered, [] {
-            // A resident's card with a small photo, as the desk's reader records it.
-            Site::IDCard card;
-            card.name = u"Visitor";
-            card.sex = '2';
-            card.birth = "19880614";
-            card.address = u"Desk-Street-1";
-            card.number = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(100000000), 18, 10, QLatin1Char('0')).toStdString();
-            QImage photo(102, 126, QImage::Format_RGB32);
-            photo.fill(QColor(90, 140, 200));
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            if (buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "JPG", 40))
-                card.photo = bytes.toStdString();
-            if (!Site::CDesk::Instance().PresentIDCard(Site::MakeIDCardRecord(card)))
-                Say(QStringLiteral("The desktop ID-card reader is not reading."));
-        });
+        QObject::connect(desk->addAction(QStringLiteral("Present a finger")), &QAction::triggered,
+                         [tell] { tell(Desk::PresentFinger()); });
+        QObject::connect(desk->addAction(QStringLiteral("Present an ID card")), &QAction::triggered,
+                         [tell] { tell(Desk::PresentIDCard()); });
         QAction* writer = desk->addAction(QStringLiteral("USB card writer plugged in"));
         writer->setCheckable(true);
         writer->setChecked(!Site::CDesk::Instance().UsbIssuers().empty());
@@ -700,16 +705,20 @@ int main(int argc, char* argv[])
             window.resize(windowSize);
             window.show();
             if (parser.isSet(screenshotOpt)) {
-                const QString file = parser.value(screenshotOpt);
-                QTimer::singleShot(0, &window, [&window, &rc, file] {
-                    if (!window.grab().save(file, "PNG")) {
-                        Fail(QStringLiteral("cannot write the screenshot %1").arg(file));
-                        rc = ExitUsage;
-                    } else {
-                        Say(QStringLiteral("Screenshot: %1").arg(file));
-                    }
-                    QCoreApplication::quit();
-                });
+                // With a station's call the picture waits for the module's call window.
+                std::function<bool(QWidget*)> callWindow;
+                if (started && parser.isSet(stationCallOpt))
+                    callWindow = [](QWidget* dialog) { return dialog->inherits("Doorward::CDialDialog"); };
+                TakeScreenshot(&window, parser.value(screenshotOpt), callWindow, 20000,
+                               [&rc](bool written, const QString& text) {
+                                   if (written) {
+                                       Say(text);
+                                   } else {
+                                       Fail(text);
+                                       rc = ExitUsage;
+                                   }
+                                   QCoreApplication::quit();
+                               });
             }
             rc = app.exec() == 0 ? rc : ExitUsage;
         }

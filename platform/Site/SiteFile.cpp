@@ -1,4 +1,5 @@
 #include "Site/SiteFile.h"
+#include "Site/SiteHouseholds.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -475,6 +476,8 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
         }
         site.cameras.push_back(std::move(c));
     }
+    if (!ReadHouseholds(root, path, site, error))
+        return false;
     out = std::move(site);
     return true;
 }

@@ -165,11 +165,24 @@ struct CameraLayout {
     bool fishEye = false;
 };
 
+// A household: a person of the site's household organisation bound to the indoor station
+// that rings in the home.
+struct HouseholdLayout {
+    std::string name;
+    std::string indoorStation; // GUID of an indoor station of the site
+};
+
+struct HouseholdsLayout {
+    std::string organisation;
+    std::vector<HouseholdLayout> persons;
+};
+
 struct SiteLayout {
     std::string name;
     std::vector<DeviceLayout> devices;
     std::vector<GroupLayout> groups;
     std::vector<CameraLayout> cameras;
+    HouseholdsLayout households;
 };
 
 // A device of the given kind with the capabilities such a device has by default; tests add

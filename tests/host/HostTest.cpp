@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ TEST_F(HostTest, LoadsTheModuleAndReportsItsStart)
 {
     const HostRun r = RunHost(Args(DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("Data folder: ") + m_home.Path().chopped(1))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Site: Default site (5 devices)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Site: Default site (8 devices)"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Loaded module Doorward from"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("The module started."))) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("Start-up reported:"))) << r.out.toStdString();
@@ -140,11 +141,34 @@ TEST_F(HostTest, CheckStartsReportsAndStopsOnAFreshFolder)
 {
     const HostRun r = RunHost(CheckArgs());
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("The module started.\nOrganisations: 0, persons: 0, cards: 0\n"
+    // The default site's households come with a fresh folder.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("A fresh data folder: the site's 3 households of \"Residents\" are in "
+                                              "the module's database.\n")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("The module started.\nOrganisations: 1, persons: 3, cards: 0\n"
                                               "The module stopped.\n")))
         << r.out.toStdString();
     EXPECT_EQ(std::vector<std::string>{Viewhub::DBSchema::kCurrentVersion},
               Rows("SELECT Value FROM Unit WHERE Key = 'version'"));
+    // Each household is a person of the organisation bound to its own indoor station.
+    EXPECT_EQ((std::vector<std::string>{"Flat 101|2|{5E1A0006-0000-4000-8000-000000000006}|Residents",
+                                        "Flat 102|2|{5E1A0007-0000-4000-8000-000000000007}|Residents",
+                                        "Flat 201|2|{5E1A0008-0000-4000-8000-000000000008}|Residents"}),
+              Rows("SELECT PersonelName, BindDeviceType, BindDeviceID, OrgName FROM Personel "
+                   "JOIN Orgnization ON Orgnization.OrgID = Personel.PersonelOrgID ORDER BY PersonelName"));
+    // The module's own first start still made its defaults beside them.
+    EXPECT_FALSE(Rows("SELECT week_time_name FROM ACCScheduleWeekPlan").empty());
+
+    // A folder that holds a database is not seeded again: an operator's deletions stay.
+    {
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(DBPath(), true, kDBKey);
+        conn.Execute("DELETE FROM Personel WHERE PersonelName = 'Flat 102'");
+    }
+    const HostRun again = RunHost(CheckArgs());
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_FALSE(again.out.contains(QStringLiteral("A fresh data folder"))) << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("Organisations: 1, persons: 2, cards: 0\n"))) << again.out.toStdString();
 }
 
 TEST_F(HostTest, CheckUpgradesAnOlderDatabaseAndMigratesItsData)
@@ -520,4 +544,57 @@ TEST_F(HostTest, GeneratedPassagesReachTheModuleAsLiveAlarmsAndAreStored)
     const HostRun tooMany = RunHost(args);
     EXPECT_EQ(tooMany.exitCode, 1);
     EXPECT_TRUE(tooMany.err.contains(QStringLiteral("bad event count 100001"))) << tooMany.err.toStdString();
+}
+
+TEST_F(HostTest, AStationsCallIsCapturedWithTheCallWindowOverTheMainWindow)
+{
+    const QString module = DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so");
+    // A folder whose operator chose the scene already, so that no scene question shows.
+    const HostRun first = RunHost(CheckArgs());
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    {
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(DBPath(), true, kDBKey);
+        conn.Execute("UPDATE Unit SET Value = 'Resident' WHERE Key = 'Scene'");
+    }
+    const QString plain = m_home.Path() + QStringLiteral("plain.png");
+    const HostRun before = RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
+                                    QStringLiteral("--no-sync-event"), QStringLiteral("--screenshot"), plain});
+    ASSERT_EQ(before.exitCode, 0) << before.err.toStdString();
+
+    // Flat 101's indoor station calls: the picture waits for the call window.
+    const QString shot = m_home.Path() + QStringLiteral("call.png");
+    const HostRun r = RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
+                               QStringLiteral("--no-sync-event"), QStringLiteral("--station-call"),
+                               QStringLiteral("{5E1A0006-0000-4000-8000-000000000006}"), QStringLiteral("--screenshot"),
+                               shot});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QRegularExpression line(QStringLiteral("Screenshot: .*call\\.png \\(the window at (\\d+),(\\d+) 1600x1000; "
+                                                 "the dialog \"([^\"]*)\" at (\\d+),(\\d+) (\\d+)x(\\d+)\\)"));
+    const QRegularExpressionMatch m = line.match(r.out);
+    ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
+    EXPECT_EQ(QStringLiteral("Device call"), m.captured(3));
+    const QPoint window(m.captured(1).toInt(), m.captured(2).toInt());
+    const QRect dialog(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt());
+
+    const QImage withCall(shot);
+    const QImage without(plain);
+    ASSERT_FALSE(withCall.isNull());
+    ASSERT_FALSE(without.isNull());
+    // The whole main window is in the picture, and so is the call window.
+    EXPECT_TRUE(QRect(QPoint(0, 0), withCall.size()).contains(QRect(window, QSize(1600, 1000))));
+    ASSERT_TRUE(QRect(QPoint(0, 0), withCall.size()).contains(dialog)) << r.out.toStdString();
+    ASSERT_GT(dialog.width() * dialog.height(), 0);
+    // Where the call window stands the picture is not the plain window's.
+    int differing = 0;
+    int sampled = 0;
+    for (int y = dialog.top(); y <= dialog.bottom(); y += 4) {
+        for (int x = dialog.left(); x <= dialog.right(); x += 4) {
+            ++sampled;
+            const QPoint p(x, y);
+            if (!without.rect().contains(p - window) || withCall.pixel(p) != without.pixel(p - window))
+                ++differing;
+        }
+    }
+    EXPECT_GT(differing, sampled / 2) << differing << " of " << sampled;
 }

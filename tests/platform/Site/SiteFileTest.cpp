@@ -23,6 +23,7 @@ TEST(SiteFile, RefusesABadFileNamingDeviceAndField)
         const char* message;
     };
     const QByteArray door1 = "{ \"index\": 1, \"name\": \"A\" }";
+    const QByteArray indoor = "{ \"guid\": \"d-1\", \"kind\": \"IndoorStation\", \"doors\": [] }";
     const Row rows[] = {
         {"duplicate device guid", "{ \"devices\": [" + Device("d-1", door1) + "," + Device("d-1", door1) + "] }",
          "device 2 (d-1): \"guid\" is used by an earlier device"},
@@ -75,6 +76,19 @@ TEST(SiteFile, RefusesABadFileNamingDeviceAndField)
         {"ability flag as text",
          "{ \"devices\": [" + Device("d-1", door1, ", \"capabilities\": { \"abilityFlags\": [ \"3\" ] }") + "] }",
          "device 1 (d-1): \"capabilities\" \"abilityFlags\" is not a list of whole numbers from 0 to 16"},
+        {"households not an object", "{ \"devices\": [], \"households\": [] }",
+         "site file s.json: \"households\" is not an object"},
+        {"households without organisation",
+         "{ \"devices\": [" + indoor + "], \"households\": { \"persons\": [ { \"name\": \"F\", \"indoorStation\": \"d-1\" } ] } }",
+         "site households have no \"organisation\""},
+        {"household without name",
+         "{ \"devices\": [" + indoor + "], \"households\": { \"organisation\": \"O\", \"persons\": [ { \"indoorStation\": \"d-1\" } ] } }",
+         "site household 1 has no \"name\""},
+        {"household on a controller",
+         "{ \"devices\": [" + Device("d-1", door1) +
+             "], \"households\": { \"organisation\": \"O\", \"persons\": [ { \"name\": \"F\", "
+             "\"indoorStation\": \"d-1\" } ] } }",
+         "site household F: d-1 is not an indoor station of the site"},
         {"not json", "{ devices", "is not valid JSON"},
         {"no device list", "{ \"devices\": 1 }", "has no \"devices\" list"},
     };
@@ -96,7 +110,7 @@ TEST(SiteFile, TheEmbeddedDefaultDescribesTheSite)
     Site::SiteLayout spec;
     QString error;
     ASSERT_TRUE(Site::ParseSiteText(file.readAll(), QStringLiteral("default"), spec, error)) << error.toStdString();
-    ASSERT_EQ(spec.devices.size(), 5u);
+    ASSERT_EQ(spec.devices.size(), 8u);
     const Site::DeviceLayout& c1 = spec.devices[0];
     EXPECT_EQ(c1.hostType, Site::kTypeAccessController);
     ASSERT_EQ(c1.doors.size(), 2u);
@@ -127,6 +141,14 @@ TEST(SiteFile, TheEmbeddedDefaultDescribesTheSite)
     ASSERT_EQ(spec.groups[0].doors.size(), 3u);
     EXPECT_EQ(spec.groups[0].doors[1].doorName, "Door 2");
     EXPECT_EQ(spec.groups[0].doors[2].doorId, 103);
+    // Three households, each on an indoor station of its own.
+    EXPECT_EQ(spec.households.organisation, "Residents");
+    ASSERT_EQ(spec.households.persons.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(spec.households.persons[i].name);
+        EXPECT_EQ(spec.households.persons[i].indoorStation, spec.devices[5 + i].guid);
+        EXPECT_EQ(spec.devices[5 + i].kind, "IndoorStation");
+    }
 }
 
 TEST(SiteFile, ReadsInputsLinkedCamerasRecorderAndAttendancePoints)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+// The link between the host and the desk, which runs as a process of its own: the module's
+// dialogs are application-modal, so nothing in the host's own windows can be reached while
+// one is open, but the host still serves its socket inside the dialog's event loop.
+//
+// One request a line, one answer a line: "card NUMBER", "finger" or "idcard"; the answer is
+// "ok" or "refused " and the reason.
+namespace Desk {
+
+// The socket of the host that holds this data folder (an absolute path, as bytes).
+QString SocketName(const QByteArray& dataDir);
+
+// The answer to one request line (the presentation is made here).
+QString Answer(const QString& request);
+
+// Sends one request to the host at name and gives its answer; false with the reason when no
+// host answers within timeoutMs.
+bool Send(const QString& name, const QString& request, QString& answer, QString& error, int timeoutMs = 5000);
+
+} // namespace Desk
+
+class CDeskServer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CDeskServer(QObject* parent = nullptr);
+    ~CDeskServer() override;
+    // Serves the desk at name, replacing a socket a crashed host left; false with the reason.
+    bool Listen(const QString& name, QString& error);
+
+private slots:
+    void OnNewConnection();
+
+private:
+    void OnReadyRead(QLocalSocket* socket);
+
+    QLocalServer* m_pServer;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// What the operator holds to the desk's readers. Each gives an empty text when a reader took
+// it, or the reason it was dropped (no reader was reading).
+namespace Desk {
+
+QString PresentCard(uint32_t cardNo);
+// A finger of fresh ridges, read at a good quality.
+QString PresentFinger();
+// A resident's ID card with a small photo.
+QString PresentIDCard();
+
+} // namespace Desk

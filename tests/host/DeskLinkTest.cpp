@@ -1,0 +1,218 @@
+// The desk reaches the module's application-modal dialogs: a desk program of its own process
+// sends its presentation to the host's desk socket, which the host serves inside the dialog's
+// event loop.
+#include "controller/Auxiliary/CardSenderController.h"
+#include "logical/Auxiliary/FingerprintMgr.h"
+#include "ui/Personel/AddPersonel.h"
+#include "ui/Personel/Card/AddCard.h"
+#include "ui/Personel/Card/CardMode.h"
+#include "ui/Personel/Card/CardResultModel.h"
+#include "ui/Personel/EnrolmentCredentialTabs.h"
+#include "ui/Personel/Finger/FingerGatherWidget.h"
+#include "ui/Personel/Finger/FingerTab.h"
+
+#include "GuiTestMode.h"
+#include "GuiWait.h"
+#include "PersonelTestSupport.h"
+#include "TempHome.h"
+
+#include "DeskLink.h"
+#include "Ridgescan/Testing.h"
+#include "Site/Desk.h"
+#include "Swipedesk/Testing.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Doorward;
+namespace T = TesselGUIToolkit::Testing;
+
+namespace {
+
+struct DeskRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class DeskLinkTest : public DoorwardTest::CPersonelStoreTest {
+protected:
+    void SetUp() override
+    {
+        CPersonelStoreTest::SetUp();
+        // The desk program starts inside the dialog: give it time beyond the usual watchdog.
+        DoorwardTest::StartGuiTestMode(60000);
+        Swipedesk::Testing::Reset();
+        Ridgescan::Testing::Reset();
+        Site::CDesk::Instance().Reset();
+        m_socket = Desk::SocketName(QFile::encodeName(m_home.Path()).chopped(1));
+        QString error;
+        ASSERT_TRUE(m_server.Listen(m_socket, error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        TesselGUIToolkit::CObjectSingleton<CCardSenderController>::DestroyInstance();
+        CAddPersonel::SetCredentialTabsFactory({});
+        Swipedesk::Testing::Reset();
+        Ridgescan::Testing::Reset();
+        T::Reset();
+        CPersonelStoreTest::TearDown();
+    }
+    // Runs doorward-desk on the test's data folder while the GUI thread keeps serving the desk,
+    // as the host does inside a modal dialog.
+    DeskRun RunDesk(const QStringList& request) const
+    {
+        QProcess desk;
+        desk.setProgram(DoorwardTest::BinDir() + QStringLiteral("/doorward-desk"));
+        desk.setArguments(QStringList{QStringLiteral("--data"), m_home.Path()} + request);
+        desk.start();
+        DeskRun run;
+        if (!DoorwardTest::WaitUntil([&] { return desk.state() == QProcess::NotRunning; }, 30000)) {
+            desk.kill();
+            desk.waitForFinished();
+            ADD_FAILURE() << "doorward-desk did not end";
+            return run;
+        }
+        run.exitCode = desk.exitStatus() == QProcess::NormalExit ? desk.exitCode() : -2;
+        run.out = QString::fromUtf8(desk.readAllStandardOutput());
+        run.err = QString::fromUtf8(desk.readAllStandardError());
+        return run;
+    }
+    // True when the dialog runs application-modal and is the window that takes the input.
+    static bool HoldsTheApplication(QDialog* dialog)
+    {
+        return dialog->windowModality() == Qt::ApplicationModal && QApplication::activeModalWidget() == dialog;
+    }
+
+    QString m_socket;
+    CDeskServer m_server;
+};
+
+} // namespace
+
+TEST_F(DeskLinkTest, ACardAtTheDeskReachesTheModalAddCardDialog)
+{
+    LoadStores();
+    QWidget owner;
+    TesselGUIToolkit::CObjectSingleton<CCardSenderController>::CreateInstance(&owner);
+    CAddCard dialog;
+    bool modal = false;
+    DeskRun run;
+    QStringList cards;
+    T::SetExecHandler([&](QDialog* d) {
+        modal = HoldsTheApplication(d);
+        auto* read = dialog.CardMode()->findChild<QPushButton*>(QStringLiteral("m_pBtnRead"));
+        QTest::mouseClick(read, Qt::LeftButton);
+        run = RunDesk({QStringLiteral("card"), QStringLiteral("4711")});
+        DoorwardTest::WaitUntil([&] { return dialog.ResultModel()->rowCount() > 0; });
+        for (int row = 0; row < dialog.ResultModel()->rowCount(); ++row)
+            cards << dialog.ResultModel()->index(row, 1).data().toString();
+        QTest::mouseClick(read, Qt::LeftButton);
+        T::ClickClose(d);
+    });
+    dialog.exec();
+    EXPECT_TRUE(modal) << "the dialog did not hold the application while the desk presented";
+    EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
+    EXPECT_EQ(QStringLiteral("Presented: card 4711\n"), run.out);
+    EXPECT_EQ(QStringList{QStringLiteral("0000004711")}, cards);
+    EXPECT_FALSE(Swipedesk::Testing::IsReading());
+}
+
+TEST_F(DeskLinkTest, AFingerAtTheDeskIsReadByTheModalPersonDialog)
+{
+    InsertPersonelRow("p-1", "Ann", "1");
+    LoadStores();
+    Ridgescan::struRidgescanInfo info;
+    info.nDeviceType = 1;
+    ASSERT_TRUE(Keel::CSingleton<CFingerprintMgr>::Instance()->SetFingerprintInfo(info));
+    CAddPersonel::SetCredentialTabsFactory(CEnrolmentCredentialTabs::Factory());
+    CAddPersonel dialog(QStringLiteral("p-1"), "", false, nullptr);
+    auto* fingers = dialog.findChild<CFingerTab*>();
+    ASSERT_TRUE(fingers);
+    bool modal = false;
+    DeskRun run;
+    T::SetExecHandler([&](QDialog* d) {
+        modal = HoldsTheApplication(d);
+        // The operator opens the finger tab, starts the reading and picks the finger.
+        auto* inner = dialog.findChild<QTabWidget*>(QStringLiteral("m_pInnerTabWidget"));
+        for (int i = 0; i < inner->count(); ++i) {
+            if (inner->widget(i)->isAncestorOf(fingers) || inner->widget(i) == fingers)
+                QTest::mouseClick(inner->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                                  inner->tabBar()->tabRect(i).center());
+        }
+        QTest::mouseClick(fingers->findChild<QPushButton*>(QStringLiteral("btn_start_reg_")), Qt::LeftButton);
+        QTest::mouseClick(fingers->FingerWidget(), Qt::LeftButton, Qt::NoModifier,
+                          fingers->FingerWidget()->FingerRect(3).center());
+        run = RunDesk({QStringLiteral("finger")});
+        DoorwardTest::WaitUntil([&] {
+            std::map<int, FingerData> read;
+            fingers->GetFingerprints(read);
+            return read.count(3) > 0;
+        });
+        T::ClickClose(d);
+    });
+    dialog.exec();
+    EXPECT_TRUE(modal) << "the dialog did not hold the application while the desk presented";
+    EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
+    std::map<int, FingerData> read;
+    fingers->GetFingerprints(read);
+    ASSERT_EQ(1u, read.count(3));
+    EXPECT_EQ(80, read[3].FingerQuality);
+    EXPECT_TRUE(fingers->FingerWidget()->IsMarked(3));
+}
+
+TEST_F(DeskLinkTest, RefusalsComeBackToTheDeskWithTheirReason)
+{
+    struct Row {
+        const char* name;
+        QStringList request;
+        int exitCode;
+        const char* err;
+    };
+    const Row rows[] = {
+        {"no reader reading", {"card", "12"}, 3, "The desktop card reader is not reading."},
+        {"no finger reader collecting", {"finger"}, 3, "The desktop fingerprint reader is not collecting."},
+        {"no ID-card reader reading", {"idcard"}, 3, "The desktop ID-card reader is not reading."},
+        {"a card number that is not one", {"card", "12a"}, 3, "the card number is not a number"},
+        {"a card number past 32 bits", {"card", "4294967296"}, 3, "the card number is not a number"},
+        {"an unknown request", {"face"}, 1, "unknown request; the requests are: card NUMBER, finger, idcard"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const DeskRun run = RunDesk(row.request);
+        EXPECT_EQ(row.exitCode, run.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(row.err))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    // A request longer than any of ours is refused and the connection dropped.
+    QLocalSocket socket;
+    socket.connectToServer(m_socket);
+    ASSERT_TRUE(DoorwardTest::WaitUntil([&] { return socket.state() == QLocalSocket::ConnectedState; }));
+    socket.write(QByteArray(1000, 'x') + '\n');
+    QByteArray answer;
+    EXPECT_TRUE(DoorwardTest::WaitUntil([&] {
+        answer += socket.readAll();
+        return socket.state() == QLocalSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(QByteArray("refused the request is too long\n"), answer);
+
+    // A folder no host holds: the desk says so.
+    const QString elsewhere = m_home.Path() + QStringLiteral("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QProcess desk;
+    desk.start(DoorwardTest::BinDir() + QStringLiteral("/doorward-desk"),
+               {QStringLiteral("--data"), elsewhere, QStringLiteral("finger")});
+    ASSERT_TRUE(desk.waitForFinished(30000));
+    EXPECT_EQ(2, desk.exitCode());
+    EXPECT_TRUE(QString::fromUtf8(desk.readAllStandardError()).contains(QStringLiteral("no host serves the desk")));
+}

@@ -214,15 +214,15 @@ void PutRange(QLineEdit* field, QObject* owner, int a, int b, bool tip = true)
 
 bool Shown(const QWidget* w) { return !w->isHidden(); }
 
-// The first shown, enabled number field of a form whose text lies outside its range. An
-// integer validator lets such a text through while it is typed (as it could still be cut
-// back), so only the save's check can refuse it.
+// The first number field of a form that the operator typed a value outside its range into.
+// An integer validator lets such a text through while it is typed (as it could still be cut
+// back), so only the save's check can refuse it. A value as the device gave it is left alone.
 QLineEdit* OutOfRangeField(QWidget* form, int& bottom, int& top)
 {
     for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
         const auto* range = qobject_cast<const QIntValidator*>(field->validator());
         if (range == nullptr || !Shown(field) || !field->isEnabledTo(form) || field->isReadOnly() ||
-            field->text().isEmpty())
+            !field->isModified() || field->text().isEmpty())
             continue;
         bool ok = false;
         const int value = field->text().toInt(&ok, 10);

@@ -600,7 +600,7 @@ TEST_F(FirstCardWidgetTest, ABatchTheControllerFailsOrLeavesUnansweredIsNotSaved
             if (tree->model()->index(r, 0).data(715).toString() == QLatin1String("dev-A"))
                 DoorwardTest::ClickRow(tree, tree->model()->index(r, 0));
         }
-        ASSERT_EQ(2, Page().Form().m_pFirstCardDoorWidget->rowCount());
+        ASSERT_EQ(2, Page().Form().m_pFirstCardDoorWidget->GetRowCount());
         Page().AddCards({"C-101"});
         ASSERT_TRUE(DoorwardTest::ClickButton(bar, "m_pSaveBtn"));
         ASSERT_EQ(QStringLiteral("Saving succeeded."), LastNotice());

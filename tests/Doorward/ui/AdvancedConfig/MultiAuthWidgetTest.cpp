@@ -397,8 +397,9 @@ TEST_F(MultiAuthWidgetTest, SaveWaitsForTheControllersResultOfTheCardBatch)
         ASSERT_TRUE(DoorwardTest::ClickButton(m_page->Form().m_pCardGroupWidget, "m_pSaveBtn"));
         EXPECT_EQ((std::vector<int>{4006, 3002}), Commands());
         EXPECT_EQ(row.saved, LastNotice() == QStringLiteral("Saving succeeded.")) << LastNotice().toStdString();
-        if (!row.saved)
+        if (!row.saved) {
             EXPECT_TRUE(LastNotice().startsWith(QStringLiteral("Saving failed!"))) << LastNotice().toStdString();
+        }
     }
     Site().SetScript("dev-A", Site::DeviceScript());
     downloads->SetCardBatchWaitLimit(Doorward::CDoorAccessDownloadMgr::kDefaultCardBatchWaitMs);

@@ -425,8 +425,9 @@ TEST_F(RelayConfigWidgetTest, AnUnchangedSaveAfterAStartSendsNoFloorDocument)
         EXPECT_TRUE(Site().ReadAccess("lift").advanced.floorRelays.empty());
         const int stored = CountRows("FloorRelay", "DeviceGUID = 'lift'");
         EXPECT_GT(stored, 0);
-        if (rows >= 0)
+        if (rows >= 0) {
             EXPECT_EQ(rows, stored) << "a restart binds the rows it finds and adds none";
+        }
         rows = stored;
     }
 }

@@ -358,6 +358,13 @@ template <class R> bool CParamObject<R>::Get(const std::string& device, R& recor
     std::string key;
     if (!Traits<R>::Node(spec, record, key))
         return Fail(kBadRecord);
+    const Site::DeviceScript script = Site::CSite::Instance().Script(device);
+    const auto fault = script.nodeReadFaults.find(key);
+    if (fault != script.nodeReadFaults.end()) {
+        Site::CSite::Instance().Log(
+            {"Conduit", Traits<R>::Name(), device, 0, "fault " + std::to_string(fault->second) + " " + key});
+        return Fail(fault->second);
+    }
     record = StoredRecord(state, spec, record, key);
     return true;
 }

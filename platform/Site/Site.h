@@ -91,6 +91,8 @@ struct DeviceScript {
     bool faceCheckSilent = false;
     // Access-layer objects that fail every read and write with this code, by object name.
     std::map<std::string, int> objectFaults;
+    // Parameter reads of single nodes that fail with this code, by node ("door:2", "reader:3").
+    std::map<std::string, int> nodeReadFaults;
     int64_t objectLatencyMs = 0; // each access-layer call and control first waits this long
     bool refuseRenames = false;  // the host refuses to rename the device's doors and readers
     int statesLength = -1; // the reported zone and alarm output state texts are this many digits (-1: all)

@@ -506,6 +506,12 @@ bool CDoorAccessDownloadMgr::GetFacePictureFileName(const unsigned char* data, i
 bool CDoorAccessDownloadMgr::DownloadCardAuthToDevice(const std::string& deviceGuid,
                                                       const std::vector<std::string>& cardIds, int sourceIndex)
 {
+    return SendCardAuth(deviceGuid, cardIds, sourceIndex, std::string());
+}
+
+bool CDoorAccessDownloadMgr::SendCardAuth(const std::string& deviceGuid, const std::vector<std::string>& cardIds,
+                                          int sourceIndex, const std::string& batchTag)
+{
     boost::unique_lock<boost::shared_mutex> run(m_runLock);
     ClearResultDetails();
     m_vecBatchAdd.clear();
@@ -518,7 +524,10 @@ bool CDoorAccessDownloadMgr::DownloadCardAuthToDevice(const std::string& deviceG
         templateIndex.insert(t.strGuid, t.nIndex);
     TiXmlDocument doc;
     TiXmlElement* data = StartFrame(doc, "3002");
-    Set(Add(data, "batchIndex"), "id", 1);
+    TiXmlElement* batch = Add(data, "batchIndex");
+    Set(batch, "id", 1);
+    if (!batchTag.empty())
+        Set(batch, "userData", batchTag);
     Set(Add(data, "sourceIndex"), "id", sourceIndex);
     for (const char* name : {"weekSchedules", "holidaySchedules", "holidayGroups", "planTemplates"})
         Set(Add(data, name), "total", 0);

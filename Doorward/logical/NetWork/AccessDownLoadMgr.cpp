@@ -3,6 +3,7 @@
 #include "Gantry/Gantry.h"
 #include "logical/HostPointerHolder.h"
 #include "Keel/FileUtil.h"
+#include "Keel/Guid.h"
 #include "Keel/Log.h"
 #include "Keel/TimeUtil.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
@@ -452,8 +453,12 @@ int CDoorAccessDownloadMgr::DoorAccessDownloadCallBack(const char* /*devId*/, co
     std::vector<DownErrorInfo> errors;
     if (!ParseDoorAccessGantryCallBack(reply, errors, xml))
         return -1;
-    if (reply.iSourceIndex != 1)
+    if (reply.iSourceIndex != 1) {
+        // Not a group download's: the result of a page's own card batch, for the page that waits.
+        if (reply.iKind == 0)
+            self->TakeCardBatchResult(reply, errors);
         return 0;
+    }
     {
         // A reply for a batch this run has not sent, or for other groups than the run sent
         // the device, is left from an earlier run: it must not touch this run's plan.
@@ -475,6 +480,70 @@ int CDoorAccessDownloadMgr::DoorAccessDownloadCallBack(const char* /*devId*/, co
         std::any_of(errors.begin(), errors.end(), [](const DownErrorInfo& e) { return e.iFaceErrorCode == 3; });
     self->UpdateDownloadResult(reply, faceFull ? -1 : 0);
     return 0;
+}
+
+bool CDoorAccessDownloadMgr::DownloadCardAuthAndWait(const std::string& deviceGuid,
+                                                     const std::vector<std::string>& cardIds, int sourceIndex,
+                                                     std::vector<std::string>& confirmed)
+{
+    confirmed.clear();
+    // Each batch carries its own tag, so a late result of an earlier batch is not taken for it.
+    const std::string tag = Keel::GuidUtil::CreateGuid();
+    auto wait = std::make_shared<CardBatchWait>();
+    wait->strDeviceGUID = deviceGuid;
+    wait->iSourceIndex = sourceIndex;
+    {
+        std::lock_guard<std::mutex> lock(m_cardBatchMutex);
+        m_mapCardBatchWaits[tag] = wait;
+    }
+    // Registered before the send: a gateway may answer inside the sending call.
+    const bool sent = SendCardAuth(deviceGuid, cardIds, sourceIndex, tag);
+    bool answered = false;
+    {
+        std::unique_lock<std::mutex> lock(m_cardBatchMutex);
+        if (sent)
+            answered = m_cardBatchDone.wait_for(lock, std::chrono::milliseconds(m_nCardBatchWaitMs.load()),
+                                                [&] { return wait->bDone; });
+        m_mapCardBatchWaits.erase(tag);
+    }
+    if (!sent)
+        return false;
+    if (!answered) {
+        KLOG_ERROR(kLogger, "[CDoorAccessDownloadMgr] card batch of device %s (source %d) got no result within %d ms",
+                   deviceGuid.c_str(), sourceIndex, m_nCardBatchWaitMs.load());
+        return false;
+    }
+    std::unordered_set<std::string> failed;
+    for (const DownErrorInfo& e : wait->errors)
+        failed.insert(e.strID);
+    const std::unordered_set<std::string> batch(cardIds.begin(), cardIds.end());
+    std::unordered_set<std::string> applied;
+    for (const std::string& id : wait->reply.vecSucceedIDs) {
+        if (batch.count(id) && !failed.count(id) && applied.insert(id).second)
+            confirmed.push_back(id);
+    }
+    return wait->reply.iResultStatus == 0 && applied.size() == batch.size();
+}
+
+void CDoorAccessDownloadMgr::TakeCardBatchResult(const DownDoorAccessReturnParam& reply,
+                                                 const std::vector<DownErrorInfo>& errors)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_cardBatchMutex);
+        const auto it = reply.vecGroupGUIDs.size() == 1 ? m_mapCardBatchWaits.find(reply.vecGroupGUIDs.front())
+                                                        : m_mapCardBatchWaits.end();
+        if (it == m_mapCardBatchWaits.end() || it->second->bDone || it->second->strDeviceGUID != reply.strDeviceGUID ||
+            it->second->iSourceIndex != reply.iSourceIndex) {
+            KLOG_INFO(kLogger,
+                      "[CDoorAccessDownloadMgr] card batch result of device %s (source %d) has no waiter, dropped",
+                      reply.strDeviceGUID.c_str(), reply.iSourceIndex);
+            return;
+        }
+        it->second->reply = reply;
+        it->second->errors = errors;
+        it->second->bDone = true;
+    }
+    m_cardBatchDone.notify_all();
 }
 
 void CDoorAccessDownloadMgr::RecordItemResults(const std::string& deviceGuid, const std::vector<DownErrorInfo>& items)

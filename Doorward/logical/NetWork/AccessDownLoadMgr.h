@@ -15,7 +15,9 @@
 #include <boost/thread/shared_mutex.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -104,6 +106,14 @@ public:
     // source index (3 multi-authentication, 4 first card). True when the gateway took it.
     bool DownloadCardAuthToDevice(const std::string& deviceGuid, const std::vector<std::string>& cardIds,
                                   int sourceIndex);
+    // The same batch, then waits (at most the card batch wait limit) for the device's result
+    // of it. True only when the device applied every card; confirmed gets the card ids the
+    // device reported applied (none when the gateway refused the batch or no result came).
+    bool DownloadCardAuthAndWait(const std::string& deviceGuid, const std::vector<std::string>& cardIds,
+                                 int sourceIndex, std::vector<std::string>& confirmed);
+    static constexpr int kDefaultCardBatchWaitMs = 30000;
+    void SetCardBatchWaitLimit(int ms) { m_nCardBatchWaitMs = ms; }
+    int GetCardBatchWaitLimit() const { return m_nCardBatchWaitMs; }
 
     void GetDeviceResultDetails(std::vector<DownErrorInfo>& items, const std::string& groupGuid,
                                 const std::string& deviceGuid);
@@ -154,6 +164,12 @@ private:
     // One batch for a door station, else ceil(items / 1,000), at least 1.
     static void SetBatchCount(DeviceDownloadState& rec, int type, size_t items);
     static bool SendDocument(const std::string& deviceGuid, const std::string& text);
+    // The card-authority batch; a non-empty batch tag goes out as its userData and comes back
+    // in the device's replies.
+    bool SendCardAuth(const std::string& deviceGuid, const std::vector<std::string>& cardIds, int sourceIndex,
+                      const std::string& batchTag);
+    // A result reply of a page's own card batch (source index other than 1).
+    void TakeCardBatchResult(const DownDoorAccessReturnParam& reply, const std::vector<DownErrorInfo>& errors);
 
     void NotifyDeviceProgress(const std::string& group, const std::string& device, int percent);
     void NotifyDeviceResult(const std::string& group, const std::string& device, int state, int code);
@@ -177,6 +193,19 @@ private:
     void AddTargets(TiXmlElement* parent, const std::vector<CardReaderInfo>& readers);
     bool FillAuthAttributes(TiXmlElement* auth, const std::string& deviceGuid, const CRefPtr<CCard>& card,
                             const std::string& planIndex, const std::string& doorRight, bool withEmployeeNo);
+
+    // Card batches of the pages waiting for their result, by batch tag.
+    struct CardBatchWait {
+        std::string strDeviceGUID;
+        int iSourceIndex = 0;
+        bool bDone = false;
+        DownDoorAccessReturnParam reply;
+        std::vector<DownErrorInfo> errors;
+    };
+    std::mutex m_cardBatchMutex;
+    std::condition_variable m_cardBatchDone;
+    std::map<std::string, std::shared_ptr<CardBatchWait>> m_mapCardBatchWaits;
+    std::atomic<int> m_nCardBatchWaitMs{kDefaultCardBatchWaitMs};
 
     // The run lock, and the lock of what replies read and write.
     boost::shared_mutex m_runLock;

@@ -790,10 +790,21 @@ int CFirstCardWidget::DownloadToDevice(std::string deviceGuid)
             ids.push_back(card->GetCardID());
         }
     }
-    if (!ids.empty() && !Keel::CSingleton<CDoorAccessDownloadMgr>::Instance()->DownloadCardAuthToDevice(deviceGuid, ids, 4))
-        return -1;
+    std::vector<std::string> confirmed;
+    const bool applied = ids.empty() || Keel::CSingleton<CDoorAccessDownloadMgr>::Instance()->DownloadCardAuthAndWait(
+                                            deviceGuid, ids, 4, confirmed);
+    // A card leaves the sent list only when the device confirmed its revocation: what it did
+    // not confirm is sent again at the next Save.
+    const std::unordered_set<std::string> done(confirmed.begin(), confirmed.end());
+    std::unordered_set<const CCard*> isFirst;
+    for (const CRefPtr<CCard>& card : now)
+        isFirst.insert(card.get());
+    for (const CRefPtr<CCard>& card : sent) {
+        if (!isFirst.count(card.get()) && !done.count(card->GetCardID()))
+            now.push_back(card);
+    }
     sent = std::move(now);
-    return 1;
+    return applied ? 1 : -1;
 }
 
 } // namespace Doorward

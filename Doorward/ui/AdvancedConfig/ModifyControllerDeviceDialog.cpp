@@ -195,14 +195,45 @@ void SelectValue(QComboBox* combo, const QVariant& value)
 
 QString RangeTip(int a, int b) { return Tr("Ranges from %1 to %2.").arg(a).arg(b); }
 
+// Every load sets the ranges again: the validator a field had goes with it, so a page that
+// loads nodes all day keeps one validator per field.
+void PutValidator(QLineEdit* field, QValidator* validator)
+{
+    const QValidator* old = field->validator();
+    field->setValidator(validator);
+    if (old != nullptr && old != validator && old->parent() == validator->parent())
+        delete old;
+}
+
 void PutRange(QLineEdit* field, QObject* owner, int a, int b, bool tip = true)
 {
-    field->setValidator(new QIntValidator(a, b, owner));
+    PutValidator(field, new QIntValidator(a, b, owner));
     if (tip)
         field->setToolTip(RangeTip(a, b));
 }
 
 bool Shown(const QWidget* w) { return !w->isHidden(); }
+
+// The first number field of a form that the operator typed a value outside its range into.
+// An integer validator lets such a text through while it is typed (as it could still be cut
+// back), so only the save's check can refuse it. A value as the device gave it is left alone.
+QLineEdit* OutOfRangeField(QWidget* form, int& bottom, int& top)
+{
+    for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
+        const auto* range = qobject_cast<const QIntValidator*>(field->validator());
+        if (range == nullptr || !Shown(field) || !field->isEnabledTo(form) || field->isReadOnly() ||
+            !field->isModified() || field->text().isEmpty())
+            continue;
+        bool ok = false;
+        const int value = field->text().toInt(&ok, 10);
+        if (!ok || value < range->bottom() || value > range->top()) {
+            bottom = range->bottom();
+            top = range->top();
+            return field;
+        }
+    }
+    return nullptr;
+}
 
 QString LastErrorText()
 {
@@ -765,6 +796,14 @@ void CModifyControllerDeviceDialog::ShowTip(QWidget* field, const QString& text)
     TesselGUIToolkit::CToolTip::ShowText(field->mapToGlobal(QPoint(0, 0)), text, nullptr);
 }
 
+bool CModifyControllerDeviceDialog::CheckRanges(QWidget* form)
+{
+    int bottom = 0, top = 0;
+    if (QLineEdit* field = OutOfRangeField(form, bottom, top))
+        return ShowTip(field, RangeTip(bottom, top)), false;
+    return true;
+}
+
 void CModifyControllerDeviceDialog::ShowNoNode()
 {
     m_ui.m_pDeviceToolWidget->SetSaveBtnEnabled(false);
@@ -804,8 +843,12 @@ void CModifyControllerDeviceDialog::OnDeviceTreeSelectionChanged()
     SetBarsEnabled(m_bEditable);
     const std::string deviceGuid = index.data(Viewhub::OwnerDeviceGuidRole).toString().toStdString();
     orvane::IAbstractZebDevice* device = m_pDeviceTreeModel->FindDeviceByDeviceGUID(deviceGuid);
-    if (device == nullptr)
+    if (device == nullptr) {
+        // The shown form stays; if it was never read from its node it stays closed too.
+        if (!m_bNodeRead)
+            ShowNoNode();
         return;
+    }
 
     // Offer to save the shown node before another replaces it.
     if (!m_bSkipSavePrompt) {
@@ -813,7 +856,7 @@ void CModifyControllerDeviceDialog::OnDeviceTreeSelectionChanged()
         ::DeviceInfo info;
         orvane::IAbstractZebDevice* shown = m_pDeviceTreeModel->FindDeviceByDeviceGUID(m_stCurNode.strDeviceGUID);
         if (manager && manager->GetDeviceInfo(info, m_stCurNode.strDeviceGUID) && shown && shown->GetLinkState() >= 0 &&
-            IsParamsModified() &&
+            m_bNodeRead && IsParamsModified() &&
             TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Save new settings?"), this,
                                                             QPixmap(QLatin1String(kInfoIcon))) == 1) {
             m_bSaveFailed = false;
@@ -830,6 +873,8 @@ void CModifyControllerDeviceDialog::OnDeviceTreeSelectionChanged()
     auto show = [&](QWidget* page) {
         m_ui.m_pStackedWidget->setEnabled(m_bEditable);
         m_ui.m_pStackedWidget->setCurrentWidget(page);
+        // From here the form belongs to the new node; the read below says whether it holds its values.
+        m_bNodeRead = false;
     };
     // A reader, zone or output: read it, then name it the shown node.
     using NodeRead = void (CModifyControllerDeviceDialog::*)(const std::string&, int, orvane::IAbstractZebDevice*);
@@ -875,8 +920,11 @@ void CModifyControllerDeviceDialog::OnDeviceTreeSelectionChanged()
         m_ui.m_pDoorToolWidget->SetCopyToBtnEnabled(false);
         m_ui.m_pChannelControllerToolWidget->SetSaveBtnEnabled(false);
         m_ui.m_pStackedWidget->setEnabled(false);
-        break;
+        return;
     }
+    // A failed read leaves the values of the node shown before: nothing may write them to this one.
+    if (!m_bNodeRead)
+        ShowNoNode();
 }
 
 bool CModifyControllerDeviceDialog::IsParamsModified()
@@ -1009,6 +1057,12 @@ bool CModifyControllerDeviceDialog::SaveParams(NodeParam& node)
         m_bSaveFailed = true;
         return false;
     }
+    // The form holds another node's values until a read of this one succeeds.
+    if (!m_bNodeRead) {
+        m_bSaveFailed = true;
+        ShowFailure(tr("Saving failed!"));
+        return false;
+    }
     switch (node.nNodeType) {
     case Viewhub::ControllerNode:
         SetDeviceParams(node.strDeviceGUID);
@@ -1108,20 +1162,22 @@ void CModifyControllerDeviceDialog::SetConfigRight(bool right)
         m_ui.m_pAlarmOutputToolWidget->SetSwitchBtnEnabled(false);
         return;
     }
+    // A form whose read failed holds another node's values: the right does not open it.
+    const bool open = right && m_bNodeRead;
     for (CControlToolWidget* bar : {m_ui.m_pDoorToolWidget, m_ui.m_pDeviceToolWidget}) {
-        bar->SetSaveBtnEnabled(right);
-        bar->SetCopyToBtnEnabled(right);
+        bar->SetSaveBtnEnabled(open);
+        bar->SetCopyToBtnEnabled(open);
     }
-    m_ui.m_pCardReaderToolWidget->setEnabled(right);
-    m_ui.m_pCardReaderToolWidget->SetSaveBtnEnabled(right);
-    m_ui.m_pCardReaderToolWidget->SetCopyToBtnEnabled(right);
+    m_ui.m_pCardReaderToolWidget->setEnabled(open);
+    m_ui.m_pCardReaderToolWidget->SetSaveBtnEnabled(open);
+    m_ui.m_pCardReaderToolWidget->SetCopyToBtnEnabled(open);
     for (CControlToolWidget* bar : {m_ui.m_pAlarmInputToolWidget, m_ui.m_pAlarmOutputToolWidget}) {
-        bar->SetSaveBtnEnabled(right);
-        bar->SetSwitchBtnEnabled(right);
+        bar->SetSaveBtnEnabled(open);
+        bar->SetSwitchBtnEnabled(open);
     }
-    m_ui.m_pChannelControllerToolWidget->setEnabled(right);
-    m_ui.m_pChannelControllerToolWidget->SetSaveBtnEnabled(right);
-    m_ui.m_pStackedWidget->setEnabled(right);
+    m_ui.m_pChannelControllerToolWidget->setEnabled(open);
+    m_ui.m_pChannelControllerToolWidget->SetSaveBtnEnabled(open);
+    m_ui.m_pStackedWidget->setEnabled(open);
 }
 
 void CModifyControllerDeviceDialog::OnCopyToBtnClicked()
@@ -1161,6 +1217,9 @@ bool CModifyControllerDeviceDialog::GetDoorStatusPeriods(std::string doorGuid, Q
 bool CModifyControllerDeviceDialog::CopyParamsToNodes(NodeParam& node)
 {
     if (node.strDeviceGUID.empty() || node.nNodeType == 0 || node.nNodeNo == 0)
+        return false;
+    // The kept copy is the node shown before until a read of this one succeeds.
+    if (!m_bNodeRead)
         return false;
     int kind = 0;
     std::string source;
@@ -1326,6 +1385,7 @@ void CModifyControllerDeviceDialog::GetDeviceParams(const std::string& deviceGui
         if (!boxes[i]->isHidden())
             boxes[i]->setChecked(*values[i] == 1);
     }
+    m_bNodeRead = true;
 }
 
 void CModifyControllerDeviceDialog::SetDeviceParams(const std::string& deviceGuid)
@@ -1386,7 +1446,7 @@ void CodeLengthFiller(QLineEdit* field, QObject* owner, const std::string& abili
     maximum = b;
     minimum = (a <= 4 && b >= 4) ? 4 : a;
     const QRegExp refused(QStringLiteral("[^0-9]{%1,%2}").arg(minimum).arg(maximum), Qt::CaseSensitive, QRegExp::RegExp);
-    field->setValidator(new TesselGUIToolkit::CRegExpValidator(refused, owner));
+    PutValidator(field, new TesselGUIToolkit::CRegExpValidator(refused, owner));
 }
 } // namespace
 
@@ -1483,6 +1543,7 @@ void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid,
     put(f.m_pLineEdit_DuressCode, QString::fromStdString(params.strDuressCode));
     put(f.m_pLineEdit_SuperPwd, QString::fromStdString(params.strSuperPwd));
     put(f.m_pLineEdit_DismissCode, QString::fromStdString(params.strDismissCode));
+    m_bNodeRead = true;
     f.m_pStackedWidget->setEnabled(m_bEditable);
 }
 
@@ -1534,7 +1595,7 @@ bool CModifyControllerDeviceDialog::CheckDoorParams(const std::string& deviceGui
         return ShowTip(f.m_pLineEdit_SuperPwd, tr("Super Password and DismissCode is same.")), false;
     if (Shown(f.m_pLineEdit_LadderDelayTime) && f.m_pLineEdit_LadderDelayTime->text().isEmpty())
         return ShowTip(f.m_pLineEdit_LadderDelayTime, tr("Parameter cannot be empty.")), false;
-    return true;
+    return CheckRanges(m_ui.m_pPage_Door);
 }
 
 void CModifyControllerDeviceDialog::SetDoorParams(const std::string& deviceGuid, int doorNo, const std::string& doorGuid)
@@ -1719,7 +1780,7 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
             return;
         if (lo && hi)
             *lo = a, *hi = b;
-        field->setValidator(lo ? static_cast<QValidator*>(new TesselGUIToolkit::CIntValidator(a, b, this))
+        PutValidator(field, lo ? static_cast<QValidator*>(new TesselGUIToolkit::CIntValidator(a, b, this))
                                : static_cast<QValidator*>(new QIntValidator(a, b, this)));
         if (tip)
             field->setToolTip(RangeTip(a, b));
@@ -1884,6 +1945,7 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
     fillCombo(f.m_pComboBox_LiveDetLevelSet, params.iLiveDetLevel);
     fillLine(f.m_pEdit_liveDetAntiAttackCntLimit, params.iLiveDetAntiAttackCntLimit);
     fillCombo(f.m_pComboBox_enableLiveDetAntiAttack, params.iEnableLiveDetAntiAttack);
+    m_bNodeRead = true;
     f.m_pStackedWidget->setEnabled(m_bEditable);
 }
 
@@ -1909,7 +1971,7 @@ bool CModifyControllerDeviceDialog::CheckCardReaderParams()
         if (v < m_nLiveDetAntiAttackCntMin || v > m_nLiveDetAntiAttackCntMax)
             return ShowTip(attempts, RangeTip(m_nLiveDetAntiAttackCntMin, m_nLiveDetAntiAttackCntMax)), false;
     }
-    return true;
+    return CheckRanges(m_ui.m_pPage_CardReader);
 }
 
 void CModifyControllerDeviceDialog::SetCardReaderParams(const std::string& deviceGuid, int readerNo, const std::string& readerGuid)
@@ -2113,6 +2175,7 @@ void CModifyControllerDeviceDialog::GetZoneParams(const std::string& deviceGuid,
         for (int i = 0; i < rows; ++i)
             f.m_ptreeView_AlarmOut->SetCheckState(i, 0, params.strLinkRelay[static_cast<size_t>(i)] != '0');
     }
+    m_bNodeRead = true;
     if (item.bControl && !ReadSwitchState(deviceGuid, zoneNo, true, f.m_pAlarmInputToolWidget))
         return;
     f.m_pStackedWidget->setEnabled(m_bEditable);
@@ -2180,7 +2243,8 @@ void CModifyControllerDeviceDialog::GetAlarmOutParams(const std::string& deviceG
     f.m_pPage_TriggerAlarmOut->setEnabled(caps->iAlarmOutEnabled != 0);
     if (caps->iAlarmOutDelayMin != 0 || caps->iAlarmOutDelayMax != 0) {
         f.m_plineEdit_AlarmOutDelay->show();
-        f.m_plineEdit_AlarmOutDelay->setValidator(new TesselGUIToolkit::CIntValidator(caps->iAlarmOutDelayMin, caps->iAlarmOutDelayMax, this));
+        PutValidator(f.m_plineEdit_AlarmOutDelay,
+                     new TesselGUIToolkit::CIntValidator(caps->iAlarmOutDelayMin, caps->iAlarmOutDelayMax, this));
         f.m_plineEdit_AlarmOutDelay->setToolTip(RangeTip(caps->iAlarmOutDelayMin, caps->iAlarmOutDelayMax));
     }
     f.m_pAlarmOutputToolWidget->SetSwitchBtnVisible(caps->iAlarmOutSwitch != 0);
@@ -2196,6 +2260,7 @@ void CModifyControllerDeviceDialog::GetAlarmOutParams(const std::string& deviceG
         f.m_plineEdit_AlarmOutName->setText(TesselGUIToolkit::ConvertToUnicode(params.strName));
     if (Shown(f.m_plineEdit_AlarmOutDelay))
         f.m_plineEdit_AlarmOutDelay->setText(QString::number(params.iDelay));
+    m_bNodeRead = true;
     if (caps->iAlarmOutSwitch != 0 && !ReadSwitchState(deviceGuid, alarmOutNo, false, f.m_pAlarmOutputToolWidget))
         return;
     f.m_pStackedWidget->setEnabled(m_bEditable);
@@ -2208,7 +2273,7 @@ bool CModifyControllerDeviceDialog::CheckAlarmOutParams()
         return ShowTip(f.m_plineEdit_AlarmOutName, tr("The name cannot contain more than 32 characters.")), false;
     if (Shown(f.m_plineEdit_AlarmOutDelay) && f.m_plineEdit_AlarmOutDelay->text().trimmed().isEmpty())
         return ShowTip(f.m_plineEdit_AlarmOutDelay, tr("Parameter cannot be empty.")), false;
-    return true;
+    return CheckRanges(m_ui.m_pPage_TriggerAlarmOut);
 }
 
 void CModifyControllerDeviceDialog::SetAlarmOutParams(const std::string& deviceGuid, int alarmOutNo)
@@ -2311,6 +2376,7 @@ void CModifyControllerDeviceDialog::GetChannelControllerParams(const std::string
     fill(f.m_pLineEdit_HintToneTime, params.iHintToneTime);
     fill(f.m_pLineEdit_IRTimeout, params.iIRTimeout);
     fill(f.m_pLineEdit_ChannelLength, params.iChannelLength);
+    m_bNodeRead = true;
     f.m_pStackedWidget->setEnabled(m_bEditable);
 }
 
@@ -2327,7 +2393,7 @@ bool CModifyControllerDeviceDialog::CheckChannelControllerParams()
         if (Shown(field.first) && field.first->text().isEmpty())
             return ShowTip(field.first, field.second), false;
     }
-    return true;
+    return CheckRanges(m_ui.m_pPage_ChannelController);
 }
 
 void CModifyControllerDeviceDialog::SetChannelControllerParams(const std::string& deviceGuid, int)

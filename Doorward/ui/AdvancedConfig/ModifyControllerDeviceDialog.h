@@ -211,6 +211,8 @@ private:
     void ShowFailure(const QString& heading);
     void ShowSuccess();
     void ShowTip(QWidget* field, const QString& text);
+    // False, with the range shown at the field, when a number field of the form is out of range.
+    bool CheckRanges(QWidget* form);
     void SwitchNode(int kind, CControlToolWidget* bar, const char* okText, const char* failText);
     bool ReadSwitchState(const std::string& deviceGuid, int number, bool zone, CControlToolWidget* bar);
 
@@ -275,6 +277,8 @@ private:
     conduit::ChannelControllerParams m_stCurChannelParams;
     bool m_bSkipSavePrompt = true;
     bool m_bSaveFailed = false;
+    // The form holds the values read from m_stCurNode; false from a load until its read succeeds.
+    bool m_bNodeRead = false;
     // Without the right nothing is written: the page starts read-only until the host grants it.
     bool m_bEditable = false;
     int m_nDuressCodeMin = 0, m_nDuressCodeMax = 0;

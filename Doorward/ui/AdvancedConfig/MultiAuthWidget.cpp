@@ -811,8 +811,12 @@ int CMultiAuthWidget::DownloadToDevice(const std::string& controllerGuid, const 
 {
     if (!Keel::CSingleton<CMultiAuthMgr>::Instance()->LGCDownLoadMultiAuthConfigInfo(controllerGuid))
         return -1;
-    return Keel::CSingleton<CDoorAccessDownloadMgr>::Instance()->DownloadCardAuthToDevice(controllerGuid, cardIds, 3) ? 1
-                                                                                                                     : -1;
+    // Success is the device's result of the batch, not the gateway taking it.
+    std::vector<std::string> confirmed;
+    return Keel::CSingleton<CDoorAccessDownloadMgr>::Instance()->DownloadCardAuthAndWait(controllerGuid, cardIds, 3,
+                                                                                         confirmed)
+               ? 1
+               : -1;
 }
 
 void CMultiAuthWidget::OnSaveBtnClicked()

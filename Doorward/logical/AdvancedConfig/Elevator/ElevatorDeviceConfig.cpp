@@ -96,6 +96,8 @@ void CElevatorDeviceConfig::LoadRelays()
             FloorRelaySession::AddFloorRelay(row, added);
         }
         FloorRelaySession::CommitTransaction();
+        // The relays bind from the rows now stored, as on any later start.
+        FloorRelaySession::QueryFloorRelayByDeviceGUID(rows, device, ok);
     }
     for (orvane::IAbstractZebRelay* r : relays) {
         const int number = r->GetRelayNo();
@@ -115,7 +117,8 @@ void CElevatorDeviceConfig::LoadRelays()
             continue;
         relay->SetRelayType(row.RelayType);
         relay->SetFloorGUID(row.FloorGUID);
-        relay->SetModified();
+        // Loaded as stored: a Save with no change sends no floor document.
+        relay->MarkStored();
         if (row.FloorGUID.empty())
             continue;
         const auto floorNo = m_floorIndex.find(row.FloorGUID);

@@ -32,6 +32,8 @@ public:
     void SetFloorGUID(const std::string& floor);
     bool IsModified() const { return m_bModified; }
     void SetModified() { m_bModified = true; }
+    // The relay holds what its stored row says: nothing to send or store.
+    void MarkStored() { m_bModified = false; }
     int GetBoardNo() const;
     int GetIndexInBoard() const;
     int GetRelayNo() const;

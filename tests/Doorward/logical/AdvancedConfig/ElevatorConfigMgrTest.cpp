@@ -80,7 +80,8 @@ TEST_F(CElevatorTest, FirstLoadStoresEveryRelayUnboundUnderItsDefaultClass)
     EXPECT_EQ((std::vector<int>{1, 2, 3}), Numbers(keys));
     EXPECT_EQ((std::vector<int>{129, 130, 131}), Numbers(calls));
     EXPECT_EQ((std::vector<int>{257, 258, 259}), Numbers(autoKeys));
-    EXPECT_TRUE(lift->HasModifiedRelay());
+    // The rows just stored are what the relays hold: nothing is left to send or store.
+    EXPECT_FALSE(lift->HasModifiedRelay());
 
     // 17 floors use two groups of 16 in each block.
     CElevatorDeviceConfig* tower = Mgr()->GetDeviceConfig("tower");
@@ -90,7 +91,7 @@ TEST_F(CElevatorTest, FirstLoadStoresEveryRelayUnboundUnderItsDefaultClass)
     EXPECT_EQ(10, calls.back()->GetBoardNo());
     EXPECT_EQ(1, calls.back()->GetIndexInBoard());
 
-    // The first save sends every floor and writes every row.
+    // Sent as loaded, the floors make the same document; storing finds nothing to write.
     ASSERT_EQ(0, lift->SendFloorConfig());
     DoorwardTest::ExpectGoldenDocument(Site().LastDocumentText("lift", 4221), "elevator-floors-4221.xml");
     ASSERT_TRUE(lift->SaveModifiedRelays());

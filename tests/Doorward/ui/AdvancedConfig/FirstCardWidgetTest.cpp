@@ -2,12 +2,14 @@
 
 #include "GuiTestMode.h"
 #include "PersonelTestSupport.h"
+#include "ViewClick.h"
 
 #include "logical/HostPointerHolder.h"
 #include "Keel/Singleton.h"
 #include "Site/Site.h"
 #include "TesselGUIToolkit/TableWidget.h"
 #include "TesselGUIToolkit/Testing.h"
+#include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "Viewhub/GroupManager.h"
@@ -15,6 +17,7 @@
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/SiteDeviceManager.h"
 #include "logical/AdvancedConfig/FirstCardMgr.h"
+#include "logical/NetWork/AccessDownLoadMgr.h"
 #include "logical/Personel/Card.h"
 #include "logical/Personel/CardManager.h"
 #include "Rowvault/Testing.h"
@@ -571,6 +574,57 @@ TEST_F(FirstCardWidgetTest, ADoubleClickInThePickerAddsTheChosenCardAtOnce)
     Page().PressAdd();
     T::SetExecHandler(nullptr);
     EXPECT_FALSE(Card("C-101")->IsFirstCardDevice("dev-A"));
+}
+
+// The controller takes the card batch and then fails it, or never answers within the bound:
+// the page says the Save failed and sends the revocation again at the next Save.
+TEST_F(FirstCardWidgetTest, ABatchTheControllerFailsOrLeavesUnansweredIsNotSavedAndIsSentAgain)
+{
+    struct Row {
+        const char* name;
+        void (*fault)(Site::DeviceScript&);
+        std::string heldAfterFault; // the controller's first-card flag of card 101 after the faulty Save
+    };
+    const Row rows[] = {
+        {"failed batch", [](Site::DeviceScript& s) { s.failedBatches = {1}; }, "1"},
+        {"no result", [](Site::DeviceScript& s) { s.dropReplies = true; }, "0"},
+    };
+    Doorward::CDoorAccessDownloadMgr* downloads = Keel::CSingleton<Doorward::CDoorAccessDownloadMgr>::Instance();
+    downloads->SetCardBatchWaitLimit(300);
+    QTreeView* tree = Page().Form().m_pDeviceTreeWidget->GetTreeView();
+    QWidget* bar = Page().Form().m_pDoorToolWidget;
+    const auto flag = [] { return Site().ReadAccess("dev-A").cards["101"].Get("enableFstCard"); };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int r = 0; r < tree->model()->rowCount(); ++r) {
+            if (tree->model()->index(r, 0).data(715).toString() == QLatin1String("dev-A"))
+                DoorwardTest::ClickRow(tree, tree->model()->index(r, 0));
+        }
+        ASSERT_EQ(2, Page().Form().m_pFirstCardDoorWidget->GetRowCount());
+        Page().AddCards({"C-101"});
+        ASSERT_TRUE(DoorwardTest::ClickButton(bar, "m_pSaveBtn"));
+        ASSERT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+        ASSERT_EQ("1", flag());
+
+        Page().DeleteCards({"C-101"});
+        Site().EditScript("dev-A", row.fault);
+        Site().ClearCallLog();
+        DoorwardTest::ClickButton(bar, "m_pSaveBtn");
+        EXPECT_EQ(QStringLiteral("Saving failed!"), LastNotice());
+        EXPECT_EQ(1, Sent("dev-A", 3002));
+        EXPECT_EQ(row.heldAfterFault, flag());
+
+        Site().EditScript("dev-A", [](Site::DeviceScript& s) { s = Site::DeviceScript(); });
+        Site().ClearCallLog();
+        DoorwardTest::ClickButton(bar, "m_pSaveBtn");
+        EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+        EXPECT_EQ(1, Sent("dev-A", 3002)) << "the revocation again";
+        EXPECT_EQ("0", flag());
+        Site().ClearCallLog();
+        DoorwardTest::ClickButton(bar, "m_pSaveBtn");
+        EXPECT_EQ(0, Sent("dev-A", 3002)) << "confirmed once, then nothing to send";
+    }
+    downloads->SetCardBatchWaitLimit(Doorward::CDoorAccessDownloadMgr::kDefaultCardBatchWaitMs);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "GuiTestMode.h"
 #include "TempHome.h"
+#include "ViewClick.h"
 
 #include "Conduit/DeviceParameters.h"
 #include "logical/HostPointerHolder.h"
@@ -13,6 +14,7 @@
 #include "TesselGUIToolkit/LineEdit.h"
 #include "TesselGUIToolkit/TableWidget.h"
 #include "TesselGUIToolkit/Testing.h"
+#include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/ValidateLineEdit.h"
 #include "Viewhub/IACSDeviceManagerModel.h"
@@ -27,7 +29,10 @@
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
+#include <QIntValidator>
 #include <QStackedWidget>
+#include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -132,10 +137,12 @@ protected:
     }
     const Doorward::CModifyControllerDeviceDialogForm& F() { return Page().Form(); }
 
-    // The tree node of that kind and number (the controller itself for 90) on a controller.
-    QModelIndex Find(const std::string& device, int type, int number = 0)
+    // The tree node of that kind and number (the controller itself for 90) on a controller, in
+    // the page's model or the one the tree view shows.
+    QModelIndex Find(const std::string& device, int type, int number = 0, QAbstractItemModel* model = nullptr)
     {
-        QAbstractItemModel* model = Page().GetDeviceTreeModel();
+        if (model == nullptr)
+            model = Page().GetDeviceTreeModel();
         std::function<QModelIndex(const QModelIndex&)> walk = [&](const QModelIndex& parent) -> QModelIndex {
             for (int r = 0; r < model->rowCount(parent); ++r) {
                 const QModelIndex i = model->index(r, 0, parent);
@@ -164,6 +171,25 @@ protected:
         Page().Form().m_pDeviceTreeWidget->SetCurrentIndex(index);
     }
     void Save() { Page().OnMoifyBtnClicked(); }
+
+    // The operator's road: a left click on the node's row in the tree.
+    void ClickNode(const std::string& device, int type, int number = 0)
+    {
+        QTreeView* tree = F().m_pDeviceTreeWidget->GetTreeView();
+        const QModelIndex index = Find(device, type, number, tree->model());
+        ASSERT_TRUE(index.isValid()) << device << " " << type << " " << number;
+        DoorwardTest::ClickRow(tree, index);
+        ASSERT_EQ(index, tree->currentIndex()) << device << " " << type << " " << number;
+    }
+    static void Click(QWidget* bar, const char* name) { EXPECT_TRUE(DoorwardTest::ClickButton(bar, name)) << name; }
+    static void Retype(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+    int Validators() { return Page().findChildren<QValidator*>().size(); }
 
     std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
     std::unique_ptr<CModifyControllerDeviceDialog> m_page;
@@ -1059,6 +1085,163 @@ TEST_F(ModifyControllerDeviceDialogTest, SiteFileAbilityRecordsKeepMalformedText
         "abilities": {"zone": ["x"]}}]})";
     EXPECT_FALSE(Site::ParseSiteText(bad, "t.json", layout, error));
     EXPECT_TRUE(error.contains("ability record")) << error.toStdString();
+}
+
+// Door 1 holds its own name and duress code; the device refuses to read door 2. Whatever the
+// page offers after the failed read, door 2 keeps its own record and no other door gets door 1's.
+TEST_F(ModifyControllerDeviceDialogTest, AFailedReadKeepsTheFormClosedSoNoOtherNodesValuesAreWritten)
+{
+    Site().EditAccess("dev-A", [](Site::AccessState& s, const Site::DeviceLayout&) {
+        s.advanced.parameters["door:1"] = {"1", "1", "0", "7", "9", "30", "1", "5", "1234", "", "", "Front"};
+        s.advanced.parameters["door:2"] = {"2", "0", "0", "3", "4", "20", "0", "6", "", "", "", "Back"};
+    });
+    const auto door2 = Stored("dev-A", "door:2");
+    const auto doorB1 = Stored("dev-B", "door:1");
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.nodeReadFaults["door:2"] = 4; });
+    Page(true);
+    ClickNode("dev-A", 82, 1);
+    ASSERT_EQ("Front", F().m_pLineEdit_DoorName->text().toStdString());
+    ASSERT_TRUE(F().m_pDoorToolWidget->IsSaveBtnEnabled());
+    Info()->ClearNotices();
+    ClickNode("dev-A", 82, 2);
+    EXPECT_EQ(QStringList{"Getting Parameters failed!The device has no such node."}, HostNotices());
+    auto closed = [&](const char* step) {
+        EXPECT_FALSE(F().m_pStackedWidget->isEnabled()) << step;
+        EXPECT_FALSE(F().m_pDoorToolWidget->IsSaveBtnEnabled()) << step;
+        EXPECT_FALSE(F().m_pDoorToolWidget->IsCopyToBtnEnabled()) << step;
+    };
+    closed("after the failed read");
+    // The host refreshes the rights: the form stays closed.
+    Page().SetConfigRight(true);
+    closed("after the rights refresh");
+
+    int dialogs = 0;
+    T::SetExecHandler([&](QDialog* d) {
+        ++dialogs;
+        dynamic_cast<Doorward::CCopyToDlg*>(d)->GetSelectedDevices() = {"dev-B:door:1"};
+        d->done(1);
+    });
+    Click(F().m_pDoorToolWidget, "m_pSaveBtn");
+    Click(F().m_pDoorToolWidget, "m_pCopyToBtn");
+    EXPECT_EQ(1, HostNotices().size()) << HostNotices().join('|').toStdString();
+    EXPECT_TRUE(ToolkitNotices().isEmpty()) << ToolkitNotices().join('|').toStdString();
+    // Reached without the buttons, the roads still refuse to send door 1's record.
+    Info()->ClearNotices();
+    Save();
+    Page().OnCopyToBtnClicked();
+    EXPECT_EQ(0, dialogs);
+    EXPECT_EQ(QStringList{"Saving failed!The device has no such node."}, HostNotices());
+    T::SetExecHandler(nullptr);
+    EXPECT_EQ(door2, Stored("dev-A", "door:2"));
+    EXPECT_EQ(doorB1, Stored("dev-B", "door:1"));
+    for (const Site::CallEntry& call : Site().CallLog())
+        EXPECT_NE(0u, call.note.rfind("set", 0)) << call.function << " " << call.note;
+
+    // Once door 2 can be read, its own values are shown, and saved.
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.nodeReadFaults.clear(); });
+    ClickNode("dev-A", 82, 1);
+    ClickNode("dev-A", 82, 2);
+    EXPECT_TRUE(F().m_pStackedWidget->isEnabled());
+    EXPECT_EQ("Back", F().m_pLineEdit_DoorName->text().toStdString());
+    EXPECT_TRUE(F().m_pLineEdit_DuressCode->text().isEmpty());
+    const int saved = ToolkitNotices().count("Saving succeeded.");
+    Click(F().m_pDoorToolWidget, "m_pSaveBtn");
+    EXPECT_EQ(saved + 1, ToolkitNotices().count("Saving succeeded.")) << ToolkitNotices().join('|').toStdString();
+    EXPECT_EQ(door2, Stored("dev-A", "door:2"));
+}
+
+TEST_F(ModifyControllerDeviceDialogTest, ReadsOfEveryKindThatFailLeaveNothingToSave)
+{
+    struct Row {
+        const char* name;
+        int type;
+        int number;
+        std::string node;
+        Doorward::CControlToolWidget* (*bar)(const Doorward::CModifyControllerDeviceDialogForm&);
+    };
+    const Row rows[] = {
+        {"reader", 84, 2, "reader:2", [](auto& f) { return f.m_pCardReaderToolWidget; }},
+        {"zone", 71, 2, "zone:2", [](auto& f) { return f.m_pAlarmInputToolWidget; }},
+        {"alarm output", 86, 2, "output:2", [](auto& f) { return f.m_pAlarmOutputToolWidget; }},
+    };
+    Page(true);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Site().EditScript("dev-A", [&](Site::DeviceScript& s) { s.nodeReadFaults = {{row.node, 4}}; });
+        ClickNode("dev-A", row.type, 1);
+        ASSERT_TRUE(row.bar(F())->IsSaveBtnEnabled());
+        const auto before = Stored("dev-A", row.node);
+        ClickNode("dev-A", row.type, row.number);
+        Page().SetConfigRight(true);
+        EXPECT_FALSE(F().m_pStackedWidget->isEnabled());
+        EXPECT_FALSE(row.bar(F())->IsSaveBtnEnabled());
+        Save();
+        EXPECT_EQ(before, Stored("dev-A", row.node));
+    }
+}
+
+TEST_F(ModifyControllerDeviceDialogTest, LoadsReplaceTheirValidatorsInsteadOfAddingNew)
+{
+    Page(true);
+    const std::vector<std::pair<int, int>> nodes = {{82, 1}, {84, 1}, {86, 1}, {85, 1}, {82, 2}, {84, 2}, {90, 0}};
+    for (const auto& n : nodes)
+        ClickNode("dev-A", n.first, n.second);
+    const int settled = Validators();
+    for (int round = 0; round < 20; ++round) {
+        for (const auto& n : nodes)
+            ClickNode("dev-A", n.first, n.second);
+    }
+    EXPECT_EQ(settled, Validators());
+}
+
+// Every number field of every form: the value one past the top of its range, typed in, never
+// reaches the device.
+TEST_F(ModifyControllerDeviceDialogTest, AValueOnePastTheTopOfAnyRangeIsRefused)
+{
+    struct Row {
+        const char* name;
+        int type;
+        std::string node;
+        QWidget* (*page)(const Doorward::CModifyControllerDeviceDialogForm&);
+        Doorward::CControlToolWidget* (*bar)(const Doorward::CModifyControllerDeviceDialogForm&);
+    };
+    const Row rows[] = {
+        {"door", 82, "door:1", [](auto& f) { return f.m_pPage_Door; }, [](auto& f) { return f.m_pDoorToolWidget; }},
+        {"reader", 84, "reader:1", [](auto& f) { return f.m_pPage_CardReader; },
+         [](auto& f) { return f.m_pCardReaderToolWidget; }},
+        {"alarm output", 86, "output:1", [](auto& f) { return f.m_pPage_TriggerAlarmOut; },
+         [](auto& f) { return f.m_pAlarmOutputToolWidget; }},
+        {"channel controller", 85, "channel", [](auto& f) { return f.m_pPage_ChannelController; },
+         [](auto& f) { return f.m_pChannelControllerToolWidget; }},
+    };
+    Page(true);
+    T::SetDefaultAnswer(0); // leaving a refused form drops it
+    int fields = 0;
+    for (const Row& row : rows) {
+        ClickNode("dev-B", 90);
+        ClickNode("dev-A", row.type, 1);
+        Save(); // the node's record as read, so that a refused save leaves it as it was
+        const auto before = Stored("dev-A", row.node);
+        ASSERT_FALSE(before.empty()) << row.name;
+        for (QLineEdit* field : row.page(F())->findChildren<QLineEdit*>()) {
+            const auto* range = qobject_cast<const QIntValidator*>(field->validator());
+            if (range == nullptr || field->isHidden() || !field->isEnabled() || field->isReadOnly())
+                continue;
+            const std::string name = std::string(row.name) + " " + field->objectName().toStdString();
+            ++fields;
+            const QString kept = field->text();
+            const QString over = QString::number(static_cast<qint64>(range->top()) + 1);
+            Retype(field, over);
+            Click(row.bar(F()), "m_pSaveBtn");
+            EXPECT_EQ(before, Stored("dev-A", row.node)) << name;
+            if (field->text() == over) {
+                EXPECT_EQ(QStringLiteral("Ranges from %1 to %2.").arg(range->bottom()).arg(range->top()), LastTip())
+                    << name;
+            }
+            Retype(field, kept);
+        }
+    }
+    EXPECT_GE(fields, 10);
 }
 
 } // namespace

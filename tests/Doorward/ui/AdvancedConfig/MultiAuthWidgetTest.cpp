@@ -2,6 +2,7 @@
 
 #include "GuiTestMode.h"
 #include "PersonelTestSupport.h"
+#include "ViewClick.h"
 
 #include "logical/HostPointerHolder.h"
 #include "Keel/Singleton.h"
@@ -10,6 +11,7 @@
 #include "TesselGUIToolkit/LineEdit.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/Testing.h"
+#include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "Viewhub/GroupManager.h"
@@ -18,6 +20,7 @@
 #include "Viewhub/PublicClientController.h"
 #include "Viewhub/SiteDeviceManager.h"
 #include "logical/AdvancedConfig/MultiAuthMgr.h"
+#include "logical/NetWork/AccessDownLoadMgr.h"
 #include "logical/Personel/Card.h"
 #include "logical/Personel/CardManager.h"
 #include "logical/Schedule/HolidayGroupMgr.h"
@@ -30,6 +33,7 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -362,6 +366,43 @@ TEST_F(MultiAuthWidgetTest, WithoutTheRightNothingIsStoredOrSent)
     EXPECT_TRUE(Commands().empty());
     EXPECT_TRUE(T::Messages().empty());
     EXPECT_EQ(0, T::ExecCount());
+}
+
+// Save reports what the controller made of the card batch, not that the gateway took it.
+TEST_F(MultiAuthWidgetTest, SaveWaitsForTheControllersResultOfTheCardBatch)
+{
+    struct Row {
+        const char* name;
+        void (*script)(Site::DeviceScript&);
+        bool saved;
+    };
+    const Row rows[] = {
+        {"applied", [](Site::DeviceScript&) {}, true},
+        {"failed batch", [](Site::DeviceScript& s) { s.failedBatches = {1}; }, false},
+        {"no result", [](Site::DeviceScript& s) { s.dropReplies = true; }, false},
+        {"late result", [](Site::DeviceScript& s) { s.replyDelayMs = 60000; }, false},
+    };
+    Doorward::CDoorAccessDownloadMgr* downloads = Keel::CSingleton<Doorward::CDoorAccessDownloadMgr>::Instance();
+    downloads->SetCardBatchWaitLimit(300);
+    MakePage();
+    QTreeView* tree = m_page->Form().m_pDeviceTreeWidget->GetTreeView();
+    DoorwardTest::ClickRow(tree, tree->model()->index(0, 0));
+    ASSERT_TRUE(m_page->IsCardListRead());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Site::DeviceScript script;
+        row.script(script);
+        Site().SetScript("dev-A", script);
+        Site().ClearCallLog();
+        ASSERT_TRUE(DoorwardTest::ClickButton(m_page->Form().m_pCardGroupWidget, "m_pSaveBtn"));
+        EXPECT_EQ((std::vector<int>{4006, 3002}), Commands());
+        EXPECT_EQ(row.saved, LastNotice() == QStringLiteral("Saving succeeded.")) << LastNotice().toStdString();
+        if (!row.saved) {
+            EXPECT_TRUE(LastNotice().startsWith(QStringLiteral("Saving failed!"))) << LastNotice().toStdString();
+        }
+    }
+    Site().SetScript("dev-A", Site::DeviceScript());
+    downloads->SetCardBatchWaitLimit(Doorward::CDoorAccessDownloadMgr::kDefaultCardBatchWaitMs);
 }
 
 } // namespace

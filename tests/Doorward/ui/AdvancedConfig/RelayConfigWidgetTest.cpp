@@ -1,11 +1,13 @@
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
+#include "ViewClick.h"
 
 #include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
 #include "TesselGUIToolkit/StandardItemModel.h"
 #include "TesselGUIToolkit/TabWidget.h"
 #include "TesselGUIToolkit/Testing.h"
+#include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
 #include "Viewhub/HostNotifyThread.h"
 #include "Viewhub/SiteDeviceManager.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -391,6 +394,42 @@ TEST_F(RelayConfigWidgetTest, FloorGridFollowsTheWidth)
     floors.Relayout();
     EXPECT_EQ(9, floors.Columns());
     EXPECT_EQ(100, floors.CellWidth());
+}
+
+// What a start reads from the store is no change: a Save with nothing moved sends no floor
+// document, on the first start (the rows just made) and after a restart.
+TEST_F(RelayConfigWidgetTest, AnUnchangedSaveAfterAStartSendsNoFloorDocument)
+{
+    int rows = -1;
+    for (const char* start : {"first start", "restart"}) {
+        SCOPED_TRACE(start);
+        if (m_page) {
+            m_page.reset();
+            Mgr()->UnInit();
+            Mgr()->Init();
+        }
+        MakePage();
+        QTreeView* tree = m_page->Form().m_pDeviceTreeWidget->GetTreeView();
+        for (int r = 0; r < tree->model()->rowCount(); ++r) {
+            const QModelIndex index = tree->model()->index(r, 0);
+            if (index.data(CRelayConfigWidget::kDeviceGuidRole).toString() == QLatin1String("lift"))
+                DoorwardTest::ClickRow(tree, index);
+        }
+        ASSERT_EQ("lift", m_page->CurrentDeviceGUID());
+        EXPECT_FALSE(Mgr()->GetDeviceConfig("lift")->HasModifiedRelay());
+        Site().ClearCallLog();
+        ASSERT_TRUE(DoorwardTest::ClickButton(m_page->Form().m_pToolWidget, "m_pSaveBtn"));
+        EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+        for (const Site::CallEntry& call : Site().CallLog())
+            EXPECT_NE(4221, call.command) << call.function;
+        EXPECT_TRUE(Site().ReadAccess("lift").advanced.floorRelays.empty());
+        const int stored = CountRows("FloorRelay", "DeviceGUID = 'lift'");
+        EXPECT_GT(stored, 0);
+        if (rows >= 0) {
+            EXPECT_EQ(rows, stored) << "a restart binds the rows it finds and adds none";
+        }
+        rows = stored;
+    }
 }
 
 } // namespace

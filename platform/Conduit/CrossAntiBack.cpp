@@ -77,6 +77,17 @@ bool CAntiSubMarineBackConfig::Set(const std::string& target, const AntiSubMarin
         state.advanced.crossAntiBack = kept;
     });
     site.Log({"Conduit", "CAntiSubMarineBackConfig::Set", target, 0, std::to_string(kept.devices.size()) + " devices"});
+    // The target tells the devices of the previous route to drop what they keep of it, so a
+    // route that moved on is no longer enforced where it was. A device that is offline now
+    // misses the word and keeps its old setting, as a real one would.
+    for (const std::string& previous : record.previousDevices) {
+        if (previous == target || site.LoginIdOf(previous) < 0)
+            continue;
+        site.EditAccess(previous, [](Site::AccessState& state, const Site::DeviceLayout&) {
+            state.advanced.hasCrossAntiBack = false;
+            state.advanced.crossAntiBack = Site::AdvancedState::CrossAntiBack();
+        });
+    }
     return true;
 }
 

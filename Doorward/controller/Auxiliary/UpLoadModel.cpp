@@ -139,12 +139,10 @@ void CUpLoadModel::OnResultChanged(IBlackListResultMgrObserver::Param struParam)
         break;
     }
     case 1: {
-        TesselGUIToolkit::CTreeViewItem* item = FindResultItem(person, device);
-        if (!item)
-            break;
-        m_hashItems.remove(Key(person, device));
-        removeRows(IndexOf(item).row(), 1);
-        RemoveRowsWhere([](const Key&) { return false; });
+        // The pair's result is gone from the store: no row of it may stay, even where an older
+        // table held the pair twice.
+        const Key gone(person, device);
+        RemoveRowsWhere([&gone](const Key& key) { return key == gone; });
         break;
     }
     case 2:

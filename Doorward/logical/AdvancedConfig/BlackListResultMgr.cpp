@@ -20,6 +20,18 @@ bool Matches(const BlackListUpLoadResult& r, const std::string& person, const st
     return r.PersonalInfoGUID == person && r.DeviceGUID == device;
 }
 
+// The ids in their first-named order, each once.
+std::vector<std::string> Distinct(const std::vector<std::string>& ids)
+{
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    for (const std::string& id : ids) {
+        if (seen.insert(id).second)
+            out.push_back(id);
+    }
+    return out;
+}
+
 } // namespace
 
 void CBlackListResultMgr::Post(int kind, const std::string& person, const std::string& device)
@@ -104,11 +116,11 @@ void CBlackListResultMgr::DeleteUpLoadResult(const std::string& person, const st
     ACCBlackListUpLoadResultSession::DeleteUpLoadResultByPersonalInfoGUIDAndDeviceGUID(person, device, ok);
     if (!ok)
         return;
+    // The statement deletes every row of the pair, so memory drops every entry of it too.
     WriteLock lock(m_lock);
-    auto it = std::find_if(m_vecResults.begin(), m_vecResults.end(),
-                           [&](const BlackListUpLoadResult& r) { return Matches(r, person, device); });
-    if (it != m_vecResults.end())
-        m_vecResults.erase(it);
+    m_vecResults.erase(std::remove_if(m_vecResults.begin(), m_vecResults.end(),
+                                      [&](const BlackListUpLoadResult& r) { return Matches(r, person, device); }),
+                       m_vecResults.end());
     Post(1, person, device);
 }
 
@@ -126,7 +138,7 @@ void CBlackListResultMgr::DeleteUpLoadResults(const std::string& device, const s
                                           return r.DeviceGUID == device && listed.count(r.PersonalInfoGUID) != 0;
                                       }),
                        m_vecResults.end());
-    for (const std::string& person : persons)
+    for (const std::string& person : Distinct(persons))
         Post(1, person, device);
 }
 
@@ -162,13 +174,15 @@ void CBlackListResultMgr::SetUpLoadResults(const std::string& device, const std:
                                            const std::vector<std::string>& failed)
 {
     // A person the device names both ways counts as failed, in the row and in memory alike.
-    const std::set<std::string> failedSet(failed.begin(), failed.end());
+    // A person the device names twice still gets one row, one entry and one notice.
+    const std::vector<std::string> failedOnce = Distinct(failed);
+    const std::set<std::string> failedSet(failedOnce.begin(), failedOnce.end());
     std::vector<std::string> newOk, knownOk, newFailed, knownFailed;
-    for (const std::string& id : succeeded) {
+    for (const std::string& id : Distinct(succeeded)) {
         if (failedSet.count(id) == 0)
             (IsUpLoadResultExist(id, device) ? knownOk : newOk).push_back(id);
     }
-    for (const std::string& id : failed)
+    for (const std::string& id : failedOnce)
         (IsUpLoadResultExist(id, device) ? knownFailed : newFailed).push_back(id);
     const time_t now = std::time(nullptr);
     bool added = false, modified = false;

@@ -116,3 +116,21 @@ TEST_F(UpLoadModelTest, LoadsNewestFirstAndFollowsNotices)
     EXPECT_EQ((QStringList{"Robert@D2:UpLoad Invalid"}), Rows(model));
     EXPECT_EQ(QString(), CUpLoadModel::GetUpLoadResultText(4));
 }
+
+TEST_F(UpLoadModelTest, APairStoredTwiceLeavesNoRowAfterItsRemoval)
+{
+    const std::string ann = AddPerson("Ann", "V1");
+    const std::string bob = AddPerson("Bob", "V2");
+    // Older builds stored a pair once per mention in a device reply.
+    AddResult(ann, "D1", 3, 100);
+    AddResult(ann, "D1", 3, 200);
+    AddResult(bob, "D1", 3, 300);
+    Settle();
+    CUpLoadModel model;
+    ASSERT_EQ(3, model.rowCount());
+    bool ok = false;
+    Keel::CSingleton<CBlackListResultMgr>::Instance()->DeleteUpLoadResults("D1", {ann}, ok);
+    ASSERT_TRUE(ok);
+    Settle();
+    EXPECT_EQ((QStringList{"Bob@D1:UpLoad Success"}), Rows(model)) << "no stale success of Ann stays";
+}

@@ -254,4 +254,31 @@ TEST_F(CBlackListTest, DeletingResults)
     EXPECT_TRUE(all.empty());
 }
 
+TEST_F(CBlackListTest, APairStoredTwiceByAnOlderBuildIsDeletedWhole)
+{
+    // Older builds inserted a pair once per mention in a device reply.
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(
+            Raw().Execute("INSERT INTO ACCBlackListUpLoadResult VALUES ('p1', 'dev-A', 3, '2026-01-01 10:00:00')"));
+    Results().LoadUpLoadResults();
+    bool ok = false;
+    Results().DeleteUpLoadResult("p1", "dev-A", ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(std::vector<std::string>({"1:p1@dev-A"}), Describe(m_results.Take()));
+    EXPECT_EQ(0, CountRows("ACCBlackListUpLoadResult"));
+    EXPECT_FALSE(Results().IsUpLoadResultExist("p1", "dev-A")) << "no stale entry is kept";
+
+    // A list that names the person twice is one removal with one notice.
+    Results().SetUpLoadResults("dev-A", {"p2", "p2"}, {});
+    EXPECT_EQ(1, CountRows("ACCBlackListUpLoadResult"));
+    EXPECT_EQ(std::vector<std::string>({"0:p2@dev-A"}), Describe(m_results.Take()));
+    Results().DeleteUpLoadResults("dev-A", {"p2", "p2"}, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(std::vector<std::string>({"1:p2@dev-A"}), Describe(m_results.Take()));
+    std::vector<BlackListUpLoadResult> all;
+    Results().GetAllUpLoadResults(all);
+    EXPECT_TRUE(all.empty());
+    EXPECT_EQ(0, CountRows("ACCBlackListUpLoadResult"));
+}
+
 } // namespace

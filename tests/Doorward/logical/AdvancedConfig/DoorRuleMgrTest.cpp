@@ -465,4 +465,72 @@ TEST_F(CDoorRuleTest, CrossDeviceAntiPassbackTablesAgreeWithTheDevices)
     }
 }
 
+TEST_F(CDoorRuleTest, ADeviceThatHeldAMovedOrDisabledRouteKeepsNoneOfIt)
+{
+    auto* config = Keel::CSingleton<conduit::CAntiSubMarineBackConfig>::Instance();
+    auto off = [](MultiAntiBackParam p) {
+        p.EnableAntiBack = 0;
+        return p;
+    };
+    struct Step {
+        const char* name;
+        MultiAntiBackParam config;
+        const char* holder; // the one device that keeps the route, "" for none
+    };
+    const std::vector<Step> steps = {
+        {"card-based on dev-A first", Route(0, "dev-A;dev-B"), "dev-A"},
+        {"the route moves to dev-B first", Route(0, "dev-B;dev-A"), "dev-B"},
+        {"a mode change moves it to the server", Route(1, "dev-A;dev-B"), "srv"},
+        {"disabled after the mode change", off(Route(1, "dev-A;dev-B")), ""},
+        {"card-based again", Route(0, "dev-A;dev-B"), "dev-A"},
+        {"a mode change to the server", Route(1, "dev-B;dev-A"), "srv"},
+        {"back to card-based", Route(0, "dev-B;dev-A"), "dev-B"},
+        {"disabled", off(Route(0, "dev-B;dev-A")), ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        // Every step runs on a manager built afresh, which knows the previous route only from
+        // the tables, as after a restart.
+        Keel::Testing::ResetSingleton<CCrossDeviceAntiBackMgr>();
+        MultiAntiBackParam attempt = step.config;
+        ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCCrossDeviceAntiBackSet(attempt));
+
+        Keel::Testing::ResetSingleton<CCrossDeviceAntiBackMgr>();
+        MultiAntiBackParam stored;
+        ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCQueryAntiInfoByModAndRule(stored));
+        EXPECT_EQ(attempt.IDAntiBack, stored.IDAntiBack);
+        EXPECT_EQ(std::string(step.holder).empty() ? 0 : 1, stored.EnableAntiBack);
+        for (const char* device : {"dev-A", "dev-B", "srv"}) {
+            conduit::AntiSubMarineBackCfg kept;
+            const bool holds = config->Get(device, kept);
+            if (device != std::string(step.holder)) {
+                EXPECT_FALSE(holds) << device << " still keeps a route (enabled " << kept.enabled << ")";
+                continue;
+            }
+            ASSERT_TRUE(holds) << device;
+            EXPECT_TRUE(kept.enabled) << device;
+            std::string follow;
+            for (const auto& d : kept.devices)
+                follow += (follow.empty() ? "" : ";") + d.deviceGuid;
+            EXPECT_EQ(stored.FollowDeviceList, follow) << device << " keeps the stored route";
+            EXPECT_EQ(stored.AntiBackMode == 1 ? "srv" : "", kept.serverDevice) << device;
+        }
+    }
+}
+
+TEST_F(CDoorRuleTest, AnOfflineDeviceOfTheOldRouteMissesTheWordAndKeepsIt)
+{
+    CCrossDeviceAntiBackMgr* mgr = Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance();
+    auto* config = Keel::CSingleton<conduit::CAntiSubMarineBackConfig>::Instance();
+    MultiAntiBackParam first = Route(0, "dev-A;dev-B");
+    ASSERT_TRUE(mgr->LGCCrossDeviceAntiBackSet(first));
+    Site().SetOnline("dev-A", false);
+    MultiAntiBackParam moved = Route(1, "dev-A;dev-B");
+    ASSERT_TRUE(mgr->LGCCrossDeviceAntiBackSet(moved));
+    Site().SetOnline("dev-A", true);
+    conduit::AntiSubMarineBackCfg kept;
+    EXPECT_TRUE(config->Get("dev-A", kept)) << "it was not reached";
+    EXPECT_TRUE(config->Get("srv", kept));
+}
+
 } // namespace

@@ -97,6 +97,48 @@ protected:
         ASSERT_TRUE(ok);
     }
     std::string Folder() { return Mgr2().GetTempPicPath(); }
+    // The stored rows and the kept results, each as sorted "person@device=result" texts.
+    std::vector<std::string> TableRows()
+    {
+        Rowvault::CSQLite3Recordset rs;
+        EXPECT_TRUE(Raw().Query("SELECT PersonalInfoGUID, DeviceGUID, UpLoadResult FROM ACCBlackListUpLoadResult", rs));
+        std::vector<std::string> out;
+        for (; !rs.IsEOF(); rs.Next())
+            out.push_back(rs.GetString(0) + "@" + rs.GetString(1) + "=" + std::to_string(rs.GetInt(2)));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::vector<std::string> KeptResults()
+    {
+        std::vector<Doorward::BlackListUpLoadResult> all;
+        Results().GetAllUpLoadResults(all);
+        std::vector<std::string> out;
+        for (const auto& r : all)
+            out.push_back(r.PersonalInfoGUID + "@" + r.DeviceGUID + "=" + std::to_string(r.UpLoadResult));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // Memory holds what the table holds, and so does a manager built afresh from the table.
+    void ExpectStoredAndKept(const std::vector<std::string>& expected, const std::string& step)
+    {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(TableRows(), expected);
+        EXPECT_EQ(KeptResults(), expected);
+        Keel::Testing::ResetSingleton<Doorward::CBlackListResultMgr>();
+        Results().LoadUpLoadResults();
+        EXPECT_EQ(KeptResults(), expected) << "after a restart";
+    }
+    static std::string ResultReply(const std::vector<std::string>& succeeded, const std::vector<std::string>& failed)
+    {
+        std::string xml = "<table><params configCmd=\"4227\"/><data><result indexCode=\"dev-A\" clearStatus=\"0\" "
+                          "resultStatus=\"0\"/><succeedData>";
+        for (const std::string& id : succeeded)
+            xml += "<succeed id=\"" + id + "\"/>";
+        xml += "</succeedData><failedData>";
+        for (const std::string& id : failed)
+            xml += "<failed id=\"" + id + "\"/>";
+        return xml + "</failedData></data></table>";
+    }
     CBlacklistNotices m_notices;
 };
 
@@ -211,6 +253,36 @@ TEST_F(BlacklistDownloadTest, RepliesProgressAndALateResultAfterAClear)
     Site().ReleaseHeldReplies("dev-S");
     Settle();
     EXPECT_EQ(Results().GetUpLoadResult("p1", "dev-S"), Doorward::kBlackListUpLoadInvalid);
+}
+
+TEST_F(BlacklistDownloadTest, APersonNamedTwiceInAReplyKeepsOneResult)
+{
+    for (const char* id : {"p1", "p2", "p3"})
+        AddPerson(id, std::string("90") + id, id);
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.holdReplies = true; });
+    auto reply = [&](const std::vector<std::string>& succeeded, const std::vector<std::string>& failed) {
+        const std::string xml = ResultReply(succeeded, failed);
+        EXPECT_EQ(CBlacklistDownloadMgr::BlacklistDownloadCallBack("", xml.c_str(), &Mgr2()), 0);
+        EXPECT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush());
+    };
+
+    ASSERT_TRUE(Mgr2().StartDownload({"dev-A"}, {"p1", "p2", "p3"}, false, false));
+    reply({"p1", "p2", "p1"}, {"p3", "p3"});
+    ExpectStoredAndKept({"p1@dev-A=3", "p2@dev-A=3", "p3@dev-A=2"}, "a whole upload");
+
+    // A particular upload that names a known person twice updates its one row.
+    ASSERT_TRUE(Mgr2().StartDownload({"dev-A"}, {"p3"}, true, false));
+    reply({"p3", "p3"}, {});
+    ExpectStoredAndKept({"p1@dev-A=3", "p2@dev-A=3", "p3@dev-A=3"}, "a particular upload");
+
+    // The removal named twice takes the one row and the one kept result, so nothing stale stays.
+    ASSERT_TRUE(Mgr2().StartDownload({"dev-A"}, {"p1"}, true, true));
+    reply({"p1", "p1"}, {});
+    EXPECT_EQ(Results().GetUpLoadResult("p1", "dev-A"), Doorward::kBlackListUpLoadInvalid);
+    ExpectStoredAndKept({"p2@dev-A=3", "p3@dev-A=3"}, "a removal");
+
+    Site().ReleaseHeldReplies("dev-A");
+    Settle();
 }
 
 } // namespace

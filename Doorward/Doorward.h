@@ -7,6 +7,8 @@
 
 #include <string>
 
+class QWidget;
+
 namespace Doorward {
 
 class CAccessControllerAppUI;
@@ -55,6 +57,9 @@ public:
     // started or has no group. Progress and results come as SignalDownloadText lines, and
     // SignalDownloadFinished once every group has its result.
     Q_INVOKABLE bool DownloadAllGroups();
+    // The same download shown in the download result window, modal over the parent; returns
+    // when the operator closes it. False, showing nothing, when there is no group.
+    Q_INVOKABLE bool ShowDownloadAllGroups(QWidget* parent);
 
 signals:
     void SignalDownloadText(const QString& text);

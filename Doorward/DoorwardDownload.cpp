@@ -4,6 +4,7 @@
 #include "logical/NetWork/AccessDownLoadMgr.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
+#include "ui/AccessGroup/AccessDownloadResult.h"
 
 #include <QMetaObject>
 
@@ -57,15 +58,39 @@ private:
     std::set<std::string> m_setWaiting;
 };
 
-bool CDoorward::DownloadAllGroups()
+namespace {
+
+std::vector<std::string> AllGroupIds()
 {
     std::vector<CRefPtr<CAcessGroup>> groups;
     Keel::CSingleton<CAcessGroupManager>::Instance()->GetAllAcessGroups(groups);
-    if (groups.empty())
-        return false;
     std::vector<std::string> ids;
     for (const CRefPtr<CAcessGroup>& g : groups)
         ids.push_back(g->GetAcessGroupID());
+    return ids;
+}
+
+} // namespace
+
+bool CDoorward::ShowDownloadAllGroups(QWidget* parent)
+{
+    const std::vector<std::string> ids = AllGroupIds();
+    if (ids.empty())
+        return false;
+    // The access-group page's own road: the result window lists every group by name with its
+    // devices, their progress and results.
+    CAccessDownloadResult dialog(parent);
+    dialog.SetDownloadGroups(ids);
+    CDoorAccessDownloadMgr::Instance()->StartGroupDownload(ids, true, false);
+    dialog.exec();
+    return true;
+}
+
+bool CDoorward::DownloadAllGroups()
+{
+    const std::vector<std::string> ids = AllGroupIds();
+    if (ids.empty())
+        return false;
     StopDownloadLog();
     m_pDownloadLog = new CDownloadLog(this, std::set<std::string>(ids.begin(), ids.end()));
     CDoorAccessDownloadMgr* mgr = CDoorAccessDownloadMgr::Instance();

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPluginLoader>
 #include <QProcess>
 #include <QStandardPaths>
@@ -584,9 +585,14 @@ int main(int argc, char* argv[])
         QMenu* devices = window.menuBar()->addMenu(QStringLiteral("&Devices"));
         QAction* downloadAll = devices->addAction(QStringLiteral("Download all access groups"));
         downloadAll->setEnabled(started);
-        QObject::connect(downloadAll, &QAction::triggered, [&downloads] {
-            if (!downloads.Start())
-                Say(QStringLiteral("No access group to download."));
+        QObject::connect(downloadAll, &QAction::triggered, [instance, &window] {
+            // The module's own result window follows the download, as its access-group page does.
+            bool shown = false;
+            if (!QMetaObject::invokeMethod(instance, "ShowDownloadAllGroups", Qt::DirectConnection,
+                                           Q_RETURN_ARG(bool, shown), Q_ARG(QWidget*, &window)) ||
+                !shown)
+                QMessageBox::information(&window, QStringLiteral("Download all access groups"),
+                                         QStringLiteral("No access group to download."));
         });
         QAction* passages = devices->addAction(QStringLiteral("Generate a passage at every access controller"));
         passages->setEnabled(started);

@@ -105,6 +105,8 @@ void CAbstractItemView::currentChanged(const QModelIndex& current, const QModelI
 
 void CAbstractItemView::mouseReleaseEvent(QMouseEvent* event)
 {
+    const QPersistentModelIndex pressed = indexAt(event->pos());
+    const QVariant stateBefore = pressed.data(Qt::CheckStateRole);
     QTreeView::mouseReleaseEvent(event);
     const QModelIndex index = indexAt(event->pos());
     if (!index.isValid() || event->button() != Qt::LeftButton)
@@ -116,7 +118,12 @@ void CAbstractItemView::mouseReleaseEvent(QMouseEvent* event)
     }
     if (role == DisplayRole && index.data(HyperlinkRole).toBool())
         role = HyperlinkRole;
-    if (role == DisplayRole && (index.flags() & Qt::ItemIsUserCheckable) && model()) {
+    // A click on the check box itself was toggled by the delegate already; one on the branch
+    // arrow in front of the cell only expands or collapses the row.
+    const bool toggledByBox = pressed == index && index.data(Qt::CheckStateRole) != stateBefore;
+    const QRect cell = visualRect(index);
+    const bool onBranch = isRightToLeft() ? event->pos().x() > cell.right() : event->pos().x() < cell.left();
+    if (role == DisplayRole && !toggledByBox && !onBranch && (index.flags() & Qt::ItemIsUserCheckable) && model()) {
         const int state = index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
         model()->setData(index, state, Qt::CheckStateRole);
     }

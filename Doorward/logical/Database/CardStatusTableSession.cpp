@@ -215,10 +215,14 @@ bool QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(const std::string& group
         !rs.IsEOF();
 }
 
-bool QueryDevicesByGroupGuid(const std::string& groupGuid, std::vector<std::string>& deviceGuids)
+bool QueryDevicesByGroupGuid(const std::string& groupGuid, std::vector<std::string>& deviceGuids, bool* readFailed)
 {
     CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT * FROM CardStatusTable WHERE GroupGuid = ? GROUP BY DeviceGuid", { groupGuid }, rs))
+    const bool read =
+        Conn().Query("SELECT * FROM CardStatusTable WHERE GroupGuid = ? GROUP BY DeviceGuid", {groupGuid}, rs);
+    if (readFailed)
+        *readFailed = !read;
+    if (!read)
         return false;
     for (; !rs.IsEOF(); rs.Next())
         deviceGuids.push_back(rs.GetString("DeviceGuid"));

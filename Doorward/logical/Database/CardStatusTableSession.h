@@ -99,8 +99,10 @@ bool DeleteCardStatusByDeviceGuid(const std::string& deviceGuid);
 // True only when the row exists (false also when the query failed).
 bool QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(const std::string& groupGuid, const std::string& deviceGuid,
                                                         const std::string& cardGuid);
-// The devices the group has rows on; true when the list is not empty afterwards.
-bool QueryDevicesByGroupGuid(const std::string& groupGuid, std::vector<std::string>& deviceGuids);
+// The devices the group has rows on; true when the list is not empty afterwards. readFailed, when
+// given, tells a failed read from a group without rows.
+bool QueryDevicesByGroupGuid(const std::string& groupGuid, std::vector<std::string>& deviceGuids,
+                             bool* readFailed = nullptr);
 // The group's rows on the device, one entry each (see CardStatusPlanner::SelectGroupRows).
 // False when the query failed.
 bool QueryCardStatusByDeviceGuidAndGroupGuid(const std::string& groupGuid, const std::string& deviceGuid,

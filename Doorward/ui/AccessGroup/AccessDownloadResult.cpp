@@ -224,6 +224,13 @@ void CAccessDownloadResult::SetDownloadGroups(const std::vector<std::string>& gr
     }
     m_pStatusModel->AddGroups(m_vecGroups);
     m_pTableView->expandAll();
+    // No device result will ever come (a group without devices, or one deleted meanwhile):
+    // there is nothing to wait for, nor anything a close could cut short.
+    if (DeviceEntries() == 0) {
+        m_bFinished = true;
+        ReleaseDevices();
+        UpdateProgress();
+    }
 }
 
 void CAccessDownloadResult::OnNotify(const CDoorAccessDownloadMgrObserver::Param& param)
@@ -261,6 +268,11 @@ void CAccessDownloadResult::UpdateProgress()
     const int percent = m_bFinished ? 100 : Percent();
     m_pProgressBar->setValue(percent);
     m_pLabelResult->setText(tr("Downloaded (%1%)").arg(percent));
+    // Red is the colour of failure: a download that ended well is shown in the plain text colour.
+    QPalette palette = m_pLabelResult->palette();
+    palette.setColor(QPalette::WindowText,
+                     AllDevicesSucceeded() ? m_pLabelTip->palette().color(QPalette::WindowText) : QColor(Qt::red));
+    m_pLabelResult->setPalette(palette);
 }
 
 void CAccessDownloadResult::OnUpdateDownloadState(const CDoorAccessDownloadMgrObserver::Param& param)
@@ -329,7 +341,8 @@ void CAccessDownloadResult::OnUpdateDeviceState(const Viewhub::CZebDeviceEvent& 
 
 bool CAccessDownloadResult::AllDevicesSucceeded() const
 {
-    if (!m_bFinished)
+    // A download that reached no device did not succeed.
+    if (!m_bFinished || m_mapResults.empty())
         return false;
     for (const auto& kv : m_mapResults) {
         if (kv.second != 0 && kv.second != 2)

@@ -346,6 +346,10 @@ void CAccessGroupConfig::InitModels()
     m_bResident = Keel::CSingleton<CPersonelManager>::Instance()->GetScene() == 1 && ClientLanguage() == 1;
     m_pPersonelTreeModel = new TesselGUIToolkit::CStandardItemModel(this);
     LoadPersonelTree();
+    // Connected before the arrow-button slot, so that the slot sees the whole carried change.
+    connect(m_pPersonelTreeModel, &QAbstractItemModel::dataChanged, this,
+            [this, model = m_pPersonelTreeModel](const QModelIndex& tl, const QModelIndex& br,
+                                                 const QVector<int>& roles) { CarryCheckDown(model, tl, br, roles); });
     connect(m_pPersonelTreeModel, SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&)), this,
             SLOT(OnPersonelDataChanged(const QModelIndex&, const QModelIndex&)));
 
@@ -361,6 +365,10 @@ void CAccessGroupConfig::InitModels()
         if (m_pSelectedPersonelModel->rowCount() > 0)
             emit SignalRefreshOutdoor();
     }
+    connect(m_pDoorModel, &QAbstractItemModel::dataChanged, this,
+            [this, model = m_pDoorModel](const QModelIndex& tl, const QModelIndex& br, const QVector<int>& roles) {
+                CarryCheckDown(model, tl, br, roles);
+            });
     connect(m_pDoorModel, SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&)), this,
             SLOT(OnDoorDataChanged(const QModelIndex&, const QModelIndex&)));
 
@@ -553,8 +561,42 @@ void CAccessGroupConfig::LoadGroupDoors()
     }
 }
 
+namespace {
+
+// Every checkable item below the index takes the state.
+void SetCheckBelow(QAbstractItemModel* model, const QModelIndex& index, int state)
+{
+    for (int r = 0; r < model->rowCount(index); ++r) {
+        const QModelIndex child = model->index(r, 0, index);
+        if ((model->flags(child) & Qt::ItemIsUserCheckable) && child.data(Qt::CheckStateRole).toInt() != state)
+            model->setData(child, state, Qt::CheckStateRole);
+        SetCheckBelow(model, child, state);
+    }
+}
+
+} // namespace
+
+void CAccessGroupConfig::CarryCheckDown(QAbstractItemModel* model, const QModelIndex& topLeft,
+                                        const QModelIndex& bottomRight, const QVector<int>& roles)
+{
+    if (m_bCarryingCheck || !topLeft.isValid() || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
+        return;
+    // An organisation or door group checked or unchecked takes everything under it along, so
+    // that checking it alone is enough to add what it holds.
+    m_bCarryingCheck = true;
+    for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+        const QModelIndex index = model->index(r, 0, topLeft.parent());
+        const QVariant state = index.data(Qt::CheckStateRole);
+        if (state.isValid() && state.toInt() != Qt::PartiallyChecked)
+            SetCheckBelow(model, index, state.toInt());
+    }
+    m_bCarryingCheck = false;
+}
+
 void CAccessGroupConfig::OnPersonelDataChanged(const QModelIndex&, const QModelIndex&)
 {
+    if (m_bCarryingCheck)
+        return;
     std::vector<CheckedPersonelEntry> checked;
     GetCheckedPersonels(checked);
     m_pBtnAddPersonel->setEnabled(!checked.empty());
@@ -562,6 +604,8 @@ void CAccessGroupConfig::OnPersonelDataChanged(const QModelIndex&, const QModelI
 
 void CAccessGroupConfig::OnDoorDataChanged(const QModelIndex&, const QModelIndex&)
 {
+    if (m_bCarryingCheck)
+        return;
     std::vector<CheckedDoorEntry> checked;
     GetCheckedDoorEntries(checked);
     m_pBtnAddDoor->setEnabled(!checked.empty());

@@ -7,10 +7,12 @@
 
 #include <QMap>
 #include <QModelIndex>
+#include <QVector>
 
 #include <string>
 #include <vector>
 
+class QAbstractItemModel;
 class QLabel;
 class QPushButton;
 class QStandardItem;
@@ -125,6 +127,9 @@ private:
     void AppendDeviceRow(const QString& name, const QString& deviceId, const QString& orgPath = QString());
     void ShowNotice(const QString& text);
     void ShowNameTip(const QString& text);
+    // A check change of an item carries down to every item below it.
+    void CarryCheckDown(QAbstractItemModel* model, const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                        const QVector<int>& roles);
     // Groups holding the door, leaving out the edited group itself.
     int OtherGroupsHoldingDoor(int doorId) const;
 
@@ -160,6 +165,7 @@ private:
     bool m_bResident = false;
     QMap<QString, int> m_mapOrgKeys;
     QString m_strLastOrgPath;
+    bool m_bCarryingCheck = false;
 };
 
 } // namespace Doorward

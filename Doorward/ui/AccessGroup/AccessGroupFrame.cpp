@@ -175,6 +175,9 @@ CAccessGroupFrame::CAccessGroupFrame(QWidget* parent) : QFrame(parent)
     connect(m_pListModel, SIGNAL(rowsRemoved(const QModelIndex&, int, int)), this, SLOT(OnSuorceRowsChanged()));
     connect(m_pListModel, SIGNAL(SignalGroupEvent(const CAccessGroupObserver::Param&)), this,
             SLOT(OnAccessGroupDataUpdated(const CAccessGroupObserver::Param&)));
+    // Whatever road deleted a group, the data-sync prompt must not offer it any more.
+    connect(m_pListModel, &CAccessGroupListModel::SignalAccessGroupMgrEvent, this,
+            &CAccessGroupFrame::OnAccessGroupMgrEvent);
 
     TesselGUIToolkit::CTableView* view = m_pGroupTable->GetTableView();
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -369,6 +372,12 @@ void CAccessGroupFrame::RefreshRights()
 void CAccessGroupFrame::SetDataSyncWidget(CDataSyncWidget* widget)
 {
     m_pDataSyncWidget = widget;
+}
+
+void CAccessGroupFrame::OnAccessGroupMgrEvent(const CAccessGroupMgrObserver::Param& param)
+{
+    if (param.nType == 2 && m_pDataSyncWidget)
+        m_pDataSyncWidget->RemoveGroup(param.strGroupID);
 }
 
 void CAccessGroupFrame::ShowNotice(const QString& text)
@@ -640,6 +649,7 @@ void CAccessGroupFrame::OnDelAccessGroup()
     {
         std::lock_guard<std::mutex> lock(m_deletionMutex);
         m_mapPendingDeletions.clear();
+        m_setLocalDeleteFailures.clear();
         const QModelIndexList rows = selection->selectedRows();
         for (int i = rows.size() - 1; i >= 0; --i) {
             const QModelIndex source = m_pGroupTable->MapToSourceIndex(rows.at(i));
@@ -655,34 +665,68 @@ void CAccessGroupFrame::OnDelAccessGroup()
     const int result = TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
         this, &CAccessGroupFrame::RemoveGroups, ids, this, QString::fromLatin1(kLoadingGif),
         TesselGUIToolkit::CWaitWatcher::LoadingText());
-    if (result == 0)
+    std::set<std::string> localFailures;
+    {
+        std::lock_guard<std::mutex> lock(m_deletionMutex);
+        localFailures.swap(m_setLocalDeleteFailures);
+    }
+    if (result == 0 && localFailures.empty())
         return;
-    // Whatever was not confirmed stays, marked failed, for another try.
-    QStringList names;
+    // Whatever was not confirmed stays for another try. A group the devices gave up is marked
+    // failed; one that this computer could not write keeps its status, since no device is at fault.
+    QStringList deviceNames, localNames;
     for (const std::string& id : ids) {
-        if (CRefPtr<CAcessGroup> g = Groups()->GetAcessGroupByID(id)) {
+        CRefPtr<CAcessGroup> g = Groups()->GetAcessGroupByID(id);
+        if (!g)
+            continue;
+        const QString name = QString::fromStdString(g->GetGroupName());
+        if (localFailures.count(id)) {
+            localNames << name;
+        } else {
             g->SetDownloadStatus(kGroupDownloadFailed);
-            names << QString::fromStdString(g->GetGroupName());
+            deviceNames << name;
         }
     }
-    if (!names.isEmpty())
-        ShowNotice(tr("The groups could not be removed from the devices:") + QStringLiteral("\n") + JoinNames(names));
+    if (!localNames.isEmpty())
+        ShowNotice(tr("The groups could not be deleted because the database could not be written:") +
+                   QStringLiteral("\n") + JoinNames(localNames));
+    if (!deviceNames.isEmpty())
+        ShowNotice(tr("The groups could not be removed from the devices:") + QStringLiteral("\n") +
+                   JoinNames(deviceNames));
 }
 
 int CAccessGroupFrame::RemoveGroups(std::vector<std::string> groupIds)
 {
     std::vector<std::string> toDownload;
+    const auto localFailure = [this](const std::string& id) {
+        std::lock_guard<std::mutex> lock(m_deletionMutex);
+        m_setLocalDeleteFailures.insert(id);
+        m_mapPendingDeletions[id] = true;
+    };
     for (const std::string& id : groupIds) {
         std::vector<std::string> devices;
-        if (!CardStatusTableSession::QueryDevicesByGroupGuid(id, devices)) {
+        bool readFailed = false;
+        if (!CardStatusTableSession::QueryDevicesByGroupGuid(id, devices, &readFailed)) {
+            // Unknown what the devices hold: deleting now could leave rights on them unrecorded.
+            if (readFailed) {
+                localFailure(id);
+                continue;
+            }
             // No device holds anything of the group: nothing to take back.
-            Groups()->DeleteAcessGroup(id);
-            CardStatusTableSession::DeleteCardStatusByGroupGuid(id);
+            if (!Groups()->DeleteAcessGroup(id) || !CardStatusTableSession::DeleteCardStatusByGroupGuid(id)) {
+                localFailure(id);
+                continue;
+            }
             std::lock_guard<std::mutex> lock(m_deletionMutex);
             m_mapPendingDeletions[id] = true;
             continue;
         }
-        CardStatusTableSession::ModifyGroupStatus(id, kCardRemove);
+        // Unmarked rows would be sent as grants and the group then dropped: the devices would keep
+        // rights that nothing records.
+        if (!CardStatusTableSession::ModifyGroupStatus(id, kCardRemove)) {
+            localFailure(id);
+            continue;
+        }
         toDownload.push_back(id);
     }
     if (!toDownload.empty())
@@ -1294,13 +1338,17 @@ void CAccessGroupFrame::OnUpdateDoorAccessDownloadMgrState(const CDoorAccessDown
     } else {
         // Only a confirmed removal may drop the group and its rows: otherwise the rights would
         // stay on the devices with no record of them.
+        bool localFailure = false;
         if (param.iState == 0) {
-            Groups()->DeleteAcessGroup(param.strGroupGUID);
-            CardStatusTableSession::DeleteCardStatusByGroupGuid(param.strGroupGUID);
+            // The devices gave the rights up; what is left to fail is this computer's own write.
+            localFailure = !Groups()->DeleteAcessGroup(param.strGroupGUID) ||
+                           !CardStatusTableSession::DeleteCardStatusByGroupGuid(param.strGroupGUID);
         } else if (CRefPtr<CAcessGroup> g = Groups()->GetAcessGroupByID(param.strGroupGUID)) {
             g->SetDownloadStatus(kGroupDownloadFailed);
         }
         std::lock_guard<std::mutex> lock(m_deletionMutex);
+        if (localFailure)
+            m_setLocalDeleteFailures.insert(param.strGroupGUID);
         m_mapPendingDeletions[param.strGroupGUID] = true;
         m_deletionEnded.notify_all();
     }

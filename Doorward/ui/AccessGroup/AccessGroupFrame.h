@@ -2,6 +2,7 @@
 
 #include "logical/Database/AccessGroupObjectSession.h"
 #include "logical/NetWork/AccessDownLoadMgr.h"
+#include "logical/Orgnization/AccessGroupMgrObserver.h"
 #include "logical/Orgnization/AccessGroupObserver.h"
 #include "logical/RefPtr.h"
 #include "logical/Schedule/HolidayGroupMgrObserver.h"
@@ -26,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,8 @@ public slots:
     void OnUpdateDoorAccessDownloadMgrState(const CDoorAccessDownloadMgrObserver::Param& param);
     void OnUpdateGroupState(const Viewhub::CAreaEvent& param);
     void OnGroupManagerStateChanged(const Viewhub::CSiteEvent& param);
+    // A group left the store: the data-sync prompt drops it.
+    void OnAccessGroupMgrEvent(const CAccessGroupMgrObserver::Param& param);
 
 signals:
     void SignalShowDataSynUI(const std::string& strGroupGuid);
@@ -214,6 +218,8 @@ private:
     std::map<std::string, bool> m_mapPendingDeletions;
     std::mutex m_deletionMutex;
     std::condition_variable m_deletionEnded;
+    // Groups of the running deletion that stayed because this computer's own write failed.
+    std::set<std::string> m_setLocalDeleteFailures;
     CDataSyncWidget* m_pDataSyncWidget = nullptr;
 
     DownloadRunner m_fnDownloadRunner;

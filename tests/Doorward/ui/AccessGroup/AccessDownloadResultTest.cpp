@@ -14,6 +14,12 @@
 #include "Keel/Singleton.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QTreeView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QStandardItemModel>
 #include <QThreadPool>
 
@@ -235,4 +241,112 @@ TEST_F(AccessDownloadResultTest, TheFilterKeepsMatchingDevicesWithTheirGroup)
     EXPECT_EQ(shown->rowCount(shown->index(0, 0)), 1);
     emit dialog.FilterEdit()->SignalFilterChanged(QString());
     EXPECT_EQ(shown->rowCount(shown->index(0, 0)), 2);
+}
+
+TEST_F(AccessDownloadResultTest, ADownloadWithNoDeviceToWaitForIsFinishedAndClosesWithoutAQuestion)
+{
+    AddCard(1);
+    LoadStores({1});
+    CRefPtr<CAcessGroup> bare =
+        Keel::CSingleton<CAcessGroupManager>::Instance()->AddAcessGroup("Bare", "", "", "", false);
+    ASSERT_TRUE(bare);
+    struct Row {
+        const char* name;
+        std::vector<std::string> groups;
+        bool closeButton; // the title bar's close button, else "Close"
+        bool finished;
+    };
+    const Row rows[] = {
+        {"a group deleted since it was collected", {"deleted"}, false, true},
+        {"a group without devices", {bare->GetAcessGroupID()}, true, true},
+        {"a group on dev-A", {m_group}, false, false},
+    };
+    for (const Row& row : rows) {
+        T::Reset();
+        DoorwardTest::StartGuiTestMode(10000);
+        CAccessDownloadResult dialog;
+        dialog.SetDownloadGroups(row.groups);
+        EXPECT_EQ(dialog.IsFinished(), row.finished) << row.name;
+        if (row.finished) {
+            EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("m_pLabelResult"))->text(),
+                      QStringLiteral("Downloaded (100%)"))
+                << row.name;
+            EXPECT_FALSE(dialog.AllDevicesSucceeded()) << row.name;
+        }
+        T::ScriptAnswers({1});
+        T::SetExecHandler([&](QDialog* d) {
+            QAbstractButton* button = row.closeButton ? static_cast<QAbstractButton*>(dialog.GetCloseBtn())
+                                                      : static_cast<QAbstractButton*>(dialog.GetCancelBtn());
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_FALSE(d->isVisible()) << row.name;
+        });
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected) << row.name;
+        // Only a running download asks before it is cut short.
+        EXPECT_EQ(T::Messages().size(), row.finished ? 0u : 1u) << row.name;
+    }
+}
+
+namespace {
+
+// Pixels of the image drawn in a strong red, and in a dark colour (text).
+std::pair<int, int> RedAndDarkPixels(const QImage& image)
+{
+    int red = 0, dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 110 && c.blue() < 110)
+                ++red;
+            else if (qGray(c.rgb()) < 110)
+                ++dark;
+        }
+    }
+    return {red, dark};
+}
+
+} // namespace
+
+TEST_F(AccessDownloadResultTest, SuccessIsNotDrawnInRed)
+{
+    AddCard(1);
+    LoadStores({1});
+    AddRow(1, "dev-A");
+    struct Row {
+        const char* name;
+        int refuseCode; // dev-A refuses every document with it
+        bool labelRed;
+    };
+    const Row rows[] = {{"every device succeeded", 0, false}, {"the device refused", 4, true}};
+    for (const Row& row : rows) {
+        Site::DeviceScript script;
+        script.refuseCode = row.refuseCode;
+        Site().SetScript("dev-A", script);
+        CAccessDownloadResult dialog;
+        dialog.SetDownloadGroups({m_group});
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << row.name;
+        ASSERT_TRUE(Mgr().StartGroupDownload({m_group}, false, false)) << row.name;
+        Deliver();
+        ASSERT_TRUE(dialog.IsFinished()) << row.name;
+        auto* label = dialog.findChild<QLabel*>(QStringLiteral("m_pLabelResult"));
+        ASSERT_EQ(label->text(), QStringLiteral("Downloaded (100%)")) << row.name;
+        const auto labelPixels = RedAndDarkPixels(label->grab().toImage());
+        EXPECT_EQ(labelPixels.first > 0, row.labelRed) << row.name;
+        EXPECT_GT(labelPixels.first + labelPixels.second, 0) << row.name << ": the label shows its text";
+
+        // The device's result cell, as the view draws it.
+        auto* view = dialog.findChild<QTreeView*>(QStringLiteral("m_pTableView"));
+        QAbstractItemModel* shown = view->model();
+        const QModelIndex device = shown->index(0, 2, shown->index(0, 0));
+        ASSERT_EQ(device.data().toString(),
+                  row.refuseCode ? QStringLiteral("Download Failed") : QStringLiteral("Download Succeeded"))
+            << row.name;
+        const QRect cell = view->visualRect(device);
+        const auto cellPixels = RedAndDarkPixels(view->viewport()->grab(cell).toImage());
+        EXPECT_GT(cellPixels.second, 0) << row.name << ": the cell shows its text";
+        if (!row.refuseCode) {
+            EXPECT_EQ(cellPixels.first, 0) << row.name;
+        }
+    }
+    Site().SetScript("dev-A", Site::DeviceScript());
 }

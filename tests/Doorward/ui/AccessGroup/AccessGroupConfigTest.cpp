@@ -3,6 +3,7 @@
 #include "AccessControllerAppUI.h"
 #include "ui/AccessGroup/AccessGroupAdvancedSearch.h"
 #include "ui/MainFrame/AccessGroupGuideDlg.h"
+#include "ui/AccessGroup/GroupStatusModel.h"
 #include "ui/AccessGroup/OrgOutDoorMgrModel.h"
 #include "ui/Schedule/SchedulePublicFrame.h"
 #include "logical/Database/OrgnizationBindDevTableSession.h"
@@ -462,4 +463,147 @@ TEST_F(AccessGroupConfigTest, ResidentTheOutdoorDevicesFollowTheOrganisationsOfT
     EXPECT_TRUE(Notices().back().text.endsWith(QStringLiteral(" is not exist on left tree.")));
 
     CAccessGroupConfig::SetClientLanguage(0);
+}
+
+// Every item below the index, depth first.
+static std::vector<QModelIndex> Below(const QModelIndex& index)
+{
+    std::vector<QModelIndex> out;
+    const QAbstractItemModel* model = index.model();
+    for (int r = 0; r < model->rowCount(index); ++r) {
+        const QModelIndex child = model->index(r, 0, index);
+        out.push_back(child);
+        for (const QModelIndex& deeper : Below(child))
+            out.push_back(deeper);
+    }
+    return out;
+}
+
+TEST_F(AccessGroupConfigTest, AClickOnTheBoxOrTheTextChecksATreeItemWithWhatItHoldsAndTheArrowOnlyOpensIt)
+{
+    MakeSite();
+    struct Tree {
+        const char* view;
+        const char* addButton;
+    };
+    struct Row {
+        const char* name;
+        RowSpot spot;
+        bool toggles;
+    };
+    const Tree trees[] = {{"m_pPersonelTable1", "m_pBtnAddPersonel"}, {"m_pDoorTable1", "m_pBtnAddDoor"}};
+    const Row rows[] = {
+        {"check box", RowSpot::CheckBox, true}, {"text", RowSpot::Text, true}, {"arrow", RowSpot::Arrow, false}};
+    for (const Tree& tree : trees) {
+        for (const Row& row : rows) {
+            const std::string where = std::string(tree.view) + ", " + row.name;
+            CAccessGroupConfig dialog(nullptr);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << where;
+            auto* view = dialog.findChild<TesselGUIToolkit::CTreeView*>(QString::fromLatin1(tree.view));
+            ASSERT_TRUE(view) << where;
+            auto* add = dialog.findChild<QAbstractButton*>(QString::fromLatin1(tree.addButton));
+            // The organisation (persons) or the door group (doors), collapsed.
+            const QModelIndex parent = view->model()->index(0, 0);
+            ASSERT_TRUE(parent.isValid()) << where;
+            ASSERT_FALSE(Below(parent).empty()) << where;
+            ASSERT_FALSE(view->isExpanded(parent)) << where;
+
+            ClickRow(view, parent, row.spot);
+            const int expected = row.toggles ? Qt::Checked : Qt::Unchecked;
+            EXPECT_EQ(parent.data(Qt::CheckStateRole).toInt(), expected) << where;
+            for (const QModelIndex& item : Below(parent))
+                EXPECT_EQ(item.data(Qt::CheckStateRole).toInt(), expected)
+                    << where << ": " << item.data().toString().toStdString();
+            // Checked alone, without being opened, it is enough to move what it holds over.
+            EXPECT_EQ(add->isEnabled(), row.toggles) << where;
+            EXPECT_EQ(view->isExpanded(parent), !row.toggles) << where;
+            if (!row.toggles)
+                continue;
+
+            // The same spot again takes everything back.
+            ClickRow(view, parent, row.spot);
+            EXPECT_EQ(parent.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked)) << where;
+            for (const QModelIndex& item : Below(parent))
+                EXPECT_EQ(item.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked)) << where;
+            EXPECT_FALSE(add->isEnabled()) << where;
+
+            // Checked once more and moved over with ">": every person or door it holds is selected.
+            ClickRow(view, parent, row.spot);
+            ClickButton(&dialog, tree.addButton);
+            QStandardItemModel* selected = std::string(tree.view) == "m_pPersonelTable1"
+                                               ? dialog.SelectedPersonelModel()
+                                               : dialog.SelectedDoorModel();
+            EXPECT_EQ(selected->rowCount(), int(Below(parent).size())) << where;
+        }
+    }
+}
+
+// The first item of the view's model, depth first, with the value under the role.
+static QModelIndex FindItem(QAbstractItemView* view, int role, const QVariant& value,
+                            const QModelIndex& parent = QModelIndex())
+{
+    QAbstractItemModel* model = view->model();
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex index = model->index(r, 0, parent);
+        if (index.data(role) == value)
+            return index;
+        const QModelIndex below = FindItem(view, role, value, index);
+        if (below.isValid())
+            return below;
+    }
+    return QModelIndex();
+}
+
+TEST_F(AccessGroupConfigTest, TheGuideCountsAPartlySucceededDeviceAsDone)
+{
+    // p-1 has a fingerprint, which dev-A refuses while it takes the card: a partial success.
+    MakeSite(0x1);
+    Site().EditScript("dev-A", [](Site::DeviceScript& d) { d.fingerErrors["1"] = {4, ""}; });
+    CAccessGroupGuideDlg guide(nullptr);
+    guide.RefreshConfigPage();
+    guide.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&guide));
+    CAccessGroupConfig* config = guide.Config();
+    // The dialog's form sits in the guide's page.
+    auto* persons = guide.findChild<TesselGUIToolkit::CTreeView*>(QStringLiteral("m_pPersonelTable1"));
+    auto* doors = guide.findChild<TesselGUIToolkit::CTreeView*>(QStringLiteral("m_pDoorTable1"));
+    ASSERT_TRUE(persons && doors);
+    // The operator opens the organisation, checks Ann's box, moves her over, and does the
+    // same with door 2 of dev-A.
+    ClickRow(persons, persons->model()->index(0, 0), RowSpot::Arrow);
+    const QModelIndex person = FindItem(persons, kRolePersonelID, QStringLiteral("p-1"));
+    ASSERT_TRUE(person.isValid());
+    ClickRow(persons, person, RowSpot::CheckBox);
+    ClickButton(&guide, "m_pBtnAddPersonel");
+    const QModelIndex door = FindItem(doors, kRoleDoorID, 102);
+    ASSERT_TRUE(door.isValid());
+    if (!doors->isExpanded(door.parent()))
+        ClickRow(doors, door.parent(), RowSpot::Arrow);
+    ClickRow(doors, door, RowSpot::CheckBox);
+    ClickButton(&guide, "m_pBtnAddDoor");
+    QTest::keyClicks(config->GroupNameEdit(), QStringLiteral("Partly"));
+    ASSERT_EQ(config->SelectedPersonelModel()->rowCount(), 1);
+    ASSERT_EQ(config->SelectedDoorModel()->rowCount(), 1);
+
+    WhenResultFinished([&](CAccessDownloadResult* result) {
+        CRefPtr<CAcessGroup> made = Groups()->GetAcessGroupByName("Partly");
+        ASSERT_TRUE(made);
+        QStandardItem* group = result->GroupModel(made->GetAcessGroupID())->GroupItem();
+        ASSERT_EQ(group->rowCount(), 1);
+        EXPECT_EQ(group->child(0, 2)->text(), QStringLiteral("Partial Succeeded"));
+        EXPECT_EQ(group->child(0, 3)->text(), QStringLiteral("Download Finger Failed"));
+        EXPECT_EQ(result->GetLastResult(), 2);
+        EXPECT_EQ(result->findChild<QLabel*>(QStringLiteral("m_pLabelResult"))->text(),
+                  QStringLiteral("Downloaded (100%)"));
+    });
+    EXPECT_TRUE(guide.QueryGuidePage());
+    EXPECT_EQ(m_nResultRuns, 1);
+    // Finished, the close asked nothing.
+    EXPECT_TRUE(T::Messages().empty());
+    Deliver();
+    CRefPtr<CAcessGroup> made = Groups()->GetAcessGroupByName("Partly");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetDownloadStatus(), kGroupPartlySucceeded);
+    EXPECT_EQ(Site().ReadAccess("dev-A").cards.count("1"), 1u);
 }

@@ -1,4 +1,6 @@
 #include "AccessGroupPageTestSupport.h"
+#include "Doorward.h"
+#include "ui/AccessGroup/GroupStatusModel.h"
 #include <QAbstractButton>
 #include <QFrame>
 
@@ -748,4 +750,192 @@ TEST_F(AccessGroupFrameTest, ToolButtonsKeepTheirWholeTextsWhileTheBarHasRoom)
     }
     // Narrower than the buttons, the bar still gives way instead of widening the window.
     EXPECT_LT(m_frame->findChild<QFrame*>(QStringLiteral("frame"))->minimumSizeHint().width(), needed);
+}
+
+namespace {
+
+// The data-sync prompt wired to the page as the main frame wires them; gone with the wiring.
+struct CWiredPrompt {
+    explicit CWiredPrompt(CAccessGroupFrame* frame) : m_pFrame(frame), m_pPrompt(CDataSyncWidget::GetInstance(nullptr))
+    {
+        CDataSyncWidget* prompt = m_pPrompt;
+        frame->SetDataSyncWidget(prompt);
+        QObject::connect(frame, &CAccessGroupFrame::SignalShowDataSynUI, prompt,
+                         [prompt](const std::string& id) { prompt->AddGroup(id); });
+        QObject::connect(prompt, &CDataSyncWidget::SignalDataSync, frame,
+                         [frame, prompt](const std::string&) { frame->DownloadGroups(prompt->GetGroups()); });
+    }
+    ~CWiredPrompt()
+    {
+        m_pFrame->SetDataSyncWidget(nullptr);
+        delete m_pPrompt;
+    }
+    CDataSyncWidget* operator->() const { return m_pPrompt; }
+    CDataSyncWidget* get() const { return m_pPrompt; }
+
+    CAccessGroupFrame* m_pFrame;
+    CDataSyncWidget* m_pPrompt;
+};
+
+bool Contains(const std::vector<std::string>& ids, const std::string& id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+} // namespace
+
+TEST_F(AccessGroupFrameTest, AGroupDeletedWhileThePromptWaitsLeavesItAndApplyNowOpensNoEndlessDownload)
+{
+    MakeSite();
+    CWiredPrompt prompt(m_frame.get());
+    m_frame->resize(1024, 768);
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    // Two new groups without devices, and one on dev-A: each waits in the prompt.
+    const std::string empty = NewGroup("Empty", GroupData());
+    const std::string alsoEmpty = NewGroup("Also empty", GroupData());
+    GroupData onDevice;
+    onDevice.PersonelIDs = {"p-1"};
+    onDevice.Objects = {Door(102, "dev-A")};
+    const std::string online = NewGroup("Online", onDevice);
+    Deliver();
+    for (const std::string& id : {empty, alsoEmpty, online})
+        ASSERT_TRUE(Contains(prompt->GetGroups(), id)) << id;
+
+    // The operator deletes the two groups without devices from the page.
+    ClickGroupRows({empty, alsoEmpty});
+    T::ScriptAnswers({1});
+    ClickButton(m_frame.get(), "m_pBtnDelGroup");
+    Deliver();
+    ASSERT_FALSE(Groups()->GetAcessGroupByID(empty));
+    ASSERT_FALSE(Groups()->GetAcessGroupByID(alsoEmpty));
+    EXPECT_EQ(prompt->GetGroups(), std::vector<std::string>{online});
+
+    // "Apply Now" downloads what is left, and the result dialog ends with it.
+    WhenResultFinished([](CAccessDownloadResult* result) { EXPECT_EQ(result->StatusModel()->rowCount(), 1); });
+    prompt->show();
+    ClickButton(prompt.get(), "m_pBtnNow");
+    EXPECT_EQ(m_nResultRuns, 1);
+    // Closing a finished download asked nothing.
+    EXPECT_EQ(T::Messages().size(), 1u) << "only the delete question is asked";
+    Deliver();
+    EXPECT_EQ(Site().ReadAccess("dev-A").cards.count("1"), 1u);
+    EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(online), kGroupDownloadSucceeded);
+}
+
+TEST_F(AccessGroupFrameTest, ADeleteWhoseOwnDatabaseWriteFailsNamesTheDatabaseAndKeepsTheGroup)
+{
+    struct Row {
+        const char* name;
+        bool onDevice;    // the group's rights are on dev-A
+        const char* fail; // the statement that fails
+        bool deviceKeepsCard;
+    };
+    const Row rows[] = {
+        {"a group on no device, its row cannot be deleted", false, "DELETE FROM AccessGroup WHERE", false},
+        {"what the devices hold cannot be read", true, "GROUP BY DeviceGuid", true},
+        {"the rows cannot be marked for removal", true, "UPDATE CardStatusTable SET RemoveFlag", true},
+        {"the devices gave the rights up, the group row cannot be deleted", true, "DELETE FROM AccessGroup WHERE",
+         false},
+    };
+    MakeSite();
+    m_frame->resize(1024, 768);
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    const QString localText =
+        QStringLiteral("The groups could not be deleted because the database could not be written:");
+    for (const Row& row : rows) {
+        const std::string name = std::string("Group ") + row.name;
+        GroupData data;
+        if (row.onDevice) {
+            data.PersonelIDs = {"p-1"};
+            data.Objects = {Door(102, "dev-A")};
+        }
+        const std::string id = NewGroup(name, data);
+        if (row.onDevice) {
+            ASSERT_TRUE(Mgr().StartGroupDownload({id}, false, false)) << row.name;
+            Deliver();
+            ASSERT_EQ(Site().ReadAccess("dev-A").cards.count("1"), 1u) << row.name;
+        }
+        const int status = Groups()->GetAcessGroupDownloadStatus(id);
+        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
+
+        Rowvault::Testing::FailNext(row.fail, 13, "database or disk is full");
+        ClickGroupRows({id});
+        T::ScriptAnswers({1});
+        ClickButton(m_frame.get(), "m_pBtnDelGroup");
+        Deliver();
+        Rowvault::Testing::ClearFailures();
+
+        // Memory, the database and the device agree: the group stays, and the notice blames
+        // this computer's database, not the devices.
+        ASSERT_TRUE(Groups()->GetAcessGroupByID(id)) << row.name;
+        Rowvault::CSQLite3Recordset rs;
+        ASSERT_TRUE(Raw().Query("SELECT GroupName FROM AccessGroup WHERE AcessGroupID = ?", {id}, rs)) << row.name;
+        EXPECT_FALSE(rs.IsEOF()) << row.name;
+        EXPECT_EQ(Site().ReadAccess("dev-A").cards.count("1"), row.deviceKeepsCard ? 1u : 0u) << row.name;
+        EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), status) << row.name;
+        ASSERT_EQ(Notices().size(), 1u) << row.name;
+        EXPECT_EQ(Notices().back().text, localText + QStringLiteral("\n") + QString::fromStdString(name)) << row.name;
+
+        // Once the disk has room the operator deletes it again, and it goes everywhere.
+        ClickGroupRows({id});
+        T::ScriptAnswers({1});
+        ClickButton(m_frame.get(), "m_pBtnDelGroup");
+        Deliver();
+        EXPECT_FALSE(Groups()->GetAcessGroupByID(id)) << row.name;
+        EXPECT_EQ(RowCount(id), 0) << row.name;
+        EXPECT_EQ(Site().ReadAccess("dev-A").cards.count("1"), 0u) << row.name;
+    }
+}
+
+TEST_F(AccessGroupFrameTest, TheHostsDownloadOfAllGroupsShowsTheResultWindowByGroupName)
+{
+    MakeSite();
+    GroupData data;
+    data.PersonelIDs = {"p-1"};
+    data.Objects = {Door(102, "dev-A")};
+    const std::string staff = NewGroup("Staff", data);
+    Deliver();
+    std::vector<CRefPtr<CAcessGroup>> all;
+    Groups()->GetAllAcessGroups(all);
+
+    Doorward::CDoorward module;
+    QWidget window;
+    QStringList shownGroups;
+    WhenResultFinished([&](CAccessDownloadResult* result) {
+        EXPECT_EQ(result->parentWidget(), &window);
+        // Every group by its name, not by its GUID; "Staff" with its device's result.
+        QAbstractItemModel* shown = result->ShownModel();
+        for (int r = 0; r < shown->rowCount(); ++r)
+            shownGroups << shown->index(r, 0).data().toString();
+        CGroupStatusModel* model = result->GroupModel(staff);
+        ASSERT_TRUE(model);
+        ASSERT_EQ(model->GroupItem()->rowCount(), 1);
+        EXPECT_EQ(model->GroupItem()->child(0, 2)->text(), QStringLiteral("Download Succeeded"));
+    });
+    bool shownFirst = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&module, "ShowDownloadAllGroups", Qt::DirectConnection,
+                                          Q_RETURN_ARG(bool, shownFirst), Q_ARG(QWidget*, &window)));
+    EXPECT_TRUE(shownFirst);
+    EXPECT_EQ(m_nResultRuns, 1);
+    QStringList names;
+    for (const CRefPtr<CAcessGroup>& g : all)
+        names << QString::fromStdString(g->GetGroupName());
+    shownGroups.sort();
+    names.sort();
+    EXPECT_EQ(shownGroups, names);
+    EXPECT_TRUE(shownGroups.contains(QStringLiteral("Staff")));
+    EXPECT_EQ(Site().ReadAccess("dev-A").cards.count("1"), 1u);
+    Deliver();
+    EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(staff), kGroupDownloadSucceeded);
+
+    // With no group there is nothing to show.
+    for (const CRefPtr<CAcessGroup>& g : all)
+        ASSERT_TRUE(Groups()->DeleteAcessGroup(g->GetAcessGroupID()));
+    bool shown = true;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&module, "ShowDownloadAllGroups", Qt::DirectConnection,
+                                          Q_RETURN_ARG(bool, shown), Q_ARG(QWidget*, &window)));
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(m_nResultRuns, 1);
 }

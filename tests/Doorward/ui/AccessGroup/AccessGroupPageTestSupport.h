@@ -6,12 +6,15 @@
 
 #include "../../logical/NetWork/DownloadTestSupport.h"
 #include "GuiTestMode.h"
+#include "GuiWait.h"
 
 #include "controller/AccessGroup/AccessGroupListModel.h"
 #include "ui/AccessGroup/AccessDownloadResult.h"
 #include "ui/AccessGroup/AccessCombinationModel.h"
 #include "ui/AccessGroup/AccessGroupConfig.h"
 #include "ui/AccessGroup/DoorGroupMgrModel.h"
+#include "ui/AccessGroup/GroupStatusModelMgr.h"
+#include "ui/MainFrame/DataSyncWidget.h"
 #include "logical/Database/OrgnizationSession.h"
 #include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/Card.h"
@@ -40,8 +43,14 @@
 #include "Viewhub/InformationMgr.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTest>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -80,6 +89,49 @@ AccessGroupObjectInfo Device(const char* device)
     return o;
 }
 
+// Where the operator clicks on a row of a tree or table.
+enum class RowSpot { CheckBox, Text, Arrow };
+
+// The point of the spot on the row's cell, in viewport coordinates: the check box as the style
+// lays it out for the delegate, the middle of the text, or the branch arrow in front of the cell.
+QPoint SpotOf(QAbstractItemView* view, const QModelIndex& index, RowSpot spot)
+{
+    const QRect cell = view->visualRect(index);
+    if (spot == RowSpot::Arrow) {
+        auto* tree = qobject_cast<QTreeView*>(view);
+        return QPoint(cell.left() - (tree ? tree->indentation() : 0) / 2, cell.center().y());
+    }
+    if (spot == RowSpot::Text)
+        return QPoint(cell.left() + cell.width() * 2 / 3, cell.center().y());
+    struct Probe : QStyledItemDelegate {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.rect = cell;
+    option.widget = view;
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize()
+                                                       : QSize(view->style()->pixelMetric(QStyle::PM_SmallIconSize),
+                                                               view->style()->pixelMetric(QStyle::PM_SmallIconSize));
+    Probe().initStyleOption(&option, index);
+    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
+}
+
+void ClickRow(QAbstractItemView* view, const QModelIndex& index, RowSpot spot,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, SpotOf(view, index, spot));
+}
+
+void ClickButton(QWidget* parent, const char* objectName)
+{
+    auto* button = parent->findChild<QAbstractButton*>(QString::fromLatin1(objectName));
+    ASSERT_TRUE(button) << objectName;
+    ASSERT_TRUE(button->isEnabled()) << objectName;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 class AccessGroupFrameTest : public DoorwardTest::CDownloadTest {
 protected:
     void SetUp() override
@@ -100,10 +152,10 @@ protected:
     }
 
     // Person p-1 with cards c-1 and c-11, person p-2 with c-2; door 2 of dev-A is DoorID 102,
-    // door 1 of dev-S is DoorID 201; the page over it all.
-    void MakeSite()
+    // door 1 of dev-S is DoorID 201; the page over it all. fingers: p-1's fingerprints.
+    void MakeSite(int fingers = 0)
     {
-        AddCard(1);
+        AddCard(1, false, fingers);
         AddCard(2);
         CardInfo second;
         DBSessionUtil::CopyFixedText(second.CardID, "c-11");
@@ -178,6 +230,45 @@ protected:
             view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         }
     }
+    // The operator clicks the groups' rows in the page's table (with Ctrl after the first).
+    void ClickGroupRows(const std::vector<std::string>& ids)
+    {
+        QCoreApplication::processEvents();
+        TesselGUIToolkit::CTableView* view = m_frame->GroupTable()->GetTableView();
+        QAbstractItemModel* shown = view->model();
+        bool first = true;
+        for (const std::string& id : ids) {
+            for (int r = 0; r < shown->rowCount(); ++r) {
+                const QModelIndex index = shown->index(r, 0);
+                if (m_frame->GroupTable()
+                        ->MapToSourceIndex(index)
+                        .data(CAccessGroupListModel::kGroupIdRole)
+                        .toString() != QString::fromStdString(id))
+                    continue;
+                ClickRow(view, index, RowSpot::Text, first ? Qt::NoModifier : Qt::ControlModifier);
+                first = false;
+            }
+        }
+    }
+    // Answers every download-result dialog as the operator: once every device has reported,
+    // runs the check on it and clicks "Close". m_nResultRuns counts the dialogs.
+    void WhenResultFinished(std::function<void(CAccessDownloadResult*)> check)
+    {
+        T::SetExecHandler([this, check](QDialog* d) {
+            auto* result = qobject_cast<CAccessDownloadResult*>(d);
+            if (!result)
+                return;
+            ++m_nResultRuns;
+            const bool finished = DoorwardTest::WaitUntil([&] {
+                Settle();
+                return result->IsFinished();
+            });
+            EXPECT_TRUE(finished) << "the download did not finish";
+            if (finished && check)
+                check(result);
+            QTest::mouseClick(result->GetCancelBtn(), Qt::LeftButton);
+        });
+    }
     // Runs until the posted notices and their queued page slots are done.
     void Deliver()
     {
@@ -233,6 +324,7 @@ protected:
     std::unique_ptr<CAccessGroupFrame> m_frame;
     CPublicClientController* m_controller = nullptr;
     int m_nDialogRuns = 0;
+    int m_nResultRuns = 0;
 };
 
 } // namespace

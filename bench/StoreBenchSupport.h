@@ -50,6 +50,11 @@ void Fill(char (&field)[N], const std::string& text)
     DBSessionUtil::CopyFixedText(field, text);
 }
 
+inline void Fill(std::string& field, const std::string& text)
+{
+    field = text;
+}
+
 inline void Check(bool ok, const char* what)
 {
     if (!ok)

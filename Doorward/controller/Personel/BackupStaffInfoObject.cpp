@@ -28,9 +28,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include <unordered_map>
 #include <unordered_set>
@@ -81,6 +83,13 @@ QString FromLocal(const std::string& text)
 QString WithoutLineFeeds(QString text)
 {
     return text.remove(QLatin1Char('\n'));
+}
+
+bool IsUtf8(const std::string& text)
+{
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(text.data(), static_cast<int>(text.size()), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
 }
 
 bool WholeMatch(const QString& pattern, const QString& text)
@@ -209,12 +218,16 @@ QStringList CBackupStaffInfoObject::ExportCells(const StaffInfoRecord& record, c
     for (int f : fields) {
         switch (f) {
         case 0: cells.append(QString::fromStdString(FixedText(info.PersonelCode))); break;
-        case 1: cells.append(FromLocal(Orgs()->GetOrgnizationPath(FixedText(info.PersonelOrgID)))); break;
+        case 1:
+            cells.append(WithoutLineFeeds(FromLocal(Orgs()->GetOrgnizationPath(FixedText(info.PersonelOrgID)))));
+            break;
         case 2: cells.append(WithoutLineFeeds(FromLocal(FixedText(info.PersonelName)))); break;
         case 3: cells.append(QString::number(info.PersonelGender)); break;
         case 4: cells.append(QString::number(info.Credentials)); break;
         case 5: cells.append(WithoutLineFeeds(QString::fromStdString(FixedText(info.CredentialsNo)))); break;
-        case 6: cells.append(QString::fromStdString(FixedText(info.PersonelBirthDate))); break;
+        case 6:
+            cells.append(WithoutLineFeeds(QString::fromStdString(FixedText(info.PersonelBirthDate))));
+            break;
         case 7: cells.append(WithoutLineFeeds(QString::fromStdString(FixedText(info.PersonelPhone)))); break;
         case 8: cells.append(WithoutLineFeeds(FromLocal(FixedText(info.PersonelPost)))); break;
         case 9: cells.append(WithoutLineFeeds(FromLocal(FixedText(info.HomeAddress)))); break;
@@ -312,7 +325,8 @@ int CBackupStaffInfoObject::ParseImportFile(StaffRows& rows, const QString& path
         return 0;
     }
     std::vector<std::vector<std::string>> lines;
-    if (!m_csvParser.ReadFile(path, lines)) {
+    std::set<size_t> openQuotes;
+    if (!m_csvParser.ReadFile(path, lines, &openQuotes)) {
         error(TrObj("Opening file failed."));
         return 0;
     }
@@ -333,21 +347,34 @@ int CBackupStaffInfoObject::ParseImportFile(StaffRows& rows, const QString& path
     int total = 0;
     for (size_t index = kPreambleLines + 1; index < lines.size(); ++index) {
         const std::vector<std::string>& raw = lines[index];
-        if (raw.size() != kImportColumns)
-            continue;
-        ++total;
         const int line = static_cast<int>(index) + 1;
         const auto lineError = [errors, line](const QString& text) {
             if (errors)
                 errors->AddLineError(text, line);
         };
-        std::vector<std::string> cell(kImportColumns);
-        for (int i = 0; i < kImportColumns; ++i) {
-            std::string_view text = raw[i];
-            // The text mark of credential numbers and phones goes first, then the cell rule's.
-            if ((i == kCellCredentialsNo || i == kCellPhone) && !text.empty() && text.front() == '\'')
-                text.remove_prefix(1);
-            cell[i] = Keel::CSVCell::ImportCell(text);
+        // Whatever its cells, such a line is a row the writer meant and cannot be read whole.
+        if (openQuotes.count(index)) {
+            ++total;
+            lineError(TrObj("A quotation mark opened in this line is not closed."));
+            continue;
+        }
+        if (raw.size() != kImportColumns)
+            continue;
+        ++total;
+        // The file declares no encoding: it is read as UTF-8, and a row that is not is refused
+        // whole rather than stored as bytes no page can show.
+        const auto broken = std::find_if(raw.begin(), raw.end(), [](const std::string& c) { return !IsUtf8(c); });
+        if (broken != raw.end()) {
+            lineError(TrObj("Column %1 is not UTF-8 text; save the file with UTF-8 encoding.")
+                          .arg(static_cast<int>(broken - raw.begin()) + 1));
+            continue;
+        }
+        // The reader has restored every cell already; only the text mark of credential numbers
+        // and phones is left to take off.
+        std::vector<std::string> cell(raw);
+        for (int i : {kCellCredentialsNo, kCellPhone}) {
+            if (!cell[i].empty() && cell[i].front() == '\'')
+                cell[i].erase(0, 1);
         }
 
         StaffInfoRecord rec;
@@ -365,11 +392,12 @@ int CBackupStaffInfoObject::ParseImportFile(StaffRows& rows, const QString& path
             Keel::StringUtil::StringReplace(birth, "/", "-");
         DBSessionUtil::CopyFixedText(info.PersonelBirthDate, birth);
         DBSessionUtil::CopyFixedText(info.PersonelPhone, cell[7]);
-        DBSessionUtil::CopyFixedText(info.PersonelPost, cell[8]);
-        DBSessionUtil::CopyFixedText(info.HomeAddress, cell[9]);
-        DBSessionUtil::CopyFixedText(info.PersonelEmail, cell[10]);
-        DBSessionUtil::CopyFixedText(info.Country, cell[11]);
-        DBSessionUtil::CopyFixedText(info.City, cell[12]);
+        // Free texts keep the length the person page allows, counted in characters.
+        info.PersonelPost = DBSessionUtil::CutToCharacters(cell[8], PersonelTextLimit::kPost);
+        info.HomeAddress = DBSessionUtil::CutToCharacters(cell[9], PersonelTextLimit::kAddress);
+        info.PersonelEmail = DBSessionUtil::CutToCharacters(cell[10], PersonelTextLimit::kEmail);
+        info.Country = DBSessionUtil::CutToCharacters(cell[11], PersonelTextLimit::kCountry);
+        info.City = DBSessionUtil::CutToCharacters(cell[12], PersonelTextLimit::kCity);
         info.Education = ToInt(cell[13]);
         info.RightInDev = ToInt(cell[14]);
         const time_t start = Keel::TimeUtil::StringDate2TimeT(cell[15]);
@@ -396,9 +424,10 @@ int CBackupStaffInfoObject::ParseImportFile(StaffRows& rows, const QString& path
         }
         if (!namePattern.match(name).hasMatch()) {
             lineError(TrObj("Illegal staff name.") +
-                      (name.size() > 32 ? TrObj("Staff name cannot be more than 32 characters.")
-                                        : TrObj("Input cannot contain any of the following characters:") +
-                                              QStringLiteral(" / \\ : * ? \" < > |")));
+                      (name.size() > PersonelTextLimit::kName
+                           ? TrObj("Staff name cannot be more than 32 characters.")
+                           : TrObj("Input cannot contain any of the following characters:") +
+                                 QStringLiteral(" / \\ : * ? \" < > |")));
             continue;
         }
         if (!WholeMatch(QStringLiteral("[1-2]"), QString::fromStdString(cell[3]))) {
@@ -464,34 +493,32 @@ public:
             m_byName.emplace(o->GetOrgName(), o);
     }
 
+    // The level the path would reach if resolved now (the root is level 1): each part found
+    // gives its organisation's level, each part to be created one more than the part before.
+    int LevelReached(const std::vector<std::string>& parts) const
+    {
+        CRefPtr<COrgnization> current = Root();
+        int level = current ? current->GetOrgLevel() : 0;
+        bool first = true;
+        for (const std::string& name : parts) {
+            // An organisation still to be created has no children yet: a part after it can only
+            // be a namesake found elsewhere, as when nothing has been reached.
+            current = Find(name, current, first);
+            level = current ? current->GetOrgLevel() : level + 1;
+            first = false;
+        }
+        return level;
+    }
+
     // The organisation a path names, creating missing parts under the organisation reached so
     // far. Among namesakes the one under the organisation reached so far wins; a single
     // namesake elsewhere serves when there is none there.
     CRefPtr<COrgnization> Resolve(const std::vector<std::string>& parts)
     {
-        CRefPtr<COrgnization> current;
-        OrgnizationInfo root;
-        if (Orgs()->GetRootOrgnizationInfo(root))
-            current = Orgs()->FindOrgnization(root.OrgID, std::string());
+        CRefPtr<COrgnization> current = Root();
         bool first = true;
         for (const std::string& name : parts) {
-            CRefPtr<COrgnization> next;
-            CRefPtr<COrgnization> elsewhere;
-            int namesakes = 0;
-            const auto range = m_byName.equal_range(name);
-            for (auto it = range.first; it != range.second && !next; ++it) {
-                if (current && it->second->GetParentID() == current->GetOrgID())
-                    next = it->second;
-                else if (!current || it->second->GetOrgID() != current->GetOrgID()) {
-                    elsewhere = it->second;
-                    ++namesakes;
-                }
-            }
-            // An exported path begins with the root's own name.
-            if (!next && first && current && current->GetOrgName() == name)
-                next = current;
-            if (!next && namesakes == 1)
-                next = elsewhere;
+            CRefPtr<COrgnization> next = Find(name, current, first);
             if (!next) {
                 const std::string parentId = current ? current->GetOrgID() : std::string();
                 const int level = current ? current->GetOrgLevel() + 1 : 1;
@@ -507,6 +534,35 @@ public:
     }
 
 private:
+    static CRefPtr<COrgnization> Root()
+    {
+        OrgnizationInfo root;
+        if (!Orgs()->GetRootOrgnizationInfo(root))
+            return CRefPtr<COrgnization>();
+        return Orgs()->FindOrgnization(root.OrgID, std::string());
+    }
+
+    // The organisation a part names, seen from the organisation reached so far; null when the
+    // part is to be created.
+    CRefPtr<COrgnization> Find(const std::string& name, const CRefPtr<COrgnization>& current, bool first) const
+    {
+        CRefPtr<COrgnization> elsewhere;
+        int namesakes = 0;
+        const auto range = m_byName.equal_range(name);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (current && it->second->GetParentID() == current->GetOrgID())
+                return it->second;
+            if (!current || it->second->GetOrgID() != current->GetOrgID()) {
+                elsewhere = it->second;
+                ++namesakes;
+            }
+        }
+        // An exported path begins with the root's own name.
+        if (first && current && current->GetOrgName() == name)
+            return current;
+        return namesakes == 1 ? elsewhere : CRefPtr<COrgnization>();
+    }
+
     std::unordered_multimap<std::string, CRefPtr<COrgnization>> m_byName;
 };
 
@@ -541,10 +597,6 @@ void CBackupStaffInfoObject::SaveImportedPersonels(const StaffRows& rows, int& s
         }
     }
     COrgResolver resolver;
-    const bool hasRoot = [] {
-        OrgnizationInfo root;
-        return Orgs()->GetRootOrgnizationInfo(root);
-    }();
 
     for (const auto& [line, row] : rows) {
         const auto report = [errors, line = line](const QString& text) {
@@ -575,7 +627,7 @@ void CBackupStaffInfoObject::SaveImportedPersonels(const StaffRows& rows, int& s
         SplitOrgPath(row.OrgPath, parts);
         if (parts.empty())
             continue;
-        if ((hasRoot && parts.size() >= 10) || parts.size() > 10) {
+        if (resolver.LevelReached(parts) > COrgnizationManager::kMaxOrgLevel) {
             report(T("Department depth can't be bigger than 10."));
             continue;
         }
@@ -603,8 +655,8 @@ void CBackupStaffInfoObject::SaveImportedPersonels(const StaffRows& rows, int& s
             std::memcpy(info.BindDeviceID, old.BindDeviceID, sizeof info.BindDeviceID);
             std::memcpy(info.DeviceParentID, old.DeviceParentID, sizeof info.DeviceParentID);
             std::memcpy(info.RoomNo, old.RoomNo, sizeof info.RoomNo);
-            std::memcpy(info.OriginPlace, old.OriginPlace, sizeof info.OriginPlace);
-            std::memcpy(info.Nation, old.Nation, sizeof info.Nation);
+            info.OriginPlace = old.OriginPlace;
+            info.Nation = old.Nation;
             personel->ModifyPersonel(info);
             ++saved;
         } else {
@@ -672,9 +724,17 @@ void CBackupStaffInfoObject::SaveImportedPersonels(const StaffRows& rows, int& s
             if (!row.FingerCards[f].empty())
                 masks[row.FingerCards[f]] |= 1 << f;
         }
+        // A row binds fingers to its own person's cards only.
         for (const auto& [no, mask] : masks) {
-            if (CRefPtr<CCard> card = Cards()->GetCardByCardNo(no))
-                card->SetFingers(mask);
+            const CRefPtr<CCard> card = Cards()->GetCardByCardNo(no);
+            if (!card)
+                continue;
+            if (!personel->HasCard(card->GetCardID())) {
+                report(T("Card no.(%1) belongs to another person; no fingerprint was bound to it.")
+                           .arg(QString::fromStdString(no)));
+                continue;
+            }
+            card->SetFingers(mask);
         }
     }
 }

@@ -15,10 +15,11 @@ namespace Doorward {
 class CErrInfoController;
 
 // The person information file: the import template, the person export and the reading and
-// saving of an import. Every cell goes through Keel's cell rule, so values holding a comma,
-// a quote or a line break and values that a spreadsheet would run as a formula read back as
-// written; credential numbers and phones carry one leading apostrophe more so that
-// spreadsheets keep them as text. One instance for the module (TesselGUIToolkit::CObjectSingleton).
+// saving of an import. Every cell goes through Keel's cell rule, so values holding a comma or
+// a quote and values that a spreadsheet would run as a formula read back as written;
+// credential numbers and phones carry one leading apostrophe more so that spreadsheets keep
+// them as text. Every record is one line: the export writes no line feed inside a cell.
+// One instance for the module (TesselGUIToolkit::CObjectSingleton).
 class CBackupStaffInfoObject : public QObject {
     Q_OBJECT
 

@@ -4,6 +4,8 @@
 #include "Keel/CSVConvert.h"
 #include "Keel/CodePage.h"
 
+#include <fstream>
+
 namespace Doorward {
 
 CCSVParser::CCSVParser(QObject* parent) : QObject(parent) {}
@@ -55,18 +57,30 @@ void CCSVParser::CloseFile()
     m_path.clear();
 }
 
-bool CCSVParser::ReadFile(const QString& path, std::vector<std::vector<std::string>>& rows)
+bool CCSVParser::ReadFile(const QString& path, std::vector<std::vector<std::string>>& rows,
+                          std::set<size_t>* openQuoteLines)
 {
     rows.clear();
+    if (openQuoteLines)
+        openQuoteLines->clear();
     if (path.isEmpty())
         return false;
-    mini::csv::ifstream in(Keel::UTF8ToLocal(path.toStdString()));
-    std::vector<std::string> lines;
-    if (!in.is_open() || !Keel::CSVConvert::CSVImport(in, lines))
+    std::ifstream in(Keel::UTF8ToLocal(path.toStdString()), std::ios::in | std::ios::binary);
+    if (!in.is_open())
         return false;
-    rows.reserve(lines.size());
-    for (const std::string& line : lines)
+    // One record per line: a quote left open must not swallow the lines after it.
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (openQuoteLines && Keel::CSVCell::EndsInsideQuotes(line))
+            openQuoteLines->insert(rows.size());
         rows.push_back(Keel::CSVCell::SplitRow(line));
+    }
+    if (in.bad()) {
+        rows.clear();
+        return false;
+    }
     return true;
 }
 

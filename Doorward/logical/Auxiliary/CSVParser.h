@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,12 @@ public:
     void CloseFile();
     bool IsOpen() const;
 
-    // The file's records, each split into its cells with the quotes of quoted fields removed;
-    // the cell rule's leading apostrophes stay for the caller (Keel::CSVCell::ImportCell).
-    // False, with rows empty, when the file cannot be opened or read.
-    bool ReadFile(const QString& path, std::vector<std::vector<std::string>>& rows);
+    // The file's lines, one record each, split into cells by the cell rule (quotes removed,
+    // the neutralising apostrophe taken off). A line that leaves a quoted field open is split
+    // as it stands, and its index (0-based) goes into openQuoteLines; the next line is a
+    // record of its own. False, with rows empty, when the file cannot be opened or read.
+    bool ReadFile(const QString& path, std::vector<std::vector<std::string>>& rows,
+                  std::set<size_t>* openQuoteLines = nullptr);
 
 signals:
     void SignalWriteOver(bool ok);

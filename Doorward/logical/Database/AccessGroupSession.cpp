@@ -12,9 +12,7 @@ using Rowvault::CSQLite3Recordset;
 AccessGroupInfo::AccessGroupInfo() : DownloadStatus(0)
 {
     std::memset(AcessGroupID, 0, sizeof(AcessGroupID));
-    std::memset(GroupName, 0, sizeof(GroupName));
     std::memset(PlanTemplate, 0, sizeof(PlanTemplate));
-    std::memset(Remark, 0, sizeof(Remark));
 }
 
 AccessGroupStatusInfo::AccessGroupStatusInfo() : DownloadStatus(0)
@@ -50,9 +48,9 @@ bool QueryAllAccessGroup(std::vector<AccessGroupInfo>& groups)
     for (; !rs.IsEOF(); rs.Next()) {
         AccessGroupInfo info;
         DBSessionUtil::CopyFixedText(info.AcessGroupID, rs.GetString(0));
-        DBSessionUtil::CopyFixedText(info.GroupName, rs.GetString(1));
+        info.GroupName = rs.GetString(1);
         DBSessionUtil::CopyFixedText(info.PlanTemplate, rs.GetString(2));
-        DBSessionUtil::CopyFixedText(info.Remark, rs.GetString(3));
+        info.Remark = rs.GetString(3);
         info.DownloadStatus = rs.GetInt(4);
         info.OrgnizationGuid = rs.GetString(5);
         groups.push_back(std::move(info));

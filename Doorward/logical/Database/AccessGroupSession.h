@@ -5,14 +5,15 @@
 
 namespace Doorward {
 
-// One AccessGroup row. Texts are cut to their fields on a character boundary when read.
+// One AccessGroup row. The ids are cut to their fields on a character boundary when read; the
+// name and the remark are read whole, so a group is found again under the name it was given.
 // DownloadStatus: 1 not downloaded, 2 succeeded, 3 failed, 4 modified, 5 deleted,
 // 6 partly succeeded, 7 exception.
 struct AccessGroupInfo {
     char AcessGroupID[65];
-    char GroupName[65];
+    std::string GroupName;
     char PlanTemplate[65]; // GUID of the schedule template the group's persons pass under
-    char Remark[129];
+    std::string Remark;
     std::string OrgnizationGuid; // organisation GUIDs joined by '@'
     int DownloadStatus;
 

@@ -55,6 +55,34 @@ void CopyFixedText(char (&field)[N], std::string_view text)
         std::memcpy(field, text.data(), n);
 }
 
+// The longest prefix of UTF-8 text of at most maxUnits characters as a text editor counts them
+// (UTF-16 units: a character beyond U+FFFF counts two and is never split).
+inline std::string CutToCharacters(std::string_view text, size_t maxUnits)
+{
+    size_t units = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80             ? 1
+                              : (c & 0xE0) == 0xC0 ? 2
+                              : (c & 0xF0) == 0xE0 ? 3
+                              : (c & 0xF8) == 0xF0 ? 4
+                                                   : 1;
+        const size_t need = length == 4 ? 2 : 1;
+        if (units + need > maxUnits)
+            break;
+        units += need;
+        i += length;
+    }
+    return std::string(text.substr(0, i < text.size() ? i : text.size()));
+}
+
+// A field held as a string is the module's own and has no byte width: it takes the text whole.
+inline void CopyFixedText(std::string& field, std::string_view text)
+{
+    field.assign(text.data(), text.size());
+}
+
 // Runs read(collect), which hands each record it reads to collect, and appends the records to
 // out only when read returns true, so a failed read appends nothing.
 template <class T, class Read>

@@ -24,6 +24,11 @@ std::string Text(const char (&field)[N])
     return std::string(field, strnlen(field, N));
 }
 
+const std::string& Text(const std::string& field)
+{
+    return field;
+}
+
 bool ReadOrgnizations(const std::string& sql, const std::vector<CSQLite3Value>& values,
                       std::vector<OrgnizationRecord>& records)
 {

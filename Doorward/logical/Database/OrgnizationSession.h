@@ -6,15 +6,15 @@
 
 namespace Doorward {
 
-// One organisation: a fixed-size record of plain fields, copied byte-wise. Texts hold at most
-// size - 1 bytes and a terminating zero.
+// One organisation. The ids hold at most size - 1 bytes and a terminating zero; the name and
+// the remark are held whole, so an organisation read back is found under the name it was given.
 struct OrgnizationRecord {
     int32_t OrgIndex = 0;      // display order
     char OrgID[65] = {};       // the organisation's GUID
     char OrgParentID[65] = {}; // the parent's OrgID; empty for a root
-    char OrgName[65] = {};
+    std::string OrgName;
     int32_t OrgLevel = 0; // depth in the tree
-    char OrgRemark[129] = {};
+    std::string OrgRemark;
     int32_t ID = 0; // the organisation's number, carried by its persons as ORGID
 };
 // The name the entities know the record by.

@@ -32,6 +32,11 @@ std::string Text(const char (&field)[N])
     return std::string(field, strnlen(field, N));
 }
 
+const std::string& Text(const std::string& field)
+{
+    return field;
+}
+
 // The three coded columns of a record, in column order.
 struct CodedTexts {
     std::string credentialsNo;

@@ -9,28 +9,31 @@
 namespace Doorward {
 
 // One row of the person table as the entities, pages, imports and host adapters exchange it.
-// Texts are fixed arrays holding at most size - 1 bytes and a terminating zero; a longer
-// value is cut on a character boundary when it is copied in. CredentialsNo, PersonelPhone and
-// PersonelEmail are plain here: the table keeps them coded, and only the accessors code and
-// decode them. The table's FaceDBName column is not part of the record.
+// Identifiers, numbers and dates are fixed arrays holding at most size - 1 bytes and a
+// terminating zero; a longer value is cut on a character boundary when it is copied in. The
+// free texts (name, mail, post, address, origin, nation, country, city) are held whole: their
+// bounds are the entry's character limits, and a record must give back what was stored.
+// CredentialsNo, PersonelPhone and PersonelEmail are plain here: the table keeps them coded,
+// and only the accessors code and decode them. The table's FaceDBName column is not part of
+// the record.
 struct PersonelInfo {
     int32_t PersonelIndex = 0;
     char PersonelID[65] = {};
     char PersonelOrgID[65] = {};
-    char PersonelName[65] = {};
+    std::string PersonelName;
     int32_t PersonelGender = 1;
     char PersonelCode[33] = {};
     int32_t Credentials = 1;
     char CredentialsNo[33] = {};
     char PersonelBirthDate[16] = {};
     char PersonelPhone[32] = {};
-    char PersonelEmail[129] = {};
-    char PersonelPost[32] = {};
-    char HomeAddress[129] = {};
-    char OriginPlace[65] = {};
-    char Nation[32] = {};
-    char Country[32] = {};
-    char City[32] = {};
+    std::string PersonelEmail;
+    std::string PersonelPost;
+    std::string HomeAddress;
+    std::string OriginPlace;
+    std::string Nation;
+    std::string Country;
+    std::string City;
     int32_t Education = 1;
     int32_t RightInDev = 1;
     int32_t AuthenticationType = 3;
@@ -44,6 +47,20 @@ struct PersonelInfo {
     char RoomNo[6] = {};
     int32_t ORGID = 0;
 };
+
+// The longest free texts the person pages take, in characters as their editors count them
+// (UTF-16 units); the record holds whatever is stored whole.
+namespace PersonelTextLimit {
+constexpr int kName = 32;
+constexpr int kEmail = 128;
+constexpr int kPost = 31;
+constexpr int kAddress = 128;
+constexpr int kOrigin = 64;
+constexpr int kNation = 31;
+constexpr int kCountry = 31;
+constexpr int kCity = 31;
+constexpr int kRemark = 128;
+} // namespace PersonelTextLimit
 
 // The person table. Every value is bound; coded columns are coded on writing and decoded on
 // reading. Readers append to the caller's vector (never clearing it) and return false only

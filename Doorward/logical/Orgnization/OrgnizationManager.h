@@ -27,6 +27,9 @@ class COrgnizationManager : public CObserverableWrap<COrgnizationManager, orvane
     friend class Keel::CSingleton<COrgnizationManager>;
 
 public:
+    // The deepest level an organisation may have; the root is level 1.
+    static constexpr int kMaxOrgLevel = 10;
+
     // Loads the tree, each organisation with its persons and bound devices; posts nothing.
     void Init();
     // Forgets the whole tree and every observer, so a later Init starts from nothing.

@@ -14,6 +14,12 @@ std::string FixedText(const char (&field)[N])
     return std::string(field, ::strnlen(field, N));
 }
 
+// A field held as a string is read whole.
+inline const std::string& FixedText(const std::string& field)
+{
+    return field;
+}
+
 // Fills a fixed-width record field: zeroed, then as much of the text as fits before the
 // terminator, cut before a UTF-8 sequence that would not fit whole.
 template <size_t N>
@@ -26,6 +32,12 @@ void SetFixedText(char (&field)[N], const std::string& text)
             --length;
     }
     std::memcpy(field, text.data(), length);
+}
+
+// A field held as a string takes the text whole.
+inline void SetFixedText(std::string& field, const std::string& text)
+{
+    field = text;
 }
 
 } // namespace Doorward

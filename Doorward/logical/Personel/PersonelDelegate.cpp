@@ -13,6 +13,11 @@ template <size_t N> std::string Text(const char (&field)[N])
     return std::string(field, strnlen(field, N));
 }
 
+const std::string& Text(const std::string& field)
+{
+    return field;
+}
+
 } // namespace
 
 CPersonelDelegate::CPersonelDelegate(const CRefPtr<CPersonel>& personel) : m_pPersonel(personel) {}

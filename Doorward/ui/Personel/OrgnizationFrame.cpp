@@ -1345,11 +1345,11 @@ COrgnizationFrame::BatchAddResult COrgnizationFrame::BatchAddPersonels(const QSt
             if (chosen(3))
                 info.Credentials = from.Credentials;
             if (chosen(4))
-                std::memcpy(info.PersonelPost, from.PersonelPost, sizeof info.PersonelPost);
+                info.PersonelPost = from.PersonelPost;
             if (chosen(5))
-                std::memcpy(info.Country, from.Country, sizeof info.Country);
+                info.Country = from.Country;
             if (chosen(6))
-                std::memcpy(info.City, from.City, sizeof info.City);
+                info.City = from.City;
             if (chosen(7))
                 info.Education = from.Education;
             if (chosen(8))

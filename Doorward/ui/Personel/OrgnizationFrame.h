@@ -3,6 +3,7 @@
 #include "controller/Personel/StaffInfoRecord.h"
 #include "logical/Database/CardTableSession.h"
 #include "logical/Database/PersonelSession.h"
+#include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/RefPtr.h"
 #include "ui/MainFrame/BaseFrame.h"
 
@@ -69,7 +70,7 @@ class COrgnizationFrame : public QFrame, public CBaseFrame, public orvane::IPers
 public:
     static constexpr int kPersonelRight = 2;
     static constexpr int kOrgnizationRight = 1;
-    static constexpr int kMaxOrgLevel = 10;
+    static constexpr int kMaxOrgLevel = COrgnizationManager::kMaxOrgLevel;
 
     explicit COrgnizationFrame(QWidget* parent = nullptr);
     ~COrgnizationFrame() override;

@@ -294,20 +294,20 @@ CPersonelExtend::CPersonelExtend(const std::string& /*orgId*/, bool /*resident*/
     setObjectName(QStringLiteral("CPersonelExtend"));
     auto* form = new QFormLayout(this);
     form->setContentsMargins(6, 6, 6, 6);
-    const auto edit = [this](const char* name, int maxBytes) {
+    const auto edit = [this](const char* name, int maxCharacters) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(maxBytes);
+        e->setMaxLength(maxCharacters);
         return e;
     };
-    m_pEditEmail = edit("m_pEditEmail", 128);
-    m_pEditPost = edit("m_pEditPost", 31);
-    m_pEditAddress = edit("m_pEditAddress", 128);
-    m_pEditOrigin = edit("m_pEditOrigin", 64);
-    m_pEditNation = edit("m_pEditNation", 31);
-    m_pEditCountry = edit("m_pEditCountry", 31);
-    m_pEditCity = edit("m_pEditCity", 31);
-    m_pEditRemark = edit("m_pEditRemark", 128);
+    m_pEditEmail = edit("m_pEditEmail", PersonelTextLimit::kEmail);
+    m_pEditPost = edit("m_pEditPost", PersonelTextLimit::kPost);
+    m_pEditAddress = edit("m_pEditAddress", PersonelTextLimit::kAddress);
+    m_pEditOrigin = edit("m_pEditOrigin", PersonelTextLimit::kOrigin);
+    m_pEditNation = edit("m_pEditNation", PersonelTextLimit::kNation);
+    m_pEditCountry = edit("m_pEditCountry", PersonelTextLimit::kCountry);
+    m_pEditCity = edit("m_pEditCity", PersonelTextLimit::kCity);
+    m_pEditRemark = edit("m_pEditRemark", PersonelTextLimit::kRemark);
     m_pComboEducation = new QComboBox(this);
     m_pComboEducation->setObjectName(QStringLiteral("m_pComboEducation"));
     const char* const levels[] = {"Senior Middle School", "Junior College Education", "Regular College Course",

@@ -15,9 +15,15 @@
 #include "TesselGUIToolkit/Testing.h"
 #include "Viewhub/CustomConfigMgr.h"
 
+#include "Keel/Encrypt.h"
+#include "Schemalift/DataEncryptionMgr.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -58,10 +64,11 @@ void WriteBytes(const QString& path, const std::string& bytes)
     out << bytes;
 }
 
-// A person row of 38 cells in the file's own form.
-std::string Row(const std::string& code, const std::string& org, const std::string& name,
-                const std::string& cards = std::string(), const std::string& credentialsNo = std::string(),
-                const std::string& phone = std::string())
+// The 38 cells of a person row.
+std::vector<std::string> RowCells(const std::string& code, const std::string& org, const std::string& name,
+                                  const std::string& cards = std::string(),
+                                  const std::string& credentialsNo = std::string(),
+                                  const std::string& phone = std::string())
 {
     std::vector<std::string> cells(38);
     cells[0] = code;
@@ -73,11 +80,82 @@ std::string Row(const std::string& code, const std::string& org, const std::stri
     cells[6] = "1990/05/01";
     cells[7] = phone;
     cells[17] = cards;
+    return cells;
+}
+
+// A line of the file's own form: cells joined as they stand.
+std::string Line(const std::vector<std::string>& cells)
+{
     std::string line;
     for (size_t i = 0; i < cells.size(); ++i)
         line += (i ? "," : "") + cells[i];
     return line + "\r\n";
 }
+
+// A person row of 38 cells in the file's own form.
+std::string Row(const std::string& code, const std::string& org, const std::string& name,
+                const std::string& cards = std::string(), const std::string& credentialsNo = std::string(),
+                const std::string& phone = std::string())
+{
+    return Line(RowCells(code, org, name, cards, credentialsNo, phone));
+}
+
+// The records of a CSV file as Python's csv module reads them (UTF-8, no translation of line
+// ends), so the file is checked by a reader that shares no code with the module.
+std::vector<std::vector<std::string>> ReadWithPythonCsv(const QString& path)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                                 "    json.dump(list(csv.reader(f)), sys.stdout)\n"),
+                  path});
+    std::vector<std::vector<std::string>> rows;
+    if (!python.waitForFinished(60000)) {
+        python.kill();
+        python.waitForFinished(5000);
+        ADD_FAILURE() << "python3 did not finish reading " << path.toStdString();
+        return rows;
+    }
+    if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+        ADD_FAILURE() << "python3 could not read the file: " << python.readAllStandardError().toStdString();
+        return rows;
+    }
+    for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+        std::vector<std::string> cells;
+        for (const QJsonValue& cell : row.toArray())
+            cells.push_back(cell.toString().toStdString());
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// A cell as a spreadsheet-safe file holds it: a formula start or a leading apostrophe gets one
+// apostrophe in front.
+std::string Neutralised(const std::string& value)
+{
+    if (!value.empty() && std::string("=+-@\t\r'").find(value[0]) != std::string::npos)
+        return "'" + value;
+    return value;
+}
+
+// A text of exactly `units` editor characters, three-byte characters but the last, a
+// four-byte one (two units), after a tag that keeps texts of different fields apart.
+std::string Wide(int units, const std::string& tag)
+{
+    std::string text = tag;
+    for (int i = static_cast<int>(tag.size()); i < units - 2; ++i)
+        text += "\xE5\x90\x8D";
+    return text + "\xF0\x9F\x98\x80";
+}
+
+// One row of an import file and the message it gives, with its line number.
+struct ImportCase {
+    const char* what;
+    std::string row;
+    QString message; // empty: the row is taken without a message
+};
 
 class PersonelFileTest : public DoorwardTest::CPersonelStoreTest {
 protected:
@@ -120,6 +198,26 @@ protected:
         if (saved)
             *saved = count;
         return total;
+    }
+
+    // Imports the rows of the cases after the template, and a line of too few cells that is
+    // skipped without a message; checks the rows counted and the messages in line order. The
+    // number of persons saved.
+    int ImportExpecting(const std::vector<ImportCase>& cases)
+    {
+        std::vector<std::string> rows;
+        for (const ImportCase& c : cases)
+            rows.push_back(c.row);
+        rows.push_back("too,few,cells\r\n");
+        int saved = 0;
+        EXPECT_EQ(static_cast<int>(cases.size()), Import(ImportFile(rows), &saved));
+        QStringList expected;
+        for (const ImportCase& c : cases) {
+            if (!c.message.isEmpty())
+                expected.append(c.message);
+        }
+        EXPECT_EQ(expected, m_errors.GetErrors());
+        return saved;
     }
 
     // Runs a whole export of every field into the folder; true when it completed.
@@ -209,36 +307,54 @@ TEST_F(PersonelFileTest, TemplateIsTheRulesAndHeadersOfTheGoldenFile)
     EXPECT_EQ(golden, ReadBytes(path));
 }
 
+// Export, an independent reader of the export, then the re-import of the export into an
+// emptied module: every hostile or wide value, the cards and the fingerprints come back as
+// they went, also for a person of a level-10 organisation.
 TEST_F(PersonelFileTest, ExportThenImportGivesBackPersonsCardsAndFingerprints)
 {
     const CRefPtr<COrgnization> sales = Orgs()->AddOrgnization("Sales", m_root->GetOrgID(), "", 2, true);
     ASSERT_TRUE(sales);
+    // Root (level 1) down to level 10, with wide names.
+    CRefPtr<COrgnization> deepest = sales;
+    for (int level = 3; level <= COrgnizationManager::kMaxOrgLevel; ++level) {
+        deepest = Orgs()->AddOrgnization(Wide(32, "L" + std::to_string(level)), deepest->GetOrgID(), "", level, true);
+        ASSERT_TRUE(deepest) << level;
+    }
+    ASSERT_EQ(COrgnizationManager::kMaxOrgLevel, deepest->GetOrgLevel());
+    namespace L = PersonelTextLimit;
+    enum class Org { Root, Sales, Deepest };
     struct Case {
-        std::string name, code, credentials, phone, post;
+        const char* what;
+        std::string code, name, credentials, phone, post;
+        std::string address, mail, country, city;
+        Org org = Org::Root;
     };
-    // A comma, an apostrophe, a formula start, text outside ASCII and 32 three-byte
-    // characters, whose 96 bytes are cut to 64 on a character boundary.
-    std::string longName;
-    for (int i = 0; i < 32; ++i)
-        longName += "\xe5\x90\x8d";
     const std::vector<Case> cases = {
-        {"Smith, John", "1", "AB-12", "0123456789", "=SUM(A1)"},
-        {"O'Brien", "2", "", "", "+1 engineer"},
-        {"=1+2", "3", "X1", "", "@home"},
-        {"Zoë Ünal", "4", "", "007", "chef, de cuisine"},
-        {longName, "5", "", "", ""},
+        {"comma and formulas", "1", "Smith, John", "AB-12", "0123456789", "=SUM(A1)", "'=x", "@mail", "+49", "-5",
+         Org::Sales},
+        {"leading apostrophes", "2", "O'Brien", "", "", "+1 engineer", "'+49 street", "'plain", "'", "''b"},
+        {"formula name", "3", "=1+2", "X1", "", "@home", "", "", "", ""},
+        {"quotes and a comma", "4", "Lee; Ann", "-12", "007", "chef, de cuisine", "say \"hi\"", "a\"b@c", "x\"", "\""},
+        {"outside ASCII", "5", "Zo\xc3\xab \xc3\x9cnal", "", "", "", "", "", "", ""},
+        {"wide at every limit", "6", Wide(L::kName, "n"), "", "", Wide(L::kPost, "p"), Wide(L::kAddress, "a"),
+         Wide(L::kEmail, "m"), Wide(L::kCountry, "c"), Wide(L::kCity, "y"), Org::Deepest},
+        {"level-10 organisation", "7", "Deep", "X2", "1", "post", "street", "d@e", "land", "town", Org::Deepest},
     };
-    std::map<std::string, std::string> cardOf;
+    const auto orgOf = [&](Org org) { return org == Org::Root ? m_root : org == Org::Sales ? sales : deepest; };
     for (const Case& c : cases) {
-        CRefPtr<CPersonel> p = AddPersonel(c.name, c.code, c.code == "1" ? sales : m_root);
-        ASSERT_TRUE(p);
+        CRefPtr<CPersonel> p = AddPersonel(c.name, c.code, orgOf(c.org));
+        ASSERT_TRUE(p) << c.what;
         PersonelInfo info;
         p->GetPersonelInfo(info);
         DBSessionUtil::CopyFixedText(info.CredentialsNo, c.credentials);
         DBSessionUtil::CopyFixedText(info.PersonelPhone, c.phone);
-        DBSessionUtil::CopyFixedText(info.PersonelPost, c.post);
+        info.PersonelPost = c.post;
+        info.HomeAddress = c.address;
+        info.PersonelEmail = c.mail;
+        info.Country = c.country;
+        info.City = c.city;
         info.PersonelGender = 2;
-        p->ModifyPersonel(info);
+        ASSERT_TRUE(p->ModifyPersonel(info)) << c.what;
         AddCard(p, "90" + c.code);
         AddCard(p, "91" + c.code);
         std::map<int, FingerData> fingers;
@@ -249,30 +365,58 @@ TEST_F(PersonelFileTest, ExportThenImportGivesBackPersonsCardsAndFingerprints)
     }
     ASSERT_TRUE(Export(Folder()));
     const QString file = CBackupStaffInfoObject::ExportFilePath(Folder());
-    const std::string bytes = ReadBytes(file);
-    EXPECT_NE(std::string::npos, bytes.find("\"Smith, John\"")) << "a comma is quoted, not a new cell";
-    EXPECT_NE(std::string::npos, bytes.find(",'=1+2,")) << "a formula start carries the text mark";
-    EXPECT_NE(std::string::npos, bytes.find(",'0123456789,")) << "phones keep one leading apostrophe";
+
+    // Python's reader sees ten preamble lines, the header and one record of 38 cells per
+    // person, each cell the value with the spreadsheet marks the file is meant to carry.
+    const std::vector<std::vector<std::string>> read = ReadWithPythonCsv(file);
+    ASSERT_EQ(11 + cases.size(), read.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto row = std::find_if(read.begin() + 11, read.end(),
+                                      [&](const std::vector<std::string>& r) { return !r.empty() && r[0] == c.code; });
+        ASSERT_NE(read.end(), row);
+        ASSERT_EQ(38u, row->size());
+        const std::vector<std::string>& r = *row;
+        EXPECT_EQ(Orgs()->GetOrgnizationPath(orgOf(c.org)->GetOrgID()), r[1]);
+        EXPECT_EQ(Neutralised(c.name), r[2]);
+        EXPECT_EQ("'" + Neutralised(c.credentials), r[5]) << "one text mark more";
+        EXPECT_EQ("'" + Neutralised(c.phone), r[7]) << "one text mark more";
+        EXPECT_EQ(Neutralised(c.post), r[8]);
+        EXPECT_EQ(Neutralised(c.address), r[9]);
+        EXPECT_EQ(Neutralised(c.mail), r[10]);
+        EXPECT_EQ(Neutralised(c.country), r[11]);
+        EXPECT_EQ(Neutralised(c.city), r[12]);
+        EXPECT_EQ("90" + c.code + ";91" + c.code, r[17]);
+        EXPECT_EQ("91" + c.code, r[28]) << "the card of finger 0";
+        EXPECT_EQ("91" + c.code, r[37]) << "the card of finger 9";
+    }
 
     DeleteEveryone();
     int saved = 0;
-    EXPECT_EQ(5, Import(file, &saved));
-    EXPECT_EQ(5, saved);
+    EXPECT_EQ(static_cast<int>(cases.size()), Import(file, &saved));
+    EXPECT_EQ(static_cast<int>(cases.size()), saved);
     EXPECT_TRUE(m_errors.IsEmpty()) << m_errors.GetErrors().join(QLatin1Char('\n')).toStdString();
-
+    // The module as after a restart, so what is compared is what the tables give back.
+    Personels()->UnInit();
+    Cards()->UnInit();
+    Cards()->Init();
+    Personels()->Init();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(c.what);
         const CRefPtr<CPersonel> p = Personels()->GetPersonelByCode(c.code);
         ASSERT_TRUE(p);
         PersonelInfo info;
         p->GetPersonelInfo(info);
-        const std::string expectedName = c.name.size() > 64 ? c.name.substr(0, 63) : c.name;
-        EXPECT_EQ(expectedName, FixedText(info.PersonelName));
+        EXPECT_EQ(c.name, info.PersonelName);
         EXPECT_EQ(c.credentials, FixedText(info.CredentialsNo));
         EXPECT_EQ(c.phone, FixedText(info.PersonelPhone));
-        EXPECT_EQ(c.post, FixedText(info.PersonelPost));
+        EXPECT_EQ(c.post, info.PersonelPost);
+        EXPECT_EQ(c.address, info.HomeAddress);
+        EXPECT_EQ(c.mail, info.PersonelEmail);
+        EXPECT_EQ(c.country, info.Country);
+        EXPECT_EQ(c.city, info.City);
         EXPECT_EQ(2, info.PersonelGender);
-        EXPECT_EQ(c.code == "1" ? sales->GetOrgID() : m_root->GetOrgID(), p->GetPersonelOrgID());
+        EXPECT_EQ(orgOf(c.org)->GetOrgID(), p->GetPersonelOrgID());
         std::vector<std::string> nos;
         p->GetCardNos(nos);
         EXPECT_EQ((std::vector<std::string>{"90" + c.code, "91" + c.code}), nos);
@@ -284,25 +428,15 @@ TEST_F(PersonelFileTest, ExportThenImportGivesBackPersonsCardsAndFingerprints)
         EXPECT_EQ(1 | (1 << 9), Cards()->GetCardByCardNo("91" + c.code)->GetFingers());
         EXPECT_EQ(0, Cards()->GetCardByCardNo("90" + c.code)->GetFingers());
     }
-    // 32 three-byte characters do not fit 64 bytes: 21 whole characters stay.
-    EXPECT_EQ(63u, FixedText([&] {
-                  PersonelInfo i;
-                  Personels()->GetPersonelByCode("5")->GetPersonelInfo(i);
-                  return i;
-              }().PersonelName).size());
 }
 
 TEST_F(PersonelFileTest, BadRowsAreReportedByLineAndTheRestIsImported)
 {
-    struct Case {
-        const char* what;
-        std::string row;
-        QString message; // empty: the row is taken without a message
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ImportCase> cases = {
         {"good", Row("10", "Root", "Ann", "5001"), ""},
         {"no number", Row("", "Root", "Bob"), "Line 13:Person ID cannot be empty!"},
-        {"bad name", Row("11", "Root", "A/B"), "Line 14:Illegal staff name.Input cannot contain any of the following characters: / \\ : * ? \" < > |"},
+        {"bad name", Row("11", "Root", "A/B"),
+         "Line 14:Illegal staff name.Input cannot contain any of the following characters: / \\ : * ? \" < > |"},
         {"bad phone", Row("12", "Root", "Cid", "", "", "12ab"), "Line 15:Illegal phone No.."},
         {"bad card", Row("13", "Root", "Dan", "12-34"), "Line 16:Illegal card No.."},
         {"same name in the file", Row("14", "Root", "Ann"), "Line 17:The name is exist."},
@@ -310,18 +444,7 @@ TEST_F(PersonelFileTest, BadRowsAreReportedByLineAndTheRestIsImported)
         {"again", Row("16", "Root", "Fay", "", "ID1"), "Line 19:The same credentials no.,can not be duplicated."},
         {"card held", Row("17", "Root", "Gus", "5001"), "Line 20:Card no.(5001) has existed."},
     };
-    std::vector<std::string> rows;
-    for (const Case& c : cases)
-        rows.push_back(c.row);
-    rows.push_back("too,few,cells\r\n");
-    int saved = 0;
-    EXPECT_EQ(static_cast<int>(cases.size()), Import(ImportFile(rows), &saved));
-    QStringList expected;
-    for (const Case& c : cases) {
-        if (!c.message.isEmpty())
-            expected.append(c.message);
-    }
-    EXPECT_EQ(expected, m_errors.GetErrors());
+    const int saved = ImportExpecting(cases);
     for (const char* code : {"10", "12", "15", "17"})
         EXPECT_TRUE(Personels()->GetPersonelByCode(code)) << code;
     for (const char* code : {"11", "13", "14", "16"})
@@ -398,6 +521,71 @@ TEST_F(PersonelFileTest, AFailedWriteEndsTheExportAsFailed)
     EXPECT_FALSE(object.StartExport(folder));
     T::Reset();
     EXPECT_EQ(QStringLiteral("Writing the file failed."), object.GetMessage());
+}
+
+// Rows a careless or hostile file holds are refused by line, each with its message, and every
+// other row of the file is still read and saved.
+TEST_F(PersonelFileTest, HostileRowsAreRefusedByLineAndTheRestIsSaved)
+{
+    // Alice holds card 111; a row for Bob names it as the card of his finger.
+    const CRefPtr<CPersonel> alice = AddPersonel("Alice", "1", m_root);
+    const CRefPtr<CCard> alicesCard = AddCard(alice, "111");
+    ASSERT_TRUE(alicesCard);
+    std::string finger;
+    {
+        Keel::Encrypt::CAESParamsSetRAII params(
+            Keel::CSingleton<Schemalift::CDataEncryptionMgr>::Instance()->GetDefaultAESParams());
+        ASSERT_TRUE(Keel::Encrypt::Base64AndAESEncode(finger, "template-of-bob"));
+    }
+    const auto withFinger = [&finger](std::vector<std::string> cells, const std::string& card) {
+        cells[18] = finger;
+        cells[28] = card;
+        return Line(cells);
+    };
+    // Root/L2/.../L10 reaches level 10; one part more would reach 11.
+    std::string level10 = "Root";
+    for (int level = 2; level <= 10; ++level)
+        level10 += "/L" + std::to_string(level);
+    const std::vector<ImportCase> cases = {
+        {"a name in Latin-1", Row("10", "Root", "M\xfcller"),
+         "Line 12:Column 3 is not UTF-8 text; save the file with UTF-8 encoding."},
+        {"an unclosed quote", Row("11", "Root", "\"Open, Name"),
+         "Line 13:A quotation mark opened in this line is not closed."},
+        {"the line after it", Row("12", "Root", "After"), ""},
+        {"a path ending at level 10", Row("13", level10, "Ten"), ""},
+        {"a path reaching level 11", Row("14", level10 + "/L11", "Eleven"),
+         "Line 16:Department depth can't be bigger than 10."},
+        {"a path of ten names under the root", Row("15", "L2/L3/L4/L5/L6/L7/L8/L9/L10/L11", "Under"),
+         "Line 17:Department depth can't be bigger than 10."},
+        {"another person's card for a finger", withFinger(RowCells("16", "Root", "Bob", "222"), "111"),
+         "Line 18:Card no.(111) belongs to another person; no fingerprint was bound to it."},
+        {"own card for a finger", withFinger(RowCells("17", "Root", "Cyd", "333"), "333"), ""},
+    };
+    const int saved = ImportExpecting(cases);
+    Personels()->UnInit();
+    Cards()->UnInit();
+    Cards()->Init();
+    Personels()->Init();
+    for (const char* code : {"12", "13", "16", "17"})
+        EXPECT_TRUE(Personels()->GetPersonelByCode(code)) << code;
+    for (const char* code : {"10", "11", "14", "15"})
+        EXPECT_FALSE(Personels()->GetPersonelByCode(code)) << code;
+    EXPECT_EQ(4, saved);
+    // Nothing not UTF-8 was stored.
+    EXPECT_EQ(0, CountRows("Personel", "PersonelName = ?", {std::string("M\xfcller")}));
+    EXPECT_EQ(0, CountRows("Orgnization", "OrgName = 'L11'"));
+    // Alice's card is as it was; Bob has his fingerprint and his own card; Cyd's card is bound.
+    EXPECT_EQ(0, Cards()->GetCardByCardNo("111")->GetFingers());
+    EXPECT_EQ(alice->GetPersonelID(), Cards()->GetCardByCardNo("111")->GetCardHolderID());
+    const CRefPtr<CPersonel> bob = Personels()->GetPersonelByCode("16");
+    ASSERT_TRUE(bob);
+    EXPECT_EQ(1, bob->GetCardCount());
+    std::map<int, FingerData> prints;
+    bob->GetFingerprints(prints);
+    ASSERT_EQ(1u, prints.size());
+    EXPECT_EQ("template-of-bob", prints[0].FingerContent);
+    EXPECT_EQ(1, Cards()->GetCardByCardNo("333")->GetFingers());
+    EXPECT_EQ(0, Cards()->GetCardByCardNo("222")->GetFingers());
 }
 
 } // namespace

@@ -87,16 +87,13 @@ TEST_F(AccessGroupSessionTest, LongTextIsStoredWholeAndCutOnACharacterBoundaryWh
     struct Case {
         const char* name;
         std::string text;
-        std::string name64;   // read into a 64-character field
-        std::string remark128; // read into a 128-character field
     };
+    // Name and remark are read whole, however many bytes they hold.
     const std::vector<Case> cases = {
-        { "70 plain characters", std::string(70, 'n'), std::string(64, 'n'), std::string(70, 'n') },
-        { "two-byte character across byte 64", std::string(63, 'a') + e + "zz", std::string(63, 'a'),
-          std::string(63, 'a') + e + "zz" },
-        { "two-byte character ending at byte 64", std::string(62, 'b') + e + "zz", std::string(62, 'b') + e,
-          std::string(62, 'b') + e + "zz" },
-        { "200-character remark", std::string(200, 'r'), std::string(64, 'r'), std::string(128, 'r') },
+        {"70 plain characters", std::string(70, 'n')},
+        {"two-byte character across byte 64", std::string(63, 'a') + e + "zz"},
+        {"two-byte character ending at byte 64", std::string(62, 'b') + e + "zz"},
+        {"200-character remark", std::string(200, 'r')},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -112,8 +109,8 @@ TEST_F(AccessGroupSessionTest, LongTextIsStoredWholeAndCutOnACharacterBoundaryWh
     ASSERT_EQ(groups.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        EXPECT_EQ(groups[i].GroupName, cases[i].name64);
-        EXPECT_EQ(groups[i].Remark, cases[i].remark128);
+        EXPECT_EQ(groups[i].GroupName, cases[i].text);
+        EXPECT_EQ(groups[i].Remark, cases[i].text);
     }
 }
 

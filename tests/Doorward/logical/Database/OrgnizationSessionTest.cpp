@@ -110,15 +110,15 @@ TEST_F(OrgnizationSessionTest, TextsRoundTripThroughEveryWriterAndLongOnesAreCut
         EXPECT_EQ(Dumps(all), Dumps({ row.expectedO1, added[1], added[2], added[3] }));
     }
 
-    // Longer stored texts are cut to the record's widths.
+    // Name and remark are read whole.
     ASSERT_TRUE(Raw().Execute("UPDATE Orgnization SET OrgName = ?, OrgRemark = ? WHERE OrgID = 'O3'",
                               { std::string(70, 'n'), std::string(130, 'm') }));
     all.clear();
     ASSERT_TRUE(Org::QueryAllOrgnization(all));
     const auto o3 = std::find_if(all.begin(), all.end(), [](const OrgnizationRecord& r) { return r.ID == 3; });
     ASSERT_NE(o3, all.end());
-    EXPECT_EQ(std::string(o3->OrgName), std::string(64, 'n'));
-    EXPECT_EQ(std::string(o3->OrgRemark), std::string(128, 'm'));
+    EXPECT_EQ(o3->OrgName, std::string(70, 'n'));
+    EXPECT_EQ(o3->OrgRemark, std::string(130, 'm'));
 }
 
 TEST_F(OrgnizationSessionTest, ReadersAppendAndAFailedReadAppendsNothing)

@@ -184,7 +184,7 @@ TEST_F(PersonelSessionTest, EveryFieldRoundTripsWithQuotesAndHostileTexts)
     EXPECT_EQ(CountRows("sqlite_master", "type = 'table' AND name = 'CardTable'"), 1);
 }
 
-TEST_F(PersonelSessionTest, LongStoredTextsAreCutOnACharacterBoundary)
+TEST_F(PersonelSessionTest, LongStoredIdsAreCutOnACharacterBoundaryAndFreeTextsReadWhole)
 {
     const std::string han = "\xE4\xB8\xAD"; // one character, three bytes
     struct Row {
@@ -196,24 +196,22 @@ TEST_F(PersonelSessionTest, LongStoredTextsAreCutOnACharacterBoundary)
         std::string expected;
     };
     const std::vector<Row> rows = {
-        { "name of 70 characters", "PersonelName", std::string(70, 'n'), false,
-          [](const PersonelInfo& p) { return std::string(p.PersonelName); }, std::string(64, 'n') },
-        { "name cut inside a character", "PersonelName", Repeat(han, 22), false,
-          [](const PersonelInfo& p) { return std::string(p.PersonelName); }, Repeat(han, 21) },
-        { "address cut inside a character", "HomeAddress", Repeat(han, 43), false,
-          [](const PersonelInfo& p) { return std::string(p.HomeAddress); }, Repeat(han, 42) },
-        { "phone of 31 kept whole", "PersonelPhone", std::string(31, '1'), true,
-          [](const PersonelInfo& p) { return std::string(p.PersonelPhone); }, std::string(31, '1') },
-        { "phone of 40 cut", "PersonelPhone", std::string(40, '2'), true,
-          [](const PersonelInfo& p) { return std::string(p.PersonelPhone); }, std::string(31, '2') },
-        { "e-mail of 128 kept whole", "PersonelEmail", std::string(128, 'e'), true,
-          [](const PersonelInfo& p) { return std::string(p.PersonelEmail); }, std::string(128, 'e') },
-        { "e-mail of 130 cut", "PersonelEmail", std::string(130, 'f'), true,
-          [](const PersonelInfo& p) { return std::string(p.PersonelEmail); }, std::string(128, 'f') },
-        { "credential number of 40 cut", "CredentialsNo", std::string(40, 'c'), true,
-          [](const PersonelInfo& p) { return std::string(p.CredentialsNo); }, std::string(32, 'c') },
-        { "room number", "RoomNo", "1234567", false, [](const PersonelInfo& p) { return std::string(p.RoomNo); },
-          "12345" },
+        {"name of 70 characters", "PersonelName", std::string(70, 'n'), false,
+         [](const PersonelInfo& p) { return p.PersonelName; }, std::string(70, 'n')},
+        {"name of 22 three-byte characters", "PersonelName", Repeat(han, 22), false,
+         [](const PersonelInfo& p) { return p.PersonelName; }, Repeat(han, 22)},
+        {"address of 43 three-byte characters", "HomeAddress", Repeat(han, 43), false,
+         [](const PersonelInfo& p) { return p.HomeAddress; }, Repeat(han, 43)},
+        {"phone of 31 kept whole", "PersonelPhone", std::string(31, '1'), true,
+         [](const PersonelInfo& p) { return std::string(p.PersonelPhone); }, std::string(31, '1')},
+        {"phone of 40 cut", "PersonelPhone", std::string(40, '2'), true,
+         [](const PersonelInfo& p) { return std::string(p.PersonelPhone); }, std::string(31, '2')},
+        {"e-mail of 130 kept whole", "PersonelEmail", std::string(130, 'f'), true,
+         [](const PersonelInfo& p) { return p.PersonelEmail; }, std::string(130, 'f')},
+        {"credential number of 40 cut", "CredentialsNo", std::string(40, 'c'), true,
+         [](const PersonelInfo& p) { return std::string(p.CredentialsNo); }, std::string(32, 'c')},
+        {"room number", "RoomNo", "1234567", false, [](const PersonelInfo& p) { return std::string(p.RoomNo); },
+         "12345"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -421,7 +421,7 @@ TEST_F(ImportTest, IdCardRecords)
     LoadEmpty();
     for (const char* name : {"Li", "Li1"}) {
         Doorward::PersonelInfo info;
-        std::strcpy(info.PersonelName, name);
+        info.PersonelName = name;
         ASSERT_TRUE(Persons().AddPersonel(info));
     }
     Quillon::Testing::IdCardEntry li;

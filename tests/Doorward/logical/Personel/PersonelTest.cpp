@@ -51,11 +51,11 @@ protected:
         ASSERT_NE(nullptr, stored);
         PersonelInfo memory;
         person.GetPersonelInfo(memory);
-        EXPECT_STREQ(stored->PersonelName, memory.PersonelName);
+        EXPECT_EQ(stored->PersonelName, memory.PersonelName);
         EXPECT_STREQ(stored->PersonelCode, memory.PersonelCode);
         EXPECT_STREQ(stored->PersonelOrgID, memory.PersonelOrgID);
         EXPECT_STREQ(stored->RoomNo, memory.RoomNo);
-        EXPECT_STREQ(stored->City, memory.City);
+        EXPECT_EQ(stored->City, memory.City);
         EXPECT_EQ(stored->PersonelGender, memory.PersonelGender);
         EXPECT_EQ(stored->AuthenticationType, memory.AuthenticationType);
         EXPECT_EQ(stored->JoinAttendance, memory.JoinAttendance);

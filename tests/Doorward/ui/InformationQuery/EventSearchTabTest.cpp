@@ -919,7 +919,7 @@ TEST_F(EventSearchTabTest, CardHolderPanel)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         PersonelInfo info;
-        std::snprintf(info.PersonelName, sizeof info.PersonelName, "%s", "Ann");
+        info.PersonelName = "Ann";
         std::snprintf(info.PersonelCode, sizeof info.PersonelCode, "%s", "P7");
         info.PersonelGender = r.gender;
         info.Credentials = r.credentials;

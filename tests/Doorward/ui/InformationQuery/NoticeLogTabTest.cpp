@@ -82,7 +82,7 @@ protected:
     static std::string Person(const char* name)
     {
         PersonelInfo info;
-        std::snprintf(info.PersonelName, sizeof info.PersonelName, "%s", name);
+        info.PersonelName = name;
         CRefPtr<CPersonel> p = Keel::CSingleton<CPersonelManager>::Instance()->AddPersonel(info);
         EXPECT_TRUE(p);
         return p ? p->GetPersonelID() : std::string();

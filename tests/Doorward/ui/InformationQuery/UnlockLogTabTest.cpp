@@ -324,7 +324,7 @@ protected:
 TEST_F(CallLogTabTest, QueryShowsTextsOfEveryKindAndExportsThem)
 {
     PersonelInfo info;
-    std::snprintf(info.PersonelName, sizeof info.PersonelName, "%s", "Lee, Ann");
+    info.PersonelName = "Lee, Ann";
     CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->AddPersonel(info);
     ASSERT_TRUE(person);
     AddCall(3, 1, Noon() + 1, -1, 12, person->GetPersonelID());

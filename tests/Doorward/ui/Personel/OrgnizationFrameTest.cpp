@@ -41,6 +41,8 @@
 
 #include <cstring>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace Doorward;
@@ -210,7 +212,17 @@ TEST_F(OrgnizationFrameTest, EveryFieldSurvivesOpenModifySave)
     EXPECT_EQ(3, after.AuthenticationType);
     EXPECT_TRUE(after.JoinAttendance);
     EXPECT_TRUE(after.OrgnizationShift);
-    EXPECT_EQ(0, std::memcmp(&before, &after, sizeof before)) << "a field changed through open, modify and save";
+    // Every member, the fixed fields as their texts and the free texts as they are.
+    const auto fields = [](const PersonelInfo& i) {
+        return std::make_tuple(i.PersonelIndex, FixedText(i.PersonelID), FixedText(i.PersonelOrgID), i.PersonelName,
+                               i.PersonelGender, FixedText(i.PersonelCode), i.Credentials, FixedText(i.CredentialsNo),
+                               FixedText(i.PersonelBirthDate), FixedText(i.PersonelPhone), i.PersonelEmail,
+                               i.PersonelPost, i.HomeAddress, i.OriginPlace, i.Nation, i.Country, i.City, i.Education,
+                               i.RightInDev, i.AuthenticationType, i.JoinAttendance, i.OrgnizationShift,
+                               i.HiredStartDate, i.HiredEndDate, i.BindDeviceType, FixedText(i.BindDeviceID),
+                               FixedText(i.DeviceParentID), FixedText(i.RoomNo), i.ORGID);
+    };
+    EXPECT_TRUE(fields(before) == fields(after)) << "a field changed through open, modify and save";
     EXPECT_EQ(1, Personels()->GetPersonelByID("p-1")->GetCardCount()) << "the card stays without a card tab";
     EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Modify personel succeed.")));
 }

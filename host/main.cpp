@@ -435,7 +435,8 @@ int main(int argc, char* argv[])
         Fail(error);
         return ExitUsage;
     }
-    Site::CSite::Instance().Load(siteLayout);
+    // The devices go on numbering their events from the last run on this data folder.
+    Site::CSite::Instance().Load(siteLayout, dataDir.toStdString());
     ScriptIntercomStations(siteLayout);
     Viewhub::CSiteDeviceManager deviceManager;
     Viewhub::CSiteAttendanceManager attendanceManager;

@@ -87,8 +87,9 @@ int64_t CSite::WallNowMs() const
     return m_i64AnchorWallMs + (m_pClock->NowMs() - m_i64AnchorClockMs);
 }
 
-void CSite::Load(const SiteLayout& spec)
+void CSite::Load(const SiteLayout& spec, const std::string& dataFolder)
 {
+    CSiteEvents::Instance().KeepSerialsIn(dataFolder);
     // The site's cameras have recorded up to now (wall time: recordings are dated) and record
     // on while the site runs.
     {

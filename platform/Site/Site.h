@@ -114,7 +114,9 @@ public:
     static CSite& Instance();
 
     // Replaces the devices and groups; the devices start empty. Queued replies are dropped.
-    void Load(const SiteLayout& spec);
+    // Given a data folder, the devices keep their last event serial numbers there and go on
+    // from them (see CSiteEvents::KeepSerialsIn); without one they are kept in memory only.
+    void Load(const SiteLayout& spec, const std::string& dataFolder = std::string());
     // Empties everything: devices, groups, states, scripts, the call log, queued replies;
     // the steady clock comes back.
     void Reset();

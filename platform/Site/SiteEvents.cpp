@@ -1,6 +1,44 @@
 #include "Site/SiteEvents.h"
 
+#include "Keel/Log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Site {
+
+namespace {
+
+// One line per device: the last serial number, a space, the device GUID.
+std::map<std::string, uint32_t> ReadSerials(const std::string& path)
+{
+    std::map<std::string, uint32_t> serials;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t space = line.find(' ');
+        if (space == 0 || space == std::string::npos || space + 1 == line.size())
+            continue;
+        const std::string number = line.substr(0, space);
+        // A damaged line is passed over: that device alone numbers from 1 again.
+        if (number.size() > 10 || number.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const unsigned long long value = std::strtoull(number.c_str(), nullptr, 10);
+        if (value == 0 || value > UINT32_MAX)
+            continue;
+        serials[line.substr(space + 1)] = static_cast<uint32_t>(value);
+    }
+    return serials;
+}
+
+} // namespace
 
 CSiteEvents& CSiteEvents::Instance()
 {
@@ -23,14 +61,60 @@ void CSiteEvents::SetLeaveOutOfFeed(const std::string& guid, bool leaveOut)
         m_leftOut.erase(guid);
 }
 
+void CSiteEvents::KeepSerialsIn(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bSaveFailed = false;
+    if (folder.empty()) {
+        m_serialsPath.clear();
+        return;
+    }
+    m_serialsPath = folder + (folder.back() == '/' ? "" : "/") + kSerialsFile;
+    for (const auto& kept : ReadSerials(m_serialsPath)) {
+        uint32_t& last = m_lastSerials[kept.first];
+        last = std::max(last, kept.second);
+    }
+}
+
+// Written whole to a temporary file and renamed over the old one, so a kill at any point
+// leaves either the old numbers or the new ones.
+void CSiteEvents::SaveSerialsLocked()
+{
+    std::string text;
+    for (const auto& device : m_lastSerials) {
+        if (device.first.find('\n') == std::string::npos)
+            text += std::to_string(device.second) + ' ' + device.first + '\n';
+    }
+    const std::string part = m_serialsPath + ".part";
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    FILE* out = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (fd >= 0 && !out)
+        ::close(fd);
+    bool ok =
+        out && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out)
+        ok = std::fclose(out) == 0 && ok;
+    ok = ok && std::rename(part.c_str(), m_serialsPath.c_str()) == 0;
+    if (ok)
+        return;
+    const int error = errno;
+    ::unlink(part.c_str());
+    if (!m_bSaveFailed)
+        KLOG_WARN("Site", "cannot keep the devices' serial numbers in %s: %s; a restart numbers anew",
+                  m_serialsPath.c_str(), std::strerror(error));
+    m_bSaveFailed = true;
+}
+
 SiteEvent CSiteEvents::Generate(const std::string& guid, SiteEvent passage)
 {
     LiveFeed feed;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto& log = m_logs[guid];
-        passage.serialNo = log.empty() ? 1 : log.back().serialNo + 1;
-        log.push_back(passage);
+        uint32_t& last = m_lastSerials[guid];
+        passage.serialNo = ++last;
+        m_logs[guid].push_back(passage);
+        if (!m_serialsPath.empty())
+            SaveSerialsLocked();
         if (!m_leftOut.count(guid))
             feed = m_feed;
     }
@@ -75,6 +159,9 @@ void CSiteEvents::Reset()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_logs.clear();
+    m_lastSerials.clear();
+    m_serialsPath.clear();
+    m_bSaveFailed = false;
     m_pictures.clear();
     m_leftOut.clear();
     m_feed = nullptr;

@@ -27,7 +27,9 @@ struct SiteEvent {
 };
 
 // The events the site's devices record: each device numbers its events from 1, rising by one,
-// and keeps every one in its log; the live feed hears those not left out of it.
+// and keeps every one in its log; the live feed hears those not left out of it. Given a data
+// folder, the devices keep their last serial numbers there and go on from them after a restart,
+// as a real device does, so no two runs number two events alike.
 class CSiteEvents {
 public:
     static CSiteEvents& Instance();
@@ -38,6 +40,10 @@ public:
 
     // The next events of the device leave the live feed out (they stay in its log).
     void SetLeaveOutOfFeed(const std::string& guid, bool leaveOut);
+    // Keeps each device's last serial number in folder's file kSerialsFile (its owner's alone)
+    // from now on and continues from the numbers it holds; empty keeps them in memory only.
+    void KeepSerialsIn(const std::string& folder);
+    static constexpr const char* kSerialsFile = "site-serials";
     // Records the passage with the device's next serial number; the stored copy is returned.
     SiteEvent Generate(const std::string& guid, SiteEvent passage);
     // The logged events of the device with serial numbers in [first, last], in order.
@@ -49,8 +55,13 @@ public:
     void Reset();
 
 private:
+    void SaveSerialsLocked();
+
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<SiteEvent>> m_logs;
+    std::map<std::string, uint32_t> m_lastSerials; // by device; at least its log's last
+    std::string m_serialsPath;                     // empty: not kept
+    bool m_bSaveFailed = false;                    // warned once
     std::set<std::string> m_leftOut;
     LiveFeed m_feed;
     std::map<std::string, std::string> m_pictures; // by address

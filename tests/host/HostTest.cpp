@@ -515,6 +515,38 @@ TEST_F(HostTest, ScreenshotShowsTheModulesMainFrameAndUnknownPagesAreListed)
     EXPECT_EQ(QImage(shot).size(), QSize(1024, 768));
 }
 
+// The site's devices go on numbering where the last run on the data folder stopped, so two
+// runs store no two events of one device under one serial number and lose none to the other.
+TEST_F(HostTest, GeneratedPassagesGoOnNumberingAcrossHostStarts)
+{
+    for (int run = 1; run <= 2; ++run) {
+        QStringList args = CheckArgs();
+        args << QStringLiteral("--generate-events") << QStringLiteral("6");
+        const HostRun r = RunHost(args);
+        ASSERT_EQ(r.exitCode, 0) << "run " << run << r.out.toStdString() << r.err.toStdString();
+    }
+    std::vector<std::string> rows;
+    for (const QString& file : QDir(m_home.Path()).entryList({QStringLiteral("EventDB_*")}, QDir::Files)) {
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(m_home.PathUtf8() + file.toStdString(), true, kDBKey);
+        Rowvault::CSQLite3Recordset rs;
+        conn.Query("SELECT IdHost, SerialNo FROM ACCAlarm", rs);
+        for (; !rs.IsEOF(); rs.Next())
+            rows.push_back(rs.GetString(0) + "|" + rs.GetString(1));
+    }
+    std::sort(rows.begin(), rows.end(), [](const std::string& a, const std::string& b) {
+        const size_t ia = a.find('|'), ib = b.find('|');
+        return std::make_pair(a.substr(0, ia), std::stoi(a.substr(ia + 1))) <
+               std::make_pair(b.substr(0, ib), std::stoi(b.substr(ib + 1)));
+    });
+    std::vector<std::string> expected;
+    for (const char* device : {"{5E1A0001-0000-4000-8000-000000000001}", "{5E1A0002-0000-4000-8000-000000000002}"}) {
+        for (int serial = 1; serial <= 6; ++serial)
+            expected.push_back(std::string(device) + "|" + std::to_string(serial));
+    }
+    EXPECT_EQ(rows, expected);
+}
+
 TEST_F(HostTest, GeneratedPassagesReachTheModuleAsLiveAlarmsAndAreStored)
 {
     QStringList args = CheckArgs();

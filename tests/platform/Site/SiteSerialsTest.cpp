@@ -1,0 +1,162 @@
+#include "Site/Site.h"
+#include "Site/SiteEvents.h"
+
+#include "Keel/TestingCore.h"
+#include "ScopedUmask.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Each case stands for one start of the host: the site forgets its logs, loads again and
+// its devices number their next passages.
+class SiteSerialsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = m_dir.path().toStdString();
+        m_file = m_folder + "/" + Site::CSiteEvents::kSerialsFile;
+    }
+    void TearDown() override { Site::CSite::Instance().Reset(); }
+
+    // A fresh start of the site: on the data folder, or on none when folder is empty.
+    static void Start(const std::string& folder)
+    {
+        Site::CSite::Instance().Reset();
+        Site::CSite::Instance().Load(Site::SiteLayout(), folder);
+    }
+    static std::vector<uint32_t> Generate(const std::string& guid, int count)
+    {
+        std::vector<uint32_t> serials;
+        for (int i = 0; i < count; ++i)
+            serials.push_back(Site::CSiteEvents::Instance().Generate(guid, Site::SiteEvent()).serialNo);
+        return serials;
+    }
+    std::string FileText() const
+    {
+        std::ifstream in(m_file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void WriteFile(const std::string& text) const
+    {
+        std::ofstream out(m_file, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+
+    QTemporaryDir m_dir;
+    std::string m_folder, m_file;
+};
+
+TEST_F(SiteSerialsTest, DevicesGoOnFromTheirLastSerialAfterARestartOnTheSameFolder)
+{
+    {
+        // Even a process that lets everyone read its files keeps the numbers to its owner.
+        const DoorwardTest::CScopedUmask umask(0);
+        Start(m_folder);
+        EXPECT_EQ(Generate("dev-a", 3), (std::vector<uint32_t>{1, 2, 3}));
+        EXPECT_EQ(Generate("dev-b", 1), (std::vector<uint32_t>{1}));
+    }
+    EXPECT_EQ(DoorwardTest::ModeOf(m_file), 0600);
+    EXPECT_EQ(FileText(), "3 dev-a\n1 dev-b\n");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files),
+              QStringList{QString::fromLatin1(Site::CSiteEvents::kSerialsFile)})
+        << "no temporary file is left";
+
+    Start(m_folder);
+    EXPECT_EQ(Generate("dev-a", 2), (std::vector<uint32_t>{4, 5}));
+    EXPECT_EQ(Generate("dev-b", 1), (std::vector<uint32_t>{2}));
+    EXPECT_EQ(Generate("dev-new", 1), (std::vector<uint32_t>{1}));
+    EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", 1, 10).size(), 2u) << "the log holds this run's events";
+
+    // A third start continues again: the numbers of the second run were kept too.
+    Start(m_folder);
+    EXPECT_EQ(Generate("dev-a", 1), (std::vector<uint32_t>{6}));
+    EXPECT_EQ(Generate("dev-b", 1), (std::vector<uint32_t>{3}));
+    EXPECT_EQ(Generate("dev-new", 1), (std::vector<uint32_t>{2}));
+}
+
+// A site loaded with no data folder (the tests' own sites) numbers from 1 after each reset,
+// as it always did, and leaves a data folder's numbers alone.
+TEST_F(SiteSerialsTest, ASiteWithoutAFolderNumbersFromOneAndTouchesNoFile)
+{
+    Start(m_folder);
+    Generate("dev-a", 4);
+    Start(std::string());
+    EXPECT_EQ(Generate("dev-a", 2), (std::vector<uint32_t>{1, 2}));
+    // Loaded again in the same run, the site keeps numbering on from its log.
+    Site::CSite::Instance().Load(Site::SiteLayout());
+    EXPECT_EQ(Generate("dev-a", 1), (std::vector<uint32_t>{3}));
+    EXPECT_EQ(FileText(), "4 dev-a\n");
+}
+
+// A line that cannot be read sends only its own device back to 1; the others go on.
+TEST_F(SiteSerialsTest, ADamagedLineRestartsOnlyItsDevice)
+{
+    WriteFile("7 dev-a\n"
+              "x dev-b\n"
+              "0 dev-c\n"
+              "4294967296 dev-d\n"
+              "-3 dev-e\n"
+              "9\n"
+              " dev-f\n"
+              "4294967294 dev-g\n"
+              "12 dev with spaces\n");
+    Start(m_folder);
+    const struct {
+        const char* guid;
+        uint32_t next;
+    } rows[] = {{"dev-a", 8}, {"dev-b", 1}, {"dev-c", 1},           {"dev-d", 1},
+                {"dev-e", 1}, {"dev-f", 1}, {"dev-g", 4294967295u}, {"dev with spaces", 13}};
+    for (const auto& row : rows)
+        EXPECT_EQ(Generate(row.guid, 1), std::vector<uint32_t>{row.next}) << row.guid;
+}
+
+// The numbers are written whole to a temporary file that is renamed over the old one: when
+// that write fails the old file stays as it was, the run goes on numbering, and a later
+// successful write keeps every number given.
+TEST_F(SiteSerialsTest, AFailedWriteLeavesTheLastWholeFileAndTheRunGoesOn)
+{
+    Start(m_folder);
+    Generate("dev-a", 2);
+    const std::string part = m_file + ".part";
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(part))) << "a folder in the temporary file's place";
+    {
+        Keel::Testing::LogCapture capture;
+        EXPECT_EQ(Generate("dev-a", 2), (std::vector<uint32_t>{3, 4}));
+        int warnings = 0;
+        for (const auto& entry : capture.Entries()) {
+            if (entry.level == Keel::details::LogLevel::Warn && entry.text.find(m_file) != std::string::npos)
+                ++warnings;
+        }
+        EXPECT_EQ(warnings, 1) << "one warning naming the file, not one per event";
+    }
+    EXPECT_EQ(FileText(), "2 dev-a\n");
+
+    // A restart now goes on from the last number written.
+    Start(m_folder);
+    EXPECT_EQ(Generate("dev-a", 1), (std::vector<uint32_t>{3}));
+    EXPECT_EQ(FileText(), "2 dev-a\n");
+
+    // A leftover temporary file of a killed run is overwritten, never read.
+    ASSERT_TRUE(QDir().rmdir(QString::fromStdString(part)));
+    {
+        std::ofstream leftover(part, std::ios::binary);
+        leftover << "99 dev-a\n";
+    }
+    Start(m_folder);
+    EXPECT_EQ(Generate("dev-a", 1), (std::vector<uint32_t>{3}));
+    EXPECT_EQ(FileText(), "3 dev-a\n");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(part)));
+}
+
+} // namespace

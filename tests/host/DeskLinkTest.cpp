@@ -6,7 +6,7 @@
 #include "ui/Personel/AddPersonel.h"
 #include "ui/Personel/Card/AddCard.h"
 #include "ui/Personel/Card/CardMode.h"
-#include "ui/Personel/Card/CardResultModel.h"
+#include "controller/Personel/CardResultModel.h"
 #include "ui/Personel/EnrolmentCredentialTabs.h"
 #include "ui/Personel/Finger/FingerGatherWidget.h"
 #include "ui/Personel/Finger/FingerTab.h"

@@ -1,3 +1,4 @@
+#include "TempHome.h"
 #include "AccessControllerAppUI.h"
 #include "ui/MainFrame/AccessControllerMainFrame.h"
 #include "ui/MainFrame/CustomEvent.h"
@@ -63,7 +64,8 @@ signals:
 const char* const kPageNames[] = {"OrgnizationFrame", "ScheduleFrame", "AccessGroupFrame", "AdvancedConfigFrame",
                                   "InterComFrame", "InformationFrame"};
 
-class ShellTest : public ::testing::Test {
+// Each case has a data folder of its own: the facade's guides open the stores.
+class ShellTest : public DoorwardTest::CTempHomeTest {
 protected:
     void SetUp() override
     {

@@ -25,7 +25,9 @@ public:
         bool finished = false;
         switch (p.iKind) {
         case 0:
-            text = QStringLiteral("Download progress: device %1, %2%").arg(QString::fromStdString(p.strDeviceGUID)).arg(p.iProgress);
+            text = QStringLiteral("Download progress: device %1, %2%")
+                       .arg(QString::fromStdString(p.strDeviceGUID))
+                       .arg(p.iProgress);
             break;
         case 1:
             text = QStringLiteral("Download result: group %1, device %2, state %3, code %4 %5")
@@ -36,10 +38,11 @@ public:
                        .trimmed();
             break;
         case 2: {
-            text = QStringLiteral("Download of group %1 finished: %2")
-                       .arg(QString::fromStdString(p.strGroupGUID))
-                       .arg(p.iState == 0 ? QStringLiteral("succeeded")
-                                          : (p.iState == 1 ? QStringLiteral("failed") : QStringLiteral("partly failed")));
+            text =
+                QStringLiteral("Download of group %1 finished: %2")
+                    .arg(QString::fromStdString(p.strGroupGUID))
+                    .arg(p.iState == 0 ? QStringLiteral("succeeded")
+                                       : (p.iState == 1 ? QStringLiteral("failed") : QStringLiteral("partly failed")));
             std::lock_guard<std::mutex> lock(m_mutex);
             finished = m_setWaiting.erase(p.strGroupGUID) != 0 && m_setWaiting.empty();
             break;

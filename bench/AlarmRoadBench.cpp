@@ -67,7 +67,6 @@ std::vector<std::vector<ACCAlarmInfoStruct>> DeviceEvents(int iteration)
     return devices;
 }
 
-
 void BM_AlarmRoadTenDevices(benchmark::State& state)
 {
     CAlarmManager* manager = Keel::CSingleton<CAlarmManager>::Instance();
@@ -246,10 +245,18 @@ void BM_BareCsvWrite100k(benchmark::State& state)
         mini::csv::ofstream out(g_home->Path() + "bare.csv");
         int n = 0;
         for (const ACCAlarmInfoStruct& e : events) {
-            const std::vector<std::string> cells = {std::to_string(++n), "Legal Card Authenticated", e.CardHolder,
-                                                    "Normal Card", "'" + e.CardNo,
+            const std::vector<std::string> cells = {std::to_string(++n),
+                                                    "Legal Card Authenticated",
+                                                    e.CardHolder,
+                                                    "Normal Card",
+                                                    "'" + e.CardNo,
                                                     Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(e.tmTime)),
-                                                    "Enter", e.DoorName, e.Mac, "", "IC Card", ""};
+                                                    "Enter",
+                                                    e.DoorName,
+                                                    e.Mac,
+                                                    "",
+                                                    "IC Card",
+                                                    ""};
             out.write_row(cells);
             out.flush();
         }

@@ -149,7 +149,8 @@ template <bool wholeFirst> void BareOpen(benchmark::State& state)
                            -1, &st, nullptr);
         auto text = [st](int c) {
             const unsigned char* t = sqlite3_column_text(st, c);
-            return std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(sqlite3_column_bytes(st, c)));
+            return std::string(t ? reinterpret_cast<const char*>(t) : "",
+                               static_cast<size_t>(sqlite3_column_bytes(st, c)));
         };
         while (sqlite3_step(st) == SQLITE_ROW) {
             BlackListPersonalInfo row;
@@ -165,7 +166,8 @@ template <bool wholeFirst> void BareOpen(benchmark::State& state)
         shown.reserve(rows.size());
         for (const BlackListPersonalInfo& row : rows) {
             if (wholeFirst) {
-                const QImage whole = QImage::fromData(QByteArray::fromHex(QByteArray::fromStdString(row.PhotoContent)), "JPG");
+                const QImage whole =
+                    QImage::fromData(QByteArray::fromHex(QByteArray::fromStdString(row.PhotoContent)), "JPG");
                 shown.push_back(QPixmap::fromImage(
                     whole.scaled(CPicBrowseItem::TilePictureSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
             } else {
@@ -184,8 +186,14 @@ template <bool wholeFirst> void BareOpen(benchmark::State& state)
     state.counters["peak_MB"] = PeakMb();
     state.counters["peak_before_MB"] = before;
 }
-void BM_BareReadAndTileDecode(benchmark::State& state) { BareOpen<false>(state); }
-void BM_BareReadAndWholeDecode(benchmark::State& state) { BareOpen<true>(state); }
+void BM_BareReadAndTileDecode(benchmark::State& state)
+{
+    BareOpen<false>(state);
+}
+void BM_BareReadAndWholeDecode(benchmark::State& state)
+{
+    BareOpen<true>(state);
+}
 BENCHMARK(BM_BareReadAndTileDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareReadAndWholeDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -52,7 +52,7 @@ std::vector<std::string> g_files;
 struct Row {
     QString name, gender, orgId;
 };
-std::vector<Row> g_rows;                  // the persons as the bare fill gets them
+std::vector<Row> g_rows;                          // the persons as the bare fill gets them
 std::unordered_map<std::string, QString> g_paths; // organisation paths, for the bare fill
 
 void UseData()
@@ -80,8 +80,8 @@ void UseData()
     Check(conn.Commit(), "commit");
     InitStores();
     for (int i = 0; i < kOrgnizations; ++i)
-        g_paths[Guid('O', i)] = QString::fromStdString(
-            Keel::CSingleton<COrgnizationManager>::Instance()->GetOrgnizationPath(Guid('O', i)));
+        g_paths[Guid('O', i)] =
+            QString::fromStdString(Keel::CSingleton<COrgnizationManager>::Instance()->GetOrgnizationPath(Guid('O', i)));
 
     if (const char* n = std::getenv("DOORWARD_BENCH_EVENTS"))
         g_events = std::max<int64_t>(kWeeks * 100, std::atoll(n));
@@ -154,9 +154,10 @@ void BM_BareCardRecordsQuery(benchmark::State& state)
         conns.push_back(std::make_unique<Rowvault::CSQLite3Conn>());
         conns.back()->Open(g_home->Path() + name, true, std::string());
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(conns.back()->GetConnectPtr(),
-                           "SELECT * FROM ACCAlarm WHERE IdCardHolder = ? AND iMajor = ? ORDER BY tmTime DESC limit 0,50;",
-                           -1, &st, nullptr);
+        sqlite3_prepare_v2(
+            conns.back()->GetConnectPtr(),
+            "SELECT * FROM ACCAlarm WHERE IdCardHolder = ? AND iMajor = ? ORDER BY tmTime DESC limit 0,50;", -1, &st,
+            nullptr);
         statements.push_back(st);
     }
     int rows = 0;

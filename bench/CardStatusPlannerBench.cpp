@@ -41,7 +41,7 @@ std::vector<CardStatusRow> DeviceRows(int cards)
 {
     std::vector<CardStatusRow> rows;
     rows.reserve(2 * static_cast<size_t>(cards));
-    for (const char* group : { kListed, kOther })
+    for (const char* group : {kListed, kOther})
         for (int i = 0; i < cards; ++i) {
             CardStatusRow row;
             row.GroupGuid = group;
@@ -61,11 +61,12 @@ void PlanIncremental(benchmark::State& state)
     const std::vector<CardStatusRow> rows = DeviceRows(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::vector<CardStatusInfo> download, removal;
-        CardStatusPlanner::PlanIncremental({ kListed }, rows, download, removal);
+        CardStatusPlanner::PlanIncremental({kListed}, rows, download, removal);
         benchmark::DoNotOptimize(download.data());
     }
     state.SetComplexityN(state.range(0));
-    state.counters["cards/s"] = benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["cards/s"] =
+        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void PlanFull(benchmark::State& state)
@@ -73,11 +74,12 @@ void PlanFull(benchmark::State& state)
     const std::vector<CardStatusRow> rows = DeviceRows(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::vector<CardStatusInfo> download;
-        CardStatusPlanner::PlanFull({ kListed }, rows, download);
+        CardStatusPlanner::PlanFull({kListed}, rows, download);
         benchmark::DoNotOptimize(download.data());
     }
     state.SetComplexityN(state.range(0));
-    state.counters["cards/s"] = benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["cards/s"] =
+        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // For comparison: the full plan with each card's entry found by walking the list.
@@ -133,11 +135,12 @@ void QueryAndPlanIncremental(benchmark::State& state)
     const std::string device = "DEV-" + std::to_string(cards);
     for (auto _ : state) {
         std::vector<CardStatusInfo> download, removal;
-        CardStatusTableSession::QueryCardStatusByDeviceGuid({ kListed }, device, download, removal);
+        CardStatusTableSession::QueryCardStatusByDeviceGuid({kListed}, device, download, removal);
         benchmark::DoNotOptimize(download.data());
     }
     state.SetComplexityN(state.range(0));
-    state.counters["cards/s"] = benchmark::Counter(static_cast<double>(cards), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["cards/s"] =
+        benchmark::Counter(static_cast<double>(cards), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // 3,125 to 50,000 cards of one device, doubling.
@@ -149,7 +152,11 @@ void DeviceSizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(PlanIncremental)->Apply(DeviceSizes)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanFull)->Apply(DeviceSizes)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlanFullByListWalk)->RangeMultiplier(2)->Range(1000, 8000)->Complexity(benchmark::oNSquared)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanFullByListWalk)
+    ->RangeMultiplier(2)
+    ->Range(1000, 8000)
+    ->Complexity(benchmark::oNSquared)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(QueryAndPlanIncremental)->Apply(DeviceSizes)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -27,7 +27,8 @@ const int64_t kFrom = 1798761600;
 constexpr int kClipFrames = 250;
 constexpr int kFps = Streamloom::CFrameArt::kFramesPerSecond;
 
-const std::vector<QImage>& Frames() {
+const std::vector<QImage>& Frames()
+{
     static const std::vector<QImage> frames = []() {
         std::vector<QImage> out;
         for (int i = 0; i < kClipFrames; ++i)
@@ -37,7 +38,8 @@ const std::vector<QImage>& Frames() {
     return frames;
 }
 
-void BM_BareEncodeLoop(benchmark::State& state) {
+void BM_BareEncodeLoop(benchmark::State& state)
+{
     av_log_set_level(AV_LOG_ERROR);
     QTemporaryDir dir;
     const std::string path = dir.filePath("bare.mp4").toStdString();
@@ -84,8 +86,8 @@ void BM_BareEncodeLoop(benchmark::State& state) {
         frame->height = h;
         av_frame_get_buffer(frame, 0);
         AVPacket* packet = av_packet_alloc();
-        SwsContext* scale = sws_getContext(w, h, AV_PIX_FMT_BGRA, w, h, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
-                                           nullptr, nullptr);
+        SwsContext* scale =
+            sws_getContext(w, h, AV_PIX_FMT_BGRA, w, h, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
         auto drain = [&]() {
             while (avcodec_receive_packet(codec, packet) == 0) {
                 packet->duration = 1;
@@ -117,7 +119,8 @@ void BM_BareEncodeLoop(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(written), benchmark::Counter::kIsRate);
 }
 
-void BM_ClipWriter(benchmark::State& state) {
+void BM_ClipWriter(benchmark::State& state)
+{
     QTemporaryDir dir;
     const std::string path = dir.filePath("clip.mp4").toStdString();
     const std::vector<QImage>& frames = Frames();
@@ -147,7 +150,8 @@ BENCHMARK(BM_ClipWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv); // the picture draws text
     Frames();

@@ -1,9 +1,8 @@
 // The device parameter page against the bare device-access calls that do the same work.
 // Load: node loads of each kind through the page's tree selection, against the bare ability and
-// parameter reads of the same records: 1,000 loads with no latency, 50 with 20 ms a call. Copy: one door copied to 200 doors inside
-// the click (parameters, then the door's week of status periods as a gateway document),
-// against the bare loop of the same two sends per door; with the site's latency at 0 and at
-// 20 ms a call.
+// parameter reads of the same records: 1,000 loads with no latency, 50 with 20 ms a call. Copy: one door copied to 200
+// doors inside the click (parameters, then the door's week of status periods as a gateway document), against the bare
+// loop of the same two sends per door; with the site's latency at 0 and at 20 ms a call.
 #include "Conduit/DeviceParameters.h"
 #include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
@@ -39,7 +38,8 @@ struct Fixture {
         T::SetModalWatchdogMs(0);
         Site::SiteLayout spec;
         for (int c = 0; c < kControllers; ++c) {
-            Site::DeviceLayout d = Site::MakeDevice("dev-" + std::to_string(c), "Controller " + std::to_string(c), "AccessController");
+            Site::DeviceLayout d =
+                Site::MakeDevice("dev-" + std::to_string(c), "Controller " + std::to_string(c), "AccessController");
             Site::AddDoors(d, kDoorsPerController);
             for (int n = 1; n <= 2; ++n) {
                 Site::InputLayout in;
@@ -82,16 +82,25 @@ struct Fixture {
 int FirstRow(int type)
 {
     switch (type) {
-    case 82: return 0;
-    case 84: return kDoorsPerController;
-    case 71: return 3 * kDoorsPerController;
-    case 86: return 3 * kDoorsPerController + 2;
-    case 85: return 3 * kDoorsPerController + 4;
-    default: return -1;
+    case 82:
+        return 0;
+    case 84:
+        return kDoorsPerController;
+    case 71:
+        return 3 * kDoorsPerController;
+    case 86:
+        return 3 * kDoorsPerController + 2;
+    case 85:
+        return 3 * kDoorsPerController + 4;
+    default:
+        return -1;
     }
 }
 
-int LoadsAt(int latencyMs) { return latencyMs == 0 ? 1000 : 50; }
+int LoadsAt(int latencyMs)
+{
+    return latencyMs == 0 ? 1000 : 50;
+}
 
 void BM_PageLoad(benchmark::State& state)
 {
@@ -193,7 +202,8 @@ void BM_PageCopy(benchmark::State& state)
     f.page->Form().m_pDeviceTreeWidget->SetCurrentIndex(f.Node(0, 0));
     const std::vector<std::string> targets = Targets();
     T::SetExecHandler([&](QDialog* d) {
-        static_cast<Doorward::CCopyToDlg*>(d)->GetSelectedDevices() = QList<std::string>(targets.begin(), targets.end());
+        static_cast<Doorward::CCopyToDlg*>(d)->GetSelectedDevices() =
+            QList<std::string>(targets.begin(), targets.end());
         d->done(1);
     });
     for (auto _ : state)
@@ -217,7 +227,8 @@ void BM_BareCopy(benchmark::State& state)
             orvane::IAbstractACSDoor* door = manager->GetDoor(target);
             conduit::DoorInfoParams record = source;
             record.iDoorNo = door->GetDoorNo();
-            if (!Keel::CSingleton<conduit::CDoorInfoParamsConfig>::Instance()->SetConfig(door->GetDeviceGUID(), &record) ||
+            if (!Keel::CSingleton<conduit::CDoorInfoParamsConfig>::Instance()->SetConfig(door->GetDeviceGUID(),
+                                                                                         &record) ||
                 !Keel::CSingleton<Doorward::CStatusPeriodMgr>::Instance()->LGCDoorStatusPeriodSet(door, week))
                 state.SkipWithError("a bare send failed");
             manager->ReleaseDoor(door);

@@ -54,9 +54,9 @@ std::string FingerText(int n)
 
 struct World {
     DoorwardBench::CDownloadBenchSite site{kDevices, [](Site::DeviceLayout& dev) {
-                  dev.online = false;             // nothing is sent: only the building is measured
-                  dev.caps.faceDownload = false; // cards with fingerprints, no faces
-              }};
+                                               dev.online = false; // nothing is sent: only the building is measured
+                                               dev.caps.faceDownload = false; // cards with fingerprints, no faces
+                                           }};
     std::string group;
 
     World()
@@ -143,9 +143,14 @@ void BareTinyXmlBuild(benchmark::State& state)
 {
     std::vector<std::vector<Prepared>> perDevice(kDevices);
     for (int n = 0; n < kCards; ++n) {
-        Prepared p{Guid('C', n), std::to_string(3000000000LL + n), std::to_string(100000 + n),
-                   Keel::TimeUtil::TimeT2StrDatetime(1700000000), Keel::TimeUtil::TimeT2StrDatetime(1900000000),
-                   "Person " + std::to_string(n), std::to_string(n + 1), FingerText(n)};
+        Prepared p{Guid('C', n),
+                   std::to_string(3000000000LL + n),
+                   std::to_string(100000 + n),
+                   Keel::TimeUtil::TimeT2StrDatetime(1700000000),
+                   Keel::TimeUtil::TimeT2StrDatetime(1900000000),
+                   "Person " + std::to_string(n),
+                   std::to_string(n + 1),
+                   FingerText(n)};
         perDevice[n % kDevices].push_back(p);
     }
     const std::string group = TheWorld().group;

@@ -54,9 +54,9 @@ struct Finish : CDoorAccessDownloadMgrObserver {
 
 struct World {
     DoorwardBench::CDownloadBenchSite site{kDevices, [](Site::DeviceLayout& dev) {
-                  dev.caps.faceDownload = false;
-                  dev.caps.fingerDownload = false;
-              }};
+                                               dev.caps.faceDownload = false;
+                                               dev.caps.fingerDownload = false;
+                                           }};
     std::string group;
 
     World()

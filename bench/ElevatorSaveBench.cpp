@@ -96,7 +96,8 @@ void BM_BareRelayRowUpdates(benchmark::State& state)
     }
     sqlite3* db = CAccessControllerDBConn::Instance()->GetConnectPtr();
     sqlite3_stmt* st = nullptr;
-    Check(sqlite3_prepare_v2(db, "UPDATE FloorRelay SET DeviceGUID = ?, FloorGUID = ?, RelayType = ? WHERE RelayGUID = ?",
+    Check(sqlite3_prepare_v2(db,
+                             "UPDATE FloorRelay SET DeviceGUID = ?, FloorGUID = ?, RelayType = ? WHERE RelayGUID = ?",
                              -1, &st, nullptr) == SQLITE_OK,
           "prepare");
     int changed = 0;

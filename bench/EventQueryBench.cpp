@@ -111,8 +111,7 @@ public:
                            "SELECT * FROM ACCAlarm WHERE tmTime BETWEEN ? AND ? ORDER BY tmTime DESC LIMIT ? OFFSET ?",
                            -1, &m_page, nullptr);
         if (withCount)
-            sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM ACCAlarm WHERE tmTime BETWEEN ? AND ?", -1, &m_count,
-                               nullptr);
+            sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM ACCAlarm WHERE tmTime BETWEEN ? AND ?", -1, &m_count, nullptr);
         m_begin = EventDBSession::TimeText(g_data.begin);
         m_end = EventDBSession::TimeText(g_data.end);
     }
@@ -192,12 +191,30 @@ void BarePage(benchmark::State& state, int page, bool withCount)
         state.SkipWithError("wrong page");
 }
 
-void BM_StoreFirstPage(benchmark::State& state) { StorePage(state, 1); }
-void BM_StoreMiddlePage(benchmark::State& state) { StorePage(state, MiddlePage()); }
-void BM_BareFirstPage(benchmark::State& state) { BarePage(state, 1, false); }
-void BM_BareMiddlePage(benchmark::State& state) { BarePage(state, MiddlePage(), false); }
-void BM_BareCountAndFirstPage(benchmark::State& state) { BarePage(state, 1, true); }
-void BM_BareCountAndMiddlePage(benchmark::State& state) { BarePage(state, MiddlePage(), true); }
+void BM_StoreFirstPage(benchmark::State& state)
+{
+    StorePage(state, 1);
+}
+void BM_StoreMiddlePage(benchmark::State& state)
+{
+    StorePage(state, MiddlePage());
+}
+void BM_BareFirstPage(benchmark::State& state)
+{
+    BarePage(state, 1, false);
+}
+void BM_BareMiddlePage(benchmark::State& state)
+{
+    BarePage(state, MiddlePage(), false);
+}
+void BM_BareCountAndFirstPage(benchmark::State& state)
+{
+    BarePage(state, 1, true);
+}
+void BM_BareCountAndMiddlePage(benchmark::State& state)
+{
+    BarePage(state, MiddlePage(), true);
+}
 
 // The first page after a start: the start-up's work on the event files (each file's
 // version, this week's file made current) and then the first page of a search over the
@@ -234,8 +251,14 @@ void StartThenFirstPage(benchmark::State& state, bool reopen)
     state.counters["files"] = static_cast<double>(g_data.names.size());
 }
 
-void BM_StoreFirstPageAfterStart(benchmark::State& state) { StartThenFirstPage(state, false); }
-void BM_StoreFirstPageAfterStartReopening(benchmark::State& state) { StartThenFirstPage(state, true); }
+void BM_StoreFirstPageAfterStart(benchmark::State& state)
+{
+    StartThenFirstPage(state, false);
+}
+void BM_StoreFirstPageAfterStartReopening(benchmark::State& state)
+{
+    StartThenFirstPage(state, true);
+}
 
 // The bare form of the same: each file opened once with the same key and its version read,
 // each file's matches counted, and the first page read from the newest file.
@@ -331,8 +354,9 @@ int main(int argc, char** argv)
         std::vector<ACCAlarmInfoStruct> events;
         int total = 0;
         EventDBSession::Query(events, total, YearSearch(1));
-        std::cerr << "first search, opening " << kWeeks << " files: "
-                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - open).count() * 1000 << " ms\n";
+        std::cerr << "first search, opening " << kWeeks
+                  << " files: " << std::chrono::duration<double>(std::chrono::steady_clock::now() - open).count() * 1000
+                  << " ms\n";
     }
 
     benchmark::Initialize(&argc, argv);

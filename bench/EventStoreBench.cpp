@@ -39,8 +39,8 @@ std::vector<ACCAlarmInfoStruct> Rows(int iteration)
     rows.reserve(kRowsPerIteration);
     const int64_t monday = FirstMonday() + kWeekSeconds * iteration;
     for (int i = 0; i < kRowsPerIteration; ++i)
-        rows.push_back(DoorwardBench::MakeEvent(static_cast<uint64_t>(iteration) * kRowsPerIteration + i,
-                                                monday + 86400 + i * 5));
+        rows.push_back(
+            DoorwardBench::MakeEvent(static_cast<uint64_t>(iteration) * kRowsPerIteration + i, monday + 86400 + i * 5));
     return rows;
 }
 

@@ -60,7 +60,8 @@ public:
             EVP_CIPHER_CTX_ctrl(m_ctx, EVP_CTRL_AEAD_GET_TAG, 16, m_raw.data()) != 1)
             return false;
         out.resize(4 * ((m_raw.size() + 2) / 3) + 1);
-        const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[0]), m_raw.data(), static_cast<int>(m_raw.size()));
+        const int n =
+            EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&out[0]), m_raw.data(), static_cast<int>(m_raw.size()));
         out.resize(static_cast<size_t>(n));
         return true;
     }
@@ -68,7 +69,8 @@ public:
     bool Decode(const std::string& in, std::string& out)
     {
         m_raw.resize(in.size() / 4 * 3);
-        int n = EVP_DecodeBlock(m_raw.data(), reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size()));
+        int n = EVP_DecodeBlock(m_raw.data(), reinterpret_cast<const unsigned char*>(in.data()),
+                                static_cast<int>(in.size()));
         if (n < 17)
             return false;
         n -= static_cast<int>(std::count(in.end() - 2, in.end(), '='));
@@ -76,7 +78,8 @@ public:
         int len = 0, fin = 0;
         return EVP_DecryptInit_ex2(m_ctx, m_cipher, m_key, nullptr, nullptr) == 1 &&
                EVP_CIPHER_CTX_ctrl(m_ctx, EVP_CTRL_AEAD_SET_TAG, 16, m_raw.data()) == 1 &&
-               EVP_DecryptUpdate(m_ctx, reinterpret_cast<unsigned char*>(&out[0]), &len, m_raw.data() + 16, n - 16) == 1 &&
+               EVP_DecryptUpdate(m_ctx, reinterpret_cast<unsigned char*>(&out[0]), &len, m_raw.data() + 16, n - 16) ==
+                   1 &&
                EVP_DecryptFinal_ex(m_ctx, nullptr, &fin) == 1;
     }
 

@@ -31,8 +31,14 @@ constexpr int kStoreCards = kPersons * kCardsPerPerson; // 50,000
 std::unique_ptr<DoorwardBench::CBenchHome> g_home;
 std::unique_ptr<Viewhub::CSiteDeviceManager> g_devices;
 
-std::string CardNo(int n) { return std::to_string(3000000000LL + n); }
-std::string Controller(int cards) { return "dev-" + std::to_string(cards); }
+std::string CardNo(int n)
+{
+    return std::to_string(3000000000LL + n);
+}
+std::string Controller(int cards)
+{
+    return "dev-" + std::to_string(cards);
+}
 
 // The store, and two controllers holding the first 10,000 and 20,000 of its cards, every tenth
 // of them a first card there; a third controller holds nothing, so each choice reads again.
@@ -52,7 +58,8 @@ void UseData()
 
     Site::SiteLayout spec;
     for (int cards : {10000, 20000, 0}) {
-        Site::DeviceLayout d = Site::MakeDevice(Controller(cards), "Controller " + std::to_string(cards), "AccessController");
+        Site::DeviceLayout d =
+            Site::MakeDevice(Controller(cards), "Controller " + std::to_string(cards), "AccessController");
         Site::AddDoors(d, 4);
         spec.devices.push_back(d);
     }

@@ -63,7 +63,8 @@ struct World {
         DoorwardBench::StartStoresWithOneGroup();
         Keel::CSingleton<CAcessGroupManager>::Instance()->Init();
         page.reset(new CAccessGroupFrame(nullptr));
-        CRefPtr<CAcessGroup> g = Keel::CSingleton<CAcessGroupManager>::Instance()->AddAcessGroup("Upkeep", "", "", "", false);
+        CRefPtr<CAcessGroup> g =
+            Keel::CSingleton<CAcessGroupManager>::Instance()->AddAcessGroup("Upkeep", "", "", "", false);
         Check(g && CAccessGroupFrame::FillGroup(g, data) == 0, "upkeep group");
         upkeepGroup = g->GetAcessGroupID();
         Settle();

@@ -52,9 +52,13 @@ struct World {
                 const std::string no = std::to_string(3000000000LL + n);
                 Site::CardRecord& c = st.cards[no];
                 c.cardNo = no;
-                c.attributes = {{"cardNo", no}, {"userName", "Person " + std::to_string(n)}, {"employeeNo", "0"},
-                                {"cardType", "1"}, {"passwd", std::to_string(100000 + n)},
-                                {"beginTime", "2024-01-01 00:00:00"}, {"endTime", "2034-01-01 00:00:00"}};
+                c.attributes = {{"cardNo", no},
+                                {"userName", "Person " + std::to_string(n)},
+                                {"employeeNo", "0"},
+                                {"cardType", "1"},
+                                {"passwd", std::to_string(100000 + n)},
+                                {"beginTime", "2024-01-01 00:00:00"},
+                                {"endTime", "2034-01-01 00:00:00"}};
                 auto& f = st.fingers[no];
                 f[0] = Hex(std::string(512, static_cast<char>(n)));
                 f[1] = Hex(std::string(512, static_cast<char>(n + 1)));
@@ -166,7 +170,8 @@ void BareImport(benchmark::State& state)
             DBSessionUtil::CopyFixedText(c.CardID, Guid('C', n));
             DBSessionUtil::CopyFixedText(c.CardHolderID, Guid('P', n));
             DBSessionUtil::CopyFixedText(c.CardNo, no);
-            DBSessionUtil::CopyFixedText(c.CardPassword, std::string(r.password, strnlen(r.password, sizeof(r.password))));
+            DBSessionUtil::CopyFixedText(c.CardPassword,
+                                         std::string(r.password, strnlen(r.password, sizeof(r.password))));
             Check(CardTableSession::AddCard(c), "card");
             for (const std::string& f : fingers.records) {
                 QUIL_FINGERPRINT_RECORD fr;

@@ -61,9 +61,15 @@ void Use(int divisor)
     g_current = divisor;
 }
 
-int Cards(int divisor) { return kPersons / divisor * kCardsPerPerson; }
+int Cards(int divisor)
+{
+    return kPersons / divisor * kCardsPerPerson;
+}
 
-std::string CardNo(int n) { return std::to_string(3000000000LL + n); }
+std::string CardNo(int n)
+{
+    return std::to_string(3000000000LL + n);
+}
 
 // Reader passages of known cards, spread over all of them.
 std::vector<std::unique_ptr<Viewhub::CClientAlarmEventPool>> Alarms(int cards, unsigned& nextId, int64_t time)
@@ -88,7 +94,6 @@ std::vector<std::unique_ptr<Viewhub::CClientAlarmEventPool>> Alarms(int cards, u
     }
     return alarms;
 }
-
 
 void BM_IntakePerAlarm(benchmark::State& state)
 {
@@ -135,11 +140,12 @@ void BM_BareAlarmRecords(benchmark::State& state)
     std::vector<CRefPtr<CCard>> cards;
     Keel::CSingleton<CCardManager>::Instance()->GetAllCards(cards);
     for (const CRefPtr<CCard>& card : cards) {
-        CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(card->GetCardHolderID());
+        CRefPtr<CPersonel> person =
+            Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(card->GetCardHolderID());
         if (!person)
             continue;
-        CRefPtr<COrgnization> org =
-            Keel::CSingleton<COrgnizationManager>::Instance()->FindOrgnization(person->GetPersonelOrgID(), std::string());
+        CRefPtr<COrgnization> org = Keel::CSingleton<COrgnizationManager>::Instance()->FindOrgnization(
+            person->GetPersonelOrgID(), std::string());
         byCardNo[card->GetCardNo()] = {person->GetPersonelID(), person->GetPersonelName(), person->GetPersonelOrgID(),
                                        org ? org->GetOrgName() : std::string()};
     }
@@ -193,8 +199,8 @@ std::vector<Notice> Notices(int divisor)
             break;
         case 1:
             notice.card = false;
-            notice.personParam = {orvane::IPersonelManagerObserver::PersonelNameChanging, Guid('P', n / kCardsPerPerson),
-                                  std::string(), "Renamed " + std::to_string(i)};
+            notice.personParam = {orvane::IPersonelManagerObserver::PersonelNameChanging,
+                                  Guid('P', n / kCardsPerPerson), std::string(), "Renamed " + std::to_string(i)};
             break;
         case 2:
             notice.cardParam = {orvane::ICardMgrObserver::CardDeleted, Guid('C', n)};

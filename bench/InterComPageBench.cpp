@@ -169,9 +169,10 @@ size_t BareFill()
         if (it == deviceTexts.end()) {
             DeviceInfo info;
             devices->GetDeviceInfo(info, person->GetBindDeviceID());
-            it = deviceTexts.emplace(person->GetBindDeviceID(),
-                                     std::make_pair(QString::fromStdString(info.mainInfo.strName),
-                                                    QString::fromStdString(info.block.strIP))).first;
+            it = deviceTexts
+                     .emplace(person->GetBindDeviceID(), std::make_pair(QString::fromStdString(info.mainInfo.strName),
+                                                                        QString::fromStdString(info.block.strIP)))
+                     .first;
         }
         QList<QStandardItem*> row;
         row << new QStandardItem(QString::fromStdString(person->GetFullPathName()))
@@ -186,8 +187,10 @@ size_t BareFill()
     for (const DialLogInfo& call : calls) {
         auto* item = new TesselGUIToolkit::CTreeViewItem;
         item->SetData(0, Qt::UserRole, call.DialType);
-        item->SetText(1, QString::fromLatin1(Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(call.OccurTime)).c_str()));
-        const CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(call.PersonID);
+        item->SetText(
+            1, QString::fromLatin1(Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(call.OccurTime)).c_str()));
+        const CRefPtr<CPersonel> person =
+            Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(call.PersonID);
         if (person)
             item->SetText(2, QString::fromStdString(person->GetFullPathName()));
         item->SetText(3, deviceTexts[call.DeviceGUIID].first);

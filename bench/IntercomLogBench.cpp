@@ -97,9 +97,10 @@ void BM_UnlockAlarmsThroughTheLog(benchmark::State& state)
             alarm.m_uAlarmId = static_cast<unsigned>(i);
             alarm.m_tmAlarm = 1700000000 + i;
             emit controller->SignalClientAlarmEvent(&alarm);
-            emit controller->SignalClientAlarmEventUrl(static_cast<unsigned>(i), 1, std::string(),
-                                                       QString::fromStdString("http://cam/" + std::to_string(i) + ".jpg"),
-                                                       static_cast<time_t>(alarm.m_tmAlarm), 0);
+            emit controller->SignalClientAlarmEventUrl(
+                static_cast<unsigned>(i), 1, std::string(),
+                QString::fromStdString("http://cam/" + std::to_string(i) + ".jpg"),
+                static_cast<time_t>(alarm.m_tmAlarm), 0);
             if (i == kWindow - 1)
                 firstMs += Ms(windowStart);
             if (i == kRows - kWindow)

@@ -151,7 +151,6 @@ void BM_ControllerClick(benchmark::State& state)
 }
 BENCHMARK(BM_ControllerClick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-
 // The same card list read from the access layer, each number looked up in the card store.
 void BM_BareReadAndLookup(benchmark::State& state)
 {

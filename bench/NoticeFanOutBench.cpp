@@ -64,8 +64,14 @@ void Check(bool ok, const char* what)
         throw std::runtime_error(what);
 }
 
-std::string Indoor(int i) { return "IN-" + std::to_string(i); }
-std::string Door(int d) { return "DOOR-" + std::to_string(d); }
+std::string Indoor(int i)
+{
+    return "IN-" + std::to_string(i);
+}
+std::string Door(int d)
+{
+    return "DOOR-" + std::to_string(d);
+}
 
 // The site, the households and the pictures, once for every benchmark of the run.
 struct Site2000 {
@@ -241,9 +247,11 @@ void BM_BareRemoteControl(benchmark::State& state)
         }
         full->pictureCount = static_cast<uint8_t>(bytes.size());
         for (int login : site.indoorLogins)
-            Check(QUIL_RemoteControl(login, QUIL_REMOTECONTROL_NOTICE_DATA, full.get(), QUIL_NOTICE_DATA_SIZE) != 0, "send");
+            Check(QUIL_RemoteControl(login, QUIL_REMOTECONTROL_NOTICE_DATA, full.get(), QUIL_NOTICE_DATA_SIZE) != 0,
+                  "send");
         for (int login : site.doorLogins)
-            Check(QUIL_RemoteControl(login, QUIL_REMOTECONTROL_NOTICE_DATA, bare.get(), QUIL_NOTICE_DATA_SIZE) != 0, "send");
+            Check(QUIL_RemoteControl(login, QUIL_REMOTECONTROL_NOTICE_DATA, bare.get(), QUIL_NOTICE_DATA_SIZE) != 0,
+                  "send");
         state.PauseTiming();
         Check(StationNotices() == kIndoor + kDoors, "one send a station");
         Quillon::Testing::ResetIntercom();

@@ -102,8 +102,10 @@ void BM_NoticeTab(benchmark::State& state)
     UseData();
     CNoticeInfoQueryWnd tab;
     tab.SetOperRight(true);
-    tab.findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))->setDateTime(QDateTime::fromSecsSinceEpoch(kFirst - 1));
-    tab.findChild<QDateTimeEdit*>(QStringLiteral("m_pdateEnd"))->setDateTime(QDateTime::fromSecsSinceEpoch(kFirst + 86400));
+    tab.findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))
+        ->setDateTime(QDateTime::fromSecsSinceEpoch(kFirst - 1));
+    tab.findChild<QDateTimeEdit*>(QStringLiteral("m_pdateEnd"))
+        ->setDateTime(QDateTime::fromSecsSinceEpoch(kFirst + 86400));
     const QString path = QString::fromStdString(g_home->Path()) + QStringLiteral("notices.csv");
     CNoticeInfoQueryWnd::SetSaveFileHookForTesting([path] { return path; });
     double peak = 0, queryMs = 0, exportMs = 0;

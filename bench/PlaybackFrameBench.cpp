@@ -20,14 +20,19 @@ const int64_t kFrom = 1798761600;
 
 class CBenchCamera : public orvane::ICamera {
 public:
-    CBenchCamera() { m_struct.strCameraId = "bench"; m_struct.strName = "Bench camera"; }
+    CBenchCamera()
+    {
+        m_struct.strCameraId = "bench";
+        m_struct.strName = "Bench camera";
+    }
     const orvane::CameraStruct& GetCameraStruct() const override { return m_struct; }
 
 private:
     orvane::CameraStruct m_struct;
 };
 
-void ZoomFrame(long, HDC dc, long) {
+void ZoomFrame(long, HDC dc, long)
+{
     HPEN pen = CreatePen(PS_SOLID, 1, 0xA8A8AC);
     HGDIOBJ old = SelectObject(dc, pen);
     MoveToEx(dc, 100, 100, nullptr);
@@ -39,7 +44,8 @@ void ZoomFrame(long, HDC dc, long) {
     DeleteObject(pen);
 }
 
-void BM_BareFrameDrawing(benchmark::State& state) {
+void BM_BareFrameDrawing(benchmark::State& state)
+{
     QImage image;
     int64_t ms = kFrom * 1000;
     const QColor frame(0xAC, 0xA8, 0xA8);
@@ -58,7 +64,8 @@ void BM_BareFrameDrawing(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_PlaybackFramePath(benchmark::State& state) {
+void BM_PlaybackFramePath(benchmark::State& state)
+{
     Site::RecorderCamera rc;
     rc.strId = "bench";
     rc.strName = "Bench camera";
@@ -86,7 +93,8 @@ BENCHMARK(BM_PlaybackFramePath)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

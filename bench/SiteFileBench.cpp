@@ -79,8 +79,20 @@ void BM_BareJsonParse(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_LoadSiteFile)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Complexity(benchmark::oN);
-BENCHMARK(BM_BareJsonParse)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadSiteFile)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_BareJsonParse)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

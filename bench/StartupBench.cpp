@@ -130,7 +130,8 @@ public:
             Each(db, "SELECT * FROM \"" + table + "\"", [&](sqlite3_stmt* st) {
                 for (int c = 0; c < sqlite3_column_count(st); ++c) {
                     if (const unsigned char* text = sqlite3_column_text(st, c))
-                        sink.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(st, c)));
+                        sink.assign(reinterpret_cast<const char*>(text),
+                                    static_cast<size_t>(sqlite3_column_bytes(st, c)));
                 }
                 ++rows;
             });
@@ -154,8 +155,7 @@ private:
             throw std::runtime_error("cannot open " + path);
         return db;
     }
-    template <class Visit>
-    static void Each(sqlite3* db, const std::string& sql, Visit visit)
+    template <class Visit> static void Each(sqlite3* db, const std::string& sql, Visit visit)
     {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)

@@ -44,8 +44,7 @@ inline std::string Guid(char kind, int n)
     return text;
 }
 
-template <size_t N>
-void Fill(char (&field)[N], const std::string& text)
+template <size_t N> void Fill(char (&field)[N], const std::string& text)
 {
     DBSessionUtil::CopyFixedText(field, text);
 }

@@ -68,8 +68,7 @@ void Use(int divisor)
 // Milliseconds each store took, summed over the iterations, in start order.
 double g_storeMs[4] = {};
 
-template <class Store>
-void TimedInit(int slot)
+template <class Store> void TimedInit(int slot)
 {
     const auto start = std::chrono::steady_clock::now();
     Keel::CSingleton<Store>::Instance()->Init();
@@ -98,8 +97,8 @@ public:
     CBareReader()
     {
         sqlite3* db = CAccessControllerDBConn::Instance()->GetConnectPtr();
-        const char* tables[] = {"Orgnization",    "OrgnizationBindDevTable", "CardTable",          "Personel",
-                                "AccessGroup",    "AccessGroupObject",       "AccessGroupPersonel"};
+        const char* tables[] = {"Orgnization", "OrgnizationBindDevTable", "CardTable",          "Personel",
+                                "AccessGroup", "AccessGroupObject",       "AccessGroupPersonel"};
         for (const char* table : tables) {
             sqlite3_stmt* stmt = nullptr;
             const std::string sql = std::string("SELECT * FROM ") + table;

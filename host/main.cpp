@@ -258,7 +258,8 @@ int GeneratePassages(int count)
         return 0;
     for (int i = 0; i < count; ++i) {
         const Site::DeviceLayout& device = controllers[static_cast<size_t>(i) % controllers.size()];
-        const Site::ReaderLayout& reader = device.readers[static_cast<size_t>(i / controllers.size()) % device.readers.size()];
+        const Site::ReaderLayout& reader =
+            device.readers[static_cast<size_t>(i / controllers.size()) % device.readers.size()];
         Site::SiteEvent passage;
         passage.eventId = 0x30302; // a valid card at a reader
         passage.time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
@@ -300,7 +301,7 @@ void ScriptIntercomStations(const Site::SiteLayout& layout)
         Quillon::Testing::IntercomStation station;
         station.configured = true;
         station.kind = kind;
-        station.onCall = { { 2, 3000 } };
+        station.onCall = {{2, 3000}};
         Quillon::Testing::SetIntercomStation(device.guid, station);
     }
 }
@@ -333,9 +334,12 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in host for the Doorward access-control module."));
     parser.addHelpOption();
-    QCommandLineOption pluginOpt(QStringLiteral("module"), QStringLiteral("Path of the module to load."), QStringLiteral("path"));
-    QCommandLineOption dataOpt(QStringLiteral("data"), QStringLiteral("Data folder of the module."), QStringLiteral("dir"));
-    QCommandLineOption siteOpt(QStringLiteral("site"), QStringLiteral("Site file describing the simulated devices."), QStringLiteral("file"));
+    QCommandLineOption pluginOpt(QStringLiteral("module"), QStringLiteral("Path of the module to load."),
+                                 QStringLiteral("path"));
+    QCommandLineOption dataOpt(QStringLiteral("data"), QStringLiteral("Data folder of the module."),
+                               QStringLiteral("dir"));
+    QCommandLineOption siteOpt(QStringLiteral("site"), QStringLiteral("Site file describing the simulated devices."),
+                               QStringLiteral("file"));
     QCommandLineOption smokeOpt(QStringLiteral("smoke"), QStringLiteral("Load, start and stop the module, then exit."));
     QCommandLineOption checkOpt(QStringLiteral("check"),
                                 QStringLiteral("Start the module, report its start and its data, shut it down and "
@@ -347,10 +351,12 @@ int main(int argc, char* argv[])
     QCommandLineOption screenshotOpt(QStringLiteral("screenshot"),
                                      QStringLiteral("After start-up, write a PNG of the window to FILE and exit."),
                                      QStringLiteral("file"));
-    QCommandLineOption pageOpt(QStringLiteral("page"),
-                               QStringLiteral("Show the module page of this name first (an unknown name lists the names)."),
-                               QStringLiteral("name"));
-    QCommandLineOption sizeOpt(QStringLiteral("size"), QStringLiteral("Window size as WIDTHxHEIGHT (default 1600x1000)."),
+    QCommandLineOption pageOpt(
+        QStringLiteral("page"),
+        QStringLiteral("Show the module page of this name first (an unknown name lists the names)."),
+        QStringLiteral("name"));
+    QCommandLineOption sizeOpt(QStringLiteral("size"),
+                               QStringLiteral("Window size as WIDTHxHEIGHT (default 1600x1000)."),
                                QStringLiteral("size"));
     QCommandLineOption downloadOpt(QStringLiteral("download-all"),
                                    QStringLiteral("After start-up, download the permissions of every access group to "
@@ -376,8 +382,8 @@ int main(int argc, char* argv[])
                                                      "(GUID) calls the operator."),
                                       QStringLiteral("GUID"));
     parser.addOption(stationCallOpt);
-    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt, pageOpt, sizeOpt,
-                       noSyncOpt, generateOpt, languageOpt, pulseOpt});
+    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt,
+                       pageOpt, sizeOpt, noSyncOpt, generateOpt, languageOpt, pulseOpt});
     parser.process(app);
     if (parser.isSet(pulseOpt)) {
         std::unique_ptr<Win32::ISoundCard> card = Win32::CreatePulseSoundCard();
@@ -406,7 +412,9 @@ int main(int argc, char* argv[])
         bool ok = false;
         generateCount = parser.value(generateOpt).toInt(&ok);
         if (!ok || generateCount < 0 || generateCount > kMaxGenerated) {
-            Fail(QStringLiteral("bad event count %1 (expected 0 to %2)").arg(parser.value(generateOpt)).arg(kMaxGenerated));
+            Fail(QStringLiteral("bad event count %1 (expected 0 to %2)")
+                     .arg(parser.value(generateOpt))
+                     .arg(kMaxGenerated));
             return ExitUsage;
         }
     }
@@ -476,7 +484,8 @@ int main(int argc, char* argv[])
     }
     auto* plugin = qobject_cast<orvane::IClientAppPluginAPI*>(instance);
     if (!plugin) {
-        Fail(QStringLiteral("%1 does not serve the interface %2").arg(pluginPath, QStringLiteral(ORVANE_CLIENT_APP_PLUGIN_IID)));
+        Fail(QStringLiteral("%1 does not serve the interface %2")
+                 .arg(pluginPath, QStringLiteral(ORVANE_CLIENT_APP_PLUGIN_IID)));
         return ExitPlugin;
     }
     Say(QStringLiteral("Loaded module %1 from %2").arg(QString::fromStdString(plugin->GetPluginName()), pluginPath));
@@ -513,9 +522,9 @@ int main(int argc, char* argv[])
     }
     QString startText = QStringLiteral("The module started.");
     if (!started) {
-        startText = failures.empty() ? QStringLiteral("The module did not start.")
-                                     : QStringLiteral("The module did not start: %1")
-                                           .arg(QString::fromStdString(failures.back()));
+        startText = failures.empty()
+                        ? QStringLiteral("The module did not start.")
+                        : QStringLiteral("The module did not start: %1").arg(QString::fromStdString(failures.back()));
     }
     Say(startText);
     if (started) {
@@ -620,7 +629,8 @@ int main(int argc, char* argv[])
                 device.kind != "ManagementStation" && device.kind != "IndoorStation" && device.kind != "IntercomIndoor")
                 continue;
             const std::string guid = device.guid;
-            QAction* call = intercom->addAction(QStringLiteral("%1 calls the operator").arg(QString::fromStdString(device.name)));
+            QAction* call =
+                intercom->addAction(QStringLiteral("%1 calls the operator").arg(QString::fromStdString(device.name)));
             call->setEnabled(started);
             QObject::connect(call, &QAction::triggered, [guid] { StationCallsOperator(guid); });
         }
@@ -648,10 +658,10 @@ int main(int argc, char* argv[])
         });
         QObject::connect(desk->addAction(QStringLiteral("Present a card...")), &QAction::triggered, [&window, tell] {
             bool ok = false;
-            const uint number = QInputDialog::getText(&window, QStringLiteral("Present a card"),
-                                                      QStringLiteral("Card number:"), QLineEdit::Normal,
-                                                      QStringLiteral("12345"), &ok)
-                                    .toUInt(&ok);
+            const uint number =
+                QInputDialog::getText(&window, QStringLiteral("Present a card"), QStringLiteral("Card number:"),
+                                      QLineEdit::Normal, QStringLiteral("12345"), &ok)
+                    .toUInt(&ok);
             if (ok)
                 tell(Desk::PresentCard(number));
         });
@@ -663,8 +673,9 @@ int main(int argc, char* argv[])
         writer->setCheckable(true);
         writer->setChecked(!Site::CDesk::Instance().UsbIssuers().empty());
         QObject::connect(writer, &QAction::toggled, [](bool plugged) {
-            Site::CDesk::Instance().SetUsbIssuers(plugged ? std::vector<Site::CDesk::UsbIssuer>{Site::CDesk::DefaultUsbIssuer()}
-                                                          : std::vector<Site::CDesk::UsbIssuer>{});
+            Site::CDesk::Instance().SetUsbIssuers(
+                plugged ? std::vector<Site::CDesk::UsbIssuer>{Site::CDesk::DefaultUsbIssuer()}
+                        : std::vector<Site::CDesk::UsbIssuer>{});
         });
         QAction* camera = desk->addAction(QStringLiteral("Face camera plugged in"));
         camera->setCheckable(true);
@@ -687,7 +698,8 @@ int main(int argc, char* argv[])
             auto* embed = dynamic_cast<orvane::IEmbedWidget*>(appUI);
             if (index < 0 || !embed) {
                 Fail(QStringLiteral("unknown page \"%1\"; the pages are: %2")
-                         .arg(parser.value(pageOpt), names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", "))));
+                         .arg(parser.value(pageOpt),
+                              names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", "))));
                 rc = ExitPlugin;
             } else {
                 embed->SetCurrentTab(index);
@@ -697,7 +709,8 @@ int main(int argc, char* argv[])
             bool shown = false;
             for (QTabWidget* tabs : mainWidget->GetWidget()->findChildren<QTabWidget*>()) {
                 for (int i = 0; i < tabs->count() && !shown; ++i) {
-                    if (tabs->tabText(i) == parser.value(tabOpt) && tabs->window() == mainWidget->GetWidget()->window()) {
+                    if (tabs->tabText(i) == parser.value(tabOpt) &&
+                        tabs->window() == mainWidget->GetWidget()->window()) {
                         tabs->setCurrentIndex(i);
                         shown = true;
                     }

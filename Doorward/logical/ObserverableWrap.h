@@ -25,8 +25,7 @@ namespace Doorward {
 //
 // Inside its own OnNotify an observer may register or unregister observers of the same subject
 // (both take effect without waiting); it must not drop the last reference to the subject.
-template <class Subject, class Observer>
-class CObserverableWrap {
+template <class Subject, class Observer> class CObserverableWrap {
 public:
     using ObserverParam = typename Observer::Param;
 
@@ -150,10 +149,7 @@ protected:
     CObserverableWrap& operator=(const CObserverableWrap&) = delete;
 
 private:
-    bool IsWalkingThread() const
-    {
-        return m_walkThread.load(std::memory_order_acquire) == std::this_thread::get_id();
-    }
+    bool IsWalkingThread() const { return m_walkThread.load(std::memory_order_acquire) == std::this_thread::get_id(); }
 
     void Defer(Observer* observer)
     {

@@ -5,7 +5,6 @@
 namespace Doorward {
 
 // The counted reference the module hands entities around with.
-template <class T>
-using CRefPtr = Keel::CScopedRefptr<T>;
+template <class T> using CRefPtr = Keel::CScopedRefptr<T>;
 
 } // namespace Doorward

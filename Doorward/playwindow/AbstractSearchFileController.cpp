@@ -8,17 +8,20 @@
 
 namespace TesselPlayWindow {
 
-CAbstractSearchFileController::CAbstractSearchFileController(QObject* parent) : QObject(parent) {
+CAbstractSearchFileController::CAbstractSearchFileController(QObject* parent) : QObject(parent)
+{
     qRegisterMetaType<CSearchFileEvent>("CSearchFileEvent");
     connect(this, &CAbstractSearchFileController::SignalSearchFileEvent, this,
             &CAbstractSearchFileController::OnSearchFileEvent);
 }
 
-void CAbstractSearchFileController::OnNotifySearch(const Rewinder::CSearchObserver::Param& param) {
+void CAbstractSearchFileController::OnNotifySearch(const Rewinder::CSearchObserver::Param& param)
+{
     emit SignalSearchFileEvent(CSearchFileEvent(param));
 }
 
-void CAbstractSearchFileController::OnSearchFileEvent(CSearchFileEvent event) {
+void CAbstractSearchFileController::OnSearchFileEvent(CSearchFileEvent event)
+{
     switch (event.GetType()) {
     case 1:
         emit SignalSearchFileStart();

@@ -33,7 +33,8 @@ struct MappedAction {
 };
 const MappedAction kMapped[] = {{1, 1, 2},   {2, 3, 4},   {3, 5, 6},   {4, 7, 8},   {8, 9, 10},
                                 {7, 11, 12}, {5, 15, 16}, {6, 17, 18}, {24, 40, 0}, {15, 41, 42}};
-const MappedAction* Mapped(int code) {
+const MappedAction* Mapped(int code)
+{
     for (const MappedAction& m : kMapped)
         if (m.code == code)
             return &m;
@@ -57,38 +58,57 @@ constexpr int kCurFileKindTag = 4;
 constexpr int kOsdMs = 300;
 const char* const kLogger = "PlayWindow";
 
-CPublicClientController* Host() { return TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance(); }
-Viewhub::CInformationMgr* Notices() { return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance(); }
-CSystemStatusMonitor* Status() { return TesselGUIToolkit::CUiSingleton<CSystemStatusMonitor>::Instance(); }
-int64_t Now() { return QDateTime::currentSecsSinceEpoch(); }
+CPublicClientController* Host()
+{
+    return TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+}
+Viewhub::CInformationMgr* Notices()
+{
+    return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
+}
+CSystemStatusMonitor* Status()
+{
+    return TesselGUIToolkit::CUiSingleton<CSystemStatusMonitor>::Instance();
+}
+int64_t Now()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
 
 // The device network library's last error; the capability library's stream-key check sets it.
-int NetworkLastError() { return static_cast<int>(QUIL_GetLastError()); }
+int NetworkLastError()
+{
+    return static_cast<int>(QUIL_GetLastError());
+}
 
 // The thermometry callback of the library: on its thread, it touches only the data object.
-void ThermometricDataCallback(int, const Rewinder::AdditionData* data, void* user) {
+void ThermometricDataCallback(int, const Rewinder::AdditionData* data, void* user)
+{
     if (data && data->pData && user)
         static_cast<CPlaybackThermometricData*>(user)->SetThermometricData(data->pData,
                                                                            CPlaybackThermometricData::kBlockSize);
 }
 
-int StreamKindParam(int cameraKind) {
+int StreamKindParam(int cameraKind)
+{
     switch (cameraKind) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 2;
-    default: return -1;
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    default:
+        return -1;
     }
 }
 
 } // namespace
 
 CBaseCameraPlaybackController::CBaseCameraPlaybackController(QObject* parent)
-    : CAbstractPlaybackController(parent),
-      m_pPlaybackDelegate(new CCameraPlaybackDelegate(this)),
-      m_pPlayback(std::make_unique<Rewinder::CPlaybackCamera>()),
-      m_timerOSD(this),
-      m_i64RecordStart(Now()) {
+    : CAbstractPlaybackController(parent), m_pPlaybackDelegate(new CCameraPlaybackDelegate(this)),
+      m_pPlayback(std::make_unique<Rewinder::CPlaybackCamera>()), m_timerOSD(this), m_i64RecordStart(Now())
+{
     m_pPlayback->RegisterObserver(this);
     qRegisterMetaType<CPlaybackRemoteEvent>("TesselPlayWindow::CPlaybackRemoteEvent");
     qRegisterMetaType<time_t>("time_t");
@@ -101,7 +121,8 @@ CBaseCameraPlaybackController::CBaseCameraPlaybackController(QObject* parent)
             &CBaseCameraPlaybackController::OnRealRects);
 }
 
-CBaseCameraPlaybackController::~CBaseCameraPlaybackController() {
+CBaseCameraPlaybackController::~CBaseCameraPlaybackController()
+{
     ClearOwn();
     if (m_pPlayback) {
         m_pPlayback->SyncUnregisterObserver(this);
@@ -112,26 +133,34 @@ CBaseCameraPlaybackController::~CBaseCameraPlaybackController() {
 
 // ---- small helpers ----
 
-QWidget* CBaseCameraPlaybackController::ParentWidget() { return TesselGUIToolkit::GetParentWindow(this); }
+QWidget* CBaseCameraPlaybackController::ParentWidget()
+{
+    return TesselGUIToolkit::GetParentWindow(this);
+}
 
-QString CBaseCameraPlaybackController::CameraName() const {
+QString CBaseCameraPlaybackController::CameraName() const
+{
     return TesselGUIToolkit::ConvertToUnicode(m_struCamera.strName);
 }
 
-void CBaseCameraPlaybackController::ShowError(const QString& errorText, const QString& name, const QString& caption) {
+void CBaseCameraPlaybackController::ShowError(const QString& errorText, const QString& name, const QString& caption)
+{
     Notices()->ShowLastErrorInfo(errorText, name, caption, ParentWidget());
 }
 
-void CBaseCameraPlaybackController::ShowLastError(const QString& caption) {
+void CBaseCameraPlaybackController::ShowLastError(const QString& caption)
+{
     CPublicClientController* host = Host();
     ShowError(host ? host->GetErrorInfo() : QString(), CameraName(), caption);
 }
 
-void CBaseCameraPlaybackController::ShowCameraNotice(const QString& text) {
+void CBaseCameraPlaybackController::ShowCameraNotice(const QString& text)
+{
     Notices()->ShowInformationAtScreenRightBottom(text, ParentWidget(), false, false, false);
 }
 
-void CBaseCameraPlaybackController::SetEnabled(int code, bool on) {
+void CBaseCameraPlaybackController::SetEnabled(int code, bool on)
+{
     if (const MappedAction* m = Mapped(code)) {
         if (code == 24)
             SetSoundEnabledValue(on);
@@ -143,7 +172,8 @@ void CBaseCameraPlaybackController::SetEnabled(int code, bool on) {
         m_pMenu->SetActionEnabled(code, on);
 }
 
-void CBaseCameraPlaybackController::SetVisible(int code, bool on) {
+void CBaseCameraPlaybackController::SetVisible(int code, bool on)
+{
     const MappedAction* m = Mapped(code);
     if (m && m->visibleKey) {
         SetMappedValue(m->visibleKey, on);
@@ -153,7 +183,8 @@ void CBaseCameraPlaybackController::SetVisible(int code, bool on) {
         m_pMenu->SetActionVisible(code, on);
 }
 
-void CBaseCameraPlaybackController::SetSoundEnabledValue(bool enabled) {
+void CBaseCameraPlaybackController::SetSoundEnabledValue(bool enabled)
+{
     if (!SetMappedValue(40, enabled))
         return;
     CPlaybackRemoteEvent event(23);
@@ -163,23 +194,30 @@ void CBaseCameraPlaybackController::SetSoundEnabledValue(bool enabled) {
 
 // ---- set-up ----
 
-int CBaseCameraPlaybackController::GetPort() { return m_pPlayback ? static_cast<int>(m_pPlayback->GetPort()) : -1; }
+int CBaseCameraPlaybackController::GetPort()
+{
+    return m_pPlayback ? static_cast<int>(m_pPlayback->GetPort()) : -1;
+}
 
-void CBaseCameraPlaybackController::RegisterDrawFun(Rewinder::DrawFun fn, long user, unsigned n) {
+void CBaseCameraPlaybackController::RegisterDrawFun(Rewinder::DrawFun fn, long user, unsigned n)
+{
     if (m_pPlayback)
         m_pPlayback->RegisterDrawFun(fn, user, n);
 }
 
-void CBaseCameraPlaybackController::SetPlaybackDelegate(QObject* delegate) {
+void CBaseCameraPlaybackController::SetPlaybackDelegate(QObject* delegate)
+{
     m_pPlaybackDelegate = qobject_cast<CAbstractCameraPlaybackDelegate*>(delegate);
 }
 
-void CBaseCameraPlaybackController::SetPlayWindow(QWidget* window) {
+void CBaseCameraPlaybackController::SetPlayWindow(QWidget* window)
+{
     if (window != m_pPlayWindow)
         m_pPlayWindow = window;
 }
 
-void CBaseCameraPlaybackController::SetMenu(CPlaybackMenuManager* menu) {
+void CBaseCameraPlaybackController::SetMenu(CPlaybackMenuManager* menu)
+{
     if (menu == m_pMenu)
         return;
     if (m_pMenu)
@@ -201,7 +239,8 @@ void CBaseCameraPlaybackController::SetMenu(CPlaybackMenuManager* menu) {
 }
 
 bool CBaseCameraPlaybackController::SetParams(const orvane::ICamera* camera,
-                                              const std::vector<Rewinder::CPlaybackFile*>& files, bool) {
+                                              const std::vector<Rewinder::CPlaybackFile*>& files, bool)
+{
     if (!m_pPlayWindow || !camera || !m_pPlayback)
         return false;
     PublishIdle();
@@ -222,9 +261,13 @@ bool CBaseCameraPlaybackController::SetParams(const orvane::ICamera* camera,
     return ok;
 }
 
-void CBaseCameraPlaybackController::Clear() { ClearOwn(); }
+void CBaseCameraPlaybackController::Clear()
+{
+    ClearOwn();
+}
 
-void CBaseCameraPlaybackController::ClearOwn() {
+void CBaseCameraPlaybackController::ClearOwn()
+{
     StopPlayback();
     emit SignalAboutToClear(m_struCamera.uCameraID);
     if (m_pPlayback)
@@ -239,7 +282,8 @@ void CBaseCameraPlaybackController::ClearOwn() {
 
 // ---- state publications ----
 
-void CBaseCameraPlaybackController::PublishIdle() {
+void CBaseCameraPlaybackController::PublishIdle()
+{
     PublishStopped();
     SetVisible(1, IsSupportReversePlay());
     SetEnabled(1, false);
@@ -260,7 +304,8 @@ void CBaseCameraPlaybackController::PublishIdle() {
     emit SignalPlayStateChanged();
 }
 
-void CBaseCameraPlaybackController::PublishReady() {
+void CBaseCameraPlaybackController::PublishReady()
+{
     const bool c = IsCategory100();
     SetVisible(1, IsSupportReversePlay());
     SetEnabled(1, true);
@@ -291,7 +336,8 @@ void CBaseCameraPlaybackController::PublishReady() {
     m_bPlayTimePending = true;
 }
 
-void CBaseCameraPlaybackController::PublishOpening() {
+void CBaseCameraPlaybackController::PublishOpening()
+{
     for (int code : {1, 2, 3, 5, 6, 7, 8, 10, 14, 26, 27})
         SetEnabled(code, false);
     SetEnabled(4, true);
@@ -299,7 +345,8 @@ void CBaseCameraPlaybackController::PublishOpening() {
     SetMappedValue(40, false); // the sound action, without an event
 }
 
-void CBaseCameraPlaybackController::PublishPlaying() {
+void CBaseCameraPlaybackController::PublishPlaying()
+{
     if (!m_pPlayback || !m_pPlayback->IsPlaybacking())
         return;
     if (m_pPlayWindow)
@@ -344,7 +391,8 @@ void CBaseCameraPlaybackController::PublishPlaying() {
     emit SignalPlaySpeedChanged(GetPlaybackSpeed());
 }
 
-void CBaseCameraPlaybackController::PublishHeldColumn() {
+void CBaseCameraPlaybackController::PublishHeldColumn()
+{
     // Paused and single frame: both starts offered, no pause, stop possible.
     SetVisible(1, IsSupportReversePlay());
     SetEnabled(1, true);
@@ -355,7 +403,8 @@ void CBaseCameraPlaybackController::PublishHeldColumn() {
     SetEnabled(4, true);
 }
 
-void CBaseCameraPlaybackController::PublishPaused() {
+void CBaseCameraPlaybackController::PublishPaused()
+{
     if (!m_pPlayback || !m_pPlayback->IsPause())
         return;
     PublishHeldColumn();
@@ -370,7 +419,8 @@ void CBaseCameraPlaybackController::PublishPaused() {
     ApplySpeedRule();
 }
 
-void CBaseCameraPlaybackController::PublishSingleFrame() {
+void CBaseCameraPlaybackController::PublishSingleFrame()
+{
     if (!m_pPlayback || !m_pPlayback->IsFrame())
         return;
     const bool reverse = m_pPlayback->IsReversePlaybacking();
@@ -384,7 +434,8 @@ void CBaseCameraPlaybackController::PublishSingleFrame() {
     ApplySpeedRule();
 }
 
-void CBaseCameraPlaybackController::PublishStopped() {
+void CBaseCameraPlaybackController::PublishStopped()
+{
     if (m_pPlayback && (m_pPlayback->IsPlaybacking() || m_pPlayback->IsAbortToPlayback()))
         return;
     if (m_pPlayWindow)
@@ -420,7 +471,8 @@ void CBaseCameraPlaybackController::PublishStopped() {
     m_timerOSD.stop();
 }
 
-void CBaseCameraPlaybackController::ApplySpeedRule() {
+void CBaseCameraPlaybackController::ApplySpeedRule()
+{
     if (!m_pPlayback || !m_pPlayback->IsPlaybacking()) {
         SetEnabled(5, false);
         SetEnabled(6, false);
@@ -445,7 +497,8 @@ void CBaseCameraPlaybackController::ApplySpeedRule() {
     }
 }
 
-void CBaseCameraPlaybackController::ApplyTagRule() {
+void CBaseCameraPlaybackController::ApplyTagRule()
+{
     SetVisible(10, IsSupportTag());
     SetEnabled(10, true);
     SetEnabled(13, true);
@@ -460,11 +513,13 @@ void CBaseCameraPlaybackController::ApplyTagRule() {
 
 // ---- reports ----
 
-void CBaseCameraPlaybackController::OnNotify(const Rewinder::CPlaybackObserver::Param& param) {
+void CBaseCameraPlaybackController::OnNotify(const Rewinder::CPlaybackObserver::Param& param)
+{
     emit SignalPlaybackEvent(CPlaybackRemoteEvent(param));
 }
 
-void CBaseCameraPlaybackController::OnPlaybackEvent(CPlaybackRemoteEvent event) {
+void CBaseCameraPlaybackController::OnPlaybackEvent(CPlaybackRemoteEvent event)
+{
     CPlaybackAbilityManager* abilities = CPlaybackAbilityManager::Instance();
     CPublicClientController* host = Host();
     auto stopped = [&]() {
@@ -542,13 +597,15 @@ void CBaseCameraPlaybackController::OnPlaybackEvent(CPlaybackRemoteEvent event) 
         m_pPlaybackDelegate->HandlePlaybackEvent(event);
 }
 
-void CBaseCameraPlaybackController::RememberSound(bool remember) {
+void CBaseCameraPlaybackController::RememberSound(bool remember)
+{
     m_bRestoreSound = remember;
     m_bSoundWasOpen = remember && m_pPlayback->IsOpenSound();
     m_uVolume = remember ? m_pPlayback->GetVolume() : 0;
 }
 
-void CBaseCameraPlaybackController::RestoreSound() {
+void CBaseCameraPlaybackController::RestoreSound()
+{
     if (!m_bRestoreSound || !m_bSoundWasOpen)
         return;
     // Once: a later file switch must not reopen what the operator closed.
@@ -559,7 +616,8 @@ void CBaseCameraPlaybackController::RestoreSound() {
 
 // ---- starts ----
 
-bool CBaseCameraPlaybackController::PlayByTime(int64_t t) {
+bool CBaseCameraPlaybackController::PlayByTime(int64_t t)
+{
     if (t == -1 || !m_pPlayback || !m_pPlayback->IsEnable())
         return false;
     if (!CheckPlaybackRight(m_struCamera, ParentWidget(), true) || m_pPlayback->IsAbortToPlayback())
@@ -572,7 +630,8 @@ bool CBaseCameraPlaybackController::PlayByTime(int64_t t) {
     return false;
 }
 
-bool CBaseCameraPlaybackController::StartSequencePlayback(int64_t t) {
+bool CBaseCameraPlaybackController::StartSequencePlayback(int64_t t)
+{
     if (!m_pPlayback || !m_pCamera || !GetMappedValue(3).toBool())
         return false;
     if (!CheckPlaybackRight(m_struCamera, ParentWidget(), true) || m_pPlayback->IsAbortToPlayback())
@@ -601,7 +660,8 @@ bool CBaseCameraPlaybackController::StartSequencePlayback(int64_t t) {
     return false;
 }
 
-bool CBaseCameraPlaybackController::StartReversePlayback(int64_t t, bool convert) {
+bool CBaseCameraPlaybackController::StartReversePlayback(int64_t t, bool convert)
+{
     if (!m_pPlayback || !m_pCamera)
         return false;
     if (!CheckPlaybackRight(m_struCamera, ParentWidget(), true) || m_pPlayback->IsAbortToPlayback() ||
@@ -628,7 +688,8 @@ bool CBaseCameraPlaybackController::StartReversePlayback(int64_t t, bool convert
     return false;
 }
 
-bool CBaseCameraPlaybackController::StartConvertPlayback(int resolution, int bitRate, int frameRate, int64_t t) {
+bool CBaseCameraPlaybackController::StartConvertPlayback(int resolution, int bitRate, int frameRate, int64_t t)
+{
     if (!CheckPlaybackRight(m_struCamera, ParentWidget(), true) || !m_pPlayback || !m_pCamera)
         return false;
     Rewinder::PlaybackParam param;
@@ -647,7 +708,8 @@ bool CBaseCameraPlaybackController::StartConvertPlayback(int resolution, int bit
     return false;
 }
 
-void CBaseCameraPlaybackController::StopPlayback() {
+void CBaseCameraPlaybackController::StopPlayback()
+{
     if (m_pPlayback && (m_pPlayback->IsPlaybacking() || m_pPlayback->IsAbortToPlayback())) {
         if (m_pPlayback->IsReversePlaybacking())
             CPlaybackAbilityManager::Instance()->RemoveReversePlayback(m_pPlayback.get());
@@ -660,16 +722,21 @@ void CBaseCameraPlaybackController::StopPlayback() {
 
 // ---- controls ----
 
-bool CBaseCameraPlaybackController::CanControl() const { return m_pPlayback && m_pPlayback->IsPlaybacking(); }
+bool CBaseCameraPlaybackController::CanControl() const
+{
+    return m_pPlayback && m_pPlayback->IsPlaybacking();
+}
 
-bool CBaseCameraPlaybackController::Control(bool ok) {
+bool CBaseCameraPlaybackController::Control(bool ok)
+{
     if (ok)
         return true;
     ShowLastError(tr("Playback failed!"));
     return false;
 }
 
-bool CBaseCameraPlaybackController::Pause(bool bPause) {
+bool CBaseCameraPlaybackController::Pause(bool bPause)
+{
     if (!CanControl() || m_pPlayback->IsFrame()) {
         KLOG_WARN(kLogger, "CBaseCameraPlaybackController::Pause");
         return false;
@@ -684,7 +751,8 @@ bool CBaseCameraPlaybackController::Pause(bool bPause) {
     return true;
 }
 
-bool CBaseCameraPlaybackController::Frame() {
+bool CBaseCameraPlaybackController::Frame()
+{
     if (!CanControl() || m_pPlayback->IsPause())
         return false;
     if (!Control(m_pPlayback->Frame()))
@@ -694,7 +762,8 @@ bool CBaseCameraPlaybackController::Frame() {
     return true;
 }
 
-bool CBaseCameraPlaybackController::Normal() {
+bool CBaseCameraPlaybackController::Normal()
+{
     if (!CanControl() || !Control(m_pPlayback->Normal()))
         return false;
     PublishPlaying();
@@ -702,14 +771,16 @@ bool CBaseCameraPlaybackController::Normal() {
     return true;
 }
 
-bool CBaseCameraPlaybackController::Fast() {
+bool CBaseCameraPlaybackController::Fast()
+{
     if (!CanControl() || m_pPlayback->IsPause() || m_pPlayback->IsFrame() || !Control(m_pPlayback->Fast()))
         return false;
     emit SignalPlayStateChanged();
     return true;
 }
 
-bool CBaseCameraPlaybackController::Slow() {
+bool CBaseCameraPlaybackController::Slow()
+{
     if (!CanControl() || m_pPlayback->IsPause() || m_pPlayback->IsFrame() || !Control(m_pPlayback->Slow()))
         return false;
     emit SignalPlayStateChanged();
@@ -718,24 +789,49 @@ bool CBaseCameraPlaybackController::Slow() {
 
 // ---- queries ----
 
-bool CBaseCameraPlaybackController::IsPlaybacking() const { return m_pPlayback && m_pPlayback->IsPlaybacking(); }
-bool CBaseCameraPlaybackController::IsPause() const { return m_pPlayback && m_pPlayback->IsPause(); }
-bool CBaseCameraPlaybackController::IsFrame() const { return m_pPlayback && m_pPlayback->IsFrame(); }
-bool CBaseCameraPlaybackController::IsReversePlaybacking() const {
+bool CBaseCameraPlaybackController::IsPlaybacking() const
+{
+    return m_pPlayback && m_pPlayback->IsPlaybacking();
+}
+bool CBaseCameraPlaybackController::IsPause() const
+{
+    return m_pPlayback && m_pPlayback->IsPause();
+}
+bool CBaseCameraPlaybackController::IsFrame() const
+{
+    return m_pPlayback && m_pPlayback->IsFrame();
+}
+bool CBaseCameraPlaybackController::IsReversePlaybacking() const
+{
     return m_pPlayback && m_pPlayback->IsReversePlaybacking();
 }
-bool CBaseCameraPlaybackController::IsSequencePlaybacking() const {
+bool CBaseCameraPlaybackController::IsSequencePlaybacking() const
+{
     return m_pPlayback && m_pPlayback->IsSequencePlaybacking();
 }
-bool CBaseCameraPlaybackController::IsConvertPlaybacking() const {
+bool CBaseCameraPlaybackController::IsConvertPlaybacking() const
+{
     return m_pPlayback && m_pPlayback->IsConvertPlaybacking();
 }
-bool CBaseCameraPlaybackController::RefreshPlay() { return m_pPlayback && m_pPlayback->RefreshPlay(); }
-int CBaseCameraPlaybackController::GetPlaybackSpeed() const { return m_pPlayback ? m_pPlayback->GetPlaybackSpeed() : 0; }
-int64_t CBaseCameraPlaybackController::GetOSDTime() const { return m_pPlayback ? m_pPlayback->GetOSDTime() : 0; }
-int CBaseCameraPlaybackController::GetStreamHandle() const { return m_pPlayback ? m_pPlayback->GetStreamHandle() : 0; }
+bool CBaseCameraPlaybackController::RefreshPlay()
+{
+    return m_pPlayback && m_pPlayback->RefreshPlay();
+}
+int CBaseCameraPlaybackController::GetPlaybackSpeed() const
+{
+    return m_pPlayback ? m_pPlayback->GetPlaybackSpeed() : 0;
+}
+int64_t CBaseCameraPlaybackController::GetOSDTime() const
+{
+    return m_pPlayback ? m_pPlayback->GetOSDTime() : 0;
+}
+int CBaseCameraPlaybackController::GetStreamHandle() const
+{
+    return m_pPlayback ? m_pPlayback->GetStreamHandle() : 0;
+}
 
-void CBaseCameraPlaybackController::OnTimerout() {
+void CBaseCameraPlaybackController::OnTimerout()
+{
     if (m_pPlayback && m_pPlayback->IsClips() && !Status()->IsRecordSapceEnough()) {
         Notices()->ShowInfoAtRightBottomANDAddEvent(InsufficientSpaceText(), ParentWidget());
         StopClips();
@@ -744,7 +840,8 @@ void CBaseCameraPlaybackController::OnTimerout() {
     const int64_t osd = GetOSDTime();
     if (osd == -1)
         return;
-    KLOG_DEBUG(kLogger, "OSD time %s", QDateTime::fromSecsSinceEpoch(osd).toString("yyyy-MM-dd hh:mm:ss").toUtf8().constData());
+    KLOG_DEBUG(kLogger, "OSD time %s",
+               QDateTime::fromSecsSinceEpoch(osd).toString("yyyy-MM-dd hh:mm:ss").toUtf8().constData());
     if (m_bPlayTimePending) {
         emit SignalSetPlayTime(static_cast<time_t>(osd));
         m_bPlayTimePending = false;
@@ -754,7 +851,8 @@ void CBaseCameraPlaybackController::OnTimerout() {
 
 // ---- snapshots and recording ----
 
-bool CBaseCameraPlaybackController::TakeSnapshot() {
+bool CBaseCameraPlaybackController::TakeSnapshot()
+{
     if (!CheckSnapshotRight(m_struCamera, ParentWidget(), true))
         return false;
     if (!Status()->IsSnapshotSpaceEnough()) {
@@ -772,7 +870,8 @@ bool CBaseCameraPlaybackController::TakeSnapshot() {
     return true;
 }
 
-bool CBaseCameraPlaybackController::Snapshot() {
+bool CBaseCameraPlaybackController::Snapshot()
+{
     if (!TakeSnapshot())
         return false;
     const std::string path = GetLastSnapshotPath();
@@ -782,7 +881,8 @@ bool CBaseCameraPlaybackController::Snapshot() {
     return true;
 }
 
-bool CBaseCameraPlaybackController::SnapshotWithCustomName() {
+bool CBaseCameraPlaybackController::SnapshotWithCustomName()
+{
     if (!TakeSnapshot())
         return false;
     CPublicClientController* host = Host();
@@ -804,11 +904,13 @@ bool CBaseCameraPlaybackController::SnapshotWithCustomName() {
     return true;
 }
 
-std::string CBaseCameraPlaybackController::GetLastSnapshotPath() const {
+std::string CBaseCameraPlaybackController::GetLastSnapshotPath() const
+{
     return m_pPlayback ? m_pPlayback->GetLastSnapshotPath() : std::string();
 }
 
-bool CBaseCameraPlaybackController::StartClips() {
+bool CBaseCameraPlaybackController::StartClips()
+{
     if (!CheckClipRight(m_struCamera, ParentWidget(), true))
         return false;
     if (!Status()->IsRecordSapceEnough()) {
@@ -824,16 +926,21 @@ bool CBaseCameraPlaybackController::StartClips() {
     return true;
 }
 
-void CBaseCameraPlaybackController::StopClips() {
+void CBaseCameraPlaybackController::StopClips()
+{
     if (m_pPlayback)
         m_pPlayback->StopClips();
 }
 
-bool CBaseCameraPlaybackController::IsClips() const { return m_pPlayback && m_pPlayback->IsClips(); }
+bool CBaseCameraPlaybackController::IsClips() const
+{
+    return m_pPlayback && m_pPlayback->IsClips();
+}
 
 // ---- sound ----
 
-bool CBaseCameraPlaybackController::OpenSound() {
+bool CBaseCameraPlaybackController::OpenSound()
+{
     if (!IsPlaybacking())
         return false;
     if (m_pPlayback->OpenSound())
@@ -842,7 +949,8 @@ bool CBaseCameraPlaybackController::OpenSound() {
     return false;
 }
 
-bool CBaseCameraPlaybackController::SetVolume(uint16_t volume) {
+bool CBaseCameraPlaybackController::SetVolume(uint16_t volume)
+{
     if (!IsPlaybacking())
         return false;
     if (m_pPlayback->SetVolume(volume))
@@ -851,17 +959,25 @@ bool CBaseCameraPlaybackController::SetVolume(uint16_t volume) {
     return false;
 }
 
-void CBaseCameraPlaybackController::CloseSound() {
+void CBaseCameraPlaybackController::CloseSound()
+{
     if (m_pPlayback)
         m_pPlayback->CloseSound();
 }
 
-bool CBaseCameraPlaybackController::IsOpenSound() const { return m_pPlayback && m_pPlayback->IsOpenSound(); }
-uint16_t CBaseCameraPlaybackController::GetVolume() const { return m_pPlayback ? m_pPlayback->GetVolume() : 0; }
+bool CBaseCameraPlaybackController::IsOpenSound() const
+{
+    return m_pPlayback && m_pPlayback->IsOpenSound();
+}
+uint16_t CBaseCameraPlaybackController::GetVolume() const
+{
+    return m_pPlayback ? m_pPlayback->GetVolume() : 0;
+}
 
 // ---- tool events ----
 
-bool CBaseCameraPlaybackController::HandleToolEvent(const CPlaybackRemoteEvent& event) {
+bool CBaseCameraPlaybackController::HandleToolEvent(const CPlaybackRemoteEvent& event)
+{
     CPublicClientController* host = Host();
     const orvane::CameraStruct& camera = event.GetCamera();
     const Streamloom::VideoFileInfo& file = event.GetFileInfo();
@@ -940,7 +1056,8 @@ bool CBaseCameraPlaybackController::HandleToolEvent(const CPlaybackRemoteEvent& 
     return true;
 }
 
-bool CBaseCameraPlaybackController::IsStreamKeyInvalid(const orvane::ICamera* camera) {
+bool CBaseCameraPlaybackController::IsStreamKeyInvalid(const orvane::ICamera* camera)
+{
     if (!camera)
         return false;
     const orvane::CameraStruct record = camera->GetCameraStruct();
@@ -962,7 +1079,8 @@ bool CBaseCameraPlaybackController::IsStreamKeyInvalid(const orvane::ICamera* ca
     return NetworkLastError() == Featurebook::kErrStreamKeyMismatch;
 }
 
-void CBaseCameraPlaybackController::OnNimboPlayCallback(int iType, int iErrorModule, int iErrorCode) {
+void CBaseCameraPlaybackController::OnNimboPlayCallback(int iType, int iErrorModule, int iErrorCode)
+{
     if (m_pPlayback)
         m_pPlayback->NimboPlayCallback(iType, iErrorModule, iErrorCode);
     if (iType == 0)
@@ -971,13 +1089,15 @@ void CBaseCameraPlaybackController::OnNimboPlayCallback(int iType, int iErrorMod
 
 // ---- panoramic view ----
 
-void CBaseCameraPlaybackController::UpdatePanoramicView(int state) {
+void CBaseCameraPlaybackController::UpdatePanoramicView(int state)
+{
     if (!m_pMenu)
         return;
     if (state == -1) {
         CPublicClientController* host = Host();
         orvane::ICamera* camera = host ? host->GetICameraByID(m_struCamera.uCameraID) : nullptr;
-        const orvane::CameraStruct::EagleEye record = camera ? camera->GetEagleEyeParam() : orvane::CameraStruct::EagleEye();
+        const orvane::CameraStruct::EagleEye record =
+            camera ? camera->GetEagleEyeParam() : orvane::CameraStruct::EagleEye();
         m_bPanoramicOn = record.iOn != 0;
         m_pMenu->SetPanoramicViewState(m_bPanoramicOn);
         if (m_pPlayback)
@@ -989,7 +1109,8 @@ void CBaseCameraPlaybackController::UpdatePanoramicView(int state) {
     emit SignalEagleStateChanged(on);
 }
 
-void CBaseCameraPlaybackController::SwitchPanoramicView(int param, bool* bOn) {
+void CBaseCameraPlaybackController::SwitchPanoramicView(int param, bool* bOn)
+{
     if (!m_pPlayback || !m_pCamera || !m_bPanoramicCapable || !bOn)
         return;
     if (m_pPlayback->IsPlaybacking()) {
@@ -1013,7 +1134,8 @@ void CBaseCameraPlaybackController::SwitchPanoramicView(int param, bool* bOn) {
     m_bPanoramicOn = *bOn;
 }
 
-bool CBaseCameraPlaybackController::RotatePanoramicView(tagFRAMOTSRTransformParam* param) {
+bool CBaseCameraPlaybackController::RotatePanoramicView(tagFRAMOTSRTransformParam* param)
+{
     if (!m_pPlayback || !m_pCamera || !m_bPanoramicCapable || !m_pPlayback->IsPlaybacking() || !param ||
         !param->pfValues)
         return false;
@@ -1038,7 +1160,8 @@ bool CBaseCameraPlaybackController::RotatePanoramicView(tagFRAMOTSRTransformPara
 
 // ---- thermometry ----
 
-void CBaseCameraPlaybackController::SetTemperatureDisplay(bool on) {
+void CBaseCameraPlaybackController::SetTemperatureDisplay(bool on)
+{
     m_bTemperatureDisplay = on;
     if (m_pThermometricData && m_pPlayback) {
         if (on) {
@@ -1054,7 +1177,8 @@ void CBaseCameraPlaybackController::SetTemperatureDisplay(bool on) {
         m_pMenu->SetTemperatureState(on);
 }
 
-bool CBaseCameraPlaybackController::GetPictureSize(unsigned& width, unsigned& height) {
+bool CBaseCameraPlaybackController::GetPictureSize(unsigned& width, unsigned& height)
+{
     if (!IsPlaybacking())
         return false;
     if (!m_pPlayback->GetPictureSize(width, height)) {
@@ -1066,30 +1190,35 @@ bool CBaseCameraPlaybackController::GetPictureSize(unsigned& width, unsigned& he
 }
 
 bool CBaseCameraPlaybackController::GetTemperatureData(Streamloom::TemperatureData& data, int w, int h, float x,
-                                                       float y) {
+                                                       float y)
+{
     return m_pPlayback && m_pPlayback->GetTemperatureData(data, w, h, x, y);
 }
 
-void CBaseCameraPlaybackController::OnRealRects(QMap<int, QPolygon> vcPolygons) {
+void CBaseCameraPlaybackController::OnRealRects(QMap<int, QPolygon> vcPolygons)
+{
     if (!vcPolygons.isEmpty())
         m_mapRealRects = vcPolygons;
 }
 
-void CBaseCameraPlaybackController::GetRealRects(QMap<int, QPolygon>& out) const {
+void CBaseCameraPlaybackController::GetRealRects(QMap<int, QPolygon>& out) const
+{
     if (!m_mapRealRects.isEmpty())
         out = m_mapRealRects;
 }
 
 // ---- digital zoom ----
 
-void CBaseCameraPlaybackController::OnDrawDigitalZoom(QVector<Streamloom::Sharp> vsSharp) {
+void CBaseCameraPlaybackController::OnDrawDigitalZoom(QVector<Streamloom::Sharp> vsSharp)
+{
     if (!m_pPlayback)
         return;
     const std::list<Streamloom::Sharp> shapes(vsSharp.begin(), vsSharp.end());
     m_pPlayback->SetRegion(shapes, 0);
 }
 
-bool CBaseCameraPlaybackController::SetDisplayRegion(float left, float top, float right, float bottom) {
+bool CBaseCameraPlaybackController::SetDisplayRegion(float left, float top, float right, float bottom)
+{
     if (!IsPlaybacking())
         return false;
     if (!m_pPlayback->SetDisplayRegion(left, top, right, bottom)) {

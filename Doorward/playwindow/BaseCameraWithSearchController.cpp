@@ -3,14 +3,18 @@
 namespace TesselPlayWindow {
 
 CBaseCameraWithSearchController::CBaseCameraWithSearchController(QObject* parent)
-    : CBaseCameraPlaybackController(parent) {}
+    : CBaseCameraPlaybackController(parent)
+{
+}
 
-CBaseCameraWithSearchController::~CBaseCameraWithSearchController() {
+CBaseCameraWithSearchController::~CBaseCameraWithSearchController()
+{
     m_pLabelSearch.clear();
     m_pFileSearch.clear();
 }
 
-void CBaseCameraWithSearchController::ClearWithSearch(bool bClearSearch) {
+void CBaseCameraWithSearchController::ClearWithSearch(bool bClearSearch)
+{
     CBaseCameraPlaybackController::Clear();
     if (!bClearSearch)
         return;

@@ -12,13 +12,14 @@ struct ColumnKind {
     int width;
 };
 const ColumnKind kKinds[] = {
-    {"Index", 60},      {"Index", 60},    {"Camera", 160}, {"Tag Name", 160}, {"Time", 160}, {"Start Time", 160},
-    {"End Time", 160}, {"Size", 80},     {"Status", 120}, {"Edit", 60},      {"Delete", 60}, {"Locating", 60},
+    {"Index", 60},     {"Index", 60}, {"Camera", 160}, {"Tag Name", 160}, {"Time", 160},  {"Start Time", 160},
+    {"End Time", 160}, {"Size", 80},  {"Status", 120}, {"Edit", 60},      {"Delete", 60}, {"Locating", 60},
 };
 
 } // namespace
 
-CBaseFileModel::CBaseFileModel(QList<int> lstColumns, QObject* pParent) : TesselGUIToolkit::CStandardItemModel(pParent) {
+CBaseFileModel::CBaseFileModel(QList<int> lstColumns, QObject* pParent) : TesselGUIToolkit::CStandardItemModel(pParent)
+{
     SetColumns(lstColumns);
     connect(this, &QAbstractItemModel::rowsInserted, this, &CBaseFileModel::OnRowsChanged);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &CBaseFileModel::OnRowsChanged);
@@ -26,7 +27,8 @@ CBaseFileModel::CBaseFileModel(QList<int> lstColumns, QObject* pParent) : Tessel
 
 CBaseFileModel::~CBaseFileModel() = default;
 
-void CBaseFileModel::SetColumns(QList<int> lstColumns) {
+void CBaseFileModel::SetColumns(QList<int> lstColumns)
+{
     const int first = columnCount();
     insertColumns(first, lstColumns.size());
     for (int i = 0; i < lstColumns.size(); ++i) {
@@ -47,14 +49,16 @@ void CBaseFileModel::SetColumns(QList<int> lstColumns) {
     }
 }
 
-int CBaseFileModel::ColumnOfKind(int kind) const {
+int CBaseFileModel::ColumnOfKind(int kind) const
+{
     for (int c = 0; c < columnCount(); ++c)
         if (headerData(c, Qt::Horizontal, kRoleColumnKind).toInt() == kind)
             return c;
     return -1;
 }
 
-void CBaseFileModel::OnRowsChanged() {
+void CBaseFileModel::OnRowsChanged()
+{
     // One renumbering for a whole burst of changes, not one per row.
     if (m_bRenumberQueued)
         return;
@@ -62,7 +66,8 @@ void CBaseFileModel::OnRowsChanged() {
     QMetaObject::invokeMethod(this, &CBaseFileModel::OnUpdateIndex, Qt::QueuedConnection);
 }
 
-void CBaseFileModel::OnUpdateIndex() {
+void CBaseFileModel::OnUpdateIndex()
+{
     m_bRenumberQueued = false;
     for (int r = 0; r < rowCount(); ++r) {
         QStandardItem* cell = item(r, 0);

@@ -11,31 +11,39 @@ namespace {
 constexpr int kDigitalZoom = 1;
 }
 
-CBasePlayDisplayWnd::CBasePlayDisplayWnd(QWidget* parent) : QFrame(parent) { setFrameShape(QFrame::NoFrame); }
+CBasePlayDisplayWnd::CBasePlayDisplayWnd(QWidget* parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+}
 
-CBasePlayDisplayWnd::~CBasePlayDisplayWnd() {
+CBasePlayDisplayWnd::~CBasePlayDisplayWnd()
+{
     // A null registration returns only when no Draw runs, so after this no delegate is used.
     OnCloseAllDraw();
 }
 
-void CBasePlayDisplayWnd::GetDisplaySize(int& width, int& height) const {
+void CBasePlayDisplayWnd::GetDisplaySize(int& width, int& height) const
+{
     width = m_iDisplayWidth;
     height = m_iDisplayHeight;
 }
 
-void CBasePlayDisplayWnd::SetDisplaySize(int width, int height) {
+void CBasePlayDisplayWnd::SetDisplaySize(int width, int height)
+{
     m_iDisplayWidth = width;
     m_iDisplayHeight = height;
     emit SignalPlaybackDisplayWndSizeChanged();
 }
 
-void CBasePlayDisplayWnd::resizeEvent(QResizeEvent* event) {
+void CBasePlayDisplayWnd::resizeEvent(QResizeEvent* event)
+{
     QFrame::resizeEvent(event);
     // The display size is the window's own: the temperature query divides by it.
     SetDisplaySize(event->size().width(), event->size().height());
 }
 
-bool CBasePlayDisplayWnd::AddDrawDelegate(CAbstractDrawDelegate* delegate) {
+bool CBasePlayDisplayWnd::AddDrawDelegate(CAbstractDrawDelegate* delegate)
+{
     if (!delegate)
         return true;
     for (const auto& d : m_vecDrawDelegates)
@@ -51,19 +59,22 @@ bool CBasePlayDisplayWnd::AddDrawDelegate(CAbstractDrawDelegate* delegate) {
     return true;
 }
 
-CAbstractDrawDelegate* CBasePlayDisplayWnd::FindDrawDelegate(int type) const {
+CAbstractDrawDelegate* CBasePlayDisplayWnd::FindDrawDelegate(int type) const
+{
     for (const auto& d : m_vecDrawDelegates)
         if (d && d->GetDrawType() == type)
             return d;
     return nullptr;
 }
 
-void CBasePlayDisplayWnd::DrawFun(long port, HDC dc, long user) {
+void CBasePlayDisplayWnd::DrawFun(long port, HDC dc, long user)
+{
     if (user)
         reinterpret_cast<CAbstractDrawDelegate*>(user)->Draw(port, dc, user);
 }
 
-bool CBasePlayDisplayWnd::OpenDrawDelegate(int type) {
+bool CBasePlayDisplayWnd::OpenDrawDelegate(int type)
+{
     if (!m_pController)
         return false;
     OnCloseAllDraw();
@@ -74,29 +85,34 @@ bool CBasePlayDisplayWnd::OpenDrawDelegate(int type) {
     return delegate->Open(this);
 }
 
-void CBasePlayDisplayWnd::CloseDelegate(CAbstractDrawDelegate* delegate) {
+void CBasePlayDisplayWnd::CloseDelegate(CAbstractDrawDelegate* delegate)
+{
     if (m_pController)
         m_pController->RegisterDrawFun(nullptr, 0, 0);
     delegate->Close();
 }
 
-void CBasePlayDisplayWnd::CloseDrawDelegate(int type) {
+void CBasePlayDisplayWnd::CloseDrawDelegate(int type)
+{
     if (CAbstractDrawDelegate* delegate = FindDrawDelegate(type))
         CloseDelegate(delegate);
 }
 
-bool CBasePlayDisplayWnd::IsDrawDelegateOpened(int type) const {
+bool CBasePlayDisplayWnd::IsDrawDelegateOpened(int type) const
+{
     CAbstractDrawDelegate* delegate = FindDrawDelegate(type);
     return delegate && delegate->IsOpened();
 }
 
-void CBasePlayDisplayWnd::OnCloseAllDraw() {
+void CBasePlayDisplayWnd::OnCloseAllDraw()
+{
     for (const auto& d : m_vecDrawDelegates)
         if (d)
             CloseDelegate(d);
 }
 
-void CBasePlayDisplayWnd::OnSetDisplayRegion(float l, float t, float r, float b) {
+void CBasePlayDisplayWnd::OnSetDisplayRegion(float l, float t, float r, float b)
+{
     if (!m_pController)
         return;
     if (!m_pController->SetDisplayRegion(l, t, r, b)) {
@@ -105,19 +121,25 @@ void CBasePlayDisplayWnd::OnSetDisplayRegion(float l, float t, float r, float b)
     }
 }
 
-void CBasePlayDisplayWnd::OnDigitalZoomChanged(bool bOpened) {
+void CBasePlayDisplayWnd::OnDigitalZoomChanged(bool bOpened)
+{
     if (m_pMenu)
         m_pMenu->SetDigitalZoomState(bOpened);
 }
 
-void CBasePlayDisplayWnd::OnResetDigitalZoomState() {
+void CBasePlayDisplayWnd::OnResetDigitalZoomState()
+{
     if (CAbstractDrawDelegate* zoom = FindDrawDelegate(kDigitalZoom))
         zoom->Reset();
 }
 
-void CBasePlayDisplayWnd::OnResetEagleState(bool bState) { emit SignalPlaybackEagleStateChanged(bState); }
+void CBasePlayDisplayWnd::OnResetEagleState(bool bState)
+{
+    emit SignalPlaybackEagleStateChanged(bState);
+}
 
-void CBasePlayDisplayWnd::OnPopupMenu() {
+void CBasePlayDisplayWnd::OnPopupMenu()
+{
     if (m_pMenu)
         m_pMenu->PopupMenu(QCursor::pos());
 }

@@ -42,7 +42,8 @@ constexpr int kEmailSnapshotRight = 200;
 constexpr qint64 kMaxEmailAttachment = 5242880;
 
 QStringList TemperatureLines(int ruleKind, const QString& unit, float current, float average, float maximum,
-                             float minimum, float difference) {
+                             float minimum, float difference)
+{
     auto line = [&](const char* text, float value) {
         return QCoreApplication::translate("TesselPlayWindow::CBasePlaybackDisplayWnd", text)
                    .arg(static_cast<double>(value)) +
@@ -60,18 +61,21 @@ QStringList TemperatureLines(int ruleKind, const QString& unit, float current, f
 } // namespace
 
 CBasePlaybackDisplayWnd::CBasePlaybackDisplayWnd(CPlaybackMenuManager* menu, QWidget* parent)
-    : CBasePlayDisplayWnd(parent) {
+    : CBasePlayDisplayWnd(parent)
+{
     SetPlaybackMenuManager(menu);
     Init();
 }
 
-CBasePlaybackDisplayWnd::CBasePlaybackDisplayWnd(QWidget* parent) : CBasePlayDisplayWnd(parent) {
+CBasePlaybackDisplayWnd::CBasePlaybackDisplayWnd(QWidget* parent) : CBasePlayDisplayWnd(parent)
+{
     Init();
     connect(this, &CBasePlayDisplayWnd::SignalPlaybackDisplayWndSizeChanged, this,
             &CBasePlaybackDisplayWnd::OnPlaybackDisplayWndSizeChanged);
 }
 
-CBasePlaybackDisplayWnd::~CBasePlaybackDisplayWnd() {
+CBasePlaybackDisplayWnd::~CBasePlaybackDisplayWnd()
+{
     // The controller and the menu outlive this part of the window while its bases go: their
     // signals must no longer reach it.
     if (CAbstractPlaybackController* controller = GetController())
@@ -80,18 +84,21 @@ CBasePlaybackDisplayWnd::~CBasePlaybackDisplayWnd() {
         disconnect(m_pMenuManager, nullptr, this, nullptr);
 }
 
-void CBasePlaybackDisplayWnd::Init() {
+void CBasePlaybackDisplayWnd::Init()
+{
     AddDrawDelegate(new CDigitalZoomDelegate(this));
     connect(this, &CBasePlayDisplayWnd::SignalPlaybackEagleStateChanged, this,
             &CBasePlaybackDisplayWnd::OnPlaybackEagleStateChanged);
     setAttribute(Qt::WA_AcceptTouchEvents);
 }
 
-CBaseCameraPlaybackController* CBasePlaybackDisplayWnd::CameraController() const {
+CBaseCameraPlaybackController* CBasePlaybackDisplayWnd::CameraController() const
+{
     return qobject_cast<CBaseCameraPlaybackController*>(GetController());
 }
 
-void CBasePlaybackDisplayWnd::SetController(CAbstractPlaybackController* controller) {
+void CBasePlaybackDisplayWnd::SetController(CAbstractPlaybackController* controller)
+{
     CBasePlayDisplayWnd::SetController(controller);
     CBaseCameraPlaybackController* camera = CameraController();
     if (!camera)
@@ -105,7 +112,8 @@ void CBasePlaybackDisplayWnd::SetController(CAbstractPlaybackController* control
             &CBasePlayDisplayWnd::OnResetEagleState);
 }
 
-void CBasePlaybackDisplayWnd::SetPlaybackMenuManager(CPlaybackMenuManager* menu) {
+void CBasePlaybackDisplayWnd::SetPlaybackMenuManager(CPlaybackMenuManager* menu)
+{
     if (!menu)
         return;
     if (m_pMenuManager)
@@ -119,16 +127,21 @@ void CBasePlaybackDisplayWnd::SetPlaybackMenuManager(CPlaybackMenuManager* menu)
         camera->SetMenu(menu);
 }
 
-void CBasePlaybackDisplayWnd::SetSyncPlaybackPartner(CSyncPlaybackPartner* partner) { m_pSyncPartner = partner; }
+void CBasePlaybackDisplayWnd::SetSyncPlaybackPartner(CSyncPlaybackPartner* partner)
+{
+    m_pSyncPartner = partner;
+}
 
-void CBasePlaybackDisplayWnd::OnPlaybackDisplayWndSizeChanged() {
+void CBasePlaybackDisplayWnd::OnPlaybackDisplayWndSizeChanged()
+{
     int width = 0, height = 0;
     GetDisplaySize(width, height);
     if (m_pThermometricData)
         m_pThermometricData->SetShowSize(width, height);
 }
 
-void CBasePlaybackDisplayWnd::OnPlaybackEagleStateChanged(bool bState) {
+void CBasePlaybackDisplayWnd::OnPlaybackEagleStateChanged(bool bState)
+{
     CBaseCameraPlaybackController* camera = CameraController();
     if (!camera)
         return;
@@ -143,7 +156,8 @@ void CBasePlaybackDisplayWnd::OnPlaybackEagleStateChanged(bool bState) {
     }
 }
 
-bool CBasePlaybackDisplayWnd::IsSupportEagleEye() const {
+bool CBasePlaybackDisplayWnd::IsSupportEagleEye() const
+{
     CBaseCameraPlaybackController* camera = CameraController();
     if (!camera)
         return false;
@@ -154,7 +168,8 @@ bool CBasePlaybackDisplayWnd::IsSupportEagleEye() const {
     return TesselGUIToolkit::IsContainD3DDLL();
 }
 
-void CBasePlaybackDisplayWnd::InsertTag(int64_t tmTime, const QString& name) {
+void CBasePlaybackDisplayWnd::InsertTag(int64_t tmTime, const QString& name)
+{
     auto* search = qobject_cast<CBaseCameraWithSearchController*>(GetController());
     if (!search)
         return;
@@ -164,7 +179,8 @@ void CBasePlaybackDisplayWnd::InsertTag(int64_t tmTime, const QString& name) {
     labels->InsertLabel(tmTime, search->GetStreamHandle(), TesselGUIToolkit::ConvertFromUnicode(name));
 }
 
-void CBasePlaybackDisplayWnd::OnBasePlaybackDisplayMenu(TesselPlayWindow::PlaybackMenuParam param) {
+void CBasePlaybackDisplayWnd::OnBasePlaybackDisplayMenu(TesselPlayWindow::PlaybackMenuParam param)
+{
     CBaseCameraPlaybackController* c = CameraController();
     if (!c)
         return;
@@ -187,11 +203,10 @@ void CBasePlaybackDisplayWnd::OnBasePlaybackDisplayMenu(TesselPlayWindow::Playba
     case kMenuSequencePlay:
         if (m_pSyncPartner && m_pSyncPartner->IsSyncPlaybacking() &&
             !CPlaybackAbilityManager::Instance()->IsSupportSyncPlayback(c->GetCameraStruct())) {
-            if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
-                    tr("Information"),
-                    tr("The camera is not support synchronous playback.") +
-                        tr("Do you want to stop synchronous playback?"),
-                    this) == 0)
+            if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"),
+                                                                tr("The camera is not support synchronous playback.") +
+                                                                    tr("Do you want to stop synchronous playback?"),
+                                                                this) == 0)
                 return;
             m_pSyncPartner->StopSyncPlayback();
         }
@@ -325,9 +340,11 @@ void CBasePlaybackDisplayWnd::OnBasePlaybackDisplayMenu(TesselPlayWindow::Playba
     }
 }
 
-void CBasePlaybackDisplayWnd::EmailSnapshot(CBaseCameraPlaybackController* c) {
+void CBasePlaybackDisplayWnd::EmailSnapshot(CBaseCameraPlaybackController* c)
+{
     CPublicClientController* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
-    if (!host || !c->IsPlaybacking() || !host->CheckOtherOperRight(kEmailSnapshotRight, this, Viewhub::kNoPrivilegeShow) || !c->Snapshot())
+    if (!host || !c->IsPlaybacking() ||
+        !host->CheckOtherOperRight(kEmailSnapshotRight, this, Viewhub::kNoPrivilegeShow) || !c->Snapshot())
         return;
     const std::string path = c->GetLastSnapshotPath();
     CPublicClientController::PictureFileInfo picture;
@@ -358,23 +375,27 @@ void CBasePlaybackDisplayWnd::EmailSnapshot(CBaseCameraPlaybackController* c) {
     dialog.exec();
 }
 
-void CBasePlaybackDisplayWnd::OnEditTagActionChanged() {
+void CBasePlaybackDisplayWnd::OnEditTagActionChanged()
+{
     auto* action = qobject_cast<QAction*>(sender());
     if (action && !action->isEnabled() && m_pEditTag)
         m_pEditTag->hide();
 }
 
-void CBasePlaybackDisplayWnd::OnAddCustomTag(QString strTagTime, QString strTagName) {
+void CBasePlaybackDisplayWnd::OnAddCustomTag(QString strTagTime, QString strTagName)
+{
     const QDateTime time = QDateTime::fromString(strTagTime, kTimeFormat);
     InsertTag(time.isValid() ? time.toSecsSinceEpoch() : -1, strTagName);
 }
 
-void CBasePlaybackDisplayWnd::OnSetPlaybackTime(time_t tmTime) {
+void CBasePlaybackDisplayWnd::OnSetPlaybackTime(time_t tmTime)
+{
     if (auto* search = qobject_cast<CBaseCameraWithSearchController*>(GetController()))
         search->PlayByTime(static_cast<int64_t>(tmTime));
 }
 
-void CBasePlaybackDisplayWnd::Rotate(float x, float y, float z, float value) {
+void CBasePlaybackDisplayWnd::Rotate(float x, float y, float z, float value)
+{
     CBaseCameraPlaybackController* c = CameraController();
     if (!c)
         return;
@@ -385,9 +406,10 @@ void CBasePlaybackDisplayWnd::Rotate(float x, float y, float z, float value) {
     c->RotatePanoramicView(&param);
 }
 
-bool CBasePlaybackDisplayWnd::event(QEvent* e) {
-    const bool touch = e->type() == QEvent::TouchBegin || e->type() == QEvent::TouchUpdate ||
-                       e->type() == QEvent::TouchEnd;
+bool CBasePlaybackDisplayWnd::event(QEvent* e)
+{
+    const bool touch =
+        e->type() == QEvent::TouchBegin || e->type() == QEvent::TouchUpdate || e->type() == QEvent::TouchEnd;
     if (!touch || !m_bEagleEye)
         return QFrame::event(e);
     auto* t = static_cast<QTouchEvent*>(e);
@@ -401,7 +423,8 @@ bool CBasePlaybackDisplayWnd::event(QEvent* e) {
     return true;
 }
 
-void CBasePlaybackDisplayWnd::mousePressEvent(QMouseEvent* event) {
+void CBasePlaybackDisplayWnd::mousePressEvent(QMouseEvent* event)
+{
     CBaseCameraPlaybackController* c = CameraController();
     if (!c)
         return;
@@ -417,7 +440,8 @@ void CBasePlaybackDisplayWnd::mousePressEvent(QMouseEvent* event) {
     CBasePlayDisplayWnd::mousePressEvent(event);
 }
 
-void CBasePlaybackDisplayWnd::ShowTemperatureTip(const QPoint& pos) {
+void CBasePlaybackDisplayWnd::ShowTemperatureTip(const QPoint& pos)
+{
     CBaseCameraPlaybackController* c = CameraController();
     int width = 0, height = 0;
     GetDisplaySize(width, height);
@@ -462,15 +486,16 @@ void CBasePlaybackDisplayWnd::ShowTemperatureTip(const QPoint& pos) {
             TesselGUIToolkit::CToolTip::ShowText(
                 mapToGlobal(pos),
                 RuleTemperatureText(static_cast<int>(r.iRuleType), static_cast<int>(r.iTemperatureUnit),
-                                    r.fCurrentTemperature, r.fAverageTemperature, r.fMaxTemperature,
-                                    r.fMinTemperature, r.fTemperatureDifference),
+                                    r.fCurrentTemperature, r.fAverageTemperature, r.fMaxTemperature, r.fMinTemperature,
+                                    r.fTemperatureDifference),
                 this);
         return;
     }
 }
 
 QString CBasePlaybackDisplayWnd::PointTemperatureText(int ruleKind, int unit, float current, float average,
-                                                      float maximum, float minimum, float difference) {
+                                                      float maximum, float minimum, float difference)
+{
     QString suffix;
     if (unit == 0)
         suffix = QString(QChar(0x2103));
@@ -482,7 +507,8 @@ QString CBasePlaybackDisplayWnd::PointTemperatureText(int ruleKind, int unit, fl
 }
 
 QString CBasePlaybackDisplayWnd::RuleTemperatureText(int ruleKind, int unit, float current, float average,
-                                                     float maximum, float minimum, float difference) {
+                                                     float maximum, float minimum, float difference)
+{
     QString suffix;
     if (unit == 0)
         suffix = tr("degreeC");
@@ -493,7 +519,8 @@ QString CBasePlaybackDisplayWnd::RuleTemperatureText(int ruleKind, int unit, flo
     return TemperatureLines(ruleKind, suffix, current, average, maximum, minimum, difference).join('\n');
 }
 
-void CBasePlaybackDisplayWnd::mouseMoveEvent(QMouseEvent* event) {
+void CBasePlaybackDisplayWnd::mouseMoveEvent(QMouseEvent* event)
+{
     if (m_bEagleEye && m_bEagleDrag && width() > 0 && height() > 0) {
         m_ptCurrent = event->pos();
         const float qx = static_cast<float>(m_ptCurrent.x() - m_ptLast.x()) / static_cast<float>(width());
@@ -507,7 +534,8 @@ void CBasePlaybackDisplayWnd::mouseMoveEvent(QMouseEvent* event) {
     CBasePlayDisplayWnd::mouseMoveEvent(event);
 }
 
-void CBasePlaybackDisplayWnd::mouseReleaseEvent(QMouseEvent* event) {
+void CBasePlaybackDisplayWnd::mouseReleaseEvent(QMouseEvent* event)
+{
     if (m_bEagleEye && m_bEagleDrag) {
         m_bEagleDrag = false;
         m_ptLast = m_ptCurrent = event->pos();
@@ -515,7 +543,8 @@ void CBasePlaybackDisplayWnd::mouseReleaseEvent(QMouseEvent* event) {
     CBasePlayDisplayWnd::mouseReleaseEvent(event);
 }
 
-void CBasePlaybackDisplayWnd::wheelEvent(QWheelEvent* event) {
+void CBasePlaybackDisplayWnd::wheelEvent(QWheelEvent* event)
+{
     if (m_bEagleEye)
         Rotate(0, 0, 0, static_cast<float>(event->angleDelta().y() / 120.0 * 0.3));
     CBaseCameraPlaybackController* c = CameraController();
@@ -526,7 +555,8 @@ void CBasePlaybackDisplayWnd::wheelEvent(QWheelEvent* event) {
     CBasePlayDisplayWnd::wheelEvent(event);
 }
 
-void CBasePlaybackDisplayWnd::paintEvent(QPaintEvent* event) {
+void CBasePlaybackDisplayWnd::paintEvent(QPaintEvent* event)
+{
     CBaseCameraPlaybackController* c = CameraController();
     if (c && c->IsPlaybacking())
         c->RefreshPlay();

@@ -12,7 +12,8 @@ namespace TesselPlayWindow {
 
 CBaseTagFileModel::CBaseTagFileModel(QList<int> lstColumns, CSearchLabelFileController* pLabelController,
                                      CAbstractSearchFileController* pSizeSource, QObject* pParent)
-    : CBaseFileModel(lstColumns, pParent), m_pLabelController(pLabelController), m_pSizeSource(pSizeSource) {
+    : CBaseFileModel(lstColumns, pParent), m_pLabelController(pLabelController), m_pSizeSource(pSizeSource)
+{
     if (pLabelController) {
         connect(pLabelController, &CAbstractSearchFileController::SignalSearchFileStart, this,
                 &CBaseTagFileModel::OnRemoveAllRows);
@@ -30,7 +31,8 @@ CBaseTagFileModel::CBaseTagFileModel(QList<int> lstColumns, CSearchLabelFileCont
 
 CBaseTagFileModel::~CBaseTagFileModel() = default;
 
-void CBaseTagFileModel::OnReLoadFileModel() {
+void CBaseTagFileModel::OnReLoadFileModel()
+{
     if (!m_pLabelController)
         return;
     // The list once for the whole reload.
@@ -40,7 +42,8 @@ void CBaseTagFileModel::OnReLoadFileModel() {
         InsertRow(files, static_cast<uint>(i));
 }
 
-void CBaseTagFileModel::OnInsertLabelFile(uint uIndex) {
+void CBaseTagFileModel::OnInsertLabelFile(uint uIndex)
+{
     if (!m_pLabelController)
         return;
     std::vector<Rewinder::CPlaybackFile*> files;
@@ -55,7 +58,8 @@ void CBaseTagFileModel::OnInsertLabelFile(uint uIndex) {
     InsertRow(files, uIndex);
 }
 
-void CBaseTagFileModel::InsertRow(const std::vector<Rewinder::CPlaybackFile*>& files, uint uIndex) {
+void CBaseTagFileModel::InsertRow(const std::vector<Rewinder::CPlaybackFile*>& files, uint uIndex)
+{
     const Rewinder::CPlaybackFile* file = files[uIndex];
     const uint64_t size =
         m_pSizeSource ? m_pSizeSource->CalculateTotalSizeByTime(file->GetFileBegTime(), file->GetFileEndTime()) : 0;
@@ -77,7 +81,8 @@ void CBaseTagFileModel::InsertRow(const std::vector<Rewinder::CPlaybackFile*>& f
             cell->setText(TesselGUIToolkit::ConvertToUnicode(file->GetFileName()));
             break;
         case 5:
-            cell->setText(QDateTime::fromTime_t(static_cast<uint>(file->GetFileBegTime())).toString("yyyy-MM-dd hh:mm:ss"));
+            cell->setText(
+                QDateTime::fromTime_t(static_cast<uint>(file->GetFileBegTime())).toString("yyyy-MM-dd hh:mm:ss"));
             break;
         case 8:
             cell->setText(TesselGUIToolkit::GetFileSize(static_cast<qint64>(size), QString(), 2));
@@ -105,9 +110,13 @@ void CBaseTagFileModel::InsertRow(const std::vector<Rewinder::CPlaybackFile*>& f
     insertRow(static_cast<int>(uIndex), row);
 }
 
-void CBaseTagFileModel::OnDeleteLabelFile(uint uIndex) { removeRow(static_cast<int>(uIndex)); }
+void CBaseTagFileModel::OnDeleteLabelFile(uint uIndex)
+{
+    removeRow(static_cast<int>(uIndex));
+}
 
-void CBaseTagFileModel::OnModifyLabelName(uint uIndex, std::string strName) {
+void CBaseTagFileModel::OnModifyLabelName(uint uIndex, std::string strName)
+{
     const int column = ColumnOfKind(4);
     if (column < 0)
         return;

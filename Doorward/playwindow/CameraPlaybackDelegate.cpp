@@ -7,11 +7,11 @@
 
 namespace TesselPlayWindow {
 
-void CCameraPlaybackDelegate::HandlePlaybackEvent(const CPlaybackRemoteEvent& event) {
+void CCameraPlaybackDelegate::HandlePlaybackEvent(const CPlaybackRemoteEvent& event)
+{
     if (event.GetType() != 6)
         return;
-    const QString text = TesselGUIToolkit::ConvertToUnicode(event.GetCamera().strName) + " " +
-                         tr("Playback complete.");
+    const QString text = TesselGUIToolkit::ConvertToUnicode(event.GetCamera().strName) + " " + tr("Playback complete.");
     TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ShowInfoAtRightBottomANDAddEvent(
         text, TesselGUIToolkit::GetParentWindow(this));
 }

@@ -16,8 +16,8 @@ namespace TesselPlayWindow {
 namespace {
 
 const std::pair<const char*, int> kResolutions[] = {
-    {"DCIF", 0},  {"CIF", 1},     {"QCIF", 2},    {"4CIF", 3},       {"CIF2", 4},      {"VGA", 16},
-    {"UXGA", 17}, {"SVGA", 18},   {"HD720p", 19}, {"XVGA", 20},      {"HD900p", 21},   {"HD1080i", 27},
+    {"DCIF", 0},       {"CIF", 1},       {"QCIF", 2},       {"4CIF", 3},      {"CIF2", 4},    {"VGA", 16},
+    {"UXGA", 17},      {"SVGA", 18},     {"HD720p", 19},    {"XVGA", 20},     {"HD900p", 21}, {"HD1080i", 27},
     {"2560*1920", 28}, {"1600*304", 29}, {"2048*1536", 30}, {"2448*2048", 31}};
 
 const std::pair<const char*, int> kBitRates[] = {
@@ -28,12 +28,13 @@ const std::pair<const char*, int> kBitRates[] = {
 
 // In ascending frames per second; "Full Frame" (code 0) is translated.
 const std::pair<const char*, int> kFrameRates[] = {
-    {"Full Frame", 0}, {"1/16", 1}, {"1/8", 2}, {"1/4", 3}, {"1/2", 4}, {"1", 5},  {"2", 6},   {"4", 7},  {"6", 8},
+    {"Full Frame", 0}, {"1/16", 1}, {"1/8", 2}, {"1/4", 3}, {"1/2", 4}, {"1", 5},   {"2", 6},   {"4", 7},  {"6", 8},
     {"8", 9},          {"10", 10},  {"12", 11}, {"15", 14}, {"16", 12}, {"18", 15}, {"20", 13}, {"22", 16}};
 
 } // namespace
 
-CConvertPlaybackMenuWidget::CConvertPlaybackMenuWidget(QWidget* parent) : TesselGUIToolkit::CWidgetMenu(parent) {
+CConvertPlaybackMenuWidget::CConvertPlaybackMenuWidget(QWidget* parent) : TesselGUIToolkit::CWidgetMenu(parent)
+{
     SetupUi();
     for (const auto& r : kResolutions)
         m_vecResolution.append({QString::fromLatin1(r.first), r.second});
@@ -61,7 +62,8 @@ CConvertPlaybackMenuWidget::CConvertPlaybackMenuWidget(QWidget* parent) : Tessel
     OnResolutionChanged(0);
 }
 
-void CConvertPlaybackMenuWidget::SetupUi() {
+void CConvertPlaybackMenuWidget::SetupUi()
+{
     if (objectName().isEmpty())
         setObjectName("CConvertPlaybackMenuWidgetUi");
     resize(375, 133);
@@ -107,7 +109,8 @@ void CConvertPlaybackMenuWidget::SetupUi() {
     QMetaObject::connectSlotsByName(this);
 }
 
-void CConvertPlaybackMenuWidget::RetranslateUi() {
+void CConvertPlaybackMenuWidget::RetranslateUi()
+{
     const char* context = "CConvertPlaybackMenuWidgetUi";
     ui.m_pLaResolution->setText(QCoreApplication::translate(context, "Resolution:"));
     ui.m_pLaVideoBitrate->setText(QCoreApplication::translate(context, "Bitrate:"));
@@ -115,7 +118,8 @@ void CConvertPlaybackMenuWidget::RetranslateUi() {
     ui.m_pBtnStart->setText(QCoreApplication::translate(context, "Convert Play"));
 }
 
-void CConvertPlaybackMenuWidget::OnResolutionChanged(int iIndex) {
+void CConvertPlaybackMenuWidget::OnResolutionChanged(int iIndex)
+{
     if (iIndex < 0 || iIndex >= m_vecResolution.size())
         return;
     const TextCode& resolution = m_vecResolution.at(iIndex);
@@ -129,14 +133,16 @@ void CConvertPlaybackMenuWidget::OnResolutionChanged(int iIndex) {
             ui.m_pComboFrameRate->addItem(f.first, f.second);
 }
 
-void CConvertPlaybackMenuWidget::OnStartConvertPlayback() {
+void CConvertPlaybackMenuWidget::OnStartConvertPlayback()
+{
     emit SignalStartConvertPlayback(ui.m_pComboResolution->currentData(Qt::UserRole).toInt(),
                                     ui.m_pComboVideoBitrate->currentData(Qt::UserRole).toInt(),
                                     ui.m_pComboFrameRate->currentData(Qt::UserRole).toInt());
 }
 
 void CConvertPlaybackMenuWidget::SetConvertPlaybackAbility(
-    const QVector<Featurebook::VideoResolutionEntryOfPlayConvert>& entries) {
+    const QVector<Featurebook::VideoResolutionEntryOfPlayConvert>& entries)
+{
     // Signals stay blocked while the combo refills, so the lists are loaded once at the end.
     {
         const QSignalBlocker blocker(ui.m_pComboResolution);

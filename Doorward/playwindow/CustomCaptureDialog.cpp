@@ -21,7 +21,8 @@ namespace {
 constexpr int kMaxNameBytes = 64;
 
 // The longest prefix of text whose 8-bit form fits in bytes, cut between characters.
-QString CutToBytes(const QString& text, int bytes) {
+QString CutToBytes(const QString& text, int bytes)
+{
     QString out;
     int used = 0;
     for (int i = 0; i < text.size(); ++i) {
@@ -41,7 +42,8 @@ QString CutToBytes(const QString& text, int bytes) {
 
 } // namespace
 
-CCustomCaptureDialog::CCustomCaptureDialog(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent) {
+CCustomCaptureDialog::CCustomCaptureDialog(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
+{
     SetupUi(GetSetUpUiWidget());
     setFixedSize(491, 430);
     ui.m_pEditName->setFixedSize(379, 28);
@@ -54,7 +56,8 @@ CCustomCaptureDialog::CCustomCaptureDialog(QWidget* parent) : TesselGUIToolkit::
     SetCloseBtnVisible(true);
 }
 
-void CCustomCaptureDialog::SetupUi(QWidget* content) {
+void CCustomCaptureDialog::SetupUi(QWidget* content)
+{
     const char* context = "CCustomCaptureDialog";
     if (content->objectName().isEmpty())
         content->setObjectName("CCustomCaptureDialog");
@@ -91,7 +94,8 @@ void CCustomCaptureDialog::SetupUi(QWidget* content) {
     QMetaObject::connectSlotsByName(content);
 }
 
-void CCustomCaptureDialog::SetPicture(const QString& path, const QString& name) {
+void CCustomCaptureDialog::SetPicture(const QString& path, const QString& name)
+{
     m_strFilePath = path;
     m_strFileName = name;
     QPixmap picture;
@@ -105,20 +109,29 @@ void CCustomCaptureDialog::SetPicture(const QString& path, const QString& name) 
     ui.m_pLabelPic->setPixmap(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-void CCustomCaptureDialog::SetName(const QString& text) { ui.m_pEditName->setText(text); }
+void CCustomCaptureDialog::SetName(const QString& text)
+{
+    ui.m_pEditName->setText(text);
+}
 
-void CCustomCaptureDialog::SetNameValidator(QValidator* validator) {
+void CCustomCaptureDialog::SetNameValidator(QValidator* validator)
+{
     if (validator)
         ui.m_pEditName->setValidator(validator);
 }
 
-QString CCustomCaptureDialog::GetName() const { return ui.m_pEditName->text().trimmed(); }
+QString CCustomCaptureDialog::GetName() const
+{
+    return ui.m_pEditName->text().trimmed();
+}
 
-void CCustomCaptureDialog::Refuse(const QString& text) {
+void CCustomCaptureDialog::Refuse(const QString& text)
+{
     TesselGUIToolkit::CToolTip::ShowText(ui.m_pEditName->mapToGlobal(QPoint(0, 0)), text, ui.m_pEditName);
 }
 
-void CCustomCaptureDialog::OnOKBtnClicked() {
+void CCustomCaptureDialog::OnOKBtnClicked()
+{
     QString name = GetName();
     if (name.isEmpty()) {
         Refuse(tr("Input cannot be empty."));
@@ -141,9 +154,9 @@ void CCustomCaptureDialog::OnOKBtnClicked() {
             name = CutToBytes(name, room);
         name += extension;
     }
-    const QString folder = m_strFilePath.endsWith(m_strFileName) ? m_strFilePath.left(m_strFilePath.size() -
-                                                                                       m_strFileName.size())
-                                                                 : m_strFilePath;
+    const QString folder = m_strFilePath.endsWith(m_strFileName)
+                               ? m_strFilePath.left(m_strFilePath.size() - m_strFileName.size())
+                               : m_strFilePath;
     const QString target = folder + name;
     if (target != m_strFilePath) {
         if (!QFile::rename(m_strFilePath, target)) {
@@ -155,13 +168,15 @@ void CCustomCaptureDialog::OnOKBtnClicked() {
     accept();
 }
 
-void CCustomCaptureDialog::OnCancelBtnClicked() {
+void CCustomCaptureDialog::OnCancelBtnClicked()
+{
     if (QFile::exists(m_strFilePath))
         QFile::remove(m_strFilePath);
     reject();
 }
 
-void CCustomCaptureDialog::keyPressEvent(QKeyEvent* event) {
+void CCustomCaptureDialog::keyPressEvent(QKeyEvent* event)
+{
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -15,19 +15,30 @@ const QPointF kNone(-1, -1);
 constexpr uint32_t kBandColour = 0xA8A8AC;
 constexpr int kMinPixels = 32;
 
-bool IsNone(const QPointF& p) { return p.x() == -1 && p.y() == -1; }
-bool HasNoCorner(const QPointF& p) { return p.x() == -1 || p.y() == -1; }
+bool IsNone(const QPointF& p)
+{
+    return p.x() == -1 && p.y() == -1;
+}
+bool HasNoCorner(const QPointF& p)
+{
+    return p.x() == -1 || p.y() == -1;
+}
 
 } // namespace
 
 CDigitalZoomDelegate::CDigitalZoomDelegate(QObject* parent)
-    : CAbstractDrawDelegate(parent), m_ptSavedTopLeft(0, 0), m_ptSavedBottomRight(0, 0) {
+    : CAbstractDrawDelegate(parent), m_ptSavedTopLeft(0, 0), m_ptSavedBottomRight(0, 0)
+{
     Reset();
 }
 
-CDigitalZoomDelegate::~CDigitalZoomDelegate() { m_pWindow.clear(); }
+CDigitalZoomDelegate::~CDigitalZoomDelegate()
+{
+    m_pWindow.clear();
+}
 
-bool CDigitalZoomDelegate::Open(QWidget* window) {
+bool CDigitalZoomDelegate::Open(QWidget* window)
+{
     if (!window)
         return false;
     m_pWindow = window;
@@ -40,7 +51,8 @@ bool CDigitalZoomDelegate::Open(QWidget* window) {
     return true;
 }
 
-void CDigitalZoomDelegate::Close() {
+void CDigitalZoomDelegate::Close()
+{
     if (!IsOpened())
         return;
     m_pWindow->setCursor(Qt::ArrowCursor);
@@ -55,13 +67,15 @@ void CDigitalZoomDelegate::Close() {
     Reset();
 }
 
-void CDigitalZoomDelegate::Reset() {
+void CDigitalZoomDelegate::Reset()
+{
     QMutexLocker lock(&m_mutex);
     m_ptBandStart = m_ptBandEnd = kNone;
     m_ptTopLeft = m_ptBottomRight = kNone;
 }
 
-bool CDigitalZoomDelegate::eventFilter(QObject* watched, QEvent* event) {
+bool CDigitalZoomDelegate::eventFilter(QObject* watched, QEvent* event)
+{
     if (!m_pWindow || watched != m_pWindow.data())
         return false;
     switch (event->type()) {
@@ -100,14 +114,16 @@ bool CDigitalZoomDelegate::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void CDigitalZoomDelegate::OnPress(const QPointF& pos) {
+void CDigitalZoomDelegate::OnPress(const QPointF& pos)
+{
     m_bPressed = true;
     m_ptPress = pos;
     m_ptSavedTopLeft = m_ptTopLeft;
     m_ptSavedBottomRight = m_ptBottomRight;
 }
 
-void CDigitalZoomDelegate::OnMove(const QPointF& pos) {
+void CDigitalZoomDelegate::OnMove(const QPointF& pos)
+{
     if (!m_bPressed)
         return;
     const double w = m_pWindow->width();
@@ -140,7 +156,8 @@ void CDigitalZoomDelegate::OnMove(const QPointF& pos) {
     emit SignalDrawDigitalZoom(shapes);
 }
 
-void CDigitalZoomDelegate::OnRelease(const QPointF& r) {
+void CDigitalZoomDelegate::OnRelease(const QPointF& r)
+{
     if (!m_bPressed)
         return;
     m_bPressed = false;
@@ -169,7 +186,8 @@ void CDigitalZoomDelegate::OnRelease(const QPointF& r) {
     emit SignalDrawDigitalZoom(QVector<Streamloom::Sharp>());
 }
 
-void CDigitalZoomDelegate::OnWheel(const QPointF& pos, int delta) {
+void CDigitalZoomDelegate::OnWheel(const QPointF& pos, int delta)
+{
     QRect rect;
     {
         QMutexLocker lock(&m_mutex);
@@ -238,7 +256,8 @@ void CDigitalZoomDelegate::OnWheel(const QPointF& pos, int delta) {
     }
 }
 
-bool CDigitalZoomDelegate::IsRegionLargeEnough(float left, float top, float right, float bottom) const {
+bool CDigitalZoomDelegate::IsRegionLargeEnough(float left, float top, float right, float bottom) const
+{
     if (!m_pWindow)
         return false;
     const QRect r = m_pWindow->rect();
@@ -246,14 +265,19 @@ bool CDigitalZoomDelegate::IsRegionLargeEnough(float left, float top, float righ
            static_cast<float>(r.height()) * (bottom - top) > kMinPixels;
 }
 
-bool CDigitalZoomDelegate::IsRegionAtEdge() const {
+bool CDigitalZoomDelegate::IsRegionAtEdge() const
+{
     return m_ptTopLeft.x() < 0.001 || m_ptTopLeft.y() < 0.001 || 1 - m_ptBottomRight.x() < 0.001 ||
            1 - m_ptBottomRight.y() < 0.001;
 }
 
-void CDigitalZoomDelegate::Draw(long, HDC dc, long) { DrawZoomFrame(dc); }
+void CDigitalZoomDelegate::Draw(long, HDC dc, long)
+{
+    DrawZoomFrame(dc);
+}
 
-void CDigitalZoomDelegate::DrawZoomFrame(HDC dc) {
+void CDigitalZoomDelegate::DrawZoomFrame(HDC dc)
+{
     QMutexLocker lock(&m_mutex);
     if (m_rcWindow.isNull() || m_ptBandStart == kNone || m_ptBandEnd == kNone)
         return;

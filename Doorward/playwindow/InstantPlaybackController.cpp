@@ -5,7 +5,8 @@
 namespace TesselPlayWindow {
 
 CInstantPlaybackController::CInstantPlaybackController(CPlaybackMenuManager* menu, QObject* parent)
-    : CBaseCameraWithSearchController(parent) {
+    : CBaseCameraWithSearchController(parent)
+{
     auto* search = new CSearchCameraFileController(this);
     SetFileSearchController(search);
     connect(search, &CAbstractSearchFileController::SignalSearchFileFailed, this,
@@ -19,14 +20,19 @@ CInstantPlaybackController::CInstantPlaybackController(CPlaybackMenuManager* men
     SetMenu(menu);
 }
 
-CInstantPlaybackController::~CInstantPlaybackController() { StopPlayback(); }
+CInstantPlaybackController::~CInstantPlaybackController()
+{
+    StopPlayback();
+}
 
-CSearchCameraFileController* CInstantPlaybackController::GetCameraFileSearch() const {
+CSearchCameraFileController* CInstantPlaybackController::GetCameraFileSearch() const
+{
     return qobject_cast<CSearchCameraFileController*>(GetFileSearchController());
 }
 
 bool CInstantPlaybackController::StartPlayback(QWidget* playWindow, const orvane::ICamera* camera, int64_t begin,
-                                               int64_t end, int64_t playFrom) {
+                                               int64_t end, int64_t playFrom)
+{
     m_i64PlayFrom = playFrom;
     SetPlayWindow(playWindow);
     if (IsPlaybacking())
@@ -42,7 +48,8 @@ bool CInstantPlaybackController::StartPlayback(QWidget* playWindow, const orvane
     return search->SearchRecordFiles(camera, begin, end);
 }
 
-void CInstantPlaybackController::OnSearchFileSucc() {
+void CInstantPlaybackController::OnSearchFileSucc()
+{
     CSearchCameraFileController* search = GetCameraFileSearch();
     if (!search || !search->GetCamera())
         return;
@@ -56,11 +63,13 @@ void CInstantPlaybackController::OnSearchFileSucc() {
         emit SignalSignalStartPlaybackFailed();
 }
 
-void CInstantPlaybackController::OnCameraNimboPlay(int iType, int iErrorModule, int iErrorCode) {
+void CInstantPlaybackController::OnCameraNimboPlay(int iType, int iErrorModule, int iErrorCode)
+{
     OnNimboPlayCallback(iType, iErrorModule, iErrorCode);
 }
 
-void CInstantPlaybackController::StopPlayback() {
+void CInstantPlaybackController::StopPlayback()
+{
     CBaseCameraPlaybackController::StopPlayback();
     Clear();
     if (!GetNimboSession().empty()) {
@@ -70,7 +79,8 @@ void CInstantPlaybackController::StopPlayback() {
     }
 }
 
-void CInstantPlaybackController::Clear() {
+void CInstantPlaybackController::Clear()
+{
     if (CAbstractSearchFileController* search = GetFileSearchController())
         search->ClearSearch();
     CBaseCameraPlaybackController::Clear();

@@ -6,7 +6,8 @@
 namespace TesselPlayWindow {
 
 CInstantPlaybackDisplayWnd::CInstantPlaybackDisplayWnd(CPlaybackMenuManager* menu, QWidget* parent)
-    : CBasePlaybackDisplayWnd(menu, parent) {
+    : CBasePlaybackDisplayWnd(menu, parent)
+{
     auto* controller = new CInstantPlaybackController(menu, this);
     SetController(controller);
     connect(controller, &CBaseCameraPlaybackController::SignalPlaySpeedChanged, this,
@@ -32,22 +33,26 @@ CInstantPlaybackDisplayWnd::CInstantPlaybackDisplayWnd(CPlaybackMenuManager* men
                 &CBaseCameraPlaybackController::OnDrawDigitalZoom);
 }
 
-CInstantPlaybackDisplayWnd::~CInstantPlaybackDisplayWnd() {
+CInstantPlaybackDisplayWnd::~CInstantPlaybackDisplayWnd()
+{
     // The controller is a child and still reports while the bases go: not to this part any more.
     if (CAbstractPlaybackController* controller = GetController())
         disconnect(controller, nullptr, this, nullptr);
 }
 
-CInstantPlaybackController* CInstantPlaybackDisplayWnd::Instant() const {
+CInstantPlaybackController* CInstantPlaybackDisplayWnd::Instant() const
+{
     return qobject_cast<CInstantPlaybackController*>(GetController());
 }
 
-CBaseCameraPlaybackController* CInstantPlaybackDisplayWnd::Camera() const {
+CBaseCameraPlaybackController* CInstantPlaybackDisplayWnd::Camera() const
+{
     return qobject_cast<CBaseCameraPlaybackController*>(GetController());
 }
 
 bool CInstantPlaybackDisplayWnd::StartPlayback(const orvane::ICamera* camera, int64_t begin, int64_t end,
-                                               int64_t playFrom) {
+                                               int64_t playFrom)
+{
     CInstantPlaybackController* c = Instant();
     if (!c || !c->StartPlayback(this, camera, begin, end, playFrom)) {
         emit SignalStartPlaybackFailed();
@@ -56,72 +61,86 @@ bool CInstantPlaybackDisplayWnd::StartPlayback(const orvane::ICamera* camera, in
     return true;
 }
 
-void CInstantPlaybackDisplayWnd::StopPlayback() {
+void CInstantPlaybackDisplayWnd::StopPlayback()
+{
     if (CInstantPlaybackController* c = Instant())
         c->StopPlayback();
 }
 
-bool CInstantPlaybackDisplayWnd::IsSequencePlaybacking() const {
+bool CInstantPlaybackDisplayWnd::IsSequencePlaybacking() const
+{
     CInstantPlaybackController* c = Instant();
     return c && c->IsSequencePlaybacking();
 }
 
-bool CInstantPlaybackDisplayWnd::OpenSound() {
+bool CInstantPlaybackDisplayWnd::OpenSound()
+{
     CBaseCameraPlaybackController* c = Camera();
     return c && c->OpenSound();
 }
 
-void CInstantPlaybackDisplayWnd::CloseSound() {
+void CInstantPlaybackDisplayWnd::CloseSound()
+{
     if (CBaseCameraPlaybackController* c = Camera())
         c->CloseSound();
 }
 
-bool CInstantPlaybackDisplayWnd::IsOpenSound() const {
+bool CInstantPlaybackDisplayWnd::IsOpenSound() const
+{
     CBaseCameraPlaybackController* c = Camera();
     return c && c->IsOpenSound();
 }
 
-uint16_t CInstantPlaybackDisplayWnd::GetVolume() const {
+uint16_t CInstantPlaybackDisplayWnd::GetVolume() const
+{
     CBaseCameraPlaybackController* c = Camera();
     return c ? c->GetVolume() : 0;
 }
 
-bool CInstantPlaybackDisplayWnd::SetVolume(uint16_t volume) {
+bool CInstantPlaybackDisplayWnd::SetVolume(uint16_t volume)
+{
     CBaseCameraPlaybackController* c = Camera();
     return c && c->SetVolume(volume);
 }
 
-int CInstantPlaybackDisplayWnd::GetPlaybackSpeed() const {
+int CInstantPlaybackDisplayWnd::GetPlaybackSpeed() const
+{
     CBaseCameraPlaybackController* c = Camera();
     return c ? c->GetPlaybackSpeed() : 0;
 }
 
-bool CInstantPlaybackDisplayWnd::GetPictureSize(unsigned& width, unsigned& height) {
+bool CInstantPlaybackDisplayWnd::GetPictureSize(unsigned& width, unsigned& height)
+{
     CBaseCameraPlaybackController* c = Camera();
     return c && c->GetPictureSize(width, height);
 }
 
-bool CInstantPlaybackDisplayWnd::IsClips() const {
+bool CInstantPlaybackDisplayWnd::IsClips() const
+{
     CBaseCameraPlaybackController* c = Camera();
     return c && c->IsClips();
 }
 
-bool CInstantPlaybackDisplayWnd::Snapshot() {
+bool CInstantPlaybackDisplayWnd::Snapshot()
+{
     CBaseCameraPlaybackController* c = Camera();
     return c && c->Snapshot();
 }
 
-bool CInstantPlaybackDisplayWnd::SetPlaybackTime(int64_t t) {
+bool CInstantPlaybackDisplayWnd::SetPlaybackTime(int64_t t)
+{
     CInstantPlaybackController* c = Instant();
     return c && c->PlayByTime(t);
 }
 
-bool CInstantPlaybackDisplayWnd::IsReversePlaybackSupported() const {
+bool CInstantPlaybackDisplayWnd::IsReversePlaybackSupported() const
+{
     CBaseCameraPlaybackController* c = Camera();
     return c && c->IsSupportReversePlay();
 }
 
-void CInstantPlaybackDisplayWnd::OnPlaybackEvent(TesselPlayWindow::CPlaybackRemoteEvent eventPlayback) {
+void CInstantPlaybackDisplayWnd::OnPlaybackEvent(TesselPlayWindow::CPlaybackRemoteEvent eventPlayback)
+{
     switch (eventPlayback.GetType()) {
     case 20:
         emit SignalSoundChanged(true);
@@ -142,7 +161,8 @@ void CInstantPlaybackDisplayWnd::OnPlaybackEvent(TesselPlayWindow::CPlaybackRemo
     }
 }
 
-void CInstantPlaybackDisplayWnd::OnHideAllAction() {
+void CInstantPlaybackDisplayWnd::OnHideAllAction()
+{
     if (CPlaybackMenuManager* menu = GetPlaybackMenuManager())
         menu->SetAllActionsVisible(false);
 }

@@ -7,7 +7,8 @@ namespace {
 constexpr int kCategoryCloud = 100;
 } // namespace
 
-void CPlaybackAbility::ReadPlaybackAbility(const orvane::CameraStruct& camera) {
+void CPlaybackAbility::ReadPlaybackAbility(const orvane::CameraStruct& camera)
+{
     m_param = PlaybackAbilityParam();
     if (camera.iCameraIndex == -1)
         return;
@@ -26,21 +27,25 @@ void CPlaybackAbility::ReadPlaybackAbility(const orvane::CameraStruct& camera) {
     }
 }
 
-void CPlaybackAbility::ResetPlaybackAbility() {
+void CPlaybackAbility::ResetPlaybackAbility()
+{
     m_param = PlaybackAbilityParam();
     m_bCategory100 = false;
 }
 
-void CPlaybackAbilityManager::AddReversePlayback(const void* playback) {
+void CPlaybackAbilityManager::AddReversePlayback(const void* playback)
+{
     if (playback && !m_lstReversePlayback.contains(playback))
         m_lstReversePlayback.append(playback);
 }
 
-void CPlaybackAbilityManager::RemoveReversePlayback(const void* playback) {
+void CPlaybackAbilityManager::RemoveReversePlayback(const void* playback)
+{
     m_lstReversePlayback.removeOne(playback);
 }
 
-bool CPlaybackAbilityManager::IsSupportPanoramicView(const orvane::CameraStruct& camera) const {
+bool CPlaybackAbilityManager::IsSupportPanoramicView(const orvane::CameraStruct& camera) const
+{
     Featurebook::ChannelInfoAbility record{std::string()};
     int error = 0;
     if (!Featurebook::ConfigCapXML::GetChannelInfoAbility(record, error, camera.iLoginHandle, camera.iChannel,

@@ -17,7 +17,8 @@
 namespace TesselPlayWindow {
 
 CPlaybackEditTag::CPlaybackEditTag(CSearchLabelFileController* pLabelController, QWidget* pParent)
-    : TesselGUIToolkit::CBaseDialogWithBottom(pParent), m_pLabelController(pLabelController) {
+    : TesselGUIToolkit::CBaseDialogWithBottom(pParent), m_pLabelController(pLabelController)
+{
     qRegisterMetaType<time_t>("time_t");
     SetupUi(GetSetUpUiWidget());
     SetTitle(tr("Edit Tag"));
@@ -26,8 +27,9 @@ CPlaybackEditTag::CPlaybackEditTag(CSearchLabelFileController* pLabelController,
     ui.m_pViewLog->setModel(new CEditTagFileModel(pLabelController, ui.m_pViewLog));
     resize(650, 600);
     OnUpdateTitle();
-    connect(ui.m_pViewLog, QOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>::of(
-                               &TesselGUIToolkit::CAbstractItemView::SignalClicked),
+    connect(ui.m_pViewLog,
+            QOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>::of(
+                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
             this, [this](const QModelIndex& index, TesselGUIToolkit::CItemDataRole) { OnClickAction(index); });
     if (pLabelController) {
         connect(pLabelController, &CAbstractSearchFileController::SignalSearchFileStart, this,
@@ -39,7 +41,8 @@ CPlaybackEditTag::CPlaybackEditTag(CSearchLabelFileController* pLabelController,
 
 CPlaybackEditTag::~CPlaybackEditTag() = default;
 
-void CPlaybackEditTag::SetupUi(QWidget* content) {
+void CPlaybackEditTag::SetupUi(QWidget* content)
+{
     if (content->objectName().isEmpty())
         content->setObjectName("CPlaybackEditTagClass");
     content->resize(400, 300);
@@ -52,7 +55,8 @@ void CPlaybackEditTag::SetupUi(QWidget* content) {
     ui.gridLayout->addWidget(ui.m_pViewLog, 0, 0, 1, 1);
 }
 
-void CPlaybackEditTag::OnUpdateTitle() {
+void CPlaybackEditTag::OnUpdateTitle()
+{
     QString name;
     if (m_pLabelController && m_pLabelController->GetCamera()) {
         name = TesselGUIToolkit::ConvertToUnicode(m_pLabelController->GetCamera()->GetCameraStruct().strName);
@@ -61,7 +65,8 @@ void CPlaybackEditTag::OnUpdateTitle() {
     SetTitle(name.isEmpty() ? tr("Edit Tag") : tr("Edit Tag") + "(" + name + ")");
 }
 
-void CPlaybackEditTag::ShowResult(bool ok, const QString& success, const QString& failure) {
+void CPlaybackEditTag::ShowResult(bool ok, const QString& success, const QString& failure)
+{
     Viewhub::CInformationMgr* notices = TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
     if (ok) {
         notices->ShowInformationAtScreenRightBottom(m_strCameraName + " " + success, this, false, false, false);
@@ -71,7 +76,8 @@ void CPlaybackEditTag::ShowResult(bool ok, const QString& success, const QString
     notices->ShowLastErrorInfo(host ? host->GetErrorInfo() : QString(), m_strCameraName, failure, this);
 }
 
-void CPlaybackEditTag::OnClickAction(QModelIndex miIndex) {
+void CPlaybackEditTag::OnClickAction(QModelIndex miIndex)
+{
     const QAbstractItemModel* model = miIndex.model();
     if (!model)
         return;
@@ -98,11 +104,13 @@ void CPlaybackEditTag::OnClickAction(QModelIndex miIndex) {
     }
 }
 
-void CPlaybackEditTag::OnModifyName(QString, QString strTagName) {
+void CPlaybackEditTag::OnModifyName(QString, QString strTagName)
+{
     auto* tags = qobject_cast<CEditTagFileModel*>(ui.m_pViewLog->model());
     if (!tags)
         return;
-    const bool ok = tags->ModifyName(ui.m_pViewLog->currentIndex().row(), TesselGUIToolkit::ConvertFromUnicode(strTagName));
+    const bool ok =
+        tags->ModifyName(ui.m_pViewLog->currentIndex().row(), TesselGUIToolkit::ConvertFromUnicode(strTagName));
     ShowResult(ok, tr("modify label successful."), tr("modify label failed!"));
 }
 

@@ -24,21 +24,27 @@ const char* const kIconEagle = ":/Orvane/Icon/Images/Public/Icon/Eagle.png";
 
 } // namespace
 
-void CBasePlayWndMenu::AddSeparatorIfNeeded() {
+void CBasePlayWndMenu::AddSeparatorIfNeeded()
+{
     const QList<QAction*> list = actions();
     if (!list.isEmpty() && !list.last()->isSeparator())
         addSeparator();
 }
 
-void CBasePlayWndMenu::PopupMenu(const QPoint& globalPos) { exec(globalPos); }
+void CBasePlayWndMenu::PopupMenu(const QPoint& globalPos)
+{
+    exec(globalPos);
+}
 
-CPlaybackMenuManager::CPlaybackMenuManager(QWidget* parent) : CBasePlayWndMenu(parent) {
+CPlaybackMenuManager::CPlaybackMenuManager(QWidget* parent) : CBasePlayWndMenu(parent)
+{
     qRegisterMetaType<PlaybackMenuParam>("TesselPlayWindow::PlaybackMenuParam");
     connect(this, &QMenu::triggered, this, &CPlaybackMenuManager::OnActionTriggered);
 }
 
 TesselGUIToolkit::CAction* CPlaybackMenuManager::NewAction(int code, const QString& text, const QString& icon,
-                                                           QObject* parent) {
+                                                           QObject* parent)
+{
     auto* action = new TesselGUIToolkit::CAction(text, parent);
     if (!icon.isEmpty())
         action->setIcon(QIcon(icon));
@@ -47,7 +53,8 @@ TesselGUIToolkit::CAction* CPlaybackMenuManager::NewAction(int code, const QStri
     return action;
 }
 
-void CPlaybackMenuManager::InitMenu(QList<PlaybackMenuType> types) {
+void CPlaybackMenuManager::InitMenu(QList<PlaybackMenuType> types)
+{
     auto has = [&types](int code) { return types.contains(static_cast<PlaybackMenuType>(code)); };
     auto add = [this, &has](int code, const char* text, const char* icon) -> TesselGUIToolkit::CAction* {
         if (!has(code))
@@ -69,7 +76,8 @@ void CPlaybackMenuManager::InitMenu(QList<PlaybackMenuType> types) {
         SetDigitalZoomState(false);
         zoom->setIcon(QIcon(TOOLBAR "EZoom.png"));
     }
-    if (QAction* temperature = add(15, "Enable Temperature Display", ":/Orvane/MainView/Images/MainView/temperature.png")) {
+    if (QAction* temperature =
+            add(15, "Enable Temperature Display", ":/Orvane/MainView/Images/MainView/temperature.png")) {
         temperature->setEnabled(true);
         if (QAction* found = FindAction(15)) {
             found->setText(tr("Enable Temperature Display"));
@@ -120,7 +128,8 @@ void CPlaybackMenuManager::InitMenu(QList<PlaybackMenuType> types) {
         preview->setEnabled(true);
 }
 
-QAction* CPlaybackMenuManager::FindIn(const QMenu* menu, int code) {
+QAction* CPlaybackMenuManager::FindIn(const QMenu* menu, int code)
+{
     for (QAction* action : menu->actions()) {
         auto* coded = dynamic_cast<TesselGUIToolkit::CAction*>(action);
         if (!coded)
@@ -135,29 +144,37 @@ QAction* CPlaybackMenuManager::FindIn(const QMenu* menu, int code) {
     return nullptr;
 }
 
-QAction* CPlaybackMenuManager::FindAction(int code) const { return FindIn(this, code); }
+QAction* CPlaybackMenuManager::FindAction(int code) const
+{
+    return FindIn(this, code);
+}
 
-void CPlaybackMenuManager::SetActionEnabled(int code, bool enabled) {
+void CPlaybackMenuManager::SetActionEnabled(int code, bool enabled)
+{
     if (QAction* a = FindAction(code))
         a->setEnabled(enabled);
 }
 
-void CPlaybackMenuManager::SetActionVisible(int code, bool visible) {
+void CPlaybackMenuManager::SetActionVisible(int code, bool visible)
+{
     if (QAction* a = FindAction(code))
         a->setVisible(visible);
 }
 
-bool CPlaybackMenuManager::IsActionEnabled(int code) const {
+bool CPlaybackMenuManager::IsActionEnabled(int code) const
+{
     const QAction* a = FindAction(code);
     return a && a->isEnabled();
 }
 
-bool CPlaybackMenuManager::IsActionVisible(int code) const {
+bool CPlaybackMenuManager::IsActionVisible(int code) const
+{
     const QAction* a = FindAction(code);
     return a && a->isVisible();
 }
 
-void CPlaybackMenuManager::SetAllActionsVisible(bool visible) {
+void CPlaybackMenuManager::SetAllActionsVisible(bool visible)
+{
     for (QAction* action : actions()) {
         auto* coded = dynamic_cast<TesselGUIToolkit::CAction*>(action);
         if (coded && coded->GetPairData(kCodeKey).isValid())
@@ -165,21 +182,24 @@ void CPlaybackMenuManager::SetAllActionsVisible(bool visible) {
     }
 }
 
-void CPlaybackMenuManager::SetDigitalZoomState(bool on) {
+void CPlaybackMenuManager::SetDigitalZoomState(bool on)
+{
     if (QAction* a = FindAction(9)) {
         a->setText(on ? tr("Close Digital Zoom") : tr("Open Digital Zoom"));
         a->setToolTip(a->text());
     }
 }
 
-void CPlaybackMenuManager::SetTemperatureState(bool on) {
+void CPlaybackMenuManager::SetTemperatureState(bool on)
+{
     if (QAction* a = FindAction(15)) {
         a->setText(on ? tr("Disable Temperature Display") : tr("Enable Temperature Display"));
         a->setToolTip(a->text());
     }
 }
 
-void CPlaybackMenuManager::SetRecordState(bool on) {
+void CPlaybackMenuManager::SetRecordState(bool on)
+{
     if (QAction* a = FindAction(22)) {
         a->setText(on ? tr("Stop Recording") : tr("Start Recording"));
         a->setIcon(QIcon(on ? kIconRecording : kIconRecord));
@@ -187,7 +207,8 @@ void CPlaybackMenuManager::SetRecordState(bool on) {
     }
 }
 
-void CPlaybackMenuManager::SetSoundState(bool on) {
+void CPlaybackMenuManager::SetSoundState(bool on)
+{
     if (QAction* a = FindAction(24)) {
         a->setText(on ? tr("Close Sound") : tr("Open Sound"));
         a->setIcon(QIcon(on ? kIconSoundOpen : kIconSoundClosed));
@@ -195,19 +216,22 @@ void CPlaybackMenuManager::SetSoundState(bool on) {
     }
 }
 
-void CPlaybackMenuManager::SetPanoramicViewState(bool on) {
+void CPlaybackMenuManager::SetPanoramicViewState(bool on)
+{
     if (QAction* a = FindAction(27)) {
         a->setText(on ? tr("Original View") : tr("Panoramic View"));
         a->setIcon(QIcon(on ? kIconEagle : kIconEagleExpand));
     }
 }
 
-void CPlaybackMenuManager::SetConvertAbility(const CPlaybackAbility& ability) {
+void CPlaybackMenuManager::SetConvertAbility(const CPlaybackAbility& ability)
+{
     if (m_pConvertPlaybackMenu && ability.IsSupportConvertPlay())
         m_pConvertPlaybackMenu->SetConvertPlaybackAbility(ability.GetPlaybackAbilityParam().vecPlayConvertEntry);
 }
 
-void CPlaybackMenuManager::SetExtraAction(QAction* action) {
+void CPlaybackMenuManager::SetExtraAction(QAction* action)
+{
     if (m_pExtraAction)
         removeAction(m_pExtraAction);
     m_pExtraAction = action;
@@ -216,9 +240,13 @@ void CPlaybackMenuManager::SetExtraAction(QAction* action) {
         addAction(action);
 }
 
-void CPlaybackMenuManager::OnPopupMenu() { PopupMenu(QCursor::pos()); }
+void CPlaybackMenuManager::OnPopupMenu()
+{
+    PopupMenu(QCursor::pos());
+}
 
-void CPlaybackMenuManager::OnActionTriggered(QAction* pAct) {
+void CPlaybackMenuManager::OnActionTriggered(QAction* pAct)
+{
     auto* coded = dynamic_cast<TesselGUIToolkit::CAction*>(pAct);
     if (!coded)
         return;
@@ -230,14 +258,16 @@ void CPlaybackMenuManager::OnActionTriggered(QAction* pAct) {
     emit SignalPlaybackMenuTriggered(param);
 }
 
-void CPlaybackMenuManager::OnPrecisePosition(QDateTime dtPrecisePosition) {
+void CPlaybackMenuManager::OnPrecisePosition(QDateTime dtPrecisePosition)
+{
     PlaybackMenuParam param;
     param.iMenuType = 16;
     param.dtPrecisePosition = dtPrecisePosition;
     emit SignalPlaybackMenuTriggered(param);
 }
 
-void CPlaybackMenuManager::OnStartConvertPlayback(int iResolution, int iBitRate, int iFrameRate) {
+void CPlaybackMenuManager::OnStartConvertPlayback(int iResolution, int iBitRate, int iFrameRate)
+{
     hide();
     PlaybackMenuParam param;
     param.iMenuType = 14;

@@ -4,7 +4,8 @@
 
 namespace TesselPlayWindow {
 
-QString CPlaybackString::InsufficientSpaceText() {
+QString CPlaybackString::InsufficientSpaceText()
+{
     return QCoreApplication::translate("CPlaybackString", "Insufficient HDD space.");
 }
 

@@ -9,33 +9,41 @@ namespace TesselPlayWindow {
 
 namespace {
 
-bool NearZero(float v) { return std::fabs(v) <= 0.00001f; }
+bool NearZero(float v)
+{
+    return std::fabs(v) <= 0.00001f;
+}
 
-float OneDecimal(float v) { return QString::number(static_cast<double>(v), 'f', 1).toFloat(); }
+float OneDecimal(float v)
+{
+    return QString::number(static_cast<double>(v), 'f', 1).toFloat();
+}
 
 } // namespace
 
-CPlaybackThermometricData::CPlaybackThermometricData()
-    : m_pThermometricBuffer(new unsigned char[kBlockSize]()) {
+CPlaybackThermometricData::CPlaybackThermometricData() : m_pThermometricBuffer(new unsigned char[kBlockSize]())
+{
     qRegisterMetaType<QMap<int, QPolygon>>("QMap<int,QPolygon>");
 }
 
 CPlaybackThermometricData::~CPlaybackThermometricData() = default;
 
-template <typename T>
-T CPlaybackThermometricData::Read(int offset) const {
+template <typename T> T CPlaybackThermometricData::Read(int offset) const
+{
     T v;
     std::memcpy(&v, m_pThermometricBuffer.get() + offset, sizeof(T));
     return v;
 }
 
-void CPlaybackThermometricData::SetShowSize(int width, int height) {
+void CPlaybackThermometricData::SetShowSize(int width, int height)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_iShowWidth = width;
     m_iShowHeight = height;
 }
 
-QMap<int, QPolygon> CPlaybackThermometricData::BuildRects() const {
+QMap<int, QPolygon> CPlaybackThermometricData::BuildRects() const
+{
     QMap<int, QPolygon> rects;
     int remaining = Read<uint8_t>(71);
     for (int i = 0; i < kRules; ++i) {
@@ -63,7 +71,8 @@ QMap<int, QPolygon> CPlaybackThermometricData::BuildRects() const {
     return rects;
 }
 
-void CPlaybackThermometricData::SetThermometricData(const void* data, unsigned size) {
+void CPlaybackThermometricData::SetThermometricData(const void* data, unsigned size)
+{
     if (!data)
         return;
     QMap<int, QPolygon> rects;
@@ -85,7 +94,8 @@ void CPlaybackThermometricData::SetThermometricData(const void* data, unsigned s
     emit SignalRealPlaybackRect(rects);
 }
 
-CPlaybackThermometricData::RuleTemperature CPlaybackThermometricData::GetRuleTemperature(int rule) const {
+CPlaybackThermometricData::RuleTemperature CPlaybackThermometricData::GetRuleTemperature(int rule) const
+{
     RuleTemperature t;
     std::lock_guard<std::mutex> lock(m_mutex);
     t.bInvalid = m_bNoData;

@@ -45,8 +45,7 @@ signals:
 
 private:
     QMap<int, QPolygon> BuildRects() const;
-    template <typename T>
-    T Read(int offset) const;
+    template <typename T> T Read(int offset) const;
 
     mutable std::mutex m_mutex; // the buffer, the show size and m_bNoData
     std::unique_ptr<unsigned char[]> m_pThermometricBuffer;

@@ -6,13 +6,15 @@
 
 namespace TesselPlayWindow {
 
-CPrecisePositionMenuWidget::CPrecisePositionMenuWidget(QWidget* parent) : TesselGUIToolkit::CWidgetMenu(parent) {
+CPrecisePositionMenuWidget::CPrecisePositionMenuWidget(QWidget* parent) : TesselGUIToolkit::CWidgetMenu(parent)
+{
     SetupUi();
     connect(ui.m_pCalendarTimeWidget, &TesselGUIToolkit::CCalendarTimeWidget::SignalDateChanged, this,
             &CPrecisePositionMenuWidget::SignalDateChanged);
 }
 
-void CPrecisePositionMenuWidget::SetupUi() {
+void CPrecisePositionMenuWidget::SetupUi()
+{
     if (objectName().isEmpty())
         setObjectName("CPrecisePositionMenuWidgetClassUi");
     resize(400, 300);

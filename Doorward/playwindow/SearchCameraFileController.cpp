@@ -9,17 +9,20 @@
 namespace TesselPlayWindow {
 
 CSearchCameraFileController::CSearchCameraFileController(QObject* parent)
-    : CAbstractSearchFileController(parent), m_pSearch(std::make_unique<Rewinder::CSearchFileCamera>()) {
+    : CAbstractSearchFileController(parent), m_pSearch(std::make_unique<Rewinder::CSearchFileCamera>())
+{
     m_pSearch->RegisterObserver(this);
 }
 
-CSearchCameraFileController::~CSearchCameraFileController() {
+CSearchCameraFileController::~CSearchCameraFileController()
+{
     ClearSearch();
     m_pSearch->SyncUnregisterObserver(this);
     m_pSearch.reset();
 }
 
-bool CSearchCameraFileController::SearchRecordFiles(const orvane::ICamera* pCamera, int64_t begin, int64_t end) {
+bool CSearchCameraFileController::SearchRecordFiles(const orvane::ICamera* pCamera, int64_t begin, int64_t end)
+{
     if (!pCamera)
         return false;
     ClearSearch();
@@ -46,17 +49,25 @@ bool CSearchCameraFileController::SearchRecordFiles(const orvane::ICamera* pCame
     return m_bSearching;
 }
 
-void CSearchCameraFileController::InterruptSearch() { m_pSearch->InterruptSearch(); }
-void CSearchCameraFileController::ClearFiles() { m_pSearch->ClearFiles(); }
+void CSearchCameraFileController::InterruptSearch()
+{
+    m_pSearch->InterruptSearch();
+}
+void CSearchCameraFileController::ClearFiles()
+{
+    m_pSearch->ClearFiles();
+}
 
-bool CSearchCameraFileController::GetFiles(std::vector<Rewinder::CPlaybackFile*>& files) {
+bool CSearchCameraFileController::GetFiles(std::vector<Rewinder::CPlaybackFile*>& files)
+{
     files.clear();
     if (m_bSearching)
         return false;
     return m_pSearch->GetFiles(files);
 }
 
-void CSearchCameraFileController::ClearSearch() {
+void CSearchCameraFileController::ClearSearch()
+{
     InterruptSearch();
     emit SignalAboutToClearSearch();
     ClearFiles();
@@ -67,13 +78,18 @@ void CSearchCameraFileController::ClearSearch() {
     emit SignalClearSearch();
 }
 
-uint64_t CSearchCameraFileController::CalculateTotalSizeByTime(int64_t begin, int64_t end) {
+uint64_t CSearchCameraFileController::CalculateTotalSizeByTime(int64_t begin, int64_t end)
+{
     return m_pSearch->CalculateTotalSizeByTime(begin, end);
 }
 
-QString CSearchCameraFileController::GetFailedText() { return tr("Failed to search file."); }
+QString CSearchCameraFileController::GetFailedText()
+{
+    return tr("Failed to search file.");
+}
 
-void CSearchCameraFileController::FreeSession() {
+void CSearchCameraFileController::FreeSession()
+{
     m_pSearch->FreeSession();
     m_strSession.clear();
 }

@@ -10,32 +10,45 @@ namespace TesselPlayWindow {
 
 namespace {
 constexpr uint32_t kNoIndex = 0xFFFFFFFFu;
-Viewhub::CInformationMgr* Notices() { return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance(); }
+Viewhub::CInformationMgr* Notices()
+{
+    return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
+}
 } // namespace
 
 CSearchLabelFileController::CSearchLabelFileController(QObject* parent)
-    : CAbstractSearchFileController(parent), m_pSearch(std::make_unique<Rewinder::CSearchLabelFile>()) {
+    : CAbstractSearchFileController(parent), m_pSearch(std::make_unique<Rewinder::CSearchLabelFile>())
+{
     qRegisterMetaType<std::string>("std::string");
     m_pSearch->RegisterObserver(this);
 }
 
-CSearchLabelFileController::~CSearchLabelFileController() {
+CSearchLabelFileController::~CSearchLabelFileController()
+{
     ClearSearch();
     m_pSearch->SyncUnregisterObserver(this);
     m_pSearch.reset();
 }
 
-void CSearchLabelFileController::InterruptSearch() { m_pSearch->InterruptSearch(); }
-void CSearchLabelFileController::ClearFiles() { m_pSearch->ClearFiles(); }
+void CSearchLabelFileController::InterruptSearch()
+{
+    m_pSearch->InterruptSearch();
+}
+void CSearchLabelFileController::ClearFiles()
+{
+    m_pSearch->ClearFiles();
+}
 
-bool CSearchLabelFileController::GetFiles(std::vector<Rewinder::CPlaybackFile*>& files) {
+bool CSearchLabelFileController::GetFiles(std::vector<Rewinder::CPlaybackFile*>& files)
+{
     files.clear();
     if (m_bSearching)
         return false;
     return m_pSearch->GetFiles(files);
 }
 
-void CSearchLabelFileController::ClearSearch() {
+void CSearchLabelFileController::ClearSearch()
+{
     InterruptSearch();
     emit SignalAboutToClearSearch();
     ClearFiles();
@@ -43,13 +56,18 @@ void CSearchLabelFileController::ClearSearch() {
     emit SignalClearSearch();
 }
 
-QString CSearchLabelFileController::GetFailedText() { return tr("Failed to search label file."); }
+QString CSearchLabelFileController::GetFailedText()
+{
+    return tr("Failed to search label file.");
+}
 
-QString CSearchLabelFileController::CameraName() const {
+QString CSearchLabelFileController::CameraName() const
+{
     return m_pCamera ? TesselGUIToolkit::ConvertToUnicode(m_pCamera->GetCameraStruct().strName) : QString();
 }
 
-void CSearchLabelFileController::ShowLastError(const QString& caption) {
+void CSearchLabelFileController::ShowLastError(const QString& caption)
+{
     CPublicClientController* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
     Notices()->ShowLastErrorInfo(host ? host->GetErrorInfo() : QString(), CameraName(), caption,
                                  TesselGUIToolkit::GetParentWindow(this));
@@ -57,7 +75,8 @@ void CSearchLabelFileController::ShowLastError(const QString& caption) {
 
 bool CSearchLabelFileController::SearchLabelFiles(const orvane::ICamera* pCamera,
                                                   std::vector<Rewinder::CPlaybackFile*> recordFiles,
-                                                  const std::string& strText) {
+                                                  const std::string& strText)
+{
     if (recordFiles.empty())
         return false;
     ClearSearch();
@@ -72,7 +91,8 @@ bool CSearchLabelFileController::SearchLabelFiles(const orvane::ICamera* pCamera
     return m_bSearching;
 }
 
-uint32_t CSearchLabelFileController::InsertLabel(int64_t tmTime, int iStreamHandle, std::string strName) {
+uint32_t CSearchLabelFileController::InsertLabel(int64_t tmTime, int iStreamHandle, std::string strName)
+{
     if (!m_pCamera || !m_pSearch)
         return kNoIndex;
     const uint32_t index = m_pSearch->InsertLabelFile(tmTime, iStreamHandle, std::move(strName));
@@ -86,14 +106,16 @@ uint32_t CSearchLabelFileController::InsertLabel(int64_t tmTime, int iStreamHand
     return index;
 }
 
-bool CSearchLabelFileController::DeleteLabel(uint uIndex) {
+bool CSearchLabelFileController::DeleteLabel(uint uIndex)
+{
     if (!m_pCamera || !m_pSearch || !m_pSearch->DeleteLabelFiles(uIndex))
         return false;
     emit SignalDeleteLabelFile(uIndex);
     return true;
 }
 
-bool CSearchLabelFileController::ModifyLabel(uint uIndex, const std::string& strName) {
+bool CSearchLabelFileController::ModifyLabel(uint uIndex, const std::string& strName)
+{
     if (!m_pCamera || !m_pSearch || !m_pSearch->ModifyLabelFile(uIndex, strName))
         return false;
     emit SignalModifyLabelName(uIndex, strName);

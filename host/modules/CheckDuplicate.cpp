@@ -9,9 +9,8 @@ constexpr int kMaxResults = 200;
 constexpr int kMatchBytes = kTemplateSize * 9 / 10;
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int Check_Duplicate(unsigned char* probe, unsigned char* templates,
-                                                                      int count, int level, int* results,
-                                                                      int* resultCount)
+extern "C" __attribute__((visibility("default"))) int
+Check_Duplicate(unsigned char* probe, unsigned char* templates, int count, int level, int* results, int* resultCount)
 {
     (void)level;
     if (!probe || !results || !resultCount || count < 0 || (count > 0 && !templates))

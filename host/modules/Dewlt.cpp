@@ -46,8 +46,7 @@ bool ReadAll(const char* path, std::vector<unsigned char>& bytes)
 }
 
 // RGB rows top-down; false for anything libjpeg refuses.
-bool Decode(const std::vector<unsigned char>& input, std::vector<unsigned char>& rgb, unsigned& width,
-            unsigned& height)
+bool Decode(const std::vector<unsigned char>& input, std::vector<unsigned char>& rgb, unsigned& width, unsigned& height)
 {
     jpeg_decompress_struct info;
     ErrorManager errors;

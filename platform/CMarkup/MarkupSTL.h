@@ -50,13 +50,12 @@ public:
     struct Node; // opaque: the document tree
 
 private:
-
     std::vector<Node*> Level() const;
     void Touch() { m_dirty = true; }
 
     std::string m_prolog; // everything before the root element, as given
     std::unique_ptr<Node> m_root;
-    std::string m_epilog; // everything after the root element, as given
+    std::string m_epilog;         // everything after the root element, as given
     std::vector<Node*> m_parents; // entered elements, outermost first; empty at the top
     Node* m_current = nullptr;
     mutable std::string m_doc;

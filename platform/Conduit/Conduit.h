@@ -67,8 +67,8 @@ struct PhoneControlConfigRecord {
 };
 
 struct StatusPeriodConfigRecord {
-    int iDoorNo = 0;                  // set by the caller
-    std::array<std::string, 7> days;  // Monday first; "start,end,code;" per segment
+    int iDoorNo = 0;                 // set by the caller
+    std::array<std::string, 7> days; // Monday first; "start,end,code;" per segment
 };
 
 struct ReaderVerifyPlan {

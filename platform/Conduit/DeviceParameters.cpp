@@ -41,7 +41,8 @@ struct CFromTexts {
 
 bool HasDoor(const Site::DeviceLayout& spec, int number)
 {
-    return std::any_of(spec.doors.begin(), spec.doors.end(), [&](const Site::DoorLayout& d) { return d.number == number; });
+    return std::any_of(spec.doors.begin(), spec.doors.end(),
+                       [&](const Site::DoorLayout& d) { return d.number == number; });
 }
 bool HasReader(const Site::DeviceLayout& spec, int number)
 {
@@ -58,9 +59,9 @@ template <> struct Traits<DeviceParam> {
     static bool Node(const Site::DeviceLayout&, const DeviceParam&, std::string& key) { return key = "device", true; }
     template <class V> static void Visit(DeviceParam& r, V& v)
     {
-        v(r.iRS485Backup), v(r.iDisplaySnapPicture), v(r.iDisplayCardNo), v(r.iDisplayUserInfo),
-            v(r.iOverlayUserInfo), v(r.iVoicePrompt), v(r.iUploadLinkagePicture), v(r.iSaveScreenshot),
-            v(r.iKeyInputCardNo), v(r.iWifiProbe), v(r.iEnable34G);
+        v(r.iRS485Backup), v(r.iDisplaySnapPicture), v(r.iDisplayCardNo), v(r.iDisplayUserInfo), v(r.iOverlayUserInfo),
+            v(r.iVoicePrompt), v(r.iUploadLinkagePicture), v(r.iSaveScreenshot), v(r.iKeyInputCardNo), v(r.iWifiProbe),
+            v(r.iEnable34G);
     }
     static void Defaults(const Site::DeviceLayout&, DeviceParam&) {}
     static void KeepDeviceFields(const DeviceParam&, DeviceParam&) {}
@@ -140,12 +141,11 @@ template <> struct Traits<CardReaderInfoParams> {
         v(r.iReaderNo), v(r.iEnable), v(r.iOKLedPolarity), v(r.iErrorLedPolarity), v(r.iBuzzerPolarity),
             v(r.iSwipeInterval), v(r.iInterval), v(r.iEnableFailLimit), v(r.iMaxFailTimes), v(r.iAntiTamper),
             v(r.iOfflineDetectTime), v(r.iRoarTime), v(r.strDescription), v(r.iBiometricAbility), v(r.iSwitchMode),
-            v(r.iFPGrade), v(r.iFPQuality), v(r.iFPTimeOut), v(r.iFPInterval), v(r.iFPMatchMode),
-            v(r.iFPSensitivity), v(r.iFPLightCondition), v(r.iFace1NThreshold), v(r.iFaceQuality),
-            v(r.iFaceTimeOut), v(r.iFaceInterval), v(r.iFaceSensitometry), v(r.iFace11Threshold),
-            v(r.iLivingBodyDetect), v(r.iFace11SecurityLevel), v(r.iFace1NSecurityLevel), v(r.iEnvirMode),
-            v(r.iLiveDetLevel), v(r.iLiveDetAntiAttackCntLimit), v(r.iEnableLiveDetAntiAttack), v(r.iFPCapacity),
-            v(r.iFPNum), v(r.iLastField);
+            v(r.iFPGrade), v(r.iFPQuality), v(r.iFPTimeOut), v(r.iFPInterval), v(r.iFPMatchMode), v(r.iFPSensitivity),
+            v(r.iFPLightCondition), v(r.iFace1NThreshold), v(r.iFaceQuality), v(r.iFaceTimeOut), v(r.iFaceInterval),
+            v(r.iFaceSensitometry), v(r.iFace11Threshold), v(r.iLivingBodyDetect), v(r.iFace11SecurityLevel),
+            v(r.iFace1NSecurityLevel), v(r.iEnvirMode), v(r.iLiveDetLevel), v(r.iLiveDetAntiAttackCntLimit),
+            v(r.iEnableLiveDetAntiAttack), v(r.iFPCapacity), v(r.iFPNum), v(r.iLastField);
     }
     static void Defaults(const Site::DeviceLayout& spec, CardReaderInfoParams& r)
     {
@@ -262,14 +262,20 @@ template <> struct Traits<ZoneAlarmInputParams> {
 };
 
 template <> struct Traits<TriggerAlarmOutParams> {
-    static void CopyNode(const TriggerAlarmOutParams& from, TriggerAlarmOutParams& to) { to.iAlarmOutNo = from.iAlarmOutNo; }
+    static void CopyNode(const TriggerAlarmOutParams& from, TriggerAlarmOutParams& to)
+    {
+        to.iAlarmOutNo = from.iAlarmOutNo;
+    }
     static const char* Name() { return "CTriggerAlarmOutParamsConfig"; }
     static bool Node(const Site::DeviceLayout&, const TriggerAlarmOutParams& r, std::string& key)
     {
         key = "output:" + std::to_string(r.iAlarmOutNo);
         return r.iAlarmOutNo >= 0 && r.iAlarmOutNo < kAlarmOutCount;
     }
-    template <class V> static void Visit(TriggerAlarmOutParams& r, V& v) { v(r.iAlarmOutNo), v(r.strName), v(r.iDelay); }
+    template <class V> static void Visit(TriggerAlarmOutParams& r, V& v)
+    {
+        v(r.iAlarmOutNo), v(r.strName), v(r.iDelay);
+    }
     static void Defaults(const Site::DeviceLayout& spec, TriggerAlarmOutParams& r)
     {
         r.strName = "Output " + std::to_string(r.iAlarmOutNo);
@@ -290,9 +296,8 @@ template <> struct Traits<ChannelControllerParams> {
     }
     template <class V> static void Visit(ChannelControllerParams& r, V& v)
     {
-        v(r.iPassingMode), v(r.iFreePassingAuth), v(r.iOpenCloseDoorSpeed), v(r.iHintToneTime),
-            v(r.iTempDisplayUnit), v(r.iIRTimeout), v(r.iAlarmAreaNoAuth), v(r.strGateWingMaterial),
-            v(r.iChannelLength);
+        v(r.iPassingMode), v(r.iFreePassingAuth), v(r.iOpenCloseDoorSpeed), v(r.iHintToneTime), v(r.iTempDisplayUnit),
+            v(r.iIRTimeout), v(r.iAlarmAreaNoAuth), v(r.strGateWingMaterial), v(r.iChannelLength);
     }
     static void Defaults(const Site::DeviceLayout&, ChannelControllerParams& r)
     {
@@ -316,8 +321,15 @@ template <> struct Traits<ChannelControllerAbility> {
     }
     static void Full(ChannelControllerAbility& r)
     {
-        r = {"ByChannelController,ByRightController", "1", "1:10", "0:60", "Centigrade,Fahrenheit", "0:60", "1",
-             "Acrylic,StellPipe", "500:3000"};
+        r = {"ByChannelController,ByRightController",
+             "1",
+             "1:10",
+             "0:60",
+             "Centigrade,Fahrenheit",
+             "0:60",
+             "1",
+             "Acrylic,StellPipe",
+             "500:3000"};
     }
 };
 
@@ -430,7 +442,7 @@ bool CAlarmHostMainStatusConfig::Get(const std::string& device, AlarmHostMainSta
     out.strAlarmInStatus.assign(kZoneCount, '0');
     out.strAlarmOutStatus.assign(kAlarmOutCount, '0');
     for (const auto& c : state.controls) {
-        std::string* states = c.first.first == 2 ? &out.strAlarmInStatus
+        std::string* states = c.first.first == 2   ? &out.strAlarmInStatus
                               : c.first.first == 3 ? &out.strAlarmOutStatus
                                                    : nullptr;
         const int number = c.first.second;

@@ -85,7 +85,7 @@ struct CardReaderInfoParams {
     int32_t iAntiTamper = 0;
     int32_t iOfflineDetectTime = 0;
     int32_t iRoarTime = 0;
-    std::string strDescription; // read-only
+    std::string strDescription;    // read-only
     int32_t iBiometricAbility = 0; // read-only: bit 0 fingerprint, bit 1 face, bit 2 vein
     int32_t iSwitchMode = 0;
     int32_t iFPGrade = 0;
@@ -194,7 +194,7 @@ struct CardParamItem {
     std::string strEmployeeNo;
 };
 struct AllCardParam {
-    int32_t iReserved = 0; // handed back unchanged
+    int32_t iReserved = 0;               // handed back unchanged
     std::vector<CardParamItem> vecCards; // in controller order
 };
 

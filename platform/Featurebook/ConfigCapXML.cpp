@@ -12,7 +12,8 @@ namespace {
 
 // The recorder cameras of the device behind the login handle; false (with the error set)
 // when no logged-in device answers.
-bool CamerasOf(int loginHandle, std::vector<Site::RecorderCamera>& out, int& error) {
+bool CamerasOf(int loginHandle, std::vector<Site::RecorderCamera>& out, int& error)
+{
     Site::DeviceLayout device;
     if (loginHandle < 0 || !Site::CSite::Instance().FindDeviceByLoginId(loginHandle, device)) {
         error = kErrNotLoggedIn;
@@ -25,10 +26,17 @@ bool CamerasOf(int loginHandle, std::vector<Site::RecorderCamera>& out, int& err
 
 } // namespace
 
-int LastNetworkError() { return static_cast<int>(QUIL_GetLastError()); }
-void SetLastNetworkError(int code) { QUIL_SetLastError(static_cast<unsigned>(code)); }
+int LastNetworkError()
+{
+    return static_cast<int>(QUIL_GetLastError());
+}
+void SetLastNetworkError(int code)
+{
+    QUIL_SetLastError(static_cast<unsigned>(code));
+}
 
-bool ConfigCapXML::GetRecordAbility(RecordAbility& record, int& error, int loginHandle) {
+bool ConfigCapXML::GetRecordAbility(RecordAbility& record, int& error, int loginHandle)
+{
     std::vector<Site::RecorderCamera> cameras;
     if (!CamerasOf(loginHandle, cameras, error))
         return false;
@@ -61,7 +69,8 @@ bool ConfigCapXML::GetRecordAbility(RecordAbility& record, int& error, int login
 }
 
 bool ConfigCapXML::GetChannelInfoAbility(ChannelInfoAbility& record, int& error, int loginHandle, int channel,
-                                         const std::string&) {
+                                         const std::string&)
+{
     std::vector<Site::RecorderCamera> cameras;
     if (!CamerasOf(loginHandle, cameras, error))
         return false;
@@ -78,7 +87,8 @@ bool ConfigCapXML::GetChannelInfoAbility(ChannelInfoAbility& record, int& error,
     return false;
 }
 
-bool ConfigCapXML::GetCheckInfoCfg(NetworkCap& record, int& status, int loginHandle) {
+bool ConfigCapXML::GetCheckInfoCfg(NetworkCap& record, int& status, int loginHandle)
+{
     std::vector<Site::RecorderCamera> cameras;
     if (!CamerasOf(loginHandle, cameras, status))
         return false;
@@ -89,7 +99,8 @@ bool ConfigCapXML::GetCheckInfoCfg(NetworkCap& record, int& status, int loginHan
     return true;
 }
 
-bool ConfigCapXML::SetCheckInfoCfg(const CheckInfoCfg& check, ResponseStatus& response, int& status, int loginHandle) {
+bool ConfigCapXML::SetCheckInfoCfg(const CheckInfoCfg& check, ResponseStatus& response, int& status, int loginHandle)
+{
     std::vector<Site::RecorderCamera> cameras;
     if (!CamerasOf(loginHandle, cameras, status))
         return false;

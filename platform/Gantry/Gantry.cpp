@@ -323,7 +323,8 @@ void QueueBlacklistReplies(const std::string& guid, const std::vector<std::strin
         return;
     for (const std::string& text : replies) {
         auto job = [guid, text] {
-            BlacklistReg().Deliver([&](BlacklistConfigCallBack fn, void* user) { fn(guid.c_str(), text.c_str(), user); });
+            BlacklistReg().Deliver(
+                [&](BlacklistConfigCallBack fn, void* user) { fn(guid.c_str(), text.c_str(), user); });
         };
         if (script.holdReplies)
             site.HoldReply(guid, job);
@@ -375,7 +376,8 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     case 3002: {
         const auto start = std::chrono::steady_clock::now();
         const bool applied = ApplyPermissionDocument(guid, command, doc, replies, note);
-        site.AddApplyTime(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+        site.AddApplyTime(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
         if (!applied)
             return notUnderstood(command);
         break;
@@ -509,12 +511,24 @@ namespace Testing {
 void FailNextRegistration(Registration kind, int code)
 {
     switch (kind) {
-    case Registration::DevConfig: DevConfigReg().FailNext(code); break;
-    case Registration::Blacklist: BlacklistReg().FailNext(code); break;
-    case Registration::SearchEvent: SearchReg().FailNext(code); break;
-    case Registration::SyncEvent: SyncReg().FailNext(code); break;
-    case Registration::ModelingFailRecord: ModelReg().FailNext(code); break;
-    case Registration::CheckFace: CheckFaceReg().FailNext(code); break;
+    case Registration::DevConfig:
+        DevConfigReg().FailNext(code);
+        break;
+    case Registration::Blacklist:
+        BlacklistReg().FailNext(code);
+        break;
+    case Registration::SearchEvent:
+        SearchReg().FailNext(code);
+        break;
+    case Registration::SyncEvent:
+        SyncReg().FailNext(code);
+        break;
+    case Registration::ModelingFailRecord:
+        ModelReg().FailNext(code);
+        break;
+    case Registration::CheckFace:
+        CheckFaceReg().FailNext(code);
+        break;
     }
 }
 

@@ -256,9 +256,8 @@ bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::Xml
             floors.emplace_back(floor, p->Attr("cfgValue"));
         }
         note = std::to_string(floors.size()) + " floors";
-        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
-            state.advanced.floorRelays = floors;
-        });
+        return site.EditAccess(
+            guid, [&](Site::AccessState& state, const Site::DeviceLayout&) { state.advanced.floorRelays = floors; });
     }
     default:
         return false;

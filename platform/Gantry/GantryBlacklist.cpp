@@ -79,8 +79,8 @@ void ApplyBlacklistDocument(const std::string& guid, int command, const Site::Xm
         lists += "</failedData>";
     }
     const int status = failed.empty() ? 0 : (succeeded.empty() ? 1 : 2);
-    replies.push_back(WriteReply(4227, "<result " + head + " clearStatus=\"0\" resultStatus=\"" + std::to_string(status) +
-                                      "\"/>" + lists));
+    replies.push_back(WriteReply(4227, "<result " + head + " clearStatus=\"0\" resultStatus=\"" +
+                                           std::to_string(status) + "\"/>" + lists));
     note = "added " + std::to_string(added) + " removed " + std::to_string(removed) + " failed " +
            std::to_string(failed.size());
 }

@@ -35,7 +35,6 @@ const TiXmlElement* FindTable(const TiXmlDocument& doc)
     return nullptr;
 }
 
-
 std::string Element(const char* name, const Site::Attributes& attributes)
 {
     std::string s = "<";
@@ -82,11 +81,20 @@ std::string EscapeAttr(const std::string& text)
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -272,7 +280,8 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
                     } else if (device.faceCapacity >= 0 && !state.faces.count(cardNo) &&
                                static_cast<int>(state.faces.size()) >= device.faceCapacity) {
                         code = 3; // the face store is full
-                    } else if (!ReadFile(rec.path1, rec.data1) || (!rec.path2.empty() && !ReadFile(rec.path2, rec.data2))) {
+                    } else if (!ReadFile(rec.path1, rec.data1) ||
+                               (!rec.path2.empty() && !ReadFile(rec.path2, rec.data2))) {
                         code = 2; // the picture cannot be read
                     }
                     if (code != 0) {
@@ -299,15 +308,14 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
                              "\" sourceIndex=\"" + EscapeAttr(sourceIndex) + "\"";
     for (int step : script.progressSteps) {
         replies.progress.push_back(WriteReply(7001, "<progress " + head + " finished=\"" + std::to_string(step) +
-                                                        "\" batchIndex=\"" + EscapeAttr(batchIndex) +
-                                                        "\" userData=\"" + EscapeAttr(userData) +
-                                                        "\" sourceIndex=\"" + EscapeAttr(sourceIndex) + "\"/>"));
+                                                        "\" batchIndex=\"" + EscapeAttr(batchIndex) + "\" userData=\"" +
+                                                        EscapeAttr(userData) + "\" sourceIndex=\"" +
+                                                        EscapeAttr(sourceIndex) + "\"/>"));
     }
     auto result = [&](int resultStatus, int fingerStatus, int faceStatus, const std::string& lists) {
         return WriteReply(7002, "<result " + head + " clearStatus=\"0\" resultStatus=\"" +
-                                    std::to_string(resultStatus) + "\" fingerStatus=\"" +
-                                    std::to_string(fingerStatus) + "\" faceStatus=\"" + std::to_string(faceStatus) +
-                                    "\"" + echo + "/>" + lists);
+                                    std::to_string(resultStatus) + "\" fingerStatus=\"" + std::to_string(fingerStatus) +
+                                    "\" faceStatus=\"" + std::to_string(faceStatus) + "\"" + echo + "/>" + lists);
     };
     std::string lists;
     if (!succeeded.empty()) {
@@ -322,7 +330,9 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
         lists += "<fingerError>" + fingerErrors + "</fingerError>";
     if (!faceErrors.empty())
         lists += "<faceError>" + faceErrors + "</faceError>";
-    replies.result = failWhole ? result(1, 0, 0, std::string()) : result(cardErrors.empty() ? 0 : 1, fingerErrors.empty() ? 0 : 1, faceErrors.empty() ? 0 : 1, lists);
+    replies.result =
+        failWhole ? result(1, 0, 0, std::string())
+                  : result(cardErrors.empty() ? 0 : 1, fingerErrors.empty() ? 0 : 1, faceErrors.empty() ? 0 : 1, lists);
     replies.stopResult = result(1, 0, 0, std::string());
     std::ostringstream os;
     os << "batch " << batchIndex << " source " << sourceIndex << " added " << added << " removed " << removed

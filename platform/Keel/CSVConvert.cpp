@@ -5,8 +5,7 @@ namespace CSVConvert {
 
 namespace {
 
-template <class Item, class Write>
-bool WriteAll(mini::csv::ofstream& file, const std::vector<Item>& items, Write write)
+template <class Item, class Write> bool WriteAll(mini::csv::ofstream& file, const std::vector<Item>& items, Write write)
 {
     if (!file.is_open())
         return false;
@@ -18,8 +17,7 @@ bool WriteAll(mini::csv::ofstream& file, const std::vector<Item>& items, Write w
     return file.flush();
 }
 
-template <class Item, class Read>
-bool ReadAll(mini::csv::ifstream& file, std::vector<Item>& items, Read read)
+template <class Item, class Read> bool ReadAll(mini::csv::ifstream& file, std::vector<Item>& items, Read read)
 {
     items.clear();
     if (!file.is_open())

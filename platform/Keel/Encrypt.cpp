@@ -94,8 +94,8 @@ public:
             return false;
         const size_t plainLen = len - kTagLen;
         unsigned char check[kTagLen];
-        const bool ok = Ctr(in, in + kTagLen, plainLen, out) && S2V(out, plainLen, check) &&
-                        CRYPTO_memcmp(check, in, kTagLen) == 0;
+        const bool ok =
+            Ctr(in, in + kTagLen, plainLen, out) && S2V(out, plainLen, check) && CRYPTO_memcmp(check, in, kTagLen) == 0;
         if (!ok)
             OPENSSL_cleanse(out, plainLen);
         return ok;

@@ -77,8 +77,13 @@ private:
 
 // Module-side logging: KLOG_ERROR("ACC", "InitDatabase error, msg: %s", text);
 // The location carries the file, the full function signature and the line.
-#define KLOG_DEBUG(name, ...) ::Keel::CSingleton<::Keel::details::CLog>::Instance()->Debug(name, LOG4CXX_LOCATION, __VA_ARGS__)
-#define KLOG_INFO(name, ...) ::Keel::CSingleton<::Keel::details::CLog>::Instance()->Info(name, LOG4CXX_LOCATION, __VA_ARGS__)
-#define KLOG_WARN(name, ...) ::Keel::CSingleton<::Keel::details::CLog>::Instance()->Warn(name, LOG4CXX_LOCATION, __VA_ARGS__)
-#define KLOG_ERROR(name, ...) ::Keel::CSingleton<::Keel::details::CLog>::Instance()->Error(name, LOG4CXX_LOCATION, __VA_ARGS__)
-#define KLOG_FATAL(name, ...) ::Keel::CSingleton<::Keel::details::CLog>::Instance()->Fatal(name, LOG4CXX_LOCATION, __VA_ARGS__)
+#define KLOG_DEBUG(name, ...)                                                                                          \
+    ::Keel::CSingleton<::Keel::details::CLog>::Instance()->Debug(name, LOG4CXX_LOCATION, __VA_ARGS__)
+#define KLOG_INFO(name, ...)                                                                                           \
+    ::Keel::CSingleton<::Keel::details::CLog>::Instance()->Info(name, LOG4CXX_LOCATION, __VA_ARGS__)
+#define KLOG_WARN(name, ...)                                                                                           \
+    ::Keel::CSingleton<::Keel::details::CLog>::Instance()->Warn(name, LOG4CXX_LOCATION, __VA_ARGS__)
+#define KLOG_ERROR(name, ...)                                                                                          \
+    ::Keel::CSingleton<::Keel::details::CLog>::Instance()->Error(name, LOG4CXX_LOCATION, __VA_ARGS__)
+#define KLOG_FATAL(name, ...)                                                                                          \
+    ::Keel::CSingleton<::Keel::details::CLog>::Instance()->Fatal(name, LOG4CXX_LOCATION, __VA_ARGS__)

@@ -13,8 +13,10 @@ bool RefuseWait(const char* what)
 {
     if (t_holding <= 0)
         return false;
-    KLOG_ERROR("Keel", "%s of the notification loop refused: the calling thread holds a transaction that a "
-                       "notice may wait for.", what);
+    KLOG_ERROR("Keel",
+               "%s of the notification loop refused: the calling thread holds a transaction that a "
+               "notice may wait for.",
+               what);
     return true;
 }
 } // namespace

@@ -16,8 +16,7 @@ namespace mini {
 namespace csv {
 
 // What both streams share: the file, opened in Mode, and the field delimiter.
-template <class Stream, std::ios::openmode Mode>
-class basic_stream {
+template <class Stream, std::ios::openmode Mode> class basic_stream {
 public:
     basic_stream() = default;
     basic_stream(const basic_stream&) = delete;

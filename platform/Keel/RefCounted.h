@@ -31,16 +31,11 @@ private:
 
 } // namespace details
 
-template <class T, class Traits>
-class CRefCountedThreadSafe;
+template <class T, class Traits> class CRefCountedThreadSafe;
 
 // Deletes the object on its last release, through its (virtual) destructor.
-template <class T>
-struct DefaultRefCountedThreadSafeTraits {
-    static void Destruct(const T* x)
-    {
-        CRefCountedThreadSafe<T, DefaultRefCountedThreadSafeTraits>::DeleteInternal(x);
-    }
+template <class T> struct DefaultRefCountedThreadSafeTraits {
+    static void Destruct(const T* x) { CRefCountedThreadSafe<T, DefaultRefCountedThreadSafeTraits>::DeleteInternal(x); }
 };
 
 // Base of objects owned by counted references from any thread.

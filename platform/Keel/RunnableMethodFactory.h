@@ -13,12 +13,10 @@ namespace Keel {
 // Makes posted member-function calls on one object. Each call holds a weak reference from
 // the factory's owner, so calls still queued when the object goes away (or after RevokeAll)
 // do nothing. The factory is meant to be a member of the object it is bound to.
-template <class T>
-class CScopedRunnableMethodFactory : public CNoncopyable {
+template <class T> class CScopedRunnableMethodFactory : public CNoncopyable {
 public:
     // A posted call: the object, the member function and a copy of the arguments.
-    template <class Method, class Params>
-    class RunnableMethod : public CCancelableTask {
+    template <class Method, class Params> class RunnableMethod : public CCancelableTask {
     public:
         template <class... Args>
         RunnableMethod(const details::CWeakReference& ref, T* object, Method method, const Args&... args)

@@ -6,8 +6,7 @@ namespace Keel {
 
 // A counted reference to an object with AddRef/Release (CRefCountedThreadSafe), or null.
 // The object is shared between threads; one CScopedRefptr object is not.
-template <class T>
-class CScopedRefptr {
+template <class T> class CScopedRefptr {
 public:
     using element_type = T;
 
@@ -18,11 +17,9 @@ public:
             m_ptr->AddRef();
     }
     CScopedRefptr(const CScopedRefptr& r) : CScopedRefptr(r.m_ptr) {}
-    template <class U>
-    CScopedRefptr(const CScopedRefptr<U>& r) : CScopedRefptr(r.get()) {} // NOLINT
+    template <class U> CScopedRefptr(const CScopedRefptr<U>& r) : CScopedRefptr(r.get()) {} // NOLINT
     CScopedRefptr(CScopedRefptr&& r) noexcept : m_ptr(r.m_ptr) { r.m_ptr = nullptr; }
-    template <class U>
-    CScopedRefptr(CScopedRefptr<U>&& r) noexcept : m_ptr(r.m_ptr) // NOLINT
+    template <class U> CScopedRefptr(CScopedRefptr<U>&& r) noexcept : m_ptr(r.m_ptr) // NOLINT
     {
         r.m_ptr = nullptr;
     }
@@ -46,18 +43,13 @@ public:
         return *this;
     }
     CScopedRefptr& operator=(const CScopedRefptr& r) { return *this = r.m_ptr; }
-    template <class U>
-    CScopedRefptr& operator=(const CScopedRefptr<U>& r)
-    {
-        return *this = r.get();
-    }
+    template <class U> CScopedRefptr& operator=(const CScopedRefptr<U>& r) { return *this = r.get(); }
     CScopedRefptr& operator=(CScopedRefptr&& r) noexcept
     {
         CScopedRefptr(std::move(r)).swap(*this);
         return *this;
     }
-    template <class U>
-    CScopedRefptr& operator=(CScopedRefptr<U>&& r) noexcept
+    template <class U> CScopedRefptr& operator=(CScopedRefptr<U>&& r) noexcept
     {
         CScopedRefptr(std::move(r)).swap(*this);
         return *this;
@@ -71,8 +63,7 @@ public:
     void swap(CScopedRefptr& r) noexcept { std::swap(m_ptr, r.m_ptr); }
 
 private:
-    template <class U>
-    friend class CScopedRefptr;
+    template <class U> friend class CScopedRefptr;
 
     T* m_ptr = nullptr;
 };

@@ -33,9 +33,9 @@ const char kDefaultUsbLoginPassword[] = "86093";
 const size_t kFieldKeyBytes = 64;
 
 struct Keys {
-    bool plain = false;   // "db=none"
-    std::string dbHex;    // the database key as its 64 hex digits
-    std::string field;    // raw 64 bytes
+    bool plain = false; // "db=none"
+    std::string dbHex;  // the database key as its 64 hex digits
+    std::string field;  // raw 64 bytes
     std::string maintain;
     bool haveUsbLogin = false;
     std::string usbLogin; // the USB card issuers' login password
@@ -134,8 +134,11 @@ bool ParseKeyFile(const std::string& path, Keys& keys, std::string& reason)
         const size_t eq = line.find('=');
         const std::string name = eq == std::string::npos ? std::string() : line.substr(0, eq);
         std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
-        bool* seen = name == "db" ? &haveDb : name == "field" ? &haveField : name == "maintain" ? &haveMaintain
-                    : name == "usblogin" ? &haveUsbLogin : nullptr;
+        bool* seen = name == "db"         ? &haveDb
+                     : name == "field"    ? &haveField
+                     : name == "maintain" ? &haveMaintain
+                     : name == "usblogin" ? &haveUsbLogin
+                                          : nullptr;
         if (!seen) {
             Cleanse(line);
             Cleanse(value);
@@ -222,7 +225,8 @@ bool CreateKeyFile(const std::string& path, std::string& reason)
 bool CheckFileMode(const std::string& path, const struct stat& st, std::string& reason)
 {
     if (S_ISDIR(st.st_mode)) {
-        reason = "the key file " + path + " is a folder, not a key file; move it away and put the installation's "
+        reason = "the key file " + path +
+                 " is a folder, not a key file; move it away and put the installation's "
                  "key file in its place";
         return false;
     }
@@ -264,7 +268,8 @@ const Entry& Load(const std::string& path)
         Entry& e = it->second;
         if (!present) {
             e.usable = false;
-            e.reason = "the key file " + path + " was removed while the module runs; put it back (it holds the "
+            e.reason = "the key file " + path +
+                       " was removed while the module runs; put it back (it holds the "
                        "keys of every database of this folder) before the module codes anything again";
             return e;
         }
@@ -277,7 +282,8 @@ const Entry& Load(const std::string& path)
             e.reason = why;
         } else if (!SameKeys(reread, e.keys)) {
             e.usable = false;
-            e.reason = "the key file " + path + " was changed while the module runs and holds other keys; put the "
+            e.reason = "the key file " + path +
+                       " was changed while the module runs and holds other keys; put the "
                        "installation's key file back";
         } else {
             e.stamp = StampOf(st);
@@ -300,7 +306,8 @@ const Entry& Load(const std::string& path)
                     e.usable = e.everUsable = true;
                     e.reason.clear();
                 } else {
-                    e.reason = "the key file " + path + " was changed while the module runs and holds other keys; "
+                    e.reason = "the key file " + path +
+                               " was changed while the module runs and holds other keys; "
                                "put the installation's key file back";
                 }
             } else if (present) {

@@ -150,7 +150,8 @@ bool TriggerRunNow(CSingleBaseThread& thread, int timeoutMs)
         return false;
     const std::uint64_t ticket = ++w.triggersAsked;
     w.wake.notify_all();
-    w.ran.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return w.triggersServed >= ticket || !w.running; });
+    w.ran.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                   [&] { return w.triggersServed >= ticket || !w.running; });
     return w.triggersServed >= ticket;
 }
 

@@ -5,12 +5,10 @@
 
 namespace Keel {
 
-template <class T>
-class CSingleton;
+template <class T> class CSingleton;
 
 namespace Testing {
-template <class T>
-void ResetSingleton();
+template <class T> void ResetSingleton();
 } // namespace Testing
 
 // Process-wide instance of T, created on first use and alive until process exit.
@@ -22,8 +20,7 @@ void ResetSingleton();
 // The lock is per type and only taken while the instance is missing, so a constructor may
 // reach the singleton of another type. Re-entering the same type from its own constructor
 // deadlocks; that is the caller's limit. T is constructed on the thread of the first call.
-template <class T>
-class CSingleton {
+template <class T> class CSingleton {
 public:
     static T* Instance()
     {
@@ -49,8 +46,7 @@ protected:
     CSingleton& operator=(const CSingleton&) = delete;
 
 private:
-    template <class U>
-    friend void Testing::ResetSingleton();
+    template <class U> friend void Testing::ResetSingleton();
 
     // Constant-initialised, so it needs no construction order of its own.
     static std::atomic<T*>& Slot()

@@ -41,8 +41,7 @@ namespace Testing {
 
 // Deletes the instance of T and clears it, so the next Instance() builds a new one.
 // Only for fixtures: nothing else may hold the old instance.
-template <class T>
-void ResetSingleton()
+template <class T> void ResetSingleton()
 {
     CSingleton<T>::DestroyInstance();
 }

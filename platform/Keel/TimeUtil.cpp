@@ -100,7 +100,8 @@ time_t ToTimeT(const Fields& f)
         info.uniform = info.midnight != -1 && last - info.midnight == 86399;
         if (info.uniform) {
             // The same offset at both ends of the day may still hide a change and its reversal.
-            struct tm a {}, b {};
+            struct tm a {
+            }, b{};
             info.uniform = LocalFields(info.midnight, a) && LocalFields(last, b) && a.tm_gmtoff == b.tm_gmtoff &&
                            a.tm_isdst == b.tm_isdst;
         }

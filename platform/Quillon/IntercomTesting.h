@@ -20,7 +20,7 @@ struct StationReply {
 struct IntercomStation {
     bool configured = false; // false: the identity read fails with QUIL_ERR_NOT_SUPPORTED
     int kind = 1;            // 1 outdoor ... 6; the identity record's kind byte
-    uint16_t numbers[3] = { 1, 1, 1 };
+    uint16_t numbers[3] = {1, 1, 1};
     uint16_t subIndex = 0;
     bool refuseNotices = false; // 16008 fails with QUIL_ERR_NOT_SUPPORTED
     bool refuseVideoUpload = false;
@@ -48,8 +48,8 @@ struct IntercomState {
     std::vector<ReceivedNotice> notices;
     std::vector<uint32_t> videoLengths; // uploaded notice videos
     std::vector<std::string> videoPaths;
-    int lockState = -1;       // the last door command: 0 close, 1 open, 2 remain open, 3 remain closed
-    int unlocks = 0;          // door opens
+    int lockState = -1; // the last door command: 0 close, 1 open, 2 remain open, 3 remain closed
+    int unlocks = 0;    // door opens
     std::vector<std::vector<uint8_t>> commands; // video-call command records, in order
     int openRealPlays = 0;
     int openVoiceTalks = 0;

@@ -116,9 +116,9 @@ std::string TestPicture()
 // the record points at.
 struct Delivery {
     unsigned type = QUIL_CALLBACK_DATA;
-    std::string record;               // the record's bytes
-    std::vector<std::string> blocks;  // kept alive for the record's pointers
-    std::vector<size_t> pointerAt;    // where in the record each block's pointer goes
+    std::string record;              // the record's bytes
+    std::vector<std::string> blocks; // kept alive for the record's pointers
+    std::vector<size_t> pointerAt;   // where in the record each block's pointer goes
 };
 
 struct Stream {
@@ -488,8 +488,8 @@ int QUIL_GetPicture_V30(int login, const char* name, char* buf, unsigned bufSize
         const unsigned long serial = std::strtoul(rest.c_str(), &end, 10);
         if (dot == std::string::npos || end != rest.c_str() + dot || dot + 4 != rest.size())
             return Fail0(QUIL_ERR_BAD_PARAM);
-        const std::vector<Site::SiteEvent> events =
-            Site::CSiteEvents::Instance().Logged(device.guid, static_cast<uint32_t>(serial), static_cast<uint32_t>(serial));
+        const std::vector<Site::SiteEvent> events = Site::CSiteEvents::Instance().Logged(
+            device.guid, static_cast<uint32_t>(serial), static_cast<uint32_t>(serial));
         if (events.empty() || events[0].picture.empty())
             return Fail0(QUIL_ERR_BAD_PARAM);
         bytes = events[0].picture;
@@ -576,10 +576,18 @@ int QUIL_StartRemoteConfig(int login, unsigned cmd, void* cond, unsigned condSiz
     std::vector<std::string> cardNos; // the card read names the card where it failed
     bool capture = false;
     switch (cmd) {
-    case QUIL_CMD_CARDS: records = CardRecords(device.guid, cardNos); break;
-    case QUIL_CMD_FINGERPRINTS: records = FingerRecords(device.guid, cardNo, script.corruptLengths); break;
-    case QUIL_CMD_FACES: records = FaceRecords(device.guid, cardNo, script.corruptLengths); break;
-    case QUIL_CMD_ID_CARDS: records = IdCardRecords(script); break;
+    case QUIL_CMD_CARDS:
+        records = CardRecords(device.guid, cardNos);
+        break;
+    case QUIL_CMD_FINGERPRINTS:
+        records = FingerRecords(device.guid, cardNo, script.corruptLengths);
+        break;
+    case QUIL_CMD_FACES:
+        records = FaceRecords(device.guid, cardNo, script.corruptLengths);
+        break;
+    case QUIL_CMD_ID_CARDS:
+        records = IdCardRecords(script);
+        break;
     case QUIL_CMD_CAPTURE_FACE:
         records = FaceCaptureRecords(device.guid, script.face);
         capture = true;
@@ -636,8 +644,8 @@ int QUIL_StopRemoteConfig(int handle)
     s->stopped = true;
     if (s->deliveringThread != std::this_thread::get_id())
         s->cv.wait(lock, [&] { return !s->inFlight; });
-    Site::CSite::Instance().Log({"Quillon", "QUIL_StopRemoteConfig", s->guid, static_cast<int>(s->cmd),
-                                 "handle " + std::to_string(handle)});
+    Site::CSite::Instance().Log(
+        {"Quillon", "QUIL_StopRemoteConfig", s->guid, static_cast<int>(s->cmd), "handle " + std::to_string(handle)});
     return 1;
 }
 
@@ -690,7 +698,8 @@ int QUIL_GetDeviceConfig(int login, unsigned cmd, unsigned count, void* cond, un
     }
     statusList[0] = 0;
     PutText(o->name, name);
-    Site::CSite::Instance().Log({"Quillon", "QUIL_GetDeviceConfig", device.guid, static_cast<int>(cmd), "card " + cardNo});
+    Site::CSite::Instance().Log(
+        {"Quillon", "QUIL_GetDeviceConfig", device.guid, static_cast<int>(cmd), "card " + cardNo});
     return 1;
 }
 

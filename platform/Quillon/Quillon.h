@@ -36,23 +36,23 @@ enum : unsigned {
     QUIL_CALLBACK_DATA = 2,   // the buffer is one record, valid during the call only
 };
 enum : uint32_t {
-    QUIL_STATUS_SUCCESS = 1000, // the stream has delivered everything
-    QUIL_STATUS_FAILED = 1002,  // the device failed; its error code comes with it
+    QUIL_STATUS_SUCCESS = 1000,  // the stream has delivered everything
+    QUIL_STATUS_FAILED = 1002,   // the device failed; its error code comes with it
     QUIL_STATUS_ABNORMAL = 1003, // the capture ended abnormally
 };
 
 // Last errors.
 enum : unsigned {
     QUIL_ERR_NONE = 0,
-    QUIL_ERR_CONNECT = 7,       // the device cannot be reached
-    QUIL_ERR_SEND = 9,          // sending to the device failed
-    QUIL_ERR_RECEIVE = 10,      // the device did not answer in time
-    QUIL_ERR_BAD_PARAM = 17,    // a condition or output of the wrong size or content
+    QUIL_ERR_CONNECT = 7,        // the device cannot be reached
+    QUIL_ERR_SEND = 9,           // sending to the device failed
+    QUIL_ERR_RECEIVE = 10,       // the device did not answer in time
+    QUIL_ERR_BAD_PARAM = 17,     // a condition or output of the wrong size or content
     QUIL_ERR_NOT_SUPPORTED = 23, // the device does not take the command
-    QUIL_ERR_DEVICE_BUSY = 28,  // the device runs another stream of that kind
-    QUIL_ERR_RESOURCE = 41,     // the device is out of resources for a stream
+    QUIL_ERR_DEVICE_BUSY = 28,   // the device runs another stream of that kind
+    QUIL_ERR_RESOURCE = 41,      // the device is out of resources for a stream
     QUIL_ERR_NOT_LOGGED_IN = 47, // the handle names no logged-in device
-    QUIL_ERR_BAD_HANDLE = 48,   // no such stream
+    QUIL_ERR_BAD_HANDLE = 48,    // no such stream
 };
 
 #pragma pack(push, 4)
@@ -61,12 +61,12 @@ enum : unsigned {
 struct QUIL_STREAM_STATUS {
     uint32_t status;
     uint32_t errorCode; // with QUIL_STATUS_FAILED
-    char cardNo[32];     // the card read: the card at which it failed; need not end with NUL
+    char cardNo[32];    // the card read: the card at which it failed; need not end with NUL
 };
 
 // 2178: condition and record.
 struct QUIL_CARD_COND {
-    uint32_t size; // 40
+    uint32_t size;  // 40
     uint32_t count; // 0xFFFFFFFF: every card
     uint8_t reserved[32];
 };
@@ -100,8 +100,8 @@ struct QUIL_FINGERPRINT_COND {
     uint32_t size; // 580
     char cardNo[32];
     uint8_t readers[512]; // 1 for each reader asked
-    uint32_t fingerId;        // 0xFFFFFFFF: every finger
-    uint8_t fingerKind;            // 0xFF: every kind
+    uint32_t fingerId;    // 0xFFFFFFFF: every finger
+    uint8_t fingerKind;   // 0xFF: every kind
     uint8_t reserved[27];
 };
 struct QUIL_FINGERPRINT_RECORD {
@@ -121,7 +121,7 @@ struct QUIL_FACE_COND {
     uint32_t size; // 680
     char cardNo[32];
     uint8_t readers[512];
-    uint32_t faceId; // 0xFFFFFFFF: every face
+    uint32_t faceId;  // 0xFFFFFFFF: every face
     uint8_t dataKind; // 0xFF: every kind
     uint8_t reserved[127];
 };
@@ -131,7 +131,7 @@ struct QUIL_FACE_RECORD {
     uint32_t dataLength;
     uint8_t* data;
     uint8_t readers[508];
-    uint8_t slot;       // template slot 1 or 2
+    uint8_t slot;     // template slot 1 or 2
     uint8_t dataKind; // 1 a face picture, otherwise a face template
     uint8_t reserved[126];
 };
@@ -182,7 +182,7 @@ struct QUIL_CAPTURE_FACE_RECORD {
 
 // 2504: condition and record.
 struct QUIL_CAPTURE_FINGERPRINT_COND {
-    uint32_t size; // 132
+    uint32_t size;       // 132
     uint8_t pictureKind; // 0
     uint8_t fingerNo;
     uint8_t reserved[126];
@@ -213,9 +213,9 @@ struct QUIL_CARD_HOLDER_CFG {
 struct QUIL_VIDEO_CALL_RECORD {
     uint32_t size; // 136
     uint32_t command;
-    uint16_t location1;     // first location number
+    uint16_t location1; // first location number
     uint16_t location2; // second
-    uint16_t location3;     // third
+    uint16_t location3; // third
     uint16_t floorNo;
     uint16_t roomNo;
     uint8_t reserved[118];
@@ -225,7 +225,7 @@ struct QUIL_VIDEO_CALL_RECORD {
 // where the device gives it four, so the length follows four bytes further on.
 enum : unsigned { QUIL_UPLOAD_EVENT_PICTURE = 6 };
 struct QUIL_UPLOAD_PICTURE_PARAM {
-    uint32_t size; // 160
+    uint32_t size;  // 160
     uint32_t count; // 1
     uint8_t kind;   // 1
     uint8_t reserved0[15];
@@ -251,13 +251,11 @@ static_assert(sizeof(QUIL_STREAM_STATUS) == 40, "status");
 static_assert(sizeof(QUIL_CARD_COND) == 40 && sizeof(QUIL_CARD_RECORD) == 2708, "card stream");
 static_assert(offsetof(QUIL_CARD_RECORD, cardNo) == 8 && offsetof(QUIL_CARD_RECORD, cardType) == 41 &&
                   offsetof(QUIL_CARD_RECORD, validFrom) == 304 && offsetof(QUIL_CARD_RECORD, validTo) == 312 &&
-                  offsetof(QUIL_CARD_RECORD, password) == 480 &&
-                  offsetof(QUIL_CARD_RECORD, maxSwipes) == 2536 &&
+                  offsetof(QUIL_CARD_RECORD, password) == 480 && offsetof(QUIL_CARD_RECORD, maxSwipes) == 2536 &&
                   offsetof(QUIL_CARD_RECORD, room) == 2544 && offsetof(QUIL_CARD_RECORD, floor) == 2546 &&
                   offsetof(QUIL_CARD_RECORD, employeeNo) == 2548 && offsetof(QUIL_CARD_RECORD, name) == 2552 &&
                   offsetof(QUIL_CARD_RECORD, organisationNo) == 2584 &&
-                  offsetof(QUIL_CARD_RECORD, scheduleNo) == 2586 &&
-                  offsetof(QUIL_CARD_RECORD, scheduleType) == 2588 &&
+                  offsetof(QUIL_CARD_RECORD, scheduleNo) == 2586 && offsetof(QUIL_CARD_RECORD, scheduleType) == 2588 &&
                   offsetof(QUIL_CARD_RECORD, phone) == 2676,
               "card record layout");
 static_assert(sizeof(QUIL_FINGERPRINT_COND) == 580 && offsetof(QUIL_FINGERPRINT_COND, readers) == 36 &&
@@ -265,8 +263,7 @@ static_assert(sizeof(QUIL_FINGERPRINT_COND) == 580 && offsetof(QUIL_FINGERPRINT_
                   offsetof(QUIL_FINGERPRINT_COND, fingerKind) == 552,
               "fingerprint condition layout");
 static_assert(sizeof(QUIL_FINGERPRINT_RECORD) == 1416 && offsetof(QUIL_FINGERPRINT_RECORD, dataLength) == 36 &&
-                  offsetof(QUIL_FINGERPRINT_RECORD, fingerNo) == 552 &&
-                  offsetof(QUIL_FINGERPRINT_RECORD, data) == 584,
+                  offsetof(QUIL_FINGERPRINT_RECORD, fingerNo) == 552 && offsetof(QUIL_FINGERPRINT_RECORD, data) == 584,
               "fingerprint record layout");
 static_assert(sizeof(QUIL_FACE_COND) == 680, "face condition");
 static_assert(offsetof(QUIL_FACE_RECORD, dataLength) == 36 && offsetof(QUIL_FACE_RECORD, data) == 40,
@@ -274,14 +271,13 @@ static_assert(offsetof(QUIL_FACE_RECORD, dataLength) == 36 && offsetof(QUIL_FACE
 static_assert(sizeof(QUIL_IDCARD_COND) == 260, "ID-card condition");
 static_assert(offsetof(QUIL_IDCARD_RECORD, name) == 8 && offsetof(QUIL_IDCARD_RECORD, birth) == 136 &&
                   offsetof(QUIL_IDCARD_RECORD, address) == 140 && offsetof(QUIL_IDCARD_RECORD, idNumber) == 420 &&
-                  offsetof(QUIL_IDCARD_RECORD, validFrom) == 580 &&
-                  offsetof(QUIL_IDCARD_RECORD, validTo) == 584 &&
+                  offsetof(QUIL_IDCARD_RECORD, validFrom) == 580 && offsetof(QUIL_IDCARD_RECORD, validTo) == 584 &&
                   offsetof(QUIL_IDCARD_RECORD, longTerm) == 588 && offsetof(QUIL_IDCARD_RECORD, sex) == 589 &&
                   offsetof(QUIL_IDCARD_RECORD, fingerLength) == 692,
               "ID-card record layout up to its first pointer");
-static_assert(sizeof(QUIL_CAPTURE_FACE_COND) == 132 && sizeof(QUIL_CAPTURE_FINGERPRINT_COND) == 132, "capture conditions");
-static_assert(sizeof(QUIL_CAPTURE_FINGERPRINT_RECORD) == 848 &&
-                  offsetof(QUIL_CAPTURE_FINGERPRINT_RECORD, data) == 8 &&
+static_assert(sizeof(QUIL_CAPTURE_FACE_COND) == 132 && sizeof(QUIL_CAPTURE_FINGERPRINT_COND) == 132,
+              "capture conditions");
+static_assert(sizeof(QUIL_CAPTURE_FINGERPRINT_RECORD) == 848 && offsetof(QUIL_CAPTURE_FINGERPRINT_RECORD, data) == 8 &&
                   offsetof(QUIL_CAPTURE_FINGERPRINT_RECORD, quality) == 785,
               "fingerprint capture layout");
 static_assert(sizeof(QUIL_CARD_HOLDER_COND) == 52 && sizeof(QUIL_CARD_HOLDER_CFG) == 292, "holder name query");

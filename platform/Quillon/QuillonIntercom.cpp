@@ -24,7 +24,7 @@ public:
     std::mutex mutex;
     std::map<std::string, IntercomStation> stations; // by device GUID
     std::map<std::string, IntercomState> states;
-    std::map<int, int> listens; // handle -> login
+    std::map<int, int> listens;           // handle -> login
     std::map<int, std::string> realPlays; // handle -> device GUID
     std::map<int, std::string> voiceTalks;
     struct VideoUpload {
@@ -36,7 +36,7 @@ public:
     CommandListener commandListener;
     QUIL_VideoIntercomMessageCallback messageCallback = nullptr;
     void* messageUser = nullptr;
-    int nextHandle = 1 << 24; // apart from the picture uploads' handles
+    int nextHandle = 1 << 24;                  // apart from the picture uploads' handles
     std::map<std::string, int> callGeneration; // by device GUID; replies of older calls are dropped
 };
 
@@ -125,7 +125,7 @@ int QUIL_RemoteControl(int login, unsigned cmd, void* in, unsigned inSize)
         if (station != ic.stations.end() && station->second.refuseNotices)
             return Fail(QUIL_ERR_NOT_SUPPORTED), 0;
         ic.states[device.guid].notices.push_back(std::move(got));
-        Site::CSite::Instance().Log({ "Quillon", "QUIL_RemoteControl", device.guid, static_cast<int>(cmd), "" });
+        Site::CSite::Instance().Log({"Quillon", "QUIL_RemoteControl", device.guid, static_cast<int>(cmd), ""});
         return 1;
     }
     if (cmd == QUIL_REMOTECONTROL_GATEWAY) {
@@ -143,8 +143,8 @@ int QUIL_RemoteControl(int login, unsigned cmd, void* in, unsigned inSize)
                 listener = ic.unlockListener;
             }
         }
-        Site::CSite::Instance().Log({ "Quillon", "QUIL_RemoteControl", device.guid, static_cast<int>(cmd),
-                                      std::to_string(control->command) });
+        Site::CSite::Instance().Log(
+            {"Quillon", "QUIL_RemoteControl", device.guid, static_cast<int>(cmd), std::to_string(control->command)});
         if (listener)
             listener(device.guid, control->lockNo);
         return 1;
@@ -310,8 +310,8 @@ int StartNoticeVideoUpload(int login, void* in, unsigned inSize, const char* fil
     if (!Device(login, device))
         return Fail(QUIL_ERR_NOT_LOGGED_IN);
     const auto* record = static_cast<const QUIL_NOTICE_VIDEO_UPLOAD*>(in);
-    if (!record || inSize != sizeof(QUIL_NOTICE_VIDEO_UPLOAD) || record->size != inSize || !filePath ||
-        !*filePath || !out || outSize != 4 || record->videoLength == 0)
+    if (!record || inSize != sizeof(QUIL_NOTICE_VIDEO_UPLOAD) || record->size != inSize || !filePath || !*filePath ||
+        !out || outSize != 4 || record->videoLength == 0)
         return Fail(QUIL_ERR_BAD_PARAM);
     CIntercom& ic = CIntercom::Instance();
     std::lock_guard<std::mutex> lock(ic.mutex);

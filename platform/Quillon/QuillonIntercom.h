@@ -26,7 +26,7 @@ enum : unsigned {
 
 // 16001: the device's intercom identity, 264 bytes.
 struct QUIL_VIDEO_INTERCOM_DEVICEID_CFG {
-    uint32_t size; // 0 when asked
+    uint32_t size;      // 0 when asked
     uint8_t deviceKind; // 1 to 6
     uint8_t reserved0[3];
     uint16_t number1;
@@ -74,9 +74,9 @@ struct QUIL_NOTICE_VIDEO_UPLOAD {
 
 // 16009: door control through a station, 172 bytes.
 struct QUIL_GATEWAY_CONTROL {
-    uint32_t size; // 172
+    uint32_t size;         // 172
     uint32_t gatewayIndex; // 1
-    uint8_t command; // 0 close, 1 open, 2 remain open, 3 remain closed
+    uint8_t command;       // 0 close, 1 open, 2 remain open, 3 remain closed
     uint8_t reserved0;
     uint16_t lockNo;
     char controlSource[32];
@@ -85,11 +85,11 @@ struct QUIL_GATEWAY_CONTROL {
 
 // Live video: 20 bytes at the device, whose window handle and pointer take four each.
 struct QUIL_PREVIEW_INFO {
-    uint32_t channel; // 1
-    uint32_t linkMode; // 0
-    uintptr_t window;  // the target widget's native handle
+    uint32_t channel;             // 1
+    uint32_t linkMode;            // 0
+    uintptr_t window;             // the target widget's native handle
     const char* multicastAddress; // an empty text
-    uint8_t protocol; // 0
+    uint8_t protocol;             // 0
     uint8_t reserved[3];
 };
 

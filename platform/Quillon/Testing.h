@@ -47,16 +47,16 @@ struct DeviceScript {
     // A stream ends with status 1002 and failCode after this many records (-1: never).
     int failAfterRecords = -1;
     unsigned failCode = 0;
-    std::set<unsigned> failCommands; // the commands the failure applies to; empty: all
-    bool offlineOnFailure = false;   // the device leaves the site's online list as it fails
-    bool noFinalStatus = false;      // streams deliver their records and never end
-    bool abnormalCapture = false;    // a face capture ends with 1003 after its records
-    bool holderNameUnsupported = false; // 2163 fails with 23
-    bool corruptLengths = false;        // fingerprint and face records state lengths far beyond their data
+    std::set<unsigned> failCommands;                // the commands the failure applies to; empty: all
+    bool offlineOnFailure = false;                  // the device leaves the site's online list as it fails
+    bool noFinalStatus = false;                     // streams deliver their records and never end
+    bool abnormalCapture = false;                   // a face capture ends with 1003 after its records
+    bool holderNameUnsupported = false;             // 2163 fails with 23
+    bool corruptLengths = false;                    // fingerprint and face records state lengths far beyond their data
     std::map<std::string, std::string> holderNames; // card number -> name; else the card's own
     std::vector<IdCardEntry> idCards;
-    FaceCapture face;                      // empty blocks: a test picture and templates
-    std::map<int, FingerCapture> fingers;  // by finger number; missing: a template of its own
+    FaceCapture face;                     // empty blocks: a test picture and templates
+    std::map<int, FingerCapture> fingers; // by finger number; missing: a template of its own
     // Picture uploads: how many state polls answer "in progress" before the upload is done
     // (-1: it never ends), whether it then fails (state 3), and whether the start is refused.
     int uploadBusyPolls = 0;

@@ -14,13 +14,15 @@ namespace {
 constexpr int kMaxCaptureNameTries = 100000;
 } // namespace
 
-std::string CaptureFolder() {
+std::string CaptureFolder()
+{
     const std::string folder = Keel::FileUtil::GetCurExeDirUtf8() + "Playback";
     Keel::FileUtil::MakePrivateDir(folder);
     return folder;
 }
 
-std::string CaptureFilePath(const std::string& cameraName, int64_t recordSec, const std::string& extension) {
+std::string CaptureFilePath(const std::string& cameraName, int64_t recordSec, const std::string& extension)
+{
     QString name;
     for (const QChar c : QString::fromStdString(cameraName))
         name += (c.isLetterOrNumber() || c == '-' || c == '_') ? c : QChar('_');

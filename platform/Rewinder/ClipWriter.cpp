@@ -107,7 +107,8 @@ struct CClipWriter::State {
     bool headerWritten = false;
     std::string encoder;
 
-    ~State() {
+    ~State()
+    {
         sws_freeContext(scale);
         av_packet_free(&packet);
         av_frame_free(&frame);
@@ -138,16 +139,27 @@ struct CClipWriter::State {
 
 CClipWriter::CClipWriter() = default;
 
-CClipWriter::~CClipWriter() {
+CClipWriter::~CClipWriter()
+{
     if (m_state)
         Close();
 }
 
-bool CClipWriter::IsOpen() const { return m_state != nullptr; }
-int64_t CClipWriter::Frames() const { return m_state ? m_state->frames : 0; }
-std::string CClipWriter::EncoderName() const { return m_state ? m_state->encoder : std::string(); }
+bool CClipWriter::IsOpen() const
+{
+    return m_state != nullptr;
+}
+int64_t CClipWriter::Frames() const
+{
+    return m_state ? m_state->frames : 0;
+}
+std::string CClipWriter::EncoderName() const
+{
+    return m_state ? m_state->encoder : std::string();
+}
 
-bool CClipWriter::Open(const std::string& path, int width, int height, int fps) {
+bool CClipWriter::Open(const std::string& path, int width, int height, int fps)
+{
     if (m_state || width <= 0 || height <= 0 || fps <= 0)
         return false;
     // The encoders' own progress lines stay out of the program's output.
@@ -219,7 +231,8 @@ bool CClipWriter::Open(const std::string& path, int width, int height, int fps) 
     return true;
 }
 
-bool CClipWriter::Drain(bool flush) {
+bool CClipWriter::Drain(bool flush)
+{
     State& s = *m_state;
     if (flush && avcodec_send_frame(s.codec, nullptr) < 0)
         return false;
@@ -265,8 +278,8 @@ bool CClipWriter::Write(const QImage& image, int64_t elapsedMs)
     if (slot <= s.lastSlot)
         return true;
     const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    s.scale = sws_getCachedContext(s.scale, rgb.width(), rgb.height(), AV_PIX_FMT_BGRA, s.codec->width,
-                                   s.codec->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    s.scale = sws_getCachedContext(s.scale, rgb.width(), rgb.height(), AV_PIX_FMT_BGRA, s.codec->width, s.codec->height,
+                                   AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scale || av_frame_make_writable(s.frame) < 0) {
         s.failed = true;
         return false;

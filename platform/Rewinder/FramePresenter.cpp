@@ -10,7 +10,8 @@ namespace Rewinder {
 
 namespace {
 
-void PaintNow(WId window, const QImage& frame) {
+void PaintNow(WId window, const QImage& frame)
+{
     QWidget* widget = QWidget::find(window);
     if (!widget || !widget->isVisible() || widget->size().isEmpty())
         return;
@@ -37,11 +38,13 @@ void PaintNow(WId window, const QImage& frame) {
 
 } // namespace
 
-void PresentFrame(WId window, const QImage& frame) {
+void PresentFrame(WId window, const QImage& frame)
+{
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || !window)
         return;
-    QMetaObject::invokeMethod(app, [window, frame]() { PaintNow(window, frame); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [window, frame]() { PaintNow(window, frame); }, Qt::QueuedConnection);
 }
 
 } // namespace Rewinder

@@ -10,12 +10,14 @@
 
 namespace Rewinder {
 
-Site::CDispatcher& SearchThread() {
+Site::CDispatcher& SearchThread()
+{
     static Site::CDispatcher thread("Rewinder search", &Site::CSite::Instance().Clock());
     return thread;
 }
 
-int SHAEncrypt(char* target, const char* source, int /*mode*/) {
+int SHAEncrypt(char* target, const char* source, int /*mode*/)
+{
     if (!target || !source)
         return 0;
     const QByteArray hex = QCryptographicHash::hash(QByteArray(source), QCryptographicHash::Sha256).toHex();

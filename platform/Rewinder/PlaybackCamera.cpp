@@ -24,7 +24,8 @@ std::atomic<long> g_nextPort{1};
 constexpr auto kTick = std::chrono::milliseconds(CPlaybackClock::kFrameMs);
 
 // Fills a written picture file with zero bytes up to `size`.
-bool FillFileTo(const std::string& path, uint64_t size) {
+bool FillFileTo(const std::string& path, uint64_t size)
+{
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::Append))
         return false;
@@ -35,11 +36,13 @@ bool FillFileTo(const std::string& path, uint64_t size) {
 } // namespace
 
 CPlaybackCamera::CPlaybackCamera(const Site::IClock* clock)
-    : m_pClock(clock), m_lPort(g_nextPort++), m_clock(clock ? clock : &Site::CSite::Instance().Clock()) {
+    : m_pClock(clock), m_lPort(g_nextPort++), m_clock(clock ? clock : &Site::CSite::Instance().Clock())
+{
     m_thread = std::thread([this]() { RenderLoop(); });
 }
 
-CPlaybackCamera::~CPlaybackCamera() {
+CPlaybackCamera::~CPlaybackCamera()
+{
     StopClips();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -49,22 +52,26 @@ CPlaybackCamera::~CPlaybackCamera() {
     m_thread.join();
 }
 
-const Site::IClock& CPlaybackCamera::Clock() const {
+const Site::IClock& CPlaybackCamera::Clock() const
+{
     return m_pClock ? *m_pClock : Site::CSite::Instance().Clock();
 }
 
-void CPlaybackCamera::RegisterObserver(CPlaybackObserver* observer) {
+void CPlaybackCamera::RegisterObserver(CPlaybackObserver* observer)
+{
     std::lock_guard<std::mutex> lock(m_observerMutex);
     m_pObserver = observer;
 }
 
-void CPlaybackCamera::SyncUnregisterObserver(CPlaybackObserver* observer) {
+void CPlaybackCamera::SyncUnregisterObserver(CPlaybackObserver* observer)
+{
     std::lock_guard<std::mutex> lock(m_observerMutex);
     if (m_pObserver == observer)
         m_pObserver = nullptr;
 }
 
-bool CPlaybackCamera::SetParams(WId window, const orvane::ICamera* camera, const std::vector<CPlaybackFile*>& files) {
+bool CPlaybackCamera::SetParams(WId window, const orvane::ICamera* camera, const std::vector<CPlaybackFile*>& files)
+{
     if (!camera || files.empty()) {
         Keel::Error::SetLastError(kErrorSource, kErrNoFiles);
         return false;
@@ -89,8 +96,8 @@ bool CPlaybackCamera::SetParams(WId window, const orvane::ICamera* camera, const
     m_files.clear();
     std::vector<CPlaybackClock::Span> spans;
     for (const CPlaybackFile* f : files) {
-        m_files.push_back(std::make_unique<CPlaybackFile>(f->GetFileBegTime(), f->GetFileEndTime(),
-                                                          f->GetFileName(), f->GetFileSize(), f->GetFileKind()));
+        m_files.push_back(std::make_unique<CPlaybackFile>(f->GetFileBegTime(), f->GetFileEndTime(), f->GetFileName(),
+                                                          f->GetFileSize(), f->GetFileKind()));
         spans.push_back({f->GetFileBegTime() * 1000, f->GetFileEndTime() * 1000});
     }
     m_clock.SetFiles(spans);
@@ -98,7 +105,8 @@ bool CPlaybackCamera::SetParams(WId window, const orvane::ICamera* camera, const
     return true;
 }
 
-void CPlaybackCamera::DisableParams() {
+void CPlaybackCamera::DisableParams()
+{
     StopClips();
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<int> kinds;
@@ -109,7 +117,8 @@ void CPlaybackCamera::DisableParams() {
     m_i64Osd = -1;
 }
 
-CPlaybackObserver::Param CPlaybackCamera::Report(int kind) const {
+CPlaybackObserver::Param CPlaybackCamera::Report(int kind) const
+{
     CPlaybackObserver::Param p;
     p.iKind = kind;
     p.camera = m_camera;
@@ -117,14 +126,16 @@ CPlaybackObserver::Param CPlaybackCamera::Report(int kind) const {
     return p;
 }
 
-void CPlaybackCamera::Queue(const std::vector<int>& kinds) {
+void CPlaybackCamera::Queue(const std::vector<int>& kinds)
+{
     for (int k : kinds)
         m_pending.push_back(Report(k));
     if (!kinds.empty())
         m_cv.notify_all();
 }
 
-bool CPlaybackCamera::Start(const PlaybackParam& param, bool reverse) {
+bool CPlaybackCamera::Start(const PlaybackParam& param, bool reverse)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_bEnabled || m_bRefuseStart) {
         Keel::Error::SetLastError(kErrorSource, kErrStartRefused);
@@ -154,10 +165,17 @@ bool CPlaybackCamera::Start(const PlaybackParam& param, bool reverse) {
     return true;
 }
 
-bool CPlaybackCamera::StartSequencePlayback(const PlaybackParam& param) { return Start(param, false); }
-bool CPlaybackCamera::StartReversePlayback(const PlaybackParam& param) { return Start(param, true); }
+bool CPlaybackCamera::StartSequencePlayback(const PlaybackParam& param)
+{
+    return Start(param, false);
+}
+bool CPlaybackCamera::StartReversePlayback(const PlaybackParam& param)
+{
+    return Start(param, true);
+}
 
-bool CPlaybackCamera::StopPlayback(bool, int, int) {
+bool CPlaybackCamera::StopPlayback(bool, int, int)
+{
     StopClips();
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<int> kinds;
@@ -169,25 +187,44 @@ bool CPlaybackCamera::StopPlayback(bool, int, int) {
     return ok;
 }
 
-#define REWINDER_CONTROL(call)                       \
-    std::lock_guard<std::mutex> lock(m_mutex);       \
-    std::vector<int> kinds;                          \
-    const bool ok = m_clock.call;                    \
-    Queue(kinds);                                    \
-    if (ok)                                          \
-        m_cv.notify_all();                           \
+#define REWINDER_CONTROL(call)                                                                                         \
+    std::lock_guard<std::mutex> lock(m_mutex);                                                                         \
+    std::vector<int> kinds;                                                                                            \
+    const bool ok = m_clock.call;                                                                                      \
+    Queue(kinds);                                                                                                      \
+    if (ok)                                                                                                            \
+        m_cv.notify_all();                                                                                             \
     return ok
 
-bool CPlaybackCamera::SetPlaybackTime(int64_t t, bool, bool) { REWINDER_CONTROL(Seek(t * 1000, kinds)); }
-bool CPlaybackCamera::Pause(bool on) { REWINDER_CONTROL(Pause(on, kinds)); }
-bool CPlaybackCamera::Frame() { REWINDER_CONTROL(Frame(kinds)); }
-bool CPlaybackCamera::Normal() { REWINDER_CONTROL(Normal(kinds)); }
-bool CPlaybackCamera::Fast() { REWINDER_CONTROL(Fast(kinds)); }
-bool CPlaybackCamera::Slow() { REWINDER_CONTROL(Slow(kinds)); }
+bool CPlaybackCamera::SetPlaybackTime(int64_t t, bool, bool)
+{
+    REWINDER_CONTROL(Seek(t * 1000, kinds));
+}
+bool CPlaybackCamera::Pause(bool on)
+{
+    REWINDER_CONTROL(Pause(on, kinds));
+}
+bool CPlaybackCamera::Frame()
+{
+    REWINDER_CONTROL(Frame(kinds));
+}
+bool CPlaybackCamera::Normal()
+{
+    REWINDER_CONTROL(Normal(kinds));
+}
+bool CPlaybackCamera::Fast()
+{
+    REWINDER_CONTROL(Fast(kinds));
+}
+bool CPlaybackCamera::Slow()
+{
+    REWINDER_CONTROL(Slow(kinds));
+}
 
 #undef REWINDER_CONTROL
 
-bool CPlaybackCamera::OpenSound() {
+bool CPlaybackCamera::OpenSound()
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_clock.IsPlaying() || m_bSound)
         return false;
@@ -196,7 +233,8 @@ bool CPlaybackCamera::OpenSound() {
     return true;
 }
 
-void CPlaybackCamera::CloseSound() {
+void CPlaybackCamera::CloseSound()
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_bSound)
         return;
@@ -204,14 +242,16 @@ void CPlaybackCamera::CloseSound() {
     Queue({24});
 }
 
-bool CPlaybackCamera::SetVolume(uint16_t volume) {
+bool CPlaybackCamera::SetVolume(uint16_t volume)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_uVolume = volume;
     Queue({25});
     return true;
 }
 
-bool CPlaybackCamera::StartClips() {
+bool CPlaybackCamera::StartClips()
+{
     int64_t second = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -284,7 +324,8 @@ bool CPlaybackCamera::CloseClipFile(int64_t endMs)
     return ok;
 }
 
-CPlaybackObserver::Param CPlaybackCamera::ClipReport(int kind, const Streamloom::VideoFileInfo& info) {
+CPlaybackObserver::Param CPlaybackCamera::ClipReport(int kind, const Streamloom::VideoFileInfo& info)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     CPlaybackObserver::Param p = Report(kind);
     p.file = info;
@@ -380,7 +421,8 @@ void CPlaybackCamera::FailClip(int kind, const Streamloom::VideoFileInfo& info)
     Queue({18});
 }
 
-void CPlaybackCamera::StopClips() {
+void CPlaybackCamera::StopClips()
+{
     const int64_t endMs = Clock().NowMs();
     bool wasOn = false;
     {
@@ -410,11 +452,19 @@ void CPlaybackCamera::StopClips() {
     Queue({18});
 }
 
-void CPlaybackCamera::SetClipSplitSeconds(int64_t seconds) { m_i64ClipSplitSec.store(seconds < 0 ? 0 : seconds); }
+void CPlaybackCamera::SetClipSplitSeconds(int64_t seconds)
+{
+    m_i64ClipSplitSec.store(seconds < 0 ? 0 : seconds);
+}
 
-bool CPlaybackCamera::IsClips() const { std::lock_guard<std::mutex> l(m_mutex); return m_bClips; }
+bool CPlaybackCamera::IsClips() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_bClips;
+}
 
-bool CPlaybackCamera::SetRegion(const std::list<Streamloom::Sharp>& shapes, int) {
+bool CPlaybackCamera::SetRegion(const std::list<Streamloom::Sharp>& shapes, int)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_shapes = shapes;
     m_i64LastDrawnMs = kNothingDrawn;
@@ -422,7 +472,8 @@ bool CPlaybackCamera::SetRegion(const std::list<Streamloom::Sharp>& shapes, int)
     return true;
 }
 
-bool CPlaybackCamera::SetDisplayRegion(float left, float top, float right, float bottom) {
+bool CPlaybackCamera::SetDisplayRegion(float left, float top, float right, float bottom)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_clock.IsPlaying()) {
         Keel::Error::SetLastError(kErrorSource, kErrNothingShown);
@@ -443,7 +494,8 @@ bool CPlaybackCamera::SetDisplayRegion(float left, float top, float right, float
     return true;
 }
 
-bool CPlaybackCamera::EagleEyeSetParam(int, void* value) {
+bool CPlaybackCamera::EagleEyeSetParam(int, void* value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_clock.IsPlaying() || !m_playBase.IsSupportFishEyeAndEagleFuc() || !value) {
         Keel::Error::SetLastError(kErrorSource, kErrNotFishEye);
@@ -453,7 +505,8 @@ bool CPlaybackCamera::EagleEyeSetParam(int, void* value) {
     return true;
 }
 
-bool CPlaybackCamera::EagleEyeRotate(tagFRAMOTSRTransformParam* param) {
+bool CPlaybackCamera::EagleEyeRotate(tagFRAMOTSRTransformParam* param)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_clock.IsPlaying() || !m_bEagleOn || !param || !param->pfValues) {
         Keel::Error::SetLastError(kErrorSource, kErrNotFishEye);
@@ -465,37 +518,57 @@ bool CPlaybackCamera::EagleEyeRotate(tagFRAMOTSRTransformParam* param) {
     return true;
 }
 
-void CPlaybackCamera::SetEagleEyePlayBackParam(orvane::IAbstractChannel::EagleEyePlayBackStruct param) {
+void CPlaybackCamera::SetEagleEyePlayBackParam(orvane::IAbstractChannel::EagleEyePlayBackStruct param)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_eagle = param;
 }
 
-orvane::IAbstractChannel::EagleEyePlayBackStruct CPlaybackCamera::GetEagleEyePlayBackParam() const {
+orvane::IAbstractChannel::EagleEyePlayBackStruct CPlaybackCamera::GetEagleEyePlayBackParam() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_eagle;
 }
 
-bool CPlaybackCamera::OpenShowRegion() { std::lock_guard<std::mutex> l(m_mutex); m_bShowRegion = true; return true; }
-bool CPlaybackCamera::CloseShowRegion() { std::lock_guard<std::mutex> l(m_mutex); m_bShowRegion = false; return true; }
+bool CPlaybackCamera::OpenShowRegion()
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_bShowRegion = true;
+    return true;
+}
+bool CPlaybackCamera::CloseShowRegion()
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_bShowRegion = false;
+    return true;
+}
 
-void CPlaybackCamera::SetNimboSession(std::string session) {
+void CPlaybackCamera::SetNimboSession(std::string session)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_strNimboSession = std::move(session);
 }
 
-std::string CPlaybackCamera::GetNimboSession() const { std::lock_guard<std::mutex> l(m_mutex); return m_strNimboSession; }
+std::string CPlaybackCamera::GetNimboSession() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_strNimboSession;
+}
 
-void CPlaybackCamera::NimboPlayCallback(int type, int module, int code) {
+void CPlaybackCamera::NimboPlayCallback(int type, int module, int code)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_vecNimbo.push_back({type, module, code});
 }
 
-std::vector<std::array<int, 3>> CPlaybackCamera::NimboCallbacks() const {
+std::vector<std::array<int, 3>> CPlaybackCamera::NimboCallbacks() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_vecNimbo;
 }
 
-bool CPlaybackCamera::GetPictureSize(unsigned& width, unsigned& height) {
+bool CPlaybackCamera::GetPictureSize(unsigned& width, unsigned& height)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_clock.IsPlaying())
         return false;
@@ -504,36 +577,56 @@ bool CPlaybackCamera::GetPictureSize(unsigned& width, unsigned& height) {
     return true;
 }
 
-QSize CPlaybackCamera::ResolutionSize(int code) {
+QSize CPlaybackCamera::ResolutionSize(int code)
+{
     switch (code) {
-    case 0: return {528, 384};   // DCIF
-    case 1: return {352, 288};   // CIF
-    case 2: return {176, 144};   // QCIF
-    case 3: return {704, 576};   // 4CIF
-    case 4: return {704, 288};   // CIF2
-    case 16: return {640, 480};  // VGA
-    case 17: return {1600, 1200}; // UXGA
-    case 18: return {800, 600};  // SVGA
-    case 19: return {1280, 720}; // HD720p
-    case 20: return {1280, 960}; // XVGA
-    case 21: return {1600, 900}; // HD900p
-    case 27: return {1920, 1080}; // HD1080i
-    case 28: return {2560, 1920};
-    case 29: return {1600, 304};
-    case 30: return {2048, 1536};
-    case 31: return {2448, 2048};
-    default: return {};
+    case 0:
+        return {528, 384}; // DCIF
+    case 1:
+        return {352, 288}; // CIF
+    case 2:
+        return {176, 144}; // QCIF
+    case 3:
+        return {704, 576}; // 4CIF
+    case 4:
+        return {704, 288}; // CIF2
+    case 16:
+        return {640, 480}; // VGA
+    case 17:
+        return {1600, 1200}; // UXGA
+    case 18:
+        return {800, 600}; // SVGA
+    case 19:
+        return {1280, 720}; // HD720p
+    case 20:
+        return {1280, 960}; // XVGA
+    case 21:
+        return {1600, 900}; // HD900p
+    case 27:
+        return {1920, 1080}; // HD1080i
+    case 28:
+        return {2560, 1920};
+    case 29:
+        return {1600, 304};
+    case 30:
+        return {2048, 1536};
+    case 31:
+        return {2448, 2048};
+    default:
+        return {};
     }
 }
 
-bool CPlaybackCamera::RefreshPlay() {
+bool CPlaybackCamera::RefreshPlay()
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_i64LastDrawnMs = kNothingDrawn;
     m_cv.notify_all();
     return m_clock.IsPlaying();
 }
 
-bool CPlaybackCamera::Snapshot() {
+bool CPlaybackCamera::Snapshot()
+{
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_clock.IsPlaying() || m_lastFrame.isNull() || m_i64Osd < 0) {
         Keel::Error::SetLastError(kErrorSource, kErrNothingShown);
@@ -544,8 +637,7 @@ bool CPlaybackCamera::Snapshot() {
     const std::string path = CaptureFilePath(m_camera.strName, m_i64Osd, bmp ? ".bmp" : ".jpg");
     const uint64_t fillTo = m_u64SnapshotBytes;
     lock.unlock();
-    if (!frame.save(QString::fromStdString(path), bmp ? "BMP" : "JPG") ||
-        (fillTo > 0 && !FillFileTo(path, fillTo))) {
+    if (!frame.save(QString::fromStdString(path), bmp ? "BMP" : "JPG") || (fillTo > 0 && !FillFileTo(path, fillTo))) {
         QFile::remove(QString::fromStdString(path)); // no empty or cut picture is left behind
         Keel::Error::SetLastError(kErrorSource, kErrWriteFailed);
         return false;
@@ -555,26 +647,45 @@ bool CPlaybackCamera::Snapshot() {
     return true;
 }
 
-void CPlaybackCamera::SetSnapshotPicType(int type) { std::lock_guard<std::mutex> l(m_mutex); m_iPicType = type; }
-int CPlaybackCamera::GetSnapshotPicType() const { std::lock_guard<std::mutex> l(m_mutex); return m_iPicType; }
-void CPlaybackCamera::SetLastSnapshotPath(const std::string& path) { std::lock_guard<std::mutex> l(m_mutex); m_strLastSnapshot = path; }
-std::string CPlaybackCamera::GetLastSnapshotPath() const { std::lock_guard<std::mutex> l(m_mutex); return m_strLastSnapshot; }
+void CPlaybackCamera::SetSnapshotPicType(int type)
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_iPicType = type;
+}
+int CPlaybackCamera::GetSnapshotPicType() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_iPicType;
+}
+void CPlaybackCamera::SetLastSnapshotPath(const std::string& path)
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_strLastSnapshot = path;
+}
+std::string CPlaybackCamera::GetLastSnapshotPath() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_strLastSnapshot;
+}
 
-void CPlaybackCamera::RegisterDrawFun(DrawFun fn, long user, unsigned) {
+void CPlaybackCamera::RegisterDrawFun(DrawFun fn, long user, unsigned)
+{
     // Taking the draw lock waits for a callback that runs now.
     std::lock_guard<std::mutex> lock(m_drawMutex);
     m_drawFun = fn;
     m_lDrawUser = user;
 }
 
-bool CPlaybackCamera::ReisterPlaybackThermometricDataFun(int, ThermometricDataFun fn, void* user) {
+bool CPlaybackCamera::ReisterPlaybackThermometricDataFun(int, ThermometricDataFun fn, void* user)
+{
     std::lock_guard<std::mutex> lock(m_thermoMutex);
     m_thermoFun = fn;
     m_pThermoUser = user;
     return true;
 }
 
-bool CPlaybackCamera::GetTemperatureData(Streamloom::TemperatureData& data, int w, int h, float x, float y) {
+bool CPlaybackCamera::GetTemperatureData(Streamloom::TemperatureData& data, int w, int h, float x, float y)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_bThermal || !m_clock.IsPlaying() || w <= 0 || h <= 0 || x < 0 || y < 0 || x > w || y > h)
         return false;
@@ -585,20 +696,68 @@ bool CPlaybackCamera::GetTemperatureData(Streamloom::TemperatureData& data, int 
     return true;
 }
 
-bool CPlaybackCamera::IsEnable() const { std::lock_guard<std::mutex> l(m_mutex); return m_bEnabled; }
-bool CPlaybackCamera::IsPlaybacking() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.IsPlaying(); }
-bool CPlaybackCamera::IsAbortToPlayback() const { return false; }
-bool CPlaybackCamera::IsPause() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.IsPlaying() && m_clock.IsPause(); }
-bool CPlaybackCamera::IsFrame() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.IsPlaying() && m_clock.IsFrame(); }
-bool CPlaybackCamera::IsReversePlaybacking() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.IsPlaying() && m_clock.IsReverse(); }
-bool CPlaybackCamera::IsSequencePlaybacking() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.IsPlaying() && !m_clock.IsReverse(); }
-bool CPlaybackCamera::IsConvertPlaybacking() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.IsPlaying() && m_bConvert; }
-bool CPlaybackCamera::IsOpenSound() const { std::lock_guard<std::mutex> l(m_mutex); return m_bSound; }
-uint16_t CPlaybackCamera::GetVolume() const { std::lock_guard<std::mutex> l(m_mutex); return m_uVolume; }
-int CPlaybackCamera::GetPlaybackSpeed() const { std::lock_guard<std::mutex> l(m_mutex); return m_clock.Speed(); }
-int64_t CPlaybackCamera::GetOSDTime() const { std::lock_guard<std::mutex> l(m_mutex); return m_i64Osd; }
+bool CPlaybackCamera::IsEnable() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_bEnabled;
+}
+bool CPlaybackCamera::IsPlaybacking() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_clock.IsPlaying();
+}
+bool CPlaybackCamera::IsAbortToPlayback() const
+{
+    return false;
+}
+bool CPlaybackCamera::IsPause() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_clock.IsPlaying() && m_clock.IsPause();
+}
+bool CPlaybackCamera::IsFrame() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_clock.IsPlaying() && m_clock.IsFrame();
+}
+bool CPlaybackCamera::IsReversePlaybacking() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_clock.IsPlaying() && m_clock.IsReverse();
+}
+bool CPlaybackCamera::IsSequencePlaybacking() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_clock.IsPlaying() && !m_clock.IsReverse();
+}
+bool CPlaybackCamera::IsConvertPlaybacking() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_clock.IsPlaying() && m_bConvert;
+}
+bool CPlaybackCamera::IsOpenSound() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_bSound;
+}
+uint16_t CPlaybackCamera::GetVolume() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_uVolume;
+}
+int CPlaybackCamera::GetPlaybackSpeed() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_clock.Speed();
+}
+int64_t CPlaybackCamera::GetOSDTime() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_i64Osd;
+}
 
-const CPlaybackFile* CPlaybackCamera::GetCurPlayFile() const {
+const CPlaybackFile* CPlaybackCamera::GetCurPlayFile() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     const int i = m_clock.CurrentFile();
     if (!m_clock.IsPlaying() || i < 0 || i >= static_cast<int>(m_files.size()))
@@ -606,10 +765,19 @@ const CPlaybackFile* CPlaybackCamera::GetCurPlayFile() const {
     return m_files[static_cast<size_t>(i)].get();
 }
 
-QImage CPlaybackCamera::LastFrame() const { std::lock_guard<std::mutex> l(m_mutex); return m_lastFrame; }
-uint64_t CPlaybackCamera::FramesDrawn() const { std::lock_guard<std::mutex> l(m_mutex); return m_u64Frames; }
+QImage CPlaybackCamera::LastFrame() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_lastFrame;
+}
+uint64_t CPlaybackCamera::FramesDrawn() const
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    return m_u64Frames;
+}
 
-void CPlaybackCamera::RenderNow() {
+void CPlaybackCamera::RenderNow()
+{
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         const uint64_t want = ++m_u64RenderRequests;
@@ -622,7 +790,8 @@ void CPlaybackCamera::RenderNow() {
     m_clipCv.wait_for(clipLock, std::chrono::seconds(10), [&]() { return m_clipQueue.empty() && !m_bClipBusy; });
 }
 
-void CPlaybackCamera::Deliver(std::vector<CPlaybackObserver::Param> reports) {
+void CPlaybackCamera::Deliver(std::vector<CPlaybackObserver::Param> reports)
+{
     std::lock_guard<std::mutex> lock(m_observerMutex);
     if (!m_pObserver)
         return;
@@ -630,7 +799,8 @@ void CPlaybackCamera::Deliver(std::vector<CPlaybackObserver::Param> reports) {
         m_pObserver->OnNotify(p);
 }
 
-void CPlaybackCamera::RenderLoop() {
+void CPlaybackCamera::RenderLoop()
+{
     // Ticks keep a fixed schedule: the work of a frame does not push the next one later.
     auto due = std::chrono::steady_clock::now() + kTick;
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -652,7 +822,8 @@ void CPlaybackCamera::RenderLoop() {
     }
 }
 
-void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
+void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock)
+{
     std::vector<int> kinds;
     m_clock.Advance(kinds);
     Queue(kinds);
@@ -662,8 +833,9 @@ void CPlaybackCamera::RenderOnce(std::unique_lock<std::mutex>& lock) {
     m_pending.clear();
     const bool playing = m_clock.IsPlaying();
     const int64_t pos = m_clock.PositionMs();
-    const bool draw = playing && !m_bLocked && (m_i64LastDrawnMs == kNothingDrawn ||
-                                  pos / CPlaybackClock::kFrameMs != m_i64LastDrawnMs / CPlaybackClock::kFrameMs);
+    const bool draw = playing && !m_bLocked &&
+                      (m_i64LastDrawnMs == kNothingDrawn ||
+                       pos / CPlaybackClock::kFrameMs != m_i64LastDrawnMs / CPlaybackClock::kFrameMs);
     const QString name = QString::fromStdString(m_camera.strName);
     const WId window = m_window;
     const long port = m_lPort;

@@ -194,7 +194,7 @@ private:
     bool m_bSound = false;
     uint16_t m_uVolume = 50;
     bool m_bConvert = false;
-    QSize m_convertSize; // the picture size of convert play; empty: the recorded size
+    QSize m_convertSize;    // the picture size of convert play; empty: the recorded size
     bool m_bLocked = false; // an encrypted stream without the right key shows nothing
     bool m_bClips = false;
     bool m_bShowRegion = false;

@@ -6,12 +6,14 @@
 
 namespace Rewinder {
 
-void CPlaybackClock::SetFiles(std::vector<Span> files) {
+void CPlaybackClock::SetFiles(std::vector<Span> files)
+{
     std::sort(files.begin(), files.end(), [](const Span& a, const Span& b) { return a.i64BegMs < b.i64BegMs; });
     m_files = std::move(files);
 }
 
-int CPlaybackClock::Locate(int64_t ms, bool reverse, int64_t& at) const {
+int CPlaybackClock::Locate(int64_t ms, bool reverse, int64_t& at) const
+{
     const int n = static_cast<int>(m_files.size());
     if (ms < m_files.front().i64BegMs) {
         at = m_files.front().i64BegMs;
@@ -41,7 +43,8 @@ int CPlaybackClock::Locate(int64_t ms, bool reverse, int64_t& at) const {
     return n - 1;
 }
 
-bool CPlaybackClock::Start(int64_t startMs, bool reverse, bool paused, std::vector<int>& reports) {
+bool CPlaybackClock::Start(int64_t startMs, bool reverse, bool paused, std::vector<int>& reports)
+{
     if (m_files.empty())
         return false;
     m_bReverse = reverse;
@@ -58,7 +61,8 @@ bool CPlaybackClock::Start(int64_t startMs, bool reverse, bool paused, std::vect
     return true;
 }
 
-bool CPlaybackClock::Stop(std::vector<int>& reports) {
+bool CPlaybackClock::Stop(std::vector<int>& reports)
+{
     if (!m_bPlaying)
         return false;
     Advance(reports);
@@ -69,18 +73,21 @@ bool CPlaybackClock::Stop(std::vector<int>& reports) {
     return true;
 }
 
-void CPlaybackClock::Anchor() {
+void CPlaybackClock::Anchor()
+{
     m_i64AnchorNow = m_pClock->NowMs();
     m_i64Remainder = 0;
 }
 
-int64_t CPlaybackClock::Scaled(int64_t elapsedMs) const {
+int64_t CPlaybackClock::Scaled(int64_t elapsedMs) const
+{
     if (m_iLevel >= 0)
         return elapsedMs << m_iLevel;
     return elapsedMs >> (-m_iLevel);
 }
 
-void CPlaybackClock::Advance(std::vector<int>& reports) {
+void CPlaybackClock::Advance(std::vector<int>& reports)
+{
     if (!Running())
         return;
     const int64_t now = m_pClock->NowMs();
@@ -96,7 +103,8 @@ void CPlaybackClock::Advance(std::vector<int>& reports) {
     Move(delta, reports);
 }
 
-void CPlaybackClock::Move(int64_t delta, std::vector<int>& reports) {
+void CPlaybackClock::Move(int64_t delta, std::vector<int>& reports)
+{
     const int n = static_cast<int>(m_files.size());
     while (m_bPlaying && delta > 0) {
         const Span& f = m_files[m_iFile];
@@ -134,14 +142,16 @@ void CPlaybackClock::Move(int64_t delta, std::vector<int>& reports) {
     }
 }
 
-bool CPlaybackClock::Live(std::vector<int>& reports) {
+bool CPlaybackClock::Live(std::vector<int>& reports)
+{
     if (!m_bPlaying)
         return false;
     Advance(reports);
     return m_bPlaying;
 }
 
-bool CPlaybackClock::Pause(bool on, std::vector<int>& reports) {
+bool CPlaybackClock::Pause(bool on, std::vector<int>& reports)
+{
     if (!Live(reports))
         return false;
     if (on) {
@@ -160,7 +170,8 @@ bool CPlaybackClock::Pause(bool on, std::vector<int>& reports) {
     return true;
 }
 
-bool CPlaybackClock::Frame(std::vector<int>& reports) {
+bool CPlaybackClock::Frame(std::vector<int>& reports)
+{
     if (!Live(reports))
         return false;
     if (!m_bFrame) {
@@ -176,7 +187,8 @@ bool CPlaybackClock::Frame(std::vector<int>& reports) {
     return true;
 }
 
-bool CPlaybackClock::Normal(std::vector<int>& reports) {
+bool CPlaybackClock::Normal(std::vector<int>& reports)
+{
     if (!Live(reports))
         return false;
     const bool wasHeld = m_bFrame || m_bPause;
@@ -192,7 +204,8 @@ bool CPlaybackClock::Normal(std::vector<int>& reports) {
     return true;
 }
 
-bool CPlaybackClock::Fast(std::vector<int>& reports) {
+bool CPlaybackClock::Fast(std::vector<int>& reports)
+{
     if (m_iLevel >= 4 || !Live(reports))
         return false;
     ++m_iLevel;
@@ -201,7 +214,8 @@ bool CPlaybackClock::Fast(std::vector<int>& reports) {
     return true;
 }
 
-bool CPlaybackClock::Slow(std::vector<int>& reports) {
+bool CPlaybackClock::Slow(std::vector<int>& reports)
+{
     if (m_iLevel <= -4 || !Live(reports))
         return false;
     --m_iLevel;
@@ -210,7 +224,8 @@ bool CPlaybackClock::Slow(std::vector<int>& reports) {
     return true;
 }
 
-bool CPlaybackClock::Seek(int64_t ms, std::vector<int>& reports) {
+bool CPlaybackClock::Seek(int64_t ms, std::vector<int>& reports)
+{
     if (!Live(reports))
         return false;
     const int was = m_iFile;

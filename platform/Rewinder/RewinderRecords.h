@@ -12,7 +12,9 @@ namespace Rewinder {
 class CPlaybackFile {
 public:
     CPlaybackFile(int64_t begSec, int64_t endSec, std::string name, uint64_t size, int kind)
-        : m_i64Beg(begSec), m_i64End(endSec), m_strName(std::move(name)), m_u64Size(size), m_iKind(kind) {}
+        : m_i64Beg(begSec), m_i64End(endSec), m_strName(std::move(name)), m_u64Size(size), m_iKind(kind)
+    {
+    }
     virtual ~CPlaybackFile() {}
     int64_t GetFileBegTime() const { return m_i64Beg; }
     virtual int64_t GetFileEndTime() const { return m_i64End; }
@@ -28,9 +30,15 @@ private:
     int m_iKind;
 };
 
-namespace LockedType { enum Type { All = 255 }; }
-namespace ATMInfoType { enum Type { None = 0 }; }
-namespace TradeType { enum Type { None = 0 }; }
+namespace LockedType {
+enum Type { All = 255 };
+}
+namespace ATMInfoType {
+enum Type { None = 0 };
+}
+namespace TradeType {
+enum Type { None = 0 };
+}
 
 struct SearchCameraRecordFilesParam {
     const orvane::ICamera* pCamera = nullptr;

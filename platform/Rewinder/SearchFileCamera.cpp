@@ -24,20 +24,24 @@ struct CSearchFileCamera::Shared {
 
 CSearchFileCamera::CSearchFileCamera() : m_shared(std::make_shared<Shared>()) {}
 
-CSearchFileCamera::~CSearchFileCamera() {
+CSearchFileCamera::~CSearchFileCamera()
+{
     m_shared->reporter.Set(nullptr);
     ++m_shared->generation;
 }
 
-void CSearchFileCamera::RegisterObserver(CSearchObserver* observer) {
+void CSearchFileCamera::RegisterObserver(CSearchObserver* observer)
+{
     m_shared->reporter.Set(observer);
 }
 
-void CSearchFileCamera::SyncUnregisterObserver(CSearchObserver* observer) {
+void CSearchFileCamera::SyncUnregisterObserver(CSearchObserver* observer)
+{
     m_shared->reporter.Unset(observer);
 }
 
-bool CSearchFileCamera::SearchRecordFiles(const SearchCameraRecordFilesParam& param) {
+bool CSearchFileCamera::SearchRecordFiles(const SearchCameraRecordFilesParam& param)
+{
     if (!param.pCamera) {
         Keel::Error::SetLastError(kErrorSource, kErrUnknownCamera);
         return false;
@@ -90,7 +94,8 @@ bool CSearchFileCamera::SearchRecordFiles(const SearchCameraRecordFilesParam& pa
     return true;
 }
 
-bool CSearchFileCamera::GetFiles(std::vector<CPlaybackFile*>& files) {
+bool CSearchFileCamera::GetFiles(std::vector<CPlaybackFile*>& files)
+{
     std::lock_guard<std::mutex> lock(m_shared->filesMutex);
     m_shared->files.clear();
     files.clear();
@@ -102,17 +107,20 @@ bool CSearchFileCamera::GetFiles(std::vector<CPlaybackFile*>& files) {
     return true;
 }
 
-void CSearchFileCamera::ClearFiles() {
+void CSearchFileCamera::ClearFiles()
+{
     std::lock_guard<std::mutex> lock(m_shared->filesMutex);
     m_shared->files.clear();
     m_shared->found.clear();
 }
 
-void CSearchFileCamera::InterruptSearch() {
+void CSearchFileCamera::InterruptSearch()
+{
     ++m_shared->generation;
 }
 
-uint64_t CSearchFileCamera::CalculateTotalSizeByTime(int64_t begin, int64_t end) {
+uint64_t CSearchFileCamera::CalculateTotalSizeByTime(int64_t begin, int64_t end)
+{
     std::lock_guard<std::mutex> lock(m_shared->filesMutex);
     uint64_t total = 0;
     for (const Site::RecordFileEntry& f : m_shared->found) {
@@ -123,12 +131,14 @@ uint64_t CSearchFileCamera::CalculateTotalSizeByTime(int64_t begin, int64_t end)
     return total;
 }
 
-void CSearchFileCamera::GetNimboSession(std::string& session) {
+void CSearchFileCamera::GetNimboSession(std::string& session)
+{
     std::lock_guard<std::mutex> lock(m_shared->filesMutex);
     session = m_shared->session;
 }
 
-void CSearchFileCamera::FreeSession() {
+void CSearchFileCamera::FreeSession()
+{
     std::lock_guard<std::mutex> lock(m_shared->filesMutex);
     if (m_shared->session.empty())
         return;

@@ -25,16 +25,24 @@ struct CSearchLabelFile::Shared {
 
 CSearchLabelFile::CSearchLabelFile() : m_shared(std::make_shared<Shared>()) {}
 
-CSearchLabelFile::~CSearchLabelFile() {
+CSearchLabelFile::~CSearchLabelFile()
+{
     m_shared->reporter.Set(nullptr);
     ++m_shared->generation;
 }
 
-void CSearchLabelFile::RegisterObserver(CSearchObserver* observer) { m_shared->reporter.Set(observer); }
-void CSearchLabelFile::SyncUnregisterObserver(CSearchObserver* observer) { m_shared->reporter.Unset(observer); }
+void CSearchLabelFile::RegisterObserver(CSearchObserver* observer)
+{
+    m_shared->reporter.Set(observer);
+}
+void CSearchLabelFile::SyncUnregisterObserver(CSearchObserver* observer)
+{
+    m_shared->reporter.Unset(observer);
+}
 
 bool CSearchLabelFile::SearchLabelFiles(const orvane::ICamera* camera, std::vector<CPlaybackFile*> recordFiles,
-                                        const std::string& text) {
+                                        const std::string& text)
+{
     Site::RecorderCamera rc;
     if (!camera || !Site::CRecorder::Instance().Find(camera->GetCameraStruct().strCameraId, rc)) {
         Keel::Error::SetLastError(kErrorSource, kErrUnknownCamera);
@@ -84,27 +92,33 @@ bool CSearchLabelFile::SearchLabelFiles(const orvane::ICamera* camera, std::vect
     return true;
 }
 
-bool CSearchLabelFile::GetFiles(std::vector<CPlaybackFile*>& files) {
+bool CSearchLabelFile::GetFiles(std::vector<CPlaybackFile*>& files)
+{
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     m_shared->files.clear();
     files.clear();
     for (const Site::RecordTagEntry& t : m_shared->found) {
-        m_shared->files.push_back(std::make_unique<CPlaybackFile>(t.i64TimeSec, t.i64TimeSec, t.strName, 0,
-                                                                  static_cast<int>(t.uIndex)));
+        m_shared->files.push_back(
+            std::make_unique<CPlaybackFile>(t.i64TimeSec, t.i64TimeSec, t.strName, 0, static_cast<int>(t.uIndex)));
         files.push_back(m_shared->files.back().get());
     }
     return true;
 }
 
-void CSearchLabelFile::ClearFiles() {
+void CSearchLabelFile::ClearFiles()
+{
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     m_shared->files.clear();
     m_shared->found.clear();
 }
 
-void CSearchLabelFile::InterruptSearch() { ++m_shared->generation; }
+void CSearchLabelFile::InterruptSearch()
+{
+    ++m_shared->generation;
+}
 
-uint32_t CSearchLabelFile::InsertLabelFile(int64_t t, int /*streamHandle*/, std::string name) {
+uint32_t CSearchLabelFile::InsertLabelFile(int64_t t, int /*streamHandle*/, std::string name)
+{
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     if (m_shared->cameraId.empty()) {
         Keel::Error::SetLastError(kErrorSource, kErrUnknownCamera);
@@ -126,7 +140,8 @@ uint32_t CSearchLabelFile::InsertLabelFile(int64_t t, int /*streamHandle*/, std:
     return static_cast<uint32_t>(at - m_shared->found.begin());
 }
 
-bool CSearchLabelFile::ModifyLabelFile(unsigned index, const std::string& name) {
+bool CSearchLabelFile::ModifyLabelFile(unsigned index, const std::string& name)
+{
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     if (index >= m_shared->found.size() ||
         !Site::CRecorder::Instance().ModifyTag(m_shared->cameraId, m_shared->found[index].uIndex, name)) {
@@ -137,7 +152,8 @@ bool CSearchLabelFile::ModifyLabelFile(unsigned index, const std::string& name) 
     return true;
 }
 
-bool CSearchLabelFile::DeleteLabelFiles(unsigned index) {
+bool CSearchLabelFile::DeleteLabelFiles(unsigned index)
+{
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     if (index >= m_shared->found.size() ||
         !Site::CRecorder::Instance().DeleteTag(m_shared->cameraId, m_shared->found[index].uIndex)) {

@@ -10,16 +10,19 @@ namespace Rewinder {
 // unregistering waits for a report in flight and none comes after.
 class CSearchReporter {
 public:
-    void Set(CSearchObserver* observer) {
+    void Set(CSearchObserver* observer)
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pObserver = observer;
     }
-    void Unset(CSearchObserver* observer) {
+    void Unset(CSearchObserver* observer)
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_pObserver == observer)
             m_pObserver = nullptr;
     }
-    void Report(int kind, const orvane::CameraStruct& camera, int module = 0, int code = 0) {
+    void Report(int kind, const orvane::CameraStruct& camera, int module = 0, int code = 0)
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_pObserver)
             return;

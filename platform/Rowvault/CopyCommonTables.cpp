@@ -261,7 +261,8 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
     Statement write;
     PrepareOne(dst, insert, write);
 
-    const auto convert = options.convert ? options.convert : std::function<std::string(const std::string&)>(Keel::LocalToUTF8);
+    const auto convert =
+        options.convert ? options.convert : std::function<std::string(const std::string&)>(Keel::LocalToUTF8);
     std::vector<std::string> texts(columns.size());
     for (;;) {
         int rc = sqlite3_step(read.stmt);
@@ -290,7 +291,8 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
                 // Bound as a float, a text column would keep it rounded to 15 digits.
                 const unsigned char* text = sqlite3_column_text(read.stmt, c.sourceIndex);
                 texts[i] = ExactRealText(value, text, sqlite3_column_bytes(read.stmt, c.sourceIndex));
-                rc = sqlite3_bind_text(write.stmt, p, texts[i].c_str(), static_cast<int>(texts[i].size()), SQLITE_STATIC);
+                rc = sqlite3_bind_text(write.stmt, p, texts[i].c_str(), static_cast<int>(texts[i].size()),
+                                       SQLITE_STATIC);
                 break;
             }
             case SQLITE_BLOB: {
@@ -303,10 +305,12 @@ void CopyTable(CSQLite3Conn& source, CSQLite3Conn& target, const std::string& ta
             default: {
                 const unsigned char* text = sqlite3_column_text(read.stmt, c.sourceIndex);
                 const int len = sqlite3_column_bytes(read.stmt, c.sourceIndex);
-                texts[i] = text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(len)) : std::string();
+                texts[i] =
+                    text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(len)) : std::string();
                 if (c.converted)
                     texts[i] = convert(texts[i]);
-                rc = sqlite3_bind_text(write.stmt, p, texts[i].c_str(), static_cast<int>(texts[i].size()), SQLITE_STATIC);
+                rc = sqlite3_bind_text(write.stmt, p, texts[i].c_str(), static_cast<int>(texts[i].size()),
+                                       SQLITE_STATIC);
                 break;
             }
             }

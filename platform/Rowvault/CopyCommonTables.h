@@ -31,7 +31,7 @@ struct CopyOptions {
     bool skipConflictingRows = false;
     // Text columns (exact, case-sensitive names, in any table) that old files hold in the local
     // 8-bit code page; their values pass through `convert` (Keel::LocalToUTF8 when empty).
-    std::set<std::string> convertedColumns{"HostName", "DoorName", "CardReaderName",
+    std::set<std::string> convertedColumns{"HostName",    "DoorName",   "CardReaderName",
                                            "AlarmInName", "CardHolder", "OrgnizationName"};
     std::function<std::string(const std::string&)> convert;
     // Optional notices: a source table the target does not have; a source column that the
@@ -46,7 +46,7 @@ struct CopyReport {
     std::string errorMessage; // the refusal text or the wrapper's error text
     std::vector<std::string> copiedTables;
     size_t rowsCopied = 0;
-    size_t rowsSkipped = 0;   // conflicting rows left out under skipConflictingRows
+    size_t rowsSkipped = 0; // conflicting rows left out under skipConflictingRows
 };
 
 // The whole upgrade copy. Both files must exist; both are opened with the static key rules

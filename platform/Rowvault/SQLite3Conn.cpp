@@ -75,7 +75,8 @@ void ReadRows(sqlite3* db, sqlite3_stmt* stmt, std::vector<std::string>& names,
             case SQLITE_BLOB: {
                 const void* data = sqlite3_column_blob(stmt, i);
                 const int len = sqlite3_column_bytes(stmt, i);
-                row.push_back(CSQLite3Value::Blob(std::string(static_cast<const char*>(data), static_cast<size_t>(len))));
+                row.push_back(
+                    CSQLite3Value::Blob(std::string(static_cast<const char*>(data), static_cast<size_t>(len))));
                 break;
             }
             default:
@@ -133,8 +134,7 @@ bool CSQLite3Conn::IsOpenOn(const std::string& path) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     struct stat st;
-    return m_db && path == m_path && ::stat(path.c_str(), &st) == 0 && st.st_dev == m_fileDev &&
-           st.st_ino == m_fileIno;
+    return m_db && path == m_path && ::stat(path.c_str(), &st) == 0 && st.st_dev == m_fileDev && st.st_ino == m_fileIno;
 }
 
 int CSQLite3Conn::SyncDepth() const
@@ -209,8 +209,8 @@ bool CSQLite3Conn::Open(const std::string& path, bool useKey, const std::string&
         }
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::fill(applied.begin(), applied.end(), '\0');
         CSQlite3Error error = EngineError(db, rc);

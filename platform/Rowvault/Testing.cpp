@@ -126,7 +126,7 @@ void FailStreamAfter(const std::string& match, int rows, int code)
 {
     State& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.streamRules.push_back(StreamRule{ match, rows < 0 ? 0 : rows, code });
+    s.streamRules.push_back(StreamRule{match, rows < 0 ? 0 : rows, code});
 }
 
 void ClearFailures()

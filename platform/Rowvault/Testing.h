@@ -21,11 +21,11 @@ enum class Op { Open, Execute, Query, Begin, Commit, Rollback };
 // One wrapper call. Bound values are never recorded (they may be secrets), nor keys.
 struct StatementRecord {
     Op op;
-    std::string path;     // the connection's file
-    std::string sql;      // statement text; "BEGIN"/"COMMIT"/"ROLLBACK" for those calls, "" for Open
+    std::string path; // the connection's file
+    std::string sql;  // statement text; "BEGIN"/"COMMIT"/"ROLLBACK" for those calls, "" for Open
     std::thread::id thread;
-    int result;           // engine result code: 0 on success
-    int depth;            // transaction depth when the call started (0: none open)
+    int result; // engine result code: 0 on success
+    int depth;  // transaction depth when the call started (0: none open)
 };
 
 // Records every wrapper call of every connection while it lives.

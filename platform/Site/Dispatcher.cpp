@@ -62,7 +62,8 @@ bool CDispatcher::WaitIdle(int timeoutMs)
     if (IsDispatcherThread())
         return false;
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_idleCv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_jobs.empty() && !m_running; });
+    return m_idleCv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [this] { return m_jobs.empty() && !m_running; });
 }
 
 void CDispatcher::Discard()

@@ -13,12 +13,12 @@ struct IDCard {
     Layout layout = Resident;
     int certificateType = 0;
     std::u16string name;
-    char sex = '1';               // '1' male, '2' female
+    char sex = '1';                 // '1' male, '2' female
     std::string birth = "19900101"; // eight digits, year, month, day
-    std::u16string address;       // resident layout only
-    std::string number;           // 18 characters (resident) or 15 (foreigner)
-    std::u16string englishName;   // foreigner layout only
-    std::string nationality;      // three letters, foreigner layout only
+    std::u16string address;         // resident layout only
+    std::string number;             // 18 characters (resident) or 15 (foreigner)
+    std::u16string englishName;     // foreigner layout only
+    std::string nationality;        // three letters, foreigner layout only
     // The permit number of the residence permits and its "J" marker (resident layout).
     std::string permitNumber;
     bool permitMarker = false;

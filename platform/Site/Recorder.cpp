@@ -4,7 +4,8 @@
 
 namespace Site {
 
-CRecorder& CRecorder::Instance() {
+CRecorder& CRecorder::Instance()
+{
     static CRecorder recorder;
     return recorder;
 }
@@ -46,7 +47,8 @@ void CRecorder::CatchUpLocked(RecorderCamera& c) const
     }
 }
 
-void CRecorder::Put(const RecorderCamera& camera) {
+void CRecorder::Put(const RecorderCamera& camera)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     RecorderCamera& c = m_cameras[camera.strId];
     c = camera;
@@ -56,7 +58,8 @@ void CRecorder::Put(const RecorderCamera& camera) {
         m_uNextTag = std::max(m_uNextTag, t.uIndex + 1);
 }
 
-bool CRecorder::Find(const std::string& id, RecorderCamera& out) const {
+bool CRecorder::Find(const std::string& id, RecorderCamera& out) const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_cameras.find(id);
     if (it == m_cameras.end())
@@ -66,7 +69,8 @@ bool CRecorder::Find(const std::string& id, RecorderCamera& out) const {
     return true;
 }
 
-std::vector<RecorderCamera> CRecorder::CamerasOfDevice(const std::string& deviceGuid) const {
+std::vector<RecorderCamera> CRecorder::CamerasOfDevice(const std::string& deviceGuid) const
+{
     std::vector<RecorderCamera> out;
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& kv : m_cameras) {
@@ -78,13 +82,15 @@ std::vector<RecorderCamera> CRecorder::CamerasOfDevice(const std::string& device
     return out;
 }
 
-void CRecorder::Clear() {
+void CRecorder::Clear()
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_cameras.clear();
     m_uNextTag = 1;
 }
 
-std::vector<RecordFileEntry> CRecorder::Search(const std::string& id, int64_t begSec, int64_t endSec) const {
+std::vector<RecordFileEntry> CRecorder::Search(const std::string& id, int64_t begSec, int64_t endSec) const
+{
     std::vector<RecordFileEntry> out;
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_cameras.find(id);
@@ -97,12 +103,14 @@ std::vector<RecordFileEntry> CRecorder::Search(const std::string& id, int64_t be
     return out;
 }
 
-uint64_t CRecorder::SizeOf(int64_t seconds, uint32_t bitRateKbps) {
+uint64_t CRecorder::SizeOf(int64_t seconds, uint32_t bitRateKbps)
+{
     return seconds <= 0 ? 0 : static_cast<uint64_t>(seconds) * bitRateKbps * 1000u / 8u;
 }
 
-RecorderCamera CRecorder::Recording(const std::string& id, const std::string& name, int64_t fromSec,
-                                    int64_t toSec, int64_t fileSec, int64_t gapSec) {
+RecorderCamera CRecorder::Recording(const std::string& id, const std::string& name, int64_t fromSec, int64_t toSec,
+                                    int64_t fileSec, int64_t gapSec)
+{
     RecorderCamera c;
     c.strId = id;
     c.strName = name;
@@ -119,7 +127,8 @@ RecorderCamera CRecorder::Recording(const std::string& id, const std::string& na
     return c;
 }
 
-uint32_t CRecorder::InsertTag(const std::string& id, int64_t timeSec, const std::string& name) {
+uint32_t CRecorder::InsertTag(const std::string& id, int64_t timeSec, const std::string& name)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_cameras.find(id);
     if (it == m_cameras.end())
@@ -132,7 +141,8 @@ uint32_t CRecorder::InsertTag(const std::string& id, int64_t timeSec, const std:
     return t.uIndex;
 }
 
-bool CRecorder::ModifyTag(const std::string& id, uint32_t index, const std::string& name) {
+bool CRecorder::ModifyTag(const std::string& id, uint32_t index, const std::string& name)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_cameras.find(id);
     if (it == m_cameras.end())
@@ -145,7 +155,8 @@ bool CRecorder::ModifyTag(const std::string& id, uint32_t index, const std::stri
     return false;
 }
 
-bool CRecorder::DeleteTag(const std::string& id, uint32_t index) {
+bool CRecorder::DeleteTag(const std::string& id, uint32_t index)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_cameras.find(id);
     if (it == m_cameras.end())

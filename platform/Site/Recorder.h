@@ -25,11 +25,11 @@ struct RecordTagEntry {
 
 // Faults a test can script on one camera.
 struct RecorderFaults {
-    bool bRefuseSearch = false;   // the search call itself fails
+    bool bRefuseSearch = false;    // the search call itself fails
     bool bFailSearchLater = false; // the search starts, then reports failure
     bool bRefuseStart = false;
-    bool bEncrypted = false;      // the stream reports itself encrypted
-    int iCloudNotice = 0;         // 12, 13 or 14: a cloud-play notice during the search
+    bool bEncrypted = false; // the stream reports itself encrypted
+    int iCloudNotice = 0;    // 12, 13 or 14: a cloud-play notice during the search
 };
 
 struct RecorderCamera {
@@ -41,7 +41,7 @@ struct RecorderCamera {
     bool bTagAbility = true;
     bool bConvertPlay = false;
     bool bPanoramicView = false;
-    bool bCheckStreamKey = true; // the device can check a stream key
+    bool bCheckStreamKey = true;        // the device can check a stream key
     std::vector<RecordFileEntry> files; // in time order
     // Records on: its last file grows up to the recorder's now, and a new file follows each
     // time one reaches fileSec seconds.
@@ -84,8 +84,8 @@ public:
     std::vector<RecordFileEntry> Search(const std::string& id, int64_t begSec, int64_t endSec) const;
     // A camera that has recorded from fromSec to toSec in files of fileSec seconds, with one gap
     // of gapSec seconds at its middle.
-    static RecorderCamera Recording(const std::string& id, const std::string& name, int64_t fromSec,
-                                    int64_t toSec, int64_t fileSec = 600, int64_t gapSec = 60);
+    static RecorderCamera Recording(const std::string& id, const std::string& name, int64_t fromSec, int64_t toSec,
+                                    int64_t fileSec = 600, int64_t gapSec = 60);
     static uint64_t SizeOf(int64_t seconds, uint32_t bitRateKbps);
 
     // Tags: the new index, or 0xFFFFFFFF for an unknown camera.

@@ -27,16 +27,16 @@ struct CardRecord {
 };
 
 struct FaceRecord {
-    int type = 0;                   // 2 picture, 1 templates
-    std::string data1, data2;       // the bytes read from the named files
+    int type = 0;             // 2 picture, 1 templates
+    std::string data1, data2; // the bytes read from the named files
     std::string path1, path2;
 };
 
 // What a device keeps of the permission downloads.
 struct AccessState {
-    std::map<std::string, CardRecord> cards; // by card number
+    std::map<std::string, CardRecord> cards;                    // by card number
     std::map<std::string, std::array<std::string, 10>> fingers; // by card number
-    std::map<std::string, FaceRecord> faces; // by card number
+    std::map<std::string, FaceRecord> faces;                    // by card number
     std::vector<Attributes> weekSchedules, holidaySchedules, holidayGroups, planTemplates;
     std::map<std::pair<int, int>, int> controls; // (kind, number) -> the last state set
     AdvancedState advanced;
@@ -65,24 +65,24 @@ struct ReplyFault {
 
 // How a device answers, set by tests.
 struct DeviceScript {
-    int refuseCode = 0;               // non-zero: every document is refused with this code
-    int goesOfflineAfter = -1;        // the device goes offline after taking this many documents
-    bool dropReplies = false;         // accepted documents get no reply
-    bool duplicateReplies = false;    // every reply is delivered twice
-    bool holdReplies = false;         // replies wait for ReleaseHeldReplies
+    int refuseCode = 0;                  // non-zero: every document is refused with this code
+    int goesOfflineAfter = -1;           // the device goes offline after taking this many documents
+    bool dropReplies = false;            // accepted documents get no reply
+    bool duplicateReplies = false;       // every reply is delivered twice
+    bool holdReplies = false;            // replies wait for ReleaseHeldReplies
     bool deliverOnCallingThread = false; // replies run inside the sending call, on its thread
-    bool acceptAndIgnore = false;     // a document the device does not understand is taken and ignored
+    bool acceptAndIgnore = false;        // a document the device does not understand is taken and ignored
     std::vector<ReplyFault> malformedReplies;
-    std::set<int> failedBatches;      // batches the device takes but fails whole: nothing applied, resultStatus 1
-    int64_t replyDelayMs = 0;         // replies are due this long after the document, on the site clock
-    bool failReads = false;           // the device access layer's reads of this device fail
-    int readStallMs = 0;              // the device access layer's reads take this long (real time)
+    std::set<int> failedBatches;         // batches the device takes but fails whole: nothing applied, resultStatus 1
+    int64_t replyDelayMs = 0;            // replies are due this long after the document, on the site clock
+    bool failReads = false;              // the device access layer's reads of this device fail
+    int readStallMs = 0;                 // the device access layer's reads take this long (real time)
     std::vector<int> progressSteps{100}; // the "finished" percentages sent before each result
-    std::map<std::string, ItemError> cardErrors;  // by card number
+    std::map<std::string, ItemError> cardErrors;   // by card number
     std::map<std::string, ItemError> fingerErrors; // by card number
     std::map<std::string, ItemError> faceErrors;   // by card number
-    std::set<std::string> unmodellableFaces;      // card numbers whose face cannot be modelled
-    std::set<std::string> refusedBlacklistCards;  // face-blacklist persons, by virtual card, it fails to take
+    std::set<std::string> unmodellableFaces;       // card numbers whose face cannot be modelled
+    std::set<std::string> refusedBlacklistCards;   // face-blacklist persons, by virtual card, it fails to take
     // Face picture checks (9201): the result per picture file name (without folder); a picture
     // not named here passes (1). A dropped end mark (a fault) leaves the check without its end;
     // a silent device sends no result at all.
@@ -95,7 +95,7 @@ struct DeviceScript {
     std::map<std::string, int> nodeReadFaults;
     int64_t objectLatencyMs = 0; // each access-layer call and control first waits this long
     bool refuseRenames = false;  // the host refuses to rename the device's doors and readers
-    int statesLength = -1; // the reported zone and alarm output state texts are this many digits (-1: all)
+    int statesLength = -1;       // the reported zone and alarm output state texts are this many digits (-1: all)
 };
 
 struct CallEntry {

@@ -13,8 +13,8 @@ namespace Site {
 // One passage or other event as a device records it.
 struct SiteEvent {
     uint32_t serialNo = 0;
-    int eventId = 0;       // the device's event code
-    std::string time;      // local "yyyy-MM-dd hh:mm:ss"
+    int eventId = 0;  // the device's event code
+    std::string time; // local "yyyy-MM-dd hh:mm:ss"
     std::string cardNo;
     int doorNo = 1;
     int readerNo = 1;
@@ -22,7 +22,7 @@ struct SiteEvent {
     int major = 5;
     int minor = 1;
     std::string picture; // a capture's bytes; empty none
-    int alarmInNo = 0; // the alarm input or case sensor that raised it; 0 none
+    int alarmInNo = 0;   // the alarm input or case sensor that raised it; 0 none
     int caseNo = 0;
 };
 

@@ -172,7 +172,7 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             return false;
         }
         DeviceLayout d = MakeDevice(guid, dev.value(QStringLiteral("name")).toString().toStdString(),
-                                  dev.value(QStringLiteral("kind")).toString().toStdString());
+                                    dev.value(QStringLiteral("kind")).toString().toStdString());
         d.ip = dev.value(QStringLiteral("address")).toString().toStdString();
         d.port = dev.value(QStringLiteral("port")).toInt(0);
         bool present = false;
@@ -184,14 +184,18 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             return false;
         }
         if (present && !numbers.emplace(d.number, guid).second) {
-            r.Fail(QStringLiteral("%1: \"number\" %2 is used by device %3").arg(who()).arg(d.number).arg(Q(numbers[d.number])));
+            r.Fail(QStringLiteral("%1: \"number\" %2 is used by device %3")
+                       .arg(who())
+                       .arg(d.number)
+                       .arg(Q(numbers[d.number])));
             error = r.error;
             return false;
         }
         if (!ReadInt(dev, "type", 0, d.hostType, d.hostType, present) || !ReadBool(dev, "online", d.online) ||
             !ReadInt(dev, "faceCapacity", 0, -1, d.faceCapacity, present) ||
             !ReadInt(dev, "floors", 0, 0, d.floors, present)) {
-            r.Fail(QStringLiteral("%1: \"type\", \"online\", \"faceCapacity\" or \"floors\" has a bad value").arg(who()));
+            r.Fail(
+                QStringLiteral("%1: \"type\", \"online\", \"faceCapacity\" or \"floors\" has a bad value").arg(who()));
             error = r.error;
             return false;
         }
@@ -246,9 +250,10 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
                     d.caps.abilityFlags.insert(static_cast<int>(n));
             }
             if (!good) {
-                r.Fail(QStringLiteral("%1: \"capabilities\" \"abilityFlags\" is not a list of whole numbers from 0 to %2")
-                           .arg(who())
-                           .arg(kAbilityFlagCount - 1));
+                r.Fail(
+                    QStringLiteral("%1: \"capabilities\" \"abilityFlags\" is not a list of whole numbers from 0 to %2")
+                        .arg(who())
+                        .arg(kAbilityFlagCount - 1));
                 error = r.error;
                 return false;
             }
@@ -265,7 +270,10 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
                 return false;
             }
             if (!doors.emplace(spec.number, d.doors.size()).second) {
-                r.Fail(QStringLiteral("%1: door %2: \"index\" %3 is used by an earlier door").arg(who()).arg(k + 1).arg(spec.number));
+                r.Fail(QStringLiteral("%1: door %2: \"index\" %3 is used by an earlier door")
+                           .arg(who())
+                           .arg(k + 1)
+                           .arg(spec.number));
                 error = r.error;
                 return false;
             }
@@ -280,7 +288,9 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
                 if (!ReadInt(reader, "index", 1, -1, rs.number, present) || !present ||
                     !readers.insert(rs.number).second) {
                     r.Fail(QStringLiteral("%1: door %2, reader %3: \"index\" is not a whole number from 1 of its own")
-                               .arg(who()).arg(spec.number).arg(m + 1));
+                               .arg(who())
+                               .arg(spec.number)
+                               .arg(m + 1));
                     error = r.error;
                     return false;
                 }
@@ -292,15 +302,19 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
                 rs.deployNo = rs.number;
                 if (!ReadInt(reader, "camera", 0, -1, rs.camera, present) ||
                     !ReadInt(reader, "attendancePoint", 0, rs.attendancePoint, rs.attendancePoint, present)) {
-                    r.Fail(QStringLiteral("%1: door %2, reader %3: \"camera\" or \"attendancePoint\" is not a whole number from 0")
-                               .arg(who()).arg(spec.number).arg(rs.number));
+                    r.Fail(QStringLiteral(
+                               "%1: door %2, reader %3: \"camera\" or \"attendancePoint\" is not a whole number from 0")
+                               .arg(who())
+                               .arg(spec.number)
+                               .arg(rs.number));
                     error = r.error;
                     return false;
                 }
                 d.readers.push_back(rs);
             }
             if (!ReadInt(door, "camera", 0, -1, spec.camera, present)) {
-                r.Fail(QStringLiteral("%1: door %2: \"camera\" is not a whole number from 0").arg(who()).arg(spec.number));
+                r.Fail(
+                    QStringLiteral("%1: door %2: \"camera\" is not a whole number from 0").arg(who()).arg(spec.number));
                 error = r.error;
                 return false;
             }
@@ -308,9 +322,9 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
         }
         // Case sensors and alarm inputs: numbered from 1, each number once per list.
         for (const char* listName : {"caseSensors", "alarmInputs", "alarmOutputs"}) {
-            std::vector<InputLayout>& inputs = std::strcmp(listName, "caseSensors") == 0  ? d.caseSensors
+            std::vector<InputLayout>& inputs = std::strcmp(listName, "caseSensors") == 0   ? d.caseSensors
                                                : std::strcmp(listName, "alarmInputs") == 0 ? d.alarmInputs
-                                                                                            : d.alarmOutputs;
+                                                                                           : d.alarmOutputs;
             std::unordered_set<int> numbersSeen;
             const QJsonArray list = dev.value(QLatin1String(listName)).toArray();
             for (int k = 0; k < list.size(); ++k) {
@@ -318,8 +332,10 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
                 InputLayout in;
                 if (!ReadInt(input, "index", 1, -1, in.number, present) || !present ||
                     !numbersSeen.insert(in.number).second || !ReadInt(input, "camera", 0, -1, in.camera, present)) {
-                    r.Fail(QStringLiteral("%1: %2 %3: \"index\" is not a whole number from 1 of its own, or \"camera\" is bad")
-                               .arg(who(), QLatin1String(listName)).arg(k + 1));
+                    r.Fail(QStringLiteral(
+                               "%1: %2 %3: \"index\" is not a whole number from 1 of its own, or \"camera\" is bad")
+                               .arg(who(), QLatin1String(listName))
+                               .arg(k + 1));
                     error = r.error;
                     return false;
                 }
@@ -336,8 +352,8 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
         // what a device may really report.
         const QJsonObject abilities = dev.value(QStringLiteral("abilities")).toObject();
         for (auto it = abilities.begin(); it != abilities.end(); ++it) {
-            static const QStringList kKinds = {QStringLiteral("device"), QStringLiteral("door"), QStringLiteral("reader"),
-                                               QStringLiteral("channel")};
+            static const QStringList kKinds = {QStringLiteral("device"), QStringLiteral("door"),
+                                               QStringLiteral("reader"), QStringLiteral("channel")};
             if (!kKinds.contains(it.key()) || !it.value().isArray()) {
                 r.Fail(QStringLiteral("%1: ability record \"%2\" is not one of %3 or not a list of texts")
                            .arg(who(), it.key(), kKinds.join(QStringLiteral(", "))));
@@ -347,7 +363,8 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             std::vector<std::string>& texts = d.abilities[it.key().toStdString()];
             for (const QJsonValue& v : it.value().toArray()) {
                 if (!v.isString()) {
-                    r.Fail(QStringLiteral("%1: ability record \"%2\" holds a value that is not a text").arg(who(), it.key()));
+                    r.Fail(QStringLiteral("%1: ability record \"%2\" holds a value that is not a text")
+                               .arg(who(), it.key()));
                     error = r.error;
                     return false;
                 }
@@ -359,7 +376,8 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             !ReadInt(caps, "alarmOutDelayMin", 0, 0, d.caps.alarmOutDelayMin, present) ||
             !ReadInt(caps, "alarmOutDelayMax", 0, 0, d.caps.alarmOutDelayMax, present) ||
             !ReadInt(caps, "alarmOutSwitch", 0, d.caps.alarmOutSwitch, d.caps.alarmOutSwitch, present)) {
-            r.Fail(QStringLiteral("%1: \"channelController\" or a zone or alarm-output capability has a bad value").arg(who()));
+            r.Fail(QStringLiteral("%1: \"channelController\" or a zone or alarm-output capability has a bad value")
+                       .arg(who()));
             error = r.error;
             return false;
         }
@@ -375,7 +393,8 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             return false;
         }
         d.cameraDevice = dev.value(QStringLiteral("recorder")).toString().toStdString();
-        std::sort(d.doors.begin(), d.doors.end(), [](const DoorLayout& a, const DoorLayout& b) { return a.number < b.number; });
+        std::sort(d.doors.begin(), d.doors.end(),
+                  [](const DoorLayout& a, const DoorLayout& b) { return a.number < b.number; });
         std::sort(d.readers.begin(), d.readers.end(),
                   [](const ReaderLayout& a, const ReaderLayout& b) { return a.number < b.number; });
         doors.clear();
@@ -419,20 +438,24 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             if (!ReadInt(entry, "door", 1, -1, gd.doorNo, present) || !present) {
                 const QString doorText = entry.value(QStringLiteral("door")).toVariant().toString();
                 error = QStringLiteral("site group %1: door %2 of device %3 is not a whole number from 1")
-                            .arg(g.id).arg(doorText, Q(gd.deviceGuid));
+                            .arg(g.id)
+                            .arg(doorText, Q(gd.deviceGuid));
                 return false;
             }
             const auto dev = deviceIndex.find(gd.deviceGuid);
             const bool onSite = dev != deviceIndex.end() && doorIndex[dev->second].count(gd.doorNo) != 0;
             if (!onSite) {
                 error = QStringLiteral("site group %1: door %2 of device %3 is not on the site")
-                            .arg(g.id).arg(gd.doorNo).arg(Q(gd.deviceGuid));
+                            .arg(g.id)
+                            .arg(gd.doorNo)
+                            .arg(Q(gd.deviceGuid));
                 return false;
             }
             gd.doorName = site.devices[dev->second].doors[doorIndex[dev->second].at(gd.doorNo)].name;
             if (!ReadInt(entry, "id", 0, -1, gd.doorId, present) || !present || !doorIds.insert(gd.doorId).second) {
                 error = QStringLiteral("site group %1: door resource %2 has no id of its own in the group")
-                            .arg(g.id).arg(entry.value(QStringLiteral("id")).toVariant().toString());
+                            .arg(g.id)
+                            .arg(entry.value(QStringLiteral("id")).toVariant().toString());
                 return false;
             }
             g.doors.push_back(gd);
@@ -459,18 +482,21 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
         c.recorderId = "camera-" + std::to_string(id);
         c.name = cam.value(QStringLiteral("name")).toString().toStdString();
         c.linkDevice = cam.value(QStringLiteral("device")).toString().toStdString();
-        if (!ReadInt(cam, "door", 1, -1, c.linkDoor, present) || !ReadInt(cam, "reader", 1, -1, c.linkReader, present) ||
-            !ReadInt(cam, "hours", 1, 24, c.hours, present) || !ReadBool(cam, "thermal", c.thermal) ||
-            !ReadBool(cam, "fishEye", c.fishEye)) {
+        if (!ReadInt(cam, "door", 1, -1, c.linkDoor, present) ||
+            !ReadInt(cam, "reader", 1, -1, c.linkReader, present) || !ReadInt(cam, "hours", 1, 24, c.hours, present) ||
+            !ReadBool(cam, "thermal", c.thermal) || !ReadBool(cam, "fishEye", c.fishEye)) {
             error = QStringLiteral("site camera %1: \"door\", \"reader\", \"hours\", \"thermal\" or \"fishEye\" "
-                                   "has a bad value").arg(id);
+                                   "has a bad value")
+                        .arg(id);
             return false;
         }
         if (!c.linkDevice.empty()) {
             const auto dev = deviceIndex.find(c.linkDevice);
             if (dev == deviceIndex.end() || (c.linkDoor > 0 && doorIndex[dev->second].count(c.linkDoor) == 0)) {
                 error = QStringLiteral("site camera %1: door %2 of device %3 is not on the site")
-                            .arg(id).arg(c.linkDoor).arg(Q(c.linkDevice));
+                            .arg(id)
+                            .arg(c.linkDoor)
+                            .arg(Q(c.linkDevice));
                 return false;
             }
         }

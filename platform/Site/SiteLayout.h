@@ -32,9 +32,9 @@ struct ReaderLayout {
     int number = -1; // from 1, in number order on the device
     std::string guid;
     std::string name;
-    int doorNo = -1;    // the door it serves, -1 when none
-    int deployNo = -1;  // the deployment number the gateway documents name
-    int camera = -1;    // the linked camera; -1 none
+    int doorNo = -1;         // the door it serves, -1 when none
+    int deployNo = -1;       // the deployment number the gateway documents name
+    int camera = -1;         // the linked camera; -1 none
     int attendancePoint = 3; // the reader's attendance-point setting at the host
 };
 
@@ -107,8 +107,8 @@ struct DeviceLayout {
     int number = -1; // the device's number at the host, unique on the site when given
     int hostType = kTypeAccessController;
     bool online = true;
-    std::vector<DoorLayout> doors;     // in number order
-    std::vector<ReaderLayout> readers; // in number order
+    std::vector<DoorLayout> doors;         // in number order
+    std::vector<ReaderLayout> readers;     // in number order
     std::vector<InputLayout> caseSensors;  // in number order
     std::vector<InputLayout> alarmInputs;  // in number order; also the zones, by the same numbers
     std::vector<InputLayout> alarmOutputs; // in number order

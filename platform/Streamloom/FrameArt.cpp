@@ -12,7 +12,8 @@ namespace {
 constexpr int kBlocks = 44;
 constexpr int kStripHeight = 32;
 
-int Parity(uint32_t v) {
+int Parity(uint32_t v)
+{
     int p = 0;
     while (v) {
         p ^= static_cast<int>(v & 1u);
@@ -21,7 +22,8 @@ int Parity(uint32_t v) {
     return p;
 }
 
-void StripBits(const CFrameArt::Stamp& stamp, int bits[kBlocks]) {
+void StripBits(const CFrameArt::Stamp& stamp, int bits[kBlocks])
+{
     const uint32_t sec = static_cast<uint32_t>(stamp.i64Second);
     const uint32_t frame = static_cast<uint32_t>(stamp.iFrame) & 0xFFu;
     bits[0] = 1;
@@ -36,7 +38,8 @@ void StripBits(const CFrameArt::Stamp& stamp, int bits[kBlocks]) {
 
 } // namespace
 
-CFrameArt::Stamp CFrameArt::StampOf(int64_t recordMs) {
+CFrameArt::Stamp CFrameArt::StampOf(int64_t recordMs)
+{
     Stamp s;
     int64_t sec = recordMs / 1000;
     int64_t rest = recordMs % 1000;
@@ -49,7 +52,8 @@ CFrameArt::Stamp CFrameArt::StampOf(int64_t recordMs) {
     return s;
 }
 
-int CFrameArt::MarkerX(int64_t recordMs) {
+int CFrameArt::MarkerX(int64_t recordMs)
+{
     // One sweep every ten record seconds.
     int64_t phase = recordMs % 10000;
     if (phase < 0)
@@ -57,13 +61,13 @@ int CFrameArt::MarkerX(int64_t recordMs) {
     return static_cast<int>(40 + phase * (kWidth - 80) / 10000);
 }
 
-void CFrameArt::Draw(QImage& image, const QString& cameraName, int64_t recordMs) {
+void CFrameArt::Draw(QImage& image, const QString& cameraName, int64_t recordMs)
+{
     if (image.width() != kWidth || image.height() != kHeight || image.format() != QImage::Format_RGB32)
         image = QImage(kWidth, kHeight, QImage::Format_RGB32);
     QPainter p(&image);
     // Colour bars of a test pattern.
-    static const QColor bars[] = {Qt::white, Qt::yellow, Qt::cyan, Qt::green,
-                                  Qt::magenta, Qt::red, Qt::blue};
+    static const QColor bars[] = {Qt::white, Qt::yellow, Qt::cyan, Qt::green, Qt::magenta, Qt::red, Qt::blue};
     const int barH = kHeight - kStripHeight - 120;
     for (int i = 0; i < 7; ++i)
         p.fillRect(i * kWidth / 7, 0, (i + 1) * kWidth / 7 - i * kWidth / 7, barH, bars[i]);
@@ -92,13 +96,15 @@ void CFrameArt::Draw(QImage& image, const QString& cameraName, int64_t recordMs)
     }
 }
 
-QImage CFrameArt::Make(const QString& cameraName, int64_t recordMs) {
+QImage CFrameArt::Make(const QString& cameraName, int64_t recordMs)
+{
     QImage image;
     Draw(image, cameraName, recordMs);
     return image;
 }
 
-bool CFrameArt::Decode(const QImage& image, Stamp& stamp) {
+bool CFrameArt::Decode(const QImage& image, Stamp& stamp)
+{
     if (image.isNull() || image.width() < kBlocks || image.height() < 8)
         return false;
     const int y = image.height() - (kStripHeight / 2) * image.height() / kHeight - 1;

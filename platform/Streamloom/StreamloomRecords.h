@@ -29,7 +29,9 @@ struct VideoFileInfo {
 struct Sharp {
     Sharp() = default;
     Sharp(int kind, bool flag, uint32_t colour, const std::vector<QPoint>& points)
-        : iKind(kind), byFlag(flag ? 1 : 0), dwColour(colour), vecPoints(points) {}
+        : iKind(kind), byFlag(flag ? 1 : 0), dwColour(colour), vecPoints(points)
+    {
+    }
     Sharp(const Sharp&) = default;
     Sharp& operator=(const Sharp&) = default;
     ~Sharp() = default;

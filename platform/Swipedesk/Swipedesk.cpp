@@ -14,7 +14,7 @@ namespace Swipedesk {
 namespace {
 
 struct Reader {
-    std::mutex mutex;           // state below
+    std::mutex mutex;                // state below
     std::recursive_mutex delivering; // held while a callback runs
     bool initialised = false;
     CardNoCallback callback = nullptr;
@@ -134,9 +134,8 @@ int CRStartAutoMode(CardNoCallback callback, void* user)
     uint64_t generation = 0;
     if (const int error = BeginReading(callback, nullptr, user, generation))
         return Done(error);
-    Site::CDesk::Instance().SetCardListener([generation](uint32_t cardNo) {
-        R().dispatcher->Post([cardNo, generation] { Deliver(cardNo, generation); });
-    });
+    Site::CDesk::Instance().SetCardListener(
+        [generation](uint32_t cardNo) { R().dispatcher->Post([cardNo, generation] { Deliver(cardNo, generation); }); });
     return Done(0);
 }
 

@@ -94,7 +94,8 @@ int TAMLIN_Login(TAMLIN_LOGIN_INFO* info, TAMLIN_LOGIN_RESULT* result)
 {
     Library& l = L();
     std::lock_guard<std::mutex> lock(l.mutex);
-    if (!info || !result || info->dwSize != sizeof(TAMLIN_LOGIN_INFO) || result->dwSize != sizeof(TAMLIN_LOGIN_RESULT)) {
+    if (!info || !result || info->dwSize != sizeof(TAMLIN_LOGIN_INFO) ||
+        result->dwSize != sizeof(TAMLIN_LOGIN_RESULT)) {
         l.calls.push_back("TAMLIN_Login");
         Fail(l, TAMLIN_ERR_PARAMETER);
         return -1;
@@ -148,15 +149,24 @@ uint32_t TAMLIN_GetLastError()
 const char* TAMLIN_GetErrorMsg(uint32_t code)
 {
     switch (code) {
-    case TAMLIN_ERR_NONE: return "no error";
-    case TAMLIN_ERR_NOT_INIT: return "the library is not initialised";
-    case TAMLIN_ERR_NO_DEVICE: return "no such device";
-    case TAMLIN_ERR_PASSWORD: return "user name or password refused";
-    case TAMLIN_ERR_HANDLE: return "not logged in";
-    case TAMLIN_ERR_WRITE: return "the card could not be written";
-    case TAMLIN_ERR_PARAMETER: return "bad parameter";
-    case TAMLIN_ERR_REFUSED: return "refused by the device";
-    default: return "unknown error";
+    case TAMLIN_ERR_NONE:
+        return "no error";
+    case TAMLIN_ERR_NOT_INIT:
+        return "the library is not initialised";
+    case TAMLIN_ERR_NO_DEVICE:
+        return "no such device";
+    case TAMLIN_ERR_PASSWORD:
+        return "user name or password refused";
+    case TAMLIN_ERR_HANDLE:
+        return "not logged in";
+    case TAMLIN_ERR_WRITE:
+        return "the card could not be written";
+    case TAMLIN_ERR_PARAMETER:
+        return "bad parameter";
+    case TAMLIN_ERR_REFUSED:
+        return "refused by the device";
+    default:
+        return "unknown error";
     }
 }
 

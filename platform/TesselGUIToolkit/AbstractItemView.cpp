@@ -52,16 +52,34 @@ void CAbstractItemView::ApplyHeaderWidths()
         if (!width.isValid() || width.toInt() <= 0)
             continue;
         // Never narrower than the title (and its check box) needs.
-        const int needed = m_pHeader->sectionSizeHint(c) + (m_pHeader->IsCheckable(c) ? CHeaderView::kCheckBoxSpace : 0);
+        const int needed =
+            m_pHeader->sectionSizeHint(c) + (m_pHeader->IsCheckable(c) ? CHeaderView::kCheckBoxSpace : 0);
         setColumnWidth(c, std::max(width.toInt(), needed));
     }
 }
 
-void CAbstractItemView::ShowColumnLine(bool show) { m_bColumnLine = show; viewport()->update(); }
-void CAbstractItemView::ShowGridLine(bool show) { m_bGridLine = show; viewport()->update(); }
-bool CAbstractItemView::IsColumnLineShown() const { return m_bColumnLine; }
-bool CAbstractItemView::IsGridLineShown() const { return m_bGridLine; }
-CHeaderView* CAbstractItemView::GetHeaderView() const { return m_pHeader; }
+void CAbstractItemView::ShowColumnLine(bool show)
+{
+    m_bColumnLine = show;
+    viewport()->update();
+}
+void CAbstractItemView::ShowGridLine(bool show)
+{
+    m_bGridLine = show;
+    viewport()->update();
+}
+bool CAbstractItemView::IsColumnLineShown() const
+{
+    return m_bColumnLine;
+}
+bool CAbstractItemView::IsGridLineShown() const
+{
+    return m_bGridLine;
+}
+CHeaderView* CAbstractItemView::GetHeaderView() const
+{
+    return m_pHeader;
+}
 
 QRect CAbstractItemView::IconRect(const QModelIndex& index, int role) const
 {
@@ -139,9 +157,7 @@ void CAbstractItemView::mouseDoubleClickEvent(QMouseEvent* event)
         emit SignalDoubleClicked(index);
 }
 
-CTreeView::CTreeView(QWidget* parent) : CAbstractItemView(parent)
-{
-}
+CTreeView::CTreeView(QWidget* parent) : CAbstractItemView(parent) {}
 
 void CTreeView::ExpandAll(const QModelIndex& index)
 {

@@ -34,15 +34,42 @@ CBaseDialogWithBottom::CBaseDialogWithBottom(QWidget* parent) : CBaseDialog(pare
 
 CBaseDialogWithBottom::~CBaseDialogWithBottom() = default;
 
-QPushButton* CBaseDialogWithBottom::GetConfirmBtn() const { return m_pConfirmBtn; }
-QPushButton* CBaseDialogWithBottom::GetCancelBtn() const { return m_pCancelBtn; }
-QPushButton* CBaseDialogWithBottom::GetLeftBtn() const { return m_pLeftBtn; }
-QLabel* CBaseDialogWithBottom::GetTipLabel() const { return m_pTipLabel; }
-void CBaseDialogWithBottom::SetConfirmBtnVisible(bool visible) { m_pConfirmBtn->setVisible(visible); }
-void CBaseDialogWithBottom::SetCancelBtnVisible(bool visible) { m_pCancelBtn->setVisible(visible); }
-void CBaseDialogWithBottom::SetLeftBtnVisible(bool visible) { m_pLeftBtn->setVisible(visible); }
-void CBaseDialogWithBottom::SetTipLabelVisible(bool visible) { m_pTipLabel->setVisible(visible); }
-void CBaseDialogWithBottom::SetConfirmBtnText(const QString& text) { m_pConfirmBtn->setText(text); }
+QPushButton* CBaseDialogWithBottom::GetConfirmBtn() const
+{
+    return m_pConfirmBtn;
+}
+QPushButton* CBaseDialogWithBottom::GetCancelBtn() const
+{
+    return m_pCancelBtn;
+}
+QPushButton* CBaseDialogWithBottom::GetLeftBtn() const
+{
+    return m_pLeftBtn;
+}
+QLabel* CBaseDialogWithBottom::GetTipLabel() const
+{
+    return m_pTipLabel;
+}
+void CBaseDialogWithBottom::SetConfirmBtnVisible(bool visible)
+{
+    m_pConfirmBtn->setVisible(visible);
+}
+void CBaseDialogWithBottom::SetCancelBtnVisible(bool visible)
+{
+    m_pCancelBtn->setVisible(visible);
+}
+void CBaseDialogWithBottom::SetLeftBtnVisible(bool visible)
+{
+    m_pLeftBtn->setVisible(visible);
+}
+void CBaseDialogWithBottom::SetTipLabelVisible(bool visible)
+{
+    m_pTipLabel->setVisible(visible);
+}
+void CBaseDialogWithBottom::SetConfirmBtnText(const QString& text)
+{
+    m_pConfirmBtn->setText(text);
+}
 
 bool CBaseDialogWithBottom::ReConnect(const QObject* sender, const char* signal, const QObject* receiver,
                                       const char* method, Qt::ConnectionType type)

@@ -31,8 +31,14 @@ CChaseDialog::CChaseDialog(QWidget* parent, const QString& animationPath, const 
 
 CChaseDialog::~CChaseDialog() = default;
 
-QString CChaseDialog::GetText() const { return m_strText; }
-QString CChaseDialog::GetAnimationPath() const { return m_strAnimation; }
+QString CChaseDialog::GetText() const
+{
+    return m_strText;
+}
+QString CChaseDialog::GetAnimationPath() const
+{
+    return m_strAnimation;
+}
 
 int CChaseDialog::exec()
 {
@@ -62,8 +68,14 @@ void CChaseDialog::End(int result)
     m_bEnding = false;
 }
 
-void CChaseDialog::OnStopChaseByAccept() { End(QDialog::Accepted); }
-void CChaseDialog::OnImmediatelyStopChase() { End(QDialog::Rejected); }
+void CChaseDialog::OnStopChaseByAccept()
+{
+    End(QDialog::Accepted);
+}
+void CChaseDialog::OnImmediatelyStopChase()
+{
+    End(QDialog::Rejected);
+}
 
 void CChaseDialog::keyPressEvent(QKeyEvent* event)
 {

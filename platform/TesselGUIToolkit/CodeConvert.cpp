@@ -11,7 +11,10 @@ namespace detail {
 namespace {
 std::atomic<QTextCodec*> g_codec{nullptr};
 }
-void SetCodecForTesting(QTextCodec* codec) { g_codec = codec; }
+void SetCodecForTesting(QTextCodec* codec)
+{
+    g_codec = codec;
+}
 } // namespace detail
 
 QTextCodec* DefaultCodec()

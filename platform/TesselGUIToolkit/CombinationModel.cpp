@@ -199,15 +199,17 @@ void CCombination_Model::Connect(QAbstractItemModel* model)
             [this](const QModelIndex& tl, const QModelIndex& br, const QVector<int>& roles) {
                 emit dataChanged(MapFromSubModel(tl), MapFromSubModel(br), roles);
             });
-    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this, model](const QModelIndex& p, int first, int last) {
-        const int offset = p.isValid() ? 0 : OffsetOf(model);
-        beginInsertRows(FromSourceParent(model, p), first + offset, last + offset);
-    });
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this, model](const QModelIndex& p, int first, int last) {
+                const int offset = p.isValid() ? 0 : OffsetOf(model);
+                beginInsertRows(FromSourceParent(model, p), first + offset, last + offset);
+            });
     connect(model, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this, model](const QModelIndex& p, int first, int last) {
-        const int offset = p.isValid() ? 0 : OffsetOf(model);
-        beginRemoveRows(FromSourceParent(model, p), first + offset, last + offset);
-    });
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this, model](const QModelIndex& p, int first, int last) {
+                const int offset = p.isValid() ? 0 : OffsetOf(model);
+                beginRemoveRows(FromSourceParent(model, p), first + offset, last + offset);
+            });
     connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
@@ -247,8 +249,7 @@ void CCombination_Model::RemoveModel(QAbstractItemModel* model)
         if (it->first.first == model) {
             m_setNodes.remove(it->second.get());
             it = m_mapNodes.erase(it);
-        }
-        else
+        } else
             ++it;
     }
     model->setParent(nullptr);

@@ -2,9 +2,7 @@
 
 namespace TesselGUIToolkit {
 
-CComboBox::CComboBox(QWidget* parent) : QComboBox(parent)
-{
-}
+CComboBox::CComboBox(QWidget* parent) : QComboBox(parent) {}
 
 CComboBox::~CComboBox() = default;
 

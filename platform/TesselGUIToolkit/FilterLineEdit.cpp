@@ -27,14 +27,20 @@ CSearchLineEdit::CSearchLineEdit(QWidget* parent) : CLineEdit(parent)
 
 CSearchLineEdit::~CSearchLineEdit() = default;
 
-void CSearchLineEdit::ClearFilterText() { clear(); }
+void CSearchLineEdit::ClearFilterText()
+{
+    clear();
+}
 
 void CSearchLineEdit::SetMaxLineEditLength(int length, QObject*)
 {
     setMaxLength(length);
 }
 
-QString CSearchLineEdit::GetCurrentFilterText() const { return text(); }
+QString CSearchLineEdit::GetCurrentFilterText() const
+{
+    return text();
+}
 
 CLocationViewWidget::CLocationViewWidget(QWidget* parent) : CSearchLineEdit(parent)
 {
@@ -50,8 +56,14 @@ void CLocationViewWidget::SetView(QAbstractItemView* view)
     m_current = QPersistentModelIndex();
 }
 
-void CLocationViewWidget::SetSignalConnectFlag(bool busy) { m_bBusy = busy; }
-QModelIndex CLocationViewWidget::CurrentMatch() const { return m_current; }
+void CLocationViewWidget::SetSignalConnectFlag(bool busy)
+{
+    m_bBusy = busy;
+}
+QModelIndex CLocationViewWidget::CurrentMatch() const
+{
+    return m_current;
+}
 
 void CLocationViewWidget::Locate(bool next)
 {

@@ -30,8 +30,14 @@ void SetGuiLocaleForTesting(const QLocale* locale)
         g_locale = *locale;
 }
 
-void SetD3DForTesting(bool present) { g_d3d = present; }
-bool D3DForTesting() { return g_d3d; }
+void SetD3DForTesting(bool present)
+{
+    g_d3d = present;
+}
+bool D3DForTesting()
+{
+    return g_d3d;
+}
 
 QLocale GuiLocale()
 {

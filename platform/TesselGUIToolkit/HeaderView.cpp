@@ -47,8 +47,14 @@ Qt::CheckState CHeaderView::GetCheckState(int section) const
     return m_mapState.value(section, Qt::Unchecked);
 }
 
-void CHeaderView::SetAutoCheckEnabled(bool enabled) { m_bAutoCheck = enabled; }
-bool CHeaderView::IsAutoCheckEnabled() const { return m_bAutoCheck; }
+void CHeaderView::SetAutoCheckEnabled(bool enabled)
+{
+    m_bAutoCheck = enabled;
+}
+bool CHeaderView::IsAutoCheckEnabled() const
+{
+    return m_bAutoCheck;
+}
 
 QRect CHeaderView::CheckBoxRect(int section) const
 {

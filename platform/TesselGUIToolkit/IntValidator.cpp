@@ -2,9 +2,7 @@
 
 namespace TesselGUIToolkit {
 
-CIntValidator::CIntValidator(int bottom, int top, QObject* parent) : QIntValidator(bottom, top, parent)
-{
-}
+CIntValidator::CIntValidator(int bottom, int top, QObject* parent) : QIntValidator(bottom, top, parent) {}
 
 CIntValidator::~CIntValidator() = default;
 

@@ -4,9 +4,7 @@
 
 namespace TesselGUIToolkit {
 
-CLabel::CLabel(QWidget* parent) : QLabel(parent)
-{
-}
+CLabel::CLabel(QWidget* parent) : QLabel(parent) {}
 
 CLabel::~CLabel() = default;
 
@@ -16,7 +14,10 @@ void CLabel::SetText(const QString& text)
     setText(m_strText + m_strPunctuation);
 }
 
-QString CLabel::GetText() const { return m_strText; }
+QString CLabel::GetText() const
+{
+    return m_strText;
+}
 
 void CLabel::SetPunctuation(const QString& punctuation)
 {
@@ -24,7 +25,10 @@ void CLabel::SetPunctuation(const QString& punctuation)
     setText(m_strText + m_strPunctuation);
 }
 
-QString CLabel::GetPunctuation() const { return m_strPunctuation; }
+QString CLabel::GetPunctuation() const
+{
+    return m_strPunctuation;
+}
 
 void CLabel::enterEvent(QEvent* event)
 {

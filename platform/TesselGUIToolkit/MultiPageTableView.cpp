@@ -86,7 +86,10 @@ void CMultiPageTableView::SetModel(QAbstractItemModel* model)
     UpdatePage();
 }
 
-CTableView* CMultiPageTableView::GetTableView() const { return m_pView; }
+CTableView* CMultiPageTableView::GetTableView() const
+{
+    return m_pView;
+}
 
 void CMultiPageTableView::SetSortingEnabled(bool enabled, int role)
 {
@@ -125,7 +128,10 @@ void CMultiPageTableView::SetCurrentPage(int page)
     DoPaging();
 }
 
-int CMultiPageTableView::GetCurrentPage() const { return m_nCurrentPage; }
+int CMultiPageTableView::GetCurrentPage() const
+{
+    return m_nCurrentPage;
+}
 
 int CMultiPageTableView::GetPageCount() const
 {

@@ -10,7 +10,10 @@ class CMultiPairData {
 public:
     virtual ~CMultiPairData() = default;
 
-    void InsertPairData(const QVariant& key, const QVariant& value) { m_mapData.insert(key.toString() + QLatin1Char('#') + QString::number(key.userType()), value); }
+    void InsertPairData(const QVariant& key, const QVariant& value)
+    {
+        m_mapData.insert(key.toString() + QLatin1Char('#') + QString::number(key.userType()), value);
+    }
     // Invalid when the key is absent.
     QVariant GetPairData(const QVariant& key) const
     {

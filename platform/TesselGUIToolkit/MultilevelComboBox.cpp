@@ -41,7 +41,10 @@ void CMultilevelComboBox::SetCurrentIndex(const QModelIndex& index)
     emit SignalCurrentIndexChanged(index);
 }
 
-QModelIndex CMultilevelComboBox::GetCurrentIndex() const { return m_current; }
+QModelIndex CMultilevelComboBox::GetCurrentIndex() const
+{
+    return m_current;
+}
 
 void CMultilevelComboBox::OnActivated(int row)
 {

@@ -10,8 +10,7 @@ namespace TesselGUIToolkit {
 // One QObject-derived instance of T, created with a Qt parent. The instance is kept behind a
 // guarded pointer, so an instance that its parent has deleted reads as absent. Meant for the
 // GUI thread; the lock only keeps two first calls from creating two instances.
-template <class T>
-class CObjectSingleton {
+template <class T> class CObjectSingleton {
 public:
     // The live instance, or a new one with that parent when there is none.
     static T* CreateInstance(QObject* parent)
@@ -51,15 +50,13 @@ private:
     static std::mutex& Mutex();
 };
 
-template <class T>
-QPointer<T>& CObjectSingleton<T>::Pointer()
+template <class T> QPointer<T>& CObjectSingleton<T>::Pointer()
 {
     static QPointer<T> p;
     return p;
 }
 
-template <class T>
-std::mutex& CObjectSingleton<T>::Mutex()
+template <class T> std::mutex& CObjectSingleton<T>::Mutex()
 {
     static std::mutex m;
     return m;

@@ -182,13 +182,9 @@ QString CPicLabel::GetPicPath() const
     return m_strPicPath;
 }
 
-void CPicLabel::OnPictureLoaded(const QString&)
-{
-}
+void CPicLabel::OnPictureLoaded(const QString&) {}
 
-void CPicLabel::OnRowTextChanged(const QString&, const QString&)
-{
-}
+void CPicLabel::OnRowTextChanged(const QString&, const QString&) {}
 
 void CPicLabel::RefreshTexts()
 {
@@ -219,9 +215,18 @@ void CPicLabel::FinishEdit(CLabel* label, CLineEdit* edit, QString& current, con
     emit SignalModifyPicInfo(m_uLsh, m_strName, m_strVirtualCard, m_strIdentityCard);
 }
 
-void CPicLabel::OnShowNameEdit() { ShowEdit(m_pNameLabel, m_pNameEdit, m_strName); }
-void CPicLabel::OnShowVirtualCardEdit() { ShowEdit(m_pVirtualCardLabel, m_pVirtualCardEdit, m_strVirtualCard); }
-void CPicLabel::OnShowIdentityCardEdit() { ShowEdit(m_pIdentityCardLabel, m_pIdentityCardEdit, m_strIdentityCard); }
+void CPicLabel::OnShowNameEdit()
+{
+    ShowEdit(m_pNameLabel, m_pNameEdit, m_strName);
+}
+void CPicLabel::OnShowVirtualCardEdit()
+{
+    ShowEdit(m_pVirtualCardLabel, m_pVirtualCardEdit, m_strVirtualCard);
+}
+void CPicLabel::OnShowIdentityCardEdit()
+{
+    ShowEdit(m_pIdentityCardLabel, m_pIdentityCardEdit, m_strIdentityCard);
+}
 
 void CPicLabel::OnFocusOutNameEdit(QString text)
 {
@@ -260,7 +265,8 @@ void CPicLabel::paintEvent(QPaintEvent* event)
     const QRect area = PictureRect();
     if (!m_pixPicture.isNull() && area.isValid()) {
         const QPixmap scaled = m_pixPicture.scaled(area.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        const QPoint at(area.x() + (area.width() - scaled.width()) / 2, area.y() + (area.height() - scaled.height()) / 2);
+        const QPoint at(area.x() + (area.width() - scaled.width()) / 2,
+                        area.y() + (area.height() - scaled.height()) / 2);
         painter.drawPixmap(at, scaled);
     }
     if (m_bHover && !m_pixHover.isNull())

@@ -20,9 +20,18 @@ CPrintCaptureDialog::CPrintCaptureDialog(QWidget* parent) : CBaseDialogWithBotto
 
 CPrintCaptureDialog::~CPrintCaptureDialog() = default;
 
-void CPrintCaptureDialog::SetName(const QString& name) { m_strName = name; }
-void CPrintCaptureDialog::SetTime(const QString& time) { m_strTime = time; }
-void CPrintCaptureDialog::SetPixmapPath(const QString& path) { m_strPath = path; }
+void CPrintCaptureDialog::SetName(const QString& name)
+{
+    m_strName = name;
+}
+void CPrintCaptureDialog::SetTime(const QString& time)
+{
+    m_strTime = time;
+}
+void CPrintCaptureDialog::SetPixmapPath(const QString& path)
+{
+    m_strPath = path;
+}
 
 bool CPrintCaptureDialog::LoadPrint()
 {

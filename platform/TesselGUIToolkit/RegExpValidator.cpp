@@ -4,9 +4,7 @@
 
 namespace TesselGUIToolkit {
 
-CRegExpValidator::CRegExpValidator(int maxLength, QObject* parent) : QValidator(parent), m_nMaxLength(maxLength)
-{
-}
+CRegExpValidator::CRegExpValidator(int maxLength, QObject* parent) : QValidator(parent), m_nMaxLength(maxLength) {}
 
 CRegExpValidator::CRegExpValidator(int maxLength, const QRegExp& refused, QObject* parent)
     : QValidator(parent), m_nMaxLength(maxLength)

@@ -27,11 +27,10 @@ QSize PixmapSize(const QVariant& value)
 
 } // namespace
 
-CRightPixmapDelegate::CRightPixmapDelegate(QObject* parent) : QStyledItemDelegate(parent)
-{
-}
+CRightPixmapDelegate::CRightPixmapDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-QRect CRightPixmapDelegate::PixmapRect(const QRect& cell, const QModelIndex& index, int role, int spacing, int rightMargin)
+QRect CRightPixmapDelegate::PixmapRect(const QRect& cell, const QModelIndex& index, int role, int spacing,
+                                       int rightMargin)
 {
     if (!index.isValid())
         return QRect();
@@ -80,7 +79,8 @@ void CRightPixmapDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
     painter->save();
     if (index.data(StatusIconRole).toBool()) {
-        const QRect mark(textRect.left() + 1, textRect.center().y() - kStatusMarkSize / 2, kStatusMarkSize, kStatusMarkSize);
+        const QRect mark(textRect.left() + 1, textRect.center().y() - kStatusMarkSize / 2, kStatusMarkSize,
+                         kStatusMarkSize);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(QColor(220, 60, 40));
@@ -102,7 +102,8 @@ void CRightPixmapDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     textRect.setRight(qMin(textRect.right(), pixmapsLeft - m_nPixmapSpacing));
     if (index.data(IconLayoutRole).toInt() != 1 && !text.isEmpty() && textRect.width() > 0) {
         QFont font = opt.font;
-        QColor colour = opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+        QColor colour =
+            opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
         if (index.data(HyperlinkRole).toBool()) {
             font.setUnderline(true);
             colour = kLinkColor;
@@ -138,13 +139,9 @@ QSize CRightPixmapDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
     return size;
 }
 
-void CRightPixmapDelegate::PaintOther(QPainter*, const CStyleOptionViewItemV5&, const QModelIndex&) const
-{
-}
+void CRightPixmapDelegate::PaintOther(QPainter*, const CStyleOptionViewItemV5&, const QModelIndex&) const {}
 
-CTableDelegate::CTableDelegate(QObject* parent) : CRightPixmapDelegate(parent)
-{
-}
+CTableDelegate::CTableDelegate(QObject* parent) : CRightPixmapDelegate(parent) {}
 
 void CTableDelegate::SetHintSize(const QSize& size)
 {
@@ -166,8 +163,6 @@ CMoreRightPixmapDelegate::CMoreRightPixmapDelegate(CAbstractItemView* view) : CR
     m_pView = view;
 }
 
-CTreeViewWithRightPixmapDelegate::CTreeViewWithRightPixmapDelegate(QObject* parent) : CRightPixmapDelegate(parent)
-{
-}
+CTreeViewWithRightPixmapDelegate::CTreeViewWithRightPixmapDelegate(QObject* parent) : CRightPixmapDelegate(parent) {}
 
 } // namespace TesselGUIToolkit

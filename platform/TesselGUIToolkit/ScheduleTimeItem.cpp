@@ -24,8 +24,8 @@ QColor ColorOf(ScheduleData::ScheduleItemType type)
 }
 } // namespace
 
-ScheduleTimeItem::ScheduleTimeItem(const QTime& start, const QTime& end, ScheduleData::ScheduleItemType type,
-                                   int value, qreal sceneWidth, qreal sceneHeight)
+ScheduleTimeItem::ScheduleTimeItem(const QTime& start, const QTime& end, ScheduleData::ScheduleItemType type, int value,
+                                   qreal sceneWidth, qreal sceneHeight)
     : m_tmStart(start), m_tmEnd(end), m_eType(type), m_nValue(value), m_dWidth(sceneWidth), m_dHeight(sceneHeight)
 {
     setFlag(QGraphicsItem::ItemIsSelectable, true);

@@ -19,7 +19,10 @@ void CSortFilterModel::SetFilterMode(int mode)
     invalidateFilter();
 }
 
-int CSortFilterModel::GetFilterMode() const { return m_nFilterMode; }
+int CSortFilterModel::GetFilterMode() const
+{
+    return m_nFilterMode;
+}
 
 bool CSortFilterModel::PrimaryAccepts(int sourceRow, const QModelIndex& sourceParent) const
 {
@@ -34,9 +37,7 @@ bool CSortFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& source
     return PrimaryAccepts(sourceRow, sourceParent);
 }
 
-CSecondarySortFilterModel::CSecondarySortFilterModel(QObject* parent) : CSortFilterModel(parent)
-{
-}
+CSecondarySortFilterModel::CSecondarySortFilterModel(QObject* parent) : CSortFilterModel(parent) {}
 
 CSecondarySortFilterModel::~CSecondarySortFilterModel() = default;
 
@@ -74,14 +75,13 @@ bool CSecondarySortFilterModel::filterAcceptsRow(int sourceRow, const QModelInde
     for (int c = 0; c < columns && !match; ++c) {
         if (m_nSecondaryColumn >= 0 && c != m_nSecondaryColumn)
             continue;
-        match = sourceModel()->index(sourceRow, c, sourceParent).data(m_nSecondaryRole).toString().contains(m_secondary);
+        match =
+            sourceModel()->index(sourceRow, c, sourceParent).data(m_nSecondaryRole).toString().contains(m_secondary);
     }
     return GetFilterMode() == 1 ? !match : match;
 }
 
-CMutilColumnFilterProxyModel::CMutilColumnFilterProxyModel(QObject* parent) : QSortFilterProxyModel(parent)
-{
-}
+CMutilColumnFilterProxyModel::CMutilColumnFilterProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {}
 
 CMutilColumnFilterProxyModel::~CMutilColumnFilterProxyModel() = default;
 

@@ -34,7 +34,10 @@ void CSwitchButton::SetInitOnorOff(bool on)
     Refresh();
 }
 
-bool CSwitchButton::GetOnorOff() const { return m_bOn; }
+bool CSwitchButton::GetOnorOff() const
+{
+    return m_bOn;
+}
 
 void CSwitchButton::changeEvent(QEvent* event)
 {
@@ -45,7 +48,8 @@ void CSwitchButton::changeEvent(QEvent* event)
 
 void CSwitchButton::Refresh()
 {
-    const QPixmap& pix = m_bOn ? (isEnabled() ? m_onPix : m_onDisabledPix) : (isEnabled() ? m_offPix : m_offDisabledPix);
+    const QPixmap& pix =
+        m_bOn ? (isEnabled() ? m_onPix : m_onDisabledPix) : (isEnabled() ? m_offPix : m_offDisabledPix);
     setIcon(QIcon(pix));
     if (!pix.isNull())
         setIconSize(pix.size());

@@ -12,9 +12,7 @@ namespace {
 const qreal kTabSize = 45.0;
 }
 
-CTabScene::CTabScene(QObject* parent, bool) : QGraphicsScene(parent)
-{
-}
+CTabScene::CTabScene(QObject* parent, bool) : QGraphicsScene(parent) {}
 
 CTabScene::~CTabScene() = default;
 
@@ -111,7 +109,8 @@ void CTabScene::Relayout()
     clear();
     for (int i = 0; i < TabCount(); ++i) {
         const QRectF rect = TabRect(i);
-        auto* back = addRect(rect, QPen(Qt::NoPen), i == m_iCurrent ? QBrush(QColor(0, 0, 0, 60)) : QBrush(Qt::NoBrush));
+        auto* back =
+            addRect(rect, QPen(Qt::NoPen), i == m_iCurrent ? QBrush(QColor(0, 0, 0, 60)) : QBrush(Qt::NoBrush));
         back->setToolTip(m_vecTabs[static_cast<size_t>(i)].toolTip);
         const QPixmap pix = m_vecTabs[static_cast<size_t>(i)].icon.pixmap(24, 24);
         if (!pix.isNull()) {

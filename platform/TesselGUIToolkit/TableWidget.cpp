@@ -13,8 +13,14 @@ CTableWidget::CTableWidget(QWidget* parent) : CTableView(parent), m_pModel(new C
 
 CTableWidget::~CTableWidget() = default;
 
-CTreeViewModel* CTableWidget::GetModel() const { return m_pModel; }
-void CTableWidget::SetColumnCount(int count) { m_pModel->SetColumnCount(count); }
+CTreeViewModel* CTableWidget::GetModel() const
+{
+    return m_pModel;
+}
+void CTableWidget::SetColumnCount(int count)
+{
+    m_pModel->SetColumnCount(count);
+}
 
 void CTableWidget::SetHeaderLabels(const QStringList& labels)
 {
@@ -29,9 +35,18 @@ void CTableWidget::SetHeaderLabel(int column, const QString& label)
     m_pModel->setHeaderData(column, Qt::Horizontal, label, Qt::DisplayRole);
 }
 
-void CTableWidget::SetHeaderCheckable(int column, bool checkable) { GetHeaderView()->SetCheckable(column, checkable); }
-void CTableWidget::SetHeaderCheckState(int column, Qt::CheckState state) { GetHeaderView()->SetCheckState(column, state); }
-void CTableWidget::Clear() { m_pModel->Clear(); }
+void CTableWidget::SetHeaderCheckable(int column, bool checkable)
+{
+    GetHeaderView()->SetCheckable(column, checkable);
+}
+void CTableWidget::SetHeaderCheckState(int column, Qt::CheckState state)
+{
+    GetHeaderView()->SetCheckState(column, state);
+}
+void CTableWidget::Clear()
+{
+    m_pModel->Clear();
+}
 
 CTreeViewItem* CTableWidget::AddBottomLevelItem()
 {
@@ -61,7 +76,10 @@ QWidget* CTableWidget::GetItemWidget(int row, int column) const
     return index.isValid() ? indexWidget(index) : nullptr;
 }
 
-void CTableWidget::RemoveItem(int row) { m_pModel->removeRows(row, 1); }
+void CTableWidget::RemoveItem(int row)
+{
+    m_pModel->removeRows(row, 1);
+}
 
 CTreeViewItem* CTableWidget::GetItemFromIndex(const QModelIndex& index) const
 {
@@ -87,7 +105,10 @@ void CTableWidget::SetCheckState(int row, int column, bool checked)
         m_pModel->setData(index, checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }
 
-int CTableWidget::GetRowCount() const { return m_pModel->rowCount(); }
+int CTableWidget::GetRowCount() const
+{
+    return m_pModel->rowCount();
+}
 
 QModelIndex CTableWidget::GetIndex(int row, int column, const QModelIndex& parent) const
 {

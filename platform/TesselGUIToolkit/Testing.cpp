@@ -86,8 +86,14 @@ void* UiSingletonInstance(const char* key, void* (*create)(), void (*destroy)(vo
 
 namespace Testing {
 
-void SetTestMode(bool on) { S().testMode = on; }
-bool IsTestMode() { return S().testMode; }
+void SetTestMode(bool on)
+{
+    S().testMode = on;
+}
+bool IsTestMode()
+{
+    return S().testMode;
+}
 
 void ScriptAnswers(const std::vector<int>& answers)
 {
@@ -101,20 +107,53 @@ void SetDefaultAnswer(int answer)
     S().defaultAnswer = answer;
 }
 
-void ClearDefaultAnswer() { S().hasDefault = false; }
+void ClearDefaultAnswer()
+{
+    S().hasDefault = false;
+}
 
-const std::vector<Message>& Messages() { return S().messages; }
-const std::vector<Notice>& Notices() { return S().notices; }
-const std::vector<ToolTip>& ToolTips() { return S().toolTips; }
-const std::vector<ChaseRun>& ChaseRuns() { return S().chaseRuns; }
-int ExecCount() { return S().execCount; }
+const std::vector<Message>& Messages()
+{
+    return S().messages;
+}
+const std::vector<Notice>& Notices()
+{
+    return S().notices;
+}
+const std::vector<ToolTip>& ToolTips()
+{
+    return S().toolTips;
+}
+const std::vector<ChaseRun>& ChaseRuns()
+{
+    return S().chaseRuns;
+}
+int ExecCount()
+{
+    return S().execCount;
+}
 
-void SetExecHandler(std::function<void(QDialog*)> handler) { S().execHandler = std::move(handler); }
-void SetModalWatchdogMs(int ms) { S().watchdogMs = ms; }
-int ModalWatchdogMs() { return S().watchdogMs; }
+void SetExecHandler(std::function<void(QDialog*)> handler)
+{
+    S().execHandler = std::move(handler);
+}
+void SetModalWatchdogMs(int ms)
+{
+    S().watchdogMs = ms;
+}
+int ModalWatchdogMs()
+{
+    return S().watchdogMs;
+}
 
-void SetFailureHandler(std::function<void(const QString&)> handler) { S().failureHandler = std::move(handler); }
-const QStringList& Failures() { return S().failures; }
+void SetFailureHandler(std::function<void(const QString&)> handler)
+{
+    S().failureHandler = std::move(handler);
+}
+const QStringList& Failures()
+{
+    return S().failures;
+}
 
 void ClickConfirm(QDialog* dialog)
 {
@@ -140,10 +179,22 @@ void ClickClose(QDialog* dialog)
         dialog->reject();
 }
 
-void SetDefaultCodec(QTextCodec* codec) { TesselGUIToolkit::detail::SetCodecForTesting(codec); }
-void SetGuiLocale(const QLocale& locale) { TesselGUIToolkit::detail::SetGuiLocaleForTesting(&locale); }
-void SetD3DPresent(bool present) { TesselGUIToolkit::detail::SetD3DForTesting(present); }
-void SetFileReadFails(bool fails) { S().fileReadFails = fails; }
+void SetDefaultCodec(QTextCodec* codec)
+{
+    TesselGUIToolkit::detail::SetCodecForTesting(codec);
+}
+void SetGuiLocale(const QLocale& locale)
+{
+    TesselGUIToolkit::detail::SetGuiLocaleForTesting(&locale);
+}
+void SetD3DPresent(bool present)
+{
+    TesselGUIToolkit::detail::SetD3DForTesting(present);
+}
+void SetFileReadFails(bool fails)
+{
+    S().fileReadFails = fails;
+}
 
 void ResetSingletons()
 {
@@ -183,15 +234,30 @@ bool TakeAnswer(int& answer)
     return false;
 }
 
-void RecordMessage(Message message) { S().messages.push_back(std::move(message)); }
-void RecordNotice(const QString& text, QWidget* parent) { S().notices.push_back({text, parent}); }
-void RecordToolTip(const QString& text, const QPoint& pos, QWidget* widget) { S().toolTips.push_back({text, pos, widget}); }
+void RecordMessage(Message message)
+{
+    S().messages.push_back(std::move(message));
+}
+void RecordNotice(const QString& text, QWidget* parent)
+{
+    S().notices.push_back({text, parent});
+}
+void RecordToolTip(const QString& text, const QPoint& pos, QWidget* widget)
+{
+    S().toolTips.push_back({text, pos, widget});
+}
 void RecordChaseRun(const QString& text, const QString& animation, QWidget* parent)
 {
     S().chaseRuns.push_back({text, animation, parent});
 }
-void NoteExec() { ++S().execCount; }
-std::function<void(QDialog*)> ExecHandler() { return S().execHandler; }
+void NoteExec()
+{
+    ++S().execCount;
+}
+std::function<void(QDialog*)> ExecHandler()
+{
+    return S().execHandler;
+}
 
 void Fail(const QString& text)
 {
@@ -200,8 +266,14 @@ void Fail(const QString& text)
         S().failureHandler(text);
 }
 
-bool FileReadFails() { return S().fileReadFails; }
-bool D3DPresent() { return TesselGUIToolkit::detail::D3DForTesting(); }
+bool FileReadFails()
+{
+    return S().fileReadFails;
+}
+bool D3DPresent()
+{
+    return TesselGUIToolkit::detail::D3DForTesting();
+}
 
 } // namespace detail
 } // namespace Testing

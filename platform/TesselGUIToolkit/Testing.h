@@ -75,8 +75,7 @@ const QStringList& Failures();
 void ClickConfirm(QDialog* dialog);
 void ClickCancel(QDialog* dialog);
 void ClickClose(QDialog* dialog);
-template <class T>
-T* FindChild(QDialog* dialog, const QString& name)
+template <class T> T* FindChild(QDialog* dialog, const QString& name)
 {
     return dialog ? dialog->findChild<T*>(name) : nullptr;
 }

@@ -15,10 +15,22 @@ CTextEdit::CTextEdit(QWidget* parent) : QTextEdit(parent)
 
 CTextEdit::~CTextEdit() = default;
 
-void CTextEdit::SetMaxTextLength(int bytes) { m_nMaxLength = bytes; }
-int CTextEdit::GetMaxTextLength() const { return m_nMaxLength; }
-void CTextEdit::SetTextCodec(QTextCodec* codec) { m_pCodec = codec; }
-QTextCodec* CTextEdit::GetTextCodec() const { return m_pCodec ? m_pCodec : DefaultCodec(); }
+void CTextEdit::SetMaxTextLength(int bytes)
+{
+    m_nMaxLength = bytes;
+}
+int CTextEdit::GetMaxTextLength() const
+{
+    return m_nMaxLength;
+}
+void CTextEdit::SetTextCodec(QTextCodec* codec)
+{
+    m_pCodec = codec;
+}
+QTextCodec* CTextEdit::GetTextCodec() const
+{
+    return m_pCodec ? m_pCodec : DefaultCodec();
+}
 
 void CTextEdit::OnTextChanged()
 {

@@ -34,8 +34,14 @@ QVariant CTreeViewItem::data(int column, int role) const
     return m_vecData[column].value(role);
 }
 
-void CTreeViewItem::SetText(int column, const QString& text) { SetData(column, Qt::DisplayRole, text); }
-QString CTreeViewItem::Text(int column) const { return data(column, Qt::DisplayRole).toString(); }
+void CTreeViewItem::SetText(int column, const QString& text)
+{
+    SetData(column, Qt::DisplayRole, text);
+}
+QString CTreeViewItem::Text(int column) const
+{
+    return data(column, Qt::DisplayRole).toString();
+}
 
 void CTreeViewItem::SetFlags(int column, Qt::ItemFlags flags)
 {
@@ -53,10 +59,19 @@ Qt::ItemFlags CTreeViewItem::Flags(int column) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-void CTreeViewItem::SetToolTip(int column, const QString& text) { SetData(column, Qt::ToolTipRole, text); }
-void CTreeViewItem::SetHyperlink(int column, bool link) { SetData(column, HyperlinkRole, link); }
+void CTreeViewItem::SetToolTip(int column, const QString& text)
+{
+    SetData(column, Qt::ToolTipRole, text);
+}
+void CTreeViewItem::SetHyperlink(int column, bool link)
+{
+    SetData(column, HyperlinkRole, link);
+}
 
-void CTreeViewItem::AppendChild(CTreeViewItem* child) { InsertChild(m_vecChildren.size(), child); }
+void CTreeViewItem::AppendChild(CTreeViewItem* child)
+{
+    InsertChild(m_vecChildren.size(), child);
+}
 
 void CTreeViewItem::InsertChild(int row, CTreeViewItem* child)
 {
@@ -82,8 +97,14 @@ CTreeViewItem* CTreeViewItem::Child(int row) const
     return row >= 0 && row < m_vecChildren.size() ? m_vecChildren[row] : nullptr;
 }
 
-int CTreeViewItem::ChildCount() const { return m_vecChildren.size(); }
-CTreeViewItem* CTreeViewItem::Parent() const { return m_pParent; }
+int CTreeViewItem::ChildCount() const
+{
+    return m_vecChildren.size();
+}
+CTreeViewItem* CTreeViewItem::Parent() const
+{
+    return m_pParent;
+}
 
 int CTreeViewItem::Row() const
 {

@@ -4,9 +4,7 @@
 
 namespace TesselGUIToolkit {
 
-CTreeViewModel::CTreeViewModel(QObject* parent) : QAbstractItemModel(parent), m_pRoot(new CTreeViewItem)
-{
-}
+CTreeViewModel::CTreeViewModel(QObject* parent) : QAbstractItemModel(parent), m_pRoot(new CTreeViewItem) {}
 
 CTreeViewModel::~CTreeViewModel()
 {

@@ -19,7 +19,8 @@ public:
 
     void SetColumnCount(int count);
     bool insertColumns(int column, int count, const QModelIndex& parent = QModelIndex()) override;
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // Takes ownership; row == rowCount(parent) appends.

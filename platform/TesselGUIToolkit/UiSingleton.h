@@ -13,15 +13,11 @@ void* UiSingletonInstance(const char* key, void* (*create)(), void (*destroy)(vo
 
 // A process-wide instance of T, created with T's default constructor on the first call. It lives
 // until the process ends (tests reset it through Testing::ResetSingletons).
-template <class T>
-class CUiSingleton {
+template <class T> class CUiSingleton {
 public:
     virtual ~CUiSingleton() = default;
 
-    static T* Instance()
-    {
-        return static_cast<T*>(detail::UiSingletonInstance(typeid(T).name(), &Create, &Destroy));
-    }
+    static T* Instance() { return static_cast<T*>(detail::UiSingletonInstance(typeid(T).name(), &Create, &Destroy)); }
 
 private:
     static void* Create() { return new T(); }

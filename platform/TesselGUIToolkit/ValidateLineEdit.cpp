@@ -10,9 +10,7 @@
 
 namespace TesselGUIToolkit {
 
-CValidateLineEdit::CValidateLineEdit(QWidget* parent) : CLineEdit(parent)
-{
-}
+CValidateLineEdit::CValidateLineEdit(QWidget* parent) : CLineEdit(parent) {}
 
 CValidateLineEdit::~CValidateLineEdit() = default;
 

@@ -36,9 +36,15 @@ void CVolumeButton::SetVolumeValue(int value)
                              : QStringLiteral(":/TesselGUIToolkit/Volume/Images/Volume/OpenSound.png")));
 }
 
-int CVolumeButton::GetVolumeValue() const { return m_pSlider->value(); }
+int CVolumeButton::GetVolumeValue() const
+{
+    return m_pSlider->value();
+}
 
-void CVolumeButton::SetVolumnRange(int minimum, int maximum) { m_pSlider->setRange(minimum, maximum); }
+void CVolumeButton::SetVolumnRange(int minimum, int maximum)
+{
+    m_pSlider->setRange(minimum, maximum);
+}
 
 void CVolumeButton::SetVolumnVisible(bool visible)
 {
@@ -52,6 +58,9 @@ void CVolumeButton::OpenSound()
     setIcon(QIcon(QStringLiteral(":/TesselGUIToolkit/Volume/Images/Volume/OpenSound.png")));
 }
 
-void CVolumeButton::SetSliderTipVisible(bool visible) { m_bSliderTip = visible; }
+void CVolumeButton::SetSliderTipVisible(bool visible)
+{
+    m_bSliderTip = visible;
+}
 
 } // namespace TesselGUIToolkit

@@ -2,9 +2,7 @@
 
 namespace TesselGUIToolkit {
 
-CWaitWatcher::CWaitWatcher(QObject* parent) : QObject(parent)
-{
-}
+CWaitWatcher::CWaitWatcher(QObject* parent) : QObject(parent) {}
 
 CWaitWatcher::~CWaitWatcher() = default;
 

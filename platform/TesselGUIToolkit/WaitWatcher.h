@@ -32,8 +32,7 @@ public:
     // The translated default text of the busy dialog, "Loading...".
     static QString LoadingText();
 
-    template <class R>
-    R RunJob(std::function<R()> job, QWidget* parent, const QString& animation, const QString& text)
+    template <class R> R RunJob(std::function<R()> job, QWidget* parent, const QString& animation, const QString& text)
     {
         Testing::detail::RecordChaseRun(text, animation, parent);
         CChaseDialog dialog(parent, animation, text, false);

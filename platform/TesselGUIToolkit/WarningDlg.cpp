@@ -14,7 +14,8 @@ namespace {
 
 void AssertGuiThread()
 {
-    Q_ASSERT_X(!qApp || QThread::currentThread() == qApp->thread(), "CWarningDlg", "message box shown off the GUI thread");
+    Q_ASSERT_X(!qApp || QThread::currentThread() == qApp->thread(), "CWarningDlg",
+               "message box shown off the GUI thread");
 }
 
 } // namespace

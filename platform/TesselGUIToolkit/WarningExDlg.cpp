@@ -40,9 +40,18 @@ CTagEditDialog::CTagEditDialog(QWidget* parent) : CBaseDialogWithBottom(parent)
 
 CTagEditDialog::~CTagEditDialog() = default;
 
-void CTagEditDialog::SetTagTime(const QString& time) { m_strTime = time; }
-void CTagEditDialog::SetInputText(const QString& text) { m_pEdit->setText(text); }
-QString CTagEditDialog::GetInputText() const { return m_pEdit->text(); }
+void CTagEditDialog::SetTagTime(const QString& time)
+{
+    m_strTime = time;
+}
+void CTagEditDialog::SetInputText(const QString& text)
+{
+    m_pEdit->setText(text);
+}
+QString CTagEditDialog::GetInputText() const
+{
+    return m_pEdit->text();
+}
 
 bool CTagEditDialog::IsValidTagName(const QString& name)
 {

@@ -13,16 +13,16 @@ struct CameraStruct {
         float fX = 0, fY = 0, fZ = 0;
     };
     uint32_t uCameraID = 0xFFFFFFFFu; // the host's camera id; all ones in a record without camera
-    std::string strCameraId;   // the recorder's camera id
-    std::string strDeviceGuid; // the device the camera belongs to
+    std::string strCameraId;          // the recorder's camera id
+    std::string strDeviceGuid;        // the device the camera belongs to
     std::string strName;
     int iLoginHandle = -1;
     int iChannel = 0;
     int iDeviceCategory = 0;
-    int iStreamWord = 0; // 1: record files are searched in the sub stream
-    int iAccessKind = 0; // how the stream is reached; 4 asks for a stream key
-    int iMode = 0;        // 2: no reverse and no synchronous playback
-    int iCameraIndex = -1; // -1 for a record without camera
+    int iStreamWord = 0;      // 1: record files are searched in the sub stream
+    int iAccessKind = 0;      // how the stream is reached; 4 asks for a stream key
+    int iMode = 0;            // 2: no reverse and no synchronous playback
+    int iCameraIndex = -1;    // -1 for a record without camera
     std::string strStreamKey; // the stored key of an encrypted stream
     EagleEye eagleEye;
     std::string strStorageServerID; // the storage server that records the camera; empty: none

@@ -125,7 +125,8 @@ bool Acceptable(const std::string& path, const std::string& name, QString& refus
             return false;
         std::string column;
         if (!CodedColumnsDecode(conn, column)) {
-            error = "its coded values (" + column + ") do not decode with this installation's key file "
+            error = "its coded values (" + column +
+                    ") do not decode with this installation's key file "
                     "doorward.keys; the file was made under another installation's keys";
             return false;
         }
@@ -144,13 +145,12 @@ void DeclareSchema(Rowvault::CSQLite3Conn& conn, const std::string& dbName)
         for (const DBSchema::TableDecl& decl : DBSchema::TablesFor(dbName))
             conn.Execute(decl.createSql);
         for (const DBSchema::UnitRow& row : DBSchema::UnitRows(dbName))
-            conn.Execute(DBSchema::kUnitInsertSql, {Rowvault::CSQLite3Value(row.key), Rowvault::CSQLite3Value(row.value)});
+            conn.Execute(DBSchema::kUnitInsertSql,
+                         {Rowvault::CSQLite3Value(row.key), Rowvault::CSQLite3Value(row.value)});
     });
 }
 
-CDBCheckOperation::CDBCheckOperation(CBaseDBCheckImpl* impl) : m_pImpl(impl)
-{
-}
+CDBCheckOperation::CDBCheckOperation(CBaseDBCheckImpl* impl) : m_pImpl(impl) {}
 
 CDBVersion CDBCheckOperation::CurrentVersion(const std::string& dbName)
 {
@@ -231,7 +231,8 @@ int CDBCheckOperation::Exec()
     if (replaced)
         RemoveWorkFile(kept);
     if (restoring && KRT_DeleteFile(MaintainPath(name).c_str()) != 0)
-        KLOG_ERROR(kLogger, "CDBCheckOperation: the restored copy %s could not be removed.", MaintainPath(name).c_str());
+        KLOG_ERROR(kLogger, "CDBCheckOperation: the restored copy %s could not be removed.",
+                   MaintainPath(name).c_str());
     msg.clear();
     return 0;
 }
@@ -246,7 +247,8 @@ void CDBCheckOperation::CleanStaleFiles(const std::string& name)
         // "maintain/" (it goes only after the kept file), so the old file comes back and the
         // restore runs again.
         if (std::rename(kept.c_str(), live.c_str()) == 0)
-            KLOG_WARN(kLogger, "CDBCheckOperation: put the database %s back after an unfinished restore.", name.c_str());
+            KLOG_WARN(kLogger, "CDBCheckOperation: put the database %s back after an unfinished restore.",
+                      name.c_str());
         else
             KLOG_ERROR(kLogger, "CDBCheckOperation: could not put the kept database %s back.", kept.c_str());
     } else if (!Exists(live) && Exists(fresh)) {

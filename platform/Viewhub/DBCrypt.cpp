@@ -92,8 +92,8 @@ void RemoveIfThere(const std::string& path)
 }
 
 // The whole rewrite: source -> "<dst>.part" -> dst.
-bool Rewrite(const std::string& src, const std::vector<SourceKey>& ways, const std::string& dst,
-             const std::string& key, const char* what)
+bool Rewrite(const std::string& src, const std::vector<SourceKey>& ways, const std::string& dst, const std::string& key,
+             const char* what)
 {
     const std::string from = krt::NormalizePath(src);
     const std::string to = krt::NormalizePath(dst);

@@ -128,8 +128,10 @@ bool CDBImportImplHelper::ImportSingleDB2x(QString& msg, const QString& path, co
         if (CDBParser::GetDBName(conn) != name)
             return Refuse(msg, QStringLiteral("Failed to import database, the file is not a %1 database.").arg(dbName));
     } catch (const Rowvault::CSQlite3Error&) {
-        return Refuse(msg, keyed ? QStringLiteral("Failed to import database, the file is not a database or is encrypted with another key.")
-                                 : QStringLiteral("Failed to import database, the file is not a database."));
+        return Refuse(
+            msg, keyed ? QStringLiteral(
+                             "Failed to import database, the file is not a database or is encrypted with another key.")
+                       : QStringLiteral("Failed to import database, the file is not a database."));
     }
 
     try {

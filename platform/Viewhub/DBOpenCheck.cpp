@@ -9,7 +9,6 @@
 
 #include <sqlite3.h>
 
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -59,8 +58,9 @@ bool ClassifyByFileSystem(const std::string& path, int primary, CDBFailure& out)
         return true;
     }
     if (!S_ISDIR(fst.st_mode)) {
-        out = Make(EDBFailure::FolderMissing, "the data folder " + folder + " is a file, not a folder; choose another "
-                                              "data folder");
+        out = Make(EDBFailure::FolderMissing, "the data folder " + folder +
+                                                  " is a file, not a folder; choose another "
+                                                  "data folder");
         return true;
     }
     struct stat st;
@@ -139,8 +139,9 @@ CDBFailure ClassifyDBFailure(const std::string& path, int code, const std::strin
             return Make(EDBFailure::Truncated, path + " is not a database: it is cut off or is another kind of file; "
                                                       "put the database back from a backup");
         return Make(EDBFailure::OtherKey,
-                    path + " is not a database of this installation: it is keyed with another key, or damaged; a "
-                           "file of another installation needs that installation's key file " +
+                    path +
+                        " is not a database of this installation: it is keyed with another key, or damaged; a "
+                        "file of another installation needs that installation's key file " +
                         Keel::Secrets::KeyFilePath() + " (installations that exchange databases share one)");
     }
     case SQLITE_IOERR:
@@ -149,8 +150,8 @@ CDBFailure ClassifyDBFailure(const std::string& path, int code, const std::strin
         return Make(EDBFailure::Other, path + " could not be read or written (" + engineText + ")");
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        return Make(EDBFailure::NotWritable, path + " cannot be written (" + engineText +
-                                                 "); give the module's user write access to it");
+        return Make(EDBFailure::NotWritable,
+                    path + " cannot be written (" + engineText + "); give the module's user write access to it");
     case SQLITE_CANTOPEN:
         return Make(EDBFailure::Other, path + " cannot be opened (" + engineText + ")");
     default:
@@ -184,7 +185,8 @@ bool PrepareModuleDB(const std::string& path, std::string& reason)
     } catch (const Rowvault::CSQlite3Error& e) {
         // Only a key file's key has an earlier form, and only while it is the key in use.
         std::string legacy, key, why;
-        const bool haveLegacy = (e.GetErrorCode() & 0xFF) == SQLITE_NOTADB && Keel::Secrets::LegacyDatabaseKey(legacy) &&
+        const bool haveLegacy = (e.GetErrorCode() & 0xFF) == SQLITE_NOTADB &&
+                                Keel::Secrets::LegacyDatabaseKey(legacy) &&
                                 Rowvault::CSQLite3Conn::GetStaticKey(key, why) && key == "x'" + legacy + "'";
         if (!haveLegacy) {
             Wipe(legacy);

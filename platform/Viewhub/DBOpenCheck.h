@@ -20,7 +20,7 @@ enum class EDBFailure {
     OtherKey,      // keyed with another key (or damaged past telling)
     Damaged,       // a database whose pages do not read
     DiskFull,
-    Busy,          // another process holds it
+    Busy, // another process holds it
     Other,
 };
 

@@ -55,8 +55,8 @@ std::string CDBParser::ReadUnitValue(Rowvault::CSQLite3Conn& conn, const char* u
     return rs.GetString(0);
 }
 
-std::string CDBParser::ReadUnitValue(const std::string& path, bool useKey, const std::string& key,
-                                     const char* unitKey, const char* logger)
+std::string CDBParser::ReadUnitValue(const std::string& path, bool useKey, const std::string& key, const char* unitKey,
+                                     const char* logger)
 {
     // Opening creates a missing file; a reader must not leave an empty database behind.
     if (KRT_AccessFile(path.c_str(), 0) != 0) {

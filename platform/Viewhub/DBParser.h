@@ -36,8 +36,8 @@ public:
 protected:
     // The shared readers, logging under the caller's logger name.
     static std::string ReadUnitValue(Rowvault::CSQLite3Conn& conn, const char* unitKey, const char* logger);
-    static std::string ReadUnitValue(const std::string& path, bool useKey, const std::string& key,
-                                     const char* unitKey, const char* logger);
+    static std::string ReadUnitValue(const std::string& path, bool useKey, const std::string& key, const char* unitKey,
+                                     const char* logger);
     static int ProbeKey(const std::string& path);
 };
 

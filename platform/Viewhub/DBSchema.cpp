@@ -20,10 +20,9 @@ namespace {
 
 // ---- access groups ---------------------------------------------------------------------
 
-const char kAccessGroup[] =
-    "CREATE TABLE IF NOT EXISTS AccessGroup("
-    "AcessGroupID TEXT NOT NULL PRIMARY KEY, GroupName TEXT, PlanTemplate TEXT, Remark TEXT, "
-    "DownloadStatus INTEGER DEFAULT 1, OrgnizationGuid TEXT DEFAULT '')";
+const char kAccessGroup[] = "CREATE TABLE IF NOT EXISTS AccessGroup("
+                            "AcessGroupID TEXT NOT NULL PRIMARY KEY, GroupName TEXT, PlanTemplate TEXT, Remark TEXT, "
+                            "DownloadStatus INTEGER DEFAULT 1, OrgnizationGuid TEXT DEFAULT '')";
 
 const char kAccessGroupObject[] =
     "CREATE TABLE IF NOT EXISTS AccessGroupObject("
@@ -33,9 +32,8 @@ const char kAccessGroupObjectIndex[] =
 
 const char kAccessGroupPersonel[] =
     "CREATE TABLE IF NOT EXISTS AccessGroupPersonel(AccessGroupID TEXT, PersonelID TEXT)";
-const char kAccessGroupPersonelIndex[] =
-    "CREATE INDEX IF NOT EXISTS AccessGroupPersonel_AccessGroupID_index "
-    "ON AccessGroupPersonel(AccessGroupID, PersonelID)";
+const char kAccessGroupPersonelIndex[] = "CREATE INDEX IF NOT EXISTS AccessGroupPersonel_AccessGroupID_index "
+                                         "ON AccessGroupPersonel(AccessGroupID, PersonelID)";
 
 // ---- cards -----------------------------------------------------------------------------
 
@@ -50,8 +48,7 @@ const char kCardTableHolderIndex[] =
     "CREATE INDEX IF NOT EXISTS CardTable_CardHolderID_index ON CardTable(CardHolderID)";
 const char kCardTableNoIndex[] = "CREATE INDEX IF NOT EXISTS CardTable_CardNo_index ON CardTable(CardNo)";
 
-const char kCardDeleteTable[] =
-    "CREATE TABLE IF NOT EXISTS CardDeleteTable(CardGuid TEXT, CardNo TEXT, DevGuid TEXT)";
+const char kCardDeleteTable[] = "CREATE TABLE IF NOT EXISTS CardDeleteTable(CardGuid TEXT, CardNo TEXT, DevGuid TEXT)";
 const char kCardDeleteTableDevIndex[] =
     "CREATE INDEX IF NOT EXISTS CardDeleteTable_DevGuid_index ON CardDeleteTable(DevGuid, CardNo)";
 const char kCardDeleteTableCardIndex[] =
@@ -65,9 +62,8 @@ const char kCardStatusTable[] =
     "PlanIndex INTEGER DEFAULT 0, DownStatus INTEGER DEFAULT 0, FingerDownStatus INTEGER DEFAULT 0, "
     "FaceDownStatus INTEGER DEFAULT 0, RemoveFlag INTEGER DEFAULT 0)";
 // Serves device; device and group; device, group and card.
-const char kCardStatusTableDeviceIndex[] =
-    "CREATE INDEX IF NOT EXISTS CardStatusTable_DeviceGuid_index "
-    "ON CardStatusTable(DeviceGuid, GroupGuid, CardGuid)";
+const char kCardStatusTableDeviceIndex[] = "CREATE INDEX IF NOT EXISTS CardStatusTable_DeviceGuid_index "
+                                           "ON CardStatusTable(DeviceGuid, GroupGuid, CardGuid)";
 const char kCardStatusTableGroupIndex[] =
     "CREATE INDEX IF NOT EXISTS CardStatusTable_GroupGuid_index ON CardStatusTable(GroupGuid)";
 
@@ -78,8 +74,7 @@ const char kCardParamTable[] =
     "MaxCardTimes INTEGER DEFAULT 0, PersonelCode INTEGER DEFAULT 0, EffectiveDate DATETIME, "
     "ExpireDate DATETIME, CardPassword TEXT, ScheduleType INTEGER DEFAULT 0, "
     "ScheduleCode INTEGER DEFAULT 0, PersonelPhone TEXT, RoomNo INTEGER DEFAULT 0)";
-const char kCardParamTableIndex[] =
-    "CREATE INDEX IF NOT EXISTS CardParamTable_CardNo_index ON CardParamTable(CardNo)";
+const char kCardParamTableIndex[] = "CREATE INDEX IF NOT EXISTS CardParamTable_CardNo_index ON CardParamTable(CardNo)";
 
 // ---- persons ---------------------------------------------------------------------------
 
@@ -94,8 +89,7 @@ const char kPersonel[] =
     "HiredEndDate DATETIME, BindDeviceType INTEGER DEFAULT 0, BindDeviceID TEXT DEFAULT '', "
     "DeviceParentID TEXT DEFAULT '', RoomNo TEXT DEFAULT '', PersonelIndex INTEGER DEFAULT 0, "
     "FaceDBName TEXT DEFAULT '', ORGID INTEGER DEFAULT 0)";
-const char kPersonelOrgIndex[] =
-    "CREATE INDEX IF NOT EXISTS Personel_PersonelOrgID_index ON Personel(PersonelOrgID)";
+const char kPersonelOrgIndex[] = "CREATE INDEX IF NOT EXISTS Personel_PersonelOrgID_index ON Personel(PersonelOrgID)";
 
 const char kPersonelPhoto[] =
     "CREATE TABLE IF NOT EXISTS PersonelPhoto("
@@ -103,12 +97,10 @@ const char kPersonelPhoto[] =
 const char kPersonelPhotoIndex[] =
     "CREATE INDEX IF NOT EXISTS PersonelPhoto_PhotoHolderID_index ON PersonelPhoto(PhotoHolderID)";
 
-const char kPersonelPrivateData[] =
-    "CREATE TABLE IF NOT EXISTS PersonelPrivateData("
-    "HolderID TEXT, PrivateIndex INTEGER DEFAULT 0, PrivateContent TEXT)";
-const char kPersonelPrivateDataIndex[] =
-    "CREATE INDEX IF NOT EXISTS PersonelPrivateData_HolderID_index "
-    "ON PersonelPrivateData(HolderID, PrivateIndex)";
+const char kPersonelPrivateData[] = "CREATE TABLE IF NOT EXISTS PersonelPrivateData("
+                                    "HolderID TEXT, PrivateIndex INTEGER DEFAULT 0, PrivateContent TEXT)";
+const char kPersonelPrivateDataIndex[] = "CREATE INDEX IF NOT EXISTS PersonelPrivateData_HolderID_index "
+                                         "ON PersonelPrivateData(HolderID, PrivateIndex)";
 
 const char kFingerprint[] =
     "CREATE TABLE IF NOT EXISTS Fingerprint("
@@ -128,9 +120,8 @@ const char kOrgnizationParentIndex[] =
 
 const char kOrgnizationBindDevTable[] =
     "CREATE TABLE IF NOT EXISTS OrgnizationBindDevTable(OrgnizationGuid TEXT, OutDoorDevGuid TEXT)";
-const char kOrgnizationBindDevTableIndex[] =
-    "CREATE INDEX IF NOT EXISTS OrgnizationBindDevTable_OrgnizationGuid_index "
-    "ON OrgnizationBindDevTable(OrgnizationGuid, OutDoorDevGuid)";
+const char kOrgnizationBindDevTableIndex[] = "CREATE INDEX IF NOT EXISTS OrgnizationBindDevTable_OrgnizationGuid_index "
+                                             "ON OrgnizationBindDevTable(OrgnizationGuid, OutDoorDevGuid)";
 
 // ---- module parameters and Unit ----------------------------------------------------------
 
@@ -174,8 +165,7 @@ const char kACCAntiBack[] =
     "CREATE TABLE IF NOT EXISTS ACCAntiBack("
     "IDAntiBack TEXT NOT NULL PRIMARY KEY, DeviceGUID TEXT, ReaderGUID TEXT, NextReaderList TEXT DEFAULT '', "
     "IsFirstReader INTEGER DEFAULT 0, EnableAntiBack INTEGER DEFAULT 0, IsDownLoadAntiBack INTEGER DEFAULT 0)";
-const char kACCAntiBackIndex[] =
-    "CREATE INDEX IF NOT EXISTS ACCAntiBack_DeviceGUID_index ON ACCAntiBack(DeviceGUID)";
+const char kACCAntiBackIndex[] = "CREATE INDEX IF NOT EXISTS ACCAntiBack_DeviceGUID_index ON ACCAntiBack(DeviceGUID)";
 
 const char kACCMultiAntiBack[] =
     "CREATE TABLE IF NOT EXISTS ACCMultiAntiBack("
@@ -217,9 +207,8 @@ const char kACCMultiAuthCardGroup[] =
     "IDMultiAuthCardGroup TEXT NOT NULL PRIMARY KEY, DeviceGUID TEXT, CardGroupName TEXT, "
     "ValidBeginTime DATETIME, ValidEndTime DATETIME, CardGroupID INTEGER DEFAULT 0, "
     "SwingCardNum INTEGER DEFAULT 0, IsDownLoadCardGroup INTEGER DEFAULT 0)";
-const char kACCMultiAuthCardGroupIndex[] =
-    "CREATE INDEX IF NOT EXISTS ACCMultiAuthCardGroup_DeviceGUID_index "
-    "ON ACCMultiAuthCardGroup(DeviceGUID, CardGroupID)";
+const char kACCMultiAuthCardGroupIndex[] = "CREATE INDEX IF NOT EXISTS ACCMultiAuthCardGroup_DeviceGUID_index "
+                                           "ON ACCMultiAuthCardGroup(DeviceGUID, CardGroupID)";
 
 const char kAuthGroup[] =
     "CREATE TABLE IF NOT EXISTS AuthGroup("
@@ -242,14 +231,12 @@ const char kCustomWiegandOutputRule[] =
     "IDCustomWiegand INTEGER, OutputType INTEGER DEFAULT 0, BeginBit INTEGER DEFAULT 0, "
     "RuleLength INTEGER DEFAULT 0, DecimalDigits INTEGER DEFAULT 0)";
 
-const char kFloorRelay[] =
-    "CREATE TABLE IF NOT EXISTS FloorRelay("
-    "ID TEXT NOT NULL PRIMARY KEY, DeviceGUID TEXT, FloorGUID TEXT DEFAULT '', RelayGUID TEXT, "
-    "RelayType INTEGER DEFAULT 0)";
+const char kFloorRelay[] = "CREATE TABLE IF NOT EXISTS FloorRelay("
+                           "ID TEXT NOT NULL PRIMARY KEY, DeviceGUID TEXT, FloorGUID TEXT DEFAULT '', RelayGUID TEXT, "
+                           "RelayType INTEGER DEFAULT 0)";
 const char kFloorRelayIndex[] =
     "CREATE INDEX IF NOT EXISTS FloorRelay_DeviceGUID_index ON FloorRelay(DeviceGUID, FloorGUID)";
-const char kFloorRelayRelayIndex[] =
-    "CREATE INDEX IF NOT EXISTS FloorRelay_RelayGUID_index ON FloorRelay(RelayGUID)";
+const char kFloorRelayRelayIndex[] = "CREATE INDEX IF NOT EXISTS FloorRelay_RelayGUID_index ON FloorRelay(RelayGUID)";
 
 const char kACCBlackListPersonalInfo[] =
     "CREATE TABLE IF NOT EXISTS ACCBlackListPersonalInfo("
@@ -260,18 +247,16 @@ const char kACCBlackListPersonalInfo[] =
 const char kACCBlackListUpLoadResult[] =
     "CREATE TABLE IF NOT EXISTS ACCBlackListUpLoadResult("
     "PersonalInfoGUID TEXT, DeviceGUID TEXT, UpLoadResult INTEGER DEFAULT 0, UpLoadTime DATETIME)";
-const char kACCBlackListUpLoadResultIndex[] =
-    "CREATE INDEX IF NOT EXISTS ACCBlackListUpLoadResult_DeviceGUID_index "
-    "ON ACCBlackListUpLoadResult(DeviceGUID, PersonalInfoGUID)";
+const char kACCBlackListUpLoadResultIndex[] = "CREATE INDEX IF NOT EXISTS ACCBlackListUpLoadResult_DeviceGUID_index "
+                                              "ON ACCBlackListUpLoadResult(DeviceGUID, PersonalInfoGUID)";
 const char kACCBlackListUpLoadResultPersonIndex[] =
     "CREATE INDEX IF NOT EXISTS ACCBlackListUpLoadResult_PersonalInfoGUID_index "
     "ON ACCBlackListUpLoadResult(PersonalInfoGUID)";
 
 // One row per missing serial number of a device; SerialNo holds the full unsigned 32-bit
 // value (SQLite integers are 64-bit).
-const char kACCMissAlarm[] =
-    "CREATE TABLE IF NOT EXISTS ACCMissAlarm("
-    "Id TEXT NOT NULL PRIMARY KEY, DeviceID TEXT, SerialNo INTEGER, Status INTEGER DEFAULT 0)";
+const char kACCMissAlarm[] = "CREATE TABLE IF NOT EXISTS ACCMissAlarm("
+                             "Id TEXT NOT NULL PRIMARY KEY, DeviceID TEXT, SerialNo INTEGER, Status INTEGER DEFAULT 0)";
 const char kACCMissAlarmIndex[] =
     "CREATE INDEX IF NOT EXISTS ACCMissAlarm_DeviceID_index ON ACCMissAlarm(DeviceID, SerialNo)";
 
@@ -287,21 +272,19 @@ const char kDialLog[] =
     "PersonID TEXT, ClearFlag INTEGER DEFAULT 0, ID INTEGER PRIMARY KEY)";
 const char kDialLogIndex[] = "CREATE INDEX IF NOT EXISTS DialLog_OccurTime_index ON DialLog(OccurTime)";
 
-const char kNoticeLog[] =
-    "CREATE TABLE IF NOT EXISTS NoticeLog("
-    "GUIID TEXT NOT NULL PRIMARY KEY, Receiver TEXT DEFAULT '', Subject TEXT, Content TEXT, "
-    "SendTime INTEGER DEFAULT 0, InfoType INTEGER DEFAULT 0, SendState INTEGER DEFAULT 0, "
-    "PicNum INTEGER DEFAULT 0, PicPath TEXT DEFAULT '', FailedRecv TEXT DEFAULT '', "
-    "SucceedRecv TEXT DEFAULT '', UnReader TEXT DEFAULT '', ClearFlag INTEGER DEFAULT 0, "
-    "VideoNum INTEGER DEFAULT 0, VideoPath TEXT DEFAULT '')";
+const char kNoticeLog[] = "CREATE TABLE IF NOT EXISTS NoticeLog("
+                          "GUIID TEXT NOT NULL PRIMARY KEY, Receiver TEXT DEFAULT '', Subject TEXT, Content TEXT, "
+                          "SendTime INTEGER DEFAULT 0, InfoType INTEGER DEFAULT 0, SendState INTEGER DEFAULT 0, "
+                          "PicNum INTEGER DEFAULT 0, PicPath TEXT DEFAULT '', FailedRecv TEXT DEFAULT '', "
+                          "SucceedRecv TEXT DEFAULT '', UnReader TEXT DEFAULT '', ClearFlag INTEGER DEFAULT 0, "
+                          "VideoNum INTEGER DEFAULT 0, VideoPath TEXT DEFAULT '')";
 const char kNoticeLogIndex[] = "CREATE INDEX IF NOT EXISTS NoticeLog_SendTime_index ON NoticeLog(SendTime)";
 
-const char kUnlockLog[] =
-    "CREATE TABLE IF NOT EXISTS UnlockLog("
-    "GUIID TEXT NOT NULL PRIMARY KEY, UnlockType INTEGER DEFAULT -1, DeviceGUIID TEXT, "
-    "DeviceType INTEGER DEFAULT -1, OccurTime INTEGER DEFAULT 0, ControlInfo TEXT DEFAULT '', "
-    "PictureUrl TEXT DEFAULT '', AlarmID INTEGER DEFAULT -1, StorageServerGUIID TEXT, "
-    "ClearFlag INTEGER DEFAULT 0)";
+const char kUnlockLog[] = "CREATE TABLE IF NOT EXISTS UnlockLog("
+                          "GUIID TEXT NOT NULL PRIMARY KEY, UnlockType INTEGER DEFAULT -1, DeviceGUIID TEXT, "
+                          "DeviceType INTEGER DEFAULT -1, OccurTime INTEGER DEFAULT 0, ControlInfo TEXT DEFAULT '', "
+                          "PictureUrl TEXT DEFAULT '', AlarmID INTEGER DEFAULT -1, StorageServerGUIID TEXT, "
+                          "ClearFlag INTEGER DEFAULT 0)";
 const char kUnlockLogIndex[] = "CREATE INDEX IF NOT EXISTS UnlockLog_OccurTime_index ON UnlockLog(OccurTime)";
 // The snapshot address arrives later and finds its row by alarm id and time.
 const char kUnlockLogAlarmIndex[] =
@@ -323,8 +306,7 @@ const char kACCAlarm[] =
     "CardType INTEGER DEFAULT(1),IdOrgnization VARCHAR(32),OrgnizationName VARCHAR(32),Mac VARCHAR(32),"
     "SwipeCardType INTEGER DEFAULT(0),DistractNo INTEGER DEFAULT(0),SerialNo INTEGER DEFAULT(0))";
 // Time spans and their ordering.
-const char kACCAlarmTimeIndex[] =
-    "CREATE INDEX IF NOT EXISTS tm_time_index ON ACCAlarm(tmTime COLLATE BINARY ASC)";
+const char kACCAlarmTimeIndex[] = "CREATE INDEX IF NOT EXISTS tm_time_index ON ACCAlarm(tmTime COLLATE BINARY ASC)";
 // Serial-number checks (duplicate and gap) of one device.
 const char kACCAlarmSerialIndex[] =
     "CREATE INDEX IF NOT EXISTS ACCAlarm_IdHost_SerialNo_index ON ACCAlarm(IdHost, SerialNo)";
@@ -342,11 +324,10 @@ const char kIdentityCardInfo[] =
 
 // ---- face-template files -----------------------------------------------------------------
 
-const char kFaceTable[] =
-    "CREATE TABLE IF NOT EXISTS FaceTable("
-    "HolderID VARCHAR(32) NOT NULL UNIQUE PRIMARY KEY,CollectionMode INTEGER,Template1 BLOB,"
-    "Template1Size INTEGER,Template1Quality INTEGER,Template2 BLOB,Template2Size INTEGER,"
-    "Template2Quality INTEGER,FaceImage BLOB,ImageSize INTEGER)";
+const char kFaceTable[] = "CREATE TABLE IF NOT EXISTS FaceTable("
+                          "HolderID VARCHAR(32) NOT NULL UNIQUE PRIMARY KEY,CollectionMode INTEGER,Template1 BLOB,"
+                          "Template1Size INTEGER,Template1Quality INTEGER,Template2 BLOB,Template2Size INTEGER,"
+                          "Template2Quality INTEGER,FaceImage BLOB,ImageSize INTEGER)";
 
 // ---- lists -------------------------------------------------------------------------------
 
@@ -354,13 +335,13 @@ const char kFaceTable[] =
 const std::vector<TableDecl>& IntercomLogs()
 {
     static const std::vector<TableDecl> tables = {
-        { "DialLog", kDialLog },
-        { "DialLog_OccurTime_index", kDialLogIndex, "DialLog" },
-        { "NoticeLog", kNoticeLog },
-        { "NoticeLog_SendTime_index", kNoticeLogIndex, "NoticeLog" },
-        { "UnlockLog", kUnlockLog },
-        { "UnlockLog_OccurTime_index", kUnlockLogIndex, "UnlockLog" },
-        { "UnlockLog_AlarmID_index", kUnlockLogAlarmIndex, "UnlockLog" },
+        {"DialLog", kDialLog},
+        {"DialLog_OccurTime_index", kDialLogIndex, "DialLog"},
+        {"NoticeLog", kNoticeLog},
+        {"NoticeLog_SendTime_index", kNoticeLogIndex, "NoticeLog"},
+        {"UnlockLog", kUnlockLog},
+        {"UnlockLog_OccurTime_index", kUnlockLogIndex, "UnlockLog"},
+        {"UnlockLog_AlarmID_index", kUnlockLogAlarmIndex, "UnlockLog"},
     };
     return tables;
 }
@@ -399,8 +380,8 @@ std::string LeadingName(const std::string& definition)
         return end == std::string::npos ? std::string() : definition.substr(1, end - 1);
     }
     size_t end = 0;
-    while (end < definition.size() && !std::isspace(static_cast<unsigned char>(definition[end]))
-           && definition[end] != '(')
+    while (end < definition.size() && !std::isspace(static_cast<unsigned char>(definition[end])) &&
+           definition[end] != '(')
         ++end;
     return definition.substr(0, end);
 }
@@ -461,83 +442,85 @@ std::vector<std::string> ParseColumns(const char* createSql)
 
 const std::vector<TableDecl>& AccessControlTables()
 {
-    static const std::vector<TableDecl> tables = Join({
-        { "Unit", kUnit },
-        { "ParamsConfig", kParamsConfig },
-        { "AccessGroup", kAccessGroup },
-        { "AccessGroupObject", kAccessGroupObject },
-        { "AccessGroupObject_AccessGroupID_index", kAccessGroupObjectIndex, "AccessGroupObject" },
-        { "AccessGroupPersonel", kAccessGroupPersonel },
-        { "AccessGroupPersonel_AccessGroupID_index", kAccessGroupPersonelIndex, "AccessGroupPersonel" },
-        { "CardTable", kCardTable },
-        { "CardTable_CardHolderID_index", kCardTableHolderIndex, "CardTable" },
-        { "CardTable_CardNo_index", kCardTableNoIndex, "CardTable" },
-        { "CardDeleteTable", kCardDeleteTable },
-        { "CardDeleteTable_DevGuid_index", kCardDeleteTableDevIndex, "CardDeleteTable" },
-        { "CardDeleteTable_CardGuid_index", kCardDeleteTableCardIndex, "CardDeleteTable" },
-        { "CardStatusTable", kCardStatusTable },
-        { "CardStatusTable_DeviceGuid_index", kCardStatusTableDeviceIndex, "CardStatusTable" },
-        { "CardStatusTable_GroupGuid_index", kCardStatusTableGroupIndex, "CardStatusTable" },
-        { "CardParamTable", kCardParamTable },
-        { "CardParamTable_CardNo_index", kCardParamTableIndex, "CardParamTable" },
-        { "Personel", kPersonel },
-        { "Personel_PersonelOrgID_index", kPersonelOrgIndex, "Personel" },
-        { "PersonelPhoto", kPersonelPhoto },
-        { "PersonelPhoto_PhotoHolderID_index", kPersonelPhotoIndex, "PersonelPhoto" },
-        { "PersonelPrivateData", kPersonelPrivateData },
-        { "PersonelPrivateData_HolderID_index", kPersonelPrivateDataIndex, "PersonelPrivateData" },
-        { "Fingerprint", kFingerprint },
-        { "Fingerprint_FingerHolderID_index", kFingerprintIndex, "Fingerprint" },
-        { "Orgnization", kOrgnization },
-        { "Orgnization_OrgParentID_index", kOrgnizationParentIndex, "Orgnization" },
-        { "OrgnizationBindDevTable", kOrgnizationBindDevTable },
-        { "OrgnizationBindDevTable_OrgnizationGuid_index", kOrgnizationBindDevTableIndex, "OrgnizationBindDevTable" },
-        { "ACCSchedule", kACCSchedule },
-        { "ACCScheduleWeekPlan", kACCScheduleWeekPlan },
-        { "ACCScheduleHoliday", kACCScheduleHoliday },
-        { "ACCScheduleHoliday_holiday_group_guid_index", kACCScheduleHolidayIndex, "ACCScheduleHoliday" },
-        { "ACCScheduleHolidayGroup", kACCScheduleHolidayGroup },
-        { "ACCAntiBack", kACCAntiBack },
-        { "ACCAntiBack_DeviceGUID_index", kACCAntiBackIndex, "ACCAntiBack" },
-        { "ACCMultiAntiBack", kACCMultiAntiBack },
-        { "ACCMultiAntiBackReader", kACCMultiAntiBackReader },
-        { "ACCCardPassWordAuth", kACCCardPassWordAuth },
-        { "ACCCardPassWordAuth_DeviceGUID_index", kACCCardPassWordAuthIndex, "ACCCardPassWordAuth" },
-        { "ACCCardPassWordAuth_CardGUID_index", kACCCardPassWordAuthCardIndex, "ACCCardPassWordAuth" },
-        { "ACCFirstCardDoorRel", kACCFirstCardDoorRel },
-        { "ACCFirstCardCardRel", kACCFirstCardCardRel },
-        { "ACCFirstCardCardRel_DeviceGUID_index", kACCFirstCardCardRelIndex, "ACCFirstCardCardRel" },
-        { "ACCFirstCardCardRel_CardGUID_index", kACCFirstCardCardRelCardIndex, "ACCFirstCardCardRel" },
-        { "ACCMultiAuthCardGroup", kACCMultiAuthCardGroup },
-        { "ACCMultiAuthCardGroup_DeviceGUID_index", kACCMultiAuthCardGroupIndex, "ACCMultiAuthCardGroup" },
-        { "AuthGroup", kAuthGroup },
-        { "AuthGroup_DeviceGUID_index", kAuthGroupIndex, "AuthGroup" },
-        { "CustomWiegand", kCustomWiegand },
-        { "CustomWiegandOutputRule", kCustomWiegandOutputRule },
-        { "FloorRelay", kFloorRelay },
-        { "FloorRelay_DeviceGUID_index", kFloorRelayIndex, "FloorRelay" },
-        { "FloorRelay_RelayGUID_index", kFloorRelayRelayIndex, "FloorRelay" },
-        { "ACCBlackListPersonalInfo", kACCBlackListPersonalInfo },
-        { "ACCBlackListUpLoadResult", kACCBlackListUpLoadResult },
-        { "ACCBlackListUpLoadResult_DeviceGUID_index", kACCBlackListUpLoadResultIndex, "ACCBlackListUpLoadResult" },
-        { "ACCBlackListUpLoadResult_PersonalInfoGUID_index", kACCBlackListUpLoadResultPersonIndex,
-          "ACCBlackListUpLoadResult" },
-        { "ACCMissAlarm", kACCMissAlarm },
-        { "ACCMissAlarm_DeviceID_index", kACCMissAlarmIndex, "ACCMissAlarm" },
-    }, IntercomLogs());
+    static const std::vector<TableDecl> tables = Join(
+        {
+            {"Unit", kUnit},
+            {"ParamsConfig", kParamsConfig},
+            {"AccessGroup", kAccessGroup},
+            {"AccessGroupObject", kAccessGroupObject},
+            {"AccessGroupObject_AccessGroupID_index", kAccessGroupObjectIndex, "AccessGroupObject"},
+            {"AccessGroupPersonel", kAccessGroupPersonel},
+            {"AccessGroupPersonel_AccessGroupID_index", kAccessGroupPersonelIndex, "AccessGroupPersonel"},
+            {"CardTable", kCardTable},
+            {"CardTable_CardHolderID_index", kCardTableHolderIndex, "CardTable"},
+            {"CardTable_CardNo_index", kCardTableNoIndex, "CardTable"},
+            {"CardDeleteTable", kCardDeleteTable},
+            {"CardDeleteTable_DevGuid_index", kCardDeleteTableDevIndex, "CardDeleteTable"},
+            {"CardDeleteTable_CardGuid_index", kCardDeleteTableCardIndex, "CardDeleteTable"},
+            {"CardStatusTable", kCardStatusTable},
+            {"CardStatusTable_DeviceGuid_index", kCardStatusTableDeviceIndex, "CardStatusTable"},
+            {"CardStatusTable_GroupGuid_index", kCardStatusTableGroupIndex, "CardStatusTable"},
+            {"CardParamTable", kCardParamTable},
+            {"CardParamTable_CardNo_index", kCardParamTableIndex, "CardParamTable"},
+            {"Personel", kPersonel},
+            {"Personel_PersonelOrgID_index", kPersonelOrgIndex, "Personel"},
+            {"PersonelPhoto", kPersonelPhoto},
+            {"PersonelPhoto_PhotoHolderID_index", kPersonelPhotoIndex, "PersonelPhoto"},
+            {"PersonelPrivateData", kPersonelPrivateData},
+            {"PersonelPrivateData_HolderID_index", kPersonelPrivateDataIndex, "PersonelPrivateData"},
+            {"Fingerprint", kFingerprint},
+            {"Fingerprint_FingerHolderID_index", kFingerprintIndex, "Fingerprint"},
+            {"Orgnization", kOrgnization},
+            {"Orgnization_OrgParentID_index", kOrgnizationParentIndex, "Orgnization"},
+            {"OrgnizationBindDevTable", kOrgnizationBindDevTable},
+            {"OrgnizationBindDevTable_OrgnizationGuid_index", kOrgnizationBindDevTableIndex, "OrgnizationBindDevTable"},
+            {"ACCSchedule", kACCSchedule},
+            {"ACCScheduleWeekPlan", kACCScheduleWeekPlan},
+            {"ACCScheduleHoliday", kACCScheduleHoliday},
+            {"ACCScheduleHoliday_holiday_group_guid_index", kACCScheduleHolidayIndex, "ACCScheduleHoliday"},
+            {"ACCScheduleHolidayGroup", kACCScheduleHolidayGroup},
+            {"ACCAntiBack", kACCAntiBack},
+            {"ACCAntiBack_DeviceGUID_index", kACCAntiBackIndex, "ACCAntiBack"},
+            {"ACCMultiAntiBack", kACCMultiAntiBack},
+            {"ACCMultiAntiBackReader", kACCMultiAntiBackReader},
+            {"ACCCardPassWordAuth", kACCCardPassWordAuth},
+            {"ACCCardPassWordAuth_DeviceGUID_index", kACCCardPassWordAuthIndex, "ACCCardPassWordAuth"},
+            {"ACCCardPassWordAuth_CardGUID_index", kACCCardPassWordAuthCardIndex, "ACCCardPassWordAuth"},
+            {"ACCFirstCardDoorRel", kACCFirstCardDoorRel},
+            {"ACCFirstCardCardRel", kACCFirstCardCardRel},
+            {"ACCFirstCardCardRel_DeviceGUID_index", kACCFirstCardCardRelIndex, "ACCFirstCardCardRel"},
+            {"ACCFirstCardCardRel_CardGUID_index", kACCFirstCardCardRelCardIndex, "ACCFirstCardCardRel"},
+            {"ACCMultiAuthCardGroup", kACCMultiAuthCardGroup},
+            {"ACCMultiAuthCardGroup_DeviceGUID_index", kACCMultiAuthCardGroupIndex, "ACCMultiAuthCardGroup"},
+            {"AuthGroup", kAuthGroup},
+            {"AuthGroup_DeviceGUID_index", kAuthGroupIndex, "AuthGroup"},
+            {"CustomWiegand", kCustomWiegand},
+            {"CustomWiegandOutputRule", kCustomWiegandOutputRule},
+            {"FloorRelay", kFloorRelay},
+            {"FloorRelay_DeviceGUID_index", kFloorRelayIndex, "FloorRelay"},
+            {"FloorRelay_RelayGUID_index", kFloorRelayRelayIndex, "FloorRelay"},
+            {"ACCBlackListPersonalInfo", kACCBlackListPersonalInfo},
+            {"ACCBlackListUpLoadResult", kACCBlackListUpLoadResult},
+            {"ACCBlackListUpLoadResult_DeviceGUID_index", kACCBlackListUpLoadResultIndex, "ACCBlackListUpLoadResult"},
+            {"ACCBlackListUpLoadResult_PersonalInfoGUID_index", kACCBlackListUpLoadResultPersonIndex,
+             "ACCBlackListUpLoadResult"},
+            {"ACCMissAlarm", kACCMissAlarm},
+            {"ACCMissAlarm_DeviceID_index", kACCMissAlarmIndex, "ACCMissAlarm"},
+        },
+        IntercomLogs());
     return tables;
 }
 
 const std::vector<TableDecl>& EventDBTables()
 {
     static const std::vector<TableDecl> tables = {
-        { "ACCAlarm", kACCAlarm },
-        { "tm_time_index", kACCAlarmTimeIndex, "ACCAlarm" },
-        { "ACCAlarm_IdHost_SerialNo_index", kACCAlarmSerialIndex, "ACCAlarm" },
-        { "ACCAlarm_IdCardReader_index", kACCAlarmReaderIndex, "ACCAlarm" },
-        { "ACCAlarm_IdCardHolder_index", kACCAlarmHolderIndex, "ACCAlarm" },
-        { "IdentityCardInfo", kIdentityCardInfo },
-        { "Unit", kUnit },
+        {"ACCAlarm", kACCAlarm},
+        {"tm_time_index", kACCAlarmTimeIndex, "ACCAlarm"},
+        {"ACCAlarm_IdHost_SerialNo_index", kACCAlarmSerialIndex, "ACCAlarm"},
+        {"ACCAlarm_IdCardReader_index", kACCAlarmReaderIndex, "ACCAlarm"},
+        {"ACCAlarm_IdCardHolder_index", kACCAlarmHolderIndex, "ACCAlarm"},
+        {"IdentityCardInfo", kIdentityCardInfo},
+        {"Unit", kUnit},
     };
     return tables;
 }
@@ -545,15 +528,15 @@ const std::vector<TableDecl>& EventDBTables()
 const std::vector<TableDecl>& FaceDBTables()
 {
     static const std::vector<TableDecl> tables = {
-        { "FaceTable", kFaceTable },
-        { "Unit", kUnit },
+        {"FaceTable", kFaceTable},
+        {"Unit", kUnit},
     };
     return tables;
 }
 
 const std::vector<TableDecl>& VideoIntercomTables()
 {
-    static const std::vector<TableDecl> tables = Join({ { "Unit", kUnit } }, IntercomLogs());
+    static const std::vector<TableDecl> tables = Join({{"Unit", kUnit}}, IntercomLogs());
     return tables;
 }
 
@@ -574,15 +557,15 @@ const std::vector<TableDecl>& TablesFor(const std::string& dbName)
 std::vector<UnitRow> UnitRows(const std::string& dbName)
 {
     if (dbName == kAccessControlDBName)
-        return { { "name", kAccessControlDBName }, { "version", kCurrentVersion }, { "Scene", "" } };
+        return {{"name", kAccessControlDBName}, {"version", kCurrentVersion}, {"Scene", ""}};
     if (dbName == kVideoIntercomDBName)
-        return { { "name", kVideoIntercomDBName }, { "version", kCurrentVersion } };
+        return {{"name", kVideoIntercomDBName}, {"version", kCurrentVersion}};
     if (dbName == kEventDBName || StartsWith(dbName, kEventDBFilePrefix))
-        return { { "name", kEventDBName },
-                 { "version", kEventDBVersion },
-                 { "last_compatible_vision", kEventDBLastCompatibleVersion } };
+        return {{"name", kEventDBName},
+                {"version", kEventDBVersion},
+                {"last_compatible_vision", kEventDBLastCompatibleVersion}};
     if (StartsWith(dbName, kFaceDBFilePrefix))
-        return { { "name", dbName }, { "version", kFaceDBVersion }, { "last_compatible_vision", kFaceDBVersion } };
+        return {{"name", dbName}, {"version", kFaceDBVersion}, {"last_compatible_vision", kFaceDBVersion}};
     return {};
 }
 
@@ -603,7 +586,7 @@ std::vector<std::string> ColumnsOf(const std::vector<TableDecl>& decls, const st
 
 std::vector<std::string> ColumnsOf(const std::string& table)
 {
-    for (const std::vector<TableDecl>* decls : { &AccessControlTables(), &EventDBTables(), &FaceDBTables() }) {
+    for (const std::vector<TableDecl>* decls : {&AccessControlTables(), &EventDBTables(), &FaceDBTables()}) {
         if (const TableDecl* decl = FindTable(*decls, table))
             return ParseColumns(decl->createSql);
     }
@@ -613,12 +596,8 @@ std::vector<std::string> ColumnsOf(const std::string& table)
 const std::vector<CodedColumn>& CodedColumns()
 {
     static const std::vector<CodedColumn> columns = {
-        { "CardTable", "CardPassword" },
-        { "CardParamTable", "CardPassword" },
-        { "Personel", "CredentialsNo" },
-        { "Personel", "PersonelPhone" },
-        { "Personel", "PersonelEmail" },
-        { "ACCCardPassWordAuth", "CardAuthPassWord" },
+        {"CardTable", "CardPassword"}, {"CardParamTable", "CardPassword"}, {"Personel", "CredentialsNo"},
+        {"Personel", "PersonelPhone"}, {"Personel", "PersonelEmail"},      {"ACCCardPassWordAuth", "CardAuthPassWord"},
     };
     return columns;
 }

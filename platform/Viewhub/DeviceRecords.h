@@ -65,9 +65,9 @@ struct DeviceCapabilities {
     bool bEventSearchByName = true;
     bool bEventSearchWithPicture = true;
     // The notice-video ability of an indoor station: videos accepted, and their largest size.
-    Featurebook::IntercomNoticeVideoAbility struNoticeVideoAbility{ std::string() };
+    Featurebook::IntercomNoticeVideoAbility struNoticeVideoAbility{std::string()};
     // The video-intercom abilities (the card-issuing mode).
-    Featurebook::VideoIntercomCapAbility struVideoIntercomCap{ std::string() };
+    Featurebook::VideoIntercomCapAbility struVideoIntercomCap{std::string()};
 };
 
 // What a capability node offers: whether it is there, its "opt" values and its "attri" values.

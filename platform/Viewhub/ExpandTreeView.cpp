@@ -2,9 +2,7 @@
 
 namespace Viewhub {
 
-CExpandTreeView::CExpandTreeView(QWidget* parent) : TesselGUIToolkit::CTreeView(parent)
-{
-}
+CExpandTreeView::CExpandTreeView(QWidget* parent) : TesselGUIToolkit::CTreeView(parent) {}
 
 void CExpandTreeView::setModel(QAbstractItemModel* model)
 {

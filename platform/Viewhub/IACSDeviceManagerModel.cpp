@@ -25,8 +25,8 @@ TesselGUIToolkit::CStandardItem* NewNode(const std::string& name, int type, cons
 
 } // namespace
 
-CIZebDeviceModel::CIZebDeviceModel(const ::DeviceInfo& device, const std::vector< ::DoorInfo>& doors,
-                                   const std::vector< ::CardReaderInfo>& readers, QObject* parent,
+CIZebDeviceModel::CIZebDeviceModel(const ::DeviceInfo& device, const std::vector<::DoorInfo>& doors,
+                                   const std::vector<::CardReaderInfo>& readers, QObject* parent,
                                    const ExtraNodes& extra, bool checkable)
     : TesselGUIToolkit::CStandardItemModel(parent), m_strDeviceGUID(device.strDeviceGUID),
       m_strDeviceName(device.mainInfo.strName)
@@ -85,7 +85,8 @@ private:
     CIACSDeviceManagerModel* m_pModel;
 };
 
-CIACSDeviceManagerModel::CIACSDeviceManagerModel(const ZebDeviceNodeParam& filter, orvane::IAbstractZebDeviceManager* manager,
+CIACSDeviceManagerModel::CIACSDeviceManagerModel(const ZebDeviceNodeParam& filter,
+                                                 orvane::IAbstractZebDeviceManager* manager,
                                                  const ControllerDeviceAbilityParam& ability, QObject* parent)
     : TesselGUIToolkit::CCombination_Model(parent), m_filter(filter), m_ability(ability), m_pManager(manager)
 {
@@ -148,7 +149,7 @@ void CIACSDeviceManagerModel::Reload()
     DeleteAllModels();
     ReleaseDevices();
     if (m_pManager != nullptr) {
-        std::vector< ::DeviceInfo> devices;
+        std::vector<::DeviceInfo> devices;
         m_pManager->GetDeviceList(devices);
         for (const ::DeviceInfo& info : devices) {
             if (!Listed(info))
@@ -161,8 +162,8 @@ void CIACSDeviceManagerModel::Reload()
                 continue;
             }
             m_vecDevices.push_back(device);
-            std::vector< ::DoorInfo> doors;
-            std::vector< ::CardReaderInfo> readers;
+            std::vector<::DoorInfo> doors;
+            std::vector<::CardReaderInfo> readers;
             if (m_filter.abNodes[ZebDeviceNodeParam::DoorFlag])
                 m_pManager->GetDeviceDoors(doors, info.strDeviceGUID);
             if (m_filter.abNodes[ZebDeviceNodeParam::CardReaderFlag])
@@ -170,7 +171,7 @@ void CIACSDeviceManagerModel::Reload()
             ExtraNodes extra;
             if (m_filter.abNodes[ZebDeviceNodeParam::ZoneFlag] || m_filter.abNodes[ZebDeviceNodeParam::AlarmInFlag]) {
                 // The zones are the alarm inputs, numbered alike.
-                std::vector< ::AlarmInInfo> inputs;
+                std::vector<::AlarmInInfo> inputs;
                 ::AlarmInInfo input;
                 for (int n = 0; n <= kMaxAlarmInNo; ++n) {
                     if (device->GetAlarmInInfo(n, input))

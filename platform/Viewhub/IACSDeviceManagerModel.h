@@ -17,13 +17,22 @@ class IAbstractACSCardReader;
 class IAbstractACSDoor;
 class IAbstractZebDevice;
 class IAbstractZebDeviceManager;
-}
+} // namespace orvane
 
 namespace Viewhub {
 
 // Which nodes the device tree lists.
 struct ZebDeviceNodeParam {
-    enum Flag { CheckableFlag = 0, DoorFlag = 5, CardReaderFlag = 6, ZoneFlag = 7, AlarmOutFlag = 9, ChannelControllerFlag = 10, AlarmInFlag = 12, FlagCount = 13 };
+    enum Flag {
+        CheckableFlag = 0,
+        DoorFlag = 5,
+        CardReaderFlag = 6,
+        ZoneFlag = 7,
+        AlarmOutFlag = 9,
+        ChannelControllerFlag = 10,
+        AlarmInFlag = 12,
+        FlagCount = 13
+    };
     bool bShowDevices = true;
     // Device types listed; empty: every access controller.
     std::vector<int> vecDeviceTypes;
@@ -77,9 +86,9 @@ enum DeviceTreeNodeType {
 
 // The nodes of one controller beyond its doors and readers.
 struct ExtraNodes {
-    std::vector< ::AlarmInInfo> zones;
-    std::vector< ::AlarmOutInfo> alarmOuts;
-    std::vector< ::AlarmInInfo> alarmIns;
+    std::vector<::AlarmInInfo> zones;
+    std::vector<::AlarmOutInfo> alarmOuts;
+    std::vector<::AlarmInInfo> alarmIns;
     bool channelController = false;
 };
 
@@ -90,8 +99,8 @@ class CIZebDeviceModel : public TesselGUIToolkit::CStandardItemModel {
     Q_OBJECT
 
 public:
-    CIZebDeviceModel(const ::DeviceInfo& device, const std::vector< ::DoorInfo>& doors,
-                     const std::vector< ::CardReaderInfo>& readers, QObject* parent = nullptr,
+    CIZebDeviceModel(const ::DeviceInfo& device, const std::vector<::DoorInfo>& doors,
+                     const std::vector<::CardReaderInfo>& readers, QObject* parent = nullptr,
                      const ExtraNodes& extra = ExtraNodes(), bool checkable = false);
     const std::string& GetDeviceGUID() const { return m_strDeviceGUID; }
     // The name the host reports for the controller.

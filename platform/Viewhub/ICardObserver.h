@@ -27,11 +27,11 @@ public:
         int32_t iChangeType = 0;
         std::string strValue; // the new number (1) or password (3), else empty
         std::string strCardID;
-        int32_t iCardType = 1;        // the new type (2)
-        int64_t tmEffectiveDate = 0;  // the dates after the change (4)
+        int32_t iCardType = 1;       // the new type (2)
+        int64_t tmEffectiveDate = 0; // the dates after the change (4)
         int64_t tmExpireDate = 0;
-        int32_t iMaxCardTimes = 0;    // (7)
-        bool bCardStatus = false;     // true: reported lost (8)
+        int32_t iMaxCardTimes = 0; // (7)
+        bool bCardStatus = false;  // true: reported lost (8)
     };
 
     virtual void OnNotify(const Param& param) = 0;

@@ -13,14 +13,14 @@ namespace orvane {
 class IPersonelObserver : public IBaseObserver {
 public:
     enum ChangeType {
-        PersonelModified = 1,   // the row was rewritten; strValue: the name
+        PersonelModified = 1, // the row was rewritten; strValue: the name
         GenderChanged = 2,
         OrgnizationChanged = 3, // strValue: the new organisation id
         CardsChanged = 4,       // strValue: the name
         CardAdded = 5,          // strValue: the CardID
         CardRemoved = 6,        // strValue: the CardID
         FingerprintsChanged = 7,
-        NameChanged = 8,        // strValue: the new name
+        NameChanged = 8, // strValue: the new name
         FaceChanged = 9,
         RoomNoChanged = 12,
     };

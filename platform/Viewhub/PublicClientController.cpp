@@ -59,8 +59,7 @@ CPublicClientController::~CPublicClientController()
         g_pIntercomReceiver = nullptr;
 }
 
-void CPublicClientController::OnVideoIntercomMessage(int login, int handle, const QUIL_VIDEO_CALL_RECORD* record,
-                                                     void*)
+void CPublicClientController::OnVideoIntercomMessage(int login, int handle, const QUIL_VIDEO_CALL_RECORD* record, void*)
 {
     if (!record)
         return;
@@ -391,7 +390,7 @@ QString CPublicClientController::GetErrorMessageByCode(int source, int code)
 bool CPublicClientController::StartVideoIntercom(int userId)
 {
     std::lock_guard<std::mutex> lock(m_mutexIntercom);
-    m_vecIntercomRequests.push_back({ true, userId });
+    m_vecIntercomRequests.push_back({true, userId});
     if (userId < 0)
         return false;
     if (m_mapIntercomHandles.count(userId) != 0)
@@ -406,7 +405,7 @@ bool CPublicClientController::StartVideoIntercom(int userId)
 bool CPublicClientController::StopVideoIntercom(int userId)
 {
     std::lock_guard<std::mutex> lock(m_mutexIntercom);
-    m_vecIntercomRequests.push_back({ false, userId });
+    m_vecIntercomRequests.push_back({false, userId});
     auto it = m_mapIntercomHandles.find(userId);
     if (it == m_mapIntercomHandles.end())
         return false;

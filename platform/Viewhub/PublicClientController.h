@@ -211,7 +211,8 @@ public:
     unsigned int GetVideoIntercomMaxCallTimeWithAcs() const { return m_uMaxCallAcs.load(); }
     unsigned int GetVideoIntercomMaxCallTimeWithIndoor() const { return m_uMaxCallIndoor.load(); }
     unsigned int GetVideoIntercomMaxCallTimeWithOutdoor() const { return m_uMaxCallOutdoor.load(); }
-    void SetVideoIntercomTimes(unsigned int ringOut, unsigned int maxAcs, unsigned int maxIndoor, unsigned int maxOutdoor);
+    void SetVideoIntercomTimes(unsigned int ringOut, unsigned int maxAcs, unsigned int maxIndoor,
+                               unsigned int maxOutdoor);
     // Writes a short ring (two tones, 16-bit mono PCM WAV) to path; false when it cannot.
     static bool WriteRingSound(const std::string& path);
 

@@ -42,11 +42,26 @@ void CSendEmailDlg::SetAttachFiles(const QStringList& files)
     m_pAttachLabel->setText(names.join(QStringLiteral("; ")));
 }
 
-void CSendEmailDlg::SetSubject(const QString& subject) { m_pSubjectEdit->setText(subject); }
-void CSendEmailDlg::SetContent(const QString& content) { m_pContentEdit->setPlainText(content); }
-void CSendEmailDlg::SetReceivers(const QString& receivers) { m_pReceiverEdit->setText(receivers); }
-QString CSendEmailDlg::GetSubject() const { return m_pSubjectEdit->text(); }
-QString CSendEmailDlg::GetContent() const { return m_pContentEdit->toPlainText(); }
+void CSendEmailDlg::SetSubject(const QString& subject)
+{
+    m_pSubjectEdit->setText(subject);
+}
+void CSendEmailDlg::SetContent(const QString& content)
+{
+    m_pContentEdit->setPlainText(content);
+}
+void CSendEmailDlg::SetReceivers(const QString& receivers)
+{
+    m_pReceiverEdit->setText(receivers);
+}
+QString CSendEmailDlg::GetSubject() const
+{
+    return m_pSubjectEdit->text();
+}
+QString CSendEmailDlg::GetContent() const
+{
+    return m_pContentEdit->toPlainText();
+}
 
 void CSendEmailDlg::OnSendClicked()
 {

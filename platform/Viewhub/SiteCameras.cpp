@@ -6,7 +6,8 @@ namespace Viewhub {
 
 class CSiteCameras::CCamera : public orvane::ICamera {
 public:
-    explicit CCamera(const Site::CameraLayout& layout) : m_layout(layout) {
+    explicit CCamera(const Site::CameraLayout& layout) : m_layout(layout)
+    {
         m_struct.uCameraID = layout.id;
         m_struct.strCameraId = layout.recorderId;
         m_struct.strName = layout.name;
@@ -22,7 +23,8 @@ public:
     orvane::CameraStruct m_struct;
 };
 
-CSiteCameras::CSiteCameras(const std::vector<Site::CameraLayout>& cameras) {
+CSiteCameras::CSiteCameras(const std::vector<Site::CameraLayout>& cameras)
+{
     CPublicClientController* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
     for (const Site::CameraLayout& c : cameras) {
         m_cameras.push_back(std::make_unique<CCamera>(c));
@@ -31,13 +33,15 @@ CSiteCameras::CSiteCameras(const std::vector<Site::CameraLayout>& cameras) {
     }
 }
 
-CSiteCameras::~CSiteCameras() {
+CSiteCameras::~CSiteCameras()
+{
     if (CPublicClientController* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance())
         for (const auto& c : m_cameras)
             host->RemoveCamera(c->m_struct.uCameraID);
 }
 
-const orvane::ICamera* CSiteCameras::FindLinked(const std::string& deviceGuid, int door, int reader) const {
+const orvane::ICamera* CSiteCameras::FindLinked(const std::string& deviceGuid, int door, int reader) const
+{
     const orvane::ICamera* doorCamera = nullptr;
     for (const auto& c : m_cameras) {
         if (c->m_layout.linkDevice != deviceGuid || c->m_layout.linkDoor != door)

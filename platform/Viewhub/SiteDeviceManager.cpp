@@ -163,7 +163,10 @@ public:
         status = m_spec.workStatus;
         return true;
     }
-    bool GetDoorControlAbility(AbilityOptions& out) override { return ParseAbilityOptions(m_spec.doorControlNode, out); }
+    bool GetDoorControlAbility(AbilityOptions& out) override
+    {
+        return ParseAbilityOptions(m_spec.doorControlNode, out);
+    }
     bool SetCardIssueMode(int& out, bool enable) override
     {
         out = 0;
@@ -173,7 +176,7 @@ public:
         const bool done = site.EditAccess(m_spec.guid, [enable](Site::AccessState& state, const Site::DeviceLayout&) {
             state.cardIssueMode = enable ? 1 : 0;
         });
-        site.Log({ "Viewhub", "SetCardIssueMode", m_spec.guid, 0, enable ? "on" : "off" });
+        site.Log({"Viewhub", "SetCardIssueMode", m_spec.guid, 0, enable ? "on" : "off"});
         return done;
     }
     bool GetCardReaders(std::vector<CardReaderInfo>& readers) override
@@ -265,8 +268,8 @@ private:
 CSiteDeviceManager::CSiteDeviceManager()
     : m_observers(std::make_shared<CHostObserverList<orvane::IAbstractZebDeviceManagerObserver>>())
 {
-    m_siteObserver =
-        Site::CSite::Instance().AddChangeObserver([this](int kind, const std::string& guid) { OnSiteChange(kind, guid); });
+    m_siteObserver = Site::CSite::Instance().AddChangeObserver(
+        [this](int kind, const std::string& guid) { OnSiteChange(kind, guid); });
 }
 
 CSiteDeviceManager::~CSiteDeviceManager()
@@ -550,7 +553,8 @@ orvane::IAbstractACSCardReader* CSiteDeviceManager::GetCardReader(const std::str
     CardReaderInfo info;
     if (!GetCardReaderInfo(readerGuid, info))
         return nullptr;
-    return HandOut<orvane::IAbstractACSCardReader>(m_readerHandles, new CSiteCardReader(info, info.strReaderGUID, info.iReaderNo));
+    return HandOut<orvane::IAbstractACSCardReader>(m_readerHandles,
+                                                   new CSiteCardReader(info, info.strReaderGUID, info.iReaderNo));
 }
 
 void CSiteDeviceManager::ReleaseCardReader(orvane::IAbstractACSCardReader* reader)
@@ -594,7 +598,8 @@ namespace {
 class CSiteFloor : public orvane::IAbstractZebFloor {
 public:
     CSiteFloor(const std::string& device, int number)
-        : m_guid(device + ":floor:" + std::to_string(number)), m_name("Floor " + std::to_string(number)), m_number(number)
+        : m_guid(device + ":floor:" + std::to_string(number)), m_name("Floor " + std::to_string(number)),
+          m_number(number)
     {
     }
     std::string GetGUID() override { return m_guid; }
@@ -608,7 +613,10 @@ private:
 
 class CSiteRelay : public orvane::IAbstractZebRelay {
 public:
-    CSiteRelay(const std::string& device, int number) : m_guid(device + ":relay:" + std::to_string(number)), m_number(number) {}
+    CSiteRelay(const std::string& device, int number)
+        : m_guid(device + ":relay:" + std::to_string(number)), m_number(number)
+    {
+    }
     std::string GetGUID() override { return m_guid; }
     int GetBoardNo() override { return (m_number - 1) / 16 + 1; }
     int GetIndexInBoard() override { return (m_number - 1) % 16 + 1; }

@@ -41,7 +41,8 @@ public:
     void ReleaseCardReader(orvane::IAbstractACSCardReader* reader) override;
     // An elevator controller of F floors has floors 1..F and, in each of the three relay
     // blocks of 128, the relays 1..F of that block.
-    bool ListDeviceFloors(const std::string& deviceGuid, int held, std::vector<orvane::IAbstractZebFloor*>& out) override;
+    bool ListDeviceFloors(const std::string& deviceGuid, int held,
+                          std::vector<orvane::IAbstractZebFloor*>& out) override;
     void ReleaseFloor(orvane::IAbstractZebFloor* floor) override;
     bool ListDeviceRelays(const std::string& deviceGuid, std::vector<orvane::IAbstractZebRelay*>& out) override;
     void ReleaseRelay(orvane::IAbstractZebRelay* relay) override;

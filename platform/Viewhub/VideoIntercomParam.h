@@ -12,7 +12,7 @@ struct VideoIntercomParam {
     int iLocation1 = 0; // the device's own location numbers
     int iLocation2 = 0;
     int iLocation3 = 0;
-    int iFloorNo = 0;   // where the call comes from (a door station's keypad)
+    int iFloorNo = 0; // where the call comes from (a door station's keypad)
     int iRoomNo = 0;
 };
 

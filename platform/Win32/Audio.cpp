@@ -6,19 +6,19 @@
 #include <cmath>
 #include <cstring>
 
-const CLSID CLSID_MMDeviceEnumerator = { 0xBCDE0395, 0xE52F, 0x467C, { 0x8E, 0x3D, 0xC4, 0x57, 0x92, 0x91, 0x69, 0x2E } };
-const IID IID_IMMDeviceEnumerator = { 0xA95664D2, 0x9614, 0x4F35, { 0xA7, 0x46, 0xDE, 0x8D, 0xB6, 0x36, 0x17, 0xE6 } };
-const IID IID_IAudioEndpointVolume = { 0x5CDF2C82, 0x841E, 0x4546, { 0x97, 0x22, 0x0C, 0xF7, 0x40, 0x78, 0x22, 0x9A } };
+const CLSID CLSID_MMDeviceEnumerator = {0xBCDE0395, 0xE52F, 0x467C, {0x8E, 0x3D, 0xC4, 0x57, 0x92, 0x91, 0x69, 0x2E}};
+const IID IID_IMMDeviceEnumerator = {0xA95664D2, 0x9614, 0x4F35, {0xA7, 0x46, 0xDE, 0x8D, 0xB6, 0x36, 0x17, 0xE6}};
+const IID IID_IAudioEndpointVolume = {0x5CDF2C82, 0x841E, 0x4546, {0x97, 0x22, 0x0C, 0xF7, 0x40, 0x78, 0x22, 0x9A}};
 
 namespace {
 
 using Win32::AudioSide;
 
-std::atomic<DWORD> g_major{ 6 };
-std::atomic<DWORD> g_platform{ VER_PLATFORM_WIN32_NT };
-std::atomic<bool> g_versionFails{ false };
-std::atomic<int> g_openMixers{ 0 };
-std::atomic<int> g_liveObjects{ 0 };
+std::atomic<DWORD> g_major{6};
+std::atomic<DWORD> g_platform{VER_PLATFORM_WIN32_NT};
+std::atomic<bool> g_versionFails{false};
+std::atomic<int> g_openMixers{0};
+std::atomic<int> g_liveObjects{0};
 
 bool Same(const GUID& a, const GUID& b)
 {
@@ -146,10 +146,10 @@ void FillLine(MIXERLINEW& line, DWORD lineId, DWORD destination)
     line.dwLineID = lineId;
     line.dwDestination = destination;
     line.dwSource = 0;
-    line.dwComponentType = lineId == kSpeakersLine    ? MIXERLINE_COMPONENTTYPE_DST_SPEAKERS
-                           : lineId == kWaveInLine    ? MIXERLINE_COMPONENTTYPE_DST_WAVEIN
-                           : lineId == kWaveOutLine   ? MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT
-                                                      : MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE;
+    line.dwComponentType = lineId == kSpeakersLine  ? MIXERLINE_COMPONENTTYPE_DST_SPEAKERS
+                           : lineId == kWaveInLine  ? MIXERLINE_COMPONENTTYPE_DST_WAVEIN
+                           : lineId == kWaveOutLine ? MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT
+                                                    : MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE;
     line.cChannels = 1;
     line.cConnections = isDestination ? 1 : 0;
     line.cControls = 2;
@@ -307,7 +307,7 @@ MMRESULT mixerSetControlDetails(HMIXEROBJ, MIXERCONTROLDETAILS* details, DWORD)
     const auto* values = static_cast<const MIXERCONTROLDETAILS_UNSIGNED*>(details->paDetails);
     const DWORD value = values[0].dwValue > 65535 ? 65535 : values[0].dwValue;
     return Win32::SoundCard().SetLevel(SideOfLine(details->dwControlID / 16), value / 65535.0f) ? MMSYSERR_NOERROR
-                                                                                                 : MMSYSERR_ERROR;
+                                                                                                : MMSYSERR_ERROR;
 }
 
 namespace Win32 {

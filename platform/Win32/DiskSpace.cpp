@@ -11,7 +11,8 @@ namespace {
 std::atomic<int64_t> g_override{-1};
 }
 
-int64_t FreeBytesAvailable(const std::string& path) {
+int64_t FreeBytesAvailable(const std::string& path)
+{
     const int64_t forced = g_override.load();
     if (forced >= 0)
         return forced;
@@ -22,7 +23,10 @@ int64_t FreeBytesAvailable(const std::string& path) {
 }
 
 namespace Testing {
-void SetFreeBytesOverride(int64_t bytes) { g_override.store(bytes); }
+void SetFreeBytesOverride(int64_t bytes)
+{
+    g_override.store(bytes);
+}
 } // namespace Testing
 
 } // namespace Win32

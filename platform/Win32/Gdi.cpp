@@ -7,7 +7,8 @@ namespace {
 // A line as GDI draws it: from `from` up to, not including, `to`. A thin level or upright
 // line (the zoom frame's four) is a one-pixel rectangle: the raster engine's aliased line
 // costs some 30 microseconds a line over a video frame, a fill a small part of that.
-void DrawSegment(QPainter& painter, const QPoint& from, const QPoint& to) {
+void DrawSegment(QPainter& painter, const QPoint& from, const QPoint& to)
+{
     const QPen pen = painter.pen();
     const bool thin = pen.style() == Qt::SolidLine && pen.widthF() <= 1.0 && painter.transform().isIdentity();
     if (thin && from.y() == to.y() && from.x() != to.x()) {
@@ -23,23 +24,27 @@ void DrawSegment(QPainter& painter, const QPoint& from, const QPoint& to) {
 
 } // namespace
 
-std::vector<GdiCall> CDrawSurface::Calls() const {
+std::vector<GdiCall> CDrawSurface::Calls() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_calls;
 }
 
-void CDrawSurface::Record(const GdiCall& call) {
+void CDrawSurface::Record(const GdiCall& call)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.push_back(call);
 }
 
 } // namespace Win32
 
-HPEN CreatePen(int style, int width, COLORREF colour) {
+HPEN CreatePen(int style, int width, COLORREF colour)
+{
     return new Win32::PenObject{style, width, colour};
 }
 
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
+{
     if (!dc)
         return nullptr;
     HPEN previous = dc->m_pPen;
@@ -53,7 +58,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     return previous;
 }
 
-bool MoveToEx(HDC dc, int x, int y, POINT* previous) {
+bool MoveToEx(HDC dc, int x, int y, POINT* previous)
+{
     if (!dc)
         return false;
     if (previous)
@@ -63,7 +69,8 @@ bool MoveToEx(HDC dc, int x, int y, POINT* previous) {
     return true;
 }
 
-bool LineTo(HDC dc, int x, int y) {
+bool LineTo(HDC dc, int x, int y)
+{
     if (!dc)
         return false;
     const QPoint to(x, y);
@@ -74,7 +81,8 @@ bool LineTo(HDC dc, int x, int y) {
     return true;
 }
 
-bool DeleteObject(HGDIOBJ object) {
+bool DeleteObject(HGDIOBJ object)
+{
     delete static_cast<HPEN>(object);
     return object != nullptr;
 }

@@ -179,8 +179,7 @@ int KRT_GetCurExePath(char* buf, int size)
     const std::string dir = Keel::FileUtil::GetCurExeDir();
     const std::string program = krt::ProgramPath();
     const size_t slash = program.rfind('/');
-    const std::string path =
-        slash != std::string::npos && program.substr(0, slash + 1) == dir ? program : dir + "host";
+    const std::string path = slash != std::string::npos && program.substr(0, slash + 1) == dir ? program : dir + "host";
     if (path.size() + 1 > static_cast<size_t>(size))
         return -1;
     std::memcpy(buf, path.c_str(), path.size() + 1);

@@ -94,10 +94,11 @@ TEST_F(PluginObject, SettersStoreTheirPointerNullIncluded)
 
     // The ignored slots accept any pointer and leave the holder as it was.
     orvane::IClientAppPluginAPI* api = &m_plugin;
-    for (auto setter : {&orvane::IClientAppPluginAPI::SetHostInterface3, &orvane::IClientAppPluginAPI::SetHostInterface5,
-                        &orvane::IClientAppPluginAPI::SetHostInterface6, &orvane::IClientAppPluginAPI::SetHostInterface8,
-                        &orvane::IClientAppPluginAPI::SetHostInterface9, &orvane::IClientAppPluginAPI::SetHostInterface10,
-                        &orvane::IClientAppPluginAPI::SetHostInterface11, &orvane::IClientAppPluginAPI::SetHostInterface12})
+    for (auto setter :
+         {&orvane::IClientAppPluginAPI::SetHostInterface3, &orvane::IClientAppPluginAPI::SetHostInterface5,
+          &orvane::IClientAppPluginAPI::SetHostInterface6, &orvane::IClientAppPluginAPI::SetHostInterface8,
+          &orvane::IClientAppPluginAPI::SetHostInterface9, &orvane::IClientAppPluginAPI::SetHostInterface10,
+          &orvane::IClientAppPluginAPI::SetHostInterface11, &orvane::IClientAppPluginAPI::SetHostInterface12})
         (api->*setter)(&other);
     EXPECT_EQ(h->GetDeviceManager(), &dm2);
     EXPECT_EQ(h->GetGroupManager(), &group);

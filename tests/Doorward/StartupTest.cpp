@@ -87,7 +87,8 @@ TEST_F(StartupTest, AFreshFolderStartsStopsAndStartsAgain)
     EXPECT_NE(nullptr, Controller().GetOrgnizationExManager());
     EXPECT_NE(nullptr, Controller().GetPersonelManager());
     EXPECT_NE(nullptr, Controller().GetCardManager());
-    EXPECT_EQ(Controller().GetOrgnizationExManager(), Doorward::CHostPointerHolder::Instance()->GetOrgnizationManager());
+    EXPECT_EQ(Controller().GetOrgnizationExManager(),
+              Doorward::CHostPointerHolder::Instance()->GetOrgnizationManager());
     ASSERT_NE(nullptr, Plugin().GetDBOperation());
     EXPECT_TRUE(WorkThreadRuns());
     EXPECT_EQ(std::vector<std::string>{}, HostOrgnizations());
@@ -141,18 +142,18 @@ TEST_F(StartupTest, TheIntercomPiecesStartAndStopWithTheModule)
         };
     };
     ASSERT_TRUE(Plugin().Init());
-    EXPECT_EQ((std::vector<bool>{ true, true, true, true }), intercomRunning());
+    EXPECT_EQ((std::vector<bool>{true, true, true, true}), intercomRunning());
     EXPECT_EQ(&Plugin(), TesselGUIToolkit::CObjectSingleton<Doorward::CNoticeLogManager>::Instance()->parent());
     // A call stored while the module runs is there after the next start.
     Doorward::DialLogInfo call;
     call.OccurTime = 100;
     ASSERT_TRUE(Keel::CSingleton<Doorward::CDialLogManager>::Instance()->AddDialLog(call));
     Plugin().Uninit();
-    EXPECT_EQ((std::vector<bool>{ false, false, false, false }), intercomRunning());
+    EXPECT_EQ((std::vector<bool>{false, false, false, false}), intercomRunning());
     EXPECT_FALSE(Keel::CSingleton<Doorward::CVideoIntercomCallSignalManager>::Instance()->IsInit());
 
     ASSERT_TRUE(Plugin().Init());
-    EXPECT_EQ((std::vector<bool>{ true, true, true, true }), intercomRunning());
+    EXPECT_EQ((std::vector<bool>{true, true, true, true}), intercomRunning());
     Doorward::DialLogInfo again;
     EXPECT_TRUE(Keel::CSingleton<Doorward::CDialLogManager>::Instance()->GetDialLog(again, call.GUIID));
     Plugin().Uninit();

@@ -1,5 +1,5 @@
-// Fuzz entry for the gateway reply parsers (download, blacklist and event-search replies). Built with -fsanitize=fuzzer (clang) it is a
-// fuzz target of its own; the replay test below runs it over the kept inputs.
+// Fuzz entry for the gateway reply parsers (download, blacklist and event-search replies). Built with -fsanitize=fuzzer
+// (clang) it is a fuzz target of its own; the replay test below runs it over the kept inputs.
 #include "logical/ACSEvent/SyncEventReply.h"
 #include "logical/NetWork/AccessDefinations.h"
 

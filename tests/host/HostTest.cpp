@@ -168,7 +168,8 @@ TEST_F(HostTest, CheckStartsReportsAndStopsOnAFreshFolder)
     const HostRun again = RunHost(CheckArgs());
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_FALSE(again.out.contains(QStringLiteral("A fresh data folder"))) << again.out.toStdString();
-    EXPECT_TRUE(again.out.contains(QStringLiteral("Organisations: 1, persons: 2, cards: 0\n"))) << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("Organisations: 1, persons: 2, cards: 0\n")))
+        << again.out.toStdString();
 }
 
 TEST_F(HostTest, CheckUpgradesAnOlderDatabaseAndMigratesItsData)
@@ -179,16 +180,16 @@ TEST_F(HostTest, CheckUpgradesAnOlderDatabaseAndMigratesItsData)
         // version, the operator's scene, two organisations not numbered yet, one person with
         // one card in an access group on door 2 of a controller of the site (resource 102).
         WriteDatabase("INSERT INTO Unit VALUES('name', 'Doorward'); INSERT INTO Unit VALUES('version', '2.6.1.0');"
-                     "INSERT INTO Unit VALUES('Scene', 'Resident');"
-                     "INSERT INTO Orgnization (OrgID, OrgParentID, OrgName, OrgLevel, ID) "
-                     "VALUES ('org-1', '', 'Head office', 1, 0), ('org-2', 'org-1', 'Branch', 2, 0);"
-                     "INSERT INTO Personel (PersonelID, PersonelOrgID, PersonelName, CredentialsNo, PersonelPhone, "
-                     "PersonelEmail) VALUES ('p-1', 'org-2', 'Ann', '', '', '');"
-                     "INSERT INTO CardTable (CardID, CardHolderID, CardNo, CardPassword, EffectiveDate, ExpireDate) "
-                     "VALUES ('c-1', 'p-1', '1001', '', 0, 0);"
-                     "INSERT INTO AccessGroup (AcessGroupID, GroupName, PlanTemplate, DownloadStatus) "
-                     "VALUES ('g-1', 'Staff', 'no-template', 1);"
-                     "INSERT INTO AccessGroupPersonel VALUES ('g-1', 'p-1');",
+                      "INSERT INTO Unit VALUES('Scene', 'Resident');"
+                      "INSERT INTO Orgnization (OrgID, OrgParentID, OrgName, OrgLevel, ID) "
+                      "VALUES ('org-1', '', 'Head office', 1, 0), ('org-2', 'org-1', 'Branch', 2, 0);"
+                      "INSERT INTO Personel (PersonelID, PersonelOrgID, PersonelName, CredentialsNo, PersonelPhone, "
+                      "PersonelEmail) VALUES ('p-1', 'org-2', 'Ann', '', '', '');"
+                      "INSERT INTO CardTable (CardID, CardHolderID, CardNo, CardPassword, EffectiveDate, ExpireDate) "
+                      "VALUES ('c-1', 'p-1', '1001', '', 0, 0);"
+                      "INSERT INTO AccessGroup (AcessGroupID, GroupName, PlanTemplate, DownloadStatus) "
+                      "VALUES ('g-1', 'Staff', 'no-template', 1);"
+                      "INSERT INTO AccessGroupPersonel VALUES ('g-1', 'p-1');",
                       device);
     }
 
@@ -206,7 +207,8 @@ TEST_F(HostTest, CheckUpgradesAnOlderDatabaseAndMigratesItsData)
     EXPECT_EQ(std::vector<std::string>{"c-1|g-1|" + device + "|1001|2,0,0,0|-1|2|0"},
               Rows("SELECT CardGuid, GroupGuid, DeviceGuid, CardNo, DoorRight, PlanIndex, DownStatus, RemoveFlag "
                    "FROM CardStatusTable"));
-    EXPECT_EQ((std::vector<std::string>{"org-1|1", "org-2|2"}), Rows("SELECT OrgID, ID FROM Orgnization ORDER BY OrgID"));
+    EXPECT_EQ((std::vector<std::string>{"org-1|1", "org-2|2"}),
+              Rows("SELECT OrgID, ID FROM Orgnization ORDER BY OrgID"));
     EXPECT_EQ(std::vector<std::string>{"2"}, Rows("SELECT ORGID FROM Personel"));
     EXPECT_EQ(std::vector<std::string>{"1"}, Rows("SELECT DownloadStatus FROM AccessGroup"));
 }
@@ -317,8 +319,9 @@ TEST_F(HostTest, RefusalsSayWhyAndExitWithTheRefusalCode)
         const std::string dir = m_home.PathUtf8() + "refusal" + std::to_string(&row - rows) + "/";
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir)));
         row.prepare(dir);
-        const HostRun r = RunHost({QStringLiteral("--check"), QStringLiteral("--data"), QString::fromStdString(dir),
-                                   QStringLiteral("--module"), DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so")});
+        const HostRun r =
+            RunHost({QStringLiteral("--check"), QStringLiteral("--data"), QString::fromStdString(dir),
+                     QStringLiteral("--module"), DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so")});
         EXPECT_EQ(r.exitCode, 3) << r.out.toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(QStringLiteral("The module did not start: InitDatabase error, msg: ")))
             << r.out.toStdString();
@@ -462,15 +465,15 @@ TEST_F(HostTest, DownloadsEveryGroupToTheSimulatedSite)
     {
         // One person with one card in an access group on door 2 of controller 1 of the default site.
         WriteDatabase("INSERT INTO Unit VALUES('name', 'Doorward'); INSERT INTO Unit VALUES('version', '2.6.1.0');"
-                     "INSERT INTO Orgnization (OrgID, OrgParentID, OrgName, OrgLevel, ID) "
-                     "VALUES ('org-1', '', 'Head office', 1, 0);"
-                     "INSERT INTO Personel (PersonelID, PersonelOrgID, PersonelName, CredentialsNo, PersonelPhone, "
-                     "PersonelEmail) VALUES ('p-1', 'org-1', 'Ann', '', '', '');"
-                     "INSERT INTO CardTable (CardID, CardHolderID, CardNo, CardPassword, EffectiveDate, ExpireDate) "
-                     "VALUES ('c-1', 'p-1', '1001', '', 0, 0);"
-                     "INSERT INTO AccessGroup (AcessGroupID, GroupName, PlanTemplate, DownloadStatus) "
-                     "VALUES ('g-1', 'Staff', 'no-template', 1);"
-                     "INSERT INTO AccessGroupPersonel VALUES ('g-1', 'p-1');",
+                      "INSERT INTO Orgnization (OrgID, OrgParentID, OrgName, OrgLevel, ID) "
+                      "VALUES ('org-1', '', 'Head office', 1, 0);"
+                      "INSERT INTO Personel (PersonelID, PersonelOrgID, PersonelName, CredentialsNo, PersonelPhone, "
+                      "PersonelEmail) VALUES ('p-1', 'org-1', 'Ann', '', '', '');"
+                      "INSERT INTO CardTable (CardID, CardHolderID, CardNo, CardPassword, EffectiveDate, ExpireDate) "
+                      "VALUES ('c-1', 'p-1', '1001', '', 0, 0);"
+                      "INSERT INTO AccessGroup (AcessGroupID, GroupName, PlanTemplate, DownloadStatus) "
+                      "VALUES ('g-1', 'Staff', 'no-template', 1);"
+                      "INSERT INTO AccessGroupPersonel VALUES ('g-1', 'p-1');",
                       device);
     }
     QStringList args = CheckArgs();
@@ -479,11 +482,13 @@ TEST_F(HostTest, DownloadsEveryGroupToTheSimulatedSite)
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QString::fromStdString("Download progress: device " + device + ", 100%")))
         << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QString::fromStdString("Download result: group g-1, device " + device + ", state 0, code 0")))
+    EXPECT_TRUE(
+        r.out.contains(QString::fromStdString("Download result: group g-1, device " + device + ", state 0, code 0")))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Download of group g-1 finished: succeeded\nThe download finished.")))
         << r.out.toStdString();
-    EXPECT_EQ(std::vector<std::string>{"c-1|0|0"}, Rows("SELECT CardGuid, DownStatus, RemoveFlag FROM CardStatusTable"));
+    EXPECT_EQ(std::vector<std::string>{"c-1|0|0"},
+              Rows("SELECT CardGuid, DownStatus, RemoveFlag FROM CardStatusTable"));
 }
 
 } // namespace
@@ -502,15 +507,16 @@ TEST_F(HostTest, ScreenshotShowsTheModulesMainFrameAndUnknownPagesAreListed)
     EXPECT_LT(qGray(image.pixel(20, 500)), qGray(image.pixel(800, 500)));
 
     const HostRun unknown = RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
-                                     QStringLiteral("--page"), QStringLiteral("NoSuchPage"), QStringLiteral("--screenshot"),
-                                     m_home.Path() + QStringLiteral("none.png")});
+                                     QStringLiteral("--page"), QStringLiteral("NoSuchPage"),
+                                     QStringLiteral("--screenshot"), m_home.Path() + QStringLiteral("none.png")});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(unknown.err.contains(QStringLiteral("Help Interface"))) << unknown.err.toStdString();
     EXPECT_FALSE(QFile::exists(m_home.Path() + QStringLiteral("none.png")));
 
-    const HostRun named = RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
-                                   QStringLiteral("--page"), QStringLiteral("Help Interface"), QStringLiteral("--screenshot"),
-                                   shot, QStringLiteral("--size"), QStringLiteral("1024x768")});
+    const HostRun named =
+        RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module, QStringLiteral("--page"),
+                 QStringLiteral("Help Interface"), QStringLiteral("--screenshot"), shot, QStringLiteral("--size"),
+                 QStringLiteral("1024x768")});
     EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
     EXPECT_EQ(QImage(shot).size(), QSize(1024, 768));
 }
@@ -564,12 +570,10 @@ TEST_F(HostTest, GeneratedPassagesReachTheModuleAsLiveAlarmsAndAreStored)
     for (; !rs.IsEOF(); rs.Next())
         rows.push_back(rs.GetString(0) + "|" + rs.GetString(1));
     // Two access controllers with readers, three passages each, numbered by each device.
-    EXPECT_EQ(rows, (std::vector<std::string>{"{5E1A0001-0000-4000-8000-000000000001}|1",
-                                              "{5E1A0001-0000-4000-8000-000000000001}|2",
-                                              "{5E1A0001-0000-4000-8000-000000000001}|3",
-                                              "{5E1A0002-0000-4000-8000-000000000002}|1",
-                                              "{5E1A0002-0000-4000-8000-000000000002}|2",
-                                              "{5E1A0002-0000-4000-8000-000000000002}|3"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "{5E1A0001-0000-4000-8000-000000000001}|1", "{5E1A0001-0000-4000-8000-000000000001}|2",
+                        "{5E1A0001-0000-4000-8000-000000000001}|3", "{5E1A0002-0000-4000-8000-000000000002}|1",
+                        "{5E1A0002-0000-4000-8000-000000000002}|2", "{5E1A0002-0000-4000-8000-000000000002}|3"}));
 
     args = CheckArgs();
     args << QStringLiteral("--generate-events") << QStringLiteral("100001");
@@ -596,10 +600,10 @@ TEST_F(HostTest, AStationsCallIsCapturedWithTheCallWindowOverTheMainWindow)
 
     // Flat 101's indoor station calls: the picture waits for the call window.
     const QString shot = m_home.Path() + QStringLiteral("call.png");
-    const HostRun r = RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
-                               QStringLiteral("--no-sync-event"), QStringLiteral("--station-call"),
-                               QStringLiteral("{5E1A0006-0000-4000-8000-000000000006}"), QStringLiteral("--screenshot"),
-                               shot});
+    const HostRun r =
+        RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
+                 QStringLiteral("--no-sync-event"), QStringLiteral("--station-call"),
+                 QStringLiteral("{5E1A0006-0000-4000-8000-000000000006}"), QStringLiteral("--screenshot"), shot});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QRegularExpression line(QStringLiteral("Screenshot: .*call\\.png \\(the window at (\\d+),(\\d+) 1600x1000; "
                                                  "the dialog \"([^\"]*)\" at (\\d+),(\\d+) (\\d+)x(\\d+)\\)"));

@@ -45,8 +45,8 @@ QString DropLastComma(QString text)
 
 CAccessGroupListModel::CAccessGroupListModel(QObject* parent) : QStandardItemModel(0, kColumnCount, parent)
 {
-    const char* const headers[kColumnCount] = {"Access Group Name", "Plan Template", "Personel",
-                                               "Door",              "Details",       "Status"};
+    const char* const headers[kColumnCount] = {"Access Group Name", "Plan Template", "Personel", "Door",
+                                               "Details",           "Status"};
     // Wide enough for each header's own text and for a few names in the list columns.
     const int widths[kColumnCount] = {220, 240, 320, 320, 100, 160};
     for (int c = 0; c < kColumnCount; ++c) {

@@ -17,9 +17,7 @@ class CAcessGroup;
 // The rows of the access-group page: one per group, found by AcessGroupID through an index so
 // a notice costs one row update. Watches the group store and every group it shows; notices
 // cross to the GUI thread by queued signals.
-class CAccessGroupListModel : public QStandardItemModel,
-                              public CAccessGroupObserver,
-                              public CAccessGroupMgrObserver {
+class CAccessGroupListModel : public QStandardItemModel, public CAccessGroupObserver, public CAccessGroupMgrObserver {
     Q_OBJECT
 
 public:

@@ -20,7 +20,8 @@ constexpr int kAccessControllerType = 102;
 TesselGUIToolkit::CStandardItem* NewItem(const std::string& name, int type, int guidRole, const std::string& guid,
                                          const char* icon)
 {
-    auto* item = new TesselGUIToolkit::CStandardItem(QIcon(QString::fromLatin1(icon)), TesselGUIToolkit::ConvertToUnicode(name));
+    auto* item =
+        new TesselGUIToolkit::CStandardItem(QIcon(QString::fromLatin1(icon)), TesselGUIToolkit::ConvertToUnicode(name));
     item->setCheckable(true);
     item->setCheckState(Qt::Unchecked);
     item->setData(type, CCopyToDeviceModel::NodeTypeRole);
@@ -59,7 +60,8 @@ void CCopyToDeviceModel::Build()
             continue;
         if (m_iMode == DeviceMode && device.strDeviceGUID == m_strSourceGuid)
             continue;
-        QStandardItem* item = NewItem(device.mainInfo.strName, DeviceNode, DeviceGuidRole, device.strDeviceGUID, kDeviceIcon);
+        QStandardItem* item =
+            NewItem(device.mainInfo.strName, DeviceNode, DeviceGuidRole, device.strDeviceGUID, kDeviceIcon);
         if (!AddChildren(item, device.strDeviceGUID) || (m_iMode != DeviceMode && item->rowCount() == 0)) {
             delete item;
             continue;

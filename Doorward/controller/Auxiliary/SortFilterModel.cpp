@@ -11,8 +11,14 @@ CSortFilterModel::CSortFilterModel(QObject* parent) : QSortFilterProxyModel(pare
 
 CSortFilterModel::~CSortFilterModel() = default;
 
-void CSortFilterModel::SetUnsortableColumns(const QList<int>& columns) { m_lstUnsortableColumns = columns; }
-void CSortFilterModel::SetUnfilteredColumns(const QList<int>& columns) { m_lstUnfilteredColumns = columns; }
+void CSortFilterModel::SetUnsortableColumns(const QList<int>& columns)
+{
+    m_lstUnsortableColumns = columns;
+}
+void CSortFilterModel::SetUnfilteredColumns(const QList<int>& columns)
+{
+    m_lstUnfilteredColumns = columns;
+}
 
 void CSortFilterModel::sort(int column, Qt::SortOrder order)
 {

@@ -153,8 +153,8 @@ void CUpLoadModel::OnResultChanged(IBlackListResultMgrObserver::Param struParam)
         break;
     case 4:
         if (TesselGUIToolkit::CTreeViewItem* item = FindResultItem(person, device))
-            item->SetText(2, GetUpLoadResultText(results->GetUpLoadResult(struParam.strPersonalInfoGUID,
-                                                                          struParam.strDeviceGUID)));
+            item->SetText(2, GetUpLoadResultText(
+                                 results->GetUpLoadResult(struParam.strPersonalInfoGUID, struParam.strDeviceGUID)));
         break;
     default:
         break;

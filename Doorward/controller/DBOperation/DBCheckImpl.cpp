@@ -15,9 +15,7 @@
 
 namespace Doorward {
 
-CDBCheckImpl::CDBCheckImpl(const std::string& dbName) : m_strDBName(dbName)
-{
-}
+CDBCheckImpl::CDBCheckImpl(const std::string& dbName) : m_strDBName(dbName) {}
 
 CDBCheckImpl::~CDBCheckImpl() = default;
 
@@ -59,8 +57,8 @@ bool CarryUnitRows(const std::string& first, const std::string& second, std::str
                 const Rowvault::CSQLite3Value key = rs.GetValue(0);
                 const Rowvault::CSQLite3Value value = rs.GetValue(1);
                 target.Execute("UPDATE Unit SET Value = ? WHERE Key = ? AND (Value IS NULL OR Value = '')",
-                               { value, key });
-                target.Execute("INSERT OR IGNORE INTO Unit VALUES(?, ?)", { key, value });
+                               {value, key});
+                target.Execute("INSERT OR IGNORE INTO Unit VALUES(?, ?)", {key, value});
             }
         } catch (const Rowvault::CSQlite3Error&) {
             target.Rollback();

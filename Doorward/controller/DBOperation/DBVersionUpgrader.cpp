@@ -66,7 +66,7 @@ std::set<std::string> Split(const std::string& text)
 bool ReadPending(std::set<std::string>& ids)
 {
     Rowvault::CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT Value FROM Unit WHERE Key = ?", { std::string(CDBVersionUpgrader::kPendingUnitKey) }, rs))
+    if (!Conn().Query("SELECT Value FROM Unit WHERE Key = ?", {std::string(CDBVersionUpgrader::kPendingUnitKey)}, rs))
         return false;
     ids.clear();
     if (!rs.IsEOF() && !rs.IsNull(0))
@@ -78,8 +78,8 @@ bool WritePending(const std::set<std::string>& ids)
 {
     const std::string key = CDBVersionUpgrader::kPendingUnitKey;
     if (ids.empty())
-        return Conn().Execute("DELETE FROM Unit WHERE Key = ?", { key });
-    return Conn().Execute("INSERT OR REPLACE INTO Unit VALUES(?, ?)", { key, Join(ids) });
+        return Conn().Execute("DELETE FROM Unit WHERE Key = ?", {key});
+    return Conn().Execute("INSERT OR REPLACE INTO Unit VALUES(?, ?)", {key, Join(ids)});
 }
 
 // One card-state row to insert: the group and device it belongs to, and the row.
@@ -175,33 +175,49 @@ bool CDBVersionUpgrader::NeedUpgradeV2703()
 int CDBVersionUpgrader::CardDownStatusOf(int groupDownloadStatus)
 {
     switch (groupDownloadStatus) {
-    case 1: return kCardNotDownloaded;
-    case 2: return kCardDownloaded;
-    case 3: return kCardDownloadFailed;
-    case 4: return kCardChanged;
-    case 5: return kCardRemove;
-    case 6: return kCardDownloadFailed;
-    default: return kCardDownloaded;
+    case 1:
+        return kCardNotDownloaded;
+    case 2:
+        return kCardDownloaded;
+    case 3:
+        return kCardDownloadFailed;
+    case 4:
+        return kCardChanged;
+    case 5:
+        return kCardRemove;
+    case 6:
+        return kCardDownloadFailed;
+    default:
+        return kCardDownloaded;
     }
 }
 
 int CDBVersionUpgrader::OrdinalDownloadStatusOf(int oldDownloadStatus)
 {
     switch (oldDownloadStatus) {
-    case 0: return 0;
-    case 1: return 1;
-    case 2: return 2;
-    case 4: return 3;
-    case 8: return 4;
-    case 16: return 5;
-    case 32: return 6;
+    case 0:
+        return 0;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 4:
+        return 3;
+    case 8:
+        return 4;
+    case 16:
+        return 5;
+    case 32:
+        return 6;
     // No bit value, but already an ordinal state (failed, deleted, partly succeeded,
     // exception): a group that a newer client wrote keeps it.
     case 3:
     case 5:
     case 6:
-    case 7: return oldDownloadStatus;
-    default: return 0;
+    case 7:
+        return oldDownloadStatus;
+    default:
+        return 0;
     }
 }
 
@@ -246,8 +262,10 @@ bool CDBVersionUpgrader::Finish(const char* id, bool ok)
         m_pending.erase(id);
         return true;
     }
-    KLOG_ERROR(kLogger, "CDBVersionUpgrader: the migration %s failed and was rolled back; it runs again at the next "
-               "start-up.", id);
+    KLOG_ERROR(kLogger,
+               "CDBVersionUpgrader: the migration %s failed and was rolled back; it runs again at the next "
+               "start-up.",
+               id);
     return false;
 }
 
@@ -324,7 +342,7 @@ bool CDBVersionUpgrader::UpgradeV2611()
         const int downStatus = CardDownStatusOf(group.DownloadStatus);
         for (const CardInfo& card : cards) {
             for (const auto& mask : masks) {
-                PlannedRow row{ group.AcessGroupID, mask.first, mask.second };
+                PlannedRow row{group.AcessGroupID, mask.first, mask.second};
                 row.info.CardGuid = card.CardID;
                 row.info.CardNo = card.CardNo;
                 row.info.PlanIndex = planIndex;

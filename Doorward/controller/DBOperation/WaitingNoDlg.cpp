@@ -4,9 +4,7 @@
 
 namespace Doorward {
 
-CWaitingNoDlg::CWaitingNoDlg(QObject* parent) : QObject(parent)
-{
-}
+CWaitingNoDlg::CWaitingNoDlg(QObject* parent) : QObject(parent) {}
 
 CWaitingNoDlg::~CWaitingNoDlg() = default;
 

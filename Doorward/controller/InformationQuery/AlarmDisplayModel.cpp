@@ -27,9 +27,9 @@ QString Dotted(const QString& yyyymmdd)
 
 CAlarmDisplayModel::CAlarmDisplayModel(QObject* parent) : TesselGUIToolkit::CTreeViewModel(parent)
 {
-    const QStringList headers{tr("Serial No."),   tr("Event Type"), tr("Card Holder"),     tr("Card Type"),
-                              tr("Card No."),     tr("Card Identifier"), tr("Event Time"), tr("Event Source"),
-                              tr("Capture"),      tr("PlayBack"),   tr("Direction"),       tr("Mac Address"),
+    const QStringList headers{tr("Serial No."),      tr("Event Type"),      tr("Card Holder"), tr("Card Type"),
+                              tr("Card No."),        tr("Card Identifier"), tr("Event Time"),  tr("Event Source"),
+                              tr("Capture"),         tr("PlayBack"),        tr("Direction"),   tr("Mac Address"),
                               tr("Swipe Card Type"), tr("Card Reader Type")};
     SetColumnCount(headers.size());
     for (int i = 0; i < headers.size(); ++i) {

@@ -215,10 +215,17 @@ void CHouseHoldModel::DeleteOneRow(orvane::StrGUID strPersonelGUID)
 void CHouseHoldModel::OnUpdateData(orvane::StrGUID strPersonelGUID, CHouseHoldModel::UpdateType enumUpdateType)
 {
     switch (enumUpdateType) {
-    case kInsert: InsertOneRow(strPersonelGUID); break;
-    case kUpdate: UpdateOneRow(strPersonelGUID); break;
-    case kDelete: DeleteOneRow(strPersonelGUID); break;
-    default: break;
+    case kInsert:
+        InsertOneRow(strPersonelGUID);
+        break;
+    case kUpdate:
+        UpdateOneRow(strPersonelGUID);
+        break;
+    case kDelete:
+        DeleteOneRow(strPersonelGUID);
+        break;
+    default:
+        break;
     }
 }
 

@@ -126,11 +126,25 @@ CBackupStaffInfoObject::~CBackupStaffInfoObject() = default;
 
 QString CBackupStaffInfoObject::StaffFieldName(int field)
 {
-    static const char* const kNames[kFieldCount] = {
-        "Personel ID", "Orgnization", "Personel Name", "Gender",          "Credential Type",
-        "Credential No", "Birth Date", "Phone",        "Job Title",       "Address",
-        "Mail",          "Country",    "City",         "Education",       "Device Operate Role",
-        "Hire Start Date", "Hire End Date", "Card No.", "Finger"};
+    static const char* const kNames[kFieldCount] = {"Personel ID",
+                                                    "Orgnization",
+                                                    "Personel Name",
+                                                    "Gender",
+                                                    "Credential Type",
+                                                    "Credential No",
+                                                    "Birth Date",
+                                                    "Phone",
+                                                    "Job Title",
+                                                    "Address",
+                                                    "Mail",
+                                                    "Country",
+                                                    "City",
+                                                    "Education",
+                                                    "Device Operate Role",
+                                                    "Hire Start Date",
+                                                    "Hire End Date",
+                                                    "Card No.",
+                                                    "Finger"};
     if (field < 0 || field >= kFieldCount)
         return QString();
     return QCoreApplication::translate("QObject", kNames[field]);
@@ -144,8 +158,8 @@ std::string CBackupStaffInfoObject::RulesPreamble(bool templateForm)
         QStringLiteral("2.") + t("Gender") + QStringLiteral(" 1:") + t("Male") + QStringLiteral(" 2:") + t("Female"),
         QStringLiteral("3.") + t("Credentials Type") + QStringLiteral(" 1:") + t("ID Card") + QStringLiteral(" 2:") +
             t("Student Card") + QStringLiteral(" 3:") + t("Officer Card") + QStringLiteral(" 4:") +
-            t("Hong Kong and Macao Passport") + QStringLiteral(" 5:") + t("Driver's license") +
-            QStringLiteral(" 6:") + t("Passport") + QStringLiteral(" 7:") + t("Other"),
+            t("Hong Kong and Macao Passport") + QStringLiteral(" 5:") + t("Driver's license") + QStringLiteral(" 6:") +
+            t("Passport") + QStringLiteral(" 7:") + t("Other"),
         QStringLiteral("4.") + t("Education Type") + QStringLiteral(" 1:") + t("Senior Middle School") +
             QStringLiteral(" 2:") + t("Junior College Education") + QStringLiteral(" 3:") +
             t("Regular College Course") + QStringLiteral(" 4:") + t("Master") + QStringLiteral(" 5:") + t("Doctor"),
@@ -217,30 +231,60 @@ QStringList CBackupStaffInfoObject::ExportCells(const StaffInfoRecord& record, c
     QStringList cells;
     for (int f : fields) {
         switch (f) {
-        case 0: cells.append(QString::fromStdString(FixedText(info.PersonelCode))); break;
+        case 0:
+            cells.append(QString::fromStdString(FixedText(info.PersonelCode)));
+            break;
         case 1:
             cells.append(WithoutLineFeeds(FromLocal(Orgs()->GetOrgnizationPath(FixedText(info.PersonelOrgID)))));
             break;
-        case 2: cells.append(WithoutLineFeeds(FromLocal(FixedText(info.PersonelName)))); break;
-        case 3: cells.append(QString::number(info.PersonelGender)); break;
-        case 4: cells.append(QString::number(info.Credentials)); break;
-        case 5: cells.append(WithoutLineFeeds(QString::fromStdString(FixedText(info.CredentialsNo)))); break;
+        case 2:
+            cells.append(WithoutLineFeeds(FromLocal(FixedText(info.PersonelName))));
+            break;
+        case 3:
+            cells.append(QString::number(info.PersonelGender));
+            break;
+        case 4:
+            cells.append(QString::number(info.Credentials));
+            break;
+        case 5:
+            cells.append(WithoutLineFeeds(QString::fromStdString(FixedText(info.CredentialsNo))));
+            break;
         case 6:
             cells.append(WithoutLineFeeds(QString::fromStdString(FixedText(info.PersonelBirthDate))));
             break;
-        case 7: cells.append(WithoutLineFeeds(QString::fromStdString(FixedText(info.PersonelPhone)))); break;
-        case 8: cells.append(WithoutLineFeeds(FromLocal(FixedText(info.PersonelPost)))); break;
-        case 9: cells.append(WithoutLineFeeds(FromLocal(FixedText(info.HomeAddress)))); break;
-        case 10: cells.append(WithoutLineFeeds(FromLocal(FixedText(info.PersonelEmail)))); break;
-        case 11: cells.append(WithoutLineFeeds(FromLocal(FixedText(info.Country)))); break;
-        case 12: cells.append(WithoutLineFeeds(FromLocal(FixedText(info.City)))); break;
-        case 13: cells.append(QString::number(info.Education)); break;
-        case 14: cells.append(QString::number(info.RightInDev)); break;
+        case 7:
+            cells.append(WithoutLineFeeds(QString::fromStdString(FixedText(info.PersonelPhone))));
+            break;
+        case 8:
+            cells.append(WithoutLineFeeds(FromLocal(FixedText(info.PersonelPost))));
+            break;
+        case 9:
+            cells.append(WithoutLineFeeds(FromLocal(FixedText(info.HomeAddress))));
+            break;
+        case 10:
+            cells.append(WithoutLineFeeds(FromLocal(FixedText(info.PersonelEmail))));
+            break;
+        case 11:
+            cells.append(WithoutLineFeeds(FromLocal(FixedText(info.Country))));
+            break;
+        case 12:
+            cells.append(WithoutLineFeeds(FromLocal(FixedText(info.City))));
+            break;
+        case 13:
+            cells.append(QString::number(info.Education));
+            break;
+        case 14:
+            cells.append(QString::number(info.RightInDev));
+            break;
         case 15:
             cells.append(QString::fromStdString(Keel::TimeUtil::TimeT2StringDatetime(info.HiredStartDate)));
             break;
-        case 16: cells.append(QString::fromStdString(Keel::TimeUtil::TimeT2StringDatetime(info.HiredEndDate))); break;
-        case 17: cells.append(FromLocal(record.CardNos)); break;
+        case 16:
+            cells.append(QString::fromStdString(Keel::TimeUtil::TimeT2StringDatetime(info.HiredEndDate)));
+            break;
+        case 17:
+            cells.append(FromLocal(record.CardNos));
+            break;
         case kFingerField: {
             QStringList fingers, fingerCards;
             for (int i = 0; i < 10; ++i) {
@@ -703,7 +747,8 @@ void CBackupStaffInfoObject::SaveImportedPersonels(const StaffRows& rows, int& s
                     DBSessionUtil::CopyFixedText(card.CardHolderID, personel->GetPersonelID());
                     DBSessionUtil::CopyFixedText(card.CardNo, no);
                     card.EffectiveDate = TodayMidnight(0);
-                    card.ExpireDate = QDateTime(QDate::currentDate().addYears(10), QTime(23, 59, 59)).toSecsSinceEpoch();
+                    card.ExpireDate =
+                        QDateTime(QDate::currentDate().addYears(10), QTime(23, 59, 59)).toSecsSinceEpoch();
                     int32_t result = 0;
                     if (CRefPtr<CCard> added = Cards()->AddCard(card, result))
                         personel->AddCard(added->GetCardID());

@@ -24,8 +24,7 @@ CCardManagerModel::CCardManagerModel(const std::string& holderID, QObject* paren
     for (const CRefPtr<CCard>& card : cards)
         AddCardModel(card);
     qRegisterMetaType<orvane::ICardMgrObserver::Param>("orvane::ICardMgrObserver::Param");
-    connect(this, &CCardManagerModel::SignalCardMgrEvent, this, &CCardManagerModel::OnCardMrgEvent,
-            Qt::AutoConnection);
+    connect(this, &CCardManagerModel::SignalCardMgrEvent, this, &CCardManagerModel::OnCardMrgEvent, Qt::AutoConnection);
 }
 
 CCardManagerModel::~CCardManagerModel()

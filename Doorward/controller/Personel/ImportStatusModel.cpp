@@ -69,7 +69,8 @@ void CImportStatusModel::AddPersonRow(const std::string& name, const std::string
     QStandardItem* device = item(0, 0);
     if (!device)
         return;
-    device->appendRow(Row(TesselGUIToolkit::ConvertToUnicode(name), QString::fromStdString(cardNo), RecordText(ok, code)));
+    device->appendRow(
+        Row(TesselGUIToolkit::ConvertToUnicode(name), QString::fromStdString(cardNo), RecordText(ok, code)));
 }
 
 } // namespace Doorward

@@ -29,7 +29,8 @@ bool COutDoorDevListModel::AddOutDoorDev(const std::string& devGuid, const QMode
     const int row = rowCount();
     DeviceInfo info;
     // A device the host does not know is listed without a name, so it can still be unbound.
-    if (orvane::IAbstractZebDeviceManager* devices = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager())
+    if (orvane::IAbstractZebDeviceManager* devices =
+            Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager())
         devices->GetDeviceInfo(info, devGuid);
     const QString guid = QString::fromStdString(devGuid);
     auto* name = new TesselGUIToolkit::CStandardItem(TesselGUIToolkit::ConvertToUnicode(info.mainInfo.strName));

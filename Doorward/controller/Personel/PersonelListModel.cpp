@@ -47,8 +47,8 @@ QString OrgPath(const std::string& orgId)
 CPersonelListModel::CPersonelListModel(QObject* parent) : TesselGUIToolkit::CTreeViewModel(parent)
 {
     SetColumnCount(kColumnCount);
-    const char* const headers[kColumnCount] = {"Personel ID",  "Name",           "Orgnization",
-                                               "Gender",       "Card Quantity",  "Card No.",
+    const char* const headers[kColumnCount] = {"Personel ID",     "Name",          "Orgnization",
+                                               "Gender",          "Card Quantity", "Card No.",
                                                "Finger Quantity", "Face Quantity", "Operation"};
     const int widths[kColumnCount] = {125, 140, 180, 80, 140, 150, 150, 140, 130};
     for (int c = 0; c < kColumnCount; ++c) {

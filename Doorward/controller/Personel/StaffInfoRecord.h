@@ -11,8 +11,8 @@ namespace Doorward {
 // One person row of the person information file.
 struct StaffInfoRecord {
     PersonelInfo Info;
-    std::string CardNos;  // the card numbers joined by ";"
-    std::string OrgPath;  // the organisation path, names joined by "/"
+    std::string CardNos;                                                  // the card numbers joined by ";"
+    std::string OrgPath;                                                  // the organisation path, names joined by "/"
     std::vector<std::string> Fingerprints = std::vector<std::string>(10); // by finger 0 to 9
     std::vector<std::string> FingerCards = std::vector<std::string>(10);  // card number bound to each finger
 };

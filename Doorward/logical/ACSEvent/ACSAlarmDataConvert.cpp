@@ -87,7 +87,8 @@ constexpr CTextRow kDeviceEvents[] = {
     {69, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "Distract Controller Alarm Recovery")},
     {70, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "Distract Controller OnLine")},
     {71, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "Distract Controller OffLine")},
-    {72, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "Back to the server and anti submarine communication disconnection")},
+    {72,
+     QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "Back to the server and anti submarine communication disconnection")},
     {73, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "Back to the server and anti submarine communication recovery")},
     {74, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "Remote real-time deployment")},
     {75, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "Remote real-time operation")},
@@ -333,7 +334,8 @@ constexpr CTextRow kCardReaderEvents[] = {
     {105, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "Job number and password passed")},
     {106, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "Job number and password failed")},
     {107, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "Job number and password timed out")},
-    {108, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "The status of the door is normally closed or dormant authentication fails")},
+    {108, QT_TRANSLATE_NOOP("CACSAlarmDataConvert",
+                            "The status of the door is normally closed or dormant authentication fails")},
     {109, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "Authentication scheme hibernate mode authentication failed")},
     {110, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "Card encryption check failed")},
     {111, QT_TRANSLATE_NOOP("CACSAlarmDataConvert", "Anti submarine failure response back to the server")},
@@ -351,10 +353,10 @@ constexpr CTextRow kCardReaderEvents[] = {
 CACSAlarmDataConvert::CACSAlarmDataConvert()
     : m_texts("CACSAlarmDataConvert", kCategoryNames, std::size(kCategoryNames),
               {
-        {0, kDeviceEvents, std::size(kDeviceEvents)},
-        {1, kAlarmInEvents, std::size(kAlarmInEvents)},
-        {2, kDoorEvents, std::size(kDoorEvents)},
-        {3, kCardReaderEvents, std::size(kCardReaderEvents)},
+                  {0, kDeviceEvents, std::size(kDeviceEvents)},
+                  {1, kAlarmInEvents, std::size(kAlarmInEvents)},
+                  {2, kDoorEvents, std::size(kDoorEvents)},
+                  {3, kCardReaderEvents, std::size(kCardReaderEvents)},
               })
 {
 }

@@ -261,7 +261,8 @@ void CAlarmManager::FinishBatch()
             item.stored = EventDBSession::AddEvent(item.event);
     }
     for (const CBatchedEvent& item : batch)
-        PostNotify(Notice(item.stored ? IAlarmManagerObserver::kEventStored : IAlarmManagerObserver::kEventStoreFailed));
+        PostNotify(
+            Notice(item.stored ? IAlarmManagerObserver::kEventStored : IAlarmManagerObserver::kEventStoreFailed));
 }
 
 void CAlarmManager::InsertAlarm(const ACCAlarmInfoStruct& event)
@@ -293,7 +294,8 @@ void CAlarmManager::ExecuteSearchEvent(const ACCAlarmSearchParamStruct& param, i
             total = count;
             m_nPageNo = param.iPageIndex;
         }
-        PostNotify(ok ? Notice(IAlarmManagerObserver::kSearchFinished, 0) : Notice(IAlarmManagerObserver::kSearchFailed));
+        PostNotify(ok ? Notice(IAlarmManagerObserver::kSearchFinished, 0)
+                      : Notice(IAlarmManagerObserver::kSearchFailed));
     } else if (param.iSearchKind == 1) {
         if (!SendSearchEvent(param)) {
             {
@@ -391,8 +393,7 @@ bool CAlarmManager::QueryEvents(const ACCAlarmSearchParamStruct& param, std::vec
     return EventDBSession::Query(out, count, param);
 }
 
-bool CAlarmManager::QueryEventByIMajorAndTmTime(std::vector<CardLogRow*>& out, int64_t tmBegin, int64_t tmEnd,
-                                                int kind)
+bool CAlarmManager::QueryEventByIMajorAndTmTime(std::vector<CardLogRow*>& out, int64_t tmBegin, int64_t tmEnd, int kind)
 {
     return EventDBSession::QueryEventByIMajorAndTmTime(out, tmBegin, tmEnd, kind);
 }
@@ -561,34 +562,26 @@ void CAlarmManager::SetPictureUploader(PictureUploader uploader)
 void CAlarmManager::FillResourceName(orvane::IAbstractZebDevice& device, int resourceType, ACCAlarmInfoStruct& event)
 {
     switch (resourceType) {
-    case kResourceDoor:
-        {
-            DoorInfo door;
-            if (device.GetDoorInfo(static_cast<unsigned>(event.iDoorNo), door))
-                event.DoorName = door.strName;
-        }
-        break;
-    case kResourceCardReader:
-        {
-            CardReaderInfo reader;
-            if (device.GetCardReaderInfo(event.iCardReaderNo, reader))
-                event.CardReaderName = reader.strName;
-        }
-        break;
-    case kResourceCaseSensor:
-        {
-            CaseSensorInfo sensor;
-            if (device.GetCaseSensorInfo(event.iCaseSensorNo, sensor))
-                event.AlarmInName = sensor.strName;
-        }
-        break;
-    case kResourceAlarmIn:
-        {
-            AlarmInInfo input;
-            if (device.GetAlarmInInfo(event.iAlarmInNo, input))
-                event.AlarmInName = input.strName;
-        }
-        break;
+    case kResourceDoor: {
+        DoorInfo door;
+        if (device.GetDoorInfo(static_cast<unsigned>(event.iDoorNo), door))
+            event.DoorName = door.strName;
+    } break;
+    case kResourceCardReader: {
+        CardReaderInfo reader;
+        if (device.GetCardReaderInfo(event.iCardReaderNo, reader))
+            event.CardReaderName = reader.strName;
+    } break;
+    case kResourceCaseSensor: {
+        CaseSensorInfo sensor;
+        if (device.GetCaseSensorInfo(event.iCaseSensorNo, sensor))
+            event.AlarmInName = sensor.strName;
+    } break;
+    case kResourceAlarmIn: {
+        AlarmInInfo input;
+        if (device.GetAlarmInInfo(event.iAlarmInNo, input))
+            event.AlarmInName = input.strName;
+    } break;
     default:
         break;
     }
@@ -686,7 +679,8 @@ void CAlarmManager::SearchEventCallBack(const char* deviceId, Gantry::struGantry
     std::string picture;
     if (info && info->dwPicLen > 0 && info->pPicData)
         picture.assign(info->pPicData, info->dwPicLen);
-    auto shared = std::make_shared<std::pair<ACCSearchAlarmInfoStruct, std::string>>(std::move(record), std::move(picture));
+    auto shared =
+        std::make_shared<std::pair<ACCSearchAlarmInfoStruct, std::string>>(std::move(record), std::move(picture));
     if (!self->m_pSearchReplies->PostTask(
             new CFunctionTask([self, shared] { self->HandleSearchReply(shared->first, shared->second); })))
         KLOG_WARN(kLogger, "Search device [%s] reply dropped: the module is stopping", deviceId);
@@ -769,20 +763,18 @@ void CAlarmManager::HandleHostReply(ACCSearchAlarmInfoStruct& record)
 void CAlarmManager::HandlePageReply(ACCSearchAlarmInfoStruct& record)
 {
     switch (record.iStatus) {
-    case 0:
-        {
-            boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
-            m_vecCollected.push_back(std::move(record));
-        }
+    case 0: {
+        boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
+        m_vecCollected.push_back(std::move(record));
+    }
         PostNotify(Notice(IAlarmManagerObserver::kDeviceRecord));
         break;
-    case 1:
-        {
-            boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
-            m_vecSearchResult.swap(m_vecCollected);
-            std::vector<ACCSearchAlarmInfoStruct>().swap(m_vecCollected);
-            m_bResultReady = true;
-        }
+    case 1: {
+        boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
+        m_vecSearchResult.swap(m_vecCollected);
+        std::vector<ACCSearchAlarmInfoStruct>().swap(m_vecCollected);
+        m_bResultReady = true;
+    }
         PostNotify(Notice(IAlarmManagerObserver::kSearchFinished, 2));
         break;
     case 2:

@@ -26,14 +26,22 @@ QString Plain(const std::string& text)
 QString DeviceCardTypeText(int cardType)
 {
     switch (cardType) {
-    case 1: return CAlarmSearchObject::tr("CommonCard Type");
-    case 2: return CAlarmSearchObject::tr("Card for Disabled Person");
-    case 3: return CAlarmSearchObject::tr("Card in Blacklist");
-    case 4: return CAlarmSearchObject::tr("Patrol Card");
-    case 5: return CAlarmSearchObject::tr("Duress Card");
-    case 6: return CAlarmSearchObject::tr("Super Card");
-    case 7: return CAlarmSearchObject::tr("Visitor Card");
-    default: return QString();
+    case 1:
+        return CAlarmSearchObject::tr("CommonCard Type");
+    case 2:
+        return CAlarmSearchObject::tr("Card for Disabled Person");
+    case 3:
+        return CAlarmSearchObject::tr("Card in Blacklist");
+    case 4:
+        return CAlarmSearchObject::tr("Patrol Card");
+    case 5:
+        return CAlarmSearchObject::tr("Duress Card");
+    case 6:
+        return CAlarmSearchObject::tr("Super Card");
+    case 7:
+        return CAlarmSearchObject::tr("Visitor Card");
+    default:
+        return QString();
     }
 }
 
@@ -60,8 +68,8 @@ void CAlarmSearchObject::OnNotify(const IAlarmManagerObserver::Param& param)
 
 void CAlarmSearchObject::OnUpdateLogManagerState(IAlarmManagerObserver::Param param)
 {
-    const bool end = param.iType == IAlarmManagerObserver::kSearchFinished ||
-                     param.iType == IAlarmManagerObserver::kSearchFailed;
+    const bool end =
+        param.iType == IAlarmManagerObserver::kSearchFinished || param.iType == IAlarmManagerObserver::kSearchFailed;
     if (!end)
         return;
     // A batch with more to come (2) still ends this object's search: the next batch is a new one.
@@ -128,19 +136,30 @@ void CAlarmSearchObject::ConvertDeviceAlarmToDisplay(AlarmDisplayRecord& out, co
 
 void CAlarmSearchObject::Convert(AlarmDisplayRecord& out, const ACCAlarmInfoStruct& event, bool deviceEvent)
 {
-    out.strEventType = deviceEvent
-                           ? Keel::CSingleton<CDeviceAlarmDataConvert>::Instance()->GetEventText(event.iMajor, event.iMinor)
-                           : Keel::CSingleton<CACSAlarmDataConvert>::Instance()->GetEventText(event.iMajor, event.iMinor);
+    out.strEventType =
+        deviceEvent ? Keel::CSingleton<CDeviceAlarmDataConvert>::Instance()->GetEventText(event.iMajor, event.iMinor)
+                    : Keel::CSingleton<CACSAlarmDataConvert>::Instance()->GetEventText(event.iMajor, event.iMinor);
     out.strPersonId = Plain(event.IdCardHolder);
     if (deviceEvent)
         out.strCardType = DeviceCardTypeText(event.CardType);
     switch (event.iCardReaderType) {
-    case 0: out.strReaderType.clear(); break;
-    case 1: out.strReaderType = tr("IC Card"); break;
-    case 2: out.strReaderType = tr("Identity Card"); break;
-    case 3: out.strReaderType = tr("QR Code"); break;
-    case 4: out.strReaderType = tr("FingerPrint"); break;
-    default: break;
+    case 0:
+        out.strReaderType.clear();
+        break;
+    case 1:
+        out.strReaderType = tr("IC Card");
+        break;
+    case 2:
+        out.strReaderType = tr("Identity Card");
+        break;
+    case 3:
+        out.strReaderType = tr("QR Code");
+        break;
+    case 4:
+        out.strReaderType = tr("FingerPrint");
+        break;
+    default:
+        break;
     }
     switch (event.iEventType) {
     case 0:
@@ -194,15 +213,24 @@ void CAlarmSearchObject::Convert(AlarmDisplayRecord& out, const ACCAlarmInfoStru
 QString CAlarmSearchObject::GetCardTypeText(int cardType)
 {
     switch (cardType) {
-    case 1: return QObject::tr("Normal Card");
-    case 2: return QObject::tr("Disabled Card");
-    case 3: return QObject::tr("Blacklist Card");
-    case 4: return QObject::tr("Patrol Card");
-    case 5: return QObject::tr("Threat Card");
-    case 6: return QObject::tr("Super Card");
-    case 7: return QObject::tr("Guest Card");
-    case 8: return QObject::tr("Relieve Card");
-    default: return QString();
+    case 1:
+        return QObject::tr("Normal Card");
+    case 2:
+        return QObject::tr("Disabled Card");
+    case 3:
+        return QObject::tr("Blacklist Card");
+    case 4:
+        return QObject::tr("Patrol Card");
+    case 5:
+        return QObject::tr("Threat Card");
+    case 6:
+        return QObject::tr("Super Card");
+    case 7:
+        return QObject::tr("Guest Card");
+    case 8:
+        return QObject::tr("Relieve Card");
+    default:
+        return QString();
     }
 }
 

@@ -21,8 +21,8 @@ namespace Doorward {
 
 CBackupAlarmSearchObject::CBackupAlarmSearchObject(QObject* parent) : QObject(parent)
 {
-    connect(this, &CBackupAlarmSearchObject::SignalBackupContext, this,
-            &CBackupAlarmSearchObject::OnStartBackupContext, Qt::QueuedConnection);
+    connect(this, &CBackupAlarmSearchObject::SignalBackupContext, this, &CBackupAlarmSearchObject::OnStartBackupContext,
+            Qt::QueuedConnection);
 }
 
 CBackupAlarmSearchObject::~CBackupAlarmSearchObject()
@@ -94,8 +94,8 @@ bool CBackupAlarmSearchObject::StartBackup(const QString& path, bool deviceEvent
 
 QStringList CBackupAlarmSearchObject::HeaderRow()
 {
-    return {tr("Serial No."), tr("Event Type"),  tr("Card Holder"), tr("Card Type"),
-            tr("Card No."),   tr("Event Time"),  tr("Direction"),   tr("Event Source"),
+    return {tr("Serial No."),  tr("Event Type"),      tr("Card Holder"),      tr("Card Type"),
+            tr("Card No."),    tr("Event Time"),      tr("Direction"),        tr("Event Source"),
             tr("Mac Address"), tr("Swipe Card Type"), tr("Card Reader Type"), tr("Card Identifier")};
 }
 
@@ -106,7 +106,8 @@ QStringList CBackupAlarmSearchObject::RowOf(int index) const
     if (!d.strCardNo.isEmpty()) {
         auto known = m_identifierOf.constFind(d.strCardNo);
         if (known == m_identifierOf.constEnd()) {
-            CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo(d.strCardNo.toStdString());
+            CRefPtr<CCard> card =
+                Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo(d.strCardNo.toStdString());
             known = m_identifierOf.insert(
                 d.strCardNo, card ? QString::fromStdString(Keel::LocalToUTF8(card->GetCardIdentifier())) : QString());
         }

@@ -29,7 +29,7 @@ bool CCardLogSearchObject::StartSearch(const ACCAlarmSearchParamStruct& param)
         boost::unique_lock<boost::shared_mutex> lock(m_mutexCardLog);
         ClearLocked();
         Keel::CSingleton<CAlarmManager>::Instance()->QueryEventByIMajorAndTmTime(m_vecCardLog, param.tmBegin,
-                                                                                  param.tmEnd, param.iCardLogKind);
+                                                                                 param.tmEnd, param.iCardLogKind);
     }
     emit SignalFinished();
     return false;
@@ -86,10 +86,22 @@ int CCardLogSearchObject::GetCardLogKind(int minor)
         std::initializer_list<int> minors;
     };
     static const CKindRange kKinds[] = {
-        {1, {2, 28, 35, 69, 71, 72, 114}}, {2, {3, 5, 6, 31}},     {3, {15, 16, 17}},    {4, {84, 85, 86}},
-        {5, {13, 14}},                     {6, {93, 94, 95}},      {7, {21, 22, 23}},    {8, {96, 97, 98}},
-        {9, {18, 19, 20}},                 {10, {99, 100}},        {11, {101, 102, 103}}, {12, {81, 82, 83}},
-        {13, {90, 91, 92}},                {15, {78, 79, 80}},     {16, {87, 88, 89}},   {17, {105, 106, 107}},
+        {1, {2, 28, 35, 69, 71, 72, 114}},
+        {2, {3, 5, 6, 31}},
+        {3, {15, 16, 17}},
+        {4, {84, 85, 86}},
+        {5, {13, 14}},
+        {6, {93, 94, 95}},
+        {7, {21, 22, 23}},
+        {8, {96, 97, 98}},
+        {9, {18, 19, 20}},
+        {10, {99, 100}},
+        {11, {101, 102, 103}},
+        {12, {81, 82, 83}},
+        {13, {90, 91, 92}},
+        {15, {78, 79, 80}},
+        {16, {87, 88, 89}},
+        {17, {105, 106, 107}},
     };
     for (const CKindRange& range : kKinds)
         if (std::find(range.minors.begin(), range.minors.end(), minor) != range.minors.end())

@@ -158,10 +158,18 @@ int CClientAlarmIntake::LinkedCamera(int objectType, int alarmType, const ACCAla
         return -1;
     const std::string* guid = nullptr;
     switch (objectType) {
-    case kResourceDevice: guid = &event.IdHost; break;
-    case kResourceDoor: guid = &event.IdDoor; break;
-    case kResourceCardReader: guid = &event.IdCardReader; break;
-    default: guid = &event.IdAlarmIn; break;
+    case kResourceDevice:
+        guid = &event.IdHost;
+        break;
+    case kResourceDoor:
+        guid = &event.IdDoor;
+        break;
+    case kResourceCardReader:
+        guid = &event.IdCardReader;
+        break;
+    default:
+        guid = &event.IdAlarmIn;
+        break;
     }
     std::vector<int> cameras;
     if (!manager->GetLinkedCameras(objectType, *guid, CPublicClientController::AlarmTypeToEventType(alarmType),

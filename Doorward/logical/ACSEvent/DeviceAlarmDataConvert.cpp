@@ -99,8 +99,10 @@ constexpr CTextRow kExceptionEvents[] = {
     {0x427, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Witness equipment offline")},
     {0x428, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Local login lock")},
     {0x429, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Local login unlock")},
-    {0x42A, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Back to the server and anti submarine communication disconnection")},
-    {0x42B, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Back to the server and anti submarine communication recovery")},
+    {0x42A,
+     QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Back to the server and anti submarine communication disconnection")},
+    {0x42B,
+     QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Back to the server and anti submarine communication recovery")},
     {0x42C, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Motor sensor exception")},
     {0x42D, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Can bus exception")},
     {0x42E, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Can bus resume")},
@@ -194,7 +196,8 @@ constexpr CTextRow kDeviceEvents[] = {
     {0x1F, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remain Closed Started")},
     {0x20, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Remain Closed Stopped")},
     {0x21, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Wait for Remotely Opening Door")},
-    {0x22, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Multiple Authentication: Super Password Authentication Passed")},
+    {0x22,
+     QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Multiple Authentication: Super Password Authentication Passed")},
     {0x23, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Multiple Authentication: Repeat Authentication")},
     {0x24, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Multiple Authentication Timed Out")},
     {0x25, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Door Bell Ring Alarm")},
@@ -271,7 +274,8 @@ constexpr CTextRow kDeviceEvents[] = {
     {0x72, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Legal Message")},
     {0x73, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Illegal Message")},
     {0x74, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Mac Detect")},
-    {0x75, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "The status of the door is normally closed or dormant authentication fails")},
+    {0x75, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert",
+                             "The status of the door is normally closed or dormant authentication fails")},
     {0x76, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Authentication scheme hibernate mode authentication failed")},
     {0x77, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Card encryption check failed")},
     {0x78, QT_TRANSLATE_NOOP("CDeviceAlarmDataConvert", "Anti submarine failure response back to the server")},
@@ -291,10 +295,10 @@ constexpr CTextRow kDeviceEvents[] = {
 CDeviceAlarmDataConvert::CDeviceAlarmDataConvert()
     : m_texts("CDeviceAlarmDataConvert", kMajorTypeNames, std::size(kMajorTypeNames),
               {
-        {1, kAlarmEvents, std::size(kAlarmEvents)},
-        {2, kExceptionEvents, std::size(kExceptionEvents)},
-        {3, kOperationEvents, std::size(kOperationEvents)},
-        {5, kDeviceEvents, std::size(kDeviceEvents)},
+                  {1, kAlarmEvents, std::size(kAlarmEvents)},
+                  {2, kExceptionEvents, std::size(kExceptionEvents)},
+                  {3, kOperationEvents, std::size(kOperationEvents)},
+                  {5, kDeviceEvents, std::size(kDeviceEvents)},
               })
 {
 }

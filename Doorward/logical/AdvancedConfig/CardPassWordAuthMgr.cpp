@@ -99,8 +99,8 @@ bool CCardPassWordAuthMgr::IsCardPassWordChanged(const CardPassWordAuthParamStru
     return ok && stored != row.CardAuthPassWord;
 }
 
-void CCardPassWordAuthMgr::DeleteCardPassWordAuthByCards(const std::string& device,
-                                                         const std::list<std::string>& cards, bool& ok)
+void CCardPassWordAuthMgr::DeleteCardPassWordAuthByCards(const std::string& device, const std::list<std::string>& cards,
+                                                         bool& ok)
 {
     ok = true;
     for (const std::string& card : cards) {

@@ -56,7 +56,8 @@ bool CCrossDeviceAntiBackMgr::LGCQueryAntiInfoByModAndRule(MultiAntiBackParam& o
     return ok;
 }
 
-bool CCrossDeviceAntiBackMgr::TransAntiBackStructDB(const MultiAntiBackParam& config, conduit::AntiSubMarineBackCfg& out)
+bool CCrossDeviceAntiBackMgr::TransAntiBackStructDB(const MultiAntiBackParam& config,
+                                                    conduit::AntiSubMarineBackCfg& out)
 {
     // The host hands its device manager over after this singleton may have been made.
     if (!m_pDeviceManager)

@@ -9,10 +9,14 @@ namespace {
 int DeviceOutputType(int stored)
 {
     switch (stored) {
-    case 1: return 3;
-    case 2: return 1;
-    case 3: return 2;
-    default: return 0;
+    case 1:
+        return 3;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    default:
+        return 0;
     }
 }
 

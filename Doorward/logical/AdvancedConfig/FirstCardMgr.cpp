@@ -51,7 +51,8 @@ bool CFirstCardMgr::BuildFirstCardXml(std::string& xml, const std::string& devic
         DoorInfo door; // an unknown door goes out with its number -1
         dm->GetDoorInfo(row.DoorGUID, door);
         if (!doc.AddElem("doorParam") || !doc.SetAttrib("id", door.iDoorNo) ||
-            !doc.SetAttrib("enabled", row.EnableFirstCard) || !doc.SetAttrib("fstCardOpenDelay", row.FirstCardOpenDelay))
+            !doc.SetAttrib("enabled", row.EnableFirstCard) ||
+            !doc.SetAttrib("fstCardOpenDelay", row.FirstCardOpenDelay))
             return false;
     }
     doc.OutOfElem();
@@ -69,8 +70,8 @@ bool CFirstCardMgr::AfterFirstCardSet(const std::string&)
     return false;
 }
 
-void CFirstCardMgr::QueryFirstCardDoorRelByDeviceGUID(std::vector<FirstCardDoorRelInfo>& out,
-                                                      const std::string& device, bool& ok)
+void CFirstCardMgr::QueryFirstCardDoorRelByDeviceGUID(std::vector<FirstCardDoorRelInfo>& out, const std::string& device,
+                                                      bool& ok)
 {
     ACCFirstCardDoorRelSession::QueryFirstCardDoorRelByDeviceGUID(out, device, ok);
 }
@@ -106,10 +107,10 @@ bool CFirstCardMgr::IsFirstCardDoorRelChanged(FirstCardDoorRelInfo& setting, boo
 {
     FirstCardDoorRelInfo stored; // no row leaves its IDFirstCard empty
     ACCFirstCardDoorRelSession::QueryFirstCardDoorRelByDoorGUIDAndDeviceGUID(stored, setting.DoorGUID,
-                                                                            setting.DeviceGUID, ok);
+                                                                             setting.DeviceGUID, ok);
     const bool exists = ok && !stored.IDFirstCard.empty();
-    if (exists && (stored.EnableFirstCard != setting.EnableFirstCard ||
-                   stored.FirstCardOpenDelay != setting.FirstCardOpenDelay))
+    if (exists &&
+        (stored.EnableFirstCard != setting.EnableFirstCard || stored.FirstCardOpenDelay != setting.FirstCardOpenDelay))
         return true;
     setting.IsDownLoadFirstCard = exists ? stored.IsDownLoadFirstCard : 0;
     return false;
@@ -170,26 +171,28 @@ bool CFirstCardMgr::ResetFirstCardFlags(const std::string& device, const std::li
 {
     ok = true;
     return InOneTransaction([&] {
-        for (const std::string& card : cards) {
-            ACCFirstCardCardRelSession::ModifyIsFirstCard(device, card, 0, ok);
-            if (!ok)
-                return false;
-        }
-        return true;
-    }) && ok;
+               for (const std::string& card : cards) {
+                   ACCFirstCardCardRelSession::ModifyIsFirstCard(device, card, 0, ok);
+                   if (!ok)
+                       return false;
+               }
+               return true;
+           }) &&
+           ok;
 }
 
 bool CFirstCardMgr::DeleteFirstCardCardRels(const std::string& device, const std::list<std::string>& cards, bool& ok)
 {
     ok = true;
     return InOneTransaction([&] {
-        for (const std::string& card : cards) {
-            ACCFirstCardCardRelSession::DeleteFirstCardCardRelByDeviceGUIDAndCardGUID(device, card, ok);
-            if (!ok)
-                return false;
-        }
-        return true;
-    }) && ok;
+               for (const std::string& card : cards) {
+                   ACCFirstCardCardRelSession::DeleteFirstCardCardRelByDeviceGUIDAndCardGUID(device, card, ok);
+                   if (!ok)
+                       return false;
+               }
+               return true;
+           }) &&
+           ok;
 }
 
 } // namespace Doorward

@@ -40,8 +40,8 @@ bool CMultiDoorInterLockListMgr::LGCMultiDoorInterLockSet(
     return true;
 }
 
-std::string CMultiDoorInterLockListMgr::BuildMultiDoorInterLockXml(
-    const std::vector<MultiDoorInterLockListParamStruct>& groups)
+std::string
+CMultiDoorInterLockListMgr::BuildMultiDoorInterLockXml(const std::vector<MultiDoorInterLockListParamStruct>& groups)
 {
     TiXmlDocument doc;
     TiXmlElement* data = InitConfigCmdTinyXmlDoc(doc, "4004");

@@ -41,8 +41,8 @@ void CCSVParser::AppendLine(const std::string& line)
 
 bool CCSVParser::WriteRows()
 {
-    const bool ok = m_stream && m_stream->is_open() && Keel::CSVConvert::CSVExport(*m_stream, m_lines) &&
-                    m_stream->flush();
+    const bool ok =
+        m_stream && m_stream->is_open() && Keel::CSVConvert::CSVExport(*m_stream, m_lines) && m_stream->flush();
     m_lines.clear();
     emit SignalWriteOver(ok);
     return ok;

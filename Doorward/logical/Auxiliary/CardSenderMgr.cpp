@@ -107,8 +107,7 @@ ParamsConfigRow CCardSenderMgr::GetDefaultCardSenderParams() const
 {
     ParamsConfigRow row;
     row.ParamsType = kParamsType;
-    row.ParamsContent =
-        "0|0|1|" + std::to_string(GetBaudRate(kDefaultBaudRateIndex)) + "|500|1|0|0|0||255";
+    row.ParamsContent = "0|0|1|" + std::to_string(GetBaudRate(kDefaultBaudRateIndex)) + "|500|1|0|0|0||255";
     return row;
 }
 
@@ -120,9 +119,8 @@ std::string CCardSenderMgr::FormatCardSenderParams(const Swipedesk::struCardRead
     QStringList items;
     items << QString::number(info.nReaderType) << QString::number(info.nConnectType)
           << QString::number(info.nSerialPort) << QString::number(info.nBaudRate) << QString::number(info.nTimeout)
-          << QString::number(info.nBuzzer) << QString::number(info.nCardNoType)
-          << QString::number(info.nEncryptM1Card) << QString::number(info.nSectorCount) << sectors.join(',')
-          << QString::number(info.nCardType);
+          << QString::number(info.nBuzzer) << QString::number(info.nCardNoType) << QString::number(info.nEncryptM1Card)
+          << QString::number(info.nSectorCount) << sectors.join(',') << QString::number(info.nCardType);
     return items.join('|').toStdString();
 }
 

@@ -33,8 +33,7 @@ bool IsHandle(int32_t handle)
 
 } // namespace
 
-CSendSmartCardMgr::CSendSmartCardMgr(QObject*)
-    : QObject(nullptr)
+CSendSmartCardMgr::CSendSmartCardMgr(QObject*) : QObject(nullptr)
 {
     // Nothing is known before Init.
     Swipedesk::struCardReaderInfo& i = m_struReaderInfo;

@@ -236,7 +236,8 @@ unsigned int CompressFilesToZip(const std::string& zipPath, const std::vector<st
         filetime(file.c_str(), &info.tmz_date, &info.dosDate);
         const std::string name = EntryName(file);
         if (zipOpenNewFileInZip3_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, 0,
-                                    -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, isLargeFile(file.c_str())) != ZIP_OK) {
+                                    -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                    isLargeFile(file.c_str())) != ZIP_OK) {
             rc = 104;
             break;
         }
@@ -316,8 +317,7 @@ unsigned int ExtractZipFile(const std::string& zipPath, const std::string& targe
     bool ok = static_cast<bool>(buffer);
     uint64_t written = 0;
     size_t index = 0;
-    for (rc = unzGoToFirstFile(zip); ok && rc == UNZ_OK && index < entries.size();
-         rc = unzGoToNextFile(zip), ++index) {
+    for (rc = unzGoToFirstFile(zip); ok && rc == UNZ_OK && index < entries.size(); rc = unzGoToNextFile(zip), ++index) {
         const Entry& entry = entries[index];
         const QString target = QDir(base).filePath(QString::fromStdString(entry.name));
         if (entry.folder) {
@@ -354,10 +354,9 @@ unsigned int ExtractZipFile(const std::string& zipPath, const std::string& targe
         unz_file_info64 info{};
         if (ok && unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
             const tm_unz& t = info.tmu_date;
-            const QDateTime stamp(QDate(static_cast<int>(t.tm_year), static_cast<int>(t.tm_mon) + 1,
-                                        static_cast<int>(t.tm_mday)),
-                                  QTime(static_cast<int>(t.tm_hour), static_cast<int>(t.tm_min),
-                                        static_cast<int>(t.tm_sec)));
+            const QDateTime stamp(
+                QDate(static_cast<int>(t.tm_year), static_cast<int>(t.tm_mon) + 1, static_cast<int>(t.tm_mday)),
+                QTime(static_cast<int>(t.tm_hour), static_cast<int>(t.tm_min), static_cast<int>(t.tm_sec)));
             if (stamp.isValid() && out.open(QIODevice::Append)) {
                 out.setFileTime(stamp, QFileDevice::FileModificationTime);
                 out.close();

@@ -20,7 +20,7 @@ CAccessControllerDBConn& Conn()
 
 std::vector<CSQLite3Value> InsertValues(const ScheduleHolidayGroupInfo& group)
 {
-    return { group.holiday_group_guid, group.holiday_group_name, group.mark, group.holiday_group_index };
+    return {group.holiday_group_guid, group.holiday_group_name, group.mark, group.holiday_group_index};
 }
 
 ScheduleHolidayGroupInfo ReadRow(const CSQLite3Recordset& rs)
@@ -59,18 +59,18 @@ bool ModifyHolidayGroupByHolidayGroupGuid(const ScheduleHolidayGroupInfo& group)
 {
     return Conn().Execute("UPDATE ACCScheduleHolidayGroup SET  holiday_group_name = ?, mark = ?,  "
                           "holiday_group_index = ? WHERE holiday_group_guid = ?",
-                          { group.holiday_group_name, group.mark, group.holiday_group_index, group.holiday_group_guid });
+                          {group.holiday_group_name, group.mark, group.holiday_group_index, group.holiday_group_guid});
 }
 
 bool DeleteHolidayGroupByHolidayGroupGuid(std::string groupGuid)
 {
-    return Conn().Execute("DELETE FROM ACCScheduleHolidayGroup WHERE holiday_group_guid = ? ", { groupGuid });
+    return Conn().Execute("DELETE FROM ACCScheduleHolidayGroup WHERE holiday_group_guid = ? ", {groupGuid});
 }
 
 bool QueryHolidayGroupByHolidayGroupGuid(ScheduleHolidayGroupInfo& group, std::string groupGuid)
 {
     CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT * FROM ACCScheduleHolidayGroup WHERE holiday_group_guid = ?", { groupGuid }, rs))
+    if (!Conn().Query("SELECT * FROM ACCScheduleHolidayGroup WHERE holiday_group_guid = ?", {groupGuid}, rs))
         return false;
     for (; !rs.IsEOF(); rs.Next())
         group = ReadRow(rs);

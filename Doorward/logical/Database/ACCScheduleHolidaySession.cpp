@@ -32,12 +32,12 @@ CAccessControllerDBConn& Conn()
 
 std::vector<CSQLite3Value> InsertValues(const ScheduleHolidayInfo& holiday)
 {
-    return { holiday.holiday_guid,
-             holiday.holiday_group_guid,
-             holiday.holiday_index,
-             Int64ToString(holiday.start_date),
-             Int64ToString(holiday.end_date),
-             holiday.time_group };
+    return {holiday.holiday_guid,
+            holiday.holiday_group_guid,
+            holiday.holiday_index,
+            Int64ToString(holiday.start_date),
+            Int64ToString(holiday.end_date),
+            holiday.time_group};
 }
 
 // A date column back to seconds: the whole text must be a decimal number, else 0.
@@ -85,22 +85,21 @@ bool ModifyHolidayByHolidayGuid(const ScheduleHolidayInfo& holiday)
 {
     return Conn().Execute(
         "UPDATE ACCScheduleHoliday SET  start_date = ?, end_date = ?, time_group = ? WHERE holiday_guid = ?",
-        { Int64ToString(holiday.start_date), Int64ToString(holiday.end_date), holiday.time_group,
-          holiday.holiday_guid });
+        {Int64ToString(holiday.start_date), Int64ToString(holiday.end_date), holiday.time_group, holiday.holiday_guid});
 }
 
 bool DeleteHolidayByHolidayGuid(std::string holidayGuid)
 {
     if (holidayGuid.empty())
         return false;
-    return Conn().Execute("DELETE FROM ACCScheduleHoliday WHERE holiday_guid = ? ", { holidayGuid });
+    return Conn().Execute("DELETE FROM ACCScheduleHoliday WHERE holiday_guid = ? ", {holidayGuid});
 }
 
 bool DeleteHolidayByHolidayGroupGuid(std::string groupGuid)
 {
     if (groupGuid.empty())
         return false;
-    return Conn().Execute("DELETE FROM ACCScheduleHoliday WHERE holiday_group_guid = ? ", { groupGuid });
+    return Conn().Execute("DELETE FROM ACCScheduleHoliday WHERE holiday_group_guid = ? ", {groupGuid});
 }
 
 bool QueryHolidayGuidsByHolidayGroupGuid(std::map<std::string, bool>& holidayGuids, std::string groupGuid)
@@ -109,7 +108,7 @@ bool QueryHolidayGuidsByHolidayGroupGuid(std::map<std::string, bool>& holidayGui
         return false;
     holidayGuids.clear();
     CSQLite3Recordset rs;
-    if (!Conn().Query(kByGroupSql, { groupGuid }, rs))
+    if (!Conn().Query(kByGroupSql, {groupGuid}, rs))
         return false;
     for (; !rs.IsEOF(); rs.Next())
         holidayGuids[rs.GetString(0)] = true;
@@ -122,7 +121,7 @@ bool QueryHolidayByHolidayGroupGuid(std::vector<ScheduleHolidayInfo>& holidays, 
         return false;
     holidays.clear();
     CSQLite3Recordset rs;
-    if (!Conn().Query(kByGroupSql, { groupGuid }, rs))
+    if (!Conn().Query(kByGroupSql, {groupGuid}, rs))
         return false;
     for (; !rs.IsEOF(); rs.Next()) {
         ScheduleHolidayInfo holiday;

@@ -20,8 +20,8 @@ CAccessControllerDBConn& Conn()
 
 std::vector<CSQLite3Value> InsertValues(const ScheduleInfo& schedule)
 {
-    return { schedule.schedule_guid,  schedule.schedule_name,      schedule.schedule_index,
-             schedule.week_time_guid, schedule.holiday_group_guid, schedule.mark };
+    return {schedule.schedule_guid,  schedule.schedule_name,      schedule.schedule_index,
+            schedule.week_time_guid, schedule.holiday_group_guid, schedule.mark};
 }
 
 } // namespace
@@ -50,13 +50,13 @@ bool ModifyScheduleByScheduleGuid(const ScheduleInfo& schedule)
 {
     return Conn().Execute("UPDATE ACCSchedule SET schedule_name = ?,  schedule_index = ?, week_time_guid = ?, "
                           "holiday_group_guid = ?, mark = ? WHERE schedule_guid = ?",
-                          { schedule.schedule_name, schedule.schedule_index, schedule.week_time_guid,
-                            schedule.holiday_group_guid, schedule.mark, schedule.schedule_guid });
+                          {schedule.schedule_name, schedule.schedule_index, schedule.week_time_guid,
+                           schedule.holiday_group_guid, schedule.mark, schedule.schedule_guid});
 }
 
 bool DeleteScheduleByScheduleGuid(std::string scheduleGuid)
 {
-    return Conn().Execute("DELETE FROM ACCSchedule WHERE schedule_guid = ? ", { scheduleGuid });
+    return Conn().Execute("DELETE FROM ACCSchedule WHERE schedule_guid = ? ", {scheduleGuid});
 }
 
 bool QueryAllSchedule(std::vector<ScheduleInfo>& schedules)

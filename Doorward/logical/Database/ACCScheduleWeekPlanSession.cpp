@@ -22,9 +22,17 @@ CAccessControllerDBConn& Conn()
 
 std::vector<CSQLite3Value> InsertValues(const ScheduleWeekPlanInfo& plan)
 {
-    return { plan.week_time_guid,        plan.week_time_index,     plan.week_time_name,     plan.monday_time_group,
-             plan.tuesday_time_group,    plan.wednessday_time_group, plan.thursday_time_group, plan.friday_time_group,
-             plan.saturday_time_group,   plan.sunday_time_group,   plan.mark };
+    return {plan.week_time_guid,
+            plan.week_time_index,
+            plan.week_time_name,
+            plan.monday_time_group,
+            plan.tuesday_time_group,
+            plan.wednessday_time_group,
+            plan.thursday_time_group,
+            plan.friday_time_group,
+            plan.saturday_time_group,
+            plan.sunday_time_group,
+            plan.mark};
 }
 
 ScheduleWeekPlanInfo ReadRow(const CSQLite3Recordset& rs)
@@ -72,20 +80,20 @@ bool ModifyWeekPlan(const ScheduleWeekPlanInfo& plan)
         "UPDATE ACCScheduleWeekPlan SET week_time_index = ?,  week_time_name = ?, monday_time_group = ?, "
         "tuesday_time_group = ?, wednessday_time_group = ?, thursday_time_group = ?, friday_time_group = ?, "
         "saturday_time_group = ?, sunday_time_group = ?, mark = ? WHERE week_time_guid = ?",
-        { plan.week_time_index, plan.week_time_name, plan.monday_time_group, plan.tuesday_time_group,
-          plan.wednessday_time_group, plan.thursday_time_group, plan.friday_time_group, plan.saturday_time_group,
-          plan.sunday_time_group, plan.mark, plan.week_time_guid });
+        {plan.week_time_index, plan.week_time_name, plan.monday_time_group, plan.tuesday_time_group,
+         plan.wednessday_time_group, plan.thursday_time_group, plan.friday_time_group, plan.saturday_time_group,
+         plan.sunday_time_group, plan.mark, plan.week_time_guid});
 }
 
 bool DeleteWeekPlanByWeekTimeGuid(std::string weekTimeGuid)
 {
-    return Conn().Execute("DELETE FROM ACCScheduleWeekPlan WHERE week_time_guid = ? ", { weekTimeGuid });
+    return Conn().Execute("DELETE FROM ACCScheduleWeekPlan WHERE week_time_guid = ? ", {weekTimeGuid});
 }
 
 bool QueryWeekPlanByWeekTimeGuid(ScheduleWeekPlanInfo& plan, std::string weekTimeGuid)
 {
     CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT * FROM ACCScheduleWeekPlan WHERE week_time_guid = ? ", { weekTimeGuid }, rs))
+    if (!Conn().Query("SELECT * FROM ACCScheduleWeekPlan WHERE week_time_guid = ? ", {weekTimeGuid}, rs))
         return false;
     for (; !rs.IsEOF(); rs.Next())
         plan = ReadRow(rs);

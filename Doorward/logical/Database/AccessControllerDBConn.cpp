@@ -12,9 +12,9 @@
 namespace Doorward {
 
 using Rowvault::CSQLite3Conn;
+using Rowvault::CSQlite3Error;
 using Rowvault::CSQLite3Recordset;
 using Rowvault::CSQLite3Value;
-using Rowvault::CSQlite3Error;
 
 namespace {
 const char kDatabaseName[] = "Doorward";
@@ -86,8 +86,7 @@ void CAccessControllerDBConn::Acquire()
     while (!m_lockFree.wait_for(lock, std::chrono::milliseconds(kLongWaitMs), free)) {
         waited += kLongWaitMs;
         KLOG_WARN(kLogger, "thread %s has waited %d ms for the access-control connection, held by thread %s%s.",
-                  ThreadText(self).c_str(), waited, ThreadText(m_owner).c_str(),
-                  m_txOpen ? " in a transaction" : "");
+                  ThreadText(self).c_str(), waited, ThreadText(m_owner).c_str(), m_txOpen ? " in a transaction" : "");
     }
     m_owner = self;
     ++m_holds;
@@ -209,9 +208,9 @@ void CAccessControllerDBConn::AddRollbackListener(const void* owner, int order, 
     auto it = std::find_if(all.list.begin(), all.list.end(), [&](const Listener& l) { return l.owner == owner; });
     if (it != all.list.end())
         all.list.erase(it);
-    Listener added{ owner, order, std::move(listener) };
-    auto at = std::upper_bound(all.list.begin(), all.list.end(), order,
-                               [](int o, const Listener& l) { return o < l.order; });
+    Listener added{owner, order, std::move(listener)};
+    auto at =
+        std::upper_bound(all.list.begin(), all.list.end(), order, [](int o, const Listener& l) { return o < l.order; });
     all.list.insert(at, std::move(added));
 }
 
@@ -219,8 +218,9 @@ void CAccessControllerDBConn::RemoveRollbackListener(const void* owner)
 {
     Listeners& all = RollbackListeners();
     std::lock_guard<std::mutex> lock(all.mutex);
-    all.list.erase(std::remove_if(all.list.begin(), all.list.end(), [&](const Listener& l) { return l.owner == owner; }),
-                   all.list.end());
+    all.list.erase(
+        std::remove_if(all.list.begin(), all.list.end(), [&](const Listener& l) { return l.owner == owner; }),
+        all.list.end());
 }
 
 void CAccessControllerDBConn::RunRollbackListeners()

@@ -138,7 +138,7 @@ private:
     std::thread::id m_owner; // guarded by m_lockMutex
     int m_holds = 0;         // guarded by m_lockMutex
 
-    bool m_txOpen = false;   // guarded by m_lockMutex: the holder has a transaction open
+    bool m_txOpen = false; // guarded by m_lockMutex: the holder has a transaction open
 
     // Only the holder of the lock reads or writes these.
     int m_txDepth = 0;

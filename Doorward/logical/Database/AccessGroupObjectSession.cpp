@@ -31,13 +31,13 @@ const int kDoorObject = 1;
 bool AddAccessGroupObject(const AccessGroupObjectInfo& object)
 {
     return Conn().Execute("INSERT INTO AccessGroupObject values(?, ?, ?, ?)",
-                          { object.AccessGroupID, object.DoorID, object.DeviceID, object.ObjectType });
+                          {object.AccessGroupID, object.DoorID, object.DeviceID, object.ObjectType});
 }
 
 bool QueryAccessGroupObjectByAccessGroupID(std::vector<AccessGroupObjectInfo>& objects, const std::string& groupGuid)
 {
     CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT * FROM AccessGroupObject WHERE AccessGroupID = ?", { groupGuid }, rs))
+    if (!Conn().Query("SELECT * FROM AccessGroupObject WHERE AccessGroupID = ?", {groupGuid}, rs))
         return false;
     for (; !rs.IsEOF(); rs.Next()) {
         AccessGroupObjectInfo info;
@@ -53,15 +53,16 @@ bool QueryAccessGroupObjectByAccessGroupID(std::vector<AccessGroupObjectInfo>& o
 bool DeleteAccessGroupObject(const AccessGroupObjectInfo& object)
 {
     if (object.ObjectType == kDoorObject)
-        return Conn().Execute("DELETE FROM AccessGroupObject WHERE AccessGroupID = ? AND DoorID = ? AND ObjectType = ? ",
-                              { object.AccessGroupID, object.DoorID, kDoorObject });
+        return Conn().Execute(
+            "DELETE FROM AccessGroupObject WHERE AccessGroupID = ? AND DoorID = ? AND ObjectType = ? ",
+            {object.AccessGroupID, object.DoorID, kDoorObject});
     return Conn().Execute("DELETE FROM AccessGroupObject WHERE AccessGroupID = ? AND DeviceID = ? AND ObjectType = ? ",
-                          { object.AccessGroupID, object.DeviceID, object.ObjectType });
+                          {object.AccessGroupID, object.DeviceID, object.ObjectType});
 }
 
 bool DeleteAccessGroupObjectByAccessGroupID(const std::string& groupGuid)
 {
-    return Conn().Execute("DELETE FROM AccessGroupObject WHERE AccessGroupID = ?", { groupGuid });
+    return Conn().Execute("DELETE FROM AccessGroupObject WHERE AccessGroupID = ?", {groupGuid});
 }
 
 bool BeginTransaction()

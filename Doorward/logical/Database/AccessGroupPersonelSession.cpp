@@ -18,13 +18,13 @@ CAccessControllerDBConn& Conn()
 
 bool AddAccessGroupPersonel(const std::string& personelGuid, const std::string& groupGuid)
 {
-    return Conn().Execute("INSERT INTO AccessGroupPersonel values(?, ?)", { groupGuid, personelGuid });
+    return Conn().Execute("INSERT INTO AccessGroupPersonel values(?, ?)", {groupGuid, personelGuid});
 }
 
 bool QueryAccessGroupPersonelByAccessGroupID(std::vector<std::string>& personels, const std::string& groupGuid)
 {
     CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT * FROM AccessGroupPersonel WHERE AccessGroupID = ?", { groupGuid }, rs))
+    if (!Conn().Query("SELECT * FROM AccessGroupPersonel WHERE AccessGroupID = ?", {groupGuid}, rs))
         return false;
     for (; !rs.IsEOF(); rs.Next())
         personels.push_back(rs.GetString(1));
@@ -32,15 +32,15 @@ bool QueryAccessGroupPersonelByAccessGroupID(std::vector<std::string>& personels
 }
 
 bool DeleteAccessGroupPersonelByAccessGroupIDAndPersonelID(const std::string& personelGuid,
-                                                            const std::string& groupGuid)
+                                                           const std::string& groupGuid)
 {
     return Conn().Execute("DELETE FROM AccessGroupPersonel WHERE AccessGroupID = ? AND PersonelID = ?",
-                          { groupGuid, personelGuid });
+                          {groupGuid, personelGuid});
 }
 
 bool DeleteAccessGroupPersonelByAccessGroupID(const std::string& groupGuid)
 {
-    return Conn().Execute("DELETE FROM AccessGroupPersonel WHERE AccessGroupID = ?", { groupGuid });
+    return Conn().Execute("DELETE FROM AccessGroupPersonel WHERE AccessGroupID = ?", {groupGuid});
 }
 
 bool BeginTransaction()

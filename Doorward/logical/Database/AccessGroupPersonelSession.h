@@ -14,7 +14,7 @@ bool AddAccessGroupPersonel(const std::string& personelGuid, const std::string& 
 // The person GUIDs of the group.
 bool QueryAccessGroupPersonelByAccessGroupID(std::vector<std::string>& personels, const std::string& groupGuid);
 bool DeleteAccessGroupPersonelByAccessGroupIDAndPersonelID(const std::string& personelGuid,
-                                                            const std::string& groupGuid);
+                                                           const std::string& groupGuid);
 bool DeleteAccessGroupPersonelByAccessGroupID(const std::string& groupGuid);
 
 bool BeginTransaction();

@@ -37,7 +37,7 @@ bool AddAccessGroup(const std::string& groupGuid, const std::string& groupName, 
                     const std::string& remark, const std::string& orgnizationGuid)
 {
     return Conn().Execute("INSERT INTO AccessGroup VALUES(?, ?, ?, ?, ?, ?)",
-                          { groupGuid, groupName, planTemplate, remark, kNotDownloaded, orgnizationGuid });
+                          {groupGuid, groupName, planTemplate, remark, kNotDownloaded, orgnizationGuid});
 }
 
 bool QueryAllAccessGroup(std::vector<AccessGroupInfo>& groups)
@@ -79,35 +79,35 @@ bool QueryAllAccessGroupStatus(std::vector<AccessGroupStatusInfo>& groups)
 
 bool DeleteAccessGroupByAcessGroupID(const std::string& groupGuid)
 {
-    return Conn().Execute("DELETE FROM AccessGroup WHERE AcessGroupID = ?", { groupGuid });
+    return Conn().Execute("DELETE FROM AccessGroup WHERE AcessGroupID = ?", {groupGuid});
 }
 
 bool ModifyGroupName(const std::string& groupName, const std::string& groupGuid)
 {
-    return Conn().Execute("UPDATE AccessGroup SET GroupName = ? WHERE AcessGroupID = ?", { groupName, groupGuid });
+    return Conn().Execute("UPDATE AccessGroup SET GroupName = ? WHERE AcessGroupID = ?", {groupName, groupGuid});
 }
 
 bool ModifyPlanTemplate(const std::string& planTemplate, const std::string& groupGuid)
 {
-    return Conn().Execute("UPDATE AccessGroup SET PlanTemplate = ? WHERE AcessGroupID = ?", { planTemplate, groupGuid });
+    return Conn().Execute("UPDATE AccessGroup SET PlanTemplate = ? WHERE AcessGroupID = ?", {planTemplate, groupGuid});
 }
 
 bool ModifyRemark(const std::string& remark, const std::string& groupGuid)
 {
-    return Conn().Execute("UPDATE AccessGroup SET Remark = ? WHERE AcessGroupID = ?", { remark, groupGuid });
+    return Conn().Execute("UPDATE AccessGroup SET Remark = ? WHERE AcessGroupID = ?", {remark, groupGuid});
 }
 
 bool ModifyDownloadStatus(int downloadStatus, const std::string& groupGuid)
 {
     return Conn().Execute("UPDATE AccessGroup SET DownloadStatus = ? WHERE AcessGroupID = ?",
-                          { downloadStatus, groupGuid });
+                          {downloadStatus, groupGuid});
 }
 
 bool ModifyOrgnizationGuid(const std::string& orgnizationGuid, const int& /*orgCount*/, const std::string& groupGuid)
 {
     // The count only ever sized a text buffer; with a bound value the list goes in whole.
     return Conn().Execute("UPDATE AccessGroup SET OrgnizationGuid = ? WHERE AcessGroupID = ?",
-                          { orgnizationGuid, groupGuid });
+                          {orgnizationGuid, groupGuid});
 }
 
 bool BeginTransaction()

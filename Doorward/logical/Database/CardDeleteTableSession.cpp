@@ -24,12 +24,12 @@ bool AddCardDelete(const CardDeleteInfo& row)
     if (!conn.Begin())
         return false;
     CSQLite3Recordset rs;
-    bool ok = conn.Query("SELECT * FROM CardDeleteTable WHERE CardNo = ? AND DevGuid = ? ", { row.CardNo, row.DevGuid },
-                         rs) &&
+    bool ok =
+        conn.Query("SELECT * FROM CardDeleteTable WHERE CardNo = ? AND DevGuid = ? ", {row.CardNo, row.DevGuid}, rs) &&
         rs.IsEOF();
     if (ok)
         ok = conn.Execute("INSERT INTO CardDeleteTable (CardGuid, CardNo, DevGuid) VALUES (?, ?, ?) ",
-                          { row.CardGuid, row.CardNo, row.DevGuid });
+                          {row.CardGuid, row.CardNo, row.DevGuid});
     const bool committed = conn.Commit();
     return ok && committed;
 }
@@ -37,7 +37,7 @@ bool AddCardDelete(const CardDeleteInfo& row)
 bool QueryCardDeleteByDevGuid(std::vector<CardDeleteInfo>& rows, const std::string& devGuid)
 {
     CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT * FROM CardDeleteTable WHERE DevGuid = ? ", { devGuid }, rs))
+    if (!Conn().Query("SELECT * FROM CardDeleteTable WHERE DevGuid = ? ", {devGuid}, rs))
         return false;
     for (; !rs.IsEOF(); rs.Next()) {
         CardDeleteInfo info;
@@ -51,17 +51,17 @@ bool QueryCardDeleteByDevGuid(std::vector<CardDeleteInfo>& rows, const std::stri
 
 bool DeleteCardDeleteByDevGuidAndCardGuid(const std::string& devGuid, const std::string& cardGuid)
 {
-    return Conn().Execute("DELETE FROM CardDeleteTable WHERE DevGuid = ? AND CardGuid = ?", { devGuid, cardGuid });
+    return Conn().Execute("DELETE FROM CardDeleteTable WHERE DevGuid = ? AND CardGuid = ?", {devGuid, cardGuid});
 }
 
 bool DeleteCardDeleteByDevGuid(const std::string& devGuid)
 {
-    return Conn().Execute("DELETE FROM CardDeleteTable WHERE DevGuid = ?", { devGuid });
+    return Conn().Execute("DELETE FROM CardDeleteTable WHERE DevGuid = ?", {devGuid});
 }
 
 bool DeleteCardDeleteByCardGuid(const std::string& cardGuid)
 {
-    return Conn().Execute("DELETE FROM CardDeleteTable WHERE CardGuid = ?", { cardGuid });
+    return Conn().Execute("DELETE FROM CardDeleteTable WHERE CardGuid = ?", {cardGuid});
 }
 
 bool BeginTransaction()

@@ -13,15 +13,8 @@ namespace Doorward {
 using Rowvault::CSQLite3Recordset;
 
 tagCardParamInfo::tagCardParamInfo()
-    : OrganizationCode(0),
-      CardType(1),
-      MaxCardTimes(0),
-      PersonelCode(0),
-      ScheduleType(0),
-      ScheduleCode(0),
-      EffectiveDate(0),
-      ExpireDate(0),
-      RoomNo(0)
+    : OrganizationCode(0), CardType(1), MaxCardTimes(0), PersonelCode(0), ScheduleType(0), ScheduleCode(0),
+      EffectiveDate(0), ExpireDate(0), RoomNo(0)
 {
     std::memset(PersonelName, 0, sizeof(PersonelName));
     std::memset(CardNo, 0, sizeof(CardNo));
@@ -95,9 +88,9 @@ bool AddCardParam(const tagCardParamInfo& card)
         "INSERT INTO CardParamTable (CardNo, PersonelName, OrganizationCode, CardType, MaxCardTimes, PersonelCode, "
         "EffectiveDate, ExpireDate, CardPassword, ScheduleType, ScheduleCode, PersonelPhone,RoomNo ) VALUES (?, ?, "
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        { card.CardNo, card.PersonelName, card.OrganizationCode, card.CardType, card.MaxCardTimes, card.PersonelCode,
-          DateText(card.EffectiveDate), DateText(card.ExpireDate), coded, card.ScheduleType, card.ScheduleCode,
-          card.PersonelPhone, card.RoomNo });
+        {card.CardNo, card.PersonelName, card.OrganizationCode, card.CardType, card.MaxCardTimes, card.PersonelCode,
+         DateText(card.EffectiveDate), DateText(card.ExpireDate), coded, card.ScheduleType, card.ScheduleCode,
+         card.PersonelPhone, card.RoomNo});
 }
 
 int QueryCardParamCount()
@@ -114,11 +107,12 @@ bool QueryCardParamPage(std::vector<tagCardParamInfo>& cards, int pageSize, Card
         return false;
     // (CardNo, rowid) walks the CardNo index in order; the rowid keeps equal numbers apart.
     CSQLite3Recordset rs;
-    const bool ok = key.Started
-        ? Conn().Query("SELECT rowid, * FROM CardParamTable WHERE (CardNo, rowid) > (?, ?) ORDER BY CardNo, rowid "
-                       "LIMIT ?",
-                       { key.CardNo, key.RowId, pageSize }, rs)
-        : Conn().Query("SELECT rowid, * FROM CardParamTable ORDER BY CardNo, rowid LIMIT ?", { pageSize }, rs);
+    const bool ok =
+        key.Started
+            ? Conn().Query("SELECT rowid, * FROM CardParamTable WHERE (CardNo, rowid) > (?, ?) ORDER BY CardNo, rowid "
+                           "LIMIT ?",
+                           {key.CardNo, key.RowId, pageSize}, rs)
+            : Conn().Query("SELECT rowid, * FROM CardParamTable ORDER BY CardNo, rowid LIMIT ?", {pageSize}, rs);
     if (!ok)
         return false;
     int read = 0;

@@ -16,8 +16,7 @@ bool IsRemoval(int removeFlag)
 
 // Calls visit(door) for every door whose bit is set, in increasing order, without building a
 // list: the planners run this for every row of a device.
-template <class Visit>
-void ForEachDoor(const uint32_t (&masks)[4], Visit visit)
+template <class Visit> void ForEachDoor(const uint32_t (&masks)[4], Visit visit)
 {
     for (int k = 0; k < 4; ++k)
         for (uint32_t bits = masks[k]; bits != 0; bits &= bits - 1)
@@ -27,7 +26,7 @@ void ForEachDoor(const uint32_t (&masks)[4], Visit visit)
 bool AllDone(const CardStatusInfo& row)
 {
     return row.DownStatus == kCardDownloaded && row.FingerDownStatus == kCardDownloaded &&
-        row.FaceDownStatus == kCardDownloaded;
+           row.FaceDownStatus == kCardDownloaded;
 }
 
 // The download list with an index from card to its first entry. Entries already in the list
@@ -98,7 +97,7 @@ void StartEntry(CardStatusInfo& entry)
     entry.DoorPlans.clear();
     // Doors come in increasing order, so each goes in at the end of the map.
     ForEachDoor(entry.DoorRight, [&](int door) {
-        entry.DoorPlans.emplace_hint(entry.DoorPlans.end(), door, std::vector<int>{ entry.PlanIndex });
+        entry.DoorPlans.emplace_hint(entry.DoorPlans.end(), door, std::vector<int>{entry.PlanIndex});
     });
 }
 

@@ -21,7 +21,7 @@ const char kMarkRemoval[] =
 
 bool MarkRemoval(const std::string& groupGuid, const std::string& deviceGuid, const std::string& cardGuid)
 {
-    return Conn().Execute(kMarkRemoval, { kRemoveRight, cardGuid, deviceGuid, groupGuid });
+    return Conn().Execute(kMarkRemoval, {kRemoveRight, cardGuid, deviceGuid, groupGuid});
 }
 
 // The rows of a device query, read by column name. withMedia clear leaves the finger and
@@ -62,7 +62,7 @@ std::vector<CardStatusRow> ReadRows(CSQLite3Recordset& rs, bool withMedia)
 bool QueryDeviceRows(const std::string& deviceGuid, std::vector<CardStatusRow>& rows, bool withMedia)
 {
     CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT * FROM CardStatusTable WHERE DeviceGuid = ?", { deviceGuid }, rs))
+    if (!Conn().Query("SELECT * FROM CardStatusTable WHERE DeviceGuid = ?", {deviceGuid}, rs))
         return false;
     rows = ReadRows(rs, withMedia);
     return true;
@@ -73,12 +73,12 @@ bool QueryDeviceRows(const std::string& deviceGuid, std::vector<CardStatusRow>& 
 bool AddCardStatus(const std::string& groupGuid, const std::string& deviceGuid, const CardStatusInfo& info)
 {
     const int removeFlag = info.DownStatus == kCardRemove ? kRemoveRight
-        : info.CardState == kCardLost                     ? kRemoveLostCard
+                           : info.CardState == kCardLost  ? kRemoveLostCard
                                                           : kKeepRight;
     return Conn().Execute("INSERT INTO CardStatusTable(CardGuid, GroupGuid,DeviceGuid,CardNo,DoorRight,PlanIndex,"
                           "DownStatus,FingerDownStatus,FaceDownStatus,RemoveFlag) VALUES(?,?,?,?,?,?,?,?,?,?)",
-                          { info.CardGuid, groupGuid, deviceGuid, info.CardNo, JoinIntArray(info.DoorRight, 4),
-                            info.PlanIndex, info.DownStatus, info.FingerDownStatus, info.FaceDownStatus, removeFlag });
+                          {info.CardGuid, groupGuid, deviceGuid, info.CardNo, JoinIntArray(info.DoorRight, 4),
+                           info.PlanIndex, info.DownStatus, info.FingerDownStatus, info.FaceDownStatus, removeFlag});
 }
 
 bool ModifyDoorRightAndDownStatus(const std::string& groupGuid, const std::string& deviceGuid,
@@ -86,15 +86,15 @@ bool ModifyDoorRightAndDownStatus(const std::string& groupGuid, const std::strin
 {
     return Conn().Execute("UPDATE CardStatusTable SET DoorRight = ?, DownStatus = ? WHERE CardGuid = ? AND "
                           "DeviceGuid = ? AND GroupGuid = ?",
-                          { doorRight, kCardChanged, cardGuid, deviceGuid, groupGuid });
+                          {doorRight, kCardChanged, cardGuid, deviceGuid, groupGuid});
 }
 
-bool ModifyCardNoAndDownStatus(const std::string& groupGuid, const std::string& deviceGuid,
-                               const std::string& cardGuid, const std::string& cardNo)
+bool ModifyCardNoAndDownStatus(const std::string& groupGuid, const std::string& deviceGuid, const std::string& cardGuid,
+                               const std::string& cardNo)
 {
     return Conn().Execute("UPDATE CardStatusTable SET CardNo = ?,DownStatus = ? WHERE CardGuid = ? AND "
                           "DeviceGuid = ? AND GroupGuid = ?",
-                          { cardNo, kCardChanged, cardGuid, deviceGuid, groupGuid });
+                          {cardNo, kCardChanged, cardGuid, deviceGuid, groupGuid});
 }
 
 bool ModifyRemoveFlag(const std::string& groupGuid, const std::string& deviceGuid, const std::string& cardGuid,
@@ -105,7 +105,7 @@ bool ModifyRemoveFlag(const std::string& groupGuid, const std::string& deviceGui
     const int removeFlag = status == kCardLost ? kRemoveLostCard : kKeepRight;
     return Conn().Execute("UPDATE CardStatusTable SET DownStatus = ?, RemoveFlag = ? WHERE CardGuid = ? AND "
                           "DeviceGuid = ? AND GroupGuid = ?",
-                          { status, removeFlag, cardGuid, deviceGuid, groupGuid });
+                          {status, removeFlag, cardGuid, deviceGuid, groupGuid});
 }
 
 bool ModifyFaceDownStatus(const std::string& groupGuid, const std::string& deviceGuid, const std::string& cardGuid,
@@ -115,7 +115,7 @@ bool ModifyFaceDownStatus(const std::string& groupGuid, const std::string& devic
         return MarkRemoval(groupGuid, deviceGuid, cardGuid);
     return Conn().Execute(
         "UPDATE CardStatusTable SET FaceDownStatus = ? WHERE CardGuid = ? AND DeviceGuid = ? AND GroupGuid = ?",
-        { status, cardGuid, deviceGuid, groupGuid });
+        {status, cardGuid, deviceGuid, groupGuid});
 }
 
 bool ModifyFingerDownStatus(const std::string& groupGuid, const std::string& deviceGuid, const std::string& cardGuid,
@@ -125,7 +125,7 @@ bool ModifyFingerDownStatus(const std::string& groupGuid, const std::string& dev
         return MarkRemoval(groupGuid, deviceGuid, cardGuid);
     return Conn().Execute(
         "UPDATE CardStatusTable SET FingerDownStatus = ? WHERE CardGuid = ? AND DeviceGuid = ? AND GroupGuid = ?",
-        { status, cardGuid, deviceGuid, groupGuid });
+        {status, cardGuid, deviceGuid, groupGuid});
 }
 
 bool ModifyDownStatus(const std::string& groupGuid, const std::string& deviceGuid,
@@ -134,42 +134,44 @@ bool ModifyDownStatus(const std::string& groupGuid, const std::string& deviceGui
     // One failing card must not keep the others' results from being written.
     bool all = true;
     for (const CardDownStatusItem& item : items) {
-        const bool ok = item.DownStatus == kCardRemove
-            ? MarkRemoval(groupGuid, deviceGuid, item.CardGuid)
-            : Conn().Execute("UPDATE CardStatusTable SET DownStatus = ?,FingerDownStatus = ?, FaceDownStatus = ? "
-                             "WHERE CardGuid = ? AND DeviceGuid = ? AND GroupGuid = ?",
-                             { item.DownStatus, item.FingerDownStatus, item.FaceDownStatus, item.CardGuid, deviceGuid,
-                               groupGuid });
+        const bool ok =
+            item.DownStatus == kCardRemove
+                ? MarkRemoval(groupGuid, deviceGuid, item.CardGuid)
+                : Conn().Execute("UPDATE CardStatusTable SET DownStatus = ?,FingerDownStatus = ?, FaceDownStatus = ? "
+                                 "WHERE CardGuid = ? AND DeviceGuid = ? AND GroupGuid = ?",
+                                 {item.DownStatus, item.FingerDownStatus, item.FaceDownStatus, item.CardGuid,
+                                  deviceGuid, groupGuid});
         all = all && ok;
     }
     return all;
 }
 
-bool ModifyRemoveFlagByDeviceGuidAndGroupGuid(const std::string& groupGuid, const std::string& deviceGuid,
-                                              int status)
+bool ModifyRemoveFlagByDeviceGuidAndGroupGuid(const std::string& groupGuid, const std::string& deviceGuid, int status)
 {
     if (status != kCardRemove)
         return false;
     return Conn().Execute("UPDATE CardStatusTable SET RemoveFlag = ? WHERE DeviceGuid = ? AND GroupGuid = ?",
-                          { kRemoveRight, deviceGuid, groupGuid });
+                          {kRemoveRight, deviceGuid, groupGuid});
 }
 
 bool ModifyGroupStatus(const std::string& groupGuid, int status)
 {
     if (status == kCardRemove)
-        return Conn().Execute("UPDATE CardStatusTable SET RemoveFlag = ? WHERE GroupGuid = ?", { kRemoveRight, groupGuid });
-    return Conn().Execute("UPDATE CardStatusTable SET DownStatus = ? WHERE GroupGuid = ?", { status, groupGuid });
+        return Conn().Execute("UPDATE CardStatusTable SET RemoveFlag = ? WHERE GroupGuid = ?",
+                              {kRemoveRight, groupGuid});
+    return Conn().Execute("UPDATE CardStatusTable SET DownStatus = ? WHERE GroupGuid = ?", {status, groupGuid});
 }
 
 bool ModifyDownStatusAndPlanIndexByGroupGuid(const std::string& groupGuid, int planIndex)
 {
     return Conn().Execute("UPDATE CardStatusTable SET DownStatus = ?, PlanIndex = ? WHERE GroupGuid = ?",
-                          { kCardChanged, planIndex, groupGuid });
+                          {kCardChanged, planIndex, groupGuid});
 }
 
 bool DeleteCardStatusByDeviceGuidAndGroupGuid(const std::string& groupGuid, const std::string& deviceGuid)
 {
-    return Conn().Execute("DELETE FROM CardStatusTable WHERE DeviceGuid = ? AND GroupGuid = ?", { deviceGuid, groupGuid });
+    return Conn().Execute("DELETE FROM CardStatusTable WHERE DeviceGuid = ? AND GroupGuid = ?",
+                          {deviceGuid, groupGuid});
 }
 
 bool DeleteCardStatusByCardGuidAndDeviceGuidAndGroupGuidAndRemoveFlag(const std::string& groupGuid,
@@ -180,7 +182,7 @@ bool DeleteCardStatusByCardGuidAndDeviceGuidAndGroupGuidAndRemoveFlag(const std:
     for (const std::string& cardGuid : cardGuids) {
         const bool ok = Conn().Execute("DELETE FROM CardStatusTable WHERE CardGuid = ? AND DeviceGuid = ? AND "
                                        "GroupGuid = ? AND RemoveFlag = ?",
-                                       { cardGuid, deviceGuid, groupGuid, kRemoveRight });
+                                       {cardGuid, deviceGuid, groupGuid, kRemoveRight});
         all = all && ok;
     }
     return all;
@@ -191,19 +193,19 @@ bool DeleteCardStatusByDeviceGuidAndGroupGuidAndFlag(const std::string& groupGui
 {
     if (status == kCardRemove)
         return Conn().Execute("DELETE FROM CardStatusTable WHERE DeviceGuid = ? AND GroupGuid = ? AND RemoveFlag = ?",
-                              { deviceGuid, groupGuid, kRemoveRight });
+                              {deviceGuid, groupGuid, kRemoveRight});
     return Conn().Execute("DELETE FROM CardStatusTable WHERE DeviceGuid = ? AND GroupGuid = ? AND DownStatus = ?",
-                          { deviceGuid, groupGuid, status });
+                          {deviceGuid, groupGuid, status});
 }
 
 bool DeleteCardStatusByGroupGuid(const std::string& groupGuid)
 {
-    return Conn().Execute("DELETE FROM CardStatusTable WHERE GroupGuid = ?", { groupGuid });
+    return Conn().Execute("DELETE FROM CardStatusTable WHERE GroupGuid = ?", {groupGuid});
 }
 
 bool DeleteCardStatusByDeviceGuid(const std::string& deviceGuid)
 {
-    return Conn().Execute("DELETE FROM CardStatusTable WHERE DeviceGuid = ?", { deviceGuid });
+    return Conn().Execute("DELETE FROM CardStatusTable WHERE DeviceGuid = ?", {deviceGuid});
 }
 
 bool QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(const std::string& groupGuid, const std::string& deviceGuid,
@@ -211,8 +213,8 @@ bool QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(const std::string& group
 {
     CSQLite3Recordset rs;
     return Conn().Query("SELECT * FROM CardStatusTable WHERE CardGuid = ? AND DeviceGuid = ? AND GroupGuid = ?",
-                        { cardGuid, deviceGuid, groupGuid }, rs) &&
-        !rs.IsEOF();
+                        {cardGuid, deviceGuid, groupGuid}, rs) &&
+           !rs.IsEOF();
 }
 
 bool QueryDevicesByGroupGuid(const std::string& groupGuid, std::vector<std::string>& deviceGuids, bool* readFailed)
@@ -234,7 +236,7 @@ bool QueryCardStatusByDeviceGuidAndGroupGuid(const std::string& groupGuid, const
                                              std::vector<CardStatusInfo>& removal, bool all)
 {
     CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT * FROM CardStatusTable WHERE DeviceGuid = ? AND GroupGuid = ?", { deviceGuid, groupGuid },
+    if (!Conn().Query("SELECT * FROM CardStatusTable WHERE DeviceGuid = ? AND GroupGuid = ?", {deviceGuid, groupGuid},
                       rs))
         return false;
     const std::vector<CardStatusRow> rows = ReadRows(rs, true);
@@ -259,7 +261,7 @@ bool QueryFullCardStatusByDeviceGuid(const std::vector<std::string>& groupGuids,
     // failed delete leaves rows the plan skips anyway.
     for (const std::string& groupGuid : groupGuids)
         Conn().Execute("DELETE FROM CardStatusTable WHERE DeviceGuid = ? AND GroupGuid = ? AND RemoveFlag = ?",
-                       { deviceGuid, groupGuid, kRemoveRight });
+                       {deviceGuid, groupGuid, kRemoveRight});
     std::vector<CardStatusRow> rows;
     if (!QueryDeviceRows(deviceGuid, rows, false))
         return false;

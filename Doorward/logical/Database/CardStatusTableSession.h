@@ -21,7 +21,7 @@ enum CardDownStatusCode {
 // RemoveFlag values.
 enum CardRemoveFlag {
     kKeepRight = 0,
-    kRemoveRight = 1, // this group's right on this device is to be removed
+    kRemoveRight = 1,    // this group's right on this device is to be removed
     kRemoveLostCard = 2, // the card is lost and is to be taken off the device
 };
 
@@ -37,7 +37,7 @@ struct CardStatusInfo {
     int CardState = kCardFound;
     int PlanIndex = 0;
     // Bit b of mask k stands for door 32 * k + b + 1 (doors 1 to 128).
-    uint32_t DoorRight[4] = { 0, 0, 0, 0 };
+    uint32_t DoorRight[4] = {0, 0, 0, 0};
     // Door number to the plan numbers it is passed under; filled by the planning readers.
     std::map<int, std::vector<int>> DoorPlans;
 };
@@ -61,8 +61,8 @@ bool AddCardStatus(const std::string& groupGuid, const std::string& deviceGuid, 
 // Both set DownStatus 3.
 bool ModifyDoorRightAndDownStatus(const std::string& groupGuid, const std::string& deviceGuid,
                                   const std::string& cardGuid, const std::string& doorRight);
-bool ModifyCardNoAndDownStatus(const std::string& groupGuid, const std::string& deviceGuid,
-                               const std::string& cardGuid, const std::string& cardNo);
+bool ModifyCardNoAndDownStatus(const std::string& groupGuid, const std::string& deviceGuid, const std::string& cardGuid,
+                               const std::string& cardNo);
 // Status 4 sets only RemoveFlag 1; any other is stored as DownStatus, with RemoveFlag 2 for a
 // lost card (5) and 0 otherwise.
 bool ModifyRemoveFlag(const std::string& groupGuid, const std::string& deviceGuid, const std::string& cardGuid,
@@ -78,8 +78,7 @@ bool ModifyDownStatus(const std::string& groupGuid, const std::string& deviceGui
                       const std::vector<CardDownStatusItem>& items);
 // Only status 4 (mark every row of the group on the device for removal); false, and nothing
 // run, for any other.
-bool ModifyRemoveFlagByDeviceGuidAndGroupGuid(const std::string& groupGuid, const std::string& deviceGuid,
-                                              int status);
+bool ModifyRemoveFlagByDeviceGuidAndGroupGuid(const std::string& groupGuid, const std::string& deviceGuid, int status);
 // Status 4 marks every row of the group for removal; any other becomes their DownStatus.
 bool ModifyGroupStatus(const std::string& groupGuid, int status);
 // A changed schedule template: DownStatus 3 and the new plan on every row of the group.

@@ -14,16 +14,8 @@ using Rowvault::CSQLite3Row;
 using Rowvault::CSQLite3Value;
 
 CardInfo::CardInfo()
-    : CardType(1),
-      EffectiveDate(0),
-      ExpireDate(0),
-      MaxCardTimes(0),
-      Fingers(0),
-      DownloadFlag(false),
-      BindFace(false),
-      SmartCardFlag(false),
-      CardStatus(false),
-      RowIndex(-1)
+    : CardType(1), EffectiveDate(0), ExpireDate(0), MaxCardTimes(0), Fingers(0), DownloadFlag(false), BindFace(false),
+      SmartCardFlag(false), CardStatus(false), RowIndex(-1)
 {
     std::memset(CardID, 0, sizeof(CardID));
     std::memset(CardHolderID, 0, sizeof(CardHolderID));
@@ -113,9 +105,9 @@ bool AddCard(const CardInfo& card)
         "INSERT INTO CardTable (CardID, CardHolderID, CardNo, CardType, CardPassword, EffectiveDate, ExpireDate, "
         "FirstCardDevID, MaxCardTimes, CardGroup, Fingers, DownloadFlag,BindFace, SmartCardFlag, CardIdentifier, "
         "CardStatus) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ",
-        { card.CardID, card.CardHolderID, card.CardNo, card.CardType, coded, DateText(card.EffectiveDate),
-          DateText(card.ExpireDate), card.FirstCardDevID, card.MaxCardTimes, card.CardGroup, card.Fingers,
-          card.DownloadFlag, card.BindFace, card.SmartCardFlag, card.CardIdentifier, card.CardStatus });
+        {card.CardID, card.CardHolderID, card.CardNo, card.CardType, coded, DateText(card.EffectiveDate),
+         DateText(card.ExpireDate), card.FirstCardDevID, card.MaxCardTimes, card.CardGroup, card.Fingers,
+         card.DownloadFlag, card.BindFace, card.SmartCardFlag, card.CardIdentifier, card.CardStatus});
 }
 
 bool ModifyCard(const CardInfo& card)
@@ -127,9 +119,9 @@ bool ModifyCard(const CardInfo& card)
         "UPDATE CardTable SET CardHolderID = ?, CardNo = ?, CardType = ?, CardPassword = ?, EffectiveDate = ?, "
         "ExpireDate = ?, FirstCardDevID = ?,MaxCardTimes = ?, CardGroup = ?, Fingers = ?, DownloadFlag = ?, "
         "BindFace = ?, SmartCardFlag = ?, CardIdentifier = ?, CardStatus = ? WHERE CardID = ?",
-        { card.CardHolderID, card.CardNo, card.CardType, coded, DateText(card.EffectiveDate), DateText(card.ExpireDate),
-          card.FirstCardDevID, card.MaxCardTimes, card.CardGroup, card.Fingers, card.DownloadFlag, card.BindFace,
-          card.SmartCardFlag, card.CardIdentifier, card.CardStatus, card.CardID });
+        {card.CardHolderID, card.CardNo, card.CardType, coded, DateText(card.EffectiveDate), DateText(card.ExpireDate),
+         card.FirstCardDevID, card.MaxCardTimes, card.CardGroup, card.Fingers, card.DownloadFlag, card.BindFace,
+         card.SmartCardFlag, card.CardIdentifier, card.CardStatus, card.CardID});
 }
 
 bool QueryAllCard(std::vector<CardInfo>& cards)
@@ -144,42 +136,42 @@ bool QueryAllCard(const std::function<void(const CardInfo&)>& visit)
 
 bool QueryCardByCardHolderID(std::vector<CardInfo>& cards, const std::string& holderGuid)
 {
-    return QueryCards("SELECT * FROM CardTable WHERE CardHolderID = ? ", { holderGuid }, cards, false);
+    return QueryCards("SELECT * FROM CardTable WHERE CardHolderID = ? ", {holderGuid}, cards, false);
 }
 
 bool DeleteCardByCardID(const std::string& cardGuid)
 {
-    return Conn().Execute("DELETE FROM CardTable WHERE CardID = ?", { cardGuid });
+    return Conn().Execute("DELETE FROM CardTable WHERE CardID = ?", {cardGuid});
 }
 
 bool DeleteCardByCardHolderID(const std::string& holderGuid)
 {
-    return Conn().Execute("DELETE FROM CardTable WHERE CardHolderID = ?", { holderGuid });
+    return Conn().Execute("DELETE FROM CardTable WHERE CardHolderID = ?", {holderGuid});
 }
 
 bool ModifyCardGroup(const std::string& cardNo, const std::string& cardGroup)
 {
-    return Conn().Execute("UPDATE CardTable SET CardGroup = ? WHERE CardNo = ?", { cardGroup, cardNo });
+    return Conn().Execute("UPDATE CardTable SET CardGroup = ? WHERE CardNo = ?", {cardGroup, cardNo});
 }
 
 bool ModifyFirstCardDevID(const std::string& cardNo, const std::string& firstCardDevID)
 {
-    return Conn().Execute("UPDATE CardTable SET FirstCardDevID = ? WHERE CardNo = ?", { firstCardDevID, cardNo });
+    return Conn().Execute("UPDATE CardTable SET FirstCardDevID = ? WHERE CardNo = ?", {firstCardDevID, cardNo});
 }
 
 bool ModifyCardHolderID(const std::string& holderGuid, const std::string& cardGuid)
 {
-    return Conn().Execute("UPDATE CardTable SET CardHolderID = ? WHERE CardID = ?", { holderGuid, cardGuid });
+    return Conn().Execute("UPDATE CardTable SET CardHolderID = ? WHERE CardID = ?", {holderGuid, cardGuid});
 }
 
 bool ModifyCardNo(const std::string& cardNo, const std::string& cardGuid)
 {
-    return Conn().Execute("UPDATE CardTable SET CardNo = ? WHERE CardID = ?", { cardNo, cardGuid });
+    return Conn().Execute("UPDATE CardTable SET CardNo = ? WHERE CardID = ?", {cardNo, cardGuid});
 }
 
 bool ModifyCardIdentifier(const std::string& cardGuid, const std::string& cardIdentifier)
 {
-    return Conn().Execute("UPDATE CardTable SET CardIdentifier = ? WHERE CardID = ?", { cardIdentifier, cardGuid });
+    return Conn().Execute("UPDATE CardTable SET CardIdentifier = ? WHERE CardID = ?", {cardIdentifier, cardGuid});
 }
 
 bool ModifyCardPassword(const std::string& password, const std::string& cardGuid)
@@ -187,48 +179,48 @@ bool ModifyCardPassword(const std::string& password, const std::string& cardGuid
     std::string coded;
     if (!Keel::Encrypt::Base64AndAESEncode(coded, password))
         return false;
-    return Conn().Execute("UPDATE CardTable SET CardPassword = ? WHERE CardID = ?", { coded, cardGuid });
+    return Conn().Execute("UPDATE CardTable SET CardPassword = ? WHERE CardID = ?", {coded, cardGuid});
 }
 
 bool ModifyEffectiveDate(const int64_t& effectiveDate, const std::string& cardGuid)
 {
     return Conn().Execute("UPDATE CardTable SET EffectiveDate = ? WHERE CardID = ?",
-                          { DateText(effectiveDate), cardGuid });
+                          {DateText(effectiveDate), cardGuid});
 }
 
 bool ModifyExpireDate(const int64_t& expireDate, const std::string& cardGuid)
 {
-    return Conn().Execute("UPDATE CardTable SET ExpireDate = ? WHERE CardID = ?", { DateText(expireDate), cardGuid });
+    return Conn().Execute("UPDATE CardTable SET ExpireDate = ? WHERE CardID = ?", {DateText(expireDate), cardGuid});
 }
 
 bool ModifyCardType(const int& cardType, const std::string& cardGuid)
 {
-    return Conn().Execute("UPDATE CardTable SET CardType = ? WHERE CardID = ?", { cardType, cardGuid });
+    return Conn().Execute("UPDATE CardTable SET CardType = ? WHERE CardID = ?", {cardType, cardGuid});
 }
 
 bool ModifyMaxCardTimes(const std::string& cardGuid, int maxCardTimes)
 {
-    return Conn().Execute("UPDATE CardTable SET MaxCardTimes = ? WHERE CardID = ?", { maxCardTimes, cardGuid });
+    return Conn().Execute("UPDATE CardTable SET MaxCardTimes = ? WHERE CardID = ?", {maxCardTimes, cardGuid});
 }
 
 bool ModifyFingers(int fingers, const std::string& cardGuid)
 {
-    return Conn().Execute("UPDATE CardTable SET Fingers = ? WHERE CardID = ?", { fingers, cardGuid });
+    return Conn().Execute("UPDATE CardTable SET Fingers = ? WHERE CardID = ?", {fingers, cardGuid});
 }
 
 bool ModifyDownloadFlag(const std::string& cardGuid, bool downloadFlag)
 {
-    return Conn().Execute("UPDATE CardTable SET DownloadFlag = ? WHERE CardID = ?", { downloadFlag, cardGuid });
+    return Conn().Execute("UPDATE CardTable SET DownloadFlag = ? WHERE CardID = ?", {downloadFlag, cardGuid});
 }
 
 bool ModifyBindFace(bool bindFace, const std::string& cardGuid)
 {
-    return Conn().Execute("UPDATE CardTable SET BindFace = ? WHERE CardID = ?;", { bindFace, cardGuid });
+    return Conn().Execute("UPDATE CardTable SET BindFace = ? WHERE CardID = ?;", {bindFace, cardGuid});
 }
 
 bool ModifyCardStatus(const std::string& cardGuid, bool cardStatus)
 {
-    return Conn().Execute("UPDATE CardTable SET CardStatus = ? WHERE CardID = ?", { cardStatus, cardGuid });
+    return Conn().Execute("UPDATE CardTable SET CardStatus = ? WHERE CardID = ?", {cardStatus, cardGuid});
 }
 
 bool BeginTransaction()

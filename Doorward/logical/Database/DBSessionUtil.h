@@ -45,8 +45,7 @@ inline std::string CutText(const std::string& text, size_t maxBytes)
 
 // Fills a fixed-width text field of a record: zeroed, then at most N - 1 bytes of text cut on a
 // character boundary, always NUL-terminated.
-template <size_t N>
-void CopyFixedText(char (&field)[N], std::string_view text)
+template <size_t N> void CopyFixedText(char (&field)[N], std::string_view text)
 {
     static_assert(N > 1, "a text field holds at least one byte and its terminator");
     std::memset(field, 0, N);
@@ -85,8 +84,7 @@ inline void CopyFixedText(std::string& field, std::string_view text)
 
 // Runs read(collect), which hands each record it reads to collect, and appends the records to
 // out only when read returns true, so a failed read appends nothing.
-template <class T, class Read>
-bool AppendWhenWhole(std::vector<T>& out, Read read)
+template <class T, class Read> bool AppendWhenWhole(std::vector<T>& out, Read read)
 {
     std::vector<T> got;
     if (!read([&got](const T& item) { got.push_back(item); }))

@@ -7,7 +7,7 @@ namespace Rowvault {
 class CSQLite3Conn;
 struct CopyOptions;
 struct CopyReport;
-}
+} // namespace Rowvault
 
 namespace Doorward {
 

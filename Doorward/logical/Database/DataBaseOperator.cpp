@@ -170,8 +170,9 @@ void UpgradeEventDBs(const std::vector<std::string>& names)
     RemoveIfThere(backup);
     RemoveIfThere(work);
     if (!Keel::CSingleton<CEventDBConn>::Instance()->CreateEventDBAt(backup)) {
-        KLOG_ERROR(kLogger, "[CDataBaseOperator::MaintainDBFiles] cannot make the template %s, event databases not "
-                            "upgraded.",
+        KLOG_ERROR(kLogger,
+                   "[CDataBaseOperator::MaintainDBFiles] cannot make the template %s, event databases not "
+                   "upgraded.",
                    backup.c_str());
         RemoveIfThere(backup);
         return;
@@ -202,8 +203,9 @@ void UpgradeEventDBs(const std::vector<std::string>& names)
             KLOG_ERROR(kLogger, "[CDataBaseOperator::MaintainDBFiles] failed to upgrade %s: %s", path.c_str(),
                        update.GetLastErrorMsg().c_str());
         } else if (entry.second < utcTimes && !ConvertTimesToUTC(work)) {
-            KLOG_ERROR(kLogger, "[CDataBaseOperator::MaintainDBFiles] failed to upgrade %s: its event times could "
-                                "not be converted to UTC.",
+            KLOG_ERROR(kLogger,
+                       "[CDataBaseOperator::MaintainDBFiles] failed to upgrade %s: its event times could "
+                       "not be converted to UTC.",
                        path.c_str());
         } else if (std::rename(work.c_str(), path.c_str()) != 0) {
             KLOG_ERROR(kLogger, "[CDataBaseOperator::MaintainDBFiles] cannot put the upgraded %s in place.",
@@ -216,9 +218,7 @@ void UpgradeEventDBs(const std::vector<std::string>& names)
 
 } // namespace
 
-CDataBaseOperator::CDataBaseOperator() : m_today([] { return QDate::currentDate(); })
-{
-}
+CDataBaseOperator::CDataBaseOperator() : m_today([] { return QDate::currentDate(); }) {}
 
 CDataBaseOperator::~CDataBaseOperator() = default;
 

@@ -53,8 +53,8 @@ bool AddDialLog(const DialLogInfo& call)
 {
     return Conn().Execute("INSERT INTO DialLog (GUIID, DeviceGUIID, DialType, OccurTime, DurationTime, BellTime, "
                           "DeviceType, PersonID, ClearFlag) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                          { call.GUIID, call.DeviceGUIID, call.DialType, call.OccurTime, call.DurationTime,
-                            call.BellTime, call.DeviceType, call.PersonID, call.ClearFlag });
+                          {call.GUIID, call.DeviceGUIID, call.DialType, call.OccurTime, call.DurationTime,
+                           call.BellTime, call.DeviceType, call.PersonID, call.ClearFlag});
 }
 
 bool QueryAllDialLog(std::vector<DialLogInfo>& calls)
@@ -62,30 +62,29 @@ bool QueryAllDialLog(std::vector<DialLogInfo>& calls)
     return ReadCalls("SELECT * FROM DialLog ORDER BY OccurTime Desc", {}, calls);
 }
 
-bool QueryDialLogByOccurTime(std::vector<DialLogInfo>& calls, int dialType, int deviceType, int64_t begin,
-                             int64_t end)
+bool QueryDialLogByOccurTime(std::vector<DialLogInfo>& calls, int dialType, int deviceType, int64_t begin, int64_t end)
 {
     if (dialType == 0 && deviceType == 0)
-        return ReadCalls("SELECT * FROM DialLog WHERE OccurTime BETWEEN ? AND ? ORDER BY ID", { begin, end }, calls);
+        return ReadCalls("SELECT * FROM DialLog WHERE OccurTime BETWEEN ? AND ? ORDER BY ID", {begin, end}, calls);
     if (dialType == 0)
         return ReadCalls("SELECT * FROM DialLog WHERE DeviceType = ? AND OccurTime BETWEEN ? AND ? ORDER BY ID",
-                         { deviceType, begin, end }, calls);
+                         {deviceType, begin, end}, calls);
     if (deviceType == 0)
         return ReadCalls("SELECT * FROM DialLog WHERE DialType = ? AND OccurTime BETWEEN ? AND ? ORDER BY ID",
-                         { dialType, begin, end }, calls);
+                         {dialType, begin, end}, calls);
     return ReadCalls(
         "SELECT * FROM DialLog WHERE DialType = ? AND DeviceType = ? AND OccurTime BETWEEN ? AND ? ORDER BY ID",
-        { dialType, deviceType, begin, end }, calls);
+        {dialType, deviceType, begin, end}, calls);
 }
 
 bool ModifyClearFlag(const std::string& guid)
 {
-    return Conn().Execute("UPDATE DialLog Set ClearFlag = ? WHERE GUIID = ? ", { 1, guid });
+    return Conn().Execute("UPDATE DialLog Set ClearFlag = ? WHERE GUIID = ? ", {1, guid});
 }
 
 bool DeleteDialLogByGUIID(std::string guid)
 {
-    return Conn().Execute("DELETE FROM DialLog WHERE GUIID = ?", { guid });
+    return Conn().Execute("DELETE FROM DialLog WHERE GUIID = ?", {guid});
 }
 
 bool DeleteAllDialLog()

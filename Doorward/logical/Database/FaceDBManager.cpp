@@ -14,9 +14,9 @@
 namespace Doorward {
 
 using Rowvault::CSQLite3Conn;
+using Rowvault::CSQlite3Error;
 using Rowvault::CSQLite3Recordset;
 using Rowvault::CSQLite3Value;
-using Rowvault::CSQlite3Error;
 
 namespace {
 
@@ -271,7 +271,7 @@ std::unique_ptr<CSQLite3Conn> CFaceDBManager::CreateFaceDB(const std::string& fo
     }
     for (const Viewhub::DBSchema::UnitRow& row : Viewhub::DBSchema::UnitRows(name)) {
         try {
-            conn->Execute(Viewhub::DBSchema::kUnitInsertSql, { row.key, row.value });
+            conn->Execute(Viewhub::DBSchema::kUnitInsertSql, {row.key, row.value});
         } catch (const CSQlite3Error&) {
             // The Unit rows only describe the file; its faces do not depend on them.
         }
@@ -290,7 +290,7 @@ bool CFaceDBManager::IsFaceDBExist(const std::string& name) const
 bool CFaceDBManager::IsNameTaken(const std::string& name) const
 {
     std::error_code ec;
-    for (const char* suffix : { "", "-journal", "-wal" }) {
+    for (const char* suffix : {"", "-journal", "-wal"}) {
         if (std::filesystem::exists(m_folder + name + suffix, ec) || ec)
             return true;
     }
@@ -370,7 +370,7 @@ bool CFaceDBManager::SaveFace(const std::string& holderId, const std::string& fa
     int inserted = 0;
     try {
         CSQLite3Recordset rs;
-        conn.Query(kExistsSql, { holderId }, rs);
+        conn.Query(kExistsSql, {holderId}, rs);
         const bool exists = !rs.IsEOF();
         // A full file takes no new row, even when another thread filled it after it was chosen.
         ok = (exists || entry->count < kMaxFacesPerDB) &&
@@ -416,7 +416,7 @@ bool CFaceDBManager::QueryFaceByHolderID(const std::string& holderId, const std:
         return true;
     if (!OpenEntry(faceDBName, *entry))
         return false;
-    return ReadFace(*entry, "SELECT * FROM 'FaceTable' WHERE HolderID = ?", { holderId }, face);
+    return ReadFace(*entry, "SELECT * FROM 'FaceTable' WHERE HolderID = ?", {holderId}, face);
 }
 
 bool CFaceDBManager::QueryFaceAt(const std::string& faceDBName, int position, FaceTableRecord& face)
@@ -427,7 +427,7 @@ bool CFaceDBManager::QueryFaceAt(const std::string& faceDBName, int position, Fa
         return true;
     if (!OpenEntry(faceDBName, *entry))
         return false;
-    return ReadFace(*entry, "SELECT * FROM 'FaceTable'  LIMIT ?,1", { position }, face);
+    return ReadFace(*entry, "SELECT * FROM 'FaceTable'  LIMIT ?,1", {position}, face);
 }
 
 bool CFaceDBManager::HasFace(const std::string& holderId, const std::string& faceDBName)
@@ -438,7 +438,7 @@ bool CFaceDBManager::HasFace(const std::string& holderId, const std::string& fac
         return false;
     try {
         CSQLite3Recordset rs;
-        entry->conn->Query("SELECT HolderID FROM 'FaceTable' WHERE HolderID = ?", { holderId }, rs);
+        entry->conn->Query("SELECT HolderID FROM 'FaceTable' WHERE HolderID = ?", {holderId}, rs);
         return !rs.IsEOF();
     } catch (const CSQlite3Error&) {
         return false;
@@ -454,7 +454,7 @@ bool CFaceDBManager::DeleteFaceByHolderID(const std::string& holderId, const std
     if (!OpenEntry(faceDBName, *entry))
         return false;
     try {
-        entry->conn->Execute("DELETE FROM 'FaceTable' WHERE HolderID = ?", { holderId });
+        entry->conn->Execute("DELETE FROM 'FaceTable' WHERE HolderID = ?", {holderId});
         // Only rows really removed lower the count, so it cannot drift from the file.
         entry->count = std::max(0, entry->count - entry->conn->GetChanges());
         return true;

@@ -45,7 +45,7 @@ struct FaceTableRecord {
 
 // One face file the manager knows.
 struct FaceDBEntry {
-    int32_t count = 0;                           // faces in the file's FaceTable
+    int32_t count = 0;                            // faces in the file's FaceTable
     std::unique_ptr<Rowvault::CSQLite3Conn> conn; // may be closed; opened on first use
 };
 

@@ -53,8 +53,8 @@ bool AddFingerprint(const FingerprintRecord& record)
     return Conn().Execute(
         "INSERT INTO Fingerprint(FingerHolderID, FingerNumber, FingerContent, FingerQuality, FingerType) "
         "VALUES(?, ?, ?, ?, ?)",
-        { std::string(record.FingerHolderID, strnlen(record.FingerHolderID, sizeof(record.FingerHolderID))),
-          record.FingerNumber, record.FingerContent, record.FingerQuality, record.FingerType });
+        {std::string(record.FingerHolderID, strnlen(record.FingerHolderID, sizeof(record.FingerHolderID))),
+         record.FingerNumber, record.FingerContent, record.FingerQuality, record.FingerType});
 }
 
 bool ModifyFingerprintByFingerHolderIDAndFingerNumber(const std::string& holderId, int fingerNumber,
@@ -62,17 +62,17 @@ bool ModifyFingerprintByFingerHolderIDAndFingerNumber(const std::string& holderI
 {
     return Conn().Execute("UPDATE Fingerprint SET FingerContent = ? , FingerQuality = ?,FingerType = ? WHERE "
                           "FingerHolderID = ? AND FingerNumber = ?;",
-                          { content, quality, type, holderId, fingerNumber });
+                          {content, quality, type, holderId, fingerNumber});
 }
 
 bool QueryFingerprintByFingerHolderID(std::vector<FingerprintRecord>& records, const std::string& holderId)
 {
-    return ReadFingers("SELECT * FROM Fingerprint WHERE FingerHolderID = ?", { holderId }, records);
+    return ReadFingers("SELECT * FROM Fingerprint WHERE FingerHolderID = ?", {holderId}, records);
 }
 
 bool QueryFingerprintByFingerType(std::vector<FingerprintRecord>& records, int type)
 {
-    return ReadFingers("SELECT * FROM Fingerprint WHERE FingerType = ?", { type }, records);
+    return ReadFingers("SELECT * FROM Fingerprint WHERE FingerType = ?", {type}, records);
 }
 
 bool QueryFingerprintByFingerHolderIDAndFingerNumber(std::string& content, const std::string& holderId,
@@ -80,7 +80,7 @@ bool QueryFingerprintByFingerHolderIDAndFingerNumber(std::string& content, const
 {
     CSQLite3Recordset rs;
     if (!Conn().Query("SELECT * FROM Fingerprint WHERE FingerHolderID = ? AND FingerNumber = ?",
-                      { holderId, fingerNumber }, rs))
+                      {holderId, fingerNumber}, rs))
         return false;
     content = rs.IsEOF() ? std::string() : rs.GetString(2);
     return true;
@@ -89,12 +89,12 @@ bool QueryFingerprintByFingerHolderIDAndFingerNumber(std::string& content, const
 bool DeleteFingerprintByFingerHolderIDAndFingerNumber(const std::string& holderId, int fingerNumber)
 {
     return Conn().Execute("DELETE FROM Fingerprint WHERE FingerHolderID = ? AND FingerNumber = ?",
-                          { holderId, fingerNumber });
+                          {holderId, fingerNumber});
 }
 
 bool DeleteFingerprintByFingerHolderID(const std::string& holderId)
 {
-    return Conn().Execute("DELETE FROM Fingerprint WHERE FingerHolderID = ?", { holderId });
+    return Conn().Execute("DELETE FROM Fingerprint WHERE FingerHolderID = ?", {holderId});
 }
 
 } // namespace FingerprintSession

@@ -64,9 +64,9 @@ bool AddNoticeLog(const NoticeInfo& notice)
         "INSERT INTO NoticeLog (GUIID, Receiver, Subject, Content, SendTime, InfoType, SendState, PicNum, PicPath, "
         "FailedRecv, SucceedRecv, UnReader, ClearFlag, VideoNum, VideoPath) "
         "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        { notice.GUIID, notice.Receiver, notice.Subject, notice.Content, notice.SendTime, notice.InfoType,
-          notice.SendState, notice.PicNum, notice.PicPath, notice.FailedRecv, notice.SucceedRecv, notice.UnReader,
-          notice.ClearFlag, notice.VideoNum, notice.VideoPath });
+        {notice.GUIID, notice.Receiver, notice.Subject, notice.Content, notice.SendTime, notice.InfoType,
+         notice.SendState, notice.PicNum, notice.PicPath, notice.FailedRecv, notice.SucceedRecv, notice.UnReader,
+         notice.ClearFlag, notice.VideoNum, notice.VideoPath});
 }
 
 bool QueryAllNoticeLog(std::vector<NoticeInfo>& notices)
@@ -78,15 +78,15 @@ bool QueryNoticeLogBySendTime(std::vector<NoticeInfo>& notices, int infoType, in
 {
     if (infoType == 0)
         return ReadNotices("SELECT * FROM NoticeLog WHERE SendTime BETWEEN ? AND ? ORDER BY SendTime Desc",
-                           { begin, end }, notices);
+                           {begin, end}, notices);
     return ReadNotices("SELECT * FROM NoticeLog WHERE InfoType = ? AND SendTime BETWEEN ? AND ? ORDER BY SendTime Desc",
-                       { infoType, begin, end }, notices);
+                       {infoType, begin, end}, notices);
 }
 
 bool QueryNoticeLogByGUIID(NoticeInfo& notice, const std::string& guid)
 {
     CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT * FROM NoticeLog WHERE GUIID = ?", { guid }, rs))
+    if (!Conn().Query("SELECT * FROM NoticeLog WHERE GUIID = ?", {guid}, rs))
         return false;
     for (; !rs.IsEOF(); rs.Next())
         notice = ReadRow(rs);
@@ -98,22 +98,22 @@ bool ModifyNoticeLogByGUIID(const std::string& receiver, const std::string& fail
 {
     return Conn().Execute("UPDATE NoticeLog SET Receiver = ?, FailedRecv = ?, SucceedRecv = ?, UnReader = ? "
                           "WHERE GUIID = ?",
-                          { receiver, failedRecv, succeedRecv, unReader, guid });
+                          {receiver, failedRecv, succeedRecv, unReader, guid});
 }
 
 bool ModifyUnReader(const std::string& unReader, const std::string& guid)
 {
-    return Conn().Execute("UPDATE NoticeLog SET UnReader = ? WHERE GUIID = ?", { unReader, guid });
+    return Conn().Execute("UPDATE NoticeLog SET UnReader = ? WHERE GUIID = ?", {unReader, guid});
 }
 
 bool ModifyClearFlag(const std::string& guid)
 {
-    return Conn().Execute("UPDATE NoticeLog Set ClearFlag = ? WHERE GUIID = ? ", { 1, guid });
+    return Conn().Execute("UPDATE NoticeLog Set ClearFlag = ? WHERE GUIID = ? ", {1, guid});
 }
 
 bool DeleteNoticeLogByGUID(const std::string& guid)
 {
-    return Conn().Execute("DELETE FROM NoticeLog WHERE GUIID = ?", { guid });
+    return Conn().Execute("DELETE FROM NoticeLog WHERE GUIID = ?", {guid});
 }
 
 bool DeleteAllNoticeLog()

@@ -16,8 +16,8 @@ struct NoticeInfo {
     std::string Receiver; // receivers' identifiers separated by ";"
     std::string Subject;
     std::string Content;
-    int64_t SendTime = 0; // seconds since 1970
-    int32_t InfoType = 0; // 1 advertising, 2 property, 3 alarm, 4 notice information
+    int64_t SendTime = 0;  // seconds since 1970
+    int32_t InfoType = 0;  // 1 advertising, 2 property, 3 alarm, 4 notice information
     int32_t SendState = 0; // 0 sent, 1 sending failed
     int32_t PicNum = 0;
     std::string PicPath;

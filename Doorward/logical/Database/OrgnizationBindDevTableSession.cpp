@@ -30,7 +30,7 @@ bool ReadDevices(const std::string& sql, const std::vector<CSQLite3Value>& value
 bool AddOrgnizationBindDev(const std::string& orgnizationGuid, const std::string& outDoorDevGuid)
 {
     return Conn().Execute("INSERT INTO OrgnizationBindDevTable (OrgnizationGuid, OutDoorDevGuid) VALUES (?, ?) ",
-                          { orgnizationGuid, outDoorDevGuid });
+                          {orgnizationGuid, outDoorDevGuid});
 }
 
 bool QueryOrgnizationBindDevByOrgnizationGuidAndOutDoorDevGuid(const std::string& orgnizationGuid,
@@ -38,14 +38,13 @@ bool QueryOrgnizationBindDevByOrgnizationGuidAndOutDoorDevGuid(const std::string
 {
     CSQLite3Recordset rs;
     return Conn().Query("SELECT * FROM OrgnizationBindDevTable WHERE OrgnizationGuid = ? AND OutDoorDevGuid = ?",
-                        { orgnizationGuid, outDoorDevGuid }, rs) &&
+                        {orgnizationGuid, outDoorDevGuid}, rs) &&
            !rs.IsEOF();
 }
 
 bool QueryOrgnizationBindDevByOrgnizationGuid(const std::string& orgnizationGuid, std::vector<std::string>& devices)
 {
-    return ReadDevices("SELECT * FROM OrgnizationBindDevTable WHERE OrgnizationGuid = ? ", { orgnizationGuid },
-                       devices);
+    return ReadDevices("SELECT * FROM OrgnizationBindDevTable WHERE OrgnizationGuid = ? ", {orgnizationGuid}, devices);
 }
 
 bool QueryAllOrgnizationBindDevPairs(std::vector<std::pair<std::string, std::string>>& pairs)
@@ -67,12 +66,12 @@ bool DeleteOrgnizationBindDevByOrgnizationGuidAndOutDoorDevGuid(const std::strin
                                                                 const std::string& outDoorDevGuid)
 {
     return Conn().Execute("DELETE FROM OrgnizationBindDevTable WHERE OrgnizationGuid = ? AND OutDoorDevGuid = ?",
-                          { orgnizationGuid, outDoorDevGuid });
+                          {orgnizationGuid, outDoorDevGuid});
 }
 
 bool DeleteOrgnizationBindDevByOrgnizationGuid(const std::string& orgnizationGuid)
 {
-    return Conn().Execute("DELETE FROM OrgnizationBindDevTable WHERE OrgnizationGuid = ?", { orgnizationGuid });
+    return Conn().Execute("DELETE FROM OrgnizationBindDevTable WHERE OrgnizationGuid = ?", {orgnizationGuid});
 }
 
 } // namespace OrgnizationBindDevTableSession

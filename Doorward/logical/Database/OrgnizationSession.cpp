@@ -18,8 +18,7 @@ CAccessControllerDBConn& Conn()
     return *CAccessControllerDBConn::Instance();
 }
 
-template <size_t N>
-std::string Text(const char (&field)[N])
+template <size_t N> std::string Text(const char (&field)[N])
 {
     return std::string(field, strnlen(field, N));
 }
@@ -65,8 +64,8 @@ bool AddOrgnization(const OrgnizationRecord& record)
 {
     return Conn().Execute("INSERT INTO Orgnization (OrgID, OrgParentID, OrgName, OrgLevel, OrgRemark, OrgIndex,ID) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?) ",
-                          { Text(record.OrgID), Text(record.OrgParentID), Text(record.OrgName), record.OrgLevel,
-                            Text(record.OrgRemark), record.OrgIndex, record.ID });
+                          {Text(record.OrgID), Text(record.OrgParentID), Text(record.OrgName), record.OrgLevel,
+                           Text(record.OrgRemark), record.OrgIndex, record.ID});
 }
 
 bool QueryAllOrgnization(std::vector<OrgnizationRecord>& records)
@@ -76,7 +75,7 @@ bool QueryAllOrgnization(std::vector<OrgnizationRecord>& records)
 
 bool QueryOrgnizationByOrgParentID(std::vector<OrgnizationRecord>& records, const std::string& parentId)
 {
-    return ReadOrgnizations("SELECT * FROM Orgnization WHERE OrgParentID = ? ", { parentId }, records);
+    return ReadOrgnizations("SELECT * FROM Orgnization WHERE OrgParentID = ? ", {parentId}, records);
 }
 
 bool QueryMaxID(int& maxId)
@@ -99,43 +98,43 @@ bool ModifyOrgnizationByOrgId(const OrgnizationRecord& record, const std::string
 {
     return Conn().Execute("UPDATE Orgnization SET OrgParentID = ?,  OrgName = ?, OrgLevel = ?, OrgRemark = ?, "
                           "OrgIndex = ?, ID = ? WHERE OrgId = ?",
-                          { Text(record.OrgParentID), Text(record.OrgName), record.OrgLevel, Text(record.OrgRemark),
-                            record.OrgIndex, record.ID, orgId });
+                          {Text(record.OrgParentID), Text(record.OrgName), record.OrgLevel, Text(record.OrgRemark),
+                           record.OrgIndex, record.ID, orgId});
 }
 
 bool ModifyOrgName(const std::string& orgName, const std::string& orgId)
 {
-    return Conn().Execute("UPDATE Orgnization SET OrgName = ? WHERE OrgId = ?", { orgName, orgId });
+    return Conn().Execute("UPDATE Orgnization SET OrgName = ? WHERE OrgId = ?", {orgName, orgId});
 }
 
 bool ModifyOrgParentID(const std::string& parentId, const std::string& orgId)
 {
-    return Conn().Execute("UPDATE Orgnization SET OrgParentID = ? WHERE OrgId = ?", { parentId, orgId });
+    return Conn().Execute("UPDATE Orgnization SET OrgParentID = ? WHERE OrgId = ?", {parentId, orgId});
 }
 
 bool ModifyOrgRemark(const std::string& remark, const std::string& orgId)
 {
-    return Conn().Execute("UPDATE Orgnization SET OrgRemark = ? WHERE OrgId = ?", { remark, orgId });
+    return Conn().Execute("UPDATE Orgnization SET OrgRemark = ? WHERE OrgId = ?", {remark, orgId});
 }
 
 bool ModifyOrgLevel(int level, const std::string& orgId)
 {
-    return Conn().Execute("UPDATE Orgnization SET OrgLevel = ? WHERE OrgId = ?", { level, orgId });
+    return Conn().Execute("UPDATE Orgnization SET OrgLevel = ? WHERE OrgId = ?", {level, orgId});
 }
 
 bool ModifyOrgIndex(int index, const std::string& orgId)
 {
-    return Conn().Execute("UPDATE Orgnization SET OrgIndex = ? WHERE OrgId = ?", { index, orgId });
+    return Conn().Execute("UPDATE Orgnization SET OrgIndex = ? WHERE OrgId = ?", {index, orgId});
 }
 
 bool DeleteOrgnizationByOrgID(const std::string& orgId)
 {
-    return Conn().Execute("DELETE FROM Orgnization WHERE OrgID = ?", { orgId });
+    return Conn().Execute("DELETE FROM Orgnization WHERE OrgID = ?", {orgId});
 }
 
 bool DeleteOrgnizationByOrgParentID(const std::string& parentId)
 {
-    return Conn().Execute("DELETE FROM Orgnization WHERE OrgParentID = ?", { parentId });
+    return Conn().Execute("DELETE FROM Orgnization WHERE OrgParentID = ?", {parentId});
 }
 
 bool DeleteAllOrgnization()

@@ -10,15 +10,15 @@ using Rowvault::CSQLite3Recordset;
 bool AddParamsConfig(const ParamsConfigInfo& row)
 {
     return CAccessControllerDBConn::Instance()->Execute("INSERT INTO ParamsConfig VALUES(?, ?, ?)",
-                                                        { row.ParamsType, row.ParamsContent, row.DeviceGUID });
+                                                        {row.ParamsType, row.ParamsContent, row.DeviceGUID});
 }
 
 bool QueryParamsConfig(std::vector<ParamsConfigInfo>& rows, const std::string& deviceGuid)
 {
     CSQLite3Recordset rs;
-    const bool ok = deviceGuid.empty()
-        ? CAccessControllerDBConn::Instance()->Query("SELECT * FROM ParamsConfig", rs)
-        : CAccessControllerDBConn::Instance()->Query("SELECT * FROM ParamsConfig WHERE DeviceGUID = ?", { deviceGuid }, rs);
+    const bool ok = deviceGuid.empty() ? CAccessControllerDBConn::Instance()->Query("SELECT * FROM ParamsConfig", rs)
+                                       : CAccessControllerDBConn::Instance()->Query(
+                                             "SELECT * FROM ParamsConfig WHERE DeviceGUID = ?", {deviceGuid}, rs);
     if (!ok)
         return false;
     for (; !rs.IsEOF(); rs.Next()) {
@@ -35,7 +35,7 @@ bool ModifyParamsContent(const ParamsConfigInfo& row)
 {
     return CAccessControllerDBConn::Instance()->Execute(
         "UPDATE ParamsConfig SET ParamsContent = ? WHERE ParamsType = ? AND DeviceGUID = ?",
-        { row.ParamsContent, row.ParamsType, row.DeviceGUID });
+        {row.ParamsContent, row.ParamsType, row.DeviceGUID});
 }
 
 bool BeginTransaction()

@@ -29,13 +29,13 @@ bool CommitTransaction()
 
 bool AddPersonelPhoto(const std::string& content, const std::string& photoHolderId)
 {
-    return Conn().Execute(kInsertSql, { photoHolderId, 1, 2, content });
+    return Conn().Execute(kInsertSql, {photoHolderId, 1, 2, content});
 }
 
 bool QueryPersonelPhotoByPhotoHolderID(std::string& content, const std::string& photoHolderId)
 {
     Rowvault::CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT* FROM PersonelPhoto WHERE PhotoHolderID = ? ", { photoHolderId }, rs))
+    if (!Conn().Query("SELECT* FROM PersonelPhoto WHERE PhotoHolderID = ? ", {photoHolderId}, rs))
         return false;
     content = rs.IsEOF() ? std::string() : rs.GetString(3);
     return true;
@@ -49,16 +49,16 @@ bool ModifyPhotoContent(const std::string& content, const std::string& photoHold
         return false;
     int changed = 0;
     bool ok = conn.Execute("UPDATE PersonelPhoto SET PhotoContent = ? WHERE PhotoHolderID = ?",
-                           { content, photoHolderId }, changed);
+                           {content, photoHolderId}, changed);
     if (ok && changed == 0)
-        ok = conn.Execute(kInsertSql, { photoHolderId, 1, 1, content });
+        ok = conn.Execute(kInsertSql, {photoHolderId, 1, 1, content});
     const bool committed = conn.Commit();
     return ok && committed;
 }
 
 bool DeletePersonelPhotoByPhotoHolderID(const std::string& photoHolderId)
 {
-    return Conn().Execute("DELETE FROM PersonelPhoto WHERE PhotoHolderID = ?", { photoHolderId });
+    return Conn().Execute("DELETE FROM PersonelPhoto WHERE PhotoHolderID = ?", {photoHolderId});
 }
 
 } // namespace PersonelPhotoSession

@@ -41,14 +41,14 @@ bool CommitTransaction()
 bool AddPrivateData(const PersonelPrivateDataRecord& record)
 {
     return Conn().Execute("INSERT INTO PersonelPrivateData(HolderID, PrivateIndex, PrivateContent) VALUES(?, ?, ?)",
-                          { std::string(record.HolderID, strnlen(record.HolderID, sizeof(record.HolderID))),
-                            record.PrivateIndex, record.PrivateContent });
+                          {std::string(record.HolderID, strnlen(record.HolderID, sizeof(record.HolderID))),
+                           record.PrivateIndex, record.PrivateContent});
 }
 
 bool QueryPrivateDataByHolderID(std::vector<PersonelPrivateDataRecord>& records, const std::string& holderId)
 {
     CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT * FROM PersonelPrivateData WHERE HolderID = ?", { holderId }, rs))
+    if (!Conn().Query("SELECT * FROM PersonelPrivateData WHERE HolderID = ?", {holderId}, rs))
         return false;
     for (; !rs.IsEOF(); rs.Next()) {
         PersonelPrivateDataRecord record;
@@ -62,18 +62,17 @@ bool QueryPrivateDataByHolderIDAndPrivateIndex(PersonelPrivateDataRecord& record
                                                const std::string& holderId)
 {
     CSQLite3Recordset rs;
-    if (!Conn().Query(kSelectOneSql, { holderId, privateIndex }, rs))
+    if (!Conn().Query(kSelectOneSql, {holderId, privateIndex}, rs))
         return false;
     for (; !rs.IsEOF(); rs.Next())
         ReadRow(rs, record);
     return true;
 }
 
-bool QueryPrivateContentByHolderIDAndPrivateIndex(std::string& content, int privateIndex,
-                                                  const std::string& holderId)
+bool QueryPrivateContentByHolderIDAndPrivateIndex(std::string& content, int privateIndex, const std::string& holderId)
 {
     CSQLite3Recordset rs;
-    if (!Conn().Query(kSelectOneSql, { holderId, privateIndex }, rs))
+    if (!Conn().Query(kSelectOneSql, {holderId, privateIndex}, rs))
         return false;
     content = rs.IsEOF() ? std::string() : rs.GetString(2);
     return true;
@@ -81,13 +80,12 @@ bool QueryPrivateContentByHolderIDAndPrivateIndex(std::string& content, int priv
 
 bool ModifyPrivateContent(const std::string& holderId, const std::string& content)
 {
-    return Conn().Execute("UPDATE PersonelPrivateData SET PrivateContent = ? WHERE HolderID = ?",
-                          { content, holderId });
+    return Conn().Execute("UPDATE PersonelPrivateData SET PrivateContent = ? WHERE HolderID = ?", {content, holderId});
 }
 
 bool DeletePrivateDataByHolderID(const std::string& holderId)
 {
-    return Conn().Execute("DELETE FROM PersonelPrivateData WHERE HolderID = ?", { holderId });
+    return Conn().Execute("DELETE FROM PersonelPrivateData WHERE HolderID = ?", {holderId});
 }
 
 bool DeleteAllPrivateData()

@@ -28,8 +28,7 @@ bool QueryPrivateDataByHolderID(std::vector<PersonelPrivateDataRecord>& records,
 bool QueryPrivateDataByHolderIDAndPrivateIndex(PersonelPrivateDataRecord& record, int privateIndex,
                                                const std::string& holderId);
 // The first matching row's content; empty when none matches.
-bool QueryPrivateContentByHolderIDAndPrivateIndex(std::string& content, int privateIndex,
-                                                  const std::string& holderId);
+bool QueryPrivateContentByHolderIDAndPrivateIndex(std::string& content, int privateIndex, const std::string& holderId);
 // Gives every row of the holder the content, whatever its index.
 bool ModifyPrivateContent(const std::string& holderId, const std::string& content);
 bool DeletePrivateDataByHolderID(const std::string& holderId);

@@ -26,8 +26,7 @@ CAccessControllerDBConn& Conn()
 }
 
 // The text of a fixed field, stopping at its end even when a caller filled it to the last byte.
-template <size_t N>
-std::string Text(const char (&field)[N])
+template <size_t N> std::string Text(const char (&field)[N])
 {
     return std::string(field, strnlen(field, N));
 }
@@ -59,8 +58,7 @@ bool ReadRow(const CSQLite3Row& rs, PersonelInfo& info, CodedTexts& plain)
     std::string& phone = plain.phone;
     std::string& email = plain.email;
     if (!Keel::Encrypt::AESBase64Decode(credentialsNo, rs.GetText(6)) ||
-        !Keel::Encrypt::AESBase64Decode(phone, rs.GetText(8)) ||
-        !Keel::Encrypt::AESBase64Decode(email, rs.GetText(9)))
+        !Keel::Encrypt::AESBase64Decode(phone, rs.GetText(8)) || !Keel::Encrypt::AESBase64Decode(email, rs.GetText(9)))
         return false;
     DBSessionUtil::CopyFixedText(info.PersonelID, rs.GetText(0));
     DBSessionUtil::CopyFixedText(info.PersonelOrgID, rs.GetText(1));
@@ -145,15 +143,36 @@ bool AddPersonel(const PersonelInfo& info)
         "HiredStartDate, HiredEndDate, BindDeviceType, BindDeviceID, DeviceParentID, RoomNo, PersonelIndex,"
         "FaceDBName,ORGID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,?, ?, ?, ?, ?, ?, "
         "?, ?,?) ",
-        { Text(info.PersonelID), Text(info.PersonelOrgID), Text(info.PersonelName), info.PersonelGender,
-          Text(info.PersonelCode), info.Credentials, coded.credentialsNo, Text(info.PersonelBirthDate), coded.phone,
-          coded.email, Text(info.PersonelPost), Text(info.HomeAddress), Text(info.OriginPlace), Text(info.Nation),
-          Text(info.Country), Text(info.City), info.Education, info.RightInDev, info.AuthenticationType,
-          info.JoinAttendance ? 1 : 0, info.OrgnizationShift ? 1 : 0,
-          Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(info.HiredStartDate)),
-          Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(info.HiredEndDate)), info.BindDeviceType,
-          Text(info.BindDeviceID), Text(info.DeviceParentID), Text(info.RoomNo), info.PersonelIndex, std::string(),
-          info.ORGID });
+        {Text(info.PersonelID),
+         Text(info.PersonelOrgID),
+         Text(info.PersonelName),
+         info.PersonelGender,
+         Text(info.PersonelCode),
+         info.Credentials,
+         coded.credentialsNo,
+         Text(info.PersonelBirthDate),
+         coded.phone,
+         coded.email,
+         Text(info.PersonelPost),
+         Text(info.HomeAddress),
+         Text(info.OriginPlace),
+         Text(info.Nation),
+         Text(info.Country),
+         Text(info.City),
+         info.Education,
+         info.RightInDev,
+         info.AuthenticationType,
+         info.JoinAttendance ? 1 : 0,
+         info.OrgnizationShift ? 1 : 0,
+         Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(info.HiredStartDate)),
+         Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(info.HiredEndDate)),
+         info.BindDeviceType,
+         Text(info.BindDeviceID),
+         Text(info.DeviceParentID),
+         Text(info.RoomNo),
+         info.PersonelIndex,
+         std::string(),
+         info.ORGID});
 }
 
 bool ModifyPersonel(const PersonelInfo& info)
@@ -168,15 +187,35 @@ bool ModifyPersonel(const PersonelInfo& info)
         "RightInDev = ?, AuthenticationType = ?, JoinAttendance = ?, OrgnizationShift = ?,HiredStartDate = ?, "
         "HiredEndDate = ?, BindDeviceType = ?, BindDeviceID = ?, DeviceParentID = ?, RoomNo = ?, PersonelIndex = "
         "?, ORGID = ? WHERE  PersonelID = ? ",
-        { Text(info.PersonelOrgID), Text(info.PersonelName), info.PersonelGender, Text(info.PersonelCode),
-          info.Credentials, coded.credentialsNo, Text(info.PersonelBirthDate), coded.phone, coded.email,
-          Text(info.PersonelPost), Text(info.HomeAddress), Text(info.OriginPlace), Text(info.Nation),
-          Text(info.Country), Text(info.City), info.Education, info.RightInDev, info.AuthenticationType,
-          info.JoinAttendance ? 1 : 0, info.OrgnizationShift ? 1 : 0,
-          Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(info.HiredStartDate)),
-          Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(info.HiredEndDate)), info.BindDeviceType,
-          Text(info.BindDeviceID), Text(info.DeviceParentID), Text(info.RoomNo), info.PersonelIndex, info.ORGID,
-          Text(info.PersonelID) });
+        {Text(info.PersonelOrgID),
+         Text(info.PersonelName),
+         info.PersonelGender,
+         Text(info.PersonelCode),
+         info.Credentials,
+         coded.credentialsNo,
+         Text(info.PersonelBirthDate),
+         coded.phone,
+         coded.email,
+         Text(info.PersonelPost),
+         Text(info.HomeAddress),
+         Text(info.OriginPlace),
+         Text(info.Nation),
+         Text(info.Country),
+         Text(info.City),
+         info.Education,
+         info.RightInDev,
+         info.AuthenticationType,
+         info.JoinAttendance ? 1 : 0,
+         info.OrgnizationShift ? 1 : 0,
+         Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(info.HiredStartDate)),
+         Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(info.HiredEndDate)),
+         info.BindDeviceType,
+         Text(info.BindDeviceID),
+         Text(info.DeviceParentID),
+         Text(info.RoomNo),
+         info.PersonelIndex,
+         info.ORGID,
+         Text(info.PersonelID)});
 }
 
 bool QueryAllPersonel(std::vector<PersonelInfo>& persons)
@@ -191,7 +230,7 @@ bool QueryAllPersonel(const std::function<void(const PersonelInfo&)>& visit)
 
 bool QueryPersonelByPersonelOrgID(std::vector<PersonelInfo>& persons, const std::string& orgId)
 {
-    return ReadPersons("SELECT * FROM Personel WHERE PersonelOrgID = ?", { orgId }, persons, true);
+    return ReadPersons("SELECT * FROM Personel WHERE PersonelOrgID = ?", {orgId}, persons, true);
 }
 
 bool QueryAllPersonelOrgID(std::vector<std::pair<std::string, std::string>>& personelOrgIds)
@@ -207,14 +246,14 @@ bool QueryAllPersonelOrgID(std::vector<std::pair<std::string, std::string>>& per
 std::string QueryFaceDBNameByPersonelID(const std::string& personelId)
 {
     CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT * FROM Personel WHERE PersonelID = ? ", { personelId }, rs) || rs.IsEOF())
+    if (!Conn().Query("SELECT * FROM Personel WHERE PersonelID = ? ", {personelId}, rs) || rs.IsEOF())
         return std::string();
     return rs.GetString("FaceDBName");
 }
 
 bool ModifyFaceDBName(const std::string& personelId, const std::string& faceDBName)
 {
-    return Conn().Execute("UPDATE Personel SET FaceDBName = ? WHERE PersonelID = ?", { faceDBName, personelId });
+    return Conn().Execute("UPDATE Personel SET FaceDBName = ? WHERE PersonelID = ?", {faceDBName, personelId});
 }
 
 bool DeletePersonelByPersonelID(const std::string& personelId)
@@ -222,12 +261,12 @@ bool DeletePersonelByPersonelID(const std::string& personelId)
     const std::string faceDBName = QueryFaceDBNameByPersonelID(personelId);
     if (!faceDBName.empty())
         CFaceDBManager::Instance()->DeleteFaceByHolderID(personelId, faceDBName);
-    return Conn().Execute("DELETE FROM Personel WHERE PersonelID = ?", { personelId });
+    return Conn().Execute("DELETE FROM Personel WHERE PersonelID = ?", {personelId});
 }
 
 bool DeletePersonelByPersonelOrgID(const std::string& orgId)
 {
-    return Conn().Execute("DELETE FROM Personel WHERE PersonelOrgID = ?", { orgId });
+    return Conn().Execute("DELETE FROM Personel WHERE PersonelOrgID = ?", {orgId});
 }
 
 bool DeleteAllPersonel()
@@ -239,30 +278,28 @@ bool ModifyBindDeviceIDAndDeviceParentID(const std::string& bindDeviceId, const 
                                          const std::string& personelId)
 {
     return Conn().Execute("UPDATE Personel SET BindDeviceID = ?, DeviceParentID = ? WHERE PersonelID = ?",
-                          { bindDeviceId, deviceParentId, personelId });
+                          {bindDeviceId, deviceParentId, personelId});
 }
 
 bool ModifyDeviceParentID(const std::string& deviceParentId, const std::string& personelId)
 {
-    return Conn().Execute("UPDATE Personel SET DeviceParentID = ? WHERE PersonelID = ?",
-                          { deviceParentId, personelId });
+    return Conn().Execute("UPDATE Personel SET DeviceParentID = ? WHERE PersonelID = ?", {deviceParentId, personelId});
 }
 
 bool ModifyBindDeviceType(int bindDeviceType, const std::string& personelId)
 {
-    return Conn().Execute("UPDATE Personel SET BindDeviceType = ? WHERE PersonelID = ?",
-                          { bindDeviceType, personelId });
+    return Conn().Execute("UPDATE Personel SET BindDeviceType = ? WHERE PersonelID = ?", {bindDeviceType, personelId});
 }
 
 bool ModifyPersonelOrgIDAndORGID(const std::string& personelId, const std::string& orgId, int orgNumber)
 {
     return Conn().Execute("UPDATE Personel SET PersonelOrgID = ?, ORGID = ? WHERE PersonelID = ?",
-                          { orgId, orgNumber, personelId });
+                          {orgId, orgNumber, personelId});
 }
 
 bool ModifyPersonelIndex(int index, const std::string& personelId)
 {
-    return Conn().Execute("UPDATE Personel SET PersonelIndex = ? WHERE PersonelID = ?", { index, personelId });
+    return Conn().Execute("UPDATE Personel SET PersonelIndex = ? WHERE PersonelID = ?", {index, personelId});
 }
 
 } // namespace PersonelSession

@@ -30,7 +30,7 @@ int QueryScene()
 bool ModifyScene(int scene)
 {
     const std::string value = scene == 1 ? kResident : scene == 2 ? kNonResident : "";
-    return CAccessControllerDBConn::Instance()->Execute("UPDATE Unit SET value = ? WHERE Key = 'Scene'", { value });
+    return CAccessControllerDBConn::Instance()->Execute("UPDATE Unit SET value = ? WHERE Key = 'Scene'", {value});
 }
 
 } // namespace UnitSession

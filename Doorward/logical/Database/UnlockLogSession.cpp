@@ -54,9 +54,9 @@ bool AddUnlockLog(const UnlockLogInfo& unlock)
 {
     return Conn().Execute("INSERT INTO UnlockLog (GUIID, UnlockType, DeviceGUIID, DeviceType, OccurTime, ControlInfo, "
                           "PictureUrl, AlarmID, StorageServerGUIID, ClearFlag) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                          { unlock.GUIID, unlock.UnlockType, unlock.DeviceGUIID, unlock.DeviceType, unlock.OccurTime,
-                            unlock.ControlInfo, unlock.PictureUrl, unlock.AlarmID, unlock.StorageServerGUIID,
-                            unlock.ClearFlag });
+                          {unlock.GUIID, unlock.UnlockType, unlock.DeviceGUIID, unlock.DeviceType, unlock.OccurTime,
+                           unlock.ControlInfo, unlock.PictureUrl, unlock.AlarmID, unlock.StorageServerGUIID,
+                           unlock.ClearFlag});
 }
 
 bool QueryAllUnlockLog(std::vector<UnlockLogInfo>& unlocks)
@@ -69,34 +69,34 @@ bool QueryUnlockLogByOccurTime(std::vector<UnlockLogInfo>& unlocks, int unlockTy
 {
     if (unlockType == 0 && deviceType == 0)
         return ReadUnlocks("SELECT * FROM UnlockLog WHERE OccurTime BETWEEN ? AND ? ORDER BY OccurTime Desc",
-                           { begin, end }, unlocks);
+                           {begin, end}, unlocks);
     if (unlockType == 0)
         return ReadUnlocks(
             "SELECT * FROM UnlockLog WHERE DeviceType = ? AND OccurTime BETWEEN ? AND ? ORDER BY OccurTime Desc",
-            { deviceType, begin, end }, unlocks);
+            {deviceType, begin, end}, unlocks);
     if (deviceType == 0)
         return ReadUnlocks(
             "SELECT * FROM UnlockLog WHERE UnlockType = ? AND OccurTime BETWEEN ? AND ? ORDER BY OccurTime Desc",
-            { unlockType, begin, end }, unlocks);
+            {unlockType, begin, end}, unlocks);
     return ReadUnlocks("SELECT * FROM UnlockLog WHERE UnlockType = ? AND DeviceType = ? AND OccurTime BETWEEN ? AND ? "
                        "ORDER BY OccurTime Desc",
-                       { unlockType, deviceType, begin, end }, unlocks);
+                       {unlockType, deviceType, begin, end}, unlocks);
 }
 
 bool ModifyPictureUrl(int alarmId, std::string pictureUrl, int64_t occurTime)
 {
     return Conn().Execute("UPDATE UnlockLog SET PictureUrl = ? WHERE AlarmID = ? AND OccurTime = ?",
-                          { pictureUrl, alarmId, occurTime });
+                          {pictureUrl, alarmId, occurTime});
 }
 
 bool ModifyClearFlag(const std::string& guid)
 {
-    return Conn().Execute("UPDATE UnlockLog Set ClearFlag = ? WHERE GUIID = ? ", { 1, guid });
+    return Conn().Execute("UPDATE UnlockLog Set ClearFlag = ? WHERE GUIID = ? ", {1, guid});
 }
 
 bool DeleteUnlockLogByGUIID(const std::string& guid)
 {
-    return Conn().Execute("DELETE FROM UnlockLog WHERE GUIID = ?", { guid });
+    return Conn().Execute("DELETE FROM UnlockLog WHERE GUIID = ?", {guid});
 }
 
 bool DeleteAllUnlockLog()

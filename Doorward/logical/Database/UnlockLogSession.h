@@ -17,7 +17,7 @@ struct UnlockLogInfo {
                              // 9 fingerprint
     char DeviceGUIID[65] = {};
     int32_t DeviceType = -1;
-    int64_t OccurTime = 0; // seconds since 1970
+    int64_t OccurTime = 0;   // seconds since 1970
     std::string ControlInfo; // card or device number reported with the unlock
     std::string PictureUrl;  // snapshot address, empty until the host reports it
     int32_t AlarmID = -1;    // the host's id of the alarm that carried the unlock

@@ -43,7 +43,8 @@ enum class ErrorKind { Card, Finger, Face };
 // error needs its id and card number, a finger or face error its id.
 void ReadErrors(const TiXmlElement* data, ErrorKind kind, std::vector<DownErrorInfo>& found)
 {
-    const char* list = kind == ErrorKind::Card ? "cardError" : (kind == ErrorKind::Finger ? "fingerError" : "faceError");
+    const char* list =
+        kind == ErrorKind::Card ? "cardError" : (kind == ErrorKind::Finger ? "fingerError" : "faceError");
     const TiXmlElement* parent = data->FirstChildElement(list);
     if (!parent)
         return;
@@ -57,8 +58,9 @@ void ReadErrors(const TiXmlElement* data, ErrorKind kind, std::vector<DownErrorI
             } else if (name == "cardNo") {
                 info.strCardNo = value;
             } else if (name == "errorCode") {
-                int& code = kind == ErrorKind::Card ? info.iCardErrorCode
-                                                    : (kind == ErrorKind::Finger ? info.iFingerErrorCode : info.iFaceErrorCode);
+                int& code = kind == ErrorKind::Card
+                                ? info.iCardErrorCode
+                                : (kind == ErrorKind::Finger ? info.iFingerErrorCode : info.iFaceErrorCode);
                 code = std::atoi(value);
             } else if (name == "errorMsg" && kind == ErrorKind::Card) {
                 info.strErrorMsg = value;

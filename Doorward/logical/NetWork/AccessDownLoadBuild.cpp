@@ -89,7 +89,6 @@ void RoomAndFloor(const std::string& room, int& roomNo, int& floorNo)
     }
 }
 
-
 } // namespace
 
 int CDoorAccessDownloadMgr::BuildDownloadDocument(std::string& text, const std::string& deviceGuid,
@@ -173,7 +172,8 @@ bool CDoorAccessDownloadMgr::BuildPlanTemplatesElement(TiXmlElement* parent)
     QHash<QString, int> weekIndex, groupIndex;
     for (const TesselGUIToolkit::stuWeekData& w : Keel::CSingleton<CWeekPlanMgr>::Instance()->GetWeekPlanData())
         weekIndex.insert(w.strGuid, w.nIndex);
-    for (const TesselGUIToolkit::HolidayGroupPair& g : Keel::CSingleton<CHolidayGroupMgr>::Instance()->GetHolidayGroupData())
+    for (const TesselGUIToolkit::HolidayGroupPair& g :
+         Keel::CSingleton<CHolidayGroupMgr>::Instance()->GetHolidayGroupData())
         groupIndex.insert(g.first.strGuid, g.first.nIndex);
     TiXmlElement* list = Add(parent, "planTemplates");
     Set(list, "total", templates.size());
@@ -224,7 +224,8 @@ bool CDoorAccessDownloadMgr::FillAuthAttributes(TiXmlElement* auth, const std::s
                                                 const CRefPtr<CCard>& card, const std::string& planIndex,
                                                 const std::string& doorRight, bool withEmployeeNo)
 {
-    CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(card->GetCardHolderID());
+    CRefPtr<CPersonel> person =
+        Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(card->GetCardHolderID());
     Set(auth, "id", card->GetCardID());
     Set(auth, "cardNo", card->GetCardNo());
     Set(auth, "planIndex", planIndex);
@@ -342,7 +343,8 @@ bool CDoorAccessDownloadMgr::BuildFingerInfoElement(TiXmlElement* parent, const 
         CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByID(a.CardGuid);
         if (!card)
             continue;
-        CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(card->GetCardHolderID());
+        CRefPtr<CPersonel> person =
+            Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(card->GetCardHolderID());
         std::map<int, FingerData> prints;
         if (person)
             person->GetFingerprints(prints);
@@ -431,7 +433,8 @@ int CDoorAccessDownloadMgr::BuildFaceElements(TiXmlElement* parent, const Device
         CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByID(a.CardGuid);
         if (!card)
             continue;
-        CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(card->GetCardHolderID());
+        CRefPtr<CPersonel> person =
+            Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(card->GetCardHolderID());
         FaceTableRecord face;
         if (person)
             person->GetFaceInfo(face);
@@ -454,7 +457,8 @@ int CDoorAccessDownloadMgr::BuildFaceElements(TiXmlElement* parent, const Device
             if (bound) {
                 const bool t1 = face.Template1Size > 0 && face.Template1;
                 const bool t2 = face.Template2Size > 0 && face.Template2;
-                if ((!t1 && !t2) || (t1 && !GetFacePictureFileName(face.Template1, face.Template1Size, a.CardGuid, f1)) ||
+                if ((!t1 && !t2) ||
+                    (t1 && !GetFacePictureFileName(face.Template1, face.Template1Size, a.CardGuid, f1)) ||
                     (t2 && !GetFacePictureFileName(face.Template2, face.Template2Size, a.CardGuid, f2))) {
                     AddFaceDataError(facts.guid, a);
                     return -1;

@@ -37,26 +37,33 @@ const char* kLogger = "GANTRY";
 constexpr size_t kBatchSize = 1000;
 constexpr int kPathMax = 260;
 
-
-
-
-
 } // namespace
 
 const char* DownloadResultText(int code)
 {
     switch (code) {
-    case kDownloadCardFailed: return "Download Card Permission Failed";
-    case kDownloadFingerFailed: return "Download Finger Failed";
-    case kDownloadDeviceOffline: return "Device is offline or not exist";
-    case kDownloadNoCards: return "No Cards Need to Download";
-    case kDownloadCardDataError: return "Card Data Error";
-    case kDownloadPlanDataError: return "Plan Template Data Error";
-    case kDownloadFingerDataError: return "Finger Data Error";
-    case kDownloadBuildXmlFailed: return "Build XML Failed";
-    case kDownloadFaceDataError: return "Face Data Error";
-    case kDownloadFaceFull: return "Device Face Data Full";
-    default: return "";
+    case kDownloadCardFailed:
+        return "Download Card Permission Failed";
+    case kDownloadFingerFailed:
+        return "Download Finger Failed";
+    case kDownloadDeviceOffline:
+        return "Device is offline or not exist";
+    case kDownloadNoCards:
+        return "No Cards Need to Download";
+    case kDownloadCardDataError:
+        return "Card Data Error";
+    case kDownloadPlanDataError:
+        return "Plan Template Data Error";
+    case kDownloadFingerDataError:
+        return "Finger Data Error";
+    case kDownloadBuildXmlFailed:
+        return "Build XML Failed";
+    case kDownloadFaceDataError:
+        return "Face Data Error";
+    case kDownloadFaceFull:
+        return "Device Face Data Full";
+    default:
+        return "";
     }
 }
 
@@ -747,13 +754,15 @@ void CDoorAccessDownloadMgr::UpdateDownloadResult(const DownDoorAccessReturnPara
         for (const Write& w : writes) {
             if (!w.confirmedRemovals.empty())
                 ok = CardStatusTableSession::DeleteCardStatusByCardGuidAndDeviceGuidAndGroupGuidAndRemoveFlag(
-                         w.group, reply.strDeviceGUID, w.confirmedRemovals) && ok;
+                         w.group, reply.strDeviceGUID, w.confirmedRemovals) &&
+                     ok;
             if (!w.statuses.empty())
                 ok = CardStatusTableSession::ModifyDownStatus(w.group, reply.strDeviceGUID, w.statuses) && ok;
         }
         ok = CardStatusTableSession::CommitTransaction() && ok;
         if (!ok)
-            KLOG_ERROR(kLogger, "[CDoorAccessDownloadMgr::UpdateDownloadResult] card status of device %s batch %d not stored",
+            KLOG_ERROR(kLogger,
+                       "[CDoorAccessDownloadMgr::UpdateDownloadResult] card status of device %s batch %d not stored",
                        reply.strDeviceGUID.c_str(), reply.iBatchIndex);
     }
     for (const CDoorAccessDownloadMgrObserver::Param& p : notices)

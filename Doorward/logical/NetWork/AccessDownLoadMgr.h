@@ -157,7 +157,6 @@ public:
     };
 
 private:
-
     using CardLists = std::map<std::string, std::vector<CardStatusInfo>>; // by device GUID
     // What the host says of a device: its type (102 when it does not know it) and capabilities.
     static DeviceFacts ReadDeviceFacts(const std::string& deviceGuid);

@@ -239,7 +239,8 @@ bool CBlacklistDownloadMgr::CacheBlacklistPictrues(const std::vector<std::string
             return false;
         }
         std::string path;
-        if (!SavePictureFile(person.PhotoContent.c_str(), static_cast<unsigned>(person.PhotoContent.size()), id, path)) {
+        if (!SavePictureFile(person.PhotoContent.c_str(), static_cast<unsigned>(person.PhotoContent.size()), id,
+                             path)) {
             KLOG_ERROR(kLogger, "Save picture to file failed, name: %s, cardNo: %s",
                        LocalName(person.PersonalName).c_str(), person.VirtualCardNo.c_str());
             return false;

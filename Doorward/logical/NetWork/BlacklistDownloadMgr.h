@@ -45,8 +45,8 @@ public:
         kNoticeNothingToSend = 6,
     };
 
-    bool StartDownload(const std::vector<std::string>& devices, const std::vector<std::string>& persons, bool particular,
-                       bool remove);
+    bool StartDownload(const std::vector<std::string>& devices, const std::vector<std::string>& persons,
+                       bool particular, bool remove);
     // The devices whose gateway refused the clearing.
     std::vector<std::string> ClearDevParam(const std::vector<std::string>& devices);
     bool StopDownload(const std::string& device);

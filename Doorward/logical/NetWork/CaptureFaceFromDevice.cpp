@@ -43,8 +43,8 @@ bool CCaptureFaceFromDevice::StartCaptureFace()
     m_bBusy = true;
     m_nError = 0;
     m_bAbnormal = false;
-    const int remote =
-        QUIL_StartRemoteConfig(m_nUserId, QUIL_CMD_CAPTURE_FACE, &cond, sizeof(cond), &CaptureFaceCfgCallbackData, this);
+    const int remote = QUIL_StartRemoteConfig(m_nUserId, QUIL_CMD_CAPTURE_FACE, &cond, sizeof(cond),
+                                              &CaptureFaceCfgCallbackData, this);
     if (remote < 0) {
         m_bBusy = false;
         KLOG_ERROR(kLogger, "Start face capture failed. ErrorCode [%d].", static_cast<int>(QUIL_GetLastError()));
@@ -82,8 +82,8 @@ void CCaptureFaceFromDevice::CaptureFaceCfgCallbackData(unsigned type, void* buf
             return;
         KLOG_DEBUG(kLogger, "100 == struFaceCfg.byCaptureProgress");
         if (r.template1Size > kMaxBlockSize || r.template2Size > kMaxBlockSize || r.pictureSize > kMaxBlockSize) {
-            KLOG_ERROR(kLogger, "Face capture record refused: block sizes %u, %u, %u.", r.template1Size, r.template2Size,
-                       r.pictureSize);
+            KLOG_ERROR(kLogger, "Face capture record refused: block sizes %u, %u, %u.", r.template1Size,
+                       r.template2Size, r.pictureSize);
             return;
         }
         FaceCaptureResult& out = *self->m_pResult;

@@ -16,8 +16,8 @@ bool CGetFingerFromDevice::StartGetFinger()
     cond.size = sizeof(cond);
     cond.fingerNo = m_pData ? static_cast<uint8_t>(m_pData->FingerNumber & 0xFF) : 0;
     m_bRunning = true;
-    const int handle =
-        QUIL_StartRemoteConfig(m_nLogin, QUIL_CMD_CAPTURE_FINGERPRINT, &cond, sizeof(cond), &GetFingerCallbackData, this);
+    const int handle = QUIL_StartRemoteConfig(m_nLogin, QUIL_CMD_CAPTURE_FINGERPRINT, &cond, sizeof(cond),
+                                              &GetFingerCallbackData, this);
     if (handle == -1) {
         m_bRunning = false;
         KLOG_ERROR("ACC", "Device start get fingerprint remote config failed. ErrorCode [%d].",

@@ -193,8 +193,8 @@ int CImportFromDevice::StartImportDevice()
     device->GetCardReaders(readers);
     m_nReaderCount = static_cast<int>(readers.size());
     dm->ReleaseDevice(device);
-    const int result =
-        caps.bIDCardDevice ? ImportIDCardInfo(handle) : ImportICCardInfo(handle, caps.bFingerSupport, caps.bFaceSupport);
+    const int result = caps.bIDCardDevice ? ImportIDCardInfo(handle)
+                                          : ImportICCardInfo(handle, caps.bFingerSupport, caps.bFaceSupport);
     PostKind(3, result);
     return result;
 }
@@ -288,8 +288,8 @@ bool CImportFromDevice::GetCardParamFromDevice(int handle)
     if (m_bCancel)
         return true;
     KLOG_INFO(kLogger, "Device [%s] get card start.", m_strDeviceID.c_str());
-    static const ReadKind kind{QUIL_CMD_CARDS, "card", false, false,
-                               "Device [%s] stop card remote config failed. ErrorCode [%d].", "ACC"};
+    static const ReadKind kind{
+        QUIL_CMD_CARDS, "card", false, false, "Device [%s] stop card remote config failed. ErrorCode [%d].", "ACC"};
     if (!RunRead(handle, kind, &cond, sizeof(cond), &CImportFromDevice::GetCardCfgCallbackData))
         return false;
     KLOG_INFO(kLogger, "Device [%s] get card finish.", m_strDeviceID.c_str());
@@ -309,8 +309,12 @@ bool CImportFromDevice::GetFingerParamFromDevice(int handle, const std::string& 
         return true;
     KLOG_INFO(kLogger, "Device [%s] get finger start, card number : [%s].", m_strDeviceID.c_str(), cardNo.c_str());
     m_strCurCardNo = cardNo;
-    static const ReadKind kind{QUIL_CMD_FINGERPRINTS, "finger", true, true,
-                               "Device [%s] stop finger remote config failed. ErrorCode [%d].", "ACC"};
+    static const ReadKind kind{QUIL_CMD_FINGERPRINTS,
+                               "finger",
+                               true,
+                               true,
+                               "Device [%s] stop finger remote config failed. ErrorCode [%d].",
+                               "ACC"};
     if (!RunRead(handle, kind, &cond, sizeof(cond), &CImportFromDevice::GetFingerPrintCfgCallbackData))
         return false;
     KLOG_INFO(kLogger, "Device [%s] get finger finish, card Num [%s].", m_strDeviceID.c_str(), cardNo.c_str());
@@ -329,8 +333,8 @@ bool CImportFromDevice::GetFaceParamFromDevice(int handle, const std::string& ca
     cond.dataKind = 0xFF;
     KLOG_INFO(kLogger, "Device [%s] get face start, card number : [%s].", m_strDeviceID.c_str(), cardNo.c_str());
     m_strCurCardNo = cardNo;
-    static const ReadKind kind{QUIL_CMD_FACES, "face", true, true,
-                               "Device [%s] stop set face config failed. ErrorCode [%d].", "Gantry"};
+    static const ReadKind kind{
+        QUIL_CMD_FACES, "face", true, true, "Device [%s] stop set face config failed. ErrorCode [%d].", "Gantry"};
     if (!RunRead(handle, kind, &cond, sizeof(cond), &CImportFromDevice::GetFaceCfgCallbackData))
         return false;
     KLOG_INFO(kLogger, "Device [%s] get face finish, card Num [%s].", m_strDeviceID.c_str(), cardNo.c_str());
@@ -345,8 +349,12 @@ bool CImportFromDevice::GetIDCardParamFromDevice(int handle)
     if (m_bCancel)
         return true;
     KLOG_INFO(kLogger, "Device [%s] get ID card info start.", m_strDeviceID.c_str());
-    static const ReadKind kind{QUIL_CMD_ID_CARDS, "ID card", false, false,
-                               "Device [%s] stop ID card remote config failed. ErrorCode [%d].", "ACC"};
+    static const ReadKind kind{QUIL_CMD_ID_CARDS,
+                               "ID card",
+                               false,
+                               false,
+                               "Device [%s] stop ID card remote config failed. ErrorCode [%d].",
+                               "ACC"};
     if (!RunRead(handle, kind, &cond, sizeof(cond), &CImportFromDevice::GetIDCardCfgCallbackData))
         return false;
     KLOG_INFO(kLogger, "Device [%s] get ID card finish.", m_strDeviceID.c_str());

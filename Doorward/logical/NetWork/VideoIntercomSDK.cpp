@@ -56,13 +56,12 @@ bool ReadIdentity(unsigned int userID, QUIL_VIDEO_INTERCOM_DEVICEID_CFG& record)
 {
     std::memset(&record, 0, sizeof(record));
     unsigned returned = 0;
-    return QUIL_GetDVRConfig(static_cast<int>(userID), QUIL_GET_VIDEO_INTERCOM_DEVICEID_CFG, 0, &record,
-                             sizeof(record), &returned) != 0;
+    return QUIL_GetDVRConfig(static_cast<int>(userID), QUIL_GET_VIDEO_INTERCOM_DEVICEID_CFG, 0, &record, sizeof(record),
+                             &returned) != 0;
 }
 
 // A text into a fixed device field, cut on a character boundary; no terminator when full.
-template <size_t N>
-void PutDeviceText(char (&field)[N], const std::string& text)
+template <size_t N> void PutDeviceText(char (&field)[N], const std::string& text)
 {
     std::memset(field, 0, N);
     const size_t n = DBSessionUtil::CutLength(text, N);
@@ -219,9 +218,8 @@ bool CVideoIntercomSDK::StopVoiceTalk(unsigned int handle)
 bool CVideoIntercomSDK::SendNoticeData(const QString& subject, const QString& content, int infoType,
                                        const QMap<int, QString>& pictures, const QMap<int, QString>& videos,
                                        const std::vector<std::string>& receivers, std::vector<std::string>& succeeded,
-                                       std::vector<std::string>& failed, std::string& noticeGUID,
-                                       QString& receiverText, QString& pictureText, QString& videoText,
-                                       int64_t& sendTime)
+                                       std::vector<std::string>& failed, std::string& noticeGUID, QString& receiverText,
+                                       QString& pictureText, QString& videoText, int64_t& sendTime)
 {
     succeeded.clear();
     failed.clear();

@@ -43,11 +43,11 @@ public:
     // list the receivers; a receiver that cannot be served (unknown, no station of its kind,
     // the station not logged in or refusing) is failed. False when a send or upload failed,
     // or the subject is empty.
-    bool SendNoticeData(const QString& subject, const QString& content, int infoType, const QMap<int, QString>& pictures,
-                        const QMap<int, QString>& videos, const std::vector<std::string>& receivers,
-                        std::vector<std::string>& succeeded, std::vector<std::string>& failed,
-                        std::string& noticeGUID, QString& receiverText, QString& pictureText, QString& videoText,
-                        int64_t& sendTime);
+    bool SendNoticeData(const QString& subject, const QString& content, int infoType,
+                        const QMap<int, QString>& pictures, const QMap<int, QString>& videos,
+                        const std::vector<std::string>& receivers, std::vector<std::string>& succeeded,
+                        std::vector<std::string>& failed, std::string& noticeGUID, QString& receiverText,
+                        QString& pictureText, QString& videoText, int64_t& sendTime);
     bool SendUnlockCommand(unsigned int userID, unsigned long lockNo, unsigned int command);
     bool SendVideoCallCommand(unsigned int handle, const QString& callNumber, int command);
     int StartRealPlay(unsigned int userID, QWidget* window);

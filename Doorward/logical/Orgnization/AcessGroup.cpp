@@ -49,15 +49,10 @@ void AppendPersonelCards(const std::string& personelId, std::vector<std::string>
 
 } // namespace
 
-CAcessGroup::CAcessGroup(const std::string& acessGroupId, const std::string& groupName,
-                         const std::string& planTemplate, const std::string& remark, int downloadStatus,
-                         const std::string& orgnizationGuid)
-    : CEntity(acessGroupId),
-      m_strGroupName(groupName),
-      m_strRemark(remark),
-      m_strPlanTemplate(planTemplate),
-      m_strOrgnizationGuid(orgnizationGuid),
-      m_nDownloadStatus(downloadStatus)
+CAcessGroup::CAcessGroup(const std::string& acessGroupId, const std::string& groupName, const std::string& planTemplate,
+                         const std::string& remark, int downloadStatus, const std::string& orgnizationGuid)
+    : CEntity(acessGroupId), m_strGroupName(groupName), m_strRemark(remark), m_strPlanTemplate(planTemplate),
+      m_strOrgnizationGuid(orgnizationGuid), m_nDownloadStatus(downloadStatus)
 {
 }
 

@@ -16,8 +16,8 @@ namespace Doorward {
 
 // One door or whole device of a group, as GetDoors hands them out.
 struct AccessGroupDoorRecord {
-    int ObjectType = 0;    // 1 a door, 2 a whole device
-    int DoorID = -1;       // -1 for a whole device
+    int ObjectType = 0;     // 1 a door, 2 a whole device
+    int DoorID = -1;        // -1 for a whole device
     char DeviceID[65] = {}; // at most 64 bytes, cut on a character boundary
 };
 
@@ -124,7 +124,7 @@ private:
 
     mutable boost::shared_mutex m_doorLock;
     std::map<int, std::string> m_mapDoors; // door number to its device
-    std::vector<std::string> m_vecDevices;  // whole devices, in the order added
+    std::vector<std::string> m_vecDevices; // whole devices, in the order added
 };
 
 } // namespace Doorward

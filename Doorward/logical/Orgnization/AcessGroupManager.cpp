@@ -135,8 +135,7 @@ CRefPtr<CAcessGroup> CAcessGroupManager::GetAcessGroupByName(const std::string& 
     return CRefPtr<CAcessGroup>();
 }
 
-template <class Pred>
-bool CAcessGroupManager::Collect(std::vector<CRefPtr<CAcessGroup>>& groups, Pred pred) const
+template <class Pred> bool CAcessGroupManager::Collect(std::vector<CRefPtr<CAcessGroup>>& groups, Pred pred) const
 {
     ReadLock lock(m_lock);
     for (const auto& entry : m_mapGroups)

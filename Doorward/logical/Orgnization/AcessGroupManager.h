@@ -38,8 +38,7 @@ public:
 
     // The new group (state 1, no members), or null when its row could not be written.
     CRefPtr<CAcessGroup> AddAcessGroup(const std::string& groupName, const std::string& planTemplate,
-                                       const std::string& remark, const std::string& orgnizationGuid,
-                                       bool bFromGuide);
+                                       const std::string& remark, const std::string& orgnizationGuid, bool bFromGuide);
     // Deletes the row, the members' rows and the group, all in one bracket. False when a
     // delete failed (the group stays) or the group is not in the store (its row, if any, is
     // deleted all the same).
@@ -52,8 +51,7 @@ public:
     // Groups holding the device as a whole device.
     bool GetAcessGroupsByDevice(std::vector<CRefPtr<CAcessGroup>>& groups, const std::string& deviceId) const;
     bool GetAcessGroupsByPersonel(std::vector<CRefPtr<CAcessGroup>>& groups, const std::string& personelId) const;
-    bool GetAcessGroupsByPlanTemplate(std::vector<CRefPtr<CAcessGroup>>& groups,
-                                      const std::string& planTemplate) const;
+    bool GetAcessGroupsByPlanTemplate(std::vector<CRefPtr<CAcessGroup>>& groups, const std::string& planTemplate) const;
     // Groups in the given state, in Modified or in PartlySucceeded, leaving out the excluded.
     bool GetAcessGroupsByDownloadStatus(std::vector<CRefPtr<CAcessGroup>>& groups, int downloadStatus,
                                         const std::vector<std::string>& excludedIds) const;
@@ -89,8 +87,7 @@ private:
     // After a failed batch: memory becomes the tables again, with a notice per difference.
     void Resync();
 
-    template <class Pred>
-    bool Collect(std::vector<CRefPtr<CAcessGroup>>& groups, Pred pred) const;
+    template <class Pred> bool Collect(std::vector<CRefPtr<CAcessGroup>>& groups, Pred pred) const;
     // The person who holds the card and lists it, or empty.
     std::string CardHolder(const std::string& cardId) const;
     void Post(int type, const std::string& groupId, const std::string& groupName, bool fromGuide);

@@ -67,7 +67,8 @@ void CModelFailRecordManager::ModelingFailRecordCallBack(Gantry::struGantryModel
 void CModelFailRecordManager::ModelingFailRecord(const Gantry::struGantryModelingFailRecord& record)
 {
     const void* nul = std::memchr(record.cardNo, 0, sizeof(record.cardNo));
-    const std::string cardNo(record.cardNo, nul ? static_cast<const char*>(nul) - record.cardNo : sizeof(record.cardNo));
+    const std::string cardNo(record.cardNo,
+                             nul ? static_cast<const char*>(nul) - record.cardNo : sizeof(record.cardNo));
     CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo(cardNo);
     if (!card) {
         KLOG_ERROR(kLogger, "No card were found in client, ignore this record, cardNo : %s.", cardNo.c_str());

@@ -19,14 +19,10 @@ constexpr int kParentChanged = 1;
 
 } // namespace
 
-COrgnization::COrgnization(const std::string& orgId, int id, const std::string& orgName,
-                           const std::string& orgParentId, const std::string& orgRemark, int orgLevel, int orgIndex)
-    : CEntity(orgId),
-      m_nOrgIndex(orgIndex),
-      m_strOrgName(orgName),
-      m_strOrgParentID(orgParentId),
-      m_strOrgRemark(orgRemark),
-      m_nOrgLevel(orgLevel)
+COrgnization::COrgnization(const std::string& orgId, int id, const std::string& orgName, const std::string& orgParentId,
+                           const std::string& orgRemark, int orgLevel, int orgIndex)
+    : CEntity(orgId), m_nOrgIndex(orgIndex), m_strOrgName(orgName), m_strOrgParentID(orgParentId),
+      m_strOrgRemark(orgRemark), m_nOrgLevel(orgLevel)
 {
     SetRowNumber(id);
 }
@@ -73,8 +69,7 @@ void COrgnization::GetOrgnizationInfo(OrgnizationInfo& info) const
     info.ID = GetRowNumber();
 }
 
-template <class T, class Write>
-bool COrgnization::SetField(T& field, const T& value, Write write)
+template <class T, class Write> bool COrgnization::SetField(T& field, const T& value, Write write)
 {
     return WriteFirstSetField(m_lock, field, value, write, GetKey());
 }
@@ -102,9 +97,8 @@ bool COrgnization::SetOrgRemark(const std::string& orgRemark)
 
 bool COrgnization::SetOrgLevel(int orgLevel)
 {
-    return SetField(m_nOrgLevel, orgLevel, [](int level, const std::string& id) {
-        return OrgnizationSession::ModifyOrgLevel(level, id);
-    });
+    return SetField(m_nOrgLevel, orgLevel,
+                    [](int level, const std::string& id) { return OrgnizationSession::ModifyOrgLevel(level, id); });
 }
 
 void COrgnization::SetOrgIndex(int orgIndex)
@@ -225,7 +219,7 @@ bool COrgnization::UnbindOutDoorDev(const std::string& deviceId)
     if (it == m_vecOutDoorDevs.end())
         return false;
     if (!OrgnizationBindDevTableSession::DeleteOrgnizationBindDevByOrgnizationGuidAndOutDoorDevGuid(GetKey(),
-                                                                                                   deviceId) ||
+                                                                                                    deviceId) ||
         !tx.Commit())
         return false;
     m_vecOutDoorDevs.erase(it);

@@ -80,8 +80,7 @@ public:
 private:
     ~COrgnization() override;
 
-    template <class T, class Write>
-    bool SetField(T& field, const T& value, Write write);
+    template <class T, class Write> bool SetField(T& field, const T& value, Write write);
     void Post(int type);
 
     mutable boost::shared_mutex m_lock;

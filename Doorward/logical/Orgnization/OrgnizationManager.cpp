@@ -27,8 +27,7 @@ constexpr int kAdded = 0;
 constexpr size_t kIdBytes = 64;
 constexpr int kDeleted = 1;
 
-template <class List, class Item>
-bool EraseFirst(List& list, const Item& item)
+template <class List, class Item> bool EraseFirst(List& list, const Item& item)
 {
     auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end())
@@ -144,10 +143,12 @@ void COrgnizationManager::Resync()
         WriteLock lock(m_lock);
         SplitAgainstRows(
             rows, m_mapOrgs, [](const OrgnizationRowInfo& row) { return std::string(row.OrgID); },
-            [&](decltype(m_mapOrgs)::iterator it, const OrgnizationRowInfo& row) { kept.emplace_back(it->second, &row); },
+            [&](decltype(m_mapOrgs)::iterator it, const OrgnizationRowInfo& row) {
+                kept.emplace_back(it->second, &row);
+            },
             [&](decltype(m_mapOrgs)::iterator it) {
                 OrgPtr gone = it->second;
-                notices.push_back({ kDeleted, gone->GetOrgID(), std::string(), std::string() });
+                notices.push_back({kDeleted, gone->GetOrgID(), std::string(), std::string()});
                 UnlinkLocked(gone, gone->GetParentID());
                 CDestroyEntityTask::Post(gone);
             },
@@ -175,7 +176,7 @@ void COrgnizationManager::Resync()
             m_nMaxID = std::max(m_nMaxID, row->ID);
         }
         org->LoadBindOutDoorDevs();
-        notices.push_back({ kAdded, org->GetOrgID(), org->GetParentID(), org->GetOrgName() });
+        notices.push_back({kAdded, org->GetOrgID(), org->GetParentID(), org->GetOrgName()});
         all.push_back(org);
     }
     // Members follow the person rows, which the same batch may have added or deleted.
@@ -243,7 +244,7 @@ CRefPtr<COrgnization> COrgnizationManager::AddOrgnization(const std::string& org
             WriteLock lock(self->m_lock);
             self->m_setReservedIndexes.erase(index);
         }
-    } reservation{ this };
+    } reservation{this};
     if (withNotice) {
         int maxId = 0;
         if (!OrgnizationSession::QueryMaxID(maxId))
@@ -359,8 +360,7 @@ bool COrgnizationManager::ChangeOrgnizationParent(const std::string& newParentId
 }
 
 void COrgnizationManager::ModifyOrgnization(const std::string& orgId, const std::string& orgName,
-                                            const std::string& orgParentId, const std::string& orgRemark,
-                                            int orgLevel)
+                                            const std::string& orgParentId, const std::string& orgRemark, int orgLevel)
 {
     CStoreTransaction tx;
     WriteLock lock(m_lock);

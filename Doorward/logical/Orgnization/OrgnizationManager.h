@@ -107,8 +107,7 @@ private:
     int NextOrgIndexLocked() const;
     void UnlinkLocked(const OrgPtr& org, const std::string& parentId);
     std::string PathLocked(const std::string& orgId, std::string* idPath) const;
-    void Post(int type, const std::string& orgId, const std::string& parentId, const std::string& orgName,
-              int level);
+    void Post(int type, const std::string& orgId, const std::string& parentId, const std::string& orgName, int level);
 
     std::unordered_map<std::string, OrgPtr> m_mapOrgs;
     OrgList m_vecOrgs;

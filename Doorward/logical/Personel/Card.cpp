@@ -76,22 +76,12 @@ bool RebuildCardGroup(const std::string& cardGroup, const std::string& deviceGui
 } // namespace
 
 CCard::CCard(const CardInfo& info)
-    : CEntity(FixedText(info.CardID)),
-      m_strCardHolderID(FixedText(info.CardHolderID)),
-      m_strCardNo(FixedText(info.CardNo)),
-      m_strCardPassword(FixedText(info.CardPassword)),
-      m_strFirstCardDevID(info.FirstCardDevID),
-      m_strCardGroup(info.CardGroup),
-      m_nFingers(info.Fingers),
-      m_nCardType(info.CardType),
-      m_tmEffectiveDate(info.EffectiveDate),
-      m_tmExpireDate(info.ExpireDate),
-      m_nMaxCardTimes(info.MaxCardTimes),
-      m_bDownloadFlag(info.DownloadFlag),
-      m_bSmartCardFlag(info.SmartCardFlag),
-      m_bBindFace(info.BindFace),
-      m_strCardIdentifier(info.CardIdentifier),
-      m_bCardStatus(info.CardStatus),
+    : CEntity(FixedText(info.CardID)), m_strCardHolderID(FixedText(info.CardHolderID)),
+      m_strCardNo(FixedText(info.CardNo)), m_strCardPassword(FixedText(info.CardPassword)),
+      m_strFirstCardDevID(info.FirstCardDevID), m_strCardGroup(info.CardGroup), m_nFingers(info.Fingers),
+      m_nCardType(info.CardType), m_tmEffectiveDate(info.EffectiveDate), m_tmExpireDate(info.ExpireDate),
+      m_nMaxCardTimes(info.MaxCardTimes), m_bDownloadFlag(info.DownloadFlag), m_bSmartCardFlag(info.SmartCardFlag),
+      m_bBindFace(info.BindFace), m_strCardIdentifier(info.CardIdentifier), m_bCardStatus(info.CardStatus),
       m_nCardIndex(info.RowIndex)
 {
 }
@@ -318,8 +308,7 @@ std::string CCard::GetCardGroupValue(const std::string& deviceGuid) const
         if (!SplitGroupEntry(entry, device, mask) || device != deviceGuid)
             continue;
         // Only a mask of 32 binary digits has a value; any other entry is passed over.
-        if (mask.size() != static_cast<size_t>(kGroupMaskLength)
-            || mask.find_first_not_of("01") != std::string::npos)
+        if (mask.size() != static_cast<size_t>(kGroupMaskLength) || mask.find_first_not_of("01") != std::string::npos)
             continue;
         uint32_t bits = 0;
         for (char digit : mask)
@@ -413,79 +402,85 @@ bool CCard::SetField(T CCard::*field, const T& value, Write write, int changeTyp
 
 bool CCard::SetCardNo(const std::string& cardNo)
 {
-    return SetField(&CCard::m_strCardNo, cardNo, [&] { return CardTableSession::ModifyCardNo(cardNo, GetKey()); },
-                    orvane::ICardObserver::CardNoChanged, true);
+    return SetField(
+        &CCard::m_strCardNo, cardNo, [&] { return CardTableSession::ModifyCardNo(cardNo, GetKey()); },
+        orvane::ICardObserver::CardNoChanged, true);
 }
 
 bool CCard::SetCardType(int32_t cardType)
 {
-    return SetField(&CCard::m_nCardType, cardType,
-                    [&] { return CardTableSession::ModifyCardType(cardType, GetKey()); },
-                    orvane::ICardObserver::CardTypeChanged, false);
+    return SetField(
+        &CCard::m_nCardType, cardType, [&] { return CardTableSession::ModifyCardType(cardType, GetKey()); },
+        orvane::ICardObserver::CardTypeChanged, false);
 }
 
 bool CCard::SetCardPassword(const std::string& password)
 {
-    return SetField(&CCard::m_strCardPassword, password,
-                    [&] { return CardTableSession::ModifyCardPassword(password, GetKey()); },
-                    orvane::ICardObserver::PasswordChanged, false);
+    return SetField(
+        &CCard::m_strCardPassword, password, [&] { return CardTableSession::ModifyCardPassword(password, GetKey()); },
+        orvane::ICardObserver::PasswordChanged, false);
 }
 
 bool CCard::SetValidTime(int64_t effectiveDate, int64_t expireDate)
 {
-    const bool effectiveStored =
-        SetField(&CCard::m_tmEffectiveDate, effectiveDate,
-                 [&] { return CardTableSession::ModifyEffectiveDate(effectiveDate, GetKey()); },
-                 orvane::ICardObserver::ValidTimeChanged, false);
-    const bool expiryStored =
-        SetField(&CCard::m_tmExpireDate, expireDate,
-                 [&] { return CardTableSession::ModifyExpireDate(expireDate, GetKey()); },
-                 orvane::ICardObserver::ValidTimeChanged, false);
+    const bool effectiveStored = SetField(
+        &CCard::m_tmEffectiveDate, effectiveDate,
+        [&] { return CardTableSession::ModifyEffectiveDate(effectiveDate, GetKey()); },
+        orvane::ICardObserver::ValidTimeChanged, false);
+    const bool expiryStored = SetField(
+        &CCard::m_tmExpireDate, expireDate, [&] { return CardTableSession::ModifyExpireDate(expireDate, GetKey()); },
+        orvane::ICardObserver::ValidTimeChanged, false);
     return effectiveStored || expiryStored;
 }
 
 bool CCard::SetFingers(int32_t fingers)
 {
-    return SetField(&CCard::m_nFingers, fingers, [&] { return CardTableSession::ModifyFingers(fingers, GetKey()); },
-                    orvane::ICardObserver::FingersChanged, false);
+    return SetField(
+        &CCard::m_nFingers, fingers, [&] { return CardTableSession::ModifyFingers(fingers, GetKey()); },
+        orvane::ICardObserver::FingersChanged, false);
 }
 
 bool CCard::SetBindFace(bool bindFace)
 {
-    return SetField(&CCard::m_bBindFace, bindFace,
-                    [&] { return CardTableSession::ModifyBindFace(bindFace, GetKey()); },
-                    orvane::ICardObserver::BindFaceChanged, false);
+    return SetField(
+        &CCard::m_bBindFace, bindFace, [&] { return CardTableSession::ModifyBindFace(bindFace, GetKey()); },
+        orvane::ICardObserver::BindFaceChanged, false);
 }
 
 bool CCard::SetMaxCardTimes(int32_t maxCardTimes)
 {
-    return SetField(&CCard::m_nMaxCardTimes, maxCardTimes,
-                    [&] { return CardTableSession::ModifyMaxCardTimes(GetKey(), maxCardTimes); },
-                    orvane::ICardObserver::MaxCardTimesChanged, false);
+    return SetField(
+        &CCard::m_nMaxCardTimes, maxCardTimes,
+        [&] { return CardTableSession::ModifyMaxCardTimes(GetKey(), maxCardTimes); },
+        orvane::ICardObserver::MaxCardTimesChanged, false);
 }
 
 bool CCard::SetCardStatus(bool lost)
 {
-    return SetField(&CCard::m_bCardStatus, lost, [&] { return CardTableSession::ModifyCardStatus(GetKey(), lost); },
-                    orvane::ICardObserver::CardStatusChanged, false);
+    return SetField(
+        &CCard::m_bCardStatus, lost, [&] { return CardTableSession::ModifyCardStatus(GetKey(), lost); },
+        orvane::ICardObserver::CardStatusChanged, false);
 }
 
 bool CCard::SetCardHolderID(const std::string& holderId)
 {
-    return SetField(&CCard::m_strCardHolderID, holderId,
-                    [&] { return CardTableSession::ModifyCardHolderID(holderId, GetKey()); }, 0, true);
+    return SetField(
+        &CCard::m_strCardHolderID, holderId, [&] { return CardTableSession::ModifyCardHolderID(holderId, GetKey()); },
+        0, true);
 }
 
 bool CCard::SetCardIdentifier(const std::string& identifier)
 {
-    return SetField(&CCard::m_strCardIdentifier, identifier,
-                    [&] { return CardTableSession::ModifyCardIdentifier(GetKey(), identifier); }, 0, false);
+    return SetField(
+        &CCard::m_strCardIdentifier, identifier,
+        [&] { return CardTableSession::ModifyCardIdentifier(GetKey(), identifier); }, 0, false);
 }
 
 bool CCard::SetDownloadFlag(bool downloadFlag)
 {
-    return SetField(&CCard::m_bDownloadFlag, downloadFlag,
-                    [&] { return CardTableSession::ModifyDownloadFlag(GetKey(), downloadFlag); }, 0, false);
+    return SetField(
+        &CCard::m_bDownloadFlag, downloadFlag,
+        [&] { return CardTableSession::ModifyDownloadFlag(GetKey(), downloadFlag); }, 0, false);
 }
 
 bool CCard::SetFirstCardDevID(const std::string& firstCardDevID)

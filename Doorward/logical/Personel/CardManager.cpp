@@ -49,16 +49,16 @@ void CCardManager::Init()
     // table is held in between. What a failed read filed is taken out again: a failed load
     // adds nothing.
     std::vector<CRefPtr<CCard>> filed;
-    CBatchBuilder<CardInfo, CRefPtr<CCard>> builder(
-        [](const CardInfo& row) { return CRefPtr<CCard>(new CCard(row)); },
-        [this, &filed](std::vector<CRefPtr<CCard>>& cards) {
-            WriteLock lock(m_mutex);
-            // A second row with a CardID already held is dropped; the first one stays.
-            for (const CRefPtr<CCard>& card : cards)
-                if (InsertLocked(card))
-                    filed.push_back(card);
-        },
-        1024);
+    CBatchBuilder<CardInfo, CRefPtr<CCard>> builder([](const CardInfo& row) { return CRefPtr<CCard>(new CCard(row)); },
+                                                    [this, &filed](std::vector<CRefPtr<CCard>>& cards) {
+                                                        WriteLock lock(m_mutex);
+                                                        // A second row with a CardID already held is dropped; the first
+                                                        // one stays.
+                                                        for (const CRefPtr<CCard>& card : cards)
+                                                            if (InsertLocked(card))
+                                                                filed.push_back(card);
+                                                    },
+                                                    1024);
     if (CardTableSession::QueryAllCard([&](const CardInfo& row) { builder.Add(row); })) {
         builder.Finish();
         return;
@@ -173,8 +173,8 @@ void CCardManager::PostChange(int changeType, const std::string& cardId)
 
 int CCardManager::GetCardLimit() const
 {
-    const std::string text =
-        Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->GetCustomValue(Viewhub::CCustomConfigMgr::kKeyMaxCardCount);
+    const std::string text = Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->GetCustomValue(
+        Viewhub::CCustomConfigMgr::kKeyMaxCardCount);
     if (text.empty())
         return kDefaultCardLimit;
     errno = 0;
@@ -332,8 +332,7 @@ bool CCardManager::GetCardsByHolderID(const std::string& personelId, std::vector
         }
     }
     // Cards issued since loading (-1) first, the loaded ones in table order.
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     cards.clear();
     for (auto& item : found)
         cards.push_back(std::move(item.second));
@@ -354,8 +353,8 @@ bool CCardManager::GetCardIDsByHolderID(const std::string& personelId, std::vect
     return !cardIds.empty();
 }
 
-void CCardManager::GetHolderCardFacts(const std::string& personelId, std::vector<std::string>& cardIds,
-                                      bool& bindFace, bool& bindFinger) const
+void CCardManager::GetHolderCardFacts(const std::string& personelId, std::vector<std::string>& cardIds, bool& bindFace,
+                                      bool& bindFinger) const
 {
     cardIds.clear();
     bindFace = bindFinger = false;

@@ -36,8 +36,7 @@ public:
     int GetErrorCode() const { return m_nErrorCode; }
     // Holder and finger of every match of the last check against the stored templates, as
     // the compared slots held them; appended.
-    template <class List>
-    void GetDuplicates(List& out) const
+    template <class List> void GetDuplicates(List& out) const
     {
         for (const auto& match : m_vecMatches)
             out.push_back(match);

@@ -8,8 +8,7 @@ namespace Doorward {
 
 // The text of a fixed-width record field, read no further than the field even when a caller
 // left it without its terminator.
-template <size_t N>
-std::string FixedText(const char (&field)[N])
+template <size_t N> std::string FixedText(const char (&field)[N])
 {
     return std::string(field, ::strnlen(field, N));
 }
@@ -22,8 +21,7 @@ inline const std::string& FixedText(const std::string& field)
 
 // Fills a fixed-width record field: zeroed, then as much of the text as fits before the
 // terminator, cut before a UTF-8 sequence that would not fit whole.
-template <size_t N>
-void SetFixedText(char (&field)[N], const std::string& text)
+template <size_t N> void SetFixedText(char (&field)[N], const std::string& text)
 {
     std::memset(field, 0, N);
     size_t length = text.size() < N - 1 ? text.size() : N - 1;

@@ -14,11 +14,11 @@ namespace Doorward {
 class CIDPhotoDecoder {
 public:
     enum Result {
-        Decoded,     // image holds the picture
-        NoPhoto,     // the record carries no photo
-        NoDecoder,   // the module or its entry is missing
+        Decoded,      // image holds the picture
+        NoPhoto,      // the record carries no photo
+        NoDecoder,    // the module or its entry is missing
         DecodeFailed, // the module refused the photo or wrote no picture
-        NoPicture,   // what the module wrote is no picture
+        NoPicture,    // what the module wrote is no picture
     };
 
     static constexpr int kMaxPhotoBytes = static_cast<int>(sizeof(TAMLIN_CERTIFICATE_INFO::byData));

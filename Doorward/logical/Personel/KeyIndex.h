@@ -11,8 +11,7 @@ namespace Doorward {
 
 // Hash of a pair of keys, for the stores' two-part indexes.
 struct CKeyPairHash {
-    template <class A, class B>
-    size_t operator()(const std::pair<A, B>& key) const
+    template <class A, class B> size_t operator()(const std::pair<A, B>& key) const
     {
         const size_t h = std::hash<A>()(key.first);
         return h ^ (std::hash<B>()(key.second) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
@@ -22,8 +21,7 @@ struct CKeyPairHash {
 // A secondary index of a store: every key maps to the items filed under it, in filing order.
 // Filing gives a slot that the store keeps beside the item, so taking the item out again costs
 // the same however many items share the key. Not locked: the store's lock guards it.
-template <class Key, class T, class Hash = std::hash<Key>>
-class CKeyIndex {
+template <class Key, class T, class Hash = std::hash<Key>> class CKeyIndex {
 public:
     using Bucket = std::list<T*>;
     using Map = std::unordered_map<Key, Bucket, Hash>;

@@ -40,35 +40,19 @@ int ParsePersonelNumber(const std::string& code)
 } // namespace
 
 CPersonel::CPersonel(const PersonelInfo& info)
-    : CEntity(FixedText(info.PersonelID)),
-      m_nPersonelIndex(info.PersonelIndex),
-      m_strPersonelOrgID(FixedText(info.PersonelOrgID)),
-      m_strPersonelName(FixedText(info.PersonelName)),
-      m_nPersonelGender(info.PersonelGender),
-      m_strPersonelCode(FixedText(info.PersonelCode)),
-      m_nCredentials(info.Credentials),
-      m_strCredentialsNo(FixedText(info.CredentialsNo)),
-      m_strPersonelBirthDate(FixedText(info.PersonelBirthDate)),
-      m_strPersonelPhone(FixedText(info.PersonelPhone)),
-      m_strPersonelEmail(FixedText(info.PersonelEmail)),
-      m_strPersonelPost(FixedText(info.PersonelPost)),
-      m_strHomeAddress(FixedText(info.HomeAddress)),
-      m_strOriginPlace(FixedText(info.OriginPlace)),
-      m_strNation(FixedText(info.Nation)),
-      m_strCountry(FixedText(info.Country)),
-      m_strCity(FixedText(info.City)),
-      m_nEducation(info.Education),
-      m_nRightInDev(info.RightInDev),
-      m_nAuthenticationType(info.AuthenticationType),
-      m_bJoinAttendance(info.JoinAttendance),
-      m_bOrgnizationShift(info.OrgnizationShift),
-      m_tmHiredStartDate(info.HiredStartDate),
-      m_tmHiredEndDate(info.HiredEndDate),
-      m_nBindDeviceType(info.BindDeviceType),
-      m_strBindDeviceID(FixedText(info.BindDeviceID)),
-      m_strDeviceParentID(FixedText(info.DeviceParentID)),
-      m_strRoomNo(FixedText(info.RoomNo)),
-      m_nORGID(info.ORGID)
+    : CEntity(FixedText(info.PersonelID)), m_nPersonelIndex(info.PersonelIndex),
+      m_strPersonelOrgID(FixedText(info.PersonelOrgID)), m_strPersonelName(FixedText(info.PersonelName)),
+      m_nPersonelGender(info.PersonelGender), m_strPersonelCode(FixedText(info.PersonelCode)),
+      m_nCredentials(info.Credentials), m_strCredentialsNo(FixedText(info.CredentialsNo)),
+      m_strPersonelBirthDate(FixedText(info.PersonelBirthDate)), m_strPersonelPhone(FixedText(info.PersonelPhone)),
+      m_strPersonelEmail(FixedText(info.PersonelEmail)), m_strPersonelPost(FixedText(info.PersonelPost)),
+      m_strHomeAddress(FixedText(info.HomeAddress)), m_strOriginPlace(FixedText(info.OriginPlace)),
+      m_strNation(FixedText(info.Nation)), m_strCountry(FixedText(info.Country)), m_strCity(FixedText(info.City)),
+      m_nEducation(info.Education), m_nRightInDev(info.RightInDev), m_nAuthenticationType(info.AuthenticationType),
+      m_bJoinAttendance(info.JoinAttendance), m_bOrgnizationShift(info.OrgnizationShift),
+      m_tmHiredStartDate(info.HiredStartDate), m_tmHiredEndDate(info.HiredEndDate),
+      m_nBindDeviceType(info.BindDeviceType), m_strBindDeviceID(FixedText(info.BindDeviceID)),
+      m_strDeviceParentID(FixedText(info.DeviceParentID)), m_strRoomNo(FixedText(info.RoomNo)), m_nORGID(info.ORGID)
 {
     m_nPersonelNumber.store(ParsePersonelNumber(m_strPersonelCode), std::memory_order_relaxed);
     bool bindFace = false, bindFinger = false;
@@ -312,19 +296,20 @@ bool CPersonel::DiffLocked(const PersonelInfo& row, std::vector<Param>& notices,
     const bool genderChanged = row.PersonelGender != m_nPersonelGender;
     const bool roomChanged = FixedText(row.RoomNo) != m_strRoomNo;
     const bool orgChanged = FixedText(row.PersonelOrgID) != m_strPersonelOrgID;
-    keysChanged = nameChanged || roomChanged || orgChanged || FixedText(row.PersonelCode) != m_strPersonelCode
-        || row.Credentials != m_nCredentials || FixedText(row.CredentialsNo) != m_strCredentialsNo
-        || FixedText(row.BindDeviceID) != m_strBindDeviceID || FixedText(row.DeviceParentID) != m_strDeviceParentID;
-    const bool changed = keysChanged || genderChanged || FixedText(row.PersonelBirthDate) != m_strPersonelBirthDate
-        || FixedText(row.PersonelPhone) != m_strPersonelPhone || FixedText(row.PersonelEmail) != m_strPersonelEmail
-        || FixedText(row.PersonelPost) != m_strPersonelPost || FixedText(row.HomeAddress) != m_strHomeAddress
-        || FixedText(row.OriginPlace) != m_strOriginPlace || FixedText(row.Nation) != m_strNation
-        || FixedText(row.Country) != m_strCountry || FixedText(row.City) != m_strCity
-        || row.Education != m_nEducation || row.RightInDev != m_nRightInDev
-        || row.AuthenticationType != m_nAuthenticationType || row.JoinAttendance != m_bJoinAttendance
-        || row.OrgnizationShift != m_bOrgnizationShift || row.HiredStartDate != m_tmHiredStartDate
-        || row.HiredEndDate != m_tmHiredEndDate || row.BindDeviceType != m_nBindDeviceType
-        || row.PersonelIndex != m_nPersonelIndex || row.ORGID != m_nORGID;
+    keysChanged = nameChanged || roomChanged || orgChanged || FixedText(row.PersonelCode) != m_strPersonelCode ||
+                  row.Credentials != m_nCredentials || FixedText(row.CredentialsNo) != m_strCredentialsNo ||
+                  FixedText(row.BindDeviceID) != m_strBindDeviceID ||
+                  FixedText(row.DeviceParentID) != m_strDeviceParentID;
+    const bool changed =
+        keysChanged || genderChanged || FixedText(row.PersonelBirthDate) != m_strPersonelBirthDate ||
+        FixedText(row.PersonelPhone) != m_strPersonelPhone || FixedText(row.PersonelEmail) != m_strPersonelEmail ||
+        FixedText(row.PersonelPost) != m_strPersonelPost || FixedText(row.HomeAddress) != m_strHomeAddress ||
+        FixedText(row.OriginPlace) != m_strOriginPlace || FixedText(row.Nation) != m_strNation ||
+        FixedText(row.Country) != m_strCountry || FixedText(row.City) != m_strCity || row.Education != m_nEducation ||
+        row.RightInDev != m_nRightInDev || row.AuthenticationType != m_nAuthenticationType ||
+        row.JoinAttendance != m_bJoinAttendance || row.OrgnizationShift != m_bOrgnizationShift ||
+        row.HiredStartDate != m_tmHiredStartDate || row.HiredEndDate != m_tmHiredEndDate ||
+        row.BindDeviceType != m_nBindDeviceType || row.PersonelIndex != m_nPersonelIndex || row.ORGID != m_nORGID;
     if (!changed)
         return false;
     auto notice = [&](int changeType, const std::string& value) {
@@ -423,7 +408,7 @@ bool CPersonel::RestoreStored(const PersonelInfo& row)
         std::vector<FingerprintRecord> rows;
         fingersRead = FingerprintSession::QueryFingerprintByFingerHolderID(rows, GetKey());
         for (const FingerprintRecord& row : rows)
-            storedFingers.emplace(row.FingerNumber, FingerData{ row.FingerQuality, row.FingerContent });
+            storedFingers.emplace(row.FingerNumber, FingerData{row.FingerQuality, row.FingerContent});
     }
     std::vector<Param> notices;
     bool keysChanged = false;
@@ -581,20 +566,23 @@ bool CPersonel::SetBindDeviceID(const std::string& deviceId, const std::string& 
 
 bool CPersonel::SetDeviceParentID(const std::string& parentId)
 {
-    return SetField(&CPersonel::m_strDeviceParentID, parentId,
-                    [&] { return PersonelSession::ModifyDeviceParentID(parentId, GetKey()); }, true);
+    return SetField(
+        &CPersonel::m_strDeviceParentID, parentId,
+        [&] { return PersonelSession::ModifyDeviceParentID(parentId, GetKey()); }, true);
 }
 
 bool CPersonel::SetBindDeviceType(int bindDeviceType)
 {
-    return SetField(&CPersonel::m_nBindDeviceType, static_cast<int32_t>(bindDeviceType),
-                    [&] { return PersonelSession::ModifyBindDeviceType(bindDeviceType, GetKey()); }, false);
+    return SetField(
+        &CPersonel::m_nBindDeviceType, static_cast<int32_t>(bindDeviceType),
+        [&] { return PersonelSession::ModifyBindDeviceType(bindDeviceType, GetKey()); }, false);
 }
 
 bool CPersonel::SetPersonelIndex(int index)
 {
-    return SetField(&CPersonel::m_nPersonelIndex, static_cast<int32_t>(index),
-                    [&] { return PersonelSession::ModifyPersonelIndex(index, GetKey()); }, false);
+    return SetField(
+        &CPersonel::m_nPersonelIndex, static_cast<int32_t>(index),
+        [&] { return PersonelSession::ModifyPersonelIndex(index, GetKey()); }, false);
 }
 
 void CPersonel::NotifyModified()
@@ -613,7 +601,7 @@ bool CPersonel::LoadFingersLocked() const
         return false;
     // A second row of one finger does not replace the first.
     for (const FingerprintRecord& row : rows)
-        m_mapFingers.emplace(row.FingerNumber, FingerData{ row.FingerQuality, row.FingerContent });
+        m_mapFingers.emplace(row.FingerNumber, FingerData{row.FingerQuality, row.FingerContent});
     return true;
 }
 
@@ -635,7 +623,7 @@ bool CPersonel::ReadFingers(std::map<int, FingerData>& fingers) const
             return false;
         fingers.clear();
         for (const FingerprintRecord& row : rows)
-            fingers.emplace(row.FingerNumber, FingerData{ row.FingerQuality, row.FingerContent });
+            fingers.emplace(row.FingerNumber, FingerData{row.FingerQuality, row.FingerContent});
         return true;
     }
     // The connection first, then the person: the order every writer keeps.
@@ -686,7 +674,8 @@ bool CPersonel::ModifyFingerprints(const std::map<int, FingerData>& fingers)
             if (fingers.count(finger.first) != 0)
                 continue;
             changed = true;
-            written = written && FingerprintSession::DeleteFingerprintByFingerHolderIDAndFingerNumber(holderId, finger.first);
+            written =
+                written && FingerprintSession::DeleteFingerprintByFingerHolderIDAndFingerNumber(holderId, finger.first);
         }
         for (const auto& finger : fingers) {
             auto it = m_mapFingers.find(finger.first);
@@ -695,9 +684,9 @@ bool CPersonel::ModifyFingerprints(const std::map<int, FingerData>& fingers)
             changed = true;
             const std::string& content = finger.second.FingerContent;
             if (it != m_mapFingers.end()) {
-                written = written
-                    && FingerprintSession::ModifyFingerprintByFingerHolderIDAndFingerNumber(
-                              holderId, finger.first, content, finger.second.FingerQuality, FingerTypeOf(content));
+                written =
+                    written && FingerprintSession::ModifyFingerprintByFingerHolderIDAndFingerNumber(
+                                   holderId, finger.first, content, finger.second.FingerQuality, FingerTypeOf(content));
             } else {
                 FingerprintRecord row;
                 DBSessionUtil::CopyFixedText(row.FingerHolderID, holderId);

@@ -134,8 +134,7 @@ protected:
     ~CPersonel() override;
 
 private:
-    template <class T, class Write>
-    bool SetField(T CPersonel::*field, const T& value, Write write, bool keysChange);
+    template <class T, class Write> bool SetField(T CPersonel::*field, const T& value, Write write, bool keysChange);
     void Post(int changeType, const std::string& value);
     void TellIndex();
     // With the connection held and the lock taken exclusively: reads the fingers when none are

@@ -40,8 +40,7 @@ protected:
 // each onto the person named like the file, optionally after a device checked that it can
 // model the face; and writes every stored face picture into a zip archive named after its
 // person. One operation runs at a time; both block their caller.
-class CPersonelFaceImExportManager
-    : public CObserverableWrap<CPersonelFaceImExportManager, IFaceImExportObserver> {
+class CPersonelFaceImExportManager : public CObserverableWrap<CPersonelFaceImExportManager, IFaceImExportObserver> {
     friend class Keel::CSingleton<CPersonelFaceImExportManager>;
 
 public:

@@ -130,8 +130,8 @@ void CPersonelManager::FileLocked(PersonelEntry& entry)
     m_indexByName.Refile(entry.nameSlot, keys.PersonelName, personel);
     m_indexByOrg.Refile(entry.orgSlot, keys.PersonelOrgID, personel);
     m_indexByBindDevice.Refile(entry.bindDeviceSlot, keys.BindDeviceID, personel);
-    m_indexByCredentials.Refile(entry.credentialsSlot, { keys.CredentialsNo, keys.Credentials }, personel);
-    m_indexByParentRoom.Refile(entry.parentRoomSlot, { keys.DeviceParentID, keys.RoomNo }, personel);
+    m_indexByCredentials.Refile(entry.credentialsSlot, {keys.CredentialsNo, keys.Credentials}, personel);
+    m_indexByParentRoom.Refile(entry.parentRoomSlot, {keys.DeviceParentID, keys.RoomNo}, personel);
 }
 
 void CPersonelManager::EraseLocked(Map::iterator it)
@@ -177,8 +177,7 @@ void CPersonelManager::PostChange(int changeType, const std::string& personelId,
     PostNotification(param);
 }
 
-template <class Bucket, class Match>
-CRefPtr<CPersonel> CPersonelManager::FirstMatch(const Bucket* bucket, Match match)
+template <class Bucket, class Match> CRefPtr<CPersonel> CPersonelManager::FirstMatch(const Bucket* bucket, Match match)
 {
     if (bucket) {
         for (CPersonel* personel : *bucket) {
@@ -266,7 +265,7 @@ CRefPtr<CPersonel> CPersonelManager::GetPersonelByCode(const std::string& code) 
 CRefPtr<CPersonel> CPersonelManager::GetPersonelByCredentials(const std::string& credentialsNo, int credentials) const
 {
     ReadLock lock(m_mutex);
-    return FirstMatch(m_indexByCredentials.Find({ credentialsNo, credentials }), [&](const CPersonel& p) {
+    return FirstMatch(m_indexByCredentials.Find({credentialsNo, credentials}), [&](const CPersonel& p) {
         return p.GetCredentialsNo() == credentialsNo && p.GetCredentials() == credentials;
     });
 }
@@ -281,9 +280,8 @@ CRefPtr<CPersonel> CPersonelManager::GetPersonelByDeviceParentIDAndRoomNo(const 
                                                                           const std::string& roomNo) const
 {
     ReadLock lock(m_mutex);
-    return FirstMatch(m_indexByParentRoom.Find({ parentId, roomNo }), [&](const CPersonel& p) {
-        return p.GetDeviceParentID() == parentId && p.GetRoomNo() == roomNo;
-    });
+    return FirstMatch(m_indexByParentRoom.Find({parentId, roomNo}),
+                      [&](const CPersonel& p) { return p.GetDeviceParentID() == parentId && p.GetRoomNo() == roomNo; });
 }
 
 CRefPtr<CPersonel> CPersonelManager::GetPersonelByRoomNoInOrgnization(const std::string& roomNo,
@@ -394,8 +392,8 @@ void CPersonelManager::Resync()
             [&](Map::iterator it, const PersonelInfo& row) { kept.emplace_back(it->second.personel, &row); },
             [&](Map::iterator it) {
                 const CRefPtr<CPersonel>& gone = it->second.personel;
-                notices.push_back({ orvane::IPersonelManagerObserver::PersonelDeleted, gone->GetKey(),
-                                    gone->GetPersonelOrgID(), gone->GetPersonelName() });
+                notices.push_back({orvane::IPersonelManagerObserver::PersonelDeleted, gone->GetKey(),
+                                   gone->GetPersonelOrgID(), gone->GetPersonelName()});
                 EraseLocked(it);
             },
             missing);
@@ -410,8 +408,8 @@ void CPersonelManager::Resync()
             if (!InsertLocked(personel))
                 continue;
         }
-        notices.push_back({ orvane::IPersonelManagerObserver::PersonelAdded, personel->GetKey(),
-                            FixedText(row->PersonelOrgID), FixedText(row->PersonelName) });
+        notices.push_back({orvane::IPersonelManagerObserver::PersonelAdded, personel->GetKey(),
+                           FixedText(row->PersonelOrgID), FixedText(row->PersonelName)});
     }
     for (const Notice& notice : notices)
         PostChange(notice.type, notice.id, notice.orgId, notice.name);

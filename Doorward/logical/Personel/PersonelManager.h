@@ -30,7 +30,7 @@ namespace Doorward {
 // Locks: the store's lock guards the map and its indexes and is never held while the database
 // is used; the store's lock comes before a person's.
 class CPersonelManager final : public CObserverableWrap<CPersonelManager, orvane::IPersonelManagerObserver>,
-                         private CPersonel::IIndexHook {
+                               private CPersonel::IIndexHook {
     friend class Keel::CSingleton<CPersonelManager>;
 
 public:
@@ -112,12 +112,10 @@ private:
     void FileLocked(PersonelEntry& entry);
     void EraseLocked(Map::iterator it);
     void ClearIndexesLocked();
-    void PostChange(int changeType, const std::string& personelId, const std::string& orgId,
-                    const std::string& name);
+    void PostChange(int changeType, const std::string& personelId, const std::string& orgId, const std::string& name);
     // The first person of a bucket that still holds the key (a person whose key is being
     // changed is refiled right after).
-    template <class Bucket, class Match>
-    static CRefPtr<CPersonel> FirstMatch(const Bucket* bucket, Match match);
+    template <class Bucket, class Match> static CRefPtr<CPersonel> FirstMatch(const Bucket* bucket, Match match);
 
     mutable boost::shared_mutex m_mutex;
     Map m_mapPersonels;

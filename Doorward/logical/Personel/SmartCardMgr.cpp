@@ -65,8 +65,9 @@ bool CSmartCardMgr::SetCollectDevConfig(CardMode mode, CardSenderType sender, Fi
 {
     ParamsConfigInfo row;
     row.ParamsType = kParamsType;
-    row.ParamsContent = std::to_string(static_cast<int32_t>(mode)) + "|" + std::to_string(static_cast<int32_t>(sender))
-        + "|" + std::to_string(static_cast<int32_t>(finger)) + "|" + std::to_string(static_cast<int32_t>(idReader));
+    row.ParamsContent =
+        std::to_string(static_cast<int32_t>(mode)) + "|" + std::to_string(static_cast<int32_t>(sender)) + "|" +
+        std::to_string(static_cast<int32_t>(finger)) + "|" + std::to_string(static_cast<int32_t>(idReader));
     // A change over a row that went missing would store nothing yet report done: the row is
     // looked for and added when it is not there.
     if (!StoreDeskParams(kParamsType, row.ParamsContent)) {

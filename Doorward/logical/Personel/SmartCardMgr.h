@@ -58,7 +58,8 @@ private:
     CardMode m_eCardMode = CardAndFinger;
     CardSenderType m_eCardSender = static_cast<CardSenderType>(kDefaultCardSender);
     FingerReaderType m_eFingerReader = static_cast<FingerReaderType>(kDefaultFingerReader);
-    Swipedesk::IdentificationReaderType m_eIdReader = static_cast<Swipedesk::IdentificationReaderType>(kDefaultIdReader);
+    Swipedesk::IdentificationReaderType m_eIdReader =
+        static_cast<Swipedesk::IdentificationReaderType>(kDefaultIdReader);
 };
 
 } // namespace Doorward

@@ -216,8 +216,7 @@ bool CHolidayGroupMgr::Modify(const QVariant& record, const QVariant& extra)
         holidays.push_back(holiday);
     }
 
-    if (!UpdateHolidayGroup(group, tx) || !UpdateHolidays(holidays, group.strGuid, freshGuids, tx) ||
-        !tx.Commit())
+    if (!UpdateHolidayGroup(group, tx) || !UpdateHolidays(holidays, group.strGuid, freshGuids, tx) || !tx.Commit())
         return false;
 
     // The listed copy becomes what the rows now hold.
@@ -241,7 +240,8 @@ bool CHolidayGroupMgr::UpdateHolidays(const QVector<stuHolidayData>& holidays, c
 {
     // Whatever the group has stored and the new list no longer holds goes, stray rows included.
     std::map<std::string, bool> stored;
-    if (!ACCScheduleHolidaySession::QueryHolidayGuidsByHolidayGroupGuid(stored, ScheduleConvert::ToStdString(groupGuid)))
+    if (!ACCScheduleHolidaySession::QueryHolidayGuidsByHolidayGroupGuid(stored,
+                                                                        ScheduleConvert::ToStdString(groupGuid)))
         return false;
     for (const stuHolidayData& holiday : holidays)
         stored.erase(ScheduleConvert::ToStdString(holiday.strGuid));
@@ -280,8 +280,8 @@ bool CHolidayGroupMgr::Delete(int row)
     std::vector<TesselGUIToolkit::stuSchedule> changed;
     templates->CollectForDeletedHolidayGroup(group.strGuid, changed);
 
-    if (!ACCScheduleHolidayGroupSession::DeleteHolidayGroupByHolidayGroupGuid(guid) ||
-        !tx.ChangedOneRow() || !ACCScheduleHolidaySession::DeleteHolidayByHolidayGroupGuid(guid) ||
+    if (!ACCScheduleHolidayGroupSession::DeleteHolidayGroupByHolidayGroupGuid(guid) || !tx.ChangedOneRow() ||
+        !ACCScheduleHolidaySession::DeleteHolidayByHolidayGroupGuid(guid) ||
         !CSchedulePublicMgr::StoreTemplateRows(changed, tx) || !tx.Commit())
         return false;
 

@@ -7,8 +7,7 @@ namespace Doorward {
 namespace ScheduleListUtil {
 
 // Refills index with the row of every record's GUID (guidOf gives it), after a change of list.
-template <class List, class GuidOf>
-void RebuildRowIndex(QHash<QString, int>& index, const List& list, GuidOf guidOf)
+template <class List, class GuidOf> void RebuildRowIndex(QHash<QString, int>& index, const List& list, GuidOf guidOf)
 {
     index.clear();
     index.reserve(list.size());
@@ -17,8 +16,7 @@ void RebuildRowIndex(QHash<QString, int>& index, const List& list, GuidOf guidOf
 }
 
 // True when no record of list carries name (nameOf gives a record's name).
-template <class List, class NameOf>
-bool NoRecordNamed(const List& list, const QString& name, NameOf nameOf)
+template <class List, class NameOf> bool NoRecordNamed(const List& list, const QString& name, NameOf nameOf)
 {
     for (const auto& record : list) {
         if (nameOf(record) == name)

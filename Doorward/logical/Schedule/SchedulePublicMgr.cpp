@@ -200,7 +200,7 @@ bool CSchedulePublicMgr::Modify(const QVariant& record, const QVariant& /*extra*
         if (!m_rowByGuid.contains(schedule.strGuid))
             return false;
     }
-    return CommitAndApply({ schedule }, tx);
+    return CommitAndApply({schedule}, tx);
 }
 
 bool CSchedulePublicMgr::Delete(int row)
@@ -364,7 +364,8 @@ bool CSchedulePublicMgr::CollectForDeletedWeekPlan(const QString& weekPlanGuid, 
     // Read with none of this manager's locks held.
     const QVector<stuWeekData> plans = m_pWeekPlanMgr->GetWeekPlanData();
     const auto exists = [&plans](const QString& guid) {
-        return std::any_of(plans.begin(), plans.end(), [&guid](const stuWeekData& plan) { return plan.strGuid == guid; });
+        return std::any_of(plans.begin(), plans.end(),
+                           [&guid](const stuWeekData& plan) { return plan.strGuid == guid; });
     };
     if (target.isEmpty() || !exists(target)) {
         target.clear();
@@ -384,7 +385,8 @@ bool CSchedulePublicMgr::CollectForDeletedWeekPlan(const QString& weekPlanGuid, 
     return true;
 }
 
-void CSchedulePublicMgr::CollectForDeletedHolidayGroup(const QString& holidayGroupGuid, std::vector<stuSchedule>& changed)
+void CSchedulePublicMgr::CollectForDeletedHolidayGroup(const QString& holidayGroupGuid,
+                                                       std::vector<stuSchedule>& changed)
 {
     changed.clear();
     if (holidayGroupGuid.isEmpty())

@@ -24,7 +24,8 @@ class CWeekPlanMgr;
 // The schedule templates (table ACCSchedule): each joins one week plan with a list of holiday
 // groups; access groups name a template by GUID. Created and read by Init at start-up (never in
 // the constructor), with the two built-in templates when the table is empty (the week-plan
-// manager's Init, and so its default plans, comes first), and alive until the module is unloaded. Safe to use from any thread.
+// manager's Init, and so its default plans, comes first), and alive until the module is unloaded. Safe to use from any
+// thread.
 class CSchedulePublicMgr : public CScheduleTemplateMgr,
                            public Keel::CSingleton<CSchedulePublicMgr>,
                            public CBaseManager,

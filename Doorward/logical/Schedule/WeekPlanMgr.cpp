@@ -26,10 +26,10 @@ namespace {
 constexpr int kDaysPerWeek = 7;
 
 // The day columns of a row, Monday first.
-std::string ScheduleWeekPlanInfo::* const kDayColumns[kDaysPerWeek] = {
-    &ScheduleWeekPlanInfo::monday_time_group,   &ScheduleWeekPlanInfo::tuesday_time_group,
+std::string ScheduleWeekPlanInfo::*const kDayColumns[kDaysPerWeek] = {
+    &ScheduleWeekPlanInfo::monday_time_group,     &ScheduleWeekPlanInfo::tuesday_time_group,
     &ScheduleWeekPlanInfo::wednessday_time_group, &ScheduleWeekPlanInfo::thursday_time_group,
-    &ScheduleWeekPlanInfo::friday_time_group,   &ScheduleWeekPlanInfo::saturday_time_group,
+    &ScheduleWeekPlanInfo::friday_time_group,     &ScheduleWeekPlanInfo::saturday_time_group,
     &ScheduleWeekPlanInfo::sunday_time_group,
 };
 
@@ -122,7 +122,8 @@ void CWeekPlanMgr::CreateDefaultWeekPlans()
                        QTime(0, 0, 0));
     // Both or neither: a lone default would leave the templates without their second plan.
     CScheduleTransaction tx;
-    if (tx.Begin() && ACCScheduleWeekPlanSession::AddWeekPlan(enable) && ACCScheduleWeekPlanSession::AddWeekPlan(disable))
+    if (tx.Begin() && ACCScheduleWeekPlanSession::AddWeekPlan(enable) &&
+        ACCScheduleWeekPlanSession::AddWeekPlan(disable))
         tx.Commit();
 }
 

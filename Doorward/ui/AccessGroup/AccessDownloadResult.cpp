@@ -176,7 +176,6 @@ QString CAccessDownloadResult::RemarkText(int result, int code)
     }
 }
 
-
 QAbstractItemModel* CAccessDownloadResult::ShownModel() const
 {
     return m_pFilterModel;
@@ -380,8 +379,8 @@ void CAccessDownloadResult::OnCancelDownload()
         return;
     }
     if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
-            tr("Information"), tr("Cancel download will result to unexpected risk for device.") + tr("Cancel download now?"),
-            this) != 1)
+            tr("Information"),
+            tr("Cancel download will result to unexpected risk for device.") + tr("Cancel download now?"), this) != 1)
         return;
     for (const auto& kv : m_mapGroupDevices) {
         for (const std::string& d : kv.second)

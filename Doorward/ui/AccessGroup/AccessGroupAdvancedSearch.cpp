@@ -170,7 +170,7 @@ void CAccessGroupAdvancedSearch::InitSearchResultModel()
     if (m_pSearchResultModel)
         return;
     m_pSearchResultModel = new QStandardItemModel(0, kColumnCount, this);
-    const char* const headers[kColumnCount] = {"Personnel No", "Personnel Name", "Card No",  "Access Group Name",
+    const char* const headers[kColumnCount] = {"Personnel No", "Personnel Name", "Card No", "Access Group Name",
                                                "Device Name",  "Door",           "Schedule"};
     const int widths[kColumnCount] = {110, 130, 110, 150, 120, 90, 60};
     for (int c = 0; c < kColumnCount; ++c) {
@@ -259,8 +259,7 @@ void CAccessGroupAdvancedSearch::AddSearchResult(CRefPtr<CPersonel> personel, st
         const QString schedule = CAccessGroupListModel::GetPlanTemplateText(g->GetPlanTemplate());
         const auto append = [&](const QString& device, const QString& doors) {
             QList<QStandardItem*> cells;
-            const QVariant values[kColumnCount] = {codeCell, personName, cards,   name,
-                                                   device,   doors,      schedule};
+            const QVariant values[kColumnCount] = {codeCell, personName, cards, name, device, doors, schedule};
             for (const QVariant& v : values) {
                 auto* it = new QStandardItem;
                 it->setEditable(false);

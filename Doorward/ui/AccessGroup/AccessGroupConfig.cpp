@@ -110,9 +110,9 @@ CAccessGroupConfig::CAccessGroupConfig(const CRefPtr<CAcessGroup>& group, QWidge
     FillTemplates();
     if (m_pGroup) {
         m_pEditGroupName->setText(TesselGUIToolkit::ConvertToUnicode(m_pGroup->GetGroupName()));
-        m_pComboxPlan->setCurrentIndex(
-            m_pComboxPlan->findData(QString::fromStdString(m_pGroup->GetPlanTemplate()), Qt::UserRole,
-                                    Qt::MatchExactly | Qt::MatchCaseSensitive));
+        m_pComboxPlan->setCurrentIndex(m_pComboxPlan->findData(QString::fromStdString(m_pGroup->GetPlanTemplate()),
+                                                               Qt::UserRole,
+                                                               Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     InitModels();
     BindViews(true);
@@ -221,11 +221,11 @@ void CAccessGroupConfig::SetupUi()
     auto* blocks = new QHBoxLayout;
     column->addLayout(blocks, 1);
 
-    const auto block = [&](const char* heading, const char* selectedHeading, TesselGUIToolkit::CLocationViewWidget*& loc1,
-                           TesselGUIToolkit::CTreeView*& tree1, TesselGUIToolkit::CToolPushButton*& add,
-                           TesselGUIToolkit::CToolPushButton*& del, QLabel*& countLabel,
-                           TesselGUIToolkit::CLocationViewWidget*& loc2, TesselGUIToolkit::CTreeView*& tree2,
-                           const char* names[6]) {
+    const auto block = [&](const char* heading, const char* selectedHeading,
+                           TesselGUIToolkit::CLocationViewWidget*& loc1, TesselGUIToolkit::CTreeView*& tree1,
+                           TesselGUIToolkit::CToolPushButton*& add, TesselGUIToolkit::CToolPushButton*& del,
+                           QLabel*& countLabel, TesselGUIToolkit::CLocationViewWidget*& loc2,
+                           TesselGUIToolkit::CTreeView*& tree2, const char* names[6]) {
         auto* left = new QVBoxLayout;
         auto* title = new QLabel(FormText(heading), form);
         title->setMinimumHeight(20);
@@ -274,11 +274,11 @@ void CAccessGroupConfig::SetupUi()
         right->addWidget(tree2);
         blocks->addLayout(right, 1);
     };
-    const char* personNames[6] = {"m_pLocationPersonel_1", "m_pPersonelTable1", "m_pBtnAddPersonel",
+    const char* personNames[6] = {"m_pLocationPersonel_1", "m_pPersonelTable1",     "m_pBtnAddPersonel",
                                   "m_pBtnDelPersonel",     "m_pLocationPersonel_2", "m_pPersonelTable2"};
     block("Selectable Personel", "Selected Personel(0)", m_pLocationPersonel_1, m_pPersonelTable1, m_pBtnAddPersonel,
           m_pBtnDelPersonel, m_pLabelSelectedPersonel, m_pLocationPersonel_2, m_pPersonelTable2, personNames);
-    const char* doorNames[6] = {"m_pLocationDoor_1", "m_pDoorTable1", "m_pBtnAddDoor",
+    const char* doorNames[6] = {"m_pLocationDoor_1", "m_pDoorTable1",     "m_pBtnAddDoor",
                                 "m_pBtnDelDoor",     "m_pLocationDoor_2", "m_pDoorTable2"};
     block("Selectable Door/Device", "Selected Door/Device(0)", m_pLocationDoor_1, m_pDoorTable1, m_pBtnAddDoor,
           m_pBtnDelDoor, m_pLabelSelectedDoor, m_pLocationDoor_2, m_pDoorTable2, doorNames);
@@ -330,9 +330,8 @@ void CAccessGroupConfig::InitDialog()
 void CAccessGroupConfig::FinishFields()
 {
     CPublicClientController* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
-    m_pBtnSetPlan->setEnabled(controller &&
-                              controller->CheckAcsOperRight(kAcsPermissionType, kAddTemplateRight, this,
-                                                            kShowNoPrivilegeWay));
+    m_pBtnSetPlan->setEnabled(
+        controller && controller->CheckAcsOperRight(kAcsPermissionType, kAddTemplateRight, this, kShowNoPrivilegeWay));
     m_pEditGroupName->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
     m_pEditGroupName->setFocus();
 }
@@ -446,8 +445,9 @@ void CAccessGroupConfig::FillOrgnization(QStandardItem* item, const std::string&
     std::vector<CRefPtr<COrgnization>> children;
     Orgnizations()->GetChildOrgnizations(orgId, children);
     for (const CRefPtr<COrgnization>& child : children) {
-        auto* it = Item(QString::fromLatin1(kOrgIcon), TesselGUIToolkit::ConvertToUnicode(child->GetOrgName()),
-                        {{kRoleNodeType, int(kNodeOrgnization)}, {kRoleOrgID, QString::fromStdString(child->GetOrgID())}});
+        auto* it =
+            Item(QString::fromLatin1(kOrgIcon), TesselGUIToolkit::ConvertToUnicode(child->GetOrgName()),
+                 {{kRoleNodeType, int(kNodeOrgnization)}, {kRoleOrgID, QString::fromStdString(child->GetOrgID())}});
         it->setCheckable(true);
         item->appendRow(it);
         FillOrgnization(it, child->GetOrgID());
@@ -510,9 +510,8 @@ void CAccessGroupConfig::LoadGroupPersonels()
         if (!p)
             continue;
         std::string idPath;
-        const std::string path = m_bResident
-                                     ? Orgnizations()->GetOrgnizationPathWithIDs(p->GetPersonelOrgID(), idPath)
-                                     : Orgnizations()->GetOrgnizationPath(p->GetPersonelOrgID());
+        const std::string path = m_bResident ? Orgnizations()->GetOrgnizationPathWithIDs(p->GetPersonelOrgID(), idPath)
+                                             : Orgnizations()->GetOrgnizationPath(p->GetPersonelOrgID());
         const QString key = m_bResident ? OrgKeyOf(p->GetPersonelOrgID(), QString::fromStdString(idPath)) : QString();
         AppendPersonelRow(TesselGUIToolkit::ConvertToUnicode(p->GetPersonelName()),
                           QString::fromStdString(p->GetPersonelID()), QString::fromStdString(p->GetPersonelOrgID()),
@@ -809,7 +808,8 @@ void CAccessGroupConfig::OnClickedOk()
             orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager();
             if (devices)
                 devices->GetDeviceInfo(info, o.DeviceID);
-            ShowNotice(tr("Device %1 is not exist on left tree.").arg(TesselGUIToolkit::ConvertToUnicode(info.mainInfo.strName)));
+            ShowNotice(tr("Device %1 is not exist on left tree.")
+                           .arg(TesselGUIToolkit::ConvertToUnicode(info.mainInfo.strName)));
             return;
         }
     }

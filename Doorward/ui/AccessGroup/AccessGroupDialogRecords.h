@@ -11,7 +11,13 @@ class QStandardItem;
 namespace Doorward {
 
 // Node types and item values the access-group dialog's trees and lists carry.
-enum AccessGroupNodeType { kNodeDoorGroup = 1, kNodeDevice = 74, kNodeDoor = 82, kNodePersonel = 87, kNodeOrgnization = 88 };
+enum AccessGroupNodeType {
+    kNodeDoorGroup = 1,
+    kNodeDevice = 74,
+    kNodeDoor = 82,
+    kNodePersonel = 87,
+    kNodeOrgnization = 88
+};
 enum AccessGroupItemRole {
     kRoleNodeType = 657,
     kRoleDeviceGuid = 715,
@@ -31,9 +37,9 @@ struct CheckedDoorEntry {
 
 // One chosen resource as the dialog hands it to its opener.
 struct GroupDoorRecord {
-    int ResourceType = 0;      // 1 a door, 2 a whole device
-    int ResourceID = -1;       // the host's id of the door resource; -1 for a whole device
-    char DeviceGUID[65] = {};  // NUL-terminated
+    int ResourceType = 0;     // 1 a door, 2 a whole device
+    int ResourceID = -1;      // the host's id of the door resource; -1 for a whole device
+    char DeviceGUID[65] = {}; // NUL-terminated
 };
 
 // One checked person of the person tree.

@@ -365,7 +365,8 @@ QWidget* CAccessGroupFrame::GetFrameWidget()
 void CAccessGroupFrame::RefreshRights()
 {
     CPublicClientController* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
-    m_bOperRight = controller && controller->CheckAcsOperRight(kAcsPermissionType, kOperRight, this, kShowNoPrivilegeWay);
+    m_bOperRight =
+        controller && controller->CheckAcsOperRight(kAcsPermissionType, kOperRight, this, kShowNoPrivilegeWay);
     OnSelectionChanged();
 }
 

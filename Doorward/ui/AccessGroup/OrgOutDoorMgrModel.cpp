@@ -12,7 +12,6 @@
 
 #include <QIcon>
 
-
 namespace Doorward {
 
 namespace {

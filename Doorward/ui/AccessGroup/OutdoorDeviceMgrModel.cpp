@@ -24,7 +24,8 @@ COutdoorDeviceMgrModel::COutdoorDeviceMgrModel(QObject* parent) : CStandardItemM
         auto* it = new TesselGUIToolkit::CStandardItem(
             QIcon(QStringLiteral(":/Orvane/Tree/Images/Public/Control/Tree/Device.png")),
             TesselGUIToolkit::ConvertToUnicode(d.mainInfo.strName));
-        it->SetItemData({{kRoleNodeType, int(kNodeDevice)}, {kRoleDeviceGuid, QString::fromStdString(d.strDeviceGUID)}});
+        it->SetItemData(
+            {{kRoleNodeType, int(kNodeDevice)}, {kRoleDeviceGuid, QString::fromStdString(d.strDeviceGUID)}});
         it->setEditable(false);
         it->setCheckable(true);
         appendRow(it);

@@ -117,9 +117,10 @@ void CAddAuthGroupForm::Setup(QWidget* content)
     m_pGroupAdd = MakeButton(content, "m_pGroupAdd", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png", "Add");
     m_pGroupDelete =
         MakeButton(content, "m_pGroupDelete", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Delete.png", "Delete");
-    m_pGroupUp = MakeButton(content, "m_pGroupUp", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/move-up.png", "Move Up");
-    m_pGroupDown =
-        MakeButton(content, "m_pGroupDown", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/move-down.png", "Move Down");
+    m_pGroupUp =
+        MakeButton(content, "m_pGroupUp", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/move-up.png", "Move Up");
+    m_pGroupDown = MakeButton(content, "m_pGroupDown", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/move-down.png",
+                              "Move Down");
     for (QWidget* button : {m_pGroupAdd, m_pGroupDelete, m_pGroupUp, m_pGroupDown})
         buttons->addWidget(button);
     middle->addLayout(buttons);
@@ -164,11 +165,14 @@ CAddAuthGroup::CAddAuthGroup(QWidget* parent) : TesselGUIToolkit::CBaseDialogWit
     connect(m_ui.m_pGroupDown, &QPushButton::clicked, this, &CAddAuthGroup::OnDownRoleToAuthenticationGroup);
     connect(m_ui.m_pNewRoleGroup, SIGNAL(SignalCurrentChanged(QModelIndex, QModelIndex)), this,
             SLOT(OnMoveRoleGroup(QModelIndex, QModelIndex)));
-    connect(m_ui.m_pOldRoleGroup, SIGNAL(SignalClicked(QModelIndex)), this, SLOT(OnOldCardGroupRoleChanged(QModelIndex)));
-    connect(m_ui.m_pNewRoleGroup, SIGNAL(SignalClicked(QModelIndex)), this, SLOT(OnNewCardGroupRoleChanged(QModelIndex)));
+    connect(m_ui.m_pOldRoleGroup, SIGNAL(SignalClicked(QModelIndex)), this,
+            SLOT(OnOldCardGroupRoleChanged(QModelIndex)));
+    connect(m_ui.m_pNewRoleGroup, SIGNAL(SignalClicked(QModelIndex)), this,
+            SLOT(OnNewCardGroupRoleChanged(QModelIndex)));
 
-    m_ui.m_pRemarklabel->setStyleSheet(QStringLiteral("QTextEdit#m_pRemarklabel{border: none; background-color:transparent; "
-                                                      "text-align: left;} QToolTip{border-width: 2px;}"));
+    m_ui.m_pRemarklabel->setStyleSheet(
+        QStringLiteral("QTextEdit#m_pRemarklabel{border: none; background-color:transparent; "
+                       "text-align: left;} QToolTip{border-width: 2px;}"));
     QPalette palette = m_ui.m_pRemarklabel->palette();
     palette.setColor(QPalette::Text, Qt::black);
     m_ui.m_pRemarklabel->setPalette(palette);
@@ -187,7 +191,8 @@ int CAddAuthGroup::MostCardGroups(int authType)
 
 int CAddAuthGroup::CurrentAuthType() const
 {
-    return m_ui.m_pComboBox_AuthType->currentIndex() < 0 ? 0 : m_ui.m_pComboBox_AuthType->currentData(Qt::UserRole).toInt();
+    return m_ui.m_pComboBox_AuthType->currentIndex() < 0 ? 0
+                                                         : m_ui.m_pComboBox_AuthType->currentData(Qt::UserRole).toInt();
 }
 
 void CAddAuthGroup::SetAuthGroup(const std::string& deviceGUID, const AuthGroupParamStruct& record,
@@ -205,8 +210,8 @@ void CAddAuthGroup::SetAuthGroup(const std::string& deviceGUID, const AuthGroupP
                                              : s.strName;
         m_ui.m_pComboBox_Template->AddItem(text, text, s.strGuid);
     }
-    const int plan = m_ui.m_pComboBox_Template->findData(QString::fromStdString(m_struAuthGroup.PlanTemplate), Qt::UserRole,
-                                                        Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int plan = m_ui.m_pComboBox_Template->findData(QString::fromStdString(m_struAuthGroup.PlanTemplate),
+                                                         Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_ui.m_pComboBox_Template->setCurrentIndex(plan >= 0 ? plan : (m_ui.m_pComboBox_Template->count() > 0 ? 0 : -1));
 
     m_ui.m_pComboBox_AuthType->clear();
@@ -216,13 +221,15 @@ void CAddAuthGroup::SetAuthGroup(const std::string& deviceGUID, const AuthGroupP
     m_ui.m_pComboBox_AuthType->setCurrentIndex(0);
     if (!m_bAdd) {
         SetTitle(tr("Modify"));
-        m_ui.m_pComboBox_AuthType->setCurrentIndex(m_ui.m_pComboBox_AuthType->findData(m_struAuthGroup.AuthType, Qt::UserRole));
+        m_ui.m_pComboBox_AuthType->setCurrentIndex(
+            m_ui.m_pComboBox_AuthType->findData(m_struAuthGroup.AuthType, Qt::UserRole));
         if (m_struAuthGroup.Offline != 0 && m_ui.m_pCheckBox_Offline->isCheckable())
             m_ui.m_pCheckBox_Offline->setChecked(true);
     } else {
         SetTitle(tr("Add"));
     }
-    for (QWidget* combo : {static_cast<QWidget*>(m_ui.m_pComboBox_Template), static_cast<QWidget*>(m_ui.m_pComboBox_AuthType)})
+    for (QWidget* combo :
+         {static_cast<QWidget*>(m_ui.m_pComboBox_Template), static_cast<QWidget*>(m_ui.m_pComboBox_AuthType)})
         combo->setMaximumWidth(std::max(180, combo->sizeHint().width()));
     LoadCardGroups();
     LoadSelectedCardGroups();
@@ -289,12 +296,11 @@ void CAddAuthGroup::LoadSelectedCardGroups()
     for (size_t i = 0; i < ids.size(); ++i) {
         const int id = CPersonelListModel::StringToInt(ids[i]);
         const auto name = m_mapCardGroupName.find(id);
-        m_pNewRoleModel->insertRow(static_cast<int>(i),
-                                   MakeChosenRow(id,
-                                                 name == m_mapCardGroupName.end()
-                                                     ? QString()
-                                                     : TesselGUIToolkit::ConvertToUnicode(name->second),
-                                                 CPersonelListModel::StringToInt(counts[i])));
+        m_pNewRoleModel->insertRow(
+            static_cast<int>(i),
+            MakeChosenRow(
+                id, name == m_mapCardGroupName.end() ? QString() : TesselGUIToolkit::ConvertToUnicode(name->second),
+                CPersonelListModel::StringToInt(counts[i])));
     }
     m_bMovingRole = false;
 }
@@ -336,8 +342,8 @@ void CAddAuthGroup::OnAddRoleToAuthenticationGroup()
 {
     std::vector<int> rows = SelectedRows(m_ui.m_pOldRoleGroup);
     if (rows.empty()) {
-        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select a Card Group first at least."),
-                                                                               this, false, false, false);
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
+            tr("Please select a Card Group first at least."), this, false, false, false);
         return;
     }
     const int most = MostCardGroups(CurrentAuthType());
@@ -352,8 +358,9 @@ void CAddAuthGroup::OnAddRoleToAuthenticationGroup()
         const auto name = m_mapCardGroupName.find(id);
         m_pNewRoleModel->insertRow(
             m_pNewRoleModel->rowCount(),
-            MakeChosenRow(id, name == m_mapCardGroupName.end() ? QString() : TesselGUIToolkit::ConvertToUnicode(name->second),
-                          QVariant()));
+            MakeChosenRow(
+                id, name == m_mapCardGroupName.end() ? QString() : TesselGUIToolkit::ConvertToUnicode(name->second),
+                QVariant()));
     }
     std::vector<int> sorted = rows;
     std::sort(sorted.begin(), sorted.end());
@@ -377,8 +384,8 @@ void CAddAuthGroup::OnDeleteRoleToAuthenticationGroup()
 {
     std::vector<int> rows = SelectedRows(m_ui.m_pNewRoleGroup);
     if (rows.empty()) {
-        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select a Card Group first at least."),
-                                                                               this, false, false, false);
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
+            tr("Please select a Card Group first at least."), this, false, false, false);
         return;
     }
     m_bMovingRole = true;
@@ -419,8 +426,8 @@ void CAddAuthGroup::OnUpRoleToAuthenticationGroup()
     const int r = rows.front();
     m_bMovingRole = true;
     const QModelIndex name = m_pNewRoleModel->index(r, 0);
-    TesselGUIToolkit::CTreeViewItem* moved = MakeChosenRow(name.data(kCardGroupIdRole).toInt(), name.data().toString(),
-                                                           m_pNewRoleModel->index(r, 1).data());
+    TesselGUIToolkit::CTreeViewItem* moved =
+        MakeChosenRow(name.data(kCardGroupIdRole).toInt(), name.data().toString(), m_pNewRoleModel->index(r, 1).data());
     m_pNewRoleModel->removeRows(r, 1);
     m_pNewRoleModel->insertRow(r - 1, moved);
     MakeCurrent(m_ui.m_pNewRoleGroup, r - 1);
@@ -436,8 +443,8 @@ void CAddAuthGroup::OnDownRoleToAuthenticationGroup()
     const int r = rows.front();
     m_bMovingRole = true;
     const QModelIndex name = m_pNewRoleModel->index(r, 0);
-    TesselGUIToolkit::CTreeViewItem* moved = MakeChosenRow(name.data(kCardGroupIdRole).toInt(), name.data().toString(),
-                                                           m_pNewRoleModel->index(r, 1).data());
+    TesselGUIToolkit::CTreeViewItem* moved =
+        MakeChosenRow(name.data(kCardGroupIdRole).toInt(), name.data().toString(), m_pNewRoleModel->index(r, 1).data());
     m_pNewRoleModel->removeRows(r, 1);
     m_pNewRoleModel->insertRow(r + 1, moved);
     MakeCurrent(m_ui.m_pNewRoleGroup, r + 1);
@@ -520,13 +527,16 @@ void CAddAuthGroup::OnConfirmBtnClicked()
             count = 0;
         const auto members = m_mapCardGroupMemberNum.find(id);
         const int limit = std::min(members == m_mapCardGroupMemberNum.end() ? 0 : members->second, kMaxSwipes);
-        const QPoint at = m_ui.m_pNewRoleGroup->viewport()->mapToGlobal(m_ui.m_pNewRoleGroup->visualRect(countCell).topLeft());
+        const QPoint at =
+            m_ui.m_pNewRoleGroup->viewport()->mapToGlobal(m_ui.m_pNewRoleGroup->visualRect(countCell).topLeft());
         if (limit <= 0) {
-            TesselGUIToolkit::CToolTip::ShowText(at, tr("No cards in this group,please add cards."), m_ui.m_pNewRoleGroup);
+            TesselGUIToolkit::CToolTip::ShowText(at, tr("No cards in this group,please add cards."),
+                                                 m_ui.m_pNewRoleGroup);
             return;
         }
         if (count < 1 || count > limit) {
-            TesselGUIToolkit::CToolTip::ShowText(at, tr("Ranges from %1 to %2.").arg(1).arg(limit), m_ui.m_pNewRoleGroup);
+            TesselGUIToolkit::CToolTip::ShowText(at, tr("Ranges from %1 to %2.").arg(1).arg(limit),
+                                                 m_ui.m_pNewRoleGroup);
             return;
         }
         ids += std::to_string(id) + ",";

@@ -17,7 +17,7 @@ class CComboBox;
 class CPushButton;
 class CStandardItemModel;
 class CTreeViewItem;
-}
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 

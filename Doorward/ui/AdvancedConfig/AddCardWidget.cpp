@@ -31,7 +31,8 @@ constexpr int kIconHintRole = 466;
 constexpr int kHeaderWidthRole = 388;
 const char kEditIcon[] = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Edit.png";
 
-void SetHeader(TesselGUIToolkit::CTreeViewModel* model, const char* context, const std::vector<std::pair<const char*, int>>& columns)
+void SetHeader(TesselGUIToolkit::CTreeViewModel* model, const char* context,
+               const std::vector<std::pair<const char*, int>>& columns)
 {
     model->SetColumnCount(static_cast<int>(columns.size()));
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
@@ -60,7 +61,8 @@ CACCAddFirstCardModel::CACCAddFirstCardModel(QObject* parent) : TesselGUIToolkit
 
 CACCAddCardPWAuthModel::CACCAddCardPWAuthModel(QObject* parent) : TesselGUIToolkit::CTreeViewModel(parent)
 {
-    SetHeader(this, "Doorward::CACCAddCardPWAuthModel", {{"Card No.", 120}, {"Person Name", 120}, {"Password", 100}, {"Operation", 60}});
+    SetHeader(this, "Doorward::CACCAddCardPWAuthModel",
+              {{"Card No.", 120}, {"Person Name", 120}, {"Password", 100}, {"Operation", 60}});
 }
 
 CAddCardWidget::CAddCardWidget(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
@@ -319,8 +321,8 @@ void CAddCardWidget::OnConfirmBtnClicked()
         return;
     }
     if (m_bPassWordEmpty) {
-        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Password cannot be empty!"), this, false,
-                                                                             false, false);
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Password cannot be empty!"), this,
+                                                                              false, false, false);
         m_bPassWordEmpty = false;
         return;
     }
@@ -329,7 +331,7 @@ void CAddCardWidget::OnConfirmBtnClicked()
         m_listMarkedIndex << QPersistentModelIndex(m_pSortFilterModel->mapToSource(index));
     PaintRows(m_listMarkedIndex, QColor(Qt::red));
     TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Duplicated password. Please try again."),
-                                                                         this, false, false, false);
+                                                                          this, false, false, false);
 }
 
 void CAddCardWidget::OnEditPassWordItemClicked(QModelIndex index, TesselGUIToolkit::CItemDataRole role)
@@ -381,7 +383,8 @@ void CAddCardWidget::OnCardSettingConfirmBtnClicked()
     const QString password = m_pSetCardPassWordWidget->GetPassWord();
     if (!QRegExp(QStringLiteral("[0-9]{4,8}"), Qt::CaseSensitive).exactMatch(password)) {
         TesselGUIToolkit::CPasswordLineEdit* edit = m_pSetCardPassWordWidget->GetPassWordLineEdit();
-        TesselGUIToolkit::CToolTip::ShowText(edit->mapToGlobal(QPoint(0, 0)), tr("The password must be 4 to 8 numbers."), nullptr);
+        TesselGUIToolkit::CToolTip::ShowText(edit->mapToGlobal(QPoint(0, 0)),
+                                             tr("The password must be 4 to 8 numbers."), nullptr);
         return;
     }
     PaintRows(m_listMarkedIndex, QColor(Qt::black));

@@ -18,7 +18,7 @@ namespace TesselGUIToolkit {
 class CFilterLineEdit;
 class CLabel;
 class CSecondarySortFilterModelEx;
-}
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 

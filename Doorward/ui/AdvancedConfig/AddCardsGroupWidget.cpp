@@ -180,14 +180,15 @@ void CAddCardsGroupWidget::OnConfirmBtnClicked()
     TesselGUIToolkit::CLineEdit* name = m_ui.m_pLineEdit_Name;
     m_stGroup.CardGroupName = TesselGUIToolkit::ConvertFromUnicode(name->text());
     if (m_stGroup.CardGroupName.empty()) {
-        TesselGUIToolkit::CToolTip::ShowText(name->mapToGlobal(QPoint(0, 0)), tr("Card group name can't be empty") + tr("!"),
-                                             name);
+        TesselGUIToolkit::CToolTip::ShowText(name->mapToGlobal(QPoint(0, 0)),
+                                             tr("Card group name can't be empty") + tr("!"), name);
         return;
     }
     std::vector<MultiAuthCardGroupParam> groups;
     Keel::CSingleton<CMultiAuthMgr>::Instance()->GetCardGroups(groups, m_stGroup.DeviceGUID);
     for (const MultiAuthCardGroupParam& other : groups) {
-        if (other.CardGroupName == m_stGroup.CardGroupName && other.IDMultiAuthCardGroup != m_stGroup.IDMultiAuthCardGroup) {
+        if (other.CardGroupName == m_stGroup.CardGroupName &&
+            other.IDMultiAuthCardGroup != m_stGroup.IDMultiAuthCardGroup) {
             TesselGUIToolkit::CToolTip::ShowText(name->mapToGlobal(QPoint(0, 0)),
                                                  tr("The name is duplicated. Please enter again."), name);
             return;

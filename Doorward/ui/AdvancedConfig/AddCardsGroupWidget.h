@@ -16,7 +16,7 @@ class CDateTimeEdit;
 class CLineEdit;
 class CStandardItemModel;
 class CTreeView;
-}
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 

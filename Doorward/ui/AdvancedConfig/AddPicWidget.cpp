@@ -189,8 +189,8 @@ void CAddPicWidget::OnAddPictures()
 {
     const QString caption = tr("Select Image");
     const QString filter = tr("Image Files") + QStringLiteral("(*.jpg *.jpeg)");
-    const QStringList chosen = Chooser() ? Chooser()(this, caption, filter)
-                                         : QFileDialog::getOpenFileNames(this, caption, QString(), filter);
+    const QStringList chosen =
+        Chooser() ? Chooser()(this, caption, filter) : QFileDialog::getOpenFileNames(this, caption, QString(), filter);
     if (chosen.isEmpty())
         return;
     QStringList unsupported;
@@ -212,7 +212,8 @@ void CAddPicWidget::OnAddPictures()
         if (!tooLarge.isEmpty())
             lines << tr("The Picture size can not bigger than is 200KB") + QStringLiteral(":") << tooLarge;
         TesselGUIToolkit::CWarningDlg::ShowMessageInfo(
-            tr("Information"), lines, this, QPixmap(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png")));
+            tr("Information"), lines, this,
+            QPixmap(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png")));
     }
     if (!accepted.isEmpty()) {
         SetShowState(1);

@@ -15,7 +15,7 @@ namespace TesselGUIToolkit {
 class CCheckBox;
 class CPushButton;
 class CToolPushButton;
-}
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 

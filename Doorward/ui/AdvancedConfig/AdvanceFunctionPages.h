@@ -43,8 +43,7 @@ const std::vector<AdvanceFunctionPage>& AdvanceFunctionPages();
 void SetAdvanceFunctionPagesForTesting(std::vector<AdvanceFunctionPage> pages);
 
 // The rights entry of a page class.
-template <class T>
-std::function<void(QWidget*, bool)> RightEntry(void (T::*entry)(bool))
+template <class T> std::function<void(QWidget*, bool)> RightEntry(void (T::*entry)(bool))
 {
     return [entry](QWidget* page, bool right) {
         if (T* typed = dynamic_cast<T*>(page))

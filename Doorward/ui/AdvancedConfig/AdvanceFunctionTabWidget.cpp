@@ -53,8 +53,7 @@ void SetAdvanceFunctionPagesForTesting(std::vector<AdvanceFunctionPage> pages)
     TestPages() = std::move(pages);
 }
 
-CAdvanceFunctionTabWidget::CAdvanceFunctionTabWidget(QWidget* parent)
-    : QWidget(parent)
+CAdvanceFunctionTabWidget::CAdvanceFunctionTabWidget(QWidget* parent) : QWidget(parent)
 {
     SetupUi();
     m_pTabWidget->setTabsClosable(true);

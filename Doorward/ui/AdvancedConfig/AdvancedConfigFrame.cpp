@@ -14,8 +14,7 @@ namespace {
 constexpr int kConfigRight = 7;
 }
 
-CAdvancedConfigFrame::CAdvancedConfigFrame(QWidget* parent)
-    : QFrame(parent)
+CAdvancedConfigFrame::CAdvancedConfigFrame(QWidget* parent) : QFrame(parent)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("UiAdvancedConfigFrame"));

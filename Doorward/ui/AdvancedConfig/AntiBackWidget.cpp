@@ -132,7 +132,8 @@ CAntiBackWidget::CAntiBackWidget(QWidget* parent) : QWidget(parent)
     m_ui.m_pControllerName->SetText(tr("Controller Name") + Colon());
     m_ui.m_pFirstReaderLabel->SetText(tr("First Card Reader") + Colon());
     // The two fields line up whatever the translated label widths.
-    const int labelWidth = std::max({100, m_ui.m_pControllerName->sizeHint().width(), m_ui.m_pFirstReaderLabel->sizeHint().width()});
+    const int labelWidth =
+        std::max({100, m_ui.m_pControllerName->sizeHint().width(), m_ui.m_pFirstReaderLabel->sizeHint().width()});
     m_ui.m_pControllerName->setMinimumWidth(labelWidth);
     m_ui.m_pFirstReaderLabel->setMinimumWidth(labelWidth);
     m_ui.m_pToolWidget->SetAddBtnHidden(true);
@@ -175,7 +176,8 @@ CAntiBackWidget::CAntiBackWidget(QWidget* parent) : QWidget(parent)
     connect(m_ui.m_pToolWidget, &CControlToolWidget::SignalSaveBtnClicked, this, &CAntiBackWidget::OnSaveBtnClicked);
     connect(m_ui.m_pAntiBackTree, SIGNAL(SignalClicked(const QModelIndex&)), this,
             SLOT(OnEnableAntiBackCheckBoxStateChange(const QModelIndex&)));
-    connect(m_pDeviceModel, &Viewhub::CIACSDeviceManagerModel::SignalDataChanged, this, &CAntiBackWidget::OnDeviceModify);
+    connect(m_pDeviceModel, &Viewhub::CIACSDeviceManagerModel::SignalDataChanged, this,
+            &CAntiBackWidget::OnDeviceModify);
 }
 
 CAntiBackWidget::~CAntiBackWidget() = default;
@@ -342,13 +344,10 @@ void CAntiBackWidget::ApplyPathInfo()
 void CAntiBackWidget::ShowFollowReaders(const AntiPathEntry& entry, CLineWidget* cell)
 {
     const QStringList parts = QString::fromStdString(entry.followReaderIds).split(QLatin1Char(','), Qt::KeepEmptyParts);
-    orvane::IAbstractZebDevice* device =
-        m_pDeviceModel->FindDeviceByDeviceGUID(m_ui.m_pAntiBackDeviceTree->GetCurrentIndex().isValid()
-                                                   ? m_ui.m_pAntiBackDeviceTree->GetCurrentIndex()
-                                                         .data(kDeviceGuidRole)
-                                                         .toString()
-                                                         .toStdString()
-                                                   : m_strDeviceGuid.toStdString());
+    orvane::IAbstractZebDevice* device = m_pDeviceModel->FindDeviceByDeviceGUID(
+        m_ui.m_pAntiBackDeviceTree->GetCurrentIndex().isValid()
+            ? m_ui.m_pAntiBackDeviceTree->GetCurrentIndex().data(kDeviceGuidRole).toString().toStdString()
+            : m_strDeviceGuid.toStdString());
     std::vector<CardReaderInfo> readers;
     if (device)
         device->GetCardReaders(readers);
@@ -438,7 +437,7 @@ void CAntiBackWidget::OnAddAntiBackWidgetConfirmBtnClicked()
     const QList<std::string> names = CDownLoadWidget::GetCheckedTopItems(m_pReaderModel, numbers);
     if (names.size() > kMaxFollowers) {
         TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Up to 4 card readers are supported."),
-                                                                             this);
+                                                                              this);
         return;
     }
     m_listPickedNames = names;
@@ -455,7 +454,8 @@ AntiPathInfo CAntiBackWidget::PageSetting() const
         const CLineWidget* cell = FollowerCell(r);
         if (!cell || cell->GetLineData().isEmpty())
             continue;
-        info.paths.push_back({table->GetUserDefineData(r, 1, kReaderNoRole).toInt(), cell->GetLineData().toStdString()});
+        info.paths.push_back(
+            {table->GetUserDefineData(r, 1, kReaderNoRole).toInt(), cell->GetLineData().toStdString()});
     }
     const int current = m_ui.m_pFirstReaderComb->currentIndex();
     info.firstReaderId = current >= 0 ? m_ui.m_pFirstReaderComb->itemData(current, kReaderNoRole).toInt() : 0;
@@ -533,9 +533,9 @@ void CAntiBackWidget::OnDownLoadBtnClicked()
     const QList<std::string> controllers = dialog.GetCheckedItems();
     // The job sends what the page shows; it is read here, on the GUI thread.
     m_downloadSetting = PageSetting();
-    const int result = RunWithChaseDialog(this, &CAntiBackWidget::DownloadToControllers, controllers, this,
-                                          QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"),
-                                          tr("Processing"));
+    const int result =
+        RunWithChaseDialog(this, &CAntiBackWidget::DownloadToControllers, controllers, this,
+                           QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing"));
     QWidget* window = TesselGUIToolkit::GetIndependentWindow(this);
     const char* texts[] = {"Anti-passing back downloading succeeded!",
                            "Anti-passing back downloading partially succeeded.",

@@ -20,7 +20,7 @@ class CLineEdit;
 class CSortFilterModel;
 class CStandardItemModel;
 class CTableWidget;
-}
+} // namespace TesselGUIToolkit
 
 namespace Viewhub {
 class CIACSDeviceManagerModel;

@@ -287,8 +287,8 @@ void CBlackListWidget::OnModifyPicInfo(uint uLsh, QString strTextName, QString s
     bool ok = false;
     Persons()->ModifyBlackListInfo(person, ok);
     if (!ok)
-        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
-            tr("Update personal information error!"), this);
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Update personal information error!"),
+                                                                              this);
 }
 
 void CBlackListWidget::OnUploadPic()

@@ -85,7 +85,8 @@ CardPwdParam ToParam(const conduit::CardPwdCfg& cfg)
 
 } // namespace
 
-CACCCardPasswordAuthWidgetModel::CACCCardPasswordAuthWidgetModel(QObject* parent) : TesselGUIToolkit::CTreeViewModel(parent)
+CACCCardPasswordAuthWidgetModel::CACCCardPasswordAuthWidgetModel(QObject* parent)
+    : TesselGUIToolkit::CTreeViewModel(parent)
 {
     SetColumnCount(4);
     const char* headers[] = {"Card No.", "Person Name", "Password", "Status"};
@@ -151,12 +152,12 @@ CCardPasswordAuthWidget::CCardPasswordAuthWidget(QWidget* parent) : QWidget(pare
     m_pFilter->setSourceModel(m_pModel);
     m_ui.m_pCardPasswordAuthWidget->SetModel(m_pFilter, 0);
     m_ui.m_pCardPasswordAuthWidget->GetTreeView()->setItemDelegateForColumn(kPasswordColumn,
-                                                                           new CPasswordDelegate(this));
+                                                                            new CPasswordDelegate(this));
     m_pDownloadModel = new TesselGUIToolkit::CStandardItemModel(this);
     Viewhub::ZebDeviceNodeParam filter;
     m_pDeviceModel = new Viewhub::CIACSDeviceManagerModel(
-        filter, Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager(), Viewhub::ControllerDeviceAbilityParam(),
-        this);
+        filter, Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager(),
+        Viewhub::ControllerDeviceAbilityParam(), this);
 
     m_ui.m_pBtn_Enable->setEnabled(false);
     m_ui.m_pBtn_Disable->setEnabled(false);
@@ -187,7 +188,8 @@ CCardPasswordAuthWidget::CCardPasswordAuthWidget(QWidget* parent) : QWidget(pare
     ConnectPasswordChanges(true);
     connect(m_ui.m_pBtn_Enable, &QPushButton::clicked, this, &CCardPasswordAuthWidget::OnEnableBtnClicked);
     connect(m_ui.m_pBtn_Disable, &QPushButton::clicked, this, &CCardPasswordAuthWidget::OnDisableBtnClicked);
-    connect(m_ui.m_pToolWidget, &CControlToolWidget::SignalSaveBtnClicked, this, &CCardPasswordAuthWidget::OnSaveBtnClicked);
+    connect(m_ui.m_pToolWidget, &CControlToolWidget::SignalSaveBtnClicked, this,
+            &CCardPasswordAuthWidget::OnSaveBtnClicked);
     connect(m_ui.m_pComboBox_Filter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CCardPasswordAuthWidget::OnFileterComboxChanged);
     if (view->selectionModel())

@@ -18,7 +18,7 @@ class CComboBox;
 class CFilterLineEdit;
 class CSecondarySortFilterModelEx;
 class CStandardItemModel;
-}
+} // namespace TesselGUIToolkit
 
 namespace Viewhub {
 class CIACSDeviceManagerModel;
@@ -108,7 +108,11 @@ private slots:
 
 public:
     // The handlers as the tests reach them.
-    void PickController(const QModelIndex& index) { m_bFromPanel = true; OnContrllerTreeItemChange(index); }
+    void PickController(const QModelIndex& index)
+    {
+        m_bFromPanel = true;
+        OnContrllerTreeItemChange(index);
+    }
     void Save() { OnSaveBtnClicked(); }
     void Download() { OnDownLoadBtnClicked(); }
     void ChangePage() { OnPageChanged(); }

@@ -53,8 +53,8 @@ CollectUserAdvancedConfigWidget::CollectUserAdvancedConfigWidget(QWidget* parent
 {
     collectUserAdvancedConfig.Setup(GetSetUpUiWidget());
     CPublicClientController* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
-    collectUserAdvancedConfig.m_pFunWhiteListBox->setText(host && host->GetClientLanguage() == 1 ? tr("White List")
-                                                                                                : tr("Custom Wiegand"));
+    collectUserAdvancedConfig.m_pFunWhiteListBox->setText(
+        host && host->GetClientLanguage() == 1 ? tr("White List") : tr("Custom Wiegand"));
     setFixedSize(330, 500);
     SetCloseBtnVisible(true);
     ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(onApplySave()));
@@ -67,15 +67,24 @@ QCheckBox* CollectUserAdvancedConfigWidget::BoxOfCode(int code) const
 {
     const CollectUserAdvancedConfigForm& f = collectUserAdvancedConfig;
     switch (code) {
-    case 3: return f.m_pFunFirstCardBox;
-    case 4: return f.m_pFunAntiBackBox;
-    case 5: return f.m_pFunCrossAntiBackBox;
-    case 6: return f.m_pFunInterLockBox;
-    case 7: return f.m_pFunAuthPwdBox;
-    case 8: return f.m_pFunRelayPwdBox;
-    case 10: return f.m_pFunWhiteListBox;
-    case 11: return f.m_pFunBlackList;
-    default: return nullptr;
+    case 3:
+        return f.m_pFunFirstCardBox;
+    case 4:
+        return f.m_pFunAntiBackBox;
+    case 5:
+        return f.m_pFunCrossAntiBackBox;
+    case 6:
+        return f.m_pFunInterLockBox;
+    case 7:
+        return f.m_pFunAuthPwdBox;
+    case 8:
+        return f.m_pFunRelayPwdBox;
+    case 10:
+        return f.m_pFunWhiteListBox;
+    case 11:
+        return f.m_pFunBlackList;
+    default:
+        return nullptr;
     }
 }
 

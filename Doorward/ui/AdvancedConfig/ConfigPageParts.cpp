@@ -25,8 +25,7 @@ const char kAllDeviceIcon[] = ":/AccessControl/Icon/Images/AccessControl/Icon/al
 const char kDeviceIcon[] = ":/AccessControl/Icon/Images/AccessControl/Icon/device.png";
 } // namespace
 
-Frame SetupFrame(QWidget* page, const char* pageName, int width, int height, const char* leftName,
-                 const char* treeName)
+Frame SetupFrame(QWidget* page, const char* pageName, int width, int height, const char* leftName, const char* treeName)
 {
     Frame frame;
     if (page->objectName().isEmpty())
@@ -48,9 +47,10 @@ Frame SetupFrame(QWidget* page, const char* pageName, int width, int height, con
     grid->addWidget(frame.left, 0, 0);
     frame.show = new QWidget(page);
     frame.show->setObjectName(QStringLiteral("m_pShow"));
-    frame.show->setStyleSheet(QStringLiteral(
-        "QWidget#m_pShow\n{\n\tborder-image: url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/Tree/TreeBg.png) 34 5 0 "
-        "5;\n\tborder-width:34 5 0 5;\n}"));
+    frame.show->setStyleSheet(
+        QStringLiteral("QWidget#m_pShow\n{\n\tborder-image: "
+                       "url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/Tree/TreeBg.png) 34 5 0 "
+                       "5;\n\tborder-width:34 5 0 5;\n}"));
     frame.main = new QVBoxLayout(frame.show);
     frame.main->setContentsMargins(0, 0, 0, 4);
     frame.main->setSpacing(4);

@@ -269,7 +269,8 @@ CCrossDeviceAntiBackWidget::CCrossDeviceAntiBackWidget(QWidget* parent) : QWidge
     first->SetHintSize(QSize(0, 23));
     table->setItemDelegate(first);
     table->SetColumnCount(4);
-    table->SetHeaderLabels({tr("Card Reader"), tr("Card Reader"), tr("Card Reader Afterward"), tr("Enable Anti-passing Back")});
+    table->SetHeaderLabels(
+        {tr("Card Reader"), tr("Card Reader"), tr("Card Reader Afterward"), tr("Enable Anti-passing Back")});
     const int widths[] = {200, 200, 535};
     for (int c = 0; c < 3; ++c)
         table->setColumnWidth(c, widths[c]);
@@ -314,8 +315,7 @@ CCrossDeviceAntiBackWidget::CCrossDeviceAntiBackWidget(QWidget* parent) : QWidge
             &CCrossDeviceAntiBackWidget::OnHostSelectedClicked);
     connect(m_ui.m_pSelectedHostWidget, &CSelectedHostWidget::SignalSelectHostChanged, this,
             &CCrossDeviceAntiBackWidget::OnSelectHostChanged);
-    connect(m_ui.m_pAntiBackTree,
-            SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
+    connect(m_ui.m_pAntiBackTree, SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
             SLOT(OnAntiBackTableStateChange(QModelIndex, TesselGUIToolkit::CItemDataRole)));
     connect(m_ui.m_pAntiBackModeComb, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CCrossDeviceAntiBackWidget::OnAntiBackModeIndexChanged);
@@ -373,7 +373,8 @@ QString CCrossDeviceAntiBackWidget::ToolTipOfNames(const QStringList& names)
 void CCrossDeviceAntiBackWidget::LoadStoredParam()
 {
     MultiAntiBackParam stored;
-    if (!Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCQueryAntiInfoByModAndRule(stored) || !DeviceManager())
+    if (!Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCQueryAntiInfoByModAndRule(stored) ||
+        !DeviceManager())
         return;
     m_savedParam = stored;
     m_ui.m_pEnableAntiBackCheckBox->setChecked(m_savedParam.EnableAntiBack == 1);
@@ -474,9 +475,9 @@ void CCrossDeviceAntiBackWidget::OnEnableAntiBackStateChanged(int iIndex)
 void CCrossDeviceAntiBackWidget::UpdateEnabledControls()
 {
     const bool editable = m_bRight && m_ui.m_pEnableAntiBackCheckBox->isChecked();
-    QWidget* controls[] = {m_ui.m_pAntiBackModeLabel, m_ui.m_pAntiBackRuleLabel,  m_ui.m_pServerLabel,
-                           m_ui.m_pSectionIDLabel,    m_ui.m_pAntiBackHostName,   m_ui.m_pConfigReaderLabel,
-                           m_ui.m_pAntiBackModeComb,  m_ui.m_pAntiBackRuleComb,   m_ui.m_pServerComb,
+    QWidget* controls[] = {m_ui.m_pAntiBackModeLabel, m_ui.m_pAntiBackRuleLabel,      m_ui.m_pServerLabel,
+                           m_ui.m_pSectionIDLabel,    m_ui.m_pAntiBackHostName,       m_ui.m_pConfigReaderLabel,
+                           m_ui.m_pAntiBackModeComb,  m_ui.m_pAntiBackRuleComb,       m_ui.m_pServerComb,
                            m_ui.m_pSectionIDLineEdit, m_ui.m_pAntiBackHostPushButton, m_ui.m_pAntiBackTree};
     for (QWidget* w : controls)
         w->setEnabled(editable);
@@ -637,7 +638,8 @@ bool CCrossDeviceAntiBackWidget::BuildReaderNameMap()
             return false;
         const QString deviceName = TesselGUIToolkit::ConvertToUnicode(device.mainInfo.strName);
         for (const CardReaderInfo& reader : readers)
-            m_mapReaderNameToGUID.insert(deviceName + QStringLiteral("_") + TesselGUIToolkit::ConvertToUnicode(reader.strName),
+            m_mapReaderNameToGUID.insert(deviceName + QStringLiteral("_") +
+                                             TesselGUIToolkit::ConvertToUnicode(reader.strName),
                                          QString::fromStdString(reader.strReaderGUID));
     }
     return true;
@@ -852,14 +854,15 @@ bool CCrossDeviceAntiBackWidget::CheckParam(const MultiAntiBackParam& param)
     if (param.AntiBackMode == 1) {
         if (param.AntiBackServerGUID.empty()) {
             m_ui.m_pServerComb->setFocus();
-            TesselGUIToolkit::CToolTip::ShowText(m_ui.m_pServerComb->mapToGlobal(QPoint(0, 0)), tr("The server is empty!"),
-                                                 m_ui.m_pServerComb);
+            TesselGUIToolkit::CToolTip::ShowText(m_ui.m_pServerComb->mapToGlobal(QPoint(0, 0)),
+                                                 tr("The server is empty!"), m_ui.m_pServerComb);
             return false;
         }
     } else if (param.AntiBackSectorID < 1 || param.AntiBackSectorID > 100) {
         m_ui.m_pSectionIDLineEdit->setFocus();
         TesselGUIToolkit::CToolTip::ShowText(m_ui.m_pSectionIDLineEdit->mapToGlobal(QPoint(0, 0)),
-                                             tr("Input range from %1 to %2").arg(1).arg(100), m_ui.m_pSectionIDLineEdit);
+                                             tr("Input range from %1 to %2").arg(1).arg(100),
+                                             m_ui.m_pSectionIDLineEdit);
         return false;
     }
     if (param.FollowDeviceList.empty()) {
@@ -956,7 +959,8 @@ void CCrossDeviceAntiBackWidget::BuildCardTree()
 
 int CCrossDeviceAntiBackWidget::ClearRecordTask(QList<std::string> cards)
 {
-    m_bTaskResult = Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCClearAntiBackRecord(cards, m_strServerGUID);
+    m_bTaskResult =
+        Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCClearAntiBackRecord(cards, m_strServerGUID);
     return m_bTaskResult ? 0 : -1;
 }
 
@@ -979,8 +983,8 @@ void CCrossDeviceAntiBackWidget::OnRecordDelClicked()
         return;
     const QList<std::string> cards = dialog.GetCheckedCards();
     m_bTaskResult = false;
-    RunWithChaseDialog(this, &CCrossDeviceAntiBackWidget::ClearRecordTask, cards, this, QString::fromLatin1(kLoadingGif),
-                       LoadingText());
+    RunWithChaseDialog(this, &CCrossDeviceAntiBackWidget::ClearRecordTask, cards, this,
+                       QString::fromLatin1(kLoadingGif), LoadingText());
     ShowNotice(m_bTaskResult ? tr("Delete anti back record succeeded.") : tr("Delete anti back record failed!"));
 }
 

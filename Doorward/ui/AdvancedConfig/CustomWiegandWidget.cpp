@@ -245,11 +245,11 @@ CCustomWiegandWidget::CCustomWiegandWidget(QWidget* parent) : QWidget(parent)
     m_ui.m_pCustomNameLineEdit->setValidator(
         new QRegExpValidator(QRegExp(QStringLiteral("^[0-9A-Za-z]+$")), m_ui.m_pCustomNameLineEdit));
     m_ui.m_pCustomNameLineEdit->setMaxLength(32);
-    for (QLineEdit* e : {static_cast<QLineEdit*>(m_ui.m_pLengthLineEdit), static_cast<QLineEdit*>(m_ui.m_pOddStartLineEdit),
-                         static_cast<QLineEdit*>(m_ui.m_pOddLengthLineEdit), static_cast<QLineEdit*>(m_ui.m_pEvenStartLineEdit),
-                         static_cast<QLineEdit*>(m_ui.m_pEvenLengthLineEdit), static_cast<QLineEdit*>(m_ui.m_pXorStartLineEdit),
-                         static_cast<QLineEdit*>(m_ui.m_pXorLengthLineEdit),
-                         static_cast<QLineEdit*>(m_ui.m_pXorLengthSumLineEdit)})
+    for (QLineEdit* e :
+         {static_cast<QLineEdit*>(m_ui.m_pLengthLineEdit), static_cast<QLineEdit*>(m_ui.m_pOddStartLineEdit),
+          static_cast<QLineEdit*>(m_ui.m_pOddLengthLineEdit), static_cast<QLineEdit*>(m_ui.m_pEvenStartLineEdit),
+          static_cast<QLineEdit*>(m_ui.m_pEvenLengthLineEdit), static_cast<QLineEdit*>(m_ui.m_pXorStartLineEdit),
+          static_cast<QLineEdit*>(m_ui.m_pXorLengthLineEdit), static_cast<QLineEdit*>(m_ui.m_pXorLengthSumLineEdit)})
         SetRange(e, 1, WiegandBitMap::kBits);
     for (int i = 0; i < CCustomWiegandWidgetForm::kSlots; ++i) {
         SetRange(m_ui.m_pStartBitLineEdit[i], 1, WiegandBitMap::kBits);
@@ -276,7 +276,8 @@ CCustomWiegandWidget::CCustomWiegandWidget(QWidget* parent) : QWidget(parent)
 
     connect(m_ui.m_pSelectedHostWidget, &CSelectedHostWidget::SignalSelectHostChanged, this,
             &CCustomWiegandWidget::OnSelectHostChanged);
-    connect(m_ui.m_pToolWidget, &CControlToolWidget::SignalSaveBtnClicked, this, &CCustomWiegandWidget::OnSaveBtnClicked);
+    connect(m_ui.m_pToolWidget, &CControlToolWidget::SignalSaveBtnClicked, this,
+            &CCustomWiegandWidget::OnSaveBtnClicked);
     connect(m_ui.m_pSelectHostPushButton, &QPushButton::clicked, this, &CCustomWiegandWidget::OnSelectHostBtnClicked);
     connect(m_ui.m_pOutputRulePushButton, &QPushButton::clicked, this, &CCustomWiegandWidget::OnOutputRuleBtnClicked);
     connect(m_ui.m_pVerifyModeComb, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -289,7 +290,8 @@ CCustomWiegandWidget::CCustomWiegandWidget(QWidget* parent) : QWidget(parent)
     m_pCustomWiegandModel = new TesselGUIToolkit::CStandardItemModel(this);
     m_pCustomWiegandModel->setColumnCount(1);
     for (int i = 0; i < kFormats; ++i) {
-        auto* item = new TesselGUIToolkit::CStandardItem(tr("Custom Wiegand") + QLatin1Char(' ') + QString::number(i + 1));
+        auto* item =
+            new TesselGUIToolkit::CStandardItem(tr("Custom Wiegand") + QLatin1Char(' ') + QString::number(i + 1));
         item->setEditable(false);
         m_pCustomWiegandModel->insertRow(i, item);
     }
@@ -316,7 +318,8 @@ void CCustomWiegandWidget::SetRange(QLineEdit* edit, int bottom, int top)
 
 size_t CCustomWiegandWidget::OwnedValidatorCount() const
 {
-    return static_cast<size_t>(findChildren<TesselGUIToolkit::CIntValidator*>(QString(), Qt::FindDirectChildrenOnly).size());
+    return static_cast<size_t>(
+        findChildren<TesselGUIToolkit::CIntValidator*>(QString(), Qt::FindDirectChildrenOnly).size());
 }
 
 QString CCustomWiegandWidget::RuleName(int type)
@@ -326,22 +329,21 @@ QString CCustomWiegandWidget::RuleName(int type)
 
 std::vector<QWidget*> CCustomWiegandWidget::SlotWidgets(int slot) const
 {
-    return {m_ui.m_pRuleNameLabel[slot],    m_ui.m_pStartBitLabel[slot],       m_ui.m_pRuleLengthLabel[slot],
-            m_ui.m_pDecimalDigitsLabel[slot], m_ui.m_pStartBitLineEdit[slot], m_ui.m_pRuleLengthLineEdit[slot],
+    return {m_ui.m_pRuleNameLabel[slot],        m_ui.m_pStartBitLabel[slot],    m_ui.m_pRuleLengthLabel[slot],
+            m_ui.m_pDecimalDigitsLabel[slot],   m_ui.m_pStartBitLineEdit[slot], m_ui.m_pRuleLengthLineEdit[slot],
             m_ui.m_pDecimalDigitsLineEdit[slot]};
 }
 
 std::vector<QWidget*> CCustomWiegandWidget::FormControls() const
 {
-    std::vector<QWidget*> out = {m_ui.m_pCustomNameLabel,   m_ui.m_pCustomNameLineEdit,   m_ui.m_pSelectHostLabel,
-                                 m_ui.m_pSelectHostPushButton, m_ui.m_pVerifyModeLabel,  m_ui.m_pVerifyModeComb,
-                                 m_ui.m_pLengthLabel,       m_ui.m_pLengthLineEdit,       m_ui.m_pOddStartLabel,
-                                 m_ui.m_pOddStartLineEdit,  m_ui.m_pOddLengthLabel,       m_ui.m_pOddLengthLineEdit,
-                                 m_ui.m_pEvenStartLabel,    m_ui.m_pEvenStartLineEdit,    m_ui.m_pEvenLengthLabel,
-                                 m_ui.m_pEvenLengthLineEdit, m_ui.m_pXorStartLabel,       m_ui.m_pXorStartLineEdit,
-                                 m_ui.m_pXorLengthLabel,    m_ui.m_pXorLengthLineEdit,    m_ui.m_pXorLengthSumLabel,
-                                 m_ui.m_pXorLengthSumLineEdit, m_ui.m_pOutputRuleLabel,   m_ui.m_pOutputRulePushButton,
-                                 m_ui.m_pEnableCheckBox};
+    std::vector<QWidget*> out = {
+        m_ui.m_pCustomNameLabel,   m_ui.m_pCustomNameLineEdit,   m_ui.m_pSelectHostLabel, m_ui.m_pSelectHostPushButton,
+        m_ui.m_pVerifyModeLabel,   m_ui.m_pVerifyModeComb,       m_ui.m_pLengthLabel,     m_ui.m_pLengthLineEdit,
+        m_ui.m_pOddStartLabel,     m_ui.m_pOddStartLineEdit,     m_ui.m_pOddLengthLabel,  m_ui.m_pOddLengthLineEdit,
+        m_ui.m_pEvenStartLabel,    m_ui.m_pEvenStartLineEdit,    m_ui.m_pEvenLengthLabel, m_ui.m_pEvenLengthLineEdit,
+        m_ui.m_pXorStartLabel,     m_ui.m_pXorStartLineEdit,     m_ui.m_pXorLengthLabel,  m_ui.m_pXorLengthLineEdit,
+        m_ui.m_pXorLengthSumLabel, m_ui.m_pXorLengthSumLineEdit, m_ui.m_pOutputRuleLabel, m_ui.m_pOutputRulePushButton,
+        m_ui.m_pEnableCheckBox};
     for (int i = 0; i < CCustomWiegandWidgetForm::kSlots; ++i) {
         for (QWidget* w : SlotWidgets(i))
             out.push_back(w);
@@ -450,14 +452,16 @@ void CCustomWiegandWidget::OnVerifyModeChanged(int iIndex)
     m_ui.m_pLengthLineEdit->setToolTip(tr("Input range from %1 to %2").arg(lower).arg(WiegandBitMap::kBits));
     const bool odd = iIndex == 0;
     const bool xorCheck = iIndex == 1;
-    for (QWidget* w : {static_cast<QWidget*>(m_ui.m_pOddStartLabel), static_cast<QWidget*>(m_ui.m_pOddStartLineEdit),
-                       static_cast<QWidget*>(m_ui.m_pOddLengthLabel), static_cast<QWidget*>(m_ui.m_pOddLengthLineEdit),
-                       static_cast<QWidget*>(m_ui.m_pEvenStartLabel), static_cast<QWidget*>(m_ui.m_pEvenStartLineEdit),
-                       static_cast<QWidget*>(m_ui.m_pEvenLengthLabel), static_cast<QWidget*>(m_ui.m_pEvenLengthLineEdit)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_ui.m_pOddStartLabel), static_cast<QWidget*>(m_ui.m_pOddStartLineEdit),
+          static_cast<QWidget*>(m_ui.m_pOddLengthLabel), static_cast<QWidget*>(m_ui.m_pOddLengthLineEdit),
+          static_cast<QWidget*>(m_ui.m_pEvenStartLabel), static_cast<QWidget*>(m_ui.m_pEvenStartLineEdit),
+          static_cast<QWidget*>(m_ui.m_pEvenLengthLabel), static_cast<QWidget*>(m_ui.m_pEvenLengthLineEdit)})
         w->setVisible(odd);
-    for (QWidget* w : {static_cast<QWidget*>(m_ui.m_pXorStartLabel), static_cast<QWidget*>(m_ui.m_pXorStartLineEdit),
-                       static_cast<QWidget*>(m_ui.m_pXorLengthLabel), static_cast<QWidget*>(m_ui.m_pXorLengthLineEdit),
-                       static_cast<QWidget*>(m_ui.m_pXorLengthSumLabel), static_cast<QWidget*>(m_ui.m_pXorLengthSumLineEdit)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_ui.m_pXorStartLabel), static_cast<QWidget*>(m_ui.m_pXorStartLineEdit),
+          static_cast<QWidget*>(m_ui.m_pXorLengthLabel), static_cast<QWidget*>(m_ui.m_pXorLengthLineEdit),
+          static_cast<QWidget*>(m_ui.m_pXorLengthSumLabel), static_cast<QWidget*>(m_ui.m_pXorLengthSumLineEdit)})
         w->setVisible(xorCheck);
     const QString total = m_ui.m_pLengthLineEdit->text().trimmed();
     if (!total.isEmpty())
@@ -573,8 +577,8 @@ bool CCustomWiegandWidget::CheckConfigValid()
             return false;
     }
     if (digits > kMaxDigits) {
-        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("The Sum CardLen is not more than 20!"),
-                                                                             this);
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
+            tr("The Sum CardLen is not more than 20!"), this);
         return false;
     }
     return true;
@@ -586,12 +590,13 @@ bool CCustomWiegandWidget::IsConfigChanged()
         return false;
     const CustomWiegandParamStruct& stored = m_stuCustomWiegand[m_curIndex.row()];
     if (m_ui.m_pCustomNameLineEdit->text().trimmed() != QString::fromUtf8(stored.NameCustomWiegand.c_str()) ||
-        Value(m_ui.m_pLengthLineEdit) != stored.TotalLength || m_ui.m_pVerifyModeComb->currentIndex() != stored.CheckType)
+        Value(m_ui.m_pLengthLineEdit) != stored.TotalLength ||
+        m_ui.m_pVerifyModeComb->currentIndex() != stored.CheckType)
         return true;
     const std::pair<QLineEdit*, int> parity[] = {
-        {m_ui.m_pOddStartLineEdit, stored.OddBeginBit},   {m_ui.m_pOddLengthLineEdit, stored.OddLength},
-        {m_ui.m_pEvenStartLineEdit, stored.EvenBeginBit}, {m_ui.m_pEvenLengthLineEdit, stored.EvenLength},
-        {m_ui.m_pXorStartLineEdit, stored.XorBeginBit},   {m_ui.m_pXorLengthLineEdit, stored.XorPerLength},
+        {m_ui.m_pOddStartLineEdit, stored.OddBeginBit},       {m_ui.m_pOddLengthLineEdit, stored.OddLength},
+        {m_ui.m_pEvenStartLineEdit, stored.EvenBeginBit},     {m_ui.m_pEvenLengthLineEdit, stored.EvenLength},
+        {m_ui.m_pXorStartLineEdit, stored.XorBeginBit},       {m_ui.m_pXorLengthLineEdit, stored.XorPerLength},
         {m_ui.m_pXorLengthSumLineEdit, stored.XorTotalLength}};
     for (const auto& p : parity) {
         if (Value(p.first) != p.second)

@@ -23,7 +23,7 @@ class CLineEdit;
 class CPushButton;
 class CStandardItemModel;
 class CValidateLineEdit;
-}
+} // namespace TesselGUIToolkit
 
 namespace Viewhub {
 class CIACSDeviceManagerModel;

@@ -159,7 +159,8 @@ CFirstCardWidget::CFirstCardWidget(QWidget* parent) : QWidget(parent)
 
     TesselGUIToolkit::CTableWidget* doors = m_ui.m_pFirstCardDoorWidget;
     doors->SetColumnCount(4);
-    doors->SetHeaderLabels({tr("Access Control Point"), tr("First Card Mode"), tr("Remain Open Duration (Minute)"), QString()});
+    doors->SetHeaderLabels(
+        {tr("Access Control Point"), tr("First Card Mode"), tr("Remain Open Duration (Minute)"), QString()});
     const int widths[] = {180, 190, 200};
     for (int c = 0; c < 3; ++c)
         doors->GetModel()->setHeaderData(c, Qt::Horizontal, widths[c], 388);
@@ -191,19 +192,24 @@ CFirstCardWidget::CFirstCardWidget(QWidget* parent) : QWidget(parent)
     }
 
     qRegisterMetaType<QList<std::string>>("QList<std::string>");
-    connect(m_ui.m_pDoorToolWidget, &CControlToolWidget::SignalSaveBtnClicked, this, &CFirstCardWidget::OnSaveBtnClicked);
+    connect(m_ui.m_pDoorToolWidget, &CControlToolWidget::SignalSaveBtnClicked, this,
+            &CFirstCardWidget::OnSaveBtnClicked);
     connect(m_ui.m_pDeviceTreeWidget, &CTreeViewWidget::SignalItemSelected, this, [this](QModelIndex index) {
         m_bReadDeviceCards = true;
         OnContrllerTreeItemChange(index);
     });
     connect(m_ui.m_pFilterLineEdit, &TesselGUIToolkit::CFilterLineEdit::SignalFilterChanged, this,
             &CFirstCardWidget::OnReapplyLineEditFilter);
-    connect(m_ui.m_pFirstCardCardWidget, &CAdvancedMutiPageWidget::SignalPageChanged, this, &CFirstCardWidget::OnPageChanged);
-    connect(m_ui.m_pDeviceTreeWidget, &CTreeViewWidget::SignalDownLoadBtnClicked, this, &CFirstCardWidget::OnDownLoadBtnClicked);
+    connect(m_ui.m_pFirstCardCardWidget, &CAdvancedMutiPageWidget::SignalPageChanged, this,
+            &CFirstCardWidget::OnPageChanged);
+    connect(m_ui.m_pDeviceTreeWidget, &CTreeViewWidget::SignalDownLoadBtnClicked, this,
+            &CFirstCardWidget::OnDownLoadBtnClicked);
     connect(m_ui.m_pFirstCardDoorWidget, SIGNAL(SignalClicked(const QModelIndex&)), this,
             SLOT(OnEnableFirstCardCheckBoxStateChange(QModelIndex)));
-    connect(m_ui.m_pFirstCardCardWidget, &CAdvancedMutiPageWidget::SignalSectionClicked, this, &CFirstCardWidget::OnHeaderClicked);
-    connect(m_ui.m_pFirstCardCardWidget, SIGNAL(SignalClicked(QModelIndex)), this, SLOT(OnBtnStateChanged(QModelIndex)));
+    connect(m_ui.m_pFirstCardCardWidget, &CAdvancedMutiPageWidget::SignalSectionClicked, this,
+            &CFirstCardWidget::OnHeaderClicked);
+    connect(m_ui.m_pFirstCardCardWidget, SIGNAL(SignalClicked(QModelIndex)), this,
+            SLOT(OnBtnStateChanged(QModelIndex)));
     connect(this, &CFirstCardWidget::SignalAddCardUpdate, this, &CFirstCardWidget::OnAddCardUpdate);
     connect(m_ui.m_pAbbBtn, &QToolButton::clicked, this, &CFirstCardWidget::OnAddBtnClicked);
     connect(m_ui.m_pDeleteBtn, &QToolButton::clicked, this, &CFirstCardWidget::OnDeleteBtnClicked);
@@ -226,14 +232,18 @@ void CFirstCardWidget::OnDeleteBtnClicked()
         if (firstRow < 0)
             firstRow = index.row();
         const QModelIndex row = m_pSortFilterModel->mapToSource(index.sibling(index.row(), 0));
-        ids << m_pFirstCardModel->index(row.row(), 0).data(CACCFirstCardWidgetModel::kCardIdRole).toString().toStdString();
+        ids << m_pFirstCardModel->index(row.row(), 0)
+                   .data(CACCFirstCardWidgetModel::kCardIdRole)
+                   .toString()
+                   .toStdString();
     }
     if (ids.isEmpty()) {
         TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
             tr("Please Chose the First Card you want to delete!"), this, false, false, false);
         return;
     }
-    if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Delete the selected First Cards?"), this) != 1)
+    if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Delete the selected First Cards?"),
+                                                        this) != 1)
         return;
     DeleteCards(ids);
     // The row above the first deleted one stays in view.
@@ -261,7 +271,8 @@ void CFirstCardWidget::SetEnable(bool bEnable)
     m_ui.m_pDeviceTreeWidget->EnableDownLoadBtn(bEnable && any);
     m_ui.m_pDoorToolWidget->SetSaveBtnEnabled(bEnable && any);
     m_ui.m_pAbbBtn->setEnabled(bEnable && any);
-    m_ui.m_pDeleteBtn->setEnabled(bEnable && any && !m_ui.m_pFirstCardCardWidget->GetTreeView()->GetSelectedIndexes().isEmpty());
+    m_ui.m_pDeleteBtn->setEnabled(bEnable && any &&
+                                  !m_ui.m_pFirstCardCardWidget->GetTreeView()->GetSelectedIndexes().isEmpty());
     if (!bEnable) {
         // Unsaved door edits are dropped: the table shows what is stored.
         m_ui.m_pFirstCardDoorWidget->Clear();
@@ -491,13 +502,14 @@ void CFirstCardWidget::OnAddBtnClicked()
 {
     if (!m_ui.m_pDeviceTreeWidget->GetCurrentIndex().isValid()) {
         TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select a controller!"), this,
-                                                                             false, false, false);
+                                                                              false, false, false);
         return;
     }
     // A fresh picker for every opening; the one before goes.
     delete m_pAddCardWidget;
     m_pAddCardWidget = new CAddCardWidget(this);
-    connect(m_pAddCardWidget, &CAddCardWidget::SignalConfirmBtnClicked, this, &CFirstCardWidget::OnAddCardConfirmBtnClicked);
+    connect(m_pAddCardWidget, &CAddCardWidget::SignalConfirmBtnClicked, this,
+            &CFirstCardWidget::OnAddCardConfirmBtnClicked);
     connect(m_pAddCardWidget, &CAddCardWidget::SignalItemDoubleClicked, this, &CFirstCardWidget::OnItemDoubleClicked);
     LoadCandidateCards();
     m_pAddCardWidget->ClearSelectedIndexes();
@@ -515,8 +527,8 @@ void CFirstCardWidget::OnAddCardConfirmBtnClicked()
     if (!m_pAddCardWidget)
         return;
     if (m_pAddCardWidget->GetSelectedCards().isEmpty()) {
-        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select one card at least!"), this,
-                                                                             false, false, false);
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select one card at least!"),
+                                                                              this, false, false, false);
         return;
     }
     m_pAddCardWidget->accept();
@@ -554,7 +566,7 @@ void CFirstCardWidget::AddCards(const QList<std::string>& cardIds)
 {
     if (!m_ui.m_pDeviceTreeWidget->GetCurrentIndex().isValid()) {
         TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select a controller!"), this,
-                                                                             false, false, false);
+                                                                              false, false, false);
         return;
     }
     const QString guid = m_ui.m_pDeviceTreeWidget->GetCurrentIndex().data(kDeviceGuidRole).toString();
@@ -567,7 +579,8 @@ void CFirstCardWidget::AddCards(const QList<std::string>& cardIds)
             false, false, false);
     else
         TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
-            tr("Adding First Card succeeded") + tr(",") + tr("Please download again if you want to apply the configuration!"),
+            tr("Adding First Card succeeded") + tr(",") +
+                tr("Please download again if you want to apply the configuration!"),
             this, false, false, false);
     if (k > 0)
         m_pSortFilterModel->sort(0, Qt::AscendingOrder);
@@ -589,7 +602,8 @@ void CFirstCardWidget::SelectListRow(int proxyRow)
         view->clearSelection();
         return;
     }
-    const QModelIndex row = m_pSortFilterModel->index(std::min(std::max(0, proxyRow), m_pSortFilterModel->rowCount() - 1), 0);
+    const QModelIndex row =
+        m_pSortFilterModel->index(std::min(std::max(0, proxyRow), m_pSortFilterModel->rowCount() - 1), 0);
     view->setCurrentIndex(row);
     view->AppendSelectedIndex(row);
 }
@@ -676,7 +690,8 @@ int CFirstCardWidget::DownloadToDevices(QList<std::string> deviceGuids)
 
 void CFirstCardWidget::OnDoorAccessDownloadMgrState(const CDoorAccessDownloadMgrObserver::Param& struParam)
 {
-    const std::string shown = m_ui.m_pDeviceTreeWidget->GetCurrentIndex().data(kDeviceGuidRole).toString().toStdString();
+    const std::string shown =
+        m_ui.m_pDeviceTreeWidget->GetCurrentIndex().data(kDeviceGuidRole).toString().toStdString();
     // The download may have put cards on the controller: read its list again before the next use.
     if (ConfigPageParts::DownloadReachedController(struParam.iKind, struParam.strGroupGUID, shown))
         m_bReadDeviceCards = true;

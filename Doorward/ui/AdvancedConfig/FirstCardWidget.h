@@ -22,7 +22,7 @@ class CStandardItemModel;
 class CSecondarySortFilterModelEx;
 class CTableWidget;
 class CToolPushButton;
-}
+} // namespace TesselGUIToolkit
 
 namespace Viewhub {
 class CIACSDeviceManagerModel;

@@ -60,7 +60,10 @@ const char* const kInfoIcon = ":/AccessControl/Icon/Images/AccessControl/Icon/In
 const char* const kPromptIcon = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/prompt.png";
 int g_nRangeItemLimit = 1000;
 
-QString Tr(const char* text) { return QCoreApplication::translate("CModifyControllerDeviceDialog", text); }
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("CModifyControllerDeviceDialog", text);
+}
 
 // One combo item of an option table.
 struct Option {
@@ -113,12 +116,13 @@ const Option kLivingBody[] = {{"invalid", "Invalid", 0}, {"disable", "Not Used",
 const Option kSecurityLevels[] = {
     {"normal", "Normal", 1}, {"more secure", "More Secure", 2}, {"extremely secure", "Extremely Secure", 3}};
 const Option kEnvirModes[] = {{nullptr, "Invalid", 0}, {nullptr, "Indoor", 1}, {nullptr, "Other", 2}};
-const Option kLiveDetLevels[] = {{nullptr, "Invalid", 0}, {nullptr, "Low", 1}, {nullptr, "Medium", 2}, {nullptr, "High", 3}};
+const Option kLiveDetLevels[] = {
+    {nullptr, "Invalid", 0}, {nullptr, "Low", 1}, {nullptr, "Medium", 2}, {nullptr, "High", 3}};
 const Option kAntiAttack[] = {{nullptr, "Invalid", 0}, {nullptr, "Disable", 1}, {nullptr, "Enable", 2}};
-const char* const kGrades[] = {"1/10",       "1/100",      "1/1000",      "1/10000",     "1/100000",
-                               "1/1000000",  "1/10000000", "1/100000000", "3/100",       "3/1000",
-                               "3/10000",    "3/100000",   "3/1000000",   "3/10000000",  "3/100000000",
-                               "Automatic Normal", "Automatic Secure", "Automatic More Secure"};
+const char* const kGrades[] = {
+    "1/10",       "1/100",       "1/1000",      "1/10000",          "1/100000",         "1/1000000",
+    "1/10000000", "1/100000000", "3/100",       "3/1000",           "3/10000",          "3/100000",
+    "3/1000000",  "3/10000000",  "3/100000000", "Automatic Normal", "Automatic Secure", "Automatic More Secure"};
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {
@@ -193,7 +197,10 @@ void SelectValue(QComboBox* combo, const QVariant& value)
     combo->setCurrentIndex(combo->findData(value, Qt::UserRole));
 }
 
-QString RangeTip(int a, int b) { return Tr("Ranges from %1 to %2.").arg(a).arg(b); }
+QString RangeTip(int a, int b)
+{
+    return Tr("Ranges from %1 to %2.").arg(a).arg(b);
+}
 
 // Every load sets the ranges again: the validator a field had goes with it, so a page that
 // loads nodes all day keeps one validator per field.
@@ -212,7 +219,10 @@ void PutRange(QLineEdit* field, QObject* owner, int a, int b, bool tip = true)
         field->setToolTip(RangeTip(a, b));
 }
 
-bool Shown(const QWidget* w) { return !w->isHidden(); }
+bool Shown(const QWidget* w)
+{
+    return !w->isHidden();
+}
 
 // The first number field of a form that the operator typed a value outside its range into.
 // An integer validator lets such a text through while it is typed (as it could still be cut
@@ -241,7 +251,10 @@ QString LastErrorText()
     return CPublicClientController::GetErrorMessageByCode(e.source, e.code);
 }
 
-Viewhub::CInformationMgr* Info() { return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance(); }
+Viewhub::CInformationMgr* Info()
+{
+    return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
+}
 
 QLabel* NewRowLabel(CModifyControllerDeviceDialogForm& f, QWidget* parent, const char* name, const char* text)
 {
@@ -311,9 +324,9 @@ void FinishGrid(QGridLayout* grid, int rows, int columns = 3)
 
 std::vector<TesselGUIToolkit::CCheckBox*> CModifyControllerDeviceDialogForm::DeviceBoxes() const
 {
-    return {m_pCheckBox_RS485,   m_pCheckBox_snappic,      m_pCheckBox_cardnum, m_pCheckBox_userinf,
-            m_pCheckBox_overuserinf, m_pCheckBox_voicepro, m_pCheckBox_linkpic, m_pCheckBox_savepic,
-            m_pCheckBox_inputcardnum, m_pCheckBox_wifi,    m_pCheckBox_34G};
+    return {m_pCheckBox_RS485,        m_pCheckBox_snappic,  m_pCheckBox_cardnum, m_pCheckBox_userinf,
+            m_pCheckBox_overuserinf,  m_pCheckBox_voicepro, m_pCheckBox_linkpic, m_pCheckBox_savepic,
+            m_pCheckBox_inputcardnum, m_pCheckBox_wifi,     m_pCheckBox_34G};
 }
 
 void CModifyControllerDeviceDialogForm::Setup(QWidget* page)
@@ -449,8 +462,8 @@ void CModifyControllerDeviceDialogForm::Setup(QWidget* page)
         scrollAreaWidgetContents = new QWidget();
         scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
         scrollAreaWidgetContents->setGeometry(0, 0, 769, 1270);
-        QGridLayout* g = NewPage(m_pPage_CardReader, m_pCardReaderToolWidget, "m_pCardReaderToolWidget",
-                                 scrollAreaWidgetContents);
+        QGridLayout* g =
+            NewPage(m_pPage_CardReader, m_pCardReaderToolWidget, "m_pCardReaderToolWidget", scrollAreaWidgetContents);
         scrollArea->setWidget(scrollAreaWidgetContents);
         scrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         static_cast<QGridLayout*>(m_pPage_CardReader->layout())->addWidget(scrollArea, 1, 0);
@@ -483,7 +496,8 @@ void CModifyControllerDeviceDialogForm::Setup(QWidget* page)
         add("m_pLabel_Buzzer", "Buzzer Polarity", m_pComboBox_Buzzer = NewField<CComboBox>(h, "m_pComboBox_Buzzer"));
         add("m_pLabel_SwipingCard", "Intervals between card swiping",
             m_pLineEdit_SwipingCard = NewField<CLineEdit>(h, "m_pLineEdit_SwipingCard"), true);
-        add("m_pLabel_Interval", "Interval", m_pLineEdit_Interval = NewField<CLineEdit>(h, "m_pLineEdit_Interval"), true);
+        add("m_pLabel_Interval", "Interval", m_pLineEdit_Interval = NewField<CLineEdit>(h, "m_pLineEdit_Interval"),
+            true);
         add("m_pLabel_EnableAlarm", "Enable Attempts Limit of Card Reading Failure",
             m_pComboBox_EnableAlarm = NewField<CComboBox>(h, "m_pComboBox_EnableAlarm"));
         add("m_pLabel_SwipingTimes", "Max. Times for Card Swiping Failed",
@@ -498,14 +512,17 @@ void CModifyControllerDeviceDialogForm::Setup(QWidget* page)
             m_pLineEdit_BiometricRecognitioAbility = NewField<CLineEdit>(h, "m_pLineEdit_BiometricRecognitioAbility"));
         add("m_pLabel_CardReaderDes", "CardReader Description",
             m_pLineEdit_CardReaderDes = NewField<CLineEdit>(h, "m_pLineEdit_CardReaderDes"));
-        add("m_pLabel_SwitchMode", "Switch Mode", m_pComboBox_SwitchMode = NewField<CComboBox>(h, "m_pComboBox_SwitchMode"));
+        add("m_pLabel_SwitchMode", "Switch Mode",
+            m_pComboBox_SwitchMode = NewField<CComboBox>(h, "m_pComboBox_SwitchMode"));
         m_pLabel_SwitchMode = readerLabels[m_pComboBox_SwitchMode];
         heading(m_pLabelFingerprint, "m_pLabelFingerprint", "Fingerprint Info");
         add("m_pLabel_FingerprintIdentificationGrade", "Fingerprint Identification Grade",
-            m_pComboBox_FingerprintIdentificationGrade = NewField<CComboBox>(h, "m_pComboBox_FingerprintIdentificationGrade"));
+            m_pComboBox_FingerprintIdentificationGrade =
+                NewField<CComboBox>(h, "m_pComboBox_FingerprintIdentificationGrade"));
         add("m_pLabel_FPQuality", "Fingerprint Image Quality",
             m_pComboBox_FPQuality = NewField<CComboBox>(h, "m_pComboBox_FPQuality"));
-        add("m_pLabel_FPTimeOut", "Fingerprint Time Out", m_pComboBox_FPTimeOut = NewField<CComboBox>(h, "m_pComboBox_FPTimeOut"));
+        add("m_pLabel_FPTimeOut", "Fingerprint Time Out",
+            m_pComboBox_FPTimeOut = NewField<CComboBox>(h, "m_pComboBox_FPTimeOut"));
         add("m_pLabel_FPInternal", "Fingerprint Internal",
             m_pComboBox_FPInternal = NewField<CComboBox>(h, "m_pComboBox_FPInternal"));
         add("m_pLabel_FPMatchMode", "Fingerprint Match Mode",
@@ -516,9 +533,11 @@ void CModifyControllerDeviceDialogForm::Setup(QWidget* page)
             m_pComboBox_FPCondition = NewField<CComboBox>(h, "m_pComboBox_FPCondition"));
         add("m_pLabel_FingerCapacity", "Finger Ptint Capacity",
             m_pLineEdit_FingerCapacity = NewField<CLineEdit>(h, "m_pLineEdit_FingerCapacity"));
-        add("m_pLabel_FingerNum", "Finger Print Num", m_pLineEdit_FingerNum = NewField<CLineEdit>(h, "m_pLineEdit_FingerNum"));
+        add("m_pLabel_FingerNum", "Finger Print Num",
+            m_pLineEdit_FingerNum = NewField<CLineEdit>(h, "m_pLineEdit_FingerNum"));
         heading(m_pLabelFace, "m_pLabelFace", "Face Info");
-        add("m_pLabel_FaceQuality", "Face Quality", m_pLineEdit_FaceQuality = NewField<CLineEdit>(h, "m_pLineEdit_FaceQuality"));
+        add("m_pLabel_FaceQuality", "Face Quality",
+            m_pLineEdit_FaceQuality = NewField<CLineEdit>(h, "m_pLineEdit_FaceQuality"));
         add("m_pLabel_FaceTimeOut", "Face Recogize Time Out",
             m_pComboBox_FaceTimeOut = NewField<CComboBox>(h, "m_pComboBox_FaceTimeOut"));
         add("m_pLabel_FaceInternal", "Face Recogize Interval",
@@ -537,11 +556,14 @@ void CModifyControllerDeviceDialogForm::Setup(QWidget* page)
             m_pEdit_liveDetAntiAttackCntLimit = NewField<CLineEdit>(h, "m_pEdit_liveDetAntiAttackCntLimit"));
         add("m_pLabel_enableLiveDetAntiAttack", "Lock Authentication Failed Face",
             m_pComboBox_enableLiveDetAntiAttack = NewField<CComboBox>(h, "m_pComboBox_enableLiveDetAntiAttack"));
-        add("m_pLabel_EnvirMode", "Application Mode", m_pComboBox_EnvirMode = NewField<CComboBox>(h, "m_pComboBox_EnvirMode"));
+        add("m_pLabel_EnvirMode", "Application Mode",
+            m_pComboBox_EnvirMode = NewField<CComboBox>(h, "m_pComboBox_EnvirMode"));
         add("m_pLabel_Face1And1MatchSecurityLevel", "Face 1:1 Match Security Level",
-            m_pComboBox_Face1And1MatchSecurityLevel = NewField<CComboBox>(h, "m_pComboBox_Face1And1MatchSecurityLevel"));
+            m_pComboBox_Face1And1MatchSecurityLevel =
+                NewField<CComboBox>(h, "m_pComboBox_Face1And1MatchSecurityLevel"));
         add("m_pLabel_Face1AndNMatchSecurityLevel", "Face 1:N Match Security Level",
-            m_pComboBox_Face1AndNMatchSecurityLevel = NewField<CComboBox>(h, "m_pComboBox_Face1AndNMatchSecurityLevel"));
+            m_pComboBox_Face1AndNMatchSecurityLevel =
+                NewField<CComboBox>(h, "m_pComboBox_Face1AndNMatchSecurityLevel"));
         FinishGrid(g, row);
     }
 
@@ -589,7 +611,8 @@ void CModifyControllerDeviceDialogForm::Setup(QWidget* page)
 
     // Channel controller.
     {
-        QGridLayout* g = NewPage(m_pPage_ChannelController, m_pChannelControllerToolWidget, "m_pChannelControllerToolWidget");
+        QGridLayout* g =
+            NewPage(m_pPage_ChannelController, m_pChannelControllerToolWidget, "m_pChannelControllerToolWidget");
         QWidget* h = g->parentWidget();
         auto icon = [&](const char* name) {
             auto* l = new CLabel(h);
@@ -617,7 +640,8 @@ void CModifyControllerDeviceDialogForm::Setup(QWidget* page)
         m_pLabel_PassingMode = NewRowLabel(*this, h, "m_pLabel_PassingMode", "Passing Mode");
         m_pComboBox_PassingMode = NewField<CComboBox>(h, "m_pComboBox_PassingMode");
         put(0, {m_pLabel_PassingMode, m_pComboBox_PassingMode});
-        put(1, {nullptr, box(m_pCheckBox_FreePassingAuth, "m_pCheckBox_FreePassingAuth", "Enable Free Passing Authtication")});
+        put(1, {nullptr,
+                box(m_pCheckBox_FreePassingAuth, "m_pCheckBox_FreePassingAuth", "Enable Free Passing Authtication")});
         m_pLabel_OpenCloseDoorSpeed = NewRowLabel(*this, h, "m_pLabel_OpenCloseDoorSpeed", "Open/Close Door Speed");
         m_pLineEdit_OpenCloseDoorSpeed = NewField<CValidateLineEdit>(h, "m_pLineEdit_OpenCloseDoorSpeed");
         m_pLabel_OpenCloseDoorSpeedIcon = icon("m_pLabel_OpenCloseDoorSpeedIcon");
@@ -630,7 +654,8 @@ void CModifyControllerDeviceDialogForm::Setup(QWidget* page)
         label_11 = NewUnit(h, "label_11", "s");
         m_pLabel_HintToneTimeIcon = icon("m_pLabel_HintToneTimeIcon");
         m_pLabel_HintToneTimeTip = tip("m_pLabel_HintToneTimeTip", "0-Hint tone continue to alarm end.");
-        put(3, {m_pLabel_HintToneTime, m_pLineEdit_HintToneTime, label_11, m_pLabel_HintToneTimeIcon, m_pLabel_HintToneTimeTip});
+        put(3, {m_pLabel_HintToneTime, m_pLineEdit_HintToneTime, label_11, m_pLabel_HintToneTimeIcon,
+                m_pLabel_HintToneTimeTip});
         m_pLabel_TempDisplayUnit = NewRowLabel(*this, h, "m_pLabel_TempDisplayUnit", "Temperature Display Unit");
         m_pComboBox_TempDisplayUnit = NewField<CComboBox>(h, "m_pComboBox_TempDisplayUnit");
         put(4, {m_pLabel_TempDisplayUnit, m_pComboBox_TempDisplayUnit});
@@ -653,8 +678,14 @@ void CModifyControllerDeviceDialogForm::Setup(QWidget* page)
     m_pStackedWidget->setCurrentIndex(1);
 }
 
-void CModifyControllerDeviceDialog::SetRangeItemLimit(int limit) { g_nRangeItemLimit = std::max(1, limit); }
-int CModifyControllerDeviceDialog::GetRangeItemLimit() { return g_nRangeItemLimit; }
+void CModifyControllerDeviceDialog::SetRangeItemLimit(int limit)
+{
+    g_nRangeItemLimit = std::max(1, limit);
+}
+int CModifyControllerDeviceDialog::GetRangeItemLimit()
+{
+    return g_nRangeItemLimit;
+}
 
 void CModifyControllerDeviceDialog::SplitStringToInts(std::vector<int>& out, const std::string& text, char separator)
 {
@@ -682,14 +713,16 @@ CModifyControllerDeviceDialog::CModifyControllerDeviceDialog(QWidget* parent) : 
     // for a reader that has them.
     for (QLabel* label : m_ui.rowLabels)
         label->setText(label->text() + tr(":"));
-    for (QWidget* field : {static_cast<QWidget*>(m_ui.m_pComboBox_FPInternal), static_cast<QWidget*>(m_ui.m_pComboBox_FPMatchMode)}) {
+    for (QWidget* field :
+         {static_cast<QWidget*>(m_ui.m_pComboBox_FPInternal), static_cast<QWidget*>(m_ui.m_pComboBox_FPMatchMode)}) {
         field->hide();
         m_ui.readerLabels[field]->hide();
     }
     m_ui.m_pLabel_OpenCloseDoorSpeedTip->hide();
     m_ui.m_pLabel_HintToneTimeTip->hide();
     m_ui.m_pLabel_IRTimeoutTip->hide();
-    m_ui.m_pLabel_OpenCloseDoorSpeedIcon->setToolTip(tr("The greater the value, the faster the open/close door speed."));
+    m_ui.m_pLabel_OpenCloseDoorSpeedIcon->setToolTip(
+        tr("The greater the value, the faster the open/close door speed."));
     m_ui.m_pLabel_IRTimeoutIcon->setToolTip(tr("0-Not detect triggered timeout."));
     m_ui.m_pLabel_HintToneTimeIcon->setToolTip(tr("0-Hint tone continue to alarm end."));
 
@@ -725,8 +758,8 @@ CModifyControllerDeviceDialog::CModifyControllerDeviceDialog(QWidget* parent) : 
     filter.bShowOffline = true;
     filter.iReserved = 0;
     filter.abNodes = {false, false, false, false, false, true, true, true, false, true, true, false, false};
-    m_pDeviceTreeModel = new Viewhub::CIACSDeviceManagerModel(filter, CHostPointerHolder::Instance()->GetDeviceManager(),
-                                                               Viewhub::ControllerDeviceAbilityParam(), this);
+    m_pDeviceTreeModel = new Viewhub::CIACSDeviceManagerModel(
+        filter, CHostPointerHolder::Instance()->GetDeviceManager(), Viewhub::ControllerDeviceAbilityParam(), this);
     m_ui.m_pDeviceTreeWidget->SetModel(m_pDeviceTreeModel);
     // Node names are read whole: the column grows with them and the panel scrolls.
     QTreeView* tree = m_ui.m_pDeviceTreeWidget->GetTreeView();
@@ -745,12 +778,16 @@ CModifyControllerDeviceDialog::CModifyControllerDeviceDialog(QWidget* parent) : 
     m_bSkipSavePrompt = true;
     OnDeviceTreeSelectionChanged();
 
-    connect(this, &CModifyControllerDeviceDialog::SignalDownloadFinished, this, &CModifyControllerDeviceDialog::OnDownloadFinished);
-    connect(this, &CModifyControllerDeviceDialog::SignalUploadFinished, this, &CModifyControllerDeviceDialog::OnUploadFinished);
+    connect(this, &CModifyControllerDeviceDialog::SignalDownloadFinished, this,
+            &CModifyControllerDeviceDialog::OnDownloadFinished);
+    connect(this, &CModifyControllerDeviceDialog::SignalUploadFinished, this,
+            &CModifyControllerDeviceDialog::OnUploadFinished);
     for (const Bar& b : bars) {
-        connect(b.bar, &CControlToolWidget::SignalSaveBtnClicked, this, &CModifyControllerDeviceDialog::OnMoifyBtnClicked);
+        connect(b.bar, &CControlToolWidget::SignalSaveBtnClicked, this,
+                &CModifyControllerDeviceDialog::OnMoifyBtnClicked);
         if (b.copy)
-            connect(b.bar, &CControlToolWidget::SignalCopyToBtnClicked, this, &CModifyControllerDeviceDialog::OnCopyToBtnClicked);
+            connect(b.bar, &CControlToolWidget::SignalCopyToBtnClicked, this,
+                    &CModifyControllerDeviceDialog::OnCopyToBtnClicked);
     }
     connect(m_ui.m_pAlarmInputToolWidget, &CControlToolWidget::SignalSwitchBtnClicked, this,
             &CModifyControllerDeviceDialog::OnZoneArmBtnClicked);
@@ -776,7 +813,8 @@ CModifyControllerDeviceDialog::~CModifyControllerDeviceDialog() = default;
 
 void CModifyControllerDeviceDialog::GetCodeLengthBounds(int bounds[6]) const
 {
-    const int values[6] = {m_nDuressCodeMin, m_nDuressCodeMax, m_nSuperPwdMin, m_nSuperPwdMax, m_nDismissCodeMin, m_nDismissCodeMax};
+    const int values[6] = {m_nDuressCodeMin, m_nDuressCodeMax,  m_nSuperPwdMin,
+                           m_nSuperPwdMax,   m_nDismissCodeMin, m_nDismissCodeMax};
     std::copy(values, values + 6, bounds);
 }
 
@@ -787,7 +825,8 @@ void CModifyControllerDeviceDialog::ShowFailure(const QString& heading)
 
 void CModifyControllerDeviceDialog::ShowSuccess()
 {
-    TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Saving succeeded."), this, false, false, false);
+    TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Saving succeeded."), this, false, false,
+                                                                          false);
 }
 
 void CModifyControllerDeviceDialog::ShowTip(QWidget* field, const QString& text)
@@ -899,19 +938,21 @@ void CModifyControllerDeviceDialog::OnDeviceTreeSelectionChanged()
         break;
     }
     case Viewhub::CardReaderNode:
-        loadNode(m_ui.m_pPage_CardReader, &CModifyControllerDeviceDialog::GetCardReaderParams, Viewhub::CardReaderNoRole,
-                 Viewhub::CardReaderGuidRole);
+        loadNode(m_ui.m_pPage_CardReader, &CModifyControllerDeviceDialog::GetCardReaderParams,
+                 Viewhub::CardReaderNoRole, Viewhub::CardReaderGuidRole);
         break;
     case Viewhub::ZoneNode:
-        loadNode(m_ui.m_pPage_ZoneAlarmIn, &CModifyControllerDeviceDialog::GetZoneParams, Viewhub::ZoneNoRole, Viewhub::ZoneGuidRole);
+        loadNode(m_ui.m_pPage_ZoneAlarmIn, &CModifyControllerDeviceDialog::GetZoneParams, Viewhub::ZoneNoRole,
+                 Viewhub::ZoneGuidRole);
         break;
     case Viewhub::AlarmOutNode:
-        loadNode(m_ui.m_pPage_TriggerAlarmOut, &CModifyControllerDeviceDialog::GetAlarmOutParams, Viewhub::AlarmOutNoRole,
-                 Viewhub::AlarmOutGuidRole);
+        loadNode(m_ui.m_pPage_TriggerAlarmOut, &CModifyControllerDeviceDialog::GetAlarmOutParams,
+                 Viewhub::AlarmOutNoRole, Viewhub::AlarmOutGuidRole);
         break;
     case Viewhub::ChannelControllerNode:
         show(m_ui.m_pPage_ChannelController);
-        GetChannelControllerParams(m_stCurNode.strDeviceGUID, index.data(Viewhub::ChannelControllerNoRole).toInt(), device);
+        GetChannelControllerParams(m_stCurNode.strDeviceGUID, index.data(Viewhub::ChannelControllerNoRole).toInt(),
+                                   device);
         break;
     default:
         m_ui.m_pDeviceToolWidget->SetSaveBtnEnabled(false);
@@ -937,9 +978,10 @@ bool CModifyControllerDeviceDialog::IsParamsModified()
     switch (m_nNodeType) {
     case Viewhub::ControllerNode: {
         const conduit::DeviceParam& p = m_stCurDeviceParams;
-        const int32_t values[] = {p.iRS485Backup,    p.iDisplaySnapPicture,   p.iDisplayCardNo,   p.iDisplayUserInfo,
-                                  p.iOverlayUserInfo, p.iVoicePrompt,         p.iUploadLinkagePicture,
-                                  p.iSaveScreenshot, p.iKeyInputCardNo,       p.iWifiProbe,       p.iEnable34G};
+        const int32_t values[] = {
+            p.iRS485Backup, p.iDisplaySnapPicture,   p.iDisplayCardNo,  p.iDisplayUserInfo, p.iOverlayUserInfo,
+            p.iVoicePrompt, p.iUploadLinkagePicture, p.iSaveScreenshot, p.iKeyInputCardNo,  p.iWifiProbe,
+            p.iEnable34G};
         const auto boxes = f.DeviceBoxes();
         for (size_t i = 0; i < boxes.size(); ++i) {
             if (differs(boxes[i], boxes[i]->isChecked() != (values[i] != 0 && values[i] == 1)))
@@ -950,14 +992,16 @@ bool CModifyControllerDeviceDialog::IsParamsModified()
     case Viewhub::DoorNode: {
         const conduit::DoorInfoParams& p = m_stCurDoorParams;
         return ConvertFromUnicode(f.m_pLineEdit_DoorName->text().trimmed()) != p.strDoorName ||
-               CurrentValue(f.m_pComboBox_Magnetic) != p.iMagneticType || CurrentValue(f.m_pComboBox_BtnType) != p.iBtnType ||
+               CurrentValue(f.m_pComboBox_Magnetic) != p.iMagneticType ||
+               CurrentValue(f.m_pComboBox_BtnType) != p.iBtnType ||
                differs(f.m_pLineEdit_DoorLockedTime, num(f.m_pLineEdit_DoorLockedTime) != p.iDoorLockedTime) ||
                differs(f.m_pLineEdit_DisabledPerson, num(f.m_pLineEdit_DisabledPerson) != p.iDisabledPersonTime) ||
                differs(f.m_pLineEdit_Timeout, num(f.m_pLineEdit_Timeout) != p.iOpenTimeout) ||
                CurrentValue(f.m_pComboBox_EnableLockDoor) != p.iEnableLockDoor ||
                differs(f.m_pLineEdit_DuressCode, f.m_pLineEdit_DuressCode->text().toStdString() != p.strDuressCode) ||
                differs(f.m_pLineEdit_SuperPwd, f.m_pLineEdit_SuperPwd->text().toStdString() != p.strSuperPwd) ||
-               differs(f.m_pLineEdit_DismissCode, f.m_pLineEdit_DismissCode->text().toStdString() != p.strDismissCode) ||
+               differs(f.m_pLineEdit_DismissCode,
+                       f.m_pLineEdit_DismissCode->text().toStdString() != p.strDismissCode) ||
                differs(f.m_pLineEdit_LadderDelayTime, num(f.m_pLineEdit_LadderDelayTime) != p.iLadderDelayTime);
     }
     case Viewhub::CardReaderNode: {
@@ -985,7 +1029,8 @@ bool CModifyControllerDeviceDialog::IsParamsModified()
         }
         const Always shown[] = {
             {f.m_pLineEdit_CardReadRoarTime, num(f.m_pLineEdit_CardReadRoarTime), p.iRoarTime},
-            {f.m_pComboBox_FingerprintIdentificationGrade, CurrentValue(f.m_pComboBox_FingerprintIdentificationGrade), p.iFPGrade},
+            {f.m_pComboBox_FingerprintIdentificationGrade, CurrentValue(f.m_pComboBox_FingerprintIdentificationGrade),
+             p.iFPGrade},
             {f.m_pComboBox_FPQuality, CurrentValue(f.m_pComboBox_FPQuality), p.iFPQuality},
             {f.m_pComboBox_FPTimeOut, CurrentValue(f.m_pComboBox_FPTimeOut), p.iFPTimeOut},
             {f.m_pComboBox_FPInternal, CurrentValue(f.m_pComboBox_FPInternal), p.iFPInterval},
@@ -999,8 +1044,10 @@ bool CModifyControllerDeviceDialog::IsParamsModified()
             {f.m_pLineEdit_FaceSensitometry, num(f.m_pLineEdit_FaceSensitometry), p.iFaceSensitometry},
             {f.m_pLineEdit_Face1And1MathThreshold, num(f.m_pLineEdit_Face1And1MathThreshold), p.iFace11Threshold},
             {f.m_pComboBox_LivingBodyDetect, CurrentValue(f.m_pComboBox_LivingBodyDetect), p.iLivingBodyDetect},
-            {f.m_pComboBox_Face1And1MatchSecurityLevel, CurrentValue(f.m_pComboBox_Face1And1MatchSecurityLevel), p.iFace11SecurityLevel},
-            {f.m_pComboBox_Face1AndNMatchSecurityLevel, CurrentValue(f.m_pComboBox_Face1AndNMatchSecurityLevel), p.iFace1NSecurityLevel},
+            {f.m_pComboBox_Face1And1MatchSecurityLevel, CurrentValue(f.m_pComboBox_Face1And1MatchSecurityLevel),
+             p.iFace11SecurityLevel},
+            {f.m_pComboBox_Face1AndNMatchSecurityLevel, CurrentValue(f.m_pComboBox_Face1AndNMatchSecurityLevel),
+             p.iFace1NSecurityLevel},
         };
         for (const Always& a : shown) {
             if (differs(a.w, a.value != a.kept))
@@ -1010,7 +1057,8 @@ bool CModifyControllerDeviceDialog::IsParamsModified()
     }
     case Viewhub::ZoneNode: {
         const conduit::ZoneAlarmInputParams& p = m_stCurZoneParams;
-        return differs(f.m_plineEdit_AlarmInName, ConvertFromUnicode(f.m_plineEdit_AlarmInName->text()) != p.strZoneName) ||
+        return differs(f.m_plineEdit_AlarmInName,
+                       ConvertFromUnicode(f.m_plineEdit_AlarmInName->text()) != p.strZoneName) ||
                differs(f.m_pcomboBox_DetectorType, CurrentValue(f.m_pcomboBox_DetectorType) != p.iDetectorType) ||
                differs(f.m_pcomboBox_DefenceType, CurrentValue(f.m_pcomboBox_DefenceType) != p.iZoneType) ||
                differs(f.m_pComboboxSensitivity, CurrentValue(f.m_pComboboxSensitivity) != p.iSensitivity) ||
@@ -1018,7 +1066,8 @@ bool CModifyControllerDeviceDialog::IsParamsModified()
     }
     case Viewhub::AlarmOutNode: {
         const conduit::TriggerAlarmOutParams& p = m_stCurAlarmOutParams;
-        return differs(f.m_plineEdit_AlarmOutName, ConvertFromUnicode(f.m_plineEdit_AlarmOutName->text()) != p.strName) ||
+        return differs(f.m_plineEdit_AlarmOutName,
+                       ConvertFromUnicode(f.m_plineEdit_AlarmOutName->text()) != p.strName) ||
                differs(f.m_plineEdit_AlarmOutDelay, num(f.m_plineEdit_AlarmOutDelay) != p.iDelay);
     }
     case Viewhub::ChannelControllerNode: {
@@ -1027,11 +1076,15 @@ bool CModifyControllerDeviceDialog::IsParamsModified()
                                      ? QString()
                                      : f.m_pComboBox_GateWingMaterial->currentData(Qt::UserRole).toString();
         return differs(f.m_pComboBox_PassingMode, CurrentValue(f.m_pComboBox_PassingMode) != p.iPassingMode) ||
-               differs(f.m_pCheckBox_FreePassingAuth, f.m_pCheckBox_FreePassingAuth->isChecked() != (p.iFreePassingAuth != 0)) ||
-               differs(f.m_pCheckBox_AlarmAreaNoAuth, f.m_pCheckBox_AlarmAreaNoAuth->isChecked() != (p.iAlarmAreaNoAuth != 0)) ||
-               differs(f.m_pLineEdit_OpenCloseDoorSpeed, num(f.m_pLineEdit_OpenCloseDoorSpeed) != p.iOpenCloseDoorSpeed) ||
+               differs(f.m_pCheckBox_FreePassingAuth,
+                       f.m_pCheckBox_FreePassingAuth->isChecked() != (p.iFreePassingAuth != 0)) ||
+               differs(f.m_pCheckBox_AlarmAreaNoAuth,
+                       f.m_pCheckBox_AlarmAreaNoAuth->isChecked() != (p.iAlarmAreaNoAuth != 0)) ||
+               differs(f.m_pLineEdit_OpenCloseDoorSpeed,
+                       num(f.m_pLineEdit_OpenCloseDoorSpeed) != p.iOpenCloseDoorSpeed) ||
                differs(f.m_pLineEdit_HintToneTime, num(f.m_pLineEdit_HintToneTime) != p.iHintToneTime) ||
-               differs(f.m_pComboBox_TempDisplayUnit, CurrentValue(f.m_pComboBox_TempDisplayUnit) != p.iTempDisplayUnit) ||
+               differs(f.m_pComboBox_TempDisplayUnit,
+                       CurrentValue(f.m_pComboBox_TempDisplayUnit) != p.iTempDisplayUnit) ||
                differs(f.m_pLineEdit_IRTimeout, num(f.m_pLineEdit_IRTimeout) != p.iIRTimeout) ||
                differs(f.m_pComboBox_GateWingMaterial, material.toStdString() != p.strGateWingMaterial) ||
                differs(f.m_pLineEdit_ChannelLength, num(f.m_pLineEdit_ChannelLength) != p.iChannelLength);
@@ -1093,8 +1146,8 @@ void CModifyControllerDeviceDialog::OnUploadBtnClicked()
     if (!m_ui.m_pDeviceTreeWidget->GetCurrentIndex().isValid())
         return;
     TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunJob<void>(
-        [this] { emit SignalUploadFinished(); }, this, QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"),
-        tr("Processing..."));
+        [this] { emit SignalUploadFinished(); }, this,
+        QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing..."));
     m_bSkipSavePrompt = true;
     OnDeviceTreeSelectionChanged();
 }
@@ -1138,11 +1191,13 @@ void CModifyControllerDeviceDialog::SetConfigRight(bool right)
     m_bEditable = right;
     const QModelIndex index = m_ui.m_pDeviceTreeWidget->GetCurrentIndex();
     auto disable = [this] {
-        for (CControlToolWidget* bar : {m_ui.m_pDoorToolWidget, m_ui.m_pDeviceToolWidget, m_ui.m_pCardReaderToolWidget}) {
+        for (CControlToolWidget* bar :
+             {m_ui.m_pDoorToolWidget, m_ui.m_pDeviceToolWidget, m_ui.m_pCardReaderToolWidget}) {
             bar->SetSaveBtnEnabled(false);
             bar->SetCopyToBtnEnabled(false);
         }
-        for (CControlToolWidget* bar : {m_ui.m_pAlarmInputToolWidget, m_ui.m_pAlarmOutputToolWidget, m_ui.m_pChannelControllerToolWidget})
+        for (CControlToolWidget* bar :
+             {m_ui.m_pAlarmInputToolWidget, m_ui.m_pAlarmOutputToolWidget, m_ui.m_pChannelControllerToolWidget})
             bar->SetSaveBtnEnabled(false);
         m_ui.m_pStackedWidget->setEnabled(false);
     };
@@ -1154,8 +1209,8 @@ void CModifyControllerDeviceDialog::SetConfigRight(bool right)
     // The modification test must look at the form on screen, which may not be the tree's
     // current node (a refused check, or a device the model lacks).
     m_nNodeType = m_stCurNode.nNodeType != 0 ? m_stCurNode.nNodeType : treeType;
-    static const int kKinds[] = {Viewhub::ControllerNode, Viewhub::DoorNode, Viewhub::CardReaderNode,
-                                 Viewhub::ZoneNode, Viewhub::AlarmOutNode, Viewhub::ChannelControllerNode};
+    static const int kKinds[] = {Viewhub::ControllerNode, Viewhub::DoorNode,     Viewhub::CardReaderNode,
+                                 Viewhub::ZoneNode,       Viewhub::AlarmOutNode, Viewhub::ChannelControllerNode};
     if (std::find(std::begin(kKinds), std::end(kKinds), treeType) == std::end(kKinds) || m_stCurNode.nNodeType == 0) {
         disable();
         m_ui.m_pAlarmInputToolWidget->SetSwitchBtnEnabled(false);
@@ -1185,13 +1240,15 @@ void CModifyControllerDeviceDialog::OnCopyToBtnClicked()
     if (!m_ui.m_pDeviceTreeWidget->GetCurrentIndex().isValid() || !m_bEditable)
         return;
     if (IsParamsModified()) {
-        TesselGUIToolkit::CWarningDlg::ShowMessageInfo(tr("Confirm"), tr("Must save the current configuration."), this, QPixmap());
+        TesselGUIToolkit::CWarningDlg::ShowMessageInfo(tr("Confirm"), tr("Must save the current configuration."), this,
+                                                       QPixmap());
         return;
     }
     CopyParamsToNodes(m_stCurNode);
 }
 
-bool CModifyControllerDeviceDialog::GetDoorStatusPeriods(std::string doorGuid, QMap<int, std::vector<TesselGUIToolkit::ScheduleData>>& week)
+bool CModifyControllerDeviceDialog::GetDoorStatusPeriods(std::string doorGuid,
+                                                         QMap<int, std::vector<TesselGUIToolkit::ScheduleData>>& week)
 {
     CStatusPeriodMgr::WeekMap prepared;
     for (int day = 0; day < 7; ++day)
@@ -1274,7 +1331,8 @@ bool CModifyControllerDeviceDialog::CopyParamsToNodes(NodeParam& node)
                 if (d == nullptr)
                     continue;
                 door.iDoorNo = d->GetDoorNo();
-                const bool ok = Keel::CSingleton<conduit::CDoorInfoParamsConfig>::Instance()->SetConfig(d->GetDeviceGUID(), &door) &&
+                const bool ok = Keel::CSingleton<conduit::CDoorInfoParamsConfig>::Instance()->SetConfig(
+                                    d->GetDeviceGUID(), &door) &&
                                 Keel::CSingleton<CStatusPeriodMgr>::Instance()->LGCDoorStatusPeriodSet(d, week);
                 if (ok)
                     ++taken;
@@ -1286,7 +1344,8 @@ bool CModifyControllerDeviceDialog::CopyParamsToNodes(NodeParam& node)
                 if (r == nullptr)
                     continue;
                 reader.iReaderNo = r->GetDoorNo();
-                if (Keel::CSingleton<conduit::CCardReaderInfoParamsConfig>::Instance()->SetConfig(r->GetDeviceGUID(), &reader))
+                if (Keel::CSingleton<conduit::CCardReaderInfoParamsConfig>::Instance()->SetConfig(r->GetDeviceGUID(),
+                                                                                                  &reader))
                     ++taken;
                 else
                     fail(r->GetName() + "_" + r->GetDeviceName());
@@ -1306,7 +1365,8 @@ bool CModifyControllerDeviceDialog::CopyParamsToNodes(NodeParam& node)
     return true;
 }
 
-void CModifyControllerDeviceDialog::SwitchNode(int kind, CControlToolWidget* bar, const char* okText, const char* failText)
+void CModifyControllerDeviceDialog::SwitchNode(int kind, CControlToolWidget* bar, const char* okText,
+                                               const char* failText)
 {
     if (!m_bEditable)
         return;
@@ -1342,9 +1402,9 @@ void CModifyControllerDeviceDialog::OnTriggerOpenBtnClicked()
 namespace {
 std::vector<int32_t*> DeviceValues(conduit::DeviceParam& p)
 {
-    return {&p.iRS485Backup,    &p.iDisplaySnapPicture, &p.iDisplayCardNo,        &p.iDisplayUserInfo,
-            &p.iOverlayUserInfo, &p.iVoicePrompt,       &p.iUploadLinkagePicture, &p.iSaveScreenshot,
-            &p.iKeyInputCardNo, &p.iWifiProbe,          &p.iEnable34G};
+    return {&p.iRS485Backup, &p.iDisplaySnapPicture,   &p.iDisplayCardNo,  &p.iDisplayUserInfo, &p.iOverlayUserInfo,
+            &p.iVoicePrompt, &p.iUploadLinkagePicture, &p.iSaveScreenshot, &p.iKeyInputCardNo,  &p.iWifiProbe,
+            &p.iEnable34G};
 }
 } // namespace
 
@@ -1358,10 +1418,17 @@ void CModifyControllerDeviceDialog::GetDeviceParams(const std::string& deviceGui
         ShowFailure(tr("Getting Parameters failed!"));
         ability = conduit::DeviceParamAbility();
     }
-    const uint8_t flags[] = {ability.byRS485Backup,    ability.byDisplaySnapPicture, ability.byDisplayCardNo,
-                             ability.byDisplayUserInfo, ability.byOverlayUserInfo,  ability.byVoicePrompt,
-                             ability.byUploadLinkagePicture, ability.bySaveScreenshot, ability.byKeyInputCardNo,
-                             ability.byWifiProbe,      ability.byEnable34G};
+    const uint8_t flags[] = {ability.byRS485Backup,
+                             ability.byDisplaySnapPicture,
+                             ability.byDisplayCardNo,
+                             ability.byDisplayUserInfo,
+                             ability.byOverlayUserInfo,
+                             ability.byVoicePrompt,
+                             ability.byUploadLinkagePicture,
+                             ability.bySaveScreenshot,
+                             ability.byKeyInputCardNo,
+                             ability.byWifiProbe,
+                             ability.byEnable34G};
     const auto boxes = m_ui.DeviceBoxes();
     bool any = false;
     for (size_t i = 0; i < boxes.size(); ++i) {
@@ -1410,7 +1477,8 @@ void CModifyControllerDeviceDialog::InitDoorForm()
 {
     CModifyControllerDeviceDialogForm& f = m_ui;
     f.m_pLineEdit_DoorName->setValidator(new TesselGUIToolkit::CRegExpValidator(64, this));
-    for (QComboBox* combo : {static_cast<QComboBox*>(f.m_pComboBox_Magnetic), static_cast<QComboBox*>(f.m_pComboBox_BtnType)}) {
+    for (QComboBox* combo :
+         {static_cast<QComboBox*>(f.m_pComboBox_Magnetic), static_cast<QComboBox*>(f.m_pComboBox_BtnType)}) {
         combo->addItem(tr("Remain Open"), 1);
         combo->addItem(tr("Remain Closed"), 0);
     }
@@ -1420,8 +1488,9 @@ void CModifyControllerDeviceDialog::InitDoorForm()
     PutRange(f.m_pLineEdit_DisabledPerson, this, 1, 255);
     PutRange(f.m_pLineEdit_Timeout, this, 0, 255);
     PutRange(f.m_pLineEdit_LadderDelayTime, this, 1, 255);
-    for (QLineEdit* code : {static_cast<QLineEdit*>(f.m_pLineEdit_DuressCode), static_cast<QLineEdit*>(f.m_pLineEdit_SuperPwd),
-                            static_cast<QLineEdit*>(f.m_pLineEdit_DismissCode)}) {
+    for (QLineEdit* code :
+         {static_cast<QLineEdit*>(f.m_pLineEdit_DuressCode), static_cast<QLineEdit*>(f.m_pLineEdit_SuperPwd),
+          static_cast<QLineEdit*>(f.m_pLineEdit_DismissCode)}) {
         code->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^[0-9]+$")), this));
         code->setMaxLength(8);
         code->setEchoMode(QLineEdit::Password);
@@ -1445,15 +1514,28 @@ void CodeLengthFiller(QLineEdit* field, QObject* owner, const std::string& abili
         return;
     maximum = b;
     minimum = (a <= 4 && b >= 4) ? 4 : a;
-    const QRegExp refused(QStringLiteral("[^0-9]{%1,%2}").arg(minimum).arg(maximum), Qt::CaseSensitive, QRegExp::RegExp);
+    const QRegExp refused(QStringLiteral("[^0-9]{%1,%2}").arg(minimum).arg(maximum), Qt::CaseSensitive,
+                          QRegExp::RegExp);
     PutValidator(field, new TesselGUIToolkit::CRegExpValidator(refused, owner));
 }
 } // namespace
 
-void CModifyControllerDeviceDialog::SetDoorLockedTimeRange(const std::string& a) { RangeFiller(m_ui.m_pLineEdit_DoorLockedTime, this, a); }
-void CModifyControllerDeviceDialog::SetDisabledPersonTimeRange(const std::string& a) { RangeFiller(m_ui.m_pLineEdit_DisabledPerson, this, a); }
-void CModifyControllerDeviceDialog::SetOpenTimeoutRange(const std::string& a) { RangeFiller(m_ui.m_pLineEdit_Timeout, this, a); }
-void CModifyControllerDeviceDialog::SetLadderDelayTimeRange(const std::string& a) { RangeFiller(m_ui.m_pLineEdit_LadderDelayTime, this, a); }
+void CModifyControllerDeviceDialog::SetDoorLockedTimeRange(const std::string& a)
+{
+    RangeFiller(m_ui.m_pLineEdit_DoorLockedTime, this, a);
+}
+void CModifyControllerDeviceDialog::SetDisabledPersonTimeRange(const std::string& a)
+{
+    RangeFiller(m_ui.m_pLineEdit_DisabledPerson, this, a);
+}
+void CModifyControllerDeviceDialog::SetOpenTimeoutRange(const std::string& a)
+{
+    RangeFiller(m_ui.m_pLineEdit_Timeout, this, a);
+}
+void CModifyControllerDeviceDialog::SetLadderDelayTimeRange(const std::string& a)
+{
+    RangeFiller(m_ui.m_pLineEdit_LadderDelayTime, this, a);
+}
 void CModifyControllerDeviceDialog::SetDuressCodeLength(const std::string& a)
 {
     CodeLengthFiller(m_ui.m_pLineEdit_DuressCode, this, a, m_nDuressCodeMin, m_nDuressCodeMax);
@@ -1467,8 +1549,8 @@ void CModifyControllerDeviceDialog::SetDismissCodeLength(const std::string& a)
     CodeLengthFiller(m_ui.m_pLineEdit_DismissCode, this, a, m_nDismissCodeMin, m_nDismissCodeMax);
 }
 
-void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid, int doorNo, orvane::IAbstractZebDevice* device,
-                                                  const std::string& doorGuid)
+void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid, int doorNo,
+                                                  orvane::IAbstractZebDevice* device, const std::string& doorGuid)
 {
     if (device == nullptr)
         return;
@@ -1481,27 +1563,35 @@ void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid,
         ShowFailure(tr("Getting Parameters failed!"));
         return;
     }
-    f.m_pLabel_DoorLockedTime->setText((device->GetDeviceCapabilities()->IsElevatorController ? tr("Floor Relay Open Time")
-                                                                                                 : tr("Door Locked Time")) +
-                                       tr(":"));
+    f.m_pLabel_DoorLockedTime->setText(
+        (device->GetDeviceCapabilities()->IsElevatorController ? tr("Floor Relay Open Time") : tr("Door Locked Time")) +
+        tr(":"));
     struct Row {
         const std::string& ability;
         void (CModifyControllerDeviceDialog::*filler)(const std::string&);
         std::vector<QWidget*> widgets;
     };
     const Row rows[] = {
-        {ability.strDoorLockedTimeAbility, &CModifyControllerDeviceDialog::SetDoorLockedTimeRange,
+        {ability.strDoorLockedTimeAbility,
+         &CModifyControllerDeviceDialog::SetDoorLockedTimeRange,
          {f.m_pLabel_DoorLockedTime, f.m_pLineEdit_DoorLockedTime, f.label_2}},
-        {ability.strDisabledPersonTimeAbility, &CModifyControllerDeviceDialog::SetDisabledPersonTimeRange,
+        {ability.strDisabledPersonTimeAbility,
+         &CModifyControllerDeviceDialog::SetDisabledPersonTimeRange,
          {f.m_pLabel_DisabledPerson, f.m_pLineEdit_DisabledPerson, f.label_3}},
-        {ability.strOpenTimeoutAbility, &CModifyControllerDeviceDialog::SetOpenTimeoutRange,
+        {ability.strOpenTimeoutAbility,
+         &CModifyControllerDeviceDialog::SetOpenTimeoutRange,
          {f.m_pLabel_Timeout, f.m_pLineEdit_Timeout, f.label_4}},
-        {ability.strDuressCodeAbility, &CModifyControllerDeviceDialog::SetDuressCodeLength,
+        {ability.strDuressCodeAbility,
+         &CModifyControllerDeviceDialog::SetDuressCodeLength,
          {f.m_pLabel_DuressCode, f.m_pLineEdit_DuressCode}},
-        {ability.strSuperPwdAbility, &CModifyControllerDeviceDialog::SetSuperPwdLength, {f.m_pLabel_SuperPwd, f.m_pLineEdit_SuperPwd}},
-        {ability.strDismissCodeAbility, &CModifyControllerDeviceDialog::SetDismissCodeLength,
+        {ability.strSuperPwdAbility,
+         &CModifyControllerDeviceDialog::SetSuperPwdLength,
+         {f.m_pLabel_SuperPwd, f.m_pLineEdit_SuperPwd}},
+        {ability.strDismissCodeAbility,
+         &CModifyControllerDeviceDialog::SetDismissCodeLength,
          {f.m_pLabel_DismissCode, f.m_pLineEdit_DismissCode}},
-        {ability.strLadderDelayTimeAbility, &CModifyControllerDeviceDialog::SetLadderDelayTimeRange,
+        {ability.strLadderDelayTimeAbility,
+         &CModifyControllerDeviceDialog::SetLadderDelayTimeRange,
          {f.m_pLabel_LadderDelayTime, f.m_pLineEdit_LadderDelayTime, f.label_9}},
         {ability.strMagneticTypeAbility, nullptr, {f.m_pLabel_Magnetic, f.m_pComboBox_Magnetic}},
         {ability.strBtnTypeAbility, nullptr, {f.m_pLabel_BtnType, f.m_pComboBox_BtnType}},
@@ -1598,7 +1688,8 @@ bool CModifyControllerDeviceDialog::CheckDoorParams(const std::string& deviceGui
     return CheckRanges(m_ui.m_pPage_Door);
 }
 
-void CModifyControllerDeviceDialog::SetDoorParams(const std::string& deviceGuid, int doorNo, const std::string& doorGuid)
+void CModifyControllerDeviceDialog::SetDoorParams(const std::string& deviceGuid, int doorNo,
+                                                  const std::string& doorGuid)
 {
     if (!CheckDoorParams(deviceGuid)) {
         m_bSaveFailed = true;
@@ -1671,13 +1762,17 @@ void RangeToCombo(QComboBox* combo, const std::string& ability, const QString& z
         const bool room = v == 0 ? AddRangeItem(combo, zeroText, zeroValue)
                                  : AddRangeItem(combo, pattern(static_cast<int>(v)), static_cast<int>(v));
         if (!room) {
-            KLOG_WARN(kLogger, "A range of %d to %d holds more than %d items; the rest is left out.", a, b, g_nRangeItemLimit);
+            KLOG_WARN(kLogger, "A range of %d to %d holds more than %d items; the rest is left out.", a, b,
+                      g_nRangeItemLimit);
             return;
         }
     }
 }
 
-QString Seconds(int v) { return QString::number(v) + Tr("s"); }
+QString Seconds(int v)
+{
+    return QString::number(v) + Tr("s");
+}
 
 template <size_t N> void ValuesToCombo(QComboBox* combo, const std::string& ability, const Option (&table)[N])
 {
@@ -1727,8 +1822,9 @@ void CModifyControllerDeviceDialog::InitCardReaderForm()
 {
     CModifyControllerDeviceDialogForm& f = m_ui;
     f.m_pLineEdit_CardReaderName->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
-    for (QComboBox* c : {static_cast<QComboBox*>(f.m_pComboBox_CardReaderEnable), static_cast<QComboBox*>(f.m_pComboBox_EnableAlarm),
-                         static_cast<QComboBox*>(f.m_pComboBox_AntiTamperDetection)}) {
+    for (QComboBox* c :
+         {static_cast<QComboBox*>(f.m_pComboBox_CardReaderEnable), static_cast<QComboBox*>(f.m_pComboBox_EnableAlarm),
+          static_cast<QComboBox*>(f.m_pComboBox_AntiTamperDetection)}) {
         c->addItem(tr("Yes"), 1);
         c->addItem(tr("No"), 0);
     }
@@ -1752,7 +1848,8 @@ void CModifyControllerDeviceDialog::InitCardReaderForm()
     }
 }
 
-void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& deviceGuid, int readerNo, orvane::IAbstractZebDevice* device)
+void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& deviceGuid, int readerNo,
+                                                        orvane::IAbstractZebDevice* device)
 {
     if (device == nullptr)
         return;
@@ -1827,10 +1924,13 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
     });
     const bool anyFinger = Shown(f.m_pComboBox_FingerprintIdentificationGrade) || Shown(f.m_pComboBox_FPQuality) ||
                            Shown(f.m_pComboBox_FPTimeOut) || Shown(f.m_pComboBox_FPInternal) ||
-                           Shown(f.m_pComboBox_FPMatchMode) || Shown(f.m_pComboBox_FPSensitive) || Shown(f.m_pComboBox_FPCondition);
+                           Shown(f.m_pComboBox_FPMatchMode) || Shown(f.m_pComboBox_FPSensitive) ||
+                           Shown(f.m_pComboBox_FPCondition);
     f.m_pLabelFingerprint->setVisible(anyFinger);
-    row(f.m_pLineEdit_FaceThreshold, ab.strFace1NThresholdAbility, [&] { lineRange(f.m_pLineEdit_FaceThreshold, ab.strFace1NThresholdAbility, true); });
-    row(f.m_pLineEdit_FaceQuality, ab.strFaceQualityAbility, [&] { lineRange(f.m_pLineEdit_FaceQuality, ab.strFaceQualityAbility, true); });
+    row(f.m_pLineEdit_FaceThreshold, ab.strFace1NThresholdAbility,
+        [&] { lineRange(f.m_pLineEdit_FaceThreshold, ab.strFace1NThresholdAbility, true); });
+    row(f.m_pLineEdit_FaceQuality, ab.strFaceQualityAbility,
+        [&] { lineRange(f.m_pLineEdit_FaceQuality, ab.strFaceQualityAbility, true); });
     row(f.m_pComboBox_FaceTimeOut, ab.strFaceTimeOutAbility,
         [&] { RangeToCombo(f.m_pComboBox_FaceTimeOut, ab.strFaceTimeOutAbility, tr("Limitless"), 255, Seconds); });
     row(f.m_pComboBox_FaceInternal, ab.strFaceIntervalAbility,
@@ -1843,11 +1943,14 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
         [&] { lineRange(f.m_pLineEdit_Face1And1MathThreshold, ab.strFace11ThresholdAbility, true); });
     row(f.m_pComboBox_LivingBodyDetect, ab.strLivingBodyDetectAbility,
         [&] { FillByKeywords(f.m_pComboBox_LivingBodyDetect, ab.strLivingBodyDetectAbility, kLivingBody); });
-    row(f.m_pComboBox_Face1And1MatchSecurityLevel, ab.strFace11SecurityLevelAbility,
-        [&] { FillByKeywords(f.m_pComboBox_Face1And1MatchSecurityLevel, ab.strFace11SecurityLevelAbility, kSecurityLevels); });
-    row(f.m_pComboBox_Face1AndNMatchSecurityLevel, ab.strFace1NSecurityLevelAbility,
-        [&] { FillByKeywords(f.m_pComboBox_Face1AndNMatchSecurityLevel, ab.strFace1NSecurityLevelAbility, kSecurityLevels); });
-    row(f.m_pComboBox_EnvirMode, ab.strEnvirModeAbility, [&] { ValuesToCombo(f.m_pComboBox_EnvirMode, ab.strEnvirModeAbility, kEnvirModes); });
+    row(f.m_pComboBox_Face1And1MatchSecurityLevel, ab.strFace11SecurityLevelAbility, [&] {
+        FillByKeywords(f.m_pComboBox_Face1And1MatchSecurityLevel, ab.strFace11SecurityLevelAbility, kSecurityLevels);
+    });
+    row(f.m_pComboBox_Face1AndNMatchSecurityLevel, ab.strFace1NSecurityLevelAbility, [&] {
+        FillByKeywords(f.m_pComboBox_Face1AndNMatchSecurityLevel, ab.strFace1NSecurityLevelAbility, kSecurityLevels);
+    });
+    row(f.m_pComboBox_EnvirMode, ab.strEnvirModeAbility,
+        [&] { ValuesToCombo(f.m_pComboBox_EnvirMode, ab.strEnvirModeAbility, kEnvirModes); });
     row(f.m_pComboBox_LiveDetLevelSet, ab.strLiveDetLevelAbility,
         [&] { ValuesToCombo(f.m_pComboBox_LiveDetLevelSet, ab.strLiveDetLevelAbility, kLiveDetLevels); });
     row(f.m_pEdit_liveDetAntiAttackCntLimit, ab.strLiveDetAntiAttackCntLimitAbility, [&] {
@@ -1859,18 +1962,26 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
         m_nLiveDetAntiAttackCntMax = ends[1];
         PutRange(f.m_pEdit_liveDetAntiAttackCntLimit, this, ends[0], ends[1]);
     });
-    row(f.m_pComboBox_enableLiveDetAntiAttack, ab.strEnableLiveDetAntiAttackAbility,
-        [&] { ValuesToCombo(f.m_pComboBox_enableLiveDetAntiAttack, ab.strEnableLiveDetAntiAttackAbility, kAntiAttack); });
+    row(f.m_pComboBox_enableLiveDetAntiAttack, ab.strEnableLiveDetAntiAttackAbility, [&] {
+        ValuesToCombo(f.m_pComboBox_enableLiveDetAntiAttack, ab.strEnableLiveDetAntiAttackAbility, kAntiAttack);
+    });
     int capLo = 0, capHi = 0, numLo = 0, numHi = 0;
     row(f.m_pLineEdit_FingerCapacity, ab.strFPCapacityAbility,
         [&] { lineRange(f.m_pLineEdit_FingerCapacity, ab.strFPCapacityAbility, true, &capLo, &capHi); });
-    row(f.m_pLineEdit_FingerNum, ab.strFPNumAbility, [&] { lineRange(f.m_pLineEdit_FingerNum, ab.strFPNumAbility, true, &numLo, &numHi); });
-    const QWidget* faceFields[] = {f.m_pLineEdit_FaceThreshold,      f.m_pLineEdit_FaceQuality,
-                                   f.m_pComboBox_FaceTimeOut,        f.m_pComboBox_FaceInternal,
-                                   f.m_pLineEdit_FaceSensitometry,   f.m_pLineEdit_Face1And1MathThreshold,
-                                   f.m_pComboBox_LivingBodyDetect,   f.m_pComboBox_Face1And1MatchSecurityLevel,
-                                   f.m_pComboBox_Face1AndNMatchSecurityLevel, f.m_pComboBox_EnvirMode,
-                                   f.m_pComboBox_LiveDetLevelSet,    f.m_pEdit_liveDetAntiAttackCntLimit,
+    row(f.m_pLineEdit_FingerNum, ab.strFPNumAbility,
+        [&] { lineRange(f.m_pLineEdit_FingerNum, ab.strFPNumAbility, true, &numLo, &numHi); });
+    const QWidget* faceFields[] = {f.m_pLineEdit_FaceThreshold,
+                                   f.m_pLineEdit_FaceQuality,
+                                   f.m_pComboBox_FaceTimeOut,
+                                   f.m_pComboBox_FaceInternal,
+                                   f.m_pLineEdit_FaceSensitometry,
+                                   f.m_pLineEdit_Face1And1MathThreshold,
+                                   f.m_pComboBox_LivingBodyDetect,
+                                   f.m_pComboBox_Face1And1MatchSecurityLevel,
+                                   f.m_pComboBox_Face1AndNMatchSecurityLevel,
+                                   f.m_pComboBox_EnvirMode,
+                                   f.m_pComboBox_LiveDetLevelSet,
+                                   f.m_pEdit_liveDetAntiAttackCntLimit,
                                    f.m_pComboBox_enableLiveDetAntiAttack};
     f.m_pLabelFace->setVisible(std::any_of(std::begin(faceFields), std::end(faceFields), Shown));
 
@@ -1954,9 +2065,10 @@ bool CModifyControllerDeviceDialog::CheckCardReaderParams()
     CModifyControllerDeviceDialogForm& f = m_ui;
     if (f.m_pLineEdit_CardReaderName->text().trimmed().isEmpty())
         return ShowTip(f.m_pLineEdit_CardReaderName, tr("Nick name cannot be empty.")), false;
-    QLineEdit* required[] = {f.m_pLineEdit_SwipingCard,      f.m_pLineEdit_Interval,      f.m_pLineEdit_SwipingTimes,
-                             f.m_pLineEdit_OfflineDetection, f.m_pLineEdit_CardReadRoarTime, f.m_pLineEdit_FaceThreshold,
-                             f.m_pLineEdit_FaceQuality,      f.m_pLineEdit_FaceSensitometry, f.m_pLineEdit_Face1And1MathThreshold};
+    QLineEdit* required[] = {
+        f.m_pLineEdit_SwipingCard,      f.m_pLineEdit_Interval,         f.m_pLineEdit_SwipingTimes,
+        f.m_pLineEdit_OfflineDetection, f.m_pLineEdit_CardReadRoarTime, f.m_pLineEdit_FaceThreshold,
+        f.m_pLineEdit_FaceQuality,      f.m_pLineEdit_FaceSensitometry, f.m_pLineEdit_Face1And1MathThreshold};
     for (QLineEdit* field : required) {
         if (!Shown(field))
             continue;
@@ -1974,7 +2086,8 @@ bool CModifyControllerDeviceDialog::CheckCardReaderParams()
     return CheckRanges(m_ui.m_pPage_CardReader);
 }
 
-void CModifyControllerDeviceDialog::SetCardReaderParams(const std::string& deviceGuid, int readerNo, const std::string& readerGuid)
+void CModifyControllerDeviceDialog::SetCardReaderParams(const std::string& deviceGuid, int readerNo,
+                                                        const std::string& readerGuid)
 {
     if (!CheckCardReaderParams()) {
         m_bSaveFailed = true;
@@ -2040,7 +2153,8 @@ void CModifyControllerDeviceDialog::SetCardReaderParams(const std::string& devic
 
 // The switch shows the node's state as the device reports it: a digit above 0 is on. False
 // when the load stops here (a failed read, or a state text too short for the node).
-bool CModifyControllerDeviceDialog::ReadSwitchState(const std::string& deviceGuid, int number, bool zone, CControlToolWidget* bar)
+bool CModifyControllerDeviceDialog::ReadSwitchState(const std::string& deviceGuid, int number, bool zone,
+                                                    CControlToolWidget* bar)
 {
     conduit::AlarmHostMainStatus status;
     if (!Keel::CSingleton<conduit::CAlarmHostMainStatusConfig>::Instance()->GetConfig(deviceGuid, &status)) {
@@ -2076,8 +2190,14 @@ void CModifyControllerDeviceDialog::InitZoneForm()
     f.m_ptreeView_AlarmOut->SetHeaderCheckState(0, Qt::Unchecked);
 }
 
-void CModifyControllerDeviceDialog::FillDetectorTypeCombo(const std::string& k) { FillByKeywords(m_ui.m_pcomboBox_DetectorType, k, kDetectorTypes); }
-void CModifyControllerDeviceDialog::FillDefenceTypeCombo(const std::string& k) { FillByKeywords(m_ui.m_pcomboBox_DefenceType, k, kZoneTypes); }
+void CModifyControllerDeviceDialog::FillDetectorTypeCombo(const std::string& k)
+{
+    FillByKeywords(m_ui.m_pcomboBox_DetectorType, k, kDetectorTypes);
+}
+void CModifyControllerDeviceDialog::FillDefenceTypeCombo(const std::string& k)
+{
+    FillByKeywords(m_ui.m_pcomboBox_DefenceType, k, kZoneTypes);
+}
 void CModifyControllerDeviceDialog::FillSensitivityCombo(const std::string& k)
 {
     const std::vector<std::string> pieces = Split(k, ',');
@@ -2118,15 +2238,17 @@ std::string CModifyControllerDeviceDialog::LinkRelayText() const
     return text;
 }
 
-void CModifyControllerDeviceDialog::GetZoneParams(const std::string& deviceGuid, int zoneNo, orvane::IAbstractZebDevice* device)
+void CModifyControllerDeviceDialog::GetZoneParams(const std::string& deviceGuid, int zoneNo,
+                                                  orvane::IAbstractZebDevice* device)
 {
     if (device == nullptr)
         return;
     CModifyControllerDeviceDialogForm& f = m_ui;
     if (device->GetLinkState() < 0) {
         f.m_pStackedWidget->setEnabled(false);
-        Info()->ShowInformationAtScreenRightBottom(
-            tr("Getting Parameters failed!") + CPublicClientController::GetErrorMessageByCode(13, 7009), this, false, false, false);
+        Info()->ShowInformationAtScreenRightBottom(tr("Getting Parameters failed!") +
+                                                       CPublicClientController::GetErrorMessageByCode(13, 7009),
+                                                   this, false, false, false);
         return;
     }
     const ::DeviceCapabilityItem item = device->GetDeviceCapabilities()->zoneItem;
@@ -2138,9 +2260,12 @@ void CModifyControllerDeviceDialog::GetZoneParams(const std::string& deviceGuid,
         QWidget* combo;
     };
     const Row rows[] = {
-        {item.strKeywords1, &CModifyControllerDeviceDialog::FillDetectorTypeCombo, f.m_pLabelProbeType, f.m_pcomboBox_DetectorType},
-        {item.strKeywords2, &CModifyControllerDeviceDialog::FillDefenceTypeCombo, f.m_pLabelDefenceType, f.m_pcomboBox_DefenceType},
-        {item.strKeywords3, &CModifyControllerDeviceDialog::FillSensitivityCombo, f.m_pLabelSensitivity, f.m_pComboboxSensitivity},
+        {item.strKeywords1, &CModifyControllerDeviceDialog::FillDetectorTypeCombo, f.m_pLabelProbeType,
+         f.m_pcomboBox_DetectorType},
+        {item.strKeywords2, &CModifyControllerDeviceDialog::FillDefenceTypeCombo, f.m_pLabelDefenceType,
+         f.m_pcomboBox_DefenceType},
+        {item.strKeywords3, &CModifyControllerDeviceDialog::FillSensitivityCombo, f.m_pLabelSensitivity,
+         f.m_pComboboxSensitivity},
     };
     for (const Row& r : rows) {
         if (!r.keywords.empty())
@@ -2171,7 +2296,8 @@ void CModifyControllerDeviceDialog::GetZoneParams(const std::string& deviceGuid,
     if (Shown(f.m_pComboboxSensitivity))
         SelectValue(f.m_pComboboxSensitivity, params.iSensitivity);
     if (m_bZoneRelayKnown) {
-        const int rows = std::min<int>({static_cast<int>(params.strLinkRelay.size()), outputs, f.m_ptreeView_AlarmOut->GetRowCount()});
+        const int rows = std::min<int>(
+            {static_cast<int>(params.strLinkRelay.size()), outputs, f.m_ptreeView_AlarmOut->GetRowCount()});
         for (int i = 0; i < rows; ++i)
             f.m_ptreeView_AlarmOut->SetCheckState(i, 0, params.strLinkRelay[static_cast<size_t>(i)] != '0');
     }
@@ -2228,15 +2354,17 @@ void CModifyControllerDeviceDialog::InitAlarmOutForm()
     m_ui.m_plineEdit_AlarmOutDelay->setToolTip(RangeTip(0, 5999));
 }
 
-void CModifyControllerDeviceDialog::GetAlarmOutParams(const std::string& deviceGuid, int alarmOutNo, orvane::IAbstractZebDevice* device)
+void CModifyControllerDeviceDialog::GetAlarmOutParams(const std::string& deviceGuid, int alarmOutNo,
+                                                      orvane::IAbstractZebDevice* device)
 {
     if (device == nullptr)
         return;
     CModifyControllerDeviceDialogForm& f = m_ui;
     if (device->GetLinkState() < 0) {
         f.m_pStackedWidget->setEnabled(false);
-        Info()->ShowInformationAtScreenRightBottom(
-            tr("Getting Parameters failed!") + CPublicClientController::GetErrorMessageByCode(13, 7009), this, false, false, false);
+        Info()->ShowInformationAtScreenRightBottom(tr("Getting Parameters failed!") +
+                                                       CPublicClientController::GetErrorMessageByCode(13, 7009),
+                                                   this, false, false, false);
         return;
     }
     const ::DeviceCapabilities* caps = device->GetDeviceCapabilities();
@@ -2269,7 +2397,8 @@ void CModifyControllerDeviceDialog::GetAlarmOutParams(const std::string& deviceG
 bool CModifyControllerDeviceDialog::CheckAlarmOutParams()
 {
     CModifyControllerDeviceDialogForm& f = m_ui;
-    if (Shown(f.m_plineEdit_AlarmOutName) && TesselGUIToolkit::ConvertFromUnicode(f.m_plineEdit_AlarmOutName->text()).size() > 32)
+    if (Shown(f.m_plineEdit_AlarmOutName) &&
+        TesselGUIToolkit::ConvertFromUnicode(f.m_plineEdit_AlarmOutName->text()).size() > 32)
         return ShowTip(f.m_plineEdit_AlarmOutName, tr("The name cannot contain more than 32 characters.")), false;
     if (Shown(f.m_plineEdit_AlarmOutDelay) && f.m_plineEdit_AlarmOutDelay->text().trimmed().isEmpty())
         return ShowTip(f.m_plineEdit_AlarmOutDelay, tr("Parameter cannot be empty.")), false;
@@ -2298,8 +2427,14 @@ void CModifyControllerDeviceDialog::SetAlarmOutParams(const std::string& deviceG
 
 // ---- Channel controller ------------------------------------------------------------------
 
-void CModifyControllerDeviceDialog::FillPassingModeCombo(const std::string& k) { FillByKeywords(m_ui.m_pComboBox_PassingMode, k, kPassingModes); }
-void CModifyControllerDeviceDialog::FillTempDisplayUnitCombo(const std::string& k) { FillByKeywords(m_ui.m_pComboBox_TempDisplayUnit, k, kTempUnits); }
+void CModifyControllerDeviceDialog::FillPassingModeCombo(const std::string& k)
+{
+    FillByKeywords(m_ui.m_pComboBox_PassingMode, k, kPassingModes);
+}
+void CModifyControllerDeviceDialog::FillTempDisplayUnitCombo(const std::string& k)
+{
+    FillByKeywords(m_ui.m_pComboBox_TempDisplayUnit, k, kTempUnits);
+}
 void CModifyControllerDeviceDialog::FillGateWingMaterialCombo(const std::string& k)
 {
     const std::vector<std::string> pieces = Split(k, ',');
@@ -2311,12 +2446,25 @@ void CModifyControllerDeviceDialog::FillGateWingMaterialCombo(const std::string&
             m_ui.m_pComboBox_GateWingMaterial->addItem(tr(o.text), QString::fromLatin1(o.keyword));
     }
 }
-void CModifyControllerDeviceDialog::SetOpenCloseDoorSpeedRange(const std::string& r) { RangeFiller(m_ui.m_pLineEdit_OpenCloseDoorSpeed, this, r); }
-void CModifyControllerDeviceDialog::SetHintToneTimeRange(const std::string& r) { RangeFiller(m_ui.m_pLineEdit_HintToneTime, this, r); }
-void CModifyControllerDeviceDialog::SetIRTimeoutRange(const std::string& r) { RangeFiller(m_ui.m_pLineEdit_IRTimeout, this, r); }
-void CModifyControllerDeviceDialog::SetChannelLengthRange(const std::string& r) { RangeFiller(m_ui.m_pLineEdit_ChannelLength, this, r); }
+void CModifyControllerDeviceDialog::SetOpenCloseDoorSpeedRange(const std::string& r)
+{
+    RangeFiller(m_ui.m_pLineEdit_OpenCloseDoorSpeed, this, r);
+}
+void CModifyControllerDeviceDialog::SetHintToneTimeRange(const std::string& r)
+{
+    RangeFiller(m_ui.m_pLineEdit_HintToneTime, this, r);
+}
+void CModifyControllerDeviceDialog::SetIRTimeoutRange(const std::string& r)
+{
+    RangeFiller(m_ui.m_pLineEdit_IRTimeout, this, r);
+}
+void CModifyControllerDeviceDialog::SetChannelLengthRange(const std::string& r)
+{
+    RangeFiller(m_ui.m_pLineEdit_ChannelLength, this, r);
+}
 
-void CModifyControllerDeviceDialog::GetChannelControllerParams(const std::string& deviceGuid, int, orvane::IAbstractZebDevice*)
+void CModifyControllerDeviceDialog::GetChannelControllerParams(const std::string& deviceGuid, int,
+                                                               orvane::IAbstractZebDevice*)
 {
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::ChannelControllerAbility ab;
@@ -2333,7 +2481,8 @@ void CModifyControllerDeviceDialog::GetChannelControllerParams(const std::string
         for (QWidget* w : widgets)
             w->setVisible(shown);
     };
-    setRow(ab.strPassingModeAbility, &CModifyControllerDeviceDialog::FillPassingModeCombo, {f.m_pLabel_PassingMode, f.m_pComboBox_PassingMode});
+    setRow(ab.strPassingModeAbility, &CModifyControllerDeviceDialog::FillPassingModeCombo,
+           {f.m_pLabel_PassingMode, f.m_pComboBox_PassingMode});
     f.m_pCheckBox_FreePassingAuth->setVisible(!ab.strFreePassingAuthAbility.empty());
     setRow(ab.strOpenCloseDoorSpeedAbility, &CModifyControllerDeviceDialog::SetOpenCloseDoorSpeedRange,
            {f.m_pLabel_OpenCloseDoorSpeed, f.m_pLineEdit_OpenCloseDoorSpeed, f.m_pLabel_OpenCloseDoorSpeedIcon});

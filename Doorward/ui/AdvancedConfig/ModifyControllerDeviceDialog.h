@@ -99,8 +99,7 @@ struct CModifyControllerDeviceDialogForm {
     TesselGUIToolkit::CLineEdit *m_pLineEdit_SwipingCard = nullptr, *m_pLineEdit_Interval = nullptr,
                                 *m_pLineEdit_SwipingTimes = nullptr, *m_pLineEdit_OfflineDetection = nullptr,
                                 *m_pLineEdit_CardReadRoarTime = nullptr,
-                                *m_pLineEdit_BiometricRecognitioAbility = nullptr,
-                                *m_pLineEdit_CardReaderDes = nullptr;
+                                *m_pLineEdit_BiometricRecognitioAbility = nullptr, *m_pLineEdit_CardReaderDes = nullptr;
     QLabel* m_pLabel_SwitchMode = nullptr;
     TesselGUIToolkit::CComboBox *m_pComboBox_FingerprintIdentificationGrade = nullptr, *m_pComboBox_FPQuality = nullptr,
                                 *m_pComboBox_FPTimeOut = nullptr, *m_pComboBox_FPInternal = nullptr,
@@ -287,6 +286,5 @@ private:
     int m_nLiveDetAntiAttackCntMin = 0, m_nLiveDetAntiAttackCntMax = 0;
     bool m_bZoneRelayKnown = true; // the shown zone's relay table holds the device's outputs
 };
-
 
 } // namespace Doorward

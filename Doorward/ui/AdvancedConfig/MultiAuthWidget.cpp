@@ -255,7 +255,8 @@ CMultiAuthWidget::CMultiAuthWidget(QWidget* parent) : QWidget(parent)
     connect(m_ui.m_pAddBtn_Auth, &QAbstractButton::clicked, this, &CMultiAuthWidget::OnAddAuthGroupBtnClicked);
     connect(m_ui.m_pDeleteBtn_Auth, &QAbstractButton::clicked, this, &CMultiAuthWidget::OnDeleteAuthGroupBtnClicked);
     connect(m_ui.m_pEditBtn_Auth, &QAbstractButton::clicked, this, &CMultiAuthWidget::OnEditAuthGroupsBtnClicked);
-    connect(m_ui.m_pCardGroupWidget, &CControlToolWidget::SignalSaveBtnClicked, this, &CMultiAuthWidget::OnSaveBtnClicked);
+    connect(m_ui.m_pCardGroupWidget, &CControlToolWidget::SignalSaveBtnClicked, this,
+            &CMultiAuthWidget::OnSaveBtnClicked);
     connect(m_ui.m_pTable_Card, SIGNAL(SignalClicked(QModelIndex, TesselGUIToolkit::CItemDataRole)), this,
             SLOT(OnShowCardGroupDetails(QModelIndex, TesselGUIToolkit::CItemDataRole)));
     connect(m_ui.m_pTable_Auth, SIGNAL(SignalClicked(QModelIndex, TesselGUIToolkit::CItemDataRole)), this,
@@ -338,8 +339,8 @@ int CMultiAuthWidget::GroupLimit(bool cardGroups) const
 CMultiAuthWidget::ReadResult CMultiAuthWidget::ReadDeviceCards(const QString& controllerGuid)
 {
     ReadResult result;
-    result.bOk = Keel::CSingleton<conduit::CAllCardParameters>::Instance()->GetAllCardParam(controllerGuid.toStdString(),
-                                                                                           result.cards);
+    result.bOk = Keel::CSingleton<conduit::CAllCardParameters>::Instance()->GetAllCardParam(
+        controllerGuid.toStdString(), result.cards);
     return result;
 }
 
@@ -446,7 +447,8 @@ QString CMultiAuthWidget::TemplateText(const std::string& guid) const
     return schedule.strName;
 }
 
-void CMultiAuthWidget::FillCardGroupRow(TesselGUIToolkit::CTreeViewItem* item, const MultiAuthCardGroupParamStruct& group,
+void CMultiAuthWidget::FillCardGroupRow(TesselGUIToolkit::CTreeViewItem* item,
+                                        const MultiAuthCardGroupParamStruct& group,
                                         const std::map<int, MemberSummary>& members)
 {
     item->SetText(0, TesselGUIToolkit::ConvertToUnicode(group.CardGroupName));
@@ -519,7 +521,8 @@ void CMultiAuthWidget::OnContrllerTreeItemChange(const QModelIndex& index)
     const QSignalBlocker blocker(m_ui.m_pComboBox_Door);
     m_ui.m_pComboBox_Door->clear();
     std::vector<DoorInfo> doors;
-    if (orvane::IAbstractZebDeviceManager* manager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager())
+    if (orvane::IAbstractZebDeviceManager* manager =
+            Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager())
         manager->GetDeviceDoors(doors, guid);
     for (const DoorInfo& door : doors)
         m_ui.m_pComboBox_Door->AddItem(TesselGUIToolkit::ConvertToUnicode(door.strName), QString(),
@@ -531,7 +534,8 @@ bool CMultiAuthWidget::CurrentDoor(std::string& deviceGuid, int& doorNo, QString
 {
     orvane::IAbstractZebDeviceManager* manager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
     const QString doorGuid = m_ui.m_pComboBox_Door->currentData(Qt::UserRole).toString();
-    orvane::IAbstractACSDoor* door = manager && !doorGuid.isEmpty() ? manager->GetDoor(doorGuid.toStdString()) : nullptr;
+    orvane::IAbstractACSDoor* door =
+        manager && !doorGuid.isEmpty() ? manager->GetDoor(doorGuid.toStdString()) : nullptr;
     if (!door)
         return false;
     deviceGuid = door->GetDeviceGUID();
@@ -552,7 +556,8 @@ void CMultiAuthWidget::OnDoorItemChange(int iIndex)
 {
     orvane::IAbstractZebDeviceManager* manager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
     const QString doorGuid = m_ui.m_pComboBox_Door->itemData(iIndex, Qt::UserRole).toString();
-    orvane::IAbstractACSDoor* door = manager && !doorGuid.isEmpty() ? manager->GetDoor(doorGuid.toStdString()) : nullptr;
+    orvane::IAbstractACSDoor* door =
+        manager && !doorGuid.isEmpty() ? manager->GetDoor(doorGuid.toStdString()) : nullptr;
     if (!door)
         return;
     m_pAuthGroupModel->Clear();

@@ -23,7 +23,7 @@ class CComboBox;
 class CLineEdit;
 class CToolPushButton;
 class CTreeViewItem;
-}
+} // namespace TesselGUIToolkit
 
 namespace Viewhub {
 class CIACSDeviceManagerModel;

@@ -70,9 +70,9 @@ void CMultiDoorInterLockForm::Setup(QWidget* page)
 
     m_pShow = new QWidget(page);
     m_pShow->setObjectName(QStringLiteral("m_pShow"));
-    m_pShow->setStyleSheet(QStringLiteral(
-        "QWidget#m_pShow\n{\n\tborder-image: url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/Tree/TreeBg.png) 34 5 0 "
-        "5;\n\tborder-width:34 5 0 5;\n}"));
+    m_pShow->setStyleSheet(QStringLiteral("QWidget#m_pShow\n{\n\tborder-image: "
+                                          "url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/Tree/TreeBg.png) 34 5 0 "
+                                          "5;\n\tborder-width:34 5 0 5;\n}"));
     auto* right = new QGridLayout(m_pShow);
     right->setObjectName(QStringLiteral("gridLayout_6"));
     right->setSpacing(4);
@@ -102,10 +102,12 @@ void CMultiDoorInterLockForm::Setup(QWidget* page)
     buttons->setObjectName(QStringLiteral("horizontalLayout"));
     buttons->setSpacing(6);
     buttons->setContentsMargins(2, 3, 2, 2);
-    m_pAbbBtn = MakeDoorRuleButton(frame4, "CMultiDoorInterLock", "m_pAbbBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png", "Add");
-    m_pDeleteBtn =
-        MakeDoorRuleButton(frame4, "CMultiDoorInterLock", "m_pDeleteBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Delete.png", "Delete");
-    m_pSaveBtn = MakeDoorRuleButton(frame4, "CMultiDoorInterLock", "m_pSaveBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Save.png", "Save");
+    m_pAbbBtn = MakeDoorRuleButton(frame4, "CMultiDoorInterLock", "m_pAbbBtn",
+                                   ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png", "Add");
+    m_pDeleteBtn = MakeDoorRuleButton(frame4, "CMultiDoorInterLock", "m_pDeleteBtn",
+                                      ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Delete.png", "Delete");
+    m_pSaveBtn = MakeDoorRuleButton(frame4, "CMultiDoorInterLock", "m_pSaveBtn",
+                                    ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Save.png", "Save");
     m_pSaveBtn->setMaximumSize(110, 23);
     buttons->addWidget(m_pAbbBtn);
     buttons->addWidget(m_pDeleteBtn);
@@ -233,7 +235,8 @@ void CMultiDoorInterLock::OnContrllerTreeItemChange(const QModelIndex& index)
         m_ui.m_pMultiDoorInterLockWidget->GetTreeView()->ClearSelectedIndexes();
     }
     const std::string guid = index.data(Viewhub::OwnerDeviceGuidRole).toString().toStdString();
-    m_bListRead = Keel::CSingleton<CMultiDoorInterLockListMgr>::Instance()->LGCMultiDoorInterLockGet(guid, m_vecInterLock);
+    m_bListRead =
+        Keel::CSingleton<CMultiDoorInterLockListMgr>::Instance()->LGCMultiDoorInterLockGet(guid, m_vecInterLock);
     if (!m_bListRead) {
         // The list read last belongs to another controller: nothing of it may be saved here.
         m_vecInterLock.clear();
@@ -245,7 +248,8 @@ void CMultiDoorInterLock::OnContrllerTreeItemChange(const QModelIndex& index)
     }
     m_iTotalNum = static_cast<int>(m_vecInterLock.size());
     if (!m_bPageChanged)
-        m_ui.m_pMultiDoorInterLockWidget->UpdatePageInfo(m_iTotalNum, m_ui.m_pMultiDoorInterLockWidget->GetCurrentPage());
+        m_ui.m_pMultiDoorInterLockWidget->UpdatePageInfo(m_iTotalNum,
+                                                         m_ui.m_pMultiDoorInterLockWidget->GetCurrentPage());
     m_bPageChanged = false;
     RefreshInterLockList(m_vecInterLock);
 }
@@ -259,7 +263,8 @@ void CMultiDoorInterLock::RefreshInterLockList(const std::vector<MultiDoorInterL
             auto* item = new TesselGUIToolkit::CTreeViewItem();
             item->SetData(0, Qt::DisplayRole, static_cast<int>(first + k + 1));
             item->SetData(0, CACCMultiDoorInterLockModel::kInterLockIdRole, QString::fromStdString(interLock.ID));
-            const QStringList description = GetInterLockDescription(TesselGUIToolkit::ConvertToUnicode(interLock.DoorIds));
+            const QStringList description =
+                GetInterLockDescription(TesselGUIToolkit::ConvertToUnicode(interLock.DoorIds));
             if (!description.isEmpty()) {
                 item->SetText(1, description.value(1));
                 item->SetText(2, description.value(0).chopped(description.value(0).isEmpty() ? 0 : 1));
@@ -271,7 +276,8 @@ void CMultiDoorInterLock::RefreshInterLockList(const std::vector<MultiDoorInterL
     }
     m_pSortFilterModel->sort(0, Qt::AscendingOrder);
     SelectProxyRow(m_iSelectRow > 0 ? m_iSelectRow - 1 : 0);
-    m_ui.m_pDeleteBtn->setEnabled(m_bEnable && m_ui.m_pMultiDoorInterLockWidget->GetTreeView()->currentIndex().isValid());
+    m_ui.m_pDeleteBtn->setEnabled(m_bEnable &&
+                                  m_ui.m_pMultiDoorInterLockWidget->GetTreeView()->currentIndex().isValid());
 }
 
 QStringList CMultiDoorInterLock::GetInterLockDescription(const QString& doorIds)
@@ -335,7 +341,7 @@ void CMultiDoorInterLock::OnAddBtnClicked()
     const QModelIndex index = m_ui.m_pDeviceTreeWidget->GetCurrentIndex();
     if (!index.isValid()) {
         TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select at least one device!"),
-                                                                               this, false, false, false);
+                                                                              this, false, false, false);
         return;
     }
     if (!m_bListRead)
@@ -387,8 +393,8 @@ void CMultiDoorInterLock::OnAddBtnClicked()
         interLock.DoorIds = TesselGUIToolkit::ConvertFromUnicode(doorText);
         if (IsInterLockExist(interLock)) {
             TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
-                tr("The Configuration Exists, Please chose again!"), TesselGUIToolkit::GetIndependentWindow(this), false,
-                false, false);
+                tr("The Configuration Exists, Please chose again!"), TesselGUIToolkit::GetIndependentWindow(this),
+                false, false, false);
             delete dialog;
             return;
         }
@@ -428,7 +434,8 @@ std::list<TesselGUIToolkit::CTreeViewItem*> CMultiDoorInterLock::GetSelectedItem
         m_iSelectRow = selected.first().row();
     for (const QModelIndex& index : selected) {
         const QModelIndex source = m_pSortFilterModel->mapToSource(index);
-        if (TesselGUIToolkit::CTreeViewItem* item = m_pInterLockModel->GetItem(m_pInterLockModel->index(source.row(), 0)))
+        if (TesselGUIToolkit::CTreeViewItem* item =
+                m_pInterLockModel->GetItem(m_pInterLockModel->index(source.row(), 0)))
             items.push_back(item);
     }
     return items;
@@ -479,11 +486,12 @@ void CMultiDoorInterLock::OnDeleteBtnClicked()
     m_pInterLockModel->Clear();
     m_iTotalNum = static_cast<int>(m_vecInterLock.size());
     if (!m_bPageChanged)
-        m_ui.m_pMultiDoorInterLockWidget->UpdatePageInfo(m_iTotalNum, m_ui.m_pMultiDoorInterLockWidget->GetCurrentPage());
+        m_ui.m_pMultiDoorInterLockWidget->UpdatePageInfo(m_iTotalNum,
+                                                         m_ui.m_pMultiDoorInterLockWidget->GetCurrentPage());
     m_bPageChanged = false;
     RefreshInterLockList(m_vecInterLock);
-    TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Delete multi-door interlocking succeeded."),
-                                                                           this, false, false, false);
+    TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
+        tr("Delete multi-door interlocking succeeded."), this, false, false, false);
     WriteLog("Delete Interlocking Configuration");
 }
 
@@ -492,11 +500,11 @@ void CMultiDoorInterLock::OnDownLoadBtnClicked()
     WriteLog("Download interlocking configuration information");
     if (!m_bEnable || !m_bListRead || !m_ui.m_pDeviceTreeWidget->GetCurrentIndex().isValid())
         return;
-    const bool ok =
-        Keel::CSingleton<CMultiDoorInterLockListMgr>::Instance()->LGCMultiDoorInterLockSet(CurrentDeviceGuid(), m_vecInterLock);
+    const bool ok = Keel::CSingleton<CMultiDoorInterLockListMgr>::Instance()->LGCMultiDoorInterLockSet(
+        CurrentDeviceGuid(), m_vecInterLock);
     TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
-        ok ? tr("Downloading multi-door interlocking succeeded.") : tr("Downloading multi-door interlocking failed."), this,
-        false, false, false);
+        ok ? tr("Downloading multi-door interlocking succeeded.") : tr("Downloading multi-door interlocking failed."),
+        this, false, false, false);
 }
 
 void CMultiDoorInterLock::OnReapplyLineEditFilter(const QString& text)

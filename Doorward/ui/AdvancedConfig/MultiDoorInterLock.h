@@ -14,7 +14,7 @@ namespace TesselGUIToolkit {
 class CFilterLineEdit;
 class CToolPushButton;
 class CTreeViewItem;
-}
+} // namespace TesselGUIToolkit
 
 namespace Viewhub {
 class CIACSDeviceManagerModel;

@@ -24,8 +24,9 @@ void UpdateMoveIcons(QStandardItemModel* model, const QString& upHint, const QSt
     for (int row = 0; row <= last; ++row) {
         QStandardItem* item = model->item(row);
         item->setData(2, TesselGUIToolkit::IconLayoutRole);
-        item->setData(QPixmap(kIcons + (row == 0 ? QStringLiteral("ArrowUpDisable.png") : QStringLiteral("ArrowUp.png"))),
-                      TesselGUIToolkit::IconRole1);
+        item->setData(
+            QPixmap(kIcons + (row == 0 ? QStringLiteral("ArrowUpDisable.png") : QStringLiteral("ArrowUp.png"))),
+            TesselGUIToolkit::IconRole1);
         item->setData(
             QPixmap(kIcons + (row == last ? QStringLiteral("ArrowDownDisable.png") : QStringLiteral("ArrowDown.png"))),
             TesselGUIToolkit::IconRole2);

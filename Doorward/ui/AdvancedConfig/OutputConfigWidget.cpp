@@ -57,10 +57,11 @@ COutputConfigWidget::COutputConfigWidget(QWidget* parent) : TesselGUIToolkit::CB
     }
     connect(m_ui.m_pAddPushButton, &QAbstractButton::clicked, this, &COutputConfigWidget::OnAddRuleBtnClicked);
     connect(m_ui.m_pDeletePushButton, &QAbstractButton::clicked, this, &COutputConfigWidget::OnDeleteRuleBtnClicked);
-    connect(m_ui.m_pAddedConfigTreeView,
-            static_cast<void (TesselGUIToolkit::CAbstractItemView::*)(const QModelIndex&, TesselGUIToolkit::CItemDataRole)>(
-                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
-            this, &COutputConfigWidget::OnAddedConfigChange);
+    connect(
+        m_ui.m_pAddedConfigTreeView,
+        static_cast<void (TesselGUIToolkit::CAbstractItemView::*)(const QModelIndex&, TesselGUIToolkit::CItemDataRole)>(
+            &TesselGUIToolkit::CAbstractItemView::SignalClicked),
+        this, &COutputConfigWidget::OnAddedConfigChange);
     m_ui.m_pDeletePushButton->setEnabled(false);
 }
 
@@ -69,11 +70,16 @@ COutputConfigWidget::~COutputConfigWidget() = default;
 QString COutputConfigWidget::RuleName(int type)
 {
     switch (type) {
-    case 0: return QCoreApplication::translate("Doorward::COutputConfigWidget", "Card ID");
-    case 1: return QCoreApplication::translate("Doorward::COutputConfigWidget", "Issuer Code");
-    case 2: return QCoreApplication::translate("Doorward::COutputConfigWidget", "Site Code");
-    case 3: return QStringLiteral("OEM");
-    default: return QString();
+    case 0:
+        return QCoreApplication::translate("Doorward::COutputConfigWidget", "Card ID");
+    case 1:
+        return QCoreApplication::translate("Doorward::COutputConfigWidget", "Issuer Code");
+    case 2:
+        return QCoreApplication::translate("Doorward::COutputConfigWidget", "Site Code");
+    case 3:
+        return QStringLiteral("OEM");
+    default:
+        return QString();
     }
 }
 

@@ -232,8 +232,8 @@ CPhoneWhiteListWidget::CPhoneWhiteListWidget(QWidget* parent) : QWidget(parent)
     m_ui.m_pPhoneTreeList->SetModel(m_pTreeModel);
     LoadDeviceTree();
 
-    m_ui.m_pPhoneNumLineEdit->setValidator(
-        new TesselGUIToolkit::CRegExpValidator(32, QRegExp(QStringLiteral("[^0-9]"), Qt::CaseSensitive, QRegExp::RegExp), this));
+    m_ui.m_pPhoneNumLineEdit->setValidator(new TesselGUIToolkit::CRegExpValidator(
+        32, QRegExp(QStringLiteral("[^0-9]"), Qt::CaseSensitive, QRegExp::RegExp), this));
 
     m_pDoorModel = new CACCDoorModel(this);
     m_pAlarmInModel = new CACCAlarmInModel(this);
@@ -402,9 +402,9 @@ void CPhoneWhiteListWidget::LoadDoorsAndAlarmInputs(const std::string& deviceGui
     if (device->GetDoorList(doors)) {
         int row = 0;
         for (const DoorInfo& door : doors)
-            m_pDoorModel->insertRow(row++,
-                                    MakeCheckRow(TesselGUIToolkit::ConvertToUnicode(door.strName),
-                                                 CACCDoorModel::kDoorNoRole, door.iDoorNo, m_pDoorModel->columnCount()));
+            m_pDoorModel->insertRow(row++, MakeCheckRow(TesselGUIToolkit::ConvertToUnicode(door.strName),
+                                                        CACCDoorModel::kDoorNoRole, door.iDoorNo,
+                                                        m_pDoorModel->columnCount()));
         qDebug() << "Door information add";
     }
     // Only the number of alarm inputs matters here.
@@ -541,7 +541,8 @@ bool CPhoneWhiteListWidget::ValidatePhoneNumber(PhoneWhiteListParamStruct& entry
     if (text.isEmpty()) {
         edit->setFocus();
         edit->selectAll();
-        TesselGUIToolkit::CToolTip::ShowText(edit->mapToGlobal(QPoint(0, 0)), tr("Phone number cannot be empty."), edit);
+        TesselGUIToolkit::CToolTip::ShowText(edit->mapToGlobal(QPoint(0, 0)), tr("Phone number cannot be empty."),
+                                             edit);
         m_bInputRejected = true;
         return false;
     }
@@ -751,7 +752,8 @@ void CPhoneWhiteListWidget::OnContrllerTreeItemChange(QModelIndex index)
         return;
     }
     // The collapse may have removed the row the operator chose; the tree's current one stands.
-    m_curIndex = index.isValid() ? QPersistentModelIndex(index) : QPersistentModelIndex(m_ui.m_pPhoneTreeList->GetCurrentIndex());
+    m_curIndex = index.isValid() ? QPersistentModelIndex(index)
+                                 : QPersistentModelIndex(m_ui.m_pPhoneTreeList->GetCurrentIndex());
     m_bDeleted = false;
     ShowSelectedItem();
 }
@@ -832,7 +834,8 @@ void CPhoneWhiteListWidget::SetEnable(bool bEnable)
     tool->SetSaveBtnEnabled(number);
 }
 
-void CPhoneWhiteListWidget::OnNotifyAbstractZebDeviceManager(const orvane::IAbstractZebDeviceManagerObserver::Param& param)
+void CPhoneWhiteListWidget::OnNotifyAbstractZebDeviceManager(
+    const orvane::IAbstractZebDeviceManagerObserver::Param& param)
 {
     emit SignalZebDeviceManagerEvent(Viewhub::CZebDeviceManagerEvent(param));
 }
@@ -902,10 +905,10 @@ void CPhoneWhiteListWidget::OnUpdateZebDeviceState(Viewhub::CZebDeviceEvent even
         orvane::IAbstractZebDevice* device = m_pDeviceManager->GetDevice(guid);
         if (!device)
             return;
-        const QModelIndexList hits =
-            m_pTreeModel->rowCount() > 0
-                ? m_pTreeModel->match(m_pTreeModel->index(0, 0), kDeviceGuidRole, value, 1, Qt::MatchRecursive | Qt::MatchExactly)
-                : QModelIndexList();
+        const QModelIndexList hits = m_pTreeModel->rowCount() > 0
+                                         ? m_pTreeModel->match(m_pTreeModel->index(0, 0), kDeviceGuidRole, value, 1,
+                                                               Qt::MatchRecursive | Qt::MatchExactly)
+                                         : QModelIndexList();
         if (SupportsPhoneWhiteList(device->GetCapabilities().vecFunctions) && hits.isEmpty()) {
             auto* item = new TesselGUIToolkit::CStandardItem(QIcon(QString::fromLatin1(kControllerIcon)),
                                                              TesselGUIToolkit::ConvertToUnicode(device->GetName()));

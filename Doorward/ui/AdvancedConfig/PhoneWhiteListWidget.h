@@ -19,7 +19,7 @@ namespace TesselGUIToolkit {
 class CLabel;
 class CLineEdit;
 class CStandardItemModel;
-}
+} // namespace TesselGUIToolkit
 
 namespace Viewhub {
 class CIACSDeviceManagerModel;
@@ -28,7 +28,7 @@ class CIACSDeviceManagerModel;
 namespace orvane {
 class IAbstractZebDevice;
 class IAbstractZebDeviceManager;
-}
+} // namespace orvane
 
 namespace Doorward {
 

@@ -88,7 +88,8 @@ void CPicBrowseItem::InitItem()
     connect(m_pSexComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CPicBrowseItem::OnSexChanged);
     connect(m_pNameEdit, &QLineEdit::editingFinished, this, &CPicBrowseItem::OnEditValueChanged);
     connect(m_pVirtualCardEdit, &QLineEdit::editingFinished, this, &CPicBrowseItem::OnEditValueChanged);
-    connect(m_pVirtualCardEdit, &TesselGUIToolkit::CLineEdit::SignalFocusOut, this, &CPicBrowseItem::OnEditValueChanged);
+    connect(m_pVirtualCardEdit, &TesselGUIToolkit::CLineEdit::SignalFocusOut, this,
+            &CPicBrowseItem::OnEditValueChanged);
     SetSex(1);
     for (TesselGUIToolkit::CLineEdit* edit : {m_pNameEdit, m_pVirtualCardEdit}) {
         edit->setText(QStringLiteral("enter"));
@@ -295,8 +296,9 @@ void CPicBrowseItem::paintEvent(QPaintEvent* event)
         if (m_pCheckBox->pos() != at)
             m_pCheckBox->move(at);
     }
-    const QPixmap overlay = m_bAnimation ? QPixmap(QStringLiteral(":/TesselGUIToolkit/Picture/Images/Picture/ImportStream.png"))
-                                         : m_pixHover;
+    const QPixmap overlay = m_bAnimation
+                                ? QPixmap(QStringLiteral(":/TesselGUIToolkit/Picture/Images/Picture/ImportStream.png"))
+                                : m_pixHover;
     if (!overlay.isNull())
         painter.drawPixmap(picture, overlay);
     if (m_bAnimation && !m_pixCorner.isNull())

@@ -109,11 +109,11 @@ CReaderAuthModeWidget::CReaderAuthModeWidget(QWidget* parent) : TesselGUIToolkit
     m_ui.m_pAddedConfigTreeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(m_ui.m_pAddPushButton, &QAbstractButton::clicked, this, &CReaderAuthModeWidget::OnAddBtnClicked);
     connect(m_ui.m_pDeletePushButton, &QAbstractButton::clicked, this, &CReaderAuthModeWidget::OnDeleteBtnClicked);
-    connect(m_ui.m_pAddedConfigTreeView,
-            static_cast<void (TesselGUIToolkit::CAbstractItemView::*)(const QModelIndex&,
-                                                                     TesselGUIToolkit::CItemDataRole)>(
-                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
-            this, &CReaderAuthModeWidget::OnAddedConfigChange);
+    connect(
+        m_ui.m_pAddedConfigTreeView,
+        static_cast<void (TesselGUIToolkit::CAbstractItemView::*)(const QModelIndex&, TesselGUIToolkit::CItemDataRole)>(
+            &TesselGUIToolkit::CAbstractItemView::SignalClicked),
+        this, &CReaderAuthModeWidget::OnAddedConfigChange);
 }
 
 CReaderAuthModeWidget::~CReaderAuthModeWidget() = default;

@@ -16,7 +16,7 @@ class CLabel;
 class CPushButton;
 class CStandardItemModel;
 class CTableView;
-}
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 

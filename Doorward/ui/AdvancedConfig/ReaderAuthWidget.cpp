@@ -92,8 +92,7 @@ QString WithColon(const QString& text)
     return text + QCoreApplication::translate("Doorward::CReaderAuthWidget", ":");
 }
 
-TesselGUIToolkit::CToolPushButton* MakeWeekButton(QWidget* parent, const char* name, const char* icon,
-                                                  const char* text)
+TesselGUIToolkit::CToolPushButton* MakeWeekButton(QWidget* parent, const char* name, const char* icon, const char* text)
 {
     return MakeDoorRuleButton(parent, "ReaderAuthWidget", name, icon, text);
 }
@@ -155,9 +154,10 @@ void CReaderAuthWidgetForm::Setup(QWidget* page)
 
     m_pShowMian = new QWidget(page);
     m_pShowMian->setObjectName(QStringLiteral("m_pShowMian"));
-    m_pShowMian->setStyleSheet(QStringLiteral(
-        "QWidget#m_pShowMian\n{\n\tborder-image: url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/Tree/TreeBg.png) 34 5 "
-        "0 5;\n\tborder-width:34 5 0 5;\n}"));
+    m_pShowMian->setStyleSheet(
+        QStringLiteral("QWidget#m_pShowMian\n{\n\tborder-image: "
+                       "url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/Tree/TreeBg.png) 34 5 "
+                       "0 5;\n\tborder-width:34 5 0 5;\n}"));
     auto* main = new QVBoxLayout(m_pShowMian);
     main->setContentsMargins(0, 0, 0, 4);
     main->setSpacing(4);
@@ -195,8 +195,8 @@ void CReaderAuthWidgetForm::Setup(QWidget* page)
     m_pLayoutModes->setSpacing(4);
     modeRow->addWidget(m_pWidgetModes, 0, Qt::AlignTop);
     modeRow->addStretch(1);
-    m_pConfig = MakeWeekButton(m_pShowMian, "m_pConfig", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Edit.png",
-                               "Config");
+    m_pConfig =
+        MakeWeekButton(m_pShowMian, "m_pConfig", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Edit.png", "Config");
     m_pConfig->setMaximumHeight(24);
     modeRow->addWidget(m_pConfig, 0, Qt::AlignTop);
     main->addLayout(modeRow);
@@ -204,9 +204,10 @@ void CReaderAuthWidgetForm::Setup(QWidget* page)
 
     m_pShowReaderTime = new QWidget(page);
     m_pShowReaderTime->setObjectName(QStringLiteral("m_pShowReaderTime"));
-    m_pShowReaderTime->setStyleSheet(QStringLiteral(
-        "QWidget#m_pShowReaderTime\n{\n\tborder-image: url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/Tree/TreeBg.png) "
-        "34 5 0 5;\n\tborder-width:34 5 0 5;\n}"));
+    m_pShowReaderTime->setStyleSheet(
+        QStringLiteral("QWidget#m_pShowReaderTime\n{\n\tborder-image: "
+                       "url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/Tree/TreeBg.png) "
+                       "34 5 0 5;\n\tborder-width:34 5 0 5;\n}"));
     auto* week = new QVBoxLayout(m_pShowReaderTime);
     week->setContentsMargins(4, 0, 4, 4);
     week->setSpacing(4);
@@ -560,7 +561,7 @@ void CReaderAuthWidget::LoadCurrentNode()
     m_stDevicePlan = ReaderVerifyPlan();
     m_stDevicePlan.nReaderNo = m_stCurNode.nNodeNo;
     m_bPlanRead = Keel::CSingleton<conduit::CCardRearderVerfiyConfig>::Instance()->GetConfig(m_stCurNode.strDeviceGUID,
-                                                                                            &m_stDevicePlan);
+                                                                                             &m_stDevicePlan);
     m_stSavedPlan = m_stDevicePlan;
     if (m_bPlanRead) {
         OnReaderTypeChanged();
@@ -606,7 +607,7 @@ void CReaderAuthWidget::OnTreeViewItemClicked(const QModelIndex& index)
     if (m_bEditable && m_bPlanRead && parentWidget()->parentWidget()->isVisible() &&
         m_stCurNode.nNodeType == kReaderNode && known && IsPlanModified()) {
         if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Save new settings?"), this,
-                                                             QPixmap()) == 1)
+                                                            QPixmap()) == 1)
             ModifyParam(m_stCurNode);
     }
     LoadCurrentNode();
@@ -669,7 +670,8 @@ bool CReaderAuthWidget::ModifyParam(NodeParam struNode)
                 target.nReaderNo = reader.iReaderNo;
                 target.strDeviceGUID = reader.strDeviceGUID;
                 QString owner;
-                if (orvane::IAbstractZebDevice* device = m_pDeviceTreeModel->FindDeviceByDeviceGUID(reader.strDeviceGUID))
+                if (orvane::IAbstractZebDevice* device =
+                        m_pDeviceTreeModel->FindDeviceByDeviceGUID(reader.strDeviceGUID))
                     owner = TesselGUIToolkit::ConvertToUnicode(device->GetName());
                 target.strLabel = TesselGUIToolkit::ConvertToUnicode(reader.strName) + QStringLiteral("(") + owner +
                                   QStringLiteral("),");

@@ -20,7 +20,7 @@ class CLabel;
 class CLineEdit;
 class CStandardItemModel;
 class CToolPushButton;
-}
+} // namespace TesselGUIToolkit
 
 namespace Viewhub {
 class CIACSDeviceManagerModel;

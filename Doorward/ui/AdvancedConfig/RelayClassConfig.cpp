@@ -78,7 +78,10 @@ void CRelayClassWidget::SetRelayClass(int relayClass)
     }
 }
 
-QString CRelayClassWidget::GetTitle() const { return m_Title->text(); }
+QString CRelayClassWidget::GetTitle() const
+{
+    return m_Title->text();
+}
 
 void CRelayClassWidget::SetRelays(int relayClass, const std::vector<CElevatorRelay*>& relays,
                                   CElevatorDeviceConfig* device)

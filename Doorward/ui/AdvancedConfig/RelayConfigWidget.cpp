@@ -37,7 +37,10 @@ namespace {
 const char kContext[] = "Doorward::CRelayConfigWidget";
 const char kInfoIcon[] = ":/AccessControl/Icon/Images/AccessControl/Icon/Info.png";
 
-CElevatorConfigMgr* Mgr() { return Keel::CSingleton<CElevatorConfigMgr>::Instance(); }
+CElevatorConfigMgr* Mgr()
+{
+    return Keel::CSingleton<CElevatorConfigMgr>::Instance();
+}
 
 TesselGUIToolkit::CToolPushButton* MakeButton(QWidget* parent, const char* name, const char* icon, const char* text)
 {
@@ -66,9 +69,10 @@ void CRelayConfigWidgetForm::Setup(QWidget* page)
     auto* buttons = new QHBoxLayout();
     m_DefaultSettingBtn = MakeButton(right, "m_DefaultSettingBtn",
                                      ":/AccessControl/Icon/Images/AccessControl/Icon/Recovery.png", "Default Setting");
-    m_ClearAllSetting =
-        MakeButton(right, "m_ClearAllSetting", ":/AccessControl/Icon/Images/AccessControl/Icon/Clear.png", "Clear All Setting");
-    m_RelayTypeBtn = MakeButton(right, "m_RelayTypeBtn", ":/AccessControl/Icon/Images/AccessControl/Icon/Edit.png", "Relay Type");
+    m_ClearAllSetting = MakeButton(right, "m_ClearAllSetting",
+                                   ":/AccessControl/Icon/Images/AccessControl/Icon/Clear.png", "Clear All Setting");
+    m_RelayTypeBtn =
+        MakeButton(right, "m_RelayTypeBtn", ":/AccessControl/Icon/Images/AccessControl/Icon/Edit.png", "Relay Type");
     buttons->addWidget(m_DefaultSettingBtn);
     buttons->addWidget(m_ClearAllSetting);
     buttons->addWidget(m_RelayTypeBtn);
@@ -152,7 +156,8 @@ CRelayConfigWidget::CRelayConfigWidget(QWidget* parent) : QWidget(parent)
     connect(m_ui.m_pDeviceTreeWidget, &CTreeViewWidget::SignalCurrentIndexChanged, this,
             &CRelayConfigWidget::OnContrllerTreeItemChange);
     connect(this, &CRelayConfigWidget::SignalZebDeviceEvent, this, &CRelayConfigWidget::OnUpdateZebDeviceState);
-    connect(this, &CRelayConfigWidget::SignalZebDeviceManagerEvent, this, &CRelayConfigWidget::OnUpdateZebDeviceMgrState);
+    connect(this, &CRelayConfigWidget::SignalZebDeviceManagerEvent, this,
+            &CRelayConfigWidget::OnUpdateZebDeviceMgrState);
     connect(m_ui.m_RelayTypeBtn, &QAbstractButton::clicked, this, &CRelayConfigWidget::OnRelayTypeConfig);
     connect(m_ui.m_DefaultSettingBtn, &QAbstractButton::clicked, this, &CRelayConfigWidget::OnRestore);
     connect(this, &CRelayConfigWidget::SignalDeviceRestoreDefalut, this, &CRelayConfigWidget::OnRestoreOk);
@@ -275,8 +280,7 @@ void CRelayConfigWidget::UpdateEnableState()
 void CRelayConfigWidget::SetCurrentDeviceIndex(const QModelIndex& index)
 {
     m_curIndex = index;
-    m_strCurDeviceGUID =
-        index.isValid() ? index.data(kDeviceGuidRole).toString().toStdString() : std::string();
+    m_strCurDeviceGUID = index.isValid() ? index.data(kDeviceGuidRole).toString().toStdString() : std::string();
     UpdateEnableState();
 }
 
@@ -335,9 +339,9 @@ void CRelayConfigWidget::OnSaveBtnClicked()
 void CRelayConfigWidget::SaveDevice(const std::string& guid)
 {
     BeginModal();
-    const bool ok = RunWithChaseDialog(this, &CRelayConfigWidget::SaveDeviceJob, guid, this,
-                                       QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"),
-                                       tr("Processing"));
+    const bool ok =
+        RunWithChaseDialog(this, &CRelayConfigWidget::SaveDeviceJob, guid, this,
+                           QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing"));
     EndModal();
     Notice(ok ? tr("Saving succeeded.") : tr("Saving failed!"));
 }

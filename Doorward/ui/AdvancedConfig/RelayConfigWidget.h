@@ -80,7 +80,10 @@ public:
     const CRelayConfigWidgetForm& Form() const { return m_ui; }
     TesselGUIToolkit::CStandardItemModel* DeviceModel() const { return m_pDeviceModel; }
     CFloors* Floors() const { return m_pFloors; }
-    CRealys* Pool(int relayClass) const { return relayClass >= 1 && relayClass <= 3 ? m_pRelays[relayClass - 1] : nullptr; }
+    CRealys* Pool(int relayClass) const
+    {
+        return relayClass >= 1 && relayClass <= 3 ? m_pRelays[relayClass - 1] : nullptr;
+    }
     std::string CurrentDeviceGUID() const { return m_strCurDeviceGUID; }
     int ObservedDeviceCount() const { return m_mapDevices.size(); }
 

@@ -109,8 +109,14 @@ CRelayWidget::CRelayWidget(QWidget* parent) : QWidget(parent), m_pOwner(parent)
     m_pClassMark->hide();
 }
 
-void CRelayWidget::SetDragEnabled(bool enabled) { s_bDragEnabled = enabled; }
-bool CRelayWidget::IsDragEnabled() { return s_bDragEnabled; }
+void CRelayWidget::SetDragEnabled(bool enabled)
+{
+    s_bDragEnabled = enabled;
+}
+bool CRelayWidget::IsDragEnabled()
+{
+    return s_bDragEnabled;
+}
 
 void CRelayWidget::SetRelay(CElevatorRelay* relay)
 {
@@ -178,9 +184,15 @@ void CRelayWidget::SetBorder(int width, QColor colour)
     update();
 }
 
-int CRelayWidget::GetRelayNo() const { return m_pRelay ? m_pRelay->GetRelayNo() : 0; }
+int CRelayWidget::GetRelayNo() const
+{
+    return m_pRelay ? m_pRelay->GetRelayNo() : 0;
+}
 
-bool CRelayWidget::CanStartDrag() const { return m_pRelay && s_bDragEnabled; }
+bool CRelayWidget::CanStartDrag() const
+{
+    return m_pRelay && s_bDragEnabled;
+}
 
 void CRelayWidget::PlaceClassMark()
 {
@@ -242,7 +254,10 @@ void CRelayWidget::resizeEvent(QResizeEvent* event)
 
 // ---- CAcceptDropsWidget ----
 
-CAcceptDropsWidget::CAcceptDropsWidget(QWidget* parent) : QWidget(parent) { setAcceptDrops(true); }
+CAcceptDropsWidget::CAcceptDropsWidget(QWidget* parent) : QWidget(parent)
+{
+    setAcceptDrops(true);
+}
 
 void CAcceptDropsWidget::OnDragEnter(QDragEnterEvent* event)
 {
@@ -601,7 +616,10 @@ void CRealys::SetColumnCount(int columns)
         m_nColumns = columns;
 }
 
-void CRealys::SetShowClassMark(bool show) { m_bShowClassMark = show; }
+void CRealys::SetShowClassMark(bool show)
+{
+    m_bShowClassMark = show;
+}
 
 void CRealys::Clear()
 {

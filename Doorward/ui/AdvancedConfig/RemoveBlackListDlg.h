@@ -13,7 +13,7 @@ class QStackedWidget;
 namespace TesselGUIToolkit {
 class CCheckBox;
 class CSearchLineEdit;
-}
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 

@@ -29,7 +29,8 @@ CSetCardPassWordWidget::CSetCardPassWordWidget(QWidget* parent) : TesselGUIToolk
     m_pCardPassWordLineEdit = new TesselGUIToolkit::CPasswordLineEdit(form);
     m_pCardPassWordLineEdit->setObjectName(QStringLiteral("m_pCardPassWordLineEdit"));
     m_pCardPassWordLineEdit->setEchoMode(QLineEdit::Password);
-    m_pCardPassWordLineEdit->setValidator(new TesselGUIToolkit::CRegExpValidator(8, QRegExp(QStringLiteral("[^0-9]")), this));
+    m_pCardPassWordLineEdit->setValidator(
+        new TesselGUIToolkit::CRegExpValidator(8, QRegExp(QStringLiteral("[^0-9]")), this));
     m_pCardPassWordLineEdit->setToolTip(tr("The password must be 4 to 8 numbers."));
     for (TesselGUIToolkit::CLabel* label : {m_pCardNumLabel, m_pCardPassWordLabel})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -6,7 +6,7 @@ namespace TesselGUIToolkit {
 class CLabel;
 class CLineEdit;
 class CPasswordLineEdit;
-}
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 

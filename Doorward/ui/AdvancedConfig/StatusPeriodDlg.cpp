@@ -71,7 +71,8 @@ orvane::IAbstractZebDeviceManager* DeviceManager()
 
 void ShowNotice(const QString& text, QWidget* parent)
 {
-    TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ShowInfoAtRightBottomANDAddEvent(text, parent);
+    TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ShowInfoAtRightBottomANDAddEvent(text,
+                                                                                                           parent);
 }
 
 } // namespace
@@ -89,9 +90,9 @@ void CStatusPeriodDlgForm::Setup(QWidget* content)
     gridLayout->setContentsMargins(0, 0, 0, bottom);
     widget = new QWidget(content);
     widget->setObjectName(QStringLiteral("widget"));
-    widget->setStyleSheet(QStringLiteral(
-        "QWidget#widget\n{\n\tborder-image: url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/Tree/TreeBgExA.png) 34 5 "
-        "16 5;;\n\tborder-width:34 5 16 5;\n}"));
+    widget->setStyleSheet(QStringLiteral("QWidget#widget\n{\n\tborder-image: "
+                                         "url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/Tree/TreeBgExA.png) 34 5 "
+                                         "16 5;;\n\tborder-width:34 5 16 5;\n}"));
     verticalLayout_2 = new QVBoxLayout(widget);
     verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
     verticalLayout_2->setSpacing(8);
@@ -110,15 +111,15 @@ void CStatusPeriodDlgForm::Setup(QWidget* content)
     horizontalLayout_3 = new QHBoxLayout();
     horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
     horizontalLayout_3->setSpacing(6);
-    m_pBtnNormalOpen = MakeButton(widget, "m_pBtnNormalOpen",
-                                  ":/Orvane/Doorward/Images/Doorward/Doorward/ReaderAuth/CardAndFingerPrint.png",
-                                  "Remain Open");
-    m_pBtnNormalClose = MakeButton(widget, "m_pBtnNormalClose",
-                                   ":/Orvane/Doorward/Images/Doorward/Doorward/ReaderAuth/CardAndPassWord.png",
-                                   "Remain Closed");
-    m_pBtnCopyToWeekdays = MakeButton(widget, "m_pBtnCopyToWeekdays",
-                                      ":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/copy_nor.png",
-                                      "Copy to Whole Week");
+    m_pBtnNormalOpen =
+        MakeButton(widget, "m_pBtnNormalOpen",
+                   ":/Orvane/Doorward/Images/Doorward/Doorward/ReaderAuth/CardAndFingerPrint.png", "Remain Open");
+    m_pBtnNormalClose =
+        MakeButton(widget, "m_pBtnNormalClose",
+                   ":/Orvane/Doorward/Images/Doorward/Doorward/ReaderAuth/CardAndPassWord.png", "Remain Closed");
+    m_pBtnCopyToWeekdays =
+        MakeButton(widget, "m_pBtnCopyToWeekdays", ":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/copy_nor.png",
+                   "Copy to Whole Week");
     m_pBtnDeletePeriod = MakeButton(widget, "m_pBtnDeletePeriod",
                                     ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Delete.png", "Delete Duration");
     m_pBtnClear =
@@ -158,8 +159,7 @@ CStatusPeriodDlg::CStatusPeriodDlg(std::string doorGUID, QWidget* parent)
     connect(m_ui.m_pBtnSave, &QAbstractButton::clicked, this, &CStatusPeriodDlg::OnBtnSaveClicked);
     connect(m_ui.m_pBtnNormalOpen, &QAbstractButton::clicked, this, &CStatusPeriodDlg::OnBtnNormalOpenClicked);
     connect(m_ui.m_pBtnNormalClose, &QAbstractButton::clicked, this, &CStatusPeriodDlg::OnBtnNormalCloseClicked);
-    connect(m_ui.m_pBtnCopyToWeekdays, &QAbstractButton::clicked, this,
-            &CStatusPeriodDlg::OnBtnCopyToWeekdaysClicked);
+    connect(m_ui.m_pBtnCopyToWeekdays, &QAbstractButton::clicked, this, &CStatusPeriodDlg::OnBtnCopyToWeekdaysClicked);
     connect(m_ui.m_pBtnDeletePeriod, &QAbstractButton::clicked, this, &CStatusPeriodDlg::OnBtnDeletePeriodClicked);
     connect(m_ui.m_pBtnClear, &QAbstractButton::clicked, this, &CStatusPeriodDlg::OnBtnClearClicked);
     disconnect(GetCloseBtn(), &QAbstractButton::clicked, nullptr, nullptr);
@@ -184,8 +184,8 @@ CStatusPeriodDlg::WeekMap CStatusPeriodDlg::EmptyWeek()
 
 std::vector<TesselGUIToolkit::CToolPushButton*> CStatusPeriodDlg::Buttons() const
 {
-    return {m_ui.m_pBtnNormalOpen,     m_ui.m_pBtnNormalClose, m_ui.m_pBtnCopyToWeekdays,
-            m_ui.m_pBtnDeletePeriod,   m_ui.m_pBtnClear,       m_ui.m_pBtnSave};
+    return {m_ui.m_pBtnNormalOpen,   m_ui.m_pBtnNormalClose, m_ui.m_pBtnCopyToWeekdays,
+            m_ui.m_pBtnDeletePeriod, m_ui.m_pBtnClear,       m_ui.m_pBtnSave};
 }
 
 void CStatusPeriodDlg::ElideButtonTexts()
@@ -330,8 +330,8 @@ void CStatusPeriodDlg::OnBtnCloseClicked()
 {
     if (m_ui.m_pFrameSchedule->GetCurTemplateData() != m_mapSaved &&
         !TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
-            tr("Information"), tr("Do you want to exit the configuration interface without saving new settings?"),
-            this, QPixmap()))
+            tr("Information"), tr("Do you want to exit the configuration interface without saving new settings?"), this,
+            QPixmap()))
         return;
     reject();
 }

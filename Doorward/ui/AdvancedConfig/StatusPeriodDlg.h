@@ -16,7 +16,7 @@ class QVBoxLayout;
 namespace TesselGUIToolkit {
 class CToolPushButton;
 class ScheduleFrame;
-}
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 

@@ -168,8 +168,9 @@ void CUpLoadProgressDlg::OnCancelDownload()
         return;
     }
     const QString text = tr("Cancel download will result to unexpected risk for device.") + tr("Cancel download now?");
-    if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), text, this,
-                                                        QPixmap(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png"))) != 1)
+    if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
+            tr("Information"), text, this,
+            QPixmap(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png"))) != 1)
         return;
     for (const std::string& device : m_vecDevices)
         Downloads()->StopDownload(device);

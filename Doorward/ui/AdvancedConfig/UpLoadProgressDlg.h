@@ -16,7 +16,7 @@ namespace TesselGUIToolkit {
 class CSecondarySortFilterModelEx;
 class CTableView;
 class CTreeViewModel;
-}
+} // namespace TesselGUIToolkit
 
 Q_DECLARE_METATYPE(Doorward::CBlacklistDownloadMgrObserver::Param)
 

@@ -17,7 +17,7 @@ class QFrame;
 namespace TesselGUIToolkit {
 class CSortFilterModel;
 class CToolButton;
-}
+} // namespace TesselGUIToolkit
 
 namespace Viewhub {
 class CIACSDeviceManagerModel;

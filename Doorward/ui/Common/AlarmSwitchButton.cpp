@@ -35,12 +35,16 @@ CAlarmSwitchButton::CAlarmSwitchButton(QWidget* parent, bool showLabel) : QWidge
     m_pStateLabel->setVisible(showLabel);
     row->addWidget(m_pStateLabel);
     grid->addLayout(row, 0, 0);
-    connect(m_pSwitchBtn, &TesselGUIToolkit::CSwitchButton::SignalClicked, this, [this](bool) { emit SignalClicked(); });
+    connect(m_pSwitchBtn, &TesselGUIToolkit::CSwitchButton::SignalClicked, this,
+            [this](bool) { emit SignalClicked(); });
 }
 
 CAlarmSwitchButton::~CAlarmSwitchButton() = default;
 
-bool CAlarmSwitchButton::GetOnorOff() const { return m_pSwitchBtn->GetOnorOff(); }
+bool CAlarmSwitchButton::GetOnorOff() const
+{
+    return m_pSwitchBtn->GetOnorOff();
+}
 
 void CAlarmSwitchButton::SetOnorOff(bool on)
 {
@@ -58,8 +62,6 @@ void CAlarmSwitchButton::SetStateTexts(QStringList texts)
         m_listStateTexts = texts;
 }
 
-void CAlarmSwitchButton::OnSwitchBtnStatusChanged(bool)
-{
-}
+void CAlarmSwitchButton::OnSwitchBtnStatusChanged(bool) {}
 
 } // namespace Doorward

@@ -53,8 +53,8 @@ CControlToolWidget::CControlToolWidget(QWidget* parent) : QWidget(parent)
     m_pTittleFrame->setObjectName(QStringLiteral("m_pTittleFrame"));
     m_pTittleFrame->setMinimumSize(0, 35);
     m_pTittleFrame->setMaximumSize(16777215, 35);
-    m_pTittleFrame->setStyleSheet(
-        QStringLiteral("#m_pTittleFrame{border-image:url(:/Orvane/Doorward/Images/Doorward/Doorward/Tab/title_bg.png);}"));
+    m_pTittleFrame->setStyleSheet(QStringLiteral(
+        "#m_pTittleFrame{border-image:url(:/Orvane/Doorward/Images/Doorward/Doorward/Tab/title_bg.png);}"));
     m_pTittleFrame->setFrameShape(QFrame::StyledPanel);
     m_pTittleFrame->setFrameShadow(QFrame::Raised);
     grid->addWidget(m_pTittleFrame, 0, 0);
@@ -73,16 +73,18 @@ CControlToolWidget::CControlToolWidget(QWidget* parent) : QWidget(parent)
     m_pSwitchWidget->setObjectName(QStringLiteral("m_pSwitchWidget"));
     m_pSwitchWidget->setMinimumWidth(80);
     row->addWidget(m_pSwitchWidget);
-    m_pCopyToBtn = Button(m_pTittleFrame, "m_pCopyToBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/Copy.png",
-                          "Copy to", "CopyTo");
+    m_pCopyToBtn = Button(m_pTittleFrame, "m_pCopyToBtn",
+                          ":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/Copy.png", "Copy to", "CopyTo");
     m_pCopyToBtn->setFixedSize(80, 23);
     row->addWidget(m_pCopyToBtn);
-    m_pAddBtn = Button(m_pTittleFrame, "m_pAddBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png", "Add", "Add");
+    m_pAddBtn =
+        Button(m_pTittleFrame, "m_pAddBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png", "Add", "Add");
     row->addWidget(m_pAddBtn);
     m_pDeleteBtn = Button(m_pTittleFrame, "m_pDeleteBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Delete.png",
                           "Delete", "Delete");
     row->addWidget(m_pDeleteBtn);
-    m_pSaveBtn = Button(m_pTittleFrame, "m_pSaveBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Save.png", "Save", "Save");
+    m_pSaveBtn = Button(m_pTittleFrame, "m_pSaveBtn", ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Save.png",
+                        "Save", "Save");
     row->addWidget(m_pSaveBtn);
     inner->addLayout(row, 0, 0);
 
@@ -102,22 +104,70 @@ void CControlToolWidget::SetTitle(const QString& title)
     m_pOperationLabelName->setToolTip(title);
 }
 
-QString CControlToolWidget::GetTitle() const { return m_pOperationLabelName->text(); }
-void CControlToolWidget::SetAddBtnHidden(bool hidden) { m_pAddBtn->setHidden(hidden); }
-void CControlToolWidget::SetCopyToBtnHidden(bool hidden) { m_pCopyToBtn->setHidden(hidden); }
-void CControlToolWidget::SetDeleteBtnHidden(bool hidden) { m_pDeleteBtn->setHidden(hidden); }
-void CControlToolWidget::SetSaveBtnHidden(bool hidden) { m_pSaveBtn->setHidden(hidden); }
-void CControlToolWidget::SetAddBtnEnabled(bool enabled) { m_pAddBtn->setEnabled(enabled); }
-void CControlToolWidget::SetCopyToBtnEnabled(bool enabled) { m_pCopyToBtn->setEnabled(enabled); }
-void CControlToolWidget::SetDeleteBtnEnabled(bool enabled) { m_pDeleteBtn->setEnabled(enabled); }
-void CControlToolWidget::SetSaveBtnEnabled(bool enabled) { m_pSaveBtn->setEnabled(enabled); }
-void CControlToolWidget::SetSwitchBtnEnabled(bool enabled) { m_pSwitchWidget->setEnabled(enabled); }
-bool CControlToolWidget::IsAddBtnEnabled() const { return m_pAddBtn->isEnabled(); }
-bool CControlToolWidget::IsCopyToBtnEnabled() const { return m_pCopyToBtn->isEnabled(); }
-bool CControlToolWidget::IsDeleteBtnEnabled() const { return m_pDeleteBtn->isEnabled(); }
-bool CControlToolWidget::IsSaveBtnEnabled() const { return m_pSaveBtn->isEnabled(); }
-bool CControlToolWidget::IsSwitchBtnEnabled() const { return m_pSwitchWidget->isEnabled(); }
-void CControlToolWidget::SetSwitchBtnVisible(bool visible) { m_pSwitchWidget->setVisible(visible); }
+QString CControlToolWidget::GetTitle() const
+{
+    return m_pOperationLabelName->text();
+}
+void CControlToolWidget::SetAddBtnHidden(bool hidden)
+{
+    m_pAddBtn->setHidden(hidden);
+}
+void CControlToolWidget::SetCopyToBtnHidden(bool hidden)
+{
+    m_pCopyToBtn->setHidden(hidden);
+}
+void CControlToolWidget::SetDeleteBtnHidden(bool hidden)
+{
+    m_pDeleteBtn->setHidden(hidden);
+}
+void CControlToolWidget::SetSaveBtnHidden(bool hidden)
+{
+    m_pSaveBtn->setHidden(hidden);
+}
+void CControlToolWidget::SetAddBtnEnabled(bool enabled)
+{
+    m_pAddBtn->setEnabled(enabled);
+}
+void CControlToolWidget::SetCopyToBtnEnabled(bool enabled)
+{
+    m_pCopyToBtn->setEnabled(enabled);
+}
+void CControlToolWidget::SetDeleteBtnEnabled(bool enabled)
+{
+    m_pDeleteBtn->setEnabled(enabled);
+}
+void CControlToolWidget::SetSaveBtnEnabled(bool enabled)
+{
+    m_pSaveBtn->setEnabled(enabled);
+}
+void CControlToolWidget::SetSwitchBtnEnabled(bool enabled)
+{
+    m_pSwitchWidget->setEnabled(enabled);
+}
+bool CControlToolWidget::IsAddBtnEnabled() const
+{
+    return m_pAddBtn->isEnabled();
+}
+bool CControlToolWidget::IsCopyToBtnEnabled() const
+{
+    return m_pCopyToBtn->isEnabled();
+}
+bool CControlToolWidget::IsDeleteBtnEnabled() const
+{
+    return m_pDeleteBtn->isEnabled();
+}
+bool CControlToolWidget::IsSaveBtnEnabled() const
+{
+    return m_pSaveBtn->isEnabled();
+}
+bool CControlToolWidget::IsSwitchBtnEnabled() const
+{
+    return m_pSwitchWidget->isEnabled();
+}
+void CControlToolWidget::SetSwitchBtnVisible(bool visible)
+{
+    m_pSwitchWidget->setVisible(visible);
+}
 
 void CControlToolWidget::SetSwitchTexts(const QString& offText, const QString& onText)
 {
@@ -130,7 +180,10 @@ void CControlToolWidget::SetSwitchState(int state)
     m_pSwitchWidget->SetOnorOff(state == 1);
 }
 
-int CControlToolWidget::GetSwitchState() const { return m_iSwitchState; }
+int CControlToolWidget::GetSwitchState() const
+{
+    return m_iSwitchState;
+}
 
 void CControlToolWidget::SetAddBtnText(const QString& text)
 {
@@ -144,7 +197,13 @@ void CControlToolWidget::SetCopyToBtnText(const QString& text)
     m_pCopyToBtn->setToolTip(text);
 }
 
-void CControlToolWidget::SetSaveBtnText(const QString& text) { m_pSaveBtn->setText(text); }
-void CControlToolWidget::SetDeleteBtnText(const QString& text) { m_pDeleteBtn->setText(text); }
+void CControlToolWidget::SetSaveBtnText(const QString& text)
+{
+    m_pSaveBtn->setText(text);
+}
+void CControlToolWidget::SetDeleteBtnText(const QString& text)
+{
+    m_pDeleteBtn->setText(text);
+}
 
 } // namespace Doorward

@@ -68,7 +68,8 @@ void CCopyToDlg::OnConfirm()
     else if (m_iCopyType == CCopyToDeviceModel::CardReaderMode)
         text = tr("Select at least one card reader to copy the settings to.");
     if (!text.isEmpty())
-        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ShowInfoAtRightBottomANDAddEvent(text, this);
+        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ShowInfoAtRightBottomANDAddEvent(text,
+                                                                                                               this);
 }
 
 } // namespace Doorward

@@ -11,7 +11,7 @@
 namespace TesselGUIToolkit {
 class CLocationViewWidget;
 class CTreeView;
-}
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 

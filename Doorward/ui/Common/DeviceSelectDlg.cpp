@@ -36,7 +36,8 @@ CDeviceSelectDlg::CDeviceSelectDlg(std::vector<std::string> deviceGuids, QWidget
     setFixedSize(300, 360);
 
     ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOK()));
-    connect(m_pTableDevice, SIGNAL(doubleClicked(const QModelIndex)), this, SLOT(OnItemDoubleClicked(const QModelIndex)));
+    connect(m_pTableDevice, SIGNAL(doubleClicked(const QModelIndex)), this,
+            SLOT(OnItemDoubleClicked(const QModelIndex)));
 
     if (deviceGuids.empty())
         return;
@@ -69,16 +70,22 @@ CDeviceSelectDlg::CDeviceSelectDlg(std::vector<std::string> deviceGuids, QWidget
 
 CDeviceSelectDlg::~CDeviceSelectDlg() = default;
 
-std::string CDeviceSelectDlg::GetSelectedDeviceGUID() const { return m_strDeviceGUID; }
-QString CDeviceSelectDlg::GetSelectedDeviceName() const { return m_strDeviceName; }
+std::string CDeviceSelectDlg::GetSelectedDeviceGUID() const
+{
+    return m_strDeviceGUID;
+}
+QString CDeviceSelectDlg::GetSelectedDeviceName() const
+{
+    return m_strDeviceName;
+}
 
 void CDeviceSelectDlg::OnClickedOK()
 {
     const QModelIndexList selected =
         m_pTableDevice->selectionModel() ? m_pTableDevice->selectionModel()->selectedRows(0) : QModelIndexList();
     if (selected.isEmpty()) {
-        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select a device."), this, false,
-                                                                              false, false);
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select a device."), this,
+                                                                              false, false, false);
         return;
     }
     const QModelIndex first = selected.first();

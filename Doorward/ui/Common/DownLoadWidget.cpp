@@ -111,8 +111,7 @@ void SetCheck(QAbstractItemModel* model, const QModelIndex& index, Qt::CheckStat
 
 } // namespace
 
-CDownLoadWidget::CDownLoadWidget(QWidget* parent)
-    : TesselGUIToolkit::CBaseDialogWithBottom(parent)
+CDownLoadWidget::CDownLoadWidget(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
 {
     QWidget* content = GetSetUpUiWidget();
     content->setObjectName(QStringLiteral("CDownLoadWidget"));
@@ -290,7 +289,8 @@ void CDownLoadWidget::UpdateSelectCardLabel(int checked, int total)
 void CDownLoadWidget::OnDownLoadConfirmBtnClicked()
 {
     if (GetCheckedItems().isEmpty()) {
-        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select one device at least!"), this);
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select one device at least!"),
+                                                                              this);
         return;
     }
     accept();
@@ -301,7 +301,8 @@ void CDownLoadWidget::OnAddConfConfirmBtnClicked()
     if (m_pDownLoadWidget->GetModel() == nullptr)
         return;
     if (GetCheckedCards().isEmpty()) {
-        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select one card at least!"), this);
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Please select one card at least!"),
+                                                                              this);
         return;
     }
     accept();
@@ -388,7 +389,8 @@ void CDownLoadWidget::CheckTopItemsByNames(QStandardItemModel* model, const std:
     }
 }
 
-void CDownLoadWidget::CheckSecondLevelItemsByNames(QStandardItemModel* model, const std::string& names, const std::string& excludedName)
+void CDownLoadWidget::CheckSecondLevelItemsByNames(QStandardItemModel* model, const std::string& names,
+                                                   const std::string& excludedName)
 {
     if (model == nullptr)
         return;

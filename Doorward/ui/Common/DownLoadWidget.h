@@ -53,7 +53,8 @@ public:
     static QList<std::string> GetCheckedReaderIds(QStandardItemModel* model);
     static QList<std::string> GetCheckedReaderNames(QStandardItemModel* model);
     static void CheckTopItemsByNames(QStandardItemModel* model, const std::string& names);
-    static void CheckSecondLevelItemsByNames(QStandardItemModel* model, const std::string& names, const std::string& excludedName);
+    static void CheckSecondLevelItemsByNames(QStandardItemModel* model, const std::string& names,
+                                             const std::string& excludedName);
     static void UpdateParentCheckStates(QStandardItemModel* model, const std::string& excludedName);
 
     CTreeViewWidget* GetTreeWidget() const { return m_pDownLoadWidget; }

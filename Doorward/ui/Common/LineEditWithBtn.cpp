@@ -42,8 +42,14 @@ CLineEditWithBtn::CLineEditWithBtn(QWidget* parent) : QWidget(parent)
 
 CLineEditWithBtn::~CLineEditWithBtn() = default;
 
-QLineEdit* CLineEditWithBtn::GetLineEdit() const { return qobject_cast<QLineEdit*>(m_pLineEdit); }
-QString CLineEditWithBtn::GetText() const { return m_pLineEdit->text().trimmed(); }
+QLineEdit* CLineEditWithBtn::GetLineEdit() const
+{
+    return qobject_cast<QLineEdit*>(m_pLineEdit);
+}
+QString CLineEditWithBtn::GetText() const
+{
+    return m_pLineEdit->text().trimmed();
+}
 
 void CLineEditWithBtn::SetText(const QString& text)
 {
@@ -53,12 +59,30 @@ void CLineEditWithBtn::SetText(const QString& text)
     m_pLineEdit->setToolTip(text);
 }
 
-void CLineEditWithBtn::ClearText() { m_pLineEdit->clear(); }
-void CLineEditWithBtn::SetBtnEnabled(bool enabled) { m_pButton->setEnabled(enabled); }
-void CLineEditWithBtn::SetBtnText(const QString& text) { m_pButton->setText(text); }
-void CLineEditWithBtn::SetToolTip(const QString& tip) { m_pLineEdit->setToolTip(tip); }
-void CLineEditWithBtn::SetValidator(const QValidator* validator) { m_pLineEdit->setValidator(validator); }
-void CLineEditWithBtn::OnLineEditFinish(QString text) { SetText(text); }
+void CLineEditWithBtn::ClearText()
+{
+    m_pLineEdit->clear();
+}
+void CLineEditWithBtn::SetBtnEnabled(bool enabled)
+{
+    m_pButton->setEnabled(enabled);
+}
+void CLineEditWithBtn::SetBtnText(const QString& text)
+{
+    m_pButton->setText(text);
+}
+void CLineEditWithBtn::SetToolTip(const QString& tip)
+{
+    m_pLineEdit->setToolTip(tip);
+}
+void CLineEditWithBtn::SetValidator(const QValidator* validator)
+{
+    m_pLineEdit->setValidator(validator);
+}
+void CLineEditWithBtn::OnLineEditFinish(QString text)
+{
+    SetText(text);
+}
 
 void CLineEditWithBtn::OnTextChanged(QString text)
 {

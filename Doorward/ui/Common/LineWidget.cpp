@@ -35,9 +35,18 @@ void CLineWidget::SetLineText(const QString& text)
     m_pLineEdit->setToolTip(tr("Remain open duration ranges from 1 to 1440(Minute)"));
 }
 
-QString CLineWidget::GetLineText() const { return m_pLineEdit->text(); }
-void CLineWidget::SetLineData(const QString& data) { m_strLineData = data; }
-QString CLineWidget::GetLineData() const { return m_strLineData; }
+QString CLineWidget::GetLineText() const
+{
+    return m_pLineEdit->text();
+}
+void CLineWidget::SetLineData(const QString& data)
+{
+    m_strLineData = data;
+}
+QString CLineWidget::GetLineData() const
+{
+    return m_strLineData;
+}
 
 void CLineWidget::ClearLine()
 {
@@ -45,9 +54,21 @@ void CLineWidget::ClearLine()
     m_strLineData = QString();
 }
 
-void CLineWidget::SetLineToolTip(const QString& tip) { m_pLineEdit->setToolTip(tip); }
-void CLineWidget::SetLineFocus() { m_pLineEdit->setFocus(); }
-void CLineWidget::SetLineValidator(const QValidator* validator) { m_pLineEdit->setValidator(validator); }
-void CLineWidget::OnLineEditFinish(QString text) { SetLineText(text); }
+void CLineWidget::SetLineToolTip(const QString& tip)
+{
+    m_pLineEdit->setToolTip(tip);
+}
+void CLineWidget::SetLineFocus()
+{
+    m_pLineEdit->setFocus();
+}
+void CLineWidget::SetLineValidator(const QValidator* validator)
+{
+    m_pLineEdit->setValidator(validator);
+}
+void CLineWidget::OnLineEditFinish(QString text)
+{
+    SetLineText(text);
+}
 
 } // namespace Doorward

@@ -49,8 +49,8 @@ CSelectedHostWidget::CSelectedHostWidget(QWidget* parent) : QWidget(parent)
     m_pTittleFrame = new QFrame(this);
     m_pTittleFrame->setObjectName(QStringLiteral("m_pTittleFrame"));
     m_pTittleFrame->setFixedHeight(35);
-    m_pTittleFrame->setStyleSheet(
-        QStringLiteral("#m_pTittleFrame{border-image:url(:/Orvane/Doorward/Images/Doorward/Doorward/Tab/title_bg.png);}"));
+    m_pTittleFrame->setStyleSheet(QStringLiteral(
+        "#m_pTittleFrame{border-image:url(:/Orvane/Doorward/Images/Doorward/Doorward/Tab/title_bg.png);}"));
     auto* title = new QHBoxLayout(m_pTittleFrame);
     title->setSpacing(6);
     title->setContentsMargins(11, 11, 11, 11);
@@ -200,7 +200,8 @@ void CSelectedHostWidget::OnSelectBtnClicked()
 
 void CSelectedHostWidget::OnDeleteBtnClicked()
 {
-    if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(FormText("Info"), FormText("Sure delete?"), this, QPixmap()) != 1)
+    if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(FormText("Info"), FormText("Sure delete?"), this, QPixmap()) !=
+        1)
         return;
     std::vector<std::string> kept;
     std::vector<std::string> removed;

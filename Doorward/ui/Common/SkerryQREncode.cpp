@@ -8,9 +8,7 @@
 
 namespace SkerryCommDialog {
 
-CSkerryQREncode::CSkerryQREncode(QObject* parent) : QObject(parent)
-{
-}
+CSkerryQREncode::CSkerryQREncode(QObject* parent) : QObject(parent) {}
 
 CSkerryQREncode::~CSkerryQREncode() = default;
 
@@ -29,7 +27,10 @@ void CSkerryQREncode::SetText(QString text)
     }
 }
 
-QString CSkerryQREncode::GetText() const { return m_strText; }
+QString CSkerryQREncode::GetText() const
+{
+    return m_strText;
+}
 
 int CSkerryQREncode::GetModuleCount() const
 {

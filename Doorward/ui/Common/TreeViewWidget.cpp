@@ -24,8 +24,9 @@ void CTreeViewWidgetForm::Setup(QWidget* panel)
     panel->setSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred));
     panel->setMinimumSize(QSize(0, 0));
     panel->setWindowTitle(QStringLiteral("Form"));
-    panel->setStyleSheet(QStringLiteral("QWidget#CTreeViewWidgetClass\n{\n\tborder-image:url(:/Orvane/Tree/Images/Public/Control/Tree/"
-                                        "TreeBgExA.png) 34 5 16 5;\n\tborder-width:34 5 16 5;\n}"));
+    panel->setStyleSheet(
+        QStringLiteral("QWidget#CTreeViewWidgetClass\n{\n\tborder-image:url(:/Orvane/Tree/Images/Public/Control/Tree/"
+                       "TreeBgExA.png) 34 5 16 5;\n\tborder-width:34 5 16 5;\n}"));
 
     gridLayout_4 = new QGridLayout(panel);
     gridLayout_4->setObjectName(QStringLiteral("gridLayout_4"));
@@ -34,8 +35,9 @@ void CTreeViewWidgetForm::Setup(QWidget* panel)
 
     m_pShow = new QWidget(panel);
     m_pShow->setObjectName(QStringLiteral("m_pShow"));
-    m_pShow->setStyleSheet(QStringLiteral("QWidget#m_pShow\n{\n\tborder-image: url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/"
-                                          "Tree/TreeBg.png) 34 5 0 5;\n\tborder-width:34 5 0 5;\n}"));
+    m_pShow->setStyleSheet(
+        QStringLiteral("QWidget#m_pShow\n{\n\tborder-image: url(:/TesselGUIToolkit/Tree/Images/TesselGUIToolKit/"
+                       "Tree/TreeBg.png) 34 5 0 5;\n\tborder-width:34 5 0 5;\n}"));
     gridLayout_4->addWidget(m_pShow, 0, 0, 1, 1);
 
     gridLayout_3 = new QGridLayout(m_pShow);
@@ -79,7 +81,8 @@ void CTreeViewWidgetForm::Setup(QWidget* panel)
     m_pDownLoadBtn->setMinimumSize(QSize(0, 23));
     m_pDownLoadBtn->setMaximumSize(QSize(16777215, 23));
     QIcon icon;
-    icon.addFile(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/dowload.png"), QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/dowload.png"), QSize(), QIcon::Normal,
+                 QIcon::Off);
     m_pDownLoadBtn->setIcon(icon);
     m_pDownLoadBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     horizontalLayout->addWidget(m_pDownLoadBtn);
@@ -112,8 +115,7 @@ void CTreeViewWidgetForm::Setup(QWidget* panel)
     m_pDownLoadBtn->setText(QString());
 }
 
-CTreeViewWidget::CTreeViewWidget(QWidget* parent)
-    : QWidget(parent)
+CTreeViewWidget::CTreeViewWidget(QWidget* parent) : QWidget(parent)
 {
     m_ui.Setup(this);
     m_ui.m_pDeviceTreeView->header()->setHidden(true);
@@ -127,7 +129,8 @@ CTreeViewWidget::CTreeViewWidget(QWidget* parent)
     m_ui.m_pLabelName->setToolTip(tr("Controller List"));
 
     connect(m_ui.m_pDownLoadBtn, SIGNAL(clicked()), this, SIGNAL(SignalDownLoadBtnClicked()));
-    connect(m_ui.m_pDeviceTreeView, SIGNAL(SignalClicked(const QModelIndex&)), this, SIGNAL(SignalItemSelected(const QModelIndex&)));
+    connect(m_ui.m_pDeviceTreeView, SIGNAL(SignalClicked(const QModelIndex&)), this,
+            SIGNAL(SignalItemSelected(const QModelIndex&)));
     connect(m_ui.m_pLocationViewWidget, SIGNAL(SignalFocusIn()), this, SIGNAL(SignalClickSearchWidget()));
 }
 
@@ -137,7 +140,8 @@ void CTreeViewWidget::SetModel(QAbstractItemModel* model)
 {
     QItemSelectionModel* oldSelection = m_ui.m_pDeviceTreeView->selectionModel();
     if (m_ui.m_pDeviceTreeView->model() != nullptr && oldSelection != nullptr) {
-        disconnect(oldSelection, &QItemSelectionModel::selectionChanged, this, &CTreeViewWidget::OnSlotSelectionChanged);
+        disconnect(oldSelection, &QItemSelectionModel::selectionChanged, this,
+                   &CTreeViewWidget::OnSlotSelectionChanged);
     }
     m_pModel = model;
     if (model == nullptr)

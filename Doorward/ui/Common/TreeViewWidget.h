@@ -16,7 +16,7 @@ class CLabel;
 class CLocationViewWidget;
 class CToolPushButton;
 class CTreeView;
-}
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 

@@ -92,10 +92,13 @@ CAdvancedMutiPageWidget::CAdvancedMutiPageWidget(QWidget* parent) : QWidget(pare
     grid->addItem(new QSpacerItem(142, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, col++);
     auto* nav = new QHBoxLayout;
     nav->setSpacing(6);
-    m_pHomePageBtn = NavButton(m_pFooter, "m_pHomePageBtn", ":/Orvane/Tree/Images/Public/Control/Tree/HomePage.png", "Home Page");
-    m_pPreviousBtn = NavButton(m_pFooter, "m_pPreviousBtn", ":/Orvane/Tree/Images/Public/Control/Tree/PreviousPage.png", "Previous");
+    m_pHomePageBtn =
+        NavButton(m_pFooter, "m_pHomePageBtn", ":/Orvane/Tree/Images/Public/Control/Tree/HomePage.png", "Home Page");
+    m_pPreviousBtn =
+        NavButton(m_pFooter, "m_pPreviousBtn", ":/Orvane/Tree/Images/Public/Control/Tree/PreviousPage.png", "Previous");
     m_pNextBtn = NavButton(m_pFooter, "m_pNextBtn", ":/Orvane/Tree/Images/Public/Control/Tree/NextPage.png", "Next");
-    m_pLastPageBtn = NavButton(m_pFooter, "m_pLastPageBtn", ":/Orvane/Tree/Images/Public/Control/Tree/LastPage.png", "Last Page");
+    m_pLastPageBtn =
+        NavButton(m_pFooter, "m_pLastPageBtn", ":/Orvane/Tree/Images/Public/Control/Tree/LastPage.png", "Last Page");
     for (QToolButton* b : {m_pHomePageBtn, m_pPreviousBtn, m_pNextBtn, m_pLastPageBtn})
         nav->addWidget(b);
     grid->addLayout(nav, 0, col++);
@@ -122,8 +125,10 @@ CAdvancedMutiPageWidget::CAdvancedMutiPageWidget(QWidget* parent) : QWidget(pare
     connect(m_pJumpBtn, SIGNAL(clicked()), this, SLOT(OnJump()));
     connect(m_pPageEditLine, SIGNAL(returnPressed()), this, SLOT(OnJump()));
     connect(this, SIGNAL(SignalPageChanged()), this, SLOT(OnCurrentPageChanged()));
-    connect(m_pTreeView, SIGNAL(SignalClicked(const QModelIndex&)), this, SLOT(OnCurrentIndexChanged(const QModelIndex&)));
-    connect(m_pTreeView, SIGNAL(doubleClicked(const QModelIndex&)), this, SLOT(OnItemDoubleClicked(const QModelIndex&)));
+    connect(m_pTreeView, SIGNAL(SignalClicked(const QModelIndex&)), this,
+            SLOT(OnCurrentIndexChanged(const QModelIndex&)));
+    connect(m_pTreeView, SIGNAL(doubleClicked(const QModelIndex&)), this,
+            SLOT(OnItemDoubleClicked(const QModelIndex&)));
     connect(m_pTreeView, SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
             SIGNAL(SignalClicked(QModelIndex, TesselGUIToolkit::CItemDataRole)));
     connect(m_pTreeView, SIGNAL(SignalClicked(const QModelIndex&)), this, SIGNAL(SignalClicked(QModelIndex)));
@@ -267,14 +272,38 @@ void CAdvancedMutiPageWidget::OnItemDoubleClicked(const QModelIndex& index)
         emit SignalItemDoubleClicked(Forwarded(index));
 }
 
-int CAdvancedMutiPageWidget::GetCurrentPage() const { return m_iCurrentPage; }
-int CAdvancedMutiPageWidget::GetTotalPage() const { return m_iTotalPage; }
-int CAdvancedMutiPageWidget::GetItemPerPage() const { return m_iItemPerPage; }
-QAbstractItemModel* CAdvancedMutiPageWidget::GetModel() const { return m_pModel; }
-CMultiTreeView* CAdvancedMutiPageWidget::GetTreeView() const { return m_pTreeView; }
-QModelIndexList CAdvancedMutiPageWidget::GetSelectedIndexes() const { return m_pTreeView->GetSelectedIndexes(); }
-void CAdvancedMutiPageWidget::ClearSelectedIndexes() { m_pTreeView->ClearSelectedIndexes(); }
-void CAdvancedMutiPageWidget::SetIndentation(int indentation) { m_pTreeView->setIndentation(indentation); }
+int CAdvancedMutiPageWidget::GetCurrentPage() const
+{
+    return m_iCurrentPage;
+}
+int CAdvancedMutiPageWidget::GetTotalPage() const
+{
+    return m_iTotalPage;
+}
+int CAdvancedMutiPageWidget::GetItemPerPage() const
+{
+    return m_iItemPerPage;
+}
+QAbstractItemModel* CAdvancedMutiPageWidget::GetModel() const
+{
+    return m_pModel;
+}
+CMultiTreeView* CAdvancedMutiPageWidget::GetTreeView() const
+{
+    return m_pTreeView;
+}
+QModelIndexList CAdvancedMutiPageWidget::GetSelectedIndexes() const
+{
+    return m_pTreeView->GetSelectedIndexes();
+}
+void CAdvancedMutiPageWidget::ClearSelectedIndexes()
+{
+    m_pTreeView->ClearSelectedIndexes();
+}
+void CAdvancedMutiPageWidget::SetIndentation(int indentation)
+{
+    m_pTreeView->setIndentation(indentation);
+}
 
 void CAdvancedMutiPageWidget::SetItemPerPageVisible(bool visible)
 {

@@ -31,7 +31,8 @@ QString ButtonStyle(bool maximised)
 class CTitleDoubleClickFilter : public QObject {
 public:
     CTitleDoubleClickFilter(CVideoPlayDlg* dialog) : QObject(dialog), m_pDialog(dialog) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
         if (event->type() == QEvent::MouseButtonDblClick) {
             m_pDialog->OnMaxNormalSwitch();
             return true;

@@ -29,7 +29,8 @@ struct TabDef {
 };
 
 const TabDef kTabs[] = {
-    {"m_pTabVideo", QT_TRANSLATE_NOOP("UiInterComFrame", "Video Intercom"), "videointercom.png", "videointercom_sel.png"},
+    {"m_pTabVideo", QT_TRANSLATE_NOOP("UiInterComFrame", "Video Intercom"), "videointercom.png",
+     "videointercom_sel.png"},
     {"m_pTabDialLog", QT_TRANSLATE_NOOP("UiInterComFrame", "Dial Log"), "DailLog.png", "DailLog_sel.png"},
     {"m_pSendNotice", QT_TRANSLATE_NOOP("UiInterComFrame", "Send Notice"), "sendnotice.png", "sendnotice_sel.png"},
 };
@@ -109,8 +110,8 @@ void CInterComFrame::RefreshRights()
 
 void CInterComFrame::SetTabIcon(int index, bool selected)
 {
-    m_strTabIcons[index] = QString::fromLatin1(kImages) +
-                           QString::fromLatin1(selected ? kTabs[index].selectedIcon : kTabs[index].icon);
+    m_strTabIcons[index] =
+        QString::fromLatin1(kImages) + QString::fromLatin1(selected ? kTabs[index].selectedIcon : kTabs[index].icon);
     m_pTabWidgetVideoIntercom->setTabIcon(index, QIcon(m_strTabIcons[index]));
 }
 

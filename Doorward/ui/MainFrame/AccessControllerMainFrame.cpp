@@ -257,8 +257,14 @@ int CAccessControllerMainFrame::SetCurrentTab(const int& index)
     return 0;
 }
 
-QString CAccessControllerMainFrame::GetModuleName() { return QStringLiteral("Doorward"); }
-QString CAccessControllerMainFrame::GetTitle() { return Tr("Access Controller"); }
+QString CAccessControllerMainFrame::GetModuleName()
+{
+    return QStringLiteral("Doorward");
+}
+QString CAccessControllerMainFrame::GetTitle()
+{
+    return Tr("Access Controller");
+}
 QString CAccessControllerMainFrame::GetDescription()
 {
     return Tr("Config the person,card and time zone of the access controller and video intercom device operation.");
@@ -267,19 +273,34 @@ QPixmap CAccessControllerMainFrame::GetControlPanelIcon()
 {
     return QPixmap(QStringLiteral(":/Orvane/ControlPanel/Images/ControlPanel/Doorward.png"));
 }
-QString CAccessControllerMainFrame::GetNavigateTitle() { return Tr("Access Controller"); }
+QString CAccessControllerMainFrame::GetNavigateTitle()
+{
+    return Tr("Access Controller");
+}
 QPixmap CAccessControllerMainFrame::GetNavigateIcon()
 {
     return QPixmap(QStringLiteral(":/Orvane/Navigate/Images/Public/Component/Navigate/Doorward.png"));
 }
-QString CAccessControllerMainFrame::GetMenuTitle() { return Tr("Access Controller"); }
+QString CAccessControllerMainFrame::GetMenuTitle()
+{
+    return Tr("Access Controller");
+}
 QPixmap CAccessControllerMainFrame::GetMenuIcon()
 {
     return QPixmap(QStringLiteral(":/Orvane/Menu/Images/System/Menu/Doorward.png"));
 }
-QWidget* CAccessControllerMainFrame::GetWidget() { return this; }
-void CAccessControllerMainFrame::ReservedSlot10() { RefreshPageRights(); }
-bool CAccessControllerMainFrame::ReservedSlot11() { return true; }
+QWidget* CAccessControllerMainFrame::GetWidget()
+{
+    return this;
+}
+void CAccessControllerMainFrame::ReservedSlot10()
+{
+    RefreshPageRights();
+}
+bool CAccessControllerMainFrame::ReservedSlot11()
+{
+    return true;
+}
 void CAccessControllerMainFrame::ReservedSlot12() {}
 
 void CAccessControllerMainFrame::RefreshPageRights()
@@ -290,15 +311,36 @@ void CAccessControllerMainFrame::RefreshPageRights()
         frame->RefreshRights();
 }
 
-bool CAccessControllerMainFrame::ReservedSlot14() { return false; }
+bool CAccessControllerMainFrame::ReservedSlot14()
+{
+    return false;
+}
 void CAccessControllerMainFrame::ReservedSlot15() {}
-QString CAccessControllerMainFrame::ReservedSlot16() { return QString(); }
+QString CAccessControllerMainFrame::ReservedSlot16()
+{
+    return QString();
+}
 void CAccessControllerMainFrame::ReservedSlot17() {}
 
-TesselGUIToolkit::CTabScene* CAccessControllerMainFrame::GetTabScene() const { return m_pTabScene; }
-QStackedWidget* CAccessControllerMainFrame::GetStackedWidget() const { return m_pStackedWidget; }
-QFrame* CAccessControllerMainFrame::GetLeftFrame() const { return m_pLeftFrame; }
-CDataSyncWidget* CAccessControllerMainFrame::GetDataSyncWidget() const { return m_pDataSyncWidget; }
-bool CAccessControllerMainFrame::IsSyncUIPending() const { return m_bSyncUIPending; }
+TesselGUIToolkit::CTabScene* CAccessControllerMainFrame::GetTabScene() const
+{
+    return m_pTabScene;
+}
+QStackedWidget* CAccessControllerMainFrame::GetStackedWidget() const
+{
+    return m_pStackedWidget;
+}
+QFrame* CAccessControllerMainFrame::GetLeftFrame() const
+{
+    return m_pLeftFrame;
+}
+CDataSyncWidget* CAccessControllerMainFrame::GetDataSyncWidget() const
+{
+    return m_pDataSyncWidget;
+}
+bool CAccessControllerMainFrame::IsSyncUIPending() const
+{
+    return m_bSyncUIPending;
+}
 
 } // namespace Doorward

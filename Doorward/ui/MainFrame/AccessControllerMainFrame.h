@@ -13,7 +13,7 @@ class QStackedWidget;
 namespace TesselGUIToolkit {
 class CTabScene;
 class CTabView;
-}
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 

@@ -230,8 +230,7 @@ void CAccessGroupGuideDlg::OnGuideLabelClicked(bool large)
         w->setVisible(!large);
     if (large) {
         m_pGuidePicture->resize(1502, 601);
-        m_pGuidePicture->setPixmap(
-            GuidePicture(true).scaled(1502, 601, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        m_pGuidePicture->setPixmap(GuidePicture(true).scaled(1502, 601, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     } else {
         m_pGuidePicture->resize(300, 215);
         m_pGuidePicture->setPixmap(GuidePicture(false));

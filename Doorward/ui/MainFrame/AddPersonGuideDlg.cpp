@@ -69,7 +69,8 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("CAddPersonGuideDlg"));
     resize(1140, 736);
     const CPublicClientController* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
-    m_bResidentScene = host && host->GetClientLanguage() == 1 && Personels()->GetScene() == CPersonelManager::kSceneResident;
+    m_bResidentScene =
+        host && host->GetClientLanguage() == 1 && Personels()->GetScene() == CPersonelManager::kSceneResident;
 
     auto* outer = new QHBoxLayout(this);
     auto* panel = new QFrame(this);
@@ -121,8 +122,9 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
     cardRow->addStretch();
     column->addLayout(cardRow);
     // A fingerprint and a face for the card, offered once there is a card.
-    const auto gatherRow = [panel, column](QFrame*& row, const char* rowName, const char* labelName, const QString& text,
-                                           QPushButton*& button, const char* buttonName, const QString& buttonText) {
+    const auto gatherRow = [panel, column](QFrame*& row, const char* rowName, const char* labelName,
+                                           const QString& text, QPushButton*& button, const char* buttonName,
+                                           const QString& buttonText) {
         row = new QFrame(panel);
         row->setObjectName(QString::fromLatin1(rowName));
         row->setFixedHeight(30);
@@ -188,8 +190,8 @@ void CAddPersonGuideDlg::InitOrgCombo()
     std::vector<CRefPtr<COrgnization>> all;
     Orgs()->GetAllOrgnizations(all);
     if (all.empty()) {
-        Orgs()->AddOrgnization(TesselGUIToolkit::ConvertFromUnicode(tr("Default Group")), std::string(), std::string(), 1,
-                               true);
+        Orgs()->AddOrgnization(TesselGUIToolkit::ConvertFromUnicode(tr("Default Group")), std::string(), std::string(),
+                               1, true);
         Orgs()->GetAllOrgnizations(all);
     }
     if (!m_pOrg && !all.empty())
@@ -313,9 +315,8 @@ void CAddPersonGuideDlg::OnAddCardBtnClicked()
 
 void CAddPersonGuideDlg::OnDelCardBtnClicked()
 {
-    if (!TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"),
-                                                         tr("Are you sure to delete the selected cards?"), this,
-                                                         QPixmap()))
+    if (!TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
+            tr("Information"), tr("Are you sure to delete the selected cards?"), this, QPixmap()))
         return;
     m_vecCardInfos.clear();
     ShowCardRow();
@@ -344,8 +345,8 @@ void CAddPersonGuideDlg::OnGetherFingerBtnClicked()
     m_pGetherFingerDlg->SetSelectShown(true);
     m_mapFingerprints.clear();
     m_pGetherFingerDlg->GetFingerprints(m_mapFingerprints);
-    m_label_finger->setPixmap(m_pGetherFingerDlg->GetFingerPicture().scaled(m_label_finger->size(), Qt::IgnoreAspectRatio,
-                                                                             Qt::FastTransformation));
+    m_label_finger->setPixmap(m_pGetherFingerDlg->GetFingerPicture().scaled(
+        m_label_finger->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 void CAddPersonGuideDlg::OnGetherFaceBtnClicked()

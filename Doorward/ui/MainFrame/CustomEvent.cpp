@@ -21,9 +21,7 @@ CCustomEvent::CCustomEvent(QEvent::Type type) : QEvent(type)
     RegisterType();
 }
 
-CCustomEvent::CCustomEvent(const CCustomEvent& other) : QEvent(other), TesselGUIToolkit::CMultiPairData(other)
-{
-}
+CCustomEvent::CCustomEvent(const CCustomEvent& other) : QEvent(other), TesselGUIToolkit::CMultiPairData(other) {}
 
 CCustomEvent::~CCustomEvent() = default;
 

@@ -62,7 +62,8 @@ CDataSyncWidget::CDataSyncWidget(QWidget* parent) : TesselGUIToolkit::CBaseDialo
         QStringLiteral("<p style='line-height:18px'>") +
         QCoreApplication::translate("CDataSyncWidget",
                                     "Data is changed.Click Apply Now to apply the updated data to the devices.") +
-        QCoreApplication::translate("CDataSyncWidget", "Or you can apply it to devices later in permission interface.") +
+        QCoreApplication::translate("CDataSyncWidget",
+                                    "Or you can apply it to devices later in permission interface.") +
         QStringLiteral("</p>"));
 }
 
@@ -88,10 +89,22 @@ bool CDataSyncWidget::RemoveGroup(const std::string& strGroupGuid)
     return true;
 }
 
-std::vector<std::string> CDataSyncWidget::GetGroups() const { return m_vecGroups; }
-std::string CDataSyncWidget::GetCurrentGroup() const { return m_strCurrentGroup; }
-void CDataSyncWidget::SetPromptBlocked(bool blocked) { m_bPromptBlocked = blocked; }
-bool CDataSyncWidget::IsPromptBlocked() const { return m_bPromptBlocked; }
+std::vector<std::string> CDataSyncWidget::GetGroups() const
+{
+    return m_vecGroups;
+}
+std::string CDataSyncWidget::GetCurrentGroup() const
+{
+    return m_strCurrentGroup;
+}
+void CDataSyncWidget::SetPromptBlocked(bool blocked)
+{
+    m_bPromptBlocked = blocked;
+}
+bool CDataSyncWidget::IsPromptBlocked() const
+{
+    return m_bPromptBlocked;
+}
 
 void CDataSyncWidget::ShowIfPending()
 {

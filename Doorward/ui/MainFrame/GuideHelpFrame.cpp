@@ -6,9 +6,7 @@
 
 namespace Doorward {
 
-CGuideHelpFrame::CGuideHelpFrame(QWidget* parent) : QFrame(parent)
-{
-}
+CGuideHelpFrame::CGuideHelpFrame(QWidget* parent) : QFrame(parent) {}
 
 CGuideHelpFrame::~CGuideHelpFrame() = default;
 
@@ -32,9 +30,7 @@ QWidget* CGuideHelpFrame::GetFrameWidget()
     return this;
 }
 
-void CGuideHelpFrame::RefreshRights()
-{
-}
+void CGuideHelpFrame::RefreshRights() {}
 
 void CGuideHelpFrame::ShowGuideHelp()
 {

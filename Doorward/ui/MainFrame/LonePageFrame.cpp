@@ -62,8 +62,8 @@ QWidget* CLonePageFrame::GetFrameWidget()
 void CLonePageFrame::RefreshRights()
 {
     CPublicClientController* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
-    const bool right =
-        controller && controller->CheckAcsOperRight(kAcsPermissionType, kAdvancedConfigRight, this, kShowNoPrivilegeWay);
+    const bool right = controller && controller->CheckAcsOperRight(kAcsPermissionType, kAdvancedConfigRight, this,
+                                                                   kShowNoPrivilegeWay);
     if (m_page.setRight)
         m_page.setRight(m_pPage, right);
 }

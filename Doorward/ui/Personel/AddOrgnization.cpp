@@ -52,8 +52,9 @@ void CAddOrgnization::OnClickedAdd()
         TesselGUIToolkit::CToolTip::ShowText(at, tr("Name can not be empty."), nullptr);
         return;
     }
-    const CRefPtr<COrgnization> same = Keel::CSingleton<COrgnizationManager>::Instance()->FindOrgnizationByNameAndParent(
-        m_strParentID, TesselGUIToolkit::ConvertFromUnicode(name));
+    const CRefPtr<COrgnization> same =
+        Keel::CSingleton<COrgnizationManager>::Instance()->FindOrgnizationByNameAndParent(
+            m_strParentID, TesselGUIToolkit::ConvertFromUnicode(name));
     if (same && name != m_strName) {
         m_pEditOrgName->setFocus();
         TesselGUIToolkit::CToolTip::ShowText(at, tr("The name is exist."), nullptr);

@@ -125,8 +125,8 @@ CAddPersonel::CAddPersonel(const std::string& strOrgID, bool bResident, QWidget*
 }
 
 CAddPersonel::CAddPersonel(const QString& strPersonelID, const std::string& strOrgID, bool bResident, QWidget* parent)
-    : TesselGUIToolkit::CBaseDialogWithBottom(parent), m_strPersonelID(strPersonelID), m_nMode(1),
-      m_strOrgID(strOrgID), m_bResident(bResident)
+    : TesselGUIToolkit::CBaseDialogWithBottom(parent), m_strPersonelID(strPersonelID), m_nMode(1), m_strOrgID(strOrgID),
+      m_bResident(bResident)
 {
     Build(false);
     LoadPersonel(strPersonelID.toStdString());
@@ -526,8 +526,7 @@ bool CAddPersonel::LoadPhotoFile(const QString& path)
 
 void CAddPersonel::SetPhotoImage(const QImage& image)
 {
-    const QPixmap scaled =
-        QPixmap::fromImage(image.scaled(192, 108, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    const QPixmap scaled = QPixmap::fromImage(image.scaled(192, 108, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     m_pLabelImage->setPixmap(scaled);
     m_strPhoto = PixmapToHexString(scaled);
 }
@@ -637,8 +636,8 @@ void CAddPersonel::OnReceiveIDInfoImport(TAMLIN_CERTIFICATE_INFO struCertificate
 {
     m_struLastIDCard = struCertificateInfo;
     IDCardInfo fields;
-    const int kind = ParseCertificateInfo(m_struLastIDCard,
-                                          Keel::CSingleton<CIDCardReadMgr>::Instance()->m_eReaderType, &fields);
+    const int kind =
+        ParseCertificateInfo(m_struLastIDCard, Keel::CSingleton<CIDCardReadMgr>::Instance()->m_eReaderType, &fields);
     if (kind == -1) {
         emit m_pWidgetBasic->SignalPromptString(tr("Fingerprint Contrast Failed"));
         return;

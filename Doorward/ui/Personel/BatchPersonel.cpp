@@ -65,10 +65,9 @@ CBatchPersonel::CBatchPersonel(bool hasTemplate, QWidget* parent)
 
 QString CBatchPersonel::GetFieldName(int no)
 {
-    static const char* const kNames[] = {"Orgnization", "Access Group", "Gender",    "Credential",
-                                         "Job Title",   "Country",      "City",      "Education",
-                                         "Device Operate Role", "Attendance Rules", "Hire Start Date",
-                                         "Hire End Date", "Card No."};
+    static const char* const kNames[] = {
+        "Orgnization", "Access Group",        "Gender",           "Credential",      "Job Title",     "Country", "City",
+        "Education",   "Device Operate Role", "Attendance Rules", "Hire Start Date", "Hire End Date", "Card No."};
     return no >= 0 && no <= 12 ? tr(kNames[no]) : QString();
 }
 

@@ -9,8 +9,7 @@
 namespace Doorward {
 
 CEnrolmentCredentialTabs::CEnrolmentCredentialTabs(const QString& personelId, QWidget* parent)
-    : m_pCardTab(new CCardTab(personelId.toStdString(), parent)),
-      m_pFaceTab(new CFaceTabWidget(parent)),
+    : m_pCardTab(new CCardTab(personelId.toStdString(), parent)), m_pFaceTab(new CFaceTabWidget(parent)),
       m_pFingerTab(new CFingerTab(parent))
 {
     CCardTab* cards = m_pCardTab;
@@ -22,7 +21,8 @@ CEnrolmentCredentialTabs::CEnrolmentCredentialTabs(const QString& personelId, QW
     QObject::connect(m_pCardTab, &CCardTab::SignalError, parent, tip);
     QObject::connect(m_pFaceTab, &CFaceTabWidget::SignalError, parent, tip);
     QObject::connect(m_pFingerTab, &CFingerTab::SignalShowInfo, parent, [tip](QString text, bool) { tip(text); });
-    QObject::connect(m_pFingerTab, &CFingerTab::SignalDeleteFinger, cards, [cards](int finger) { cards->UnbindFinger(finger); });
+    QObject::connect(m_pFingerTab, &CFingerTab::SignalDeleteFinger, cards,
+                     [cards](int finger) { cards->UnbindFinger(finger); });
     QObject::connect(m_pFaceTab, &CFaceTabWidget::SignalFaceRemoved, cards, [cards] { cards->UnbindFace(); });
 }
 
@@ -33,12 +33,30 @@ PersonelCredentialTabsFactory CEnrolmentCredentialTabs::Factory()
     };
 }
 
-QWidget* CEnrolmentCredentialTabs::CardWidget() { return m_pCardTab; }
-QWidget* CEnrolmentCredentialTabs::FaceWidget() { return m_pFaceTab; }
-QWidget* CEnrolmentCredentialTabs::FingerWidget() { return m_pFingerTab; }
-void CEnrolmentCredentialTabs::LoadCards(const std::vector<std::string>& cardIds) { m_pCardTab->LoadCards(cardIds); }
-void CEnrolmentCredentialTabs::GetCardInfos(std::vector<CardInfo>& cards) { m_pCardTab->GetCardInfos(cards); }
-void CEnrolmentCredentialTabs::ClearCards() { m_pCardTab->ClearCards(); }
+QWidget* CEnrolmentCredentialTabs::CardWidget()
+{
+    return m_pCardTab;
+}
+QWidget* CEnrolmentCredentialTabs::FaceWidget()
+{
+    return m_pFaceTab;
+}
+QWidget* CEnrolmentCredentialTabs::FingerWidget()
+{
+    return m_pFingerTab;
+}
+void CEnrolmentCredentialTabs::LoadCards(const std::vector<std::string>& cardIds)
+{
+    m_pCardTab->LoadCards(cardIds);
+}
+void CEnrolmentCredentialTabs::GetCardInfos(std::vector<CardInfo>& cards)
+{
+    m_pCardTab->GetCardInfos(cards);
+}
+void CEnrolmentCredentialTabs::ClearCards()
+{
+    m_pCardTab->ClearCards();
+}
 
 void CEnrolmentCredentialTabs::SetFingerprints(const std::map<int, FingerData>& fingers)
 {
@@ -46,9 +64,18 @@ void CEnrolmentCredentialTabs::SetFingerprints(const std::map<int, FingerData>& 
     m_pCardTab->SetFingerprints(fingers);
 }
 
-void CEnrolmentCredentialTabs::GetFingerprints(std::map<int, FingerData>& fingers) { m_pFingerTab->GetFingerprints(fingers); }
-void CEnrolmentCredentialTabs::ResetFingerprints() { m_pFingerTab->ResetFingerprints(); }
-void CEnrolmentCredentialTabs::SetPersonelID(const std::string& personelId) { m_pFingerTab->SetPersonelID(personelId); }
+void CEnrolmentCredentialTabs::GetFingerprints(std::map<int, FingerData>& fingers)
+{
+    m_pFingerTab->GetFingerprints(fingers);
+}
+void CEnrolmentCredentialTabs::ResetFingerprints()
+{
+    m_pFingerTab->ResetFingerprints();
+}
+void CEnrolmentCredentialTabs::SetPersonelID(const std::string& personelId)
+{
+    m_pFingerTab->SetPersonelID(personelId);
+}
 
 void CEnrolmentCredentialTabs::SetFaceInfo(const FaceTableRecord& face)
 {
@@ -56,9 +83,18 @@ void CEnrolmentCredentialTabs::SetFaceInfo(const FaceTableRecord& face)
     m_pCardTab->SetFaceInfo(face);
 }
 
-void CEnrolmentCredentialTabs::GetFaceInfo(FaceTableRecord& face) { m_pFaceTab->GetFaceInfo(face); }
-bool CEnrolmentCredentialTabs::IsFaceChanged() { return m_pFaceTab->IsFaceChanged(); }
-void CEnrolmentCredentialTabs::ResetFace() { m_pFaceTab->ResetFace(); }
+void CEnrolmentCredentialTabs::GetFaceInfo(FaceTableRecord& face)
+{
+    m_pFaceTab->GetFaceInfo(face);
+}
+bool CEnrolmentCredentialTabs::IsFaceChanged()
+{
+    return m_pFaceTab->IsFaceChanged();
+}
+void CEnrolmentCredentialTabs::ResetFace()
+{
+    m_pFaceTab->ResetFace();
+}
 
 void CEnrolmentCredentialTabs::RefreshCardBindings()
 {

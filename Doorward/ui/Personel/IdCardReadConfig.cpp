@@ -79,8 +79,10 @@ CIdCardReadConfig::CIdCardReadConfig(QWidget* parent) : TesselGUIToolkit::CBaseD
 void CIdCardReadConfig::InitUi()
 {
     SetCloseBtnVisible(true);
-    m_pIDCardReaderTypeBox->AddItem(QStringLiteral("QX-R7M2220_UV"), QString(), static_cast<int>(Swipedesk::IDReaderUV));
-    m_pIDCardReaderTypeBox->AddItem(QStringLiteral("QX-R7M2002P"), QString(), static_cast<int>(Swipedesk::IDReaderFinger));
+    m_pIDCardReaderTypeBox->AddItem(QStringLiteral("QX-R7M2220_UV"), QString(),
+                                    static_cast<int>(Swipedesk::IDReaderUV));
+    m_pIDCardReaderTypeBox->AddItem(QStringLiteral("QX-R7M2002P"), QString(),
+                                    static_cast<int>(Swipedesk::IDReaderFinger));
     m_pIDCardReaderTypeBox->setCurrentIndex(0);
     m_pEditContrastLevel->clear();
     m_pEditContrantTime->clear();

@@ -125,7 +125,8 @@ CImExportFacePicDlg::CImExportFacePicDlg(const QString& filePath, int mode, QWid
     if (m_nMode == 1)
         m_plabel->hide();
     else
-        m_plabel->setText(tr("Select a ZIP file and the system will import the picture of JPG format in the ZIP file."));
+        m_plabel->setText(
+            tr("Select a ZIP file and the system will import the picture of JPG format in the ZIP file."));
     m_pCaption->hide();
 }
 
@@ -139,9 +140,9 @@ QString CImExportFacePicDlg::GetSelectedDevice() const
 void CImExportFacePicDlg::OnLineEditClicked()
 {
     const QString filter = QStringLiteral("zip") + tr("file") + QStringLiteral("(*.zip)");
-    const QString path = m_nMode == 1
-                             ? QFileDialog::getSaveFileName(this, tr("Please input the export file name."), QString(), filter)
-                             : QFileDialog::getOpenFileName(this, tr("Please select the import file."), QString(), filter);
+    const QString path =
+        m_nMode == 1 ? QFileDialog::getSaveFileName(this, tr("Please input the export file name."), QString(), filter)
+                     : QFileDialog::getOpenFileName(this, tr("Please select the import file."), QString(), filter);
     if (!path.isEmpty())
         m_FilePath->SetText(path);
     GetConfirmBtn()->setFocus();
@@ -298,8 +299,8 @@ void CImportFaceResult::OnCancelDownload()
         return;
     }
     if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
-            tr("Information"), tr("Cancel import face will result to unexpected risk.") + tr("Cancel import now?"), this,
-            QPixmap(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png"))) != 1)
+            tr("Information"), tr("Cancel import face will result to unexpected risk.") + tr("Cancel import now?"),
+            this, QPixmap(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png"))) != 1)
         return;
     Keel::CSingleton<CPersonelFaceImExportManager>::Instance()->CancelDownload();
     reject();

@@ -15,8 +15,8 @@ CImExportSelectDlg::CImExportSelectDlg(bool bImport, QWidget* parent)
     auto* column = new QVBoxLayout(GetSetUpUiWidget());
     m_pRadioPersons = new QRadioButton(bImport ? tr("Import Personel") : tr("Export Personel"), GetSetUpUiWidget());
     m_pRadioPersons->setObjectName(QStringLiteral("m_pRadioPersons"));
-    m_pRadioFaces = new QRadioButton(bImport ? tr("Import Face Picture") : tr("Export Face Picture"),
-                                     GetSetUpUiWidget());
+    m_pRadioFaces =
+        new QRadioButton(bImport ? tr("Import Face Picture") : tr("Export Face Picture"), GetSetUpUiWidget());
     m_pRadioFaces->setObjectName(QStringLiteral("m_pRadioFaces"));
     m_pRadioPersons->setChecked(true);
     column->addWidget(m_pRadioPersons);

@@ -35,8 +35,9 @@ CImportFromDeviceDlg::CImportFromDeviceDlg(const std::string& orgId, QWidget* pa
     m_pTreeView_Device = new TesselGUIToolkit::CTableWidget(GetSetUpUiWidget());
     m_pTreeView_Device->setObjectName(QStringLiteral("m_pTreeView_Device"));
     m_pTreeView_Device->setMinimumWidth(200);
-    auto* hint = new QLabel(tr("Tips: If someone has belongs to other departments and other departments will delete him."),
-                            GetSetUpUiWidget());
+    auto* hint =
+        new QLabel(tr("Tips: If someone has belongs to other departments and other departments will delete him."),
+                   GetSetUpUiWidget());
     hint->setObjectName(QStringLiteral("label_2"));
     hint->setWordWrap(true);
     hint->setMaximumWidth(500);
@@ -47,11 +48,13 @@ CImportFromDeviceDlg::CImportFromDeviceDlg(const std::string& orgId, QWidget* pa
     SetCloseBtnVisible(true);
     m_pTreeView_Device->SetColumnCount(2);
     m_pTreeView_Device->SetHeaderLabels({tr("Nickname"), tr("IP")});
-    if (orvane::IAbstractZebDeviceManager* devices = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager()) {
+    if (orvane::IAbstractZebDeviceManager* devices =
+            Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager()) {
         std::vector<DeviceInfo> all;
         devices->GetDeviceList(all);
         for (const DeviceInfo& d : all) {
-            if ((d.iDeviceType != kAccessController && d.iDeviceType != kOutdoorStation) || d.block.iKind == kLeftOutKind)
+            if ((d.iDeviceType != kAccessController && d.iDeviceType != kOutdoorStation) ||
+                d.block.iKind == kLeftOutKind)
                 continue;
             m_pTreeView_Device->AddBottomLevelItem();
             const int row = m_pTreeView_Device->GetRowCount() - 1;
@@ -69,10 +72,12 @@ CImportFromDeviceDlg::CImportFromDeviceDlg(const std::string& orgId, QWidget* pa
 void CImportFromDeviceDlg::OnSaveBtnClicked()
 {
     auto* notices = TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
-    const QModelIndexList rows =
-        m_pTreeView_Device->selectionModel() ? m_pTreeView_Device->selectionModel()->selectedRows(0) : QModelIndexList();
+    const QModelIndexList rows = m_pTreeView_Device->selectionModel()
+                                     ? m_pTreeView_Device->selectionModel()->selectedRows(0)
+                                     : QModelIndexList();
     if (rows.isEmpty()) {
-        notices->ShowInformationAtScreenRightBottom(tr("Please select one device at least!"), this, false, false, false);
+        notices->ShowInformationAtScreenRightBottom(tr("Please select one device at least!"), this, false, false,
+                                                    false);
         return;
     }
     m_strDeviceGuid = rows.front().data(kDeviceGuidRole).toString().toStdString();

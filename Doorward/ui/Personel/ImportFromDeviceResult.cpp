@@ -29,7 +29,8 @@ QString EndText(int code)
 {
     const char* context = "Doorward::CImportFromDeviceResult";
     switch (code) {
-    case CImportFromDevice::kImportNoStaff: return QCoreApplication::translate(context, "Device has no staff.");
+    case CImportFromDevice::kImportNoStaff:
+        return QCoreApplication::translate(context, "Device has no staff.");
     case CImportFromDevice::kImportPersonLimit:
         return QCoreApplication::translate(context,
                                            "The personel number has reached the max size,no more person can be added.");
@@ -134,11 +135,20 @@ CImportFromDeviceResult::~CImportFromDeviceResult()
 void CImportFromDeviceResult::OnNotify(const CImportFromDevdMgrObserver::Param& param)
 {
     switch (param.iKind) {
-    case 0: emit SignalCardCount(param.iTotal); break;
-    case 1: emit SignalImportStart(); break;
-    case 2: emit SignalImportResult(param.strName, param.strCardNo, param.bOk, param.iCode); break;
-    case 3: emit SignalImportEnd(param.iCode); break;
-    default: break;
+    case 0:
+        emit SignalCardCount(param.iTotal);
+        break;
+    case 1:
+        emit SignalImportStart();
+        break;
+    case 2:
+        emit SignalImportResult(param.strName, param.strCardNo, param.bOk, param.iCode);
+        break;
+    case 3:
+        emit SignalImportEnd(param.iCode);
+        break;
+    default:
+        break;
     }
 }
 
@@ -152,7 +162,8 @@ void CImportFromDeviceResult::SetAllCardCount(int nCount)
     m_nTotal = nCount;
 }
 
-void CImportFromDeviceResult::AddResultRow(std::string strPersonName, std::string strCardNo, bool bResult, int iErrorCode)
+void CImportFromDeviceResult::AddResultRow(std::string strPersonName, std::string strCardNo, bool bResult,
+                                           int iErrorCode)
 {
     ++m_nDone;
     if (m_nTotal != 0)
@@ -201,8 +212,9 @@ void CImportFromDeviceResult::OnCancelImport()
         return;
     }
     if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
-            tr("Information"), tr("Cancel import will result to unexpected risk for device.") + tr("Cancel import now?"),
-            this, QPixmap(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png"))) != 1)
+            tr("Information"),
+            tr("Cancel import will result to unexpected risk for device.") + tr("Cancel import now?"), this,
+            QPixmap(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png"))) != 1)
         return;
     CImportFromDevice::Instance()->CancelImport();
     TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ShowInformationAtScreenRightBottom(

@@ -82,8 +82,9 @@ CImportStaffDlg::CImportStaffDlg(QString& filePath, QWidget* parent)
 
 void CImportStaffDlg::OnLineEditClicked()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Please select the import file."), QString(),
-                                                      QStringLiteral("csv ") + tr("file(s)") + QStringLiteral("(*.csv)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Please select the import file."), QString(),
+                                     QStringLiteral("csv ") + tr("file(s)") + QStringLiteral("(*.csv)"));
     if (!path.isEmpty()) {
         m_pFileField->SetText(path);
         GetConfirmBtn()->setFocus();

@@ -181,7 +181,8 @@ void CModelingFailRecord::OnGetRecords()
     const std::string device = ChooseDevice();
     if (device.empty())
         return;
-    const bool ok = RunBusy(this, [device] { return CModelFailRecordManager::Instance()->GetModelingFailRecords(device); });
+    const bool ok =
+        RunBusy(this, [device] { return CModelFailRecordManager::Instance()->GetModelingFailRecords(device); });
     if (!ok) {
         Notice(tr("Get modeling fail face records failed."));
         return;

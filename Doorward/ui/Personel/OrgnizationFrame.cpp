@@ -143,8 +143,7 @@ std::vector<std::string> DevicesOf(const CRefPtr<CAcessGroup>& group)
     return doors;
 }
 
-template <class R>
-R RunBusy(QWidget* parent, std::function<R()> job)
+template <class R> R RunBusy(QWidget* parent, std::function<R()> job)
 {
     return TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunJob<R>(
         std::move(job), parent, QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
@@ -339,9 +338,9 @@ void COrgnizationFrame::SetupUi()
     m_pBtnAdvancedSearch = make(top, "m_pBtnAdvancedSearch", tr("Advanced Search"), nullptr);
     row2->addWidget(m_pBtnReadCard);
     row2->addWidget(m_pLineEditSearch);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pLableCardNo, m_pEditCardNo, m_pLablePersonelNo, m_pEditPersonelNo,
-                                                      m_pLablePersonelName, m_pEditPersonelName, m_pLableGender,
-                                                      m_pComboGender, m_pBtnSearch, m_pBtnReset})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pLableCardNo, m_pEditCardNo, m_pLablePersonelNo,
+                                                      m_pEditPersonelNo, m_pLablePersonelName, m_pEditPersonelName,
+                                                      m_pLableGender, m_pComboGender, m_pBtnSearch, m_pBtnReset})
         row2->addWidget(w);
     row2->addStretch();
     row2->addWidget(m_pBtnAdvancedSearch);
@@ -349,8 +348,8 @@ void COrgnizationFrame::SetupUi()
     for (QWidget* b : std::initializer_list<QWidget*>{m_pBtnReadCard, m_pBtnSearch, m_pBtnReset, m_pBtnAdvancedSearch})
         b->setMinimumWidth(b->sizeHint().width());
     for (QWidget* w : std::initializer_list<QWidget*>{m_pLablePersonelNo, m_pEditPersonelNo, m_pLablePersonelName,
-                                                      m_pEditPersonelName, m_pLableCardNo, m_pEditCardNo, m_pLableGender,
-                                                      m_pComboGender, m_pBtnReset})
+                                                      m_pEditPersonelName, m_pLableCardNo, m_pEditCardNo,
+                                                      m_pLableGender, m_pComboGender, m_pBtnReset})
         w->hide();
     right->addLayout(row2);
     grid->addWidget(top, 0, 1);
@@ -535,8 +534,8 @@ void COrgnizationFrame::OnCurrentIndexChanged()
     m_pBtnEditPersonel->setEnabled(any && selected == 1);
     m_pBtnDelPersonel->setEnabled(any);
     m_pBtnChangeOrg->setEnabled(any);
-    for (QWidget* b : {m_pBtnExport, m_pBtnAddPersonel, m_pBtnBatchCard, m_pBtnBatchPersonel, m_pBtnGetPersonel,
-                       m_pBtnImport})
+    for (QWidget* b :
+         {m_pBtnExport, m_pBtnAddPersonel, m_pBtnBatchCard, m_pBtnBatchPersonel, m_pBtnGetPersonel, m_pBtnImport})
         b->setEnabled(true);
 }
 
@@ -586,7 +585,8 @@ void COrgnizationFrame::OnBatchAddOrg(QString strOrgName, int nCommuties, int nB
     batch.Units = nUnits;
     // The host model is read here, on the GUI thread, never by the pool worker.
     if (m_pOrgModel && m_pOrgModel->HasRootItem())
-        batch.ParentID = m_pOrgModel->index(0, 0).data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
+        batch.ParentID =
+            m_pOrgModel->index(0, 0).data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
     const int result = RunBusy<int>(this, [this, batch] { return CreateBatchOrgnizations(batch); });
     if (result < 0)
         ShowNotice(tr("The orgnization tree was not refreshed in time."));
@@ -598,8 +598,8 @@ int COrgnizationFrame::CreateBatchOrgnizations(const BatchOrg& batch)
     const std::string& parentId = batch.ParentID;
     const int level = parentId.empty() ? 1 : 2;
     Orgs()->PostManagerState(true, true);
-    const CRefPtr<COrgnization> estate = Orgs()->AddOrgnization(
-        TesselGUIToolkit::ConvertFromUnicode(batch.EstateName), parentId, std::string(), level, false);
+    const CRefPtr<COrgnization> estate = Orgs()->AddOrgnization(TesselGUIToolkit::ConvertFromUnicode(batch.EstateName),
+                                                                parentId, std::string(), level, false);
     if (estate && batch.Communities == 0 && batch.Buildings == 0 && batch.Units == 0) {
         Orgs()->PostManagerState(false, true);
         return 0;
@@ -676,10 +676,11 @@ void COrgnizationFrame::OnClickedOrgnizationItem(QModelIndex miIndex)
     if (miIndex.data(Viewhub::COrgnizationExModel::kOrgLevelRole).toInt() == 1) {
         m_pPersonelFilter->setFilterRegularExpression(QString());
     } else {
-        QStringList keys{CPersonelListModel::OrgKey(miIndex.data(Viewhub::COrgnizationExModel::kOrgNumberRole).toInt())};
+        QStringList keys{
+            CPersonelListModel::OrgKey(miIndex.data(Viewhub::COrgnizationExModel::kOrgNumberRole).toInt())};
         std::vector<OrgnizationInfo> below;
-        Orgs()->GetAllSubOrgnizationInfo(miIndex.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString(),
-                                         below);
+        Orgs()->GetAllSubOrgnizationInfo(
+            miIndex.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString(), below);
         for (const OrgnizationInfo& o : below)
             keys.append(CPersonelListModel::OrgKey(o.ID));
         m_pPersonelFilter->setFilterRegularExpression(QStringLiteral("^(") + keys.join(QLatin1Char('|')) +
@@ -728,8 +729,8 @@ void COrgnizationFrame::OnAddOrgnization()
     CAddOrgnization dialog(parentId, false, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const CRefPtr<COrgnization> added = Orgs()->AddOrgnization(
-        TesselGUIToolkit::ConvertFromUnicode(dialog.GetName()), parentId, std::string(), level, true);
+    const CRefPtr<COrgnization> added = Orgs()->AddOrgnization(TesselGUIToolkit::ConvertFromUnicode(dialog.GetName()),
+                                                               parentId, std::string(), level, true);
     ShowNotice(added ? tr("Add orgnization succeed.") : tr("Add orgnization failed."));
     m_pOrgniztionTree->expand(parent);
 }
@@ -776,8 +777,9 @@ void COrgnizationFrame::OnDelOrgnization()
     }
     const std::string id = current.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
     const QModelIndex parent = current.parent();
-    const std::string parentId =
-        parent.isValid() ? parent.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString() : std::string();
+    const std::string parentId = parent.isValid()
+                                     ? parent.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString()
+                                     : std::string();
     m_pOrgModel->SetDeleteParentIndex(parent);
     if (Orgs()->HasPersonelInSubTree(id, parentId)) {
         ShowNotice(tr("There are personels under this orgnization, please delete the personels first."));
@@ -1057,7 +1059,8 @@ bool COrgnizationFrame::SaveModifiedPersonel(const std::string& personelId, CAdd
             continue;
         }
         if (CRefPtr<CCard> card = Cards()->GetCardByID(FixedText(c.CardID))) {
-            if (card->GetCardNo() != FixedText(c.CardNo) && !Cards()->ModifyCardNo(FixedText(c.CardID), FixedText(c.CardNo)))
+            if (card->GetCardNo() != FixedText(c.CardNo) &&
+                !Cards()->ModifyCardNo(FixedText(c.CardID), FixedText(c.CardNo)))
                 refused.append(QString::fromStdString(FixedText(c.CardNo)));
             card->ModifyCard(c);
             person->AddCard(FixedText(c.CardID));
@@ -1093,8 +1096,8 @@ bool COrgnizationFrame::SaveModifiedPersonel(const std::string& personelId, CAdd
             // group's devices to drop it: mark its rows there first.
             for (const CRefPtr<CAcessGroup>& g : leaving) {
                 for (const std::string& device : DevicesOf(g)) {
-                    if (CardStatusTableSession::QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(
-                            g->GetAcessGroupID(), device, change.id))
+                    if (CardStatusTableSession::QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(g->GetAcessGroupID(),
+                                                                                                   device, change.id))
                         CardStatusTableSession::ModifyRemoveFlag(g->GetAcessGroupID(), device, change.id, 4);
                 }
             }
@@ -1150,9 +1153,8 @@ void COrgnizationFrame::OnDelPersonel()
     const std::vector<std::string> ids = SelectedPersonelIDs();
     if (ids.empty())
         return;
-    if (!TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"),
-                                                         tr("Are you sure to delete the selected personel?"), this,
-                                                         QPixmap()))
+    if (!TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
+            tr("Information"), tr("Are you sure to delete the selected personel?"), this, QPixmap()))
         return;
     QStringList failed;
     bool stored = false;
@@ -1169,8 +1171,7 @@ void COrgnizationFrame::OnDelPersonel()
     else if (deleted == static_cast<int>(ids.size()))
         ShowNotice(tr("Deleting all persons succeeded!"));
     else
-        ShowNotice(tr("Failed to delete") + QStringLiteral(":\n") + failed.join(QLatin1Char('\n')) +
-                   QLatin1Char('\n'));
+        ShowNotice(tr("Failed to delete") + QStringLiteral(":\n") + failed.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 int COrgnizationFrame::DeletePersonels(std::vector<std::string> ids, QStringList* failedNames)
@@ -1279,11 +1280,14 @@ void COrgnizationFrame::OnBatchAddPersonels()
     else if (result.skipped == 0)
         ShowNotice(tr("All persons are add succeeded."));
     else
-        ShowNotice(tr("%1 persons added, %2 updated, %3 not added.").arg(result.added).arg(result.updated).arg(result.skipped));
+        ShowNotice(tr("%1 persons added, %2 updated, %3 not added.")
+                       .arg(result.added)
+                       .arg(result.updated)
+                       .arg(result.skipped));
 }
 
 COrgnizationFrame::BatchAddResult COrgnizationFrame::BatchAddPersonels(const QStringList& codes,
-                                                                        const std::vector<int>& fields)
+                                                                       const std::vector<int>& fields)
 {
     BatchAddResult result;
     const BatchTemplate& t = m_batchTemplate;
@@ -1304,7 +1308,8 @@ COrgnizationFrame::BatchAddResult COrgnizationFrame::BatchAddPersonels(const QSt
             info.ORGID = t.orgNumber;
             DBSessionUtil::CopyFixedText(info.PersonelName, code);
             DBSessionUtil::CopyFixedText(info.PersonelCode, code);
-            DBSessionUtil::CopyFixedText(info.PersonelBirthDate, today.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+            DBSessionUtil::CopyFixedText(info.PersonelBirthDate,
+                                         today.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
             info.HiredStartDate = today.startOfDay().toSecsSinceEpoch();
             info.HiredEndDate = today.addYears(10).startOfDay().toSecsSinceEpoch();
             if (Personels()->GetPersonelByName(code) || remaining <= 0) {
@@ -1327,7 +1332,8 @@ COrgnizationFrame::BatchAddResult COrgnizationFrame::BatchAddPersonels(const QSt
             if (chosen(0) && existing && person->GetPersonelOrgID() != t.orgId) {
                 // The organisation is the whole move: id, number and membership together.
                 if (person->SetOrgnization(t.orgId, t.orgNumber)) {
-                    if (CRefPtr<COrgnization> old = Orgs()->FindOrgnization(FixedText(info.PersonelOrgID), std::string()))
+                    if (CRefPtr<COrgnization> old =
+                            Orgs()->FindOrgnization(FixedText(info.PersonelOrgID), std::string()))
                         old->RemovePersonelID(id);
                     if (templateOrg)
                         templateOrg->AddPersonelID(id);
@@ -1425,7 +1431,8 @@ std::vector<CRefPtr<CPersonel>> COrgnizationFrame::MatchPersonels(SearchQuery qu
                        anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive, QRegExp::RegExp);
     };
     const std::unordered_set<std::string> orgs(query.orgIds.begin(), query.orgIds.end());
-    const QRegExp quick = pattern(TesselGUIToolkit::ConvertToUnicode(TesselGUIToolkit::ConvertFromUnicode(query.text)), true);
+    const QRegExp quick =
+        pattern(TesselGUIToolkit::ConvertToUnicode(TesselGUIToolkit::ConvertFromUnicode(query.text)), true);
     const QRegExp code = pattern(query.code, false);
     const QRegExp name = pattern(query.name, false);
     const QRegExp cardNo = pattern(query.cardNo, false);
@@ -1471,8 +1478,8 @@ void COrgnizationFrame::OnSearchPersonel()
     query.name = m_pEditPersonelName->text();
     query.cardNo = m_pEditCardNo->text();
     query.gender = m_pComboGender->currentData().toInt();
-    if ((!query.advanced && query.text.isEmpty()) ||
-        (query.advanced && query.code.isEmpty() && query.name.isEmpty() && query.cardNo.isEmpty() && query.gender == 0)) {
+    if ((!query.advanced && query.text.isEmpty()) || (query.advanced && query.code.isEmpty() && query.name.isEmpty() &&
+                                                      query.cardNo.isEmpty() && query.gender == 0)) {
         RestoreOrgnizationView();
         return;
     }
@@ -1512,14 +1519,14 @@ void COrgnizationFrame::RestoreOrgnizationView()
     ConnectListModel(true);
     m_pPersonelFilter->setFilterKeyColumn(CPersonelListModel::kColOrgnization);
     OnClickedOrgnizationItem(m_pOrgniztionTree->currentIndex().isValid() ? m_pOrgniztionTree->currentIndex()
-                                                                        : m_pOrgModel ? m_pOrgModel->index(0, 0)
-                                                                                      : QModelIndex());
+                             : m_pOrgModel                               ? m_pOrgModel->index(0, 0)
+                                                                         : QModelIndex());
 }
 
 void COrgnizationFrame::OnRestorePersonels()
 {
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{m_pLineEditSearch, m_pEditPersonelNo, m_pEditPersonelName,
-                                                          m_pEditCardNo})
+    for (QLineEdit* e :
+         std::initializer_list<QLineEdit*>{m_pLineEditSearch, m_pEditPersonelNo, m_pEditPersonelName, m_pEditCardNo})
         e->clear();
     m_pComboGender->setCurrentIndex(0);
     RestoreOrgnizationView();
@@ -1531,8 +1538,8 @@ void COrgnizationFrame::OnAdvancedSearchBtnClicked()
     m_pBtnAdvancedSearch->setText(toAdvanced ? tr("Normal Search") : tr("Advanced Search"));
     m_pLineEditSearch->setVisible(!toAdvanced);
     for (QWidget* w : std::initializer_list<QWidget*>{m_pLablePersonelNo, m_pEditPersonelNo, m_pLablePersonelName,
-                                                      m_pEditPersonelName, m_pLableCardNo, m_pEditCardNo, m_pLableGender,
-                                                      m_pComboGender, m_pBtnReset})
+                                                      m_pEditPersonelName, m_pLableCardNo, m_pEditCardNo,
+                                                      m_pLableGender, m_pComboGender, m_pBtnReset})
         w->setVisible(toAdvanced);
     OnRestorePersonels();
 }
@@ -1678,7 +1685,8 @@ void COrgnizationFrame::OnBindOutdoorDevice()
     Orgs()->GetBindOutDoorDevGuids(bound);
     const std::unordered_set<std::string> taken(bound.begin(), bound.end());
     std::vector<std::string> candidates;
-    if (orvane::IAbstractZebDeviceManager* devices = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager()) {
+    if (orvane::IAbstractZebDeviceManager* devices =
+            Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager()) {
         std::vector<DeviceInfo> all;
         devices->GetDeviceList(all);
         for (const DeviceInfo& d : all) {

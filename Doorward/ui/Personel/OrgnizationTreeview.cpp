@@ -53,8 +53,9 @@ void COrgnizationTreeview::mouseMoveEvent(QMouseEvent* event)
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     const QModelIndex over = indexAt(event->pos());
-    drag->setPixmap(QPixmap(IsDropAccepted(index, over) ? QStringLiteral(":/Orvane/Tree/Images/Public/Control/Tree/Orgnazation.png")
-                                                        : QStringLiteral(":/Orvane/Tree/Images/Public/Control/Tree/OrgnazationDis.png")));
+    drag->setPixmap(QPixmap(IsDropAccepted(index, over)
+                                ? QStringLiteral(":/Orvane/Tree/Images/Public/Control/Tree/Orgnazation.png")
+                                : QStringLiteral(":/Orvane/Tree/Images/Public/Control/Tree/OrgnazationDis.png")));
     drag->exec(Qt::MoveAction);
 }
 

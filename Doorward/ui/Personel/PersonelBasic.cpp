@@ -86,9 +86,11 @@ CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
         return e;
     };
     m_pEditCode = edit("m_pEditCode");
-    m_pEditCode->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{1,9}$")), this));
+    m_pEditCode->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{1,9}$")), this));
     m_pEditName = edit("m_pEditName");
-    m_pEditName->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(kNamePattern)), this));
+    m_pEditName->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(kNamePattern)), this));
     m_pComboGender = new QComboBox(this);
     m_pComboGender->setObjectName(QStringLiteral("m_pComboGender"));
     m_pComboGender->addItem(Tr("Male"), 1);
@@ -105,7 +107,8 @@ CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
     m_pEditBirthDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_pEditBirthDate->setCalendarPopup(true);
     m_pEditPhone = edit("m_pEditPhone");
-    m_pEditPhone->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{0,16}$")), this));
+    m_pEditPhone->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{0,16}$")), this));
     const auto label = [](const char* text) { return Tr(text) + QLatin1Char(':'); };
     form->addRow(QStringLiteral("*") + label("Personel ID"), m_pEditCode);
     form->addRow(QStringLiteral("*") + label("Name"), m_pEditName);
@@ -145,7 +148,7 @@ CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
     form->addRow(label("Phone"), m_pEditPhone);
     // The labels keep their whole text; the fields take the width that is left.
     for (QWidget* field : std::initializer_list<QWidget*>{m_pEditCode, m_pEditName, m_pComboGender, m_pComboCredentials,
-                                                         m_pEditCredentialsNo, m_pEditBirthDate, m_pEditPhone}) {
+                                                          m_pEditCredentialsNo, m_pEditBirthDate, m_pEditPhone}) {
         field->setMinimumWidth(120);
         field->setSizePolicy(QSizePolicy::Ignored, field->sizePolicy().verticalPolicy());
     }
@@ -165,8 +168,8 @@ void CPersonelBasic::SetPersonelInfo(const PersonelInfo& info)
     // A type this list does not offer stays selected as nothing, and so stays stored as it is.
     m_pComboCredentials->setCurrentIndex(m_pComboCredentials->findData(info.Credentials));
     m_pEditCredentialsNo->setText(QString::fromStdString(FixedText(info.CredentialsNo)));
-    const QDate birth = QDate::fromString(QString::fromStdString(FixedText(info.PersonelBirthDate)),
-                                          QStringLiteral("yyyy-MM-dd"));
+    const QDate birth =
+        QDate::fromString(QString::fromStdString(FixedText(info.PersonelBirthDate)), QStringLiteral("yyyy-MM-dd"));
     m_pEditBirthDate->setDate(birth.isValid() ? birth : QDate::currentDate());
     m_pEditPhone->setText(QString::fromStdString(FixedText(info.PersonelPhone)));
 }
@@ -256,7 +259,8 @@ bool CPersonelBasic::InitIDReader()
     ReaderSettings()->FillReaderInfo(info);
     Swipedesk::CRUnInitCardReader();
     if (Swipedesk::CRInitCardReader(info) != 0) {
-        KLOG_DEBUG("ACC", "[CPersonelBasic::CRInitCardReader InitIDReader] Error Code %d .", Swipedesk::CRGetLastError());
+        KLOG_DEBUG("ACC", "[CPersonelBasic::CRInitCardReader InitIDReader] Error Code %d .",
+                   Swipedesk::CRGetLastError());
         emit SignalPromptString(Tr("Card Reader Init Failed"));
         return false;
     }
@@ -277,7 +281,8 @@ bool CPersonelBasic::UninitIDReader()
     if (!m_bReading)
         return false;
     if (Swipedesk::CRStopAutoMode() != 0) {
-        KLOG_DEBUG("ACC", "[CPersonelBasic::UninitIDReader CRStopAutoMode] Error Code %d .", Swipedesk::CRGetLastError());
+        KLOG_DEBUG("ACC", "[CPersonelBasic::UninitIDReader CRStopAutoMode] Error Code %d .",
+                   Swipedesk::CRGetLastError());
         return false;
     }
     if (Swipedesk::CRUnInitCardReader() != 0) {
@@ -294,8 +299,7 @@ namespace {
 // A callback of the reader's thread: the library's own error is only logged; otherwise a copy
 // of the record goes to the tab on the GUI thread. The tab stops the reader (and so waits for
 // this thread) before it is destroyed.
-template <class Record, class Handler>
-int HandOver(Record* record, void* user, const char* errorLog, Handler handler)
+template <class Record, class Handler> int HandOver(Record* record, void* user, const char* errorLog, Handler handler)
 {
     if (!record || !user)
         return -1;
@@ -305,7 +309,8 @@ int HandOver(Record* record, void* user, const char* errorLog, Handler handler)
     }
     auto* tab = static_cast<CPersonelBasic*>(user);
     const Record copy = *record;
-    QMetaObject::invokeMethod(tab, [tab, copy, handler] { (tab->*handler)(copy); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        tab, [tab, copy, handler] { (tab->*handler)(copy); }, Qt::QueuedConnection);
     return 0;
 }
 
@@ -348,7 +353,8 @@ void CPersonelBasic::OnReceiveIDInfo()
 void CPersonelBasic::StopReadCardStartGetFingerResult()
 {
     if (Swipedesk::CRStopAutoMode() != 0) {
-        KLOG_DEBUG("ACC", "[CPersonelBasic::UninitIDReader CRStopAutoMode] Error Code %d .", Swipedesk::CRGetLastError());
+        KLOG_DEBUG("ACC", "[CPersonelBasic::UninitIDReader CRStopAutoMode] Error Code %d .",
+                   Swipedesk::CRGetLastError());
         emit SignalPromptString(Tr("Stop Get ID Card Failed"));
         return;
     }
@@ -397,8 +403,8 @@ void CPersonelBasic::StopGetFingerResult()
 void CPersonelBasic::OnSignalPopuppromptwindow()
 {
     if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
-            Tr(" Warning Information"), Tr("Fingerprint Contrast Failed Are you sure to enter your ID card information?"),
-            this) == 1)
+            Tr(" Warning Information"),
+            Tr("Fingerprint Contrast Failed Are you sure to enter your ID card information?"), this) == 1)
         emit SignalGetIDCardCallbackToWid(m_struLastRecord);
 }
 

@@ -411,8 +411,7 @@ void CPersonelExtend::SetIDCardInfo(const IDCardInfo& card, const int& kind)
 bool CPersonelExtend::CheckInput()
 {
     const QString mail = m_pEditEmail->text().trimmed();
-    if (!mail.isEmpty() &&
-        !QRegularExpression(QStringLiteral("^[^@\\s]+@[^@\\s]+$")).match(mail).hasMatch()) {
+    if (!mail.isEmpty() && !QRegularExpression(QStringLiteral("^[^@\\s]+@[^@\\s]+$")).match(mail).hasMatch()) {
         m_pEditEmail->setFocus();
         TesselGUIToolkit::CToolTip::ShowText(m_pEditEmail->mapToGlobal(QPoint(0, 0)), Tr("Illegal mail."), nullptr);
         return false;

@@ -143,7 +143,8 @@ void CPhotoWidget::OnCaptureImage()
     std::string encoded;
     if (!Win32::CaptureStillPicture(encoded))
         return;
-    const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(encoded.data()), static_cast<int>(encoded.size()));
+    const QImage image =
+        QImage::fromData(reinterpret_cast<const uchar*>(encoded.data()), static_cast<int>(encoded.size()));
     if (!image.isNull())
         OnDisplayImage(++m_nCaptureId, image);
 }
@@ -151,8 +152,7 @@ void CPhotoWidget::OnCaptureImage()
 void CPhotoWidget::OnDisplayImage(int id, QImage pImage)
 {
     (void)id;
-    const QImage preview =
-        pImage.scaled(kPreviewWidth, kPreviewHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage preview = pImage.scaled(kPreviewWidth, kPreviewHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     m_pLabelPhoto->setPixmap(QPixmap::fromImage(preview));
     m_pLabelPhoto->setScaledContents(true);
 }

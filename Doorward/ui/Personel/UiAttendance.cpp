@@ -80,9 +80,9 @@ void UiAttendance::ShowMoreSettings()
 
 void UiAttendance::DisableRules()
 {
-    for (QWidget* w : {static_cast<QWidget*>(m_pShiftByOrg), static_cast<QWidget*>(m_pSignIn),
-                       static_cast<QWidget*>(m_pSignOut), static_cast<QWidget*>(m_pValidWork),
-                       static_cast<QWidget*>(m_pValidHoliday)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_pShiftByOrg), static_cast<QWidget*>(m_pSignIn), static_cast<QWidget*>(m_pSignOut),
+          static_cast<QWidget*>(m_pValidWork), static_cast<QWidget*>(m_pValidHoliday)})
         w->setEnabled(false);
 }
 

@@ -128,8 +128,7 @@ CGroupTreeView::CGroupTreeView(QWidget*) : QFrame(nullptr)
     connect(this, &CGroupTreeView::SignalScheduleChanged, this, &CGroupTreeView::OnUpdateScheduleData);
     Keel::CSingleton<CWeekPlanMgr>::Instance()->RegisterObserver(static_cast<CWeekPlanMgrObserver*>(this));
     Keel::CSingleton<CHolidayGroupMgr>::Instance()->RegisterObserver(static_cast<CHolidayGroupMgrObserver*>(this));
-    Keel::CSingleton<CSchedulePublicMgr>::Instance()->RegisterObserver(
-        static_cast<CSchedulePublicMgrObserver*>(this));
+    Keel::CSingleton<CSchedulePublicMgr>::Instance()->RegisterObserver(static_cast<CSchedulePublicMgrObserver*>(this));
     RefreshDeleteButton();
 }
 
@@ -208,8 +207,7 @@ void CGroupTreeView::SetRowData(int row, const QVariant& data)
     }
     case kScheduleMgrTemplate: {
         const stuSchedule schedule = data.value<stuSchedule>();
-        item->setText(schedule.nIndex == 1
-                          ? Tr(QT_TRANSLATE_NOOP("CGroupTreeView", "Default Enable Schedule Template"))
+        item->setText(schedule.nIndex == 1 ? Tr(QT_TRANSLATE_NOOP("CGroupTreeView", "Default Enable Schedule Template"))
                       : schedule.nIndex == 2
                           ? Tr(QT_TRANSLATE_NOOP("CGroupTreeView", "Default Disable Schedule Template"))
                           : schedule.strName);

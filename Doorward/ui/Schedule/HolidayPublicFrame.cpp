@@ -37,7 +37,8 @@ TesselGUIToolkit::CPushButton* FormButton(QWidget* parent, const char* name, con
     auto* button = new TesselGUIToolkit::CPushButton(FormTr(text), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setFixedWidth(105);
-    button->setIcon(QIcon(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/") + QString::fromLatin1(icon)));
+    button->setIcon(
+        QIcon(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/") + QString::fromLatin1(icon)));
     return button;
 }
 

@@ -60,10 +60,11 @@ CHolidayTableWidget::CHolidayTableWidget(QWidget* parent) : TesselGUIToolkit::CT
         setColumnWidth(column, widths[column]);
         header()->setSectionResizeMode(column, QHeaderView::Fixed);
     }
-    connect(this,
-            static_cast<void (TesselGUIToolkit::CAbstractItemView::*)(const QModelIndex&, TesselGUIToolkit::CItemDataRole)>(
-                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
-            this, &CHolidayTableWidget::OnItemClicked);
+    connect(
+        this,
+        static_cast<void (TesselGUIToolkit::CAbstractItemView::*)(const QModelIndex&, TesselGUIToolkit::CItemDataRole)>(
+            &TesselGUIToolkit::CAbstractItemView::SignalClicked),
+        this, &CHolidayTableWidget::OnItemClicked);
     m_pScheduleTimeFrame = new TesselGUIToolkit::CScheduleTimeFrame(this);
     m_pScheduleTimeFrame->setEnabled(true);
     m_pScheduleTimeFrame->hide();
@@ -163,9 +164,10 @@ void CHolidayTableWidget::SetHolidayRow(int row, const QString& serialNo, const 
     // The strip's picture where the module's images are installed; a plain strip otherwise.
     const QString background =
         QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/ScheduleBackup_Holiday.png");
-    strip->setStyleSheet(QFile::exists(background)
-                             ? QStringLiteral("border: none; border-image: none; background-image: url(%1);").arg(background)
-                             : QStringLiteral("border: none; border-image: none; background-color: #e6e9ee;"));
+    strip->setStyleSheet(
+        QFile::exists(background)
+            ? QStringLiteral("border: none; border-image: none; background-image: url(%1);").arg(background)
+            : QStringLiteral("border: none; border-image: none; background-color: #e6e9ee;"));
     auto* stripLayout = new QGridLayout(strip);
     stripLayout->setContentsMargins(4, 17, 4, 3);
     auto* scene = new ScheduleDayScene(0, 0, 292, 10, strip);
@@ -230,7 +232,8 @@ void CHolidayTableWidget::UpdateCurrentPageData()
             return;
         auto* start = startCell->findChild<TesselGUIToolkit::CYearMonthDayEdit*>(QString::fromLatin1(kStartDateName));
         auto* stop = stopCell->findChild<TesselGUIToolkit::CYearMonthDayEdit*>(QString::fromLatin1(kStopDateName));
-        const QList<ScheduleDayScene*> scenes = periodCell->findChildren<ScheduleDayScene*>(QString::fromLatin1(kSceneName));
+        const QList<ScheduleDayScene*> scenes =
+            periodCell->findChildren<ScheduleDayScene*>(QString::fromLatin1(kSceneName));
         if (!start || !stop || scenes.size() != 1)
             return;
         holiday.dateStart = start->date();
@@ -382,8 +385,8 @@ void CHolidayTableWidget::OnTimeItemChange(QTime start, QTime end, QPoint global
         return;
     scene->SetSelected(true);
     const QList<QGraphicsView*> views = scene->views();
-    QWidget* container = views.isEmpty() || !views.first()->parentWidget() ? nullptr
-                                                                             : views.first()->parentWidget()->parentWidget();
+    QWidget* container =
+        views.isEmpty() || !views.first()->parentWidget() ? nullptr : views.first()->parentWidget()->parentWidget();
     if (!container)
         return;
     const int x = mapFromGlobal(globalPos).x() - 68;

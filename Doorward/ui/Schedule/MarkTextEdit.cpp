@@ -67,9 +67,9 @@ void CMarkTextEdit::OnMarkTextChanged()
     if (m_regExp.indexIn(text) != -1) {
         // Restoring runs this slot again, which accepts and announces the restored text.
         setPlainText(m_strLastText);
-        const QString tip = QCoreApplication::translate("CMarkTextEdit",
-                                                        "Input cannot contain any of the following characters:") +
-                            QLatin1Char(' ') + ForbiddenCharacters().join(QLatin1Char(' '));
+        const QString tip =
+            QCoreApplication::translate("CMarkTextEdit", "Input cannot contain any of the following characters:") +
+            QLatin1Char(' ') + ForbiddenCharacters().join(QLatin1Char(' '));
         TesselGUIToolkit::CToolTip::ShowText(mapToGlobal(QPoint(0, -36)), tip, nullptr);
         moveCursor(QTextCursor::End);
         return;

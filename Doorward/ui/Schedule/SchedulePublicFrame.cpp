@@ -265,9 +265,15 @@ void CScheduleFrame::ResetSelectTable()
 
 void CScheduleFrame::SetEnableEdit(bool bEnable)
 {
-    QWidget* const controls[] = {m_pTextName,     m_pTextMark, m_pHolidayGrpTree->m_pLocationViewWidget,
-                                 m_pAddWeekPlan,  m_pBtnSave,  m_pBtnAdd,
-                                 m_pBtnDelete,    m_pBtnClear, m_pComboBox,
+    QWidget* const controls[] = {m_pTextName,
+                                 m_pTextMark,
+                                 m_pHolidayGrpTree->m_pLocationViewWidget,
+                                 m_pAddWeekPlan,
+                                 m_pBtnSave,
+                                 m_pBtnAdd,
+                                 m_pBtnDelete,
+                                 m_pBtnClear,
+                                 m_pComboBox,
                                  m_pHolidayGrpTree->GetAddButton()};
     for (QWidget* control : controls)
         control->setEnabled(bEnable);
@@ -656,16 +662,43 @@ void CSchedulePublicFrame::OnSaveData()
     }
 }
 
-void CSchedulePublicFrame::OnAddWeekPlan() { AddWeekPlan(); }
-void CSchedulePublicFrame::OnChangeWeekPlan(int index) { LoadWeekPlanPreview(index); }
-void CSchedulePublicFrame::OnSelectHolidayGrp() { SelectHolidayGroup(); }
-void CSchedulePublicFrame::OnRemoveHolidayGrp() { RemoveHolidayGroup(); }
-void CSchedulePublicFrame::OnClearHolidayGrp() { ClearHolidayGroup(); }
-void CSchedulePublicFrame::OnAddHolidayGrp() { AddHolidayGroup(); }
-void CSchedulePublicFrame::OnUpdateWeekPlanData(CWeekPlanMgrObserver::Param param) { UpdateWeekPlanList(param, true); }
-void CSchedulePublicFrame::OnUpdateHolidayGrpData(CHolidayGroupMgrObserver::Param param) { UpdateHolidayGroupData(param); }
+void CSchedulePublicFrame::OnAddWeekPlan()
+{
+    AddWeekPlan();
+}
+void CSchedulePublicFrame::OnChangeWeekPlan(int index)
+{
+    LoadWeekPlanPreview(index);
+}
+void CSchedulePublicFrame::OnSelectHolidayGrp()
+{
+    SelectHolidayGroup();
+}
+void CSchedulePublicFrame::OnRemoveHolidayGrp()
+{
+    RemoveHolidayGroup();
+}
+void CSchedulePublicFrame::OnClearHolidayGrp()
+{
+    ClearHolidayGroup();
+}
+void CSchedulePublicFrame::OnAddHolidayGrp()
+{
+    AddHolidayGroup();
+}
+void CSchedulePublicFrame::OnUpdateWeekPlanData(CWeekPlanMgrObserver::Param param)
+{
+    UpdateWeekPlanList(param, true);
+}
+void CSchedulePublicFrame::OnUpdateHolidayGrpData(CHolidayGroupMgrObserver::Param param)
+{
+    UpdateHolidayGroupData(param);
+}
 void CSchedulePublicFrame::OnSelectHolidayGrpTree(const QModelIndex*) {}
-void CSchedulePublicFrame::OnSelectedHolidayGrpTable(QModelIndex miIndex) { OnTableClicked(miIndex); }
+void CSchedulePublicFrame::OnSelectedHolidayGrpTable(QModelIndex miIndex)
+{
+    OnTableClicked(miIndex);
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -744,15 +777,42 @@ void CSchedulePublicDialog::OnSaveData()
     }
 }
 
-void CSchedulePublicDialog::OnAddWeekPlan() { AddWeekPlan(); }
-void CSchedulePublicDialog::OnChangeWeekPlan(int index) { LoadWeekPlanPreview(index); }
-void CSchedulePublicDialog::OnSelectHolidayGrp() { SelectHolidayGroup(); }
-void CSchedulePublicDialog::OnRemoveHolidayGrp() { RemoveHolidayGroup(); }
-void CSchedulePublicDialog::OnClearHolidayGrp() { ClearHolidayGroup(); }
-void CSchedulePublicDialog::OnAddHolidayGrp() { AddHolidayGroup(); }
-void CSchedulePublicDialog::OnUpdateWeekPlanData(CWeekPlanMgrObserver::Param param) { UpdateWeekPlanList(param, false); }
-void CSchedulePublicDialog::OnUpdateHolidayGrpData(CHolidayGroupMgrObserver::Param param) { UpdateHolidayGroupData(param); }
+void CSchedulePublicDialog::OnAddWeekPlan()
+{
+    AddWeekPlan();
+}
+void CSchedulePublicDialog::OnChangeWeekPlan(int index)
+{
+    LoadWeekPlanPreview(index);
+}
+void CSchedulePublicDialog::OnSelectHolidayGrp()
+{
+    SelectHolidayGroup();
+}
+void CSchedulePublicDialog::OnRemoveHolidayGrp()
+{
+    RemoveHolidayGroup();
+}
+void CSchedulePublicDialog::OnClearHolidayGrp()
+{
+    ClearHolidayGroup();
+}
+void CSchedulePublicDialog::OnAddHolidayGrp()
+{
+    AddHolidayGroup();
+}
+void CSchedulePublicDialog::OnUpdateWeekPlanData(CWeekPlanMgrObserver::Param param)
+{
+    UpdateWeekPlanList(param, false);
+}
+void CSchedulePublicDialog::OnUpdateHolidayGrpData(CHolidayGroupMgrObserver::Param param)
+{
+    UpdateHolidayGroupData(param);
+}
 void CSchedulePublicDialog::OnSelectHolidayGrpTree(const QModelIndex*) {}
-void CSchedulePublicDialog::OnSelectedHolidayGrpTable(QModelIndex miIndex) { OnTableClicked(miIndex); }
+void CSchedulePublicDialog::OnSelectedHolidayGrpTable(QModelIndex miIndex)
+{
+    OnTableClicked(miIndex);
+}
 
 } // namespace Doorward

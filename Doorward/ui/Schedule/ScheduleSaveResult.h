@@ -8,11 +8,11 @@ enum class ScheduleSaveResult {
     Saved,
     NameEmpty,
     NameDuplicate,
-    DateReversed,  // a holiday starts after it ends
-    DateOverlap,   // two holidays share a day
-    NoWeekPlan,    // a template without a chosen, existing week plan
-    AddFailed,     // the new record could not be stored
-    ModifyFailed,  // the record could not be changed
+    DateReversed, // a holiday starts after it ends
+    DateOverlap,  // two holidays share a day
+    NoWeekPlan,   // a template without a chosen, existing week plan
+    AddFailed,    // the new record could not be stored
+    ModifyFailed, // the record could not be changed
 };
 
 } // namespace Doorward

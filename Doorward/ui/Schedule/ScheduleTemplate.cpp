@@ -327,8 +327,8 @@ void CScheduleTemplate::OnTabPageChanged(int index)
     m_nCurTab = index;
     if (!IsTabModified(left))
         return;
-    const int answer = TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Save new settings?"),
-                                                                       this, QPixmap());
+    const int answer =
+        TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Save new settings?"), this, QPixmap());
     // A confirmed save that fails keeps the edits in the editor for another try; only a
     // declined question or a stored save shows the stored record again.
     if (answer == 1 && m_bHasRight && !SaveTab(left))
@@ -339,8 +339,8 @@ void CScheduleTemplate::OnTabPageChanged(int index)
 void CScheduleTemplate::RefreshRights()
 {
     CPublicClientController* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
-    m_bHasRight = controller &&
-                  controller->CheckAcsOperRight(kAcsPermissionType, kScheduleEditRight, this, kShowNoPrivilegeWay);
+    m_bHasRight =
+        controller && controller->CheckAcsOperRight(kAcsPermissionType, kScheduleEditRight, this, kShowNoPrivilegeWay);
     if (m_bHasRight) {
         const QModelIndex schedule = m_pGroupScheduleTreeView->GetCurrentIndex();
         OnScheduleChanged(&schedule);

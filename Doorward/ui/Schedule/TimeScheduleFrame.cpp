@@ -80,7 +80,8 @@ void TimeScheduleFrame::AddDayRow(int iRow)
     m_vecView.append(view);
     view->setFixedSize(576, 14);
     view->setStyleSheet(QStringLiteral("border: none"));
-    view->SetBackgroundPixmap(QPixmap(QStringLiteral(":/TesselGUIToolkit/Schedule/Images/Schedule/ScheduleBackgroundScene.png")));
+    view->SetBackgroundPixmap(
+        QPixmap(QStringLiteral(":/TesselGUIToolkit/Schedule/Images/Schedule/ScheduleBackgroundScene.png")));
     grid->addWidget(view);
 
     connect(scene, &TimeScheduleDayScene::SignalScenceSelect, this, &TimeScheduleFrame::OnSceneSelectChaned);

@@ -35,31 +35,56 @@ TimeScheduleItem::~TimeScheduleItem() = default;
 QColor TimeScheduleItem::ColorOfType(int type)
 {
     switch (type) {
-    case 2: return QColor(QStringLiteral("#fcb414"));
-    case 3: return QColor(QStringLiteral("#ffffae"));
-    case 4: return QColor(QStringLiteral("#cc1a4a"));
-    case 5: return QColor(QStringLiteral("#3faeb5"));
-    case 6: return QColor(QStringLiteral("#c1c820"));
-    case 7: return QColor(QStringLiteral("#027a7b"));
-    case 8: return QColor(QStringLiteral("#5382de"));
-    case 9: return QColor(QStringLiteral("#8F5EC9"));
-    case 10: return QColor(QStringLiteral("#EE7639"));
-    case 11: return QColor(QStringLiteral("#FEB2B2"));
-    case 12: return QColor(QStringLiteral("#E44B6A"));
-    case 13: return QColor(QStringLiteral("#D95BC6"));
-    case 14: return QColor(QStringLiteral("#E7F240"));
-    case 15: return QColor(QStringLiteral("#8FC821"));
-    case 16: return QColor(QStringLiteral("#015F15"));
-    case 17: return QColor(QStringLiteral("#97E0CC"));
-    case 18: return QColor(QStringLiteral("#AEC0D8"));
-    case 19: return QColor(QStringLiteral("#4BAAE4"));
-    case 20: return QColor(QStringLiteral("#6B42F0"));
-    case 21: return QColor(QStringLiteral("#6865B4"));
-    case 22: return QColor(QStringLiteral("#4CB050"));
-    case 23: return QColor(QStringLiteral("#525073"));
-    case 24: return QColor(QStringLiteral("#d99be8"));
-    case 100: return QColor(QStringLiteral("#a0aade"));
-    default: return QColor(197, 113, 45);
+    case 2:
+        return QColor(QStringLiteral("#fcb414"));
+    case 3:
+        return QColor(QStringLiteral("#ffffae"));
+    case 4:
+        return QColor(QStringLiteral("#cc1a4a"));
+    case 5:
+        return QColor(QStringLiteral("#3faeb5"));
+    case 6:
+        return QColor(QStringLiteral("#c1c820"));
+    case 7:
+        return QColor(QStringLiteral("#027a7b"));
+    case 8:
+        return QColor(QStringLiteral("#5382de"));
+    case 9:
+        return QColor(QStringLiteral("#8F5EC9"));
+    case 10:
+        return QColor(QStringLiteral("#EE7639"));
+    case 11:
+        return QColor(QStringLiteral("#FEB2B2"));
+    case 12:
+        return QColor(QStringLiteral("#E44B6A"));
+    case 13:
+        return QColor(QStringLiteral("#D95BC6"));
+    case 14:
+        return QColor(QStringLiteral("#E7F240"));
+    case 15:
+        return QColor(QStringLiteral("#8FC821"));
+    case 16:
+        return QColor(QStringLiteral("#015F15"));
+    case 17:
+        return QColor(QStringLiteral("#97E0CC"));
+    case 18:
+        return QColor(QStringLiteral("#AEC0D8"));
+    case 19:
+        return QColor(QStringLiteral("#4BAAE4"));
+    case 20:
+        return QColor(QStringLiteral("#6B42F0"));
+    case 21:
+        return QColor(QStringLiteral("#6865B4"));
+    case 22:
+        return QColor(QStringLiteral("#4CB050"));
+    case 23:
+        return QColor(QStringLiteral("#525073"));
+    case 24:
+        return QColor(QStringLiteral("#d99be8"));
+    case 100:
+        return QColor(QStringLiteral("#a0aade"));
+    default:
+        return QColor(197, 113, 45);
     }
 }
 

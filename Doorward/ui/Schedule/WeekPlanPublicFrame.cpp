@@ -251,9 +251,8 @@ void CWeekPlanFrame::CopyToWeek(QWidget* parent)
 {
     const int selected = m_pTimeSchedule->GetSelectedDay();
     if (selected == -1) {
-        TesselGUIToolkit::CWarningDlg::ShowMessageInfo(ObjectTr("Information"),
-                                                       ObjectTr("Please select a template to copy."), parent,
-                                                       QPixmap());
+        TesselGUIToolkit::CWarningDlg::ShowMessageInfo(
+            ObjectTr("Information"), ObjectTr("Please select a template to copy."), parent, QPixmap());
         return;
     }
     for (int day = 1; day <= 7; ++day) {

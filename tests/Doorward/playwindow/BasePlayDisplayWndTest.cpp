@@ -20,7 +20,8 @@ class CTestDelegate : public CAbstractDrawDelegate {
     Q_OBJECT
 public:
     CTestDelegate(int type, QObject* parent) : CAbstractDrawDelegate(parent), m_iType(type) {}
-    ~CTestDelegate() override {
+    ~CTestDelegate() override
+    {
         m_iAlive = 0;
         // Dying takes a while, with the picture moving on: a render thread still drawing with
         // this delegate shows in the count.
@@ -30,12 +31,17 @@ public:
         }
     }
     int GetDrawType() override { return m_iType; }
-    bool Open(QWidget*) override { m_bOpen = true; return true; }
+    bool Open(QWidget*) override
+    {
+        m_bOpen = true;
+        return true;
+    }
     void Close() override { m_bOpen = false; }
     bool IsOpened() override { return m_bOpen; }
     void OnOpened() override {}
     void Reset() override { ++m_iResets; }
-    void Draw(long, HDC dc, long) override {
+    void Draw(long, HDC dc, long) override
+    {
         // Reads its own members on the render thread: a dead delegate shows under ASan.
         if (m_iAlive != 1)
             ++g_badDraws;
@@ -65,7 +71,8 @@ std::atomic<int> CTestDelegate::g_badDraws{0};
 
 class BasePlayDisplayWndTest : public DoorwardTest::CPlayWindowTest {
 protected:
-    bool ReadyAndPlay(CBaseCameraPlaybackController& c, QWidget* window) {
+    bool ReadyAndPlay(CBaseCameraPlaybackController& c, QWidget* window)
+    {
         c.SetPlayWindow(window);
         Rewinder::CPlaybackFile a(kFrom, kFrom + 60, "a.mp4", 1000, 0);
         if (!c.SetParams(&m_camera, {&a}, false))
@@ -74,7 +81,8 @@ protected:
     }
 };
 
-TEST_F(BasePlayDisplayWndTest, OneDelegateDrawsAtATimeAndRefusedRegionsRestoreTheWholePicture) {
+TEST_F(BasePlayDisplayWndTest, OneDelegateDrawsAtATimeAndRefusedRegionsRestoreTheWholePicture)
+{
     CBasePlayDisplayWnd wnd(&m_top);
     auto* controller = new CBaseCameraPlaybackController(&wnd);
     CPlaybackMenuManager menu(&m_top);
@@ -102,7 +110,8 @@ TEST_F(BasePlayDisplayWndTest, OneDelegateDrawsAtATimeAndRefusedRegionsRestoreTh
     EXPECT_FALSE(zoom->IsOpened()) << "closing still works";
 }
 
-TEST_F(BasePlayDisplayWndTest, TheRegionOfAPlayingPictureIsShownZoomed) {
+TEST_F(BasePlayDisplayWndTest, TheRegionOfAPlayingPictureIsShownZoomed)
+{
     CBasePlayDisplayWnd* wnd = new CBasePlayDisplayWnd(&m_top);
     wnd->setGeometry(m_video->geometry());
     wnd->show();
@@ -126,7 +135,8 @@ TEST_F(BasePlayDisplayWndTest, TheRegionOfAPlayingPictureIsShownZoomed) {
     delete wnd;
 }
 
-TEST_F(BasePlayDisplayWndTest, DestroyedWhileTheRenderThreadDrawsWithoutADeadDelegate) {
+TEST_F(BasePlayDisplayWndTest, DestroyedWhileTheRenderThreadDrawsWithoutADeadDelegate)
+{
     CTestDelegate::g_draws = 0;
     CTestDelegate::g_badDraws = 0;
     for (int round = 0; round < 5; ++round) {
@@ -151,7 +161,8 @@ TEST_F(BasePlayDisplayWndTest, DestroyedWhileTheRenderThreadDrawsWithoutADeadDel
     EXPECT_EQ(CTestDelegate::g_badDraws.load(), 0);
 }
 
-TEST_F(BasePlayDisplayWndTest, ADraggedRectangleZoomsThePlayingPictureAndItsFrameIsDrawn) {
+TEST_F(BasePlayDisplayWndTest, ADraggedRectangleZoomsThePlayingPictureAndItsFrameIsDrawn)
+{
     auto* wnd = new CBasePlayDisplayWnd(&m_top);
     wnd->setGeometry(m_video->geometry()); // 352 x 288: half the picture's size
     wnd->show();

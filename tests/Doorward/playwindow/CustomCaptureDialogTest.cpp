@@ -16,17 +16,20 @@ using namespace TesselPlayWindow;
 
 class CustomCaptureDialogTest : public DoorwardTest::CTempHomeTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DoorwardTest::StartGuiTestMode();
         TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
         m_folder = m_home.Path() + "Playback/";
         QDir().mkpath(m_folder);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
         TesselGUIToolkit::Testing::Reset();
     }
-    QString MakeShot(const QString& name) {
+    QString MakeShot(const QString& name)
+    {
         QImage image(64, 48, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         const QString path = m_folder + name;
@@ -36,7 +39,8 @@ protected:
     QString m_folder;
 };
 
-TEST_F(CustomCaptureDialogTest, NamesAreCheckedCutAndApplied) {
+TEST_F(CustomCaptureDialogTest, NamesAreCheckedCutAndApplied)
+{
     const QString refusedSeparator = "The name cannot contain \"/\" or \"\\\".";
     const QString e = QString::fromUtf8("\xC3\xA9"); // two bytes in UTF-8
     struct Row {
@@ -85,7 +89,8 @@ TEST_F(CustomCaptureDialogTest, NamesAreCheckedCutAndApplied) {
     }
 }
 
-TEST_F(CustomCaptureDialogTest, CancelDeletesThePictureAndAWidePictureIsShownScaled) {
+TEST_F(CustomCaptureDialogTest, CancelDeletesThePictureAndAWidePictureIsShownScaled)
+{
     QImage wide(1920, 1080, QImage::Format_RGB32);
     wide.fill(Qt::blue);
     const QString path = m_folder + "wide.jpg";

@@ -16,24 +16,29 @@ using namespace TesselPlayWindow;
 
 namespace {
 
-void Press(QWidget* w, QPointF p, Qt::MouseButtons buttons = Qt::LeftButton) {
+void Press(QWidget* w, QPointF p, Qt::MouseButtons buttons = Qt::LeftButton)
+{
     QMouseEvent e(QEvent::MouseButtonPress, p, Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
-void Move(QWidget* w, QPointF p) {
+void Move(QWidget* w, QPointF p)
+{
     QMouseEvent e(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
-void Release(QWidget* w, QPointF p) {
+void Release(QWidget* w, QPointF p)
+{
     QMouseEvent e(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
-void Drag(QWidget* w, QPointF from, QPointF to) {
+void Drag(QWidget* w, QPointF from, QPointF to)
+{
     Press(w, from);
     Move(w, to);
     Release(w, to);
 }
-void Wheel(QWidget* w, QPointF p, int delta) {
+void Wheel(QWidget* w, QPointF p, int delta)
+{
     QWheelEvent e(p, w->mapToGlobal(p.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
@@ -41,7 +46,8 @@ void Wheel(QWidget* w, QPointF p, int delta) {
 
 using Region = std::vector<float>;
 
-Region Last(const QSignalSpy& spy) {
+Region Last(const QSignalSpy& spy)
+{
     if (spy.isEmpty())
         return {};
     const QList<QVariant>& a = spy.last();
@@ -52,7 +58,8 @@ Region Last(const QSignalSpy& spy) {
 
 class DigitalZoomTest : public DoorwardTest::CTempHomeTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DoorwardTest::StartGuiTestMode();
         m_window.resize(400, 200);
     }
@@ -60,7 +67,8 @@ protected:
     QWidget m_window;
 };
 
-TEST_F(DigitalZoomTest, GesturesAnnounceRegionsOfTheFullPicture) {
+TEST_F(DigitalZoomTest, GesturesAnnounceRegionsOfTheFullPicture)
+{
     struct Row {
         const char* name;
         std::function<void(QWidget*)> gesture;
@@ -68,34 +76,76 @@ TEST_F(DigitalZoomTest, GesturesAnnounceRegionsOfTheFullPicture) {
         Region last;   // the last region announced; empty: none
     };
     const std::vector<Row> rows = {
-        {"drag down-right", [](QWidget* w) { Drag(w, {100, 50}, {300, 150}); }, 1, {0.25f, 0.25f, 0.75f, 0.75f}},
-        {"click restores the whole", [](QWidget* w) { Drag(w, {100, 50}, {100, 50}); }, 1, {-1, -1, -1, -1}},
-        {"drag up-left restores the whole", [](QWidget* w) { Drag(w, {300, 150}, {100, 50}); }, 1, {-1, -1, -1, -1}},
-        {"32 pixels or less changes nothing", [](QWidget* w) { Drag(w, {100, 50}, {130, 150}); }, 0, {}},
-        {"beyond the border is clamped on release", [](QWidget* w) { Drag(w, {200, 100}, {600, 300}); }, 1,
+        {"drag down-right",
+         [](QWidget* w) {
+             Drag(w, {100, 50}, {300, 150});
+         },
+         1,
+         {0.25f, 0.25f, 0.75f, 0.75f}},
+        {"click restores the whole",
+         [](QWidget* w) {
+             Drag(w, {100, 50}, {100, 50});
+         },
+         1,
+         {-1, -1, -1, -1}},
+        {"drag up-left restores the whole",
+         [](QWidget* w) {
+             Drag(w, {300, 150}, {100, 50});
+         },
+         1,
+         {-1, -1, -1, -1}},
+        {"32 pixels or less changes nothing",
+         [](QWidget* w) {
+             Drag(w, {100, 50}, {130, 150});
+         },
+         0,
+         {}},
+        {"beyond the border is clamped on release",
+         [](QWidget* w) {
+             Drag(w, {200, 100}, {600, 300});
+         },
+         1,
          {0.5f, 0.5f, 1, 1}},
         {"a drag on the zoomed picture maps into the full one",
          [](QWidget* w) {
-             Drag(w, {0, 0}, {200, 100});  // (0,0)-(0.5,0.5)
+             Drag(w, {0, 0}, {200, 100});     // (0,0)-(0.5,0.5)
              Drag(w, {200, 100}, {400, 200}); // its lower right quarter
          },
-         2, {0.25f, 0.25f, 0.5f, 0.5f}},
+         2,
+         {0.25f, 0.25f, 0.5f, 0.5f}},
         {"right button ignored",
          [](QWidget* w) {
              Press(w, {100, 50}, Qt::RightButton);
              Move(w, {300, 150});
              Release(w, {300, 150});
          },
-         0, {}},
-        {"wheel back without zoom does nothing", [](QWidget* w) { Wheel(w, {200, 100}, -120); }, 0, {}},
-        {"wheel forward from the whole picture", [](QWidget* w) { Wheel(w, {0, 0}, 120); }, 1, {0, 0, 0.98f, 0.98f}},
+         0,
+         {}},
+        {"wheel back without zoom does nothing",
+         [](QWidget* w) {
+             Wheel(w, {200, 100}, -120);
+         },
+         0,
+         {}},
+        {"wheel forward from the whole picture",
+         [](QWidget* w) {
+             Wheel(w, {0, 0}, 120);
+         },
+         1,
+         {0, 0, 0.98f, 0.98f}},
         {"wheel back on the left border grows to the right",
          [](QWidget* w) {
              Drag(w, {0, 0}, {200, 100});
              Wheel(w, {100, 50}, -120);
          },
-         2, {0, 0, 0.51f, 0.51f}},
-        {"wheel outside the window ignored", [](QWidget* w) { Wheel(w, {500, 100}, 120); }, 0, {}},
+         2,
+         {0, 0, 0.51f, 0.51f}},
+        {"wheel outside the window ignored",
+         [](QWidget* w) {
+             Wheel(w, {500, 100}, 120);
+         },
+         0,
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -113,7 +163,8 @@ TEST_F(DigitalZoomTest, GesturesAnnounceRegionsOfTheFullPicture) {
     }
 }
 
-TEST_F(DigitalZoomTest, RepeatedBackStepsEndAtTheWholePicture) {
+TEST_F(DigitalZoomTest, RepeatedBackStepsEndAtTheWholePicture)
+{
     CDigitalZoomDelegate zoom;
     QSignalSpy regions(&zoom, &CDigitalZoomDelegate::SignalDigitalZoomRegion);
     ASSERT_TRUE(zoom.Open(&m_window));
@@ -124,7 +175,8 @@ TEST_F(DigitalZoomTest, RepeatedBackStepsEndAtTheWholePicture) {
     EXPECT_TRUE(zoom.IsOpened());
 }
 
-TEST_F(DigitalZoomTest, TheRubberBandIsAShapeAndFourGdiSegments) {
+TEST_F(DigitalZoomTest, TheRubberBandIsAShapeAndFourGdiSegments)
+{
     CDigitalZoomDelegate zoom;
     QSignalSpy shapes(&zoom, &CAbstractDrawDelegate::SignalDrawDigitalZoom);
     QSignalSpy changed(&zoom, &CDigitalZoomDelegate::SignalDigitalZoomChanged);

@@ -20,7 +20,8 @@ namespace {
 
 class EventVideoDialogTest : public DoorwardTest::CPlayWindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CPlayWindowTest::SetUp();
         // A second recorded camera linked to another door.
         m_second.m_struct.uCameraID = 8;
@@ -35,18 +36,20 @@ protected:
         Host()->AddCamera(&m_second);
         m_dlg = std::make_unique<CVideoPlayDlg>(&m_top);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         m_dlg.reset();
         Host()->RemoveCamera(m_camera.GetCameraStruct().uCameraID);
         Host()->RemoveCamera(m_second.GetCameraStruct().uCameraID);
         CPlayWindowTest::TearDown();
     }
-    TesselPlayWindow::CBaseCameraPlaybackController& Controller() {
-        return *qobject_cast<TesselPlayWindow::CBaseCameraPlaybackController*>(
-            m_dlg->GetDisplayWnd()->GetController());
+    TesselPlayWindow::CBaseCameraPlaybackController& Controller()
+    {
+        return *qobject_cast<TesselPlayWindow::CBaseCameraPlaybackController*>(m_dlg->GetDisplayWnd()->GetController());
     }
     // What the event tab does on a click on an event's playback cell.
-    bool OpenEvent(const Doorward::AlarmDisplayRecord& event) {
+    bool OpenEvent(const Doorward::AlarmDisplayRecord& event)
+    {
         if (event.iTrigCamera == -1)
             return false;
         orvane::ICamera* camera = Host()->GetICameraByID(static_cast<uint32_t>(event.iTrigCamera));
@@ -56,13 +59,15 @@ protected:
         const time_t t = event.dtTime.toSecsSinceEpoch();
         return m_dlg->StartPlayback(camera, t - 30, t - 30 + 3600, t - 30);
     }
-    static Doorward::AlarmDisplayRecord Event(int camera, int64_t t) {
+    static Doorward::AlarmDisplayRecord Event(int camera, int64_t t)
+    {
         Doorward::AlarmDisplayRecord r;
         r.iTrigCamera = camera;
         r.dtTime = QDateTime::fromSecsSinceEpoch(t);
         return r;
     }
-    bool PlaysNear(int64_t t) {
+    bool PlaysNear(int64_t t)
+    {
         return WaitFor([&]() {
             Pump(Controller(), 200);
             auto* cam = Controller().GetPlaybackCamera();
@@ -77,7 +82,8 @@ protected:
     std::unique_ptr<CVideoPlayDlg> m_dlg;
 };
 
-TEST_F(EventVideoDialogTest, IsBuiltWithItsTitleSizeFrameAndOnlySequencePlay) {
+TEST_F(EventVideoDialogTest, IsBuiltWithItsTitleSizeFrameAndOnlySequencePlay)
+{
     EXPECT_EQ(m_dlg->GetTitle(), "PlayBack");
     EXPECT_EQ(m_dlg->size(), QSize(355, 300));
     ASSERT_NE(m_dlg->GetSetUpUiWidget(), nullptr);
@@ -94,7 +100,8 @@ TEST_F(EventVideoDialogTest, IsBuiltWithItsTitleSizeFrameAndOnlySequencePlay) {
     EXPECT_TRUE(m_dlg->GetMaxButton()->styleSheet().contains("FullScreen.png"));
 }
 
-TEST_F(EventVideoDialogTest, AnEventOfADoorWithALinkedCameraPlaysFromThirtySecondsBefore) {
+TEST_F(EventVideoDialogTest, AnEventOfADoorWithALinkedCameraPlaysFromThirtySecondsBefore)
+{
     ASSERT_TRUE(OpenEvent(Event(7, kFrom + 40)));
     EXPECT_EQ(m_dlg->GetCurrentCamera(), &m_camera);
     EXPECT_TRUE(m_dlg->isVisible());
@@ -123,7 +130,8 @@ TEST_F(EventVideoDialogTest, AnEventOfADoorWithALinkedCameraPlaysFromThirtySecon
     }));
 }
 
-TEST_F(EventVideoDialogTest, AnEventWithoutACameraOrWithAnUnknownOneStartsNothing) {
+TEST_F(EventVideoDialogTest, AnEventWithoutACameraOrWithAnUnknownOneStartsNothing)
+{
     struct Case {
         int camera;
         const char* why;
@@ -147,7 +155,8 @@ TEST_F(EventVideoDialogTest, AnEventWithoutACameraOrWithAnUnknownOneStartsNothin
     EXPECT_FALSE(m_dlg->isVisible());
 }
 
-TEST_F(EventVideoDialogTest, TheMaximiseButtonRestoresExactlyTheNormalSizeAndIcon) {
+TEST_F(EventVideoDialogTest, TheMaximiseButtonRestoresExactlyTheNormalSizeAndIcon)
+{
     m_dlg->show();
     m_dlg->GetMaxButton()->click();
     EXPECT_TRUE(m_dlg->IsMaximize());

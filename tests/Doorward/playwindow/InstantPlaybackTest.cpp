@@ -18,7 +18,8 @@ using namespace TesselPlayWindow;
 
 class InstantPlaybackTest : public DoorwardTest::CPlayWindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CPlayWindowTest::SetUp();
         m_menu = new CPlaybackMenuManager(&m_top);
         m_menu->InitMenu({kMenuSequencePlay});
@@ -26,7 +27,8 @@ protected:
     CPlaybackMenuManager* m_menu = nullptr;
 };
 
-TEST_F(InstantPlaybackTest, PlaysFromBeforeTheMomentAcrossTheGapToTheEnd) {
+TEST_F(InstantPlaybackTest, PlaysFromBeforeTheMomentAcrossTheGapToTheEnd)
+{
     CInstantPlaybackController c(m_menu, &m_top);
     QSignalSpy succ(&c, &CInstantPlaybackController::SignalSearchFileSucc);
     QSignalSpy switched(&c, &CBaseCameraPlaybackController::SignalSwitchFile);
@@ -50,15 +52,19 @@ TEST_F(InstantPlaybackTest, PlaysFromBeforeTheMomentAcrossTheGapToTheEnd) {
     EXPECT_TRUE(m_video->updatesEnabled());
 }
 
-TEST_F(InstantPlaybackTest, ARefusedSearchReportsOnceAndPlaysNothing) {
+TEST_F(InstantPlaybackTest, ARefusedSearchReportsOnceAndPlaysNothing)
+{
     PutCamera([](Site::RecorderCamera& rc) { rc.faults.bRefuseSearch = true; });
     CInstantPlaybackController c(m_menu, &m_top);
     CSearchCameraFileController* search = c.GetCameraFileSearch();
     ASSERT_NE(search, nullptr);
     std::vector<std::string> order;
-    QObject::connect(search, &CAbstractSearchFileController::SignalSearchFileStart, [&]() { order.push_back("start"); });
-    QObject::connect(search, &CAbstractSearchFileController::SignalSearchFileFailed, [&]() { order.push_back("failed"); });
-    QObject::connect(search, &CAbstractSearchFileController::SignalSearchFileComplete, [&]() { order.push_back("complete"); });
+    QObject::connect(search, &CAbstractSearchFileController::SignalSearchFileStart,
+                     [&]() { order.push_back("start"); });
+    QObject::connect(search, &CAbstractSearchFileController::SignalSearchFileFailed,
+                     [&]() { order.push_back("failed"); });
+    QObject::connect(search, &CAbstractSearchFileController::SignalSearchFileComplete,
+                     [&]() { order.push_back("complete"); });
     QSignalSpy failed(&c, &CInstantPlaybackController::SignalSearchCameraFileFailed);
     EXPECT_FALSE(c.StartPlayback(m_video, &m_camera, kFrom, kFrom + 3600, kFrom));
     QApplication::processEvents();
@@ -70,7 +76,8 @@ TEST_F(InstantPlaybackTest, ARefusedSearchReportsOnceAndPlaysNothing) {
     EXPECT_FALSE(c.IsPlaybacking());
 }
 
-TEST_F(InstantPlaybackTest, StoppingACloudCameraFreesItsSessionOnce) {
+TEST_F(InstantPlaybackTest, StoppingACloudCameraFreesItsSessionOnce)
+{
     m_camera.m_struct.iDeviceCategory = 100;
     CInstantPlaybackController c(m_menu, &m_top);
     QSignalSpy succ(&c, &CInstantPlaybackController::SignalSearchFileSucc);
@@ -88,7 +95,8 @@ TEST_F(InstantPlaybackTest, StoppingACloudCameraFreesItsSessionOnce) {
 // The stream-key road: the device checks the digest of a challenge and the stored key.
 class StreamKeyTest : public InstantPlaybackTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         InstantPlaybackTest::SetUp();
         Site::SiteLayout site;
         Site::DeviceLayout nvr;
@@ -105,7 +113,8 @@ protected:
         });
     }
     // Plays and returns what the controller emitted for the encrypted stream.
-    void Play(CInstantPlaybackController& c, QSignalSpy& exceptions) {
+    void Play(CInstantPlaybackController& c, QSignalSpy& exceptions)
+    {
         QSignalSpy succ(&c, &CInstantPlaybackController::SignalSearchFileSucc);
         ASSERT_TRUE(c.StartPlayback(m_video, &m_camera, kFrom, kFrom + 3600, kFrom + 5));
         ASSERT_TRUE(WaitFor([&]() { return succ.count() == 1; }));
@@ -115,7 +124,8 @@ protected:
     }
 };
 
-TEST_F(StreamKeyTest, NoKeyWithAccessKindFourAsksForIt) {
+TEST_F(StreamKeyTest, NoKeyWithAccessKindFourAsksForIt)
+{
     m_camera.m_struct.iAccessKind = 4;
     CInstantPlaybackController c(m_menu, &m_top);
     QSignalSpy exceptions(&c, &CBaseCameraPlaybackController::SignalNimboPlayException);
@@ -123,12 +133,12 @@ TEST_F(StreamKeyTest, NoKeyWithAccessKindFourAsksForIt) {
     ASSERT_EQ(exceptions.count(), 1);
     EXPECT_EQ(exceptions.at(0).at(0).toInt(), 19);
     EXPECT_EQ(exceptions.at(0).at(1).toInt(), 104);
-    EXPECT_TRUE(NoticeTexts().contains(
-        "Gate camera The video is encrypted. Input the stream key to view the video."));
+    EXPECT_TRUE(NoticeTexts().contains("Gate camera The video is encrypted. Input the stream key to view the video."));
     EXPECT_EQ(Decoded(c.GetPlaybackCamera()->LastFrame()), -1) << "nothing shown without the key";
 }
 
-TEST_F(StreamKeyTest, AWrongKeyIsRejectedByTheDeviceAndTheDelegateNeverHearsOfIt) {
+TEST_F(StreamKeyTest, AWrongKeyIsRejectedByTheDeviceAndTheDelegateNeverHearsOfIt)
+{
     m_camera.m_struct.strStreamKey = "wrong";
     CInstantPlaybackController c(m_menu, &m_top);
     QSignalSpy exceptions(&c, &CBaseCameraPlaybackController::SignalNimboPlayException);
@@ -142,7 +152,8 @@ TEST_F(StreamKeyTest, AWrongKeyIsRejectedByTheDeviceAndTheDelegateNeverHearsOfIt
     EXPECT_FALSE(c.IsStreamKeyInvalid(&m_camera)) << "the right key passes the device's check";
 }
 
-TEST_F(StreamKeyTest, TheRightKeyPlays) {
+TEST_F(StreamKeyTest, TheRightKeyPlays)
+{
     m_camera.m_struct.strStreamKey = "abc123";
     CInstantPlaybackController c(m_menu, &m_top);
     QSignalSpy exceptions(&c, &CBaseCameraPlaybackController::SignalNimboPlayException);
@@ -153,7 +164,8 @@ TEST_F(StreamKeyTest, TheRightKeyPlays) {
         EXPECT_FALSE(text.contains("encrypt")) << text.toStdString();
 }
 
-TEST_F(InstantPlaybackTest, AScreenshotOfThePlayingWindowShowsTheFrameOfTheOsdTime) {
+TEST_F(InstantPlaybackTest, AScreenshotOfThePlayingWindowShowsTheFrameOfTheOsdTime)
+{
     // Under a display server the window's first exposure repaints it: frames come after it.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_top, 10000));
     CInstantPlaybackController c(m_menu, &m_top);

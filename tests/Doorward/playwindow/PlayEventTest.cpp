@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-using TesselPlayWindow::CPlaybackRemoteEvent;
 using TesselPlayWindow::CEventDownloadEvent;
 using TesselPlayWindow::CLiveViewEvent;
 using TesselPlayWindow::CPlaybackDownloadEvent;
+using TesselPlayWindow::CPlaybackRemoteEvent;
 using TesselPlayWindow::CSearchFileEvent;
 
 namespace {
@@ -25,25 +25,24 @@ struct KindRow {
 };
 
 const KindRow kPlaybackRows[] = {
-    {"opening", 1, 1},        {"started", 2, 2},          {"nextFile", 4, 4},
-    {"completed", 6, 6},      {"failed", 7, 7},           {"playing", 13, 13},
-    {"unhandled14", 14, 26},  {"unhandled15", 15, 27},    {"snapshot", 16, 25},
-    {"clipStarted", 17, 15},  {"clipStopped", 18, 16},    {"clipSaved19", 19, 17},
-    {"clipSaved20", 20, 17},  {"clipFailed21", 21, 18},   {"clipFailed22", 22, 19},
-    {"soundOn", 23, 20},      {"soundOff", 24, 21},       {"volume", 25, 22},
-    {"pictureSize", 26, 24},  {"encrypted", 27, 28},      {"unhandled28", 28, 14},
-    {"keyWanted", 29, 31},    {"zero", 0, 0},             {"beyond", 30, 0},
+    {"opening", 1, 1},       {"started", 2, 2},        {"nextFile", 4, 4},       {"completed", 6, 6},
+    {"failed", 7, 7},        {"playing", 13, 13},      {"unhandled14", 14, 26},  {"unhandled15", 15, 27},
+    {"snapshot", 16, 25},    {"clipStarted", 17, 15},  {"clipStopped", 18, 16},  {"clipSaved19", 19, 17},
+    {"clipSaved20", 20, 17}, {"clipFailed21", 21, 18}, {"clipFailed22", 22, 19}, {"soundOn", 23, 20},
+    {"soundOff", 24, 21},    {"volume", 25, 22},       {"pictureSize", 26, 24},  {"encrypted", 27, 28},
+    {"unhandled28", 28, 14}, {"keyWanted", 29, 31},    {"zero", 0, 0},           {"beyond", 30, 0},
     {"negative", -1, 0},
 };
 
 const KindRow kSearchRows[] = {
-    {"started", 0, 1}, {"interrupted", 1, 2}, {"failed", 2, 3}, {"succeeded", 3, 4},
-    {"cloud12", 12, 5}, {"cloud13", 13, 6}, {"cloud14", 14, 7}, {"other4", 4, 0}, {"other15", 15, 0},
+    {"started", 0, 1},  {"interrupted", 1, 2}, {"failed", 2, 3}, {"succeeded", 3, 4}, {"cloud12", 12, 5},
+    {"cloud13", 13, 6}, {"cloud14", 14, 7},    {"other4", 4, 0}, {"other15", 15, 0},
 };
 
 } // namespace
 
-TEST(PlayEventTest, PlaybackReportKindsMapToEventTypesAndCarryTheirFields) {
+TEST(PlayEventTest, PlaybackReportKindsMapToEventTypesAndCarryTheirFields)
+{
     for (const KindRow& row : kPlaybackRows) {
         SCOPED_TRACE(row.name);
         Rewinder::CPlaybackObserver::Param p;
@@ -72,7 +71,8 @@ TEST(PlayEventTest, PlaybackReportKindsMapToEventTypesAndCarryTheirFields) {
     }
 }
 
-TEST(PlayEventTest, SearchReportKindsMapToEventTypes) {
+TEST(PlayEventTest, SearchReportKindsMapToEventTypes)
+{
     for (const KindRow& row : kSearchRows) {
         SCOPED_TRACE(row.name);
         Rewinder::CSearchObserver::Param p;
@@ -88,7 +88,8 @@ TEST(PlayEventTest, SearchReportKindsMapToEventTypes) {
     }
 }
 
-TEST(PlayEventTest, DefaultsAndTravelByValueUnderTheirQualifiedNames) {
+TEST(PlayEventTest, DefaultsAndTravelByValueUnderTheirQualifiedNames)
+{
     const CPlaybackRemoteEvent e;
     EXPECT_EQ(e.GetType(), 0);
     EXPECT_EQ(e.GetFirstWord(), -1);
@@ -110,7 +111,8 @@ TEST(PlayEventTest, DefaultsAndTravelByValueUnderTheirQualifiedNames) {
     EXPECT_EQ(back.GetFirstWord(), -1);
 }
 
-TEST(PlayEventTest, EveryPlayEventIsAUserEventAndTheDeclaredOnesKeepTheirDefaults) {
+TEST(PlayEventTest, EveryPlayEventIsAUserEventAndTheDeclaredOnesKeepTheirDefaults)
+{
     const CPlaybackRemoteEvent playback;
     const CSearchFileEvent search;
     const CEventDownloadEvent eventDownload;

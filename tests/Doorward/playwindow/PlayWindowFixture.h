@@ -28,7 +28,8 @@ namespace DoorwardTest {
 
 class CFakeCamera : public orvane::ICamera {
 public:
-    CFakeCamera() {
+    CFakeCamera()
+    {
         m_struct.uCameraID = 7;
         m_struct.strCameraId = "c1";
         m_struct.strName = "Gate camera";
@@ -48,7 +49,8 @@ class CPlayWindowTest : public CTempHomeTest {
 public:
     static constexpr int64_t kFrom = 1798761600; // 2027-01-01 00:00:00 UTC
 
-    void SetUp() override {
+    void SetUp() override
+    {
         StartGuiTestMode();
         TesselGUIToolkit::Testing::ResetSingletons();
         m_clock.Set(kFrom * 1000);
@@ -68,7 +70,8 @@ public:
         m_top.show();
         QApplication::processEvents();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Win32::Testing::SetFreeBytesOverride(-1);
         CObjectSingletonHost::DestroyInstance();
         Site::CRecorder::Instance().Clear();
@@ -80,17 +83,20 @@ public:
 
     using CObjectSingletonHost = TesselGUIToolkit::CObjectSingleton<CPublicClientController>;
     static CPublicClientController* Host() { return CObjectSingletonHost::Instance(); }
-    static Viewhub::CInformationMgr* NoticeMgr() {
+    static Viewhub::CInformationMgr* NoticeMgr()
+    {
         return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
     }
-    static QStringList NoticeTexts() {
+    static QStringList NoticeTexts()
+    {
         QStringList out;
         for (const auto& n : NoticeMgr()->Notices())
             out << n.text;
         return out;
     }
 
-    void PutCamera(const std::function<void(Site::RecorderCamera&)>& edit) {
+    void PutCamera(const std::function<void(Site::RecorderCamera&)>& edit)
+    {
         Site::RecorderCamera rc;
         ASSERT_TRUE(Site::CRecorder::Instance().Find("c1", rc));
         edit(rc);
@@ -98,7 +104,8 @@ public:
     }
 
     // Lets the render thread and the GUI thread catch up; the clock moves by ms first.
-    void Pump(TesselPlayWindow::CBaseCameraPlaybackController& c, int64_t ms = 0) {
+    void Pump(TesselPlayWindow::CBaseCameraPlaybackController& c, int64_t ms = 0)
+    {
         m_clock.Set(m_clock.NowMs() + ms);
         if (c.GetPlaybackCamera())
             c.GetPlaybackCamera()->RenderNow();
@@ -106,7 +113,8 @@ public:
         QApplication::processEvents();
     }
     static bool WaitFor(const std::function<bool()>& done) { return WaitUntil(done); }
-    static int64_t Decoded(const QImage& image) {
+    static int64_t Decoded(const QImage& image)
+    {
         Streamloom::CFrameArt::Stamp s;
         return Streamloom::CFrameArt::Decode(image, s) ? s.i64Second : -1;
     }

@@ -17,14 +17,16 @@ namespace {
 // The codes whose states the table checks, in the order of the state strings.
 const int kCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 24};
 
-QList<PlaybackMenuType> FullMenu() {
+QList<PlaybackMenuType> FullMenu()
+{
     QList<PlaybackMenuType> list;
     for (int code = 1; code <= 28; ++code)
         list << static_cast<PlaybackMenuType>(code);
     return list;
 }
 
-std::string States(const CPlaybackMenuManager& menu, bool enabled) {
+std::string States(const CPlaybackMenuManager& menu, bool enabled)
+{
     std::string out;
     for (int code : kCodes)
         out += (enabled ? menu.IsActionEnabled(code) : menu.IsActionVisible(code)) ? '1' : '0';
@@ -42,13 +44,15 @@ public:
 
 class PlaybackControllerTest : public DoorwardTest::CPlayWindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CPlayWindowTest::SetUp();
         m_menu = new CPlaybackMenuManager(&m_top);
         m_menu->InitMenu(FullMenu());
     }
     // A ready controller (camera set, files given).
-    void Ready(CBaseCameraPlaybackController& c) {
+    void Ready(CBaseCameraPlaybackController& c)
+    {
         c.SetPlayWindow(m_video);
         c.SetMenu(m_menu);
         c.ReadPlaybackAbility(m_camera.GetCameraStruct());
@@ -57,7 +61,8 @@ protected:
         ASSERT_TRUE(c.SetParams(&m_camera, {&a, &b}, false));
     }
     // Sound-enabled play events (type 23) and their values.
-    static std::vector<bool> SoundEvents(QSignalSpy& spy) {
+    static std::vector<bool> SoundEvents(QSignalSpy& spy)
+    {
         std::vector<bool> out;
         for (const QList<QVariant>& args : spy) {
             const auto e = args.at(0).value<CPlaybackRemoteEvent>();
@@ -70,7 +75,8 @@ protected:
     CPlaybackMenuManager* m_menu = nullptr;
 };
 
-TEST_F(PlaybackControllerTest, ScriptedSequencesSetTheMenuStates) {
+TEST_F(PlaybackControllerTest, ScriptedSequencesSetTheMenuStates)
+{
     struct Row {
         const char* name;
         std::function<void(CBaseCameraPlaybackController&, PlaybackControllerTest&)> act;
@@ -82,50 +88,71 @@ TEST_F(PlaybackControllerTest, ScriptedSequencesSetTheMenuStates) {
     using T = PlaybackControllerTest;
     const std::vector<Row> rows = {
         {"ready", [](C&, T&) {}, "110000000", "110111011"},
-        {"forward", [](C& c, T& t) { c.StartSequencePlayback(kFrom + 5); t.Pump(c); }, "101111011", "101111011"},
-        {"speed 4", [](C& c, T& t) {
+        {"forward",
+         [](C& c, T& t) {
+             c.StartSequencePlayback(kFrom + 5);
+             t.Pump(c);
+         },
+         "101111011", "101111011"},
+        {"speed 4",
+         [](C& c, T& t) {
              c.StartSequencePlayback(kFrom + 5);
              t.Pump(c);
              for (int i = 0; i < 4; ++i)
                  c.Fast();
              t.Pump(c);
              EXPECT_EQ(c.GetPlaybackSpeed(), 4);
-         }, "101101011", "101111011"},
-        {"speed -4", [](C& c, T& t) {
+         },
+         "101101011", "101111011"},
+        {"speed -4",
+         [](C& c, T& t) {
              c.StartSequencePlayback(kFrom + 5);
              t.Pump(c);
              for (int i = 0; i < 4; ++i)
                  c.Slow();
              t.Pump(c);
              EXPECT_EQ(c.GetPlaybackSpeed(), -4);
-         }, "101110011", "101111011"},
-        {"reverse", [](C& c, T& t) { c.StartReversePlayback(kFrom + 40, false); t.Pump(c); }, "011111100",
-         "011111101"},
-        {"paused", [](C& c, T& t) {
+         },
+         "101110011", "101111011"},
+        {"reverse",
+         [](C& c, T& t) {
+             c.StartReversePlayback(kFrom + 40, false);
+             t.Pump(c);
+         },
+         "011111100", "011111101"},
+        {"paused",
+         [](C& c, T& t) {
              c.StartSequencePlayback(kFrom + 5);
              t.Pump(c);
              EXPECT_TRUE(c.Pause(true));
              t.Pump(c);
-         }, "110100001", "110111011"},
-        {"single frame refuses pause", [](C& c, T& t) {
+         },
+         "110100001", "110111011"},
+        {"single frame refuses pause",
+         [](C& c, T& t) {
              c.StartSequencePlayback(kFrom + 5);
              t.Pump(c);
              EXPECT_TRUE(c.Frame());
              t.Pump(c);
              EXPECT_FALSE(c.Pause(true));
-         }, "110100011", "110111011"},
-        {"stopped", [](C& c, T& t) {
+         },
+         "110100011", "110111011"},
+        {"stopped",
+         [](C& c, T& t) {
              c.StartSequencePlayback(kFrom + 5);
              t.Pump(c);
              c.StopPlayback();
              t.Pump(c);
-         }, "110000000", "110111011"},
-        {"category 100 never offers the speeds", [](C& c, T& t) {
+         },
+         "110000000", "110111011"},
+        {"category 100 never offers the speeds",
+         [](C& c, T& t) {
              c.StartSequencePlayback(kFrom + 5);
              t.Pump(c);
              c.Fast();
              t.Pump(c);
-         }, "001100011", "001100011", 100}, // Qt reports a hidden action disabled
+         },
+         "001100011", "001100011", 100}, // Qt reports a hidden action disabled
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -140,7 +167,8 @@ TEST_F(PlaybackControllerTest, ScriptedSequencesSetTheMenuStates) {
     }
 }
 
-TEST_F(PlaybackControllerTest, SoundEnabledEventOncePerChangeAndSoundRestoredAcrossDirections) {
+TEST_F(PlaybackControllerTest, SoundEnabledEventOncePerChangeAndSoundRestoredAcrossDirections)
+{
     CBaseCameraPlaybackController c(&m_top);
     QSignalSpy events(&c, &CBaseCameraPlaybackController::SignalPlaybackEvent);
     Ready(c);
@@ -166,7 +194,8 @@ TEST_F(PlaybackControllerTest, SoundEnabledEventOncePerChangeAndSoundRestoredAcr
     Pump(c);
 }
 
-TEST_F(PlaybackControllerTest, OneReverseAcrossControllersAndLogsOfStartAndStop) {
+TEST_F(PlaybackControllerTest, OneReverseAcrossControllersAndLogsOfStartAndStop)
+{
     CBaseCameraPlaybackController first(&m_top);
     CBaseCameraPlaybackController second(&m_top);
     Ready(first);
@@ -190,7 +219,8 @@ TEST_F(PlaybackControllerTest, OneReverseAcrossControllersAndLogsOfStartAndStop)
     EXPECT_EQ(types, (std::vector<int>{802, 803, 802, 803}));
 }
 
-TEST_F(PlaybackControllerTest, EveryEventReachesTheDelegateAndTheEndIsAnnounced) {
+TEST_F(PlaybackControllerTest, EveryEventReachesTheDelegateAndTheEndIsAnnounced)
+{
     CBaseCameraPlaybackController c(&m_top);
     Ready(c);
     auto* delegate = new CRecordingDelegate(&c);
@@ -206,7 +236,8 @@ TEST_F(PlaybackControllerTest, EveryEventReachesTheDelegateAndTheEndIsAnnounced)
     EXPECT_TRUE(NoticeTexts().contains("Gate camera Playback complete."));
 }
 
-TEST_F(PlaybackControllerTest, RefusalsWithoutCameraOrTime) {
+TEST_F(PlaybackControllerTest, RefusalsWithoutCameraOrTime)
+{
     CBaseCameraPlaybackController c(&m_top);
     const int asked = Host()->CameraRightQuestions();
     EXPECT_FALSE(c.Snapshot()) << "a controller without camera is refused every right";
@@ -221,7 +252,8 @@ TEST_F(PlaybackControllerTest, RefusalsWithoutCameraOrTime) {
     EXPECT_FALSE(c.IsPlaybacking());
 }
 
-TEST_F(PlaybackControllerTest, RecordingSavedWritesTwoVideoLogsAndStartsTheNextEntry) {
+TEST_F(PlaybackControllerTest, RecordingSavedWritesTwoVideoLogsAndStartsTheNextEntry)
+{
     CBaseCameraPlaybackController c(&m_top);
     Ready(c);
     ASSERT_TRUE(c.StartSequencePlayback(kFrom + 5));
@@ -250,7 +282,8 @@ TEST_F(PlaybackControllerTest, RecordingSavedWritesTwoVideoLogsAndStartsTheNextE
     Pump(c);
 }
 
-TEST_F(PlaybackControllerTest, SnapshotsAndClipsAskTheRightThenTheDiskThenTakeTheFrameShown) {
+TEST_F(PlaybackControllerTest, SnapshotsAndClipsAskTheRightThenTheDiskThenTakeTheFrameShown)
+{
     CBaseCameraPlaybackController c(&m_top);
     Ready(c);
     ASSERT_TRUE(c.StartSequencePlayback(kFrom + 5));

@@ -23,7 +23,8 @@ namespace {
 
 class PlaybackDisplayWndTest : public DoorwardTest::CPlayWindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CPlayWindowTest::SetUp();
         m_menu = new CPlaybackMenuManager(&m_top);
         m_menu->InitMenu({kMenuSequencePlay});
@@ -33,16 +34,19 @@ protected:
         m_window->show();
         QApplication::processEvents();
     }
-    CBaseCameraPlaybackController& Controller() {
+    CBaseCameraPlaybackController& Controller()
+    {
         return *qobject_cast<CBaseCameraPlaybackController*>(m_window->GetController());
     }
-    void Menu(int code) {
+    void Menu(int code)
+    {
         PlaybackMenuParam p;
         p.iMenuType = code;
         emit m_menu->SignalPlaybackMenuTriggered(p);
         QApplication::processEvents();
     }
-    bool StartAt(int64_t from) {
+    bool StartAt(int64_t from)
+    {
         QSignalSpy started(m_window, &CInstantPlaybackDisplayWnd::SignalPlaybackStarted);
         if (!m_window->StartPlayback(&m_camera, kFrom, kFrom + 3600, from))
             return false;
@@ -53,7 +57,8 @@ protected:
     CInstantPlaybackDisplayWnd* m_window = nullptr;
 };
 
-TEST_F(PlaybackDisplayWndTest, PlaysACameraIntoItselfAndAScreenshotShowsTheFrameOfTheOsdTime) {
+TEST_F(PlaybackDisplayWndTest, PlaysACameraIntoItselfAndAScreenshotShowsTheFrameOfTheOsdTime)
+{
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_top, 10000));
     QSignalSpy stopped(m_window, &CInstantPlaybackDisplayWnd::SignalPlaybackStopped);
     ASSERT_TRUE(StartAt(kFrom + 12));
@@ -74,7 +79,8 @@ TEST_F(PlaybackDisplayWndTest, PlaysACameraIntoItselfAndAScreenshotShowsTheFrame
     EXPECT_FALSE(m_window->IsSequencePlaybacking());
 }
 
-TEST_F(PlaybackDisplayWndTest, MenuActionsSteerThePlaybackByItsState) {
+TEST_F(PlaybackDisplayWndTest, MenuActionsSteerThePlaybackByItsState)
+{
     ASSERT_TRUE(StartAt(kFrom + 5));
     CBaseCameraPlaybackController& c = Controller();
     Menu(kMenuPause);
@@ -106,7 +112,8 @@ TEST_F(PlaybackDisplayWndTest, MenuActionsSteerThePlaybackByItsState) {
     EXPECT_TRUE(c.IsSequencePlaybacking());
 }
 
-TEST_F(PlaybackDisplayWndTest, ARefusedStartReportsFailureAndReturnsFalse) {
+TEST_F(PlaybackDisplayWndTest, ARefusedStartReportsFailureAndReturnsFalse)
+{
     PutCamera([](Site::RecorderCamera& rc) { rc.faults.bRefuseSearch = true; });
     QSignalSpy failed(m_window, &CInstantPlaybackDisplayWnd::SignalStartPlaybackFailed);
     EXPECT_FALSE(m_window->StartPlayback(&m_camera, kFrom, kFrom + 3600, kFrom));
@@ -115,14 +122,18 @@ TEST_F(PlaybackDisplayWndTest, ARefusedStartReportsFailureAndReturnsFalse) {
     EXPECT_FALSE(m_window->IsSequencePlaybacking());
 }
 
-TEST_F(PlaybackDisplayWndTest, SoundEventsAreRelayedAndAVolumeWithoutControllerIsZero) {
+TEST_F(PlaybackDisplayWndTest, SoundEventsAreRelayedAndAVolumeWithoutControllerIsZero)
+{
     struct Case {
         int type;
         bool soundEnabled;
         const char* expect; // which signal: "changed-on", "changed-off", "value", "enable", ""
     };
-    const Case cases[] = {{20, false, "changed-on"}, {21, false, "changed-off"}, {23, true, "enable"},
-                          {23, false, "enable-off"}, {5, false, ""}};
+    const Case cases[] = {{20, false, "changed-on"},
+                          {21, false, "changed-off"},
+                          {23, true, "enable"},
+                          {23, false, "enable-off"},
+                          {5, false, ""}};
     QSignalSpy changed(m_window, &CInstantPlaybackDisplayWnd::SignalSoundChanged);
     QSignalSpy value(m_window, &CInstantPlaybackDisplayWnd::SignalSoundValueChanged);
     QSignalSpy enable(m_window, &CInstantPlaybackDisplayWnd::SignalSoundEnable);
@@ -156,13 +167,15 @@ TEST_F(PlaybackDisplayWndTest, SoundEventsAreRelayedAndAVolumeWithoutControllerI
     EXPECT_FALSE(m_window->IsReversePlaybackSupported());
 }
 
-TEST_F(PlaybackDisplayWndTest, HideAllActionHidesTheMenusCodedActions) {
+TEST_F(PlaybackDisplayWndTest, HideAllActionHidesTheMenusCodedActions)
+{
     ASSERT_TRUE(m_menu->IsActionVisible(kMenuSequencePlay));
     emit Controller().SignalInitPlayState();
     EXPECT_FALSE(m_menu->IsActionVisible(kMenuSequencePlay));
 }
 
-TEST_F(PlaybackDisplayWndTest, AClickOnAThermalPictureShowsThePointTemperatureOnlyWhileDisplayIsOn) {
+TEST_F(PlaybackDisplayWndTest, AClickOnAThermalPictureShowsThePointTemperatureOnlyWhileDisplayIsOn)
+{
     PutCamera([](Site::RecorderCamera& rc) {
         rc.bThermal = true;
         rc.fPointTemperature = 36.5f;
@@ -179,7 +192,8 @@ TEST_F(PlaybackDisplayWndTest, AClickOnAThermalPictureShowsThePointTemperatureOn
     EXPECT_FALSE(Controller().IsTemperatureDisplayOn());
 }
 
-TEST_F(PlaybackDisplayWndTest, EmailSnapshotChecksRightSizeAndConfigurationThenMailsThePicture) {
+TEST_F(PlaybackDisplayWndTest, EmailSnapshotChecksRightSizeAndConfigurationThenMailsThePicture)
+{
     struct Case {
         const char* name;
         bool playing = true;
@@ -285,7 +299,8 @@ TEST_F(PlaybackDisplayWndTest, EmailSnapshotChecksRightSizeAndConfigurationThenM
     }
 }
 
-TEST_F(PlaybackDisplayWndTest, CustomAddTagPausesWhileItsDialogRunsThenRestoresThePause) {
+TEST_F(PlaybackDisplayWndTest, CustomAddTagPausesWhileItsDialogRunsThenRestoresThePause)
+{
     struct Case {
         const char* name;
         bool paused;
@@ -323,7 +338,8 @@ TEST_F(PlaybackDisplayWndTest, CustomAddTagPausesWhileItsDialogRunsThenRestoresT
     EXPECT_EQ(ran, 0);
 }
 
-TEST(PlaybackDisplayWndText, TemperatureTextsByRuleKindAndUnit) {
+TEST(PlaybackDisplayWndText, TemperatureTextsByRuleKindAndUnit)
+{
     struct Case {
         bool point;
         int kind;

@@ -15,14 +15,18 @@ using namespace TesselPlayWindow;
 
 namespace {
 
-QStringList Texts(const QMenu& menu) {
+QStringList Texts(const QMenu& menu)
+{
     QStringList out;
     for (QAction* a : menu.actions())
         out << (a->isSeparator() ? QString("|") : a->text());
     return out;
 }
 
-int MenuType(const QSignalSpy& spy, int i) { return spy.at(i).at(0).value<PlaybackMenuParam>().iMenuType; }
+int MenuType(const QSignalSpy& spy, int i)
+{
+    return spy.at(i).at(0).value<PlaybackMenuParam>().iMenuType;
+}
 
 } // namespace
 
@@ -32,7 +36,8 @@ protected:
     void TearDown() override { TesselGUIToolkit::Testing::Reset(); }
 };
 
-TEST_F(PlaybackMenuTest, BuildsOnlyTheListedCodesWithTheirSeparators) {
+TEST_F(PlaybackMenuTest, BuildsOnlyTheListedCodesWithTheirSeparators)
+{
     struct Row {
         const char* name;
         QList<PlaybackMenuType> codes;
@@ -42,9 +47,11 @@ TEST_F(PlaybackMenuTest, BuildsOnlyTheListedCodesWithTheirSeparators) {
         {"empty", {}, {}},
         {"sequence only", {kMenuSequencePlay}, {"Sequence Play", "|"}},
         {"tag control brings its three tags", {kMenuTagControl}, {"Tag Control", "|"}},
-        {"frames in their order", {kMenuReverseFrame, kMenuForwardFrame, kMenuStop},
+        {"frames in their order",
+         {kMenuReverseFrame, kMenuForwardFrame, kMenuStop},
          {"Stop", "Play Single Frame", "Reverse Single Frame", "|"}},
-        {"state labels", {kMenuDigitalZoom, kMenuRecording, kMenuSound, kMenuPreview},
+        {"state labels",
+         {kMenuDigitalZoom, kMenuRecording, kMenuSound, kMenuPreview},
          {"Open Digital Zoom", "|", "Start Recording", "Open Sound", "|", "Preview"}},
     };
     for (const Row& row : rows) {
@@ -56,7 +63,8 @@ TEST_F(PlaybackMenuTest, BuildsOnlyTheListedCodesWithTheirSeparators) {
     }
 }
 
-TEST_F(PlaybackMenuTest, SubMenusAreSearchedAndTriggeredAndAbsentCodesAreIgnored) {
+TEST_F(PlaybackMenuTest, SubMenusAreSearchedAndTriggeredAndAbsentCodesAreIgnored)
+{
     QWidget parent;
     CPlaybackMenuManager menu(&parent);
     menu.InitMenu({kMenuSequencePlay, kMenuTagControl, kMenuOtherSnapshot, kMenuPause, kMenuTemperature});
@@ -95,7 +103,8 @@ TEST_F(PlaybackMenuTest, SubMenusAreSearchedAndTriggeredAndAbsentCodesAreIgnored
     EXPECT_EQ(menu.FindAction(15)->toolTip(), "Disable Temperature Display");
 }
 
-TEST_F(PlaybackMenuTest, ConvertAndPrecisePositionSubMenusEmitTheirRecords) {
+TEST_F(PlaybackMenuTest, ConvertAndPrecisePositionSubMenusEmitTheirRecords)
+{
     QWidget parent;
     CPlaybackMenuManager menu(&parent);
     menu.InitMenu({kMenuConvertPlay, kMenuPrecisePosition});
@@ -130,7 +139,8 @@ TEST_F(PlaybackMenuTest, ConvertAndPrecisePositionSubMenusEmitTheirRecords) {
     EXPECT_EQ(third.dtPrecisePosition, when);
 }
 
-TEST_F(PlaybackMenuTest, DeviceAbilityListsOnlyKnownBitRates) {
+TEST_F(PlaybackMenuTest, DeviceAbilityListsOnlyKnownBitRates)
+{
     QWidget parent;
     CConvertPlaybackMenuWidget convert(&parent);
     Featurebook::VideoResolutionEntryOfPlayConvert e;

@@ -8,13 +8,15 @@ using namespace TesselPlayWindow;
 
 class SearchLabelFileControllerTest : public DoorwardTest::CPlayWindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CPlayWindowTest::SetUp();
         PutCamera([](Site::RecorderCamera& rc) { rc.tags = {{5, kFrom + 10, "door forced"}}; });
     }
 };
 
-TEST_F(SearchLabelFileControllerTest, InsertRenameAndDeleteThroughTheSiteAnnounceEachChange) {
+TEST_F(SearchLabelFileControllerTest, InsertRenameAndDeleteThroughTheSiteAnnounceEachChange)
+{
     CSearchLabelFileController tags(&m_top);
     QSignalSpy inserted(&tags, &CSearchLabelFileController::SignalInsertLabelFile);
     QSignalSpy renamed(&tags, &CSearchLabelFileController::SignalModifyLabelName);

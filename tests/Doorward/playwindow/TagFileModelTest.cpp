@@ -13,20 +13,23 @@ using namespace TesselPlayWindow;
 
 class TagFileModelTest : public DoorwardTest::CPlayWindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CPlayWindowTest::SetUp();
         PutCamera([](Site::RecorderCamera& rc) {
             rc.tags = {{1, kFrom + 10, "door forced"}, {2, kFrom + 20, "visitor"}, {3, kFrom + 40, "courier"}};
         });
     }
-    void Search(CSearchLabelFileController& tags) {
+    void Search(CSearchLabelFileController& tags)
+    {
         QSignalSpy done(&tags, &CAbstractSearchFileController::SignalSearchFileComplete);
         Rewinder::CPlaybackFile file(kFrom, kFrom + 60, "a.mp4", 1000, 0);
         ASSERT_TRUE(tags.SearchLabelFiles(&m_camera, {&file}, ""));
         ASSERT_TRUE(WaitFor([&]() { return done.count() == 1; }));
         QApplication::processEvents();
     }
-    static QStringList Column(const QStandardItemModel& m, int column) {
+    static QStringList Column(const QStandardItemModel& m, int column)
+    {
         QStringList out;
         for (int r = 0; r < m.rowCount(); ++r)
             out << m.item(r, column)->text();
@@ -34,7 +37,8 @@ protected:
     }
 };
 
-TEST_F(TagFileModelTest, TheEditorsModelFollowsSearchesInsertsRenamesAndDeletes) {
+TEST_F(TagFileModelTest, TheEditorsModelFollowsSearchesInsertsRenamesAndDeletes)
+{
     CSearchLabelFileController tags(&m_top);
     CEditTagFileModel model(&tags);
     EXPECT_EQ(model.columnCount(), 6);
@@ -65,7 +69,8 @@ TEST_F(TagFileModelTest, TheEditorsModelFollowsSearchesInsertsRenamesAndDeletes)
     EXPECT_EQ(model.rowCount(), 3);
 }
 
-TEST_F(TagFileModelTest, WithoutAControllerOrATagNameColumnNothingChanges) {
+TEST_F(TagFileModelTest, WithoutAControllerOrATagNameColumnNothingChanges)
+{
     CEditTagFileModel lonely(nullptr);
     EXPECT_FALSE(lonely.DeleteRow(0));
     EXPECT_FALSE(lonely.ModifyName(0, "x"));
@@ -77,7 +82,8 @@ TEST_F(TagFileModelTest, WithoutAControllerOrATagNameColumnNothingChanges) {
     EXPECT_EQ(Column(timesOnly, 1).at(0), QDateTime::fromSecsSinceEpoch(kFrom + 10).toString("yyyy-MM-dd hh:mm:ss"));
 }
 
-TEST_F(TagFileModelTest, TheEditorRenamesDeletesAndLocatesTags) {
+TEST_F(TagFileModelTest, TheEditorRenamesDeletesAndLocatesTags)
+{
     CSearchLabelFileController tags(&m_top);
     CPlaybackEditTag editor(&tags, &m_top);
     EXPECT_EQ(editor.GetTitle(), "Edit Tag");

@@ -17,21 +17,24 @@ namespace {
 class Block {
 public:
     Block() : bytes(CPlaybackThermometricData::kBlockSize, 0) {}
-    template <typename T>
-    Block& Put(int offset, T v) {
+    template <typename T> Block& Put(int offset, T v)
+    {
         std::memcpy(bytes.data() + offset, &v, sizeof(T));
         return *this;
     }
     Block& Rules(uint8_t n) { return Put<uint8_t>(71, n); }
-    Block& Rule(int i, uint32_t type, float minT, float maxT, float avg, float diff) {
+    Block& Rule(int i, uint32_t type, float minT, float maxT, float avg, float diff)
+    {
         const int r = 208 * i;
         return Put<uint32_t>(116 + r, type).Put(156 + r, minT).Put(160 + r, maxT).Put(164 + r, avg).Put(168 + r, diff);
     }
-    Block& Points(int i, int32_t count, const std::vector<QPoint>& pts) {
+    Block& Points(int i, int32_t count, const std::vector<QPoint>& pts)
+    {
         const int r = 208 * i;
         Put<int32_t>(188 + r, count);
         for (size_t p = 0; p < pts.size(); ++p)
-            Put<int32_t>(192 + r + 8 * static_cast<int>(p), pts[p].x()).Put<int32_t>(196 + r + 8 * static_cast<int>(p), pts[p].y());
+            Put<int32_t>(192 + r + 8 * static_cast<int>(p), pts[p].x())
+                .Put<int32_t>(196 + r + 8 * static_cast<int>(p), pts[p].y());
         return *this;
     }
     std::vector<unsigned char> bytes;
@@ -44,7 +47,8 @@ struct OutlineRow {
     QMap<int, QPolygon> expected;
 };
 
-std::vector<QPoint> Many(int n) {
+std::vector<QPoint> Many(int n)
+{
     std::vector<QPoint> pts;
     for (int i = 0; i < n; ++i)
         pts.emplace_back(100 + i, 200);
@@ -53,21 +57,31 @@ std::vector<QPoint> Many(int n) {
 
 } // namespace
 
-TEST(ThermometricDataTest, OutlinesFromSyntheticBlocks) {
+TEST(ThermometricDataTest, OutlinesFromSyntheticBlocks)
+{
     const std::vector<QPoint> seventeen = Many(17);
     QPolygon sixteen;
     for (int i = 0; i < 16; ++i)
         sixteen << QPoint((100 + i) * 704 / 1000, 200 * 576 / 1000);
     const OutlineRow rows[] = {
         {"onePoint", Block().Rules(1).Points(0, 1, {{500, 250}}), {704, 576}, {{0, QPolygon({QPoint(352, 144)})}}},
-        {"allZeroOutlineDoesNotCount", Block().Rules(1).Points(0, 2, {{0, 0}, {0, 0}}).Points(3, 1, {{1000, 1000}}),
-         {100, 100}, {{3, QPolygon({QPoint(100, 100)})}}},
-        {"zeroDisplayMapsToOrigin", Block().Rules(1).Points(0, 1, {{500, 500}}), {0, 0}, {{0, QPolygon({QPoint(0, 0)})}}},
+        {"allZeroOutlineDoesNotCount",
+         Block().Rules(1).Points(0, 2, {{0, 0}, {0, 0}}).Points(3, 1, {{1000, 1000}}),
+         {100, 100},
+         {{3, QPolygon({QPoint(100, 100)})}}},
+        {"zeroDisplayMapsToOrigin",
+         Block().Rules(1).Points(0, 1, {{500, 500}}),
+         {0, 0},
+         {{0, QPolygon({QPoint(0, 0)})}}},
         {"negativeCountReadsNothing", Block().Rules(1).Points(0, -1, {{500, 500}}), {704, 576}, {}},
         {"seventeenClampedToSixteen", Block().Rules(1).Points(0, 17, seventeen), {704, 576}, {{0, sixteen}}},
-        {"hugeCountStaysInsideTheBlock", Block().Rules(0).Points(20, 1000000, {{10, 10}}), {1000, 1000},
+        {"hugeCountStaysInsideTheBlock",
+         Block().Rules(0).Points(20, 1000000, {{10, 10}}),
+         {1000, 1000},
          {{20, QPolygon({QPoint(10, 10)})}}},
-        {"countStopsTheScan", Block().Rules(1).Points(0, 1, {{10, 10}}).Points(1, 1, {{20, 20}}), {1000, 1000},
+        {"countStopsTheScan",
+         Block().Rules(1).Points(0, 1, {{10, 10}}).Points(1, 1, {{20, 20}}),
+         {1000, 1000},
          {{0, QPolygon({QPoint(10, 10)})}}},
     };
     for (const OutlineRow& row : rows) {
@@ -86,7 +100,8 @@ TEST(ThermometricDataTest, OutlinesFromSyntheticBlocks) {
     }
 }
 
-TEST(ThermometricDataTest, RuleTemperaturesAsTheOverlayReadsThem) {
+TEST(ThermometricDataTest, RuleTemperaturesAsTheOverlayReadsThem)
+{
     struct Row {
         const char* name;
         uint32_t type;
@@ -118,7 +133,8 @@ TEST(ThermometricDataTest, RuleTemperaturesAsTheOverlayReadsThem) {
     }
 }
 
-TEST(ThermometricDataTest, EmptyDeliveryInvalidatesUntilDataComes) {
+TEST(ThermometricDataTest, EmptyDeliveryInvalidatesUntilDataComes)
+{
     CPlaybackThermometricData data;
     Block b;
     b.Rule(0, 3, 0, 0, 36.5f, 0);
@@ -135,11 +151,13 @@ TEST(ThermometricDataTest, EmptyDeliveryInvalidatesUntilDataComes) {
     EXPECT_TRUE(data.GetRuleTemperature(21).bInvalid) << "no rule past the block's 21";
 }
 
-TEST(ThermometricDataTest, DecoderThreadAgainstGuiReaderAndResizes) {
+TEST(ThermometricDataTest, DecoderThreadAgainstGuiReaderAndResizes)
+{
     CPlaybackThermometricData data;
     std::atomic<int> emitted{0};
-    QObject::connect(&data, &CPlaybackThermometricData::SignalRealPlaybackRect, &data,
-                     [&](QMap<int, QPolygon>) { ++emitted; }, Qt::DirectConnection);
+    QObject::connect(
+        &data, &CPlaybackThermometricData::SignalRealPlaybackRect, &data, [&](QMap<int, QPolygon>) { ++emitted; },
+        Qt::DirectConnection);
     std::atomic<bool> stop{false};
     std::thread writer([&]() {
         for (int n = 0; n < 2000; ++n) {

@@ -72,8 +72,7 @@ Elem Frame(const std::string& cmd, std::vector<Elem> data)
     return Elem{"table",
                 {},
                 {Elem{"head", {{"version", "1.0"}, {"charset", "utf - 8"}}, {}},
-                 Elem{"params", {{"configCmd", cmd}}, {}},
-                 Elem{"data", {}, std::move(data)}}};
+                 Elem{"params", {{"configCmd", cmd}}, {}}, Elem{"data", {}, std::move(data)}}};
 }
 
 } // namespace
@@ -113,12 +112,14 @@ TEST(MarkupSTLTest, BuildsAConfigDocument)
     ASSERT_TRUE(xml.SetAttrib("followReaderIds", ""));
     ASSERT_TRUE(xml.OutOfElem());
 
-    const Elem expected = Frame("4003", {
-        Elem{"antiInfo", {{"enabled", "1"}, {"firstReaderId", "7"}}, {}},
-        Elem{"antiPaths", {{"total", "2"}},
-             {Elem{"antiPath", {{"readerId", "1"}, {"followReaderIds", follower}}, {}},
-              Elem{"antiPath", {{"readerId", "-2"}, {"followReaderIds", ""}}, {}}}},
-    });
+    const Elem expected =
+        Frame("4003", {
+                          Elem{"antiInfo", {{"enabled", "1"}, {"firstReaderId", "7"}}, {}},
+                          Elem{"antiPaths",
+                               {{"total", "2"}},
+                               {Elem{"antiPath", {{"readerId", "1"}, {"followReaderIds", follower}}, {}},
+                                Elem{"antiPath", {{"readerId", "-2"}, {"followReaderIds", ""}}, {}}}},
+                      });
     EXPECT_EQ(expected, Parse(xml.GetDoc())) << xml.GetDoc();
     // The kit's habit: one element per line.
     EXPECT_NE(std::string::npos, xml.GetDoc().find("/>\r\n<antiPaths"));
@@ -194,7 +195,8 @@ TEST(MarkupSTLTest, PositionAndAttributeRules)
              EXPECT_FALSE(x.AddElem(nullptr));
              x.AddElem("e");
              EXPECT_FALSE(x.SetAttrib("a b", 1));
-             EXPECT_FALSE(x.SetAttrib("ctl", std::string("a\x01" "b")));
+             EXPECT_FALSE(x.SetAttrib("ctl", std::string("a\x01"
+                                                         "b")));
              EXPECT_FALSE(x.FindElem("none"));
              EXPECT_TRUE(x.OutOfElem());
              EXPECT_FALSE(x.OutOfElem()) << "at the top";
@@ -223,8 +225,10 @@ TEST(MarkupSTLTest, SetDocAcceptsWellFormedTextOnly)
     };
     const Row rows[] = {
         {"empty", "", true, ""},
-        {"text kept with its entities", "<a x='1 &amp; 2'>t &lt; u<b/></a>", true, "<a x=\"1 &amp; 2\">t &lt; u<b/></a>"},
-        {"comment and declaration", "<?xml version=\"1.0\"?><!-- c --><a/>", true, "<?xml version=\"1.0\"?><!-- c --><a/>"},
+        {"text kept with its entities", "<a x='1 &amp; 2'>t &lt; u<b/></a>", true,
+         "<a x=\"1 &amp; 2\">t &lt; u<b/></a>"},
+        {"comment and declaration", "<?xml version=\"1.0\"?><!-- c --><a/>", true,
+         "<?xml version=\"1.0\"?><!-- c --><a/>"},
         {"unclosed", "<table>", false, ""},
         {"wrong end tag", "<a></b>", false, ""},
         {"two roots", "<a/><b/>", false, ""},
@@ -234,7 +238,8 @@ TEST(MarkupSTLTest, SetDocAcceptsWellFormedTextOnly)
         {"entity definitions", "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", false, ""},
         {"plain text", "no markup", false, ""},
         {"nested, with character references", "<a v=\"&#x4E2D;&#65;\"><b/><c x='1'/></a>", true,
-         "<a v=\"\xE4\xB8\xAD" "A\">\r\n<b/>\r\n<c x=\"1\"/>\r\n</a>"},
+         "<a v=\"\xE4\xB8\xAD"
+         "A\">\r\n<b/>\r\n<c x=\"1\"/>\r\n</a>"},
         {"CDATA joins its text", "<a>x<![CDATA[<y>]]>z</a>", true, "<a>x&lt;y&gt;z</a>"},
         {"comments inside are dropped", "<a><!-- c --><b/></a>", true, "<a>\r\n<b/>\r\n</a>"},
         {"text after the root kept when it is markup", "<a/><!-- end -->\r\n", true, "<a/><!-- end -->\r\n"},
@@ -293,8 +298,7 @@ TEST(MarkupSTLTest, ParsedDocumentIsWalkedAndExtended)
                          Elem{"data",
                               {},
                               {Elem{"door", {{"id", "1"}, {"name", "A & B"}}, {}},
-                               Elem{"door", {{"id", "2"}, {"state", "open"}}, {}},
-                               Elem{"door", {{"id", "3"}}, {}}}}}};
+                               Elem{"door", {{"id", "2"}, {"state", "open"}}, {}}, Elem{"door", {{"id", "3"}}, {}}}}}};
     EXPECT_EQ(expected, Parse(x.GetDoc())) << x.GetDoc();
     EXPECT_EQ(0u, x.GetDoc().find("<?xml version=\"1.0\"?>\n<table>")) << "the start text stays as given";
     EXPECT_EQ("</table>\n", x.GetDoc().substr(x.GetDoc().size() - 9)) << "so does the end";

@@ -35,15 +35,18 @@ protected:
 
 TEST_F(GantryAdvancedTest, DocumentsAreTakenWholeOrNotAtAll)
 {
-    ASSERT_EQ(0, Send("<doorParams total=\"1\"><doorParam id=\"1\" enabled=\"1\" fstCardOpenDelay=\"12\"/></doorParams>",
-                      4007));
-    ASSERT_EQ(0, Send("<cardRoles total=\"0\"/><rolePeriods total=\"0\"/><multiVerifyInfo total=\"1\"><doorVerifyInfo>"
-                      "<doorParam id=\"2\" enabled=\"1\" swipeTimeout=\"3\"/><multiTeams total=\"1\"><roleTeam total=\"1\" "
-                      "planIndex=\"1\" isOffline=\"0\"><roleParam id=\"4\" memberNum=\"2\" swipeNo=\"1\"/></roleTeam>"
-                      "</multiTeams></doorVerifyInfo></multiVerifyInfo>",
-                      4006));
-    ASSERT_EQ(0, Send("<devparam id = \"1\" cfgKey = \"floor_5\" cfgValue = \"1,5,0,0,0,0,\" optValue = \"0\" option=\"\"/>",
-                      4221));
+    ASSERT_EQ(
+        0,
+        Send("<doorParams total=\"1\"><doorParam id=\"1\" enabled=\"1\" fstCardOpenDelay=\"12\"/></doorParams>", 4007));
+    ASSERT_EQ(
+        0, Send("<cardRoles total=\"0\"/><rolePeriods total=\"0\"/><multiVerifyInfo total=\"1\"><doorVerifyInfo>"
+                "<doorParam id=\"2\" enabled=\"1\" swipeTimeout=\"3\"/><multiTeams total=\"1\"><roleTeam total=\"1\" "
+                "planIndex=\"1\" isOffline=\"0\"><roleParam id=\"4\" memberNum=\"2\" swipeNo=\"1\"/></roleTeam>"
+                "</multiTeams></doorVerifyInfo></multiVerifyInfo>",
+                4006));
+    ASSERT_EQ(
+        0, Send("<devparam id = \"1\" cfgKey = \"floor_5\" cfgValue = \"1,5,0,0,0,0,\" optValue = \"0\" option=\"\"/>",
+                4221));
     struct Row {
         const char* name;
         std::string body;
@@ -60,7 +63,8 @@ TEST_F(GantryAdvancedTest, DocumentsAreTakenWholeOrNotAtAll)
          "planIndex=\"1\" isOffline=\"0\"><roleParam id=\"4\" memberNum=\"2\"/></roleTeam></multiTeams>"
          "</doorVerifyInfo></multiVerifyInfo>",
          4006},
-        {"a floor key that is not a floor", "<devparam id = \"1\" cfgKey = \"lift_1\" cfgValue = \"0,0,0,0,0,0,\"/>", 4221},
+        {"a floor key that is not a floor", "<devparam id = \"1\" cfgKey = \"lift_1\" cfgValue = \"0,0,0,0,0,0,\"/>",
+         4221},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(Gantry::kNotUnderstood, Send(row.body, row.command)) << row.name;
@@ -77,7 +81,8 @@ TEST_F(GantryAdvancedTest, DocumentsAreTakenWholeOrNotAtAll)
 TEST_F(GantryAdvancedTest, ConfigurationDocumentsWaitForTheDeviceAndTimeOut)
 {
     Site::CSite& site = Site::CSite::Instance();
-    const std::string firstCard = "<doorParams total=\"1\"><doorParam id=\"1\" enabled=\"1\" fstCardOpenDelay=\"7\"/></doorParams>";
+    const std::string firstCard =
+        "<doorParams total=\"1\"><doorParam id=\"1\" enabled=\"1\" fstCardOpenDelay=\"7\"/></doorParams>";
     site.SetCallTimeoutMs(200);
     site.EditScript("dev-A", [](Site::DeviceScript& s) { s.objectLatencyMs = 40; });
     const auto start = std::chrono::steady_clock::now();
@@ -87,7 +92,8 @@ TEST_F(GantryAdvancedTest, ConfigurationDocumentsWaitForTheDeviceAndTimeOut)
 
     // Slower than the call time-out: the call fails after the time-out and nothing is applied.
     site.EditScript("dev-A", [](Site::DeviceScript& s) { s.objectLatencyMs = 60000; });
-    const std::string other = "<doorParams total=\"1\"><doorParam id=\"1\" enabled=\"1\" fstCardOpenDelay=\"9\"/></doorParams>";
+    const std::string other =
+        "<doorParams total=\"1\"><doorParam id=\"1\" enabled=\"1\" fstCardOpenDelay=\"9\"/></doorParams>";
     const auto late = std::chrono::steady_clock::now();
     EXPECT_EQ(Gantry::kTimedOut, Send(other, 4007));
     EXPECT_LT(std::chrono::steady_clock::now() - late, std::chrono::seconds(10));

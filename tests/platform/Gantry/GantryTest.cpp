@@ -67,8 +67,7 @@ std::string Permission(int command, int batch, const std::string& auths, const s
 {
     return "<?xml version=\"1.0\" encoding=\"UTF - 8\"? />\n<table>\n    <head version=\"1.0\" charset=\"utf - 8\" />\n"
            "    <params configCmd=\"" +
-           std::to_string(command) +
-           "\" />\n    <data>\n        <batchIndex id=\"" + std::to_string(batch) +
+           std::to_string(command) + "\" />\n    <data>\n        <batchIndex id=\"" + std::to_string(batch) +
            "\" userData=\"g-1#g-2\" />\n        <sourceIndex id=\"1\" />\n        <cardAuthorities total=\"1\">"
            "<addAuthorities total=\"1\">" +
            auths + "</addAuthorities>" + dels + "</cardAuthorities>\n    </data>\n</table>\n";
@@ -83,22 +82,27 @@ TEST(GantryDocument, ReadsEveryFamilyTheModuleWrites)
         int command = 0;
     };
     const Row rows[] = {
-        {"pseudo-declaration element", "<?xml version=\"1.0\" encoding=\"UTF - 8\"? />\n<table>\n    <head version=\"1.0\" "
-                                       "charset=\"utf - 8\" />\n    <params configCmd=\"3001\" />\n</table>\n",
+        {"pseudo-declaration element",
+         "<?xml version=\"1.0\" encoding=\"UTF - 8\"? />\n<table>\n    <head version=\"1.0\" "
+         "charset=\"utf - 8\" />\n    <params configCmd=\"3001\" />\n</table>\n",
          true, 3001},
-        {"gbk pseudo-declaration", "<?xml version=\"1.0\" encoding=\"gbk\"? />\n<table><params configCmd=\"4222\"/></table>",
-         true, 4222},
-        {"real declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<table><head version=\"1.0\" charset=\"utf-8\" />"
-                             "<params configCmd=\"6000\" /></table>",
+        {"gbk pseudo-declaration",
+         "<?xml version=\"1.0\" encoding=\"gbk\"? />\n<table><params configCmd=\"4222\"/></table>", true, 4222},
+        {"real declaration",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<table><head version=\"1.0\" charset=\"utf-8\" />"
+         "<params configCmd=\"6000\" /></table>",
          true, 6000},
-        {"markup kit start", "<?xml version=\"1.0\" encoding=\"UTF - 8\"?>\r\n <table>\r\n<head version=\"1.0\" "
-                             "charset=\"utf - 8\"/>\r\n<params configCmd=\"4003\"/>\r\n<data/>\r\n</table>",
+        {"markup kit start",
+         "<?xml version=\"1.0\" encoding=\"UTF - 8\"?>\r\n <table>\r\n<head version=\"1.0\" "
+         "charset=\"utf - 8\"/>\r\n<params configCmd=\"4003\"/>\r\n<data/>\r\n</table>",
          true, 4003},
-        {"fixed stop text", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><table><head version=\"1.0\" charset=\"utf-8\"/>"
-                            "<params configCmd=\"3003\"/></table>",
+        {"fixed stop text",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><table><head version=\"1.0\" charset=\"utf-8\"/>"
+         "<params configCmd=\"3003\"/></table>",
          true, 3003},
-        {"blanks around =", "<?xml version=\"1.0\" encoding=\"utf-8\"?><table><head version = \"1.0\" charset = \"utf-8\" />"
-                            "<params configCmd = \"4221\" /><data></data></table>",
+        {"blanks around =",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?><table><head version = \"1.0\" charset = \"utf-8\" />"
+         "<params configCmd = \"4221\" /><data></data></table>",
          true, 4221},
         {"truncated", "<?xml version=\"1.0\"?><table><params configCmd=\"3001\"", false},
         {"no params", "<table><head version=\"1.0\"/></table>", false},
@@ -160,8 +164,9 @@ TEST_F(GantryTest, AppliesThenRepliesInBatchOrder)
     Site::AccessState state = site.ReadAccess("dev-A");
     ASSERT_EQ(state.cards.size(), 1u);
     EXPECT_EQ(state.cards.at("1").Get("passwd"), "secret");
-    const std::string changes = Permission(3002, 2, "<auth id=\"c-2\" cardNo=\"2\"/>",
-                                           "<delAuthorities total=\"1\"><auth id=\"c-1\" cardNo=\"1\"/></delAuthorities>");
+    const std::string changes =
+        Permission(3002, 2, "<auth id=\"c-2\" cardNo=\"2\"/>",
+                   "<delAuthorities total=\"1\"><auth id=\"c-1\" cardNo=\"1\"/></delAuthorities>");
     ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), changes.c_str()), 0);
     state = site.ReadAccess("dev-A");
     ASSERT_EQ(state.cards.size(), 1u);
@@ -242,8 +247,8 @@ TEST_F(GantryTest, AcceptAndIgnoreTakesWhatTheDeviceDoesNotUnderstand)
         {"no command", "<table><head version=\"1.0\"/></table>"},
         {"a command the device does not take",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><table><params configCmd=\"4999\"/></table>"},
-        {"a permission document without its batch", Permission(3001, 1, "").replace(
-                                                          Permission(3001, 1, "").find("<batchIndex"), 11, "<other")},
+        {"a permission document without its batch",
+         Permission(3001, 1, "").replace(Permission(3001, 1, "").find("<batchIndex"), 11, "<other")},
     };
     Site::CSite& site = Site::CSite::Instance();
     for (const auto& row : rows) {
@@ -262,7 +267,9 @@ TEST_F(GantryTest, AcceptAndIgnoreTakesWhatTheDeviceDoesNotUnderstand)
     EXPECT_FALSE(site.LastDocument("dev-A", 3001, doc));
     EXPECT_TRUE(site.ReadAccess("dev-A").cards.empty());
     // A document it understands is still applied and answered.
-    ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), Permission(3001, 1, "<auth id=\"c-1\" cardNo=\"1\"/>").c_str()), 0);
+    ASSERT_EQ(
+        Gantry::Gantry_SetDevConfig(Target("dev-A"), Permission(3001, 1, "<auth id=\"c-1\" cardNo=\"1\"/>").c_str()),
+        0);
     ASSERT_TRUE(site.WaitIdle());
     EXPECT_EQ(m_replies.Count(), 2u);
 }
@@ -286,12 +293,16 @@ TEST_F(GantryTest, RepliesCanRunOnTheSendingThread)
     } onCaller;
     ASSERT_EQ(Gantry::Gantry_SetDevConfigCallBack(&OnCaller::CallBack, &onCaller), 0);
     Site::CSite::Instance().EditScript("dev-A", [](Site::DeviceScript& d) { d.deliverOnCallingThread = true; });
-    ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), Permission(3001, 1, "<auth id=\"c-1\" cardNo=\"1\"/>").c_str()), 0);
+    ASSERT_EQ(
+        Gantry::Gantry_SetDevConfig(Target("dev-A"), Permission(3001, 1, "<auth id=\"c-1\" cardNo=\"1\"/>").c_str()),
+        0);
     // Both replies ran before the call returned, here.
     EXPECT_EQ(onCaller.calls, 2);
     EXPECT_EQ(onCaller.thread, std::this_thread::get_id());
     EXPECT_TRUE(onCaller.clearedInside);
-    ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), Permission(3002, 1, "<auth id=\"c-2\" cardNo=\"2\"/>").c_str()), 0);
+    ASSERT_EQ(
+        Gantry::Gantry_SetDevConfig(Target("dev-A"), Permission(3002, 1, "<auth id=\"c-2\" cardNo=\"2\"/>").c_str()),
+        0);
     EXPECT_EQ(onCaller.calls, 2) << "nothing reaches a cleared registration";
 }
 
@@ -306,9 +317,12 @@ TEST(GantryReplyFault, SpoilsTheReplyAsScripted)
     } rows[] = {
         {"truncated", {Site::ReplyFault::Truncated, 7002, 0, ""}, reply.substr(0, reply.size() / 2)},
         {"not xml", {Site::ReplyFault::NotXml, 7002, 0, ""}, "device busy"},
-        {"missing attribute", {Site::ReplyFault::MissingAttribute, 7002, 0, "resultStatus"},
-         Gantry::WriteReply(7002, "<result indexCode=\"d\" batchIndex=\"1\"/><authData><succeed id=\"c\"/></authData>")},
-        {"not a number", {Site::ReplyFault::NotANumber, 7002, 0, "batchIndex"},
+        {"missing attribute",
+         {Site::ReplyFault::MissingAttribute, 7002, 0, "resultStatus"},
+         Gantry::WriteReply(7002,
+                            "<result indexCode=\"d\" batchIndex=\"1\"/><authData><succeed id=\"c\"/></authData>")},
+        {"not a number",
+         {Site::ReplyFault::NotANumber, 7002, 0, "batchIndex"},
          Gantry::WriteReply(7002, "<result indexCode=\"d\" resultStatus=\"0\" batchIndex=\"x1\"/><authData><succeed "
                                   "id=\"c\"/></authData>")},
         {"an attribute the reply lacks", {Site::ReplyFault::MissingAttribute, 7002, 0, "finished"}, reply},
@@ -320,7 +334,8 @@ TEST(GantryReplyFault, SpoilsTheReplyAsScripted)
 TEST_F(GantryTest, ControlIsRecordedOnTheDevice)
 {
     EXPECT_EQ(Gantry::Gantry_DoControl(Target("dev-A"), 1, Gantry::struGantryControlInfo{1, 2}), 0);
-    EXPECT_EQ(Gantry::Gantry_DoControl(Target("dev-B"), 1, Gantry::struGantryControlInfo{1, 2}), Gantry::kDeviceOffline);
+    EXPECT_EQ(Gantry::Gantry_DoControl(Target("dev-B"), 1, Gantry::struGantryControlInfo{1, 2}),
+              Gantry::kDeviceOffline);
     EXPECT_EQ((Site::CSite::Instance().ReadAccess("dev-A").controls.at({1, 1})), 2);
 }
 
@@ -362,7 +377,8 @@ TEST_F(GantryTest, FaceChecksAnswerEachPictureThenTheEndMark)
 {
     FaceChecks checks;
     ASSERT_EQ(Gantry::Gantry_SetCheckFaceCallBack(&FaceChecks::CallBack, &checks), 0);
-    const std::vector<std::string> pictures{"/tmp/faces.zip.1/Ann.jpg", "C:\\faces\\Bob.jpg", "/tmp/faces.zip.1/Cid.jpg"};
+    const std::vector<std::string> pictures{"/tmp/faces.zip.1/Ann.jpg", "C:\\faces\\Bob.jpg",
+                                            "/tmp/faces.zip.1/Cid.jpg"};
     using Results = std::vector<std::pair<int, int>>;
     struct Row {
         const char* name;
@@ -372,9 +388,13 @@ TEST_F(GantryTest, FaceChecksAnswerEachPictureThenTheEndMark)
     };
     const Row rows[] = {
         {"every picture passes", 9201, [](Site::DeviceScript&) {}, {{1, 1}, {2, 1}, {3, 1}, {-1, 1}}},
-        {"a picture the device cannot model, by file name", 9201,
-         [](Site::DeviceScript& s) { s.faceCheckResults["Bob.jpg"] = 3; }, {{1, 1}, {2, 3}, {3, 1}, {-1, 1}}},
-        {"the end mark dropped", 9201, [](Site::DeviceScript& s) { s.faceCheckDropsEndMark = true; },
+        {"a picture the device cannot model, by file name",
+         9201,
+         [](Site::DeviceScript& s) { s.faceCheckResults["Bob.jpg"] = 3; },
+         {{1, 1}, {2, 3}, {3, 1}, {-1, 1}}},
+        {"the end mark dropped",
+         9201,
+         [](Site::DeviceScript& s) { s.faceCheckDropsEndMark = true; },
          {{1, 1}, {2, 1}, {3, 1}}},
         {"a silent device", 9201, [](Site::DeviceScript& s) { s.faceCheckSilent = true; }, {}},
         {"a cancel is answered with the end mark", 9202, [](Site::DeviceScript&) {}, {{-1, 1}}},
@@ -398,7 +418,8 @@ TEST_F(GantryTest, FaceChecksAnswerEachPictureThenTheEndMark)
     }
     EXPECT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-B"), FaceCheckDocument(9201, pictures).c_str()),
               Gantry::kDeviceOffline);
-    const std::string badIndex = "<table><params configCmd=\"9201\"/><data><faceinfo index=\"x\" name=\"a.jpg\"/></data></table>";
+    const std::string badIndex =
+        "<table><params configCmd=\"9201\"/><data><faceinfo index=\"x\" name=\"a.jpg\"/></data></table>";
     EXPECT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), badIndex.c_str()), Gantry::kNotUnderstood);
     ASSERT_EQ(Gantry::Gantry_SetCheckFaceCallBack(nullptr, nullptr), 0);
     {

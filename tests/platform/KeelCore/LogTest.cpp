@@ -20,15 +20,20 @@ struct CLogSite {
     {
         switch (level) {
         case LogLevel::Debug:
-            KLOG_DEBUG(logger, "entry %d of %s", 1, "debug"); return __LINE__;
+            KLOG_DEBUG(logger, "entry %d of %s", 1, "debug");
+            return __LINE__;
         case LogLevel::Info:
-            KLOG_INFO(logger, "entry %d of %s", 2, "info"); return __LINE__;
+            KLOG_INFO(logger, "entry %d of %s", 2, "info");
+            return __LINE__;
         case LogLevel::Warn:
-            KLOG_WARN(logger, "entry %d of %s", 3, "warn"); return __LINE__;
+            KLOG_WARN(logger, "entry %d of %s", 3, "warn");
+            return __LINE__;
         case LogLevel::Error:
-            KLOG_ERROR(logger, "entry %d of %s", 4, "error"); return __LINE__;
+            KLOG_ERROR(logger, "entry %d of %s", 4, "error");
+            return __LINE__;
         case LogLevel::Fatal:
-            KLOG_FATAL(logger, "entry %d of %s", 5, "fatal"); return __LINE__;
+            KLOG_FATAL(logger, "entry %d of %s", 5, "fatal");
+            return __LINE__;
         case LogLevel::Off:
             break;
         }
@@ -75,8 +80,8 @@ TEST(KeelLogTest, CaptureRecordsLevelNameAndSourceLocationOfEveryLevel)
         const char* text;
     };
     const Row rows[] = {
-        {LogLevel::Debug, "ACC", "entry 1 of debug"},   {LogLevel::Info, "GANTRY", "entry 2 of info"},
-        {LogLevel::Warn, "Gantry", "entry 3 of warn"},  {LogLevel::Error, "quillby", "entry 4 of error"},
+        {LogLevel::Debug, "ACC", "entry 1 of debug"},  {LogLevel::Info, "GANTRY", "entry 2 of info"},
+        {LogLevel::Warn, "Gantry", "entry 3 of warn"}, {LogLevel::Error, "quillby", "entry 4 of error"},
         {LogLevel::Fatal, "err", "entry 5 of fatal"},
     };
     // Output off: a capture still sees every level.
@@ -163,9 +168,9 @@ TEST(KeelLogTest, OutputThresholdComesFromTheEnvironment)
         bool shown;
     };
     const Row rows[] = {
-        {nullptr, LogLevel::Warn, true},   {nullptr, LogLevel::Info, false},  {"debug", LogLevel::Debug, true},
-        {"INFO", LogLevel::Info, true},    {"Info", LogLevel::Debug, false},  {"error", LogLevel::Warn, false},
-        {"error", LogLevel::Fatal, true},  {"off", LogLevel::Fatal, false},   {"chatty", LogLevel::Info, false},
+        {nullptr, LogLevel::Warn, true},   {nullptr, LogLevel::Info, false}, {"debug", LogLevel::Debug, true},
+        {"INFO", LogLevel::Info, true},    {"Info", LogLevel::Debug, false}, {"error", LogLevel::Warn, false},
+        {"error", LogLevel::Fatal, true},  {"off", LogLevel::Fatal, false},  {"chatty", LogLevel::Info, false},
         {"chatty", LogLevel::Error, true},
     };
     int n = 0;

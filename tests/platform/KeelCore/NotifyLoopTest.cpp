@@ -81,7 +81,8 @@ TEST_F(KeelNotifyLoopTest, PostFromTheLoopThreadQueuesBehindTheRunningTask)
     std::atomic<bool> innerAccepted{false};
     auto* outer = new CProbeTask(probe, 1, [&] {
         outerOnLoop = Loop()->IsLoopThread();
-        innerAccepted = Loop()->PostTask(new CProbeTask(probe, 2, [&] { innerSawOuterFinished = outerFinished.load(); }));
+        innerAccepted =
+            Loop()->PostTask(new CProbeTask(probe, 2, [&] { innerSawOuterFinished = outerFinished.load(); }));
         // Still inside the outer task: the inner one must not have run.
         EXPECT_EQ(probe.Runs().size(), 1u);
         outerFinished = true;
@@ -144,10 +145,7 @@ TEST_F(KeelNotifyLoopTest, PendingDelayTaskIsRetriedInSpacedPassesNotInASpin)
     int runs = 0;
     struct CCountingDelay : Keel::CDelayTask {
         std::function<void()> onRun;
-        void Run() override
-        {
-            onRun();
-        }
+        void Run() override { onRun(); }
     };
     auto* task = new CCountingDelay;
     task->onRun = [&] {

@@ -97,9 +97,17 @@ TEST(KeelRefCountTest, AssigningAPointerToItselfKeepsTheObject)
         std::function<void(Ptr&)> assignToSelf;
     };
     const Row rows[] = {
-        {"copy assignment", [](Ptr& p) { Ptr& same = p; p = same; }},
+        {"copy assignment",
+         [](Ptr& p) {
+             Ptr& same = p;
+             p = same;
+         }},
         {"raw pointer of itself", [](Ptr& p) { p = p.get(); }},
-        {"move assignment", [](Ptr& p) { Ptr& same = p; p = std::move(same); }},
+        {"move assignment",
+         [](Ptr& p) {
+             Ptr& same = p;
+             p = std::move(same);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

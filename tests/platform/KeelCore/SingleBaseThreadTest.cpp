@@ -20,7 +20,9 @@ constexpr int kHour = 3600 * 1000;
 // Counts its runs; answers with the function it was given.
 class CCountingThread : public Keel::CSingleBaseThread {
 public:
-    explicit CCountingThread(std::function<bool(int)> answer = [](int) { return true; }) : m_answer(std::move(answer)) {}
+    explicit CCountingThread(std::function<bool(int)> answer = [](int) { return true; }) : m_answer(std::move(answer))
+    {
+    }
     ~CCountingThread() override { EndThread(); }
 
     bool Run() override

@@ -152,7 +152,8 @@ TEST(KeelWeakReferenceTest, FactoryBoundToAnExternalOwnerFollowsThatOwner)
 {
     std::vector<CCall> sink;
     CBoundSubject subject(sink);
-    std::unique_ptr<Keel::CTask> revokedByOwner(subject.m_factory.NewRunnableMethod(&CBoundSubject::OnNotice, CParam(1, "a")));
+    std::unique_ptr<Keel::CTask> revokedByOwner(
+        subject.m_factory.NewRunnableMethod(&CBoundSubject::OnNotice, CParam(1, "a")));
     subject.m_owner.Invalidate();
     revokedByOwner->Run();
     EXPECT_TRUE(sink.empty());

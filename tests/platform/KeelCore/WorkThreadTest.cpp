@@ -74,13 +74,12 @@ TEST(KeelWorkThreadTest, PostsOutsideStartAndStopAreRefusedAndDeleted)
         bool (*post)(Keel::CMessageLoopWorkThread&, CProbe&, int);
     };
     const Row rows[] = {
-        {"PostTask", [](Keel::CMessageLoopWorkThread& l, CProbe& p, int id) { return l.PostTask(new CProbeTask(p, id)); }},
+        {"PostTask",
+         [](Keel::CMessageLoopWorkThread& l, CProbe& p, int id) { return l.PostTask(new CProbeTask(p, id)); }},
         {"PostPriorityTask",
          [](Keel::CMessageLoopWorkThread& l, CProbe& p, int id) { return l.PostPriorityTask(new CProbeTask(p, id)); }},
-        {"PostDelayTask",
-         [](Keel::CMessageLoopWorkThread& l, CProbe& p, int id) {
-             return l.PostDelayTask(new CProbeDelayTask(p, id, [] { return true; }));
-         }},
+        {"PostDelayTask", [](Keel::CMessageLoopWorkThread& l, CProbe& p,
+                             int id) { return l.PostDelayTask(new CProbeDelayTask(p, id, [] { return true; })); }},
     };
     int id = 0;
     auto expectAllRefused = [&](const char* phase) {

@@ -42,18 +42,26 @@ TEST_F(CSVConvertTest, ExportWritesWindowsLineEndsAndReadsBack)
         Lines readBack;
     };
     const Row rows[] = {
-        {"plain lines", {"No.,Name,Card", "1,Zhang,0001"}, "No.,Name,Card\r\n1,Zhang,0001\r\n",
+        {"plain lines",
+         {"No.,Name,Card", "1,Zhang,0001"},
+         "No.,Name,Card\r\n1,Zhang,0001\r\n",
          {"No.,Name,Card", "1,Zhang,0001"}},
-        {"line feed inside a line", {"rules:\n1. one\n2. two", "a,b"}, "rules:\r\n1. one\r\n2. two\r\na,b\r\n",
+        {"line feed inside a line",
+         {"rules:\n1. one\n2. two", "a,b"},
+         "rules:\r\n1. one\r\n2. two\r\na,b\r\n",
          {"rules:", "1. one", "2. two", "a,b"}},
-        {"header ending with its own line feed", {"Name,Card\n", "x,y"}, "Name,Card\r\n\r\nx,y\r\n",
+        {"header ending with its own line feed",
+         {"Name,Card\n", "x,y"},
+         "Name,Card\r\n\r\nx,y\r\n",
          {"Name,Card", "", "x,y"}},
         {"CR LF inside a line stays one line end", {"a\r\nb"}, "a\r\nb\r\n", {"a", "b"}},
         {"lone CR is data", {"a\rb"}, "a\rb\r\n", {"a\rb"}},
         {"no quoting or escaping added", {"\"x\",y##,&quot;"}, "\"x\",y##,&quot;\r\n", {"\"x\",y##,&quot;"}},
         {"empty line", {""}, "\r\n", {""}},
         {"nothing", {}, "", {}},
-        {"utf-8 text, no byte-order mark", {"\xE5\xBC\xA0\xE4\xB8\x89"}, "\xE5\xBC\xA0\xE4\xB8\x89\r\n",
+        {"utf-8 text, no byte-order mark",
+         {"\xE5\xBC\xA0\xE4\xB8\x89"},
+         "\xE5\xBC\xA0\xE4\xB8\x89\r\n",
          {"\xE5\xBC\xA0\xE4\xB8\x89"}},
     };
     for (const Row& row : rows) {

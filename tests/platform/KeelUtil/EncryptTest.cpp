@@ -167,18 +167,18 @@ TEST_F(EncryptTest, TheReferenceMeetsTheRfcExample)
     std::string out(static_cast<size_t>(plain.size()), '\0');
     int len = 0, fin = 0;
     const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
-    const bool ok = cipher && ctx && EVP_EncryptInit_ex2(ctx, cipher, k, nullptr, nullptr) == 1 &&
-                    EVP_EncryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(ad.constData()),
-                                      ad.size()) == 1 &&
-                    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(&out[0]), &len,
-                                      reinterpret_cast<const unsigned char*>(plain.constData()), plain.size()) == 1 &&
-                    EVP_EncryptFinal_ex(ctx, nullptr, &fin) == 1 &&
-                    EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_AEAD_GET_TAG, 16, tag) == 1;
+    const bool ok =
+        cipher && ctx && EVP_EncryptInit_ex2(ctx, cipher, k, nullptr, nullptr) == 1 &&
+        EVP_EncryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(ad.constData()), ad.size()) == 1 &&
+        EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(&out[0]), &len,
+                          reinterpret_cast<const unsigned char*>(plain.constData()), plain.size()) == 1 &&
+        EVP_EncryptFinal_ex(ctx, nullptr, &fin) == 1 && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_AEAD_GET_TAG, 16, tag) == 1;
     EVP_CIPHER_CTX_free(ctx);
     EVP_CIPHER_free(cipher);
     ASSERT_TRUE(ok);
-    EXPECT_EQ("85632d07c6e8f37f950acd320a2ecc9340c02b9690c4dc04daef7f6afe5c",
-              (QByteArray(reinterpret_cast<const char*>(tag), 16) + QByteArray::fromStdString(out)).toHex().toStdString());
+    EXPECT_EQ(
+        "85632d07c6e8f37f950acd320a2ecc9340c02b9690c4dc04daef7f6afe5c",
+        (QByteArray(reinterpret_cast<const char*>(tag), 16) + QByteArray::fromStdString(out)).toHex().toStdString());
 }
 
 TEST_F(EncryptTest, CodesAreTheStandardConstructionAtEveryLength)
@@ -186,7 +186,8 @@ TEST_F(EncryptTest, CodesAreTheStandardConstructionAtEveryLength)
     for (int round = 0; round < 3; ++round) {
         const AESParams params = RandomParams();
         CAESParamsSetRAII scope(params);
-        for (size_t n : {1, 2, 7, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 100, 255, 256, 511, 512, 513, 1000, 1024, 4099}) {
+        for (size_t n : {1,  2,  7,  15,  16,  17,  31,  32,  33,  47,   48,   49,
+                         63, 64, 65, 100, 255, 256, 511, 512, 513, 1000, 1024, 4099}) {
             SCOPED_TRACE(n);
             const std::string plain = RandomBytes(n);
             const std::string reference = ReferenceSeal(params, plain);

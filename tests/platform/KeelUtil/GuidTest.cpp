@@ -68,9 +68,12 @@ TEST_F(GuidTest, SequenceHookGivesPredictableGuids)
         std::vector<std::string> expected;
     };
     const Row rows[] = {
-        {"guid-shaped prefix", "00000000-0000-0000-0000-",
+        {"guid-shaped prefix",
+         "00000000-0000-0000-0000-",
          {"00000000-0000-0000-0000-000000000001", "00000000-0000-0000-0000-000000000002"}},
-        {"short prefix padded to 36", "TEST-", {"TEST-" + std::string(30, '0') + "1", "TEST-" + std::string(30, '0') + "2"}},
+        {"short prefix padded to 36",
+         "TEST-",
+         {"TEST-" + std::string(30, '0') + "1", "TEST-" + std::string(30, '0') + "2"}},
         {"prefix that leaves no room", std::string(36, 'X'), {std::string(36, 'X') + "1", std::string(36, 'X') + "2"}},
     };
     for (const Row& row : rows) {

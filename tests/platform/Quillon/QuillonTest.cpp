@@ -33,8 +33,10 @@ struct Collector {
         }
         if (type == QUIL_CALLBACK_DATA && len == sizeof(QUIL_CAPTURE_FACE_RECORD) && self->capture) {
             const auto* r = static_cast<const QUIL_CAPTURE_FACE_RECORD*>(buf);
-            kept.emplace_back(r->template1 ? std::string(reinterpret_cast<const char*>(r->template1), r->template1Size) : "");
-            kept.emplace_back(r->template2 ? std::string(reinterpret_cast<const char*>(r->template2), r->template2Size) : "");
+            kept.emplace_back(r->template1 ? std::string(reinterpret_cast<const char*>(r->template1), r->template1Size)
+                                           : "");
+            kept.emplace_back(r->template2 ? std::string(reinterpret_cast<const char*>(r->template2), r->template2Size)
+                                           : "");
             kept.emplace_back(r->picture ? std::string(reinterpret_cast<const char*>(r->picture), r->pictureSize) : "");
         }
         if (type == QUIL_CALLBACK_DATA && self->onRecord)
@@ -96,13 +98,20 @@ protected:
             for (const char* no : {"1002", "1001"}) {
                 Site::CardRecord& c = st.cards[no];
                 c.cardNo = no;
-                c.attributes = {{"cardNo", no},         {"cardType", "1"},
-                                {"passwd", "123456"},   {"beginTime", "2026-01-02 03:04:05"},
-                                {"endTime", "2036-01-02 23:59:59"}, {"maxSwipeTime", "7"},
-                                {"userName", std::string("Name ") + no}, {"employeeNo", "42"},
-                                {"departmentNo", "3"},  {"schedulePlanNo", "3"},
-                                {"schedulePlanType", "2"}, {"simPhoneNo", "555"},
-                                {"roomNo", "3"},        {"floorNo", "12"}};
+                c.attributes = {{"cardNo", no},
+                                {"cardType", "1"},
+                                {"passwd", "123456"},
+                                {"beginTime", "2026-01-02 03:04:05"},
+                                {"endTime", "2036-01-02 23:59:59"},
+                                {"maxSwipeTime", "7"},
+                                {"userName", std::string("Name ") + no},
+                                {"employeeNo", "42"},
+                                {"departmentNo", "3"},
+                                {"schedulePlanNo", "3"},
+                                {"schedulePlanType", "2"},
+                                {"simPhoneNo", "555"},
+                                {"roomNo", "3"},
+                                {"floorNo", "12"}};
             }
             st.fingers["1001"][0] = "0A9BFF";
             st.fingers["1001"][2] = "10";
@@ -317,7 +326,8 @@ TEST_F(QuillonTest, FaceCaptureEnds)
         bool noFinal = false;
         uint32_t status = QUIL_STATUS_SUCCESS;
     };
-    for (const Row& row : {Row{"complete"}, Row{"abnormal", true, false, QUIL_STATUS_ABNORMAL}, Row{"silent", false, true, 0}}) {
+    for (const Row& row :
+         {Row{"complete"}, Row{"abnormal", true, false, QUIL_STATUS_ABNORMAL}, Row{"silent", false, true, 0}}) {
         SCOPED_TRACE(row.name);
         Quillon::Testing::EditScript("dev-S", [&](Quillon::Testing::DeviceScript& s) {
             s.abnormalCapture = row.abnormal;
@@ -377,7 +387,8 @@ TEST_F(QuillonTest, HolderNameQuery)
         QUIL_CARD_HOLDER_CFG out{};
         out.size = sizeof(out);
         unsigned status = 0;
-        const int ok = QUIL_GetDeviceConfig(m_login, QUIL_CMD_CARD_HOLDER, 1, &cond, sizeof(cond), &status, &out, outSize);
+        const int ok =
+            QUIL_GetDeviceConfig(m_login, QUIL_CMD_CARD_HOLDER, 1, &cond, sizeof(cond), &status, &out, outSize);
         name = Text(out.name);
         return ok;
     };
@@ -439,12 +450,13 @@ TEST_F(QuillonTest, PictureUploadsRefuseBadBlocksAndServeWhatWasSent)
         QUIL_UPLOAD_PICTURE_PARAM b = block;
         b.size = row.sizeWord;
         b.pictureLength = row.length;
-        EXPECT_EQ(QUIL_UploadFile_V40(row.login == -2 ? m_login : row.login, row.type, &b, row.size, row.path,
-                                      nullptr, 0),
-                  -1);
+        EXPECT_EQ(
+            QUIL_UploadFile_V40(row.login == -2 ? m_login : row.login, row.type, &b, row.size, row.path, nullptr, 0),
+            -1);
         EXPECT_EQ(QUIL_GetLastError(), row.error);
     }
-    const int handle = QUIL_UploadFile_V40(m_login, QUIL_UPLOAD_EVENT_PICTURE, &block, sizeof(block), nullptr, nullptr, 0);
+    const int handle =
+        QUIL_UploadFile_V40(m_login, QUIL_UPLOAD_EVENT_PICTURE, &block, sizeof(block), nullptr, nullptr, 0);
     ASSERT_GE(handle, 0);
     // The picture was copied: changing the sender's bytes changes nothing.
     bytes[0] = 'X';

@@ -35,18 +35,24 @@ const int64_t kFrom = 1798761600;
 
 class CCamera : public orvane::ICamera {
 public:
-    CCamera() { m_struct.strCameraId = "c1"; m_struct.strName = "Gate/../camera"; }
+    CCamera()
+    {
+        m_struct.strCameraId = "c1";
+        m_struct.strName = "Gate/../camera";
+    }
     const orvane::CameraStruct& GetCameraStruct() const override { return m_struct; }
     orvane::CameraStruct m_struct;
 };
 
 class CReports : public Rewinder::CPlaybackObserver {
 public:
-    void OnNotify(const Param& p) override {
+    void OnNotify(const Param& p) override
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         params.push_back(p);
     }
-    std::vector<Param> Take() {
+    std::vector<Param> Take()
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         return params;
     }
@@ -69,11 +75,12 @@ struct ClipContents {
     double seconds = -1; // how long it plays, as the container says
 };
 
-QImage ToImage(const AVFrame* frame) {
+QImage ToImage(const AVFrame* frame)
+{
     QImage image(frame->width, frame->height, QImage::Format_RGB32);
-    SwsContext* sws = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                     frame->width, frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
-                                     nullptr);
+    SwsContext* sws =
+        sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
+                       frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     uint8_t* dst[1] = {image.bits()};
     const int stride[1] = {static_cast<int>(image.bytesPerLine())};
     sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride);
@@ -81,7 +88,8 @@ QImage ToImage(const AVFrame* frame) {
     return image;
 }
 
-ClipContents ReadClip(const std::string& path) {
+ClipContents ReadClip(const std::string& path)
+{
     ClipContents out;
     QFile file(QString::fromStdString(path));
     if (file.open(QIODevice::ReadOnly)) {
@@ -145,7 +153,8 @@ ClipContents ReadClip(const std::string& path) {
 
 class ClipTest : public DoorwardTest::CTempHomeTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Site::CRecorder::Instance().Clear();
         m_clock.Set(1000000);
         Site::RecorderCamera rc;
@@ -159,7 +168,8 @@ protected:
         Rewinder::Testing::SetClipSpace(-1);
         Site::CRecorder::Instance().Clear();
     }
-    void Play(Rewinder::CPlaybackCamera& play) {
+    void Play(Rewinder::CPlaybackCamera& play)
+    {
         Rewinder::CPlaybackFile a(kFrom, kFrom + 60, "a.mp4", 100, 0);
         ASSERT_TRUE(play.SetParams(0, &m_camera, {&a}));
         Rewinder::PlaybackParam param;
@@ -174,7 +184,8 @@ protected:
         play.RenderNow();
     }
     // Record time moves frame by frame, so every frame is drawn and written.
-    void Frames(Rewinder::CPlaybackCamera& play, int n) {
+    void Frames(Rewinder::CPlaybackCamera& play, int n)
+    {
         for (int i = 0; i < n; ++i) {
             m_clock.Set(m_clock.NowMs() + 1000 / CFrameArt::kFramesPerSecond);
             play.RenderNow();
@@ -211,7 +222,8 @@ protected:
     CCamera m_camera;
 };
 
-TEST_F(ClipTest, AClipHoldsTheFramesShownWithItsIndexFirst) {
+TEST_F(ClipTest, AClipHoldsTheFramesShownWithItsIndexFirst)
+{
     Rewinder::CPlaybackCamera play(&m_clock);
     CReports reports;
     play.RegisterObserver(&reports);
@@ -246,7 +258,8 @@ TEST_F(ClipTest, AClipHoldsTheFramesShownWithItsIndexFirst) {
     EXPECT_EQ(saved.i64EndTime, kFrom + 5);
 }
 
-TEST_F(ClipTest, AClipOfConvertPlayHasTheChosenResolution) {
+TEST_F(ClipTest, AClipOfConvertPlayHasTheChosenResolution)
+{
     Rewinder::CPlaybackCamera play(&m_clock);
     CReports reports;
     play.RegisterObserver(&reports);
@@ -276,7 +289,8 @@ TEST_F(ClipTest, AClipOfConvertPlayHasTheChosenResolution) {
     EXPECT_EQ(clip.lastSecond, saved.i64EndTime);
 }
 
-TEST_F(ClipTest, ASplitSavesEachFileAndTheNextStartsWhereItEnded) {
+TEST_F(ClipTest, ASplitSavesEachFileAndTheNextStartsWhereItEnded)
+{
     Rewinder::CPlaybackCamera play(&m_clock);
     CReports reports;
     play.RegisterObserver(&reports);
@@ -310,7 +324,8 @@ TEST_F(ClipTest, ASplitSavesEachFileAndTheNextStartsWhereItEnded) {
     EXPECT_EQ(total, 1 + 125);
 }
 
-TEST_F(ClipTest, WriterRefusesAPathItCannotCreate) {
+TEST_F(ClipTest, WriterRefusesAPathItCannotCreate)
+{
     Rewinder::CClipWriter writer;
     EXPECT_FALSE(writer.Open(m_home.PathUtf8() + "missing/folder/x.mp4", 704, 576, 25));
     EXPECT_FALSE(writer.Write(CFrameArt::Make("x", kFrom * 1000)));

@@ -35,7 +35,11 @@ namespace {
 
 class CFakeCamera : public orvane::ICamera {
 public:
-    CFakeCamera() { m_struct.strCameraId = "c1"; m_struct.strName = "Gate camera"; }
+    CFakeCamera()
+    {
+        m_struct.strCameraId = "c1";
+        m_struct.strName = "Gate camera";
+    }
     const orvane::CameraStruct& GetCameraStruct() const override { return m_struct; }
 
 private:
@@ -44,16 +48,19 @@ private:
 
 class CKinds : public Rewinder::CPlaybackObserver {
 public:
-    void OnNotify(const Param& p) override {
+    void OnNotify(const Param& p) override
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_kinds.push_back(p.iKind);
         m_flags.push_back(p.byFlag);
     }
-    std::vector<int> Kinds() {
+    std::vector<int> Kinds()
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_kinds;
     }
-    std::vector<int> Flags() {
+    std::vector<int> Flags()
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_flags;
     }
@@ -66,13 +73,15 @@ private:
 
 const int64_t kFrom = 1798761600;
 
-int64_t ShownSecond(const QImage& image) {
+int64_t ShownSecond(const QImage& image)
+{
     CFrameArt::Stamp s;
     return CFrameArt::Decode(image, s) ? s.i64Second : -1;
 }
 
 // Lines drawn by the draw callback, as a zoom delegate does.
-void DrawCross(long, HDC dc, long) {
+void DrawCross(long, HDC dc, long)
+{
     HPEN pen = CreatePen(PS_SOLID, 1, 0xA8A8AC);
     HGDIOBJ old = SelectObject(dc, pen);
     MoveToEx(dc, 10, 10, nullptr);
@@ -86,7 +95,8 @@ void DrawCross(long, HDC dc, long) {
 // Snapshots and clips go to the capture folder under the test's own data folder.
 class PlaybackCameraTest : public DoorwardTest::CTempHomeTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Site::CRecorder::Instance().Clear();
         m_clock.Set(1000000);
         Site::RecorderCamera rc;
@@ -97,12 +107,14 @@ protected:
     }
     void TearDown() override { Site::CRecorder::Instance().Clear(); }
 
-    bool Prepare(Rewinder::CPlaybackCamera& play, WId window = 0) {
+    bool Prepare(Rewinder::CPlaybackCamera& play, WId window = 0)
+    {
         Rewinder::CPlaybackFile a(kFrom, kFrom + 10, "a.mp4", 100, 0);
         Rewinder::CPlaybackFile b(kFrom + 20, kFrom + 30, "b.mp4", 100, 0);
         return play.SetParams(window, &m_camera, {&a, &b}); // the files die here: kept as copies
     }
-    void Wait(int64_t ms, Rewinder::CPlaybackCamera& play) {
+    void Wait(int64_t ms, Rewinder::CPlaybackCamera& play)
+    {
         m_clock.Set(m_clock.NowMs() + ms);
         play.RenderNow();
     }
@@ -111,7 +123,8 @@ protected:
     CFakeCamera m_camera;
 };
 
-TEST_F(PlaybackCameraTest, ForwardPlayShowsAdvancingFramesAcrossTheGapToTheEnd) {
+TEST_F(PlaybackCameraTest, ForwardPlayShowsAdvancingFramesAcrossTheGapToTheEnd)
+{
     Rewinder::CPlaybackCamera play(&m_clock);
     CKinds kinds;
     play.RegisterObserver(&kinds);
@@ -136,7 +149,8 @@ TEST_F(PlaybackCameraTest, ForwardPlayShowsAdvancingFramesAcrossTheGapToTheEnd) 
     EXPECT_EQ(kinds.Kinds(), (std::vector<int>{1, 2, 4, 6}));
 }
 
-TEST_F(PlaybackCameraTest, ReverseSpeedPauseAndStopReport) {
+TEST_F(PlaybackCameraTest, ReverseSpeedPauseAndStopReport)
+{
     Rewinder::CPlaybackCamera play(&m_clock);
     CKinds kinds;
     play.RegisterObserver(&kinds);
@@ -161,7 +175,8 @@ TEST_F(PlaybackCameraTest, ReverseSpeedPauseAndStopReport) {
     EXPECT_EQ(kinds.Flags().front(), 1) << "reports of a reverse playback carry the flag";
 }
 
-TEST_F(PlaybackCameraTest, RefusalsSetTheLibrarysLastError) {
+TEST_F(PlaybackCameraTest, RefusalsSetTheLibrarysLastError)
+{
     Rewinder::CPlaybackCamera play(&m_clock);
     Rewinder::PlaybackParam param;
     Keel::Error::SetLastError(0, 0);
@@ -181,7 +196,8 @@ TEST_F(PlaybackCameraTest, RefusalsSetTheLibrarysLastError) {
     EXPECT_FALSE(play.IsPlaybacking());
 }
 
-TEST_F(PlaybackCameraTest, DrawCallbackDrawsOnEveryFrameAndStopsWhenUnregistered) {
+TEST_F(PlaybackCameraTest, DrawCallbackDrawsOnEveryFrameAndStopsWhenUnregistered)
+{
     Rewinder::CPlaybackCamera play(&m_clock);
     ASSERT_TRUE(Prepare(play));
     play.RegisterDrawFun(&DrawCross, 7, 0);
@@ -196,7 +212,8 @@ TEST_F(PlaybackCameraTest, DrawCallbackDrawsOnEveryFrameAndStopsWhenUnregistered
     EXPECT_EQ(ShownSecond(play.LastFrame()), kFrom + 1);
 }
 
-TEST_F(PlaybackCameraTest, FramesShowInTheWindowWithItsUpdatesOff) {
+TEST_F(PlaybackCameraTest, FramesShowInTheWindowWithItsUpdatesOff)
+{
     QWidget top;
     top.resize(400, 300);
     QWidget* video = new QWidget(&top);
@@ -218,7 +235,8 @@ TEST_F(PlaybackCameraTest, FramesShowInTheWindowWithItsUpdatesOff) {
     EXPECT_EQ(play.GetOSDTime(), kFrom + 3);
 }
 
-TEST_F(PlaybackCameraTest, SnapshotSavesTheFrameShownInTheCaptureFolder) {
+TEST_F(PlaybackCameraTest, SnapshotSavesTheFrameShownInTheCaptureFolder)
+{
     struct Row {
         const char* name;
         int picType;
@@ -251,7 +269,8 @@ TEST_F(PlaybackCameraTest, SnapshotSavesTheFrameShownInTheCaptureFolder) {
     }
 }
 
-TEST_F(PlaybackCameraTest, ConvertPlayShowsThePictureAtTheChosenResolution) {
+TEST_F(PlaybackCameraTest, ConvertPlayShowsThePictureAtTheChosenResolution)
+{
     struct Row {
         const char* name;
         int resolution;
@@ -379,7 +398,8 @@ TEST_F(CaptureFilesTest, SnapshotsOfOneMomentTakenAtOnceNeverShareAFile)
 namespace {
 std::atomic<int> g_blocks{0};
 std::atomic<unsigned> g_blockSize{0};
-void CountBlock(int, const Rewinder::AdditionData* data, void* user) {
+void CountBlock(int, const Rewinder::AdditionData* data, void* user)
+{
     if (data && data->pData && user == &g_blocks) {
         ++g_blocks;
         g_blockSize = data->dwDataLen;
@@ -387,7 +407,8 @@ void CountBlock(int, const Rewinder::AdditionData* data, void* user) {
 }
 } // namespace
 
-TEST_F(PlaybackCameraTest, ThermalCamerasDeliverTheirBlockWithEachFrameAndAnswerPoints) {
+TEST_F(PlaybackCameraTest, ThermalCamerasDeliverTheirBlockWithEachFrameAndAnswerPoints)
+{
     Site::RecorderCamera rc;
     ASSERT_TRUE(Site::CRecorder::Instance().Find("c1", rc));
     rc.bThermal = true;

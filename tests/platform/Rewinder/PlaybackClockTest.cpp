@@ -40,31 +40,54 @@ const ClockRow kRows[] = {
     {"startBeyondLastFilePlaysFromItsEnd", 4294967295000LL, true, {{Op::Wait, 1000}}, {1, 2}, 129000},
     {"reverseCrossesGapBackwards", 121000, true, {{Op::Wait, 2000}}, {1, 2, 4}, 109000},
     {"reverseReachesFirstBeginning", 101000, true, {{Op::Wait, 4000}}, {1, 2, 6}, 100000, 0, false},
-    {"speedFourIsSixteenTimes", 100000, false,
+    {"speedFourIsSixteenTimes",
+     100000,
+     false,
      {{Op::Fast}, {Op::Fast}, {Op::Fast}, {Op::Fast}, {Op::Fast, 0, false}, {Op::Wait, 500}},
-     {1, 2, 11, 11, 11, 11}, 108000, 4},
-    {"speedMinusFourIsASixteenth", 100000, false,
+     {1, 2, 11, 11, 11, 11},
+     108000,
+     4},
+    {"speedMinusFourIsASixteenth",
+     100000,
+     false,
      {{Op::Slow}, {Op::Slow}, {Op::Slow}, {Op::Slow}, {Op::Slow, 0, false}, {Op::Wait, 1600}},
-     {1, 2, 11, 11, 11, 11}, 100100, -4},
-    {"pauseHoldsAndResumeGoesOn", 100000, false,
+     {1, 2, 11, 11, 11, 11},
+     100100,
+     -4},
+    {"pauseHoldsAndResumeGoesOn",
+     100000,
+     false,
      {{Op::Wait, 1000}, {Op::Pause}, {Op::Wait, 5000}, {Op::Resume}, {Op::Wait, 1000}},
-     {1, 2, 8, 10}, 102000},
-    {"singleFramesStepFortyMs", 100000, false,
+     {1, 2, 8, 10},
+     102000},
+    {"singleFramesStepFortyMs",
+     100000,
+     false,
      {{Op::Frame}, {Op::Frame}, {Op::Frame}, {Op::Wait, 3000}},
-     {1, 2, 12, 12, 12}, 100080},
-    {"normalLeavesSingleFrame", 100000, false,
+     {1, 2, 12, 12, 12},
+     100080},
+    {"normalLeavesSingleFrame",
+     100000,
+     false,
      {{Op::Frame}, {Op::Frame}, {Op::Normal}, {Op::Wait, 1000}},
-     {1, 2, 12, 12, 13}, 101040},
-    {"normalAfterFastResetsSpeed", 100000, false,
-     {{Op::Fast}, {Op::Normal}, {Op::Wait, 1000}}, {1, 2, 11, 11}, 101000},
+     {1, 2, 12, 12, 13},
+     101040},
+    {"normalAfterFastResetsSpeed", 100000, false, {{Op::Fast}, {Op::Normal}, {Op::Wait, 1000}}, {1, 2, 11, 11}, 101000},
     {"seekIntoOtherFileReportsIt", 100000, false, {{Op::Seek, 125000}, {Op::Wait, 1000}}, {1, 2, 4}, 126000},
-    {"stopReportsFiveOnceAndRefusesAfter", 100000, false,
-     {{Op::Stop}, {Op::Stop, 0, false}, {Op::Fast, 0, false}}, {1, 2, 5}, 100000, 0, false},
+    {"stopReportsFiveOnceAndRefusesAfter",
+     100000,
+     false,
+     {{Op::Stop}, {Op::Stop, 0, false}, {Op::Fast, 0, false}},
+     {1, 2, 5},
+     100000,
+     0,
+     false},
 };
 
 } // namespace
 
-TEST(PlaybackClockTest, ScriptedControlsGiveReportsAndPositions) {
+TEST(PlaybackClockTest, ScriptedControlsGiveReportsAndPositions)
+{
     for (const ClockRow& row : kRows) {
         SCOPED_TRACE(row.name);
         Site::CManualClock site;
@@ -80,14 +103,30 @@ TEST(PlaybackClockTest, ScriptedControlsGiveReportsAndPositions) {
                 site.Set(site.NowMs() + s.arg);
                 clock.Advance(reports);
                 break;
-            case Op::Pause: ok = clock.Pause(true, reports); break;
-            case Op::Resume: ok = clock.Pause(false, reports); break;
-            case Op::Frame: ok = clock.Frame(reports); break;
-            case Op::Normal: ok = clock.Normal(reports); break;
-            case Op::Fast: ok = clock.Fast(reports); break;
-            case Op::Slow: ok = clock.Slow(reports); break;
-            case Op::Seek: ok = clock.Seek(s.arg, reports); break;
-            case Op::Stop: ok = clock.Stop(reports); break;
+            case Op::Pause:
+                ok = clock.Pause(true, reports);
+                break;
+            case Op::Resume:
+                ok = clock.Pause(false, reports);
+                break;
+            case Op::Frame:
+                ok = clock.Frame(reports);
+                break;
+            case Op::Normal:
+                ok = clock.Normal(reports);
+                break;
+            case Op::Fast:
+                ok = clock.Fast(reports);
+                break;
+            case Op::Slow:
+                ok = clock.Slow(reports);
+                break;
+            case Op::Seek:
+                ok = clock.Seek(s.arg, reports);
+                break;
+            case Op::Stop:
+                ok = clock.Stop(reports);
+                break;
             }
             EXPECT_EQ(ok, s.ok);
         }
@@ -98,7 +137,8 @@ TEST(PlaybackClockTest, ScriptedControlsGiveReportsAndPositions) {
     }
 }
 
-TEST(PlaybackClockTest, NothingToPlayIsRefused) {
+TEST(PlaybackClockTest, NothingToPlayIsRefused)
+{
     Site::CManualClock site;
     CPlaybackClock clock(&site);
     std::vector<int> reports;
@@ -107,7 +147,8 @@ TEST(PlaybackClockTest, NothingToPlayIsRefused) {
     EXPECT_FALSE(clock.IsPlaying());
 }
 
-TEST(PlaybackClockTest, StartPausedHoldsUntilResumed) {
+TEST(PlaybackClockTest, StartPausedHoldsUntilResumed)
+{
     Site::CManualClock site;
     CPlaybackClock clock(&site);
     clock.SetFiles(kFiles);

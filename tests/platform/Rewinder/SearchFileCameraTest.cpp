@@ -14,7 +14,11 @@ namespace {
 
 class CFakeCamera : public orvane::ICamera {
 public:
-    explicit CFakeCamera(const std::string& id) { m_struct.strCameraId = id; m_struct.strName = "Cam " + id; }
+    explicit CFakeCamera(const std::string& id)
+    {
+        m_struct.strCameraId = id;
+        m_struct.strName = "Cam " + id;
+    }
     const orvane::CameraStruct& GetCameraStruct() const override { return m_struct; }
 
 private:
@@ -23,7 +27,8 @@ private:
 
 class CCollector : public Rewinder::CSearchObserver {
 public:
-    void OnNotify(const Param& p) override {
+    void OnNotify(const Param& p) override
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         kinds.push_back(p.iKind);
         lastModule = p.iErrorModule;
@@ -64,7 +69,8 @@ protected:
     void TearDown() override { Site::CRecorder::Instance().Clear(); }
 };
 
-TEST_F(SearchFileCameraTest, ReportsFollowTheRecordersScript) {
+TEST_F(SearchFileCameraTest, ReportsFollowTheRecordersScript)
+{
     for (const SearchRow& row : kRows) {
         SCOPED_TRACE(row.name);
         Site::RecorderCamera rc = Site::CRecorder::Recording("c1", "Gate", kFrom, kTo);
@@ -100,7 +106,8 @@ TEST_F(SearchFileCameraTest, ReportsFollowTheRecordersScript) {
     }
 }
 
-TEST_F(SearchFileCameraTest, FilesCoverTheSpanAroundTheGapWithSizesFromTheBitRate) {
+TEST_F(SearchFileCameraTest, FilesCoverTheSpanAroundTheGapWithSizesFromTheBitRate)
+{
     Site::RecorderCamera rc = Site::CRecorder::Recording("c1", "Gate", kFrom, kTo, 600, 60);
     Site::CRecorder::Instance().Put(rc);
     CFakeCamera camera("c1");
@@ -127,7 +134,8 @@ TEST_F(SearchFileCameraTest, FilesCoverTheSpanAroundTheGapWithSizesFromTheBitRat
     EXPECT_EQ(search.CalculateTotalSizeByTime(kFrom, kTo), 0u);
 }
 
-TEST_F(SearchFileCameraTest, UnknownCameraAndUnregisteredObserverHearNothing) {
+TEST_F(SearchFileCameraTest, UnknownCameraAndUnregisteredObserverHearNothing)
+{
     CFakeCamera ghost("nobody");
     Rewinder::CSearchFileCamera search;
     Rewinder::SearchCameraRecordFilesParam param;
@@ -146,7 +154,8 @@ TEST_F(SearchFileCameraTest, UnknownCameraAndUnregisteredObserverHearNothing) {
     EXPECT_TRUE(collector.kinds.empty());
 }
 
-TEST(ShaEncryptTest, DigestIsHexSha256) {
+TEST(ShaEncryptTest, DigestIsHexSha256)
+{
     char out[65];
     ASSERT_NE(Rewinder::SHAEncrypt(out, "abc", 1), 0);
     EXPECT_STREQ(out, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");

@@ -22,7 +22,8 @@ private:
 
 class CTagKinds : public Rewinder::CSearchObserver {
 public:
-    void OnNotify(const Param& p) override {
+    void OnNotify(const Param& p) override
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
         kinds.push_back(p.iKind);
     }
@@ -30,7 +31,8 @@ public:
     std::vector<int> kinds;
 };
 
-std::vector<std::string> Names(Rewinder::CSearchLabelFile& labels) {
+std::vector<std::string> Names(Rewinder::CSearchLabelFile& labels)
+{
     std::vector<Rewinder::CPlaybackFile*> files;
     labels.GetFiles(files);
     std::vector<std::string> names;
@@ -41,7 +43,8 @@ std::vector<std::string> Names(Rewinder::CSearchLabelFile& labels) {
 
 } // namespace
 
-TEST(SearchLabelFileTest, TagsAreSearchedInsertedRenamedAndDeletedOnTheRecorder) {
+TEST(SearchLabelFileTest, TagsAreSearchedInsertedRenamedAndDeletedOnTheRecorder)
+{
     Site::CRecorder::Instance().Clear();
     Site::RecorderCamera rc;
     rc.strId = "t1";

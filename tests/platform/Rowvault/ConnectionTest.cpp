@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 using Rowvault::CSQLite3Conn;
+using Rowvault::CSQlite3Error;
 using Rowvault::CSQLite3Recordset;
 using Rowvault::CSQLite3Value;
-using Rowvault::CSQlite3Error;
 using Rowvault::Testing::Op;
 using RowvaultTest::CRowvaultTest;
 
@@ -85,12 +85,24 @@ TEST_F(CRowvaultTest, TransactionSteps)
         for (const std::string& step : row.steps) {
             SCOPED_TRACE(step);
             switch (step[0]) {
-            case 'B': EXPECT_TRUE(conn.Begin()); break;
-            case 'C': EXPECT_TRUE(conn.Commit()); break;
-            case 'R': EXPECT_TRUE(conn.Rollback()); break;
-            case 'X': conn.Execute("INSERT INTO t VALUES (?)", {1}); break;
-            case 'V': EXPECT_EQ(std::atoi(step.c_str() + 1), CountRows(other, "t")); break;
-            case 'T': EXPECT_EQ(step[1] == '1', conn.InTransaction()); break;
+            case 'B':
+                EXPECT_TRUE(conn.Begin());
+                break;
+            case 'C':
+                EXPECT_TRUE(conn.Commit());
+                break;
+            case 'R':
+                EXPECT_TRUE(conn.Rollback());
+                break;
+            case 'X':
+                conn.Execute("INSERT INTO t VALUES (?)", {1});
+                break;
+            case 'V':
+                EXPECT_EQ(std::atoi(step.c_str() + 1), CountRows(other, "t"));
+                break;
+            case 'T':
+                EXPECT_EQ(step[1] == '1', conn.InTransaction());
+                break;
             }
         }
     }
@@ -183,8 +195,8 @@ TEST_F(CRowvaultTest, KeyRules)
 {
     struct Row {
         const char* name;
-        const char* createKey;   // static key when the file is made (flag true, empty key)
-        const char* staticKey;   // static key when it is opened again
+        const char* createKey; // static key when the file is made (flag true, empty key)
+        const char* staticKey; // static key when it is opened again
         bool useKey;
         const char* key;
         bool opens;
@@ -432,14 +444,21 @@ TEST_F(CRowvaultTest, FailNext)
             bool ok = true;
             try {
                 switch (row.call) {
-                case kOpen: conn.Open(path, true, ""); break;
-                case kInsert: conn.Execute("INSERT INTO t VALUES (?)", {i}); break;
+                case kOpen:
+                    conn.Open(path, true, "");
+                    break;
+                case kInsert:
+                    conn.Execute("INSERT INTO t VALUES (?)", {i});
+                    break;
                 case kSelect: {
                     CSQLite3Recordset rs;
                     conn.Query("SELECT v FROM t", rs);
                     break;
                 }
-                case kBegin: ok = conn.Begin(); conn.Rollback(); break;
+                case kBegin:
+                    ok = conn.Begin();
+                    conn.Rollback();
+                    break;
                 case kCommit:
                     ASSERT_TRUE(conn.Begin());
                     conn.Execute("INSERT INTO t VALUES (?)", {i});

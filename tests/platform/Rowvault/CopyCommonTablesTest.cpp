@@ -21,7 +21,8 @@ std::string UnitRows(const std::string& version)
 {
     return "CREATE TABLE Unit(Key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, Value LONGVARCHAR);"
            "INSERT INTO Unit VALUES('name', 'AccessCCDB');"
-           "INSERT INTO Unit VALUES('version', '" + version + "');";
+           "INSERT INTO Unit VALUES('version', '" +
+           version + "');";
 }
 
 // All rows of a table as one text per row, in rowid order, each value with its type.
@@ -77,15 +78,16 @@ TEST_F(CRowvaultTest, CopyCommonTables)
     MakeDb(target, {UnitRows("2.7.1.0"),
                     "CREATE TABLE ACCAlarm(id INTEGER, HostName VARCHAR(64), Remark TEXT, Score REAL, Pic BLOB,"
                     " Big INTEGER, Added TEXT DEFAULT('new'))",
-                    "INSERT INTO ACCAlarm (id) VALUES (99)",
-                    "CREATE TABLE IdentityCardInfo(Guid TEXT, Name TEXT)",
+                    "INSERT INTO ACCAlarm (id) VALUES (99)", "CREATE TABLE IdentityCardInfo(Guid TEXT, Name TEXT)",
                     "CREATE TABLE OnlyNew(y)", "INSERT INTO OnlyNew VALUES (5)"});
 
     CopyOptions options;
     options.convert = [](const std::string& s) { return "<" + s + ">"; };
     std::vector<std::string> filteredTables, filteredColumns;
     options.onTableFiltered = [&](const std::string& t) { filteredTables.push_back(t); };
-    options.onColumnFiltered = [&](const std::string& t, const std::string& c) { filteredColumns.push_back(t + "." + c); };
+    options.onColumnFiltered = [&](const std::string& t, const std::string& c) {
+        filteredColumns.push_back(t + "." + c);
+    };
     CopyReport report;
     ASSERT_TRUE(CopyCommonTables(source, target, options, report)) << report.errorMessage;
 
@@ -226,8 +228,8 @@ TEST_F(CRowvaultTest, CopyRunsInOneTransaction)
         if (r.path != target || r.op == Op::Open || r.op == Op::Query)
             continue;
         EXPECT_EQ(0, r.result) << r.sql;
-        const char kind = r.op == Op::Begin ? 'B'
-                          : r.op == Op::Commit ? 'C'
+        const char kind = r.op == Op::Begin               ? 'B'
+                          : r.op == Op::Commit            ? 'C'
                           : r.sql.rfind("DELETE", 0) == 0 ? 'D'
                           : r.sql.rfind("INSERT", 0) == 0 ? 'I'
                                                           : '?';
@@ -285,11 +287,11 @@ TEST_F(CRowvaultTest, CopyKeepsHostileNamesAsNames)
     const std::string evilColumn = "x\"); DELETE FROM Keep; --";
     const std::string stranger = "Unit\" (Key, Value) VALUES ('version', '9.9.9.9'); --";
     const std::string q = Rowvault::QuoteIdentifier(evil), c = Rowvault::QuoteIdentifier(evilColumn);
-    MakeDb(source, {UnitRows("2.7.1.0"), "CREATE TABLE " + q + "(" + c + " TEXT)",
-                    "INSERT INTO " + q + " VALUES ('row')",
-                    "CREATE TABLE " + Rowvault::QuoteIdentifier(stranger) + "(Key, Value)",
-                    "INSERT INTO " + Rowvault::QuoteIdentifier(stranger) + " VALUES ('a', 'b')",
-                    "CREATE TABLE Keep(v)", "INSERT INTO Keep VALUES ('source')"});
+    MakeDb(source,
+           {UnitRows("2.7.1.0"), "CREATE TABLE " + q + "(" + c + " TEXT)", "INSERT INTO " + q + " VALUES ('row')",
+            "CREATE TABLE " + Rowvault::QuoteIdentifier(stranger) + "(Key, Value)",
+            "INSERT INTO " + Rowvault::QuoteIdentifier(stranger) + " VALUES ('a', 'b')", "CREATE TABLE Keep(v)",
+            "INSERT INTO Keep VALUES ('source')"});
     MakeDb(target, {UnitRows("2.7.1.0"), "CREATE TABLE " + q + "(" + c + " TEXT)", "CREATE TABLE Keep(v)",
                     "INSERT INTO Keep VALUES ('target')"});
 

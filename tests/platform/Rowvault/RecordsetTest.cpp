@@ -9,9 +9,9 @@
 #include <stdexcept>
 
 using Rowvault::CSQLite3Conn;
+using Rowvault::CSQlite3Error;
 using Rowvault::CSQLite3Recordset;
 using Rowvault::CSQLite3Value;
-using Rowvault::CSQlite3Error;
 using RowvaultTest::CRowvaultTest;
 
 namespace {
@@ -87,10 +87,10 @@ TEST_F(CRowvaultTest, ReadsWithoutAValue)
 
     struct Row {
         const char* name;
-        const char* sql;   // nullptr: a record set no query filled
+        const char* sql; // nullptr: a record set no query filled
         int col;
         const char* colName;
-        int type;          // GetFieldType(col)
+        int type; // GetFieldType(col)
         bool eof;
     };
     const Row rows[] = {
@@ -208,11 +208,10 @@ TEST_F(CRowvaultTest, DateTimeReads)
 {
     const char* zones[] = {"CST-8", "CET-1CEST,M3.5.0,M10.5.0/3"};
     const time_t times[] = {
-        0,
-        time_t(1) << 31,
-        4102444800,  // 2100-01-01 00:00:00 UTC
-        1711846800,  // 2024-03-31 01:00:00 UTC: the spring change in Europe
-        1729994400,  // 2024-10-27 02:00:00 UTC: just after the autumn change
+        0,          time_t(1) << 31,
+        4102444800, // 2100-01-01 00:00:00 UTC
+        1711846800, // 2024-03-31 01:00:00 UTC: the spring change in Europe
+        1729994400, // 2024-10-27 02:00:00 UTC: just after the autumn change
         1700000000,
     };
     for (const char* zone : zones) {
@@ -398,9 +397,9 @@ TEST_F(CRowvaultTest, RowReaderFailures)
     EXPECT_EQ(1, seen);
     seen = 0;
 
-    EXPECT_THROW(conn.QueryRows("SELECT v FROM t", {},
-                                [&](const Rowvault::CSQLite3Row&) { throw std::runtime_error("stop"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        conn.QueryRows("SELECT v FROM t", {}, [&](const Rowvault::CSQLite3Row&) { throw std::runtime_error("stop"); }),
+        std::runtime_error);
     EXPECT_TRUE(conn.QueryRows("SELECT v FROM t", {}, count));
     EXPECT_EQ(2, seen);
     EXPECT_TRUE(conn.Begin());

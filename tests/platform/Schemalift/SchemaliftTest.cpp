@@ -61,8 +61,11 @@ protected:
     static std::string Unit(const std::string& name, const std::string& version)
     {
         return "CREATE TABLE Unit(Key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, Value LONGVARCHAR);"
-               "INSERT INTO Unit VALUES('name', '" + name + "');"
-               "INSERT INTO Unit VALUES('version', '" + version + "');";
+               "INSERT INTO Unit VALUES('name', '" +
+               name +
+               "');"
+               "INSERT INTO Unit VALUES('version', '" +
+               version + "');";
     }
 };
 
@@ -111,7 +114,9 @@ TEST_F(CSchemaliftTest, ImportDataCopiesOrRefuses)
     };
     const Row rows[] = {
         {"older file copied", "2.6.0.2", true, "", {"old row"}},
-        {"newer file refused", "2.8.0.0", false,
+        {"newer file refused",
+         "2.8.0.0",
+         false,
          "The version of source DB  is higher than tagert DB.Source DB version: 2.8.0.0, target DB version: 2.7.1.0",
          {"fresh row"}},
     };
@@ -129,7 +134,8 @@ TEST_F(CSchemaliftTest, ImportDataCopiesOrRefuses)
         EXPECT_EQ(row.result, update.ImportData(first, second));
         EXPECT_EQ(row.error, update.GetLastErrorMsg());
         EXPECT_EQ(row.rows, Column(second, "SELECT Name FROM Personel"));
-        EXPECT_EQ((std::vector<std::string>{"2.7.1.0"}), Column(second, "SELECT Value FROM Unit WHERE Key = 'version'"));
+        EXPECT_EQ((std::vector<std::string>{"2.7.1.0"}),
+                  Column(second, "SELECT Value FROM Unit WHERE Key = 'version'"));
 
         const auto calls = Schemalift::Testing::DBUpdateCalls();
         ASSERT_EQ(1u, calls.size());

@@ -11,11 +11,13 @@
 
 namespace {
 
-QByteArray SiteWith(const char* cameras) {
+QByteArray SiteWith(const char* cameras)
+{
     return QByteArray(R"({ "name": "s", "devices": [
         { "guid": "ac1", "name": "AC", "kind": "AccessController",
           "doors": [ { "index": 1, "name": "Door 1", "readers": [ { "index": 1, "name": "In" } ] } ] } ],
-      "cameras": )") + cameras + "}";
+      "cameras": )") +
+           cameras + "}";
 }
 
 Site::SiteLayout DefaultSite()
@@ -30,7 +32,8 @@ Site::SiteLayout DefaultSite()
 
 } // namespace
 
-TEST(SiteCameraTest, CamerasAreReadWithTheirLinksAndBadEntriesRefused) {
+TEST(SiteCameraTest, CamerasAreReadWithTheirLinksAndBadEntriesRefused)
+{
     struct Row {
         const char* name;
         const char* cameras;
@@ -65,7 +68,8 @@ TEST(SiteCameraTest, CamerasAreReadWithTheirLinksAndBadEntriesRefused) {
     }
 }
 
-TEST(SiteCameraTest, TheDefaultSitesCamerasHaveRecordedUpToNowWithOneGap) {
+TEST(SiteCameraTest, TheDefaultSitesCamerasHaveRecordedUpToNowWithOneGap)
+{
     const Site::SiteLayout site = DefaultSite();
     ASSERT_GE(site.cameras.size(), 3u);
     Site::CRecorder::Instance().Clear();

@@ -28,7 +28,8 @@ TEST(SiteFile, RefusesABadFileNamingDeviceAndField)
         {"duplicate device guid", "{ \"devices\": [" + Device("d-1", door1) + "," + Device("d-1", door1) + "] }",
          "device 2 (d-1): \"guid\" is used by an earlier device"},
         {"duplicate device number",
-         "{ \"devices\": [" + Device("d-1", door1, ", \"number\": 7") + "," + Device("d-2", door1, ", \"number\": 7") + "] }",
+         "{ \"devices\": [" + Device("d-1", door1, ", \"number\": 7") + "," + Device("d-2", door1, ", \"number\": 7") +
+             "] }",
          "device 2 (d-2): \"number\" 7 is used by device d-1"},
         {"fractional door", "{ \"devices\": [" + Device("d-1", "{ \"index\": 1.5 }") + "] }",
          "device 1 (d-1): door 1: \"index\" is not a whole number from 1"},
@@ -79,10 +80,12 @@ TEST(SiteFile, RefusesABadFileNamingDeviceAndField)
         {"households not an object", "{ \"devices\": [], \"households\": [] }",
          "site file s.json: \"households\" is not an object"},
         {"households without organisation",
-         "{ \"devices\": [" + indoor + "], \"households\": { \"persons\": [ { \"name\": \"F\", \"indoorStation\": \"d-1\" } ] } }",
+         "{ \"devices\": [" + indoor +
+             "], \"households\": { \"persons\": [ { \"name\": \"F\", \"indoorStation\": \"d-1\" } ] } }",
          "site households have no \"organisation\""},
         {"household without name",
-         "{ \"devices\": [" + indoor + "], \"households\": { \"organisation\": \"O\", \"persons\": [ { \"indoorStation\": \"d-1\" } ] } }",
+         "{ \"devices\": [" + indoor +
+             "], \"households\": { \"organisation\": \"O\", \"persons\": [ { \"indoorStation\": \"d-1\" } ] } }",
          "site household 1 has no \"name\""},
         {"household on a controller",
          "{ \"devices\": [" + Device("d-1", door1) +
@@ -158,7 +161,8 @@ TEST(SiteFile, ReadsInputsLinkedCamerasRecorderAndAttendancePoints)
         "\"doors\": [ { \"index\": 1, \"camera\": 5, \"readers\": [ { \"index\": 1, \"camera\": 6, "
         "\"attendancePoint\": 1 }, { \"index\": 2 } ] } ], "
         "\"caseSensors\": [ { \"index\": 1, \"name\": \"Lid\", \"camera\": 7 } ], "
-        "\"alarmInputs\": [ { \"index\": 2, \"name\": \"Glass\" }, { \"index\": 1, \"name\": \"Smoke\", \"guid\": \"s\" } ] } ] }";
+        "\"alarmInputs\": [ { \"index\": 2, \"name\": \"Glass\" }, { \"index\": 1, \"name\": \"Smoke\", \"guid\": "
+        "\"s\" } ] } ] }";
     Site::SiteLayout spec;
     QString error;
     ASSERT_TRUE(Site::ParseSiteText(text, QStringLiteral("s"), spec, error)) << error.toStdString();

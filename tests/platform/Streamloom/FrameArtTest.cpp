@@ -29,7 +29,8 @@ const StampRow kStampRows[] = {
 
 } // namespace
 
-TEST(FrameArtTest, StripDecodesToRecordTimeAtFullAndScaledSize) {
+TEST(FrameArtTest, StripDecodesToRecordTimeAtFullAndScaledSize)
+{
     for (const StampRow& row : kStampRows) {
         SCOPED_TRACE(row.name);
         const QImage frame = CFrameArt::Make("Gate camera", row.recordMs);
@@ -48,7 +49,8 @@ TEST(FrameArtTest, StripDecodesToRecordTimeAtFullAndScaledSize) {
     }
 }
 
-TEST(FrameArtTest, PicturesWithoutAValidStripAreRefused) {
+TEST(FrameArtTest, PicturesWithoutAValidStripAreRefused)
+{
     QImage blank(CFrameArt::kWidth, CFrameArt::kHeight, QImage::Format_RGB32);
     blank.fill(Qt::black);
     CFrameArt::Stamp s;
@@ -69,7 +71,8 @@ TEST(FrameArtTest, PicturesWithoutAValidStripAreRefused) {
     EXPECT_FALSE(CFrameArt::Decode(frame, s));
 }
 
-TEST(FrameArtTest, MarkerMovesWithRecordTimeAndFramesDiffer) {
+TEST(FrameArtTest, MarkerMovesWithRecordTimeAndFramesDiffer)
+{
     const int64_t t = 1798761600000LL;
     EXPECT_LT(CFrameArt::MarkerX(t), CFrameArt::MarkerX(t + 1000));
     EXPECT_GT(CFrameArt::MarkerX(t + 1000), CFrameArt::MarkerX(t + 40)) << "forward motion";
@@ -81,7 +84,8 @@ TEST(FrameArtTest, MarkerMovesWithRecordTimeAndFramesDiffer) {
     EXPECT_EQ(a.pixelColor(CFrameArt::MarkerX(t), barH / 2), QColor(255, 140, 0));
 }
 
-TEST(FrameArtTest, LibraryVersionCarriesThe64BitMark) {
+TEST(FrameArtTest, LibraryVersionCarriesThe64BitMark)
+{
     EXPECT_NE(std::strstr(Streamloom::StreamloomLibVersion(), "Win64"), nullptr);
     Streamloom::CPlayBase base;
     EXPECT_FALSE(base.IsSupportFishEyeAndEagleFuc());

@@ -113,9 +113,8 @@ TEST_F(DelegateTest, TheIconLayoutRoleDecidesWhetherTheTextIsDrawn)
         QVariant layout;
         bool text;
     };
-    const Case cases[] = {{"no layout: text and icons", QVariant(), true},
-                          {"2: text and icons", 2, true},
-                          {"1: icons only", 1, false}};
+    const Case cases[] = {
+        {"no layout: text and icons", QVariant(), true}, {"2: text and icons", 2, true}, {"1: icons only", 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_model.item(0)->setData(c.layout, IconLayoutRole);

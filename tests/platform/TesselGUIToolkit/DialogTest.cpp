@@ -32,9 +32,17 @@ public slots:
 
 struct Job {
     std::atomic<int> calls{0};
-    int Answer() { ++calls; return 42; }
+    int Answer()
+    {
+        ++calls;
+        return 42;
+    }
     void Nothing() { ++calls; }
-    QString Join(QString a, int b) { ++calls; return a + QString::number(b); }
+    QString Join(QString a, int b)
+    {
+        ++calls;
+        return a + QString::number(b);
+    }
     bool FailWith(int code)
     {
         Keel::Error::SetLastError(13, code);
@@ -129,7 +137,9 @@ TEST_F(ToolkitTest, RunWithChaseDialogReturnsResultsAndRecordsTheRun)
     Job job;
     CWaitWatcher* watcher = CUiSingleton<CWaitWatcher>::Instance();
     QWidget parent;
-    EXPECT_EQ(watcher->RunWithChaseDialog(&job, &Job::Answer, &parent, QStringLiteral("anim"), QStringLiteral("Loading...")), 42);
+    EXPECT_EQ(
+        watcher->RunWithChaseDialog(&job, &Job::Answer, &parent, QStringLiteral("anim"), QStringLiteral("Loading...")),
+        42);
     watcher->RunWithChaseDialog(&job, &Job::Nothing, nullptr, QString(), QStringLiteral("Processing..."));
     EXPECT_EQ(watcher->RunWithChaseDialog(&job, &Job::Join, QStringLiteral("n"), 7, nullptr, QString(), QString()),
               QStringLiteral("n7"));
@@ -161,7 +171,8 @@ TEST_F(ToolkitTest, QuestionsTakeScriptedAnswersAndRecordThem)
     EXPECT_EQ(CWarningDlg::CheckMessageInfo(QStringLiteral("Information"), QStringLiteral("Again?"), &parent), 0);
     // Any answer other than 1 reads as "no", so "== 1" and "non-zero" callers agree.
     EXPECT_EQ(CWarningDlg::CheckMessageInfo(QStringLiteral("Info"), QStringLiteral("Third?"), nullptr), 0);
-    CWarningDlg::ShowMessageInfo(QStringLiteral("Information"), QStringList{QStringLiteral("a"), QStringLiteral("b")}, &parent);
+    CWarningDlg::ShowMessageInfo(QStringLiteral("Information"), QStringList{QStringLiteral("a"), QStringLiteral("b")},
+                                 &parent);
     ASSERT_EQ(T::Messages().size(), 4u);
     EXPECT_EQ(T::Messages()[1].lines, QStringList{QStringLiteral("Again?")});
     EXPECT_EQ(T::Messages()[3].kind, T::Message::Warning);

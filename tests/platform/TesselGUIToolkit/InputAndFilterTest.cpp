@@ -70,7 +70,8 @@ TEST_F(ToolkitTest, FilterModesAndSecondaryFilters)
     // Rows: (name, kind) with the kind also under role 853.
     QStandardItemModel source;
     for (const auto& r : {std::pair<const char*, const char*>{"Door 1", "r1"}, {"Door 2", "r2"}, {"Gate", "r3"}}) {
-        QList<QStandardItem*> items{new QStandardItem(QString::fromLatin1(r.first)), new QStandardItem(QString::fromLatin1(r.second))};
+        QList<QStandardItem*> items{new QStandardItem(QString::fromLatin1(r.first)),
+                                    new QStandardItem(QString::fromLatin1(r.second))};
         items[0]->setData(QString::fromLatin1(r.second), 853);
         source.appendRow(items);
     }

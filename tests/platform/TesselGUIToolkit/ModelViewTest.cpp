@@ -93,7 +93,8 @@ TEST_F(ToolkitTest, TreeViewRowsKnowTheirPlaceAfterRowsComeAndGo)
     const Step steps[] = {
         {"a row taken near the top", [&] { model.removeRows(1, 1); }},
         {"three more taken", [&] { model.removeRows(4, 3); }},
-        {"rows put in front", [&] {
+        {"rows put in front",
+         [&] {
              auto* a = new CTreeViewItem;
              a->SetText(0, QStringLiteral("a"));
              auto* b = new CTreeViewItem;
@@ -242,7 +243,8 @@ TEST_F(ToolkitTest, MultiPageTableSortsAllRowsBeforePaging)
     table.show();
     QSignalSpy header(&table, &CMultiPageTableView::SignalTableHeaderClicked);
     QHeaderView* head = table.GetTableView()->header();
-    QTest::mouseClick(head->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
     ASSERT_EQ(header.count(), 1);
     const QString first = shown->index(0, 0).data().toString();
     // Sorted by role 256 over all rows: page 1 starts with r4 (ascending) or r0 (descending).

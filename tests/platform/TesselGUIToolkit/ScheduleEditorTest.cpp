@@ -82,14 +82,10 @@ TEST_F(ScheduleEditorTest, AddRefusesReversedInvalidAndOverlappingSegments)
         bool added;
     };
     const Case cases[] = {
-        {"free gap", T("10:00"), T("11:00"), true},
-        {"touching the end of the first", T("09:00"), T("10:00"), true},
-        {"reversed", T("14:00"), T("13:00"), false},
-        {"empty", T("14:00"), T("14:00"), false},
-        {"invalid start", QTime(), T("13:00"), false},
-        {"overlapping the start", T("07:30"), T("08:30"), false},
-        {"inside", T("08:10"), T("08:20"), false},
-        {"covering", T("07:00"), T("23:00"), false},
+        {"free gap", T("10:00"), T("11:00"), true},    {"touching the end of the first", T("09:00"), T("10:00"), true},
+        {"reversed", T("14:00"), T("13:00"), false},   {"empty", T("14:00"), T("14:00"), false},
+        {"invalid start", QTime(), T("13:00"), false}, {"overlapping the start", T("07:30"), T("08:30"), false},
+        {"inside", T("08:10"), T("08:20"), false},     {"covering", T("07:00"), T("23:00"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,10 +112,8 @@ TEST_F(ScheduleEditorTest, TypedTimesChangeTheSelectedSegmentOnlyWhenTheyFit)
         bool applied;
     };
     const Case cases[] = {
-        {"valid", T("12:30"), T("15:00"), true},
-        {"up to the neighbour", T("11:00"), T("16:00"), true},
-        {"reversed", T("15:00"), T("13:00"), false},
-        {"overlapping the neighbour", T("13:00"), T("16:30"), false},
+        {"valid", T("12:30"), T("15:00"), true},           {"up to the neighbour", T("11:00"), T("16:00"), true},
+        {"reversed", T("15:00"), T("13:00"), false},       {"overlapping the neighbour", T("13:00"), T("16:30"), false},
         {"out of range", T("13:00"), QTime(24, 0), false},
     };
     for (const Case& c : cases) {

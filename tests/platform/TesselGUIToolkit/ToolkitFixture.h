@@ -10,10 +10,7 @@
 // (an unscripted question, a modal left open) fails the test.
 class ToolkitTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DoorwardTest::StartGuiTestMode();
-    }
+    void SetUp() override { DoorwardTest::StartGuiTestMode(); }
     void TearDown() override
     {
         TesselGUIToolkit::Testing::Reset();

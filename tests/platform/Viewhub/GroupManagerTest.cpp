@@ -50,11 +50,11 @@ TEST(GroupManagerTest, DoorsAreFoundByTheirIdInTheFirstGroupHoldingThem)
         int doorNo = 0;
     };
     const Row rows[] = {
-        { "in two groups: the first", [] {}, 10, true, 1, 3 },
-        { "in one group", [] {}, 11, true, 2, 1 },
-        { "unknown", [] {}, 99, false },
-        { "left the first group", [&] { ASSERT_TRUE(groups.RemoveDoorResource(1, 10)); }, 10, true, 2, 3 },
-        { "its last group removed", [&] { ASSERT_TRUE(groups.RemoveGroup(2)); }, 10, false },
+        {"in two groups: the first", [] {}, 10, true, 1, 3},
+        {"in one group", [] {}, 11, true, 2, 1},
+        {"unknown", [] {}, 99, false},
+        {"left the first group", [&] { ASSERT_TRUE(groups.RemoveDoorResource(1, 10)); }, 10, true, 2, 3},
+        {"its last group removed", [&] { ASSERT_TRUE(groups.RemoveGroup(2)); }, 10, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -127,7 +127,8 @@ private:
     void Record(int state, int id)
     {
         const bool host = Viewhub::CHostNotifyThread::Instance()->IsNotifyThread() &&
-                          !Keel::CMessageLoopForNotify::Instance()->IsLoopThread() && std::this_thread::get_id() != m_gui;
+                          !Keel::CMessageLoopForNotify::Instance()->IsLoopThread() &&
+                          std::this_thread::get_id() != m_gui;
         std::lock_guard<std::mutex> lock(m_mutex);
         m_notices.emplace_back(state, id);
         m_allOnHostThread = m_allOnHostThread && host;
@@ -161,8 +162,8 @@ TEST(GroupManagerTest, NoticesArriveInOrderOnTheHostsNotificationThread)
     EXPECT_TRUE(hall->UnregisterObserver(&groupSpy));
     groups.ReleaseGroup(hall);
 
-    EXPECT_EQ((std::vector<std::pair<int, int>>{ { 4, 1 }, { 4, 2 }, { 5, 1 } }), managerSpy.Notices());
-    EXPECT_EQ((std::vector<std::pair<int, int>>{ { 21, 11 } }), groupSpy.Notices());
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{4, 1}, {4, 2}, {5, 1}}), managerSpy.Notices());
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{21, 11}}), groupSpy.Notices());
     EXPECT_TRUE(managerSpy.AllOnHostThread());
     EXPECT_TRUE(groupSpy.AllOnHostThread());
 

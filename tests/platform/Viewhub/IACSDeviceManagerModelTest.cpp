@@ -231,7 +231,8 @@ TEST(DeviceTreeAbilityTest, ListsOnlyTheControllersWithEveryFlagAsked)
             listed << model.index(r, 0).data(715).toString();
         EXPECT_EQ(row.listed, listed);
         for (const QString& guid : {"full", "first", "host", "lift"})
-            EXPECT_EQ(listed.contains(guid), model.FindDeviceByDeviceGUID(guid.toStdString()) != nullptr) << guid.toStdString();
+            EXPECT_EQ(listed.contains(guid), model.FindDeviceByDeviceGUID(guid.toStdString()) != nullptr)
+                << guid.toStdString();
     }
     Site::CSite::Instance().Reset();
 }

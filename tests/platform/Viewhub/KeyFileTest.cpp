@@ -344,7 +344,8 @@ TEST_F(KeyFileTest, OpenFailuresNameTheFileAndTheCause)
     }
     // A full disk says so, whatever file it hit.
     const std::string dir = UseFolder("full");
-    const Viewhub::CDBFailure full = Viewhub::ClassifyDBFailure(dir + "Doorward", SQLITE_FULL, "database or disk is full");
+    const Viewhub::CDBFailure full =
+        Viewhub::ClassifyDBFailure(dir + "Doorward", SQLITE_FULL, "database or disk is full");
     EXPECT_EQ(static_cast<int>(EDBFailure::DiskFull), static_cast<int>(full.kind));
     EXPECT_NE(std::string::npos, full.text.find("is full; free some space")) << full.text;
 

@@ -19,8 +19,7 @@ using Holder = TesselGUIToolkit::CObjectSingleton<CPublicClientController>;
 // Stand-ins for the module's objects: the controller only keeps their addresses.
 char g_objects[5];
 
-template <class T>
-T* Fake(int i)
+template <class T> T* Fake(int i)
 {
     return reinterpret_cast<T*>(&g_objects[i]);
 }
@@ -41,18 +40,20 @@ TEST(PublicClientControllerTest, EachSetterKeepsWhatItGetsNullIncluded)
     };
     CPublicClientController& c = *controller;
     const std::vector<Row> rows = {
-        { "organisation manager",
-          [&](bool clear) { c.SetOrgnizationExManager(clear ? nullptr : Fake<orvane::IOrgnizationManagerEx>(0)); },
-          [&] { return static_cast<const void*>(c.GetOrgnizationExManager()); }, &g_objects[0] },
-        { "person manager", [&](bool clear) { c.SetPersonelManager(clear ? nullptr : Fake<orvane::IPersonelManager>(1)); },
-          [&] { return static_cast<const void*>(c.GetPersonelManager()); }, &g_objects[1] },
-        { "card manager", [&](bool clear) { c.SetCardManager(clear ? nullptr : Fake<orvane::ICardManager>(2)); },
-          [&] { return static_cast<const void*>(c.GetCardManager()); }, &g_objects[2] },
-        { "alarm manager", [&](bool clear) { c.SetAlarmManager(clear ? nullptr : Fake<orvane::IAbstractAcsAlarmManager>(3)); },
-          [&] { return static_cast<const void*>(c.GetAlarmManager()); }, &g_objects[3] },
-        { "device manager",
-          [&](bool clear) { c.SetZebDeviceManager(clear ? nullptr : Fake<orvane::IAbstractZebDeviceManager>(4)); },
-          [&] { return static_cast<const void*>(c.GetZebDeviceManager()); }, &g_objects[4] },
+        {"organisation manager",
+         [&](bool clear) { c.SetOrgnizationExManager(clear ? nullptr : Fake<orvane::IOrgnizationManagerEx>(0)); },
+         [&] { return static_cast<const void*>(c.GetOrgnizationExManager()); }, &g_objects[0]},
+        {"person manager",
+         [&](bool clear) { c.SetPersonelManager(clear ? nullptr : Fake<orvane::IPersonelManager>(1)); },
+         [&] { return static_cast<const void*>(c.GetPersonelManager()); }, &g_objects[1]},
+        {"card manager", [&](bool clear) { c.SetCardManager(clear ? nullptr : Fake<orvane::ICardManager>(2)); },
+         [&] { return static_cast<const void*>(c.GetCardManager()); }, &g_objects[2]},
+        {"alarm manager",
+         [&](bool clear) { c.SetAlarmManager(clear ? nullptr : Fake<orvane::IAbstractAcsAlarmManager>(3)); },
+         [&] { return static_cast<const void*>(c.GetAlarmManager()); }, &g_objects[3]},
+        {"device manager",
+         [&](bool clear) { c.SetZebDeviceManager(clear ? nullptr : Fake<orvane::IAbstractZebDeviceManager>(4)); },
+         [&] { return static_cast<const void*>(c.GetZebDeviceManager()); }, &g_objects[4]},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -119,7 +120,8 @@ TEST(PublicClientControllerTest, DeviceChannelCamerasJoinTheHostsCamerasById)
         int category;
         int channel;
     };
-    const Miss misses[] = {{"YARD", category, 1}, {"HALL", category, 2}, {"HALL", category + 1000, 1}, {"NONE", category, 1}};
+    const Miss misses[] = {
+        {"YARD", category, 1}, {"HALL", category, 2}, {"HALL", category + 1000, 1}, {"NONE", category, 1}};
     for (const Miss& m : misses)
         EXPECT_EQ(controller->GetICameraByDeviceAndChannelNo(m.device, m.category, m.channel), nullptr)
             << m.device << " " << m.category << " " << m.channel;

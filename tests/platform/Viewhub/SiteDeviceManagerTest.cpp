@@ -78,8 +78,8 @@ TEST_F(SiteDeviceManagerTest, IntercomUnitsReportTheirTypesAbilitiesAndCardIssue
         const char* kind;
         int type;
     };
-    const Row rows[] = { { "IntercomIndoor", 602 }, { "IntercomOutdoor", 603 }, { "ManagementStation", 604 },
-                         { "VillaStation", 605 }, { "DoorStation", 15 }, { "IndoorStation", 16 } };
+    const Row rows[] = {{"IntercomIndoor", 602}, {"IntercomOutdoor", 603}, {"ManagementStation", 604},
+                        {"VillaStation", 605},   {"DoorStation", 15},      {"IndoorStation", 16}};
     for (const Row& row : rows)
         spec.devices.push_back(Site::MakeDevice(row.kind, row.kind, row.kind));
     spec.devices[0].caps.noticeVideo = true;
@@ -114,7 +114,7 @@ TEST_F(SiteDeviceManagerTest, IntercomUnitsReportTheirTypesAbilitiesAndCardIssue
     dm.ReleaseDevice(issuer);
 
     // An empty capability text gives records that offer nothing.
-    const Featurebook::IntercomNoticeVideoAbility none{ std::string() };
+    const Featurebook::IntercomNoticeVideoAbility none{std::string()};
     EXPECT_FALSE(none.bSupport);
     EXPECT_EQ(0u, none.dwMaxVideoSize);
 }

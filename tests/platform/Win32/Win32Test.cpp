@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(Win32Test, SurfaceDrawsAndRecordsTheGdiCalls) {
+TEST(Win32Test, SurfaceDrawsAndRecordsTheGdiCalls)
+{
     QImage image(100, 50, QImage::Format_RGB32);
     image.fill(Qt::black);
     {
@@ -32,7 +33,8 @@ TEST(Win32Test, SurfaceDrawsAndRecordsTheGdiCalls) {
     EXPECT_FALSE(LineTo(nullptr, 1, 1));
 }
 
-TEST(Win32Test, LinesRunFromTheCurrentPointUpToTheirEndAsGdiDrawsThem) {
+TEST(Win32Test, LinesRunFromTheCurrentPointUpToTheirEndAsGdiDrawsThem)
+{
     struct Row {
         const char* name;
         QPoint from, to;
@@ -67,7 +69,8 @@ TEST(Win32Test, LinesRunFromTheCurrentPointUpToTheirEndAsGdiDrawsThem) {
     }
 }
 
-TEST(Win32Test, FreeSpaceIsRealUnlessOverridden) {
+TEST(Win32Test, FreeSpaceIsRealUnlessOverridden)
+{
     EXPECT_GT(Win32::FreeBytesAvailable(QDir::tempPath().toStdString()), 0);
     Win32::Testing::SetFreeBytesOverride(0);
     EXPECT_EQ(Win32::FreeBytesAvailable(QDir::tempPath().toStdString()), 0);

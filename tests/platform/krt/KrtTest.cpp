@@ -370,12 +370,13 @@ TEST_F(KrtTest, MutexIsRecursiveAndGuardReleases)
 {
     KRT_Mutex mutex;
     auto otherThreadCanLock = [&mutex] {
-        return std::async(std::launch::async, [&mutex] {
-                   const bool got = mutex.TryLock();
-                   if (got)
-                       mutex.Unlock();
-                   return got;
-               })
+        return std::async(std::launch::async,
+                          [&mutex] {
+                              const bool got = mutex.TryLock();
+                              if (got)
+                                  mutex.Unlock();
+                              return got;
+                          })
             .get();
     };
 

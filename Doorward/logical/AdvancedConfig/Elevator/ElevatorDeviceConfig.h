@@ -63,11 +63,11 @@ private:
     orvane::IAbstractZebDevice* m_pDevice;
     orvane::IAbstractZebDeviceManager* m_pManager;
     std::recursive_mutex& m_lock;
-    std::map<std::string, int> m_floorIndex;                       // floor GUID -> number
-    std::map<int, std::unique_ptr<CElevatorFloor>> m_floors;       // by number
-    std::map<int, orvane::IAbstractZebFloor*> m_heldFloors;        // by number
-    std::map<std::string, int> m_relayIndex;                       // relay GUID -> number
-    std::map<int, std::unique_ptr<CElevatorRelay>> m_relays;       // by number
+    std::map<std::string, int> m_floorIndex;                 // floor GUID -> number
+    std::map<int, std::unique_ptr<CElevatorFloor>> m_floors; // by number
+    std::map<int, orvane::IAbstractZebFloor*> m_heldFloors;  // by number
+    std::map<std::string, int> m_relayIndex;                 // relay GUID -> number
+    std::map<int, std::unique_ptr<CElevatorRelay>> m_relays; // by number
 };
 
 } // namespace Doorward

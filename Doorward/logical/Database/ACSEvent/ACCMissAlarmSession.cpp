@@ -20,7 +20,7 @@ CSQLite3Value Serial(uint32_t serialNo)
 
 std::vector<CSQLite3Value> InsertValues(const ACCMissAlarmInfo& row)
 {
-    return { row.Id, row.DeviceID, Serial(row.SerialNo), row.Status };
+    return {row.Id, row.DeviceID, Serial(row.SerialNo), row.Status};
 }
 
 bool ReadRows(const std::string& sql, const std::vector<CSQLite3Value>& params, std::vector<ACCMissAlarmInfo>& rows)
@@ -62,13 +62,13 @@ bool QueryAllMissEvent(std::vector<ACCMissAlarmInfo>& rows)
 
 bool QueryMissEventByDeviceID(std::vector<ACCMissAlarmInfo>& rows, const std::string& deviceId)
 {
-    return ReadRows("SELECT * FROM ACCMissAlarm WHERE DeviceID = ?", { deviceId }, rows);
+    return ReadRows("SELECT * FROM ACCMissAlarm WHERE DeviceID = ?", {deviceId}, rows);
 }
 
 bool QueryMissEventByDeviceIDAndSerialNo(std::vector<ACCMissAlarmInfo>& rows, const std::string& deviceId,
                                          uint32_t serialNo)
 {
-    return ReadRows("SELECT * FROM ACCMissAlarm WHERE DeviceID = ? AND SerialNo = ?", { deviceId, Serial(serialNo) },
+    return ReadRows("SELECT * FROM ACCMissAlarm WHERE DeviceID = ? AND SerialNo = ?", {deviceId, Serial(serialNo)},
                     rows);
 }
 
@@ -77,7 +77,7 @@ bool QueryMissEventRangeByDeviceID(const std::string& deviceId, bool& any, uint3
     any = false;
     CSQLite3Recordset rs;
     if (!CAccessControllerDBConn::Instance()->Query(
-            "SELECT COUNT(*), MIN(SerialNo), MAX(SerialNo) FROM ACCMissAlarm WHERE DeviceID = ?", { deviceId }, rs))
+            "SELECT COUNT(*), MIN(SerialNo), MAX(SerialNo) FROM ACCMissAlarm WHERE DeviceID = ?", {deviceId}, rs))
         return false;
     if (!rs.IsEOF() && rs.GetInt64(0) > 0) {
         any = true;
@@ -90,13 +90,13 @@ bool QueryMissEventRangeByDeviceID(const std::string& deviceId, bool& any, uint3
 bool DeleteMissEventByDeviceIDAndSerialNo(const std::string& deviceId, uint32_t serialNo)
 {
     return CAccessControllerDBConn::Instance()->Execute("DELETE FROM ACCMissAlarm WHERE DeviceID = ? AND SerialNo = ?",
-                                                        { deviceId, Serial(serialNo) });
+                                                        {deviceId, Serial(serialNo)});
 }
 
 bool ModifyMissEventStatus(int status, const std::string& deviceId, uint32_t serialNo)
 {
     return CAccessControllerDBConn::Instance()->Execute(
-        "UPDATE ACCMissAlarm SET Status = ? WHERE DeviceID = ? AND SerialNo = ?", { status, deviceId, Serial(serialNo) });
+        "UPDATE ACCMissAlarm SET Status = ? WHERE DeviceID = ? AND SerialNo = ?", {status, deviceId, Serial(serialNo)});
 }
 
 bool BeginTransaction()

@@ -48,8 +48,8 @@ struct ACCAlarmInfoStruct {
     int32_t iAccessChannel = 0;
     int32_t iEmployeeNo = 0;
     int32_t SwipeCardType = 0;
-    std::string PicData;  // first picture URL
-    std::string PicData2; // second picture URL
+    std::string PicData;    // first picture URL
+    std::string PicData2;   // second picture URL
     int32_t iEventType = 0; // 1: an identity-card event, whose fields below are stored too
     uint32_t SerialNo = 0;  // the device's serial number of the event
     std::string Mac;
@@ -85,9 +85,9 @@ struct ACCSearchAlarmInfoStruct {
 struct ACCAlarmSearchParamStruct {
     int32_t iSearchKind = 0; // 0 the event databases, 1 the devices
     int32_t iWithCapture = 0;
-    int32_t iMajor = -1; // -1 any
-    int32_t iMinor = -1; // -1 any
-    std::string IdHost;  // device search: the device to ask
+    int32_t iMajor = -1;         // -1 any
+    int32_t iMinor = -1;         // -1 any
+    std::string IdHost;          // device search: the device to ask
     std::string CardHolder;      // part of the name; empty any
     std::string OrgnizationName; // part of the name; empty any
     std::string IdOrgnization;   // the organisation chosen, carried with its name

@@ -11,9 +11,9 @@
 namespace Doorward {
 
 using Rowvault::CSQLite3Conn;
+using Rowvault::CSQlite3Error;
 using Rowvault::CSQLite3Recordset;
 using Rowvault::CSQLite3Value;
-using Rowvault::CSQlite3Error;
 
 namespace {
 

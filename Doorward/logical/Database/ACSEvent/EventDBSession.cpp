@@ -97,10 +97,17 @@ Params EventValues(const ACCAlarmInfoStruct& e)
 
 Params IdentityCardValues(const ACCAlarmInfoStruct& e)
 {
-    return { CSQLite3Value(e.Id),        CSQLite3Value(e.Name),      CSQLite3Value(e.Sex),
-             CSQLite3Value(e.Nation),    CSQLite3Value(e.Birth),     CSQLite3Value(e.Address),
-             CSQLite3Value(e.IdNum),     CSQLite3Value(e.IssuingAuthority), CSQLite3Value(e.TermOfValidity),
-             CSQLite3Value(e.StartDate), CSQLite3Value(e.EndDate) };
+    return {CSQLite3Value(e.Id),
+            CSQLite3Value(e.Name),
+            CSQLite3Value(e.Sex),
+            CSQLite3Value(e.Nation),
+            CSQLite3Value(e.Birth),
+            CSQLite3Value(e.Address),
+            CSQLite3Value(e.IdNum),
+            CSQLite3Value(e.IssuingAuthority),
+            CSQLite3Value(e.TermOfValidity),
+            CSQLite3Value(e.StartDate),
+            CSQLite3Value(e.EndDate)};
 }
 
 bool RunPictureUpdate(const char* sql, const Params& params, int64_t eventTime)
@@ -133,16 +140,15 @@ bool AddEvent(const ACCAlarmInfoStruct& event)
 bool ModifyEventTwoPictures(const std::string& id, const std::string& picData, const std::string& picData2,
                             const std::string& picChannel, int64_t eventTime)
 {
-    return RunPictureUpdate(kTwoPicturesSql,
-                            { CSQLite3Value(picData), CSQLite3Value(picData2), CSQLite3Value(picChannel),
-                              CSQLite3Value(id) },
-                            eventTime);
+    return RunPictureUpdate(
+        kTwoPicturesSql,
+        {CSQLite3Value(picData), CSQLite3Value(picData2), CSQLite3Value(picChannel), CSQLite3Value(id)}, eventTime);
 }
 
 bool ModifyEventPicture(const std::string& id, const std::string& picData, const std::string& picChannel,
                         int64_t eventTime)
 {
-    return RunPictureUpdate(kOnePictureSql, { CSQLite3Value(picData), CSQLite3Value(picChannel), CSQLite3Value(id) },
+    return RunPictureUpdate(kOnePictureSql, {CSQLite3Value(picData), CSQLite3Value(picChannel), CSQLite3Value(id)},
                             eventTime);
 }
 
@@ -157,7 +163,7 @@ ESerialLookup QueryMaxSerialNoByIdHost(const std::string& idHost, uint32_t exclu
     if (!dbs.DBExists(name))
         return ESerialLookup::kNotFound; // no file for that week: nothing of it is stored
     CSQLite3Recordset rs;
-    if (!dbs.QueryOnDB(kMaxSerialSql, { CSQLite3Value(idHost), CSQLite3Value(static_cast<long long>(excludedSerialNo)) },
+    if (!dbs.QueryOnDB(kMaxSerialSql, {CSQLite3Value(idHost), CSQLite3Value(static_cast<long long>(excludedSerialNo))},
                        name, rs))
         return ESerialLookup::kUnknown;
     if (rs.IsEOF() || rs.IsNull(0))
@@ -175,8 +181,7 @@ ESerialLookup QueryEventByIdHostAndSerialNo(const std::string& idHost, uint32_t 
     if (!dbs.DBExists(name))
         return ESerialLookup::kNotFound;
     CSQLite3Recordset rs;
-    if (!dbs.QueryOnDB(kSerialSql, { CSQLite3Value(idHost), CSQLite3Value(static_cast<long long>(serialNo)) }, name,
-                       rs))
+    if (!dbs.QueryOnDB(kSerialSql, {CSQLite3Value(idHost), CSQLite3Value(static_cast<long long>(serialNo))}, name, rs))
         return ESerialLookup::kUnknown;
     return rs.IsEOF() ? ESerialLookup::kNotFound : ESerialLookup::kFound;
 }

@@ -81,8 +81,8 @@ bool QueryEventByConditionPaged(std::vector<ACCAlarmInfoStruct>& events, int& to
 bool QueryEventByConditionAndPage(std::vector<ACCAlarmInfoStruct>& all, std::vector<ACCAlarmInfoStruct>& page,
                                   const ACCAlarmSearchParamStruct& param);
 // Events of one device in the span, newest first in each file.
-bool QueryEventByIdHostAndTmTime(std::vector<ACCAlarmInfoStruct>& events, const std::string& idHost,
-                                 int64_t tmBegin, int64_t tmEnd);
+bool QueryEventByIdHostAndTmTime(std::vector<ACCAlarmInfoStruct>& events, const std::string& idHost, int64_t tmBegin,
+                                 int64_t tmEnd);
 
 // Whether the minor code counts for the card-log kind (1 to 8).
 bool IsCardLogMinor(int minor, int kind);

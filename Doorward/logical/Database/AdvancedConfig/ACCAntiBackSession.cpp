@@ -20,29 +20,29 @@ std::string AddAntiBack(const ACCAntiBackInfo& rule, bool& ok)
 {
     const std::string id = Keel::GuidUtil::CreateGuid();
     ok = Conn().Execute("INSERT INTO ACCAntiBack VALUES(?, ?, ?, ?, ?, ?, ?)",
-                        { id, rule.DeviceGUID, rule.ReaderGUID, rule.NextReaderList, rule.IsFirstReader,
-                          rule.EnableAntiBack, rule.IsDownLoadAntiBack });
+                        {id, rule.DeviceGUID, rule.ReaderGUID, rule.NextReaderList, rule.IsFirstReader,
+                         rule.EnableAntiBack, rule.IsDownLoadAntiBack});
     return id;
 }
 
 bool QueryAntiBackByDeviceGUIDAndEnableAntiBack(const std::string& deviceGuid, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT * FROM ACCAntiBack WHERE DeviceGUID = ? AND EnableAntiBack = 1", { deviceGuid }, rs);
+    ok = Conn().Query("SELECT * FROM ACCAntiBack WHERE DeviceGUID = ? AND EnableAntiBack = 1", {deviceGuid}, rs);
     return ok && !rs.IsEOF();
 }
 
 bool IsAntiBackExistByReaderGUID(const std::string& readerGuid, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT * FROM ACCAntiBack WHERE ReaderGUID = ?", { readerGuid }, rs);
+    ok = Conn().Query("SELECT * FROM ACCAntiBack WHERE ReaderGUID = ?", {readerGuid}, rs);
     return ok && !rs.IsEOF();
 }
 
 void QueryAntiBackByDeviceGUID(std::vector<ACCAntiBackInfo>& rules, const std::string& deviceGuid, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT * FROM ACCAntiBack WHERE DeviceGUID = ?", { deviceGuid }, rs);
+    ok = Conn().Query("SELECT * FROM ACCAntiBack WHERE DeviceGUID = ?", {deviceGuid}, rs);
     if (!ok)
         return;
     for (; !rs.IsEOF(); rs.Next()) {
@@ -62,8 +62,8 @@ void QueryAntiBackByReaderGUIDAndDeviceGUID(ACCAntiBackInfo& rule, const std::st
                                             const std::string& deviceGuid, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT * FROM ACCAntiBack WHERE ReaderGUID = ? AND DeviceGUID = ?", { readerGuid, deviceGuid },
-                      rs);
+    ok =
+        Conn().Query("SELECT * FROM ACCAntiBack WHERE ReaderGUID = ? AND DeviceGUID = ?", {readerGuid, deviceGuid}, rs);
     if (!ok || rs.IsEOF())
         return;
     rule.IDAntiBack = rs.GetString(0);
@@ -76,24 +76,24 @@ void QueryAntiBackByReaderGUIDAndDeviceGUID(ACCAntiBackInfo& rule, const std::st
 void QueryAntiBackByReaderGUID(std::string& nextReaderList, const std::string& readerGuid, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT NextReaderList FROM ACCAntiBack WHERE ReaderGUID = ?", { readerGuid }, rs);
+    ok = Conn().Query("SELECT NextReaderList FROM ACCAntiBack WHERE ReaderGUID = ?", {readerGuid}, rs);
     if (ok && !rs.IsEOF())
         nextReaderList = rs.GetString(0);
 }
 
 void DeleteAntiBackByDeviceGUID(const std::string& deviceGuid, bool& ok)
 {
-    ok = Conn().Execute("DELETE FROM ACCAntiBack WHERE DeviceGUID = ?", { deviceGuid });
+    ok = Conn().Execute("DELETE FROM ACCAntiBack WHERE DeviceGUID = ?", {deviceGuid});
 }
 
 void DeleteAntiBackByReaderGUID(const std::string& readerGuid, bool& ok)
 {
-    ok = Conn().Execute("DELETE FROM ACCAntiBack WHERE ReaderGUID = ?", { readerGuid });
+    ok = Conn().Execute("DELETE FROM ACCAntiBack WHERE ReaderGUID = ?", {readerGuid});
 }
 
 void ModifyIsDownLoadAntiBack(const std::string& deviceGuid, int downloaded, bool& ok)
 {
-    ok = Conn().Execute("UPDATE ACCAntiBack SET IsDownLoadAntiBack = ? WHERE DeviceGUID = ?", { downloaded, deviceGuid });
+    ok = Conn().Execute("UPDATE ACCAntiBack SET IsDownLoadAntiBack = ? WHERE DeviceGUID = ?", {downloaded, deviceGuid});
 }
 
 bool BeginTransaction()

@@ -20,10 +20,10 @@ void AddPersonalInfo(BlackListPersonalInfo& person, bool& ok)
 {
     if (person.IDPersonalInfo.empty())
         person.IDPersonalInfo = Keel::GuidUtil::CreateGuid();
-    ok = Conn().Execute("INSERT INTO ACCBlackListPersonalInfo(IDPersonalInfo, PersonalName, Sex, VirtualCardNo, "
-                        "PhotoContent) VALUES(?, ?, ?, ?, ?)",
-                        { person.IDPersonalInfo, person.PersonalName, person.Sex, person.VirtualCardNo,
-                          person.PhotoContent });
+    ok = Conn().Execute(
+        "INSERT INTO ACCBlackListPersonalInfo(IDPersonalInfo, PersonalName, Sex, VirtualCardNo, "
+        "PhotoContent) VALUES(?, ?, ?, ?, ?)",
+        {person.IDPersonalInfo, person.PersonalName, person.Sex, person.VirtualCardNo, person.PhotoContent});
 }
 
 void QueryAllPersonalInfo(std::vector<BlackListPersonalInfo>& persons, bool& ok)
@@ -47,14 +47,14 @@ void QueryAllPersonalInfo(std::vector<BlackListPersonalInfo>& persons, bool& ok)
 
 void DeletePersonalInfoByIDPersonalInfo(const std::string& id, bool& ok)
 {
-    ok = Conn().Execute("DELETE FROM ACCBlackListPersonalInfo WHERE IDPersonalInfo = ?", { id });
+    ok = Conn().Execute("DELETE FROM ACCBlackListPersonalInfo WHERE IDPersonalInfo = ?", {id});
 }
 
 void ModifyPersonalInfoByIDPersonalInfo(const BlackListPersonalInfo& person, bool& ok)
 {
     ok = Conn().Execute("UPDATE ACCBlackListPersonalInfo SET PersonalName = ?, VirtualCardNo = ?, Sex = ? WHERE "
                         "IDPersonalInfo = ?",
-                        { person.PersonalName, person.VirtualCardNo, person.Sex, person.IDPersonalInfo });
+                        {person.PersonalName, person.VirtualCardNo, person.Sex, person.IDPersonalInfo});
 }
 
 bool BeginTransaction()

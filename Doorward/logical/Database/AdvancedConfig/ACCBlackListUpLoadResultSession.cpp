@@ -34,8 +34,8 @@ void AddUpLoadResult(const BlackListUpLoadResult& result, bool& ok)
 {
     ok = Conn().Execute("INSERT INTO ACCBlackListUpLoadResult(PersonalInfoGUID, DeviceGUID, UpLoadResult, UpLoadTime) "
                         "VALUES(?, ?, ?, ?)",
-                        { result.PersonalInfoGUID, result.DeviceGUID, result.UpLoadResult,
-                          TimeText(static_cast<time_t>(result.UpLoadTime)) });
+                        {result.PersonalInfoGUID, result.DeviceGUID, result.UpLoadResult,
+                         TimeText(static_cast<time_t>(result.UpLoadTime))});
 }
 
 bool AddUpLoadResults(const std::string& deviceGuid, const std::vector<std::string>& succeeded,
@@ -45,9 +45,9 @@ bool AddUpLoadResults(const std::string& deviceGuid, const std::vector<std::stri
     std::vector<std::vector<CSQLite3Value>> rows;
     rows.reserve(succeeded.size() + failed.size());
     for (const std::string& person : succeeded)
-        rows.push_back({ person, deviceGuid, static_cast<int>(kBlackListUpLoadSucceeded), when });
+        rows.push_back({person, deviceGuid, static_cast<int>(kBlackListUpLoadSucceeded), when});
     for (const std::string& person : failed)
-        rows.push_back({ person, deviceGuid, static_cast<int>(kBlackListUpLoadFailed), when });
+        rows.push_back({person, deviceGuid, static_cast<int>(kBlackListUpLoadFailed), when});
     return Conn().ExecuteBatch("INSERT INTO ACCBlackListUpLoadResult VALUES(?, ?, ?, ?)", rows);
 }
 
@@ -73,7 +73,7 @@ void DeleteUpLoadResultByPersonalInfoGUIDAndDeviceGUID(const std::string& person
                                                        bool& ok)
 {
     ok = Conn().Execute("DELETE FROM ACCBlackListUpLoadResult WHERE PersonalInfoGUID = ? AND DeviceGUID = ?",
-                        { personGuid, deviceGuid });
+                        {personGuid, deviceGuid});
 }
 
 void DeleteUpLoadResultByPersonalInfoGUIDAndDeviceGUID(const BlackListUpLoadResult& result, bool& ok)
@@ -110,20 +110,21 @@ bool DeleteUpLoadResultByDeviceGUIDAndPersonalInfoGUIDs(std::string deviceGuid, 
 
 void DeleteUpLoadResultByDeviceGUID(const std::string& deviceGuid, bool& ok)
 {
-    ok = Conn().Execute("DELETE FROM ACCBlackListUpLoadResult WHERE DeviceGUID = ?", { deviceGuid });
+    ok = Conn().Execute("DELETE FROM ACCBlackListUpLoadResult WHERE DeviceGUID = ?", {deviceGuid});
 }
 
 void DeleteUpLoadResultByPersonalInfoGUID(const std::string& personGuid, bool& ok)
 {
-    ok = Conn().Execute("DELETE FROM ACCBlackListUpLoadResult WHERE PersonalInfoGUID = ?", { personGuid });
+    ok = Conn().Execute("DELETE FROM ACCBlackListUpLoadResult WHERE PersonalInfoGUID = ?", {personGuid});
 }
 
 void ModifyUpLoadResultByPersonalInfoGUIDAndDeviceGUID(const BlackListUpLoadResult& result, bool& ok)
 {
-    ok = Conn().Execute("UPDATE ACCBlackListUpLoadResult SET UpLoadResult = ?, UpLoadTime = ? WHERE PersonalInfoGUID = ? "
-                        "AND DeviceGUID = ?",
-                        { result.UpLoadResult, TimeText(static_cast<time_t>(result.UpLoadTime)),
-                          result.PersonalInfoGUID, result.DeviceGUID });
+    ok = Conn().Execute(
+        "UPDATE ACCBlackListUpLoadResult SET UpLoadResult = ?, UpLoadTime = ? WHERE PersonalInfoGUID = ? "
+        "AND DeviceGUID = ?",
+        {result.UpLoadResult, TimeText(static_cast<time_t>(result.UpLoadTime)), result.PersonalInfoGUID,
+         result.DeviceGUID});
 }
 
 bool ModifyUpLoadResults(const std::string& deviceGuid, const std::vector<std::string>& succeeded,
@@ -135,9 +136,9 @@ bool ModifyUpLoadResults(const std::string& deviceGuid, const std::vector<std::s
     std::vector<std::vector<CSQLite3Value>> rows;
     rows.reserve(succeeded.size() + failed.size());
     for (const std::string& person : succeeded)
-        rows.push_back({ static_cast<int>(kBlackListUpLoadSucceeded), when, person, deviceGuid });
+        rows.push_back({static_cast<int>(kBlackListUpLoadSucceeded), when, person, deviceGuid});
     for (const std::string& person : failed)
-        rows.push_back({ static_cast<int>(kBlackListUpLoadFailed), when, person, deviceGuid });
+        rows.push_back({static_cast<int>(kBlackListUpLoadFailed), when, person, deviceGuid});
     return Conn().ExecuteBatch("UPDATE ACCBlackListUpLoadResult SET UpLoadResult = ?, UpLoadTime = ? WHERE "
                                "PersonalInfoGUID = ? AND DeviceGUID = ?",
                                rows);

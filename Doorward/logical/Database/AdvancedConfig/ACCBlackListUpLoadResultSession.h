@@ -23,7 +23,8 @@ void DeleteUpLoadResultByPersonalInfoGUIDAndDeviceGUID(const std::string& person
                                                        bool& ok);
 void DeleteUpLoadResultByPersonalInfoGUIDAndDeviceGUID(const BlackListUpLoadResult& result, bool& ok);
 // The device's rows of the listed persons, all or none; false at once for an empty list.
-bool DeleteUpLoadResultByDeviceGUIDAndPersonalInfoGUIDs(std::string deviceGuid, const std::vector<std::string>& persons);
+bool DeleteUpLoadResultByDeviceGUIDAndPersonalInfoGUIDs(std::string deviceGuid,
+                                                        const std::vector<std::string>& persons);
 void DeleteUpLoadResultByDeviceGUID(const std::string& deviceGuid, bool& ok);
 void DeleteUpLoadResultByPersonalInfoGUID(const std::string& personGuid, bool& ok);
 // Sets UpLoadResult and UpLoadTime of the record's person and device.

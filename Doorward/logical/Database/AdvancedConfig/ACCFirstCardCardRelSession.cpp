@@ -50,7 +50,7 @@ std::string AddFirstCardCardRel(const FirstCardCardRelInfo& record, bool& ok)
     // default an older file's column carries.
     ok = Conn().Execute("INSERT INTO ACCFirstCardCardRel(IDFirstCardCardRel, DeviceGUID, CardGUID, IsFirstCard) "
                         "VALUES(?, ?, ?, ?)",
-                        { id, record.DeviceGUID, record.CardGUID, 1 });
+                        {id, record.DeviceGUID, record.CardGUID, 1});
     return ok ? id : std::string();
 }
 
@@ -58,12 +58,12 @@ bool QueryFirstCardCardRelByDeviceGUIDAndCardGUIDAndIsFirstCard(const std::strin
                                                                 const std::string& cardGuid, bool& ok)
 {
     return Exists("SELECT * FROM ACCFirstCardCardRel WHERE DeviceGUID = ? AND CardGUID  = ? AND IsFirstCard  = ?",
-                  { deviceGuid, cardGuid, 1 }, ok);
+                  {deviceGuid, cardGuid, 1}, ok);
 }
 
 bool QueryFirstCardCardRelByCardGUID(const std::string& cardGuid, bool& ok)
 {
-    return Exists("SELECT * FROM ACCFirstCardCardRel WHERE CardGUID  = ?", { cardGuid }, ok);
+    return Exists("SELECT * FROM ACCFirstCardCardRel WHERE CardGUID  = ?", {cardGuid}, ok);
 }
 
 bool QueryFirstCardCardRelByCardGUIDAndDeviceGUIDAndIsFirstCard(const std::string& cardGuid,
@@ -71,38 +71,37 @@ bool QueryFirstCardCardRelByCardGUIDAndDeviceGUIDAndIsFirstCard(const std::strin
 {
     bool ok = false;
     return Exists("SELECT * FROM ACCFirstCardCardRel WHERE CardGUID = ? AND DeviceGUID = ? AND IsFirstCard = ? ",
-                  { cardGuid, deviceGuid, 0 }, ok);
+                  {cardGuid, deviceGuid, 0}, ok);
 }
 
 void QueryFirstCardCardRelByDeviceGUIDAndIsFirstCard(std::vector<FirstCardCardRelInfo>& records,
                                                      const std::string& deviceGuid, bool& ok)
 {
-    ReadRelations("SELECT * FROM ACCFirstCardCardRel WHERE DeviceGUID = ? AND IsFirstCard = ?", { deviceGuid, 1 },
+    ReadRelations("SELECT * FROM ACCFirstCardCardRel WHERE DeviceGUID = ? AND IsFirstCard = ?", {deviceGuid, 1},
                   records, ok);
 }
 
 void QueryFirstCardCardRelByDeviceGUID(std::vector<FirstCardCardRelInfo>& records, const std::string& deviceGuid,
                                        bool& ok)
 {
-    ReadRelations("SELECT * FROM ACCFirstCardCardRel WHERE DeviceGUID = ?", { deviceGuid }, records, ok);
+    ReadRelations("SELECT * FROM ACCFirstCardCardRel WHERE DeviceGUID = ?", {deviceGuid}, records, ok);
 }
 
 void DeleteFirstCardCardRelByDeviceGUID(const std::string& deviceGuid, bool& ok)
 {
-    ok = Conn().Execute("DELETE FROM ACCFirstCardCardRel WHERE DeviceGUID = ?", { deviceGuid });
+    ok = Conn().Execute("DELETE FROM ACCFirstCardCardRel WHERE DeviceGUID = ?", {deviceGuid});
 }
 
-void DeleteFirstCardCardRelByDeviceGUIDAndCardGUID(const std::string& deviceGuid, const std::string& cardGuid,
-                                                   bool& ok)
+void DeleteFirstCardCardRelByDeviceGUIDAndCardGUID(const std::string& deviceGuid, const std::string& cardGuid, bool& ok)
 {
     ok = Conn().Execute("DELETE FROM ACCFirstCardCardRel WHERE DeviceGUID = ? AND CardGUID = ? ",
-                        { deviceGuid, cardGuid });
+                        {deviceGuid, cardGuid});
 }
 
 void ModifyIsFirstCard(const std::string& deviceGuid, const std::string& cardGuid, int value, bool& ok)
 {
     ok = Conn().Execute("UPDATE ACCFirstCardCardRel SET IsFirstCard  = ? WHERE DeviceGUID = ? AND CardGUID = ?",
-                        { value, deviceGuid, cardGuid });
+                        {value, deviceGuid, cardGuid});
 }
 
 bool BeginTransaction()

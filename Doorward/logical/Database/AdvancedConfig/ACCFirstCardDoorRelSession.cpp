@@ -21,8 +21,8 @@ std::string AddFirstCardDoorRel(const FirstCardDoorRelInfo& record, bool& ok)
     const std::string id = Keel::GuidUtil::CreateGuid();
     ok = Conn().Execute("INSERT INTO ACCFirstCardDoorRel(IDFirstCard, DeviceGUID, DoorGUID, EnableFirstCard, "
                         "FirstCardOpenDelay, IsDownLoadFirstCard)VALUES(?, ?, ?, ?, ?, ?)",
-                        { id, record.DeviceGUID, record.DoorGUID, record.EnableFirstCard, record.FirstCardOpenDelay,
-                          record.IsDownLoadFirstCard });
+                        {id, record.DeviceGUID, record.DoorGUID, record.EnableFirstCard, record.FirstCardOpenDelay,
+                         record.IsDownLoadFirstCard});
     return ok ? id : std::string();
 }
 
@@ -30,8 +30,8 @@ bool IsFirstCardDoorRelExistByDoorGUIDAndDeviceGUID(const std::string& doorGuid,
                                                     bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT * FROM ACCFirstCardDoorRel WHERE DoorGUID = ? AND DeviceGUID = ?",
-                      { doorGuid, deviceGuid }, rs);
+    ok = Conn().Query("SELECT * FROM ACCFirstCardDoorRel WHERE DoorGUID = ? AND DeviceGUID = ?", {doorGuid, deviceGuid},
+                      rs);
     return ok && !rs.IsEOF();
 }
 
@@ -39,7 +39,7 @@ void QueryFirstCardDoorRelByDeviceGUID(std::vector<FirstCardDoorRelInfo>& record
                                        bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT * FROM ACCFirstCardDoorRel WHERE DeviceGUID = ? ", { deviceGuid }, rs);
+    ok = Conn().Query("SELECT * FROM ACCFirstCardDoorRel WHERE DeviceGUID = ? ", {deviceGuid}, rs);
     if (!ok)
         return;
     for (; !rs.IsEOF(); rs.Next()) {
@@ -58,8 +58,8 @@ void QueryFirstCardDoorRelByDoorGUIDAndDeviceGUID(FirstCardDoorRelInfo& record, 
                                                   const std::string& deviceGuid, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT * FROM ACCFirstCardDoorRel WHERE DoorGUID = ? AND DeviceGUID = ?",
-                      { doorGuid, deviceGuid }, rs);
+    ok = Conn().Query("SELECT * FROM ACCFirstCardDoorRel WHERE DoorGUID = ? AND DeviceGUID = ?", {doorGuid, deviceGuid},
+                      rs);
     if (!ok || rs.IsEOF())
         return;
     record.IDFirstCard = rs.GetString(0);
@@ -70,14 +70,13 @@ void QueryFirstCardDoorRelByDoorGUIDAndDeviceGUID(FirstCardDoorRelInfo& record, 
 
 void DeleteFirstCardDoorRelByDeviceGUID(const std::string& deviceGuid, bool& ok)
 {
-    ok = Conn().Execute("DELETE FROM ACCFirstCardDoorRel WHERE DeviceGUID = ? ", { deviceGuid });
+    ok = Conn().Execute("DELETE FROM ACCFirstCardDoorRel WHERE DeviceGUID = ? ", {deviceGuid});
 }
 
-void DeleteFirstCardDoorRelByDoorGUIDAndDeviceGUID(const std::string& doorGuid, const std::string& deviceGuid,
-                                                   bool& ok)
+void DeleteFirstCardDoorRelByDoorGUIDAndDeviceGUID(const std::string& doorGuid, const std::string& deviceGuid, bool& ok)
 {
     ok = Conn().Execute("DELETE FROM ACCFirstCardDoorRel WHERE DoorGUID = ? AND DeviceGUID = ? ",
-                        { doorGuid, deviceGuid });
+                        {doorGuid, deviceGuid});
 }
 
 bool BeginTransaction()

@@ -10,7 +10,7 @@ void QueryMultiAntiBackReaderByIDAntiBack(const std::string& idAntiBack, std::ve
 {
     Rowvault::CSQLite3Recordset rs;
     ok = CAccessControllerDBConn::Instance()->Query("SELECT * FROM ACCMultiAntiBackReader WHERE IDAntiBack = ?",
-                                                    { idAntiBack }, rs);
+                                                    {idAntiBack}, rs);
     if (!ok)
         return;
     for (; !rs.IsEOF(); rs.Next()) {

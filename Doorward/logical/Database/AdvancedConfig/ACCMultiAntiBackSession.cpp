@@ -28,16 +28,16 @@ bool InsertAll(const MultiAntiBackParam& configuration)
     const bool stored = Conn().Execute(
         "INSERT INTO ACCMultiAntiBack('IDAntiBack','EnableAntiBack','AntiBackMode','AntiBackRule',"
         "'AntiBackServerGUID','AntiBackSectorID','FirstReaderGUID','FollowDeviceList') VALUES (?,?,?,?,?,?,?,?);",
-        { configuration.IDAntiBack, configuration.EnableAntiBack, configuration.AntiBackMode,
-          configuration.AntiBackRule, configuration.AntiBackServerGUID, configuration.AntiBackSectorID,
-          configuration.FirstReaderGUID, configuration.FollowDeviceList });
+        {configuration.IDAntiBack, configuration.EnableAntiBack, configuration.AntiBackMode, configuration.AntiBackRule,
+         configuration.AntiBackServerGUID, configuration.AntiBackSectorID, configuration.FirstReaderGUID,
+         configuration.FollowDeviceList});
     if (!stored || configuration.Readers.empty())
         return stored;
     std::vector<std::vector<CSQLite3Value>> rows;
     rows.reserve(configuration.Readers.size());
     for (const MultiAntiBackReaderInfo& reader : configuration.Readers)
-        rows.push_back({ reader.IDAntiBack, reader.DeviceGUID, reader.ReaderGUID, reader.NextReaderList,
-                         reader.EnableAntiBack });
+        rows.push_back(
+            {reader.IDAntiBack, reader.DeviceGUID, reader.ReaderGUID, reader.NextReaderList, reader.EnableAntiBack});
     return Conn().ExecuteBatch("INSERT INTO ACCMultiAntiBackReader('IDAntiBack','DeviceGUID','ReaderGUID',"
                                "'NextReaderList','EnableAntiBack') VALUES (?,?,?,?,?);",
                                rows);
@@ -92,8 +92,8 @@ void DeleteMultiAntiBackByIDAntiBack(const std::string& idAntiBack, bool& ok)
     ok = false;
     if (!Conn().Begin())
         return;
-    ok = Finish(Conn().Execute("DELETE FROM ACCMultiAntiBack WHERE IDAntiBack = ? ", { idAntiBack }) &&
-                Conn().Execute("DELETE FROM ACCMultiAntiBackReader WHERE IDAntiBack = ? ", { idAntiBack }));
+    ok = Finish(Conn().Execute("DELETE FROM ACCMultiAntiBack WHERE IDAntiBack = ? ", {idAntiBack}) &&
+                Conn().Execute("DELETE FROM ACCMultiAntiBackReader WHERE IDAntiBack = ? ", {idAntiBack}));
 }
 
 void ReplaceAllMultiAntiBack(const MultiAntiBackParam& configuration, bool& ok)

@@ -42,7 +42,7 @@ bool Exists(const std::string& sql, const std::vector<CSQLite3Value>& values, bo
 int FieldOfFirstRow(const std::string& id, int column, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query(kByIdSql, { id }, rs);
+    ok = Conn().Query(kByIdSql, {id}, rs);
     return ok && !rs.IsEOF() ? rs.GetInt(column) : 0;
 }
 
@@ -54,10 +54,10 @@ std::string AddCardGroup(MultiAuthCardGroupInfo& record, bool& ok)
         record.IDMultiAuthCardGroup = Keel::GuidUtil::CreateGuid();
     ok = Conn().Execute("INSERT INTO ACCMultiAuthCardGroup(IDMultiAuthCardGroup, DeviceGUID, CardGroupName, "
                         "ValidBeginTime, ValidEndTime, CardGroupID)VALUES(?, ?, ?, ?, ?, ?)",
-                        { record.IDMultiAuthCardGroup, record.DeviceGUID, record.CardGroupName,
-                          Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(record.ValidBeginTime)),
-                          Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(record.ValidEndTime)),
-                          record.CardGroupID });
+                        {record.IDMultiAuthCardGroup, record.DeviceGUID, record.CardGroupName,
+                         Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(record.ValidBeginTime)),
+                         Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(record.ValidEndTime)),
+                         record.CardGroupID});
     return ok ? record.IDMultiAuthCardGroup : std::string();
 }
 
@@ -65,8 +65,8 @@ void QueryCardGroupByDeviceGUIDOrderByCardGroupID(std::vector<MultiAuthCardGroup
                                                   const std::string& deviceGuid, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT * FROM ACCMultiAuthCardGroup WHERE DeviceGUID = ? ORDER BY CardGroupID ASC",
-                      { deviceGuid }, rs);
+    ok = Conn().Query("SELECT * FROM ACCMultiAuthCardGroup WHERE DeviceGUID = ? ORDER BY CardGroupID ASC", {deviceGuid},
+                      rs);
     if (!ok)
         return;
     for (; !rs.IsEOF(); rs.Next())
@@ -76,7 +76,7 @@ void QueryCardGroupByDeviceGUIDOrderByCardGroupID(std::vector<MultiAuthCardGroup
 void QueryCardGroupByIDMultiAuthCardGroup(MultiAuthCardGroupInfo& record, const std::string& id, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query(kByIdSql, { id }, rs);
+    ok = Conn().Query(kByIdSql, {id}, rs);
     if (ok && !rs.IsEOF())
         record = ReadRow(rs);
 }
@@ -84,18 +84,18 @@ void QueryCardGroupByIDMultiAuthCardGroup(MultiAuthCardGroupInfo& record, const 
 bool QueryCardGroupByDeviceGUIDAndCardGroupName(const MultiAuthCardGroupInfo& record, bool& ok)
 {
     return Exists("SELECT * FROM ACCMultiAuthCardGroup WHERE DeviceGUID = ? AND CardGroupName = ?",
-                  { record.DeviceGUID, record.CardGroupName }, ok);
+                  {record.DeviceGUID, record.CardGroupName}, ok);
 }
 
 bool QueryCardGroupByDeviceGUIDAndIDMultiAuthCardGroup(const std::string& deviceGuid, const std::string& id, bool& ok)
 {
     return Exists("SELECT * FROM ACCMultiAuthCardGroup WHERE DeviceGUID = ? AND IDMultiAuthCardGroup = ?",
-                  { deviceGuid, id }, ok);
+                  {deviceGuid, id}, ok);
 }
 
 bool QueryCardGroupByDeviceGUID(const std::string& deviceGuid, bool& ok)
 {
-    return Exists("SELECT * FROM ACCMultiAuthCardGroup WHERE DeviceGUID = ?", { deviceGuid }, ok);
+    return Exists("SELECT * FROM ACCMultiAuthCardGroup WHERE DeviceGUID = ?", {deviceGuid}, ok);
 }
 
 bool IsCardGroupChanged(const MultiAuthCardGroupInfo& record, bool& ok)
@@ -111,7 +111,7 @@ bool IsCardGroupChanged(const MultiAuthCardGroupInfo& record, bool& ok)
 int CountCardGroupByIDMultiAuthCardGroup(const std::string& id, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query(kByIdSql, { id }, rs);
+    ok = Conn().Query(kByIdSql, {id}, rs);
     return ok ? static_cast<int>(rs.GetRowCount()) : 0;
 }
 
@@ -132,19 +132,19 @@ int QueryCardGroupField7ByIDMultiAuthCardGroup(const std::string& id, bool& ok)
 
 void ModifySwingCardNum(const std::string& id, int count, bool& ok)
 {
-    ok = Conn().Execute("UPDATE ACCMultiAuthCardGroup SET SwingCardNum = ? WHERE IDMultiAuthCardGroup = ?",
-                        { count, id });
+    ok =
+        Conn().Execute("UPDATE ACCMultiAuthCardGroup SET SwingCardNum = ? WHERE IDMultiAuthCardGroup = ?", {count, id});
 }
 
 void DeleteCardGroupByDeviceGUIDAndCardGroupID(const std::string& deviceGuid, int cardGroupId, bool& ok)
 {
     ok = Conn().Execute("DELETE FROM ACCMultiAuthCardGroup WHERE DeviceGUID = ? AND CardGroupID = ?",
-                        { deviceGuid, cardGroupId });
+                        {deviceGuid, cardGroupId});
 }
 
 void DeleteCardGroupByIDMultiAuthCardGroup(const std::string& id, bool& ok)
 {
-    ok = Conn().Execute("DELETE FROM ACCMultiAuthCardGroup WHERE IDMultiAuthCardGroup = ?", { id });
+    ok = Conn().Execute("DELETE FROM ACCMultiAuthCardGroup WHERE IDMultiAuthCardGroup = ?", {id});
 }
 
 std::string ReplaceCardGroup(MultiAuthCardGroupInfo& record, bool& ok)

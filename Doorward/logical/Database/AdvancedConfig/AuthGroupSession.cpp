@@ -22,8 +22,8 @@ bool AddAuthGroup(AuthGroupInfo& record)
         record.GUID = Keel::GuidUtil::CreateGuid();
     return Conn().Execute("INSERT INTO AuthGroup(GUID, DeviceGUID, DoorNo, Internal, PlanTemplate, AuthType, Offline, "
                           "GroupNo, SwipCount)VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                          { record.GUID, record.DeviceGUID, record.DoorNo, record.Internal, record.PlanTemplate,
-                            record.AuthType, record.Offline, record.GroupNo, record.SwipCount });
+                          {record.GUID, record.DeviceGUID, record.DoorNo, record.Internal, record.PlanTemplate,
+                           record.AuthType, record.Offline, record.GroupNo, record.SwipCount});
 }
 
 bool ReplaceAuthGroup(AuthGroupInfo& record)
@@ -39,7 +39,7 @@ bool ReplaceAuthGroup(AuthGroupInfo& record)
 bool QueryAuthGroupByDeviceGUID(std::vector<AuthGroupInfo>& records, const std::string& deviceGuid)
 {
     CSQLite3Recordset rs;
-    if (!Conn().Query("SELECT * FROM AuthGroup WHERE DeviceGUID = ?", { deviceGuid }, rs))
+    if (!Conn().Query("SELECT * FROM AuthGroup WHERE DeviceGUID = ?", {deviceGuid}, rs))
         return false;
     for (; !rs.IsEOF(); rs.Next()) {
         AuthGroupInfo info;
@@ -59,7 +59,7 @@ bool QueryAuthGroupByDeviceGUID(std::vector<AuthGroupInfo>& records, const std::
 
 bool DeleteAuthGroupByGUID(const std::string& guid)
 {
-    return Conn().Execute("DELETE FROM AuthGroup WHERE GUID = ?", { guid });
+    return Conn().Execute("DELETE FROM AuthGroup WHERE GUID = ?", {guid});
 }
 
 bool BeginTransaction()

@@ -56,22 +56,22 @@ std::string CardPassWordAuthSession::AddCardPassWordAuthInfo(const CardPassWordA
     int changes = 0;
     ok = Conn().Execute("INSERT INTO ACCCardPassWordAuth(IDCardPassWordAuth, CardGUID, CardAuthPassWord, DeviceGUID, "
                         "IsDownLoadCardPassWordAuth, Enable) VALUES(?, ?, ?, ?, ?, ?)",
-                        { id, row.CardGUID, coded, row.DeviceGUID, row.IsDownLoadCardPassWordAuth, row.Enable ? 1 : 0 },
+                        {id, row.CardGUID, coded, row.DeviceGUID, row.IsDownLoadCardPassWordAuth, row.Enable ? 1 : 0},
                         changes) &&
-        changes == 1;
+         changes == 1;
     return ok ? id : std::string();
 }
 
 bool CardPassWordAuthSession::QueryCardPassWordAuthByDeviceGUIDAndCardGUID(const std::string& deviceGuid,
                                                                            const std::string& cardGuid, bool& ok)
 {
-    return HasRow("SELECT * FROM ACCCardPassWordAuth WHERE DeviceGUID = ? AND CardGUID = ?", { deviceGuid, cardGuid },
+    return HasRow("SELECT * FROM ACCCardPassWordAuth WHERE DeviceGUID = ? AND CardGUID = ?", {deviceGuid, cardGuid},
                   ok);
 }
 
 bool CardPassWordAuthSession::QueryCardPassWordAuthByCardGUID(const std::string& cardGuid, bool& ok)
 {
-    return HasRow("SELECT * FROM ACCCardPassWordAuth WHERE CardGUID = ?", { cardGuid }, ok);
+    return HasRow("SELECT * FROM ACCCardPassWordAuth WHERE CardGUID = ?", {cardGuid}, ok);
 }
 
 bool CardPassWordAuthSession::IsCardPasswordExsitByDeviceGuid(const std::string& deviceGuid,
@@ -83,7 +83,7 @@ bool CardPassWordAuthSession::IsCardPasswordExsitByDeviceGuid(const std::string&
         return false;
     }
     return HasRow("SELECT * FROM ACCCardPassWordAuth WHERE DeviceGUID = ? AND CardAuthPassWord = ?",
-                  { deviceGuid, coded }, ok);
+                  {deviceGuid, coded}, ok);
 }
 
 void CardPassWordAuthSession::ModifyCardPassWord(const std::string& deviceGuid, const std::string& cardGuid,
@@ -95,19 +95,19 @@ void CardPassWordAuthSession::ModifyCardPassWord(const std::string& deviceGuid, 
         return;
     }
     ok = Conn().Execute("UPDATE ACCCardPassWordAuth SET CardAuthPassWord = ? WHERE DeviceGUID = ? AND CardGUID = ?",
-                        { coded, deviceGuid, cardGuid });
+                        {coded, deviceGuid, cardGuid});
 }
 
 bool CardPassWordAuthSession::ModifyEnable(const std::string& cardGuid, bool enable)
 {
-    return Conn().Execute("UPDATE ACCCardPassWordAuth SET Enable = ? WHERE CardGUID = ?", { enable ? 1 : 0, cardGuid });
+    return Conn().Execute("UPDATE ACCCardPassWordAuth SET Enable = ? WHERE CardGUID = ?", {enable ? 1 : 0, cardGuid});
 }
 
 void CardPassWordAuthSession::QueryAllCardPassWordAuthInfoByDeviceGUID(std::vector<CardPassWordAuthParamStruct>& rows,
                                                                        const std::string& deviceGuid, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT * FROM ACCCardPassWordAuth WHERE DeviceGUID = ?", { deviceGuid }, rs);
+    ok = Conn().Query("SELECT * FROM ACCCardPassWordAuth WHERE DeviceGUID = ?", {deviceGuid}, rs);
     if (!ok)
         return;
     for (; !rs.IsEOF(); rs.Next()) {
@@ -126,7 +126,7 @@ void CardPassWordAuthSession::QueryAllCardPassWordAuthInfoByDeviceGUID(std::vect
 int CardPassWordAuthSession::QueryCardPassWordAuthByDeviceGUID(const std::string& deviceGuid, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT * FROM ACCCardPassWordAuth WHERE DeviceGUID = ?", { deviceGuid }, rs);
+    ok = Conn().Query("SELECT * FROM ACCCardPassWordAuth WHERE DeviceGUID = ?", {deviceGuid}, rs);
     int count = 0;
     for (; ok && !rs.IsEOF(); rs.Next())
         ++count;
@@ -137,7 +137,7 @@ std::string CardPassWordAuthSession::QueyCardAuthPassWord(const std::string& dev
                                                           bool& ok, bool& enable)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT * FROM ACCCardPassWordAuth WHERE DeviceGUID = ? AND CardGUID = ?", { deviceGuid, cardGuid },
+    ok = Conn().Query("SELECT * FROM ACCCardPassWordAuth WHERE DeviceGUID = ? AND CardGUID = ?", {deviceGuid, cardGuid},
                       rs);
     if (!ok || rs.IsEOF())
         return std::string();
@@ -152,13 +152,14 @@ std::string CardPassWordAuthSession::QueyCardAuthPassWord(const std::string& dev
 
 void CardPassWordAuthSession::DeleteCardPassWordAuthByDeviceGUID(const std::string& deviceGuid, bool& ok)
 {
-    ok = Conn().Execute("DELETE FROM ACCCardPassWordAuth WHERE DeviceGUID = ?", { deviceGuid });
+    ok = Conn().Execute("DELETE FROM ACCCardPassWordAuth WHERE DeviceGUID = ?", {deviceGuid});
 }
 
 void CardPassWordAuthSession::DeleteCardPassWordAuthByDeviceGUIDAndCardGUID(const std::string& deviceGuid,
                                                                             const std::string& cardGuid, bool& ok)
 {
-    ok = Conn().Execute("DELETE FROM ACCCardPassWordAuth WHERE DeviceGUID = ? AND CardGUID = ?", { deviceGuid, cardGuid });
+    ok =
+        Conn().Execute("DELETE FROM ACCCardPassWordAuth WHERE DeviceGUID = ? AND CardGUID = ?", {deviceGuid, cardGuid});
 }
 
 bool CardPassWordAuthSession::BeginTransaction()

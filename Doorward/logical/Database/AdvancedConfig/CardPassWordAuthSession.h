@@ -20,8 +20,8 @@ public:
     // and returns it; "" with ok false when nothing was inserted.
     static std::string AddCardPassWordAuthInfo(const CardPassWordAuthParamStruct& row, bool& ok);
     // Existence tests: true only when the query ran and found a row.
-    static bool QueryCardPassWordAuthByDeviceGUIDAndCardGUID(const std::string& deviceGuid,
-                                                             const std::string& cardGuid, bool& ok);
+    static bool QueryCardPassWordAuthByDeviceGUIDAndCardGUID(const std::string& deviceGuid, const std::string& cardGuid,
+                                                             bool& ok);
     static bool QueryCardPassWordAuthByCardGUID(const std::string& cardGuid, bool& ok);
     // True when a row of the device holds this password (equal passwords have equal codes).
     static bool IsCardPasswordExsitByDeviceGuid(const std::string& deviceGuid, const std::string& password, bool& ok);

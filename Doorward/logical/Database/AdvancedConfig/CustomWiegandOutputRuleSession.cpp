@@ -11,8 +11,8 @@ void QueryOutputRuleByIDCustomWiegand(const CustomWiegandInfo& record, std::vect
                                       bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = CAccessControllerDBConn::Instance()->Query(
-        "SELECT * FROM CustomWiegandOutputRule WHERE IDCustomWiegand = ?;", { record.IDCustomWiegand }, rs);
+    ok = CAccessControllerDBConn::Instance()->Query("SELECT * FROM CustomWiegandOutputRule WHERE IDCustomWiegand = ?;",
+                                                    {record.IDCustomWiegand}, rs);
     if (!ok)
         return;
     for (; !rs.IsEOF(); rs.Next()) {
@@ -29,8 +29,8 @@ void QueryOutputRuleByIDCustomWiegand(const CustomWiegandInfo& record, std::vect
 
 bool DeleteOutputRuleByIDCustomWiegand(int id)
 {
-    return CAccessControllerDBConn::Instance()->Execute("DELETE FROM CustomWiegandOutputRule WHERE IDCustomWiegand = ?;",
-                                                        { id });
+    return CAccessControllerDBConn::Instance()->Execute(
+        "DELETE FROM CustomWiegandOutputRule WHERE IDCustomWiegand = ?;", {id});
 }
 
 } // namespace CustomWiegandOutputRuleSession

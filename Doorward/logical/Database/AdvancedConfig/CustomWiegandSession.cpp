@@ -44,9 +44,9 @@ bool AddCustomWiegand()
     for (int slot = 0; slot < kSlotCount; ++slot) {
         CustomWiegandInfo info;
         info.IDCustomWiegand = slot;
-        rows.push_back({ info.IDCustomWiegand, info.EnableCustomWiegand, info.NameCustomWiegand, info.TotalLength,
-                         info.CheckType, info.OddBeginBit, info.OddLength, info.EvenBeginBit, info.EvenLength,
-                         info.XorBeginBit, info.XorPerLength, info.XorTotalLength });
+        rows.push_back({info.IDCustomWiegand, info.EnableCustomWiegand, info.NameCustomWiegand, info.TotalLength,
+                        info.CheckType, info.OddBeginBit, info.OddLength, info.EvenBeginBit, info.EvenLength,
+                        info.XorBeginBit, info.XorPerLength, info.XorTotalLength});
     }
     return Conn().ExecuteBatch(
         "INSERT INTO CustomWiegand('IDCustomWiegand','EnableCustomWiegand','NameCustomWiegand','TotalLength',"
@@ -58,7 +58,7 @@ bool AddCustomWiegand()
 void QueryCustomWiegandByIDCustomWiegand(const int& id, CustomWiegandInfo& record, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT * FROM CustomWiegand WHERE IDCustomWiegand = ?;", { id }, rs);
+    ok = Conn().Query("SELECT * FROM CustomWiegand WHERE IDCustomWiegand = ?;", {id}, rs);
     if (!ok || rs.IsEOF())
         return;
     record.NameCustomWiegand = rs.GetString("NameCustomWiegand");
@@ -90,16 +90,16 @@ void ModifyCustomWiegand(const CustomWiegandInfo& record, bool& ok)
         "UPDATE CustomWiegand SET EnableCustomWiegand = ?, NameCustomWiegand = ?, TotalLength = ?, CheckType = ?, "
         "OddBeginBit = ?, OddLength = ?, EvenBeginBit = ?, EvenLength = ?, XorBeginBit = ?, XorPerLength = ?, "
         "XorTotalLength = ?, DeviceList = ? WHERE IDCustomWiegand = ?;",
-        { record.EnableCustomWiegand, record.NameCustomWiegand, record.TotalLength, record.CheckType,
-          record.OddBeginBit, record.OddLength, record.EvenBeginBit, record.EvenLength, record.XorBeginBit,
-          record.XorPerLength, record.XorTotalLength, JoinDevices(record.DeviceList), record.IDCustomWiegand });
+        {record.EnableCustomWiegand, record.NameCustomWiegand, record.TotalLength, record.CheckType, record.OddBeginBit,
+         record.OddLength, record.EvenBeginBit, record.EvenLength, record.XorBeginBit, record.XorPerLength,
+         record.XorTotalLength, JoinDevices(record.DeviceList), record.IDCustomWiegand});
     done = done && CustomWiegandOutputRuleSession::DeleteOutputRuleByIDCustomWiegand(record.IDCustomWiegand);
     if (done && !record.OutputRules.empty()) {
         std::vector<std::vector<CSQLite3Value>> rows;
         rows.reserve(record.OutputRules.size());
         for (const CustomWiegandOutputRuleInfo& rule : record.OutputRules)
-            rows.push_back({ record.IDCustomWiegand, rule.OutputType, rule.BeginBit, rule.RuleLength,
-                             rule.DecimalDigits });
+            rows.push_back(
+                {record.IDCustomWiegand, rule.OutputType, rule.BeginBit, rule.RuleLength, rule.DecimalDigits});
         done = Conn().ExecuteBatch("INSERT INTO CustomWiegandOutputRule('IDCustomWiegand','OutputType','BeginBit',"
                                    "'RuleLength','DecimalDigits') VALUES (?,?,?,?,?) ;",
                                    rows);

@@ -39,35 +39,34 @@ void ReadRows(const std::string& sql, const std::vector<CSQLite3Value>& values, 
 std::string AddFloorRelay(const FloorRelayInfo& record, bool& ok)
 {
     ok = Conn().Execute("INSERT INTO FloorRelay(ID, DeviceGUID, FloorGUID, RelayGUID, RelayType) VALUES(?, ?, ?, ?, ?)",
-                        { record.ID, record.DeviceGUID, record.FloorGUID, record.RelayGUID, record.RelayType });
+                        {record.ID, record.DeviceGUID, record.FloorGUID, record.RelayGUID, record.RelayType});
     return std::string();
 }
 
 bool IsFloorRelayExistByDeviceGUIDAndFloorGUID(const std::string& deviceGuid, const std::string& floorGuid, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT * FROM FloorRelay WHERE DeviceGUID = ? AND FloorGUID  = ?", { deviceGuid, floorGuid },
-                      rs);
+    ok = Conn().Query("SELECT * FROM FloorRelay WHERE DeviceGUID = ? AND FloorGUID  = ?", {deviceGuid, floorGuid}, rs);
     return ok && !rs.IsEOF();
 }
 
 void QueryFloorRelayByDeviceGUID(std::vector<FloorRelayInfo>& records, const std::string& deviceGuid, bool& ok)
 {
-    ReadRows("SELECT * FROM FloorRelay WHERE DeviceGUID = ?", { deviceGuid }, true, records, ok);
+    ReadRows("SELECT * FROM FloorRelay WHERE DeviceGUID = ?", {deviceGuid}, true, records, ok);
 }
 
 void QueryFloorRelayByDeviceGUIDAndFloorGUID(std::vector<FloorRelayInfo>& records, const std::string& deviceGuid,
                                              const std::string& floorGuid, bool& ok)
 {
-    ReadRows("SELECT * FROM FloorRelay WHERE DeviceGUID = ? and FloorGUID = ?", { deviceGuid, floorGuid }, false,
-             records, ok);
+    ReadRows("SELECT * FROM FloorRelay WHERE DeviceGUID = ? and FloorGUID = ?", {deviceGuid, floorGuid}, false, records,
+             ok);
 }
 
 void QueryFloorRelayByDeviceGUIDAndRelayGUID(FloorRelayInfo& record, const std::string& deviceGuid,
                                              const std::string& relayGuid, bool& ok)
 {
     CSQLite3Recordset rs;
-    ok = Conn().Query("SELECT * FROM FloorRelay WHERE DeviceGUID = ? and RelayGUID = ?", { deviceGuid, relayGuid }, rs);
+    ok = Conn().Query("SELECT * FROM FloorRelay WHERE DeviceGUID = ? and RelayGUID = ?", {deviceGuid, relayGuid}, rs);
     if (!ok || rs.IsEOF())
         return;
     record.ID = rs.GetString(0);
@@ -80,23 +79,23 @@ void ModifyRelayGUID(const std::string& deviceGuid, const std::string& floorGuid
                      bool& ok)
 {
     ok = Conn().Execute("UPDATE FloorRelay SET RelayGUID = ? WHERE DeviceGUID = ? AND FloorGUID = ? ",
-                        { relayGuid, deviceGuid, floorGuid });
+                        {relayGuid, deviceGuid, floorGuid});
 }
 
 void ModifyFloorRelayByRelayGUID(const FloorRelayInfo& record, bool& ok)
 {
     ok = Conn().Execute("UPDATE FloorRelay SET DeviceGUID = ?, FloorGUID = ?, RelayType = ? WHERE RelayGUID = ?",
-                        { record.DeviceGUID, record.FloorGUID, record.RelayType, record.RelayGUID });
+                        {record.DeviceGUID, record.FloorGUID, record.RelayType, record.RelayGUID});
 }
 
 void DeleteFloorRelayByDeviceGUID(const std::string& deviceGuid, bool& ok)
 {
-    ok = Conn().Execute("DELETE FROM FloorRelay WHERE DeviceGUID = ?", { deviceGuid });
+    ok = Conn().Execute("DELETE FROM FloorRelay WHERE DeviceGUID = ?", {deviceGuid});
 }
 
 void DeleteFloorRelayByDeviceGUIDAndFloorGUID(const std::string& deviceGuid, const std::string& floorGuid, bool& ok)
 {
-    ok = Conn().Execute("DELETE FROM FloorRelay WHERE DeviceGUID = ? AND FloorGUID = ? ", { deviceGuid, floorGuid });
+    ok = Conn().Execute("DELETE FROM FloorRelay WHERE DeviceGUID = ? AND FloorGUID = ? ", {deviceGuid, floorGuid});
 }
 
 bool BeginTransaction()

@@ -11,8 +11,14 @@ namespace Doorward {
 
 namespace {
 
-CCardManager* Cards() { return Keel::CSingleton<CCardManager>::Instance(); }
-CPersonelManager* Personels() { return Keel::CSingleton<CPersonelManager>::Instance(); }
+CCardManager* Cards()
+{
+    return Keel::CSingleton<CCardManager>::Instance();
+}
+CPersonelManager* Personels()
+{
+    return Keel::CSingleton<CPersonelManager>::Instance();
+}
 
 } // namespace
 
@@ -92,47 +98,41 @@ void CCardPersonModel::OnUpdateCardManagerState(orvane::ICardMgrObserver::Param 
 {
     const QString cardId = QString::fromStdString(struParam.strCardID);
     switch (struParam.iChangeType) {
-    case orvane::ICardMgrObserver::CardAdded:
-        {
-            // A repeated notice adds no second row: card ids are unique.
-            if (m_hashByCard.contains(cardId))
-                return;
-            TesselGUIToolkit::CTreeViewItem* row = NewRow(Cards()->GetCardByID(struParam.strCardID));
-            if (!row)
-                return;
-            insertRow(rowCount(), row);
-            Index(row);
+    case orvane::ICardMgrObserver::CardAdded: {
+        // A repeated notice adds no second row: card ids are unique.
+        if (m_hashByCard.contains(cardId))
+            return;
+        TesselGUIToolkit::CTreeViewItem* row = NewRow(Cards()->GetCardByID(struParam.strCardID));
+        if (!row)
+            return;
+        insertRow(rowCount(), row);
+        Index(row);
+    } break;
+    case orvane::ICardMgrObserver::CardDeleted: {
+        TesselGUIToolkit::CTreeViewItem* row = m_hashByCard.take(cardId);
+        if (!row)
+            return;
+        const QString personelId = row->data(0, PersonelIDRole).toString();
+        auto it = m_hashByPersonel.find(personelId);
+        if (it != m_hashByPersonel.end()) {
+            it->removeOne(row);
+            if (it->isEmpty())
+                m_hashByPersonel.erase(it);
         }
-        break;
-    case orvane::ICardMgrObserver::CardDeleted:
-        {
-            TesselGUIToolkit::CTreeViewItem* row = m_hashByCard.take(cardId);
-            if (!row)
-                return;
-            const QString personelId = row->data(0, PersonelIDRole).toString();
-            auto it = m_hashByPersonel.find(personelId);
-            if (it != m_hashByPersonel.end()) {
-                it->removeOne(row);
-                if (it->isEmpty())
-                    m_hashByPersonel.erase(it);
-            }
-            removeRows(row->Row(), 1);
-        }
-        break;
-    case orvane::ICardMgrObserver::CardNoChanged:
-        {
-            TesselGUIToolkit::CTreeViewItem* row = m_hashByCard.value(cardId);
-            if (!row)
-                return;
-            const CRefPtr<CCard> card = Cards()->GetCardByID(struParam.strCardID);
-            if (!card)
-                return;
-            const QString cardNo = TesselGUIToolkit::ConvertToUnicode(card->GetCardNo(), nullptr);
-            row->SetData(0, CardNoRole, cardNo);
-            row->SetData(1, CardNoRole, cardNo);
-            row->SetText(1, cardNo);
-        }
-        break;
+        removeRows(row->Row(), 1);
+    } break;
+    case orvane::ICardMgrObserver::CardNoChanged: {
+        TesselGUIToolkit::CTreeViewItem* row = m_hashByCard.value(cardId);
+        if (!row)
+            return;
+        const CRefPtr<CCard> card = Cards()->GetCardByID(struParam.strCardID);
+        if (!card)
+            return;
+        const QString cardNo = TesselGUIToolkit::ConvertToUnicode(card->GetCardNo(), nullptr);
+        row->SetData(0, CardNoRole, cardNo);
+        row->SetData(1, CardNoRole, cardNo);
+        row->SetText(1, cardNo);
+    } break;
     default:
         break;
     }

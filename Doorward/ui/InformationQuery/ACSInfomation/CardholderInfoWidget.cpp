@@ -106,15 +106,24 @@ void CCardholderInfoWidget::paintEvent(QPaintEvent*)
 QString CCardholderInfoWidget::CredentialsText(int credentials)
 {
     switch (credentials) {
-    case 1: return QObject::tr("ID Card");
-    case 2: return QObject::tr("Student Card");
-    case 3: return QObject::tr("Officer Card");
-    case 4: return QObject::tr("Hong Kong and Macao Passport");
-    case 5: return QObject::tr("Driver's license");
-    case 6: return QObject::tr("Passport");
-    case 8: return QObject::tr("Residence Permit of Hongkong Macao");
-    case 9: return QObject::tr("Residence Permit of Taiwan");
-    default: return QString();
+    case 1:
+        return QObject::tr("ID Card");
+    case 2:
+        return QObject::tr("Student Card");
+    case 3:
+        return QObject::tr("Officer Card");
+    case 4:
+        return QObject::tr("Hong Kong and Macao Passport");
+    case 5:
+        return QObject::tr("Driver's license");
+    case 6:
+        return QObject::tr("Passport");
+    case 8:
+        return QObject::tr("Residence Permit of Hongkong Macao");
+    case 9:
+        return QObject::tr("Residence Permit of Taiwan");
+    default:
+        return QString();
     }
 }
 

@@ -104,8 +104,9 @@ CEventMutiPageWidget::CEventMutiPageWidget(QWidget* parent) : QWidget(parent)
     nav->setSpacing(6);
     m_pHomePageBtn = NavButton(m_pPageBar, "m_pHomePageBtn", ":/Orvane/Tree/Images/Public/Control/Tree/HomePage.png",
                                nullptr, "Home Page");
-    m_pPreviousBtn = NavButton(m_pPageBar, "m_pPreviousBtn", ":/Orvane/Tree/Images/Public/Control/Tree/PreviousPage.png",
-                               ":/AccessControl/Log/Images/AccessControl/log/preDis.png", "Previous");
+    m_pPreviousBtn =
+        NavButton(m_pPageBar, "m_pPreviousBtn", ":/Orvane/Tree/Images/Public/Control/Tree/PreviousPage.png",
+                  ":/AccessControl/Log/Images/AccessControl/log/preDis.png", "Previous");
     m_pNextBtn = NavButton(m_pPageBar, "m_pNextBtn", ":/Orvane/Tree/Images/Public/Control/Tree/NextPage.png",
                            ":/AccessControl/Log/Images/AccessControl/log/nextDis.png", "Next");
     m_pLastPageBtn = NavButton(m_pPageBar, "m_pLastPageBtn", ":/Orvane/Tree/Images/Public/Control/Tree/LastPage.png",
@@ -205,16 +206,17 @@ void CEventMutiPageWidget::ShowPageControls(bool show)
         return;
     }
     m_pPageBar->show();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pPageLabel, m_pShowPageLabel, m_pSumLabel, m_pTotal, m_pHomePageBtn,
-                                                       m_pLastPageBtn, m_pGoLabel, m_pJumpBtn, m_pPageEditLine})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_pPageLabel, m_pShowPageLabel, m_pSumLabel, m_pTotal, m_pHomePageBtn,
+                                         m_pLastPageBtn, m_pGoLabel, m_pJumpBtn, m_pPageEditLine})
         w->show();
 }
 
 void CEventMutiPageWidget::HidePageControls()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pPageCmbBox, m_pPageLabel, m_pShowPageLabel, m_pSumLabel, m_pTotal,
-                                                       m_pHomePageBtn, m_pLastPageBtn, m_pGoLabel, m_pJumpBtn,
-                                                       m_pPageEditLine})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_pPageCmbBox, m_pPageLabel, m_pShowPageLabel, m_pSumLabel, m_pTotal,
+                                         m_pHomePageBtn, m_pLastPageBtn, m_pGoLabel, m_pJumpBtn, m_pPageEditLine})
         w->hide();
 }
 
@@ -326,8 +328,8 @@ void CEventMutiPageWidget::OnItemPerPageChanged(int iIndex)
     if (perPage == 0) {
         // Fit to the view; a view without a row height gives one event a page.
         const int rowHeight = m_pTreeView->sizeHintForRow(0);
-        const int free = m_pTreeView->height() - m_pTreeView->header()->sizeHint().height()
-                         - m_pTreeView->horizontalScrollBar()->sizeHint().height();
+        const int free = m_pTreeView->height() - m_pTreeView->header()->sizeHint().height() -
+                         m_pTreeView->horizontalScrollBar()->sizeHint().height();
         perPage = rowHeight > 0 ? free / rowHeight : 1;
     }
     m_iItemsPerPage = std::max(1, perPage);

@@ -35,8 +35,8 @@ namespace Doorward {
 
 namespace {
 
-constexpr int kDeviceGuidRole = Viewhub::OwnerDeviceGuidRole; // 715
-constexpr int kAlarmInNodeRole = Viewhub::AlarmInGuidRole;      // 728
+constexpr int kDeviceGuidRole = Viewhub::OwnerDeviceGuidRole;    // 715
+constexpr int kAlarmInNodeRole = Viewhub::AlarmInGuidRole;       // 728
 constexpr int kDoorNodeRole = Viewhub::DoorGuidRole;             // 849
 constexpr int kCardReaderNodeRole = Viewhub::CardReaderGuidRole; // 853
 constexpr int kOrgIdRole = 956;
@@ -275,7 +275,8 @@ void CEventSearchConditionWidget::EnableQuery(bool enable)
 void CEventSearchConditionWidget::OnClientChecked()
 {
     m_pCaptureCheckBox->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pCardTypeLabel, m_pCardTypeComboBox, m_pOrgLabel, m_pOrgComboBox})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_pCardTypeLabel, m_pCardTypeComboBox, m_pOrgLabel, m_pOrgComboBox})
         w->show();
     m_miRemoteIndex = m_pDeviceComboBox->GetCurrentIndex();
     m_pDeviceComboBox->SetModel(m_pLocalDeviceModel);
@@ -288,8 +289,8 @@ void CEventSearchConditionWidget::OnClientChecked()
     m_pCardholderEdit->setEditText(QString());
     m_pCardNumberEdit->setEditText(QString());
     m_pCaptureCheckBox->setChecked(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pCardholderEdit, m_pCardNumberEdit, m_pStartTimeEdit, m_pEndTimeEdit,
-                                                       m_pEventTypeComboBox})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pCardholderEdit, m_pCardNumberEdit, m_pStartTimeEdit,
+                                                      m_pEndTimeEdit, m_pEventTypeComboBox})
         w->setEnabled(true);
     EnableQuery(true);
 }
@@ -297,7 +298,8 @@ void CEventSearchConditionWidget::OnClientChecked()
 void CEventSearchConditionWidget::OnDeviceChecked()
 {
     m_pCaptureCheckBox->show();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pCardTypeLabel, m_pCardTypeComboBox, m_pOrgLabel, m_pOrgComboBox})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_pCardTypeLabel, m_pCardTypeComboBox, m_pOrgLabel, m_pOrgComboBox})
         w->hide();
     m_miLocalIndex = m_pDeviceComboBox->GetCurrentIndex();
     m_strLocalDeviceGUID = m_miLocalIndex.data(kDeviceGuidRole).toString().toStdString();
@@ -308,7 +310,8 @@ void CEventSearchConditionWidget::OnDeviceChecked()
     const bool chosen = m_miRemoteIndex.isValid();
     m_pCardholderEdit->setEnabled(chosen && m_struCapabilities.bEventSearchByName);
     m_pCaptureCheckBox->setEnabled(chosen && m_struCapabilities.bEventSearchWithPicture);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pCardNumberEdit, m_pStartTimeEdit, m_pEndTimeEdit, m_pEventTypeComboBox})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_pCardNumberEdit, m_pStartTimeEdit, m_pEndTimeEdit, m_pEventTypeComboBox})
         w->setEnabled(chosen);
     EnableQuery(chosen);
     if (m_pLocalDeviceModel->FindDeviceByDeviceGUID(m_strLocalDeviceGUID))
@@ -351,8 +354,8 @@ void CEventSearchConditionWidget::OnDeviceIndexChanged(QModelIndex miCurIndex)
     }
     if (miCurIndex.isValid()) {
         EnableQuery(true);
-        for (QWidget* w : std::initializer_list<QWidget*>{m_pCardNumberEdit, m_pStartTimeEdit, m_pEndTimeEdit,
-                                                           m_pEventTypeComboBox})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{m_pCardNumberEdit, m_pStartTimeEdit, m_pEndTimeEdit, m_pEventTypeComboBox})
             w->setEnabled(true);
     }
     const std::string guid = miCurIndex.data(kDeviceGuidRole).toString().toStdString();
@@ -442,7 +445,8 @@ void CEventSearchConditionWidget::GetSearchParam(ACCAlarmSearchParamStruct& para
                 node = CheckedDeviceNames(nullptr);
             } else {
                 std::string deviceName;
-                if (orvane::IAbstractZebDevice* d = m_pDeviceManager ? m_pDeviceManager->GetDevice(param.IdHost) : nullptr) {
+                if (orvane::IAbstractZebDevice* d =
+                        m_pDeviceManager ? m_pDeviceManager->GetDevice(param.IdHost) : nullptr) {
                     deviceName = d->GetName();
                     m_pDeviceManager->ReleaseDevice(d);
                 }

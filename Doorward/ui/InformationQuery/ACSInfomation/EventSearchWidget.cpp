@@ -93,13 +93,15 @@ CEventSearchWidget::CEventSearchWidget(QWidget* parent) : QWidget(parent)
     connect(m_pMutipageWidget, &CEventMutiPageWidget::SignalCurrentIndexChanged, this,
             &CEventSearchWidget::OnCurrentIndexChanged);
     connect(m_pExportBtn, &QAbstractButton::clicked, this, &CEventSearchWidget::OnExportBtnClicked);
-    connect(m_pMutipageWidget->GetTreeView(), SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)),
-            this, SLOT(OnTableItemClicked(QModelIndex, TesselGUIToolkit::CItemDataRole)));
+    connect(m_pMutipageWidget->GetTreeView(),
+            SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
+            SLOT(OnTableItemClicked(QModelIndex, TesselGUIToolkit::CItemDataRole)));
     connect(m_pSortModel, &CSortFilterModel::SignalSort, this, &CEventSearchWidget::OnSort);
     connect(m_pSortModel, &CSortFilterModel::SignalSortIndicatorShown, this, &CEventSearchWidget::OnSortIndicatorShown);
     InitTable();
     ConnectResults();
-    connect(m_pAlarmSearchObject, &CAlarmSearchObject::SignalAlarmSearchFail, this, &CEventSearchWidget::OnSearchFailed);
+    connect(m_pAlarmSearchObject, &CAlarmSearchObject::SignalAlarmSearchFail, this,
+            &CEventSearchWidget::OnSearchFailed);
     m_strTargetPath = TesselGUIToolkit::GetTargetPath();
     m_pExportBtn->setEnabled(false);
     m_pStackedWidget->setCurrentIndex(0);
@@ -181,8 +183,8 @@ void CEventSearchWidget::InitTable()
 {
     m_pSortModel->setSourceModel(m_pModel);
     m_pSortModel->SetUnsortableColumns({0});
-    const std::pair<int, int> widths[] = {{0, 50}, {1, 100}, {2, 80},  {13, 80},  {4, 90},  {6, 100},
-                                          {7, 100}, {8, 80}, {10, 50}, {11, 150}, {12, 50}, {5, 80}};
+    const std::pair<int, int> widths[] = {{0, 50},  {1, 100}, {2, 80},  {13, 80},  {4, 90},  {6, 100},
+                                          {7, 100}, {8, 80},  {10, 50}, {11, 150}, {12, 50}, {5, 80}};
     for (const auto& w : widths)
         m_pSortModel->setHeaderData(w.first, Qt::Horizontal, w.second, TesselGUIToolkit::HeaderWidthRole);
     m_pMutipageWidget->SetModel(m_pSortModel, 0);
@@ -324,7 +326,8 @@ void CEventSearchWidget::OnGetDatasandShowResult(int ierrorCode)
             // The page information stays; the signal stays connected.
             m_iHeldCounted = 0;
         } else {
-            m_pMutipageWidget->SetPageInfo(m_bTotalFinal ? m_iEarlierCount : m_iEarlierCount + kPageSize, m_iCurrentPage);
+            m_pMutipageWidget->SetPageInfo(m_bTotalFinal ? m_iEarlierCount : m_iEarlierCount + kPageSize,
+                                           m_iCurrentPage);
         }
         ShowResults();
         return;
@@ -587,7 +590,8 @@ void CEventSearchWidget::ExportEvents()
         return;
     }
     const QString name = Text("Access Control Event Information") + QStringLiteral("_") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".csv");
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) +
+                         QStringLiteral(".csv");
     m_strTargetPath = QFileInfo(m_strTargetPath).absolutePath();
     if (!m_strTargetPath.endsWith(QLatin1Char('\\')) && !m_strTargetPath.endsWith(QLatin1Char('/')))
         m_strTargetPath += QLatin1Char('/');
@@ -628,7 +632,8 @@ void CEventSearchWidget::RunBackup()
     if (!m_pProgressBar) {
         m_pProgressBar = new CBackupProgressBar(this);
         connect(m_pProgressBar, &CBackupProgressBar::SignalStopBackup, this, &CEventSearchWidget::OnStopBackup);
-        connect(backup, &CBackupAlarmSearchObject::SignalUpdataProgress, m_pProgressBar, &CBackupProgressBar::UpdateState);
+        connect(backup, &CBackupAlarmSearchObject::SignalUpdataProgress, m_pProgressBar,
+                &CBackupProgressBar::UpdateState);
         connect(backup, &CBackupAlarmSearchObject::SignalBacupFinished, this, &CEventSearchWidget::OnAutoStopBackup);
         connect(backup, &CBackupAlarmSearchObject::SignalShowNotice, this,
                 [this](const QString& text) { Notice(text, this); });

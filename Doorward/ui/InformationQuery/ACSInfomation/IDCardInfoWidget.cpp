@@ -32,12 +32,12 @@ QString FormText(const char* text)
 
 // The nations in the order of their codes, from 1.
 const char* const kNations[] = {
-    "Han",     "Mongol", "Hui",    "Tibetan", "Uyghur",  "Miao",  "Yi",     "Zhuang",    "Buyei",  "Korean",
-    "Manchu",  "Dong",   "Yao",    "Bai",     "Tujia",   "Hani",  "Kazak",  "Dai",       "Li",     "Lisu",
-    "Va",      "She",    "Gaoshan", "Lahu",   "Sui",     "Dongxiang", "Naxi", "Jingpo",  "Kirgiz", "Tu",
-    "Daur",    "Mulao",  "Qiang",  "Blang",   "Salar",   "Maonan", "Gelao", "Xibe",      "Achang", "Pumi",
-    "Tajik",   "Nu",     "Uzbek",  "Russians", "Ewenki", "De'ang", "Bonan", "Yugur",     "Gin",    "Tatar",
-    "Derung",  "Oroqen", "Hezhen", "Monba",   "Lhoba",   "Jino",
+    "Han",    "Mongol", "Hui",     "Tibetan",  "Uyghur", "Miao",      "Yi",    "Zhuang", "Buyei",  "Korean",
+    "Manchu", "Dong",   "Yao",     "Bai",      "Tujia",  "Hani",      "Kazak", "Dai",    "Li",     "Lisu",
+    "Va",     "She",    "Gaoshan", "Lahu",     "Sui",    "Dongxiang", "Naxi",  "Jingpo", "Kirgiz", "Tu",
+    "Daur",   "Mulao",  "Qiang",   "Blang",    "Salar",  "Maonan",    "Gelao", "Xibe",   "Achang", "Pumi",
+    "Tajik",  "Nu",     "Uzbek",   "Russians", "Ewenki", "De'ang",    "Bonan", "Yugur",  "Gin",    "Tatar",
+    "Derung", "Oroqen", "Hezhen",  "Monba",    "Lhoba",  "Jino",
 };
 
 } // namespace
@@ -146,7 +146,8 @@ CIDCardInfoWidget::CIDCardInfoWidget(QWidget* parent) : QWidget(parent)
     m_pSwitchBtn->move(238, 180);
     m_pSwitchBtn->setAutoRaise(true);
     m_pSwitchBtn->setStyleSheet(QStringLiteral("border:none;"));
-    m_pSwitchBtn->setIcon(QIcon(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Personel/switch-id-card.png")));
+    m_pSwitchBtn->setIcon(
+        QIcon(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Personel/switch-id-card.png")));
     connect(m_pSwitchBtn, &TesselGUIToolkit::CIConButton::SignalClicked, this, &CIDCardInfoWidget::OnChangePixmap);
     m_pMale->installEventFilter(this);
     m_pFemale->installEventFilter(this);
@@ -165,8 +166,8 @@ void CIDCardInfoWidget::paintEvent(QPaintEvent*)
 
 bool CIDCardInfoWidget::Ready() const
 {
-    for (QLabel* l : {m_pName, m_pSex, m_pNation, m_pYear, m_pMonth, m_pDay, m_pAddress, m_pIDNum, m_pPhoto, m_pIssued,
-                      m_pValid})
+    for (QLabel* l :
+         {m_pName, m_pSex, m_pNation, m_pYear, m_pMonth, m_pDay, m_pAddress, m_pIDNum, m_pPhoto, m_pIssued, m_pValid})
         if (!l)
             return false;
     return true;
@@ -215,7 +216,8 @@ void CIDCardInfoWidget::ClearIDCardInfo()
     m_pIssued->clear();
     m_pValid->clear();
     m_pFemale->setChecked(false);
-    for (TesselGUIToolkit::CLineEdit* e : {m_pNameEdit, m_pNationEdit, m_pBornEdit, m_pIDEdit, m_pIssuedEdit, m_pValidEdit})
+    for (TesselGUIToolkit::CLineEdit* e :
+         {m_pNameEdit, m_pNationEdit, m_pBornEdit, m_pIDEdit, m_pIssuedEdit, m_pValidEdit})
         e->clear();
     m_pAddrEdit->clear();
 }

@@ -26,7 +26,8 @@ public:
     // The picture of a device by its address, into at most bufferSize bytes; false when the
     // device is unknown or not logged in, the download fails or the device reports more bytes
     // than the buffer. The device is handed back on every road.
-    static bool DownloadPicture(const std::string& deviceGuid, const QString& url, unsigned bufferSize, QByteArray& out);
+    static bool DownloadPicture(const std::string& deviceGuid, const QString& url, unsigned bufferSize,
+                                QByteArray& out);
     // A new file path in the temporary folder (created when missing).
     static QString GetTempPicturePath();
     static QString TempFolder();

@@ -16,11 +16,16 @@ namespace DialInfoUtil {
 QString DialTypeText(int type)
 {
     switch (type) {
-    case 0: return CDialCSVController::tr("All");
-    case 1: return CDialCSVController::tr("Dialed");
-    case 2: return CDialCSVController::tr("Received");
-    case 3: return CDialCSVController::tr("Missed");
-    default: return QString();
+    case 0:
+        return CDialCSVController::tr("All");
+    case 1:
+        return CDialCSVController::tr("Dialed");
+    case 2:
+        return CDialCSVController::tr("Received");
+    case 3:
+        return CDialCSVController::tr("Missed");
+    default:
+        return QString();
     }
 }
 

@@ -75,7 +75,9 @@ void CDialInfoQueryWnd::BuildForm()
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     outer->addLayout(grid);
-    auto label = [&](const char* text, int row, int col) { grid->addWidget(new QLabel(FormText(text), this), row, col); };
+    auto label = [&](const char* text, int row, int col) {
+        grid->addWidget(new QLabel(FormText(text), this), row, col);
+    };
     auto button = [&](const char* text, const char* name) {
         auto* b = new TesselGUIToolkit::CPushButton(FormText(text), this);
         b->setObjectName(QString::fromLatin1(name));
@@ -216,12 +218,13 @@ void CDialInfoQueryWnd::OnSuorceRowsChanged()
 
 void CDialInfoQueryWnd::OnSlotExport()
 {
-    InterComLogCSV::ExportFromTab(this, SaveFileHook(), QT_TR_NOOP("Export dial information succeed."), [this](const QString& path, QString& error) {
-        DialInfoUtil::CDialCSVController controller(this);
-        const bool ok = controller.Export(path, m_vecDialLog);
-        error = controller.GetError();
-        return ok;
-    });
+    InterComLogCSV::ExportFromTab(this, SaveFileHook(), QT_TR_NOOP("Export dial information succeed."),
+                                  [this](const QString& path, QString& error) {
+                                      DialInfoUtil::CDialCSVController controller(this);
+                                      const bool ok = controller.Export(path, m_vecDialLog);
+                                      error = controller.GetError();
+                                      return ok;
+                                  });
 }
 
 } // namespace Doorward

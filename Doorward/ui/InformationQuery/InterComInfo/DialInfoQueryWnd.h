@@ -26,7 +26,6 @@ class CDialInfoQueryWnd : public QWidget {
     Q_OBJECT
 
 public:
-
     explicit CDialInfoQueryWnd(QWidget* parent = nullptr);
     ~CDialInfoQueryWnd() override;
 

@@ -195,9 +195,8 @@ bool CInfoDetailWnd::ResendNotice(std::vector<std::string> receivers, QString su
     if (!notices || !notices->GetNotice(notice, TesselGUIToolkit::ConvertFromUnicode(m_strGUIID, nullptr)) ||
         notice.GUIID.empty())
         return false;
-    const NoticeSender::Outcome sent = NoticeSender::SendAndRecord(subject, content, notice.InfoType,
-                                                                   PathMap(notice.PicPath), PathMap(notice.VideoPath),
-                                                                   receivers);
+    const NoticeSender::Outcome sent = NoticeSender::SendAndRecord(
+        subject, content, notice.InfoType, PathMap(notice.PicPath), PathMap(notice.VideoPath), receivers);
     *outcome = sent.failed.empty() ? 0 : sent.failed.size() >= receivers.size() ? 1 : 2;
     return true;
 }

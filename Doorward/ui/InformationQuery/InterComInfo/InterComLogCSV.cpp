@@ -20,15 +20,24 @@ namespace InterComLogCSV {
 QString DeviceTypeText(int type)
 {
     switch (type) {
-    case 0: return QObject::tr("All Device");
-    case 1: return QObject::tr("Outdoor Device");
-    case 2: return QObject::tr("Management Device");
-    case 3: return QObject::tr("Indoor Device");
-    case 4: return QObject::tr("Wall Device");
-    case 5: return QObject::tr("Villa Outdoor Device");
-    case 7: return QObject::tr("Analog Indoor Device");
-    case 8: return QObject::tr("Acs Device");
-    default: return QString();
+    case 0:
+        return QObject::tr("All Device");
+    case 1:
+        return QObject::tr("Outdoor Device");
+    case 2:
+        return QObject::tr("Management Device");
+    case 3:
+        return QObject::tr("Indoor Device");
+    case 4:
+        return QObject::tr("Wall Device");
+    case 5:
+        return QObject::tr("Villa Outdoor Device");
+    case 7:
+        return QObject::tr("Analog Indoor Device");
+    case 8:
+        return QObject::tr("Acs Device");
+    default:
+        return QString();
     }
 }
 
@@ -62,10 +71,17 @@ EWrite WriteLines(const QString& path, const std::vector<std::string>& lines)
 bool ExportLines(const QString& path, const std::vector<std::string>& lines, const char* context, QString& error)
 {
     switch (WriteLines(path, lines)) {
-    case EWrite::kOk: return true;
-    case EWrite::kNoPath: error = QCoreApplication::translate(context, "Please select the export file."); return false;
-    case EWrite::kOpenFailed: error = QCoreApplication::translate(context, "Open the file failed."); return false;
-    default: error = QCoreApplication::translate(context, "Export template file failed."); return false;
+    case EWrite::kOk:
+        return true;
+    case EWrite::kNoPath:
+        error = QCoreApplication::translate(context, "Please select the export file.");
+        return false;
+    case EWrite::kOpenFailed:
+        error = QCoreApplication::translate(context, "Open the file failed.");
+        return false;
+    default:
+        error = QCoreApplication::translate(context, "Export template file failed.");
+        return false;
     }
 }
 

@@ -14,20 +14,28 @@ namespace NoticeInfoUnion {
 QString InfoTypeText(int type)
 {
     switch (type) {
-    case 1: return QObject::tr("Advertising information");
-    case 2: return QObject::tr("Property information");
-    case 3: return QObject::tr("Alarm information");
-    case 4: return QObject::tr("Notice information");
-    default: return QString();
+    case 1:
+        return QObject::tr("Advertising information");
+    case 2:
+        return QObject::tr("Property information");
+    case 3:
+        return QObject::tr("Alarm information");
+    case 4:
+        return QObject::tr("Notice information");
+    default:
+        return QString();
     }
 }
 
 QString SendStateText(int state)
 {
     switch (state) {
-    case 0: return QObject::tr("Sended");
-    case 1: return QObject::tr("Send Failed");
-    default: return QString();
+    case 0:
+        return QObject::tr("Sended");
+    case 1:
+        return QObject::tr("Send Failed");
+    default:
+        return QString();
     }
 }
 
@@ -59,9 +67,11 @@ QString ReceiverNames(const std::string& receiverList, ReceiverNameCache& names,
         if (it == names.end()) {
             // A full path walks the organisation tree: each person's is made once.
             CRefPtr<CPersonel> person = persons->GetPersonelByID(id);
-            it = names.emplace(id, person ? TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr) +
-                                                QStringLiteral(" ;")
-                                          : QString()).first;
+            it = names
+                     .emplace(id, person ? TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr) +
+                                               QStringLiteral(" ;")
+                                         : QString())
+                     .first;
         }
         text += it->second;
     }
@@ -88,7 +98,8 @@ bool CNoticeCSVController::Export(const QString& path, const std::vector<NoticeI
         lines.push_back(InterComLogCSV::Line(
             {ReceiverNames(r.Receiver, names), TesselGUIToolkit::ConvertToUnicode(r.Subject, nullptr),
              QDateTime::fromSecsSinceEpoch(r.SendTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-             InfoTypeText(r.InfoType), SendStateText(r.SendState), TesselGUIToolkit::ConvertToUnicode(r.Content, nullptr)}));
+             InfoTypeText(r.InfoType), SendStateText(r.SendState),
+             TesselGUIToolkit::ConvertToUnicode(r.Content, nullptr)}));
     }
     return InterComLogCSV::ExportLines(path, lines, staticMetaObject.className(), m_strError);
 }

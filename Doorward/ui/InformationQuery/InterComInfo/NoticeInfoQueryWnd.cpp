@@ -263,12 +263,13 @@ void CNoticeInfoQueryWnd::OnSuorceRowsChanged()
 
 void CNoticeInfoQueryWnd::OnSlotExport()
 {
-    InterComLogCSV::ExportFromTab(this, SaveFileHook(), QT_TR_NOOP("Export Notice information succeed."), [this](const QString& path, QString& error) {
-        NoticeInfoUnion::CNoticeCSVController controller(this);
-        const bool ok = controller.Export(path, m_vecNotice);
-        error = controller.GetError();
-        return ok;
-    });
+    InterComLogCSV::ExportFromTab(this, SaveFileHook(), QT_TR_NOOP("Export Notice information succeed."),
+                                  [this](const QString& path, QString& error) {
+                                      NoticeInfoUnion::CNoticeCSVController controller(this);
+                                      const bool ok = controller.Export(path, m_vecNotice);
+                                      error = controller.GetError();
+                                      return ok;
+                                  });
 }
 
 } // namespace Doorward

@@ -234,8 +234,8 @@ void CUnlockInfoQueryWnd::OnClickAction(QModelIndex miIndex, TesselGUIToolkit::C
     const std::string server = miIndex.data(kStorageServerRole).toString().toStdString();
     const std::string url = miIndex.data(kPictureUrlRole).toString().toStdString();
     if (url.empty()) {
-        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Picture does not exist."), this, false,
-                                                                             false, false);
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(tr("Picture does not exist."), this,
+                                                                              false, false, false);
         return;
     }
     emit SignalShowAlarmPicture(server, url);
@@ -253,12 +253,13 @@ void CUnlockInfoQueryWnd::OnSuorceRowsChanged()
 
 void CUnlockInfoQueryWnd::OnSlotExport()
 {
-    InterComLogCSV::ExportFromTab(this, SaveFileHook(), QT_TR_NOOP("Export unlock information succeed."), [this](const QString& path, QString& error) {
-        UnlockInfoUtil::CUnlockCSVController controller(this);
-        const bool ok = controller.Export(path, m_vecUnlockLog);
-        error = controller.GetError();
-        return ok;
-    });
+    InterComLogCSV::ExportFromTab(this, SaveFileHook(), QT_TR_NOOP("Export unlock information succeed."),
+                                  [this](const QString& path, QString& error) {
+                                      UnlockInfoUtil::CUnlockCSVController controller(this);
+                                      const bool ok = controller.Export(path, m_vecUnlockLog);
+                                      error = controller.GetError();
+                                      return ok;
+                                  });
 }
 
 } // namespace Doorward

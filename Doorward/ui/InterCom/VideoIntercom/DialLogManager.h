@@ -60,8 +60,7 @@ public:
     bool GetAllDialLogs(std::vector<DialLogInfo>& out) const;
     // Appends the records of the dial type and device type (0 for any) from begin to end, both
     // included, in GUID order; cleared ones included.
-    bool QueryDialLogs(std::vector<DialLogInfo>& out, int dialType, int deviceType, int64_t begin,
-                       int64_t end) const;
+    bool QueryDialLogs(std::vector<DialLogInfo>& out, int dialType, int deviceType, int64_t begin, int64_t end) const;
 
     // Device-manager notice: a removed device's calls leave the live log.
     void OnNotify(const orvane::IAbstractZebDeviceManagerObserver::Param& param) override;

@@ -60,8 +60,8 @@ void CDialLogWidget::BuildForm()
     outer->setContentsMargins(0, 0, 0, 0);
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("widget"));
-    panel->setStyleSheet(QStringLiteral(
-        "#widget{border-image:url(:/Orvane/Tree/Images/Public/Control/Tree/TreeBg.png) 34 5 16 5;}"));
+    panel->setStyleSheet(
+        QStringLiteral("#widget{border-image:url(:/Orvane/Tree/Images/Public/Control/Tree/TreeBg.png) 34 5 16 5;}"));
     auto* column = new QVBoxLayout(panel);
     auto* bar = new QHBoxLayout;
     m_pLabelDialLog = new QLabel(tr("Dial Log"), panel);
@@ -94,8 +94,8 @@ void CDialLogWidget::InitTable()
         int width;
     };
     static const Column kColumns[] = {
-        {QT_TR_NOOP("Dial Type"), 100},  {QT_TR_NOOP("Start Time"), 160}, {QT_TR_NOOP("Orgnization Name"), 200},
-        {QT_TR_NOOP("Device Name"), 150}, {QT_TR_NOOP("Duration"), 150},  {QT_TR_NOOP("Operator"), 80},
+        {QT_TR_NOOP("Dial Type"), 100},   {QT_TR_NOOP("Start Time"), 160}, {QT_TR_NOOP("Orgnization Name"), 200},
+        {QT_TR_NOOP("Device Name"), 150}, {QT_TR_NOOP("Duration"), 150},   {QT_TR_NOOP("Operator"), 80},
     };
     m_pModel->insertColumns(0, 6);
     for (int c = 0; c < 6; ++c) {
@@ -125,10 +125,14 @@ QString CDialLogWidget::GetDialTypeText(int iType)
 QIcon CDialLogWidget::GetDialTypeIcon(int iType)
 {
     switch (iType) {
-    case 1: return QIcon(kImages + QStringLiteral("phone.png"));
-    case 2: return QIcon(kImages + QStringLiteral("phone-in.png"));
-    case 3: return QIcon(kImages + QStringLiteral("hang-up-Record.png"));
-    default: return QIcon();
+    case 1:
+        return QIcon(kImages + QStringLiteral("phone.png"));
+    case 2:
+        return QIcon(kImages + QStringLiteral("phone-in.png"));
+    case 3:
+        return QIcon(kImages + QStringLiteral("hang-up-Record.png"));
+    default:
+        return QIcon();
     }
 }
 
@@ -140,7 +144,8 @@ TesselGUIToolkit::CTreeViewItem* CDialLogWidget::MakeRow(const DialLogInfo& call
     item->SetData(0, Qt::UserRole, call.DialType);
     item->SetData(0, Qt::ToolTipRole, GetDialTypeText(call.DialType));
     // The foundation's formatter: Qt's asks the time zone files again for every row.
-    item->SetText(1, QString::fromLatin1(Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(call.OccurTime)).c_str()));
+    item->SetText(1,
+                  QString::fromLatin1(Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(call.OccurTime)).c_str()));
     const CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(call.PersonID);
     if (person)
         item->SetText(2, TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr));

@@ -10,9 +10,8 @@ CHighWinVolumeCtrl::~CHighWinVolumeCtrl()
 int CHighWinVolumeCtrl::Init()
 {
     m_bComStarted = SUCCEEDED(CoInitialize(nullptr));
-    if (!m_pEnumerator &&
-        FAILED(CoCreateInstance(CLSID_MMDeviceEnumerator, nullptr, CLSCTX_ALL, IID_IMMDeviceEnumerator,
-                                reinterpret_cast<void**>(&m_pEnumerator))))
+    if (!m_pEnumerator && FAILED(CoCreateInstance(CLSID_MMDeviceEnumerator, nullptr, CLSCTX_ALL,
+                                                  IID_IMMDeviceEnumerator, reinterpret_cast<void**>(&m_pEnumerator))))
         return 0;
     if (!OpenSide(eCapture))
         return 0;
@@ -31,8 +30,8 @@ bool CHighWinVolumeCtrl::OpenSide(EDataFlow flow)
             device = nullptr;
             return false;
         }
-        if (!endpoint &&
-            FAILED(device->Activate(IID_IAudioEndpointVolume, CLSCTX_ALL, nullptr, reinterpret_cast<void**>(&endpoint)))) {
+        if (!endpoint && FAILED(device->Activate(IID_IAudioEndpointVolume, CLSCTX_ALL, nullptr,
+                                                 reinterpret_cast<void**>(&endpoint)))) {
             endpoint = nullptr;
             return false;
         }
@@ -43,10 +42,10 @@ bool CHighWinVolumeCtrl::OpenSide(EDataFlow flow)
 
 int CHighWinVolumeCtrl::UnInit()
 {
-    for (IUnknown** object : { reinterpret_cast<IUnknown**>(&m_pEnumerator), reinterpret_cast<IUnknown**>(&m_pRenderDevice),
-                               reinterpret_cast<IUnknown**>(&m_pCaptureDevice),
-                               reinterpret_cast<IUnknown**>(&m_pRenderVolume),
-                               reinterpret_cast<IUnknown**>(&m_pCaptureVolume) }) {
+    for (IUnknown** object :
+         {reinterpret_cast<IUnknown**>(&m_pEnumerator), reinterpret_cast<IUnknown**>(&m_pRenderDevice),
+          reinterpret_cast<IUnknown**>(&m_pCaptureDevice), reinterpret_cast<IUnknown**>(&m_pRenderVolume),
+          reinterpret_cast<IUnknown**>(&m_pCaptureVolume)}) {
         if (*object) {
             (*object)->Release();
             *object = nullptr;

@@ -64,8 +64,7 @@ QString FormText(const char* text)
     return QCoreApplication::translate("CInfoSendUI", text);
 }
 
-template <class T>
-T* Named(T* widget, const char* name)
+template <class T> T* Named(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -302,7 +301,8 @@ void CInfoSendWnd::ShowRowsInView()
         if (m_pTreeView->indexWidget(index))
             continue;
         NoticeInfo notice;
-        if (!notices->GetNotice(notice, m_pTreeView->GetUserDefineData(row, 0, kNoticeGuidRole).toString().toStdString()))
+        if (!notices->GetNotice(notice,
+                                m_pTreeView->GetUserDefineData(row, 0, kNoticeGuidRole).toString().toStdString()))
             continue;
         AddNoticeRow(notice, row);
         m_shownRows.push_back(QPersistentModelIndex(index));
@@ -403,7 +403,8 @@ QString CInfoSendWnd::ChooseFile(const QString& caption, const QString& filter)
 
 void CInfoSendWnd::OnSlotBtnAddPic()
 {
-    const QString path = ChooseFile(tr("Please select a picture file"), tr("Pictures files") + QStringLiteral("(*.jpg)"));
+    const QString path =
+        ChooseFile(tr("Please select a picture file"), tr("Pictures files") + QStringLiteral("(*.jpg)"));
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -474,9 +475,8 @@ void CInfoSendWnd::OnSlotCloseVideoWidget(int iIndex)
 
 void CInfoSendWnd::OnSlotBtnClear()
 {
-    if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"),
-                                                        tr("Are you sure you want to delete the content?"), this,
-                                                        QPixmap()) != 0)
+    if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
+            tr("Information"), tr("Are you sure you want to delete the content?"), this, QPixmap()) != 0)
         m_pteContent->clear();
 }
 

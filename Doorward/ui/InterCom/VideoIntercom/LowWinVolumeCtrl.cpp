@@ -65,9 +65,11 @@ public:
         return mixerGetLineControlsW(Obj(), &controls, MIXER_GETLINECONTROLSF_ONEBYTYPE) == MMSYSERR_NOERROR;
     }
     // Every channel's value (one when the control is uniform).
-    bool Read(const MIXERLINEW& line, const MIXERCONTROLW& control, std::vector<MIXERCONTROLDETAILS_UNSIGNED>& values) const
+    bool Read(const MIXERLINEW& line, const MIXERCONTROLW& control,
+              std::vector<MIXERCONTROLDETAILS_UNSIGNED>& values) const
     {
-        values.assign((control.fdwControl & 1) ? 1 : (line.cChannels ? line.cChannels : 1), MIXERCONTROLDETAILS_UNSIGNED{});
+        values.assign((control.fdwControl & 1) ? 1 : (line.cChannels ? line.cChannels : 1),
+                      MIXERCONTROLDETAILS_UNSIGNED{});
         MIXERCONTROLDETAILS details = Details(control, values);
         return mixerGetControlDetailsW(Obj(), &details, MIXER_GETCONTROLDETAILSF_VALUE) == MMSYSERR_NOERROR;
     }

@@ -228,7 +228,7 @@ bool CNoticeLogManager::ApplyNoticeReceipt(const std::string& noticeId, std::str
             KLOG_ERROR(kLogger, "The receipt of notice %s could not be stored.", noticeId.c_str());
             return false;
         }
-        changes.push_back({ i, std::move(unReader) });
+        changes.push_back({i, std::move(unReader)});
     }
     if (!tx.Commit()) {
         KLOG_ERROR(kLogger, "The receipt of notice %s could not be stored.", noticeId.c_str());
@@ -249,7 +249,8 @@ void CNoticeLogManager::OnNotify(const orvane::IPersonelManagerObserver::Param& 
     }
     // The loop may not write while another thread holds a transaction (a batch of deletions
     // does): the notices are rewritten on the manager's own thread.
-    QMetaObject::invokeMethod(this, [this] { ApplyPendingDeletions(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ApplyPendingDeletions(); }, Qt::QueuedConnection);
 }
 
 void CNoticeLogManager::Requeue(const std::vector<std::string>& deleted)
@@ -279,25 +280,23 @@ bool CNoticeLogManager::ApplyPendingDeletions()
     std::vector<Change> changes;
     for (size_t i = 0; i < m_vecNotices.size(); ++i) {
         const NoticeInfo& notice = m_vecNotices[i];
-        Change change{ i, NoticeInfo(), false };
+        Change change{i, NoticeInfo(), false};
         change.lists.Receiver = notice.Receiver;
         change.lists.FailedRecv = notice.FailedRecv;
         change.lists.SucceedRecv = notice.SucceedRecv;
         change.lists.UnReader = notice.UnReader;
         // Each list is walked once, whatever the number of deleted persons.
-        for (std::string* list : { &change.lists.Receiver, &change.lists.FailedRecv, &change.lists.SucceedRecv,
-                                   &change.lists.UnReader })
+        for (std::string* list :
+             {&change.lists.Receiver, &change.lists.FailedRecv, &change.lists.SucceedRecv, &change.lists.UnReader})
             *list = RemoveFromList(*list, gone);
         if (change.lists.Receiver == notice.Receiver && change.lists.FailedRecv == notice.FailedRecv &&
             change.lists.SucceedRecv == notice.SucceedRecv && change.lists.UnReader == notice.UnReader)
             continue; // the notice names none of them: nothing to write
         change.remove = change.lists.Receiver.empty();
-        const bool written = change.remove
-                                 ? NoticeLogSession::DeleteNoticeLogByGUID(notice.GUIID)
-                                 : NoticeLogSession::ModifyNoticeLogByGUIID(change.lists.Receiver,
-                                                                            change.lists.FailedRecv,
-                                                                            change.lists.SucceedRecv,
-                                                                            change.lists.UnReader, notice.GUIID);
+        const bool written = change.remove ? NoticeLogSession::DeleteNoticeLogByGUID(notice.GUIID)
+                                           : NoticeLogSession::ModifyNoticeLogByGUIID(
+                                                 change.lists.Receiver, change.lists.FailedRecv,
+                                                 change.lists.SucceedRecv, change.lists.UnReader, notice.GUIID);
         if (!written) {
             tx.Commit();
             KLOG_ERROR(kLogger, "Deleted persons could not be taken out of notice %s.", notice.GUIID.c_str());

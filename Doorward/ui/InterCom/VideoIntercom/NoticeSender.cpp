@@ -18,7 +18,6 @@ namespace {
 
 const char kLogger[] = "ACC";
 
-
 } // namespace
 
 std::string JoinList(const std::vector<std::string>& ids)
@@ -39,8 +38,8 @@ Outcome SendAndRecord(const QString& subject, const QString& content, int infoTy
     QString videoText;
     int64_t sendTime = 0;
     Keel::CSingleton<CVideoIntercomSDK>::Instance()->SendNoticeData(subject, content, infoType, pictures, videos,
-                                                                   receivers, out.succeeded, out.failed, guid,
-                                                                   receiverText, pictureText, videoText, sendTime);
+                                                                    receivers, out.succeeded, out.failed, guid,
+                                                                    receiverText, pictureText, videoText, sendTime);
     std::unordered_set<std::string> reported(out.succeeded.begin(), out.succeeded.end());
     reported.insert(out.failed.begin(), out.failed.end());
     for (const std::string& id : receivers) {

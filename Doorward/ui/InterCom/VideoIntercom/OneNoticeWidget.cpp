@@ -58,7 +58,7 @@ COneNoticeWidget::COneNoticeWidget(QWidget* parent) : QWidget(parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     m_pTextDetail = MakeLabel(this, "m_pTextDetail", "Detail", false);
-    for (QLabel* label : { static_cast<QLabel*>(m_pLabelTheme), static_cast<QLabel*>(m_pTextDetail) })
+    for (QLabel* label : {static_cast<QLabel*>(m_pLabelTheme), static_cast<QLabel*>(m_pTextDetail)})
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(2, 2, 2, 2);
@@ -75,8 +75,8 @@ COneNoticeWidget::COneNoticeWidget(QWidget* parent) : QWidget(parent)
     rows->addLayout(middle);
     rows->addWidget(line);
     rows->addWidget(m_pTextDetail);
-    for (QObject* watched : std::initializer_list<QObject*>{ m_pLabelSubject, m_pLabelTime, m_pLabelTheme,
-                                                              m_pLabelInfoType, m_pTextDetail, this })
+    for (QObject* watched : std::initializer_list<QObject*>{m_pLabelSubject, m_pLabelTime, m_pLabelTheme,
+                                                            m_pLabelInfoType, m_pTextDetail, this})
         watched->installEventFilter(this);
     m_pTextDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFixedSize(248, 60);
@@ -119,14 +119,22 @@ QString COneNoticeWidget::GetInfoTypeText(int nType)
 QString COneNoticeWidget::GetWeekDayText(int nDay)
 {
     switch (nDay) {
-    case 1: return tr("Monday");
-    case 2: return tr("Tuesday");
-    case 3: return tr("Wednesday");
-    case 4: return tr("Thursday");
-    case 5: return tr("Friday");
-    case 6: return tr("Saturday");
-    case 7: return tr("Sunday");
-    default: return QString();
+    case 1:
+        return tr("Monday");
+    case 2:
+        return tr("Tuesday");
+    case 3:
+        return tr("Wednesday");
+    case 4:
+        return tr("Thursday");
+    case 5:
+        return tr("Friday");
+    case 6:
+        return tr("Saturday");
+    case 7:
+        return tr("Sunday");
+    default:
+        return QString();
     }
 }
 

@@ -193,8 +193,8 @@ bool CUnlockLogManager::ClearUnlockLog(const std::string& guid)
     return true;
 }
 
-bool CUnlockLogManager::QueryUnlockLogs(std::vector<UnlockLogInfo>& out, int unlockType, int deviceType,
-                                        int64_t begin, int64_t end) const
+bool CUnlockLogManager::QueryUnlockLogs(std::vector<UnlockLogInfo>& out, int unlockType, int deviceType, int64_t begin,
+                                        int64_t end) const
 {
     ReadLock lock(m_mutex);
     out.clear();

@@ -34,9 +34,8 @@ CVideoIntercomAlarmListener::CVideoIntercomAlarmListener(QObject* parent) : QObj
     // The host's reserved last number is not passed on.
     connect(controller, &CPublicClientController::SignalClientAlarmEventUrl, this,
             [this](unsigned int alarmId, unsigned int pulseNo, const orvane::StrGUID& channel, const QString& url,
-                   time_t trigger, unsigned int) {
-                emit SignalClientAlarmEventUrl(alarmId, pulseNo, channel, url, trigger);
-            });
+                   time_t trigger,
+                   unsigned int) { emit SignalClientAlarmEventUrl(alarmId, pulseNo, channel, url, trigger); });
 }
 
 int CVideoIntercomAlarmListener::IntercomDeviceType(int hostDeviceType)

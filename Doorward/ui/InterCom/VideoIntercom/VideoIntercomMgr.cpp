@@ -377,7 +377,8 @@ QString CVideoIntercomMgr::FindHouseholdPerson(const Viewhub::VideoIntercomParam
 void CVideoIntercomMgr::LogBusyCall(const Viewhub::VideoIntercomParam& param)
 {
     const QString personId = FindHouseholdPerson(param);
-    const CRefPtr<CPersonel> person = personId.isEmpty() ? CRefPtr<CPersonel>() : Personels()->GetPersonelByID(personId.toStdString());
+    const CRefPtr<CPersonel> person =
+        personId.isEmpty() ? CRefPtr<CPersonel>() : Personels()->GetPersonelByID(personId.toStdString());
     std::string deviceId;
     if (person) {
         if (person->GetBindDeviceType() == 2)

@@ -39,8 +39,16 @@ class CVideoIntercomMgr : public QWidget {
 
 public:
     // Busy answer to a second caller, and the commands a device sends to the client.
-    enum { kCmdRequest = 0, kCmdCancel = 1, kCmdReject = 3, kCmdRingTimeout = 4, kCmdHangUp = 5,
-           kCmdDeviceBusy = 6, kCmdClientBusy = 7, kCmdOffline = 8 };
+    enum {
+        kCmdRequest = 0,
+        kCmdCancel = 1,
+        kCmdReject = 3,
+        kCmdRingTimeout = 4,
+        kCmdHangUp = 5,
+        kCmdDeviceBusy = 6,
+        kCmdClientBusy = 7,
+        kCmdOffline = 8
+    };
 
     explicit CVideoIntercomMgr(QWidget* parent = nullptr);
     ~CVideoIntercomMgr() override;

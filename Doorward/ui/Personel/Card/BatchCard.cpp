@@ -76,8 +76,8 @@ CBatchCard::CBatchCard(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBotto
     m_vecCardInfo.clear();
     LoadPersonels();
     m_pIssuedModel = new TesselGUIToolkit::CTreeViewModel(this);
-    SetHeaders(m_pIssuedModel, {tr("Name"), tr("Card No."), tr("Gender"), tr("Department"), tr("Card Type"),
-                                tr("Card Lifttime")});
+    SetHeaders(m_pIssuedModel,
+               {tr("Name"), tr("Card No."), tr("Gender"), tr("Department"), tr("Card Type"), tr("Card Lifttime")});
     m_pIssuedTable->setModel(m_pIssuedModel);
     m_pWidgetCardMode->setFocus();
 }

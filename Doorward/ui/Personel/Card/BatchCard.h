@@ -14,7 +14,7 @@ class QSortFilterProxyModel;
 namespace TesselGUIToolkit {
 class CTreeView;
 class CTreeViewModel;
-}
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 

@@ -19,9 +19,9 @@ const char kFaceUnbound[] = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Fac
 
 CCardDataModel::CCardDataModel(QObject* parent) : TesselGUIToolkit::CTreeViewModel(parent)
 {
-    SetCardTableHeaders(this, {tr("Index"), tr("Card No."), tr("Binding Finger"), tr("Binding Face"),
-                               tr("Card Lifttime"), tr("Card Status"), tr("Card Type"), tr("Smart Flag"),
-                               tr("Card Identifier")});
+    SetCardTableHeaders(this,
+                        {tr("Index"), tr("Card No."), tr("Binding Finger"), tr("Binding Face"), tr("Card Lifttime"),
+                         tr("Card Status"), tr("Card Type"), tr("Smart Flag"), tr("Card Identifier")});
 }
 
 void CCardDataModel::SetFingerIcon(TesselGUIToolkit::CTreeViewItem* item, int fingers)

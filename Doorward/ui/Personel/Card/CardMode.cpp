@@ -147,8 +147,9 @@ void CCardMode::InitUI()
 {
     Viewhub::ZebDeviceNodeParam filter;
     filter.abNodes[Viewhub::ZebDeviceNodeParam::CardReaderFlag] = true;
-    m_pDeviceModel = new Viewhub::CIACSDeviceManagerModel(filter, Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager(),
-                                                          Viewhub::ControllerDeviceAbilityParam(), this);
+    m_pDeviceModel = new Viewhub::CIACSDeviceManagerModel(
+        filter, Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager(),
+        Viewhub::ControllerDeviceAbilityParam(), this);
     m_pComboxDoor->SetModel(m_pDeviceModel);
     AddCardTypeItems(m_pComboxCardType);
     // Reading from an access controller needs the host's alarm feed, which this host does not

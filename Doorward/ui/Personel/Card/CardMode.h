@@ -16,7 +16,7 @@ class QSpinBox;
 namespace TesselGUIToolkit {
 class CComboBox;
 class CMultilevelComboBox;
-}
+} // namespace TesselGUIToolkit
 namespace Viewhub {
 class CIACSDeviceManagerModel;
 }

@@ -9,9 +9,7 @@ CCardReaderFrame::CCardReaderFrame(QWidget* parent) : CCardSenderDlg(parent)
     setFixedSize(375, 280);
 }
 
-void CCardReaderFrame::OnInitCardreader()
-{
-}
+void CCardReaderFrame::OnInitCardreader() {}
 
 void CCardReaderFrame::OnCancel()
 {

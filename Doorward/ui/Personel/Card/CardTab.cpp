@@ -50,13 +50,15 @@ CCardTab::CCardTab(const std::string& personelID, QWidget* parent) : QWidget(par
         return b;
     };
     m_pBtnAddCard = make("m_pBtnAddCard", tr("Add"), ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png", 0);
-    m_pBtnEditCard = make("m_pBtnEditCard", tr("Modify"), ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Edit.png", 1);
-    m_pBtnDelCard = make("m_pBtnDelCard", tr("Delete"), ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Delete.png", 2);
+    m_pBtnEditCard =
+        make("m_pBtnEditCard", tr("Modify"), ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Edit.png", 1);
+    m_pBtnDelCard =
+        make("m_pBtnDelCard", tr("Delete"), ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Delete.png", 2);
     m_pBtnBindFinger = make("m_pBtnBindFinger", tr("Binding Finger"),
                             ":/Orvane/Doorward/Images/Doorward/Doorward/Personel/FingerBind.png", 3);
     m_pBtnQRCode = make("m_pBtnQRCode", tr("QR Code"), ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Code.png", 6);
-    m_pBtnBindFace = make("m_pBtnBindFace", tr("Binding Face"),
-                          ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/FaceUnbind.png", 7);
+    m_pBtnBindFace =
+        make("m_pBtnBindFace", tr("Binding Face"), ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/FaceUnbind.png", 7);
     m_pBtnReportLoss = make("m_pBtnReportLoss", tr("Report Loss"), kReportLossIcon, 8);
     grid->addWidget(buttons, 1, 0, 1, 2);
     grid->addItem(new QSpacerItem(37, 26, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
@@ -84,8 +86,7 @@ CCardTab::CCardTab(const std::string& personelID, QWidget* parent) : QWidget(par
     m_pCardView->setModel(m_pCardModel);
     m_pCardView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pCardView->setItemDelegate(new TesselGUIToolkit::CTableDelegate(m_pCardView));
-    connect(m_pCardView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &CCardTab::OnSelectionChanged);
+    connect(m_pCardView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CCardTab::OnSelectionChanged);
     OnSelectionChanged(QItemSelection(), QItemSelection());
 }
 
@@ -203,9 +204,8 @@ void CCardTab::OnDelCard()
     const QModelIndexList rows = m_pCardView->selectionModel()->selectedRows(0);
     if (rows.isEmpty())
         return;
-    if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"),
-                                                        tr("Are you sure to delete the selected cards?"), this,
-                                                        QPixmap()) == 0)
+    if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
+            tr("Information"), tr("Are you sure to delete the selected cards?"), this, QPixmap()) == 0)
         return;
     QStringList numbers;
     for (const QModelIndex& index : rows)

@@ -21,8 +21,8 @@ namespace Doorward {
 void FillSerialCombos(TesselGUIToolkit::CComboBox* ports, TesselGUIToolkit::CComboBox* bauds)
 {
     for (int port = 1; port <= 16; ++port)
-        ports->AddItem(QCoreApplication::translate("Doorward::CSerialportMgr", "COM") + QString::number(port), QString(),
-                       port);
+        ports->AddItem(QCoreApplication::translate("Doorward::CSerialportMgr", "COM") + QString::number(port),
+                       QString(), port);
     CSerialportMgr serial;
     for (int i = 0; i < CSerialportMgr::kBaudRateCount; ++i)
         bauds->AddItem(serial.GetBaudRateText(i), QString(), serial.GetBaudRate(i));
@@ -51,7 +51,8 @@ void RestoreDeskDefaults(QWidget* dialog, const std::function<bool()>& restore, 
     }
 }
 
-void ListHostDevices(TesselGUIToolkit::CTableWidget* table, const std::function<bool(orvane::IAbstractZebDevice*)>& take)
+void ListHostDevices(TesselGUIToolkit::CTableWidget* table,
+                     const std::function<bool(orvane::IAbstractZebDevice*)>& take)
 {
     orvane::IAbstractZebDeviceManager* manager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
     if (!manager)

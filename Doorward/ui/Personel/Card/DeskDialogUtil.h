@@ -13,7 +13,7 @@ class IAbstractZebDevice;
 namespace TesselGUIToolkit {
 class CComboBox;
 class CTableWidget;
-}
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 
@@ -28,6 +28,7 @@ void SelectComboData(TesselGUIToolkit::CComboBox* combo, uint32_t value);
 void RestoreDeskDefaults(QWidget* dialog, const std::function<bool()>& restore, const QString& restored,
                          const QString& failed, const char* failureLog);
 // One row per host device that take() accepts: name, IP, the GUID under Qt::UserRole + 1.
-void ListHostDevices(TesselGUIToolkit::CTableWidget* table, const std::function<bool(orvane::IAbstractZebDevice*)>& take);
+void ListHostDevices(TesselGUIToolkit::CTableWidget* table,
+                     const std::function<bool(orvane::IAbstractZebDevice*)>& take);
 
 } // namespace Doorward

@@ -126,7 +126,8 @@ void CEditCard::OnClickedOk()
     }
     if (cardNo != FixedText(m_stCardInfo.CardNo)) {
         auto* tab = qobject_cast<CCardTab*>(parentWidget());
-        if ((tab && tab->IsCardNoShown(cardNo)) || Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo(cardNo)) {
+        if ((tab && tab->IsCardNoShown(cardNo)) ||
+            Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo(cardNo)) {
             ShowFieldTip(m_pEditCardNo, tr("The card has been issued to other person already."), false);
             return;
         }

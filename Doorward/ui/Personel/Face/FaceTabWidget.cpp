@@ -86,7 +86,8 @@ CFaceTabWidget::CFaceTabWidget(QWidget* parent) : QWidget(parent)
     m_pComboxDevice->setObjectName(QStringLiteral("m_pComboxDevice"));
     side->addWidget(m_pComboxDevice);
     // The devices that keep a face library can verify an uploaded picture.
-    if (orvane::IAbstractZebDeviceManager* manager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager()) {
+    if (orvane::IAbstractZebDeviceManager* manager =
+            Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager()) {
         std::vector<orvane::IAbstractZebDevice*> devices;
         manager->GetAllDevices(devices);
         for (orvane::IAbstractZebDevice* device : devices) {
@@ -415,7 +416,8 @@ int CFaceTabWidget::FaceCaptureCallBack(const char* picturePath, int reserved, v
     // The record belongs to the GUI thread: the picture is stored there.
     const std::string path(picturePath);
     auto* tab = static_cast<CFaceTabWidget*>(user);
-    QMetaObject::invokeMethod(tab, [tab, path] { tab->DoStoreFaceData(path, true); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        tab, [tab, path] { tab->DoStoreFaceData(path, true); }, Qt::QueuedConnection);
     return 0;
 }
 

@@ -18,8 +18,10 @@ CFingerGatherWidget::CFingerGatherWidget(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("CFingerGatherWidget"));
     setAttribute(Qt::WA_StyledBackground, true);
     m_pixHover.load(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Personel/Fingerprint_hover.png"), "PNG");
-    m_pixSelected.load(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Personel/Fingerprint_sel.png"), "PNG");
-    m_pixMarked.load(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Personel/Fingerprint_normal.png"), "PNG");
+    m_pixSelected.load(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Personel/Fingerprint_sel.png"),
+                       "PNG");
+    m_pixMarked.load(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Personel/Fingerprint_normal.png"),
+                     "PNG");
     InitFingerLayout();
 }
 
@@ -38,8 +40,8 @@ void CFingerGatherWidget::InitFingerLayout()
         box->hide();
         m_vecCheckBoxes.append(box);
     }
-    setStyleSheet(QStringLiteral(
-        "border-image:url(:/Orvane/Doorward/Images/Doorward/Doorward/Personel/Hand.png); margin:10px;"));
+    setStyleSheet(
+        QStringLiteral("border-image:url(:/Orvane/Doorward/Images/Doorward/Doorward/Personel/Hand.png); margin:10px;"));
     setMouseTracking(true);
 }
 

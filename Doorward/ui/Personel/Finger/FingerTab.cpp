@@ -339,7 +339,8 @@ bool CFingerTab::StoreCollectedFinger(const std::string& text, int quality)
                         ownOtherFinger = true;
                     continue;
                 }
-                CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(match.first);
+                CRefPtr<CPersonel> person =
+                    Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(match.first);
                 const QString name = person ? QString::fromStdString(person->GetPersonelName()) : QString();
                 emit SignalShowInfo(
                     tr("Finger Check Error, Personel Name : %1, Finger Index : %2").arg(name).arg(match.second), true);

@@ -95,9 +95,9 @@ void CFingerprintMachineDlg::OnDeviceTypeChanged(int iIndexDevType)
     if (!ok || model < 1 || model > 7)
         return;
     const bool serial = model == 1;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pLabelSerialportNum, m_pCmbSerialportNum, m_pLabelBaudRate,
-                                                      m_pCmbBaudRate, m_pLabelOverTime, m_pLineEditTimeoutTime,
-                                                      m_pLabelMS})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_pLabelSerialportNum, m_pCmbSerialportNum, m_pLabelBaudRate, m_pCmbBaudRate,
+                                         m_pLabelOverTime, m_pLineEditTimeoutTime, m_pLabelMS})
         w->setVisible(serial);
 }
 
@@ -130,12 +130,14 @@ void CFingerprintMachineDlg::OnRestoreDefault()
         [this] {
             CFingerprintMgr* mgr = Keel::CSingleton<CFingerprintMgr>::Instance();
             Ridgescan::struRidgescanInfo info;
-            if (!mgr->ParseFingerprintParams(mgr->GetDefaultFingerprintParams(), info) || !mgr->SetFingerprintInfo(info))
+            if (!mgr->ParseFingerprintParams(mgr->GetDefaultFingerprintParams(), info) ||
+                !mgr->SetFingerprintInfo(info))
                 return false;
             LoadFingerprintInfo(info);
             return true;
         },
-        tr("Fingerprint machine configuration is restored."), tr("Failed to restore fingerprint machine configuration."),
+        tr("Fingerprint machine configuration is restored."),
+        tr("Failed to restore fingerprint machine configuration."),
         "CFingerprintMachineDlg::OnRestoreDefault set fingerprint machine info failed.");
 }
 

@@ -17,10 +17,14 @@ namespace Doorward {
 QString CardModeText(int mode)
 {
     switch (mode) {
-    case CardAndFinger: return QObject::tr("Card And Finger");
-    case CardAndIdentification: return QObject::tr("Card And Identification");
-    case CardAndFingerAndIdentification: return QObject::tr("Card And Finger And Identification");
-    default: return QString();
+    case CardAndFinger:
+        return QObject::tr("Card And Finger");
+    case CardAndIdentification:
+        return QObject::tr("Card And Identification");
+    case CardAndFingerAndIdentification:
+        return QObject::tr("Card And Finger And Identification");
+    default:
+        return QString();
     }
 }
 
@@ -32,18 +36,24 @@ QString CardSenderModelName(int type)
 QString FingerReaderModelName(int type)
 {
     switch (type) {
-    case 4: return QStringLiteral("QX-R7M930-P");
-    case 5: return QStringLiteral("QX-R7M420-P");
-    default: return QString();
+    case 4:
+        return QStringLiteral("QX-R7M930-P");
+    case 5:
+        return QStringLiteral("QX-R7M420-P");
+    default:
+        return QString();
     }
 }
 
 QString IDCardReaderModelName(int type)
 {
     switch (type) {
-    case 6: return QStringLiteral("QX-R7M2220-UV");
-    case 7: return QStringLiteral("QX-R7M2220-V");
-    default: return QString();
+    case 6:
+        return QStringLiteral("QX-R7M2220-UV");
+    case 7:
+        return QStringLiteral("QX-R7M2220-V");
+    default:
+        return QString();
     }
 }
 
@@ -63,8 +73,7 @@ void SelectValue(TesselGUIToolkit::CComboBox* box, int value)
 
 } // namespace
 
-CCollectDevConfig::CCollectDevConfig(QWidget* parent)
-    : QFrame(parent)
+CCollectDevConfig::CCollectDevConfig(QWidget* parent) : QFrame(parent)
 {
     setWindowTitle(QStringLiteral("CollectDevConfig"));
     resize(340, 165);
@@ -105,7 +114,8 @@ CCollectDevConfig::CCollectDevConfig(QWidget* parent)
     m_pCardSenderTypeBox->addItem(CardSenderModelName(2), 2);
     for (int type : {4, 5})
         m_pFingerReaderTypeBox->addItem(FingerReaderModelName(type), type);
-    m_pCardIDReaderTypeBox->addItem(IDCardReaderModelName(Swipedesk::IDReaderUV), static_cast<int>(Swipedesk::IDReaderUV));
+    m_pCardIDReaderTypeBox->addItem(IDCardReaderModelName(Swipedesk::IDReaderUV),
+                                    static_cast<int>(Swipedesk::IDReaderUV));
     m_pCardSenderTypeBox->setCurrentIndex(0);
     m_pCardIDReaderTypeBox->setCurrentIndex(0);
 
@@ -116,14 +126,38 @@ CCollectDevConfig::CCollectDevConfig(QWidget* parent)
     SetIDCardReaderType(stored.GetIdentificationReaderType());
 }
 
-int CCollectDevConfig::GetCardMode() const { return CurrentValue(m_pCardModeBox); }
-int CCollectDevConfig::GetCardSenderType() const { return CurrentValue(m_pCardSenderTypeBox); }
-int CCollectDevConfig::GetFingerReaderType() const { return CurrentValue(m_pFingerReaderTypeBox); }
-int CCollectDevConfig::GetIDCardReaderType() const { return CurrentValue(m_pCardIDReaderTypeBox); }
-void CCollectDevConfig::SetCardMode(int mode) { SelectValue(m_pCardModeBox, mode); }
-void CCollectDevConfig::SetCardSenderType(int type) { SelectValue(m_pCardSenderTypeBox, type); }
-void CCollectDevConfig::SetFingerReaderType(int type) { SelectValue(m_pFingerReaderTypeBox, type); }
-void CCollectDevConfig::SetIDCardReaderType(int type) { SelectValue(m_pCardIDReaderTypeBox, type); }
+int CCollectDevConfig::GetCardMode() const
+{
+    return CurrentValue(m_pCardModeBox);
+}
+int CCollectDevConfig::GetCardSenderType() const
+{
+    return CurrentValue(m_pCardSenderTypeBox);
+}
+int CCollectDevConfig::GetFingerReaderType() const
+{
+    return CurrentValue(m_pFingerReaderTypeBox);
+}
+int CCollectDevConfig::GetIDCardReaderType() const
+{
+    return CurrentValue(m_pCardIDReaderTypeBox);
+}
+void CCollectDevConfig::SetCardMode(int mode)
+{
+    SelectValue(m_pCardModeBox, mode);
+}
+void CCollectDevConfig::SetCardSenderType(int type)
+{
+    SelectValue(m_pCardSenderTypeBox, type);
+}
+void CCollectDevConfig::SetFingerReaderType(int type)
+{
+    SelectValue(m_pFingerReaderTypeBox, type);
+}
+void CCollectDevConfig::SetIDCardReaderType(int type)
+{
+    SelectValue(m_pCardIDReaderTypeBox, type);
+}
 
 // A row taken out of the form is hidden; a shown one is put back at its place.
 void CCollectDevConfig::PlaceRow(QLabel* label, QWidget* field, int row, bool shown)
@@ -162,8 +196,7 @@ void CCollectDevConfig::OnCardTypeCurrentIndexChanged(int)
     }
 }
 
-CDevConfigDlg::CDevConfigDlg(QWidget* parent)
-    : TesselGUIToolkit::CBaseDialogWithBottom(parent)
+CDevConfigDlg::CDevConfigDlg(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
 {
     SetTitle(tr("Collecting Device Config"));
     setFixedSize(400, 300);

@@ -95,8 +95,7 @@ SmartCardBlock BuildSmartCardBlock(int mode, const std::string& fingerHex, const
     return block;
 }
 
-CCollectPage::CCollectPage(QWidget* parent)
-    : QWidget(parent)
+CCollectPage::CCollectPage(QWidget* parent) : QWidget(parent)
 {
     qRegisterMetaType<TAMLIN_CERTIFICATE_INFO>("TAMLIN_CERTIFICATE_INFO");
     qRegisterMetaType<std::string>("string");
@@ -361,14 +360,23 @@ void CCollectPage::setCurrrentCardMode(CardMode enMode)
     m_nCurStep = 0;
     m_pStepWidget->SetMode(enMode);
     switch (enMode) {
-    case CardAndFinger: m_listSteps << StepFinger << StepCard; break;
-    case CardAndIdentification: m_listSteps << StepIDCard << StepCard; break;
-    case CardAndFingerAndIdentification: m_listSteps << StepFinger << StepIDCard << StepCard; break;
-    default: m_pSwingWidget->SetState(StepFinger, StepWaiting); return;
+    case CardAndFinger:
+        m_listSteps << StepFinger << StepCard;
+        break;
+    case CardAndIdentification:
+        m_listSteps << StepIDCard << StepCard;
+        break;
+    case CardAndFingerAndIdentification:
+        m_listSteps << StepFinger << StepIDCard << StepCard;
+        break;
+    default:
+        m_pSwingWidget->SetState(StepFinger, StepWaiting);
+        return;
     }
     const int first = m_listSteps.front();
     m_pStepWidget->SetStepState(first, StepWaiting);
-    emit SignalErrorString(first == StepFinger ? tr("Please input fingerprinter") : tr("Please input identification card"));
+    emit SignalErrorString(first == StepFinger ? tr("Please input fingerprinter")
+                                               : tr("Please input identification card"));
     StartStep(first);
     m_pSwingWidget->SetState(first, StepWaiting);
 }
@@ -482,7 +490,8 @@ bool CCollectPage::UninitIDReader()
     if (!m_bIDReaderInit)
         return false;
     if (Swipedesk::CRStopAutoMode() != 0 || Swipedesk::CRUnInitCardReader() != 0) {
-        KLOG_DEBUG("ACC", "[CCollectPage::UninitSendCardReader UninitIDReader] Error Code %d .", Swipedesk::CRGetLastError());
+        KLOG_DEBUG("ACC", "[CCollectPage::UninitSendCardReader UninitIDReader] Error Code %d .",
+                   Swipedesk::CRGetLastError());
         emit SignalErrorString(tr("IDReader uninit error!"));
         return false;
     }
@@ -507,10 +516,17 @@ bool CCollectPage::UninitSendCardReader()
 void CCollectPage::ShowStepWaiting(int kind)
 {
     switch (kind) {
-    case StepFinger: emit SignalErrorString(tr("Please input fingerprinter")); break;
-    case StepIDCard: emit SignalErrorString(tr("Please input identification card")); break;
-    case StepCard: emit SignalErrorString(tr("Please input Mafire")); break;
-    default: return;
+    case StepFinger:
+        emit SignalErrorString(tr("Please input fingerprinter"));
+        break;
+    case StepIDCard:
+        emit SignalErrorString(tr("Please input identification card"));
+        break;
+    case StepCard:
+        emit SignalErrorString(tr("Please input Mafire"));
+        break;
+    default:
+        return;
     }
     StartStep(kind);
     m_pStepWidget->SetStepState(kind, StepWaiting);

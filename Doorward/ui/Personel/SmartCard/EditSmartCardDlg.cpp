@@ -12,8 +12,7 @@
 
 namespace Doorward {
 
-CEditSmartCardDlg::CEditSmartCardDlg(QWidget* parent)
-    : TesselGUIToolkit::CBaseDialogWithBottom(parent)
+CEditSmartCardDlg::CEditSmartCardDlg(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
 {
     SetTitle(tr("Modify Mafire Card"));
     setFixedSize(480, 420);

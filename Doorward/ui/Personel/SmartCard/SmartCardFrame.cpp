@@ -24,8 +24,7 @@ namespace {
 constexpr int kMaxCards = 5;
 }
 
-CSmartCardFrame::CSmartCardFrame(QWidget* parent)
-    : QWidget(parent)
+CSmartCardFrame::CSmartCardFrame(QWidget* parent) : QWidget(parent)
 {
     qRegisterMetaType<CardMode>("CardMode");
     setWindowTitle(QStringLiteral("SmartCardFrame"));
@@ -77,7 +76,8 @@ void CSmartCardFrame::InitUI()
     m_pCardMode->setText(FormLabel(m_pCardMode->text()));
     for (int mode : {CardAndFinger, CardAndIdentification, CardAndFingerAndIdentification})
         m_pCardModeBox->addItem(CardModeText(mode), mode);
-    const int index = m_pCardModeBox->findData(static_cast<int>(Keel::CSingleton<CSmartCardMgr>::Instance()->GetCardMode()));
+    const int index =
+        m_pCardModeBox->findData(static_cast<int>(Keel::CSingleton<CSmartCardMgr>::Instance()->GetCardMode()));
     if (index >= 0)
         m_pCardModeBox->setCurrentIndex(index);
     m_pStackedWidget->addWidget(m_pTipPage);

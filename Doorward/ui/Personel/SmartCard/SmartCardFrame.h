@@ -29,7 +29,8 @@ public:
 
     void SetSmartCardInfo(int cardType, const QString& password, const QDateTime& start, const QDateTime& end,
                           const QString& identifier);
-    void GetSmartCardInfo(int& cardType, QString& password, QDateTime& start, QDateTime& end, QString& identifier) const;
+    void GetSmartCardInfo(int& cardType, QString& password, QDateTime& start, QDateTime& end,
+                          QString& identifier) const;
     bool Validate();
     std::string GetCardNo() const { return m_strCardNo; }
     // The number of the card being edited: it stays accepted (it is the card's own).

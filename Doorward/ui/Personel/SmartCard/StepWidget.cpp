@@ -57,8 +57,7 @@ QWidget* ArrowRow(QWidget* parent, QLabel*& arrow, const char* name)
 
 } // namespace
 
-CStepWidget::CStepWidget(QWidget* parent)
-    : QWidget(parent)
+CStepWidget::CStepWidget(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("CStepWidget"));
     resize(180, 194);
@@ -71,7 +70,8 @@ CStepWidget::CStepWidget(QWidget* parent)
     m_pIDRow = StepRow(this, m_pIDLabel, "m_pIDLabel", QStringLiteral("2"), m_pShowIDLabel, "m_pShowIDLabel",
                        tr(" Identification"));
     m_pOffsetRow_2 = ArrowRow(this, m_pOffset_2, "m_pOffset_2");
-    QWidget* cardRow = StepRow(this, m_pCardLabel, "m_pCardLabel", QStringLiteral("3"), label, "label", tr("Mafire Card"));
+    QWidget* cardRow =
+        StepRow(this, m_pCardLabel, "m_pCardLabel", QStringLiteral("3"), label, "label", tr("Mafire Card"));
     layout->addWidget(m_pFingerRow);
     layout->addWidget(m_pOffsetRow);
     layout->addWidget(m_pIDRow);
@@ -122,10 +122,14 @@ void CStepWidget::SetMode(int mode)
 QLabel* CStepWidget::IconOf(int kind) const
 {
     switch (kind) {
-    case StepFinger: return m_pFingerLabel;
-    case StepIDCard: return m_pIDLabel;
-    case StepCard: return m_pCardLabel;
-    default: return nullptr;
+    case StepFinger:
+        return m_pFingerLabel;
+    case StepIDCard:
+        return m_pIDLabel;
+    case StepCard:
+        return m_pCardLabel;
+    default:
+        return nullptr;
     }
 }
 

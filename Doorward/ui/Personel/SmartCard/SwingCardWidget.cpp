@@ -6,8 +6,7 @@
 
 namespace Doorward {
 
-CSwingCardWidget::CSwingCardWidget(QWidget* parent)
-    : QWidget(parent)
+CSwingCardWidget::CSwingCardWidget(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground);
     const struct {

@@ -46,9 +46,10 @@ protected:
     std::vector<std::string> Present(const std::vector<uint32_t>& cards)
     {
         std::vector<std::string> texts;
-        auto c = connect(m_pController, static_cast<void (CCardSenderController::*)(std::string)>(
-                                            &CCardSenderController::SignalCardNo),
-                         [&](std::string text) { texts.push_back(text); });
+        auto c =
+            connect(m_pController,
+                    static_cast<void (CCardSenderController::*)(std::string)>(&CCardSenderController::SignalCardNo),
+                    [&](std::string text) { texts.push_back(text); });
         for (uint32_t card : cards)
             Site::CDesk::Instance().PresentCard(card);
         EXPECT_TRUE(Swipedesk::Testing::WaitIdle());
@@ -191,8 +192,7 @@ TEST(SwipedeskIdCards, ReadingsTimeOutsAndTheFingerComparison)
     card.wPhotoSize = 1024;
     card.byCertificateType = 9;
     card.byData[0] = 0x57;
-    ASSERT_TRUE(Site::CDesk::Instance().PresentIDCard(
-        std::string(reinterpret_cast<const char*>(&card), sizeof card)));
+    ASSERT_TRUE(Site::CDesk::Instance().PresentIDCard(std::string(reinterpret_cast<const char*>(&card), sizeof card)));
     ASSERT_TRUE(Site::CDesk::Instance().PresentIDCard(std::string())) << "a reading that timed out";
     Swipedesk::Testing::SetReadError(7);
     ASSERT_TRUE(Site::CDesk::Instance().PresentIDCard(std::string()));

@@ -45,10 +45,10 @@ TEST(SortFilterModelTest, FilterRules)
     // Rows: "Door A"/"east", "Gate"/"door side", empty/empty.
     const Row rows[] = {
         {"empty pattern shows all", "", -1, {1, 2}, 3},
-        {"key column matches", "Door", 1, {}, 2},           // the row without data stays
+        {"key column matches", "Door", 1, {}, 2}, // the row without data stays
         {"key column unfiltered shows all", "Door", 1, {1}, 3},
         {"missing key column shows all", "Door", 7, {}, 3},
-        {"all columns", "door", -1, {}, 1},                 // case-sensitive: only "door side"
+        {"all columns", "door", -1, {}, 1}, // case-sensitive: only "door side"
         {"all columns, remark left out", "door", -1, {2}, 0},
         {"all columns, a row without data is hidden", ".*", -1, {}, 2},
     };
@@ -102,8 +102,18 @@ TEST(SortFilterModelTest, CheckedRowCount)
         {"check a row", [&] { source.item(2, 0)->setData(Qt::Checked, Qt::CheckStateRole); }, {2}},
         {"partial does not count", [&] { source.item(0, 0)->setData(Qt::PartiallyChecked, Qt::CheckStateRole); }, {1}},
         {"text cell change announces nothing", [&] { source.item(1, 1)->setText(QStringLiteral("x")); }, {}},
-        {"filter hides the checked row", [&] { proxy.setFilterKeyColumn(1); proxy.setFilterRegExp(QStringLiteral("^[ab]")); }, {0}},
-        {"removing the last rows", [&] { proxy.setFilterRegExp(QString()); source.removeRows(0, 3); }, {0}},
+        {"filter hides the checked row",
+         [&] {
+             proxy.setFilterKeyColumn(1);
+             proxy.setFilterRegExp(QStringLiteral("^[ab]"));
+         },
+         {0}},
+        {"removing the last rows",
+         [&] {
+             proxy.setFilterRegExp(QString());
+             source.removeRows(0, 3);
+         },
+         {0}},
     };
     for (const Step& step : steps) {
         counts.clear();

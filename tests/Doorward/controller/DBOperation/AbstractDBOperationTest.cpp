@@ -44,8 +44,8 @@ TEST_F(AbstractDBOperationTest, ImportsOnlyPathsEndingWithTheModulesName)
         bool imported;
     };
     const Row rows[] = {
-        {"doorward", false}, {"DOORWARD", false}, {"Doorward.db", false},
-        {"EventDB_20261214_20261220", false}, {"Doorward", true},
+        {"doorward", false}, {"DOORWARD", false}, {"Doorward.db", false}, {"EventDB_20261214_20261220", false},
+        {"Doorward", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -77,10 +77,12 @@ TEST_F(AbstractDBOperationTest, RefusesFilesThatAreNotAnAcceptableDatabase)
     };
     const Row rows[] = {
         {"missing", "<none>", "", "", "Failed to import database, the file does not exist."},
-        {"junk", "<junk>", "", "", "Failed to import database, the file is not a database or is encrypted with another key."},
+        {"junk", "<junk>", "", "",
+         "Failed to import database, the file is not a database or is encrypted with another key."},
         {"foreign key", "another-key", "Doorward", "2.7.1.0",
          "Failed to import database, the file is not a database or is encrypted with another key."},
-        {"other name", "", "VideoIntercom", "2.7.1.0", "Failed to import database, the file is not a Doorward database."},
+        {"other name", "", "VideoIntercom", "2.7.1.0",
+         "Failed to import database, the file is not a Doorward database."},
         {"newer", "", "Doorward", "2.7.2.0",
          "Failed to import database, the version of the file (2.7.2.0) is newer than the current version (2.7.1.0)."},
     };
@@ -107,7 +109,8 @@ TEST_F(AbstractDBOperationTest, AnImportedFileIsTakenUpByTheNextCheck)
     // An export of this installation (keyed with its own key) of an older version.
     MakeDB(Outside("Doorward"), kModuleKey, "Doorward", "2.6.0.2", "INSERT INTO Orgnization (OrgID) VALUES ('new')");
     CAbstractDBOperation operation;
-    ASSERT_TRUE(operation.ImportDB(QString::fromStdString(Outside("Doorward")))) << operation.GetImportMsg().toStdString();
+    ASSERT_TRUE(operation.ImportDB(QString::fromStdString(Outside("Doorward"))))
+        << operation.GetImportMsg().toStdString();
 
     Doorward::CDBCheckImpl impl("Doorward");
     EXPECT_EQ("2.6.0.2", impl.GetMaintainDBVersion());

@@ -116,7 +116,7 @@ TEST_F(DBCheckTest, AFailingUpgradeOrANewerFileLeavesTheFileAsItWas)
     };
     const Row rows[] = {
         {"import fails", "2.6.0.2", true, "copy refused"},
-        {"newer file", "2.7.2.0",  false,
+        {"newer file", "2.7.2.0", false,
          "The version of the database Doorward (2.7.2.0) is newer than the current version (2.7.1.0)."},
         {"unparsable version", "99999.0.0.0", false,
          "The version of the database Doorward (\"99999.0.0.0\") is not a version this module knows; it may come "
@@ -145,7 +145,7 @@ TEST_F(DBCheckTest, ACurrentFileThatDiffersFromTheSchemaIsRebuiltOrRefused)
 {
     struct Row {
         const char* name;
-        const char* sql;          // run on a file of the current version
+        const char* sql;               // run on a file of the current version
         const char* message = nullptr; // null: rebuilt, the rows kept
     };
     const Row rows[] = {
@@ -185,8 +185,8 @@ TEST_F(DBCheckTest, ACurrentFileThatDiffersFromTheSchemaIsRebuiltOrRefused)
         } else {
             EXPECT_EQ(0, rc) << message.toStdString();
             EXPECT_EQ(DeclaredObjects("Doorward"), DoorwardTest::ObjectsOf(Live(), kModuleKey));
-            EXPECT_EQ("<none>", ValueOf(Live(), kModuleKey,
-                                        "SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view')"));
+            EXPECT_EQ("<none>",
+                      ValueOf(Live(), kModuleKey, "SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view')"));
             EXPECT_EQ(std::vector<std::string>{"org-1|Head office"},
                       DoorwardTest::RowsOf(Live(), kModuleKey, "SELECT OrgID, OrgName FROM Orgnization"));
         }

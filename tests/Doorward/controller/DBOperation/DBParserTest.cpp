@@ -128,9 +128,8 @@ TEST_F(DBParserTest, ReadsNameAndVersionWithTheKeyRules)
         const char* version;
     };
     const Row rows[] = {
-        {"static", true, "", "2.6.0.2"},      {"other", true, "other-key", "2.6.2.0"},
-        {"other", true, "", "0.0.0.0"},       {"plain", false, "", "2.7.0.3"},
-        {"plain", true, "", "0.0.0.0"},       {"missing", true, "", "0.0.0.0"},
+        {"static", true, "", "2.6.0.2"}, {"other", true, "other-key", "2.6.2.0"}, {"other", true, "", "0.0.0.0"},
+        {"plain", false, "", "2.7.0.3"}, {"plain", true, "", "0.0.0.0"},          {"missing", true, "", "0.0.0.0"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.name) + (row.flag ? " keyed " : " plain ") + row.key);

@@ -113,8 +113,9 @@ std::vector<std::string> RowsOf(const std::string& path, const std::string& key,
 
 std::vector<std::string> ObjectsOf(const std::string& path, const std::string& key)
 {
-    return RowsOf(path, key, "SELECT name FROM sqlite_master WHERE type IN ('table', 'index') AND name NOT LIKE "
-                             "'sqlite_%' ORDER BY name");
+    return RowsOf(path, key,
+                  "SELECT name FROM sqlite_master WHERE type IN ('table', 'index') AND name NOT LIKE "
+                  "'sqlite_%' ORDER BY name");
 }
 
 QByteArray Bytes(const std::string& path)

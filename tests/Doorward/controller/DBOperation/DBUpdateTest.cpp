@@ -75,8 +75,9 @@ TEST_F(DBUpdateTest, EveryValueArrivesWithItsOwnType)
     EXPECT_EQ(std::vector<std::string>{"card-1|Holder"},
               RowsOf(Path("target"), kKey, "SELECT Guid, Name FROM IdentityCardInfo"));
     // The target keeps its own Unit rows.
-    EXPECT_EQ((std::vector<std::string>{"name|target-name", "version|2.7.1.0"}),
-              RowsOf(Path("target"), kKey, "SELECT Key, Value FROM Unit WHERE Key IN ('name', 'version') ORDER BY Key"));
+    EXPECT_EQ(
+        (std::vector<std::string>{"name|target-name", "version|2.7.1.0"}),
+        RowsOf(Path("target"), kKey, "SELECT Key, Value FROM Unit WHERE Key IN ('name', 'version') ORDER BY Key"));
 }
 
 TEST_F(DBUpdateTest, NewerSourceIsRefusedWithItsTextAndTheTargetIsUntouched)
@@ -126,7 +127,8 @@ TEST_F(DBUpdateTest, HostileNamesInTheSourceChangeNothingInTheTarget)
     }
     MakeTarget("2.7.1.0");
     const std::vector<std::string> objects = DoorwardTest::ObjectsOf(Path("target"), kKey);
-    const std::vector<std::string> columns = RowsOf(Path("target"), kKey, "SELECT name FROM pragma_table_info('IdentityCardInfo')");
+    const std::vector<std::string> columns =
+        RowsOf(Path("target"), kKey, "SELECT name FROM pragma_table_info('IdentityCardInfo')");
 
     Keel::Testing::LogCapture capture;
     CDBUpdate update;
@@ -138,9 +140,10 @@ TEST_F(DBUpdateTest, HostileNamesInTheSourceChangeNothingInTheTarget)
     EXPECT_EQ(3u, RowsOf(Path("target"), kKey, kAlarmRows).size());
     bool warned = false;
     for (const auto& entry : capture.Entries()) {
-        warned = warned || (entry.level == Keel::details::LogLevel::Warn &&
-                            entry.text == "[Warning]Filter the table [ACCAlarm\"; DROP TABLE IdentityCardInfo; --], the "
-                                          "target database does not exist in this table.");
+        warned =
+            warned || (entry.level == Keel::details::LogLevel::Warn &&
+                       entry.text == "[Warning]Filter the table [ACCAlarm\"; DROP TABLE IdentityCardInfo; --], the "
+                                     "target database does not exist in this table.");
     }
     EXPECT_TRUE(warned);
 }

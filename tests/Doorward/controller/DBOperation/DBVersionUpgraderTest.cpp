@@ -81,9 +81,9 @@ TEST_F(DBVersionUpgraderTest, TheVersionBeforeTheCheckChoosesTheMigrations)
         bool v2703;
     };
     const Row rows[] = {
-        {"2.6.1.0", true, false, true},   {"2.6.2.0", false, true, true}, {"2.7.0.0", false, true, true},
-        {"2.7.0.1", false, false, true},  {"2.7.0.3", false, false, false},
-        {Viewhub::DBSchema::kCurrentVersion, false, false, false},
+        {"2.6.1.0", true, false, true},   {"2.6.2.0", false, true, true},
+        {"2.7.0.0", false, true, true},   {"2.7.0.1", false, false, true},
+        {"2.7.0.3", false, false, false}, {Viewhub::DBSchema::kCurrentVersion, false, false, false},
     };
     AddHostDoor(7, 3, "dev-1");
     for (const Row& row : rows) {
@@ -106,8 +106,8 @@ TEST_F(DBVersionUpgraderTest, TheVersionBeforeTheCheckChoosesTheMigrations)
             row.v2611 ? std::vector<std::string>{"c-1|g-1|dev-1|1001|4,0,0,0|-1|0|0|0|0"} : std::vector<std::string>{};
         EXPECT_EQ(cardRows, Rows(kCardRowsSql));
         EXPECT_EQ(row.v2620 ? "4" : "8", Value("SELECT DownloadStatus FROM AccessGroup WHERE AcessGroupID = 'g-1'"));
-        const std::vector<std::string> orgs = row.v2703 ? std::vector<std::string>{"org-a|1", "org-b|2"}
-                                                        : std::vector<std::string>{"org-a|0", "org-b|0"};
+        const std::vector<std::string> orgs =
+            row.v2703 ? std::vector<std::string>{"org-a|1", "org-b|2"} : std::vector<std::string>{"org-a|0", "org-b|0"};
         EXPECT_EQ(orgs, Rows("SELECT OrgID, ID FROM Orgnization ORDER BY OrgID"));
         EXPECT_EQ(row.v2703 ? "2" : "0", Value("SELECT ORGID FROM Personel WHERE PersonelID = 'p-1'"));
         EXPECT_EQ("<none>", Value(kPendingSql));
@@ -213,10 +213,11 @@ TEST_F(DBVersionUpgraderTest, CardRowsTakeTheGroupsStateAndTemplate)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.groupStatus);
         const std::string n = std::to_string(row.groupStatus);
-        EXPECT_EQ((std::vector<std::string>{"c-s" + n + "|-1|" + std::to_string(row.downStatus) + "|" +
-                                            std::to_string(row.removeFlag)}),
-                  Rows("SELECT CardGuid, PlanIndex, DownStatus, RemoveFlag FROM CardStatusTable WHERE GroupGuid = 'g-s" +
-                       n + "'"));
+        EXPECT_EQ(
+            (std::vector<std::string>{"c-s" + n + "|-1|" + std::to_string(row.downStatus) + "|" +
+                                      std::to_string(row.removeFlag)}),
+            Rows("SELECT CardGuid, PlanIndex, DownStatus, RemoveFlag FROM CardStatusTable WHERE GroupGuid = 'g-s" + n +
+                 "'"));
     }
     EXPECT_EQ((std::vector<std::string>{"c-x1|dev-a|2,0,0,0|1|2", "c-x1|dev-b|0,0,0,0|1|2", "c-x2|dev-a|2,0,0,0|1|2",
                                         "c-x2|dev-b|0,0,0,0|1|2", "c-y1|dev-a|2,0,0,0|1|2", "c-y1|dev-b|0,0,0,0|1|2"}),
@@ -246,7 +247,7 @@ TEST_F(DBVersionUpgraderTest, BitStatesBecomeOrdinalsAndValidOrdinalsStay)
         int before;
         int after;
     };
-    const Row rows[] = {{0, 0}, {1, 1}, {2, 2}, {4, 3}, {8, 4}, {16, 5}, {32, 6},
+    const Row rows[] = {{0, 0}, {1, 1}, {2, 2}, {4, 3}, {8, 4},  {16, 5}, {32, 6},
                         {3, 3}, {5, 5}, {6, 6}, {7, 7}, {64, 0}, {-1, 0}};
     MakeCurrentDB([&] {
         for (const Row& row : rows)

@@ -22,8 +22,8 @@
 
 namespace {
 
-using Doorward::CDataBaseOperator;
 using Doorward::CDatabaseEventQueryOperate;
+using Doorward::CDataBaseOperator;
 using Doorward::CEventDBConn;
 using DoorwardTest::CDBKeys;
 using DoorwardTest::MakeDB;
@@ -76,7 +76,10 @@ protected:
         op->SetDateSource([today] { return today; });
         op->Init();
     }
-    std::vector<std::string> Registered() { return Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->GetDBNames(); }
+    std::vector<std::string> Registered()
+    {
+        return Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->GetDBNames();
+    }
     std::string Version(const std::string& path, const std::string& key)
     {
         return DoorwardTest::ValueOf(path, key, "SELECT Value FROM Unit WHERE Key = 'version'");
@@ -129,9 +132,9 @@ TEST_F(DataBaseOperatorTest, OnlyNamesOfTheExactLengthsAreTouched)
     UseKeys(kKey, "");
     MakeMaintainFolder();
     MakeDB(Home() + kLastWeek, "", "AccessCCDB", "2.6.0.2", EventRow("kept"));
-    const std::vector<std::string> ignored = {
-        Home() + kLastWeek + ".bak", Home() + "EventDB_old", Home() + "FaceTable2026", Maintain() + "EventDB_old",
-        Maintain() + kLastWeek + ".bak", Maintain() + "FaceTable_x"};
+    const std::vector<std::string> ignored = {Home() + kLastWeek + ".bak",     Home() + "EventDB_old",
+                                              Home() + "FaceTable2026",        Maintain() + "EventDB_old",
+                                              Maintain() + kLastWeek + ".bak", Maintain() + "FaceTable_x"};
     std::vector<QByteArray> before;
     for (const std::string& path : ignored) {
         MakeDB(path, "", "AccessCCDB", "2.6.0.2", EventRow("ignored"));
@@ -161,7 +164,10 @@ TEST_F(DataBaseOperatorTest, MaintainedCopiesReplaceTheirFilesUnderEveryKeyAndSe
         bool bytesUnchanged; // the restored file is the copy byte for byte
     };
     const Row rows[] = {
-        {"", "", true}, {"", kKey, false}, {"same", "same", true}, {"maintain-secret", kKey, false},
+        {"", "", true},
+        {"", kKey, false},
+        {"same", "same", true},
+        {"maintain-secret", kKey, false},
         {"maintain-secret", "", false},
     };
     for (const Row& row : rows) {

@@ -33,8 +33,8 @@ extern char** environ;
 
 namespace {
 
-using Doorward::CDataBaseOperator;
 using Doorward::CDatabaseEventQueryOperate;
+using Doorward::CDataBaseOperator;
 using Doorward::CEventDBConn;
 
 const char kKey[] = "module-key";

@@ -49,7 +49,7 @@ std::string Coded(const std::string& plain, bool otherInstallation)
 }
 
 void RunSql(const std::string& path, const std::string& key, const std::string& sql,
-         const std::vector<Rowvault::CSQLite3Value>& params = {})
+            const std::vector<Rowvault::CSQLite3Value>& params = {})
 {
     Rowvault::CSQLite3Conn conn;
     conn.Open(path, !key.empty(), key);
@@ -118,12 +118,12 @@ TEST_F(ImportTakeTest, EachImportIsTakenCleanlyOrRefusedWithItsReason)
     CDBKeys keys(kModuleKey, "");
     struct Row {
         const char* name;
-        const char* fileKey = "";          // of the imported file; "" plain
+        const char* fileKey = ""; // of the imported file; "" plain
         const char* version = "2.7.1.0";
-        const char* sql = "";              // fixed statements run on the imported file
-        bool otherFieldKey = false;        // its coded values come from another installation
-        const char* refusal = nullptr;     // part of the reason shown; null: taken
-        const char* orgName = "Imported";  // the imported organisation's name after the check
+        const char* sql = "";             // fixed statements run on the imported file
+        bool otherFieldKey = false;       // its coded values come from another installation
+        const char* refusal = nullptr;    // part of the reason shown; null: taken
+        const char* orgName = "Imported"; // the imported organisation's name after the check
     };
     const Row rows[] = {
         {"a trigger", "", "2.7.1.0",
@@ -161,8 +161,8 @@ TEST_F(ImportTakeTest, EachImportIsTakenCleanlyOrRefusedWithItsReason)
         MakeDB(path, row.fileKey, "Doorward", row.version,
                "INSERT INTO Orgnization (OrgID, OrgName) VALUES ('imported', 'Imported')");
         RunSql(path, row.fileKey, "INSERT INTO Personel (PersonelID, PersonelOrgID, PersonelPhone) VALUES (?, ?, ?)",
-            {Rowvault::CSQLite3Value(std::string("imported")), Rowvault::CSQLite3Value(std::string("imported")),
-             Rowvault::CSQLite3Value(Coded("+49 30 1234567", row.otherFieldKey))});
+               {Rowvault::CSQLite3Value(std::string("imported")), Rowvault::CSQLite3Value(std::string("imported")),
+                Rowvault::CSQLite3Value(Coded("+49 30 1234567", row.otherFieldKey))});
         if (*row.sql)
             RunSql(path, row.fileKey, row.sql);
 
@@ -192,8 +192,9 @@ TEST_F(ImportTakeTest, EachImportIsTakenCleanlyOrRefusedWithItsReason)
         QString message;
         ASSERT_EQ(0, Check(&message)) << message.toStdString();
         EXPECT_EQ(DeclaredObjects(), DoorwardTest::ObjectsOf(Live(), kModuleKey));
-        EXPECT_EQ("<none>", DoorwardTest::ValueOf(Live(), kModuleKey, "SELECT name FROM sqlite_master WHERE type IN "
-                                                                      "('trigger', 'view')"));
+        EXPECT_EQ("<none>", DoorwardTest::ValueOf(Live(), kModuleKey,
+                                                  "SELECT name FROM sqlite_master WHERE type IN "
+                                                  "('trigger', 'view')"));
         EXPECT_EQ(std::vector<std::string>{"imported|" + std::string(row.orgName)},
                   DoorwardTest::RowsOf(Live(), kModuleKey, "SELECT OrgID, OrgName FROM Orgnization"));
         EXPECT_EQ(Coded("+49 30 1234567", false), DoorwardTest::ValueOf(Live(), kModuleKey, kPersonPhoneSql));
@@ -214,10 +215,10 @@ TEST_F(ImportTakeTest, WorkFilesOfAKilledRunArePutBackTakenOrRemoved)
     CDBKeys keys(kModuleKey, "");
     struct Row {
         const char* name;
-        bool live = true;        // a database in use beside the work files
-        bool kept = false;       // "Doorward.prev": the file a restore set aside
-        bool copy = false;       // an imported copy still waiting in "maintain/"
-        const char* fresh = "";  // "Doorward.new": "complete" or "half"
+        bool live = true;       // a database in use beside the work files
+        bool kept = false;      // "Doorward.prev": the file a restore set aside
+        bool copy = false;      // an imported copy still waiting in "maintain/"
+        const char* fresh = ""; // "Doorward.new": "complete" or "half"
         const char* expected = "live";
     };
     const Row rows[] = {
@@ -238,7 +239,8 @@ TEST_F(ImportTakeTest, WorkFilesOfAKilledRunArePutBackTakenOrRemoved)
             CAbstractDBOperation operation;
             const std::string path = Outside("copy");
             QFile::remove(QString::fromStdString(path));
-            MakeDB(path, "", "Doorward", DBSchema::kCurrentVersion, "INSERT INTO Orgnization (OrgID) VALUES ('imported')");
+            MakeDB(path, "", "Doorward", DBSchema::kCurrentVersion,
+                   "INSERT INTO Orgnization (OrgID) VALUES ('imported')");
             ASSERT_TRUE(operation.ImportDB(QString::fromStdString(path))) << operation.GetImportMsg().toStdString();
         }
         if (row.kept)
@@ -255,12 +257,14 @@ TEST_F(ImportTakeTest, WorkFilesOfAKilledRunArePutBackTakenOrRemoved)
             DoorwardTest::WriteFile(Live() + ".new", QByteArray("SQLite format 3") + QByteArray(100, '\0'));
         // Plain rows in stale work files of every kind.
         for (const std::string& stale : {Live() + ".restore", Live() + ".part", Maintained() + ".part"})
-            MakeDB(stale, "", "Doorward", DBSchema::kCurrentVersion, "INSERT INTO Orgnization (OrgID) VALUES ('stray')");
+            MakeDB(stale, "", "Doorward", DBSchema::kCurrentVersion,
+                   "INSERT INTO Orgnization (OrgID) VALUES ('stray')");
 
         QString message;
         ASSERT_EQ(0, Check(&message)) << message.toStdString();
-        const std::vector<std::string> expected =
-            std::string(row.expected) == "created" ? std::vector<std::string>{} : std::vector<std::string>{row.expected};
+        const std::vector<std::string> expected = std::string(row.expected) == "created"
+                                                      ? std::vector<std::string>{}
+                                                      : std::vector<std::string>{row.expected};
         EXPECT_EQ(expected, DoorwardTest::RowsOf(Live(), kModuleKey, "SELECT OrgID FROM Orgnization"));
         EXPECT_EQ(std::vector<std::string>{}, WorkFiles());
         EXPECT_FALSE(DoorwardTest::Exists(Maintained()));

@@ -36,8 +36,8 @@ const int kMembersG2 = 20; // door on dev-1: one row per card
 const int kCardRows = kMembersG1 * 2 + kMembersG2;
 
 struct ChildRun {
-    bool killed = false;  // died of SIGKILL
-    int exitCode = -1;    // otherwise its exit code
+    bool killed = false; // died of SIGKILL
+    int exitCode = -1;   // otherwise its exit code
     std::vector<std::string> lines;
 };
 
@@ -58,9 +58,12 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const std::string kill = std::to_string(killAfter);
-        char* argv[] = {const_cast<char*>(UPGRADE_CRASH_CHILD), const_cast<char*>(kill.c_str()),
-                        const_cast<char*>(kKey), const_cast<char*>("import"),
-                        const_cast<char*>(importFile.c_str()), nullptr};
+        char* argv[] = {const_cast<char*>(UPGRADE_CRASH_CHILD),
+                        const_cast<char*>(kill.c_str()),
+                        const_cast<char*>(kKey),
+                        const_cast<char*>("import"),
+                        const_cast<char*>(importFile.c_str()),
+                        nullptr};
         if (importFile.empty())
             argv[3] = nullptr;
         pid_t pid = -1;

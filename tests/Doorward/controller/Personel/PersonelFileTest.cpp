@@ -239,8 +239,7 @@ protected:
         return finished && completed;
     }
 
-    CRefPtr<CPersonel> AddPersonel(const std::string& name, const std::string& code,
-                                   const CRefPtr<COrgnization>& org)
+    CRefPtr<CPersonel> AddPersonel(const std::string& name, const std::string& code, const CRefPtr<COrgnization>& org)
     {
         PersonelInfo info = DoorwardTest::MakePersonelInfo(name, code, org->GetOrgID());
         OrgnizationInfo o;
@@ -462,7 +461,8 @@ TEST_F(PersonelFileTest, PathsPreferTheNamesakeUnderTheOrganisationReachedSoFar)
     const CRefPtr<COrgnization> bUnderX = Orgs()->AddOrgnization("B", x->GetOrgID(), "", 3, true);
     const CRefPtr<COrgnization> lone = Orgs()->AddOrgnization("Lone", y->GetOrgID(), "", 3, true);
     ASSERT_TRUE(bUnderX && bUnderY && lone);
-    EXPECT_EQ(3, Import(ImportFile({Row("1", "Root/X/B", "P1"), Row("2", "X/Lone", "P2"), Row("3", "New/Sub/", "P3")})));
+    EXPECT_EQ(3,
+              Import(ImportFile({Row("1", "Root/X/B", "P1"), Row("2", "X/Lone", "P2"), Row("3", "New/Sub/", "P3")})));
     EXPECT_TRUE(m_errors.IsEmpty()) << m_errors.GetErrors().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(bUnderX->GetOrgID(), Personels()->GetPersonelByCode("1")->GetPersonelOrgID());
     EXPECT_EQ(lone->GetOrgID(), Personels()->GetPersonelByCode("2")->GetPersonelOrgID())

@@ -52,7 +52,8 @@ TEST_F(PersonelListModelTest, RowsFollowTheStoreByPersonId)
     LoadStores();
     std::vector<std::string> ids;
     for (int i = 1; i <= 5; ++i) {
-        PersonelInfo info = DoorwardTest::MakePersonelInfo("P" + std::to_string(i), i == 3 ? "A-17" : "00" + std::to_string(i));
+        PersonelInfo info =
+            DoorwardTest::MakePersonelInfo("P" + std::to_string(i), i == 3 ? "A-17" : "00" + std::to_string(i));
         info.ORGID = 7;
         info.PersonelGender = i == 2 ? 2 : 1;
         ids.push_back(Personels()->AddPersonel(info)->GetPersonelID());
@@ -84,7 +85,8 @@ TEST_F(PersonelListModelTest, RowsFollowTheStoreByPersonId)
     QObject::connect(&model, &CPersonelListModel::SignalOrgChanged, [&moved](QString id) { moved.append(id); });
     Settle();
     EXPECT_EQ(QStringList{QStringLiteral("org-x")}, moved);
-    EXPECT_EQ(QStringLiteral("00009"), cell(ids[4], CPersonelListModel::kColOperation, CPersonelListModel::kOrgKeyRole).toString());
+    EXPECT_EQ(QStringLiteral("00009"),
+              cell(ids[4], CPersonelListModel::kColOperation, CPersonelListModel::kOrgKeyRole).toString());
     EXPECT_EQ(4, model.RowOfPersonel(added));
 
     FaceTableRecord face;

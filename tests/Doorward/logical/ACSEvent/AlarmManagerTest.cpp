@@ -282,8 +282,8 @@ TEST_F(AlarmManagerTest, DeviceSearchResultPages)
         size_t size;
         int total;
     };
-    for (const PageRow& row : {PageRow{1, 100, 250}, PageRow{2, 100, 250}, PageRow{3, 50, 250}, PageRow{4, 0, 250},
-                               PageRow{0, 0, -7}}) {
+    for (const PageRow& row :
+         {PageRow{1, 100, 250}, PageRow{2, 100, 250}, PageRow{3, 50, 250}, PageRow{4, 0, 250}, PageRow{0, 0, -7}}) {
         SCOPED_TRACE(row.page);
         std::vector<ACCSearchAlarmInfoStruct> out;
         int total = -7;

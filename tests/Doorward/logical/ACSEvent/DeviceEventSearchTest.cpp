@@ -90,7 +90,8 @@ protected:
         DoorwardTest::StartGuiTestMode();
         ASSERT_TRUE(DoorwardTest::OpenCurrentEventDB());
         Site::SiteLayout layout;
-        layout.devices = {DoorwardTest::OneDoorController("HALL", "Hall"), DoorwardTest::OneDoorController("GATE", "Gate")};
+        layout.devices = {DoorwardTest::OneDoorController("HALL", "Hall"),
+                          DoorwardTest::OneDoorController("GATE", "Gate")};
         // A reader at the hall's door, whose passages carry their card numbers.
         Site::ReaderLayout reader;
         reader.number = 1;
@@ -148,7 +149,8 @@ protected:
         e.picture = picture;
         return Site::CSiteEvents::Instance().Generate(guid, e).serialNo;
     }
-    static ACCAlarmSearchParamStruct DeviceSearch(const std::string& guid, const std::string& from, const std::string& to)
+    static ACCAlarmSearchParamStruct DeviceSearch(const std::string& guid, const std::string& from,
+                                                  const std::string& to)
     {
         ACCAlarmSearchParamStruct p;
         p.iSearchKind = 1;
@@ -319,16 +321,16 @@ TEST_F(DeviceEventSearchTest, PictureUploadsRunOffTheGatewayThreadAndKeepArrival
     std::mutex mutex;
     std::condition_variable wake;
     bool release = false;
-    m_alarms.SetPictureUploader([&](const std::string& device, const std::string& picture, std::string& url,
-                                    std::string& channel) {
-        std::unique_lock<std::mutex> lock(mutex);
-        // Watchdog: a test that never releases fails instead of hanging.
-        if (!wake.wait_for(lock, std::chrono::seconds(30), [&] { return release; }))
-            return false;
-        url = "http://pictures/" + device + "/" + picture;
-        channel = "channel-1";
-        return true;
-    });
+    m_alarms.SetPictureUploader(
+        [&](const std::string& device, const std::string& picture, std::string& url, std::string& channel) {
+            std::unique_lock<std::mutex> lock(mutex);
+            // Watchdog: a test that never releases fails instead of hanging.
+            if (!wake.wait_for(lock, std::chrono::seconds(30), [&] { return release; }))
+                return false;
+            url = "http://pictures/" + device + "/" + picture;
+            channel = "channel-1";
+            return true;
+        });
     ASSERT_TRUE(m_alarms.PostSearchEvent(DeviceSearch("HALL", "2026-03-10 00:00:00", "2026-03-10 23:59:59"), false));
     ASSERT_TRUE(Work()->WaitIdle(30000));
     // Every reply has left the gateway while the first upload still waits.

@@ -176,7 +176,8 @@ TEST_F(EventBackupTest, AWrongExtensionAndAStopEndTheBackup)
     QObject::connect(&backup, &CBackupAlarmSearchObject::SignalUpdataProgress, &backup, [&](int done, int total) {
         if (done == 0 && total == 5 && seen.progress.size() >= 2 && !stopAsked) {
             stopAsked = true;
-            QMetaObject::invokeMethod(&backup, [&] { backup.StopBackup(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &backup, [&] { backup.StopBackup(); }, Qt::QueuedConnection);
         }
     });
     const std::string path = m_home.PathUtf8() + "stopped.csv";

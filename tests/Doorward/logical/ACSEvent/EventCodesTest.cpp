@@ -35,25 +35,22 @@ TEST_P(EventCodeTable, ConvertsToPlaceAndResource)
     EXPECT_EQ(resource, row.resource);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, EventCodeTable,
-    ::testing::Values(CodeRow{"FirstDeviceCode", 0x10301, 0, 0, kResourceDevice},
-                      CodeRow{"DeviceAlarmInCode", 0x1032a, 0, 39, kResourceAlarmIn},
-                      CodeRow{"LastDeviceCode", 0x1037f, 0, 106, kResourceDevice},
-                      CodeRow{"AlarmInput", 0x10318, 1, 3, kResourceAlarmIn},
-                      CodeRow{"CaseSensor", 0x90002, 1, 7, kResourceCaseSensor},
-                      CodeRow{"DoorCode", 0x30706, 2, 39, kResourceDoor},
-                      CodeRow{"DoorWithoutResource", 0x10354, 2, 41, kPreset},
-                      CodeRow{"LastDoorCode", 0x3100c, 2, 83, kResourceDoor},
-                      CodeRow{"ReaderCode", 0x30b04, 3, 0, kResourceCardReader},
-                      CodeRow{"ReaderCodeOnDoor", 0x3016d, 3, 118, kResourceDoor},
-                      CodeRow{"ReaderOutsideTable", 0x30501, -1, -1, kResourceCardReader},
-                      CodeRow{"Zero", 0},
-                      CodeRow{"BelowFirstBlock", 0x10300},
-                      CodeRow{"AboveFirstBlock", 0x10380},
-                      CodeRow{"AboveDoorBlock", 0x3100d},
-                      CodeRow{"Negative", -1}),
-    [](const ::testing::TestParamInfo<CodeRow>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Codes, EventCodeTable,
+                         ::testing::Values(CodeRow{"FirstDeviceCode", 0x10301, 0, 0, kResourceDevice},
+                                           CodeRow{"DeviceAlarmInCode", 0x1032a, 0, 39, kResourceAlarmIn},
+                                           CodeRow{"LastDeviceCode", 0x1037f, 0, 106, kResourceDevice},
+                                           CodeRow{"AlarmInput", 0x10318, 1, 3, kResourceAlarmIn},
+                                           CodeRow{"CaseSensor", 0x90002, 1, 7, kResourceCaseSensor},
+                                           CodeRow{"DoorCode", 0x30706, 2, 39, kResourceDoor},
+                                           CodeRow{"DoorWithoutResource", 0x10354, 2, 41, kPreset},
+                                           CodeRow{"LastDoorCode", 0x3100c, 2, 83, kResourceDoor},
+                                           CodeRow{"ReaderCode", 0x30b04, 3, 0, kResourceCardReader},
+                                           CodeRow{"ReaderCodeOnDoor", 0x3016d, 3, 118, kResourceDoor},
+                                           CodeRow{"ReaderOutsideTable", 0x30501, -1, -1, kResourceCardReader},
+                                           CodeRow{"Zero", 0}, CodeRow{"BelowFirstBlock", 0x10300},
+                                           CodeRow{"AboveFirstBlock", 0x10380}, CodeRow{"AboveDoorBlock", 0x3100d},
+                                           CodeRow{"Negative", -1}),
+                         [](const ::testing::TestParamInfo<CodeRow>& info) { return info.param.name; });
 
 // The table is one to one and every code lies in one of the four blocks; each code converts
 // back to the place it was listed at.

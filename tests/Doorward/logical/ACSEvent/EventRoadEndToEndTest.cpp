@@ -55,7 +55,8 @@ protected:
         DoorwardTest::StartGuiTestMode();
         ASSERT_TRUE(DoorwardTest::OpenCurrentEventDB());
         Site::SiteLayout spec;
-        spec.devices = {DoorwardTest::OneDoorController("HALL", "Hall"), DoorwardTest::OneDoorController("GATE", "Gate")};
+        spec.devices = {DoorwardTest::OneDoorController("HALL", "Hall"),
+                        DoorwardTest::OneDoorController("GATE", "Gate")};
         Site::CSite::Instance().Reset();
         Site::CSite::Instance().Load(spec);
         m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();

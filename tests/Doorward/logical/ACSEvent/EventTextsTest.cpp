@@ -38,8 +38,8 @@ struct CountRow {
 
 TEST(EventTexts, CountsPerCategoryAndMajorType)
 {
-    for (const CountRow& row : {CountRow{0, 107, 0, 106}, CountRow{1, 12, 0, 11}, CountRow{2, 82, 0, 83},
-                                CountRow{3, 119, 0, 118}}) {
+    for (const CountRow& row :
+         {CountRow{0, 107, 0, 106}, CountRow{1, 12, 0, 11}, CountRow{2, 82, 0, 83}, CountRow{3, 119, 0, 118}}) {
         SCOPED_TRACE(row.key);
         const EventTextMap& t = Acs().GetTextTable(row.key);
         EXPECT_EQ(t.size(), row.count);
@@ -92,7 +92,8 @@ TEST(EventTexts, AccessControlTexts)
     };
     for (const TextRow& row : rows) {
         SCOPED_TRACE(row.name);
-        const QString text = row.key == -2 ? Acs().GetCategoryTable().at(row.code) : Acs().GetEventText(row.key, row.code);
+        const QString text =
+            row.key == -2 ? Acs().GetCategoryTable().at(row.code) : Acs().GetEventText(row.key, row.code);
         EXPECT_EQ(text, QString::fromLatin1(row.text));
     }
 }

@@ -31,8 +31,8 @@ struct AgeRow {
 TEST_F(LogIDCacheTest, SweepDropsLinksFifteenSecondsOld)
 {
     const AgeRow rows[] = {
-        {"Fresh", 100, true},    {"Age14", 114, true},    {"Age15", 115, false},
-        {"Age40", 140, false},   {"ClockSetBack", 90, true},
+        {"Fresh", 100, true},  {"Age14", 114, true},       {"Age15", 115, false},
+        {"Age40", 140, false}, {"ClockSetBack", 90, true},
     };
     for (const AgeRow& row : rows) {
         SCOPED_TRACE(row.name);

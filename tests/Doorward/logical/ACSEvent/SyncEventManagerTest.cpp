@@ -40,7 +40,9 @@ protected:
         Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
         Keel::Testing::ResetSingleton<CEventDBConn>();
         Site::SiteLayout spec;
-        spec.devices = {DoorwardTest::OneDoorController("ON", "Hall"), DoorwardTest::OneDoorController("OFF", "Cellar", false), DoorwardTest::OneDoorController("NONE", "Yard")};
+        spec.devices = {DoorwardTest::OneDoorController("ON", "Hall"),
+                        DoorwardTest::OneDoorController("OFF", "Cellar", false),
+                        DoorwardTest::OneDoorController("NONE", "Yard")};
         Site::DeviceLayout station = DoorwardTest::OneDoorController("STATION", "Gate station");
         station.hostType = Site::kTypeOutdoorStation;
         spec.devices.push_back(station);
@@ -82,7 +84,8 @@ protected:
     static std::string FinalReply(int status = 1)
     {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><table><params configCmd=\"7003\"/><data>"
-               "<searchEvent indexCode=\"\" batchIndex=\"0\" sourceIndex=\"2\" status=\"" + std::to_string(status) +
+               "<searchEvent indexCode=\"\" batchIndex=\"0\" sourceIndex=\"2\" status=\"" +
+               std::to_string(status) +
                "\" eventID=\"0\" time=\"\" majorEventType=\"0\" minorEventType=\"0\" cardNo=\"\" CardType=\"0\" "
                "whiteListNo=\"0\" reportChannel=\"0\" cardReaderType=\"0\" swipeCardType=\"0\" direction=\"0\" "
                "cardReaderNo=\"0\" doorNo=\"0\" verifyNo=\"0\" alarmInNo=\"0\" alarmOutNo=\"0\" caseNo=\"0\" "
@@ -103,13 +106,14 @@ protected:
     static std::string EventReply(uint32_t serial, const std::string& time, int source = 2)
     {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><table><params configCmd=\"7003\"/><data>"
-               "<searchEvent indexCode=\"\" batchIndex=\"0\" sourceIndex=\"" + std::to_string(source) +
-               "\" status=\"0\" eventID=\"197378\" time=\"" + time +
+               "<searchEvent indexCode=\"\" batchIndex=\"0\" sourceIndex=\"" +
+               std::to_string(source) + "\" status=\"0\" eventID=\"197378\" time=\"" + time +
                "\" majorEventType=\"5\" minorEventType=\"21\" cardNo=\"77\" CardType=\"1\" whiteListNo=\"0\" "
                "reportChannel=\"0\" cardReaderType=\"1\" swipeCardType=\"0\" direction=\"1\" cardReaderNo=\"1\" "
                "doorNo=\"1\" verifyNo=\"0\" alarmInNo=\"0\" alarmOutNo=\"0\" caseNo=\"0\" rs485No=\"0\" "
                "cardGroupNo=\"0\" accessChannel=\"0\" distractDeviceNo=\"0\" employeeNo=\"0\" picUrl=\"\" "
-               "serialNo=\"" + std::to_string(serial) + "\"/></data></table>";
+               "serialNo=\"" +
+               std::to_string(serial) + "\"/></data></table>";
     }
 
     std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;

@@ -54,12 +54,9 @@ struct ReplyRow {
 TEST(SyncEventReply, GoldenReplies)
 {
     const ReplyRow rows[] = {
-        {"status1.xml", true, 1, 2},
-        {"status2.xml", true, 2, 2},
-        {"status3.xml", true, 3, 2},
-        {"other-command.xml", true, 0, 0},
-        {"missing-cardtype.xml", false, 0, 2},
-        {"serial-not-a-number.xml", false, 0, 2, 1},
+        {"status1.xml", true, 1, 2},           {"status2.xml", true, 2, 2},
+        {"status3.xml", true, 3, 2},           {"other-command.xml", true, 0, 0},
+        {"missing-cardtype.xml", false, 0, 2}, {"serial-not-a-number.xml", false, 0, 2, 1},
         {"truncated.xml", false, 0, 2}, // cut inside "searchEvent": what came before is read
     };
     for (const ReplyRow& row : rows) {

@@ -87,7 +87,8 @@ protected:
         Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
         Keel::Testing::ResetSingleton<CEventDBConn>();
         Site::SiteLayout spec;
-        spec.devices = {DoorwardTest::OneDoorController("OFF", "Cellar", false), DoorwardTest::OneDoorController("NONE", "Yard", true)};
+        spec.devices = {DoorwardTest::OneDoorController("OFF", "Cellar", false),
+                        DoorwardTest::OneDoorController("NONE", "Yard", true)};
         Site::CSite::Instance().Reset();
         Site::CSite::Instance().Load(spec);
         m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();

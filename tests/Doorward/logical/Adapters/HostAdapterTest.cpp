@@ -109,12 +109,14 @@ TEST_F(CHostAdapterTest, PersonsOfAnOrganisationComeChildGrandchildThenSelf)
         List list;
     };
     const Row rows[] = {
-        { "person records", [&](const std::string& org, bool sub) {
+        {"person records",
+         [&](const std::string& org, bool sub) {
              std::vector<PersonelRecord> records;
              EXPECT_TRUE(m_persons.GetOrgnizationPersonelInfos(records, org, sub));
              return IDs(records);
-         } },
-        { "person adapters", [&](const std::string& org, bool sub) {
+         }},
+        {"person adapters",
+         [&](const std::string& org, bool sub) {
              std::vector<orvane::IPersonel*> adapters;
              EXPECT_TRUE(m_persons.GetOrgnizationPersonels(adapters, org, sub));
              std::vector<std::string> ids;
@@ -125,13 +127,14 @@ TEST_F(CHostAdapterTest, PersonsOfAnOrganisationComeChildGrandchildThenSelf)
                  EXPECT_TRUE(m_persons.ReleasePersonel(p));
              }
              return ids;
-         } },
-        { "member lists of the organisations", [&](const std::string& org, bool sub) {
+         }},
+        {"member lists of the organisations",
+         [&](const std::string& org, bool sub) {
              std::vector<PersonelRecord> records;
              const bool any = m_orgs.GetOrgnizationPersonelInfos(records, org, sub);
              EXPECT_EQ(!records.empty(), any);
              return IDs(records);
-         } },
+         }},
     };
     struct Case {
         const char* name;
@@ -140,11 +143,11 @@ TEST_F(CHostAdapterTest, PersonsOfAnOrganisationComeChildGrandchildThenSelf)
         std::vector<std::string> ids;
     };
     const Case cases[] = {
-        { "root with everything below", "R", true, { "P-C1", "P-G", "P-C2", "P-R" } },
-        { "root alone", "R", false, { "P-R" } },
-        { "middle with everything below", "C1", true, { "P-G", "P-C1" } },
-        { "leaf with everything below", "G", true, { "P-G" } },
-        { "an organisation nobody knows", "NONE", true, {} },
+        {"root with everything below", "R", true, {"P-C1", "P-G", "P-C2", "P-R"}},
+        {"root alone", "R", false, {"P-R"}},
+        {"middle with everything below", "C1", true, {"P-G", "P-C1"}},
+        {"leaf with everything below", "G", true, {"P-G"}},
+        {"an organisation nobody knows", "NONE", true, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -159,7 +162,7 @@ TEST_F(CHostAdapterTest, PersonsOfAnOrganisationComeChildGrandchildThenSelf)
     ASSERT_TRUE(Persons()->DeletePersonel("P-G"));
     std::vector<PersonelRecord> members;
     EXPECT_TRUE(m_orgs.GetOrgnizationPersonelInfos(members, "C1", true));
-    EXPECT_EQ((std::vector<std::string>{ "P-C1" }), IDs(members));
+    EXPECT_EQ((std::vector<std::string>{"P-C1"}), IDs(members));
     std::vector<PersonelRecord> none;
     EXPECT_FALSE(m_orgs.GetOrgnizationPersonelInfos(none, "G", true));
     EXPECT_TRUE(m_persons.GetOrgnizationPersonelInfos(none, "G", true));
@@ -216,19 +219,24 @@ TEST_F(CHostAdapterTest, ListsAndTheCardLookupLeavePersonelPostOutOfTheRecord)
         std::string post;                          // PersonelPost afterwards
     };
     const Row rows[] = {
-        { "one person through its adapter", [&](PersonelRecord& r) {
+        {"one person through its adapter",
+         [&](PersonelRecord& r) {
              orvane::IPersonel* p = m_persons.GetPersonel("P-1");
              EXPECT_TRUE(p);
              const bool ok = p && p->GetPersonelInfo(r);
              EXPECT_TRUE(m_persons.ReleasePersonel(p));
              return ok;
-         }, "Engineer" },
-        { "one person by id", [&](PersonelRecord& r) { return m_persons.GetPersonelInfo(r, "P-1"); }, "Engineer" },
-        { "one person by card number", [&](PersonelRecord& r) {
+         },
+         "Engineer"},
+        {"one person by id", [&](PersonelRecord& r) { return m_persons.GetPersonelInfo(r, "P-1"); }, "Engineer"},
+        {"one person by card number",
+         [&](PersonelRecord& r) {
              r.PersonelPost = "kept";
              return m_persons.GetPersonelInfoByCardNo(r, "9001");
-         }, "kept" },
-        { "persons of the organisation", [&](PersonelRecord& r) {
+         },
+         "kept"},
+        {"persons of the organisation",
+         [&](PersonelRecord& r) {
              std::vector<PersonelRecord> list;
              m_persons.GetOrgnizationPersonelInfos(list, "R", false);
              EXPECT_EQ(1u, list.size());
@@ -236,8 +244,10 @@ TEST_F(CHostAdapterTest, ListsAndTheCardLookupLeavePersonelPostOutOfTheRecord)
                  return false;
              r = list[0];
              return true;
-         }, "" },
-        { "members of the organisation", [&](PersonelRecord& r) {
+         },
+         ""},
+        {"members of the organisation",
+         [&](PersonelRecord& r) {
              std::vector<PersonelRecord> list;
              m_orgs.GetOrgnizationPersonelInfos(list, "R", false);
              EXPECT_EQ(1u, list.size());
@@ -245,7 +255,8 @@ TEST_F(CHostAdapterTest, ListsAndTheCardLookupLeavePersonelPostOutOfTheRecord)
                  return false;
              r = list[0];
              return true;
-         }, "" },
+         },
+         ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -302,11 +313,11 @@ TEST_F(CHostAdapterTest, LimitsComeFromTheHostsCustomValues)
         int cards;
     };
     const Row rows[] = {
-        { "unset", "", 10000, 50000 },
-        { "a number", "250", 250, 250 },
+        {"unset", "", 10000, 50000},
+        {"a number", "250", 250, 250},
         // The stores' own rule: what they check when issuing is what the host is told.
-        { "no number", "many", 10000, 50000 },
-        { "a number with a tail", "12x", 12, 12 },
+        {"no number", "many", 10000, 50000},
+        {"a number with a tail", "12x", 12, 12},
     };
     Viewhub::CCustomConfigMgr* config = Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance();
     for (const Row& row : rows) {
@@ -352,17 +363,17 @@ TEST_F(CHostAdapterTest, AnAdapterKeepsADeletedEntityReadableUntilReleased)
         std::function<bool()> release;
     };
     const Row rows[] = {
-        { "card", [] { return Cards()->DeleteCard("C-1"); }, [] { return bool(Cards()->GetCardByID("C-1")); },
-          [&] { return card->GetCardNo() + "/" + card->GetCardHolderID(); }, "7001/P-1",
-          [&] { return m_cards.ReleaseCard(card); } },
-        { "person", [] { return Persons()->DeletePersonel("P-1"); },
-          [] { return bool(Persons()->GetPersonelByID("P-1")); },
-          [&] { return person->GetPersonelName() + "/" + person->GetPersonelOrgID(); }, "Ada/O",
-          [&] { return m_persons.ReleasePersonel2(person); } },
-        { "organisation", [] { return Tree()->DeleteOrgnization("O", "R"); },
-          [] { return bool(Tree()->FindOrgnization("O", std::string())); },
-          [&] { return org->GetOrgName() + "/" + org->GetParentID() + "/" + std::to_string(org->GetOrgNumber()); },
-          "name-O/R/5", [&] { return m_orgs.ReleaseOrgnization(org); } },
+        {"card", [] { return Cards()->DeleteCard("C-1"); }, [] { return bool(Cards()->GetCardByID("C-1")); },
+         [&] { return card->GetCardNo() + "/" + card->GetCardHolderID(); }, "7001/P-1",
+         [&] { return m_cards.ReleaseCard(card); }},
+        {"person", [] { return Persons()->DeletePersonel("P-1"); },
+         [] { return bool(Persons()->GetPersonelByID("P-1")); },
+         [&] { return person->GetPersonelName() + "/" + person->GetPersonelOrgID(); }, "Ada/O",
+         [&] { return m_persons.ReleasePersonel2(person); }},
+        {"organisation", [] { return Tree()->DeleteOrgnization("O", "R"); },
+         [] { return bool(Tree()->FindOrgnization("O", std::string())); },
+         [&] { return org->GetOrgName() + "/" + org->GetParentID() + "/" + std::to_string(org->GetOrgNumber()); },
+         "name-O/R/5", [&] { return m_orgs.ReleaseOrgnization(org); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -417,7 +428,7 @@ private:
     void Record(int kind, const std::string& text)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_notices.push_back({ kind, text });
+        m_notices.push_back({kind, text});
         if (!Keel::CMessageLoopForNotify::Instance()->IsLoopThread())
             m_offLoop = true;
     }
@@ -457,46 +468,62 @@ TEST_F(CHostAdapterTest, HostObserversReceiveTheStoresNotices)
         std::function<CHostSpy::Notice()> expected;
     };
     const Row rows[] = {
-        { "card store", [&] { return m_cards.RegisterObserver(&spy); },
-          [&] { return m_cards.SyncUnregisterObserver(&spy); },
-          [&](int round) {
-              Doorward::CardInfo info = MakeCardInfo("P-1", "800" + std::to_string(round));
-              int32_t error = 0;
-              CRefPtr<Doorward::CCard> added = Cards()->AddCard(info, error);
-              ASSERT_TRUE(added);
-              issued = added->GetCardID();
-          },
-          [&] { return CHostSpy::Notice{ orvane::ICardMgrObserver::CardAdded, issued }; } },
-        { "one card", [&] { return card->RegisterObserver(&spy); }, [&] { return card->SyncUnregisterObserver(&spy); },
-          [&](int round) { ASSERT_TRUE(Cards()->ModifyCardNo("C-1", "710" + std::to_string(round))); },
-          [] { return CHostSpy::Notice{ orvane::ICardObserver::CardNoChanged, "7100" }; } },
-        { "person store", [&] { return m_persons.RegisterObserver(&spy); },
-          [&] { return m_persons.SyncUnregisterObserver(&spy); },
-          [&](int round) {
-              Doorward::PersonelInfo info = MakePersonelInfo("New" + std::to_string(round), "5" + std::to_string(round));
-              CRefPtr<Doorward::CPersonel> added = Persons()->AddPersonel(info);
-              ASSERT_TRUE(added);
-              issued = added->GetPersonelID();
-          },
-          [&] { return CHostSpy::Notice{ orvane::IPersonelManagerObserver::PersonelAdded, issued }; } },
-        { "one person", [&] { return person->RegisterObserver(&spy); },
-          [&] { return person->SyncUnregisterObserver(&spy); },
-          [&](int round) { ASSERT_TRUE(Persons()->GetPersonelByID("P-1")->SetOrgnization(round ? "R" : "O", 2 - round)); },
-          [] { return CHostSpy::Notice{ orvane::IPersonelObserver::OrgnizationChanged, "O" }; } },
-        { "organisation tree", [&] { return m_orgs.RegisterObserver(&spy); },
-          [&] { return m_orgs.SyncUnregisterObserver(&spy); },
-          [&](int round) { ASSERT_TRUE(Tree()->AddOrgnization("Added" + std::to_string(round), "R", "", 2, true)); },
-          [] { return CHostSpy::Notice{ 0, "Added0" }; } },
-        { "one organisation", [&] { return org->RegisterObserver(&spy); },
-          [&] { return org->SyncUnregisterObserver(&spy); },
-          [&](int round) { ASSERT_TRUE(Tree()->FindOrgnization("O", "")->SetOrgName("Renamed" + std::to_string(round))); },
-          [] { return CHostSpy::Notice{ 0, "Renamed0" }; } },
+        {"card store", [&] { return m_cards.RegisterObserver(&spy); },
+         [&] { return m_cards.SyncUnregisterObserver(&spy); },
+         [&](int round) {
+             Doorward::CardInfo info = MakeCardInfo("P-1", "800" + std::to_string(round));
+             int32_t error = 0;
+             CRefPtr<Doorward::CCard> added = Cards()->AddCard(info, error);
+             ASSERT_TRUE(added);
+             issued = added->GetCardID();
+         },
+         [&] {
+             return CHostSpy::Notice{orvane::ICardMgrObserver::CardAdded, issued};
+         }},
+        {"one card", [&] { return card->RegisterObserver(&spy); }, [&] { return card->SyncUnregisterObserver(&spy); },
+         [&](int round) { ASSERT_TRUE(Cards()->ModifyCardNo("C-1", "710" + std::to_string(round))); },
+         [] {
+             return CHostSpy::Notice{orvane::ICardObserver::CardNoChanged, "7100"};
+         }},
+        {"person store", [&] { return m_persons.RegisterObserver(&spy); },
+         [&] { return m_persons.SyncUnregisterObserver(&spy); },
+         [&](int round) {
+             Doorward::PersonelInfo info = MakePersonelInfo("New" + std::to_string(round), "5" + std::to_string(round));
+             CRefPtr<Doorward::CPersonel> added = Persons()->AddPersonel(info);
+             ASSERT_TRUE(added);
+             issued = added->GetPersonelID();
+         },
+         [&] {
+             return CHostSpy::Notice{orvane::IPersonelManagerObserver::PersonelAdded, issued};
+         }},
+        {"one person", [&] { return person->RegisterObserver(&spy); },
+         [&] { return person->SyncUnregisterObserver(&spy); },
+         [&](int round) {
+             ASSERT_TRUE(Persons()->GetPersonelByID("P-1")->SetOrgnization(round ? "R" : "O", 2 - round));
+         },
+         [] {
+             return CHostSpy::Notice{orvane::IPersonelObserver::OrgnizationChanged, "O"};
+         }},
+        {"organisation tree", [&] { return m_orgs.RegisterObserver(&spy); },
+         [&] { return m_orgs.SyncUnregisterObserver(&spy); },
+         [&](int round) { ASSERT_TRUE(Tree()->AddOrgnization("Added" + std::to_string(round), "R", "", 2, true)); },
+         [] {
+             return CHostSpy::Notice{0, "Added0"};
+         }},
+        {"one organisation", [&] { return org->RegisterObserver(&spy); },
+         [&] { return org->SyncUnregisterObserver(&spy); },
+         [&](int round) {
+             ASSERT_TRUE(Tree()->FindOrgnization("O", "")->SetOrgName("Renamed" + std::to_string(round)));
+         },
+         [] {
+             return CHostSpy::Notice{0, "Renamed0"};
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(row.subscribe());
         row.change(0);
-        EXPECT_EQ(std::vector<CHostSpy::Notice>{ row.expected() }, spy.Take());
+        EXPECT_EQ(std::vector<CHostSpy::Notice>{row.expected()}, spy.Take());
         EXPECT_TRUE(row.unsubscribe());
         row.change(1);
         EXPECT_TRUE(spy.Take().empty());
@@ -524,23 +551,23 @@ TEST_F(CHostAdapterTest, NullIsRefusedByReleasesAndObserverSlots)
         std::function<bool()> call;
     };
     const Row rows[] = {
-        { "ReleaseCard", [&] { return m_cards.ReleaseCard(nullptr); } },
-        { "ReleasePersonel", [&] { return m_persons.ReleasePersonel(nullptr); } },
-        { "ReleasePersonel2", [&] { return m_persons.ReleasePersonel2(nullptr); } },
-        { "ReleaseOrgnization", [&] { return m_orgs.ReleaseOrgnization(nullptr); } },
-        { "card store register", [&] { return m_cards.RegisterObserver(nullptr); } },
-        { "card store unregister", [&] { return m_cards.UnregisterObserver(nullptr); } },
-        { "card store sync unregister", [&] { return m_cards.SyncUnregisterObserver(nullptr); } },
-        { "card register", [&] { return card->RegisterObserver(nullptr); } },
-        { "card sync unregister", [&] { return card->SyncUnregisterObserver(nullptr); } },
-        { "person store register", [&] { return m_persons.RegisterObserver(nullptr); } },
-        { "person store sync unregister", [&] { return m_persons.SyncUnregisterObserver(nullptr); } },
-        { "person register", [&] { return person->RegisterObserver(nullptr); } },
-        { "person sync unregister", [&] { return person->SyncUnregisterObserver(nullptr); } },
-        { "tree register", [&] { return m_orgs.RegisterObserver(nullptr); } },
-        { "tree sync unregister", [&] { return m_orgs.SyncUnregisterObserver(nullptr); } },
-        { "organisation register", [&] { return org->RegisterObserver(nullptr); } },
-        { "organisation sync unregister", [&] { return org->SyncUnregisterObserver(nullptr); } },
+        {"ReleaseCard", [&] { return m_cards.ReleaseCard(nullptr); }},
+        {"ReleasePersonel", [&] { return m_persons.ReleasePersonel(nullptr); }},
+        {"ReleasePersonel2", [&] { return m_persons.ReleasePersonel2(nullptr); }},
+        {"ReleaseOrgnization", [&] { return m_orgs.ReleaseOrgnization(nullptr); }},
+        {"card store register", [&] { return m_cards.RegisterObserver(nullptr); }},
+        {"card store unregister", [&] { return m_cards.UnregisterObserver(nullptr); }},
+        {"card store sync unregister", [&] { return m_cards.SyncUnregisterObserver(nullptr); }},
+        {"card register", [&] { return card->RegisterObserver(nullptr); }},
+        {"card sync unregister", [&] { return card->SyncUnregisterObserver(nullptr); }},
+        {"person store register", [&] { return m_persons.RegisterObserver(nullptr); }},
+        {"person store sync unregister", [&] { return m_persons.SyncUnregisterObserver(nullptr); }},
+        {"person register", [&] { return person->RegisterObserver(nullptr); }},
+        {"person sync unregister", [&] { return person->SyncUnregisterObserver(nullptr); }},
+        {"tree register", [&] { return m_orgs.RegisterObserver(nullptr); }},
+        {"tree sync unregister", [&] { return m_orgs.SyncUnregisterObserver(nullptr); }},
+        {"organisation register", [&] { return org->RegisterObserver(nullptr); }},
+        {"organisation sync unregister", [&] { return org->SyncUnregisterObserver(nullptr); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -108,11 +108,13 @@ TEST_F(CAdvancedDeviceTest, StatusPeriodDayTexts)
         std::vector<ScheduleData> expected;
     };
     const std::vector<Row> rows = {
-        {"two segments and a trailing separator", "28800,43200,2;64800,72000,3;",
+        {"two segments and a trailing separator",
+         "28800,43200,2;64800,72000,3;",
          {ScheduleData(At(8), At(12), ScheduleData::kItemTypeOpen, 0),
           ScheduleData(At(18), At(20), ScheduleData::kItemTypeClose, 0)}},
         {"any code but 3 is remain open", "0,60,1", {ScheduleData(At(0), At(0, 1), ScheduleData::kItemTypeOpen, 0)}},
-        {"a piece of two fields is skipped", "100,200;3600,7200,3",
+        {"a piece of two fields is skipped",
+         "100,200;3600,7200,3",
          {ScheduleData(At(1), At(2), ScheduleData::kItemTypeClose, 0)}},
         {"empty text adds nothing", "", {}},
     };

@@ -254,8 +254,8 @@ TEST_F(CDoorRuleTest, MultiAuthenticationReachesTheController)
     ASSERT_TRUE(m_multiAuth.AddAuthGroup(AuthGroup(7, 4, "1", "1", 0)));
     ASSERT_TRUE(m_multiAuth.LGCDownLoadMultiAuthConfigInfo("dev-A"));
     DoorwardTest::ExpectGoldenDocument(Site().LastDocumentText("dev-A", 4006),
-                                       std::string("multi-auth-4006-") + (qgetenv("TZ").startsWith("CET") ? "cet" : "cst") +
-                                           ".xml");
+                                       std::string("multi-auth-4006-") +
+                                           (qgetenv("TZ").startsWith("CET") ? "cet" : "cst") + ".xml");
 
     const Site::AdvancedState state = State("dev-A");
     ASSERT_EQ(2u, state.rolePeriods.size());
@@ -441,7 +441,8 @@ TEST_F(CDoorRuleTest, CrossDeviceAntiPassbackTablesAgreeWithTheDevices)
     const std::vector<Row> rows = {
         {"a follower on a device outside the route", outside, [] {}},
         {"no device to keep it", none, [] {}},
-        {"the target refuses", changed, [] { Site().EditScript("dev-B", [](Site::DeviceScript& s) { s.refuseCode = 9; }); }},
+        {"the target refuses", changed,
+         [] { Site().EditScript("dev-B", [](Site::DeviceScript& s) { s.refuseCode = 9; }); }},
         {"a reader row is refused", changed, [this] { RefuseRowsWhere("ACCMultiAntiBackReader", "INSERT", "1"); }},
         {"the commit fails", changed, [] { Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 1); }},
     };

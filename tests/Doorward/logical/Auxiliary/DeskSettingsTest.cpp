@@ -54,7 +54,8 @@ TEST_F(DeskSettingsTest, CardIssuerContentsReadAsStored)
         const char* name;
         const char* content; // nullptr: an empty table
         bool ok = true;
-        std::vector<uint32_t> numbers{}; // reader, connect, port, baud, timeout, buzzer, noType, encrypt, count, cardType
+        std::vector<uint32_t>
+            numbers{}; // reader, connect, port, baud, timeout, buzzer, noType, encrypt, count, cardType
         std::vector<unsigned> sectors{};
     };
     const Row rows[] = {
@@ -80,8 +81,8 @@ TEST_F(DeskSettingsTest, CardIssuerContentsReadAsStored)
             EXPECT_EQ(16u, info.nSectorCount);
             continue;
         }
-        const std::vector<uint32_t> got{info.nReaderType, info.nConnectType, info.nSerialPort, info.nBaudRate,
-                                        info.nTimeout,    info.nBuzzer,      info.nCardNoType, info.nEncryptM1Card,
+        const std::vector<uint32_t> got{info.nReaderType,  info.nConnectType, info.nSerialPort, info.nBaudRate,
+                                        info.nTimeout,     info.nBuzzer,      info.nCardNoType, info.nEncryptM1Card,
                                         info.nSectorCount, info.nCardType};
         EXPECT_EQ(row.numbers, got);
         EXPECT_EQ(row.sectors, Sectors(info));
@@ -145,10 +146,8 @@ TEST_F(DeskSettingsTest, FingerprintContents)
         uint32_t model = 0;
     };
     const Row rows[] = {
-        {"default", nullptr, true, 1},
-        {"stored", "6|3|9600|100", true, 6},
-        {"three items", "1|1|19200", false},
-        {"five items", "1|1|19200|1|1", false},
+        {"default", nullptr, true, 1},          {"stored", "6|3|9600|100", true, 6},
+        {"three items", "1|1|19200", false},    {"five items", "1|1|19200|1|1", false},
         {"not a number", "1|a|19200|1", false},
     };
     for (const Row& row : rows) {

@@ -82,14 +82,10 @@ TEST_F(SendSmartCardMgrTest, OnlyTheTwoModelsOfTheOneMakerAreLoggedIn)
         bool accepted;
     };
     const Row rows[] = {
-        {"ZEBRANOVA", "QX-R7M200-T4W", true},
-        {"ZEBRANOVA", "QX-R7M280-T4W", true},
-        {"ZEBRANOVA", "QX-R7M200-T4", false},
-        {"ZEBRANOVA", "QX-R7M200-T4WX", false},
-        {"ZEBRANOVAX", "QX-R7M200-T4W", false},
-        {"zebranova", "QX-R7M200-T4W", false},
-        {"ZEBRANOV", "QX-R7M280-T4W", false},
-        {"ZEBRANOVA", "QX-R7M210-T4W", false},
+        {"ZEBRANOVA", "QX-R7M200-T4W", true},   {"ZEBRANOVA", "QX-R7M280-T4W", true},
+        {"ZEBRANOVA", "QX-R7M200-T4", false},   {"ZEBRANOVA", "QX-R7M200-T4WX", false},
+        {"ZEBRANOVAX", "QX-R7M200-T4W", false}, {"zebranova", "QX-R7M200-T4W", false},
+        {"ZEBRANOV", "QX-R7M280-T4W", false},   {"ZEBRANOVA", "QX-R7M210-T4W", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.manufacturer) + " " + row.model);
@@ -146,7 +142,8 @@ TEST_F(SendSmartCardMgrTest, TheStatusRecordTellsTheWritesOutcome)
         bool written;
         uint8_t outcome;
     };
-    for (const Row& row : {Row{Tamlin::Testing::Fault::None, true, 3}, Row{Tamlin::Testing::Fault::WriteRefused, false, 2}}) {
+    for (const Row& row :
+         {Row{Tamlin::Testing::Fault::None, true, 3}, Row{Tamlin::Testing::Fault::WriteRefused, false, 2}}) {
         SCOPED_TRACE(row.outcome);
         Tamlin::Testing::Reset();
         CSendSmartCardMgr manager;
@@ -161,7 +158,8 @@ TEST_F(SendSmartCardMgrTest, TheStatusRecordTellsTheWritesOutcome)
         status[6] = static_cast<char>(row.outcome);
         status[7] = 2;
         EXPECT_EQ(status, Tamlin::Testing::LastStatus());
-        EXPECT_EQ(row.written ? std::string(block.begin(), block.end()) : std::string(), Tamlin::Testing::LastCardBlock());
+        EXPECT_EQ(row.written ? std::string(block.begin(), block.end()) : std::string(),
+                  Tamlin::Testing::LastCardBlock());
     }
 }
 
@@ -197,8 +195,8 @@ TEST_F(SendSmartCardMgrTest, LibraryFaultsLeaveTheManagerIdle)
 
 TEST_F(SendSmartCardMgrTest, AFailedLogoutKeepsTheRestForTheNextUnInit)
 {
-    Site::CDesk::Instance().SetUsbIssuers({MakeIssuer("ZEBRANOVA", "QX-R7M200-T4W", "A"),
-                                           MakeIssuer("ZEBRANOVA", "QX-R7M280-T4W", "B")});
+    Site::CDesk::Instance().SetUsbIssuers(
+        {MakeIssuer("ZEBRANOVA", "QX-R7M200-T4W", "A"), MakeIssuer("ZEBRANOVA", "QX-R7M280-T4W", "B")});
     CSendSmartCardMgr manager;
     ASSERT_TRUE(manager.Init(UsbReader()));
     Tamlin::Testing::SetFault(Tamlin::Testing::Fault::LogoutRefused);

@@ -76,7 +76,8 @@ int ExpectNoInterleaving(const std::vector<StatementRecord>& records)
             continue;
         }
         if (open) {
-            EXPECT_EQ(r.thread, owner) << "record " << i << " (" << r.sql << ") ran inside another thread's transaction";
+            EXPECT_EQ(r.thread, owner) << "record " << i << " (" << r.sql
+                                       << ") ran inside another thread's transaction";
         } else {
             EXPECT_EQ(r.depth, 0) << "record " << i << " (" << r.sql << ") ran inside a transaction";
         }
@@ -141,104 +142,125 @@ TEST_F(UnopenableDatabaseTest, OneFatalLineAndEveryAccessorFails)
         std::function<bool()> call; // true when the accessor reported success
     };
     const std::vector<Row> rows = {
-        { "Execute", [] { return CAccessControllerDBConn::Instance()->Execute("SELECT 1"); } },
-        { "Query", [] {
-              Rowvault::CSQLite3Recordset rs;
-              return CAccessControllerDBConn::Instance()->Query("SELECT 1", rs);
-          } },
-        { "ParamsConfig begin", [] { return ParamsConfigSession::BeginTransaction(); } },
-        { "AddParamsConfig", [] { return ParamsConfigSession::AddParamsConfig(Param(1, "x")); } },
-        { "QueryParamsConfig", [] {
-              std::vector<ParamsConfigInfo> v;
-              return ParamsConfigSession::QueryParamsConfig(v, "") || !v.empty();
-          } },
-        { "ModifyParamsContent", [] { return ParamsConfigSession::ModifyParamsContent(Param(1, "y")); } },
-        { "AddMissEvents", [] {
-              ACCMissAlarmInfo a;
-              a.Id = "1";
-              return EventDBSession::AddMissEvents({ a });
-          } },
-        { "AddMissEvent", [] { return EventDBSession::AddMissEvent(ACCMissAlarmInfo()); } },
-        { "QueryAllMissEvent", [] {
-              std::vector<ACCMissAlarmInfo> v;
-              return EventDBSession::QueryAllMissEvent(v);
-          } },
-        { "QueryMissEventByDeviceID", [] {
-              std::vector<ACCMissAlarmInfo> v;
-              return EventDBSession::QueryMissEventByDeviceID(v, "d");
-          } },
-        { "QueryMissEventByDeviceIDAndSerialNo", [] {
-              std::vector<ACCMissAlarmInfo> v;
-              return EventDBSession::QueryMissEventByDeviceIDAndSerialNo(v, "d", 1);
-          } },
-        { "DeleteMissEventByDeviceIDAndSerialNo", [] { return EventDBSession::DeleteMissEventByDeviceIDAndSerialNo("d", 1); } },
-        { "ModifyMissEventStatus", [] { return EventDBSession::ModifyMissEventStatus(1, "d", 1); } },
-        { "AddAntiBack", [] {
-              bool ok = true;
-              const std::string id = ACCAntiBackSession::AddAntiBack(ACCAntiBackInfo(), ok);
-              (void)id;
-              return ok;
-          } },
-        { "QueryAntiBackByDeviceGUIDAndEnableAntiBack", [] {
-              bool ok = true;
-              return ACCAntiBackSession::QueryAntiBackByDeviceGUIDAndEnableAntiBack("d", ok) || ok;
-          } },
-        { "IsAntiBackExistByReaderGUID", [] {
-              bool ok = true;
-              return ACCAntiBackSession::IsAntiBackExistByReaderGUID("r", ok) || ok;
-          } },
-        { "QueryAntiBackByDeviceGUID", [] {
-              bool ok = true;
-              std::vector<ACCAntiBackInfo> v;
-              ACCAntiBackSession::QueryAntiBackByDeviceGUID(v, "d", ok);
-              return ok;
-          } },
-        { "DeleteAntiBackByDeviceGUID", [] {
-              bool ok = true;
-              ACCAntiBackSession::DeleteAntiBackByDeviceGUID("d", ok);
-              return ok;
-          } },
-        { "AddPersonalInfo", [] {
-              bool ok = true;
-              BlackListPersonalInfo p;
-              ACCBlackListPersonalInfoSession::AddPersonalInfo(p, ok);
-              return ok;
-          } },
-        { "QueryAllPersonalInfo", [] {
-              bool ok = true;
-              std::vector<BlackListPersonalInfo> v;
-              ACCBlackListPersonalInfoSession::QueryAllPersonalInfo(v, ok);
-              return ok;
-          } },
-        { "AddUpLoadResults", [] { return ACCBlackListUpLoadResultSession::AddUpLoadResults("d", { "p" }, {}, 1); } },
-        { "ModifyUpLoadResults", [] { return ACCBlackListUpLoadResultSession::ModifyUpLoadResults("d", { "p" }, {}, 1); } },
-        { "DeleteUpLoadResultByDeviceGUIDAndPersonalInfoGUIDs",
-          [] { return ACCBlackListUpLoadResultSession::DeleteUpLoadResultByDeviceGUIDAndPersonalInfoGUIDs("d", { "p" }); } },
-        { "QueryAllUpLoadResult", [] {
-              bool ok = true;
-              std::vector<BlackListUpLoadResult> v;
-              ACCBlackListUpLoadResultSession::QueryAllUpLoadResult(v, ok);
-              return ok;
-          } },
-        { "AddCardPassWordAuthInfo", [] {
-              bool ok = true;
-              CardPassWordAuthParamStruct row;
-              row.CardAuthPassWord = "1234";
-              return !CardPassWordAuthSession::AddCardPassWordAuthInfo(row, ok).empty() || ok;
-          } },
-        { "IsCardPasswordExsitByDeviceGuid", [] {
-              bool ok = true;
-              return CardPassWordAuthSession::IsCardPasswordExsitByDeviceGuid("d", "1234", ok) || ok;
-          } },
-        { "QueryCardPassWordAuthByCardGUID", [] {
-              bool ok = true;
-              return CardPassWordAuthSession::QueryCardPassWordAuthByCardGUID("c", ok) || ok;
-          } },
-        { "ModifyEnable", [] { return CardPassWordAuthSession::ModifyEnable("c", true); } },
-        { "QueyCardAuthPassWord", [] {
-              bool ok = true, enable = false;
-              return !CardPassWordAuthSession::QueyCardAuthPassWord("d", "c", ok, enable).empty() || ok;
-          } },
+        {"Execute", [] { return CAccessControllerDBConn::Instance()->Execute("SELECT 1"); }},
+        {"Query",
+         [] {
+             Rowvault::CSQLite3Recordset rs;
+             return CAccessControllerDBConn::Instance()->Query("SELECT 1", rs);
+         }},
+        {"ParamsConfig begin", [] { return ParamsConfigSession::BeginTransaction(); }},
+        {"AddParamsConfig", [] { return ParamsConfigSession::AddParamsConfig(Param(1, "x")); }},
+        {"QueryParamsConfig",
+         [] {
+             std::vector<ParamsConfigInfo> v;
+             return ParamsConfigSession::QueryParamsConfig(v, "") || !v.empty();
+         }},
+        {"ModifyParamsContent", [] { return ParamsConfigSession::ModifyParamsContent(Param(1, "y")); }},
+        {"AddMissEvents",
+         [] {
+             ACCMissAlarmInfo a;
+             a.Id = "1";
+             return EventDBSession::AddMissEvents({a});
+         }},
+        {"AddMissEvent", [] { return EventDBSession::AddMissEvent(ACCMissAlarmInfo()); }},
+        {"QueryAllMissEvent",
+         [] {
+             std::vector<ACCMissAlarmInfo> v;
+             return EventDBSession::QueryAllMissEvent(v);
+         }},
+        {"QueryMissEventByDeviceID",
+         [] {
+             std::vector<ACCMissAlarmInfo> v;
+             return EventDBSession::QueryMissEventByDeviceID(v, "d");
+         }},
+        {"QueryMissEventByDeviceIDAndSerialNo",
+         [] {
+             std::vector<ACCMissAlarmInfo> v;
+             return EventDBSession::QueryMissEventByDeviceIDAndSerialNo(v, "d", 1);
+         }},
+        {"DeleteMissEventByDeviceIDAndSerialNo",
+         [] { return EventDBSession::DeleteMissEventByDeviceIDAndSerialNo("d", 1); }},
+        {"ModifyMissEventStatus", [] { return EventDBSession::ModifyMissEventStatus(1, "d", 1); }},
+        {"AddAntiBack",
+         [] {
+             bool ok = true;
+             const std::string id = ACCAntiBackSession::AddAntiBack(ACCAntiBackInfo(), ok);
+             (void)id;
+             return ok;
+         }},
+        {"QueryAntiBackByDeviceGUIDAndEnableAntiBack",
+         [] {
+             bool ok = true;
+             return ACCAntiBackSession::QueryAntiBackByDeviceGUIDAndEnableAntiBack("d", ok) || ok;
+         }},
+        {"IsAntiBackExistByReaderGUID",
+         [] {
+             bool ok = true;
+             return ACCAntiBackSession::IsAntiBackExistByReaderGUID("r", ok) || ok;
+         }},
+        {"QueryAntiBackByDeviceGUID",
+         [] {
+             bool ok = true;
+             std::vector<ACCAntiBackInfo> v;
+             ACCAntiBackSession::QueryAntiBackByDeviceGUID(v, "d", ok);
+             return ok;
+         }},
+        {"DeleteAntiBackByDeviceGUID",
+         [] {
+             bool ok = true;
+             ACCAntiBackSession::DeleteAntiBackByDeviceGUID("d", ok);
+             return ok;
+         }},
+        {"AddPersonalInfo",
+         [] {
+             bool ok = true;
+             BlackListPersonalInfo p;
+             ACCBlackListPersonalInfoSession::AddPersonalInfo(p, ok);
+             return ok;
+         }},
+        {"QueryAllPersonalInfo",
+         [] {
+             bool ok = true;
+             std::vector<BlackListPersonalInfo> v;
+             ACCBlackListPersonalInfoSession::QueryAllPersonalInfo(v, ok);
+             return ok;
+         }},
+        {"AddUpLoadResults", [] { return ACCBlackListUpLoadResultSession::AddUpLoadResults("d", {"p"}, {}, 1); }},
+        {"ModifyUpLoadResults", [] { return ACCBlackListUpLoadResultSession::ModifyUpLoadResults("d", {"p"}, {}, 1); }},
+        {"DeleteUpLoadResultByDeviceGUIDAndPersonalInfoGUIDs",
+         [] {
+             return ACCBlackListUpLoadResultSession::DeleteUpLoadResultByDeviceGUIDAndPersonalInfoGUIDs("d", {"p"});
+         }},
+        {"QueryAllUpLoadResult",
+         [] {
+             bool ok = true;
+             std::vector<BlackListUpLoadResult> v;
+             ACCBlackListUpLoadResultSession::QueryAllUpLoadResult(v, ok);
+             return ok;
+         }},
+        {"AddCardPassWordAuthInfo",
+         [] {
+             bool ok = true;
+             CardPassWordAuthParamStruct row;
+             row.CardAuthPassWord = "1234";
+             return !CardPassWordAuthSession::AddCardPassWordAuthInfo(row, ok).empty() || ok;
+         }},
+        {"IsCardPasswordExsitByDeviceGuid",
+         [] {
+             bool ok = true;
+             return CardPassWordAuthSession::IsCardPasswordExsitByDeviceGuid("d", "1234", ok) || ok;
+         }},
+        {"QueryCardPassWordAuthByCardGUID",
+         [] {
+             bool ok = true;
+             return CardPassWordAuthSession::QueryCardPassWordAuthByCardGUID("c", ok) || ok;
+         }},
+        {"ModifyEnable", [] { return CardPassWordAuthSession::ModifyEnable("c", true); }},
+        {"QueyCardAuthPassWord",
+         [] {
+             bool ok = true, enable = false;
+             return !CardPassWordAuthSession::QueyCardAuthPassWord("d", "c", ok, enable).empty() || ok;
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -399,13 +421,13 @@ TEST_F(AccessControllerDBConnTest, ALongWaitForTheLockNamesItsHolder)
     Keel::Testing::LogCapture log;
     ASSERT_TRUE(Doorward::ParamsConfigSession::BeginTransaction());
     const std::string holder = ThreadText(std::this_thread::get_id());
-    std::atomic<bool> added{ false };
+    std::atomic<bool> added{false};
     std::thread waiter([&] { added = Doorward::ParamsConfigSession::AddParamsConfig(Param(2, "b")); });
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(CAccessControllerDBConn::kLongWaitMs * 4);
     bool told = false;
     while (!told && std::chrono::steady_clock::now() < deadline) {
-        told = Logged(log, Keel::details::LogLevel::Warn, { "held by thread " + holder + " in a transaction" });
+        told = Logged(log, Keel::details::LogLevel::Warn, {"held by thread " + holder + " in a transaction"});
         if (!told)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -430,8 +452,9 @@ TEST_F(AccessControllerDBConnTest, CommitFromAnotherThreadIsRefusedAndLeavesTheT
     });
     other.join();
     EXPECT_FALSE(otherCommit);
-    EXPECT_TRUE(Logged(log, Keel::details::LogLevel::Error,
-                       { "commit from thread " + otherThread, "belongs to thread " + ThreadText(std::this_thread::get_id()) }));
+    EXPECT_TRUE(
+        Logged(log, Keel::details::LogLevel::Error,
+               {"commit from thread " + otherThread, "belongs to thread " + ThreadText(std::this_thread::get_id())}));
     EXPECT_TRUE(CAccessControllerDBConn::Instance()->InOwnTransaction());
     EXPECT_EQ(CountRows("ParamsConfig"), 0);
     EXPECT_TRUE(Doorward::ParamsConfigSession::CommitTransaction());
@@ -446,11 +469,12 @@ TEST_F(AccessControllerDBConnTest, FailureInsideTransactionRollsBackEverything)
         std::function<bool()> failingCall;
     };
     const std::vector<Row> rows = {
-        { "failing insert", Op::Execute, [] { return Doorward::ParamsConfigSession::AddParamsConfig(Param(9, "x")); } },
-        { "failing query", Op::Query, [] {
-              std::vector<ParamsConfigInfo> v;
-              return Doorward::ParamsConfigSession::QueryParamsConfig(v, "");
-          } },
+        {"failing insert", Op::Execute, [] { return Doorward::ParamsConfigSession::AddParamsConfig(Param(9, "x")); }},
+        {"failing query", Op::Query,
+         [] {
+             std::vector<ParamsConfigInfo> v;
+             return Doorward::ParamsConfigSession::QueryParamsConfig(v, "");
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -490,13 +514,13 @@ TEST_F(AccessControllerDBConnTest, BatchJoinsTheCallersTransactionAndFailsItWhol
 
     ASSERT_TRUE(conn->Begin());
     ASSERT_TRUE(Doorward::ParamsConfigSession::AddParamsConfig(Param(1, "caller's own")));
-    EXPECT_TRUE(conn->ExecuteBatch(sql, { { 2, "good", "" }, { 3, "good", "" } }));
+    EXPECT_TRUE(conn->ExecuteBatch(sql, {{2, "good", ""}, {3, "good", ""}}));
     EXPECT_TRUE(conn->InOwnTransaction()) << "a joined batch must not end the caller's transaction";
-    EXPECT_FALSE(conn->ExecuteBatch(sql, { { 4, "good", "" }, { 5, "bad", "" } }));
+    EXPECT_FALSE(conn->ExecuteBatch(sql, {{4, "good", ""}, {5, "bad", ""}}));
     EXPECT_FALSE(conn->Commit());
     EXPECT_EQ(CountRows("ParamsConfig"), 0);
 
-    EXPECT_TRUE(conn->ExecuteBatch(sql, { { 6, "good", "" }, { 7, "good", "" } }));
+    EXPECT_TRUE(conn->ExecuteBatch(sql, {{6, "good", ""}, {7, "good", ""}}));
     EXPECT_EQ(CountRows("ParamsConfig"), 2);
 }
 

@@ -17,7 +17,7 @@ void CreateAccessControlDB(const std::string& path)
     for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
         conn.Execute(decl.createSql);
     for (const Viewhub::DBSchema::UnitRow& row : Viewhub::DBSchema::UnitRows(Viewhub::DBSchema::kAccessControlDBName))
-        conn.Execute(Viewhub::DBSchema::kUnitInsertSql, { row.key, row.value });
+        conn.Execute(Viewhub::DBSchema::kUnitInsertSql, {row.key, row.value});
     ASSERT_TRUE(conn.Commit());
 }
 
@@ -59,8 +59,8 @@ int CAccessDBTest::CountRows(const std::string& table, const std::string& where,
 
 void CAccessDBTest::RefuseRowsWhere(const std::string& table, const std::string& op, const std::string& condition)
 {
-    m_raw.Execute("CREATE TRIGGER refuse_" + op + "_" + table + " BEFORE " + op + " ON " + table + " WHEN " + condition +
-                  " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    m_raw.Execute("CREATE TRIGGER refuse_" + op + "_" + table + " BEFORE " + op + " ON " + table + " WHEN " +
+                  condition + " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
 }
 
 } // namespace DoorwardTest

@@ -57,10 +57,10 @@ TEST_F(AccessGroupSessionTest, GroupRoundTripsWithQuotesAndHostileTextAndStartsN
         std::string guid, groupName, plan, remark, orgs;
     };
     const std::vector<Case> cases = {
-        { "plain", "G1", "Gate", "T1", "remark", "O1@O2" },
-        { "quotes", "G2", "Gate 'A'", "T'2", "it''s", "O'1" },
-        { "hostile everywhere", kHostile, kHostile, kHostile, kHostile, kHostile },
-        { "no organisation", "G4", "Empty", "T1", "", "" },
+        {"plain", "G1", "Gate", "T1", "remark", "O1@O2"},
+        {"quotes", "G2", "Gate 'A'", "T'2", "it''s", "O'1"},
+        {"hostile everywhere", kHostile, kHostile, kHostile, kHostile, kHostile},
+        {"no organisation", "G4", "Empty", "T1", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +101,7 @@ TEST_F(AccessGroupSessionTest, LongTextIsStoredWholeAndCutOnACharacterBoundaryWh
         const std::string guid = "G" + std::to_string(i);
         ASSERT_TRUE(AccessGroupSession::AddAccessGroup(guid, c.text, "T1", c.text, ""));
         Rowvault::CSQLite3Recordset rs;
-        Raw().Query("SELECT GroupName, Remark FROM AccessGroup WHERE AcessGroupID = ?", { guid }, rs);
+        Raw().Query("SELECT GroupName, Remark FROM AccessGroup WHERE AcessGroupID = ?", {guid}, rs);
         EXPECT_EQ(rs.GetString(0), c.text) << "stored whole";
         EXPECT_EQ(rs.GetString(1), c.text) << "stored whole";
     }
@@ -125,19 +125,19 @@ TEST_F(AccessGroupSessionTest, ModifiersChangeOnlyTheirGroupAndField)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        { "name", [] { return AccessGroupSession::ModifyGroupName("Gate 'B'", "G1"); },
-          [](const AccessGroupInfo& g) { return std::string(g.GroupName); }, "Gate 'B'" },
-        { "template", [] { return AccessGroupSession::ModifyPlanTemplate("T9", "G1"); },
-          [](const AccessGroupInfo& g) { return std::string(g.PlanTemplate); }, "T9" },
-        { "remark", [] { return AccessGroupSession::ModifyRemark(kHostile, "G1"); },
-          [](const AccessGroupInfo& g) { return std::string(g.Remark); }, kHostile },
-        { "status", [] { return AccessGroupSession::ModifyDownloadStatus(6, "G1"); },
-          [](const AccessGroupInfo& g) { return std::to_string(g.DownloadStatus); }, "6" },
-        { "organisations, list longer than its count says",
-          [] { return AccessGroupSession::ModifyOrgnizationGuid(std::string(400, 'o') + "@O7", 1, "G1"); },
-          [](const AccessGroupInfo& g) { return g.OrgnizationGuid; }, std::string(400, 'o') + "@O7" },
-        { "organisations emptied", [] { return AccessGroupSession::ModifyOrgnizationGuid("", 0, "G1"); },
-          [](const AccessGroupInfo& g) { return g.OrgnizationGuid; }, "" },
+        {"name", [] { return AccessGroupSession::ModifyGroupName("Gate 'B'", "G1"); },
+         [](const AccessGroupInfo& g) { return std::string(g.GroupName); }, "Gate 'B'"},
+        {"template", [] { return AccessGroupSession::ModifyPlanTemplate("T9", "G1"); },
+         [](const AccessGroupInfo& g) { return std::string(g.PlanTemplate); }, "T9"},
+        {"remark", [] { return AccessGroupSession::ModifyRemark(kHostile, "G1"); },
+         [](const AccessGroupInfo& g) { return std::string(g.Remark); }, kHostile},
+        {"status", [] { return AccessGroupSession::ModifyDownloadStatus(6, "G1"); },
+         [](const AccessGroupInfo& g) { return std::to_string(g.DownloadStatus); }, "6"},
+        {"organisations, list longer than its count says",
+         [] { return AccessGroupSession::ModifyOrgnizationGuid(std::string(400, 'o') + "@O7", 1, "G1"); },
+         [](const AccessGroupInfo& g) { return g.OrgnizationGuid; }, std::string(400, 'o') + "@O7"},
+        {"organisations emptied", [] { return AccessGroupSession::ModifyOrgnizationGuid("", 0, "G1"); },
+         [](const AccessGroupInfo& g) { return g.OrgnizationGuid; }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,8 +164,8 @@ TEST_F(AccessGroupSessionTest, StatusReadsGiveIdAndStatusUnderBothNames)
     ASSERT_TRUE(AccessGroupSession::AddAccessGroup("G1", "One", "T1", "", ""));
     ASSERT_TRUE(AccessGroupSession::AddAccessGroup("G2", "Two", "T1", "", ""));
     ASSERT_TRUE(AccessGroupSession::ModifyDownloadStatus(16, "G2")); // a bit state of old files
-    for (auto read : { &AccessGroupSession::QueryAllAccessGroupDownloadStatus,
-                       &AccessGroupSession::QueryAllAccessGroupStatus }) {
+    for (auto read :
+         {&AccessGroupSession::QueryAllAccessGroupDownloadStatus, &AccessGroupSession::QueryAllAccessGroupStatus}) {
         std::vector<AccessGroupStatusInfo> statuses(1); // appended to, not cleared
         ASSERT_TRUE(read(statuses));
         ASSERT_EQ(statuses.size(), 3u);
@@ -178,7 +178,7 @@ TEST_F(AccessGroupSessionTest, StatusReadsGiveIdAndStatusUnderBothNames)
 TEST_F(AccessGroupSessionTest, ObjectDeletesMatchDoorsByIdAndDevicesByDeviceAndType)
 {
     const std::vector<AccessGroupObjectInfo> rows = {
-        Object("G1", 3, "D1", 1), Object("G1", 4, "D1", 1), Object("G1", -1, "D1", 2),
+        Object("G1", 3, "D1", 1),  Object("G1", 4, "D1", 1), Object("G1", -1, "D1", 2),
         Object("G1", -1, "D2", 2), Object("G2", 3, "D1", 1), Object("G2", -1, "D1", 2),
     };
     struct Case {
@@ -187,13 +187,14 @@ TEST_F(AccessGroupSessionTest, ObjectDeletesMatchDoorsByIdAndDevicesByDeviceAndT
         std::vector<std::string> g1Left;
     };
     const std::vector<Case> cases = {
-        { "door 3, whatever device the record names", Object("G1", 3, "other", 1),
-          { "G1/-1/D1/2", "G1/-1/D2/2", "G1/4/D1/1" } },
-        { "whole device D1", Object("G1", 99, "D1", 2), { "G1/-1/D2/2", "G1/3/D1/1", "G1/4/D1/1" } },
-        { "device type does not match a door row", Object("G1", 3, "D1", 3),
-          { "G1/-1/D1/2", "G1/-1/D2/2", "G1/3/D1/1", "G1/4/D1/1" } },
-        { "door not in the group", Object("G1", 7, "D1", 1),
-          { "G1/-1/D1/2", "G1/-1/D2/2", "G1/3/D1/1", "G1/4/D1/1" } },
+        {"door 3, whatever device the record names",
+         Object("G1", 3, "other", 1),
+         {"G1/-1/D1/2", "G1/-1/D2/2", "G1/4/D1/1"}},
+        {"whole device D1", Object("G1", 99, "D1", 2), {"G1/-1/D2/2", "G1/3/D1/1", "G1/4/D1/1"}},
+        {"device type does not match a door row",
+         Object("G1", 3, "D1", 3),
+         {"G1/-1/D1/2", "G1/-1/D2/2", "G1/3/D1/1", "G1/4/D1/1"}},
+        {"door not in the group", Object("G1", 7, "D1", 1), {"G1/-1/D1/2", "G1/-1/D2/2", "G1/3/D1/1", "G1/4/D1/1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +204,7 @@ TEST_F(AccessGroupSessionTest, ObjectDeletesMatchDoorsByIdAndDevicesByDeviceAndT
             ASSERT_TRUE(AccessGroupObjectSession::AddAccessGroupObject(o));
         ASSERT_TRUE(AccessGroupObjectSession::DeleteAccessGroupObject(c.deleted));
         EXPECT_EQ(ObjectTexts("G1"), c.g1Left);
-        EXPECT_EQ(ObjectTexts("G2"), (std::vector<std::string>{ "G2/-1/D1/2", "G2/3/D1/1" })) << "other group";
+        EXPECT_EQ(ObjectTexts("G2"), (std::vector<std::string>{"G2/-1/D1/2", "G2/3/D1/1"})) << "other group";
     }
     ASSERT_TRUE(AccessGroupObjectSession::DeleteAccessGroupObjectByAccessGroupID("G1"));
     EXPECT_EQ(ObjectTexts("G1"), std::vector<std::string>());
@@ -225,7 +226,7 @@ TEST_F(AccessGroupSessionTest, PersonsOfAGroupAreListedAndDeletedByGroup)
 
     ASSERT_TRUE(AccessGroupPersonelSession::QueryAccessGroupPersonelByAccessGroupID(persons, "G1"));
     std::sort(persons.begin(), persons.end());
-    EXPECT_EQ(persons, (std::vector<std::string>{ "P1", kHostile }));
+    EXPECT_EQ(persons, (std::vector<std::string>{"P1", kHostile}));
 
     ASSERT_TRUE(AccessGroupPersonelSession::DeleteAccessGroupPersonelByAccessGroupIDAndPersonelID("P1", "G2"));
     EXPECT_EQ(CountRows("AccessGroupPersonel"), 3) << "P1 is not in G2";
@@ -233,7 +234,7 @@ TEST_F(AccessGroupSessionTest, PersonsOfAGroupAreListedAndDeletedByGroup)
     ASSERT_TRUE(AccessGroupPersonelSession::DeleteAccessGroupPersonelByAccessGroupID("G1"));
     persons.clear();
     ASSERT_TRUE(AccessGroupPersonelSession::QueryAccessGroupPersonelByAccessGroupID(persons, "G2"));
-    EXPECT_EQ(persons, std::vector<std::string>{ "P3" });
+    EXPECT_EQ(persons, std::vector<std::string>{"P3"});
     EXPECT_EQ(CountRows("AccessGroupPersonel"), 1);
 }
 
@@ -251,17 +252,17 @@ TEST_F(AccessGroupSessionTest, MissingTableGivesFalseWithoutExceptionAndLeavesTh
         std::function<bool()> call;
     };
     const std::vector<Case> cases = {
-        { "add group", [] { return AccessGroupSession::AddAccessGroup("G1", "n", "t", "r", ""); } },
-        { "query groups", [&] { return AccessGroupSession::QueryAllAccessGroup(groups); } },
-        { "query statuses", [&] { return AccessGroupSession::QueryAllAccessGroupDownloadStatus(statuses); } },
-        { "modify status", [] { return AccessGroupSession::ModifyDownloadStatus(2, "G1"); } },
-        { "add object", [] { return AccessGroupObjectSession::AddAccessGroupObject(Object("G1", 1, "D1", 1)); } },
-        { "query objects",
-          [&] { return AccessGroupObjectSession::QueryAccessGroupObjectByAccessGroupID(objects, "G1"); } },
-        { "delete object", [] { return AccessGroupObjectSession::DeleteAccessGroupObject(Object("G1", 1, "D1", 1)); } },
-        { "add person", [] { return AccessGroupPersonelSession::AddAccessGroupPersonel("P1", "G1"); } },
-        { "query persons",
-          [&] { return AccessGroupPersonelSession::QueryAccessGroupPersonelByAccessGroupID(persons, "G1"); } },
+        {"add group", [] { return AccessGroupSession::AddAccessGroup("G1", "n", "t", "r", ""); }},
+        {"query groups", [&] { return AccessGroupSession::QueryAllAccessGroup(groups); }},
+        {"query statuses", [&] { return AccessGroupSession::QueryAllAccessGroupDownloadStatus(statuses); }},
+        {"modify status", [] { return AccessGroupSession::ModifyDownloadStatus(2, "G1"); }},
+        {"add object", [] { return AccessGroupObjectSession::AddAccessGroupObject(Object("G1", 1, "D1", 1)); }},
+        {"query objects",
+         [&] { return AccessGroupObjectSession::QueryAccessGroupObjectByAccessGroupID(objects, "G1"); }},
+        {"delete object", [] { return AccessGroupObjectSession::DeleteAccessGroupObject(Object("G1", 1, "D1", 1)); }},
+        {"add person", [] { return AccessGroupPersonelSession::AddAccessGroupPersonel("P1", "G1"); }},
+        {"query persons",
+         [&] { return AccessGroupPersonelSession::QueryAccessGroupPersonelByAccessGroupID(persons, "G1"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,7 +273,7 @@ TEST_F(AccessGroupSessionTest, MissingTableGivesFalseWithoutExceptionAndLeavesTh
     EXPECT_EQ(groups.size(), 1u);
     EXPECT_EQ(statuses.size(), 1u);
     EXPECT_EQ(objects.size(), 1u);
-    EXPECT_EQ(persons, std::vector<std::string>{ "kept" });
+    EXPECT_EQ(persons, std::vector<std::string>{"kept"});
 }
 
 TEST_F(AccessGroupSessionTest, BeginsThroughTwoFamiliesNestAndTheSecondCommitIsHarmless)
@@ -318,7 +319,7 @@ TEST_F(AccessGroupSessionTest, NoValueIsSplicedIntoAStatement)
     const std::vector<Rowvault::Testing::StatementRecord> records = log.Records();
     ASSERT_FALSE(records.empty());
     for (const Rowvault::Testing::StatementRecord& r : records)
-        for (const char* value : { "GUID-7", "Name-7", "Plan-7", "Remark-7", "Org-", "12345", "Dev-7", "Person-7" })
+        for (const char* value : {"GUID-7", "Name-7", "Plan-7", "Remark-7", "Org-", "12345", "Dev-7", "Person-7"})
             EXPECT_EQ(r.sql.find(value), std::string::npos) << r.sql;
 }
 

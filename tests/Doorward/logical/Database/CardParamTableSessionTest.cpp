@@ -41,10 +41,10 @@ tagCardParamInfo Staged(const std::string& no, const std::string& password = "pw
 std::string Text(const tagCardParamInfo& c)
 {
     return std::string(c.CardNo) + "|" + c.PersonelName + "|" + c.CardPassword + "|" + c.PersonelPhone + "|" +
-        std::to_string(c.OrganizationCode) + "|" + std::to_string(c.CardType) + "|" + std::to_string(c.MaxCardTimes) +
-        "|" + std::to_string(c.PersonelCode) + "|" + std::to_string(c.ScheduleType) + "|" +
-        std::to_string(c.ScheduleCode) + "|" + std::to_string(c.EffectiveDate) + "|" + std::to_string(c.ExpireDate) +
-        "|" + std::to_string(c.RoomNo);
+           std::to_string(c.OrganizationCode) + "|" + std::to_string(c.CardType) + "|" +
+           std::to_string(c.MaxCardTimes) + "|" + std::to_string(c.PersonelCode) + "|" +
+           std::to_string(c.ScheduleType) + "|" + std::to_string(c.ScheduleCode) + "|" +
+           std::to_string(c.EffectiveDate) + "|" + std::to_string(c.ExpireDate) + "|" + std::to_string(c.RoomNo);
 }
 
 std::string Number(int i)
@@ -85,10 +85,10 @@ TEST_F(CardParamTableSessionTest, PagesFollowCardNumbersAcrossTheThousandRowBoun
         std::vector<size_t> pageSizes;
     };
     const std::vector<Case> cases = {
-        { "no row", 0, {} },
-        { "one page exactly", 1000, { 1000 } },
-        { "one row more", 1001, { 1000, 1 } },
-        { "two and a half pages", 2500, { 1000, 1000, 500 } },
+        {"no row", 0, {}},
+        {"one page exactly", 1000, {1000}},
+        {"one row more", 1001, {1000, 1}},
+        {"two and a half pages", 2500, {1000, 1000, 500}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,8 +158,8 @@ TEST_F(CardParamTableSessionTest, PagesAreReadByKeyThroughTheIndexNotByOffset)
         EXPECT_EQ(r.sql.find("OFFSET"), std::string::npos);
         Rowvault::CSQLite3Recordset plan;
         const std::vector<Rowvault::CSQLite3Value> values = r.sql.find("WHERE") == std::string::npos
-            ? std::vector<Rowvault::CSQLite3Value>{ 2 }
-            : std::vector<Rowvault::CSQLite3Value>{ "000001", 2, 2 };
+                                                                ? std::vector<Rowvault::CSQLite3Value>{2}
+                                                                : std::vector<Rowvault::CSQLite3Value>{"000001", 2, 2};
         ASSERT_TRUE(Raw().Query("EXPLAIN QUERY PLAN " + r.sql, values, plan));
         for (; !plan.IsEOF(); plan.Next()) {
             const std::string step = plan.GetString(3);
@@ -179,18 +179,28 @@ TEST_F(CardParamTableSessionTest, StagedCardRoundTripsWithItsPasswordCoded)
         std::string readBack; // Text of what comes back
     };
     const std::vector<Case> cases = {
-        { "plain", Staged("100001", "123456"), Text(Staged("100001", "123456")) },
-        { "empty password", Staged("100002", ""), Text(Staged("100002", "")) },
-        { "quote in the name", [] { tagCardParamInfo c = Staged("100003", "secret-3"); DBSessionUtil::CopyFixedText(c.PersonelName, "O'Brien"); return c; }(),
-          [] { tagCardParamInfo c = Staged("100003", "secret-3"); DBSessionUtil::CopyFixedText(c.PersonelName, "O'Brien"); return Text(c); }() },
-        { "32-character number", Staged(std::string(32, '9'), "secret-4"), Text(Staged(std::string(32, '9'), "secret-4")) },
+        {"plain", Staged("100001", "123456"), Text(Staged("100001", "123456"))},
+        {"empty password", Staged("100002", ""), Text(Staged("100002", ""))},
+        {"quote in the name",
+         [] {
+             tagCardParamInfo c = Staged("100003", "secret-3");
+             DBSessionUtil::CopyFixedText(c.PersonelName, "O'Brien");
+             return c;
+         }(),
+         [] {
+             tagCardParamInfo c = Staged("100003", "secret-3");
+             DBSessionUtil::CopyFixedText(c.PersonelName, "O'Brien");
+             return Text(c);
+         }()},
+        {"32-character number", Staged(std::string(32, '9'), "secret-4"),
+         Text(Staged(std::string(32, '9'), "secret-4"))},
     };
     // Passwords are long enough that the coded text cannot contain them by chance.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(CardParamTableSession::AddCardParam(c.card));
         Rowvault::CSQLite3Recordset rs;
-        Raw().Query("SELECT CardPassword FROM CardParamTable WHERE CardNo = ?", { std::string(c.card.CardNo) }, rs);
+        Raw().Query("SELECT CardPassword FROM CardParamTable WHERE CardNo = ?", {std::string(c.card.CardNo)}, rs);
         std::string decoded;
         ASSERT_TRUE(Keel::Encrypt::AESBase64Decode(decoded, rs.GetString(0)));
         EXPECT_EQ(decoded, c.card.CardPassword);
@@ -202,7 +212,7 @@ TEST_F(CardParamTableSessionTest, StagedCardRoundTripsWithItsPasswordCoded)
     std::string coded;
     ASSERT_TRUE(Keel::Encrypt::Base64AndAESEncode(coded, "pw"));
     ASSERT_TRUE(Raw().Execute("INSERT INTO CardParamTable (CardNo, CardPassword) VALUES (?, ?)",
-                              { std::string(40, '8'), coded }));
+                              {std::string(40, '8'), coded}));
 
     std::vector<tagCardParamInfo> all;
     ASSERT_TRUE(CardParamTableSession::QueryAllCardParam(all));
@@ -228,7 +238,8 @@ TEST_F(CardParamTableSessionTest, UndecodableRowIsSkippedLoggedOnceAndPagedPast)
 {
     for (int i = 0; i < 6; ++i)
         ASSERT_TRUE(CardParamTableSession::AddCardParam(Staged(Number(i))));
-    ASSERT_TRUE(Raw().Execute("UPDATE CardParamTable SET CardPassword = 'clear-pw' WHERE CardNo IN ('000002', '000003')"));
+    ASSERT_TRUE(
+        Raw().Execute("UPDATE CardParamTable SET CardPassword = 'clear-pw' WHERE CardNo IN ('000002', '000003')"));
     LogCapture capture;
     std::vector<tagCardParamInfo> cards;
     CardParamPageKey key;

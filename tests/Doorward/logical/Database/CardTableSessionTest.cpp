@@ -46,11 +46,11 @@ CardInfo Card(const std::string& id, const std::string& holder, const std::strin
 std::string Text(const CardInfo& c)
 {
     return std::string(c.CardID) + "|" + c.CardHolderID + "|" + c.CardNo + "|" + std::to_string(c.CardType) + "|" +
-        c.CardPassword + "|" + std::to_string(c.EffectiveDate) + "|" + std::to_string(c.ExpireDate) + "|" +
-        std::to_string(c.MaxCardTimes) + "|" + c.FirstCardDevID + "|" + c.CardGroup + "|" +
-        std::to_string(c.Fingers) + "|" + std::to_string(c.DownloadFlag) + std::to_string(c.BindFace) +
-        std::to_string(c.SmartCardFlag) + std::to_string(c.CardStatus) + "|" + c.CardIdentifier + "|" +
-        std::to_string(c.RowIndex);
+           c.CardPassword + "|" + std::to_string(c.EffectiveDate) + "|" + std::to_string(c.ExpireDate) + "|" +
+           std::to_string(c.MaxCardTimes) + "|" + c.FirstCardDevID + "|" + c.CardGroup + "|" +
+           std::to_string(c.Fingers) + "|" + std::to_string(c.DownloadFlag) + std::to_string(c.BindFace) +
+           std::to_string(c.SmartCardFlag) + std::to_string(c.CardStatus) + "|" + c.CardIdentifier + "|" +
+           std::to_string(c.RowIndex);
 }
 
 int ErrorLines(const LogCapture& capture)
@@ -66,7 +66,7 @@ protected:
     std::string StoredPassword(const std::string& id)
     {
         Rowvault::CSQLite3Recordset rs;
-        Raw().Query("SELECT CardPassword FROM CardTable WHERE CardID = ?", { id }, rs);
+        Raw().Query("SELECT CardPassword FROM CardTable WHERE CardID = ?", {id}, rs);
         return rs.GetString(0);
     }
     CardInfo ReadOne(const std::string& id)
@@ -102,11 +102,11 @@ TEST_F(CardTableSessionTest, WholeCardRoundTripsWithThePasswordNeverStoredInTheC
     CardInfo before1970 = Card("C5", "P5", "5", "555555");
     before1970.EffectiveDate = Keel::TimeUtil::StrDatetime2TimeT("1969-07-20 20:17:40");
     const std::vector<Case> cases = {
-        { "plain", Card("C1", "P1", "1001", "123456") },
-        { "32-character password", Card("C2", "P1", "1002", std::string(32, 'k')) },
-        { "quotes and hostile text", hostile },
-        { "empty password", empty },
-        { "before 1970", before1970 },
+        {"plain", Card("C1", "P1", "1001", "123456")},
+        {"32-character password", Card("C2", "P1", "1002", std::string(32, 'k'))},
+        {"quotes and hostile text", hostile},
+        {"empty password", empty},
+        {"before 1970", before1970},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +152,7 @@ TEST_F(CardTableSessionTest, UpdateRewritesEveryColumnButTheKey)
     DBSessionUtil::CopyFixedText(changed.CardPassword, "new");
     changed.CardType = 8;
     changed.EffectiveDate = 86400;
-    changed.ExpireDate = 4102444800; // 2100
+    changed.ExpireDate = 4102444800;            // 2100
     changed.CardGroup = std::string(3000, '1'); // many devices
     changed.CardIdentifier = "ident";
     ASSERT_TRUE(CardTableSession::ModifyCard(changed));
@@ -178,33 +178,33 @@ TEST_F(CardTableSessionTest, SingleFieldUpdatesChangeTheirFieldOfTheirCardOnly)
         std::function<void(CardInfo&)> expect; // applied to C1's record
     };
     const std::vector<Case> cases = {
-        { "holder", [] { return CardTableSession::ModifyCardHolderID(kHostile, "C1"); },
-          [](CardInfo& c) { DBSessionUtil::CopyFixedText(c.CardHolderID, kHostile); } },
-        { "number", [] { return CardTableSession::ModifyCardNo("77'7", "C1"); },
-          [](CardInfo& c) { DBSessionUtil::CopyFixedText(c.CardNo, "77'7"); } },
-        { "identifier", [] { return CardTableSession::ModifyCardIdentifier("C1", kHostile); },
-          [](CardInfo& c) { c.CardIdentifier = kHostile; } },
-        { "password", [] { return CardTableSession::ModifyCardPassword("s3cr3t", "C1"); },
-          [](CardInfo& c) { DBSessionUtil::CopyFixedText(c.CardPassword, "s3cr3t"); } },
-        { "effective date", [&] { return CardTableSession::ModifyEffectiveDate(later, "C1"); },
-          [&](CardInfo& c) { c.EffectiveDate = later; } },
-        { "expire date", [&] { return CardTableSession::ModifyExpireDate(later, "C1"); },
-          [&](CardInfo& c) { c.ExpireDate = later; } },
-        { "type", [&] { return CardTableSession::ModifyCardType(type, "C1"); },
-          [](CardInfo& c) { c.CardType = 5; } },
-        { "swipes", [] { return CardTableSession::ModifyMaxCardTimes("C1", 99); },
-          [](CardInfo& c) { c.MaxCardTimes = 99; } },
-        { "fingers", [] { return CardTableSession::ModifyFingers(4, "C1"); }, [](CardInfo& c) { c.Fingers = 4; } },
-        { "download flag", [] { return CardTableSession::ModifyDownloadFlag("C1", false); },
-          [](CardInfo& c) { c.DownloadFlag = false; } },
-        { "bind face", [] { return CardTableSession::ModifyBindFace(true, "C1"); },
-          [](CardInfo& c) { c.BindFace = true; } },
-        { "lost", [] { return CardTableSession::ModifyCardStatus("C1", false); },
-          [](CardInfo& c) { c.CardStatus = false; } },
-        { "group by number, grows with the text", [] { return CardTableSession::ModifyCardGroup("1001", std::string(5000, 'g')); },
-          [](CardInfo& c) { c.CardGroup = std::string(5000, 'g'); } },
-        { "first-card devices by number", [] { return CardTableSession::ModifyFirstCardDevID("1001", "D'9"); },
-          [](CardInfo& c) { c.FirstCardDevID = "D'9"; } },
+        {"holder", [] { return CardTableSession::ModifyCardHolderID(kHostile, "C1"); },
+         [](CardInfo& c) { DBSessionUtil::CopyFixedText(c.CardHolderID, kHostile); }},
+        {"number", [] { return CardTableSession::ModifyCardNo("77'7", "C1"); },
+         [](CardInfo& c) { DBSessionUtil::CopyFixedText(c.CardNo, "77'7"); }},
+        {"identifier", [] { return CardTableSession::ModifyCardIdentifier("C1", kHostile); },
+         [](CardInfo& c) { c.CardIdentifier = kHostile; }},
+        {"password", [] { return CardTableSession::ModifyCardPassword("s3cr3t", "C1"); },
+         [](CardInfo& c) { DBSessionUtil::CopyFixedText(c.CardPassword, "s3cr3t"); }},
+        {"effective date", [&] { return CardTableSession::ModifyEffectiveDate(later, "C1"); },
+         [&](CardInfo& c) { c.EffectiveDate = later; }},
+        {"expire date", [&] { return CardTableSession::ModifyExpireDate(later, "C1"); },
+         [&](CardInfo& c) { c.ExpireDate = later; }},
+        {"type", [&] { return CardTableSession::ModifyCardType(type, "C1"); }, [](CardInfo& c) { c.CardType = 5; }},
+        {"swipes", [] { return CardTableSession::ModifyMaxCardTimes("C1", 99); },
+         [](CardInfo& c) { c.MaxCardTimes = 99; }},
+        {"fingers", [] { return CardTableSession::ModifyFingers(4, "C1"); }, [](CardInfo& c) { c.Fingers = 4; }},
+        {"download flag", [] { return CardTableSession::ModifyDownloadFlag("C1", false); },
+         [](CardInfo& c) { c.DownloadFlag = false; }},
+        {"bind face", [] { return CardTableSession::ModifyBindFace(true, "C1"); },
+         [](CardInfo& c) { c.BindFace = true; }},
+        {"lost", [] { return CardTableSession::ModifyCardStatus("C1", false); },
+         [](CardInfo& c) { c.CardStatus = false; }},
+        {"group by number, grows with the text",
+         [] { return CardTableSession::ModifyCardGroup("1001", std::string(5000, 'g')); },
+         [](CardInfo& c) { c.CardGroup = std::string(5000, 'g'); }},
+        {"first-card devices by number", [] { return CardTableSession::ModifyFirstCardDevID("1001", "D'9"); },
+         [](CardInfo& c) { c.FirstCardDevID = "D'9"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,9 +228,9 @@ TEST_F(CardTableSessionTest, SingleFieldUpdatesChangeTheirFieldOfTheirCardOnly)
 
 TEST_F(CardTableSessionTest, UndecodableRowIsLeftOutAndLoggedOnceWithoutItsContent)
 {
-    for (const char* id : { "C1", "C2", "C3", "C4" })
+    for (const char* id : {"C1", "C2", "C3", "C4"})
         ASSERT_TRUE(CardTableSession::AddCard(Card(id, "P1", std::string("no-") + id, "pw")));
-    ASSERT_TRUE(Raw().Execute("UPDATE CardTable SET CardPassword = ? WHERE CardID = ?", { "secret-in-clear", "C2" }));
+    ASSERT_TRUE(Raw().Execute("UPDATE CardTable SET CardPassword = ? WHERE CardID = ?", {"secret-in-clear", "C2"}));
     LogCapture capture;
     std::vector<CardInfo> cards;
     ASSERT_TRUE(CardTableSession::QueryAllCard(cards));
@@ -262,9 +262,9 @@ TEST_F(CardTableSessionTest, PasswordThatCannotBeCodedWritesNothing)
         std::function<bool()> write;
     };
     const std::vector<Case> cases = {
-        { "add", [] { return CardTableSession::AddCard(Card("C2", "P2", "1002", "pw")); } },
-        { "update", [&] { return CardTableSession::ModifyCard(changed); } },
-        { "password", [] { return CardTableSession::ModifyCardPassword("new", "C1"); } },
+        {"add", [] { return CardTableSession::AddCard(Card("C2", "P2", "1002", "pw")); }},
+        {"update", [&] { return CardTableSession::ModifyCard(changed); }},
+        {"password", [] { return CardTableSession::ModifyCardPassword("new", "C1"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,11 +284,11 @@ TEST_F(CardTableSessionTest, CardDeleteRecordsANumberOncePerDevice)
         bool added;
     };
     const std::vector<Case> cases = {
-        { "first", { "C1", "1001", "D1" }, true },
-        { "same number and device, other card", { "C9", "1001", "D1" }, false },
-        { "same number, other device", { "C1", "1001", "D2" }, true },
-        { "hostile number", { "C2", kHostile, "D1" }, true },
-        { "hostile number again", { "C2", kHostile, "D1" }, false },
+        {"first", {"C1", "1001", "D1"}, true},
+        {"same number and device, other card", {"C9", "1001", "D1"}, false},
+        {"same number, other device", {"C1", "1001", "D2"}, true},
+        {"hostile number", {"C2", kHostile, "D1"}, true},
+        {"hostile number again", {"C2", kHostile, "D1"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,7 +310,7 @@ TEST_F(CardTableSessionTest, CardDeleteRecordsANumberOncePerDevice)
     EXPECT_EQ(CountRows("CardDeleteTable"), 0);
 
     ASSERT_TRUE(Raw().Execute("DROP TABLE CardDeleteTable"));
-    EXPECT_FALSE(CardDeleteTableSession::AddCardDelete({ "C1", "1001", "D1" })) << "the check failed";
+    EXPECT_FALSE(CardDeleteTableSession::AddCardDelete({"C1", "1001", "D1"})) << "the check failed";
     rows.clear();
     EXPECT_FALSE(CardDeleteTableSession::QueryCardDeleteByDevGuid(rows, "D1"));
 }

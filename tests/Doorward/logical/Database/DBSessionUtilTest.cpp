@@ -17,8 +17,8 @@ TEST(DBSessionUtilTest, CutKeepsWholeCharacters)
         size_t maxBytes;
         size_t expected;
     };
-    const std::string e = "\xC3\xA9";         // 2 bytes
-    const std::string door = "\xE9\x97\xA8";  // 3 bytes
+    const std::string e = "\xC3\xA9";            // 2 bytes
+    const std::string door = "\xE9\x97\xA8";     // 3 bytes
     const std::string face = "\xF0\x9F\x98\x80"; // 4 bytes
     const Row rows[] = {
         {"fits", "abc", 3, 3},
@@ -33,7 +33,10 @@ TEST(DBSessionUtilTest, CutKeepsWholeCharacters)
         {"stray bytes after a 3-byte character", door + "\xBF\xBF", 4, 4},
         {"stray bytes after an ascii letter", "ab\x80\x80\x80\x80", 3, 3},
         {"only continuation bytes", "\x80\x80\x80\x80\x80", 2, 2},
-        {"lead byte whose sequence was already broken", "a\xE9" "bc", 2, 2},
+        {"lead byte whose sequence was already broken",
+         "a\xE9"
+         "bc",
+         2, 2},
         {"zero width", "abc", 0, 0},
     };
     for (const Row& row : rows) {

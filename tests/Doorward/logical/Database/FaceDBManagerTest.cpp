@@ -132,11 +132,11 @@ protected:
         for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::FaceDBTables())
             conn.Execute(decl.createSql);
         for (const Viewhub::DBSchema::UnitRow& row : Viewhub::DBSchema::UnitRows(name))
-            conn.Execute(Viewhub::DBSchema::kUnitInsertSql, { row.key, row.value });
+            conn.Execute(Viewhub::DBSchema::kUnitInsertSql, {row.key, row.value});
         for (const std::string& holder : holders)
             conn.Execute("INSERT INTO FaceTable(HolderID, CollectionMode, Template1Size, Template2Size, ImageSize) "
                          "VALUES(?, 1, 0, 0, 0)",
-                         { holder });
+                         {holder});
         ASSERT_TRUE(conn.Commit());
     }
     void MakeFaceFile(const std::string& name, int faces, const std::string& prefix = "H")
@@ -214,7 +214,7 @@ TEST_F(FaceDBManagerTest, FirstSaveCreatesATimeNamedFileAndTheFaceRoundTrips)
     const FaceTableRecord face = Face("P1", "a");
     ASSERT_TRUE(FaceSession::SavePersonelFace("P1", face));
 
-    EXPECT_EQ(Names(), (std::vector<std::string>{ kNowName }));
+    EXPECT_EQ(Names(), (std::vector<std::string>{kNowName}));
     EXPECT_EQ(CountOf(kNowName), 1);
     EXPECT_EQ(Personel::QueryFaceDBNameByPersonelID("P1"), kNowName);
     EXPECT_EQ(QDir::currentPath(), cwd) << "finding a file never moves the current directory";
@@ -223,7 +223,7 @@ TEST_F(FaceDBManagerTest, FirstSaveCreatesATimeNamedFileAndTheFaceRoundTrips)
     for (const Viewhub::DBSchema::UnitRow& row : Viewhub::DBSchema::UnitRows(kNowName)) {
         SCOPED_TRACE(row.key);
         CSQLite3Recordset rs;
-        file.Query("SELECT Value FROM Unit WHERE Key = ?", { row.key }, rs);
+        file.Query("SELECT Value FROM Unit WHERE Key = ?", {row.key}, rs);
         EXPECT_EQ(rs.GetString(0), row.value);
     }
 
@@ -247,7 +247,7 @@ TEST_F(FaceDBManagerTest, FirstSaveCreatesATimeNamedFileAndTheFaceRoundTrips)
     }
     ASSERT_TRUE(manager.CommitTransaction(kNowName));
     std::sort(holders.begin(), holders.end());
-    EXPECT_EQ(holders, (std::vector<std::string>{ "P1", "P2" }));
+    EXPECT_EQ(holders, (std::vector<std::string>{"P1", "P2"}));
 }
 
 TEST_F(FaceDBManagerTest, AFileTakesFacesUntilItHoldsFiveHundred)
@@ -261,10 +261,9 @@ TEST_F(FaceDBManagerTest, AFileTakesFacesUntilItHoldsFiveHundred)
         std::map<std::string, int> countsAfter;
     };
     const std::vector<Row> rows = {
-        { "499 faces take one more", { { older, 499 } }, older, { { older, 500 } } },
-        { "500 faces send it to a new file", { { older, 500 } }, kNowName, { { older, 500 }, { kNowName, 1 } } },
-        { "a full file, then one with room", { { older, 500 }, { newer, 10 } }, newer,
-          { { older, 500 }, { newer, 11 } } },
+        {"499 faces take one more", {{older, 499}}, older, {{older, 500}}},
+        {"500 faces send it to a new file", {{older, 500}}, kNowName, {{older, 500}, {kNowName, 1}}},
+        {"a full file, then one with room", {{older, 500}, {newer, 10}}, newer, {{older, 500}, {newer, 11}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -295,8 +294,8 @@ TEST_F(FaceDBManagerTest, ASaveUpdatesThePersonsRowInItsOwnFile)
         int secondFaces; // faces of others in the second file, which holds the person's row
     };
     const std::vector<Row> rows = {
-        { "own file full", 0, 499 },
-        { "an older file with room", 10, 20 },
+        {"own file full", 0, 499},
+        {"an older file with room", 10, 20},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -304,7 +303,7 @@ TEST_F(FaceDBManagerTest, ASaveUpdatesThePersonsRowInItsOwnFile)
         ASSERT_TRUE(Personel::DeleteAllPersonel());
         if (row.firstFaces > 0)
             MakeFaceFile(first, row.firstFaces, "A");
-        std::vector<std::string> holders = { "P1" };
+        std::vector<std::string> holders = {"P1"};
         for (int i = 0; i < row.secondFaces; ++i)
             holders.push_back("B" + std::to_string(i));
         MakeFaceFile(second, holders);
@@ -332,7 +331,7 @@ TEST_F(FaceDBManagerTest, ASaveUpdatesThePersonsRowInItsOwnFile)
 TEST_F(FaceDBManagerTest, AFileDeletedUnderTheManagerIsNeitherWrittenNorRecreated)
 {
     const std::string gone = "FaceTable20230101000000";
-    MakeFaceFile(gone, { "P1", "H1", "H2" });
+    MakeFaceFile(gone, {"P1", "H1", "H2"});
     AddPerson("P1", gone);
     CFaceDBManager& manager = Manager();
     ASSERT_EQ(CountOf(gone), 3);
@@ -352,7 +351,7 @@ TEST_F(FaceDBManagerTest, AFileDeletedUnderTheManagerIsNeitherWrittenNorRecreate
 TEST_F(FaceDBManagerTest, TheCountFollowsTheRowsReallyChanged)
 {
     const std::string file = "FaceTable20230101000000";
-    MakeFaceFile(file, { "H0", "H1" });
+    MakeFaceFile(file, {"H0", "H1"});
     CFaceDBManager& manager = Manager();
     struct Step {
         const char* name;
@@ -361,17 +360,16 @@ TEST_F(FaceDBManagerTest, TheCountFollowsTheRowsReallyChanged)
         int count;
     };
     const std::vector<Step> steps = {
-        { "delete of a holder without row", [&] { return manager.DeleteFaceByHolderID("H9", file); }, true, 2 },
-        { "delete of a row", [&] { return manager.DeleteFaceByHolderID("H0", file); }, true, 1 },
-        { "the same delete again", [&] { return manager.DeleteFaceByHolderID("H0", file); }, true, 1 },
-        { "save over an existing row", [&] { return manager.SaveFace("H1", file, Face("H1", "u")); }, true, 1 },
-        { "save of a new row", [&] { return manager.SaveFace("H5", file, Face("H5", "n")); }, true, 2 },
-        { "delete both",
-          [&] { return manager.DeleteFaceByHolderID("H1", file) && manager.DeleteFaceByHolderID("H5", file); }, true,
-          0 },
-        { "delete from an empty file", [&] { return manager.DeleteFaceByHolderID("H1", file); }, true, 0 },
-        { "delete from an unknown file", [&] { return manager.DeleteFaceByHolderID("H1", "FaceTable20990101000000"); },
-          true, 0 },
+        {"delete of a holder without row", [&] { return manager.DeleteFaceByHolderID("H9", file); }, true, 2},
+        {"delete of a row", [&] { return manager.DeleteFaceByHolderID("H0", file); }, true, 1},
+        {"the same delete again", [&] { return manager.DeleteFaceByHolderID("H0", file); }, true, 1},
+        {"save over an existing row", [&] { return manager.SaveFace("H1", file, Face("H1", "u")); }, true, 1},
+        {"save of a new row", [&] { return manager.SaveFace("H5", file, Face("H5", "n")); }, true, 2},
+        {"delete both",
+         [&] { return manager.DeleteFaceByHolderID("H1", file) && manager.DeleteFaceByHolderID("H5", file); }, true, 0},
+        {"delete from an empty file", [&] { return manager.DeleteFaceByHolderID("H1", file); }, true, 0},
+        {"delete from an unknown file", [&] { return manager.DeleteFaceByHolderID("H1", "FaceTable20990101000000"); },
+         true, 0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -397,19 +395,19 @@ TEST_F(FaceDBManagerTest, EmptyBuffersAreStoredAsNullAndReadBackWithoutBuffers)
         std::function<void(FaceTableRecord&)> fill;
     };
     const std::vector<Row> rows = {
-        { "no buffers", [](FaceTableRecord&) {} },
-        { "buffers of size 0",
-          [](FaceTableRecord& f) {
-              f.Template1 = new unsigned char[1]();
-              f.Template2 = new unsigned char[1]();
-              f.FaceImage = new unsigned char[1]();
-          } },
-        { "sizes without buffers",
-          [](FaceTableRecord& f) {
-              f.Template1Size = 4;
-              f.Template2Size = 5;
-              f.ImageSize = 6;
-          } },
+        {"no buffers", [](FaceTableRecord&) {}},
+        {"buffers of size 0",
+         [](FaceTableRecord& f) {
+             f.Template1 = new unsigned char[1]();
+             f.Template2 = new unsigned char[1]();
+             f.FaceImage = new unsigned char[1]();
+         }},
+        {"sizes without buffers",
+         [](FaceTableRecord& f) {
+             f.Template1Size = 4;
+             f.Template2Size = 5;
+             f.ImageSize = 6;
+         }},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -423,7 +421,7 @@ TEST_F(FaceDBManagerTest, EmptyBuffersAreStoredAsNullAndReadBackWithoutBuffers)
         EXPECT_EQ(RowsIn(file,
                          "HolderID = ? AND Template1 IS NULL AND Template2 IS NULL AND FaceImage IS NULL AND "
                          "Template1Size = 0 AND Template2Size = 0 AND ImageSize = 0",
-                         { holder }),
+                         {holder}),
                   1);
         FaceTableRecord read;
         ASSERT_TRUE(manager.QueryFaceByHolderID(holder, file, read));
@@ -449,14 +447,14 @@ TEST_F(FaceDBManagerTest, OnlyFaceTableFollowedByFourteenDigitsIsAFaceFile)
     const std::string real = "FaceTable20240101000000";
     MakeFaceFile(real, 2);
     // A journal beside its own file belongs to the engine; this one has no file of its own.
-    const std::vector<std::string> strays = { "FaceTable20240101000002-journal", "FaceTableBackup", "FaceTable2024",
-                                              "FaceTable202401010000001", "FaceTable2024010100000x" };
+    const std::vector<std::string> strays = {"FaceTable20240101000002-journal", "FaceTableBackup", "FaceTable2024",
+                                             "FaceTable202401010000001", "FaceTable2024010100000x"};
     for (const std::string& stray : strays)
         std::ofstream(Folder() + stray) << "not a database";
     std::filesystem::create_directory(Folder() + "FaceTable20240101000001");
 
     Manager();
-    EXPECT_EQ(Names(), (std::vector<std::string>{ real }));
+    EXPECT_EQ(Names(), (std::vector<std::string>{real}));
     EXPECT_EQ(CountOf(real), 2);
     for (const std::string& stray : strays) {
         SCOPED_TRACE(stray);
@@ -478,9 +476,9 @@ TEST_F(FaceDBManagerTest, NewFilesInOneSecondGetTheirOwnNames)
         time_t expected;
     };
     const std::vector<Row> rows = {
-        { "a full file of that second", { kNow }, false, kNow + 1 },
-        { "two full files of the next seconds", { kNow, kNow + 1 }, false, kNow + 2 },
-        { "a folder of that name", {}, true, kNow + 1 },
+        {"a full file of that second", {kNow}, false, kNow + 1},
+        {"two full files of the next seconds", {kNow, kNow + 1}, false, kNow + 2},
+        {"a folder of that name", {}, true, kNow + 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -507,8 +505,8 @@ TEST_F(FaceDBManagerTest, NoFileNameIsGivenWhenTheFileCannotBeCreated)
         const char* match;
     };
     const std::vector<Row> rows = {
-        { "the file cannot be opened", Rowvault::Testing::Op::Open, "FaceTable" },
-        { "the tables cannot be made", Rowvault::Testing::Op::Execute, "CREATE TABLE IF NOT EXISTS FaceTable" },
+        {"the file cannot be opened", Rowvault::Testing::Op::Open, "FaceTable"},
+        {"the tables cannot be made", Rowvault::Testing::Op::Execute, "CREATE TABLE IF NOT EXISTS FaceTable"},
     };
     AddPerson("P1");
     for (const Row& row : rows) {
@@ -532,7 +530,7 @@ TEST_F(FaceDBManagerTest, NoFileNameIsGivenWhenTheFileCannotBeCreated)
 TEST_F(FaceDBManagerTest, ReadsWithoutAFaceLeaveTheRecordAlone)
 {
     const std::string file = "FaceTable20230101000000";
-    MakeFaceFile(file, { "H0" });
+    MakeFaceFile(file, {"H0"});
     AddPerson("P-no-file");
     AddPerson("P-no-row", file);
     CFaceDBManager& manager = Manager();
@@ -542,13 +540,12 @@ TEST_F(FaceDBManagerTest, ReadsWithoutAFaceLeaveTheRecordAlone)
         bool result;
     };
     const std::vector<Row> rows = {
-        { "person without face file", [](FaceTableRecord& f) { return FaceSession::QueryPersonelFace("P-no-file", f); },
-          false },
-        { "person without row", [](FaceTableRecord& f) { return FaceSession::QueryPersonelFace("P-no-row", f); },
-          true },
-        { "unknown file",
-          [&](FaceTableRecord& f) { return manager.QueryFaceByHolderID("H0", "FaceTable20990101000000", f); }, true },
-        { "position past the end", [&](FaceTableRecord& f) { return manager.QueryFaceAt(file, 1, f); }, true },
+        {"person without face file", [](FaceTableRecord& f) { return FaceSession::QueryPersonelFace("P-no-file", f); },
+         false},
+        {"person without row", [](FaceTableRecord& f) { return FaceSession::QueryPersonelFace("P-no-row", f); }, true},
+        {"unknown file",
+         [&](FaceTableRecord& f) { return manager.QueryFaceByHolderID("H0", "FaceTable20990101000000", f); }, true},
+        {"position past the end", [&](FaceTableRecord& f) { return manager.QueryFaceAt(file, 1, f); }, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -621,7 +618,7 @@ TEST_F(FaceDBManagerTest, SavesFromSeveralThreadsKeepOneRowPerPersonAndATrueCoun
         for (int i = 0; i < kPersons; ++i) {
             const std::string id = "T" + std::to_string(t) + "-" + std::to_string(i);
             const std::string name = Personel::QueryFaceDBNameByPersonelID(id);
-            EXPECT_EQ(RowsIn(name, "HolderID = ?", { id }), 1) << id;
+            EXPECT_EQ(RowsIn(name, "HolderID = ?", {id}), 1) << id;
         }
     }
 }
@@ -634,20 +631,20 @@ TEST_F(FaceDBManagerTest, RecordCopiesAreDeep)
         std::function<FaceTableRecord()> make;
     };
     const std::vector<Row> rows = {
-        { "copy construction", [&] { return FaceTableRecord(original); } },
-        { "assignment over a record with buffers",
-          [&] {
-              FaceTableRecord target = Face("other", "longer buffers of the target");
-              target = original;
-              return target;
-          } },
-        { "assignment to itself",
-          [&] {
-              FaceTableRecord self(original);
-              FaceTableRecord& alias = self;
-              self = alias;
-              return self;
-          } },
+        {"copy construction", [&] { return FaceTableRecord(original); }},
+        {"assignment over a record with buffers",
+         [&] {
+             FaceTableRecord target = Face("other", "longer buffers of the target");
+             target = original;
+             return target;
+         }},
+        {"assignment to itself",
+         [&] {
+             FaceTableRecord self(original);
+             FaceTableRecord& alias = self;
+             self = alias;
+             return self;
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

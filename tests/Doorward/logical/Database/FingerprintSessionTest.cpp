@@ -18,7 +18,7 @@ using Doorward::FingerprintRecord;
 namespace Finger = Doorward::FingerprintSession;
 
 FingerprintRecord MakeFinger(const std::string& holder, int number, const std::string& content, int type = 1,
-                          int quality = 60)
+                             int quality = 60)
 {
     FingerprintRecord record;
     Doorward::DBSessionUtil::CopyFixedText(record.FingerHolderID, holder);
@@ -77,23 +77,26 @@ TEST_F(FingerprintSessionTest, QueriesReturnTheirRowsAndAppendToTheCallersVector
         std::vector<FingerprintRecord> expected;
     };
     const std::vector<Row> rows = {
-        { "by holder",
-          [](std::vector<FingerprintRecord>& v) { return Finger::QueryFingerprintByFingerHolderID(v, "P1"); },
-          { m_rows[0], m_rows[1] } },
-        { "by type 1", [](std::vector<FingerprintRecord>& v) { return Finger::QueryFingerprintByFingerType(v, 1); },
-          { m_rows[0], m_rows[2] } },
-        { "by type 2", [](std::vector<FingerprintRecord>& v) { return Finger::QueryFingerprintByFingerType(v, 2); },
-          { m_rows[1], m_rows[3] } },
-        { "holder without fingers",
-          [](std::vector<FingerprintRecord>& v) { return Finger::QueryFingerprintByFingerHolderID(v, "P9"); }, {} },
-        { "hostile holder",
-          [](std::vector<FingerprintRecord>& v) { return Finger::QueryFingerprintByFingerHolderID(v, "x' OR '1'='1"); },
-          {} },
+        {"by holder",
+         [](std::vector<FingerprintRecord>& v) { return Finger::QueryFingerprintByFingerHolderID(v, "P1"); },
+         {m_rows[0], m_rows[1]}},
+        {"by type 1",
+         [](std::vector<FingerprintRecord>& v) { return Finger::QueryFingerprintByFingerType(v, 1); },
+         {m_rows[0], m_rows[2]}},
+        {"by type 2",
+         [](std::vector<FingerprintRecord>& v) { return Finger::QueryFingerprintByFingerType(v, 2); },
+         {m_rows[1], m_rows[3]}},
+        {"holder without fingers",
+         [](std::vector<FingerprintRecord>& v) { return Finger::QueryFingerprintByFingerHolderID(v, "P9"); },
+         {}},
+        {"hostile holder",
+         [](std::vector<FingerprintRecord>& v) { return Finger::QueryFingerprintByFingerHolderID(v, "x' OR '1'='1"); },
+         {}},
     };
     const FingerprintRecord kept = MakeFinger("caller", 9, "kept", 3);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        std::vector<FingerprintRecord> got = { kept };
+        std::vector<FingerprintRecord> got = {kept};
         ASSERT_TRUE(row.read(got));
         std::vector<FingerprintRecord> expected = row.expected;
         expected.push_back(kept);
@@ -109,7 +112,7 @@ TEST_F(FingerprintSessionTest, SingleTemplateReadGivesTheFirstMatchOrNothing)
         int number;
         std::string expected;
     };
-    const std::vector<Row> rows = { { "P1", 2, m_big }, { "P1", 1, "p1-f1" }, { "P1", 3, "" }, { "P9", 1, "" } };
+    const std::vector<Row> rows = {{"P1", 2, m_big}, {"P1", 1, "p1-f1"}, {"P1", 3, ""}, {"P9", 1, ""}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.holder) + "/" + std::to_string(row.number));
         std::string content = "stale";
@@ -131,18 +134,21 @@ TEST_F(FingerprintSessionTest, ChangesTouchOnlyTheNamedFingers)
         std::vector<FingerprintRecord> expected;
     };
     const std::vector<Row> rows = {
-        { "update of one finger",
-          [&] { return Finger::ModifyFingerprintByFingerHolderIDAndFingerNumber("P1", 1, changed, 99, 2); },
-          { MakeFinger("P1", 1, changed, 2, 99), m_rows[1], m_rows[2], m_rows[3] } },
-        { "update of a finger without row",
-          [] { return Finger::ModifyFingerprintByFingerHolderIDAndFingerNumber("P1", 7, "x", 1, 1); },
-          { MakeFinger("P1", 1, changed, 2, 99), m_rows[1], m_rows[2], m_rows[3] } },
-        { "delete of one finger", [] { return Finger::DeleteFingerprintByFingerHolderIDAndFingerNumber("P1", 2); },
-          { MakeFinger("P1", 1, changed, 2, 99), m_rows[2], m_rows[3] } },
-        { "delete of every finger of a holder", [] { return Finger::DeleteFingerprintByFingerHolderID("P1"); },
-          { m_rows[2], m_rows[3] } },
-        { "delete of a holder without fingers", [] { return Finger::DeleteFingerprintByFingerHolderID("P9"); },
-          { m_rows[2], m_rows[3] } },
+        {"update of one finger",
+         [&] { return Finger::ModifyFingerprintByFingerHolderIDAndFingerNumber("P1", 1, changed, 99, 2); },
+         {MakeFinger("P1", 1, changed, 2, 99), m_rows[1], m_rows[2], m_rows[3]}},
+        {"update of a finger without row",
+         [] { return Finger::ModifyFingerprintByFingerHolderIDAndFingerNumber("P1", 7, "x", 1, 1); },
+         {MakeFinger("P1", 1, changed, 2, 99), m_rows[1], m_rows[2], m_rows[3]}},
+        {"delete of one finger",
+         [] { return Finger::DeleteFingerprintByFingerHolderIDAndFingerNumber("P1", 2); },
+         {MakeFinger("P1", 1, changed, 2, 99), m_rows[2], m_rows[3]}},
+        {"delete of every finger of a holder",
+         [] { return Finger::DeleteFingerprintByFingerHolderID("P1"); },
+         {m_rows[2], m_rows[3]}},
+        {"delete of a holder without fingers",
+         [] { return Finger::DeleteFingerprintByFingerHolderID("P9"); },
+         {m_rows[2], m_rows[3]}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -154,7 +160,7 @@ TEST_F(FingerprintSessionTest, ChangesTouchOnlyTheNamedFingers)
 TEST_F(FingerprintSessionTest, AMissingTableFailsAndAppendsNothing)
 {
     ASSERT_TRUE(Raw().Execute("DROP TABLE Fingerprint"));
-    std::vector<FingerprintRecord> got = { MakeFinger("caller", 9, "kept") };
+    std::vector<FingerprintRecord> got = {MakeFinger("caller", 9, "kept")};
     EXPECT_FALSE(Finger::QueryFingerprintByFingerHolderID(got, "P1"));
     EXPECT_FALSE(Finger::QueryFingerprintByFingerType(got, 1));
     EXPECT_EQ(got.size(), 1u);

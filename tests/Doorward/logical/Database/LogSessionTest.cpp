@@ -21,8 +21,7 @@ const char kHostile[] = "x'); DROP TABLE CardTable; --";
 const int64_t k2100 = 4102444800LL;
 const int64_t kPast32Bits = 4294967296LL + 5;
 
-template <size_t N>
-void Put(char (&field)[N], const std::string& text)
+template <size_t N> void Put(char (&field)[N], const std::string& text)
 {
     ASSERT_LT(text.size(), N);
     std::memset(field, 0, N);
@@ -72,8 +71,7 @@ UnlockLogInfo Unlock(const std::string& guid, int64_t time, int unlockType = 3, 
     return u;
 }
 
-template <typename T>
-std::vector<std::string> Guids(const std::vector<T>& rows)
+template <typename T> std::vector<std::string> Guids(const std::vector<T>& rows)
 {
     std::vector<std::string> guids;
     for (const T& r : rows)
@@ -82,8 +80,7 @@ std::vector<std::string> Guids(const std::vector<T>& rows)
 }
 
 // A reader of records as a reader of their GUIDs, so the lists of all three logs fit one table.
-template <typename T>
-std::function<bool(std::vector<std::string>&)> Listing(std::function<bool(std::vector<T>&)> query)
+template <typename T> std::function<bool(std::vector<std::string>&)> Listing(std::function<bool(std::vector<T>&)> query)
 {
     return [query](std::vector<std::string>& guids) {
         std::vector<T> rows;
@@ -107,7 +104,7 @@ TEST_F(LogSessionTest, DialLogKeepsValuesWholeAndCutsLongTextsOnACharacterBounda
     const std::string ascii70(70, 'p');
     const std::string umlautAt63 = std::string(63, 'q') + "\xC3\xA9" + "rest"; // "é" crosses byte 64
     ASSERT_TRUE(Raw().Execute("INSERT INTO DialLog (GUIID, DeviceGUIID, PersonID, OccurTime) VALUES(?, ?, ?, 50)",
-                              { "G2", umlautAt63, ascii70 }));
+                              {"G2", umlautAt63, ascii70}));
 
     std::vector<DialLogInfo> calls;
     ASSERT_TRUE(DialLogSession::QueryAllDialLog(calls));
@@ -156,7 +153,7 @@ TEST_F(LogSessionTest, DialLogKeepsValuesWholeAndCutsLongTextsOnACharacterBounda
 TEST_F(LogSessionTest, SortOrdersOfEveryList)
 {
     // Added out of time order, so insertion order and time order differ.
-    for (const auto& [guid, time] : std::vector<std::pair<std::string, int64_t>>{ { "A", 300 }, { "B", 100 }, { "C", 200 } }) {
+    for (const auto& [guid, time] : std::vector<std::pair<std::string, int64_t>>{{"A", 300}, {"B", 100}, {"C", 200}}) {
         ASSERT_TRUE(DialLogSession::AddDialLog(Call(guid, time)));
         ASSERT_TRUE(NoticeLogSession::AddNoticeLog(Notice(guid, time)));
         ASSERT_TRUE(UnlockLogSession::AddUnlockLog(Unlock(guid, time)));
@@ -167,19 +164,18 @@ TEST_F(LogSessionTest, SortOrdersOfEveryList)
         std::vector<std::string> expected;
     };
     const std::vector<Row> rows = {
-        { "every call, newest first", Listing<DialLogInfo>(DialLogSession::QueryAllDialLog), { "A", "C", "B" } },
-        { "calls of a span, in the order added",
-          Listing<DialLogInfo>([](auto& r) { return DialLogSession::QueryDialLogByOccurTime(r, 0, 0, 0, 1000); }),
-          { "A", "B", "C" } },
-        { "every notice, newest first", Listing<NoticeInfo>(NoticeLogSession::QueryAllNoticeLog), { "A", "C", "B" } },
-        { "notices of a span, newest first",
-          Listing<NoticeInfo>([](auto& r) { return NoticeLogSession::QueryNoticeLogBySendTime(r, 0, 0, 1000); }),
-          { "A", "C", "B" } },
-        { "every unlock, newest first", Listing<UnlockLogInfo>(UnlockLogSession::QueryAllUnlockLog), { "A", "C", "B" } },
-        { "unlocks of a span, newest first",
-          Listing<UnlockLogInfo>(
-              [](auto& r) { return UnlockLogSession::QueryUnlockLogByOccurTime(r, 0, 0, 0, 1000); }),
-          { "A", "C", "B" } },
+        {"every call, newest first", Listing<DialLogInfo>(DialLogSession::QueryAllDialLog), {"A", "C", "B"}},
+        {"calls of a span, in the order added",
+         Listing<DialLogInfo>([](auto& r) { return DialLogSession::QueryDialLogByOccurTime(r, 0, 0, 0, 1000); }),
+         {"A", "B", "C"}},
+        {"every notice, newest first", Listing<NoticeInfo>(NoticeLogSession::QueryAllNoticeLog), {"A", "C", "B"}},
+        {"notices of a span, newest first",
+         Listing<NoticeInfo>([](auto& r) { return NoticeLogSession::QueryNoticeLogBySendTime(r, 0, 0, 1000); }),
+         {"A", "C", "B"}},
+        {"every unlock, newest first", Listing<UnlockLogInfo>(UnlockLogSession::QueryAllUnlockLog), {"A", "C", "B"}},
+        {"unlocks of a span, newest first",
+         Listing<UnlockLogInfo>([](auto& r) { return UnlockLogSession::QueryUnlockLogByOccurTime(r, 0, 0, 0, 1000); }),
+         {"A", "C", "B"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -199,8 +195,7 @@ TEST_F(LogSessionTest, SpansIncludeBothEndsAndFiltersOnlyWhenNotZero)
         int device; // device type (not in notices)
     };
     const Entry entries[] = {
-        { "before", 199, 1, 1 }, { "begin", 200, 1, 2 }, { "middle", 250, 2, 1 },
-        { "end", 300, 2, 2 },    { "after", 301, 1, 1 },
+        {"before", 199, 1, 1}, {"begin", 200, 1, 2}, {"middle", 250, 2, 1}, {"end", 300, 2, 2}, {"after", 301, 1, 1},
     };
     for (const Entry& e : entries) {
         ASSERT_TRUE(DialLogSession::AddDialLog(Call(e.guid, e.time, e.kind, e.device)));
@@ -216,11 +211,11 @@ TEST_F(LogSessionTest, SpansIncludeBothEndsAndFiltersOnlyWhenNotZero)
         std::vector<std::string> notices; // newest first; notices have no device filter
     };
     const Row rows[] = {
-        { "no filter", 0, 0, { "begin", "middle", "end" }, { "end", "middle", "begin" }, { "end", "middle", "begin" } },
-        { "device type only", 0, 2, { "begin", "end" }, { "end", "begin" }, { "end", "middle", "begin" } },
-        { "kind only", 2, 0, { "middle", "end" }, { "end", "middle" }, { "end", "middle" } },
-        { "both", 1, 2, { "begin" }, { "begin" }, { "begin" } },
-        { "nothing matches", 3, 0, {}, {}, {} },
+        {"no filter", 0, 0, {"begin", "middle", "end"}, {"end", "middle", "begin"}, {"end", "middle", "begin"}},
+        {"device type only", 0, 2, {"begin", "end"}, {"end", "begin"}, {"end", "middle", "begin"}},
+        {"kind only", 2, 0, {"middle", "end"}, {"end", "middle"}, {"end", "middle"}},
+        {"both", 1, 2, {"begin"}, {"begin"}, {"begin"}},
+        {"nothing matches", 3, 0, {}, {}, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -238,7 +233,7 @@ TEST_F(LogSessionTest, SpansIncludeBothEndsAndFiltersOnlyWhenNotZero)
 
 TEST_F(LogSessionTest, TimesAfter2038AreKeptAndFound)
 {
-    for (const int64_t time : { k2100, kPast32Bits }) {
+    for (const int64_t time : {k2100, kPast32Bits}) {
         SCOPED_TRACE(time);
         const std::string guid = "T" + std::to_string(time);
         ASSERT_TRUE(DialLogSession::AddDialLog(Call(guid, time)));
@@ -260,7 +255,7 @@ TEST_F(LogSessionTest, TimesAfter2038AreKeptAndFound)
 
         // The snapshot address finds its row by alarm id and the full time.
         ASSERT_TRUE(UnlockLogSession::ModifyPictureUrl(7, "http://x/" + guid, time));
-        EXPECT_EQ(CountRows("UnlockLog", "GUIID = ? AND PictureUrl = ?", { guid, "http://x/" + guid }), 1);
+        EXPECT_EQ(CountRows("UnlockLog", "GUIID = ? AND PictureUrl = ?", {guid, "http://x/" + guid}), 1);
     }
     // The cut-off 32-bit value of the later time must not match it.
     ASSERT_TRUE(UnlockLogSession::ModifyPictureUrl(7, "wrong", kPast32Bits & 0xFFFFFFFF));
@@ -339,7 +334,7 @@ TEST_F(LogSessionTest, NoticeLookupDeleteAndClearAddressOneRow)
     ASSERT_TRUE(NoticeLogSession::DeleteNoticeLogByGUID("N1"));
     std::vector<NoticeInfo> notices;
     ASSERT_TRUE(NoticeLogSession::QueryAllNoticeLog(notices));
-    ASSERT_EQ(Guids(notices), std::vector<std::string>{ "N2" });
+    ASSERT_EQ(Guids(notices), std::vector<std::string>{"N2"});
     EXPECT_TRUE(notices[0].ClearFlag);
 }
 
@@ -358,9 +353,9 @@ TEST_F(LogSessionTest, UnlockPictureAddressArrivesLater)
         const char* expectedU1;
     };
     const Row rows[] = {
-        { "another time changes nothing", 7, 5002, "http://a", "" },
-        { "another alarm changes nothing", 8, 5000, "http://b", "" },
-        { "alarm id and time find the row", 7, 5000, "http://host/pic?id='1'", "http://host/pic?id='1'" },
+        {"another time changes nothing", 7, 5002, "http://a", ""},
+        {"another alarm changes nothing", 8, 5000, "http://b", ""},
+        {"alarm id and time find the row", 7, 5000, "http://host/pic?id='1'", "http://host/pic?id='1'"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -41,8 +41,8 @@ class MissAlarmTest : public DoorwardTest::CAccessDBTest {};
 
 TEST_F(MissAlarmTest, BatchAddsEveryRowInOneTransaction)
 {
-    const std::vector<ACCMissAlarmInfo> batch = { Miss("g1", "DEV-A", 10), Miss("g2", "DEV-A", 11),
-                                                  Miss("g3", "DEV-B", 10) };
+    const std::vector<ACCMissAlarmInfo> batch = {Miss("g1", "DEV-A", 10), Miss("g2", "DEV-A", 11),
+                                                 Miss("g3", "DEV-B", 10)};
     Rowvault::Testing::CStatementLog log;
     ASSERT_TRUE(Session::AddMissEvents(batch));
 
@@ -73,10 +73,10 @@ TEST_F(MissAlarmTest, BatchWithOneFailingStatementKeepsNothingAndARetryDoesNotDu
         std::vector<ACCMissAlarmInfo> batch;
     };
     const std::vector<Row> rows = {
-        { "first fails", { Miss("a1", "DEV-A", 666), Miss("a2", "DEV-A", 2), Miss("a3", "DEV-A", 3) } },
-        { "middle fails", { Miss("b1", "DEV-A", 1), Miss("b2", "DEV-A", 666), Miss("b3", "DEV-A", 3) } },
-        { "last fails", { Miss("c1", "DEV-A", 1), Miss("c2", "DEV-A", 2), Miss("c3", "DEV-A", 666) } },
-        { "duplicate row id", { Miss("d1", "DEV-A", 1), Miss("d1", "DEV-A", 2) } },
+        {"first fails", {Miss("a1", "DEV-A", 666), Miss("a2", "DEV-A", 2), Miss("a3", "DEV-A", 3)}},
+        {"middle fails", {Miss("b1", "DEV-A", 1), Miss("b2", "DEV-A", 666), Miss("b3", "DEV-A", 3)}},
+        {"last fails", {Miss("c1", "DEV-A", 1), Miss("c2", "DEV-A", 2), Miss("c3", "DEV-A", 666)}},
+        {"duplicate row id", {Miss("d1", "DEV-A", 1), Miss("d1", "DEV-A", 2)}},
     };
     const ACCMissAlarmInfo earlier = Miss("kept", "DEV-Z", 5);
     ASSERT_TRUE(Session::AddMissEvent(earlier));
@@ -85,10 +85,11 @@ TEST_F(MissAlarmTest, BatchWithOneFailingStatementKeepsNothingAndARetryDoesNotDu
         EXPECT_FALSE(Session::AddMissEvents(row.batch));
         std::vector<ACCMissAlarmInfo> all;
         ASSERT_TRUE(Session::QueryAllMissEvent(all));
-        EXPECT_EQ(Keys(all), Keys({ earlier }));
+        EXPECT_EQ(Keys(all), Keys({earlier}));
     }
     // Mended, the same batch goes in once.
-    const std::vector<ACCMissAlarmInfo> mended = { Miss("b1", "DEV-A", 1), Miss("b2", "DEV-A", 2), Miss("b3", "DEV-A", 3) };
+    const std::vector<ACCMissAlarmInfo> mended = {Miss("b1", "DEV-A", 1), Miss("b2", "DEV-A", 2),
+                                                  Miss("b3", "DEV-A", 3)};
     ASSERT_TRUE(Session::AddMissEvents(mended));
     std::vector<ACCMissAlarmInfo> device;
     ASSERT_TRUE(Session::QueryMissEventByDeviceID(device, "DEV-A"));
@@ -98,13 +99,13 @@ TEST_F(MissAlarmTest, BatchWithOneFailingStatementKeepsNothingAndARetryDoesNotDu
 TEST_F(MissAlarmTest, FailedCommitReportsFailureAndKeepsNothing)
 {
     Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", SQLITE_FULL);
-    EXPECT_FALSE(Session::AddMissEvents({ Miss("g1", "DEV-A", 1), Miss("g2", "DEV-A", 2) }));
+    EXPECT_FALSE(Session::AddMissEvents({Miss("g1", "DEV-A", 1), Miss("g2", "DEV-A", 2)}));
     EXPECT_EQ(CountRows("ACCMissAlarm"), 0);
 }
 
 TEST_F(MissAlarmTest, SerialNumbersOfTheWholeUnsignedRangeAreStoredFoundChangedAndDeleted)
 {
-    const std::vector<uint32_t> serials = { 0u, 1u, 2147483647u, 2147483648u, 3000000000u, 4294967295u };
+    const std::vector<uint32_t> serials = {0u, 1u, 2147483647u, 2147483648u, 3000000000u, 4294967295u};
     std::vector<ACCMissAlarmInfo> batch;
     for (size_t i = 0; i < serials.size(); ++i)
         batch.push_back(Miss("s" + std::to_string(i), "DEV-A", serials[i]));
@@ -114,7 +115,7 @@ TEST_F(MissAlarmTest, SerialNumbersOfTheWholeUnsignedRangeAreStoredFoundChangedA
         const uint32_t serial = serials[i];
         SCOPED_TRACE(serial);
         // Stored as the unsigned value, never wrapped to a negative number.
-        EXPECT_EQ(CountRows("ACCMissAlarm", "SerialNo = ?", { static_cast<long long>(serial) }), 1);
+        EXPECT_EQ(CountRows("ACCMissAlarm", "SerialNo = ?", {static_cast<long long>(serial)}), 1);
 
         std::vector<ACCMissAlarmInfo> found;
         ASSERT_TRUE(Session::QueryMissEventByDeviceIDAndSerialNo(found, "DEV-A", serial));
@@ -138,22 +139,22 @@ TEST_F(MissAlarmTest, SerialNumbersOfTheWholeUnsignedRangeAreStoredFoundChangedA
 
 TEST_F(MissAlarmTest, DeletingOneSerialLeavesTheDevicesOtherRowsAndOtherDevices)
 {
-    const std::vector<ACCMissAlarmInfo> rows = { Miss("a1", "DEV-A", 41), Miss("a2", "DEV-A", 42), Miss("a3", "DEV-A", 43),
-                                                 Miss("b2", "DEV-B", 42) };
+    const std::vector<ACCMissAlarmInfo> rows = {Miss("a1", "DEV-A", 41), Miss("a2", "DEV-A", 42),
+                                                Miss("a3", "DEV-A", 43), Miss("b2", "DEV-B", 42)};
     ASSERT_TRUE(Session::AddMissEvents(rows));
     ASSERT_TRUE(Session::DeleteMissEventByDeviceIDAndSerialNo("DEV-A", 42));
 
     std::vector<ACCMissAlarmInfo> a;
     ASSERT_TRUE(Session::QueryMissEventByDeviceID(a, "DEV-A"));
-    EXPECT_EQ(Keys(a), Keys({ rows[0], rows[2] }));
-    std::vector<ACCMissAlarmInfo> b = { Miss("caller", "X", 1) };
+    EXPECT_EQ(Keys(a), Keys({rows[0], rows[2]}));
+    std::vector<ACCMissAlarmInfo> b = {Miss("caller", "X", 1)};
     ASSERT_TRUE(Session::QueryMissEventByDeviceID(b, "DEV-B"));
-    EXPECT_EQ(Keys(b), Keys({ Miss("caller", "X", 1), rows[3] })) << "appends to what the caller holds";
+    EXPECT_EQ(Keys(b), Keys({Miss("caller", "X", 1), rows[3]})) << "appends to what the caller holds";
 }
 
 TEST_F(MissAlarmTest, DeviceTextsWithQuotesAreMatchedExactly)
 {
-    const std::vector<std::string> devices = { "O'Neil", "a'", "'", "%", "_" };
+    const std::vector<std::string> devices = {"O'Neil", "a'", "'", "%", "_"};
     for (size_t i = 0; i < devices.size(); ++i)
         ASSERT_TRUE(Session::AddMissEvent(Miss("q" + std::to_string(i), devices[i], 9)));
     for (size_t i = 0; i < devices.size(); ++i) {
@@ -173,10 +174,10 @@ TEST_F(MissAlarmTest, FailedQueriesReportFalseAndAppendNothing)
         std::function<bool(std::vector<ACCMissAlarmInfo>&)> query;
     };
     const std::vector<Row> rows = {
-        { "all", [](std::vector<ACCMissAlarmInfo>& v) { return Session::QueryAllMissEvent(v); } },
-        { "by device", [](std::vector<ACCMissAlarmInfo>& v) { return Session::QueryMissEventByDeviceID(v, "DEV-A"); } },
-        { "by device and serial",
-          [](std::vector<ACCMissAlarmInfo>& v) { return Session::QueryMissEventByDeviceIDAndSerialNo(v, "DEV-A", 1); } },
+        {"all", [](std::vector<ACCMissAlarmInfo>& v) { return Session::QueryAllMissEvent(v); }},
+        {"by device", [](std::vector<ACCMissAlarmInfo>& v) { return Session::QueryMissEventByDeviceID(v, "DEV-A"); }},
+        {"by device and serial",
+         [](std::vector<ACCMissAlarmInfo>& v) { return Session::QueryMissEventByDeviceIDAndSerialNo(v, "DEV-A", 1); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -76,7 +76,7 @@ TEST_F(OrgnizationSessionTest, TextsRoundTripThroughEveryWriterAndLongOnesAreCut
     EXPECT_EQ(Dumps(all), Dumps(added));
     std::vector<OrgnizationRecord> children;
     ASSERT_TRUE(Org::QueryOrgnizationByOrgParentID(children, parent32));
-    EXPECT_EQ(Dumps(children), Dumps({ added[1], added[2] }));
+    EXPECT_EQ(Dumps(children), Dumps({added[1], added[2]}));
 
     struct Row {
         const char* name;
@@ -89,30 +89,30 @@ TEST_F(OrgnizationSessionTest, TextsRoundTripThroughEveryWriterAndLongOnesAreCut
         return o1;
     };
     const std::vector<Row> rows = {
-        { "rename", [] { return Org::ModifyOrgName("Workers' New Hall", "O1"); },
-          with([](OrgnizationRecord& r) { CopyFixedText(r.OrgName, "Workers' New Hall"); }) },
-        { "move", [] { return Org::ModifyOrgParentID("O3", "O1"); },
-          with([](OrgnizationRecord& r) { CopyFixedText(r.OrgParentID, "O3"); }) },
-        { "remark", [] { return Org::ModifyOrgRemark("r'2", "O1"); },
-          with([](OrgnizationRecord& r) { CopyFixedText(r.OrgRemark, "r'2"); }) },
-        { "level", [] { return Org::ModifyOrgLevel(5, "O1"); }, with([](OrgnizationRecord& r) { r.OrgLevel = 5; }) },
-        { "index", [] { return Org::ModifyOrgIndex(8, "O1"); }, with([](OrgnizationRecord& r) { r.OrgIndex = 8; }) },
-        { "whole row, the id kept",
-          [] { return Org::ModifyOrgnizationByOrgId(Orgnization("ignored", "", "Hall 'C'", 11, "new", 2, 6), "O1"); },
-          with([](OrgnizationRecord& r) { r = Orgnization("O1", "", "Hall 'C'", 11, "new", 2, 6); }) },
-        { "a row that does not exist", [] { return Org::ModifyOrgName("nobody", "O9"); }, o1 },
+        {"rename", [] { return Org::ModifyOrgName("Workers' New Hall", "O1"); },
+         with([](OrgnizationRecord& r) { CopyFixedText(r.OrgName, "Workers' New Hall"); })},
+        {"move", [] { return Org::ModifyOrgParentID("O3", "O1"); },
+         with([](OrgnizationRecord& r) { CopyFixedText(r.OrgParentID, "O3"); })},
+        {"remark", [] { return Org::ModifyOrgRemark("r'2", "O1"); },
+         with([](OrgnizationRecord& r) { CopyFixedText(r.OrgRemark, "r'2"); })},
+        {"level", [] { return Org::ModifyOrgLevel(5, "O1"); }, with([](OrgnizationRecord& r) { r.OrgLevel = 5; })},
+        {"index", [] { return Org::ModifyOrgIndex(8, "O1"); }, with([](OrgnizationRecord& r) { r.OrgIndex = 8; })},
+        {"whole row, the id kept",
+         [] { return Org::ModifyOrgnizationByOrgId(Orgnization("ignored", "", "Hall 'C'", 11, "new", 2, 6), "O1"); },
+         with([](OrgnizationRecord& r) { r = Orgnization("O1", "", "Hall 'C'", 11, "new", 2, 6); })},
+        {"a row that does not exist", [] { return Org::ModifyOrgName("nobody", "O9"); }, o1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(row.change());
         all.clear();
         ASSERT_TRUE(Org::QueryAllOrgnization(all));
-        EXPECT_EQ(Dumps(all), Dumps({ row.expectedO1, added[1], added[2], added[3] }));
+        EXPECT_EQ(Dumps(all), Dumps({row.expectedO1, added[1], added[2], added[3]}));
     }
 
     // Name and remark are read whole.
     ASSERT_TRUE(Raw().Execute("UPDATE Orgnization SET OrgName = ?, OrgRemark = ? WHERE OrgID = 'O3'",
-                              { std::string(70, 'n'), std::string(130, 'm') }));
+                              {std::string(70, 'n'), std::string(130, 'm')}));
     all.clear();
     ASSERT_TRUE(Org::QueryAllOrgnization(all));
     const auto o3 = std::find_if(all.begin(), all.end(), [](const OrgnizationRecord& r) { return r.ID == 3; });
@@ -124,7 +124,7 @@ TEST_F(OrgnizationSessionTest, TextsRoundTripThroughEveryWriterAndLongOnesAreCut
 TEST_F(OrgnizationSessionTest, ReadersAppendAndAFailedReadAppendsNothing)
 {
     ASSERT_TRUE(Org::AddOrgnization(Orgnization("O1", "", "root", 1)));
-    std::vector<OrgnizationRecord> got = { Orgnization("caller", "", "kept", 99) };
+    std::vector<OrgnizationRecord> got = {Orgnization("caller", "", "kept", 99)};
     ASSERT_TRUE(Org::QueryOrgnizationByOrgParentID(got, "no such parent"));
     ASSERT_EQ(got.size(), 1u);
     ASSERT_TRUE(Org::QueryAllOrgnization(got));
@@ -146,9 +146,9 @@ TEST_F(OrgnizationSessionTest, MaxIDReportsAFailureInsteadOfAnEmptyTable)
         int expected;
     };
     const std::vector<Row> rows = {
-        { "empty table", {}, false, true, 0 },
-        { "several organisations", { 4, 17, 9 }, false, true, 17 },
-        { "failed read", { 4 }, true, false, -1 },
+        {"empty table", {}, false, true, 0},
+        {"several organisations", {4, 17, 9}, false, true, 17},
+        {"failed read", {4}, true, false, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -174,14 +174,14 @@ TEST_F(OrgnizationSessionTest, DeletesRemoveExactlyTheirRows)
         std::vector<int> left;
     };
     const std::vector<Row> rows = {
-        { "one organisation", [] { return Org::DeleteOrgnizationByOrgID("O2"); }, { 1, 3, 4 } },
-        { "one that does not exist", [] { return Org::DeleteOrgnizationByOrgID("O9"); }, { 1, 3, 4 } },
-        { "the children of a parent", [] { return Org::DeleteOrgnizationByOrgParentID("O1"); }, { 1 } },
-        { "everything", [] { return Org::DeleteAllOrgnization(); }, {} },
+        {"one organisation", [] { return Org::DeleteOrgnizationByOrgID("O2"); }, {1, 3, 4}},
+        {"one that does not exist", [] { return Org::DeleteOrgnizationByOrgID("O9"); }, {1, 3, 4}},
+        {"the children of a parent", [] { return Org::DeleteOrgnizationByOrgParentID("O1"); }, {1}},
+        {"everything", [] { return Org::DeleteAllOrgnization(); }, {}},
     };
     ASSERT_TRUE(Org::BeginTransaction());
     ASSERT_TRUE(Org::AddOrgnization(Orgnization("O1", "", "root", 1)));
-    for (int id : { 2, 3, 4 })
+    for (int id : {2, 3, 4})
         ASSERT_TRUE(Org::AddOrgnization(Orgnization("O" + std::to_string(id), "O1", "child", id)));
     ASSERT_TRUE(Org::CommitTransaction());
     for (const Row& row : rows) {
@@ -199,8 +199,8 @@ TEST_F(OrgnizationSessionTest, DeletesRemoveExactlyTheirRows)
 
 TEST_F(OrgnizationSessionTest, BoundDevicesArePairsAndListedOnceOverall)
 {
-    for (const auto& pair : std::vector<std::pair<std::string, std::string>>{
-             { "O1", "D1" }, { "O2", "D1" }, { "O1", "D2" }, { "O3", "D'3" } })
+    for (const auto& pair :
+         std::vector<std::pair<std::string, std::string>>{{"O1", "D1"}, {"O2", "D1"}, {"O1", "D2"}, {"O3", "D'3"}})
         ASSERT_TRUE(BindDev::AddOrgnizationBindDev(pair.first, pair.second));
 
     struct PairRow {
@@ -209,20 +209,19 @@ TEST_F(OrgnizationSessionTest, BoundDevicesArePairsAndListedOnceOverall)
         bool bound;
     };
     const std::vector<PairRow> pairs = {
-        { "O1", "D1", true }, { "O2", "D1", true }, { "O2", "D2", false }, { "O3", "D'3", true },
-        { "O1", "x' OR '1'='1", false },
+        {"O1", "D1", true}, {"O2", "D1", true}, {"O2", "D2", false}, {"O3", "D'3", true}, {"O1", "x' OR '1'='1", false},
     };
     for (const PairRow& row : pairs) {
         SCOPED_TRACE(std::string(row.org) + "/" + row.device);
         EXPECT_EQ(BindDev::QueryOrgnizationBindDevByOrgnizationGuidAndOutDoorDevGuid(row.org, row.device), row.bound);
     }
 
-    std::vector<std::string> all = { "caller's" };
+    std::vector<std::string> all = {"caller's"};
     ASSERT_TRUE(BindDev::QueryAllOrgnizationBindDev(all));
-    EXPECT_EQ(Sorted(all), Sorted({ "caller's", "D1", "D2", "D'3" }));
+    EXPECT_EQ(Sorted(all), Sorted({"caller's", "D1", "D2", "D'3"}));
     std::vector<std::string> ofO1;
     ASSERT_TRUE(BindDev::QueryOrgnizationBindDevByOrgnizationGuid("O1", ofO1));
-    EXPECT_EQ(Sorted(ofO1), Sorted({ "D1", "D2" }));
+    EXPECT_EQ(Sorted(ofO1), Sorted({"D1", "D2"}));
 
     ASSERT_TRUE(BindDev::DeleteOrgnizationBindDevByOrgnizationGuidAndOutDoorDevGuid("O1", "D1"));
     EXPECT_FALSE(BindDev::QueryOrgnizationBindDevByOrgnizationGuidAndOutDoorDevGuid("O1", "D1"));

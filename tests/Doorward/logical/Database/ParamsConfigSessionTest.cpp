@@ -45,7 +45,10 @@ protected:
     }
 
     const std::vector<ParamsConfigInfo> m_rows = {
-        Param(1, "issuer", "DEV-A"), Param(2, "finger", "DEV-A"), Param(1, "issuer b", "DEV-B"), Param(9, "1,0,1,"),
+        Param(1, "issuer", "DEV-A"),
+        Param(2, "finger", "DEV-A"),
+        Param(1, "issuer b", "DEV-B"),
+        Param(9, "1,0,1,"),
     };
 };
 
@@ -57,9 +60,9 @@ TEST_F(ParamsConfigSessionTest, QueryByDeviceAndForAllAppendsWithoutClearing)
         std::vector<ParamsConfigInfo> expected;
     };
     const std::vector<Row> rows = {
-        { "every device", "", m_rows },
-        { "one device", "DEV-A", { m_rows[0], m_rows[1] } },
-        { "unknown device", "DEV-Z", {} },
+        {"every device", "", m_rows},
+        {"one device", "DEV-A", {m_rows[0], m_rows[1]}},
+        {"unknown device", "DEV-Z", {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -76,10 +79,10 @@ TEST_F(ParamsConfigSessionTest, QueryByDeviceAndForAllAppendsWithoutClearing)
 
 TEST_F(ParamsConfigSessionTest, FailedQueryLeavesTheVectorAsItWas)
 {
-    std::vector<ParamsConfigInfo> got = { Param(77, "caller's") };
+    std::vector<ParamsConfigInfo> got = {Param(77, "caller's")};
     Rowvault::Testing::FailNext(Rowvault::Testing::Op::Query, "ParamsConfig", SQLITE_IOERR);
     EXPECT_FALSE(Session::QueryParamsConfig(got, ""));
-    EXPECT_EQ(Keys(got), Keys({ Param(77, "caller's") }));
+    EXPECT_EQ(Keys(got), Keys({Param(77, "caller's")}));
 }
 
 TEST_F(ParamsConfigSessionTest, ModifyChangesOnlyTheAddressedRowAndSucceedsWithoutOne)
@@ -90,10 +93,10 @@ TEST_F(ParamsConfigSessionTest, ModifyChangesOnlyTheAddressedRowAndSucceedsWitho
         int changedIndex; // -1: no row matches
     };
     const std::vector<Row> rows = {
-        { "type and device match", Param(1, "new issuer", "DEV-A"), 0 },
-        { "device-less row", Param(9, "0,0,0,"), 3 },
-        { "type of another device", Param(2, "nothing", "DEV-B"), -1 },
-        { "no such type", Param(5, "nothing", "DEV-A"), -1 },
+        {"type and device match", Param(1, "new issuer", "DEV-A"), 0},
+        {"device-less row", Param(9, "0,0,0,"), 3},
+        {"type of another device", Param(2, "nothing", "DEV-B"), -1},
+        {"no such type", Param(5, "nothing", "DEV-A"), -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -116,7 +119,8 @@ TEST_F(ParamsConfigSessionTest, ModifyChangesOnlyTheAddressedRowAndSucceedsWitho
 TEST_F(ParamsConfigSessionTest, AnyTextIsStoredUnchanged)
 {
     const std::vector<std::string> texts = {
-        "it's", "''", "a'b'c'", "'); DELETE FROM ParamsConfig; --", "50% of a_b", "\xE9\x97\xA8 \xE7\xA6\x81", "", "semi;colon",
+        "it's", "''",         "a'b'c'", "'); DELETE FROM ParamsConfig; --", "50% of a_b", "\xE9\x97\xA8 \xE7\xA6\x81",
+        "",     "semi;colon",
     };
     for (size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i]);

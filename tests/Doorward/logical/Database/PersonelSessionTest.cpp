@@ -44,17 +44,15 @@ std::string Dump(const PersonelInfo& p)
     out << "PersonelIndex=" << p.PersonelIndex << " PersonelID=" << p.PersonelID << " PersonelOrgID=" << p.PersonelOrgID
         << " PersonelName=" << p.PersonelName << " PersonelGender=" << p.PersonelGender
         << " PersonelCode=" << p.PersonelCode << " Credentials=" << p.Credentials
-        << " CredentialsNo=" << p.CredentialsNo
-        << " PersonelBirthDate=" << p.PersonelBirthDate << " PersonelPhone=" << p.PersonelPhone
-        << " PersonelEmail=" << p.PersonelEmail << " PersonelPost=" << p.PersonelPost
-        << " HomeAddress=" << p.HomeAddress
-        << " OriginPlace=" << p.OriginPlace << " Nation=" << p.Nation << " Country=" << p.Country << " City=" << p.City
-        << " Education=" << p.Education << " RightInDev=" << p.RightInDev
-        << " AuthenticationType=" << p.AuthenticationType << " JoinAttendance=" << p.JoinAttendance
-        << " OrgnizationShift=" << p.OrgnizationShift << " HiredStartDate=" << p.HiredStartDate
-        << " HiredEndDate=" << p.HiredEndDate << " BindDeviceType=" << p.BindDeviceType
-        << " BindDeviceID=" << p.BindDeviceID << " DeviceParentID=" << p.DeviceParentID << " RoomNo=" << p.RoomNo
-        << " ORGID=" << p.ORGID;
+        << " CredentialsNo=" << p.CredentialsNo << " PersonelBirthDate=" << p.PersonelBirthDate
+        << " PersonelPhone=" << p.PersonelPhone << " PersonelEmail=" << p.PersonelEmail
+        << " PersonelPost=" << p.PersonelPost << " HomeAddress=" << p.HomeAddress << " OriginPlace=" << p.OriginPlace
+        << " Nation=" << p.Nation << " Country=" << p.Country << " City=" << p.City << " Education=" << p.Education
+        << " RightInDev=" << p.RightInDev << " AuthenticationType=" << p.AuthenticationType
+        << " JoinAttendance=" << p.JoinAttendance << " OrgnizationShift=" << p.OrgnizationShift
+        << " HiredStartDate=" << p.HiredStartDate << " HiredEndDate=" << p.HiredEndDate
+        << " BindDeviceType=" << p.BindDeviceType << " BindDeviceID=" << p.BindDeviceID
+        << " DeviceParentID=" << p.DeviceParentID << " RoomNo=" << p.RoomNo << " ORGID=" << p.ORGID;
     return out.str();
 }
 
@@ -108,7 +106,7 @@ protected:
                        const std::string& key)
     {
         CSQLite3Recordset rs;
-        Raw().Query("SELECT " + column + " FROM " + table + " WHERE " + keyColumn + " = ?", { key }, rs);
+        Raw().Query("SELECT " + column + " FROM " + table + " WHERE " + keyColumn + " = ?", {key}, rs);
         return rs.GetString(0);
     }
     std::string StoredPersonel(const std::string& column, const std::string& id)
@@ -124,10 +122,10 @@ TEST_F(PersonelSessionTest, EveryFieldRoundTripsWithQuotesAndHostileTexts)
         std::string text;
     };
     const std::vector<Row> rows = {
-        { "apostrophe", "Gate 'A'" },
-        { "hostile", "x'); DROP TABLE CardTable; --" },
-        { "format characters", "\"%s%d%n\" 100% \\" },
-        { "utf-8 and a quote", "\xE5\xBC\xA0\xE4\xB8\x89 O'Neil" },
+        {"apostrophe", "Gate 'A'"},
+        {"hostile", "x'); DROP TABLE CardTable; --"},
+        {"format characters", "\"%s%d%n\" 100% \\"},
+        {"utf-8 and a quote", "\xE5\xBC\xA0\xE4\xB8\x89 O'Neil"},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -218,7 +216,7 @@ TEST_F(PersonelSessionTest, LongStoredIdsAreCutOnACharacterBoundaryAndFreeTextsR
         ASSERT_TRUE(Personel::DeleteAllPersonel());
         ASSERT_TRUE(Personel::AddPersonel(Person("P1")));
         ASSERT_TRUE(Raw().Execute(std::string("UPDATE Personel SET ") + row.column + " = ? WHERE PersonelID = 'P1'",
-                                  { row.coded ? Code(row.stored) : row.stored }));
+                                  {row.coded ? Code(row.stored) : row.stored}));
         std::vector<PersonelInfo> all;
         ASSERT_TRUE(Personel::QueryAllPersonel(all));
         ASSERT_EQ(all.size(), 1u);
@@ -243,16 +241,16 @@ TEST_F(PersonelSessionTest, CodedColumnsAreNeverStoredInClear)
         const PersonelInfo* expected;
     };
     const std::vector<Row> rows = {
-        { "added", [&] { return Personel::AddPersonel(in); }, &in },
-        { "rewritten", [&] { return Personel::ModifyPersonel(changed); }, &changed },
+        {"added", [&] { return Personel::AddPersonel(in); }, &in},
+        {"rewritten", [&] { return Personel::ModifyPersonel(changed); }, &changed},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(row.write());
         const std::vector<std::pair<const char*, std::string>> columns = {
-            { "CredentialsNo", row.expected->CredentialsNo },
-            { "PersonelPhone", row.expected->PersonelPhone },
-            { "PersonelEmail", row.expected->PersonelEmail },
+            {"CredentialsNo", row.expected->CredentialsNo},
+            {"PersonelPhone", row.expected->PersonelPhone},
+            {"PersonelEmail", row.expected->PersonelEmail},
         };
         for (const auto& column : columns) {
             SCOPED_TRACE(column.first);
@@ -271,22 +269,22 @@ TEST_F(PersonelSessionTest, RowThatDoesNotDecodeIsLeftOutAndLoggedOnce)
     struct Row {
         const char* column;
     };
-    const std::vector<Row> rows = { { "CredentialsNo" }, { "PersonelPhone" }, { "PersonelEmail" } };
+    const std::vector<Row> rows = {{"CredentialsNo"}, {"PersonelPhone"}, {"PersonelEmail"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.column);
         ASSERT_TRUE(Personel::DeleteAllPersonel());
-        for (const char* id : { "P1", "P2", "P3" })
+        for (const char* id : {"P1", "P2", "P3"})
             ASSERT_TRUE(Personel::AddPersonel(Person(id)));
         ASSERT_TRUE(Raw().Execute(std::string("UPDATE Personel SET ") + row.column + " = ? WHERE PersonelID = 'P2'",
-                                  { spoiled }));
+                                  {spoiled}));
 
         Keel::Testing::LogCapture capture;
         std::vector<PersonelInfo> all;
         ASSERT_TRUE(Personel::QueryAllPersonel(all));
-        EXPECT_EQ(Ids(all), (std::vector<std::string>{ "P1", "P3" }));
+        EXPECT_EQ(Ids(all), (std::vector<std::string>{"P1", "P3"}));
         std::vector<PersonelInfo> ofOrg;
         ASSERT_TRUE(Personel::QueryPersonelByPersonelOrgID(ofOrg, "ORG-1"));
-        EXPECT_EQ(Ids(ofOrg), (std::vector<std::string>{ "P1", "P3" }));
+        EXPECT_EQ(Ids(ofOrg), (std::vector<std::string>{"P1", "P3"}));
 
         int errors = 0;
         for (const Keel::Testing::LogCapture::Entry& entry : capture.Entries()) {
@@ -309,24 +307,24 @@ TEST_F(PersonelSessionTest, ReadersMatchingNothingSucceedAndAMissingTableFails)
         std::function<bool(std::vector<PersonelInfo>&)> read;
     };
     const std::vector<Row> rows = {
-        { "persons of another organisation",
-          [](std::vector<PersonelInfo>& v) { return Personel::QueryPersonelByPersonelOrgID(v, "ORG-none"); } },
-        { "hostile organisation id",
-          [](std::vector<PersonelInfo>& v) { return Personel::QueryPersonelByPersonelOrgID(v, "x' OR '1'='1"); } },
+        {"persons of another organisation",
+         [](std::vector<PersonelInfo>& v) { return Personel::QueryPersonelByPersonelOrgID(v, "ORG-none"); }},
+        {"hostile organisation id",
+         [](std::vector<PersonelInfo>& v) { return Personel::QueryPersonelByPersonelOrgID(v, "x' OR '1'='1"); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        std::vector<PersonelInfo> got = { Person("caller's") };
+        std::vector<PersonelInfo> got = {Person("caller's")};
         ASSERT_TRUE(row.read(got));
-        EXPECT_EQ(Ids(got), (std::vector<std::string>{ "caller's" }));
+        EXPECT_EQ(Ids(got), (std::vector<std::string>{"caller's"}));
     }
     EXPECT_EQ(Personel::QueryFaceDBNameByPersonelID("P-none"), "");
 
     ASSERT_TRUE(Raw().Execute("DROP TABLE Personel"));
-    std::vector<PersonelInfo> got = { Person("caller's") };
+    std::vector<PersonelInfo> got = {Person("caller's")};
     EXPECT_FALSE(Personel::QueryAllPersonel(got));
     EXPECT_FALSE(Personel::QueryPersonelByPersonelOrgID(got, "ORG-1"));
-    EXPECT_EQ(Ids(got), (std::vector<std::string>{ "caller's" }));
+    EXPECT_EQ(Ids(got), (std::vector<std::string>{"caller's"}));
     EXPECT_EQ(Personel::QueryFaceDBNameByPersonelID("P1"), "");
     EXPECT_FALSE(Personel::AddPersonel(Person("P2")));
     EXPECT_FALSE(Personel::ModifyPersonelIndex(3, "P1"));
@@ -363,8 +361,8 @@ TEST_F(PersonelSessionTest, ACodingFailureWritesNothing)
         std::function<bool()> write;
     };
     const std::vector<Row> rows = {
-        { "add", [] { return Personel::AddPersonel(Person("P2", "ORG-1", "After")); } },
-        { "rewrite", [] { return Personel::ModifyPersonel(Person("P1", "ORG-1", "After")); } },
+        {"add", [] { return Personel::AddPersonel(Person("P2", "ORG-1", "After")); }},
+        {"rewrite", [] { return Personel::ModifyPersonel(Person("P1", "ORG-1", "After")); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -386,9 +384,9 @@ TEST_F(PersonelSessionTest, ListingAnOrganisationDerivesTheBindDeviceType)
         int expectedByOrg;
     };
     const std::vector<Row> rows = {
-        { "P1", "DEV-1", "101", 7, 1 },
-        { "P2", "DEV-2", "", 7, 2 },
-        { "P3", "", "102", 7, 7 },
+        {"P1", "DEV-1", "101", 7, 1},
+        {"P2", "DEV-2", "", 7, 2},
+        {"P3", "", "102", 7, 7},
     };
     for (const Row& row : rows) {
         PersonelInfo p = Person(row.id);
@@ -419,23 +417,24 @@ TEST_F(PersonelSessionTest, NarrowUpdatesAndDeletesTouchOnlyTheirRows)
         std::vector<std::pair<const char*, std::string>> expectedP1; // column -> stored text
     };
     const std::vector<Row> updates = {
-        { "face file name", [] { return Personel::ModifyFaceDBName("P1", "FaceTable20240101000000"); },
-          { { "FaceDBName", "FaceTable20240101000000" } } },
-        { "bound device and parent",
-          [] { return Personel::ModifyBindDeviceIDAndDeviceParentID("DEV-'9", "PARENT-8", "P1"); },
-          { { "BindDeviceID", "DEV-'9" }, { "DeviceParentID", "PARENT-8" } } },
-        { "parent", [] { return Personel::ModifyDeviceParentID("PARENT-7", "P1"); },
-          { { "DeviceParentID", "PARENT-7" } } },
-        { "bind type", [] { return Personel::ModifyBindDeviceType(2, "P1"); }, { { "BindDeviceType", "2" } } },
-        { "organisation", [] { return Personel::ModifyPersonelOrgIDAndORGID("P1", "ORG-2", 42); },
-          { { "PersonelOrgID", "ORG-2" }, { "ORGID", "42" } } },
-        { "index", [] { return Personel::ModifyPersonelIndex(17, "P1"); }, { { "PersonelIndex", "17" } } },
-        { "a person without a row", [] { return Personel::ModifyPersonelIndex(3, "P-none"); }, {} },
+        {"face file name",
+         [] { return Personel::ModifyFaceDBName("P1", "FaceTable20240101000000"); },
+         {{"FaceDBName", "FaceTable20240101000000"}}},
+        {"bound device and parent",
+         [] { return Personel::ModifyBindDeviceIDAndDeviceParentID("DEV-'9", "PARENT-8", "P1"); },
+         {{"BindDeviceID", "DEV-'9"}, {"DeviceParentID", "PARENT-8"}}},
+        {"parent", [] { return Personel::ModifyDeviceParentID("PARENT-7", "P1"); }, {{"DeviceParentID", "PARENT-7"}}},
+        {"bind type", [] { return Personel::ModifyBindDeviceType(2, "P1"); }, {{"BindDeviceType", "2"}}},
+        {"organisation",
+         [] { return Personel::ModifyPersonelOrgIDAndORGID("P1", "ORG-2", 42); },
+         {{"PersonelOrgID", "ORG-2"}, {"ORGID", "42"}}},
+        {"index", [] { return Personel::ModifyPersonelIndex(17, "P1"); }, {{"PersonelIndex", "17"}}},
+        {"a person without a row", [] { return Personel::ModifyPersonelIndex(3, "P-none"); }, {}},
     };
     ASSERT_TRUE(Personel::AddPersonel(Person("P1")));
     ASSERT_TRUE(Personel::AddPersonel(Person("P2")));
-    const std::vector<std::string> columns = { "FaceDBName", "BindDeviceID", "DeviceParentID", "BindDeviceType",
-                                               "PersonelOrgID", "ORGID", "PersonelIndex" };
+    const std::vector<std::string> columns = {"FaceDBName",    "BindDeviceID", "DeviceParentID", "BindDeviceType",
+                                              "PersonelOrgID", "ORGID",        "PersonelIndex"};
     std::vector<std::string> p2Before;
     for (const std::string& c : columns)
         p2Before.push_back(StoredPersonel(c, "P2"));
@@ -454,11 +453,10 @@ TEST_F(PersonelSessionTest, NarrowUpdatesAndDeletesTouchOnlyTheirRows)
         std::vector<std::string> left;
     };
     const std::vector<DeleteRow> deletes = {
-        { "one person", [] { return Personel::DeletePersonelByPersonelID("P3"); }, { "P1", "P2", "P4" } },
-        { "a person without a row", [] { return Personel::DeletePersonelByPersonelID("P-none"); },
-          { "P1", "P2", "P4" } },
-        { "an organisation", [] { return Personel::DeletePersonelByPersonelOrgID("ORG-1"); }, { "P1", "P4" } },
-        { "everybody", [] { return Personel::DeleteAllPersonel(); }, {} },
+        {"one person", [] { return Personel::DeletePersonelByPersonelID("P3"); }, {"P1", "P2", "P4"}},
+        {"a person without a row", [] { return Personel::DeletePersonelByPersonelID("P-none"); }, {"P1", "P2", "P4"}},
+        {"an organisation", [] { return Personel::DeletePersonelByPersonelOrgID("ORG-1"); }, {"P1", "P4"}},
+        {"everybody", [] { return Personel::DeleteAllPersonel(); }, {}},
     };
     ASSERT_TRUE(Personel::AddPersonel(Person("P3")));
     ASSERT_TRUE(Personel::AddPersonel(Person("P4", "ORG-3")));
@@ -478,11 +476,11 @@ TEST_F(PersonelSessionTest, SceneReadsOnlyItsExactTextsAndWritesThem)
         int scene;
     };
     const std::vector<ReadRow> reads = {
-        { "Resident", 1 }, { "NonResident", 2 }, { "resident", 0 }, { "Resident ", 0 }, { "", 0 },
+        {"Resident", 1}, {"NonResident", 2}, {"resident", 0}, {"Resident ", 0}, {"", 0},
     };
     for (const ReadRow& row : reads) {
         SCOPED_TRACE(row.stored);
-        ASSERT_TRUE(Raw().Execute("UPDATE Unit SET Value = ? WHERE Key = 'Scene'", { row.stored }));
+        ASSERT_TRUE(Raw().Execute("UPDATE Unit SET Value = ? WHERE Key = 'Scene'", {row.stored}));
         EXPECT_EQ(Doorward::UnitSession::QueryScene(), row.scene);
     }
 
@@ -490,7 +488,7 @@ TEST_F(PersonelSessionTest, SceneReadsOnlyItsExactTextsAndWritesThem)
         int scene;
         std::string stored;
     };
-    const std::vector<WriteRow> writes = { { 1, "Resident" }, { 2, "NonResident" }, { 3, "" }, { 0, "" } };
+    const std::vector<WriteRow> writes = {{1, "Resident"}, {2, "NonResident"}, {3, ""}, {0, ""}};
     for (const WriteRow& row : writes) {
         SCOPED_TRACE(row.scene);
         ASSERT_TRUE(Raw().Execute("UPDATE Unit SET Value = 'before' WHERE Key = 'Scene'"));
@@ -517,9 +515,9 @@ TEST_F(PersonelSessionTest, PhotoIsAddedWhenThePersonHasNoneAndUpdatedAfterwards
         int rowsAfter;
     };
     const std::vector<Row> rows = {
-        { "first photo adds the row", "photo-1", 1 },
-        { "second photo updates it", big, 1 },
-        { "hostile content", "x'); DROP TABLE PersonelPhoto; --", 1 },
+        {"first photo adds the row", "photo-1", 1},
+        {"second photo updates it", big, 1},
+        {"hostile content", "x'); DROP TABLE PersonelPhoto; --", 1},
     };
     std::string content = "stale";
     ASSERT_TRUE(Photo::QueryPersonelPhotoByPhotoHolderID(content, "P1"));

@@ -60,15 +60,15 @@ protected:
 TEST_F(PrivateDataSessionTest, ReplacingAPersonsTextsKeepsExactlyTheNewSet)
 {
     const std::string awkward = "it's\nline two\r\n'); DROP TABLE PersonelPrivateData; --";
-    ASSERT_TRUE(Replace("P2", { { 1, "other person" } }));
+    ASSERT_TRUE(Replace("P2", {{1, "other person"}}));
     struct Row {
         const char* name;
         std::map<int, std::string> texts;
     };
     const std::vector<Row> rows = {
-        { "two texts", { { 1, "first" }, { 2, awkward } } },
-        { "one text replaced", { { 2, std::string(100000, 'z') } } },
-        { "an empty set", {} },
+        {"two texts", {{1, "first"}, {2, awkward}}},
+        {"one text replaced", {{2, std::string(100000, 'z')}}},
+        {"an empty set", {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -77,15 +77,15 @@ TEST_F(PrivateDataSessionTest, ReplacingAPersonsTextsKeepsExactlyTheNewSet)
         for (const auto& text : row.texts)
             expected.emplace_back("P1", text.first, text.second);
         EXPECT_EQ(Of("P1"), expected);
-        EXPECT_EQ(Of("P2"), (std::vector<Key>{ Key("P2", 1, "other person") }));
+        EXPECT_EQ(Of("P2"), (std::vector<Key>{Key("P2", 1, "other person")}));
     }
     EXPECT_EQ(CountRows("PersonelPrivateData", "HolderID = 'P1'"), 0);
 
     // A failure in the middle of a replacement keeps the old texts.
-    ASSERT_TRUE(Replace("P1", { { 1, "old" } }));
+    ASSERT_TRUE(Replace("P1", {{1, "old"}}));
     RefuseRowsWhere("PersonelPrivateData", "INSERT", "NEW.PrivateIndex = 3");
-    EXPECT_FALSE(Replace("P1", { { 2, "new" }, { 3, "refused" } }));
-    EXPECT_EQ(Of("P1"), (std::vector<Key>{ Key("P1", 1, "old") }));
+    EXPECT_FALSE(Replace("P1", {{2, "new"}, {3, "refused"}}));
+    EXPECT_EQ(Of("P1"), (std::vector<Key>{Key("P1", 1, "old")}));
 }
 
 TEST_F(PrivateDataSessionTest, SingleRowReadsAndTheContentUpdate)
@@ -100,7 +100,7 @@ TEST_F(PrivateDataSessionTest, SingleRowReadsAndTheContentUpdate)
         std::string first; // the first matching row's content
         std::string last;  // the last matching row's content
     };
-    const std::vector<Row> rows = { { 1, true, "one", "one" }, { 2, true, "two", "two again" }, { 3, false, "", "" } };
+    const std::vector<Row> rows = {{1, true, "one", "one"}, {2, true, "two", "two again"}, {3, false, "", ""}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.index);
         std::string content = "stale";
@@ -110,15 +110,15 @@ TEST_F(PrivateDataSessionTest, SingleRowReadsAndTheContentUpdate)
         ASSERT_TRUE(PrivateData::QueryPrivateDataByHolderIDAndPrivateIndex(record, row.index, "P1"));
         const PersonelPrivateDataRecord expected =
             row.found ? Record("P1", row.index, row.last) : Record("caller", 77, "caller's"); // no row: as it was
-        EXPECT_EQ(Keys({ record }), Keys({ expected }));
+        EXPECT_EQ(Keys({record}), Keys({expected}));
     }
 
     // The update gives every row of the holder the content, whatever its index.
     ASSERT_TRUE(PrivateData::AddPrivateData(Record("P2", 1, "untouched")));
     ASSERT_TRUE(PrivateData::ModifyPrivateContent("P1", "same for all 'three'"));
-    EXPECT_EQ(Of("P1"), (std::vector<Key>{ Key("P1", 1, "same for all 'three'"), Key("P1", 2, "same for all 'three'"),
-                                           Key("P1", 2, "same for all 'three'") }));
-    EXPECT_EQ(Of("P2"), (std::vector<Key>{ Key("P2", 1, "untouched") }));
+    EXPECT_EQ(Of("P1"), (std::vector<Key>{Key("P1", 1, "same for all 'three'"), Key("P1", 2, "same for all 'three'"),
+                                          Key("P1", 2, "same for all 'three'")}));
+    EXPECT_EQ(Of("P2"), (std::vector<Key>{Key("P2", 1, "untouched")}));
 
     ASSERT_TRUE(PrivateData::DeleteAllPrivateData());
     EXPECT_EQ(CountRows("PersonelPrivateData"), 0);
@@ -127,10 +127,10 @@ TEST_F(PrivateDataSessionTest, SingleRowReadsAndTheContentUpdate)
 TEST_F(PrivateDataSessionTest, FailedReadsChangeNothing)
 {
     ASSERT_TRUE(PrivateData::AddPrivateData(Record("P1", 1, "one")));
-    std::vector<PersonelPrivateDataRecord> records = { Record("caller", 1, "kept") };
+    std::vector<PersonelPrivateDataRecord> records = {Record("caller", 1, "kept")};
     Rowvault::Testing::FailNext(Rowvault::Testing::Op::Query, "PersonelPrivateData", SQLITE_IOERR);
     EXPECT_FALSE(PrivateData::QueryPrivateDataByHolderID(records, "P1"));
-    EXPECT_EQ(Keys(records), Keys({ Record("caller", 1, "kept") }));
+    EXPECT_EQ(Keys(records), Keys({Record("caller", 1, "kept")}));
 
     std::string content = "caller's";
     Rowvault::Testing::FailNext(Rowvault::Testing::Op::Query, "PersonelPrivateData", SQLITE_IOERR);
@@ -140,7 +140,7 @@ TEST_F(PrivateDataSessionTest, FailedReadsChangeNothing)
     PersonelPrivateDataRecord record = Record("caller", 5, "kept");
     Rowvault::Testing::FailNext(Rowvault::Testing::Op::Query, "PersonelPrivateData", SQLITE_IOERR);
     EXPECT_FALSE(PrivateData::QueryPrivateDataByHolderIDAndPrivateIndex(record, 1, "P1"));
-    EXPECT_EQ(Keys({ record }), Keys({ Record("caller", 5, "kept") }));
+    EXPECT_EQ(Keys({record}), Keys({Record("caller", 5, "kept")}));
 }
 
 } // namespace

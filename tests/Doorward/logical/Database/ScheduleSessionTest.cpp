@@ -38,24 +38,29 @@ TEST(ScheduleTimeSegmentTest, ReadingKeepsOnlyWellFormedPieces)
         std::vector<std::string> spans;
     };
     const Row rows[] = {
-        { "empty text", "", {} },
-        { "two segments in order", "08:00:00-12:00:00;14:00:00-18:00:00",
-          { "08:00:00.000-12:00:00.000", "14:00:00.000-18:00:00.000" } },
-        { "piece without a dash is skipped", "08:00:00;09:00:00-10:00:00", { "09:00:00.000-10:00:00.000" } },
-        { "piece of three parts is skipped", "08:00:00-09:00:00-10:00:00;11:00:00-12:00:00",
-          { "11:00:00.000-12:00:00.000" } },
-        { "trailing and doubled separators add nothing", "08:00:00-09:00:00;;10:00:00-11:00:00;",
-          { "08:00:00.000-09:00:00.000", "10:00:00.000-11:00:00.000" } },
-        { "a piece with one empty side is skipped", "08:00:00-;-09:00:00;10:00:00-11:00:00",
-          { "10:00:00.000-11:00:00.000" } },
-        { "an hour out of range is dropped, not kept as a null segment", "25:00:00-26:00:00;08:00:00-09:00:00",
-          { "08:00:00.000-09:00:00.000" } },
-        { "one bad side drops the segment", "08:00:00-25:00:00", {} },
-        { "24:00:00 is no time of the day", "00:00:00-24:00:00", {} },
-        { "letters are no time", "ab:cd:ef-08:00:00", {} },
-        { "end before start is kept as written", "18:00:00-08:00:00", { "18:00:00.000-08:00:00.000" } },
-        { "a whole day", "00:00:00-23:59:59", { "00:00:00.000-23:59:59.000" } },
-        { "a doubled dash reads as one", "08:00:00--12:00:00", { "08:00:00.000-12:00:00.000" } },
+        {"empty text", "", {}},
+        {"two segments in order",
+         "08:00:00-12:00:00;14:00:00-18:00:00",
+         {"08:00:00.000-12:00:00.000", "14:00:00.000-18:00:00.000"}},
+        {"piece without a dash is skipped", "08:00:00;09:00:00-10:00:00", {"09:00:00.000-10:00:00.000"}},
+        {"piece of three parts is skipped",
+         "08:00:00-09:00:00-10:00:00;11:00:00-12:00:00",
+         {"11:00:00.000-12:00:00.000"}},
+        {"trailing and doubled separators add nothing",
+         "08:00:00-09:00:00;;10:00:00-11:00:00;",
+         {"08:00:00.000-09:00:00.000", "10:00:00.000-11:00:00.000"}},
+        {"a piece with one empty side is skipped",
+         "08:00:00-;-09:00:00;10:00:00-11:00:00",
+         {"10:00:00.000-11:00:00.000"}},
+        {"an hour out of range is dropped, not kept as a null segment",
+         "25:00:00-26:00:00;08:00:00-09:00:00",
+         {"08:00:00.000-09:00:00.000"}},
+        {"one bad side drops the segment", "08:00:00-25:00:00", {}},
+        {"24:00:00 is no time of the day", "00:00:00-24:00:00", {}},
+        {"letters are no time", "ab:cd:ef-08:00:00", {}},
+        {"end before start is kept as written", "18:00:00-08:00:00", {"18:00:00.000-08:00:00.000"}},
+        {"a whole day", "00:00:00-23:59:59", {"00:00:00.000-23:59:59.000"}},
+        {"a doubled dash reads as one", "08:00:00--12:00:00", {"08:00:00.000-12:00:00.000"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -80,13 +85,14 @@ TEST(ScheduleTimeSegmentTest, WritingJoinsTheTimesOnly)
         const char* text;
     };
     const Row rows[] = {
-        { "no segment", {}, "" },
-        { "one segment has no separator", { seg(QTime(8, 0), QTime(12, 0)) }, "08:00:00-12:00:00" },
-        { "two segments", { seg(QTime(8, 0), QTime(12, 0)), seg(QTime(14, 0), QTime(18, 0)) },
-          "08:00:00-12:00:00;14:00:00-18:00:00" },
-        { "milliseconds are not kept", { seg(QTime(8, 0, 0, 500), QTime(9, 30, 15, 999)) }, "08:00:00-09:30:15" },
-        { "end before start", { seg(QTime(18, 0), QTime(8, 0)) }, "18:00:00-08:00:00" },
-        { "the disabled day", { seg(QTime(0, 0), QTime(0, 0)) }, "00:00:00-00:00:00" },
+        {"no segment", {}, ""},
+        {"one segment has no separator", {seg(QTime(8, 0), QTime(12, 0))}, "08:00:00-12:00:00"},
+        {"two segments",
+         {seg(QTime(8, 0), QTime(12, 0)), seg(QTime(14, 0), QTime(18, 0))},
+         "08:00:00-12:00:00;14:00:00-18:00:00"},
+        {"milliseconds are not kept", {seg(QTime(8, 0, 0, 500), QTime(9, 30, 15, 999))}, "08:00:00-09:30:15"},
+        {"end before start", {seg(QTime(18, 0), QTime(8, 0))}, "18:00:00-08:00:00"},
+        {"the disabled day", {seg(QTime(0, 0), QTime(0, 0))}, "00:00:00-00:00:00"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -101,18 +107,18 @@ TEST(ScheduleTimeSegmentTest, WritingJoinsTheTimesOnly)
         for (size_t i = 0; i < back.size(); ++i) {
             const QTime start = row.segments[i].timeStart;
             const QTime end = row.segments[i].timeEnd;
-            EXPECT_EQ(back[i], ScheduleData(QTime(start.hour(), start.minute(), start.second()),
-                                            QTime(end.hour(), end.minute(), end.second()),
-                                            ScheduleData::kItemTypeOpen, 0));
+            EXPECT_EQ(back[i],
+                      ScheduleData(QTime(start.hour(), start.minute(), start.second()),
+                                   QTime(end.hour(), end.minute(), end.second()), ScheduleData::kItemTypeOpen, 0));
         }
     }
 }
 
 TEST(ScheduleTimeSegmentTest, ReadingAppendsToTheList)
 {
-    std::vector<ScheduleData> segments = { ScheduleData(QTime(1, 0), QTime(2, 0), ScheduleData::kItemTypeOpen, 0) };
+    std::vector<ScheduleData> segments = {ScheduleData(QTime(1, 0), QTime(2, 0), ScheduleData::kItemTypeOpen, 0)};
     StringToTimeSegments(segments, "03:00:00-04:00:00");
-    EXPECT_EQ(Spans(segments), (std::vector<std::string>{ "01:00:00.000-02:00:00.000", "03:00:00.000-04:00:00.000" }));
+    EXPECT_EQ(Spans(segments), (std::vector<std::string>{"01:00:00.000-02:00:00.000", "03:00:00.000-04:00:00.000"}));
 }
 
 class ScheduleSessionTest : public DoorwardTest::CAccessDBTest {
@@ -196,11 +202,11 @@ TEST_F(ScheduleSessionTest, HolidayDatesRoundTripBefore1970AndAfter2038)
         QDate end;
     };
     const Row rows[] = {
-        { "an ordinary span", QDate(2024, 10, 1), QDate(2024, 10, 7) },
-        { "before 1970", QDate(1969, 7, 20), QDate(1969, 12, 31) },
-        { "across 1970", QDate(1969, 12, 31), QDate(1970, 1, 2) },
-        { "after 2038", QDate(2038, 1, 19), QDate(2040, 2, 29) },
-        { "beyond unsigned 32 bits", QDate(2106, 2, 8), QDate(2200, 1, 1) },
+        {"an ordinary span", QDate(2024, 10, 1), QDate(2024, 10, 7)},
+        {"before 1970", QDate(1969, 7, 20), QDate(1969, 12, 31)},
+        {"across 1970", QDate(1969, 12, 31), QDate(1970, 1, 2)},
+        {"after 2038", QDate(2038, 1, 19), QDate(2040, 2, 29)},
+        {"beyond unsigned 32 bits", QDate(2106, 2, 8), QDate(2200, 1, 1)},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -213,7 +219,7 @@ TEST_F(ScheduleSessionTest, HolidayDatesRoundTripBefore1970AndAfter2038)
         // The column keeps the plain decimal text.
         Rowvault::CSQLite3Recordset raw;
         ASSERT_TRUE(Raw().Query("SELECT start_date, end_date FROM ACCScheduleHoliday WHERE holiday_guid = ?",
-                                { "H-" + group }, raw));
+                                {"H-" + group}, raw));
         EXPECT_EQ(raw.GetString(0), std::to_string(start));
         EXPECT_EQ(raw.GetString(1), std::to_string(end));
 
@@ -235,18 +241,18 @@ TEST_F(ScheduleSessionTest, HolidayDateTextsThatAreNoNumberReadAsZero)
         int64_t expected;
     };
     const Row rows[] = {
-        { "letters", "abc", 0 },
-        { "a number followed by letters", "86400x", 0 },
-        { "blank around a number", " 86400", 0 },
-        { "empty", "", 0 },
-        { "a negative number", "-86400", -86400 },
-        { "beyond 64 bits", "99999999999999999999", 0 },
+        {"letters", "abc", 0},
+        {"a number followed by letters", "86400x", 0},
+        {"blank around a number", " 86400", 0},
+        {"empty", "", 0},
+        {"a negative number", "-86400", -86400},
+        {"beyond 64 bits", "99999999999999999999", 0},
     };
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string guid = "H" + std::to_string(++n);
-        ASSERT_TRUE(Raw().Execute("INSERT INTO ACCScheduleHoliday VALUES(?, 'G', 1, ?, '0', '')", { guid, row.text }));
+        ASSERT_TRUE(Raw().Execute("INSERT INTO ACCScheduleHoliday VALUES(?, 'G', 1, ?, '0', '')", {guid, row.text}));
         std::vector<ScheduleHolidayInfo> got;
         ASSERT_TRUE(ACCScheduleHolidaySession::QueryHolidayByHolidayGroupGuid(got, "G"));
         ASSERT_EQ(got.size(), static_cast<size_t>(n));
@@ -263,11 +269,11 @@ TEST_F(ScheduleSessionTest, HolidayOperationsKeyedByAnEmptyGuidRunNothing)
     ASSERT_TRUE(ACCScheduleHolidaySession::AddHoliday(Holiday("H1", "G1", 0, 86400)));
     ASSERT_TRUE(ACCScheduleHolidaySession::AddHoliday(Holiday("H2", "", 0, 86400)));
 
-    std::vector<ScheduleHolidayInfo> holidays = { Holiday("kept", "kept", 1, 2) };
+    std::vector<ScheduleHolidayInfo> holidays = {Holiday("kept", "kept", 1, 2)};
     EXPECT_FALSE(ACCScheduleHolidaySession::QueryHolidayByHolidayGroupGuid(holidays, ""));
     ASSERT_EQ(holidays.size(), 1u);
     EXPECT_EQ(holidays[0].holiday_guid, "kept");
-    std::map<std::string, bool> guids = { { "kept", true } };
+    std::map<std::string, bool> guids = {{"kept", true}};
     EXPECT_FALSE(ACCScheduleHolidaySession::QueryHolidayGuidsByHolidayGroupGuid(guids, ""));
     EXPECT_EQ(guids.size(), 1u);
     EXPECT_FALSE(ACCScheduleHolidaySession::DeleteHolidayByHolidayGuid(""));
@@ -278,7 +284,7 @@ TEST_F(ScheduleSessionTest, HolidayOperationsKeyedByAnEmptyGuidRunNothing)
     EXPECT_TRUE(ACCScheduleHolidaySession::QueryHolidayByHolidayGroupGuid(holidays, "G-none"));
     EXPECT_TRUE(holidays.empty());
     EXPECT_TRUE(ACCScheduleHolidaySession::QueryHolidayGuidsByHolidayGroupGuid(guids, "G1"));
-    EXPECT_EQ(guids, (std::map<std::string, bool>{ { "H1", true } }));
+    EXPECT_EQ(guids, (std::map<std::string, bool>{{"H1", true}}));
 
     // A modify changes dates and segments only; the holiday keeps its group and number.
     ScheduleHolidayInfo moved = Holiday("H1", "G-other", 86400, 172800);
@@ -312,66 +318,66 @@ struct RewriteFamily {
 std::vector<RewriteFamily> RewriteFamilies()
 {
     return {
-        { "holiday groups", "ACCScheduleHolidayGroup", "holiday_group_guid",
-          [](const std::string& k) { return ACCScheduleHolidayGroupSession::AddHolidayGroup(Group(k, "n" + k, 1)); },
-          [](const std::vector<std::string>& keys) {
-              std::vector<ScheduleHolidayGroupInfo> rows;
-              for (const std::string& k : keys)
-                  rows.push_back(Group(k, "new " + k, 2));
-              return ACCScheduleHolidayGroupSession::ReplaceAllHolidayGroup(rows);
-          },
-          [](std::vector<std::string>& keys) {
-              std::vector<ScheduleHolidayGroupInfo> rows;
-              const bool ok = ACCScheduleHolidayGroupSession::QueryAllHolidayGroup(rows);
-              for (const ScheduleHolidayGroupInfo& r : rows)
-                  keys.push_back(r.holiday_group_guid);
-              return ok;
-          } },
-        { "holidays", "ACCScheduleHoliday", "holiday_guid",
-          [](const std::string& k) { return ACCScheduleHolidaySession::AddHoliday(Holiday(k, "G", 0, 1)); },
-          [](const std::vector<std::string>& keys) {
-              std::vector<ScheduleHolidayInfo> rows;
-              for (const std::string& k : keys)
-                  rows.push_back(Holiday(k, "G", 5, 6));
-              return ACCScheduleHolidaySession::ReplaceAllHoliday(rows);
-          },
-          [](std::vector<std::string>& keys) {
-              std::vector<ScheduleHolidayInfo> rows;
-              const bool ok = ACCScheduleHolidaySession::QueryHolidayByHolidayGroupGuid(rows, "G");
-              for (const ScheduleHolidayInfo& r : rows)
-                  keys.push_back(r.holiday_guid);
-              return ok;
-          } },
-        { "templates", "ACCSchedule", "schedule_guid",
-          [](const std::string& k) { return ACCScheduleSession::AddSchedule(Template(k, "n" + k, 1)); },
-          [](const std::vector<std::string>& keys) {
-              std::vector<ScheduleInfo> rows;
-              for (const std::string& k : keys)
-                  rows.push_back(Template(k, "new " + k, 2));
-              return ACCScheduleSession::ReplaceAllSchedule(rows);
-          },
-          [](std::vector<std::string>& keys) {
-              std::vector<ScheduleInfo> rows;
-              const bool ok = ACCScheduleSession::QueryAllSchedule(rows);
-              for (const ScheduleInfo& r : rows)
-                  keys.push_back(r.schedule_guid);
-              return ok;
-          } },
-        { "week plans", "ACCScheduleWeekPlan", "week_time_guid",
-          [](const std::string& k) { return ACCScheduleWeekPlanSession::AddWeekPlan(Plan(k, "n" + k, 1)); },
-          [](const std::vector<std::string>& keys) {
-              std::vector<ScheduleWeekPlanInfo> rows;
-              for (const std::string& k : keys)
-                  rows.push_back(Plan(k, "new " + k, 2));
-              return ACCScheduleWeekPlanSession::ReplaceAllWeekPlan(rows);
-          },
-          [](std::vector<std::string>& keys) {
-              std::vector<ScheduleWeekPlanInfo> rows;
-              const bool ok = ACCScheduleWeekPlanSession::QueryAllWeekPlan(rows);
-              for (const ScheduleWeekPlanInfo& r : rows)
-                  keys.push_back(r.week_time_guid);
-              return ok;
-          } },
+        {"holiday groups", "ACCScheduleHolidayGroup", "holiday_group_guid",
+         [](const std::string& k) { return ACCScheduleHolidayGroupSession::AddHolidayGroup(Group(k, "n" + k, 1)); },
+         [](const std::vector<std::string>& keys) {
+             std::vector<ScheduleHolidayGroupInfo> rows;
+             for (const std::string& k : keys)
+                 rows.push_back(Group(k, "new " + k, 2));
+             return ACCScheduleHolidayGroupSession::ReplaceAllHolidayGroup(rows);
+         },
+         [](std::vector<std::string>& keys) {
+             std::vector<ScheduleHolidayGroupInfo> rows;
+             const bool ok = ACCScheduleHolidayGroupSession::QueryAllHolidayGroup(rows);
+             for (const ScheduleHolidayGroupInfo& r : rows)
+                 keys.push_back(r.holiday_group_guid);
+             return ok;
+         }},
+        {"holidays", "ACCScheduleHoliday", "holiday_guid",
+         [](const std::string& k) { return ACCScheduleHolidaySession::AddHoliday(Holiday(k, "G", 0, 1)); },
+         [](const std::vector<std::string>& keys) {
+             std::vector<ScheduleHolidayInfo> rows;
+             for (const std::string& k : keys)
+                 rows.push_back(Holiday(k, "G", 5, 6));
+             return ACCScheduleHolidaySession::ReplaceAllHoliday(rows);
+         },
+         [](std::vector<std::string>& keys) {
+             std::vector<ScheduleHolidayInfo> rows;
+             const bool ok = ACCScheduleHolidaySession::QueryHolidayByHolidayGroupGuid(rows, "G");
+             for (const ScheduleHolidayInfo& r : rows)
+                 keys.push_back(r.holiday_guid);
+             return ok;
+         }},
+        {"templates", "ACCSchedule", "schedule_guid",
+         [](const std::string& k) { return ACCScheduleSession::AddSchedule(Template(k, "n" + k, 1)); },
+         [](const std::vector<std::string>& keys) {
+             std::vector<ScheduleInfo> rows;
+             for (const std::string& k : keys)
+                 rows.push_back(Template(k, "new " + k, 2));
+             return ACCScheduleSession::ReplaceAllSchedule(rows);
+         },
+         [](std::vector<std::string>& keys) {
+             std::vector<ScheduleInfo> rows;
+             const bool ok = ACCScheduleSession::QueryAllSchedule(rows);
+             for (const ScheduleInfo& r : rows)
+                 keys.push_back(r.schedule_guid);
+             return ok;
+         }},
+        {"week plans", "ACCScheduleWeekPlan", "week_time_guid",
+         [](const std::string& k) { return ACCScheduleWeekPlanSession::AddWeekPlan(Plan(k, "n" + k, 1)); },
+         [](const std::vector<std::string>& keys) {
+             std::vector<ScheduleWeekPlanInfo> rows;
+             for (const std::string& k : keys)
+                 rows.push_back(Plan(k, "new " + k, 2));
+             return ACCScheduleWeekPlanSession::ReplaceAllWeekPlan(rows);
+         },
+         [](std::vector<std::string>& keys) {
+             std::vector<ScheduleWeekPlanInfo> rows;
+             const bool ok = ACCScheduleWeekPlanSession::QueryAllWeekPlan(rows);
+             for (const ScheduleWeekPlanInfo& r : rows)
+                 keys.push_back(r.week_time_guid);
+             return ok;
+         }},
     };
 }
 
@@ -385,21 +391,21 @@ TEST_F(ScheduleSessionTest, AFailedWholeTableRewriteKeepsTheOldRows)
 
         // The second of three new rows is refused: nothing of the rewrite may stay.
         RefuseRowsWhere(family.table, "INSERT", "NEW." + std::string(family.key) + " = 'NEW-2'");
-        EXPECT_FALSE(family.replace({ "NEW-1", "NEW-2", "NEW-3" }));
+        EXPECT_FALSE(family.replace({"NEW-1", "NEW-2", "NEW-3"}));
         EXPECT_EQ(TableText(family.table, family.key), before);
 
         // A refused delete fails the rewrite as well.
         RefuseRowsWhere(family.table, "DELETE", "1");
-        EXPECT_FALSE(family.replace({ "NEW-1" }));
+        EXPECT_FALSE(family.replace({"NEW-1"}));
         EXPECT_EQ(TableText(family.table, family.key), before);
         ASSERT_TRUE(Raw().Execute("DROP TRIGGER refuse_DELETE_" + std::string(family.table)));
 
         // The connection is usable again, and a sound rewrite replaces the rows.
-        EXPECT_TRUE(family.replace({ "NEW-1", "NEW-3" }));
+        EXPECT_TRUE(family.replace({"NEW-1", "NEW-3"}));
         std::vector<std::string> keys;
         EXPECT_TRUE(family.readKeys(keys));
         std::sort(keys.begin(), keys.end());
-        EXPECT_EQ(keys, (std::vector<std::string>{ "NEW-1", "NEW-3" }));
+        EXPECT_EQ(keys, (std::vector<std::string>{"NEW-1", "NEW-3"}));
     }
 }
 
@@ -425,7 +431,7 @@ TEST_F(ScheduleSessionTest, TextsSurviveQuotesAndHostileValues)
     EXPECT_EQ(gotGroup.mark, mark);
     EXPECT_EQ(gotGroup.holiday_group_index, 4);
 
-    std::vector<ScheduleInfo> schedules = { Template("stale", "stale", 0) };
+    std::vector<ScheduleInfo> schedules = {Template("stale", "stale", 0)};
     ASSERT_TRUE(ACCScheduleSession::QueryAllSchedule(schedules));
     ASSERT_EQ(schedules.size(), 1u) << "the list is emptied before reading";
     EXPECT_EQ(schedules[0].schedule_name, name);
@@ -465,7 +471,7 @@ TEST_F(ScheduleSessionTest, LookupsAndModifiesOfMissingRows)
 
     // A missing table is a failure, and the readers' lists come back empty.
     ASSERT_TRUE(Raw().Execute("DROP TABLE ACCSchedule"));
-    std::vector<ScheduleInfo> schedules = { Template("stale", "stale", 0) };
+    std::vector<ScheduleInfo> schedules = {Template("stale", "stale", 0)};
     EXPECT_FALSE(ACCScheduleSession::QueryAllSchedule(schedules));
     EXPECT_TRUE(schedules.empty());
     EXPECT_FALSE(ACCScheduleSession::AddSchedule(Template("S1", "x", 1)));

@@ -206,7 +206,9 @@ TEST_F(BlacklistDownloadTest, PicturesNeverLeaveTheirFolder)
         const char* name;
         std::string id;
     };
-    const Row rows[] = {{"a parent step", "../evil"}, {"a slash", "a/b"}, {"a drive", "c:x"},
+    const Row rows[] = {{"a parent step", "../evil"},
+                        {"a slash", "a/b"},
+                        {"a drive", "c:x"},
                         {"a path beyond 260 bytes", std::string(300, 'a')}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

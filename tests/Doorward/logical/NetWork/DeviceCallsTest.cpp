@@ -118,12 +118,15 @@ TEST_F(DeviceCallsTest, ModellingFailuresMapToPersonsAndTexts)
     EXPECT_FALSE(mgr.GetModelingFailRecords("offline-or-unknown"));
     mgr.SyncUnregisterObserver(&notices);
 
-    const char* texts[] = {"Invalid", "Failed to read the image file", "Failed to open the image file",
-                           "Insufficient memory", "Model failed.", "The proportion of the pupillary distance is small",
+    const char* texts[] = {"Invalid",
+                           "Failed to read the image file",
+                           "Failed to open the image file",
+                           "Insufficient memory",
+                           "Model failed.",
+                           "The proportion of the pupillary distance is small",
                            "Card permissions do not exist"};
     for (int code = -1; code <= 7; ++code)
-        EXPECT_EQ(Doorward::CModelFailRecordManager::GetModelErrorText(code),
-                  code >= 0 && code <= 6 ? texts[code] : "")
+        EXPECT_EQ(Doorward::CModelFailRecordManager::GetModelErrorText(code), code >= 0 && code <= 6 ? texts[code] : "")
             << code;
 
     // A manager that is gone no longer takes records: the gateway holds no stale callback.
@@ -132,7 +135,8 @@ TEST_F(DeviceCallsTest, ModellingFailuresMapToPersonsAndTexts)
     Gantry::struGantryDevTarget target;
     std::memset(&target, 0, sizeof(target));
     std::strcpy(target.szDevId, "dev-A");
-    ASSERT_EQ(Gantry::Gantry_SetDevConfig(target, "<table><head version=\"1.0\"/><params configCmd=\"9203\"/></table>"), 0);
+    ASSERT_EQ(Gantry::Gantry_SetDevConfig(target, "<table><head version=\"1.0\"/><params configCmd=\"9203\"/></table>"),
+              0);
     Settle();
 }
 

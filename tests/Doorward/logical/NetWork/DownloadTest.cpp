@@ -100,18 +100,22 @@ TEST_F(CDownloadTest, FailureRoadsGiveTheirStatesCodesAndRows)
     };
     const Row rows[] = {
         {"device offline", [](Site::CSite& s) { s.SetOnline("dev-A", false); }, true, 1, 3, 2, 2, 0},
-        {"document refused", [](Site::CSite& s) { s.EditScript("dev-A", [](Site::DeviceScript& d) { d.refuseCode = 4; }); },
-         true, 1, 3, 2, 2, 0},
+        {"document refused",
+         [](Site::CSite& s) { s.EditScript("dev-A", [](Site::DeviceScript& d) { d.refuseCode = 4; }); }, true, 1, 3, 2,
+         2, 0},
         {"card refused by the device",
          [](Site::CSite& s) {
              s.EditScript("dev-A", [](Site::DeviceScript& d) { d.cardErrors["1"] = {5, "card store full"}; });
          },
          true, 1, 1, 1, 0, 1},
         {"fingerprint refused",
-         [](Site::CSite& s) { s.EditScript("dev-A", [](Site::DeviceScript& d) { d.fingerErrors["1"] = {4, ""}; }); },
+         [](Site::CSite& s) { s.EditScript("dev-A", [](Site::DeviceScript& d) {
+                                  d.fingerErrors["1"] = {4, ""};
+                              }); },
          true, 2, 2, 0, 1, 1},
-        {"reply dropped", [](Site::CSite& s) { s.EditScript("dev-A", [](Site::DeviceScript& d) { d.dropReplies = true; }); },
-         false, 0, 0, 2, 2, 0},
+        {"reply dropped",
+         [](Site::CSite& s) { s.EditScript("dev-A", [](Site::DeviceScript& d) { d.dropReplies = true; }); }, false, 0,
+         0, 2, 2, 0},
         {"replies duplicated",
          [](Site::CSite& s) { s.EditScript("dev-A", [](Site::DeviceScript& d) { d.duplicateReplies = true; }); }, true,
          0, 0, 0, 0, 0},
@@ -320,7 +324,13 @@ TEST_F(CDownloadTest, ThePlanSendsWhatTheDownloadKindAsks)
     // Card 1 unchanged (0), card 2 changed (2), card 3 marked for removal; the device held 1 and 3.
     const Row rows[] = {
         {"changes only: the unchanged card stays home", true, false, 3002, {"2"}, {"3"}, {"1", "2"}, -100},
-        {"full: every card of the group, the removal by leaving it out", false, false, 3001, {"1", "2"}, {}, {"1", "2"},
+        {"full: every card of the group, the removal by leaving it out",
+         false,
+         false,
+         3001,
+         {"1", "2"},
+         {},
+         {"1", "2"},
          -100},
         {"removal download of a deleted group", true, true, 3002, {"2"}, {"3"}, {"1", "2"}, -100},
     };

@@ -91,8 +91,12 @@ protected:
         Site().EditAccess(device, [&](Site::AccessState& st, const Site::DeviceLayout&) {
             Site::CardRecord& c = st.cards[cardNo];
             c.cardNo = cardNo;
-            c.attributes = {{"cardNo", cardNo}, {"userName", name}, {"employeeNo", employeeNo}, {"cardType", "1"},
-                            {"passwd", "1234"}, {"beginTime", "2024-01-01 00:00:00"},
+            c.attributes = {{"cardNo", cardNo},
+                            {"userName", name},
+                            {"employeeNo", employeeNo},
+                            {"cardType", "1"},
+                            {"passwd", "1234"},
+                            {"beginTime", "2024-01-01 00:00:00"},
                             {"endTime", "2030-12-31 23:59:59"}};
         });
     }
@@ -195,10 +199,10 @@ TEST_F(ImportTest, NamesakesAndEmployeeNumbers)
 {
     AddCard(1); // "Person 1" holds card 1
     LoadStores({1});
-    PutCard("500", "Person 1", "0");  // given to the namesake
-    PutCard("501", "Person 1", "7");  // a namesake with an employee number: refused
-    PutCard("502", "");               // no name, no card: a person named after the card
-    PutCard("1", "Person 9");         // card 1 moves to a new person
+    PutCard("500", "Person 1", "0"); // given to the namesake
+    PutCard("501", "Person 1", "7"); // a namesake with an employee number: refused
+    PutCard("502", "");              // no name, no card: a person named after the card
+    PutCard("1", "Person 9");        // card 1 moves to a new person
     EXPECT_EQ(Run(), 1);
     auto p1 = Persons().GetPersonelByName("Person 1");
     ASSERT_TRUE(p1);
@@ -236,7 +240,8 @@ TEST_F(ImportTest, CardAndPersonLimitsAtTheirBoundaries)
 
     // Room for exactly one more person.
     auto* config = Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance();
-    config->SetCustomValue(Viewhub::CCustomConfigMgr::kKeyMaxPersonelCount, std::to_string(Persons().GetPersonelCount() + 1));
+    config->SetCustomValue(Viewhub::CCustomConfigMgr::kKeyMaxPersonelCount,
+                           std::to_string(Persons().GetPersonelCount() + 1));
     config->SetCustomValue(Viewhub::CCustomConfigMgr::kKeyMaxCardCount, "100000");
     Site().EditAccess("dev-A", [](Site::AccessState& st, const Site::DeviceLayout&) { st.cards.clear(); });
     PutCard("700", "First");

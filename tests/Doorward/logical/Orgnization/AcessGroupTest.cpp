@@ -76,11 +76,11 @@ protected:
 
     int ObjectRows(const std::string& groupId)
     {
-        return CountRows("AccessGroupObject", "AccessGroupID = ?", { groupId });
+        return CountRows("AccessGroupObject", "AccessGroupID = ?", {groupId});
     }
     int PersonRows(const std::string& groupId)
     {
-        return CountRows("AccessGroupPersonel", "AccessGroupID = ?", { groupId });
+        return CountRows("AccessGroupPersonel", "AccessGroupID = ?", {groupId});
     }
 };
 
@@ -99,54 +99,180 @@ TEST_F(AcessGroupTest, ChangesWriteFirstThenMemoryThenNotice)
         Check check;
     };
     const Row rows[] = {
-        {"adding a held door", "", "", [](CAcessGroup& g) { return g.AddDoor(7, "devB", false); }, false, {}, 2, 1,
+        {"adding a held door",
+         "",
+         "",
+         [](CAcessGroup& g) { return g.AddDoor(7, "devB", false); },
+         false,
+         {},
+         2,
+         1,
          [](CAcessGroup& g) { EXPECT_EQ(g.GetDoorDeviceID(7), "devA"); }},
-        {"adding a door", "", "", [](CAcessGroup& g) { return g.AddDoor(2, "devA", true); }, true, {1}, 3, 1,
+        {"adding a door",
+         "",
+         "",
+         [](CAcessGroup& g) { return g.AddDoor(2, "devA", true); },
+         true,
+         {1},
+         3,
+         1,
          [](CAcessGroup& g) { EXPECT_EQ(g.GetDoorDeviceID(2), "devA"); }},
-        {"adding a door the table refuses", "AccessGroupObject", "INSERT",
-         [](CAcessGroup& g) { return g.AddDoor(3, "devA", false); }, false, {}, 2, 1,
+        {"adding a door the table refuses",
+         "AccessGroupObject",
+         "INSERT",
+         [](CAcessGroup& g) { return g.AddDoor(3, "devA", false); },
+         false,
+         {},
+         2,
+         1,
          [](CAcessGroup& g) { EXPECT_FALSE(g.HasDoor(3)); }},
-        {"adding a held whole device", "", "", [](CAcessGroup& g) { return g.AddDevice("devW", false); }, false, {}, 2,
-         1, [](CAcessGroup& g) { EXPECT_TRUE(g.HasDevice("devW")); }},
-        {"adding a person without notice", "", "", [](CAcessGroup& g) { return g.AddPersonel("P2", false, false); },
-         true, {}, 2, 2, [](CAcessGroup& g) { EXPECT_TRUE(g.HasPersonel("P2")); }},
-        {"adding a held person", "", "", [](CAcessGroup& g) { return g.AddPersonel("P1", true, true); }, false, {}, 2,
-         1, nullptr},
-        {"removing a person the table refuses", "AccessGroupPersonel", "DELETE",
-         [](CAcessGroup& g) { return g.RemovePersonel("P1", true); }, false, {}, 2, 1,
+        {"adding a held whole device",
+         "",
+         "",
+         [](CAcessGroup& g) { return g.AddDevice("devW", false); },
+         false,
+         {},
+         2,
+         1,
+         [](CAcessGroup& g) { EXPECT_TRUE(g.HasDevice("devW")); }},
+        {"adding a person without notice",
+         "",
+         "",
+         [](CAcessGroup& g) { return g.AddPersonel("P2", false, false); },
+         true,
+         {},
+         2,
+         2,
+         [](CAcessGroup& g) { EXPECT_TRUE(g.HasPersonel("P2")); }},
+        {"adding a held person",
+         "",
+         "",
+         [](CAcessGroup& g) { return g.AddPersonel("P1", true, true); },
+         false,
+         {},
+         2,
+         1,
+         nullptr},
+        {"removing a person the table refuses",
+         "AccessGroupPersonel",
+         "DELETE",
+         [](CAcessGroup& g) { return g.RemovePersonel("P1", true); },
+         false,
+         {},
+         2,
+         1,
          [](CAcessGroup& g) { EXPECT_TRUE(g.HasPersonel("P1")); }},
-        {"removing a person", "", "", [](CAcessGroup& g) { return g.RemovePersonel("P1", true); }, true, {6}, 2, 0,
+        {"removing a person",
+         "",
+         "",
+         [](CAcessGroup& g) { return g.RemovePersonel("P1", true); },
+         true,
+         {6},
+         2,
+         0,
          [](CAcessGroup& g) { EXPECT_FALSE(g.HasPersonel("P1")); }},
         {"removing a door not held", "", "", [](CAcessGroup& g) { return g.RemoveDoor(8); }, false, {}, 2, 1, nullptr},
-        {"removing a whole device", "", "", [](CAcessGroup& g) { return g.RemoveDevice("devW"); }, true, {4}, 1, 1,
+        {"removing a whole device",
+         "",
+         "",
+         [](CAcessGroup& g) { return g.RemoveDevice("devW"); },
+         true,
+         {4},
+         1,
+         1,
          [](CAcessGroup& g) { EXPECT_FALSE(g.HasDevice("devW")); }},
-        {"renaming to the current name", "", "", [](CAcessGroup& g) { return g.SetGroupName("Group"); }, false, {}, 2,
-         1, nullptr},
-        {"renaming refused by the table", "AccessGroup", "UPDATE",
-         [](CAcessGroup& g) { return g.SetGroupName("New"); }, false, {}, 2, 1,
+        {"renaming to the current name",
+         "",
+         "",
+         [](CAcessGroup& g) { return g.SetGroupName("Group"); },
+         false,
+         {},
+         2,
+         1,
+         nullptr},
+        {"renaming refused by the table",
+         "AccessGroup",
+         "UPDATE",
+         [](CAcessGroup& g) { return g.SetGroupName("New"); },
+         false,
+         {},
+         2,
+         1,
          [](CAcessGroup& g) { EXPECT_EQ(g.GetGroupName(), "Group"); }},
-        {"renaming", "", "", [](CAcessGroup& g) { return g.SetGroupName("New"); }, true, {8}, 2, 1,
+        {"renaming",
+         "",
+         "",
+         [](CAcessGroup& g) { return g.SetGroupName("New"); },
+         true,
+         {8},
+         2,
+         1,
          [](CAcessGroup& g) { EXPECT_EQ(g.GetGroupName(), "New"); }},
-        {"a new template", "", "", [](CAcessGroup& g) { return g.SetPlanTemplate("T9"); }, true, {7}, 2, 1,
+        {"a new template",
+         "",
+         "",
+         [](CAcessGroup& g) { return g.SetPlanTemplate("T9"); },
+         true,
+         {7},
+         2,
+         1,
          [](CAcessGroup& g) { EXPECT_EQ(g.GetPlanTemplate(), "T9"); }},
-        {"a new remark posts nothing", "", "", [](CAcessGroup& g) { return g.SetRemark("r2"); }, true, {}, 2, 1,
+        {"a new remark posts nothing",
+         "",
+         "",
+         [](CAcessGroup& g) { return g.SetRemark("r2"); },
+         true,
+         {},
+         2,
+         1,
          [](CAcessGroup& g) { EXPECT_EQ(g.GetRemark(), "r2"); }},
-        {"the current download state is announced again", "", "",
-         [](CAcessGroup& g) { return g.SetDownloadStatus(1); }, true, {9}, 2, 1,
+        {"the current download state is announced again",
+         "",
+         "",
+         [](CAcessGroup& g) { return g.SetDownloadStatus(1); },
+         true,
+         {9},
+         2,
+         1,
          [](CAcessGroup& g) { EXPECT_EQ(g.GetDownloadStatus(), 1); }},
-        {"a download state the table refuses", "AccessGroup", "UPDATE",
-         [](CAcessGroup& g) { return g.SetDownloadStatus(2); }, false, {}, 2, 1,
+        {"a download state the table refuses",
+         "AccessGroup",
+         "UPDATE",
+         [](CAcessGroup& g) { return g.SetDownloadStatus(2); },
+         false,
+         {},
+         2,
+         1,
          [](CAcessGroup& g) { EXPECT_EQ(g.GetDownloadStatus(), 1); }},
-        {"an organisation text the table refuses", "AccessGroup", "UPDATE",
-         [](CAcessGroup& g) { return g.SetOrgnizationGuid("org1@org2", 2); }, false, {}, 2, 1,
+        {"an organisation text the table refuses",
+         "AccessGroup",
+         "UPDATE",
+         [](CAcessGroup& g) { return g.SetOrgnizationGuid("org1@org2", 2); },
+         false,
+         {},
+         2,
+         1,
          [](CAcessGroup& g) { EXPECT_EQ(g.GetOrgnizationGuid(), "org1"); }},
-        {"removing all members when the object rows are refused", "AccessGroupObject", "DELETE",
-         [](CAcessGroup& g) { return g.RemoveAllMembers(); }, false, {}, 2, 1,
+        {"removing all members when the object rows are refused",
+         "AccessGroupObject",
+         "DELETE",
+         [](CAcessGroup& g) { return g.RemoveAllMembers(); },
+         false,
+         {},
+         2,
+         1,
          [](CAcessGroup& g) {
              EXPECT_TRUE(g.HasPersonel("P1"));
              EXPECT_TRUE(g.HasDoor(7));
          }},
-        {"removing all members", "", "", [](CAcessGroup& g) { return g.RemoveAllMembers(); }, true, {10}, 0, 0,
+        {"removing all members",
+         "",
+         "",
+         [](CAcessGroup& g) { return g.RemoveAllMembers(); },
+         true,
+         {10},
+         0,
+         0,
          [](CAcessGroup& g) {
              std::vector<AccessGroupDoorRecord> doors;
              g.GetDoors(doors);
@@ -206,7 +332,7 @@ TEST_F(AcessGroupTest, NoticesCarryTheirFields)
         EXPECT_EQ(params[i].nDownloadStatus, expected[i].status);
         EXPECT_EQ(params[i].bNewGroup, expected[i].newGroup);
     }
-    EXPECT_EQ(CountRows("AccessGroup", "AcessGroupID = ? AND DownloadStatus = 4", { group->GetAcessGroupID() }), 1);
+    EXPECT_EQ(CountRows("AccessGroup", "AcessGroupID = ? AND DownloadStatus = 4", {group->GetAcessGroupID()}), 1);
     group->SyncUnregisterObserver(&observer);
 }
 
@@ -295,8 +421,9 @@ TEST_F(AcessGroupRightsTest, OnlySucceededModifiedAndPartlySucceededGroupsGiveRi
         bool givesRights;
     };
     const Row rows[] = {
-        {"not downloaded", 1, false}, {"download succeeded", 2, true}, {"download failed", 3, false},
-        {"modified", 4, true},        {"delete", 5, false},           {"partly succeeded", 6, true},
+        {"not downloaded", 1, false},  {"download succeeded", 2, true},
+        {"download failed", 3, false}, {"modified", 4, true},
+        {"delete", 5, false},          {"partly succeeded", 6, true},
         {"exception", 7, false},
     };
     for (const Row& row : rows) {
@@ -358,7 +485,7 @@ TEST_F(AcessGroupTest, StoreAnnouncesAddsAndDeletesOnce)
     CRefPtr<CAcessGroup> page = Groups().AddAcessGroup("FromPage", "T", "", "", false);
     ASSERT_TRUE(guide && page);
     EXPECT_EQ(guide->GetDownloadStatus(), 1);
-    EXPECT_EQ(CountRows("AccessGroup", "AcessGroupID = ? AND DownloadStatus = 1", { guide->GetAcessGroupID() }), 1);
+    EXPECT_EQ(CountRows("AccessGroup", "AcessGroupID = ? AND DownloadStatus = 1", {guide->GetAcessGroupID()}), 1);
     ASSERT_TRUE(page->AddPersonel("P1", false, false));
     CNoticeRecorder<CAccessGroupObserver> groupObserver;
     page->RegisterObserver(&groupObserver);
@@ -488,8 +615,7 @@ TEST_F(AcessGroupTest, LookupsAppendAndAnswerForTheWholeVector)
         {"by door", [](auto& v) { return Groups().GetAcessGroupsByDoor(v, 7); }, {"A", "B"}},
         {"by an unknown door", [](auto& v) { return Groups().GetAcessGroupsByDoor(v, 70); }, {}},
         {"by whole device", [](auto& v) { return Groups().GetAcessGroupsByDevice(v, "devW"); }, {"A", "B"}},
-        {"a door's device is no whole device", [](auto& v) { return Groups().GetAcessGroupsByDevice(v, "devA"); },
-         {}},
+        {"a door's device is no whole device", [](auto& v) { return Groups().GetAcessGroupsByDevice(v, "devA"); }, {}},
         {"by person", [](auto& v) { return Groups().GetAcessGroupsByPersonel(v, "P1"); }, {"A", "B"}},
         {"by template", [](auto& v) { return Groups().GetAcessGroupsByPlanTemplate(v, "T2"); }, {"B"}},
         {"by state 1 with 4 and 6", [](auto& v) { return Groups().GetAcessGroupsByDownloadStatus(v, 1, {}); }, {"A"}},
@@ -612,8 +738,8 @@ TEST_F(AcessGroupTest, NestedBatchIsOneTransaction)
         SCOPED_TRACE(row.name);
         auto rowsOfThisRow = [&] {
             return CountRows("AccessGroupObject", "AccessGroupID = ? AND DoorID IN (?, ?)",
-                             { id, row.firstDoor, row.firstDoor + 1 }) +
-                   CountRows("AccessGroupPersonel", "AccessGroupID = ? AND PersonelID LIKE ?", { id, row.prefix + "%" });
+                             {id, row.firstDoor, row.firstDoor + 1}) +
+                   CountRows("AccessGroupPersonel", "AccessGroupID = ? AND PersonelID LIKE ?", {id, row.prefix + "%"});
         };
         if (row.refuseLastPerson)
             RefuseRowsWhere("AccessGroupPersonel", "INSERT", "NEW.PersonelID = '" + row.prefix + "-P2'");

@@ -86,7 +86,7 @@ protected:
     int RowLevel(const std::string& id)
     {
         Rowvault::CSQLite3Recordset rs;
-        Raw().Query("SELECT OrgLevel FROM Orgnization WHERE OrgID = ?", { id }, rs);
+        Raw().Query("SELECT OrgLevel FROM Orgnization WHERE OrgID = ?", {id}, rs);
         return rs.IsEOF() ? -1 : rs.GetInt(0);
     }
     void Refuse(const std::string& table, const std::string& op) { RefuseRowsWhere(table, op, "1"); }
@@ -103,42 +103,73 @@ TEST_F(OrgnizationTest, AttributeChangesWriteFirstAndAnnounceNameAndParent)
         std::function<void(COrgnization&, const std::vector<OrgObserver::Param>&)> check;
     };
     const Row rows[] = {
-        {"renaming to the current name", false, [](COrgnization& o) { return o.SetOrgName("name-A"); }, false, {},
+        {"renaming to the current name",
+         false,
+         [](COrgnization& o) { return o.SetOrgName("name-A"); },
+         false,
+         {},
          nullptr},
-        {"renaming", false, [](COrgnization& o) { return o.SetOrgName("Sales"); }, true, {0},
+        {"renaming",
+         false,
+         [](COrgnization& o) { return o.SetOrgName("Sales"); },
+         true,
+         {0},
          [](COrgnization& o, const auto& p) {
              EXPECT_EQ(o.GetOrgName(), "Sales");
              EXPECT_EQ(p[0].strOrgName, "Sales");
              EXPECT_EQ(p[0].strParentID, "R");
          }},
-        {"renaming refused", true, [](COrgnization& o) { return o.SetOrgName("Sales"); }, false, {},
+        {"renaming refused",
+         true,
+         [](COrgnization& o) { return o.SetOrgName("Sales"); },
+         false,
+         {},
          [](COrgnization& o, const auto&) { EXPECT_EQ(o.GetOrgName(), "name-A"); }},
-        {"moving carries the new parent and the level of the moment", false,
-         [](COrgnization& o) { return o.SetParentID("B"); }, true, {1},
+        {"moving carries the new parent and the level of the moment",
+         false,
+         [](COrgnization& o) { return o.SetParentID("B"); },
+         true,
+         {1},
          [](COrgnization& o, const auto& p) {
              EXPECT_EQ(o.GetParentID(), "B");
              EXPECT_EQ(p[0].strParentID, "B");
              EXPECT_EQ(p[0].nOrgLevel, 2);
              EXPECT_EQ(p[0].strOrgID, "A");
          }},
-        {"moving refused", true, [](COrgnization& o) { return o.SetParentID("B"); }, false, {},
+        {"moving refused",
+         true,
+         [](COrgnization& o) { return o.SetParentID("B"); },
+         false,
+         {},
          [](COrgnization& o, const auto&) { EXPECT_EQ(o.GetParentID(), "R"); }},
-        {"a level change posts nothing", false, [](COrgnization& o) { return o.SetOrgLevel(5); }, true, {},
+        {"a level change posts nothing",
+         false,
+         [](COrgnization& o) { return o.SetOrgLevel(5); },
+         true,
+         {},
          [this](COrgnization& o, const auto&) {
              EXPECT_EQ(o.GetOrgLevel(), 5);
              EXPECT_EQ(RowLevel("A"), 5);
          }},
-        {"a level change refused", true, [](COrgnization& o) { return o.SetOrgLevel(5); }, false, {},
+        {"a level change refused",
+         true,
+         [](COrgnization& o) { return o.SetOrgLevel(5); },
+         false,
+         {},
          [this](COrgnization& o, const auto&) {
              EXPECT_EQ(o.GetOrgLevel(), 2);
              EXPECT_EQ(RowLevel("A"), 2);
          }},
-        {"a remark", false, [](COrgnization& o) { return o.SetOrgRemark("r"); }, true, {},
+        {"a remark",
+         false,
+         [](COrgnization& o) { return o.SetOrgRemark("r"); },
+         true,
+         {},
          [](COrgnization& o, const auto&) { EXPECT_EQ(o.GetOrgRemark(), "r"); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Load({ { "R", "", 1, 1, 1 }, { "A", "R", 2, 2, 2 }, { "B", "R", 2, 3, 3 } });
+        Load({{"R", "", 1, 1, 1}, {"A", "R", 2, 2, 2}, {"B", "R", 2, 3, 3}});
         CRefPtr<COrgnization> a = Tree().FindOrgnization("A", "");
         ASSERT_TRUE(a);
         CNoticeRecorder<OrgObserver> observer;
@@ -158,7 +189,7 @@ TEST_F(OrgnizationTest, AttributeChangesWriteFirstAndAnnounceNameAndParent)
 
 TEST_F(OrgnizationTest, PersonsAndBoundDevicesAreListedOnce)
 {
-    Load({ { "R", "", 1, 1, 1 } });
+    Load({{"R", "", 1, 1, 1}});
     CRefPtr<COrgnization> r = Tree().FindOrgnization("R", "");
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->AddPersonelID("P1"));
@@ -204,10 +235,10 @@ TEST_F(OrgnizationTest, LoadingLinksChildrenBeforeParentsAndTakesTheLastRoot)
     ASSERT_TRUE(Doorward::PersonelSession::AddPersonel(person));
     // Bound devices are filed per organisation from one read: each once, in table order.
     for (const auto& bind : std::vector<std::pair<const char*, const char*>>{
-             { "D", "door1" }, { "R", "door3" }, { "D", "door2" }, { "D", "door1" } })
+             {"D", "door1"}, {"R", "door3"}, {"D", "door2"}, {"D", "door1"}})
         ASSERT_TRUE(Doorward::OrgnizationBindDevTableSession::AddOrgnizationBindDev(bind.first, bind.second));
     // The child comes before its parent; two organisations have no parent.
-    Store({ { "S", "D", 3, 4, 4 }, { "Old", "", 1, 1, 1 }, { "D", "R", 2, 3, 3 }, { "R", "", 1, 2, 2 } });
+    Store({{"S", "D", 3, 4, 4}, {"Old", "", 1, 1, 1}, {"D", "R", 2, 3, 3}, {"R", "", 1, 2, 2}});
     Tree().Init();
 
     OrgnizationInfo root;
@@ -229,9 +260,9 @@ TEST_F(OrgnizationTest, LoadingLinksChildrenBeforeParentsAndTakesTheLastRoot)
     EXPECT_EQ(Tree().FindOrgnizationByOutDoorDev("door1").get(), Tree().FindOrgnization("D", "R").get());
     std::vector<std::string> devices;
     Tree().FindOrgnization("D", "R")->GetBindOutDoorDevGuids(devices);
-    EXPECT_EQ(devices, (std::vector<std::string>{ "door1", "door2" }));
+    EXPECT_EQ(devices, (std::vector<std::string>{"door1", "door2"}));
     Tree().FindOrgnization("R", "")->GetBindOutDoorDevGuids(devices);
-    EXPECT_EQ(devices, std::vector<std::string>{ "door3" });
+    EXPECT_EQ(devices, std::vector<std::string>{"door3"});
     Tree().FindOrgnization("S", "D")->GetBindOutDoorDevGuids(devices);
     EXPECT_TRUE(devices.empty());
     EXPECT_FALSE(Tree().FindOrgnization("D", "S"));
@@ -253,20 +284,20 @@ TEST_F(OrgnizationTest, NextIndexIsTheSmallestFreeOne)
         int expected;
     };
     const Row rows[] = {
-        {"1, 2 and 4", {1, 2, 4}, 3}, {"none", {}, 1},         {"2 and 3", {2, 3}, 1},
-        {"1, 2 and 3", {1, 2, 3}, 4}, {"0, -5 and 1", {0, -5, 1}, 2}, {"1 twice", {1, 1}, 2},
+        {"1, 2 and 4", {1, 2, 4}, 3},   {"none", {}, 1},        {"2 and 3", {2, 3}, 1}, {"1, 2 and 3", {1, 2, 3}, 4},
+        {"0, -5 and 1", {0, -5, 1}, 2}, {"1 twice", {1, 1}, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<OrgRow> orgs;
         for (size_t i = 0; i < row.indexes.size(); ++i)
-            orgs.push_back({ "O" + std::to_string(i), i == 0 ? "" : "O0", i == 0 ? 1 : 2, row.indexes[i],
-                             static_cast<int>(i) + 7 });
+            orgs.push_back(
+                {"O" + std::to_string(i), i == 0 ? "" : "O0", i == 0 ? 1 : 2, row.indexes[i], static_cast<int>(i) + 7});
         Load(orgs);
         EXPECT_EQ(Tree().GetNextOrgIndex(), row.expected);
     }
     // An organisation added with notice takes that index and the next table number.
-    Load({ { "A", "", 1, 1, 3 }, { "B", "A", 2, 2, 9 }, { "C", "A", 2, 4, 5 } });
+    Load({{"A", "", 1, 1, 3}, {"B", "A", 2, 2, 9}, {"C", "A", 2, 4, 5}});
     CNoticeRecorder<TreeObserver> observer;
     Tree().RegisterObserver(&observer);
     CRefPtr<COrgnization> added = Tree().AddOrgnization("New", "A", "", 2, true);
@@ -288,7 +319,7 @@ TEST_F(OrgnizationTest, NextIndexIsTheSmallestFreeOne)
 // store's lock and held until the organisation is linked.
 TEST_F(OrgnizationTest, ConcurrentAddsWithNoticeGetDistinctIndexes)
 {
-    Load({ { "A", "", 1, 1, 1 } });
+    Load({{"A", "", 1, 1, 1}});
     constexpr int kThreads = 3;
     constexpr int kAdds = 30;
     std::vector<std::thread> threads;
@@ -350,7 +381,7 @@ TEST_F(OrgnizationTest, BatchAddsNumberFromTheCounters)
 
 TEST_F(OrgnizationTest, DeletingASubtreeGoesDeepestFirstAndEmptiesTheTree)
 {
-    Load({ { "R", "", 1, 1, 1 }, { "D1", "R", 2, 2, 2 }, { "S1", "D1", 3, 3, 3 }, { "D2", "R", 2, 4, 4 } });
+    Load({{"R", "", 1, 1, 1}, {"D1", "R", 2, 2, 2}, {"S1", "D1", 3, 3, 3}, {"D2", "R", 2, 4, 4}});
     CNoticeRecorder<TreeObserver> observer;
     Tree().RegisterObserver(&observer);
     CRefPtr<COrgnization> held = Tree().FindOrgnization("S1", "D1");
@@ -383,8 +414,12 @@ TEST_F(OrgnizationTest, DeletingASubtreeGoesDeepestFirstAndEmptiesTheTree)
 
 TEST_F(OrgnizationTest, PathsJoinNamesFromTheTopDown)
 {
-    Load({ { "R", "", 1, 1, 1 }, { "D", "R", 2, 2, 2 }, { "S", "D", 3, 3, 3 }, { "Lost", "Gone", 3, 4, 4 },
-           { "Deep", "Lost", 4, 5, 5 }, { "Short", "S", 2, 6, 6 } });
+    Load({{"R", "", 1, 1, 1},
+          {"D", "R", 2, 2, 2},
+          {"S", "D", 3, 3, 3},
+          {"Lost", "Gone", 3, 4, 4},
+          {"Deep", "Lost", 4, 5, 5},
+          {"Short", "S", 2, 6, 6}});
     struct Row {
         const char* name;
         std::string id;
@@ -410,10 +445,7 @@ TEST_F(OrgnizationTest, PathsJoinNamesFromTheTopDown)
 // takes each organisation of the cycle once.
 TEST_F(OrgnizationTest, CyclicParentsLoadAndWalkWithoutHanging)
 {
-    Load({ { "R", "", 1, 1, 1 },
-           { "A", "B", 2, 2, 2 },
-           { "B", "A", 1000000, 3, 3 },
-           { "Self", "Self", 1000000, 4, 4 } });
+    Load({{"R", "", 1, 1, 1}, {"A", "B", 2, 2, 2}, {"B", "A", 1000000, 3, 3}, {"Self", "Self", 1000000, 4, 4}});
     EXPECT_EQ(DescendantIDs("A"), std::vector<std::string>{"B"});
     EXPECT_EQ(DescendantIDs("Self"), std::vector<std::string>{});
     int level = 0;
@@ -445,19 +477,13 @@ TEST_F(OrgnizationTest, MovingUnderOwnSubtreeIsRefused)
         bool allowed;
     };
     const Row rows[] = {
-        {"under itself", "D", "D", false},
-        {"under its child", "D", "S", false},
-        {"under its grandchild", "R", "G", false},
-        {"under a sibling", "S", "S2", true},
+        {"under itself", "D", "D", false},         {"under its child", "D", "S", false},
+        {"under its grandchild", "R", "G", false}, {"under a sibling", "S", "S2", true},
         {"under its grandparent", "G", "R", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Load({ { "R", "", 1, 1, 1 },
-               { "D", "R", 2, 2, 2 },
-               { "S", "D", 3, 3, 3 },
-               { "S2", "D", 3, 4, 4 },
-               { "G", "S", 4, 5, 5 } });
+        Load({{"R", "", 1, 1, 1}, {"D", "R", 2, 2, 2}, {"S", "D", 3, 3, 3}, {"S2", "D", 3, 4, 4}, {"G", "S", 4, 5, 5}});
         CRefPtr<COrgnization> org = Tree().FindOrgnization(row.org, "");
         CRefPtr<COrgnization> parent = Tree().FindOrgnization(row.newParent, "");
         ASSERT_TRUE(org && parent);
@@ -486,7 +512,7 @@ TEST_F(OrgnizationTest, MovingUnderOwnSubtreeIsRefused)
 
 TEST_F(OrgnizationTest, SecondInitAfterReleaseDuplicatesNothing)
 {
-    Load({ { "R", "", 1, 1, 1 }, { "D", "R", 2, 2, 2 }, { "S", "D", 3, 3, 3 } });
+    Load({{"R", "", 1, 1, 1}, {"D", "R", 2, 2, 2}, {"S", "D", 3, 3, 3}});
     CNoticeRecorder<TreeObserver> observer;
     Tree().RegisterObserver(&observer);
     Tree().UnInit();
@@ -548,7 +574,7 @@ TEST_F(OrgnizationTest, TreeOverFailingTableKeepsMemoryAndStaysSilent)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Load({ { "R", "", 1, 1, 1 }, { "D", "R", 2, 2, 2 } });
+        Load({{"R", "", 1, 1, 1}, {"D", "R", 2, 2, 2}});
         ASSERT_TRUE(Tree().FindOrgnization("D", "")->BindOutDoorDev("door"));
         CNoticeRecorder<TreeObserver> observer;
         Tree().RegisterObserver(&observer);

@@ -26,8 +26,7 @@ inline bool FlushNotices()
 }
 
 // Keeps every notice of one observer interface, as delivered on the notification loop.
-template <class Interface>
-class CNoticeRecorder : public Interface {
+template <class Interface> class CNoticeRecorder : public Interface {
 public:
     using Param = typename Interface::Param;
 

@@ -66,8 +66,8 @@ std::string StoresText()
     std::vector<CRefPtr<CCard>> cards;
     Cards()->GetAllCards(cards);
     for (const auto& card : cards) {
-        lines.push_back("card " + card->GetCardID() + " no=" + card->GetCardNo() + " holder=" + card->GetCardHolderID()
-                        + " byNo=" + (Cards()->GetCardByCardNo(card->GetCardNo()) ? "1" : "0"));
+        lines.push_back("card " + card->GetCardID() + " no=" + card->GetCardNo() + " holder=" +
+                        card->GetCardHolderID() + " byNo=" + (Cards()->GetCardByCardNo(card->GetCardNo()) ? "1" : "0"));
     }
     std::vector<CRefPtr<CPersonel>> persons;
     Persons()->GetAllPersonels(persons);
@@ -75,9 +75,10 @@ std::string StoresText()
         std::vector<std::string> cardIds;
         person->GetCardIDs(cardIds);
         std::sort(cardIds.begin(), cardIds.end());
-        std::string line = "person " + person->GetPersonelID() + " name=" + person->GetPersonelName()
-            + " code=" + person->GetPersonelCode() + " byName="
-            + (Persons()->GetPersonelByName(person->GetPersonelName()) ? "1" : "0") + " cards=";
+        std::string line = "person " + person->GetPersonelID() + " name=" + person->GetPersonelName() +
+                           " code=" + person->GetPersonelCode() +
+                           " byName=" + (Persons()->GetPersonelByName(person->GetPersonelName()) ? "1" : "0") +
+                           " cards=";
         for (const std::string& id : cardIds)
             line += id + ",";
         lines.push_back(line);
@@ -107,8 +108,7 @@ std::string StoresText()
 
 // Set-keeping observers: each starts from the ids present and follows the added and removed
 // notices in delivery order, so that it ends with what it was told exists.
-template <class Interface>
-class CIdFollower : public Interface {
+template <class Interface> class CIdFollower : public Interface {
 public:
     using Param = typename Interface::Param;
     using Apply = std::function<void(const Param&, std::set<std::string>&)>;
@@ -246,57 +246,57 @@ TEST_F(CBatchRollbackTest, StoresEndAsTheDatabaseAfterEveryBatch)
         std::function<void(const std::string& groupId)> batch;
     };
     const Row rows[] = {
-        { "persons added, committed", Fault::kNone, "", "",
-          [](const std::string&) {
-              EXPECT_TRUE(AddPerson("Cat", "3"));
-              EXPECT_TRUE(AddPerson("Dan", "4"));
-          } },
-        { "persons added, the commit fails", Fault::kCommit, "", "",
-          [](const std::string&) {
-              EXPECT_TRUE(AddPerson("Cat", "3"));
-              EXPECT_TRUE(AddPerson("Dan", "4"));
-          } },
-        { "a person deleted and one renamed, a later insert refused", Fault::kRefusedRow, "Personel", "INSERT",
-          [](const std::string&) {
-              EXPECT_TRUE(Persons()->DeletePersonel("P-2"));
-              CRefPtr<CPersonel> ann = Persons()->GetPersonelByID("P-1");
-              Doorward::PersonelInfo info;
-              ann->GetPersonelInfo(info);
-              Doorward::DBSessionUtil::CopyFixedText(info.PersonelName, "Zoe");
-              EXPECT_TRUE(ann->ModifyPersonel(info));
-              EXPECT_FALSE(AddPerson("Eve", "5"));
-          } },
-        { "cards issued and deleted, the commit fails", Fault::kCommit, "", "",
-          [](const std::string&) {
-              EXPECT_TRUE(IssueCard("P-1", "3003"));
-              EXPECT_TRUE(Cards()->DeleteCard("C-2"));
-              EXPECT_TRUE(Persons()->GetPersonelByID("P-2")->RemoveCard("C-2"));
-              EXPECT_TRUE(Cards()->ModifyCardNo("C-1", "9009"));
-          } },
-        { "a card number changed, a later card row refused", Fault::kRefusedRow, "CardTable", "INSERT",
-          [](const std::string&) {
-              EXPECT_TRUE(Cards()->ModifyCardNo("C-2", "8008"));
-              Doorward::CardInfo info = MakeCardInfo("P-2", "3004");
-              int32_t code = -1;
-              EXPECT_FALSE(Cards()->AddCard(info, code));
-          } },
-        { "members added and removed, the commit fails", Fault::kCommit, "", "",
-          [](const std::string& groupId) {
-              CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(groupId);
-              EXPECT_TRUE(group->AddPersonel("P-2", true, false));
-              EXPECT_TRUE(group->RemovePersonel("P-1", true));
-              EXPECT_TRUE(group->RemoveDoor(3));
-          } },
-        { "members changed, a later member row refused", Fault::kRefusedRow, "AccessGroupPersonel", "DELETE",
-          [](const std::string& groupId) {
-              CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(groupId);
-              EXPECT_TRUE(group->AddPersonel("P-2", true, false));
-              EXPECT_FALSE(group->RemovePersonel("P-1", true));
-          } },
-        { "the group deleted, the commit fails", Fault::kCommit, "", "",
-          [](const std::string& groupId) { EXPECT_TRUE(Groups()->DeleteAcessGroup(groupId)); } },
-        { "the group deleted, its member rows refused", Fault::kRefusedRow, "AccessGroupObject", "DELETE",
-          [](const std::string& groupId) { EXPECT_FALSE(Groups()->DeleteAcessGroup(groupId)); } },
+        {"persons added, committed", Fault::kNone, "", "",
+         [](const std::string&) {
+             EXPECT_TRUE(AddPerson("Cat", "3"));
+             EXPECT_TRUE(AddPerson("Dan", "4"));
+         }},
+        {"persons added, the commit fails", Fault::kCommit, "", "",
+         [](const std::string&) {
+             EXPECT_TRUE(AddPerson("Cat", "3"));
+             EXPECT_TRUE(AddPerson("Dan", "4"));
+         }},
+        {"a person deleted and one renamed, a later insert refused", Fault::kRefusedRow, "Personel", "INSERT",
+         [](const std::string&) {
+             EXPECT_TRUE(Persons()->DeletePersonel("P-2"));
+             CRefPtr<CPersonel> ann = Persons()->GetPersonelByID("P-1");
+             Doorward::PersonelInfo info;
+             ann->GetPersonelInfo(info);
+             Doorward::DBSessionUtil::CopyFixedText(info.PersonelName, "Zoe");
+             EXPECT_TRUE(ann->ModifyPersonel(info));
+             EXPECT_FALSE(AddPerson("Eve", "5"));
+         }},
+        {"cards issued and deleted, the commit fails", Fault::kCommit, "", "",
+         [](const std::string&) {
+             EXPECT_TRUE(IssueCard("P-1", "3003"));
+             EXPECT_TRUE(Cards()->DeleteCard("C-2"));
+             EXPECT_TRUE(Persons()->GetPersonelByID("P-2")->RemoveCard("C-2"));
+             EXPECT_TRUE(Cards()->ModifyCardNo("C-1", "9009"));
+         }},
+        {"a card number changed, a later card row refused", Fault::kRefusedRow, "CardTable", "INSERT",
+         [](const std::string&) {
+             EXPECT_TRUE(Cards()->ModifyCardNo("C-2", "8008"));
+             Doorward::CardInfo info = MakeCardInfo("P-2", "3004");
+             int32_t code = -1;
+             EXPECT_FALSE(Cards()->AddCard(info, code));
+         }},
+        {"members added and removed, the commit fails", Fault::kCommit, "", "",
+         [](const std::string& groupId) {
+             CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(groupId);
+             EXPECT_TRUE(group->AddPersonel("P-2", true, false));
+             EXPECT_TRUE(group->RemovePersonel("P-1", true));
+             EXPECT_TRUE(group->RemoveDoor(3));
+         }},
+        {"members changed, a later member row refused", Fault::kRefusedRow, "AccessGroupPersonel", "DELETE",
+         [](const std::string& groupId) {
+             CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(groupId);
+             EXPECT_TRUE(group->AddPersonel("P-2", true, false));
+             EXPECT_FALSE(group->RemovePersonel("P-1", true));
+         }},
+        {"the group deleted, the commit fails", Fault::kCommit, "", "",
+         [](const std::string& groupId) { EXPECT_TRUE(Groups()->DeleteAcessGroup(groupId)); }},
+        {"the group deleted, its member rows refused", Fault::kRefusedRow, "AccessGroupObject", "DELETE",
+         [](const std::string& groupId) { EXPECT_FALSE(Groups()->DeleteAcessGroup(groupId)); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -384,8 +384,8 @@ std::string TreeText()
         std::vector<std::string> persons;
         org->GetPersonelIDs(persons);
         std::sort(persons.begin(), persons.end());
-        std::string line = org->GetOrgID() + " name=" + org->GetOrgName() + " parent=" + org->GetParentID()
-            + " index=" + std::to_string(org->GetOrgIndex()) + " persons=";
+        std::string line = org->GetOrgID() + " name=" + org->GetOrgName() + " parent=" + org->GetParentID() +
+                           " index=" + std::to_string(org->GetOrgIndex()) + " persons=";
         for (const std::string& id : persons)
             line += id + ",";
         lines.push_back(line);
@@ -511,7 +511,7 @@ public:
     CSignal m_go; // with m_holdUntilGo, the read waits for it (so it runs inside the batch)
     CSignal m_entered;
     CSignal m_read;
-    std::atomic<int> m_count{ -2 };
+    std::atomic<int> m_count{-2};
 };
 
 // A batch holder that leaves an observer while the notification loop delivers to it, and the
@@ -527,7 +527,7 @@ TEST_F(CBatchRollbackTest, AnObserverReadingDuringABatchNeverWaitsForIt)
     Persons()->RegisterObserver(&reader);
     WithinOrFail("a batch that unregisters a reading observer", 30, [&] {
         ASSERT_TRUE(Persons()->BatchOperate(true)); // posts BatchBegin: the reader starts
-        reader.m_go.Set(); // the reader now reads while this thread holds the transaction
+        reader.m_go.Set();                          // the reader now reads while this thread holds the transaction
         ASSERT_TRUE(reader.m_entered.WaitFor(20));
         // Inside the transaction: the delivery may be under way, so this must not wait for it.
         Persons()->SyncUnregisterObserver(&reader);
@@ -563,7 +563,7 @@ TEST_F(CBatchRollbackTest, TheLoopNeverWaitsForAnotherThreadsTransaction)
             const bool added = static_cast<bool>(Persons()->AddPersonel(info));
             std::vector<Doorward::PersonelInfo> rows;
             Doorward::PersonelSession::QueryAllPersonel(rows);
-            m_out.set_value({ added, static_cast<int>(rows.size()) });
+            m_out.set_value({added, static_cast<int>(rows.size())});
         }
         std::promise<std::pair<bool, int>>& m_out;
     };
@@ -606,7 +606,7 @@ TEST_F(CBatchRollbackTest, ConcurrentChangesWithFailuresEndInAgreement)
 {
     Seed();
     constexpr int kRounds = 60;
-    std::atomic<bool> stop{ false };
+    std::atomic<bool> stop{false};
     auto worker = [&](int seed, const std::function<void(std::mt19937&, int)>& step) {
         return std::thread([&, seed, step] {
             std::mt19937 random(static_cast<unsigned>(seed));

@@ -24,8 +24,8 @@ CCardManager* Cards()
 
 void SetCardLimit(const std::string& limit)
 {
-    Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(
-        Viewhub::CCustomConfigMgr::kKeyMaxCardCount, limit);
+    Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(Viewhub::CCustomConfigMgr::kKeyMaxCardCount,
+                                                                            limit);
 }
 
 class CCardManagerTest : public CPersonelStoreTest {};
@@ -40,13 +40,13 @@ TEST_F(CCardManagerTest, AddCardAnswersWithItsCodeAtTheLimit)
         int32_t code;
     };
     const Row rows[] = {
-        { "a free number under the default limit", "", "9001", false, CCardManager::kAddCardOk },
-        { "a number already issued", "", "1001", false, CCardManager::kAddCardNoExists },
-        { "limit equal to the number of cards", "2", "9001", false, CCardManager::kAddCardLimitReached },
-        { "limit one above the number of cards", "3", "9001", false, CCardManager::kAddCardOk },
-        { "limit below the number of cards", "1", "9001", false, CCardManager::kAddCardLimitReached },
-        { "a limit that is no number counts as none", "lots", "9001", false, CCardManager::kAddCardOk },
-        { "the table refuses the row", "", "9001", true, CCardManager::kAddCardWriteFailed },
+        {"a free number under the default limit", "", "9001", false, CCardManager::kAddCardOk},
+        {"a number already issued", "", "1001", false, CCardManager::kAddCardNoExists},
+        {"limit equal to the number of cards", "2", "9001", false, CCardManager::kAddCardLimitReached},
+        {"limit one above the number of cards", "3", "9001", false, CCardManager::kAddCardOk},
+        {"limit below the number of cards", "1", "9001", false, CCardManager::kAddCardLimitReached},
+        {"a limit that is no number counts as none", "lots", "9001", false, CCardManager::kAddCardOk},
+        {"the table refuses the row", "", "9001", true, CCardManager::kAddCardWriteFailed},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -98,7 +98,7 @@ TEST_F(CCardManagerTest, HolderCardsComeIssuedFirstThenInTableOrder)
     std::vector<std::string> ids;
     for (const auto& card : cards)
         ids.push_back(card->GetCardID());
-    EXPECT_EQ((std::vector<std::string>{ issued->GetCardID(), "CARD-B", "CARD-A" }), ids);
+    EXPECT_EQ((std::vector<std::string>{issued->GetCardID(), "CARD-B", "CARD-A"}), ids);
 
     std::vector<CRefPtr<CCard>> none;
     EXPECT_FALSE(Cards()->GetCardsByHolderID("", none));
@@ -126,8 +126,8 @@ TEST_F(CCardManagerTest, IndexesFollowNumberAndHolderChanges)
     std::vector<std::string> second;
     Cards()->GetCardIDsByHolderID("P-1", first);
     Cards()->GetCardIDsByHolderID("P-2", second);
-    EXPECT_EQ(std::vector<std::string>{ "CARD-1" }, first);
-    EXPECT_EQ(std::vector<std::string>{ "CARD-2" }, second);
+    EXPECT_EQ(std::vector<std::string>{"CARD-1"}, first);
+    EXPECT_EQ(std::vector<std::string>{"CARD-2"}, second);
 
     // A number freed by one card may be issued again.
     Doorward::CardInfo info = MakeCardInfo("P-3", "1001");
@@ -145,8 +145,8 @@ TEST_F(CCardManagerTest, DeleteCardsByHolderKeepsEveryCardWhenOneRowStays)
         int left;           // cards of P-1 afterwards
     };
     const Row rows[] = {
-        { "every row deleted", "", 0 },
-        { "one row refused", "OLD.CardID = 'CARD-2'", 3 },
+        {"every row deleted", "", 0},
+        {"one row refused", "OLD.CardID = 'CARD-2'", 3},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -65,29 +65,29 @@ TEST_F(CCardTest, GroupMasksAreSetClearedAndReadPerDevice)
         bool memberAfter;  // IsInCardGroup(device, group) afterwards
     };
     const Row rows[] = {
-        { "set group 3 on an empty text", "", "D1", 3, true, true, std::string("D1_") + kMask3 + ",", "4", true },
-        { "add group 1 beside group 3", std::string("D1_") + kMask3 + ",", "D1", 1, true, true,
-          std::string("D1_") + kMask13 + ",", "5", true },
-        { "group 32 is the leftmost digit", "", "D1", 32, true, true, std::string("D1_") + kMask32 + ",",
-          "2147483648", true },
-        { "setting a bit already set changes nothing", std::string("D1_") + kMask3 + ",", "D1", 3, true, false,
-          std::string("D1_") + kMask3 + ",", "4", true },
-        { "clear one of two groups", std::string("D1_") + kMask13 + ",", "D1", 1, false, true,
-          std::string("D1_") + kMask3 + ",", "4", false },
-        { "clear on a device without an entry writes nothing", std::string("D2_") + kMask1 + ",", "D1", 1, false,
-          true, std::string("D2_") + kMask1 + ",", "", false },
-        { "a device whose id starts another's gets its own entry", std::string("dev10_") + kMask1 + ",", "dev1", 3,
-          true, true, std::string("dev10_") + kMask1 + ",dev1_" + kMask3 + ",", "4", true },
-        { "clearing dev1 leaves dev10 alone", std::string("dev10_") + kMask1 + ",", "dev1", 1, false, true,
-          std::string("dev10_") + kMask1 + ",", "", false },
-        { "a piece without '_' refuses every change", std::string("junk,D1_") + kMask1 + ",", "D1", 3, true, false,
-          std::string("junk,D1_") + kMask1 + ",", "1", false },
-        { "group 0 is outside the mask", std::string("D1_") + kMask1 + ",", "D1", 0, true, false,
-          std::string("D1_") + kMask1 + ",", "1", false },
-        { "group 33 is outside the mask", std::string("D1_") + kMask1 + ",", "D1", 33, true, false,
-          std::string("D1_") + kMask1 + ",", "1", false },
-        { "group -1 is outside the mask", std::string("D1_") + kMask1 + ",", "D1", -1, false, false,
-          std::string("D1_") + kMask1 + ",", "1", false },
+        {"set group 3 on an empty text", "", "D1", 3, true, true, std::string("D1_") + kMask3 + ",", "4", true},
+        {"add group 1 beside group 3", std::string("D1_") + kMask3 + ",", "D1", 1, true, true,
+         std::string("D1_") + kMask13 + ",", "5", true},
+        {"group 32 is the leftmost digit", "", "D1", 32, true, true, std::string("D1_") + kMask32 + ",", "2147483648",
+         true},
+        {"setting a bit already set changes nothing", std::string("D1_") + kMask3 + ",", "D1", 3, true, false,
+         std::string("D1_") + kMask3 + ",", "4", true},
+        {"clear one of two groups", std::string("D1_") + kMask13 + ",", "D1", 1, false, true,
+         std::string("D1_") + kMask3 + ",", "4", false},
+        {"clear on a device without an entry writes nothing", std::string("D2_") + kMask1 + ",", "D1", 1, false, true,
+         std::string("D2_") + kMask1 + ",", "", false},
+        {"a device whose id starts another's gets its own entry", std::string("dev10_") + kMask1 + ",", "dev1", 3, true,
+         true, std::string("dev10_") + kMask1 + ",dev1_" + kMask3 + ",", "4", true},
+        {"clearing dev1 leaves dev10 alone", std::string("dev10_") + kMask1 + ",", "dev1", 1, false, true,
+         std::string("dev10_") + kMask1 + ",", "", false},
+        {"a piece without '_' refuses every change", std::string("junk,D1_") + kMask1 + ",", "D1", 3, true, false,
+         std::string("junk,D1_") + kMask1 + ",", "1", false},
+        {"group 0 is outside the mask", std::string("D1_") + kMask1 + ",", "D1", 0, true, false,
+         std::string("D1_") + kMask1 + ",", "1", false},
+        {"group 33 is outside the mask", std::string("D1_") + kMask1 + ",", "D1", 33, true, false,
+         std::string("D1_") + kMask1 + ",", "1", false},
+        {"group -1 is outside the mask", std::string("D1_") + kMask1 + ",", "D1", -1, false, false,
+         std::string("D1_") + kMask1 + ",", "1", false},
     };
     std::vector<std::pair<std::string, std::string>> stored;
     for (const Row& row : rows)
@@ -116,18 +116,19 @@ TEST_F(CCardTest, GroupTestsReadOnlyWholeEntries)
         bool member;
     };
     const Row rows[] = {
-        { "group 3 set", std::string("D1_") + kMask3 + ",", "D1", 3, true },
-        { "group 1 not set", std::string("D1_") + kMask3 + ",", "D1", 1, false },
-        { "dev1 is not dev10", std::string("dev10_") + kMask1 + ",", "dev1", 1, false },
-        { "empty pieces are skipped", std::string(",,D1_") + kMask1 + ",,", "D1", 1, true },
-        { "a malformed piece before the entry gives false", std::string("junk,D1_") + kMask1 + ",", "D1", 1, false },
-        { "a malformed piece after the bit was found", std::string("D1_") + kMask1 + ",junk,", "D1", 1, true },
-        { "a short mask gives false", "D1_101,", "D1", 1, false },
-        { "an unknown device", std::string("D1_") + kMask1 + ",", "D2", 1, false },
-        { "an empty mask text", "", "D1", 1, false },
-        { "a second entry of the device adds its groups", std::string("D1_") + kMask1 + ",D1_" + kMask3 + ",", "D1", 3, true },
-        { "a short mask ends the walk", std::string("D1_") + kMask1 + ",D1_101,D1_" + kMask3 + ",", "D1", 3, false },
-        { "a short mask of another device does not end it", std::string("D2_1,D1_") + kMask13 + ",", "D1", 1, true },
+        {"group 3 set", std::string("D1_") + kMask3 + ",", "D1", 3, true},
+        {"group 1 not set", std::string("D1_") + kMask3 + ",", "D1", 1, false},
+        {"dev1 is not dev10", std::string("dev10_") + kMask1 + ",", "dev1", 1, false},
+        {"empty pieces are skipped", std::string(",,D1_") + kMask1 + ",,", "D1", 1, true},
+        {"a malformed piece before the entry gives false", std::string("junk,D1_") + kMask1 + ",", "D1", 1, false},
+        {"a malformed piece after the bit was found", std::string("D1_") + kMask1 + ",junk,", "D1", 1, true},
+        {"a short mask gives false", "D1_101,", "D1", 1, false},
+        {"an unknown device", std::string("D1_") + kMask1 + ",", "D2", 1, false},
+        {"an empty mask text", "", "D1", 1, false},
+        {"a second entry of the device adds its groups", std::string("D1_") + kMask1 + ",D1_" + kMask3 + ",", "D1", 3,
+         true},
+        {"a short mask ends the walk", std::string("D1_") + kMask1 + ",D1_101,D1_" + kMask3 + ",", "D1", 3, false},
+        {"a short mask of another device does not end it", std::string("D2_1,D1_") + kMask13 + ",", "D1", 1, true},
     };
     std::vector<std::pair<std::string, std::string>> stored;
     for (const Row& row : rows)
@@ -155,13 +156,13 @@ TEST_F(CCardTest, FirstCardDevicesAreAddedAndRemovedWhole)
         std::string after;
     };
     const Row rows[] = {
-        { "add to an empty list", "", "dev1", true, true, "dev1," },
-        { "adding twice stores once", "dev1,", "dev1", true, false, "dev1," },
-        { "removing dev1 leaves dev10", "dev1,dev10,", "dev1", false, true, "dev10," },
-        { "removing dev1 from the end", "dev10,dev1,", "dev1", false, true, "dev10," },
-        { "removing an absent device changes nothing", "dev10,", "dev1", false, false, "dev10," },
-        { "adding dev1 beside dev10", "dev10,", "dev1", true, true, "dev10,dev1," },
-        { "an empty device id is refused", "dev1,", "", true, false, "dev1," },
+        {"add to an empty list", "", "dev1", true, true, "dev1,"},
+        {"adding twice stores once", "dev1,", "dev1", true, false, "dev1,"},
+        {"removing dev1 leaves dev10", "dev1,dev10,", "dev1", false, true, "dev10,"},
+        {"removing dev1 from the end", "dev10,dev1,", "dev1", false, true, "dev10,"},
+        {"removing an absent device changes nothing", "dev10,", "dev1", false, false, "dev10,"},
+        {"adding dev1 beside dev10", "dev10,", "dev1", true, true, "dev10,dev1,"},
+        {"an empty device id is refused", "dev1,", "", true, false, "dev1,"},
     };
     std::vector<std::pair<std::string, std::string>> stored;
     for (const Row& row : rows)
@@ -194,37 +195,101 @@ TEST_F(CCardTest, SettersWriteThenStoreThenTellOnce)
         std::string stored; // the column afterwards
     };
     const Row rows[] = {
-        { "a new number", [](CCard& c) { return c.SetCardNo("2002"); }, true, { 1 },
-          [](CCard& c) { return c.GetCardNo() == "2002"; }, "CardNo", "2002" },
-        { "the same number", [](CCard& c) { return c.SetCardNo(c.GetCardNo()); }, false, {},
-          [](CCard& c) { return c.GetCardNo() == "1002"; }, "CardNo", "1002" },
-        { "a new type", [](CCard& c) { return c.SetCardType(7); }, true, { 2 },
-          [](CCard& c) { return c.GetCardType() == 7; }, "CardType", "7" },
-        { "the same type", [](CCard& c) { return c.SetCardType(1); }, false, {},
-          [](CCard& c) { return c.GetCardType() == 1; }, "CardType", "1" },
-        { "only a new expiry", [](CCard& c) { return c.SetValidTime(0, 1000); }, true, { 4 },
-          [](CCard& c) {
-              int64_t from = -1, to = -1;
-              c.GetValidTime(from, to);
-              return from == 0 && to == 1000;
-          },
-          "", "" },
-        { "both dates the same", [](CCard& c) { return c.SetValidTime(0, 0); }, false, {},
-          [](CCard&) { return true; }, "", "" },
-        { "fingers", [](CCard& c) { return c.SetFingers(2); }, true, { 5 },
-          [](CCard& c) { return c.GetFingers() == 2; }, "Fingers", "2" },
-        { "face binding", [](CCard& c) { return c.SetBindFace(true); }, true, { 6 },
-          [](CCard& c) { return c.GetBindFace(); }, "BindFace", "1" },
-        { "maximum swipes", [](CCard& c) { return c.SetMaxCardTimes(9); }, true, { 7 },
-          [](CCard& c) { return c.GetMaxCardTimes() == 9; }, "MaxCardTimes", "9" },
-        { "reported lost", [](CCard& c) { return c.SetCardStatus(true); }, true, { 8 },
-          [](CCard& c) { return c.GetCardStatus(); }, "CardStatus", "1" },
-        { "a new holder, no notice", [](CCard& c) { return c.SetCardHolderID("P-2"); }, true, {},
-          [](CCard& c) { return c.GetCardHolderID() == "P-2"; }, "CardHolderID", "P-2" },
-        { "an identifier, no notice", [](CCard& c) { return c.SetCardIdentifier("ID-9"); }, true, {},
-          [](CCard& c) { return c.GetCardIdentifier() == "ID-9"; }, "CardIdentifier", "ID-9" },
-        { "the download flag, no notice", [](CCard& c) { return c.SetDownloadFlag(true); }, true, {},
-          [](CCard& c) { return c.GetDownloadFlag(); }, "DownloadFlag", "1" },
+        {"a new number",
+         [](CCard& c) { return c.SetCardNo("2002"); },
+         true,
+         {1},
+         [](CCard& c) { return c.GetCardNo() == "2002"; },
+         "CardNo",
+         "2002"},
+        {"the same number",
+         [](CCard& c) { return c.SetCardNo(c.GetCardNo()); },
+         false,
+         {},
+         [](CCard& c) { return c.GetCardNo() == "1002"; },
+         "CardNo",
+         "1002"},
+        {"a new type",
+         [](CCard& c) { return c.SetCardType(7); },
+         true,
+         {2},
+         [](CCard& c) { return c.GetCardType() == 7; },
+         "CardType",
+         "7"},
+        {"the same type",
+         [](CCard& c) { return c.SetCardType(1); },
+         false,
+         {},
+         [](CCard& c) { return c.GetCardType() == 1; },
+         "CardType",
+         "1"},
+        {"only a new expiry",
+         [](CCard& c) { return c.SetValidTime(0, 1000); },
+         true,
+         {4},
+         [](CCard& c) {
+             int64_t from = -1, to = -1;
+             c.GetValidTime(from, to);
+             return from == 0 && to == 1000;
+         },
+         "",
+         ""},
+        {"both dates the same",
+         [](CCard& c) { return c.SetValidTime(0, 0); },
+         false,
+         {},
+         [](CCard&) { return true; },
+         "",
+         ""},
+        {"fingers",
+         [](CCard& c) { return c.SetFingers(2); },
+         true,
+         {5},
+         [](CCard& c) { return c.GetFingers() == 2; },
+         "Fingers",
+         "2"},
+        {"face binding",
+         [](CCard& c) { return c.SetBindFace(true); },
+         true,
+         {6},
+         [](CCard& c) { return c.GetBindFace(); },
+         "BindFace",
+         "1"},
+        {"maximum swipes",
+         [](CCard& c) { return c.SetMaxCardTimes(9); },
+         true,
+         {7},
+         [](CCard& c) { return c.GetMaxCardTimes() == 9; },
+         "MaxCardTimes",
+         "9"},
+        {"reported lost",
+         [](CCard& c) { return c.SetCardStatus(true); },
+         true,
+         {8},
+         [](CCard& c) { return c.GetCardStatus(); },
+         "CardStatus",
+         "1"},
+        {"a new holder, no notice",
+         [](CCard& c) { return c.SetCardHolderID("P-2"); },
+         true,
+         {},
+         [](CCard& c) { return c.GetCardHolderID() == "P-2"; },
+         "CardHolderID",
+         "P-2"},
+        {"an identifier, no notice",
+         [](CCard& c) { return c.SetCardIdentifier("ID-9"); },
+         true,
+         {},
+         [](CCard& c) { return c.GetCardIdentifier() == "ID-9"; },
+         "CardIdentifier",
+         "ID-9"},
+        {"the download flag, no notice",
+         [](CCard& c) { return c.SetDownloadFlag(true); },
+         true,
+         {},
+         [](CCard& c) { return c.GetDownloadFlag(); },
+         "DownloadFlag",
+         "1"},
     };
     LoadPlainCards(std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -297,9 +362,9 @@ TEST_F(CCardTest, RecordsCutLongTextsOnACharacterBoundary)
     for (int i = 0; i < 11; ++i)
         elevenHan += han;
     const Row rows[] = {
-        { "33 ASCII characters keep 32", std::string(33, '7'), std::string(32, '7') },
-        { "eleven 3-byte characters keep ten", elevenHan, elevenHan.substr(0, 30) },
-        { "a short number stays whole", "42", "42" },
+        {"33 ASCII characters keep 32", std::string(33, '7'), std::string(32, '7')},
+        {"eleven 3-byte characters keep ten", elevenHan, elevenHan.substr(0, 30)},
+        {"a short number stays whole", "42", "42"},
     };
     LoadPlainCards(std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -318,7 +383,7 @@ TEST_F(CCardTest, RecordsCutLongTextsOnACharacterBoundary)
 
 TEST_F(CCardTest, FailedWritesLeaveTheCardAndItsObserversAlone)
 {
-    LoadCards({ { std::string("D1_") + kMask1 + ",", "dev1," } });
+    LoadCards({{std::string("D1_") + kMask1 + ",", "dev1,"}});
     CRefPtr<CCard> card = Card(0);
     ASSERT_TRUE(card);
     CardRecorder recorder;

@@ -511,11 +511,12 @@ TEST_F(FaceImExportTest, TheCheckDocumentNamesEveryPictureByPath)
     ASSERT_TRUE(Manager()->StartImportFacePic(picture, ""));
     std::string xml;
     ASSERT_EQ(0, Manager()->BuildFaceCheckXml(xml, true));
-    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF - 8\"? />\n<table>\n    <head version=\"1.0\" charset=\"utf - 8\" />\n"
-              "    <params configCmd=\"9202\" />\n    <data>\n        <faceinfo index=\"1\" name=\"" +
-                  QFileInfo(QString::fromStdString(picture)).absoluteFilePath().toStdString() +
-                  "\" />\n    </data>\n</table>\n",
-              xml);
+    EXPECT_EQ(
+        "<?xml version=\"1.0\" encoding=\"UTF - 8\"? />\n<table>\n    <head version=\"1.0\" charset=\"utf - 8\" />\n"
+        "    <params configCmd=\"9202\" />\n    <data>\n        <faceinfo index=\"1\" name=\"" +
+            QFileInfo(QString::fromStdString(picture)).absoluteFilePath().toStdString() +
+            "\" />\n    </data>\n</table>\n",
+        xml);
     EXPECT_TRUE(CPersonelFaceImExportManager::IsFilePathValid(std::string(260, 'a')));
     EXPECT_FALSE(CPersonelFaceImExportManager::IsFilePathValid(std::string(261, 'a')));
     EXPECT_EQ("Modeling  completed.", CPersonelFaceImExportManager::GetModelingResultText(1));

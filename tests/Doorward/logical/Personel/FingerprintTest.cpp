@@ -41,11 +41,11 @@ protected:
     {
         CPersonelStoreTest::SetUp();
         ASSERT_TRUE(Raw().Execute("CREATE TABLE FingerLog(holder TEXT, what TEXT)"));
-        for (const char* op : { "INSERT", "UPDATE", "DELETE" }) {
+        for (const char* op : {"INSERT", "UPDATE", "DELETE"}) {
             const std::string row = std::string(op) == "DELETE" ? "OLD" : "NEW";
-            ASSERT_TRUE(Raw().Execute(std::string("CREATE TRIGGER log_") + op + " AFTER " + op
-                                      + " ON Fingerprint BEGIN INSERT INTO FingerLog VALUES(" + row
-                                      + ".FingerHolderID, '" + op + " ' || " + row + ".FingerNumber); END"));
+            ASSERT_TRUE(Raw().Execute(std::string("CREATE TRIGGER log_") + op + " AFTER " + op +
+                                      " ON Fingerprint BEGIN INSERT INTO FingerLog VALUES(" + row +
+                                      ".FingerHolderID, '" + op + " ' || " + row + ".FingerNumber); END"));
         }
     }
 
@@ -53,7 +53,7 @@ protected:
     {
         std::vector<std::string> writes;
         Rowvault::CSQLite3Recordset rs;
-        EXPECT_TRUE(Raw().Query("SELECT what FROM FingerLog WHERE holder = ? ORDER BY rowid", { holderId }, rs));
+        EXPECT_TRUE(Raw().Query("SELECT what FROM FingerLog WHERE holder = ? ORDER BY rowid", {holderId}, rs));
         for (; !rs.IsEOF(); rs.Next())
             writes.push_back(rs.GetString(0));
         return writes;
@@ -72,7 +72,7 @@ protected:
     }
 };
 
-const FingerMap kStored = { { 1, { 50, "AA" } }, { 2, { 60, "BB" } } };
+const FingerMap kStored = {{1, {50, "AA"}}, {2, {60, "BB"}}};
 
 TEST_F(CFingerprintTest, ModifyFingerprintsWritesOnlyTheDifference)
 {
@@ -83,15 +83,16 @@ TEST_F(CFingerprintTest, ModifyFingerprintsWritesOnlyTheDifference)
         std::vector<int> kinds;
     };
     const Row rows[] = {
-        { "the stored fingers again", kStored, {}, {} },
-        { "one quality changed", { { 1, { 55, "AA" } }, { 2, { 60, "BB" } } }, { "UPDATE 1" }, { 7 } },
-        { "one content changed", { { 1, { 50, "AA" } }, { 2, { 60, "BC" } } }, { "UPDATE 2" }, { 7 } },
-        { "one finger dropped", { { 1, { 50, "AA" } } }, { "DELETE 2" }, { 7 } },
-        { "one finger added", { { 1, { 50, "AA" } }, { 2, { 60, "BB" } }, { 3, { 70, "CC" } } }, { "INSERT 3" },
-          { 7 } },
-        { "every finger dropped", {}, { "DELETE 1", "DELETE 2" }, { 7 } },
-        { "drop one, change one, add one", { { 2, { 61, "BB" } }, { 4, { 80, "DD" } } },
-          { "DELETE 1", "UPDATE 2", "INSERT 4" }, { 7 } },
+        {"the stored fingers again", kStored, {}, {}},
+        {"one quality changed", {{1, {55, "AA"}}, {2, {60, "BB"}}}, {"UPDATE 1"}, {7}},
+        {"one content changed", {{1, {50, "AA"}}, {2, {60, "BC"}}}, {"UPDATE 2"}, {7}},
+        {"one finger dropped", {{1, {50, "AA"}}}, {"DELETE 2"}, {7}},
+        {"one finger added", {{1, {50, "AA"}}, {2, {60, "BB"}}, {3, {70, "CC"}}}, {"INSERT 3"}, {7}},
+        {"every finger dropped", {}, {"DELETE 1", "DELETE 2"}, {7}},
+        {"drop one, change one, add one",
+         {{2, {61, "BB"}}, {4, {80, "DD"}}},
+         {"DELETE 1", "UPDATE 2", "INSERT 4"},
+         {7}},
     };
     StoreTwoFingers(std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -107,8 +108,7 @@ TEST_F(CFingerprintTest, ModifyFingerprintsWritesOnlyTheDifference)
         FingerMap held;
         person->GetFingerprints(held);
         EXPECT_EQ(row.given, held);
-        EXPECT_EQ(static_cast<int>(row.given.size()),
-                  CountRows("Fingerprint", "FingerHolderID = ?", { PersonId(i) }))
+        EXPECT_EQ(static_cast<int>(row.given.size()), CountRows("Fingerprint", "FingerHolderID = ?", {PersonId(i)}))
             << "one row per finger";
         person->SyncUnregisterObserver(&recorder);
     }
@@ -124,9 +124,9 @@ TEST_F(CFingerprintTest, SetFingerprintReadsTheStoredFingersFirst)
         std::vector<int> kinds;
     };
     const Row rows[] = {
-        { "replace a stored finger never read", 1, { 90, "EE" }, { "UPDATE 1" }, { 7 } },
-        { "the stored finger again", 2, { 60, "BB" }, {}, {} },
-        { "a new finger", 3, { 70, "CC" }, { "INSERT 3" }, { 7 } },
+        {"replace a stored finger never read", 1, {90, "EE"}, {"UPDATE 1"}, {7}},
+        {"the stored finger again", 2, {60, "BB"}, {}, {}},
+        {"a new finger", 3, {70, "CC"}, {"INSERT 3"}, {7}},
     };
     StoreTwoFingers(std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -142,7 +142,7 @@ TEST_F(CFingerprintTest, SetFingerprintReadsTheStoredFingersFirst)
         FingerData held;
         person->GetFingerprint(row.finger, held);
         EXPECT_EQ(row.data, held);
-        EXPECT_EQ(1, CountRows("Fingerprint", "FingerHolderID = ? AND FingerNumber = ?", { PersonId(i), row.finger }));
+        EXPECT_EQ(1, CountRows("Fingerprint", "FingerHolderID = ? AND FingerNumber = ?", {PersonId(i), row.finger}));
         person->SyncUnregisterObserver(&recorder);
     }
 }
@@ -158,8 +158,8 @@ TEST_F(CFingerprintTest, DeleteAllFingerprintsDeletesByHolderEvenWhenNeverRead)
         std::vector<int> kinds;
     };
     const Row rows[] = {
-        { "two stored fingers never read", PersonId(0), { 7 } },
-        { "a person without fingers", "P-NONE", {} },
+        {"two stored fingers never read", PersonId(0), {7}},
+        {"a person without fingers", "P-NONE", {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -168,7 +168,7 @@ TEST_F(CFingerprintTest, DeleteAllFingerprintsDeletesByHolderEvenWhenNeverRead)
         PersonelRecorder recorder;
         person->RegisterObserver(&recorder);
         EXPECT_TRUE(person->DeleteAllFingerprints());
-        EXPECT_EQ(0, CountRows("Fingerprint", "FingerHolderID = ?", { row.personelId }));
+        EXPECT_EQ(0, CountRows("Fingerprint", "FingerHolderID = ?", {row.personelId}));
         EXPECT_EQ(row.kinds, recorder.Kinds());
         EXPECT_EQ(0, person->GetFingerprintCount());
         person->SyncUnregisterObserver(&recorder);
@@ -183,9 +183,9 @@ TEST_F(CFingerprintTest, FingerTypeFollowsTheTemplateLength)
         std::string type;
     };
     const Row rows[] = {
-        { "a full 512-byte template", 1024, "1" },
-        { "two characters short", 1022, "2" },
-        { "two characters long", 1026, "2" },
+        {"a full 512-byte template", 1024, "1"},
+        {"two characters short", 1022, "2"},
+        {"two characters long", 1026, "2"},
     };
     InsertPersonelRow("P-1", "Ann", "1");
     LoadStores();
@@ -194,9 +194,9 @@ TEST_F(CFingerprintTest, FingerTypeFollowsTheTemplateLength)
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].name);
         const int finger = static_cast<int>(i) + 1;
-        ASSERT_TRUE(person->SetFingerprint(finger, { 50, std::string(rows[i].length, 'A') }));
+        ASSERT_TRUE(person->SetFingerprint(finger, {50, std::string(rows[i].length, 'A')}));
         Rowvault::CSQLite3Recordset rs;
-        ASSERT_TRUE(Raw().Query("SELECT FingerType FROM Fingerprint WHERE FingerNumber = ?", { finger }, rs));
+        ASSERT_TRUE(Raw().Query("SELECT FingerType FROM Fingerprint WHERE FingerNumber = ?", {finger}, rs));
         ASSERT_FALSE(rs.IsEOF());
         EXPECT_EQ(rows[i].type, rs.GetString(0));
     }
@@ -212,8 +212,8 @@ TEST_F(CFingerprintTest, AFailedWriteLeavesFingersRowsAndObserversAlone)
     RefuseRowsWhere("Fingerprint", "INSERT", "1");
 
     // The update of finger 1 runs before the refused insert; both are rolled back.
-    EXPECT_FALSE(person->ModifyFingerprints({ { 1, { 99, "AA" } }, { 2, { 60, "BB" } }, { 3, { 70, "CC" } } }));
-    EXPECT_FALSE(person->SetFingerprint(5, { 10, "FF" }));
+    EXPECT_FALSE(person->ModifyFingerprints({{1, {99, "AA"}}, {2, {60, "BB"}}, {3, {70, "CC"}}}));
+    EXPECT_FALSE(person->SetFingerprint(5, {10, "FF"}));
     FingerMap held;
     person->GetFingerprints(held);
     EXPECT_EQ(kStored, held);
@@ -234,11 +234,11 @@ TEST_F(CFingerprintTest, TemplateTextBecomesTheReadersBytes)
         bool filled = false;             // every byte is 0x01
     };
     const Row rows[] = {
-        { "an odd trailing character is ignored", "0a5", { 10, 0 } },
-        { "upper-case digits", "FF7e", { 255, 126, 0 } },
-        { "characters that are no digits count as 0", "zz1g", { 0, 16, 0 } },
-        { "a text shorter than two characters", "7", { 0 } },
-        { "text beyond 1024 characters is not used", std::string(2048, '0').replace(0, 1026, 1026, '1'), {}, false },
+        {"an odd trailing character is ignored", "0a5", {10, 0}},
+        {"upper-case digits", "FF7e", {255, 126, 0}},
+        {"characters that are no digits count as 0", "zz1g", {0, 16, 0}},
+        {"a text shorter than two characters", "7", {0}},
+        {"text beyond 1024 characters is not used", std::string(2048, '0').replace(0, 1026, 1026, '1'), {}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -270,9 +270,9 @@ TEST_F(CFingerprintTest, DuplicateCheckReadsItsTemplateFromTheHolder)
         unsigned char second;
     };
     const Row rows[] = {
-        { "a stored finger", "P-1", 3, true, 1, 2 },
-        { "an absent finger gives zeros", "P-1", 4, true, 0, 0 },
-        { "an unknown holder", "P-9", 3, false, 0xCC, 0xCC },
+        {"a stored finger", "P-1", 3, true, 1, 2},
+        {"an absent finger gives zeros", "P-1", 4, true, 0, 0},
+        {"an unknown holder", "P-9", 3, false, 0xCC, 0xCC},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -301,18 +301,18 @@ TEST_F(CFingerprintTest, PhotoFaceAndPrivateDataReportTheirWrites)
 
     Doorward::FaceTableRecord face;
     face.CollectionMode = 1;
-    const unsigned char image[] = { 1, 2, 3, 4 };
+    const unsigned char image[] = {1, 2, 3, 4};
     face.SetFaceImage(image, sizeof(image));
     EXPECT_TRUE(person->SetFaceInfo(face));
     Doorward::FaceTableRecord back;
     EXPECT_TRUE(person->GetFaceInfo(back));
     ASSERT_EQ(4, back.ImageSize);
     EXPECT_EQ(3, back.FaceImage[2]);
-    EXPECT_EQ((std::vector<int>{ 9 }), recorder.Kinds());
+    EXPECT_EQ((std::vector<int>{9}), recorder.Kinds());
 
-    const std::map<int, std::string> data = { { 1, "one" }, { 2, "two" } };
+    const std::map<int, std::string> data = {{1, "one"}, {2, "two"}};
     EXPECT_TRUE(person->SetPrivateData(data));
-    std::map<int, std::string> read = { { 9, "stale" } };
+    std::map<int, std::string> read = {{9, "stale"}};
     person->GetPrivateData(read);
     EXPECT_EQ(data, read);
 
@@ -321,7 +321,7 @@ TEST_F(CFingerprintTest, PhotoFaceAndPrivateDataReportTheirWrites)
     RefuseRowsWhere("PersonelPhoto", "UPDATE", "1");
     RefuseRowsWhere("Personel", "UPDATE", "1");
     recorder.Clear();
-    EXPECT_FALSE(person->SetPrivateData({ { 3, "three" } }));
+    EXPECT_FALSE(person->SetPrivateData({{3, "three"}}));
     person->GetPrivateData(read);
     EXPECT_EQ(data, read) << "the deletes were rolled back";
     EXPECT_FALSE(person->SetPhoto("photo-3"));

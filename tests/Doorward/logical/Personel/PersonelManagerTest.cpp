@@ -51,9 +51,9 @@ TEST_F(CPersonelManagerTest, PersonsSortByTheirNumberReadOnce)
         std::vector<std::string> order;
     };
     const Row rows[] = {
-        { "everybody", "", { "Word", "Other", "Nine", "Ten" } },
-        { "one organisation", "ORG-1", { "Word", "Nine", "Ten" } },
-        { "an organisation without persons", "ORG-9", {} },
+        {"everybody", "", {"Word", "Other", "Nine", "Ten"}},
+        {"one organisation", "ORG-1", {"Word", "Nine", "Ten"}},
+        {"an organisation without persons", "ORG-9", {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -76,7 +76,7 @@ TEST_F(CPersonelManagerTest, PersonsSortByTheirNumberReadOnce)
     EXPECT_EQ(12, Persons()->GetMaxPersonelCode());
     std::vector<CRefPtr<CPersonel>> all;
     Persons()->GetAllPersonels(all);
-    EXPECT_EQ((std::vector<std::string>{ "Other", "Nine", "Ten", "Word" }), Names(all));
+    EXPECT_EQ((std::vector<std::string>{"Other", "Nine", "Ten", "Word"}), Names(all));
     EXPECT_FALSE(Persons()->GetPersonelByCode("abc"));
     EXPECT_EQ(word.get(), Persons()->GetPersonelByCode(" 12x").get());
     ASSERT_TRUE(Persons()->DeletePersonel("P-3"));
@@ -105,23 +105,23 @@ TEST_F(CPersonelManagerTest, LookupsFindByTheirKeys)
         CPersonel* found;
     };
     const Row rows[] = {
-        { "by id", [] { return Persons()->GetPersonelByID("P-1"); }, ann.get() },
-        { "an empty id", [] { return Persons()->GetPersonelByID(""); }, nullptr },
-        { "by bound device", [] { return Persons()->GetPersonelByBindDeviceID("DEV-1"); }, bob.get() },
-        { "an empty device names no device, though Ann is unbound",
-          [] { return Persons()->GetPersonelByBindDeviceID(""); }, nullptr },
-        { "the null-checking form", [] { return Persons()->GetPersonelByBindDeviceIDOrNull(""); }, nullptr },
-        { "by code", [] { return Persons()->GetPersonelByCode("2"); }, bob.get() },
-        { "an empty code", [] { return Persons()->GetPersonelByCode(""); }, nullptr },
-        { "by name", [] { return Persons()->GetPersonelByName("Ann"); }, ann.get() },
-        { "by credentials", [] { return Persons()->GetPersonelByCredentials("X123", 2); }, bob.get() },
-        { "credentials of another type", [] { return Persons()->GetPersonelByCredentials("X123", 1); }, nullptr },
-        { "by parent device and room",
-          [] { return Persons()->GetPersonelByDeviceParentIDAndRoomNo("PARENT-1", "101"); }, bob.get() },
-        { "by room in the organisation", [] { return Persons()->GetPersonelByRoomNoInOrgnization("101", "ORG-1"); },
-          bob.get() },
-        { "by room in another organisation",
-          [] { return Persons()->GetPersonelByRoomNoInOrgnization("101", "ORG-2"); }, nullptr },
+        {"by id", [] { return Persons()->GetPersonelByID("P-1"); }, ann.get()},
+        {"an empty id", [] { return Persons()->GetPersonelByID(""); }, nullptr},
+        {"by bound device", [] { return Persons()->GetPersonelByBindDeviceID("DEV-1"); }, bob.get()},
+        {"an empty device names no device, though Ann is unbound",
+         [] { return Persons()->GetPersonelByBindDeviceID(""); }, nullptr},
+        {"the null-checking form", [] { return Persons()->GetPersonelByBindDeviceIDOrNull(""); }, nullptr},
+        {"by code", [] { return Persons()->GetPersonelByCode("2"); }, bob.get()},
+        {"an empty code", [] { return Persons()->GetPersonelByCode(""); }, nullptr},
+        {"by name", [] { return Persons()->GetPersonelByName("Ann"); }, ann.get()},
+        {"by credentials", [] { return Persons()->GetPersonelByCredentials("X123", 2); }, bob.get()},
+        {"credentials of another type", [] { return Persons()->GetPersonelByCredentials("X123", 1); }, nullptr},
+        {"by parent device and room", [] { return Persons()->GetPersonelByDeviceParentIDAndRoomNo("PARENT-1", "101"); },
+         bob.get()},
+        {"by room in the organisation", [] { return Persons()->GetPersonelByRoomNoInOrgnization("101", "ORG-1"); },
+         bob.get()},
+        {"by room in another organisation", [] { return Persons()->GetPersonelByRoomNoInOrgnization("101", "ORG-2"); },
+         nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -193,7 +193,7 @@ TEST_F(CPersonelManagerTest, BatchIsOneTransactionBetweenItsTwoNotices)
     Persons()->BatchOperate(false);
     EXPECT_FALSE(conn->InOwnTransaction());
     EXPECT_EQ(2, CountRows("Personel"));
-    EXPECT_EQ((std::vector<int>{ 1, 2, 2, 4 }), recorder.Kinds());
+    EXPECT_EQ((std::vector<int>{1, 2, 2, 4}), recorder.Kinds());
     Persons()->SyncUnregisterObserver(&recorder);
 }
 
@@ -214,10 +214,10 @@ TEST_F(CPersonelManagerTest, SceneAndRenameNotices)
         std::string stored;
     };
     const Row rows[] = {
-        { "resident", 1, true, "Resident" },
-        { "resident again is no change", 1, false, "Resident" },
-        { "non-resident", 2, true, "NonResident" },
-        { "none", 0, true, "" },
+        {"resident", 1, true, "Resident"},
+        {"resident again is no change", 1, false, "Resident"},
+        {"non-resident", 2, true, "NonResident"},
+        {"none", 0, true, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -75,26 +75,53 @@ TEST_F(CPersonelTest, ModifyPersonelCountsEveryFieldAndTellsInOrder)
         std::string stored;
     };
     const Row rows[] = {
-        { "an equal record", [](PersonelInfo&) {}, false, {}, "PersonelName", "Ann" },
-        { "the number alone", [](PersonelInfo& i) { Doorward::DBSessionUtil::CopyFixedText(i.PersonelCode, "77"); },
-          true, { 1 }, "PersonelCode", "77" },
-        { "the authentication type alone", [](PersonelInfo& i) { i.AuthenticationType = 5; }, true, { 1 },
-          "AuthenticationType", "5" },
-        { "attendance alone", [](PersonelInfo& i) { i.JoinAttendance = true; }, true, { 1 }, "JoinAttendance", "1" },
-        { "the organisation's shift alone", [](PersonelInfo& i) { i.OrgnizationShift = true; }, true, { 1 },
-          "OrgnizationShift", "1" },
-        { "name and gender", [](PersonelInfo& i) {
-              Doorward::DBSessionUtil::CopyFixedText(i.PersonelName, "Bea");
-              i.PersonelGender = 2;
-          },
-          true, { 8, 2, 1 }, "PersonelName", "Bea" },
-        { "the room", [](PersonelInfo& i) { Doorward::DBSessionUtil::CopyFixedText(i.RoomNo, "101"); }, true,
-          { 12, 1 }, "RoomNo", "101" },
-        { "the city", [](PersonelInfo& i) { Doorward::DBSessionUtil::CopyFixedText(i.City, "Oslo"); }, true, { 1 },
-          "City", "Oslo" },
-        { "another organisation in the record moves nobody",
-          [](PersonelInfo& i) { Doorward::DBSessionUtil::CopyFixedText(i.PersonelOrgID, "ORG-X"); }, false, {},
-          "PersonelOrgID", "ORG-1" },
+        {"an equal record", [](PersonelInfo&) {}, false, {}, "PersonelName", "Ann"},
+        {"the number alone",
+         [](PersonelInfo& i) { Doorward::DBSessionUtil::CopyFixedText(i.PersonelCode, "77"); },
+         true,
+         {1},
+         "PersonelCode",
+         "77"},
+        {"the authentication type alone",
+         [](PersonelInfo& i) { i.AuthenticationType = 5; },
+         true,
+         {1},
+         "AuthenticationType",
+         "5"},
+        {"attendance alone", [](PersonelInfo& i) { i.JoinAttendance = true; }, true, {1}, "JoinAttendance", "1"},
+        {"the organisation's shift alone",
+         [](PersonelInfo& i) { i.OrgnizationShift = true; },
+         true,
+         {1},
+         "OrgnizationShift",
+         "1"},
+        {"name and gender",
+         [](PersonelInfo& i) {
+             Doorward::DBSessionUtil::CopyFixedText(i.PersonelName, "Bea");
+             i.PersonelGender = 2;
+         },
+         true,
+         {8, 2, 1},
+         "PersonelName",
+         "Bea"},
+        {"the room",
+         [](PersonelInfo& i) { Doorward::DBSessionUtil::CopyFixedText(i.RoomNo, "101"); },
+         true,
+         {12, 1},
+         "RoomNo",
+         "101"},
+        {"the city",
+         [](PersonelInfo& i) { Doorward::DBSessionUtil::CopyFixedText(i.City, "Oslo"); },
+         true,
+         {1},
+         "City",
+         "Oslo"},
+        {"another organisation in the record moves nobody",
+         [](PersonelInfo& i) { Doorward::DBSessionUtil::CopyFixedText(i.PersonelOrgID, "ORG-X"); },
+         false,
+         {},
+         "PersonelOrgID",
+         "ORG-1"},
     };
     for (size_t i = 0; i < std::size(rows); ++i)
         InsertPersonelRow(PersonId(i), "Ann", "1", "ORG-1");
@@ -173,17 +200,18 @@ TEST_F(CPersonelTest, CardListNotices)
         std::vector<std::string> cardsAfter;
     };
     const Row rows[] = {
-        { "add a new card", [](CPersonel& p) { return p.AddCard("C-3"); }, true, { 4, 5 },
-          { "C-1", "C-2", "C-3" } },
-        { "add a listed card", [](CPersonel& p) { return p.AddCard("C-1"); }, false, {}, { "C-1", "C-2" } },
-        { "remove a listed card", [](CPersonel& p) { return p.RemoveCard("C-1"); }, true, { 4, 6 }, { "C-2" } },
-        { "remove an unlisted card", [](CPersonel& p) { return p.RemoveCard("C-9"); }, false, {},
-          { "C-1", "C-2" } },
-        { "clear two cards", [](CPersonel& p) {
-              p.ClearCards();
-              return true;
-          },
-          true, { 6, 6, 4 }, {} },
+        {"add a new card", [](CPersonel& p) { return p.AddCard("C-3"); }, true, {4, 5}, {"C-1", "C-2", "C-3"}},
+        {"add a listed card", [](CPersonel& p) { return p.AddCard("C-1"); }, false, {}, {"C-1", "C-2"}},
+        {"remove a listed card", [](CPersonel& p) { return p.RemoveCard("C-1"); }, true, {4, 6}, {"C-2"}},
+        {"remove an unlisted card", [](CPersonel& p) { return p.RemoveCard("C-9"); }, false, {}, {"C-1", "C-2"}},
+        {"clear two cards",
+         [](CPersonel& p) {
+             p.ClearCards();
+             return true;
+         },
+         true,
+         {6, 6, 4},
+         {}},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         InsertPersonelRow(PersonId(i), "Ann", "1");
@@ -225,13 +253,13 @@ TEST_F(CPersonelTest, IsBuiltFromItsCardsInTheirOrder)
     ASSERT_TRUE(person);
     std::vector<std::string> cards;
     person->GetCardIDs(cards);
-    EXPECT_EQ((std::vector<std::string>{ "C-B", "C-A" }), cards);
+    EXPECT_EQ((std::vector<std::string>{"C-B", "C-A"}), cards);
     EXPECT_TRUE(person->IsBindFace());
     EXPECT_FALSE(person->IsBindFinger());
     std::vector<std::string> numbers;
     person->AddCard("C-GONE");
     person->GetCardNos(numbers);
-    EXPECT_EQ((std::vector<std::string>{ "1002", "1001" }), numbers) << "unknown card ids are skipped";
+    EXPECT_EQ((std::vector<std::string>{"1002", "1001"}), numbers) << "unknown card ids are skipped";
 }
 
 // Loads large enough to be built on worker threads give the same stores: every person with
@@ -278,7 +306,7 @@ TEST_F(CPersonelTest, LargeLoadsKeepEveryPersonWithItsCards)
         EXPECT_EQ(person->GetPersonelCode(), std::to_string(p + 1));
         std::vector<std::string> held;
         person->GetCardIDs(held);
-        EXPECT_EQ(held, (std::vector<std::string>{ id + "-C2", id + "-C1", id + "-C0" }));
+        EXPECT_EQ(held, (std::vector<std::string>{id + "-C2", id + "-C1", id + "-C0"}));
         CRefPtr<Doorward::CCard> card = cards->GetCardByCardNo(std::to_string(100000 + p * cardsEach + 1));
         ASSERT_TRUE(card);
         EXPECT_EQ(card->GetCardHolderID(), id);
@@ -292,7 +320,7 @@ TEST_F(CPersonelTest, RecordsCutLongTextsOnACharacterBoundary)
         std::string orgId;
         std::string expected;
     };
-    const std::string eAcute = "\xc3\xa9"; // two bytes
+    const std::string eAcute = "\xc3\xa9";  // two bytes
     const std::string han = "\xe4\xb8\xad"; // three bytes
     std::string e33;
     std::string han22;
@@ -301,10 +329,10 @@ TEST_F(CPersonelTest, RecordsCutLongTextsOnACharacterBoundary)
     for (int i = 0; i < 22; ++i)
         han22 += han;
     const Row rows[] = {
-        { "65 ASCII characters keep 64", std::string(65, 'o'), std::string(64, 'o') },
-        { "33 two-byte characters keep 32", e33, e33.substr(0, 64) },
-        { "22 three-byte characters keep 21", han22, han22.substr(0, 63) },
-        { "a short text stays whole", "ORG-1", "ORG-1" },
+        {"65 ASCII characters keep 64", std::string(65, 'o'), std::string(64, 'o')},
+        {"33 two-byte characters keep 32", e33, e33.substr(0, 64)},
+        {"22 three-byte characters keep 21", han22, han22.substr(0, 63)},
+        {"a short text stays whole", "ORG-1", "ORG-1"},
     };
     for (size_t i = 0; i < std::size(rows); ++i)
         InsertPersonelRow(PersonId(i), "Ann", "1");
@@ -325,7 +353,7 @@ TEST_F(CPersonelTest, RecordsCutLongTextsOnACharacterBoundary)
 TEST_F(CPersonelTest, FullPathNameWalksTheTreeAndStopsAtACycle)
 {
     const auto insertOrg = [this](const std::string& id, const std::string& parent, const std::string& name, int n) {
-        ASSERT_TRUE(Raw().Execute("INSERT INTO Orgnization VALUES(?, ?, ?, 1, '', ?, ?)", { id, parent, name, n, n }));
+        ASSERT_TRUE(Raw().Execute("INSERT INTO Orgnization VALUES(?, ?, ?, 1, '', ?, ?)", {id, parent, name, n, n}));
     };
     insertOrg("ROOT", "", "Root", 1);
     insertOrg("SALES", "ROOT", "Sales", 2);
@@ -343,9 +371,9 @@ TEST_F(CPersonelTest, FullPathNameWalksTheTreeAndStopsAtACycle)
         std::string path;
     };
     const Row rows[] = {
-        { "under a root organisation", "P-1", "Root-Sales-Ann" },
-        { "a cycle of parents ends the walk", "P-2", "B-A-Bob" },
-        { "an unknown organisation gives the bare name", "P-3", "Cat" },
+        {"under a root organisation", "P-1", "Root-Sales-Ann"},
+        {"a cycle of parents ends the walk", "P-2", "B-A-Bob"},
+        {"an unknown organisation gives the bare name", "P-3", "Cat"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -60,8 +60,8 @@ void CPersonelStoreTest::StartOver()
     }
     for (const std::string& trigger : triggers)
         ASSERT_TRUE(Raw().Execute("DROP TRIGGER \"" + trigger + "\""));
-    for (const char* table : { "CardTable", "Personel", "Fingerprint", "PersonelPhoto", "PersonelPrivateData",
-                               "Orgnization", "ParamsConfig" })
+    for (const char* table : {"CardTable", "Personel", "Fingerprint", "PersonelPhoto", "PersonelPrivateData",
+                              "Orgnization", "ParamsConfig"})
         ASSERT_TRUE(Raw().Execute(std::string("DELETE FROM ") + table));
     ASSERT_TRUE(Raw().Execute("UPDATE Unit SET Value = '' WHERE Key = 'Scene'"));
 }
@@ -77,7 +77,7 @@ void CPersonelStoreTest::InsertCardRow(const std::string& cardId, const std::str
                               "EffectiveDate, ExpireDate, FirstCardDevID, MaxCardTimes, CardGroup, Fingers, "
                               "DownloadFlag, BindFace, SmartCardFlag, CardIdentifier, CardStatus) "
                               "VALUES(?, ?, ?, 1, ?, ?, ?, ?, 0, ?, 0, 0, 0, 0, '', 0)",
-                              { cardId, holderId, cardNo, password, date, date, firstCardDevID, cardGroup }));
+                              {cardId, holderId, cardNo, password, date, date, firstCardDevID, cardGroup}));
 }
 
 void CPersonelStoreTest::InsertPersonelRow(const std::string& personelId, const std::string& name,
@@ -91,8 +91,8 @@ void CPersonelStoreTest::InsertPersonelRow(const std::string& personelId, const 
 void CPersonelStoreTest::InsertFingerRow(const std::string& holderId, int fingerNumber, const std::string& content,
                                          int quality)
 {
-    ASSERT_TRUE(Raw().Execute("INSERT INTO Fingerprint VALUES(?, ?, ?, ?, 1)",
-                              { holderId, fingerNumber, content, quality }));
+    ASSERT_TRUE(
+        Raw().Execute("INSERT INTO Fingerprint VALUES(?, ?, ?, ?, 1)", {holderId, fingerNumber, content, quality}));
 }
 
 void CPersonelStoreTest::LoadStores()
@@ -105,7 +105,7 @@ std::string CPersonelStoreTest::ColumnText(const std::string& table, const std::
                                            const std::string& keyColumn, const std::string& key)
 {
     Rowvault::CSQLite3Recordset rs;
-    EXPECT_TRUE(Raw().Query("SELECT " + column + " FROM " + table + " WHERE " + keyColumn + " = ?", { key }, rs));
+    EXPECT_TRUE(Raw().Query("SELECT " + column + " FROM " + table + " WHERE " + keyColumn + " = ?", {key}, rs));
     return rs.IsEOF() ? std::string("<no row>") : rs.GetString(0);
 }
 

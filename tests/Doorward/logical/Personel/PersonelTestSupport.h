@@ -19,8 +19,7 @@ namespace DoorwardTest {
 constexpr int kLoopWaitMs = 30000;
 
 // Records the notices of one observer interface as the notification loop delivers them.
-template <class Interface>
-class CNoticeRecorder : public Interface {
+template <class Interface> class CNoticeRecorder : public Interface {
 public:
     using Param = typename Interface::Param;
 

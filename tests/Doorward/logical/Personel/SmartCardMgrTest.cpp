@@ -47,8 +47,8 @@ protected:
 
     static std::string Values(const CSmartCardMgr& mgr)
     {
-        return std::to_string(mgr.GetCardMode()) + "|" + std::to_string(mgr.GetCardSenderType()) + "|"
-            + std::to_string(mgr.GetFingerReaderType()) + "|" + std::to_string(mgr.GetIdentificationReaderType());
+        return std::to_string(mgr.GetCardMode()) + "|" + std::to_string(mgr.GetCardSenderType()) + "|" +
+               std::to_string(mgr.GetFingerReaderType()) + "|" + std::to_string(mgr.GetIdentificationReaderType());
     }
 };
 
@@ -61,18 +61,18 @@ TEST_F(CSmartCardMgrTest, ReadsTheStoredRowAtCreation)
         std::string values;
     };
     const Row rows[] = {
-        { "no row keeps the defaults", "", "", "0|2|4|6" },
-        { "a full row", "2|2|5|7", "", "2|2|5|7" },
-        { "missing parts read as 0", "1|2", "", "1|2|0|0" },
-        { "parts that are no numbers read as 0", "x|2||7", "", "0|2|0|7" },
-        { "a row of a device counts as well", "1|2|5|6", "DEV-1", "1|2|5|6" },
+        {"no row keeps the defaults", "", "", "0|2|4|6"},
+        {"a full row", "2|2|5|7", "", "2|2|5|7"},
+        {"missing parts read as 0", "1|2", "", "1|2|0|0"},
+        {"parts that are no numbers read as 0", "x|2||7", "", "0|2|0|7"},
+        {"a row of a device counts as well", "1|2|5|6", "DEV-1", "1|2|5|6"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         StartOver();
         ASSERT_TRUE(Raw().Execute("INSERT INTO ParamsConfig VALUES(1, 'other kind', '')"));
         if (!row.stored.empty()) {
-            ASSERT_TRUE(Raw().Execute("INSERT INTO ParamsConfig VALUES(7, ?, ?)", { row.stored, row.deviceGuid }));
+            ASSERT_TRUE(Raw().Execute("INSERT INTO ParamsConfig VALUES(7, ?, ?)", {row.stored, row.deviceGuid}));
         }
         EXPECT_EQ(row.values, Values(*Started()));
     }
@@ -108,8 +108,8 @@ TEST_F(CSmartCardMgrTest, AFailedSaveKeepsThePreviousValues)
         std::string values;
     };
     const Row rows[] = {
-        { "a refused insert", false, "INSERT", "0|2|4|6" },
-        { "a refused update", true, "UPDATE", "1|2|5|7" },
+        {"a refused insert", false, "INSERT", "0|2|4|6"},
+        {"a refused update", true, "UPDATE", "1|2|5|7"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -119,10 +119,9 @@ TEST_F(CSmartCardMgrTest, AFailedSaveKeepsThePreviousValues)
         }
         CSmartCardMgr* mgr = Started();
         RefuseRowsWhere("ParamsConfig", row.refuse, "1");
-        EXPECT_FALSE(mgr->SetCollectDevConfig(Doorward::CardAndFingerAndIdentification,
-                                              static_cast<Doorward::CardSenderType>(2),
-                                              static_cast<Doorward::FingerReaderType>(5),
-                                              static_cast<Swipedesk::IdentificationReaderType>(7)));
+        EXPECT_FALSE(mgr->SetCollectDevConfig(
+            Doorward::CardAndFingerAndIdentification, static_cast<Doorward::CardSenderType>(2),
+            static_cast<Doorward::FingerReaderType>(5), static_cast<Swipedesk::IdentificationReaderType>(7)));
         EXPECT_EQ(row.values, Values(*mgr));
         EXPECT_EQ(row.storedFirst ? 1 : 0, CountRows("ParamsConfig", "ParamsType = 7"));
     }

@@ -39,13 +39,13 @@ TEST_F(ScheduleFirstUseTest, EmptyDatabaseGetsTheDefaultsOnceAndOnlyOnce)
         QTime end;
     };
     const PlanRow planRows[] = {
-        { "Enable Week Plan by Default",
-          "Enabling week plan will take effect of all the card usage in one week, and cannot be edited and deleted.",
-          QTime(23, 59, 59) },
-        { "Disable Week Plan by Default",
-          "The disabled week plan cannot be deleted. When disabled week plan is on, swiping card is invalid for the "
-          "whole day.",
-          QTime(0, 0, 0) },
+        {"Enable Week Plan by Default",
+         "Enabling week plan will take effect of all the card usage in one week, and cannot be edited and deleted.",
+         QTime(23, 59, 59)},
+        {"Disable Week Plan by Default",
+         "The disabled week plan cannot be deleted. When disabled week plan is on, swiping card is invalid for the "
+         "whole day.",
+         QTime(0, 0, 0)},
     };
     ASSERT_EQ(plans.size(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -60,8 +60,8 @@ TEST_F(ScheduleFirstUseTest, EmptyDatabaseGetsTheDefaultsOnceAndOnlyOnce)
         ASSERT_EQ(plan.vecDays.size(), 7u);
         for (int day = 0; day < 7; ++day) {
             EXPECT_EQ(plan.vecDays[day].nDay, day);
-            const std::vector<ScheduleData> whole = { ScheduleData(QTime(0, 0, 0), planRows[i].end,
-                                                                   ScheduleData::kItemTypeOpen, 0) };
+            const std::vector<ScheduleData> whole = {
+                ScheduleData(QTime(0, 0, 0), planRows[i].end, ScheduleData::kItemTypeOpen, 0)};
             EXPECT_TRUE(plan.vecDays[day].vecSchedule == whole) << "day " << day;
         }
     }
@@ -72,11 +72,11 @@ TEST_F(ScheduleFirstUseTest, EmptyDatabaseGetsTheDefaultsOnceAndOnlyOnce)
         int plan; // position of its week plan
     };
     const TemplateRow templateRows[] = {
-        { "Default Enable Schedule Template",
-          "Default Enable Schedule Template indicates the persons have permission in every 24-hour-day in a week.", 0 },
-        { "Default Disable Schedule Template",
-          "Default Disable Schedule Template indicates the persons have no permission in every 24-hour-day in a week.",
-          1 },
+        {"Default Enable Schedule Template",
+         "Default Enable Schedule Template indicates the persons have permission in every 24-hour-day in a week.", 0},
+        {"Default Disable Schedule Template",
+         "Default Disable Schedule Template indicates the persons have no permission in every 24-hour-day in a week.",
+         1},
     };
     const QVector<stuSchedule> templates = Templates()->GetScheduleData();
     ASSERT_EQ(templates.size(), 2);
@@ -153,11 +153,11 @@ TEST(ScheduleNumberTest, LowestFreeNumberStartsAtOne)
         int32_t expected;
     };
     const Row rows[] = {
-        { "none taken", {}, 1 },
-        { "a gap", { 1, 2, 4 }, 3 },
-        { "one free at the start", { 2, 3 }, 1 },
-        { "no gap", { 1, 2, 3 }, 4 },
-        { "numbers below one do not count", { -1, 0, 1 }, 2 },
+        {"none taken", {}, 1},
+        {"a gap", {1, 2, 4}, 3},
+        {"one free at the start", {2, 3}, 1},
+        {"no gap", {1, 2, 3}, 4},
+        {"numbers below one do not count", {-1, 0, 1}, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -196,16 +196,15 @@ TEST_F(ScheduleFirstUseTest, AddTakesTheLowestFreeNumber)
         ASSERT_FALSE(manager->FindByGuid(&gone, third));
     };
     const Row rows[] = {
-        { "holiday groups, none yet", [] {}, groups, groupNumber, 1 },
-        { "holiday groups 1, 2, 4", [&] { gapAtThree(HolidayGroups(), groupNumber); }, groups, groupNumber, 3 },
-        { "week plans whose defaults were not stored",
-          [] { Rowvault::Testing::FailNext("INSERT INTO ACCScheduleWeekPlan", kEngineError); }, weekPlans, planNumber,
-          1 },
-        { "week plans 1, 2, 4", [&] { gapAtThree(WeekPlans(), planNumber); }, weekPlans, planNumber, 3 },
-        { "templates whose built-ins were not stored",
-          [] { Rowvault::Testing::FailNext("INSERT INTO ACCSchedule (", kEngineError); }, templates, templateNumber,
-          1 },
-        { "templates 1, 2, 4", [&] { gapAtThree(Templates(), templateNumber); }, templates, templateNumber, 3 },
+        {"holiday groups, none yet", [] {}, groups, groupNumber, 1},
+        {"holiday groups 1, 2, 4", [&] { gapAtThree(HolidayGroups(), groupNumber); }, groups, groupNumber, 3},
+        {"week plans whose defaults were not stored",
+         [] { Rowvault::Testing::FailNext("INSERT INTO ACCScheduleWeekPlan", kEngineError); }, weekPlans, planNumber,
+         1},
+        {"week plans 1, 2, 4", [&] { gapAtThree(WeekPlans(), planNumber); }, weekPlans, planNumber, 3},
+        {"templates whose built-ins were not stored",
+         [] { Rowvault::Testing::FailNext("INSERT INTO ACCSchedule (", kEngineError); }, templates, templateNumber, 1},
+        {"templates 1, 2, 4", [&] { gapAtThree(Templates(), templateNumber); }, templates, templateNumber, 3},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -220,16 +219,18 @@ TEST_F(ScheduleFirstUseTest, AddTakesTheLowestFreeNumber)
 TEST_F(ScheduleFirstUseTest, EditabilityAndBuiltInsFollowTheNumberNotThePosition)
 {
     // Rows written in an order that does not match their numbers.
-    const int planNumbers[] = { 3, 2, 1, 5 };
+    const int planNumbers[] = {3, 2, 1, 5};
     for (int number : planNumbers) {
-        Raw().Execute("INSERT INTO ACCScheduleWeekPlan (week_time_guid, week_time_index, week_time_name) VALUES (?, ?, ?)",
-                      { "PLAN-" + std::to_string(number), number, "plan " + std::to_string(number) });
+        Raw().Execute(
+            "INSERT INTO ACCScheduleWeekPlan (week_time_guid, week_time_index, week_time_name) VALUES (?, ?, ?)",
+            {"PLAN-" + std::to_string(number), number, "plan " + std::to_string(number)});
     }
-    const int templateNumbers[] = { 4, 1, 2 };
+    const int templateNumbers[] = {4, 1, 2};
     for (int number : templateNumbers) {
-        Raw().Execute("INSERT INTO ACCSchedule (schedule_guid, schedule_name, schedule_index, week_time_guid) VALUES (?, "
-                      "?, ?, 'PLAN-1')",
-                      { "TEMPLATE-" + std::to_string(number), "template " + std::to_string(number), number });
+        Raw().Execute(
+            "INSERT INTO ACCSchedule (schedule_guid, schedule_name, schedule_index, week_time_guid) VALUES (?, "
+            "?, ?, 'PLAN-1')",
+            {"TEMPLATE-" + std::to_string(number), "template " + std::to_string(number), number});
     }
 
     struct Row {
@@ -238,10 +239,10 @@ TEST_F(ScheduleFirstUseTest, EditabilityAndBuiltInsFollowTheNumberNotThePosition
         bool editable;
     };
     const Row planRows[] = {
-        { "plan 3 first in the table", "PLAN-3", true },
-        { "plan 2", "PLAN-2", false },
-        { "plan 1", "PLAN-1", false },
-        { "plan 5", "PLAN-5", true },
+        {"plan 3 first in the table", "PLAN-3", true},
+        {"plan 2", "PLAN-2", false},
+        {"plan 1", "PLAN-1", false},
+        {"plan 5", "PLAN-5", true},
     };
     for (const Row& row : planRows) {
         SCOPED_TRACE(row.name);
@@ -249,9 +250,9 @@ TEST_F(ScheduleFirstUseTest, EditabilityAndBuiltInsFollowTheNumberNotThePosition
         EXPECT_EQ(WeekPlans()->IsEditable(WeekPlanRow(row.guid)), row.editable);
     }
     const Row templateRows[] = {
-        { "template 4 first in the table", "TEMPLATE-4", true },
-        { "template 1", "TEMPLATE-1", false },
-        { "template 2", "TEMPLATE-2", false },
+        {"template 4 first in the table", "TEMPLATE-4", true},
+        {"template 1", "TEMPLATE-1", false},
+        {"template 2", "TEMPLATE-2", false},
     };
     for (const Row& row : templateRows) {
         SCOPED_TRACE(row.name);
@@ -273,16 +274,16 @@ TEST_F(ScheduleFirstUseTest, RecordsTravelAsQtTypesUnderTheirNames)
         int id;
     };
     const Row rows[] = {
-        { "TesselGUIToolkit::stuHolidayData", qMetaTypeId<stuHolidayData>() },
-        { "TesselGUIToolkit::stuHolidayGroup", qMetaTypeId<TesselGUIToolkit::stuHolidayGroup>() },
-        { "TesselGUIToolkit::stuSchedule", qMetaTypeId<stuSchedule>() },
-        { "TesselGUIToolkit::stuWeekData", qMetaTypeId<stuWeekData>() },
-        { "QVector<TesselGUIToolkit::stuHolidayData>", qMetaTypeId<QVector<stuHolidayData>>() },
-        { "QPair<TesselGUIToolkit::stuHolidayGroup,QVector<TesselGUIToolkit::stuHolidayData> >",
-          qMetaTypeId<HolidayGroupPair>() },
-        { "CWeekPlanMgrObserver::Param", qMetaTypeId<CWeekPlanMgrObserver::Param>() },
-        { "CHolidayGroupMgrObserver::Param", qMetaTypeId<CHolidayGroupMgrObserver::Param>() },
-        { "CSchedulePublicMgrObserver::Param", qMetaTypeId<CSchedulePublicMgrObserver::Param>() },
+        {"TesselGUIToolkit::stuHolidayData", qMetaTypeId<stuHolidayData>()},
+        {"TesselGUIToolkit::stuHolidayGroup", qMetaTypeId<TesselGUIToolkit::stuHolidayGroup>()},
+        {"TesselGUIToolkit::stuSchedule", qMetaTypeId<stuSchedule>()},
+        {"TesselGUIToolkit::stuWeekData", qMetaTypeId<stuWeekData>()},
+        {"QVector<TesselGUIToolkit::stuHolidayData>", qMetaTypeId<QVector<stuHolidayData>>()},
+        {"QPair<TesselGUIToolkit::stuHolidayGroup,QVector<TesselGUIToolkit::stuHolidayData> >",
+         qMetaTypeId<HolidayGroupPair>()},
+        {"CWeekPlanMgrObserver::Param", qMetaTypeId<CWeekPlanMgrObserver::Param>()},
+        {"CHolidayGroupMgrObserver::Param", qMetaTypeId<CHolidayGroupMgrObserver::Param>()},
+        {"CSchedulePublicMgrObserver::Param", qMetaTypeId<CSchedulePublicMgrObserver::Param>()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -300,9 +301,9 @@ TEST_F(ScheduleFirstUseTest, FindByGuidFillsTheRecordOrLeavesItAlone)
         int type; // the record type FindByGuid hands back
     };
     const Row rows[] = {
-        { "week plan", WeekPlans(), s.p3, qMetaTypeId<stuWeekData>() },
-        { "holiday group", HolidayGroups(), s.g1, qMetaTypeId<HolidayGroupPair>() },
-        { "template", Templates(), s.t3, qMetaTypeId<stuSchedule>() },
+        {"week plan", WeekPlans(), s.p3, qMetaTypeId<stuWeekData>()},
+        {"holiday group", HolidayGroups(), s.g1, qMetaTypeId<HolidayGroupPair>()},
+        {"template", Templates(), s.t3, qMetaTypeId<stuSchedule>()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -355,11 +356,11 @@ TEST_F(ScheduleFirstUseTest, InUseWhenAnAccessGroupNamesTheTemplateExactly)
         bool inUse;
     };
     const Row rows[] = {
-        { "named by a group", TemplateRow(s.t3), true },
-        { "named only in other letter case", TemplateRow(s.t4), false },
-        { "named by none", TemplateRow(s.t1), false },
-        { "position past the end", Templates()->GetCount(), false },
-        { "negative position", -1, false },
+        {"named by a group", TemplateRow(s.t3), true},
+        {"named only in other letter case", TemplateRow(s.t4), false},
+        {"named by none", TemplateRow(s.t1), false},
+        {"position past the end", Templates()->GetCount(), false},
+        {"negative position", -1, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

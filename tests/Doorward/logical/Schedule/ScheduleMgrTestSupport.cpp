@@ -30,8 +30,7 @@ std::ostream& operator<<(std::ostream& out, const Notice& notice)
 
 namespace {
 
-template <class Param>
-Notice ToNotice(const char* source, const Param& param)
+template <class Param> Notice ToNotice(const char* source, const Param& param)
 {
     Notice notice;
     notice.source = source;
@@ -93,8 +92,7 @@ private:
 };
 
 CNoticeLog::CNoticeLog()
-    : m_pWeekPlans(new CWeekPlanRecorder(*this)),
-      m_pHolidayGroups(new CHolidayGroupRecorder(*this)),
+    : m_pWeekPlans(new CWeekPlanRecorder(*this)), m_pHolidayGroups(new CHolidayGroupRecorder(*this)),
       m_pTemplates(new CTemplateRecorder(*this))
 {
 }
@@ -143,7 +141,7 @@ void CScheduleMgrTest::FreshStart()
     Rowvault::Testing::Reset();
     Raw().Execute("DELETE FROM ACCSchedule; DELETE FROM ACCScheduleWeekPlan; DELETE FROM ACCScheduleHolidayGroup; "
                   "DELETE FROM ACCScheduleHoliday");
-    for (const char* trigger : { "refuse_UPDATE_ACCSchedule", "refuse_DELETE_ACCSchedule" })
+    for (const char* trigger : {"refuse_UPDATE_ACCSchedule", "refuse_DELETE_ACCSchedule"})
         Raw().Execute(std::string("DROP TRIGGER IF EXISTS ") + trigger);
 }
 
@@ -249,28 +247,27 @@ Seeded CScheduleMgrTest::Seed()
     s.p3 = WeekPlans()->Add("Office hours");
     s.p4 = WeekPlans()->Add("Night shift");
     stuWeekData office = WeekPlan(s.p3);
-    office.vecDays[0].vecSchedule = { Segment(QTime(8, 0), QTime(12, 0)), Segment(QTime(13, 0), QTime(18, 0)) };
+    office.vecDays[0].vecSchedule = {Segment(QTime(8, 0), QTime(12, 0)), Segment(QTime(13, 0), QTime(18, 0))};
     office.strRemark = "weekdays";
     EXPECT_TRUE(ModifyWeekPlan(office));
 
     s.g1 = HolidayGroups()->Add("Public holidays");
     s.g2 = HolidayGroups()->Add("Works outing");
-    EXPECT_TRUE(ModifyHolidayGroup(HolidayGroup(s.g1).first,
-                                   { Holiday(QDate(2024, 1, 1), QDate(2024, 1, 1)),
-                                     Holiday(QDate(2024, 12, 25), QDate(2024, 12, 26),
-                                             { Segment(QTime(9, 0), QTime(11, 0)) }) }));
-    EXPECT_TRUE(ModifyHolidayGroup(HolidayGroup(s.g2).first, { Holiday(QDate(2024, 6, 7), QDate(2024, 6, 7)) }));
+    EXPECT_TRUE(ModifyHolidayGroup(HolidayGroup(s.g1).first, {Holiday(QDate(2024, 1, 1), QDate(2024, 1, 1)),
+                                                              Holiday(QDate(2024, 12, 25), QDate(2024, 12, 26),
+                                                                      {Segment(QTime(9, 0), QTime(11, 0))})}));
+    EXPECT_TRUE(ModifyHolidayGroup(HolidayGroup(s.g2).first, {Holiday(QDate(2024, 6, 7), QDate(2024, 6, 7))}));
 
     s.t3 = Templates()->Add("Staff");
     s.t4 = Templates()->Add("Cleaners");
     stuSchedule staff = Template(s.t3);
     staff.strWeekPlanGuid = QString::fromStdString(s.p3);
-    staff.vecHolidayGroupGuids = { QString::fromStdString(s.g1), QString::fromStdString(s.g2),
-                                   QString::fromStdString(s.g1) };
+    staff.vecHolidayGroupGuids = {QString::fromStdString(s.g1), QString::fromStdString(s.g2),
+                                  QString::fromStdString(s.g1)};
     EXPECT_TRUE(ModifyTemplate(staff));
     stuSchedule cleaners = Template(s.t4);
     cleaners.strWeekPlanGuid = QString::fromStdString(s.p3);
-    cleaners.vecHolidayGroupGuids = { QString::fromStdString(s.g1) };
+    cleaners.vecHolidayGroupGuids = {QString::fromStdString(s.g1)};
     EXPECT_TRUE(ModifyTemplate(cleaners));
     EXPECT_TRUE(Flush());
     return s;
@@ -279,7 +276,7 @@ Seeded CScheduleMgrTest::Seed()
 std::string CScheduleMgrTest::TablesText()
 {
     std::ostringstream out;
-    for (const char* table : { "ACCScheduleWeekPlan", "ACCSchedule", "ACCScheduleHolidayGroup", "ACCScheduleHoliday" }) {
+    for (const char* table : {"ACCScheduleWeekPlan", "ACCSchedule", "ACCScheduleHolidayGroup", "ACCScheduleHoliday"}) {
         Rowvault::CSQLite3Recordset rs;
         Raw().Query(std::string("SELECT * FROM ") + table + " ORDER BY 1", rs);
         out << table << ":\n";
@@ -342,7 +339,7 @@ std::string CScheduleMgrTest::ListsText()
 std::string CScheduleMgrTest::StoredStartDate(const std::string& holidayGuid)
 {
     Rowvault::CSQLite3Recordset rs;
-    Raw().Query("SELECT start_date FROM ACCScheduleHoliday WHERE holiday_guid = ?", { holidayGuid }, rs);
+    Raw().Query("SELECT start_date FROM ACCScheduleHoliday WHERE holiday_guid = ?", {holidayGuid}, rs);
     return rs.GetString(0);
 }
 

@@ -91,7 +91,8 @@ TEST_F(AccessDownloadResultTest, ResultsCountOncePerDeviceAndALaterOfflineNotice
 {
     AddCard(1);
     LoadStores({1});
-    ASSERT_TRUE(Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->AddDevice("dev-S", false));
+    ASSERT_TRUE(
+        Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->AddDevice("dev-S", false));
     CAccessDownloadResult dialog;
     dialog.SetDownloadGroups({m_group});
     ASSERT_EQ(dialog.GroupModel(m_group)->GroupItem()->rowCount(), 2);
@@ -160,7 +161,8 @@ TEST_F(AccessDownloadResultTest, AnOfflineDeviceEndsAsOfflineOrPartlyDoneByItsPr
 {
     AddCard(1);
     LoadStores({1});
-    ASSERT_TRUE(Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->AddDevice("dev-S", false));
+    ASSERT_TRUE(
+        Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->AddDevice("dev-S", false));
     CAccessDownloadResult dialog;
     dialog.SetDownloadGroups({m_group});
     CDoorAccessDownloadMgrObserver::Param progress;
@@ -211,9 +213,10 @@ TEST_F(AccessDownloadResultTest, DetailsOfACardMergeIntoOneRowAndAreShownOnce)
     ASSERT_EQ(device->rowCount(), 1);
     EXPECT_EQ(device->child(0, 1)->text(), QStringLiteral("Person 1"));
     EXPECT_EQ(device->child(0, 2)->text(), QStringLiteral("Poor quality of fingerprint.,Data quality is bad."));
-    EXPECT_EQ(device->child(0, 3)->text(),
-              QStringLiteral("The finger[2] is fail to download to the reader[1].,,The finger[2] is fail to download to "
-                             "the reader[1]."));
+    EXPECT_EQ(
+        device->child(0, 3)->text(),
+        QStringLiteral("The finger[2] is fail to download to the reader[1].,,The finger[2] is fail to download to "
+                       "the reader[1]."));
     EXPECT_FALSE(model.GroupItem()->child(0, 2)->data(TesselGUIToolkit::HyperlinkRole).toBool());
     model.ShowDeviceDetails("dev-A", {finger});
     EXPECT_EQ(device->rowCount(), 1);
@@ -229,7 +232,8 @@ TEST_F(AccessDownloadResultTest, TheFilterKeepsMatchingDevicesWithTheirGroup)
 {
     AddCard(1);
     LoadStores({1});
-    ASSERT_TRUE(Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->AddDevice("dev-S", false));
+    ASSERT_TRUE(
+        Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->AddDevice("dev-S", false));
     CAccessDownloadResult dialog;
     dialog.SetDownloadGroups({m_group});
     QAbstractItemModel* shown = dialog.ShownModel();

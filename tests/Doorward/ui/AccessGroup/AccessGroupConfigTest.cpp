@@ -96,7 +96,8 @@ TEST_F(AccessGroupConfigTest, OkChecksStopAtTheFirstFault)
             EXPECT_STREQ(objects[1].DeviceID, "dev-S");
             EXPECT_EQ(dialog.SelectedPersonelLabel()->text(), QStringLiteral("Selected Personel(2)"));
             EXPECT_EQ(dialog.SelectedDoorLabel()->text(), QStringLiteral("Selected Door/Device(2)"));
-            EXPECT_EQ(dialog.GetScheduleGUID(), Keel::CSingleton<CSchedulePublicMgr>::Instance()->GetEnableTemplateGuid());
+            EXPECT_EQ(dialog.GetScheduleGUID(),
+                      Keel::CSingleton<CSchedulePublicMgr>::Instance()->GetEnableTemplateGuid());
         }
     }
 }
@@ -214,8 +215,8 @@ TEST_F(AccessGroupConfigTest, ATemplateAddedFromTheDialogIsStoredAndChosen)
         DoorwardTest::StartGuiTestMode(10000);
 
         Rowvault::CSQLite3Recordset rs;
-        ASSERT_TRUE(Raw().Query("SELECT schedule_guid FROM ACCSchedule WHERE schedule_name = ?",
-                                {name.toStdString()}, rs));
+        ASSERT_TRUE(
+            Raw().Query("SELECT schedule_guid FROM ACCSchedule WHERE schedule_name = ?", {name.toStdString()}, rs));
         EXPECT_EQ(schedules->GetCount(), before + (c.added ? 1 : 0));
         EXPECT_EQ(rs.IsEOF(), !c.added);
         EXPECT_EQ(dialog.PlanCombo()->count(), schedules->GetCount());
@@ -316,8 +317,7 @@ TEST_F(AccessGroupConfigTest, TheGuideStoresExactlyTheChosenPersonsDoorAndWholeD
     DBSessionUtil::CopyFixedText(device.DeviceGUID, "dev-S");
     data.m_vecDoors.push_back(device);
 
-    CRefPtr<CAcessGroup> made = Groups()->AddAcessGroup(
-        "Chosen", dialog.GetScheduleGUID(), "", "", true);
+    CRefPtr<CAcessGroup> made = Groups()->AddAcessGroup("Chosen", dialog.GetScheduleGUID(), "", "", true);
     ASSERT_TRUE(made);
     EXPECT_EQ(CAccessGroupGuideDlg::SaveGuideGroupData(made, data), 0);
 
@@ -450,8 +450,8 @@ TEST_F(AccessGroupConfigTest, ResidentTheOutdoorDevicesFollowTheOrganisationsOfT
     EXPECT_TRUE(dialog.IsDeviceSelected("dev-S"));
     CheckPersons(&dialog, {"p-1"});
     dialog.OnAddPersonel();
-    dialog.SelectedPersonelView()->selectionModel()->select(
-        dialog.SelectedPersonelModel()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dialog.SelectedPersonelView()->selectionModel()->select(dialog.SelectedPersonelModel()->index(0, 0),
+                                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     dialog.OnDelPersonel();
     offered.clear();
     dialog.DoorModel()->GetOutdoorDeviceIDs(offered);

@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QFrame>
 
-
 TEST(CombinDoorRightTest, SetsOneBitPerDoorNumberInRange)
 {
     struct Row {
@@ -74,8 +73,9 @@ TEST_F(AccessGroupFrameTest, TheEndOfADownloadSetsTheGroupStatus)
         int result;
         int status;
     };
-    for (const Row& row : {Row{"all succeeded", 0, kGroupDownloadSucceeded}, Row{"some failed", 2, kGroupPartlySucceeded},
-                           Row{"all failed", 1, kGroupDownloadFailed}, Row{"other code", 5, kGroupDownloadFailed}}) {
+    for (const Row& row :
+         {Row{"all succeeded", 0, kGroupDownloadSucceeded}, Row{"some failed", 2, kGroupPartlySucceeded},
+          Row{"all failed", 1, kGroupDownloadFailed}, Row{"other code", 5, kGroupDownloadFailed}}) {
         CDoorAccessDownloadMgrObserver::Param p;
         p.iKind = 2;
         p.iState = row.result;
@@ -202,9 +202,8 @@ TEST_F(AccessGroupFrameTest, DownloadButtonsRefuseExceptionsAndSkipUpToDateGroup
 {
     MakeSite();
     std::vector<std::vector<std::string>> started;
-    m_frame->SetDownloadRunner([&](QWidget*, const std::vector<std::string>& ids, std::function<void()>) {
-        started.push_back(ids);
-    });
+    m_frame->SetDownloadRunner(
+        [&](QWidget*, const std::vector<std::string>& ids, std::function<void()>) { started.push_back(ids); });
     const std::string broken = NewGroup("Broken", GroupData());
     const std::string done = NewGroup("Done", GroupData());
     ASSERT_TRUE(Groups()->SetAcessGroupDownloadStatus(broken, kGroupException));
@@ -365,7 +364,8 @@ TEST_F(AccessGroupFrameTest, TheListFollowsTheStoreByGroupId)
 
     ASSERT_TRUE(Groups()->SetAcessGroupDownloadStatus(b, kGroupException));
     Deliver();
-    EXPECT_EQ(model->item(model->RowOfGroup(b), CAccessGroupListModel::kColStatus)->text(), QStringLiteral("Exception"));
+    EXPECT_EQ(model->item(model->RowOfGroup(b), CAccessGroupListModel::kColStatus)->text(),
+              QStringLiteral("Exception"));
     // The exception mark goes with the name.
     EXPECT_TRUE(model->item(model->RowOfGroup(b), CAccessGroupListModel::kColName)
                     ->data(TesselGUIToolkit::StatusIconRole)
@@ -429,7 +429,8 @@ TEST_F(AccessGroupFrameTest, UpkeepKeepsTheRowsAndTheStatusInStepWithEachKindOfC
     const std::vector<Case> cases = {
         {"a door on a new device inserts rows with its mask",
          [](CAccessGroupFrame&, CAcessGroup& g) { ASSERT_TRUE(g.AddDoor(201, "dev-S", false)); },
-         {{"c-1", "dev-S", {"1", "1,0,0,0", 2, 0, 1}}, {"c-11", "dev-S", {"11", "1,0,0,0", 2, 0, 1}},
+         {{"c-1", "dev-S", {"1", "1,0,0,0", 2, 0, 1}},
+          {"c-11", "dev-S", {"11", "1,0,0,0", 2, 0, 1}},
           {"c-1", "dev-A", {"1", "2,0,0,0", 0, 0, 1}}}},
         {"a door on a known device rewrites the mask",
          [](CAccessGroupFrame&, CAcessGroup& g) { ASSERT_TRUE(g.AddDoor(101, "dev-A", false)); },
@@ -480,8 +481,7 @@ TEST_F(AccessGroupFrameTest, UpkeepKeepsTheRowsAndTheStatusInStepWithEachKindOfC
         GroupData data;
         data.PersonelIDs = {"p-1"};
         data.Objects = {Door(102, "dev-A")};
-        const std::string id = NewGroup("Upkeep " + std::to_string(++n), data,
-                                        schedules->GetEnableTemplateGuid());
+        const std::string id = NewGroup("Upkeep " + std::to_string(++n), data, schedules->GetEnableTemplateGuid());
         ASSERT_FALSE(id.empty());
         CRefPtr<CAcessGroup> g = Groups()->GetAcessGroupByID(id);
         // As after a download: the rows are on the devices and the group is up to date.
@@ -614,8 +614,8 @@ TEST_F(AccessGroupFrameTest, AFingerprintOrFaceChangeClearsTheCardOffItsDoorDevi
     struct Case {
         const char* name;
         bool face;
-        const char* column;      // the column that must show the change
-        const char* untouched;   // the column that must not
+        const char* column;    // the column that must show the change
+        const char* untouched; // the column that must not
     };
     int n = 0;
     for (const Case& c : {Case{"fingerprints", false, "FingerDownStatus", "FaceDownStatus"},

@@ -189,8 +189,9 @@ protected:
     std::string Mask(int n, const std::string& device, const std::string& group)
     {
         Rowvault::CSQLite3Recordset rs;
-        if (!Raw().Query("SELECT DoorRight FROM CardStatusTable WHERE CardGuid = ? AND DeviceGuid = ? AND GroupGuid = ?",
-                         {"c-" + std::to_string(n), device, group}, rs) ||
+        if (!Raw().Query(
+                "SELECT DoorRight FROM CardStatusTable WHERE CardGuid = ? AND DeviceGuid = ? AND GroupGuid = ?",
+                {"c-" + std::to_string(n), device, group}, rs) ||
             rs.IsEOF())
             return "none";
         return rs.GetString(0);
@@ -222,8 +223,11 @@ protected:
         QAbstractItemModel* shown = view->model();
         for (int r = 0; r < shown->rowCount(); ++r) {
             const QModelIndex index = shown->index(r, 0);
-            const std::string id =
-                m_frame->GroupTable()->MapToSourceIndex(index).data(CAccessGroupListModel::kGroupIdRole).toString().toStdString();
+            const std::string id = m_frame->GroupTable()
+                                       ->MapToSourceIndex(index)
+                                       .data(CAccessGroupListModel::kGroupIdRole)
+                                       .toString()
+                                       .toStdString();
             if (std::find(ids.begin(), ids.end(), id) == ids.end())
                 continue;
             view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);

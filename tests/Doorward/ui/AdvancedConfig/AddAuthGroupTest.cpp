@@ -129,14 +129,21 @@ TEST_F(AddAuthGroupTest, ConfirmOutcomes)
         std::map<int, int> members;
         int doorNo = 2;
         bool sameGuid = false;
-        QString message;              // empty: accepted
+        QString message; // empty: accepted
         std::string groupNo;
         std::string swipCount;
     };
     const std::map<int, int> many{{1, 20}, {2, 3}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}};
     const Row rows[] = {
         {"empty list", 0, {}, {}, many, 2, false, QStringLiteral("Please add one card group at least")},
-        {"eight rows on type 1", 1, {0, 1, 2, 3, 4, 5, 6, 7}, {}, many, 2, false, QStringLiteral("At most 7 roles can be added.")},
+        {"eight rows on type 1",
+         1,
+         {0, 1, 2, 3, 4, 5, 6, 7},
+         {},
+         many,
+         2,
+         false,
+         QStringLiteral("At most 7 roles can be added.")},
         {"no members", 0, {0}, {1}, {}, 2, false, QStringLiteral("No cards in this group,please add cards.")},
         {"count 0", 0, {0}, {0}, many, 2, false, QStringLiteral("Ranges from 1 to 16.")},
         {"count 17", 0, {0}, {17}, many, 2, false, QStringLiteral("Ranges from 1 to 16.")},

@@ -82,10 +82,14 @@ protected:
     {
         View()->selectionModel()->clearSelection();
         for (int r : rows)
-            View()->selectionModel()->select(Shown()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            View()->selectionModel()->select(Shown()->index(r, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QString LastNotice() const { return T::Notices().empty() ? QString() : T::Notices().back().text; }
-    QColor Colour(int shownRow, int column) { return Shown()->index(shownRow, column).data(Qt::ForegroundRole).value<QColor>(); }
+    QColor Colour(int shownRow, int column)
+    {
+        return Shown()->index(shownRow, column).data(Qt::ForegroundRole).value<QColor>();
+    }
     // Clicks the edit icon of a shown row and types into the password dialog, confirming each text.
     void EditPassword(int shownRow, const QStringList& typed)
     {
@@ -216,7 +220,8 @@ TEST_F(AddCardWidgetTest, IsPasswordDuplicatedComparesEveryPair)
         EXPECT_EQ(row.duplicated, picker.IsPasswordDuplicated(row.list));
         if (row.duplicated) {
             // OK in the card-and-password layout refuses the same choice with the matching notice.
-            auto cards = Cards(row.list.size(), [&row](int i) { return QString::fromStdString(row.list.value(i).first()); });
+            auto cards =
+                Cards(row.list.size(), [&row](int i) { return QString::fromStdString(row.list.value(i).first()); });
             CAddCardWidget shown;
             QSignalSpy confirmed(&shown, &CAddCardWidget::SignalConfirmBtnClicked);
             shown.SetCardModel(cards.get(), CAddCardWidget::kPasswordMode);
@@ -225,7 +230,8 @@ TEST_F(AddCardWidgetTest, IsPasswordDuplicatedComparesEveryPair)
             shown.GetConfirmBtn()->click();
             EXPECT_EQ(0, confirmed.count());
             ASSERT_EQ(before + 1, T::Notices().size());
-            EXPECT_EQ(row.empty ? QStringLiteral("Password cannot be empty!") : QStringLiteral("Duplicated password. Please try again."),
+            EXPECT_EQ(row.empty ? QStringLiteral("Password cannot be empty!")
+                                : QStringLiteral("Duplicated password. Please try again."),
                       T::Notices().back().text);
         }
     }
@@ -233,7 +239,8 @@ TEST_F(AddCardWidgetTest, IsPasswordDuplicatedComparesEveryPair)
 
 TEST_F(AddCardWidgetTest, RepeatedPasswordsAreRefusedInRedUntilAValidPasswordIsConfirmed)
 {
-    Open(4, CAddCardWidget::kPasswordMode, [](int i) { return i < 2 ? QStringLiteral("1234") : QStringLiteral("5678%1").arg(i); });
+    Open(4, CAddCardWidget::kPasswordMode,
+         [](int i) { return i < 2 ? QStringLiteral("1234") : QStringLiteral("5678%1").arg(i); });
     QSignalSpy confirmed(m_picker.get(), &CAddCardWidget::SignalConfirmBtnClicked);
     Select({0, 1, 2});
     m_picker->GetConfirmBtn()->click();

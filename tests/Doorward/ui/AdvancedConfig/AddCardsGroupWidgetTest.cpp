@@ -71,7 +71,10 @@ protected:
         T::Reset();
         CPersonelStoreTest::TearDown();
     }
-    static CRefPtr<CCard> Card(const std::string& id) { return Keel::CSingleton<Doorward::CCardManager>::Instance()->GetCardByID(id); }
+    static CRefPtr<CCard> Card(const std::string& id)
+    {
+        return Keel::CSingleton<Doorward::CCardManager>::Instance()->GetCardByID(id);
+    }
     static std::vector<CRefPtr<CCard>> Offered()
     {
         std::vector<CRefPtr<CCard>> cards;
@@ -87,7 +90,9 @@ protected:
             const QStandardItem* name = model->item(n);
             QString text = QStringLiteral("%1[%2]:").arg(name->text()).arg(name->checkState());
             for (int c = 0; c < name->rowCount(); ++c)
-                text += QStringLiteral("%1%2[%3]").arg(c ? QStringLiteral(",") : QString(), name->child(c)->text()).arg(name->child(c)->checkState());
+                text += QStringLiteral("%1%2[%3]")
+                            .arg(c ? QStringLiteral(",") : QString(), name->child(c)->text())
+                            .arg(name->child(c)->checkState());
             rows << text;
         }
         return rows;
@@ -147,17 +152,22 @@ TEST_F(AddCardsGroupWidgetTest, ConfirmRefusalsKeepTheDialogAndTheMasks)
         QString groupName;
         int startOffset = 0; // seconds added to the end for the start
         bool checkOne = true;
-        QString tip;         // the tool tip, or empty
-        QString notice;      // the notice, or empty
+        QString tip;    // the tool tip, or empty
+        QString notice; // the notice, or empty
         bool accepted = false;
     };
     const Row rows[] = {
         {"empty name", true, QString(), -60, true, QStringLiteral("Card group name can't be empty!")},
-        {"another group's name", false, QStringLiteral("Staff"), -60, true, QStringLiteral("The name is duplicated. Please enter again.")},
-        {"a new group with a stored name", true, QStringLiteral("Two"), -60, true, QStringLiteral("The name is duplicated. Please enter again.")},
-        {"start equal to end", false, QStringLiteral("Two"), 0, true, QStringLiteral("Activating time must be earlier than the expiring time.")},
-        {"start after end", false, QStringLiteral("Two"), 60, true, QStringLiteral("Activating time must be earlier than the expiring time.")},
-        {"no card checked", true, QStringLiteral("New"), -60, false, QString(), QStringLiteral("Please select one card at least!")},
+        {"another group's name", false, QStringLiteral("Staff"), -60, true,
+         QStringLiteral("The name is duplicated. Please enter again.")},
+        {"a new group with a stored name", true, QStringLiteral("Two"), -60, true,
+         QStringLiteral("The name is duplicated. Please enter again.")},
+        {"start equal to end", false, QStringLiteral("Two"), 0, true,
+         QStringLiteral("Activating time must be earlier than the expiring time.")},
+        {"start after end", false, QStringLiteral("Two"), 60, true,
+         QStringLiteral("Activating time must be earlier than the expiring time.")},
+        {"no card checked", true, QStringLiteral("New"), -60, false, QString(),
+         QStringLiteral("Please select one card at least!")},
         {"its own name", false, QStringLiteral("Two"), -60, true, QString(), QString(), true},
         {"another case", true, QStringLiteral("staff"), -60, true, QString(), QString(), true},
     };

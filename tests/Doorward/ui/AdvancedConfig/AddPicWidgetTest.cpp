@@ -166,8 +166,8 @@ TEST_F(AddPicWidgetTest, PicksSortedBySuffixAndSizeWithoutReadingWhatIsNoRegular
     ASSERT_EQ(2u, T::Messages().size());
     EXPECT_EQ(T::Message::Warning, T::Messages()[1].kind);
     EXPECT_EQ(QStringLiteral("Information"), T::Messages()[1].title);
-    EXPECT_EQ((QStringList{"Unsupported picture:", m_mixedCase, m_png, "The Picture size can not bigger than is 200KB:",
-                           m_limit}),
+    EXPECT_EQ((QStringList{"Unsupported picture:", m_mixedCase, m_png,
+                           "The Picture size can not bigger than is 200KB:", m_limit}),
               T::Messages()[1].lines);
     QStringList paths;
     for (const PICTUREITEM_INFO& pic : dialog.PicBrowseWidget()->GetPics())

@@ -32,8 +32,8 @@
 
 namespace {
 
-using Doorward::AdvanceFunctionPage;
 using Doorward::AdvancedConfigMgr;
+using Doorward::AdvanceFunctionPage;
 using Doorward::CAdvanceFunctionTabWidget;
 using Doorward::CollectUserAdvancedConfigWidget;
 namespace T = TesselGUIToolkit::Testing;
@@ -165,8 +165,8 @@ TEST_F(AdvanceFunctionTabWidgetTest, TabsFollowTheStoredCodes)
         m_controller->SetClientLanguage(row.language);
         Store(row.codes);
         Make();
-        const QStringList expected = QStringList{"Access Control Type", "Card Reader Authentication"} + row.optional
-                                     + QStringList{"Add"};
+        const QStringList expected =
+            QStringList{"Access Control Type", "Card Reader Authentication"} + row.optional + QStringList{"Add"};
         EXPECT_EQ(expected, Tabs());
         EXPECT_EQ(0, Tab()->currentIndex());
         EXPECT_EQ(0, m_widget->SelectedTab());
@@ -403,7 +403,8 @@ TEST_F(AdvanceFunctionRealPagesTest, StoredCodesShowTheBuiltPagesAndTheRightReac
         const QImage shot = frame.grab().toImage();
         ASSERT_FALSE(shot.isNull()) << i;
         if (!qEnvironmentVariableIsEmpty("DOORWARD_TAB_SHOTS"))
-            shot.save(QString::fromLocal8Bit(qgetenv("DOORWARD_TAB_SHOTS")) + QString::number(i) + QStringLiteral(".png"));
+            shot.save(QString::fromLocal8Bit(qgetenv("DOORWARD_TAB_SHOTS")) + QString::number(i) +
+                      QStringLiteral(".png"));
     }
 }
 

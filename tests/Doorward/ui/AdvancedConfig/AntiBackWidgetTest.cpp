@@ -121,7 +121,10 @@ public:
     }
     QString Cell(int row) { return Page().FollowerCell(row)->GetLineText(); }
     QString CellData(int row) { return Page().FollowerCell(row)->GetLineData(); }
-    bool Checked(int row) { return Page().Form().m_pAntiBackTree->GetIndex(row, 3).data(Qt::CheckStateRole).toInt() == Qt::Checked; }
+    bool Checked(int row)
+    {
+        return Page().Form().m_pAntiBackTree->GetIndex(row, 3).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    }
     QString Shown() { return Page().Form().m_pFirstReaderComb->currentText(); }
     bool SaveEnabled() { return Page().Form().m_pToolWidget->IsSaveBtnEnabled(); }
     // Opens the follower picker of a row, checks the named readers and confirms.
@@ -206,7 +209,8 @@ TEST_F(AntiBackWidgetTest, ChangesAreComparedWithTheLastReadSetting)
         {"followers of a row", [](AntiBackWidgetTest& t) { t.Page().FollowerCell(0)->SetLineData("2"); }, true},
         {"a new path", [](AntiBackWidgetTest& t) { t.Page().FollowerCell(1)->SetLineData("4"); }, true},
         {"a path removed", [](AntiBackWidgetTest& t) { t.Page().FollowerCell(3)->ClearLine(); }, true},
-        {"the same followers typed again", [](AntiBackWidgetTest& t) { t.Page().FollowerCell(0)->SetLineData("2,3"); }, false},
+        {"the same followers typed again", [](AntiBackWidgetTest& t) { t.Page().FollowerCell(0)->SetLineData("2,3"); },
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -293,7 +297,8 @@ TEST_F(AntiBackWidgetTest, APressedCellOfAScrolledTableEditsItsOwnRow)
     Seed("dev-D", true, 1, {{35, "1"}});
     Pick("dev-D");
     EXPECT_EQ(QStringLiteral("Reader 1"), Cell(34)); // found by reader number
-    Page().Form().m_pAntiBackTree->verticalScrollBar()->setValue(Page().Form().m_pAntiBackTree->verticalScrollBar()->maximum());
+    Page().Form().m_pAntiBackTree->verticalScrollBar()->setValue(
+        Page().Form().m_pAntiBackTree->verticalScrollBar()->maximum());
     PickFollowers(37, {"Reader 2"});
     EXPECT_EQ(QStringLiteral("2"), CellData(37));
     EXPECT_EQ(37, Page().Form().m_pAntiBackTree->currentIndex().row());
@@ -322,7 +327,8 @@ TEST_F(AntiBackWidgetTest, MovingToAnotherControllerOffersToSave)
     PickFollowers(0, {"Door 2 Exit"});
     T::ScriptAnswers({1});
     Pick("dev-B");
-    EXPECT_EQ((std::vector<std::pair<int, std::string>>{{1, "4"}}), Site().ReadAccess("dev-A").advanced.antiPassbackPaths);
+    EXPECT_EQ((std::vector<std::pair<int, std::string>>{{1, "4"}}),
+              Site().ReadAccess("dev-A").advanced.antiPassbackPaths);
 }
 
 TEST_F(AntiBackWidgetTest, WithoutTheRightNothingIsEditableOrRead)
@@ -397,10 +403,11 @@ TEST_F(AntiBackWidgetTest, ADownloadSendsTheShownSettingAndNamesInterlockedContr
             EXPECT_EQ(before + 1, T::Notices().size());
         } else {
             ASSERT_EQ(before + 2, T::Notices().size());
-            EXPECT_EQ(QStringLiteral("Device:Controller B,Controller CMulti-door Interlocking configuration already take "
-                                     "effect,if you want to download Anti-passback configuration,Please clear Multi-door "
-                                     "Interlocking configuration at first."),
-                      T::Notices().back().text);
+            EXPECT_EQ(
+                QStringLiteral("Device:Controller B,Controller CMulti-door Interlocking configuration already take "
+                               "effect,if you want to download Anti-passback configuration,Please clear Multi-door "
+                               "Interlocking configuration at first."),
+                T::Notices().back().text);
         }
     }
 }

@@ -190,8 +190,9 @@ protected:
     void ExpectResult(const std::string& person, const std::string& device, int result)
     {
         EXPECT_EQ(result, Results().GetUpLoadResult(person, device)) << person << " on " << device;
-        const int rows = CountRows("ACCBlackListUpLoadResult", "PersonalInfoGUID = ? AND DeviceGUID = ? AND UpLoadResult = ?",
-                                   {person, device, result});
+        const int rows =
+            CountRows("ACCBlackListUpLoadResult", "PersonalInfoGUID = ? AND DeviceGUID = ? AND UpLoadResult = ?",
+                      {person, device, result});
         EXPECT_EQ(result == kBlackListUpLoadInvalid ? 0 : 1, rows) << person << " on " << device;
         CBlackListResultMgr fresh;
         fresh.LoadUpLoadResults();
@@ -580,7 +581,9 @@ TEST_F(BlackListPagesTest, ClearingReportsEachOutcomeAndDropsTheClearedDevicesRe
     const Row rows[] = {
         {"all taken", {}, "Clear succeeded!"},
         {"one refusing", {"dev-C"}, "Clear partial succeeded!\nFailed devices include : Controller C"},
-        {"two refusing", {"dev-B", "dev-C"}, "Clear partial succeeded!\nFailed devices include : Controller B;Controller C"},
+        {"two refusing",
+         {"dev-B", "dev-C"},
+         "Clear partial succeeded!\nFailed devices include : Controller B;Controller C"},
         {"all refusing", {"dev-A", "dev-B", "dev-C"}, "Clear failed!"},
     };
     for (const Row& row : rows) {
@@ -663,8 +666,8 @@ TEST_F(BlackListPagesTest, TheRemovalDialogWalksBothPagesAndRemovesTheCheckedPer
     AddPerson("p-C", "cy", "9003");
     Persons().LoadBlackListInfo();
     // Everyone is on dev-A and dev-B first.
-    ASSERT_TRUE(Keel::CSingleton<CBlacklistDownloadMgr>::Instance()->StartDownload({"dev-A", "dev-B"},
-                                                                                  {"p-A", "p-B", "p-C"}, false, false));
+    ASSERT_TRUE(Keel::CSingleton<CBlacklistDownloadMgr>::Instance()->StartDownload(
+        {"dev-A", "dev-B"}, {"p-A", "p-B", "p-C"}, false, false));
     Settle();
     ASSERT_EQ(3u, PersonsOf("dev-B").size());
 
@@ -790,7 +793,8 @@ TEST_F(BlackListPagesTest, AnUndecodablePictureShowsAnEmptyTile)
     for (const PICTUREITEM_INFO& pic : tab.PicBrowseWidget()->GetPics())
         EXPECT_TRUE(pic.pixPicture.isNull()) << pic.strTextName.toStdString();
     // Characters outside the hexadecimal digits are skipped, as the stored text is read.
-    const std::string spaced = QString::fromStdString(JpegHex(30, 30, qRgb(9, 9, 9))).replace("ff", "f f").toStdString();
+    const std::string spaced =
+        QString::fromStdString(JpegHex(30, 30, qRgb(9, 9, 9))).replace("ff", "f f").toStdString();
     EXPECT_EQ(QSize(30, 30), CPicBrowseItem::TilePictureFromHex(spaced).size());
 }
 

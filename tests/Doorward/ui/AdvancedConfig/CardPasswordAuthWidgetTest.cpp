@@ -47,7 +47,8 @@ public:
         DoorwardTest::StartGuiTestMode();
         Site::SiteLayout spec;
         for (const char* guid : {"dev-A", "dev-B", "dev-C"}) {
-            Site::DeviceLayout device = Site::MakeDevice(guid, std::string("Controller ") + guid[4], "AccessController");
+            Site::DeviceLayout device =
+                Site::MakeDevice(guid, std::string("Controller ") + guid[4], "AccessController");
             Site::AddDoors(device, 1);
             spec.devices.push_back(device);
         }
@@ -85,7 +86,8 @@ public:
             state.advanced.cardPasswords.clear();
             state.cards.clear();
             for (int i = 0; i < withPassword; ++i)
-                state.advanced.cardPasswords.push_back({CardNo(firstCard + i), 1, std::to_string(100000 + firstCard + i)});
+                state.advanced.cardPasswords.push_back(
+                    {CardNo(firstCard + i), 1, std::to_string(100000 + firstCard + i)});
             for (int i = 0; i < withPassword + cardsOnly; ++i) {
                 Site::CardRecord card;
                 card.cardNo = CardNo(firstCard + i);
@@ -111,7 +113,8 @@ public:
     }
     void GoToPage(int page)
     {
-        Page().Form().m_pCardPasswordAuthWidget->UpdatePageInfo(static_cast<int>(Page().GetConfig().cards.size()), page);
+        Page().Form().m_pCardPasswordAuthWidget->UpdatePageInfo(static_cast<int>(Page().GetConfig().cards.size()),
+                                                                page);
         Page().ChangePage();
     }
     int Rows() { return Page().PasswordModel()->rowCount(); }
@@ -128,7 +131,8 @@ public:
             QStandardItem* root = static_cast<QStandardItemModel*>(picker->GetTreeWidget()->GetModel())->item(0);
             for (int r = 0; r < root->rowCount(); ++r) {
                 const std::string guid = root->child(r)->data(715).toString().toStdString();
-                root->child(r)->setCheckState(std::count(guids.begin(), guids.end(), guid) ? Qt::Checked : Qt::Unchecked);
+                root->child(r)->setCheckState(std::count(guids.begin(), guids.end(), guid) ? Qt::Checked
+                                                                                           : Qt::Unchecked);
             }
             T::ClickConfirm(dialog);
         });
@@ -221,9 +225,11 @@ TEST_F(CardPasswordAuthWidgetTest, SaveTakesFiveHundredPasswordsButNotMore)
     for (int count : {500, 501}) {
         SCOPED_TRACE(count);
         Seed("dev-A", count, 0);
-        Site().EditAccess("dev-B", [](Site::AccessState& s, const Site::DeviceLayout&) { s.advanced.cardPasswords.clear(); });
+        Site().EditAccess("dev-B",
+                          [](Site::AccessState& s, const Site::DeviceLayout&) { s.advanced.cardPasswords.clear(); });
         Pick("dev-A");
-        Site().EditAccess("dev-A", [](Site::AccessState& s, const Site::DeviceLayout&) { s.advanced.cardPasswords.clear(); });
+        Site().EditAccess("dev-A",
+                          [](Site::AccessState& s, const Site::DeviceLayout&) { s.advanced.cardPasswords.clear(); });
         Page().Save();
         if (count == 500) {
             EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());

@@ -234,8 +234,20 @@ TEST_F(CrossDeviceAntiBackWidgetTest, SaveChecksInOrderAndStopsAtTheFirstFailure
     };
     const QString range = QStringLiteral("Input range from 1 to 100");
     const std::vector<Row> rows = {
-        {"network mode without server", 1, false, QStringLiteral("0"), false, QStringLiteral("The server is empty!"), {}},
-        {"network mode, section not checked", 1, true, QStringLiteral("0"), false, {}, QStringLiteral("The host list is empty!")},
+        {"network mode without server",
+         1,
+         false,
+         QStringLiteral("0"),
+         false,
+         QStringLiteral("The server is empty!"),
+         {}},
+        {"network mode, section not checked",
+         1,
+         true,
+         QStringLiteral("0"),
+         false,
+         {},
+         QStringLiteral("The host list is empty!")},
         {"card mode, section 0", 0, false, QStringLiteral("0"), false, range, {}},
         {"card mode, section 101", 0, false, QStringLiteral("101"), true, range, {}},
         {"card mode, section empty", 0, false, QString(), true, range, {}},
@@ -483,7 +495,8 @@ TEST_F(CrossDeviceAntiBackWidgetTest, FollowerLimitsAndTheRowsOwnReader)
     ChooseHosts({"dev-A", "dev-B"});
     ASSERT_EQ(6, Table()->GetRowCount());
     // A's readers take two followers: a third keeps the dialog open.
-    EXPECT_FALSE(PickFollowers(0, {"Controller A_Door 1 Exit", "Controller A_Door 2 Entry", "Controller B_Door 1 Entry"}));
+    EXPECT_FALSE(
+        PickFollowers(0, {"Controller A_Door 1 Exit", "Controller A_Door 2 Entry", "Controller B_Door 1 Entry"}));
     EXPECT_EQ(QStringLiteral("Up to 2 card readers are supported."), LastToolkitNotice());
     EXPECT_EQ(QString(), Followers(0));
     // B states no follower limit: four are taken.

@@ -91,7 +91,8 @@ public:
         DoorwardTest::StartGuiTestMode();
         Site::SiteLayout spec;
         for (const char* guid : {"dev-A", "dev-B"}) {
-            Site::DeviceLayout device = Site::MakeDevice(guid, std::string("Controller ") + guid[4], "AccessController");
+            Site::DeviceLayout device =
+                Site::MakeDevice(guid, std::string("Controller ") + guid[4], "AccessController");
             Site::AddDoors(device, 1);
             spec.devices.push_back(device);
         }
@@ -218,27 +219,37 @@ TEST_F(CustomWiegandWidgetTest, ChecksRunInOrderAndStopAtTheFirstFailure)
     struct Row {
         const char* name;
         std::function<void(CustomWiegandWidgetTest&)> edit;
-        QString tip;           // a tool tip at a field
-        QString notice;        // or a notice
+        QString tip;    // a tool tip at a field
+        QString notice; // or a notice
         const char* field = nullptr;
     };
     const Row rows[] = {
-        {"empty name", [](CustomWiegandWidgetTest& t) { t.F().m_pCustomNameLineEdit->clear(); },
-         "Parameter cannot be empty.", {}, "m_pCustomNameLineEdit"},
-        {"odd/even total 2", [](CustomWiegandWidgetTest& t) { t.F().m_pLengthLineEdit->setText("2"); },
-         "Input range from 3 to 80", {}, "m_pLengthLineEdit"},
+        {"empty name",
+         [](CustomWiegandWidgetTest& t) { t.F().m_pCustomNameLineEdit->clear(); },
+         "Parameter cannot be empty.",
+         {},
+         "m_pCustomNameLineEdit"},
+        {"odd/even total 2",
+         [](CustomWiegandWidgetTest& t) { t.F().m_pLengthLineEdit->setText("2"); },
+         "Input range from 3 to 80",
+         {},
+         "m_pLengthLineEdit"},
         {"xor total 1",
          [](CustomWiegandWidgetTest& t) {
              t.F().m_pVerifyModeComb->setCurrentIndex(1);
              t.F().m_pLengthLineEdit->setText("1");
          },
-         "Input range from 2 to 80", {}, "m_pLengthLineEdit"},
+         "Input range from 2 to 80",
+         {},
+         "m_pLengthLineEdit"},
         {"odd length past the total",
          [](CustomWiegandWidgetTest& t) {
              t.F().m_pOddStartLineEdit->setText("14");
              t.F().m_pOddLengthLineEdit->setText("13");
          },
-         "Input range from 1 to 12", {}, "m_pOddLengthLineEdit"},
+         "Input range from 1 to 12",
+         {},
+         "m_pOddLengthLineEdit"},
         {"xor sum length",
          [](CustomWiegandWidgetTest& t) {
              t.F().m_pVerifyModeComb->setCurrentIndex(1);
@@ -247,7 +258,9 @@ TEST_F(CustomWiegandWidgetTest, ChecksRunInOrderAndStopAtTheFirstFailure)
              t.F().m_pXorLengthLineEdit->setText("2");
              t.F().m_pXorLengthSumLineEdit->setText("7");
          },
-         "Input range from 1 to 6", {}, "m_pXorLengthSumLineEdit"},
+         "Input range from 1 to 6",
+         {},
+         "m_pXorLengthSumLineEdit"},
         {"xor rule window ends at total - per length",
          [](CustomWiegandWidgetTest& t) {
              t.F().m_pVerifyModeComb->setCurrentIndex(1);
@@ -257,9 +270,14 @@ TEST_F(CustomWiegandWidgetTest, ChecksRunInOrderAndStopAtTheFirstFailure)
              t.F().m_pXorLengthSumLineEdit->setText("6");
              t.Slot(0, "1", "9", "4");
          },
-         "Input range from 1 to 8", {}, "m_pLengthLineEdit1"},
-        {"a card id up to bit 25", [](CustomWiegandWidgetTest& t) { t.Slot(0, "2", "25", "8"); },
-         "Input range from 1 to 24", {}, "m_pLengthLineEdit1"},
+         "Input range from 1 to 8",
+         {},
+         "m_pLengthLineEdit1"},
+        {"a card id up to bit 25",
+         [](CustomWiegandWidgetTest& t) { t.Slot(0, "2", "25", "8"); },
+         "Input range from 1 to 24",
+         {},
+         "m_pLengthLineEdit1"},
         {"no rule",
          [](CustomWiegandWidgetTest& t) {
              // Another stored format has no rules yet; the parity checks pass first.
@@ -267,28 +285,36 @@ TEST_F(CustomWiegandWidgetTest, ChecksRunInOrderAndStopAtTheFirstFailure)
              t.Page().SwitchTo(t.Page().ListModel()->index(t.Page().CurrentIndex().row() == 1 ? 2 : 1, 0));
              t.FillValidWithoutRules();
          },
-         {}, "Please Add An Output Rule!", nullptr},
+         {},
+         "Please Add An Output Rule!",
+         nullptr},
         {"site code inside the card id",
          [](CustomWiegandWidgetTest& t) {
              t.ChooseRules({0, 2});
              t.Slot(0, "2", "16", "8");
              t.Slot(1, "10", "4", "2");
          },
-         "With Card ID range overlap!", {}, "m_pStartBitLineEdit2"},
+         "With Card ID range overlap!",
+         {},
+         "m_pStartBitLineEdit2"},
         {"card id over the site code",
          [](CustomWiegandWidgetTest& t) {
              t.ChooseRules({2, 0});
              t.Slot(0, "10", "4", "2");
              t.Slot(1, "2", "16", "8");
          },
-         "With Site Code range overlap!", {}, "m_pStartBitLineEdit2"},
+         "With Site Code range overlap!",
+         {},
+         "m_pStartBitLineEdit2"},
         {"digits 10 and 11",
          [](CustomWiegandWidgetTest& t) {
              t.ChooseRules({0, 2});
              t.Slot(0, "2", "8", "10");
              t.Slot(1, "10", "4", "11");
          },
-         {}, "The Sum CardLen is not more than 20!", nullptr},
+         {},
+         "The Sum CardLen is not more than 20!",
+         nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -437,7 +463,8 @@ protected:
     {
         view->selectionModel()->clearSelection();
         for (int r : rows)
-            view->selectionModel()->select(view->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            view->selectionModel()->select(view->model()->index(r, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 };
 

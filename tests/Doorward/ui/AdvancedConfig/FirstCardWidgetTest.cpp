@@ -134,7 +134,10 @@ protected:
         }
         ADD_FAILURE() << guid;
     }
-    QComboBox* Mode(int row) { return qobject_cast<QComboBox*>(Page().Form().m_pFirstCardDoorWidget->GetItemWidget(row, 1)); }
+    QComboBox* Mode(int row)
+    {
+        return qobject_cast<QComboBox*>(Page().Form().m_pFirstCardDoorWidget->GetItemWidget(row, 1));
+    }
     QLineEdit* Minutes(int row)
     {
         auto* cell = qobject_cast<Doorward::CLineWidget*>(Page().Form().m_pFirstCardDoorWidget->GetItemWidget(row, 2));
@@ -233,8 +236,9 @@ TEST_F(FirstCardWidgetTest, AddedCardsAreListedSavedAndADeletedOneIsRevokedOnlyO
     // Only local cards with a holder that the controller holds are offered.
     EXPECT_EQ(QStringList({"101", "201"}), Page().CandidateCardNumbers());
     Page().AddCards({"C-101", "C-201"});
-    EXPECT_EQ(QStringLiteral("Adding First Card succeeded,Please download again if you want to apply the configuration!"),
-              LastToolkitNotice());
+    EXPECT_EQ(
+        QStringLiteral("Adding First Card succeeded,Please download again if you want to apply the configuration!"),
+        LastToolkitNotice());
     EXPECT_TRUE(Card("C-101")->IsFirstCardDevice("dev-A"));
     EXPECT_EQ(QStringList({"101", "201"}), Listed());
     EXPECT_TRUE(Page().CandidateCardNumbers().isEmpty());
@@ -398,8 +402,9 @@ TEST_F(FirstCardWidgetTest, CardsPickedInThePickerBecomeFirstCardsInMemoryTheTab
     Pick("dev-A");
     EXPECT_TRUE(Page().Form().m_pAbbBtn->isVisible());
     AddThroughPicker({"201"});
-    EXPECT_EQ(QStringLiteral("Adding First Card succeeded,Please download again if you want to apply the configuration!"),
-              LastToolkitNotice());
+    EXPECT_EQ(
+        QStringLiteral("Adding First Card succeeded,Please download again if you want to apply the configuration!"),
+        LastToolkitNotice());
     EXPECT_EQ(QStringList({"201"}), Listed());
     EXPECT_EQ("dev-A,", ColumnText("CardTable", "FirstCardDevID", "CardNo", "201"));
     // Only what is not yet a first card is offered the next time.

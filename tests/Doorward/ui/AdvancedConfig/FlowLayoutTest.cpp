@@ -108,7 +108,8 @@ TEST(FlowLayoutGeometry, InsertWidgetPlacesAtTheIndexClampedToTheEnds)
     EXPECT_EQ(d, layout->itemAt(3)->widget());
     EXPECT_EQ(&host, d->parentWidget());
     layout->SetHorizontalSpacing(-1);
-    EXPECT_EQ(host.style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, &host), layout->HorizontalSpacing());
+    EXPECT_EQ(host.style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, &host),
+              layout->HorizontalSpacing());
 }
 
 } // namespace

@@ -44,7 +44,10 @@ namespace {
 using Doorward::CModifyControllerDeviceDialog;
 namespace T = TesselGUIToolkit::Testing;
 
-Viewhub::CInformationMgr* Info() { return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance(); }
+Viewhub::CInformationMgr* Info()
+{
+    return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
+}
 
 QStringList HostNotices()
 {
@@ -60,7 +63,10 @@ QStringList ToolkitNotices()
         out << n.text;
     return out;
 }
-QString LastTip() { return T::ToolTips().empty() ? QString() : T::ToolTips().back().text; }
+QString LastTip()
+{
+    return T::ToolTips().empty() ? QString() : T::ToolTips().back().text;
+}
 
 Site::InputLayout Node(const std::string& device, const char* kind, int number, const std::string& name)
 {
@@ -146,8 +152,12 @@ protected:
         std::function<QModelIndex(const QModelIndex&)> walk = [&](const QModelIndex& parent) -> QModelIndex {
             for (int r = 0; r < model->rowCount(parent); ++r) {
                 const QModelIndex i = model->index(r, 0, parent);
-                const int roles[] = {0, Viewhub::DoorNoRole, Viewhub::CardReaderNoRole, Viewhub::ZoneNoRole,
-                                     Viewhub::AlarmOutNoRole, Viewhub::ChannelControllerNoRole};
+                const int roles[] = {0,
+                                     Viewhub::DoorNoRole,
+                                     Viewhub::CardReaderNoRole,
+                                     Viewhub::ZoneNoRole,
+                                     Viewhub::AlarmOutNoRole,
+                                     Viewhub::ChannelControllerNoRole};
                 bool numberMatches = number == 0;
                 for (int role : roles) {
                     if (role != 0 && i.data(role).isValid() && i.data(role).toInt() == number)
@@ -267,7 +277,8 @@ TEST_F(ModifyControllerDeviceDialogTest, EveryKindRoundTripsThroughTheSite)
         std::function<void(const std::vector<std::string>&)> check;
     };
     const Row rows[] = {
-        {"controller", 90, 0, "device", [](auto& f) { f.m_pCheckBox_wifi->setChecked(!f.m_pCheckBox_wifi->isChecked()); },
+        {"controller", 90, 0, "device",
+         [](auto& f) { f.m_pCheckBox_wifi->setChecked(!f.m_pCheckBox_wifi->isChecked()); },
          [](const std::vector<std::string>& t) { EXPECT_EQ("1", t.at(9)); }},
         {"door", 82, 2, "door:2", [](auto& f) { f.m_pLineEdit_DoorLockedTime->setText("42"); },
          [](const std::vector<std::string>& t) { EXPECT_EQ("42", t.at(3)); }},
@@ -401,7 +412,7 @@ TEST_F(ModifyControllerDeviceDialogTest, SwitchSendsTheOtherStateAndKeepsItOnRef
         int type;
         int number;
         int kind;
-        int loaded;   // the state the site holds before the load
+        int loaded; // the state the site holds before the load
         int sent;
         const char* text; // the switch text after success
         const char* notice;
@@ -415,7 +426,9 @@ TEST_F(ModifyControllerDeviceDialogTest, SwitchSendsTheOtherStateAndKeepsItOnRef
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Info()->ClearNotices();
-        Site().EditAccess("dev-A", [&](Site::AccessState& s, const Site::DeviceLayout&) { s.controls[{row.kind, row.number}] = row.loaded; });
+        Site().EditAccess("dev-A", [&](Site::AccessState& s, const Site::DeviceLayout&) {
+            s.controls[{row.kind, row.number}] = row.loaded;
+        });
         Select("dev-B", 90);
         Select("dev-A", row.type, row.number);
         auto* bar = row.type == 71 ? F().m_pAlarmInputToolWidget : F().m_pAlarmOutputToolWidget;
@@ -449,16 +462,24 @@ TEST_F(ModifyControllerDeviceDialogTest, CopyHeadingsFollowTheTargetsThatTookThe
         std::function<void()> before;
         QString text;
     };
-    const auto failB = [] { Site().EditScript("dev-B", [](Site::DeviceScript& s) { s.objectFaults["CDoorInfoParamsConfig"] = 4; }); };
+    const auto failB = [] {
+        Site().EditScript("dev-B", [](Site::DeviceScript& s) { s.objectFaults["CDoorInfoParamsConfig"] = 4; });
+    };
     const Row rows[] = {
         {"all taken", {"dev-A:door:2", "dev-B:door:1"}, nullptr, "Copy succeed."},
-        {"one failed", {"dev-A:door:2", "dev-B:door:1"}, failB,
+        {"one failed",
+         {"dev-A:door:2", "dev-B:door:1"},
+         failB,
          "Partially succeeded. The failed item is:\nDoor 1_Controller B The device has no such node."},
-        {"all failed", {"dev-B:door:1", "dev-B:door:2"}, failB,
+        {"all failed",
+         {"dev-B:door:1", "dev-B:door:2"},
+         failB,
          "Copy failed. The failed item is:\nDoor 1_Controller B The device has no such node.\n"
          "Door 2_Controller B The device has no such node."},
         {"an unknown target", {"dev-A:door:2", "no-such-door"}, nullptr, "Partially succeeded. The failed item is:\n"},
-        {"no device manager", {"dev-A:door:2"}, [] { Doorward::CHostPointerHolder::Instance()->SetDeviceManager(nullptr); },
+        {"no device manager",
+         {"dev-A:door:2"},
+         [] { Doorward::CHostPointerHolder::Instance()->SetDeviceManager(nullptr); },
          "Copy failed. The failed item is:\n"},
     };
     for (const Row& row : rows) {
@@ -598,7 +619,8 @@ TEST_F(ModifyControllerDeviceDialogTest, HiddenDoorRowsSendTheRecordDefaults)
     // A device value no item holds selects nothing and goes out as 0.
     EXPECT_EQ(-1, F().m_pComboBox_Magnetic->currentIndex());
     Save();
-    EXPECT_EQ((std::vector<std::string>{"1", "0", "1", "9", "9", "30", "1", "0", "", "", "", "Front"}), Stored("dev-A", "door:1"));
+    EXPECT_EQ((std::vector<std::string>{"1", "0", "1", "9", "9", "30", "1", "0", "", "", "", "Front"}),
+              Stored("dev-A", "door:1"));
 }
 
 TEST_F(ModifyControllerDeviceDialogTest, TipsFollowThePointerAndRefreshReadsAgain)
@@ -631,8 +653,10 @@ TEST_F(ModifyControllerDeviceDialogTest, ReaderWidgetsOutsideTheChangeTestAndHid
     };
     const Row rows[] = {
         {"switch mode", [](auto& f) { f.m_pComboBox_SwitchMode->setCurrentIndex(1); }},
-        {"application mode", [](auto& f) { f.m_pComboBox_EnvirMode->setCurrentIndex(f.m_pComboBox_EnvirMode->count() - 1); }},
-        {"live detection level", [](auto& f) { f.m_pComboBox_LiveDetLevelSet->setCurrentIndex(f.m_pComboBox_LiveDetLevelSet->count() - 1); }},
+        {"application mode",
+         [](auto& f) { f.m_pComboBox_EnvirMode->setCurrentIndex(f.m_pComboBox_EnvirMode->count() - 1); }},
+        {"live detection level",
+         [](auto& f) { f.m_pComboBox_LiveDetLevelSet->setCurrentIndex(f.m_pComboBox_LiveDetLevelSet->count() - 1); }},
         {"anti-attack limit", [](auto& f) { f.m_pEdit_liveDetAntiAttackCntLimit->setText("9"); }},
         {"anti-attack lock", [](auto& f) { f.m_pComboBox_enableLiveDetAntiAttack->setCurrentIndex(-1); }},
     };
@@ -660,7 +684,8 @@ TEST_F(ModifyControllerDeviceDialogTest, DoorCodeBoundsAndCheckOrder)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.ability);
         Site::DeviceLayout a = ControllerA();
-        a.abilities["door"] = {"0,1", "0,1", "0,1", "1:255", "1:255", "0:255", row.ability, row.ability, row.ability, "1:255", ""};
+        a.abilities["door"] = {"0,1",       "0,1",       "0,1",       "1:255", "1:255", "0:255",
+                               row.ability, row.ability, row.ability, "1:255", ""};
         Site().PutDevice(a);
         Select("dev-B", 90);
         Select("dev-A", 82, 1);
@@ -729,13 +754,48 @@ TEST_F(ModifyControllerDeviceDialogTest, ReaderBuildersFollowTheAbilityTexts)
     };
     using F_ = Doorward::CModifyControllerDeviceDialogForm;
     const Row rows[] = {
-        {"fingerprint time-out 0:3", 4, "0:3", [](const F_& f) -> const QComboBox* { return f.m_pComboBox_FPTimeOut; }, {255, 1, 2, 3}, "Limitless"},
-        {"match mode 0:2", 6, "0:2", [](const F_& f) -> const QComboBox* { return f.m_pComboBox_FPMatchMode; }, {255, 1, 2}, "Auto"},
-        {"image quality 0:10", 3, "0:10", [](const F_& f) -> const QComboBox* { return f.m_pComboBox_FPQuality; }, {0, 1, 2, 3, 4, 5, 6, 7, 8}, "Invalid"},
-        {"grades with a blank", 2, "1/1000, 3/10000", [](const F_& f) -> const QComboBox* { return f.m_pComboBox_FingerprintIdentificationGrade; }, {3, 11}, "1/1000 False Acceptance Rate"},
-        {"grades in any order", 2, "Automatic More Secure,1/1000,3/100000,nonsense", [](const F_& f) -> const QComboBox* { return f.m_pComboBox_FingerprintIdentificationGrade; }, {3, 12, 18}, "1/1000 False Acceptance Rate"},
-        {"light indoor only", 8, "indoor", [](const F_& f) -> const QComboBox* { return f.m_pComboBox_FPCondition; }, {0, 2}, "Invalid"},
-        {"application mode 2,0,7", 19, "2,0,7", [](const F_& f) -> const QComboBox* { return f.m_pComboBox_EnvirMode; }, {0, 2}, "Invalid"},
+        {"fingerprint time-out 0:3",
+         4,
+         "0:3",
+         [](const F_& f) -> const QComboBox* { return f.m_pComboBox_FPTimeOut; },
+         {255, 1, 2, 3},
+         "Limitless"},
+        {"match mode 0:2",
+         6,
+         "0:2",
+         [](const F_& f) -> const QComboBox* { return f.m_pComboBox_FPMatchMode; },
+         {255, 1, 2},
+         "Auto"},
+        {"image quality 0:10",
+         3,
+         "0:10",
+         [](const F_& f) -> const QComboBox* { return f.m_pComboBox_FPQuality; },
+         {0, 1, 2, 3, 4, 5, 6, 7, 8},
+         "Invalid"},
+        {"grades with a blank",
+         2,
+         "1/1000, 3/10000",
+         [](const F_& f) -> const QComboBox* { return f.m_pComboBox_FingerprintIdentificationGrade; },
+         {3, 11},
+         "1/1000 False Acceptance Rate"},
+        {"grades in any order",
+         2,
+         "Automatic More Secure,1/1000,3/100000,nonsense",
+         [](const F_& f) -> const QComboBox* { return f.m_pComboBox_FingerprintIdentificationGrade; },
+         {3, 12, 18},
+         "1/1000 False Acceptance Rate"},
+        {"light indoor only",
+         8,
+         "indoor",
+         [](const F_& f) -> const QComboBox* { return f.m_pComboBox_FPCondition; },
+         {0, 2},
+         "Invalid"},
+        {"application mode 2,0,7",
+         19,
+         "2,0,7",
+         [](const F_& f) -> const QComboBox* { return f.m_pComboBox_EnvirMode; },
+         {0, 2},
+         "Invalid"},
     };
     // A device value no built item holds selects nothing, which counts as a change.
     T::SetDefaultAnswer(0);

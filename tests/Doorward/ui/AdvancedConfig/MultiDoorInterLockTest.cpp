@@ -83,7 +83,10 @@ protected:
             s.advanced.interlockEnabled = !groups.empty();
         });
     }
-    std::vector<std::string> Kept(const std::string& device) const { return Site().ReadAccess(device).advanced.interlockGroups; }
+    std::vector<std::string> Kept(const std::string& device) const
+    {
+        return Site().ReadAccess(device).advanced.interlockGroups;
+    }
     void Click(const std::string& guid)
     {
         Viewhub::CIACSDeviceManagerModel* model = m_page->DeviceModel();
@@ -163,16 +166,18 @@ TEST_F(MultiDoorInterLockTest, AddingDoorsOneAndThreeShowsTheRowAndSaveWritesIt)
     ASSERT_EQ(1u, m_page->WorkingList().size());
     EXPECT_EQ("1,3,", m_page->WorkingList()[0].DoorIds);
     EXPECT_EQ(QStringList{QStringLiteral("1|2Door MultiLock|Door1;Door3")}, Rows());
-    EXPECT_EQ(QStringLiteral("Multi-door interlocking adding succeeded,Please save if you want to apply the configuration!"),
-              LastNotice());
+    EXPECT_EQ(
+        QStringLiteral("Multi-door interlocking adding succeeded,Please save if you want to apply the configuration!"),
+        LastNotice());
     EXPECT_TRUE(Kept("dev-A").empty()); // not written before Save
     EXPECT_TRUE(m_page->Form().m_pSaveBtn->isEnabled());
     m_page->Form().m_pSaveBtn->click();
     EXPECT_EQ(QStringLiteral("Downloading multi-door interlocking succeeded."), LastNotice());
     EXPECT_EQ(std::vector<std::string>{"1,3,"}, Kept("dev-A"));
     EXPECT_TRUE(Site().ReadAccess("dev-A").advanced.interlockEnabled);
-    EXPECT_EQ((std::vector<std::string>{"Add Interlocking Configuration", "Download interlocking configuration information"}),
-              NewLogs());
+    EXPECT_EQ(
+        (std::vector<std::string>{"Add Interlocking Configuration", "Download interlocking configuration information"}),
+        NewLogs());
 
     // The same doors again are refused; one door keeps the dialog open and adds nothing.
     AddDoors({0, 2});
@@ -209,9 +214,12 @@ TEST_F(MultiDoorInterLockTest, DeviceTextsAreDescribedByPositionAndOutOfRangeNum
         const char* combination;
         const char* type;
     };
-    const Row rows[] = {{"1,3,", "Door1;Door3;", "2Door MultiLock"}, {"1,3", "Door1;Door3;", "2Door MultiLock"},
-                        {"0,", "0;", "1Door MultiLock"},            {"x,", "x;", "1Door MultiLock"},
-                        {"2,9,", "Door2;9;", "2Door MultiLock"},     {"4,,", "Door4;;", "2Door MultiLock"},
+    const Row rows[] = {{"1,3,", "Door1;Door3;", "2Door MultiLock"},
+                        {"1,3", "Door1;Door3;", "2Door MultiLock"},
+                        {"0,", "0;", "1Door MultiLock"},
+                        {"x,", "x;", "1Door MultiLock"},
+                        {"2,9,", "Door2;9;", "2Door MultiLock"},
+                        {"4,,", "Door4;;", "2Door MultiLock"},
                         {"", "", "0Door MultiLock"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
@@ -221,8 +229,8 @@ TEST_F(MultiDoorInterLockTest, DeviceTextsAreDescribedByPositionAndOutOfRangeNum
     // Read from the device, with and without the final comma, the rows are the same.
     Keep("dev-A", {"1,2,", "1,2", "7,"});
     Click("dev-A");
-    EXPECT_EQ((QStringList{QStringLiteral("1|2Door MultiLock|Door1;Door2"), QStringLiteral("2|2Door MultiLock|Door1;Door2"),
-                           QStringLiteral("3|1Door MultiLock|7")}),
+    EXPECT_EQ((QStringList{QStringLiteral("1|2Door MultiLock|Door1;Door2"),
+                           QStringLiteral("2|2Door MultiLock|Door1;Door2"), QStringLiteral("3|1Door MultiLock|7")}),
               Rows());
 }
 

@@ -77,9 +77,13 @@ protected:
     }
     void Keep(const std::string& device, const std::vector<Entry>& entries)
     {
-        Site().EditAccess(device, [&](Site::AccessState& s, const Site::DeviceLayout&) { s.advanced.phoneWhiteList = entries; });
+        Site().EditAccess(
+            device, [&](Site::AccessState& s, const Site::DeviceLayout&) { s.advanced.phoneWhiteList = entries; });
     }
-    std::vector<Entry> Kept(const std::string& device) const { return Site().ReadAccess(device).advanced.phoneWhiteList; }
+    std::vector<Entry> Kept(const std::string& device) const
+    {
+        return Site().ReadAccess(device).advanced.phoneWhiteList;
+    }
     QModelIndex Controller(const std::string& guid) const
     {
         auto* model = m_page->TreeModel();
@@ -154,8 +158,12 @@ TEST_F(PhoneWhiteListWidgetTest, OnlyControllersWithTheKeywordAreListedAndHeader
         const char* text;
         bool valid;
     };
-    const Row rows[] = {{"1", true}, {"", false}, {"12a", false}, {"+86", false},
-                        {"12345678901234567890123456789012", true}, {"123456789012345678901234567890123", false}};
+    const Row rows[] = {{"1", true},
+                        {"", false},
+                        {"12a", false},
+                        {"+86", false},
+                        {"12345678901234567890123456789012", true},
+                        {"123456789012345678901234567890123", false}};
     for (const Row& row : rows)
         EXPECT_EQ(row.valid, CPhoneWhiteListWidget::IsPhoneNumberValid(QString::fromLatin1(row.text))) << row.text;
 }

@@ -99,8 +99,8 @@ TEST_F(PicBrowseWidgetTest, SearchMatchesUpperCaseNamesAndCards)
         const char* text;
         std::vector<bool> shown;
     };
-    const Row rows[] = {{"", {true, true}}, {"ANN", {true, false}}, {"ann", {false, false}},
-                        {"V1", {true, false}}, {"B", {false, true}}, {"x9", {false, false}}};
+    const Row rows[] = {{"", {true, true}},    {"ANN", {true, false}}, {"ann", {false, false}},
+                        {"V1", {true, false}}, {"B", {false, true}},   {"x9", {false, false}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         m_browser.SearchFilter(QString::fromLatin1(row.text));

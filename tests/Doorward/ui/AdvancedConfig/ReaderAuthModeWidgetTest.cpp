@@ -61,9 +61,17 @@ TEST_F(ReaderAuthModeWidgetTest, ModeTextsAndIconsFollowTheModeTable)
         int mode;
         const char* text;
     };
-    const Row rows[] = {{0, ""},   {1, ""},  {2, "SwingCardAndPasswordType"}, {3, "SwingCardType"},
-                        {14, "Face"}, {24, "SwipecardOrFaceOrPwd"}, {25, ""}, {99, ""}, {100, "ResrvedType"},
-                        {101, ""}, {-3, ""}};
+    const Row rows[] = {{0, ""},
+                        {1, ""},
+                        {2, "SwingCardAndPasswordType"},
+                        {3, "SwingCardType"},
+                        {14, "Face"},
+                        {24, "SwipecardOrFaceOrPwd"},
+                        {25, ""},
+                        {99, ""},
+                        {100, "ResrvedType"},
+                        {101, ""},
+                        {-3, ""}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);
         EXPECT_EQ(row.text, CReaderAuthModeWidget::ModeText(row.mode).toStdString());
@@ -86,7 +94,10 @@ TEST_F(ReaderAuthModeWidgetTest, AddKeepsAtMostEightAndSkipsModesAlreadyChosen)
         const char* notice = "";
     };
     const Row rows[] = {
-        {"seven chosen plus two refused", {3, 2, 5, 8, 14, 13, 19}, {7, 0}, {3, 2, 5, 8, 14, 13, 19},
+        {"seven chosen plus two refused",
+         {3, 2, 5, 8, 14, 13, 19},
+         {7, 0},
+         {3, 2, 5, 8, 14, 13, 19},
          "No more reader authentication mode can be added."},
         {"the one already chosen is skipped, the rest in selection order", {3, 2}, {6, 1, 3}, {3, 2, 19, 8}},
         {"up to eight", {3, 2, 5, 8, 14, 13}, {6, 7}, {3, 2, 5, 8, 14, 13, 19, 9}},

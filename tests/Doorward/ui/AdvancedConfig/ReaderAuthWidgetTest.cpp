@@ -63,9 +63,15 @@ TEST(ReaderAuthTables, ModeTableConversions)
         int mode;
         int code;
     };
-    const Row rows[] = {{"invalid", 0, -1},          {"sleep", 1, -1},        {"swipecard", 3, 0},
-                        {"swipecardandpassword", 2, 1}, {"face", 14, 11},     {"swipecardOrFaceOrPw", 24, 10},
-                        {"employeeNoAndface", 21, 22},  {"Face", 0, -1},      {"", 0, -1}};
+    const Row rows[] = {{"invalid", 0, -1},
+                        {"sleep", 1, -1},
+                        {"swipecard", 3, 0},
+                        {"swipecardandpassword", 2, 1},
+                        {"face", 14, 11},
+                        {"swipecardOrFaceOrPw", 24, 10},
+                        {"employeeNoAndface", 21, 22},
+                        {"Face", 0, -1},
+                        {"", 0, -1}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.keyword);
         EXPECT_EQ(row.mode, CReaderAuthWidget::ModeFromKeyword(row.keyword));
@@ -167,8 +173,8 @@ protected:
     }
     void Select(const std::string& readerGuid)
     {
-        const QModelIndex index = FindByRole(m_page->DeviceTreeModel(), Viewhub::CardReaderGuidRole,
-                                             QString::fromStdString(readerGuid));
+        const QModelIndex index =
+            FindByRole(m_page->DeviceTreeModel(), Viewhub::CardReaderGuidRole, QString::fromStdString(readerGuid));
         ASSERT_TRUE(index.isValid()) << readerGuid;
         m_page->Form().m_pTreeView->SetCurrentIndexDirect(index);
     }

@@ -33,7 +33,10 @@ namespace T = TesselGUIToolkit::Testing;
 const char* const kDoor = "dev-A:door:2";
 const char* const kLiftDoor = "lift:door:1";
 
-QTime At(int h, int m = 0) { return QTime(h, m); }
+QTime At(int h, int m = 0)
+{
+    return QTime(h, m);
+}
 
 Viewhub::CInformationMgr* Info()
 {

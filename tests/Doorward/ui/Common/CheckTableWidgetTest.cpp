@@ -26,7 +26,10 @@ protected:
         Notices()->ClearNotices();
     }
     void TearDown() override { T::Reset(); }
-    static Viewhub::CInformationMgr* Notices() { return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance(); }
+    static Viewhub::CInformationMgr* Notices()
+    {
+        return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
+    }
 
     static void AddRows(CCheckTableWidget& table, int n)
     {
@@ -57,26 +60,36 @@ TEST_F(CheckTableTest, MaximumRules)
         int notices;
     };
     const Row rows[] = {
-        {"header checks only the maximum", 10, [](CCheckTableWidget& t) { t.OnHeadClicked(Qt::Checked); }, {0, 1, 2}, 1},
-        {"a fourth hand check is undone", 5,
+        {"header checks only the maximum",
+         10,
+         [](CCheckTableWidget& t) { t.OnHeadClicked(Qt::Checked); },
+         {0, 1, 2},
+         1},
+        {"a fourth hand check is undone",
+         5,
          [](CCheckTableWidget& t) {
              for (int r = 0; r < 4; ++r)
                  t.SetCheckState(r, 0, true);
          },
-         {0, 1, 2}, 1},
-        {"header unchecked", 5,
+         {0, 1, 2},
+         1},
+        {"header unchecked",
+         5,
          [](CCheckTableWidget& t) {
              t.SetCheckState(1, 0, true);
              t.OnHeadClicked(Qt::Unchecked);
          },
-         {}, 0},
-        {"partial counts as checked", 5,
+         {},
+         0},
+        {"partial counts as checked",
+         5,
          [](CCheckTableWidget& t) {
              t.GetModel()->setData(t.GetIndex(0, 0), Qt::PartiallyChecked, Qt::CheckStateRole);
              for (int r = 1; r < 4; ++r)
                  t.SetCheckState(r, 0, true);
          },
-         {0, 1, 2}, 1},
+         {0, 1, 2},
+         1},
         {"header partial does nothing", 5, [](CCheckTableWidget& t) { t.OnHeadClicked(Qt::PartiallyChecked); }, {}, 0},
     };
     for (const Row& row : rows) {

@@ -65,7 +65,8 @@ TEST(ControlToolWidgetTest, SwitchStateAndTexts)
     EXPECT_EQ(strip.GetSwitchState(), 2);
     EXPECT_EQ(sw->GetStateLabel()->text(), QStringLiteral("Disarm"));
     EXPECT_EQ(sw->GetStateLabel()->toolTip(), QStringLiteral("Disarm"));
-    for (const QStringList& wrong : {QStringList{QStringLiteral("one")}, QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}) {
+    for (const QStringList& wrong : {QStringList{QStringLiteral("one")},
+                                     QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}) {
         sw->SetStateTexts(wrong);
         sw->SetOnorOff(true);
         EXPECT_EQ(sw->GetStateLabel()->text(), QStringLiteral("Arm"));

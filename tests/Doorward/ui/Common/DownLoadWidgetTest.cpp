@@ -215,7 +215,8 @@ TEST_F(DownLoadWidgetTest, TheInterlockNeedsTwoPoints)
     CDownLoadWidget dialog;
     dialog.SetModel(&model);
     QObject::disconnect(&dialog, SIGNAL(SignalDownLoadConfirmBtnClicked()), nullptr, nullptr);
-    QObject::connect(&dialog, SIGNAL(SignalAddConfConfirmBtnClicked()), &dialog, SLOT(OnMultiLockAddConfConfirmBtnClicked()));
+    QObject::connect(&dialog, SIGNAL(SignalAddConfConfirmBtnClicked()), &dialog,
+                     SLOT(OnMultiLockAddConfConfirmBtnClicked()));
     T::SetExecHandler([&](QDialog* d) {
         T::ClickConfirm(d);
         EXPECT_TRUE(d->isVisible());
@@ -255,7 +256,7 @@ TEST_F(DownLoadWidgetTest, ReadersByNameAndTheirNumbers)
         const char* name;
         std::string checkNames;
         std::string excluded;
-        QString numbers;                   // of the checked second-level readers
+        QString numbers; // of the checked second-level readers
         Qt::CheckState firstParent;
         Qt::CheckState secondParent;
     };

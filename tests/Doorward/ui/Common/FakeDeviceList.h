@@ -24,7 +24,8 @@ public:
     }
 
     // online false: the device is listed by the host but its state query answers no.
-    void Add(const std::string& guid, const std::string& name, const std::string& ip = std::string(), bool online = true)
+    void Add(const std::string& guid, const std::string& name, const std::string& ip = std::string(),
+             bool online = true)
     {
         Site::DeviceLayout device = Site::MakeDevice(guid, name, "AccessController");
         device.ip = ip;

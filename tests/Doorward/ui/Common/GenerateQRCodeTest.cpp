@@ -37,10 +37,7 @@ protected:
         T::Reset();
         T::SetTestMode(true);
     }
-    void TearDown() override
-    {
-        T::Reset();
-    }
+    void TearDown() override { T::Reset(); }
 };
 
 int DarkPixels(const QImage& image)
@@ -106,7 +103,8 @@ TEST_F(QRCodeTest, DownloadExportsA512PngAndStaysOpen)
     };
     const Row rows[] = {
         {"cancelled", QString(), QString(), nullptr},
-        {"suffix added", m_home.Path() + QStringLiteral("card"), m_home.Path() + QStringLiteral("card.png"), "Exported QR success!"},
+        {"suffix added", m_home.Path() + QStringLiteral("card"), m_home.Path() + QStringLiteral("card.png"),
+         "Exported QR success!"},
         {"unwritable", QStringLiteral("/no/such/folder/card.png"), QString(), "Export QR Failure!"},
     };
     for (const Row& row : rows) {

@@ -76,8 +76,8 @@ TEST(PagedTableTest, GoTakesOnlyAnotherPageWithinRange)
         int expectedPage; // 0: nothing emitted
     };
     const Row rows[] = {
-        {"current page", "2", 0}, {"zero", "0", 0},       {"empty", "", 0},
-        {"blank", "  ", 0},       {"beyond the last", "4", 0}, {"another page", "3", 3},
+        {"current page", "2", 0},    {"zero", "0", 0},         {"empty", "", 0}, {"blank", "  ", 0},
+        {"beyond the last", "4", 0}, {"another page", "3", 3},
     };
     for (const Row& row : rows) {
         CAdvancedMutiPageWidget widget;

@@ -72,7 +72,9 @@ protected:
         for (int r = 0; r < model.rowCount(); ++r) {
             const QModelIndex a = model.index(r, 0), b = model.index(r, 1);
             out[a.data(CCardPersonModel::CardIDRole).toString()] =
-                QStringList{a.data().toString(), b.data().toString(), a.data(CCardPersonModel::CardNoRole).toString(),
+                QStringList{a.data().toString(),
+                            b.data().toString(),
+                            a.data(CCardPersonModel::CardNoRole).toString(),
                             b.data(CCardPersonModel::CardNoRole).toString(),
                             a.data(CCardPersonModel::PersonelNameRole).toString(),
                             b.data(CCardPersonModel::PersonelNameRole).toString(),
@@ -183,28 +185,44 @@ TEST_F(CardPickerTest, NoticesCalledDirectly)
     };
     const Row rows[] = {
         {"an added card already listed adds nothing",
-         [&] { model.OnNotify(CardParam{orvane::ICardMgrObserver::CardAdded, "C-2"}); },
+         [&] {
+             model.OnNotify(CardParam{orvane::ICardMgrObserver::CardAdded, "C-2"});
+         },
          {"Ann|1201", "Ann|5120", "Bob|3412"}},
         {"a deleted card that is not listed removes nothing",
-         [&] { model.OnNotify(CardParam{orvane::ICardMgrObserver::CardDeleted, "C-orphan"}); },
+         [&] {
+             model.OnNotify(CardParam{orvane::ICardMgrObserver::CardDeleted, "C-orphan"});
+         },
          {"Ann|1201", "Ann|5120", "Bob|3412"}},
         {"a deleted card: only its row goes, even while the card is still kept",
-         [&] { model.OnNotify(CardParam{orvane::ICardMgrObserver::CardDeleted, "C-1"}); },
+         [&] {
+             model.OnNotify(CardParam{orvane::ICardMgrObserver::CardDeleted, "C-1"});
+         },
          {"Ann|5120", "Bob|3412"}},
         {"a number notice of a card not listed changes nothing",
-         [&] { model.OnNotify(CardParam{orvane::ICardMgrObserver::CardNoChanged, "C-orphan"}); },
+         [&] {
+             model.OnNotify(CardParam{orvane::ICardMgrObserver::CardNoChanged, "C-orphan"});
+         },
          {"Ann|5120", "Bob|3412"}},
         {"a name notice takes the new name from the notice",
-         [&] { model.OnNotify(PersonParam{orvane::IPersonelManagerObserver::PersonelNameChanging, "P-ann", "", "Anna"}); },
+         [&] {
+             model.OnNotify(PersonParam{orvane::IPersonelManagerObserver::PersonelNameChanging, "P-ann", "", "Anna"});
+         },
          {"Anna|5120", "Bob|3412"}},
         {"other person notices change nothing",
-         [&] { model.OnNotify(PersonParam{orvane::IPersonelManagerObserver::PersonelDeleted, "P-bob", "", "X"}); },
+         [&] {
+             model.OnNotify(PersonParam{orvane::IPersonelManagerObserver::PersonelDeleted, "P-bob", "", "X"});
+         },
          {"Anna|5120", "Bob|3412"}},
         {"other card notices change nothing",
-         [&] { model.OnNotify(CardParam{7, "C-2"}); },
+         [&] {
+             model.OnNotify(CardParam{7, "C-2"});
+         },
          {"Anna|5120", "Bob|3412"}},
         {"an added card of a known person",
-         [&] { model.OnNotify(CardParam{orvane::ICardMgrObserver::CardAdded, "C-1"}); },
+         [&] {
+             model.OnNotify(CardParam{orvane::ICardMgrObserver::CardAdded, "C-1"});
+         },
          {"Anna|5120", "Ann|1201", "Bob|3412"}},
     };
     for (const Row& row : rows) {

@@ -67,9 +67,8 @@ TEST(EventPagerTest, ButtonsMoveThePageBeforeTheOwnerHearsOfIt)
     CEventMutiPageWidget pager;
     pager.SetPageInfo(250, 1);
     std::vector<std::pair<int, QString>> heard;
-    QObject::connect(&pager, &CEventMutiPageWidget::SignalPageChanged, [&](int button) {
-        heard.emplace_back(button, Label(pager, "m_pShowPageLabel"));
-    });
+    QObject::connect(&pager, &CEventMutiPageWidget::SignalPageChanged,
+                     [&](int button) { heard.emplace_back(button, Label(pager, "m_pShowPageLabel")); });
     struct Step {
         const char* button;
         int code;
@@ -130,7 +129,8 @@ TEST(EventPagerTest, DeviceSourceKeepsOnlyPreviousAndNext)
     pager.HidePageControls();
     for (const char* name : {"m_pHomePageBtn", "m_pLastPageBtn", "m_pJumpBtn"})
         EXPECT_FALSE(pager.findChild<QWidget*>(QString::fromLatin1(name))->isVisible()) << name;
-    for (const char* name : {"m_pPageLabel", "m_pShowPageLabel", "m_pSumLabel", "m_pTotal", "label_2", "m_pPageEditLine"})
+    for (const char* name :
+         {"m_pPageLabel", "m_pShowPageLabel", "m_pSumLabel", "m_pTotal", "label_2", "m_pPageEditLine"})
         EXPECT_FALSE(pager.findChild<QWidget*>(QString::fromLatin1(name))->isVisible()) << name;
     EXPECT_TRUE(Button(pager, "m_pPreviousBtn")->isVisible());
     EXPECT_TRUE(Button(pager, "m_pNextBtn")->isVisible());

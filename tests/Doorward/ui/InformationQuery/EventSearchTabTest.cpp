@@ -92,7 +92,8 @@ protected:
         DoorwardTest::StartGuiTestMode();
         ASSERT_TRUE(DoorwardTest::OpenCurrentEventDB());
         Site::SiteLayout layout;
-        layout.devices = {DoorwardTest::OneDoorController("HALL", "Hall"), DoorwardTest::OneDoorController("GATE", "Gate")};
+        layout.devices = {DoorwardTest::OneDoorController("HALL", "Hall"),
+                          DoorwardTest::OneDoorController("GATE", "Gate")};
         // A reader at the hall's door with a linked camera.
         Site::ReaderLayout reader;
         reader.number = 1;
@@ -151,7 +152,10 @@ protected:
     {
         return Tab().GetPager()->findChild<QPushButton*>(QString::fromLatin1(name));
     }
-    QString PagerLabel(const char* name) { return Tab().GetPager()->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    QString PagerLabel(const char* name)
+    {
+        return Tab().GetPager()->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
     int NoticeCount(const QString& text)
     {
         int n = 0;
@@ -370,10 +374,13 @@ TEST_F(EventSearchTabTest, DeviceBatchesPageOnAndBackBySerialNumbers)
         for (int i = 0; i < count; ++i) {
             Site::SiteEvent e;
             e.eventId = 0x30302;
-            const uint32_t serial = static_cast<uint32_t>(Site::CSiteEvents::Instance().Logged("HALL", 0, 0xFFFFFFFFu).size()) + 1;
+            const uint32_t serial =
+                static_cast<uint32_t>(Site::CSiteEvents::Instance().Logged("HALL", 0, 0xFFFFFFFFu).size()) + 1;
             e.cardNo = std::to_string(serial);
-            e.time = QDateTime(QDate::currentDate(), QTime(8, 0, 0)).addSecs(serial).toString(
-                QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+            e.time = QDateTime(QDate::currentDate(), QTime(8, 0, 0))
+                         .addSecs(serial)
+                         .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                         .toStdString();
             ASSERT_EQ(Site::CSiteEvents::Instance().Generate("HALL", e).serialNo, serial);
         }
     };
@@ -386,8 +393,9 @@ TEST_F(EventSearchTabTest, DeviceBatchesPageOnAndBackBySerialNumbers)
     auto cards = [&] {
         QStringList shown = Column(4);
         std::sort(shown.begin(), shown.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
-        return shown.isEmpty() ? QString() : shown.first() + QLatin1Char('-') + shown.last() + QLatin1Char('/') +
-                                                 QString::number(shown.size());
+        return shown.isEmpty()
+                   ? QString()
+                   : shown.first() + QLatin1Char('-') + shown.last() + QLatin1Char('/') + QString::number(shown.size());
     };
     generate(2000);
     ASSERT_TRUE(ChooseRemoteDevice("Hall"));
@@ -592,7 +600,8 @@ TEST_F(EventSearchTabTest, ExportChecksThePathLengthTheDiskAndOffersTheCsvSuffix
         bool written;
     };
     const Row rows[] = {
-        {"219 characters", 219, int64_t(1) << 40, "The file path length is 219, which should not more than 218.", nullptr, false},
+        {"219 characters", 219, int64_t(1) << 40, "The file path length is 219, which should not more than 218.",
+         nullptr, false},
         {"full disk", 60, 9 << 20, nullptr, "Low HDD space.", false},
         {"218 characters", 218, int64_t(1) << 40, nullptr, "Export successful.", true},
     };
@@ -667,7 +676,7 @@ TEST_F(EventSearchTabTest, EventTypeLevelsPerSource)
         int minor;
     };
     const Row rows[] = {
-        {"local all", false, 0, -1, -1}, {"device all", true, 0, 0, 0},   {"local major", false, 1, -2, -1},
+        {"local all", false, 0, -1, -1},  {"device all", true, 0, 0, 0},     {"local major", false, 1, -2, -1},
         {"device major", true, 1, -2, 0}, {"local minor", false, 2, -2, -2}, {"device minor", true, 2, -2, -2},
     };
     for (const Row& r : rows) {
@@ -874,7 +883,8 @@ TEST_F(EventSearchTabTest, PicturePreviewShowsTheDevicesPictureAndLeavesNoFile)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         QDir(folder).removeRecursively();
-        Quillon::Testing::EditScript("HALL", [&](Quillon::Testing::DeviceScript& s) { s.pictureSizeBeyondBuffer = r.beyondBuffer; });
+        Quillon::Testing::EditScript(
+            "HALL", [&](Quillon::Testing::DeviceScript& s) { s.pictureSizeBeyondBuffer = r.beyondBuffer; });
         CPicturePreviewDlg dlg(r.device, r.url, nullptr);
         EXPECT_EQ(dlg.size(), QSize(400, 300));
         EXPECT_EQ(dlg.GetTitle(), QStringLiteral("Picture preview"));
@@ -1189,7 +1199,8 @@ TEST_F(EventSearchTabTest, AnIdentityCardRowShowsItsCardAndPhoto)
     CIDCardInfoWidget* panel = Tab().GetIDCardWidget();
     EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("m_pIDEdit"))->text(), QStringLiteral("11010519491231002X"));
     EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("m_pNationEdit"))->text(), QStringLiteral("Gaoshan"));
-    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("m_pValidEdit"))->text(), QStringLiteral("2015.01.01-2035.01.01"));
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("m_pValidEdit"))->text(),
+              QStringLiteral("2015.01.01-2035.01.01"));
     EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("m_pPhoto"))->pixmap(Qt::ReturnByValue).size(), QSize(102, 126));
 }
 

@@ -208,7 +208,8 @@ TEST(MultiTreeViewTest, ModeOneHeaderClicksNeverSortColumnZero)
     EXPECT_EQ(s.model.sorts[0].first, 2);
     const Qt::SortOrder order = s.model.sorts[0].second;
     const QStringList weights = Column(s.model, 2);
-    EXPECT_EQ(weights, order == Qt::AscendingOrder ? (QStringList{"1", "2", "3", "4"}) : (QStringList{"4", "3", "2", "1"}));
+    EXPECT_EQ(weights,
+              order == Qt::AscendingOrder ? (QStringList{"1", "2", "3", "4"}) : (QStringList{"4", "3", "2", "1"}));
 
     ClickHeader(s.view, 2);
     ASSERT_EQ(s.model.sorts.size(), 2u);

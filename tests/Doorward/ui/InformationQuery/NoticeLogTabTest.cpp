@@ -71,7 +71,10 @@ protected:
         CAccessDBTest::TearDown();
     }
     static CNoticeLogManager* Notices() { return TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance(); }
-    static Viewhub::CInformationMgr* Info() { return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance(); }
+    static Viewhub::CInformationMgr* Info()
+    {
+        return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
+    }
     CNoticeInfoQueryWnd& Tab()
     {
         if (!m_tab)
@@ -108,7 +111,9 @@ protected:
     static void Add(const NoticeInfo& n) { ASSERT_TRUE(Notices()->AddNotice(n)); }
     void Span(int64_t from, int64_t to)
     {
-        Tab().findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))->setDateTime(QDateTime::fromSecsSinceEpoch(from));
+        Tab()
+            .findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))
+            ->setDateTime(QDateTime::fromSecsSinceEpoch(from));
         Tab().findChild<QDateTimeEdit*>(QStringLiteral("m_pdateEnd"))->setDateTime(QDateTime::fromSecsSinceEpoch(to));
     }
     void Query() { QTest::mouseClick(Button("m_pbtnQuery"), Qt::LeftButton); }
@@ -220,8 +225,10 @@ TEST_F(NoticeLogTabTest, ExportNamesLengthsAndTheHeaderAloneAfterClear)
         {"cancelled", QString(), QString(), nullptr},
         {"upper-case suffix", folder + QStringLiteral("n.CSV"), folder + QStringLiteral("n.CSV.csv"),
          "Export Notice information succeed."},
-        {"no suffix", folder + QStringLiteral("n"), folder + QStringLiteral("n.csv"), "Export Notice information succeed."},
-        {"218 characters", base + QStringLiteral(".csv"), base + QStringLiteral(".csv"), "Export Notice information succeed."},
+        {"no suffix", folder + QStringLiteral("n"), folder + QStringLiteral("n.csv"),
+         "Export Notice information succeed."},
+        {"218 characters", base + QStringLiteral(".csv"), base + QStringLiteral(".csv"),
+         "Export Notice information succeed."},
         {"219 characters", base + QStringLiteral("b.csv"), QString(),
          "The file path should be less than 219 characters.Exporting failed."},
         {"a folder that is not there", folder + QStringLiteral("none/n.csv"), QString(), "Open the file failed."},
@@ -248,7 +255,8 @@ TEST_F(NoticeLogTabTest, ExportNamesLengthsAndTheHeaderAloneAfterClear)
     ASSERT_TRUE(Button("m_pbtnExport")->isEnabled());
     CNoticeInfoQueryWnd::SetSaveFileHookForTesting([&] { return folder + QStringLiteral("empty.csv"); });
     QTest::mouseClick(Button("m_pbtnExport"), Qt::LeftButton);
-    EXPECT_EQ(Read(folder + QStringLiteral("empty.csv")), QByteArray("Receiver,Subject,Send time,Info type,Send state,Content\r\n\r\n"));
+    EXPECT_EQ(Read(folder + QStringLiteral("empty.csv")),
+              QByteArray("Receiver,Subject,Send time,Info type,Send state,Content\r\n\r\n"));
 }
 
 TEST_F(NoticeLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
@@ -367,7 +375,8 @@ protected:
         for (int r = 0; r < m->rowCount(); ++r) {
             EXPECT_TRUE(m->item(r)->isCheckable());
             EXPECT_EQ(m->item(r)->checkState(), Qt::Unchecked);
-            rows << m->item(r)->text() + QStringLiteral("|") + m->item(r)->data(CInfoDetailWnd::kPersonIdRole).toString();
+            rows << m->item(r)->text() + QStringLiteral("|") +
+                        m->item(r)->data(CInfoDetailWnd::kPersonIdRole).toString();
         }
         return rows;
     }
@@ -434,7 +443,7 @@ TEST_F(NoticeDetailTest, ResendOutcomesAndRefusals)
         Check(w->GetModel(0), 0);
         auto* edit = w->findChild<TesselGUIToolkit::CTextEdit*>(QStringLiteral("m_pteContent"));
         ASSERT_NE(edit, nullptr);
-        edit->setPlainText(QString(600, QChar(0xE9))); // 1,200 bytes in UTF-8
+        edit->setPlainText(QString(600, QChar(0xE9)));        // 1,200 bytes in UTF-8
         EXPECT_LE(edit->toPlainText().toUtf8().size(), 1023); // the editor keeps to its limit
         // Past the editor's limit (another build of the form), the send itself refuses.
         edit->SetMaxTextLength(-1);
@@ -480,7 +489,8 @@ TEST_F(NoticeDetailTest, ResendOutcomesAndRefusals)
         ASSERT_EQ(Stored(), before + 2);
         std::vector<NoticeInfo> all;
         Notices()->GetAllNotices(all);
-        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const NoticeInfo& x) { return x.FailedRecv == bob + ";"; }));
+        EXPECT_TRUE(
+            std::any_of(all.begin(), all.end(), [&](const NoticeInfo& x) { return x.FailedRecv == bob + ";"; }));
     }
 }
 

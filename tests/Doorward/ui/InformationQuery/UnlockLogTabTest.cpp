@@ -63,7 +63,10 @@ protected:
         CAccessDBTest::TearDown();
     }
     static CUnlockLogManager* Unlocks() { return Keel::CSingleton<CUnlockLogManager>::Instance(); }
-    static Viewhub::CInformationMgr* Info() { return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance(); }
+    static Viewhub::CInformationMgr* Info()
+    {
+        return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
+    }
     CUnlockInfoQueryWnd& Tab()
     {
         if (!m_tab)
@@ -84,7 +87,9 @@ protected:
     }
     void Span(int64_t from, int64_t to)
     {
-        Tab().findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))->setDateTime(QDateTime::fromSecsSinceEpoch(from));
+        Tab()
+            .findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))
+            ->setDateTime(QDateTime::fromSecsSinceEpoch(from));
         Tab().findChild<QDateTimeEdit*>(QStringLiteral("m_pdateEnd"))->setDateTime(QDateTime::fromSecsSinceEpoch(to));
     }
     QString LastNotice() { return Info()->Notices().empty() ? QString() : Info()->Notices().back().text; }
@@ -114,7 +119,8 @@ TEST_F(UnlockLogTabTest, QueryListsNewestFirstWithTextsAndExportFollowsTheCount)
     ASSERT_EQ(m->rowCount(), 3);
     std::map<QString, QStringList> rows;
     for (int r = 0; r < 3; ++r)
-        rows[m->index(r, 3).data().toString()] = QStringList{m->index(r, 1).data().toString(), m->index(r, 2).data().toString()};
+        rows[m->index(r, 3).data().toString()] =
+            QStringList{m->index(r, 1).data().toString(), m->index(r, 2).data().toString()};
     EXPECT_EQ(rows[QStringLiteral("4711")], (QStringList{QStringLiteral("Card"), QStringLiteral("Outdoor Device")}));
     // Type 6 devices and unlock types beyond 9 have no text.
     EXPECT_EQ(rows[QStringLiteral("D-2")], (QStringList{QStringLiteral("BlueTooth"), QString()}));
@@ -185,8 +191,10 @@ TEST_F(UnlockLogTabTest, ExportNamesLengthsAndFiles)
         {"cancelled", QString(), QString(), nullptr},
         {"upper-case suffix", folder + QStringLiteral("log.CSV"), folder + QStringLiteral("log.CSV.csv"),
          "Export unlock information succeed."},
-        {"no suffix", folder + QStringLiteral("log"), folder + QStringLiteral("log.csv"), "Export unlock information succeed."},
-        {"218 characters", base + QStringLiteral(".csv"), base + QStringLiteral(".csv"), "Export unlock information succeed."},
+        {"no suffix", folder + QStringLiteral("log"), folder + QStringLiteral("log.csv"),
+         "Export unlock information succeed."},
+        {"218 characters", base + QStringLiteral(".csv"), base + QStringLiteral(".csv"),
+         "Export unlock information succeed."},
         {"219 characters", base + QStringLiteral("b.csv"), QString(),
          "The file path should be less than 219 characters.Exporting failed."},
     };
@@ -313,8 +321,12 @@ protected:
     }
     void CallSpan(int64_t from, int64_t to)
     {
-        CallTab().findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))->setDateTime(QDateTime::fromSecsSinceEpoch(from));
-        CallTab().findChild<QDateTimeEdit*>(QStringLiteral("m_pdateEnd"))->setDateTime(QDateTime::fromSecsSinceEpoch(to));
+        CallTab()
+            .findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))
+            ->setDateTime(QDateTime::fromSecsSinceEpoch(from));
+        CallTab()
+            .findChild<QDateTimeEdit*>(QStringLiteral("m_pdateEnd"))
+            ->setDateTime(QDateTime::fromSecsSinceEpoch(to));
     }
     QPushButton* CallButton(const char* name) { return CallTab().findChild<QPushButton*>(QString::fromLatin1(name)); }
 
@@ -342,7 +354,9 @@ TEST_F(CallLogTabTest, QueryShowsTextsOfEveryKindAndExportsThem)
             cells << m->index(r, c).data().toString();
         rows[cells[1]] = cells;
     }
-    auto at = [](int64_t t) { return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); };
+    auto at = [](int64_t t) {
+        return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    };
     EXPECT_EQ(rows[at(Noon() + 1)][0], QStringLiteral("Missed"));
     EXPECT_EQ(rows[at(Noon() + 1)][2], QStringLiteral("Ring 12 second(s)"));
     EXPECT_EQ(rows[at(Noon() + 1)][5], QString::fromStdString(person->GetFullPathName()));

@@ -15,7 +15,10 @@ namespace DoorwardTest {
 // handed-out device and registration.
 class CFakeDevice : public orvane::IAbstractZebDevice {
 public:
-    CFakeDevice(std::string guid, int userId, int hostType) : m_guid(std::move(guid)), m_userId(userId), m_type(hostType) {}
+    CFakeDevice(std::string guid, int userId, int hostType)
+        : m_guid(std::move(guid)), m_userId(userId), m_type(hostType)
+    {
+    }
     std::string GetDeviceGUID() override { return m_guid; }
     std::string GetName() override { return m_guid; }
     int GetDeviceType() override { return m_type; }
@@ -76,9 +79,9 @@ public:
     }
     void Remove(const std::string& guid)
     {
-        m_devices.erase(std::remove_if(m_devices.begin(), m_devices.end(),
-                                       [&](const CFakeDevice& d) { return d.m_guid == guid; }),
-                        m_devices.end());
+        m_devices.erase(
+            std::remove_if(m_devices.begin(), m_devices.end(), [&](const CFakeDevice& d) { return d.m_guid == guid; }),
+            m_devices.end());
     }
     bool RegisterObserver(orvane::IAbstractZebDeviceManagerObserver* o) override
     {

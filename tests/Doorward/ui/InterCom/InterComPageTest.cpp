@@ -473,8 +473,8 @@ TEST_F(InterComPageTest, CommandsWithNoCallShowingOpenTheDialogOnlyForTheLastCal
     };
     const Row rows[] = {
         {"DOOR-1", 1, false}, {"DOOR-1", 5, false}, {"DOOR-1", 2, false}, // nothing to answer or end
-        {"IN-1", 3, false},   {"IN-1", 8, false},                           // not the last call's device
-        {"DOOR-1", 3, true},  {"DOOR-1", 4, true}, {"DOOR-1", 6, true}, {"DOOR-1", 8, true},
+        {"IN-1", 3, false},   {"IN-1", 8, false},                         // not the last call's device
+        {"DOOR-1", 3, true},  {"DOOR-1", 4, true},  {"DOOR-1", 6, true},  {"DOOR-1", 8, true},
     };
     for (const Row& row : rows) {
         const int execs = T::ExecCount();
@@ -648,9 +648,10 @@ TEST_F(InterComPageTest, TheCallLogShowsItsRowsAndFollowsTheManager)
     Settle();
     ASSERT_EQ(model->rowCount(), 5);
     EXPECT_EQ(model->index(0, 5).data(CDialLogWidget::kGuidRole).toString(), QString::fromUtf8(fresh.GUIID));
-    emit log->GetTable()->GetTableView()->SignalClicked(
-        log->GetTable()->GetTableView()->model()->index(0, 5), TesselGUIToolkit::IconRole1);
-    const QString removed = log->GetTable()->MapToSourceIndex(shown->index(0, 5)).data(CDialLogWidget::kGuidRole).toString();
+    emit log->GetTable()->GetTableView()->SignalClicked(log->GetTable()->GetTableView()->model()->index(0, 5),
+                                                        TesselGUIToolkit::IconRole1);
+    const QString removed =
+        log->GetTable()->MapToSourceIndex(shown->index(0, 5)).data(CDialLogWidget::kGuidRole).toString();
     EXPECT_EQ(model->rowCount(), 5) << "the row waits for the notice";
     Settle();
     EXPECT_EQ(model->rowCount(), 4);
@@ -742,7 +743,8 @@ TEST_F(InterComPageTest, ADoorStationsCallRunsToTheCallLog)
     EXPECT_EQ(calls[0].DialType, 2);
     EXPECT_EQ(std::string(calls[0].PersonID), m_p2) << "the household of room 302 behind the station";
     ASSERT_EQ(log->GetModel()->rowCount(), 1);
-    EXPECT_EQ(log->GetModel()->index(0, 5).data(CDialLogWidget::kGuidRole).toString(), QString::fromUtf8(calls[0].GUIID));
+    EXPECT_EQ(log->GetModel()->index(0, 5).data(CDialLogWidget::kGuidRole).toString(),
+              QString::fromUtf8(calls[0].GUIID));
     EXPECT_TRUE(log->GetModel()->index(0, 2).data().toString().endsWith(QStringLiteral("Bob")));
     EXPECT_EQ(log->GetModel()->index(0, 3).data().toString(), QStringLiteral("Gate station"));
 }

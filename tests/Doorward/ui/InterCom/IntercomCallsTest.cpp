@@ -32,8 +32,7 @@ CVideoIntercomSDK* Sdk()
     return Keel::CSingleton<CVideoIntercomSDK>::Instance();
 }
 
-template <class T>
-std::string Bytes(const T& record)
+template <class T> std::string Bytes(const T& record)
 {
     return std::string(reinterpret_cast<const char*>(&record), sizeof(record));
 }
@@ -61,7 +60,7 @@ protected:
     {
         CPersonelStoreTest::SetUp();
         Site::SiteLayout spec;
-        for (const char* guid : { "IN-1", "IN-2", "IN-OFF" }) {
+        for (const char* guid : {"IN-1", "IN-2", "IN-OFF"}) {
             Site::DeviceLayout d = Site::MakeDevice(guid, std::string("Indoor ") + guid, "IndoorStation");
             d.ip = "10.0.0.1";
             if (std::string(guid) == "IN-1") {
@@ -88,18 +87,32 @@ TEST_F(IntercomCallsTest, TheFixedRecordsHaveTheirBytes)
 {
     const std::string gateway = Bytes(CVideoIntercomSDK::MakeGatewayControl(2, 1));
     ASSERT_EQ(172u, gateway.size());
-    EXPECT_EQ("ac000000" "01000000" "01" "00" "0200", Hex(gateway, 0, 12));
+    EXPECT_EQ("ac000000"
+              "01000000"
+              "01"
+              "00"
+              "0200",
+              Hex(gateway, 0, 12));
     EXPECT_EQ("10000000100", gateway.substr(12, 11));
     EXPECT_TRUE(AllZeroFrom(gateway, 23));
 
     const std::string call = Bytes(CVideoIntercomSDK::MakeVideoCall(QStringLiteral("1-2-3-1205"), 7));
     ASSERT_EQ(136u, call.size());
-    EXPECT_EQ("88000000" "07000000" "0100" "0200" "0300" "0c00" "0500", Hex(call, 0, 18));
+    EXPECT_EQ("88000000"
+              "07000000"
+              "0100"
+              "0200"
+              "0300"
+              "0c00"
+              "0500",
+              Hex(call, 0, 18));
     EXPECT_TRUE(AllZeroFrom(call, 18));
 
     const std::string upload = Bytes(CVideoIntercomSDK::MakeVideoUpload(0x01020304));
     ASSERT_EQ(2056u, upload.size());
-    EXPECT_EQ("08080000" "04030201", Hex(upload, 0, 8));
+    EXPECT_EQ("08080000"
+              "04030201",
+              Hex(upload, 0, 8));
     EXPECT_TRUE(AllZeroFrom(upload, 8));
 
     Quillon::Testing::IntercomStation station;
@@ -115,7 +128,14 @@ TEST_F(IntercomCallsTest, TheFixedRecordsHaveTheirBytes)
                                    sizeof(identity), nullptr));
     const std::string id = Bytes(identity);
     ASSERT_EQ(264u, id.size());
-    EXPECT_EQ("08010000" "01000000" "0201" "0200" "0300" "0000" "0000", Hex(id, 0, 18));
+    EXPECT_EQ("08010000"
+              "01000000"
+              "0201"
+              "0200"
+              "0300"
+              "0000"
+              "0000",
+              Hex(id, 0, 18));
     EXPECT_TRUE(AllZeroFrom(id, 18));
 }
 
@@ -130,11 +150,11 @@ TEST_F(IntercomCallsTest, CallNumbersAndDeviceKinds)
         int deviceType;
     };
     const Row rows[] = {
-        { "a door station", 1, 0, true, "1-2-3-101", 1 },
-        { "a second unit", 1, 1, true, "", 1 },
-        { "a management station", 2, 0, true, "", 2 },
-        { "kind 9 is unknown", 9, 0, true, "", -1 },
-        { "an identity the device cannot tell", 1, 0, false, "", -1 },
+        {"a door station", 1, 0, true, "1-2-3-101", 1},
+        {"a second unit", 1, 1, true, "", 1},
+        {"a management station", 2, 0, true, "", 2},
+        {"kind 9 is unknown", 9, 0, true, "", -1},
+        {"an identity the device cannot tell", 1, 0, false, "", -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -165,8 +185,11 @@ TEST_F(IntercomCallsTest, CommandsDoorsLiveVideoAndTalk)
     EXPECT_FALSE(Sdk()->SendVideoCallCommand(static_cast<unsigned>(-1), QString(), 2));
     auto state = IntercomStateOf("DOOR-1");
     ASSERT_EQ(1u, state.commands.size());
-    EXPECT_EQ("88000000" "02000000" "0000000000000000" "0000", Hex(std::string(state.commands[0].begin(),
-                                                                              state.commands[0].end()), 0, 18))
+    EXPECT_EQ("88000000"
+              "02000000"
+              "0000000000000000"
+              "0000",
+              Hex(std::string(state.commands[0].begin(), state.commands[0].end()), 0, 18))
         << "a call number of three parts leaves the numbers 0";
 
     EXPECT_TRUE(Sdk()->SendUnlockCommand(Login("DOOR-1"), 1, 1));
@@ -211,14 +234,14 @@ TEST_F(IntercomCallsTest, ANoticeFansOutToStationsOncePerStation)
     const std::string limit = WriteFile("b.jpg", 524288);
     const std::string over = WriteFile("c.jpg", 524289);
     const std::string video = WriteFile("v.mp4", 4000);
-    QMap<int, QString> pictures{ { 0, QString::fromStdString(small) },
-                                 { 1, QString::fromStdString(m_home.PathUtf8() + "missing.jpg") },
-                                 { 2, QString::fromStdString(over) },
-                                 { 3, QString::fromStdString(limit) } };
+    QMap<int, QString> pictures{{0, QString::fromStdString(small)},
+                                {1, QString::fromStdString(m_home.PathUtf8() + "missing.jpg")},
+                                {2, QString::fromStdString(over)},
+                                {3, QString::fromStdString(limit)}};
     for (int i = 4; i < 10; ++i)
         pictures[i] = QString::fromStdString(small);
-    const QMap<int, QString> videos{ { 0, QString::fromStdString(video) } };
-    const std::vector<std::string> receivers{ "P-101", "P-102", "P-201", "P-202", "P-301", "P-401", "P-GONE" };
+    const QMap<int, QString> videos{{0, QString::fromStdString(video)}};
+    const std::vector<std::string> receivers{"P-101", "P-102", "P-201", "P-202", "P-301", "P-401", "P-GONE"};
 
     // A subject of 30 three-byte characters is cut on a character boundary.
     QString subject;
@@ -228,11 +251,11 @@ TEST_F(IntercomCallsTest, ANoticeFansOutToStationsOncePerStation)
     std::string guid;
     QString receiverText, pictureText, videoText;
     int64_t sendTime = 0;
-    EXPECT_TRUE(Sdk()->SendNoticeData(subject, QStringLiteral("text"), 4, pictures, videos, receivers, ok, failed,
-                                      guid, receiverText, pictureText, videoText, sendTime))
+    EXPECT_TRUE(Sdk()->SendNoticeData(subject, QStringLiteral("text"), 4, pictures, videos, receivers, ok, failed, guid,
+                                      receiverText, pictureText, videoText, sendTime))
         << "every send made succeeded; the receivers not reached are in failed";
-    EXPECT_EQ((std::vector<std::string>{ "P-101", "P-102", "P-201", "P-202" }), ok);
-    EXPECT_EQ((std::vector<std::string>{ "P-301", "P-401", "P-GONE" }), failed)
+    EXPECT_EQ((std::vector<std::string>{"P-101", "P-102", "P-201", "P-202"}), ok);
+    EXPECT_EQ((std::vector<std::string>{"P-301", "P-401", "P-GONE"}), failed)
         << "unknown receivers and other kinds are failed, not forgotten";
     EXPECT_EQ(QStringLiteral("P-101;P-102;P-201;P-202;P-301;P-401;P-GONE;"), receiverText);
     const QString s = QString::fromStdString(small);
@@ -249,7 +272,7 @@ TEST_F(IntercomCallsTest, ANoticeFansOutToStationsOncePerStation)
     ASSERT_EQ(1u, in1.notices.size());
     ASSERT_EQ(6u, in1.notices[0].pictures.size());
     EXPECT_EQ(524288u, in1.notices[0].pictures[1].size());
-    EXPECT_EQ((std::vector<uint32_t>{ 4000 }), in1.videoLengths) << "a station that takes videos gets it";
+    EXPECT_EQ((std::vector<uint32_t>{4000}), in1.videoLengths) << "a station that takes videos gets it";
     EXPECT_EQ(1u, IntercomStateOf("IN-2").notices.size());
     EXPECT_TRUE(IntercomStateOf("IN-2").videoLengths.empty());
     EXPECT_EQ(0, Quillon::Testing::OpenUploads());
@@ -268,7 +291,7 @@ TEST_F(IntercomCallsTest, VideoUploadsEndAsTheStationReports)
     Household("P-102", 1, "ROOM-102", "DOOR-1");
     BindAll();
     const std::string video = WriteFile("v.mp4", 4000);
-    const QMap<int, QString> videos{ { 0, QString::fromStdString(video) } };
+    const QMap<int, QString> videos{{0, QString::fromStdString(video)}};
     struct Row {
         const char* name;
         std::vector<int> states;
@@ -276,11 +299,11 @@ TEST_F(IntercomCallsTest, VideoUploadsEndAsTheStationReports)
         bool ok;
     };
     const Row rows[] = {
-        { "done at once", { 1 }, false, true },
-        { "running, running, done", { 2, 2, 1 }, false, true },
-        { "failed", { 3 }, false, false },
-        { "stuck at running: given up", { 2 }, false, false },
-        { "refused at the start", {}, true, false },
+        {"done at once", {1}, false, true},
+        {"running, running, done", {2, 2, 1}, false, true},
+        {"failed", {3}, false, false},
+        {"stuck at running: given up", {2}, false, false},
+        {"refused at the start", {}, true, false},
     };
     Sdk()->SetUploadWaitLimitMs(300);
     for (const Row& row : rows) {
@@ -293,8 +316,8 @@ TEST_F(IntercomCallsTest, VideoUploadsEndAsTheStationReports)
         std::string guid;
         QString receiverText, pictureText, videoText;
         int64_t sendTime = 0;
-        EXPECT_EQ(row.ok, Sdk()->SendNoticeData(QStringLiteral("S"), QString(), 1, {}, videos, { "P-201" }, ok,
-                                                failed, guid, receiverText, pictureText, videoText, sendTime));
+        EXPECT_EQ(row.ok, Sdk()->SendNoticeData(QStringLiteral("S"), QString(), 1, {}, videos, {"P-201"}, ok, failed,
+                                                guid, receiverText, pictureText, videoText, sendTime));
         EXPECT_EQ(row.ok ? 1u : 0u, ok.size());
         EXPECT_EQ(row.ok ? 0u : 1u, failed.size());
         EXPECT_EQ(0, Quillon::Testing::OpenUploads()) << "every upload is closed";
@@ -309,9 +332,9 @@ TEST_F(IntercomCallsTest, VideoUploadsEndAsTheStationReports)
     std::string guid;
     QString receiverText, pictureText, videoText;
     int64_t sendTime = 0;
-    EXPECT_FALSE(Sdk()->SendNoticeData(QStringLiteral("S"), QString(), 1, {}, {}, { "P-101", "P-102" }, ok, failed,
-                                       guid, receiverText, pictureText, videoText, sendTime));
-    EXPECT_EQ((std::vector<std::string>{ "P-101", "P-102" }), failed);
+    EXPECT_FALSE(Sdk()->SendNoticeData(QStringLiteral("S"), QString(), 1, {}, {}, {"P-101", "P-102"}, ok, failed, guid,
+                                       receiverText, pictureText, videoText, sendTime));
+    EXPECT_EQ((std::vector<std::string>{"P-101", "P-102"}), failed);
 }
 
 } // namespace

@@ -79,8 +79,7 @@ std::vector<std::string> GuidsOf(const std::vector<NoticeInfo>& notices)
     return guids;
 }
 
-template <class T>
-std::vector<int64_t> TimesOf(const std::vector<T>& rows)
+template <class T> std::vector<int64_t> TimesOf(const std::vector<T>& rows)
 {
     std::vector<int64_t> times;
     for (const T& r : rows)
@@ -137,7 +136,7 @@ TEST_F(IntercomLogsTest, CallsAreStoredAnnouncedAndQueriedWithInclusiveBounds)
     ASSERT_TRUE(Calls()->RegisterObserver(&recorder));
 
     std::vector<std::string> guids;
-    for (const DialLogInfo& base : { Call(100, 1, 1), Call(200, 2, 3), Call(300, 3, 3), Call(400, 2, 1) }) {
+    for (const DialLogInfo& base : {Call(100, 1, 1), Call(200, 2, 3), Call(300, 3, 3), Call(400, 2, 1)}) {
         DialLogInfo call = base;
         ASSERT_TRUE(Calls()->AddDialLog(call));
         EXPECT_EQ(36u, std::string(call.GUIID).size()) << "the caller's GUID text is overwritten";
@@ -157,12 +156,12 @@ TEST_F(IntercomLogsTest, CallsAreStoredAnnouncedAndQueriedWithInclusiveBounds)
         std::vector<int64_t> times;
     };
     const Row rows[] = {
-        { "everything", 0, 0, 0, 1000, { 100, 200, 300, 400 } },
-        { "begin and end equal to records", 0, 0, 200, 300, { 200, 300 } },
-        { "one second inside excludes them", 0, 0, 201, 299, {} },
-        { "received only", 2, 0, 0, 1000, { 200, 400 } },
-        { "indoor devices only", 0, 3, 0, 1000, { 200, 300 } },
-        { "received from indoor devices", 2, 3, 0, 1000, { 200 } },
+        {"everything", 0, 0, 0, 1000, {100, 200, 300, 400}},
+        {"begin and end equal to records", 0, 0, 200, 300, {200, 300}},
+        {"one second inside excludes them", 0, 0, 201, 299, {}},
+        {"received only", 2, 0, 0, 1000, {200, 400}},
+        {"indoor devices only", 0, 3, 0, 1000, {200, 300}},
+        {"received from indoor devices", 2, 3, 0, 1000, {200}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -190,7 +189,7 @@ TEST_F(IntercomLogsTest, ClearedCallsStayQueriedAndComeBackClearedAfterARestart)
     DialRecorder recorder;
     ASSERT_TRUE(Calls()->RegisterObserver(&recorder));
     std::vector<std::string> guids;
-    for (const DialLogInfo& base : { Call(100), Call(200), Call(300, 1, 1, "DEV-2"), Call(400, 1, 1, "DEV-2") }) {
+    for (const DialLogInfo& base : {Call(100), Call(200), Call(300, 1, 1, "DEV-2"), Call(400, 1, 1, "DEV-2")}) {
         DialLogInfo call = base;
         ASSERT_TRUE(Calls()->AddDialLog(call));
         guids.push_back(call.GUIID);
@@ -223,7 +222,7 @@ TEST_F(IntercomLogsTest, ClearedCallsStayQueriedAndComeBackClearedAfterARestart)
         std::sort(out.begin(), out.end());
         return out;
     };
-    const std::vector<std::pair<int64_t, bool>> expected{ { 100, true }, { 200, false }, { 300, true }, { 400, true } };
+    const std::vector<std::pair<int64_t, bool>> expected{{100, true}, {200, false}, {300, true}, {400, true}};
     std::vector<DialLogInfo> all;
     ASSERT_TRUE(Calls()->GetAllDialLogs(all));
     EXPECT_EQ(expected, flags(all));
@@ -297,10 +296,10 @@ TEST_F(IntercomLogsTest, AnUnlockTakesItsPictureAddressOnlyForItsAlarmAndTime)
         std::vector<int64_t> times;
     };
     const Row rows[] = {
-        { "any type of indoor devices, both ends included", 0, 3, 1000, 1000, { 1000 } },
-        { "cards", 3, 0, 0, 5000, { 1001 } },
-        { "cards at indoor devices", 3, 3, 0, 5000, {} },
-        { "outside the span", 0, 0, 1002, 5000, {} },
+        {"any type of indoor devices, both ends included", 0, 3, 1000, 1000, {1000}},
+        {"cards", 3, 0, 0, 5000, {1001}},
+        {"cards at indoor devices", 3, 3, 0, 5000, {}},
+        {"outside the span", 0, 0, 1002, 5000, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -381,7 +380,7 @@ TEST_F(IntercomLogsTest, NoticesAreStoredAnnouncedAndReadBothWays)
     Restart();
     std::vector<NoticeInfo> all;
     ASSERT_TRUE(Notices()->GetAllNotices(all));
-    EXPECT_EQ(std::vector<std::string>{ "N-1" }, GuidsOf(all));
+    EXPECT_EQ(std::vector<std::string>{"N-1"}, GuidsOf(all));
 }
 
 TEST_F(IntercomLogsTest, ReceiptsTakeTheReaderOutOfTheUnreadList)
@@ -398,10 +397,10 @@ TEST_F(IntercomLogsTest, ReceiptsTakeTheReaderOutOfTheUnreadList)
         std::string unReader;
     };
     const Row rows[] = {
-        { "25 characters change nothing", number + "Y", "A", false, "A;B;" },
-        { "a person not in the list", number, "C", true, "A;B;" },
-        { "A after A;B; leaves B;", number, "A", true, "B;" },
-        { "the last reader", number, "B", true, "" },
+        {"25 characters change nothing", number + "Y", "A", false, "A;B;"},
+        {"a person not in the list", number, "C", true, "A;B;"},
+        {"A after A;B; leaves B;", number, "A", true, "B;"},
+        {"the last reader", number, "B", true, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -472,7 +471,7 @@ TEST_F(IntercomLogsTest, DeletedPersonsLeaveEveryNoticeInOneWriteOfTheChangedOne
     EXPECT_EQ(0, CountRows("NoticeLog", "GUIID = 'N-BOTH'")) << "the refused deletion was kept and applied";
     std::vector<NoticeInfo> all;
     ASSERT_TRUE(Notices()->GetAllNotices(all));
-    EXPECT_EQ(std::vector<std::string>{ "N-C" }, GuidsOf(all));
+    EXPECT_EQ(std::vector<std::string>{"N-C"}, GuidsOf(all));
 }
 
 TEST_F(IntercomLogsTest, QueriesReadTheTableAndMatchSubjectsAndReceiverNames)
@@ -492,17 +491,17 @@ TEST_F(IntercomLogsTest, QueriesReadTheTableAndMatchSubjectsAndReceiverNames)
         std::vector<std::string> guids;
     };
     const Row rows[] = {
-        { "both empty replaces the vector, newest first", "", "", 100, 300, { "N-3", "N-2", "N-1" } },
-        { "bounds included", "", "", 200, 200, { "N-2" } },
-        { "subject, case-sensitive, appended", "Water", "", 0, 1000, { "OLD", "N-1" } },
-        { "a receiver name", "", "Bob", 0, 1000, { "OLD", "N-2", "N-1" } },
-        { "across two adjacent names", "", "nnBo", 0, 1000, { "OLD", "N-1" } },
-        { "unknown receivers are skipped", "", "GONE", 0, 1000, { "OLD" } },
-        { "both texts", "Lift", "Bob", 0, 1000, { "OLD", "N-2" } },
+        {"both empty replaces the vector, newest first", "", "", 100, 300, {"N-3", "N-2", "N-1"}},
+        {"bounds included", "", "", 200, 200, {"N-2"}},
+        {"subject, case-sensitive, appended", "Water", "", 0, 1000, {"OLD", "N-1"}},
+        {"a receiver name", "", "Bob", 0, 1000, {"OLD", "N-2", "N-1"}},
+        {"across two adjacent names", "", "nnBo", 0, 1000, {"OLD", "N-1"}},
+        {"unknown receivers are skipped", "", "GONE", 0, 1000, {"OLD"}},
+        {"both texts", "Lift", "Bob", 0, 1000, {"OLD", "N-2"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        std::vector<NoticeInfo> out{ Notice("OLD", "A;") };
+        std::vector<NoticeInfo> out{Notice("OLD", "A;")};
         notices->QueryNotices(out, row.subject, row.receiver, 0, row.begin, row.end);
         EXPECT_EQ(row.guids, GuidsOf(out));
     }

@@ -100,7 +100,8 @@ TEST_F(IntercomSignalsTest, TheListenerPassesOnlyIntercomUnlocksAndReceiptsOfKno
     m_devices.Add("IN-1", 3, 602);
     InsertPersonelRow("P-1", "Ann", "1");
     LoadStores();
-    ASSERT_TRUE(Keel::CSingleton<Doorward::CPersonelManager>::Instance()->GetPersonelByID("P-1")->SetBindDeviceID("IN-1", ""));
+    ASSERT_TRUE(
+        Keel::CSingleton<Doorward::CPersonelManager>::Instance()->GetPersonelByID("P-1")->SetBindDeviceID("IN-1", ""));
     CTestCamera camera(31, "STORE-9");
     m_controller->AddCamera(&camera);
     auto* listener = TesselGUIToolkit::CObjectSingleton<CVideoIntercomAlarmListener>::CreateInstance(nullptr);
@@ -118,16 +119,16 @@ TEST_F(IntercomSignalsTest, TheListenerPassesOnlyIntercomUnlocksAndReceiptsOfKno
         std::string storage;
     };
     const Row rows[] = {
-        { "an unlock of an outdoor station", 100600, "OUT-1", true, false, true, 1, 0, 1, "" },
-        { "an unlock with the camera as object", 100600, "OUT-1", true, true, true, 1, 0, 1, "STORE-9" },
-        { "another host type passes as it is", 100600, "ODD-1", true, false, true, 1, 0, 700, "" },
-        { "no device manager: type -1", 100600, "GONE", true, false, false, 1, 0, -1, "" },
-        { "an unknown device", 100600, "GONE", true, false, true, 0, 0, 0, "" },
-        { "inside the range, neither kind", 100601, "OUT-1", true, false, true, 0, 0, 0, "" },
-        { "outside the range", 100620, "OUT-1", true, false, true, 0, 0, 0, "" },
-        { "not a pulse", 100600, "OUT-1", false, false, true, 0, 0, 0, "" },
-        { "a receipt with a bound person", 100608, "IN-1", true, false, true, 0, 1, 0, "" },
-        { "a receipt without one", 100608, "OUT-1", true, false, true, 0, 0, 0, "" },
+        {"an unlock of an outdoor station", 100600, "OUT-1", true, false, true, 1, 0, 1, ""},
+        {"an unlock with the camera as object", 100600, "OUT-1", true, true, true, 1, 0, 1, "STORE-9"},
+        {"another host type passes as it is", 100600, "ODD-1", true, false, true, 1, 0, 700, ""},
+        {"no device manager: type -1", 100600, "GONE", true, false, false, 1, 0, -1, ""},
+        {"an unknown device", 100600, "GONE", true, false, true, 0, 0, 0, ""},
+        {"inside the range, neither kind", 100601, "OUT-1", true, false, true, 0, 0, 0, ""},
+        {"outside the range", 100620, "OUT-1", true, false, true, 0, 0, 0, ""},
+        {"not a pulse", 100600, "OUT-1", false, false, true, 0, 0, 0, ""},
+        {"a receipt with a bound person", 100608, "IN-1", true, false, true, 0, 1, 0, ""},
+        {"a receipt without one", 100608, "OUT-1", true, false, true, 0, 0, 0, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -196,7 +197,7 @@ TEST_F(IntercomSignalsTest, CallSignallingFollowsLoginsOfTrackedDevices)
 {
     // Logins of the simulated site, so the host's listening handles are the network library's.
     Site::SiteLayout spec;
-    for (const char* guid : { "D-ON", "D-OFF", "D-NEW", "D-X" })
+    for (const char* guid : {"D-ON", "D-OFF", "D-NEW", "D-X"})
         spec.devices.push_back(Site::MakeDevice(guid, guid, "DoorStation"));
     Site::CSite::Instance().Load(spec);
     const int on = Site::CSite::Instance().LoginIdOf("D-ON");
@@ -207,8 +208,8 @@ TEST_F(IntercomSignalsTest, CallSignallingFollowsLoginsOfTrackedDevices)
     m_devices.Add("D-ON", on);
     m_devices.Add("D-OFF", -1);
     Calls()->Init();
-    EXPECT_EQ((std::vector<std::pair<bool, int>>{ { true, on } }), Requests()) << "only logged-in devices start";
-    EXPECT_EQ((std::map<std::string, int>{ { "D-OFF", -1 }, { "D-ON", on } }), Calls()->GetListenedDevices());
+    EXPECT_EQ((std::vector<std::pair<bool, int>>{{true, on}}), Requests()) << "only logged-in devices start";
+    EXPECT_EQ((std::map<std::string, int>{{"D-OFF", -1}, {"D-ON", on}}), Calls()->GetListenedDevices());
     EXPECT_EQ(1u, m_devices.m_observers.size());
     EXPECT_EQ(1u, m_devices.Find("D-OFF")->m_observers.size());
     EXPECT_EQ(0, m_devices.m_handedOut) << "every device is given back";
@@ -232,30 +233,58 @@ TEST_F(IntercomSignalsTest, CallSignallingFollowsLoginsOfTrackedDevices)
         std::map<std::string, int> tracked;
     };
     const Row rows[] = {
-        { "kind 7 with a login starts it", [&] { m_devices.Find("D-OFF")->m_userId = off;
-                                                 Calls()->OnNotify(device("D-OFF", 7)); },
-          { { true, off } }, { { "D-OFF", off }, { "D-ON", on } } },
-        { "kind 2 stops an open login", [&] { Calls()->OnNotify(device("D-OFF", 2)); },
-          { { false, off } }, { { "D-OFF", -1 }, { "D-ON", on } } },
-        { "kind 2 again: no handle, no stop", [&] { Calls()->OnNotify(device("D-OFF", 2)); },
-          {}, { { "D-OFF", -1 }, { "D-ON", on } } },
-        { "kind 7 without a login starts nothing", [&] { m_devices.Find("D-OFF")->m_userId = -1;
-                                                         Calls()->OnNotify(device("D-OFF", 7)); },
-          {}, { { "D-OFF", -1 }, { "D-ON", on } } },
-        { "kind 0 starts even without a login", [&] { Calls()->OnNotify(device("D-OFF", 0)); },
-          { { true, -1 } }, { { "D-OFF", -1 }, { "D-ON", on } } },
-        { "a device notice never adds a device", [&] { m_devices.Add("D-NEW", fresh);
-                                                      Calls()->OnNotify(device("D-NEW", 0)); },
-          { { true, fresh } }, { { "D-OFF", -1 }, { "D-ON", on } } },
-        { "an added device is tracked", [&] { Calls()->OnNotify(list("D-NEW", 0)); },
-          { { true, fresh } }, { { "D-NEW", fresh }, { "D-OFF", -1 }, { "D-ON", on } } },
-        { "adding a tracked device again overwrites", [&] { m_devices.Find("D-NEW")->m_userId = other;
-                                                           Calls()->OnNotify(list("D-NEW", 0)); },
-          { { true, other } }, { { "D-NEW", other }, { "D-OFF", -1 }, { "D-ON", on } } },
-        { "removing an untracked device does nothing", [&] { Calls()->OnNotify(list("D-NONE", 1)); },
-          {}, { { "D-NEW", other }, { "D-OFF", -1 }, { "D-ON", on } } },
-        { "removing a tracked one stops it", [&] { Calls()->OnNotify(list("D-NEW", 1)); },
-          { { false, other } }, { { "D-OFF", -1 }, { "D-ON", on } } },
+        {"kind 7 with a login starts it",
+         [&] {
+             m_devices.Find("D-OFF")->m_userId = off;
+             Calls()->OnNotify(device("D-OFF", 7));
+         },
+         {{true, off}},
+         {{"D-OFF", off}, {"D-ON", on}}},
+        {"kind 2 stops an open login",
+         [&] { Calls()->OnNotify(device("D-OFF", 2)); },
+         {{false, off}},
+         {{"D-OFF", -1}, {"D-ON", on}}},
+        {"kind 2 again: no handle, no stop",
+         [&] { Calls()->OnNotify(device("D-OFF", 2)); },
+         {},
+         {{"D-OFF", -1}, {"D-ON", on}}},
+        {"kind 7 without a login starts nothing",
+         [&] {
+             m_devices.Find("D-OFF")->m_userId = -1;
+             Calls()->OnNotify(device("D-OFF", 7));
+         },
+         {},
+         {{"D-OFF", -1}, {"D-ON", on}}},
+        {"kind 0 starts even without a login",
+         [&] { Calls()->OnNotify(device("D-OFF", 0)); },
+         {{true, -1}},
+         {{"D-OFF", -1}, {"D-ON", on}}},
+        {"a device notice never adds a device",
+         [&] {
+             m_devices.Add("D-NEW", fresh);
+             Calls()->OnNotify(device("D-NEW", 0));
+         },
+         {{true, fresh}},
+         {{"D-OFF", -1}, {"D-ON", on}}},
+        {"an added device is tracked",
+         [&] { Calls()->OnNotify(list("D-NEW", 0)); },
+         {{true, fresh}},
+         {{"D-NEW", fresh}, {"D-OFF", -1}, {"D-ON", on}}},
+        {"adding a tracked device again overwrites",
+         [&] {
+             m_devices.Find("D-NEW")->m_userId = other;
+             Calls()->OnNotify(list("D-NEW", 0));
+         },
+         {{true, other}},
+         {{"D-NEW", other}, {"D-OFF", -1}, {"D-ON", on}}},
+        {"removing an untracked device does nothing",
+         [&] { Calls()->OnNotify(list("D-NONE", 1)); },
+         {},
+         {{"D-NEW", other}, {"D-OFF", -1}, {"D-ON", on}}},
+        {"removing a tracked one stops it",
+         [&] { Calls()->OnNotify(list("D-NEW", 1)); },
+         {{false, other}},
+         {{"D-OFF", -1}, {"D-ON", on}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -275,7 +304,7 @@ TEST_F(IntercomSignalsTest, CallSignallingFollowsLoginsOfTrackedDevices)
     Calls()->OnNotify(list("D-ON", 1));
     Calls()->UnInit();
     QCoreApplication::processEvents();
-    EXPECT_EQ((std::vector<std::pair<bool, int>>{ { false, on } }), Requests());
+    EXPECT_EQ((std::vector<std::pair<bool, int>>{{false, on}}), Requests());
     EXPECT_TRUE(m_devices.m_observers.empty());
     EXPECT_TRUE(m_devices.Find("D-OFF")->m_observers.empty());
     EXPECT_TRUE(m_devices.Find("D-ON")->m_observers.empty());
@@ -364,9 +393,9 @@ TEST_F(IntercomSignalsTest, StationsReportTheirDoorControlAndWorkStatus)
         bool status;
     };
     const Row rows[] = {
-        { "DOOR-1", true, { "open", "close", "normalOpen", "resume" }, 1, true },
-        { "DOOR-2", false, {}, 0, false },
-        { "DOOR-3", false, {}, 0, false },
+        {"DOOR-1", true, {"open", "close", "normalOpen", "resume"}, 1, true},
+        {"DOOR-2", false, {}, 0, false},
+        {"DOOR-3", false, {}, 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.guid);

@@ -43,7 +43,7 @@ protected:
     void Household(const std::string& id, int bindType, const std::string& device, const std::string& parent)
     {
         InsertPersonelRow(id, "Name " + id, id.substr(2));
-        m_pending.push_back({ id, bindType, device, parent });
+        m_pending.push_back({id, bindType, device, parent});
     }
     // Loads the stores and binds the households.
     void BindAll()

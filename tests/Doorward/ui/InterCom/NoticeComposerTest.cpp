@@ -84,8 +84,8 @@ protected:
             const char* guid;
             uint64_t videoLimit; // 0: takes no videos
         };
-        for (const Station& s : { Station{ "IN-1", 10485760 }, Station{ "IN-2", 15000000 }, Station{ "IN-3", 0 },
-                                  Station{ "IN-OFF", 0 } }) {
+        for (const Station& s :
+             {Station{"IN-1", 10485760}, Station{"IN-2", 15000000}, Station{"IN-3", 0}, Station{"IN-OFF", 0}}) {
             Site::DeviceLayout d = Site::MakeDevice(s.guid, std::string("Indoor ") + s.guid, "IndoorStation");
             d.caps.noticeVideo = s.videoLimit > 0;
             d.caps.noticeVideoMaxBytes = s.videoLimit;
@@ -115,10 +115,7 @@ protected:
         T::Reset();
         CIntercomSiteTest::TearDown();
     }
-    void StartNotices()
-    {
-        TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::CreateInstance(nullptr)->Init();
-    }
+    void StartNotices() { TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::CreateInstance(nullptr)->Init(); }
     CInfoSendWnd& Wnd()
     {
         if (!m_wnd) {
@@ -130,8 +127,7 @@ protected:
         }
         return *m_wnd;
     }
-    template <class W = QWidget>
-    W* Child(const char* name)
+    template <class W = QWidget> W* Child(const char* name)
     {
         W* w = Wnd().findChild<W*>(QString::fromLatin1(name));
         EXPECT_TRUE(w) << name;
@@ -149,7 +145,7 @@ protected:
             for (int r = 0; r < model->rowCount(); ++r) {
                 QStandardItem* item = model->item(r);
                 const std::string id = item->data(CUserSelectWnd::kPersonIdRole).toString().toStdString();
-                m_listed.push_back({ id, item->checkState() == Qt::Checked });
+                m_listed.push_back({id, item->checkState() == Qt::Checked});
                 if (std::find(ticked.begin(), ticked.end(), id) != ticked.end())
                     item->setCheckState(Qt::Checked);
             }
@@ -234,12 +230,31 @@ TEST_F(NoticeComposerTest, SendsShowTheOutcomeAndStoreItTruthfully)
     const QString some = "Information sent successfully.";
     const QString none = "The message sent all fail.";
     const Row rows[] = {
-        { "every household reached", { "P-101", "P-102", "P-201" }, { "P-101", "P-102", "P-201" }, {}, all,
-          true, false, false },
-        { "an offline station fails its household only", { "P-201", "P-202", "P-301" }, { "P-201", "P-202" },
-          { "P-301" }, some, true, true, true },
-        { "every station refuses or is away", { "P-101", "P-102", "P-301" }, {}, { "P-101", "P-102", "P-301" }, none,
-          false, true, false, true },
+        {"every household reached",
+         {"P-101", "P-102", "P-201"},
+         {"P-101", "P-102", "P-201"},
+         {},
+         all,
+         true,
+         false,
+         false},
+        {"an offline station fails its household only",
+         {"P-201", "P-202", "P-301"},
+         {"P-201", "P-202"},
+         {"P-301"},
+         some,
+         true,
+         true,
+         true},
+        {"every station refuses or is away",
+         {"P-101", "P-102", "P-301"},
+         {},
+         {"P-101", "P-102", "P-301"},
+         none,
+         false,
+         true,
+         false,
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -303,44 +318,43 @@ TEST_F(NoticeComposerTest, SendsShowTheOutcomeAndStoreItTruthfully)
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(CInfoSendWnd::kResultShowMs, timer->interval());
     ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
-    for (const char* label : { "m_plabelSucsIcon", "m_plabelSuccess", "m_plabelSendFialText", "m_plabelReSendTip" })
+    for (const char* label : {"m_plabelSucsIcon", "m_plabelSuccess", "m_plabelSendFialText", "m_plabelReSendTip"})
         EXPECT_FALSE(Shown(label)) << label;
 }
 
 TEST_F(NoticeComposerTest, TheFailedLinkOffersExactlyTheHouseholdsNotReached)
 {
-    Choose({ "P-201", "P-202", "P-301" });
+    Choose({"P-201", "P-202", "P-301"});
     Write("Water", "off");
     Click("m_pbtnSend");
-    ASSERT_EQ((std::vector<std::string>{ "P-301" }), Wnd().GetFailedObjects());
+    ASSERT_EQ((std::vector<std::string>{"P-301"}), Wnd().GetFailedObjects());
     auto* link = Child<TesselGUIToolkit::CLabel>("m_plabelSendFialText");
     emit link->SignalMouseEnter();
     EXPECT_EQ(Qt::OpenHandCursor, Wnd().cursor().shape());
     emit link->SignalMouseLeave();
     EXPECT_EQ(Qt::ArrowCursor, Wnd().cursor().shape());
 
-    ChooseHouseholds({ "P-301" });
+    ChooseHouseholds({"P-301"});
     QTest::mouseClick(link, Qt::LeftButton);
     T::SetExecHandler(nullptr);
-    EXPECT_EQ((std::vector<std::pair<std::string, bool>>{ { "P-301", false } }), m_listed)
-        << "the one household, unticked";
-    EXPECT_EQ((std::vector<std::string>{ "P-301" }), Wnd().GetSendObjects());
+    EXPECT_EQ((std::vector<std::pair<std::string, bool>>{{"P-301", false}}), m_listed) << "the one household, unticked";
+    EXPECT_EQ((std::vector<std::string>{"P-301"}), Wnd().GetSendObjects());
     EXPECT_EQ(PathName("P-301") + " ;", Child<QLineEdit>("m_peditSendObject")->text());
 
     // Cancelling a later choice keeps the receivers.
-    ChooseHouseholds({ "P-101" }, false);
+    ChooseHouseholds({"P-101"}, false);
     Click("m_pBtnSendObject");
     T::SetExecHandler(nullptr);
-    EXPECT_EQ((std::vector<std::string>{ "P-301" }), Wnd().GetSendObjects());
+    EXPECT_EQ((std::vector<std::string>{"P-301"}), Wnd().GetSendObjects());
 }
 
 TEST_F(NoticeComposerTest, ARefusedLogRowIsReportedAndNothingShowsThatIsNotStored)
 {
-    Choose({ "P-201" });
+    Choose({"P-201"});
     Write("Water", "off");
     RefuseRowsWhere("NoticeLog", "INSERT", "1");
     Click("m_pbtnSend");
-    EXPECT_EQ((std::vector<std::string>{ "P-201" }), Wnd().GetSucceededObjects());
+    EXPECT_EQ((std::vector<std::string>{"P-201"}), Wnd().GetSucceededObjects());
     EXPECT_EQ(QString("The notice was sent but could not be stored in the notice log."), LastNotice());
     QCoreApplication::processEvents();
     EXPECT_TRUE(Rows().empty());
@@ -361,9 +375,9 @@ TEST_F(NoticeComposerTest, FormChecksStopASendBeforeAnyStationHearsOfIt)
         int questions;
     };
     const Row rows[] = {
-        { "no household", {}, "Water", "off", {}, "Please select object to send.", "m_peditSendObject", 0 },
-        { "no subject", { "P-201" }, "", "off", {}, "Please fill in the themes.", "m_peditThemes", 0 },
-        { "no text, and no to the question", { "P-201" }, "Water", "", { 0 }, "", nullptr, 1 },
+        {"no household", {}, "Water", "off", {}, "Please select object to send.", "m_peditSendObject", 0},
+        {"no subject", {"P-201"}, "", "off", {}, "Please fill in the themes.", "m_peditThemes", 0},
+        {"no text, and no to the question", {"P-201"}, "Water", "", {0}, "", nullptr, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -378,7 +392,8 @@ TEST_F(NoticeComposerTest, FormChecksStopASendBeforeAnyStationHearsOfIt)
         Click("m_pbtnSend");
         EXPECT_EQ(row.questions, static_cast<int>(T::Messages().size() - messages));
         if (row.questions) {
-            EXPECT_EQ(QString("The Content is empty, Are you sure to send the info?"), T::Messages().back().lines.value(0));
+            EXPECT_EQ(QString("The Content is empty, Are you sure to send the info?"),
+                      T::Messages().back().lines.value(0));
         }
         if (row.field) {
             ASSERT_EQ(tips + 1, T::ToolTips().size());
@@ -393,7 +408,7 @@ TEST_F(NoticeComposerTest, FormChecksStopASendBeforeAnyStationHearsOfIt)
 
     // "Send Notice" empties the texts but keeps attachments and receivers; a send is refused then.
     m_wnd.reset();
-    Choose({ "P-201" });
+    Choose({"P-201"});
     Write("Water", "off");
     Child<TesselGUIToolkit::CComboBox>("m_pcbInfoType")->setCurrentIndex(2);
     Attach("m_pbtnAddPic", File("a.jpg", Jpeg(100)));
@@ -403,7 +418,7 @@ TEST_F(NoticeComposerTest, FormChecksStopASendBeforeAnyStationHearsOfIt)
     EXPECT_TRUE(Child<QTextEdit>("m_pteContent")->toPlainText().isEmpty());
     EXPECT_EQ(0, Child<TesselGUIToolkit::CComboBox>("m_pcbInfoType")->currentIndex());
     EXPECT_EQ(1, Wnd().GetPictures().size());
-    EXPECT_EQ((std::vector<std::string>{ "P-201" }), Wnd().GetSendObjects());
+    EXPECT_EQ((std::vector<std::string>{"P-201"}), Wnd().GetSendObjects());
     Click("m_pbtnSend");
     EXPECT_EQ(QString("Please select object to send."), T::ToolTips().back().text);
     EXPECT_TRUE(AllNotices().empty());
@@ -415,7 +430,7 @@ TEST_F(NoticeComposerTest, ClearAsksAndFollowsTheText)
     EXPECT_FALSE(clear->isEnabled());
     Write("", "text");
     EXPECT_TRUE(clear->isEnabled());
-    T::ScriptAnswers({ 0, 1 });
+    T::ScriptAnswers({0, 1});
     Click("m_pbtnClear");
     EXPECT_EQ(QString("text"), Child<QTextEdit>("m_pteContent")->toPlainText()) << "no: kept";
     EXPECT_EQ(QString("Information"), T::Messages().back().title);
@@ -434,10 +449,10 @@ TEST_F(NoticeComposerTest, PicturesWithinTheLimitsAreAttachedOthersRefused)
         QString notice;
     };
     const Row rows[] = {
-        { "exactly 512 KB", Jpeg(524288), true, QString() },
-        { "one byte over", Jpeg(524289), false, "The picture size can not big than 512KB." },
-        { "not a JPEG", QByteArray(1000, 'p'), false, "The picture is not a readable JPEG file." },
-        { "empty", QByteArray(), false, "The picture is not a readable JPEG file." },
+        {"exactly 512 KB", Jpeg(524288), true, QString()},
+        {"one byte over", Jpeg(524289), false, "The picture size can not big than 512KB."},
+        {"not a JPEG", QByteArray(1000, 'p'), false, "The picture is not a readable JPEG file."},
+        {"empty", QByteArray(), false, "The picture is not a readable JPEG file."},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -461,7 +476,7 @@ TEST_F(NoticeComposerTest, PicturesWithinTheLimitsAreAttachedOthersRefused)
     const std::string small = File("small.jpg", Jpeg(10));
     for (int i = 1; i < 6; ++i)
         Attach("m_pbtnAddPic", small);
-    EXPECT_EQ((QList<int>{ 0, 1, 2, 3, 4, 5 }), Wnd().GetPictures().keys());
+    EXPECT_EQ((QList<int>{0, 1, 2, 3, 4, 5}), Wnd().GetPictures().keys());
     EXPECT_FALSE(Child<QPushButton>("m_pbtnAddPic")->isEnabled());
     QList<CPictureWidget*> pictureRows = Wnd().findChildren<CPictureWidget*>();
     ASSERT_EQ(6, pictureRows.size());
@@ -477,9 +492,9 @@ TEST_F(NoticeComposerTest, PicturesWithinTheLimitsAreAttachedOthersRefused)
         return gone.isNull();
     })) << "a closed row is destroyed";
     EXPECT_TRUE(Child<QPushButton>("m_pbtnAddPic")->isEnabled());
-    EXPECT_EQ((QList<int>{ 0, 1, 3, 4, 5 }), Wnd().GetPictures().keys());
+    EXPECT_EQ((QList<int>{0, 1, 3, 4, 5}), Wnd().GetPictures().keys());
     Attach("m_pbtnAddPic", small);
-    EXPECT_EQ((QList<int>{ 0, 1, 3, 4, 5, 6 }), Wnd().GetPictures().keys());
+    EXPECT_EQ((QList<int>{0, 1, 3, 4, 5, 6}), Wnd().GetPictures().keys());
     EXPECT_FALSE(Child<QPushButton>("m_pbtnAddPic")->isEnabled());
 }
 
@@ -496,8 +511,8 @@ TEST_F(NoticeComposerTest, TheVideoRowFollowsTheHouseholdsStations)
     // The first household whose station takes videos sets the limit; rooms behind a door
     // station and stations that take none are passed over.
     const Row rows[] = {
-        { "10,485,760 bytes", { "P-101", "P-203", "P-201", "P-202" }, 10485760, "10" },
-        { "15,000,000 bytes", { "P-203", "P-202" }, 15000000, "14" },
+        {"10,485,760 bytes", {"P-101", "P-203", "P-201", "P-202"}, 10485760, "10"},
+        {"15,000,000 bytes", {"P-203", "P-202"}, 15000000, "14"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -514,14 +529,14 @@ TEST_F(NoticeComposerTest, TheVideoRowFollowsTheHouseholdsStations)
     EXPECT_FALSE(Child<QPushButton>("m_pbtnAddVideo")->isEnabled());
 
     // Households whose stations take no video hide the row and drop the video.
-    Choose({ "P-203", "P-101" });
+    Choose({"P-203", "P-101"});
     EXPECT_FALSE(Shown("m_pbtnAddVideo"));
     EXPECT_TRUE(Wnd().GetVideos().isEmpty());
     EXPECT_TRUE(WaitUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return Wnd().findChildren<CPictureWidget*>().isEmpty();
     }));
-    Choose({ "P-201" });
+    Choose({"P-201"});
     EXPECT_TRUE(Shown("m_pbtnAddVideo"));
     EXPECT_TRUE(Child<QPushButton>("m_pbtnAddVideo")->isEnabled());
 
@@ -535,14 +550,14 @@ TEST_F(NoticeComposerTest, TheVideoRowFollowsTheHouseholdsStations)
     EXPECT_EQ(1, n.PicNum);
     EXPECT_EQ(m_home.PathUtf8() + "a.jpg;", n.PicPath);
     EXPECT_EQ(m_home.PathUtf8() + "v.mp4;", n.VideoPath);
-    EXPECT_EQ((std::vector<uint32_t>{ 4000 }), Quillon::Testing::IntercomStateOf("IN-1").videoLengths);
+    EXPECT_EQ((std::vector<uint32_t>{4000}), Quillon::Testing::IntercomStateOf("IN-1").videoLengths);
     ASSERT_EQ(1u, Quillon::Testing::IntercomStateOf("IN-1").notices.size());
     EXPECT_EQ(1u, Quillon::Testing::IntercomStateOf("IN-1").notices[0].pictures.size());
 }
 
 TEST_F(NoticeComposerTest, APictureGoneBeforeTheSendIsNotCountedAsSent)
 {
-    Choose({ "P-201" });
+    Choose({"P-201"});
     const std::string a = File("a.jpg", Jpeg(200));
     const std::string b = File("b.jpg", Jpeg(300));
     Attach("m_pbtnAddPic", a);
@@ -583,7 +598,7 @@ TEST_F(NoticeComposerTest, AStoredNoticeLoadsIntoTheFormAndClearedOnesAreNotList
     QTest::mousePress(rows[0]->findChild<QLabel*>("m_pTextDetail"), Qt::LeftButton);
     ASSERT_EQ(1, clicks.count()) << "once, though the label hands the press on";
     EXPECT_EQ(QString("N-OLD"), clicks.at(0).at(0).toString());
-    EXPECT_EQ((std::vector<std::string>{ "P-201", "P-101" }), Wnd().GetSendObjects());
+    EXPECT_EQ((std::vector<std::string>{"P-201", "P-101"}), Wnd().GetSendObjects());
     EXPECT_EQ(PathName("P-201") + " ;" + PathName("P-101") + " ;", Child<QLineEdit>("m_peditSendObject")->text());
     EXPECT_EQ(QString("Lift"), Child<QLineEdit>("m_peditThemes")->text());
     EXPECT_EQ(QString("closed"), Child<QTextEdit>("m_pteContent")->toPlainText());
@@ -631,7 +646,7 @@ TEST_F(NoticeComposerTest, ALongListGivesWidgetsToTheRowsInViewOnly)
     EXPECT_EQ("N-199", qobject_cast<COneNoticeWidget*>(list->GetItemWidget(199, 0))->GetGUID());
 
     list->verticalScrollBar()->setValue(0);
-    Choose({ "P-201" });
+    Choose({"P-201"});
     Write("Water", "off");
     Click("m_pbtnSend");
     ASSERT_TRUE(WaitUntil([&] { return list->GetRowCount() == 201 && list->GetItemWidget(0, 0); }));
@@ -673,7 +688,7 @@ TEST_F(NoticeComposerTest, TheHouseholdDialogListsBoundPersonsAndReturnsTicksInR
             EXPECT_EQ(Qt::Unchecked, model->item(r)->checkState());
             EXPECT_EQ(PathName(ids.back()), model->item(r)->text());
         }
-        EXPECT_EQ((std::vector<std::string>{ "P-101", "P-102", "P-201", "P-202", "P-203", "P-301", "P-900" }), ids);
+        EXPECT_EQ((std::vector<std::string>{"P-101", "P-102", "P-201", "P-202", "P-203", "P-301", "P-900"}), ids);
         EXPECT_EQ(QVariant(true), model->headerData(0, Qt::Horizontal, 386));
         EXPECT_EQ(QString("All"), model->headerData(0, Qt::Horizontal).toString());
 
@@ -682,7 +697,7 @@ TEST_F(NoticeComposerTest, TheHouseholdDialogListsBoundPersonsAndReturnsTicksInR
         model->item(0)->setCheckState(Qt::Checked);
         T::SetExecHandler([](QDialog* d) { T::ClickConfirm(d); });
         EXPECT_EQ(QDialog::Accepted, dialog.exec());
-        EXPECT_EQ((std::vector<std::string>{ "P-101", "P-201" }), dialog.GetSelectedUser());
+        EXPECT_EQ((std::vector<std::string>{"P-101", "P-201"}), dialog.GetSelectedUser());
 
         // The header's box ticks every row.
         auto* header = dialog.GetTreeView()->GetHeaderView();
@@ -707,7 +722,7 @@ TEST_F(NoticeComposerTest, TheHouseholdDialogListsBoundPersonsAndReturnsTicksInR
             if (!dialog.GetTreeView()->isRowHidden(r, QModelIndex()))
                 shown.push_back(model->item(r)->data(CUserSelectWnd::kPersonIdRole).toString().toStdString());
         }
-        EXPECT_EQ((std::vector<std::string>{ "P-201", "P-202", "P-203" }), shown);
+        EXPECT_EQ((std::vector<std::string>{"P-201", "P-202", "P-203"}), shown);
         auto* header = dialog.GetTreeView()->GetHeaderView();
         QTest::mousePress(header->viewport(), Qt::LeftButton, {}, header->CheckBoxRect(0).center());
         dialog.GetSearchEdit()->clear();
@@ -716,11 +731,11 @@ TEST_F(NoticeComposerTest, TheHouseholdDialogListsBoundPersonsAndReturnsTicksInR
         T::SetExecHandler([](QDialog* d) { T::ClickConfirm(d); });
         dialog.hide();
         EXPECT_EQ(QDialog::Accepted, dialog.exec());
-        EXPECT_EQ((std::vector<std::string>{ "P-101", "P-201", "P-202", "P-203" }), dialog.GetSelectedUser());
+        EXPECT_EQ((std::vector<std::string>{"P-101", "P-201", "P-202", "P-203"}), dialog.GetSelectedUser());
         QTest::keyClicks(dialog.GetSearchEdit(), "nobody");
         QTest::mousePress(header->viewport(), Qt::LeftButton, {}, header->CheckBoxRect(0).center());
         EXPECT_EQ(QDialog::Accepted, dialog.exec());
-        EXPECT_EQ((std::vector<std::string>{ "P-101", "P-201", "P-202", "P-203" }), dialog.GetSelectedUser())
+        EXPECT_EQ((std::vector<std::string>{"P-101", "P-201", "P-202", "P-203"}), dialog.GetSelectedUser())
             << "unticking what is shown leaves the hidden ones";
     }
     {
@@ -728,7 +743,7 @@ TEST_F(NoticeComposerTest, TheHouseholdDialogListsBoundPersonsAndReturnsTicksInR
         ASSERT_TRUE(Persons()->DeletePersonel("P-202"));
         ann->SetBindDeviceID("", "");
         CUserSelectWnd dialog(nullptr, false);
-        dialog.SetShowUser({ "P-301", "P-202", "P-900", "P-101" });
+        dialog.SetShowUser({"P-301", "P-202", "P-900", "P-101"});
         dialog.LoadHousehold();
         ASSERT_EQ(2, dialog.GetModel()->rowCount());
         EXPECT_EQ(QString("P-301"), dialog.GetModel()->item(0)->data(CUserSelectWnd::kPersonIdRole).toString());
@@ -761,15 +776,15 @@ TEST(NoticeWidgetsTest, TimeTexts)
         QString text;
     };
     const Row rows[] = {
-        { "today", today, at(today, 9, 5), "09:05" },
-        { "yesterday", today, at(QDate(2024, 3, 6), 23, 59), "Yesterday" },
-        { "Tuesday this week", today, at(QDate(2024, 3, 5), 8, 0), "Tuesday" },
-        { "Monday this week", today, at(QDate(2024, 3, 4), 8, 0), "Monday" },
-        { "Sunday before", today, at(QDate(2024, 3, 3), 8, 0), "2024/3/3" },
-        { "Monday: yesterday was Sunday", QDate(2024, 3, 11), at(QDate(2024, 3, 10), 12, 0), "Yesterday" },
-        { "later today", today, at(today, 23, 0), "23:00" },
-        { "tomorrow", today, at(QDate(2024, 3, 8), 1, 0), "2024/3/8" },
-        { "summer time starts", QDate(2024, 3, 31), at(QDate(2024, 3, 31), 3, 30), "03:30" },
+        {"today", today, at(today, 9, 5), "09:05"},
+        {"yesterday", today, at(QDate(2024, 3, 6), 23, 59), "Yesterday"},
+        {"Tuesday this week", today, at(QDate(2024, 3, 5), 8, 0), "Tuesday"},
+        {"Monday this week", today, at(QDate(2024, 3, 4), 8, 0), "Monday"},
+        {"Sunday before", today, at(QDate(2024, 3, 3), 8, 0), "2024/3/3"},
+        {"Monday: yesterday was Sunday", QDate(2024, 3, 11), at(QDate(2024, 3, 10), 12, 0), "Yesterday"},
+        {"later today", today, at(today, 23, 0), "23:00"},
+        {"tomorrow", today, at(QDate(2024, 3, 8), 1, 0), "2024/3/8"},
+        {"summer time starts", QDate(2024, 3, 31), at(QDate(2024, 3, 31), 3, 30), "03:30"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -799,7 +814,7 @@ TEST(NoticeWidgetsTest, ANoticeRowShowsItsRecord)
         int type;
         QString text;
     };
-    const Row rows[] = { { 1, "[Advertising information]" }, { 4, "[Notice information]" }, { 0, "[]" }, { 5, "[]" } };
+    const Row rows[] = {{1, "[Advertising information]"}, {4, "[Notice information]"}, {0, "[]"}, {5, "[]"}};
     for (const Row& row : rows) {
         COneNoticeWidget widget;
         NoticeInfo n;

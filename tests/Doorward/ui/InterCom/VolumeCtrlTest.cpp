@@ -37,11 +37,9 @@ TEST_F(VolumeCtrlTest, TheFactoryFollowsTheVersion)
         const char* variant; // "high", "low" or "" for none
     };
     const Row rows[] = {
-        { "6.x", 6, VER_PLATFORM_WIN32_NT, false, "high" },
-        { "5.x", 5, VER_PLATFORM_WIN32_NT, false, "low" },
-        { "10.x", 10, VER_PLATFORM_WIN32_NT, false, "" },
-        { "another platform", 6, 1, false, "" },
-        { "a failed query", 6, VER_PLATFORM_WIN32_NT, true, "" },
+        {"6.x", 6, VER_PLATFORM_WIN32_NT, false, "high"},       {"5.x", 5, VER_PLATFORM_WIN32_NT, false, "low"},
+        {"10.x", 10, VER_PLATFORM_WIN32_NT, false, ""},         {"another platform", 6, 1, false, ""},
+        {"a failed query", 6, VER_PLATFORM_WIN32_NT, true, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -49,7 +47,7 @@ TEST_F(VolumeCtrlTest, TheFactoryFollowsTheVersion)
         std::unique_ptr<CVolumeCtrl> ctrl(CreateVolumeCtrl());
         const std::string got = dynamic_cast<CHighWinVolumeCtrl*>(ctrl.get())  ? "high"
                                 : dynamic_cast<CLowWinVolumeCtrl*>(ctrl.get()) ? "low"
-                                                                                : "";
+                                                                               : "";
         EXPECT_EQ(row.variant, got);
     }
 }
@@ -110,7 +108,7 @@ TEST_F(VolumeCtrlTest, TheMixerVariantWritesAndReadsIn655ths)
         DWORD value;
         int volume;
     };
-    for (const Row& row : { Row{ 65535, 100 }, Row{ 654, 0 }, Row{ 655, 1 }, Row{ 32750, 50 } }) {
+    for (const Row& row : {Row{65535, 100}, Row{654, 0}, Row{655, 1}, Row{32750, 50}}) {
         SCOPED_TRACE(row.value);
         Card(AudioSide::kMicrophone).level = row.value / 65535.0f;
         int volume = -1;

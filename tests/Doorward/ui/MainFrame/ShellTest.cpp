@@ -61,8 +61,8 @@ signals:
     void SignalShowDataSynUI(const std::string& guid);
 };
 
-const char* const kPageNames[] = {"OrgnizationFrame", "ScheduleFrame", "AccessGroupFrame", "AdvancedConfigFrame",
-                                  "InterComFrame", "InformationFrame"};
+const char* const kPageNames[] = {"OrgnizationFrame",    "ScheduleFrame", "AccessGroupFrame",
+                                  "AdvancedConfigFrame", "InterComFrame", "InformationFrame"};
 
 // Each case has a data folder of its own: the facade's guides open the stores.
 class ShellTest : public DoorwardTest::CTempHomeTest {
@@ -91,7 +91,10 @@ protected:
         T::Reset();
     }
     QWidget* ShownPage(CAccessControllerMainFrame& frame) const { return frame.GetStackedWidget()->widget(0); }
-    QWidget* Page(const char* name) const { return CFrameManager::Instance()->FindFrame(QString::fromLatin1(name))->GetFrameWidget(); }
+    QWidget* Page(const char* name) const
+    {
+        return CFrameManager::Instance()->FindFrame(QString::fromLatin1(name))->GetFrameWidget();
+    }
 
     CPublicClientController* m_controller = nullptr;
 };
@@ -301,7 +304,9 @@ TEST_F(ShellTest, BlockedPromptCollectsSilentlyAndHideShowRestoresAPendingPrompt
     frame.show();
     EXPECT_TRUE(prompt->isVisible());
 
-    EXPECT_NE(prompt->findChild<QLabel*>(QStringLiteral("m_pTipLabel"))->text().indexOf(QStringLiteral("devices.Or you")), -1);
+    EXPECT_NE(
+        prompt->findChild<QLabel*>(QStringLiteral("m_pTipLabel"))->text().indexOf(QStringLiteral("devices.Or you")),
+        -1);
 }
 
 TEST_F(ShellTest, FacadeOwnsTheMainFrameAndItsGuides)

@@ -20,10 +20,7 @@ namespace {
 
 class WaitingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DoorwardTest::StartGuiTestMode();
-    }
+    void SetUp() override { DoorwardTest::StartGuiTestMode(); }
     void TearDown() override { T::Reset(); }
 };
 
@@ -50,13 +47,19 @@ TEST_F(WaitingTest, StopBeforeWaitReturnsAtOnce)
     bool rescued = false;
     CWaitingNoDlg plain;
     plain.Stop();
-    QTimer::singleShot(3000, &plain, [&] { rescued = true; plain.Stop(); });
+    QTimer::singleShot(3000, &plain, [&] {
+        rescued = true;
+        plain.Stop();
+    });
     plain.Wait();
     EXPECT_FALSE(rescued);
 
     CWaitingWithDlg dialog(nullptr, QString(), QStringLiteral("Processing..."));
     dialog.Stop();
-    QTimer::singleShot(3000, &dialog, [&] { rescued = true; dialog.OnStopChaseByAccept(); });
+    QTimer::singleShot(3000, &dialog, [&] {
+        rescued = true;
+        dialog.OnStopChaseByAccept();
+    });
     dialog.Wait();
     EXPECT_FALSE(rescued);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);

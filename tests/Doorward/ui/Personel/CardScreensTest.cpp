@@ -87,8 +87,8 @@ protected:
     static void SelectRow(CCardTab& tab, int row)
     {
         const QModelIndex index = tab.Model()->index(row, 0);
-        tab.View()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                                 QItemSelectionModel::Rows);
+        tab.View()->selectionModel()->setCurrentIndex(index,
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     static QPushButton* Button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
     // Types numbers into the manual field of the add-card dialog, one "Enter" each.
@@ -114,12 +114,21 @@ TEST_F(CardScreensTest, FiveCardLimitAcrossTabAndDialog)
         const char* lastTip = "";
     };
     const Row rows[] = {
-        {"three present take two more", {"A1", "A2", "A3"}, {"N1", "N2", "N3"}, {"A1", "A2", "A3", "N1", "N2"},
+        {"three present take two more",
+         {"A1", "A2", "A3"},
+         {"N1", "N2", "N3"},
+         {"A1", "A2", "A3", "N1", "N2"},
          "No more card can be added."},
         {"none present take three", {}, {"N1", "N2", "N3"}, {"N1", "N2", "N3"}},
-        {"a number stored for anyone is refused", {"A1"}, {"B9", "N1"}, {"A1", "N1"},
+        {"a number stored for anyone is refused",
+         {"A1"},
+         {"B9", "N1"},
+         {"A1", "N1"},
          "The card has been issued to other person already."},
-        {"a number typed twice is taken once", {}, {"N1", "N1"}, {"N1"},
+        {"a number typed twice is taken once",
+         {},
+         {"N1", "N1"},
+         {"N1"},
          "The card has been issued to other person already."},
     };
     for (const Row& row : rows) {
@@ -322,7 +331,8 @@ TEST_F(CardScreensTest, EditAcceptsTheOwnNumberAndRefusesTakenOnes)
         const std::string expected = row.accepted ? row.number : "E1";
         EXPECT_EQ(expected, Numbers(tab)[0]);
         EXPECT_EQ(QString::fromStdString(expected), tab.Model()->index(0, CCardDataModel::ColCardNo).data().toString());
-        EXPECT_EQ(QString::fromStdString(expected), tab.Model()->index(0, 0).data(CCardDataModel::kCardNoRole).toString());
+        EXPECT_EQ(QString::fromStdString(expected),
+                  tab.Model()->index(0, 0).data(CCardDataModel::kCardNoRole).toString());
     }
 }
 
@@ -475,7 +485,7 @@ TEST_F(CardScreensTest, BatchIssueGivesEachPersonTheQuantity)
         const char* name;
         int quantity;
         std::vector<std::string> numbers;
-        int lowerTo = 0; // after the numbers: the quantity is lowered to this
+        int lowerTo = 0;                                         // after the numbers: the quantity is lowered to this
         std::vector<std::pair<std::string, std::string>> issued; // holder, number
         QStringList left;
     };
@@ -552,8 +562,8 @@ TEST_F(CardScreensTest, EventRowsTakeTheCurrentHolderAndTrimAtTheLimit)
         SCOPED_TRACE(row.name);
         model.AddRow(row.record, 1);
         const QModelIndex last = model.index(model.rowCount() - 1, row.column < 0 ? 1 : row.column);
-        EXPECT_EQ(row.text, row.column < 0 ? last.data(CAlarmDisplayModel::ValidityRole).toString()
-                                           : last.data().toString());
+        EXPECT_EQ(row.text,
+                  row.column < 0 ? last.data(CAlarmDisplayModel::ValidityRole).toString() : last.data().toString());
     }
     EXPECT_EQ(QString(), model.index(0, 5).data().toString()) << "no card has the duress number";
     EXPECT_FALSE(model.index(0, 9).data(CAlarmDisplayModel::CameraRole).isValid()) << "no camera, no playback";

@@ -404,7 +404,7 @@ TEST_F(FaceTabTest, UploadGoesThroughThePictureImport)
 
     struct Row {
         const char* name;
-        QByteArray bytes; // empty: no such file
+        QByteArray bytes;             // empty: no such file
         const char* device = nullptr; // verifying device; "" checked without a choice
         std::function<void(Site::DeviceScript&)> script;
         const char* notice = "Upload success.";
@@ -416,7 +416,8 @@ TEST_F(FaceTabTest, UploadGoesThroughThePictureImport)
     const Row rows[] = {
         {"missing file", QByteArray(), nullptr, none, "The file is not exist.", false},
         {"not a picture", QByteArray("plain text"), nullptr, none, "Incorrect file format.", false},
-        {"one byte over the limit", PaddedTo(good, 204801), nullptr, none, "The Picture is bigger than is 200KB.", false},
+        {"one byte over the limit", PaddedTo(good, 204801), nullptr, none, "The Picture is bigger than is 200KB.",
+         false},
         {"verification without a device", good, "", none, "Please select the device to collect the data.", false},
         {"at the limit", limit, nullptr, none},
         {"the device finds a face", good, "dev-F", none},

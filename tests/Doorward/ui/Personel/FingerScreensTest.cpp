@@ -77,8 +77,7 @@ protected:
     QStringList Present(CFingerTab& tab, const std::string& templ, int quality, int messages = 3)
     {
         QStringList infos;
-        auto c = QObject::connect(&tab, &CFingerTab::SignalShowInfo,
-                                  [&](QString text, bool) { infos << text; });
+        auto c = QObject::connect(&tab, &CFingerTab::SignalShowInfo, [&](QString text, bool) { infos << text; });
         EXPECT_TRUE(Site::CDesk::Instance().PresentFinger(templ, quality));
         EXPECT_TRUE(Ridgescan::Testing::WaitIdle());
         QElapsedTimer watchdog;
@@ -142,7 +141,8 @@ TEST_F(FingerScreensTest, DuplicateRules)
     const std::string own = Template(0x30);
     const std::string collected = Template(0x40);
     const Row rows[] = {
-        {"another person's finger", true, Template(0x20, 3), 6, "Finger Check Error, Personel Name : Bob, Finger Index : 2"},
+        {"another person's finger", true, Template(0x20, 3), 6,
+         "Finger Check Error, Personel Name : Bob, Finger Index : 2"},
         {"the own stored finger again", true, Template(0x30, 2), 1, nullptr},
         {"the own stored finger on another spot", true, Template(0x30, 2), 7,
          "Similar fingerprint existed. Add the fingerprint again or change another finger!"},

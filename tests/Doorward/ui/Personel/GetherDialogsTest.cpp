@@ -88,7 +88,8 @@ TEST_F(GetherDialogsTest, TheFingerDialogShowsEachPromptInRedForFiveSecondsFromT
     EXPECT_TRUE(timer->isActive()) << "a new prompt starts the five seconds again";
     EXPECT_GT(timer->remainingTime(), 4000);
     emit dialog.FingerTab()->SignalShowInfo(QString(), true);
-    EXPECT_EQ(QStringLiteral("Collect fingerprint failed."), dialog.GetTipLabel()->text()) << "an empty text is ignored";
+    EXPECT_EQ(QStringLiteral("Collect fingerprint failed."), dialog.GetTipLabel()->text())
+        << "an empty text is ignored";
     QMetaObject::invokeMethod(timer, "timeout");
     EXPECT_TRUE(dialog.GetTipLabel()->text().isEmpty());
 }

@@ -255,8 +255,16 @@ TEST_F(IDCardReadTest, TheNationalityTableHoldsEveryCodeExactly)
         const char* country; // empty: not in the table
     };
     const Row rows[] = {
-        {"AFG", "AFGHANISTAN"}, {"CHN", "CHINA"},  {"STP", "SAO TOME AND PRINCIPE"},
-        {"GMB", "Gambia"},      {"ZWE", "ZIMBABWE"}, {"usa", ""}, {"US", ""}, {"USAA", ""}, {"", ""}, {"XYZ", ""},
+        {"AFG", "AFGHANISTAN"},
+        {"CHN", "CHINA"},
+        {"STP", "SAO TOME AND PRINCIPE"},
+        {"GMB", "Gambia"},
+        {"ZWE", "ZIMBABWE"},
+        {"usa", ""},
+        {"US", ""},
+        {"USAA", ""},
+        {"", ""},
+        {"XYZ", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
@@ -282,11 +290,11 @@ TEST_F(IDCardReadTest, ReadingACardFillsTheDialog)
     };
     const Row rows[] = {
         {"resident", Swipedesk::IDReaderUV, ResidentCard(), QString::fromUtf16(u"李明"), 2,
-         QStringLiteral("1985-03-07"), 1, QStringLiteral("11010119850307123X"), QString::fromUtf16(u"东城区景山前街4号"),
-         QString(), Qt::red},
+         QStringLiteral("1985-03-07"), 1, QStringLiteral("11010119850307123X"),
+         QString::fromUtf16(u"东城区景山前街4号"), QString(), Qt::red},
         {"foreigner", Swipedesk::IDReaderUV, ForeignerCard("USA"), QStringLiteral("SMITH"), 1,
-         QStringLiteral("1970-01-02"), 7, QStringLiteral("USA123456789012"), QString(),
-         QStringLiteral("UNITED STATES"), Qt::blue},
+         QStringLiteral("1970-01-02"), 7, QStringLiteral("USA123456789012"), QString(), QStringLiteral("UNITED STATES"),
+         Qt::blue},
         {"foreigner of an unknown nationality", Swipedesk::IDReaderFinger, ForeignerCard("XYZ"),
          QStringLiteral("SMITH"), 1, QStringLiteral("1970-01-02"), 7, QStringLiteral("USA123456789012"), QString(),
          QString(), Qt::blue},
@@ -312,7 +320,8 @@ TEST_F(IDCardReadTest, ReadingACardFillsTheDialog)
         EXPECT_EQ(row.country, m_dialog->ExtendTab()->CountryEdit()->text());
 
         const std::string bytes = Keel::StringUtil::HexString2Value(Photo());
-        const QImage photo = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+        const QImage photo =
+            QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
         ASSERT_FALSE(photo.isNull()) << "the card's photo is the person's photo";
         EXPECT_EQ(QSize(192, 108), photo.size());
         EXPECT_TRUE(Near(row.photo, photo.pixelColor(96, 54)));
@@ -346,14 +355,40 @@ TEST_F(IDCardReadTest, ReaderFailuresTellWhatFailedAndChangeNothing)
     Site::IDCard typeThree = ResidentCard();
     typeThree.certificateType = 3;
     const Row rows[] = {
-        {"the reader refuses to start", Swipedesk::kErrInitRefused, 0, 0, false, {},
-         {"Card Reader Init Failed"}, false, {"CRUnInitCardReader", "CRInitCardReader"}},
-        {"the reader refuses the ID-card mode", 0, Swipedesk::kErrStartRefused, 0, false, {},
-         {"ID Card Get Failed"}, false,
+        {"the reader refuses to start",
+         Swipedesk::kErrInitRefused,
+         0,
+         0,
+         false,
+         {},
+         {"Card Reader Init Failed"},
+         false,
+         {"CRUnInitCardReader", "CRInitCardReader"}},
+        {"the reader refuses the ID-card mode",
+         0,
+         Swipedesk::kErrStartRefused,
+         0,
+         false,
+         {},
+         {"ID Card Get Failed"},
+         false,
          {"CRUnInitCardReader", "CRInitCardReader", "CRStartAutoGetIDMode", "CRStopAutoMode", "CRUnInitCardReader"}},
-        {"a reading the reader reports as failed", 0, 0, 7, true, Site::MakeIDCardRecord(ResidentCard()),
-         {"Please brush ID card"}, true, {"CRUnInitCardReader", "CRInitCardReader", "CRStartAutoGetIDMode"}},
-        {"no card in time", 0, 0, 0, true, std::string(), {"Please brush ID card", "Input ID success", "Read Card Time Out"},
+        {"a reading the reader reports as failed",
+         0,
+         0,
+         7,
+         true,
+         Site::MakeIDCardRecord(ResidentCard()),
+         {"Please brush ID card"},
+         true,
+         {"CRUnInitCardReader", "CRInitCardReader", "CRStartAutoGetIDMode"}},
+        {"no card in time",
+         0,
+         0,
+         0,
+         true,
+         std::string(),
+         {"Please brush ID card", "Input ID success", "Read Card Time Out"},
          false,
          {"CRUnInitCardReader", "CRInitCardReader", "CRStartAutoGetIDMode", "CRStopAutoMode", "CRUnInitCardReader"}},
     };
@@ -405,7 +440,7 @@ TEST_F(IDCardReadTest, APhotoThatCannotBeDecodedKeepsTheOldPhoto)
     struct Row {
         const char* name;
         std::string photo;
-        QString module; // empty: the shipped decoder
+        QString module;         // empty: the shipped decoder
         uint16_t photoSize = 0; // 0: the photo's own length
         bool decoded = false;
     };
@@ -434,7 +469,8 @@ TEST_F(IDCardReadTest, APhotoThatCannotBeDecodedKeepsTheOldPhoto)
         Present(record, QStringLiteral("Input ID success"));
         QCoreApplication::processEvents();
         EXPECT_EQ(row.decoded, !Photo().empty());
-        EXPECT_EQ(row.decoded, !m_prompts.contains(QStringLiteral("Get Photo Failed"))) << m_prompts.join(" | ").toStdString();
+        EXPECT_EQ(row.decoded, !m_prompts.contains(QStringLiteral("Get Photo Failed")))
+            << m_prompts.join(" | ").toStdString();
         if (!row.decoded) {
             EXPECT_EQ(QStringLiteral("Get Photo Failed"), m_dialog->GetTipLabel()->text());
         }

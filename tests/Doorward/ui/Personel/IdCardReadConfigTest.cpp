@@ -55,8 +55,7 @@ protected:
     CPublicClientController* m_controller = nullptr;
 };
 
-template <class W>
-W* Child(QWidget* d, const char* name)
+template <class W> W* Child(QWidget* d, const char* name)
 {
     return d->findChild<W*>(QString::fromLatin1(name));
 }

@@ -161,7 +161,9 @@ TEST_F(OrgnizationFrameTest, AnOrganisationIsNeverMovedUnderItsOwnSubtree)
     const CRefPtr<COrgnization> c = Orgs()->AddOrgnization("C", b->GetOrgID(), "", 4, true);
     MakeFrame();
     Viewhub::COrgnizationExModel* model = m_frame->OrgModel();
-    const auto at = [model](const CRefPtr<COrgnization>& o) { return model->IndexOfOrg(QString::fromStdString(o->GetOrgID())); };
+    const auto at = [model](const CRefPtr<COrgnization>& o) {
+        return model->IndexOfOrg(QString::fromStdString(o->GetOrgID()));
+    };
     struct Move {
         const char* what;
         CRefPtr<COrgnization> source, target;
@@ -173,7 +175,8 @@ TEST_F(OrgnizationFrameTest, AnOrganisationIsNeverMovedUnderItsOwnSubtree)
         m_frame->OnProcessDragDrop(at(m.source), at(m.target));
         EXPECT_EQ(parentBefore, m.source->GetParentID()) << m.what;
     }
-    EXPECT_EQ(a->GetOrgID(), model->IndexOfOrg(QString::fromStdString(b->GetOrgID())).parent().data(956).toString().toStdString());
+    EXPECT_EQ(a->GetOrgID(),
+              model->IndexOfOrg(QString::fromStdString(b->GetOrgID())).parent().data(956).toString().toStdString());
 }
 
 TEST_F(OrgnizationFrameTest, EveryFieldSurvivesOpenModifySave)
@@ -345,8 +348,10 @@ TEST_F(OrgnizationFrameTest, ASmallEstateIsCreatedInOneTransaction)
         if (c.communities == 2 && !c.refuse) {
             EXPECT_EQ(2, model->rowCount(ie));
             const CRefPtr<COrgnization> unit = Orgs()->FindOrgnizationByNameAndParent(
-                Orgs()->FindOrgnizationByNameAndParent(
-                    Orgs()->FindOrgnizationByNameAndParent(estate->GetOrgID(), "Community 2")->GetOrgID(), "Building 1")
+                Orgs()
+                    ->FindOrgnizationByNameAndParent(
+                        Orgs()->FindOrgnizationByNameAndParent(estate->GetOrgID(), "Community 2")->GetOrgID(),
+                        "Building 1")
                     ->GetOrgID(),
                 "Unit 2");
             ASSERT_TRUE(unit);
@@ -387,7 +392,8 @@ TEST_F(OrgnizationFrameTest, TheSceneIsAskedOnceAndStored)
     m_frame->show();
     m_frame->OnShowSceneSelect(false);
     EXPECT_EQ(1, runs);
-    EXPECT_EQ(CPersonelManager::kSceneNonResident, Personels()->GetScene()) << "confirming at once chooses non-resident";
+    EXPECT_EQ(CPersonelManager::kSceneNonResident, Personels()->GetScene())
+        << "confirming at once chooses non-resident";
     EXPECT_EQ(1, m_controller->GetSceneChangeCount());
     m_frame->OnShowSceneSelect(false);
     m_frame->OnShowSceneSelect(true);
@@ -511,8 +517,9 @@ TEST_F(AddPersonGuideTest, ANumberUsedByAnotherCardIsNamedAndTheStepIsNotDone)
     const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(guide->PersonelID());
     ASSERT_TRUE(person);
     EXPECT_EQ(0, person->GetCardCount());
-    EXPECT_EQ(QStringLiteral("p-77"),
-              QString::fromStdString(Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo("77")->GetCardHolderID()));
+    EXPECT_EQ(
+        QStringLiteral("p-77"),
+        QString::fromStdString(Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo("77")->GetCardHolderID()));
     m_appUI->DestroyGuides();
 }
 
@@ -631,7 +638,8 @@ TEST_F(OrgnizationFrameTest, BatchAddCountsWhatItDidAndMovesWithTheOrganisationF
     });
     m_frame->OnBatchAddPersonels();
     Settle();
-    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("1 persons added, 0 updated, 2 not added."))) << NoticeTexts().join('|').toStdString();
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("1 persons added, 0 updated, 2 not added.")))
+        << NoticeTexts().join('|').toStdString();
     const CRefPtr<CPersonel> one = Personels()->GetPersonelByCode("1");
     ASSERT_TRUE(one);
     EXPECT_EQ("1", one->GetPersonelName());
@@ -688,7 +696,8 @@ TEST_F(OrgnizationFrameTest, DeletingAndImportingThroughThePageRunTheirBatchOnTh
     T::SetDefaultAnswer(1);
     m_frame->OnDelPersonel();
     Settle();
-    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Deleting all persons succeeded!"))) << NoticeTexts().join('|').toStdString();
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Deleting all persons succeeded!")))
+        << NoticeTexts().join('|').toStdString();
     EXPECT_EQ(0, Personels()->GetPersonelCount());
     EXPECT_EQ(0, CountRows("Personel"));
 
@@ -775,7 +784,8 @@ TEST_F(OrgnizationFrameTest, AttendanceRulesTravelBetweenTheHostTheDialogAndTheT
     MakeFrame();
 
     {
-        CAddPersonel dialog(QStringLiteral("p-1"), Personels()->GetPersonelByID("p-1")->GetPersonelOrgID(), false, nullptr);
+        CAddPersonel dialog(QStringLiteral("p-1"), Personels()->GetPersonelByID("p-1")->GetPersonelOrgID(), false,
+                            nullptr);
         ASSERT_TRUE(dialog.AttendanceTab());
         AttendanceInfo shown;
         dialog.AttendanceTab()->GetAttendanceInfo(&shown);
@@ -808,7 +818,8 @@ TEST_F(OrgnizationFrameTest, AttendanceRulesTravelBetweenTheHostTheDialogAndTheT
     // Residents have no attendance tab, and their saves leave the host's flags alone.
     ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneResident));
     {
-        CAddPersonel dialog(QStringLiteral("p-1"), Personels()->GetPersonelByID("p-1")->GetPersonelOrgID(), false, nullptr);
+        CAddPersonel dialog(QStringLiteral("p-1"), Personels()->GetPersonelByID("p-1")->GetPersonelOrgID(), false,
+                            nullptr);
         EXPECT_FALSE(dialog.AttendanceTab());
         ASSERT_TRUE(dialog.CheckInput());
         ASSERT_TRUE(m_frame->SaveModifiedPersonel("p-1", &dialog));
@@ -986,7 +997,8 @@ TEST_F(OrgnizationFrameTest, ABatchIssueNamesOccupiedNumbersOnTheirOwnLinesAndIs
         more.push_back(card);
     }
     RefuseRowsWhere("CardTable", "INSERT", "NEW.CardNo = '503'");
-    EXPECT_EQ(QStringLiteral("Issued card succeeded.\nThese cards were not added: 503"), m_frame->IssueBatchCards(more));
+    EXPECT_EQ(QStringLiteral("Issued card succeeded.\nThese cards were not added: 503"),
+              m_frame->IssueBatchCards(more));
     EXPECT_EQ(5, Personels()->GetPersonelByID("p-2")->GetCardCount());
     EXPECT_FALSE(Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo("503"));
     EXPECT_EQ(0, CountRows("CardTable", "CardNo = ?", {std::string("503")}));
@@ -1078,8 +1090,8 @@ TEST_F(OrgnizationFrameTest, ModellingFailuresAreFetchedShownHandledAndCleared)
         ASSERT_TRUE(p->ModifyPersonel(info));
     }
     MakeFrame();
-    CModelingFailRecord dialog([this](const std::string& id, CAddPersonel* d) { return m_frame->SaveModifiedPersonel(id, d); },
-                               nullptr);
+    CModelingFailRecord dialog(
+        [this](const std::string& id, CAddPersonel* d) { return m_frame->SaveModifiedPersonel(id, d); }, nullptr);
     auto* get = dialog.findChild<QPushButton*>(QStringLiteral("m_pBtnGetRecord"));
     auto* clear = dialog.findChild<QPushButton*>(QStringLiteral("m_pBtnClearRecord"));
     ASSERT_TRUE(get && clear);
@@ -1094,7 +1106,8 @@ TEST_F(OrgnizationFrameTest, ModellingFailuresAreFetchedShownHandledAndCleared)
     ChooseDeviceThenConfirm("dev-A");
     get->click();
     Settle();
-    EXPECT_TRUE(ToolkitNotices().contains(QStringLiteral("Get modeling fail face records succeed, there is no valid records.")));
+    EXPECT_TRUE(ToolkitNotices().contains(
+        QStringLiteral("Get modeling fail face records succeed, there is no valid records.")));
     EXPECT_EQ(0, dialog.Model()->rowCount());
 
     Site().AddModelFailure("dev-A", "1", 6);
@@ -1255,7 +1268,7 @@ TEST_F(OutdoorPanelTest, UnbindingTakesTheOrganisationOutOfTheDevicesGroupsOnlyW
     Show(m_x);
     ASSERT_EQ(1, m_frame->OutDoorModel()->rowCount());
     m_frame->OutdoorTable()->selectionModel()->select(m_frame->OutDoorModel()->index(0, 0),
-                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_TRUE(Button("m_pBtnUnbindDev")->isEnabled());
 
     // A refused unbind: the device stays and no group changes.
@@ -1269,7 +1282,8 @@ TEST_F(OutdoorPanelTest, UnbindingTakesTheOrganisationOutOfTheDevicesGroupsOnlyW
         const QString head = QStringLiteral("Unbind the device will influent the access groups:\n");
         const QString tail = QStringLiteral("\nAre you sure to Unbind the selected device?");
         ASSERT_TRUE(question.startsWith(head) && question.endsWith(tail)) << question.toStdString();
-        QStringList named = question.mid(head.size(), question.size() - head.size() - tail.size()).split(QStringLiteral(";\n"));
+        QStringList named =
+            question.mid(head.size(), question.size() - head.size() - tail.size()).split(QStringLiteral(";\n"));
         named.sort();
         EXPECT_EQ((QStringList{"Only X", "Three"}), named);
     }
@@ -1350,8 +1364,12 @@ protected:
         Site().EditAccess("dev-A", [&](Site::AccessState& st, const Site::DeviceLayout&) {
             Site::CardRecord& c = st.cards[cardNo];
             c.cardNo = cardNo;
-            c.attributes = {{"cardNo", cardNo}, {"userName", name}, {"employeeNo", "0"}, {"cardType", "1"},
-                            {"passwd", "1234"}, {"beginTime", "2024-01-01 00:00:00"},
+            c.attributes = {{"cardNo", cardNo},
+                            {"userName", name},
+                            {"employeeNo", "0"},
+                            {"cardType", "1"},
+                            {"passwd", "1234"},
+                            {"beginTime", "2024-01-01 00:00:00"},
                             {"endTime", "2030-12-31 23:59:59"}};
         });
     }
@@ -1474,7 +1492,6 @@ TEST_F(DeviceImportPageTest, RecordTextsByCode)
 
 } // namespace
 
-
 #include "logical/Auxiliary/ZipFile.h"
 #include "logical/Personel/PersonelFaceImExportManager.h"
 #include "ui/Personel/ImExportFacePicDlg.h"
@@ -1531,7 +1548,8 @@ TEST_F(OrgnizationFrameTest, FacesGoOutAndComeBackThroughThePage)
     ASSERT_TRUE(QFile(dir.filePath("no-folder")).open(QIODevice::WriteOnly)) << "a file where the folder should be";
     m_frame->OnExportFace();
     Settle();
-    EXPECT_TRUE(NoticeTexts().filter(QStringLiteral("Export failed.")).size() == 1) << NoticeTexts().join('|').toStdString();
+    EXPECT_TRUE(NoticeTexts().filter(QStringLiteral("Export failed.")).size() == 1)
+        << NoticeTexts().join('|').toStdString();
 
     // The pictures come back onto the same persons after their faces were replaced.
     face.SetFaceImage("other", 5);
@@ -1621,10 +1639,9 @@ TEST_F(OrgnizationFrameTest, ToolButtonsCutByANarrowWindowKeepTheirTextsAsTips)
     m_frame->resize(980, 700);
     m_frame->show();
     Settle();
-    const char* names[] = {"m_pBtnAddOrgnization", "m_pBtnEditOrgnization", "m_pBtnDelOrgnization",
-                           "m_pBtnAddPersonel",    "m_pBtnEditPersonel",    "m_pBtnDelPersonel",
-                           "m_pBtnChangeOrg",      "m_pBtnImport",          "m_pBtnExport",
-                           "m_pBtnGetPersonel",    "m_pBtnBatchPersonel",   "m_pBtnBatchCard",
+    const char* names[] = {"m_pBtnAddOrgnization", "m_pBtnEditOrgnization", "m_pBtnDelOrgnization", "m_pBtnAddPersonel",
+                           "m_pBtnEditPersonel",   "m_pBtnDelPersonel",     "m_pBtnChangeOrg",      "m_pBtnImport",
+                           "m_pBtnExport",         "m_pBtnGetPersonel",     "m_pBtnBatchPersonel",  "m_pBtnBatchCard",
                            "m_pBtnModelFailFace"};
     bool someCut = false;
     for (const char* name : names) {

@@ -36,7 +36,8 @@ std::string Jpeg(QColor colour)
 
 bool Near(QColor a, QColor b)
 {
-    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
+           std::abs(a.blue() - b.blue()) < 24;
 }
 
 class PhotoWidgetTest : public ::testing::Test {
@@ -58,10 +59,7 @@ protected:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    static void Capture(QDialog* d)
-    {
-        d->findChild<QPushButton*>(QStringLiteral("m_pBtnCapture"))->click();
-    }
+    static void Capture(QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("m_pBtnCapture"))->click(); }
 };
 
 TEST_F(PhotoWidgetTest, ACameraPluggedInWhileOpenStartsAndOkTakesTheLastPreview)

@@ -89,8 +89,14 @@ std::string ExpectedBlock(int mode, const std::vector<uint8_t>& finger, const st
     return block;
 }
 
-QLabel* Tip(QWidget* w) { return w->findChild<QLabel*>("m_pTipLabel"); }
-QPushButton* Button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
+QLabel* Tip(QWidget* w)
+{
+    return w->findChild<QLabel*>("m_pTipLabel");
+}
+QPushButton* Button(QWidget* w, const char* name)
+{
+    return w->findChild<QPushButton*>(name);
+}
 
 class SmartCardTest : public DoorwardTest::CPersonelStoreTest {
 protected:
@@ -132,12 +138,14 @@ protected:
         if (mode == 0 || mode == 2) {
             ASSERT_TRUE(WaitFor([&] { return Site::CDesk::Instance().PresentFinger(finger, 80); }))
                 << Tip(page)->text().toStdString();
-            ASSERT_TRUE(WaitFor([&] { return Tip(page)->text() == "Input fingerprint success"; })) << Tip(page)->text().toStdString();
+            ASSERT_TRUE(WaitFor([&] { return Tip(page)->text() == "Input fingerprint success"; }))
+                << Tip(page)->text().toStdString();
             Button(page, "m_pNextBtn")->click();
         }
         if (mode == 1 || mode == 2) {
             ASSERT_TRUE(WaitFor([&] { return Site::CDesk::Instance().PresentIDCard(idRecord); }));
-            ASSERT_TRUE(WaitFor([&] { return Tip(page)->text() == "Input ID success"; })) << Tip(page)->text().toStdString();
+            ASSERT_TRUE(WaitFor([&] { return Tip(page)->text() == "Input ID success"; }))
+                << Tip(page)->text().toStdString();
             Button(page, "m_pNextBtn")->click();
         }
         EXPECT_EQ(QString("Please input Mafire"), Tip(page)->text());
@@ -218,7 +226,8 @@ TEST_F(SmartCardTest, ASecondCardOfTheStepIsIgnoredAndAnEmptyIDReadingRetriesSil
     };
     ASSERT_TRUE(WaitFor([&] { return starts() == 2; })) << "the reader is started again";
     EXPECT_EQ(QString("Please input identification card"), Tip(page)->text()) << "silently";
-    ASSERT_TRUE(WaitFor([&] { return Site::CDesk::Instance().PresentIDCard(IDCardRecord()); })) << "the reader reads again";
+    ASSERT_TRUE(WaitFor([&] { return Site::CDesk::Instance().PresentIDCard(IDCardRecord()); }))
+        << "the reader reads again";
     ASSERT_TRUE(WaitFor([&] { return Tip(page)->text() == "Input ID success"; }));
     Button(page, "m_pNextBtn")->click();
     ASSERT_TRUE(WaitFor([&] { return Site::CDesk::Instance().PresentCard(77); }));
@@ -418,7 +427,8 @@ TEST_F(SmartCardTest, TheAddCardDialogOffersOnlyCommonCardsInTheHostLanguage)
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
         TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
-        TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr)->SetClientLanguage(language);
+        TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr)->SetClientLanguage(
+            language);
         CAddCard dialog;
         EXPECT_EQ(language == 0, dialog.findChild<QWidget*>("m_pWidgetTab")->isHidden());
         auto* stack = dialog.findChild<QStackedWidget*>("m_pStackedWidget");
@@ -496,9 +506,9 @@ TEST_F(SmartCardTest, EditingASmartCardRewritesItAndKeepsItsOwnNumber)
 
 TEST_F(SmartCardTest, TheConfigurationDialogOffersItsModelsAndMovesItsRows)
 {
-    Keel::CSingleton<CSmartCardMgr>::Instance()->SetCollectDevConfig(CardAndFinger, static_cast<CardSenderType>(2),
-                                                                      static_cast<FingerReaderType>(5),
-                                                                      static_cast<Swipedesk::IdentificationReaderType>(7));
+    Keel::CSingleton<CSmartCardMgr>::Instance()->SetCollectDevConfig(
+        CardAndFinger, static_cast<CardSenderType>(2), static_cast<FingerReaderType>(5),
+        static_cast<Swipedesk::IdentificationReaderType>(7));
     CDevConfigDlg dialog;
     EXPECT_EQ(QString("Collecting Device Config"), dialog.windowTitle());
     EXPECT_EQ(QSize(400, 300), dialog.size());
@@ -538,8 +548,8 @@ TEST_F(SmartCardTest, TheConfigurationDialogOffersItsModelsAndMovesItsRows)
     };
     for (const Name& n : {Name{CardSenderModelName, 2, "QX-R7M200-T4W"}, Name{CardSenderModelName, 3, ""},
                           Name{FingerReaderModelName, 4, "QX-R7M930-P"}, Name{FingerReaderModelName, 5, "QX-R7M420-P"},
-                          Name{IDCardReaderModelName, 6, "QX-R7M2220-UV"}, Name{IDCardReaderModelName, 7, "QX-R7M2220-V"},
-                          Name{IDCardReaderModelName, 8, ""}}) {
+                          Name{IDCardReaderModelName, 6, "QX-R7M2220-UV"},
+                          Name{IDCardReaderModelName, 7, "QX-R7M2220-V"}, Name{IDCardReaderModelName, 8, ""}}) {
         EXPECT_EQ(QString(n.text), n.name(n.value));
     }
 }
@@ -555,7 +565,8 @@ TEST_F(SmartCardTest, ACancelledConfigurationChangesNothing)
     EXPECT_EQ(CardAndFinger, Keel::CSingleton<CSmartCardMgr>::Instance()->GetCardMode());
     EXPECT_EQ("<no row>", ColumnText("ParamsConfig", "ParamsContent", "ParamsType", "7"));
     EXPECT_TRUE(Button(&frame, "m_pConfigBtn")->isEnabled());
-    EXPECT_EQ(frame.findChild<QWidget*>("m_pTipPage"), frame.findChild<QStackedWidget*>("m_pStackedWidget")->currentWidget());
+    EXPECT_EQ(frame.findChild<QWidget*>("m_pTipPage"),
+              frame.findChild<QStackedWidget*>("m_pStackedWidget")->currentWidget());
     EXPECT_TRUE(Swipedesk::Testing::Calls().empty());
 }
 
@@ -654,8 +665,8 @@ TEST_F(SmartCardTest, TheStepListShowsNumbersAndDoneByMode)
         bool fingerShown, idShown;
         const char* card;
     };
-    for (const Row& row : {Row{0, true, false, "Step_2.png"}, Row{1, false, true, "Step_2.png"},
-                           Row{2, true, true, "Step_3.png"}}) {
+    for (const Row& row :
+         {Row{0, true, false, "Step_2.png"}, Row{1, false, true, "Step_2.png"}, Row{2, true, true, "Step_3.png"}}) {
         SCOPED_TRACE(row.mode);
         steps.SetMode(row.mode);
         EXPECT_EQ(row.fingerShown, !steps.findChild<QLabel*>("m_pFingerLabel")->parentWidget()->isHidden());
@@ -686,10 +697,17 @@ TEST_F(SmartCardTest, ThePromptDrawsThePictureOfItsStateOrNothing)
         const char* picture; // nullptr: nothing drawn
     };
     const Row rows[] = {
-        {0, 2, "Fingerprint.png"}, {0, 0, "Fingerprint_success.png"}, {0, 1, "Fingerprint_error.png"},
-        {1, 2, "IDCard.png"},      {1, 0, "IDCard_success.png"},      {1, 1, "IDCard_error.png"},
-        {2, 2, "MafireCard.png"},  {2, 0, "MafireCard_success.png"},  {2, 1, "MafireCard_error.png"},
-        {3, 2, nullptr},           {0, 3, nullptr},
+        {0, 2, "Fingerprint.png"},
+        {0, 0, "Fingerprint_success.png"},
+        {0, 1, "Fingerprint_error.png"},
+        {1, 2, "IDCard.png"},
+        {1, 0, "IDCard_success.png"},
+        {1, 1, "IDCard_error.png"},
+        {2, 2, "MafireCard.png"},
+        {2, 0, "MafireCard_success.png"},
+        {2, 1, "MafireCard_error.png"},
+        {3, 2, nullptr},
+        {0, 3, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.kind) + "," + std::to_string(row.state));

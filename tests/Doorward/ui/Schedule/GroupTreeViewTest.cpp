@@ -279,9 +279,9 @@ TEST_F(GroupTreeViewTest, DeletingATemplateInUseNamesItsGroups)
         const QString asked = T::Messages()[0].lines.join('\n');
         // The groups come in the manager's order; both must be named, one per line.
         if (row.guid == seeded.t3) {
-            EXPECT_TRUE(asked == row.question ||
-                        asked == QString(row.question).replace(QStringLiteral("Front door\nBack door"),
-                                                               QStringLiteral("Back door\nFront door")))
+            EXPECT_TRUE(asked == row.question || asked == QString(row.question)
+                                                              .replace(QStringLiteral("Front door\nBack door"),
+                                                                       QStringLiteral("Back door\nFront door")))
                 << asked.toStdString();
         } else {
             EXPECT_EQ(asked, row.question) << row.name;

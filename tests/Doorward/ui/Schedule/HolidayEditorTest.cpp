@@ -78,7 +78,9 @@ TEST_F(HolidayEditorTest, FrameChecksDatesWithTheirLines)
         {"sharing one day", {{1, 3}, {3, 5}}, QStringLiteral("Holiday cannot be duplicated.(the lines 1,2 )")},
         {"apart", {{1, 2}, {3, 4}}, kSaved},
         {"a single day", {{5, 5}}, kSaved},
-        {"third reversed", {{1, 1}, {2, 2}, {6, 5}}, QStringLiteral("Start time cannot be later than the end time.(the line 3 )")},
+        {"third reversed",
+         {{1, 1}, {2, 2}, {6, 5}},
+         QStringLiteral("Start time cannot be later than the end time.(the line 3 )")},
         {"second and seventh overlap",
          {{1, 1}, {10, 12}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {12, 13}},
          QStringLiteral("Holiday cannot be duplicated.(the lines 2,7 )")},
@@ -111,7 +113,8 @@ TEST_F(HolidayEditorTest, FrameNamesAndAFailedSaveThatKeepsEditsAndTheStoredGrou
     };
     const NameCase names[] = {
         {"blanks only", QStringLiteral("   "), QStringLiteral("Name cannot be empty. Please enter again.")},
-        {"another group's name", QStringLiteral("Public holidays"), QStringLiteral("The name is duplicated. Please enter again.")},
+        {"another group's name", QStringLiteral("Public holidays"),
+         QStringLiteral("The name is duplicated. Please enter again.")},
         {"own name unchanged", QStringLiteral("Works outing"), kSaved},
     };
     for (const NameCase& c : names) {
@@ -195,8 +198,7 @@ TEST_F(HolidayEditorTest, DialogStaysOpenUntilTheWholeGroupIsStored)
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
             EXPECT_EQ(HolidayGroups()->GetCount(), before + 1);
         }
-        const HolidayGroupPair stored =
-            HolidayGroup(dialog.GetStoredHolidayGroupData().first.strGuid.toStdString());
+        const HolidayGroupPair stored = HolidayGroup(dialog.GetStoredHolidayGroupData().first.strGuid.toStdString());
         ASSERT_EQ(stored.second.size(), 1);
         EXPECT_EQ(stored.second[0].dateStart, May(8));
     }

@@ -81,10 +81,10 @@ TEST_F(HolidayTableTest, AddingPagesEightRowsAtATime)
 {
     struct Case {
         const char* name;
-        int before;            // holidays already listed
-        bool startOnSecond;    // the second page is shown before the add
+        int before;         // holidays already listed
+        bool startOnSecond; // the second page is shown before the add
         bool firstPageAfter;
-        int newRow;            // -1: nothing added
+        int newRow; // -1: nothing added
         const char* newSerial;
     };
     const Case cases[] = {

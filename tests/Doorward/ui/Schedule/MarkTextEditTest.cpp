@@ -37,8 +37,7 @@ void PlaceCursor(QTextEdit& edit, int pos)
 
 TEST_F(MarkTextEditTest, ForbiddenCharactersUndoTheWholeChange)
 {
-    const QString kTip =
-        QStringLiteral("Input cannot contain any of the following characters: / \\ : * ? \" < > |");
+    const QString kTip = QStringLiteral("Input cannot contain any of the following characters: / \\ : * ? \" < > |");
     for (const QString c : {"/", "\\", ":", "*", "?", "\"", "<", ">", "|"}) {
         T::Reset();
         DoorwardTest::StartGuiTestMode();
@@ -86,8 +85,8 @@ TEST_F(MarkTextEditTest, RemarkStaysWithin128Bytes)
         {"typing at the very start of a full remark", full, 0, QStringLiteral("X"), QString(), full, 0},
         {"text over the limit set by the program", QString(), 0, QString(), QString(200, QLatin1Char('s')),
          QString(128, QLatin1Char('s')), -1},
-        {"two-byte characters, 64 fill the remark", QString(), 0, QString(70, wide[0]), QString(),
-         QString(64, wide[0]), 64, "GB18030"},
+        {"two-byte characters, 64 fill the remark", QString(), 0, QString(70, wide[0]), QString(), QString(64, wide[0]),
+         64, "GB18030"},
         {"a fitting paste is kept whole", QStringLiteral("ab"), 1, QStringLiteral("xyz"), QString(),
          QStringLiteral("axyzb"), 4},
     };

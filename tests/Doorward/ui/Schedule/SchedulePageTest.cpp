@@ -221,7 +221,7 @@ TEST_F(SchedulePageTest, LeavingATabWithEditsAsksOnce)
     struct Case {
         const char* name;
         int tab;
-        int row;            // -1: the tab's first row as the page selects it
+        int row; // -1: the tab's first row as the page selects it
         bool edit = true;
         int answer = 0;
         const char* failing = nullptr;

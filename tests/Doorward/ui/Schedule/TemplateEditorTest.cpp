@@ -137,8 +137,7 @@ TEST_F(TemplateEditorTest, FailedSaveKeepsTheStoredRecordAndTheTreeRow)
     EXPECT_EQ(Template(seeded.t3).strName, QStringLiteral("Staff"));
     EXPECT_EQ(editor.GetStoredScheduleData().strName, QStringLiteral("Staff"));
     EXPECT_EQ(tree.GetModel()->item(row)->text(), QStringLiteral("Staff"));
-    EXPECT_EQ(tree.GetModel()->item(row)->data(ScheduleDataRole).value<stuSchedule>().strName,
-              QStringLiteral("Staff"));
+    EXPECT_EQ(tree.GetModel()->item(row)->data(ScheduleDataRole).value<stuSchedule>().strName, QStringLiteral("Staff"));
 
     // The same leave again, now stored: the row and the editor take the saved record.
     editor.SetScheduleData(tree.GetModel()->item(TemplateRow(seeded.t4))->data(ScheduleDataRole).value<stuSchedule>());
@@ -234,10 +233,11 @@ TEST_F(TemplateEditorTest, BuiltInsAndUnknownReferences)
     enable.strName = QStringLiteral("renamed in the table");
     frame.SetScheduleData(enable);
     EXPECT_EQ(frame.GetNameEdit()->text(), QStringLiteral("Default Enable Schedule Template"));
-    EXPECT_TRUE(frame.GetRemarkEdit()->toolTip().startsWith(QStringLiteral("Default Enable Schedule Template indicates")));
-    for (QWidget* control : std::initializer_list<QWidget*>{frame.GetNameEdit(), frame.GetSaveButton(),
-                                                            frame.GetWeekPlanCombo(), frame.GetSelectButton(),
-                                                            frame.GetClearButton()})
+    EXPECT_TRUE(
+        frame.GetRemarkEdit()->toolTip().startsWith(QStringLiteral("Default Enable Schedule Template indicates")));
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{frame.GetNameEdit(), frame.GetSaveButton(), frame.GetWeekPlanCombo(),
+                                         frame.GetSelectButton(), frame.GetClearButton()})
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
 
     stuSchedule odd = Template(seeded.t3);

@@ -76,8 +76,8 @@ TEST_F(TimeScheduleSceneTest, TimeAndPixelArithmetic)
         const char* time;
         int x;
     };
-    const ToPos toPos[] = {{"00:00", 0}, {"08:00", 192}, {"12:00", 288}, {"23:59", 576}, {"23:59:59", 576},
-                           {"08:00:30", 192}, {"08:01:59", 192}};
+    const ToPos toPos[] = {{"00:00", 0},      {"08:00", 192},    {"12:00", 288},   {"23:59", 576},
+                           {"23:59:59", 576}, {"08:00:30", 192}, {"08:01:59", 192}};
     for (const ToPos& row : toPos)
         EXPECT_EQ(scene.TimeToPos(Tm(row.time)), row.x) << row.time;
 
@@ -153,8 +153,8 @@ TEST_F(TimeScheduleSceneTest, TypedTimesAreCheckedBeforeTheyApply)
         target->SetGeometry(static_cast<int>(target->x()), target->GetWidth(), before, beforeStop, true);
         ASSERT_EQ(scene.GetLastItem(), target) << row.name;
         scene.SetModified(false);
-        QSignalSpy change(&scene, SIGNAL(SignalTimeItemChange(QTime, QTime, QPoint,
-                                                              Doorward::TimeScheduleData::ScheduleItemType)));
+        QSignalSpy change(
+            &scene, SIGNAL(SignalTimeItemChange(QTime, QTime, QPoint, Doorward::TimeScheduleData::ScheduleItemType)));
 
         scene.ModifyTimeItemLastSelect(Tm(row.start), Tm(row.stop), &parent);
 
@@ -366,8 +366,8 @@ TEST_F(TimeScheduleSceneTest, EditingOffStillReportsPresses)
     TimeScheduleItem* item = scene.AddTimeItem(Tm("08:00"), Tm("10:00"), TimeScheduleData::Face);
     scene.SetEnableEdit(false);
     EXPECT_FALSE(item->IsEnableEdit());
-    QSignalSpy change(&scene, SIGNAL(SignalTimeItemChange(QTime, QTime, QPoint,
-                                                          Doorward::TimeScheduleData::ScheduleItemType)));
+    QSignalSpy change(&scene,
+                      SIGNAL(SignalTimeItemChange(QTime, QTime, QPoint, Doorward::TimeScheduleData::ScheduleItemType)));
     Drag(scene, 200.5, 260.5);
     ASSERT_EQ(change.count(), 1);
     EXPECT_EQ(change.at(0).at(0).toTime(), Tm("08:00"));

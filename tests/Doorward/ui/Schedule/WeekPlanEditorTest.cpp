@@ -69,7 +69,10 @@ TEST_F(WeekPlanEditorTest, FrameSavesNamesAndRemarksSimplifiedAndChecksRenames)
     };
     const Case cases[] = {
         {"blanks only", QStringLiteral("   "), QStringLiteral("Name cannot be empty. Please enter again."), {}},
-        {"another plan's name", QStringLiteral("Night shift"), QStringLiteral("The name is duplicated. Please enter again."), {}},
+        {"another plan's name",
+         QStringLiteral("Night shift"),
+         QStringLiteral("The name is duplicated. Please enter again."),
+         {}},
         {"own name unchanged", QStringLiteral("Office hours"), kSaved, QStringLiteral("Office hours")},
         {"blanks simplified", QStringLiteral("  Day   shift "), kSaved, QStringLiteral("Day shift")},
     };
@@ -173,8 +176,8 @@ TEST_F(WeekPlanEditorTest, DialogStaysOpenUntilTheWholePlanIsStored)
         const int before = WeekPlans()->GetCount();
         CWeekPlanDialog dialog;
         dialog.GetNameEdit()->setText(QStringLiteral("Weekend %1").arg(c.name));
-        dialog.GetTimeSchedule()->GetDayScene(5)->AddTimeItem(QTime(10, 0), QTime(16, 0),
-                                                               ScheduleData::kItemTypeOpen, 0);
+        dialog.GetTimeSchedule()->GetDayScene(5)->AddTimeItem(QTime(10, 0), QTime(16, 0), ScheduleData::kItemTypeOpen,
+                                                              0);
         if (c.failing)
             Rowvault::Testing::FailNext(c.failing, kEngineError);
         dialog.GetConfirmBtn()->click();
@@ -226,8 +229,8 @@ TEST_F(WeekPlanEditorTest, TreeAsksBeforeLeavingEditsAndItsRowFollowsOnlyAStored
         int answer;
         bool dbRefuses;
         int questions;
-        bool moved;       // the selection change went on to the page
-        QString rowName;  // the left row's text afterwards
+        bool moved;      // the selection change went on to the page
+        QString rowName; // the left row's text afterwards
         QString storedName;
     };
     const QString office = QStringLiteral("Office hours");

@@ -37,8 +37,8 @@ public:
         posix_spawn_file_actions_addclose(&actions, in[1]);
         const std::string size = std::to_string(batchSize);
         const std::string hold = std::to_string(holdOpen);
-        char* argv[] = { const_cast<char*>(EVENT_CRASH_CHILD), const_cast<char*>(size.c_str()),
-                         const_cast<char*>(hold.c_str()), nullptr };
+        char* argv[] = {const_cast<char*>(EVENT_CRASH_CHILD), const_cast<char*>(size.c_str()),
+                        const_cast<char*>(hold.c_str()), nullptr};
         if (posix_spawn(&m_pid, EVENT_CRASH_CHILD, &actions, nullptr, argv, environ) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -93,13 +93,13 @@ TEST_F(EventCrashTest, KilledMidBatchKeepsEveryCommittedBatch)
     struct Row {
         const char* name;
         int batchSize;
-        int holdOpen;      // batch killed while open, or -1
-        int killAfter;     // otherwise: batches committed before the kill
+        int holdOpen;  // batch killed while open, or -1
+        int killAfter; // otherwise: batches committed before the kill
     };
     const Row rows[] = {
-        { "killed inside an open batch", 100, 6, 0 },
-        { "killed inside a batch larger than the page cache", 8000, 2, 0 },
-        { "killed while batches run", 100, -1, 25 },
+        {"killed inside an open batch", 100, 6, 0},
+        {"killed inside a batch larger than the page cache", 8000, 2, 0},
+        {"killed while batches run", 100, -1, 25},
     };
     const std::string file = CEventDBConn::DBNameOf(1710316800);
     for (const Row& row : rows) {

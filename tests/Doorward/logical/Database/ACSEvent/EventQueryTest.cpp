@@ -52,19 +52,19 @@ TEST_F(EventQueryTest, PagesAcrossTwoWeeks)
 {
     struct Row {
         const char* name;
-        int newer;     // matches in the newer week
-        int older;     // matches in the older week
+        int newer; // matches in the newer week
+        int older; // matches in the older week
         int pageIndex;
         int pageSize;
     };
     const Row rows[] = {
-        { "page 1: all 60 of the newer week, then 40", 60, 500, 1, 100 },
-        { "page 2: the older week's rows 70 to 169", 30, 500, 2, 100 },
-        { "page 6 holds the last 60", 60, 500, 6, 100 },
-        { "page 7 is past the end", 60, 500, 7, 100 },
-        { "page 0 counts as page 1", 60, 500, 0, 100 },
-        { "a page inside the newer week", 250, 40, 2, 100 },
-        { "page size 0 gives the total only", 60, 500, 1, 0 },
+        {"page 1: all 60 of the newer week, then 40", 60, 500, 1, 100},
+        {"page 2: the older week's rows 70 to 169", 30, 500, 2, 100},
+        {"page 6 holds the last 60", 60, 500, 6, 100},
+        {"page 7 is past the end", 60, 500, 7, 100},
+        {"page 0 counts as page 1", 60, 500, 0, 100},
+        {"a page inside the newer week", 250, 40, 2, 100},
+        {"page size 0 gives the total only", 60, 500, 1, 0},
     };
     // Each row has a fortnight of its own; the next row's weeks lie outside its span.
     const int64_t firstMonday = At("2024-01-01 00:00:00");
@@ -115,14 +115,14 @@ TEST_F(EventQueryTest, ConditionPagesClampANegativeOffset)
     p.iPageSize = 2;
     std::vector<ACCAlarmInfoStruct> all, page;
     ASSERT_TRUE(EventDBSession::QueryEventByConditionAndPage(all, page, p));
-    EXPECT_EQ(IdsOf(all), (std::vector<std::string>{ "new-4", "new-3", "new-2", "new-1", "new-0", "old-2", "old-1",
-                                                     "old-0" }));
-    EXPECT_EQ(IdsOf(page), (std::vector<std::string>{ "new-4", "new-3", "old-2", "old-1" }));
+    EXPECT_EQ(IdsOf(all),
+              (std::vector<std::string>{"new-4", "new-3", "new-2", "new-1", "new-0", "old-2", "old-1", "old-0"}));
+    EXPECT_EQ(IdsOf(page), (std::vector<std::string>{"new-4", "new-3", "old-2", "old-1"}));
 
     int total = 0;
     ASSERT_TRUE(EventDBSession::QueryEventByConditionPaged(page, total, p, 1, 2));
     EXPECT_EQ(total, 8);
-    EXPECT_EQ(IdsOf(page), (std::vector<std::string>{ "new-3", "new-2", "old-1", "old-0" }));
+    EXPECT_EQ(IdsOf(page), (std::vector<std::string>{"new-3", "new-2", "old-1", "old-0"}));
 }
 
 // Reader and holder lookups: at most 50 per file, newest week first.
@@ -130,10 +130,10 @@ TEST_F(EventQueryTest, LatestEventsOfAReaderAndAHolder)
 {
     const int64_t monday = At("2024-01-01 00:00:00");
     std::vector<std::vector<ACCAlarmInfoStruct>> weeks;
-    const int counts[] = { 60, 70, 10 };
+    const int counts[] = {60, 70, 10};
     for (int w = 0; w < 3; ++w) {
-        std::vector<ACCAlarmInfoStruct> events = WeekOfEvents("w" + std::to_string(w) + "-", monday + 7 * kDay * w,
-                                                              counts[w]);
+        std::vector<ACCAlarmInfoStruct> events =
+            WeekOfEvents("w" + std::to_string(w) + "-", monday + 7 * kDay * w, counts[w]);
         for (ACCAlarmInfoStruct& e : events) {
             e.IdCardReader = "reader'1";
             e.IdCardHolder = "person'1";
@@ -174,18 +174,18 @@ TEST_F(EventQueryTest, SearchTextsWithQuotesAndPatterns)
         std::function<void(ACCAlarmInfoStruct&)> set;
     };
     const Stored stored[] = {
-        { "card-quote", [](ACCAlarmInfoStruct& e) { e.CardNo = "12'34"; } },
-        { "card-plain", [](ACCAlarmInfoStruct& e) { e.CardNo = "1234"; } },
-        { "card-x", [](ACCAlarmInfoStruct& e) { e.CardNo = "12x4"; } },
-        { "card-pct", [](ACCAlarmInfoStruct& e) { e.CardNo = "12%4"; } },
-        { "holder-quote", [](ACCAlarmInfoStruct& e) { e.CardHolder = "O'Brien"; } },
-        { "holder-plain", [](ACCAlarmInfoStruct& e) { e.CardHolder = "OBrien"; } },
-        { "door-plain", [](ACCAlarmInfoStruct& e) { e.DoorName = "Main Door"; } },
-        { "door-quote", [](ACCAlarmInfoStruct& e) { e.DoorName = "Main 'Door'"; } },
-        { "gate-a", [](ACCAlarmInfoStruct& e) { e.HostName = "Gate A"; } },
-        { "gate-b", [](ACCAlarmInfoStruct& e) { e.HostName = "Gate B"; } },
-        { "gate-c", [](ACCAlarmInfoStruct& e) { e.HostName = "Gate's C"; } },
-        { "org", [](ACCAlarmInfoStruct& e) { e.OrgnizationName = "R&D 'Lab'"; } },
+        {"card-quote", [](ACCAlarmInfoStruct& e) { e.CardNo = "12'34"; }},
+        {"card-plain", [](ACCAlarmInfoStruct& e) { e.CardNo = "1234"; }},
+        {"card-x", [](ACCAlarmInfoStruct& e) { e.CardNo = "12x4"; }},
+        {"card-pct", [](ACCAlarmInfoStruct& e) { e.CardNo = "12%4"; }},
+        {"holder-quote", [](ACCAlarmInfoStruct& e) { e.CardHolder = "O'Brien"; }},
+        {"holder-plain", [](ACCAlarmInfoStruct& e) { e.CardHolder = "OBrien"; }},
+        {"door-plain", [](ACCAlarmInfoStruct& e) { e.DoorName = "Main Door"; }},
+        {"door-quote", [](ACCAlarmInfoStruct& e) { e.DoorName = "Main 'Door'"; }},
+        {"gate-a", [](ACCAlarmInfoStruct& e) { e.HostName = "Gate A"; }},
+        {"gate-b", [](ACCAlarmInfoStruct& e) { e.HostName = "Gate B"; }},
+        {"gate-c", [](ACCAlarmInfoStruct& e) { e.HostName = "Gate's C"; }},
+        {"org", [](ACCAlarmInfoStruct& e) { e.OrgnizationName = "R&D 'Lab'"; }},
     };
     std::set<std::string> every;
     int n = 0;
@@ -203,63 +203,67 @@ TEST_F(EventQueryTest, SearchTextsWithQuotesAndPatterns)
         bool allMatches = false; // QueryEventByCondition instead of a page
     };
     const std::vector<Row> rows = {
-        { "a quote in a card number", [](ACCAlarmSearchParamStruct& p) { p.CardNo = "2'3"; }, { "card-quote" } },
-        { "_ is any one character", [](ACCAlarmSearchParamStruct& p) { p.CardNo = "2_4"; },
-          { "card-plain", "card-x", "card-pct" } },
-        { "% is any run", [](ACCAlarmSearchParamStruct& p) { p.CardNo = "2%4"; },
-          { "card-quote", "card-plain", "card-x", "card-pct" } },
-        { "a quote in a holder's name", [](ACCAlarmSearchParamStruct& p) { p.CardHolder = "O'B"; }, { "holder-quote" } },
-        { "the name without it", [](ACCAlarmSearchParamStruct& p) { p.CardHolder = "OB"; }, { "holder-plain" } },
-        { "a door by part of its name",
-          [](ACCAlarmSearchParamStruct& p) {
-              p.iLocationType = 1;
-              p.LocationName = "Main Door";
-          },
-          { "door-plain" } },
-        { "a door name in quotes",
-          [](ACCAlarmSearchParamStruct& p) {
-              p.iLocationType = 1;
-              p.LocationName = "'Door'";
-          },
-          { "door-quote" } },
-        { "either of two devices",
-          [](ACCAlarmSearchParamStruct& p) {
-              p.iLocationType = 0;
-              p.LocationName = "Gate A;Gate B";
-          },
-          { "gate-a", "gate-b" } },
-        { "a device name with a quote",
-          [](ACCAlarmSearchParamStruct& p) {
-              p.iLocationType = 0;
-              p.LocationName = "Gate's C";
-          },
-          { "gate-c" } },
-        { "a device list with empty pieces",
-          [](ACCAlarmSearchParamStruct& p) {
-              p.iLocationType = 0;
-              p.LocationName = ";Gate A;;";
-          },
-          { "gate-a" } },
-        { "a device list without a name restricts nothing",
-          [](ACCAlarmSearchParamStruct& p) {
-              p.iLocationType = 0;
-              p.LocationName = ";;";
-          },
-          every },
-        { "an organisation in quotes", [](ACCAlarmSearchParamStruct& p) { p.OrgnizationName = "'Lab'"; }, { "org" } },
-        { "all matches: a device list is one text",
-          [](ACCAlarmSearchParamStruct& p) {
-              p.iLocationType = 0;
-              p.LocationName = "Gate A;Gate B";
-          },
-          {}, true },
-        { "all matches: part of device names",
-          [](ACCAlarmSearchParamStruct& p) {
-              p.iLocationType = 0;
-              p.LocationName = "Gate";
-          },
-          { "gate-a", "gate-b", "gate-c" }, true },
-        { "no condition", [](ACCAlarmSearchParamStruct&) {}, every },
+        {"a quote in a card number", [](ACCAlarmSearchParamStruct& p) { p.CardNo = "2'3"; }, {"card-quote"}},
+        {"_ is any one character",
+         [](ACCAlarmSearchParamStruct& p) { p.CardNo = "2_4"; },
+         {"card-plain", "card-x", "card-pct"}},
+        {"% is any run",
+         [](ACCAlarmSearchParamStruct& p) { p.CardNo = "2%4"; },
+         {"card-quote", "card-plain", "card-x", "card-pct"}},
+        {"a quote in a holder's name", [](ACCAlarmSearchParamStruct& p) { p.CardHolder = "O'B"; }, {"holder-quote"}},
+        {"the name without it", [](ACCAlarmSearchParamStruct& p) { p.CardHolder = "OB"; }, {"holder-plain"}},
+        {"a door by part of its name",
+         [](ACCAlarmSearchParamStruct& p) {
+             p.iLocationType = 1;
+             p.LocationName = "Main Door";
+         },
+         {"door-plain"}},
+        {"a door name in quotes",
+         [](ACCAlarmSearchParamStruct& p) {
+             p.iLocationType = 1;
+             p.LocationName = "'Door'";
+         },
+         {"door-quote"}},
+        {"either of two devices",
+         [](ACCAlarmSearchParamStruct& p) {
+             p.iLocationType = 0;
+             p.LocationName = "Gate A;Gate B";
+         },
+         {"gate-a", "gate-b"}},
+        {"a device name with a quote",
+         [](ACCAlarmSearchParamStruct& p) {
+             p.iLocationType = 0;
+             p.LocationName = "Gate's C";
+         },
+         {"gate-c"}},
+        {"a device list with empty pieces",
+         [](ACCAlarmSearchParamStruct& p) {
+             p.iLocationType = 0;
+             p.LocationName = ";Gate A;;";
+         },
+         {"gate-a"}},
+        {"a device list without a name restricts nothing",
+         [](ACCAlarmSearchParamStruct& p) {
+             p.iLocationType = 0;
+             p.LocationName = ";;";
+         },
+         every},
+        {"an organisation in quotes", [](ACCAlarmSearchParamStruct& p) { p.OrgnizationName = "'Lab'"; }, {"org"}},
+        {"all matches: a device list is one text",
+         [](ACCAlarmSearchParamStruct& p) {
+             p.iLocationType = 0;
+             p.LocationName = "Gate A;Gate B";
+         },
+         {},
+         true},
+        {"all matches: part of device names",
+         [](ACCAlarmSearchParamStruct& p) {
+             p.iLocationType = 0;
+             p.LocationName = "Gate";
+         },
+         {"gate-a", "gate-b", "gate-c"},
+         true},
+        {"no condition", [](ACCAlarmSearchParamStruct&) {}, every},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -303,9 +307,9 @@ TEST_F(EventQueryTest, CardLogKinds)
         bool accepted;
     };
     const Row rows[] = {
-        { 99, 1, true },  { 99, 2, false }, { 99, 3, false }, { 99, 4, true },  { 99, 5, false },
-        { 99, 6, true },  { 99, 7, true },  { 99, 8, true },  { 99, 0, false }, { 99, 9, false },
-        { 13, 3, true },  { 114, 2, true }, { 117, 2, false }, { 117, 1, true }, { 2, 5, true },
+        {99, 1, true}, {99, 2, false}, {99, 3, false},  {99, 4, true},  {99, 5, false},
+        {99, 6, true}, {99, 7, true},  {99, 8, true},   {99, 0, false}, {99, 9, false},
+        {13, 3, true}, {114, 2, true}, {117, 2, false}, {117, 1, true}, {2, 5, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("minor " + std::to_string(row.minor) + ", kind " + std::to_string(row.kind));

@@ -155,14 +155,14 @@ TEST_F(EventStorageTest, AnEventComesBackAsStored)
     ASSERT_TRUE(EventDBSession::AddEvent(stored));
     const std::string file = "EventDB_20240311_20240317";
     // The raw columns: the alarm id as its unsigned pattern, names in UTF-8 as given.
-    EXPECT_EQ(ValueInFile(file, "SELECT IdAlarm FROM ACCAlarm WHERE Id = ?", { CSQLite3Value("full") }), "4294967295");
-    EXPECT_EQ(ValueInFile(file, "SELECT SerialNo FROM ACCAlarm WHERE Id = ?", { CSQLite3Value("full") }), "3000000000");
-    EXPECT_EQ(ValueInFile(file, "SELECT CardHolder FROM ACCAlarm WHERE Id = ?", { CSQLite3Value("full") }),
+    EXPECT_EQ(ValueInFile(file, "SELECT IdAlarm FROM ACCAlarm WHERE Id = ?", {CSQLite3Value("full")}), "4294967295");
+    EXPECT_EQ(ValueInFile(file, "SELECT SerialNo FROM ACCAlarm WHERE Id = ?", {CSQLite3Value("full")}), "3000000000");
+    EXPECT_EQ(ValueInFile(file, "SELECT CardHolder FROM ACCAlarm WHERE Id = ?", {CSQLite3Value("full")}),
               "O'Brien \xC3\xA9");
     // The time in UTC, whatever the local zone.
-    EXPECT_EQ(ValueInFile(file, "SELECT tmTime FROM ACCAlarm WHERE Id = ?", { CSQLite3Value("full") }),
+    EXPECT_EQ(ValueInFile(file, "SELECT tmTime FROM ACCAlarm WHERE Id = ?", {CSQLite3Value("full")}),
               "2024-03-13 12:30:45");
-    EXPECT_EQ(ValueInFile(file, "SELECT DistractNo FROM ACCAlarm WHERE Id = ?", { CSQLite3Value("full") }), "0");
+    EXPECT_EQ(ValueInFile(file, "SELECT DistractNo FROM ACCAlarm WHERE Id = ?", {CSQLite3Value("full")}), "0");
 
     std::vector<ACCAlarmInfoStruct> found;
     int total = 0;
@@ -182,14 +182,14 @@ TEST_F(EventStorageTest, IdentityCardRowsOnlyForIdentityCardEvents)
     ASSERT_TRUE(EventDBSession::AddEvent(card));
     ASSERT_TRUE(EventDBSession::AddEvent(plain));
     const std::string file = "EventDB_20240311_20240317";
-    EXPECT_EQ(ValueInFile(file, "SELECT Nation FROM IdentityCardInfo WHERE Guid = ?", { CSQLite3Value("card") }), "1");
-    EXPECT_EQ(ValueInFile(file, "SELECT Name FROM IdentityCardInfo WHERE Guid = ?", { CSQLite3Value("card") }), "");
-    EXPECT_EQ(ValueInFile(file, "SELECT Guid FROM IdentityCardInfo WHERE Guid = ?", { CSQLite3Value("plain") }),
+    EXPECT_EQ(ValueInFile(file, "SELECT Nation FROM IdentityCardInfo WHERE Guid = ?", {CSQLite3Value("card")}), "1");
+    EXPECT_EQ(ValueInFile(file, "SELECT Name FROM IdentityCardInfo WHERE Guid = ?", {CSQLite3Value("card")}), "");
+    EXPECT_EQ(ValueInFile(file, "SELECT Guid FROM IdentityCardInfo WHERE Guid = ?", {CSQLite3Value("plain")}),
               "<no row>");
 
     // A second insert of a stored Id fails; its identity-card row is refused as well.
     EXPECT_FALSE(EventDBSession::AddEvent(card));
-    EXPECT_EQ(IdsInFile(file), (std::set<std::string>{ "card", "plain" }));
+    EXPECT_EQ(IdsInFile(file), (std::set<std::string>{"card", "plain"}));
 }
 
 TEST_F(EventStorageTest, ReadingPastTheEndLeavesTheRecord)
@@ -209,20 +209,19 @@ TEST_F(EventStorageTest, PicturesReachTheRowOfTheirEventOnly)
 
     struct Row {
         const char* name;
-        bool two;              // both pictures, else one
-        const char* eventId;   // the event to update
-        int64_t time;          // the time passed with the update
+        bool two;            // both pictures, else one
+        const char* eventId; // the event to update
+        int64_t time;        // the time passed with the update
         bool result;
-        const char* file;      // where the event lies
-        const char* picData;   // its PicData afterwards
+        const char* file;    // where the event lies
+        const char* picData; // its PicData afterwards
     };
     const Row rows[] = {
-        { "time 0: the current file", false, "now", 0, true, "EventDB_20240108_20240114", "p-now" },
-        { "time 0: an older event is not in the current file", true, "then", 0, false,
-          "EventDB_20240101_20240107", "" },
-        { "the event's time: its own week", true, "then", older, true, "EventDB_20240101_20240107", "p-then" },
-        { "a time of another week finds nothing", false, "then", current, false, "EventDB_20240101_20240107", "" },
-        { "an unknown Id with time 0", false, "missing", 0, false, "EventDB_20240108_20240114", "<no row>" },
+        {"time 0: the current file", false, "now", 0, true, "EventDB_20240108_20240114", "p-now"},
+        {"time 0: an older event is not in the current file", true, "then", 0, false, "EventDB_20240101_20240107", ""},
+        {"the event's time: its own week", true, "then", older, true, "EventDB_20240101_20240107", "p-then"},
+        {"a time of another week finds nothing", false, "then", current, false, "EventDB_20240101_20240107", ""},
+        {"an unknown Id with time 0", false, "missing", 0, false, "EventDB_20240108_20240114", "<no row>"},
     };
     ASSERT_TRUE(EventDBSession::AddEvent(Event("now", current)));
     ASSERT_TRUE(EventDBSession::AddEvent(Event("then", older)));
@@ -234,11 +233,10 @@ TEST_F(EventStorageTest, PicturesReachTheRowOfTheirEventOnly)
                                 ? EventDBSession::ModifyEventTwoPictures(row.eventId, pic, pic + "-2", "ch", row.time)
                                 : EventDBSession::ModifyEventPicture(row.eventId, pic, "ch", row.time);
         EXPECT_EQ(result, row.result);
-        EXPECT_EQ(ValueInFile(row.file, "SELECT PicData FROM ACCAlarm WHERE Id = ?", { CSQLite3Value(row.eventId) }),
+        EXPECT_EQ(ValueInFile(row.file, "SELECT PicData FROM ACCAlarm WHERE Id = ?", {CSQLite3Value(row.eventId)}),
                   row.picData);
         if (row.two && row.result) {
-            EXPECT_EQ(ValueInFile(row.file, "SELECT PicData2 FROM ACCAlarm WHERE Id = ?",
-                                  { CSQLite3Value(row.eventId) }),
+            EXPECT_EQ(ValueInFile(row.file, "SELECT PicData2 FROM ACCAlarm WHERE Id = ?", {CSQLite3Value(row.eventId)}),
                       pic + "-2");
         }
         // Nothing else moved: the other file's rows keep their empty pictures.
@@ -276,10 +274,10 @@ TEST_F(EventStorageTest, SerialLookupsUseTheEventsWeek)
         uint32_t max;
     };
     const MaxRow maxRows[] = {
-        { "largest in the week, above 2^31", weekA, 1, ESerialLookup::kFound, 3000000000u },
-        { "the largest left out", weekA, 3000000000u, ESerialLookup::kFound, 5 },
-        { "only the left-out one in the current week", weekB, 7, ESerialLookup::kNotFound, 0 },
-        { "a week without a file", weekC, 0, ESerialLookup::kNotFound, 0 },
+        {"largest in the week, above 2^31", weekA, 1, ESerialLookup::kFound, 3000000000u},
+        {"the largest left out", weekA, 3000000000u, ESerialLookup::kFound, 5},
+        {"only the left-out one in the current week", weekB, 7, ESerialLookup::kNotFound, 0},
+        {"a week without a file", weekC, 0, ESerialLookup::kNotFound, 0},
     };
     for (const MaxRow& row : maxRows) {
         SCOPED_TRACE(row.name);
@@ -296,10 +294,10 @@ TEST_F(EventStorageTest, SerialLookupsUseTheEventsWeek)
         ESerialLookup result;
     };
     const FindRow findRows[] = {
-        { "in its own older week", 5, weekA, ESerialLookup::kFound },
-        { "above 2^31", 3000000000u, weekA, ESerialLookup::kFound },
-        { "not in the current week", 5, weekB, ESerialLookup::kNotFound },
-        { "another device's serial", 4000000000u, weekA, ESerialLookup::kNotFound },
+        {"in its own older week", 5, weekA, ESerialLookup::kFound},
+        {"above 2^31", 3000000000u, weekA, ESerialLookup::kFound},
+        {"not in the current week", 5, weekB, ESerialLookup::kNotFound},
+        {"another device's serial", 4000000000u, weekA, ESerialLookup::kNotFound},
     };
     for (const FindRow& row : findRows) {
         SCOPED_TRACE(row.name);
@@ -324,7 +322,7 @@ TEST_F(EventStorageTest, TimesAcrossClockChangesReadBackInOrder)
     const int64_t spring = 1711846800; // 2024-03-31 01:00 UTC: 02:00 local becomes 03:00
     const int64_t autumn = 1729990800; // 2024-10-27 01:00 UTC: 03:00 local becomes 02:00
     std::vector<int64_t> times;
-    for (const int64_t change : { spring, autumn }) {
+    for (const int64_t change : {spring, autumn}) {
         for (int64_t t = change - 7200; t <= change + 7200; t += 600)
             times.push_back(t);
         for (int64_t t = change - 2; t <= change + 2; ++t)
@@ -349,11 +347,11 @@ TEST_F(EventStorageTest, TimesAcrossClockChangesReadBackInOrder)
         int64_t end;
     };
     const Span spans[] = {
-        { "across both changes", spring - 7200, autumn + 7200 },
-        { "the first pass of the repeated hour", autumn - 3600, autumn - 1 },
-        { "the second pass of the repeated hour", autumn, autumn + 3599 },
-        { "the seconds either side of the spring gap", spring - 1, spring },
-        { "the last two seconds before the switch back", autumn - 2, autumn - 1 },
+        {"across both changes", spring - 7200, autumn + 7200},
+        {"the first pass of the repeated hour", autumn - 3600, autumn - 1},
+        {"the second pass of the repeated hour", autumn, autumn + 3599},
+        {"the seconds either side of the spring gap", spring - 1, spring},
+        {"the last two seconds before the switch back", autumn - 2, autumn - 1},
     };
     for (const Span& span : spans) {
         SCOPED_TRACE(span.name);

@@ -14,8 +14,8 @@ namespace {
 using Doorward::ACCAntiBackInfo;
 namespace Session = Doorward::ACCAntiBackSession;
 
-ACCAntiBackInfo Rule(const std::string& device, const std::string& reader, int enable, int first = 0, int downloaded = 0,
-                     const std::string& next = "R2,R3")
+ACCAntiBackInfo Rule(const std::string& device, const std::string& reader, int enable, int first = 0,
+                     int downloaded = 0, const std::string& next = "R2,R3")
 {
     ACCAntiBackInfo r;
     r.IDAntiBack = "ignored";
@@ -47,7 +47,7 @@ TEST_F(ACCAntiBackSessionTest, AddMakesANewIdEachTimeAndMapsTheIntegersByName)
     Rowvault::CSQLite3Recordset raw;
     ASSERT_TRUE(Raw().Query("SELECT IsFirstReader, EnableAntiBack, IsDownLoadAntiBack FROM ACCAntiBack WHERE "
                             "IDAntiBack = ?",
-                            { first }, raw));
+                            {first}, raw));
     ASSERT_FALSE(raw.IsEOF());
     EXPECT_EQ(raw.GetInt(0), 3);
     EXPECT_EQ(raw.GetInt(1), 2);
@@ -79,7 +79,7 @@ TEST_F(ACCAntiBackSessionTest, EnabledTestOfADevice)
         const char* device;
         bool expected;
     };
-    for (const Row& row : { Row{ "DEV-OFF", false }, Row{ "DEV-ON", true }, Row{ "DEV-NONE", false } }) {
+    for (const Row& row : {Row{"DEV-OFF", false}, Row{"DEV-ON", true}, Row{"DEV-NONE", false}}) {
         SCOPED_TRACE(row.device);
         ok = false;
         EXPECT_EQ(Session::QueryAntiBackByDeviceGUIDAndEnableAntiBack(row.device, ok), row.expected);

@@ -94,16 +94,16 @@ TEST_F(ACCBlackListSessionTest, PersonsKeepTheirGuidOrGetANewOneAndTextsRoundTri
 
 TEST_F(ACCBlackListSessionTest, BatchOfOutcomesAddsOneRowPerPersonWithOneTime)
 {
-    ASSERT_TRUE(Results::AddUpLoadResults("DEV-A", { "P1", "P2" }, { "P3" }, kTime));
-    EXPECT_EQ(StoredResults(), (std::vector<Key>{ { "P1", "DEV-A", 3, kTime }, { "P2", "DEV-A", 3, kTime },
-                                                  { "P3", "DEV-A", 2, kTime } }));
+    ASSERT_TRUE(Results::AddUpLoadResults("DEV-A", {"P1", "P2"}, {"P3"}, kTime));
+    EXPECT_EQ(StoredResults(),
+              (std::vector<Key>{{"P1", "DEV-A", 3, kTime}, {"P2", "DEV-A", 3, kTime}, {"P3", "DEV-A", 2, kTime}}));
     // The time is kept as the date-time text.
     EXPECT_EQ(CountRows("ACCBlackListUpLoadResult", "UpLoadTime = '2024-03-01 08:00:00'"), 3);
 }
 
 TEST_F(ACCBlackListSessionTest, BatchWithOneFailingStatementKeepsNothing)
 {
-    ASSERT_TRUE(Results::AddUpLoadResults("DEV-A", { "P1", "P2" }, {}, kTime));
+    ASSERT_TRUE(Results::AddUpLoadResults("DEV-A", {"P1", "P2"}, {}, kTime));
     const std::vector<Key> before = StoredResults();
     RefuseRowsWhere("ACCBlackListUpLoadResult", "INSERT", "NEW.PersonalInfoGUID = 'BAD'");
     RefuseRowsWhere("ACCBlackListUpLoadResult", "UPDATE", "OLD.PersonalInfoGUID = 'P2'");
@@ -112,11 +112,15 @@ TEST_F(ACCBlackListSessionTest, BatchWithOneFailingStatementKeepsNothing)
         std::function<bool()> batch;
     };
     const std::vector<Row> rows = {
-        { "add, failing among the succeeded",
-          [] { return Results::AddUpLoadResults("DEV-B", { "P1", "BAD", "P3" }, { "P4" }, kLater); } },
-        { "add, failing last", [] { return Results::AddUpLoadResults("DEV-B", { "P1" }, { "P4", "BAD" }, kLater); } },
-        { "modify, failing second",
-          [] { return Results::ModifyUpLoadResults("DEV-A", { "P1" }, { "P2" }, kLater); } },
+        {"add, failing among the succeeded",
+         [] {
+             return Results::AddUpLoadResults("DEV-B", {"P1", "BAD", "P3"}, {"P4"}, kLater);
+         }},
+        {"add, failing last",
+         [] {
+             return Results::AddUpLoadResults("DEV-B", {"P1"}, {"P4", "BAD"}, kLater);
+         }},
+        {"modify, failing second", [] { return Results::ModifyUpLoadResults("DEV-A", {"P1"}, {"P2"}, kLater); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -127,13 +131,13 @@ TEST_F(ACCBlackListSessionTest, BatchWithOneFailingStatementKeepsNothing)
 
 TEST_F(ACCBlackListSessionTest, ModifyOutcomesOfADevice)
 {
-    ASSERT_TRUE(Results::AddUpLoadResults("DEV-A", { "P1", "P2" }, {}, kTime));
-    ASSERT_TRUE(Results::AddUpLoadResults("DEV-B", { "P1" }, {}, kTime));
-    EXPECT_FALSE(Results::ModifyUpLoadResults("", { "P1" }, {}, kLater));
+    ASSERT_TRUE(Results::AddUpLoadResults("DEV-A", {"P1", "P2"}, {}, kTime));
+    ASSERT_TRUE(Results::AddUpLoadResults("DEV-B", {"P1"}, {}, kTime));
+    EXPECT_FALSE(Results::ModifyUpLoadResults("", {"P1"}, {}, kLater));
     EXPECT_FALSE(Results::ModifyUpLoadResults("DEV-A", {}, {}, kLater));
-    ASSERT_TRUE(Results::ModifyUpLoadResults("DEV-A", { "P2" }, { "P1" }, kLater));
-    EXPECT_EQ(StoredResults(), (std::vector<Key>{ { "P1", "DEV-A", 2, kLater }, { "P1", "DEV-B", 3, kTime },
-                                                  { "P2", "DEV-A", 3, kLater } }));
+    ASSERT_TRUE(Results::ModifyUpLoadResults("DEV-A", {"P2"}, {"P1"}, kLater));
+    EXPECT_EQ(StoredResults(),
+              (std::vector<Key>{{"P1", "DEV-A", 2, kLater}, {"P1", "DEV-B", 3, kTime}, {"P2", "DEV-A", 3, kLater}}));
 
     BlackListUpLoadResult one;
     one.PersonalInfoGUID = "P1";
@@ -143,15 +147,16 @@ TEST_F(ACCBlackListSessionTest, ModifyOutcomesOfADevice)
     bool ok = false;
     Results::ModifyUpLoadResultByPersonalInfoGUIDAndDeviceGUID(one, ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(CountRows("ACCBlackListUpLoadResult", "PersonalInfoGUID = 'P1' AND DeviceGUID = 'DEV-B' AND UpLoadResult = 1"),
-              1);
+    EXPECT_EQ(
+        CountRows("ACCBlackListUpLoadResult", "PersonalInfoGUID = 'P1' AND DeviceGUID = 'DEV-B' AND UpLoadResult = 1"),
+        1);
 }
 
 TEST_F(ACCBlackListSessionTest, OutcomesComeOldestFirst)
 {
     bool ok = false;
-    const std::vector<std::pair<std::string, time_t>> added = { { "P-mid", kTime + 60 }, { "P-new", kLater },
-                                                                { "P-old", kTime } };
+    const std::vector<std::pair<std::string, time_t>> added = {
+        {"P-mid", kTime + 60}, {"P-new", kLater}, {"P-old", kTime}};
     for (const auto& a : added) {
         BlackListUpLoadResult r;
         r.PersonalInfoGUID = a.first;
@@ -177,14 +182,14 @@ TEST_F(ACCBlackListSessionTest, DeletesAddressTheirRows)
     std::vector<std::string> many;
     for (int i = 0; i < 1200; ++i)
         many.push_back("M" + std::to_string(i));
-    ASSERT_TRUE(Results::AddUpLoadResults("DEV-A", { "P1", "P2", "P'3" }, { "P4" }, kTime));
-    ASSERT_TRUE(Results::AddUpLoadResults("DEV-B", { "P1", "P2" }, {}, kTime));
-    ASSERT_TRUE(Results::AddUpLoadResults("DEV-C", many, { "P1" }, kTime));
+    ASSERT_TRUE(Results::AddUpLoadResults("DEV-A", {"P1", "P2", "P'3"}, {"P4"}, kTime));
+    ASSERT_TRUE(Results::AddUpLoadResults("DEV-B", {"P1", "P2"}, {}, kTime));
+    ASSERT_TRUE(Results::AddUpLoadResults("DEV-C", many, {"P1"}, kTime));
 
     EXPECT_FALSE(Results::DeleteUpLoadResultByDeviceGUIDAndPersonalInfoGUIDs("DEV-A", {}));
     EXPECT_EQ(CountRows("ACCBlackListUpLoadResult"), 4 + 2 + 1201);
 
-    ASSERT_TRUE(Results::DeleteUpLoadResultByDeviceGUIDAndPersonalInfoGUIDs("DEV-A", { "P2", "P'3" }));
+    ASSERT_TRUE(Results::DeleteUpLoadResultByDeviceGUIDAndPersonalInfoGUIDs("DEV-A", {"P2", "P'3"}));
     EXPECT_EQ(StoredResults().size(), 2u + 2u + 1201u);
     EXPECT_EQ(CountRows("ACCBlackListUpLoadResult", "DeviceGUID = 'DEV-A'"), 2);
     EXPECT_EQ(CountRows("ACCBlackListUpLoadResult", "DeviceGUID = 'DEV-A' AND PersonalInfoGUID IN ('P1', 'P4')"), 2);

@@ -61,8 +61,8 @@ CustomWiegandInfo Format(int slot, const std::string& name)
     f.XorBeginBit = 6;
     f.XorPerLength = 7;
     f.XorTotalLength = 8;
-    f.DeviceList = { "DEV-1", "DEV-2", "DEV-3" };
-    f.OutputRules = { { 1, 0, 8, 3 }, { 2, 8, 16, 5 } };
+    f.DeviceList = {"DEV-1", "DEV-2", "DEV-3"};
+    f.OutputRules = {{1, 0, 8, 3}, {2, 8, 16, 5}};
     return f;
 }
 
@@ -116,10 +116,9 @@ TEST_F(AdvancedTablesTest, WiegandSaveRewritesTheSlotAndItsRules)
         const char* storedDevices;
     };
     const Row rows[] = {
-        { "three devices, two rules", { "DEV-1", "DEV-2", "DEV-3" }, { { 1, 0, 8, 3 }, { 2, 8, 16, 5 } },
-          "DEV-1;DEV-2;DEV-3" },
-        { "no device, no rule", {}, {}, "" },
-        { "one device, one rule", { "D'X" }, { { 4, 1, 2, 3 } }, "D'X" },
+        {"three devices, two rules", {"DEV-1", "DEV-2", "DEV-3"}, {{1, 0, 8, 3}, {2, 8, 16, 5}}, "DEV-1;DEV-2;DEV-3"},
+        {"no device, no rule", {}, {}, ""},
+        {"one device, one rule", {"D'X"}, {{4, 1, 2, 3}}, "D'X"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -129,7 +128,7 @@ TEST_F(AdvancedTablesTest, WiegandSaveRewritesTheSlotAndItsRules)
         bool ok = false;
         CustomWiegandSession::ModifyCustomWiegand(format, ok);
         EXPECT_TRUE(ok);
-        EXPECT_EQ(CountRows("CustomWiegand", "IDCustomWiegand = 2 AND DeviceList = ?", { row.storedDevices }), 1);
+        EXPECT_EQ(CountRows("CustomWiegand", "IDCustomWiegand = 2 AND DeviceList = ?", {row.storedDevices}), 1);
         EXPECT_EQ(CountRows("CustomWiegandOutputRule", "IDCustomWiegand = 2"), static_cast<int>(row.rules.size()));
 
         CustomWiegandInfo got;
@@ -173,7 +172,7 @@ TEST_F(AdvancedTablesTest, AFailedRewriteKeepsTheOldRows)
     oldConfig.IDAntiBack = "OLD";
     oldConfig.EnableAntiBack = 1;
     oldConfig.FollowDeviceList = "DEV-1;DEV-2";
-    oldConfig.Readers = { { "OLD", "DEV-1", "R1", "R2", 1 }, { "OLD", "DEV-2", "R2", "", 1 } };
+    oldConfig.Readers = {{"OLD", "DEV-1", "R1", "R2", 1}, {"OLD", "DEV-2", "R2", "", 1}};
     ACCMultiAntiBackSession::AddMultiAntiBack(oldConfig, ok);
     ASSERT_TRUE(ok);
 
@@ -201,60 +200,79 @@ TEST_F(AdvancedTablesTest, AFailedRewriteKeepsTheOldRows)
         std::function<bool()> rewrite;
     };
     const Row rows[] = {
-        { "a Wiegand rule insert fails", { "CustomWiegand", "CustomWiegandOutputRule" }, "CustomWiegandOutputRule",
-          "INSERT", "NEW.BeginBit = 99",
-          [] {
-              CustomWiegandInfo f = Format(1, "new format");
-              f.OutputRules = { { 1, 0, 8, 3 }, { 1, 99, 1, 1 } };
-              bool done = true;
-              CustomWiegandSession::ModifyCustomWiegand(f, done);
-              return done;
-          } },
-        { "a Wiegand rule delete fails", { "CustomWiegand", "CustomWiegandOutputRule" }, "CustomWiegandOutputRule",
-          "DELETE", "1",
-          [] {
-              bool done = true;
-              CustomWiegandSession::ModifyCustomWiegand(Format(1, "new format"), done);
-              return done;
-          } },
-        { "the second anti-passback reader fails", { "ACCMultiAntiBack", "ACCMultiAntiBackReader" },
-          "ACCMultiAntiBackReader", "INSERT", "NEW.ReaderGUID = 'NR2'",
-          [] {
-              MultiAntiBackParam config;
-              config.IDAntiBack = "NEW";
-              config.Readers = { { "NEW", "DEV-3", "NR1", "", 1 }, { "NEW", "DEV-3", "NR2", "", 1 },
-                                 { "NEW", "DEV-3", "NR3", "", 1 } };
-              bool done = true;
-              ACCMultiAntiBackSession::ReplaceAllMultiAntiBack(config, done);
-              return done;
-          } },
-        { "the anti-passback reader delete fails", { "ACCMultiAntiBack", "ACCMultiAntiBackReader" },
-          "ACCMultiAntiBackReader", "DELETE", "1",
-          [] {
-              bool done = true;
-              ACCMultiAntiBackSession::DeleteAllMultiAntiBack(done);
-              return done;
-          } },
-        { "the authentication group insert fails", { "AuthGroup" }, "AuthGroup", "INSERT", "NEW.DoorNo = 99",
-          [] {
-              AuthGroupInfo g;
-              g.GUID = "AG-1";
-              g.DeviceGUID = "DEV-1";
-              g.DoorNo = 99;
-              return AuthGroupSession::ReplaceAuthGroup(g);
-          } },
-        { "the card group insert fails", { "ACCMultiAuthCardGroup" }, "ACCMultiAuthCardGroup", "INSERT",
-          "NEW.CardGroupName = 'refused'",
-          [] {
-              MultiAuthCardGroupInfo g;
-              g.IDMultiAuthCardGroup = "CG-1";
-              g.DeviceGUID = "DEV-1";
-              g.CardGroupName = "refused";
-              g.CardGroupID = 4;
-              bool done = true;
-              const std::string id = ACCMultiAuthCardGroupSession::ReplaceCardGroup(g, done);
-              return done || !id.empty();
-          } },
+        {"a Wiegand rule insert fails",
+         {"CustomWiegand", "CustomWiegandOutputRule"},
+         "CustomWiegandOutputRule",
+         "INSERT",
+         "NEW.BeginBit = 99",
+         [] {
+             CustomWiegandInfo f = Format(1, "new format");
+             f.OutputRules = {{1, 0, 8, 3}, {1, 99, 1, 1}};
+             bool done = true;
+             CustomWiegandSession::ModifyCustomWiegand(f, done);
+             return done;
+         }},
+        {"a Wiegand rule delete fails",
+         {"CustomWiegand", "CustomWiegandOutputRule"},
+         "CustomWiegandOutputRule",
+         "DELETE",
+         "1",
+         [] {
+             bool done = true;
+             CustomWiegandSession::ModifyCustomWiegand(Format(1, "new format"), done);
+             return done;
+         }},
+        {"the second anti-passback reader fails",
+         {"ACCMultiAntiBack", "ACCMultiAntiBackReader"},
+         "ACCMultiAntiBackReader",
+         "INSERT",
+         "NEW.ReaderGUID = 'NR2'",
+         [] {
+             MultiAntiBackParam config;
+             config.IDAntiBack = "NEW";
+             config.Readers = {
+                 {"NEW", "DEV-3", "NR1", "", 1}, {"NEW", "DEV-3", "NR2", "", 1}, {"NEW", "DEV-3", "NR3", "", 1}};
+             bool done = true;
+             ACCMultiAntiBackSession::ReplaceAllMultiAntiBack(config, done);
+             return done;
+         }},
+        {"the anti-passback reader delete fails",
+         {"ACCMultiAntiBack", "ACCMultiAntiBackReader"},
+         "ACCMultiAntiBackReader",
+         "DELETE",
+         "1",
+         [] {
+             bool done = true;
+             ACCMultiAntiBackSession::DeleteAllMultiAntiBack(done);
+             return done;
+         }},
+        {"the authentication group insert fails",
+         {"AuthGroup"},
+         "AuthGroup",
+         "INSERT",
+         "NEW.DoorNo = 99",
+         [] {
+             AuthGroupInfo g;
+             g.GUID = "AG-1";
+             g.DeviceGUID = "DEV-1";
+             g.DoorNo = 99;
+             return AuthGroupSession::ReplaceAuthGroup(g);
+         }},
+        {"the card group insert fails",
+         {"ACCMultiAuthCardGroup"},
+         "ACCMultiAuthCardGroup",
+         "INSERT",
+         "NEW.CardGroupName = 'refused'",
+         [] {
+             MultiAuthCardGroupInfo g;
+             g.IDMultiAuthCardGroup = "CG-1";
+             g.DeviceGUID = "DEV-1";
+             g.CardGroupName = "refused";
+             g.CardGroupID = 4;
+             bool done = true;
+             const std::string id = ACCMultiAuthCardGroupSession::ReplaceCardGroup(g, done);
+             return done || !id.empty();
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -289,21 +307,21 @@ TEST_F(AdvancedTablesTest, FirstCardRelationIsStoredAsAFirstCard)
     EXPECT_TRUE(ok);
     EXPECT_FALSE(id.empty());
     EXPECT_NE(id, rel.IDFirstCardCardRel);
-    EXPECT_EQ(CountRows("ACCFirstCardCardRel", "IDFirstCardCardRel = ? AND IsFirstCard = 1", { id }), 1);
+    EXPECT_EQ(CountRows("ACCFirstCardCardRel", "IDFirstCardCardRel = ? AND IsFirstCard = 1", {id}), 1);
 
     // Clearing moves the relation from the first cards to the cleared ones.
-    EXPECT_TRUE(ACCFirstCardCardRelSession::QueryFirstCardCardRelByDeviceGUIDAndCardGUIDAndIsFirstCard("DEV-1",
-                                                                                                       "CARD-1", ok));
-    EXPECT_FALSE(ACCFirstCardCardRelSession::QueryFirstCardCardRelByCardGUIDAndDeviceGUIDAndIsFirstCard("CARD-1",
-                                                                                                        "DEV-1"));
+    EXPECT_TRUE(
+        ACCFirstCardCardRelSession::QueryFirstCardCardRelByDeviceGUIDAndCardGUIDAndIsFirstCard("DEV-1", "CARD-1", ok));
+    EXPECT_FALSE(
+        ACCFirstCardCardRelSession::QueryFirstCardCardRelByCardGUIDAndDeviceGUIDAndIsFirstCard("CARD-1", "DEV-1"));
     ACCFirstCardCardRelSession::ModifyIsFirstCard("DEV-1", "CARD-1", 0, ok);
     EXPECT_TRUE(ok);
     std::vector<FirstCardCardRelInfo> firsts;
     ACCFirstCardCardRelSession::QueryFirstCardCardRelByDeviceGUIDAndIsFirstCard(firsts, "DEV-1", ok);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(firsts.empty());
-    EXPECT_TRUE(ACCFirstCardCardRelSession::QueryFirstCardCardRelByCardGUIDAndDeviceGUIDAndIsFirstCard("CARD-1",
-                                                                                                       "DEV-1"));
+    EXPECT_TRUE(
+        ACCFirstCardCardRelSession::QueryFirstCardCardRelByCardGUIDAndDeviceGUIDAndIsFirstCard("CARD-1", "DEV-1"));
     std::vector<FirstCardCardRelInfo> all;
     ACCFirstCardCardRelSession::QueryFirstCardCardRelByDeviceGUID(all, "DEV-1", ok);
     ASSERT_EQ(all.size(), 1u);
@@ -331,14 +349,16 @@ TEST_F(AdvancedTablesTest, FirstCardFailuresAreNeverAnswers)
         std::function<bool(bool&)> test;
     };
     const Exists tests[] = {
-        { "door", [](bool& o) {
+        {"door",
+         [](bool& o) {
              return ACCFirstCardDoorRelSession::IsFirstCardDoorRelExistByDoorGUIDAndDeviceGUID("DOOR-1", "DEV-1", o);
-         } },
-        { "first card of a device", [](bool& o) {
-             return ACCFirstCardCardRelSession::QueryFirstCardCardRelByDeviceGUIDAndCardGUIDAndIsFirstCard(
-                 "DEV-1", "CARD-1", o);
-         } },
-        { "card", [](bool& o) { return ACCFirstCardCardRelSession::QueryFirstCardCardRelByCardGUID("CARD-1", o); } },
+         }},
+        {"first card of a device",
+         [](bool& o) {
+             return ACCFirstCardCardRelSession::QueryFirstCardCardRelByDeviceGUIDAndCardGUIDAndIsFirstCard("DEV-1",
+                                                                                                           "CARD-1", o);
+         }},
+        {"card", [](bool& o) { return ACCFirstCardCardRelSession::QueryFirstCardCardRelByCardGUID("CARD-1", o); }},
     };
     for (const Exists& e : tests) {
         SCOPED_TRACE(e.name);
@@ -358,10 +378,10 @@ TEST_F(AdvancedTablesTest, FirstCardFailuresAreNeverAnswers)
         std::function<std::string(bool&)> add;
     };
     const Adder adders[] = {
-        { "door", "ACCFirstCardDoorRel",
-          [&](bool& o) { return ACCFirstCardDoorRelSession::AddFirstCardDoorRel(door, o); } },
-        { "card", "ACCFirstCardCardRel",
-          [&](bool& o) { return ACCFirstCardCardRelSession::AddFirstCardCardRel(card, o); } },
+        {"door", "ACCFirstCardDoorRel",
+         [&](bool& o) { return ACCFirstCardDoorRelSession::AddFirstCardDoorRel(door, o); }},
+        {"card", "ACCFirstCardCardRel",
+         [&](bool& o) { return ACCFirstCardCardRelSession::AddFirstCardCardRel(card, o); }},
     };
     for (const Adder& a : adders) {
         SCOPED_TRACE(a.name);
@@ -439,7 +459,7 @@ TEST_F(AdvancedTablesTest, AntiPassbackConfigurationComesBackWithItsOwnReaders)
     config.AntiBackServerGUID = std::string("SRV'") + kHostile;
     config.FirstReaderGUID = "R1";
     config.FollowDeviceList = "DEV-1;D'2";
-    config.Readers = { { "C1", "DEV-1", "R1", "R2;R3", 1 }, { "C1", "DEV-2", "R2", "", 0 } };
+    config.Readers = {{"C1", "DEV-1", "R1", "R2;R3", 1}, {"C1", "DEV-2", "R2", "", 0}};
     ACCMultiAntiBackSession::ReplaceAllMultiAntiBack(config, ok);
     ASSERT_TRUE(ok);
     // A stray reader of another id must not join the configuration.
@@ -482,8 +502,9 @@ TEST_F(AdvancedTablesTest, AntiPassbackConfigurationComesBackWithItsOwnReaders)
 TEST_F(AdvancedTablesTest, FloorRelaysOfADevice)
 {
     bool ok = false;
-    for (const auto& [id, device, floor, relay] : std::vector<std::tuple<const char*, const char*, const char*, const char*>>{
-             { "F1", "DEV-1", "FL-1", "RL-1" }, { "F2", "DEV-1", "FL-2", "RL-2" }, { "F3", "DEV-2", "FL-1", "RL-1" } }) {
+    for (const auto& [id, device, floor, relay] :
+         std::vector<std::tuple<const char*, const char*, const char*, const char*>>{
+             {"F1", "DEV-1", "FL-1", "RL-1"}, {"F2", "DEV-1", "FL-2", "RL-2"}, {"F3", "DEV-2", "FL-1", "RL-1"}}) {
         FloorRelayInfo r;
         r.ID = id;
         r.DeviceGUID = device;
@@ -553,7 +574,7 @@ TEST_F(AdvancedTablesTest, AuthGroupGuidIsWrittenBackSoAReplaceDoesNotDuplicate)
     group.SwipCount = "2,1";
     ASSERT_TRUE(AuthGroupSession::AddAuthGroup(group));
     EXPECT_FALSE(group.GUID.empty());
-    EXPECT_EQ(CountRows("AuthGroup", "GUID = ?", { group.GUID }), 1);
+    EXPECT_EQ(CountRows("AuthGroup", "GUID = ?", {group.GUID}), 1);
 
     group.SwipCount = "3,3";
     ASSERT_TRUE(AuthGroupSession::ReplaceAuthGroup(group));
@@ -605,7 +626,8 @@ TEST_F(AdvancedTablesTest, CardGroupsOfADevice)
     const int64_t end = Keel::TimeUtil::StrDatetime2TimeT("2040-12-31 23:59:59");
     bool ok = false;
     std::vector<std::string> ids;
-    for (const auto& [name, number] : std::vector<std::pair<std::string, int>>{ { "third", 3 }, { "Gate 'A'", 1 }, { "second", 2 } }) {
+    for (const auto& [name, number] :
+         std::vector<std::pair<std::string, int>>{{"third", 3}, {"Gate 'A'", 1}, {"second", 2}}) {
         MultiAuthCardGroupInfo g = CardGroup(name, number, begin, end);
         const std::string id = ACCMultiAuthCardGroupSession::AddCardGroup(g, ok);
         EXPECT_TRUE(ok);
@@ -624,10 +646,10 @@ TEST_F(AdvancedTablesTest, CardGroupsOfADevice)
     EXPECT_EQ(groups[0].ValidBeginTime, begin);
     EXPECT_EQ(groups[0].ValidEndTime, end);
 
-    EXPECT_TRUE(ACCMultiAuthCardGroupSession::QueryCardGroupByDeviceGUIDAndCardGroupName(
-        CardGroup("Gate 'A'", 0, 0, 0), ok));
-    EXPECT_FALSE(ACCMultiAuthCardGroupSession::QueryCardGroupByDeviceGUIDAndCardGroupName(
-        CardGroup("Gate A", 0, 0, 0), ok));
+    EXPECT_TRUE(
+        ACCMultiAuthCardGroupSession::QueryCardGroupByDeviceGUIDAndCardGroupName(CardGroup("Gate 'A'", 0, 0, 0), ok));
+    EXPECT_FALSE(
+        ACCMultiAuthCardGroupSession::QueryCardGroupByDeviceGUIDAndCardGroupName(CardGroup("Gate A", 0, 0, 0), ok));
     EXPECT_TRUE(ACCMultiAuthCardGroupSession::QueryCardGroupByDeviceGUIDAndIDMultiAuthCardGroup("DEV-1", ids[0], ok));
     EXPECT_FALSE(ACCMultiAuthCardGroupSession::QueryCardGroupByDeviceGUIDAndIDMultiAuthCardGroup("DEV-2", ids[0], ok));
     EXPECT_FALSE(ACCMultiAuthCardGroupSession::QueryCardGroupByDeviceGUID("DEV-2", ok));
@@ -647,10 +669,10 @@ TEST_F(AdvancedTablesTest, CardGroupsOfADevice)
     MultiAuthCardGroupInfo renamed = same;
     renamed.CardGroupName = "third ";
     const Change changes[] = {
-        { "equal to the stored row", same, false, false },
-        { "only the end differs", laterEnd, false, true },
-        { "the name differs in length", renamed, false, true },
-        { "the query fails", laterEnd, true, false },
+        {"equal to the stored row", same, false, false},
+        {"only the end differs", laterEnd, false, true},
+        {"the name differs in length", renamed, false, true},
+        {"the query fails", laterEnd, true, false},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);

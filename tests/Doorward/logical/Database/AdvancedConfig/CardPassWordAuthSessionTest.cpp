@@ -60,14 +60,14 @@ protected:
     std::string StoredCode(const std::string& id)
     {
         Rowvault::CSQLite3Recordset rs;
-        Raw().Query("SELECT CardAuthPassWord FROM ACCCardPassWordAuth WHERE IDCardPassWordAuth = ?", { id }, rs);
+        Raw().Query("SELECT CardAuthPassWord FROM ACCCardPassWordAuth WHERE IDCardPassWordAuth = ?", {id}, rs);
         return rs.GetString(0);
     }
 };
 
 TEST_F(CardPassWordAuthSessionTest, PasswordIsStoredCodedAndReadBackInTheClear)
 {
-    for (const std::string password : { "123456", "it's mine", "'", "0" }) {
+    for (const std::string password : {"123456", "it's mine", "'", "0"}) {
         SCOPED_TRACE(password);
         const std::string card = "CARD " + password;
         const std::string id = Add(Row(card, "DEV-A", password, true, 2));
@@ -110,8 +110,7 @@ TEST_F(CardPassWordAuthSessionTest, PasswordLookupStaysOnItsDevice)
         const char* password;
         bool found;
     };
-    for (const Case& c : { Case{ "DEV-A", "4711", true }, Case{ "DEV-B", "4711", false },
-                           Case{ "DEV-A", "4712", false } }) {
+    for (const Case& c : {Case{"DEV-A", "4711", true}, Case{"DEV-B", "4711", false}, Case{"DEV-A", "4712", false}}) {
         SCOPED_TRACE(std::string(c.device) + " " + c.password);
         EXPECT_EQ(CardPassWordAuthSession::IsCardPasswordExsitByDeviceGuid(c.device, c.password, ok), c.found);
         EXPECT_TRUE(ok);
@@ -143,14 +142,14 @@ TEST_F(CardPassWordAuthSessionTest, StoredTextThatDoesNotDecodeIsNeverAPassword)
     std::string flipped = code;
     flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
     const std::vector<Tamper> tampers = {
-        { "one character changed", flipped },
-        { "clear text written by hand", "2222" },
-        { "another row's code", StoredCode(goodId) + "AAAA" },
+        {"one character changed", flipped},
+        {"clear text written by hand", "2222"},
+        {"another row's code", StoredCode(goodId) + "AAAA"},
     };
     for (const Tamper& t : tampers) {
         SCOPED_TRACE(t.name);
         ASSERT_TRUE(Raw().Execute("UPDATE ACCCardPassWordAuth SET CardAuthPassWord = ? WHERE IDCardPassWordAuth = ?",
-                                  { t.stored, badId }));
+                                  {t.stored, badId}));
         LogCapture capture;
 
         std::vector<CardPassWordAuthParamStruct> rows;
@@ -168,7 +167,7 @@ TEST_F(CardPassWordAuthSessionTest, StoredTextThatDoesNotDecodeIsNeverAPassword)
         EXPECT_FALSE(ok);
         EXPECT_TRUE(enable) << "left as the caller had it";
         EXPECT_EQ(ErrorLines(capture, "AESBase64Decode error, [" + badId + "]"), 2);
-        ExpectNotLogged(capture, { t.stored, "2222", code });
+        ExpectNotLogged(capture, {t.stored, "2222", code});
     }
 }
 
@@ -179,8 +178,9 @@ TEST_F(CardPassWordAuthSessionTest, AddThatInsertsNothingGivesNoGuid)
         std::function<void()> inject;
     };
     const std::vector<Case> cases = {
-        { "password cannot be coded", [] { Keel::Testing::FailNextEncode(); } },
-        { "insert fails", [] { Rowvault::Testing::FailNext(Rowvault::Testing::Op::Execute, "ACCCardPassWordAuth", SQLITE_FULL); } },
+        {"password cannot be coded", [] { Keel::Testing::FailNextEncode(); }},
+        {"insert fails",
+         [] { Rowvault::Testing::FailNext(Rowvault::Testing::Op::Execute, "ACCCardPassWordAuth", SQLITE_FULL); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +190,7 @@ TEST_F(CardPassWordAuthSessionTest, AddThatInsertsNothingGivesNoGuid)
         EXPECT_EQ(CardPassWordAuthSession::AddCardPassWordAuthInfo(Row("CARD-1", "DEV-A", "s3cr3t"), ok), "");
         EXPECT_FALSE(ok);
         EXPECT_EQ(CountRows("ACCCardPassWordAuth"), 0);
-        ExpectNotLogged(capture, { "s3cr3t" });
+        ExpectNotLogged(capture, {"s3cr3t"});
     }
 }
 
@@ -212,7 +212,7 @@ TEST_F(CardPassWordAuthSessionTest, CodingFailureChangesNothingAndIsLoggedWithou
     EXPECT_FALSE(ok);
 
     EXPECT_EQ(ErrorLines(capture, "Base64Encode error, ["), 2);
-    ExpectNotLogged(capture, { "n3w-pass", "old", before });
+    ExpectNotLogged(capture, {"n3w-pass", "old", before});
 
     CardPassWordAuthSession::ModifyCardPassWord("DEV-A", "CARD-1", "n'ew", ok);
     EXPECT_TRUE(ok);
@@ -228,11 +228,14 @@ TEST_F(CardPassWordAuthSessionTest, ExistenceTestsAnswerNoWhenTheQueryFailed)
         std::function<bool(bool&)> test;
     };
     const std::vector<Case> cases = {
-        { "card on device",
-          [](bool& ok) { return CardPassWordAuthSession::QueryCardPassWordAuthByDeviceGUIDAndCardGUID("DEV-A", "CARD-1", ok); } },
-        { "card anywhere", [](bool& ok) { return CardPassWordAuthSession::QueryCardPassWordAuthByCardGUID("CARD-1", ok); } },
-        { "password on device",
-          [](bool& ok) { return CardPassWordAuthSession::IsCardPasswordExsitByDeviceGuid("DEV-A", "1234", ok); } },
+        {"card on device",
+         [](bool& ok) {
+             return CardPassWordAuthSession::QueryCardPassWordAuthByDeviceGUIDAndCardGUID("DEV-A", "CARD-1", ok);
+         }},
+        {"card anywhere",
+         [](bool& ok) { return CardPassWordAuthSession::QueryCardPassWordAuthByCardGUID("CARD-1", ok); }},
+        {"password on device",
+         [](bool& ok) { return CardPassWordAuthSession::IsCardPasswordExsitByDeviceGuid("DEV-A", "1234", ok); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

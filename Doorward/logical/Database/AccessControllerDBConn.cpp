@@ -26,11 +26,16 @@ const char kReaderPragmas[] = "PRAGMA busy_timeout = 200; PRAGMA query_only = 1"
 const char kCachePragma[] = "PRAGMA cache_size = -32768";
 
 // Per thread: live store brackets, those whose Begin was refused, a rollback to tell when the
-// outermost bracket ends, and whether listeners are running.
-thread_local int t_brackets = 0;
-thread_local int t_refusedBrackets = 0;
-thread_local bool t_rollbackPending = false;
-thread_local bool t_inListeners = false;
+// outermost bracket ends, and whether listeners are running. The library is loaded with the
+// plugin at run time; these few bytes take the loader's static space (initial-exec), so no
+// thread allocates dynamic thread storage for them: the leak checker of the sanitizer builds
+// fails on such storage at exit.
+#define DW_STATIC_TLS __attribute__((tls_model("initial-exec")))
+thread_local int t_brackets DW_STATIC_TLS = 0;
+thread_local int t_refusedBrackets DW_STATIC_TLS = 0;
+thread_local bool t_rollbackPending DW_STATIC_TLS = false;
+thread_local bool t_inListeners DW_STATIC_TLS = false;
+#undef DW_STATIC_TLS
 
 std::string ThreadText(std::thread::id id)
 {

@@ -18,25 +18,23 @@ namespace {
 struct CLogSite {
     static int EmitAtLevel(LogLevel level, const char* logger)
     {
+        // Each log call and its return share a line, so __LINE__ is the call's line.
+        // clang-format off
         switch (level) {
         case LogLevel::Debug:
-            KLOG_DEBUG(logger, "entry %d of %s", 1, "debug");
-            return __LINE__;
+            KLOG_DEBUG(logger, "entry %d of %s", 1, "debug"); return __LINE__;
         case LogLevel::Info:
-            KLOG_INFO(logger, "entry %d of %s", 2, "info");
-            return __LINE__;
+            KLOG_INFO(logger, "entry %d of %s", 2, "info"); return __LINE__;
         case LogLevel::Warn:
-            KLOG_WARN(logger, "entry %d of %s", 3, "warn");
-            return __LINE__;
+            KLOG_WARN(logger, "entry %d of %s", 3, "warn"); return __LINE__;
         case LogLevel::Error:
-            KLOG_ERROR(logger, "entry %d of %s", 4, "error");
-            return __LINE__;
+            KLOG_ERROR(logger, "entry %d of %s", 4, "error"); return __LINE__;
         case LogLevel::Fatal:
-            KLOG_FATAL(logger, "entry %d of %s", 5, "fatal");
-            return __LINE__;
+            KLOG_FATAL(logger, "entry %d of %s", 5, "fatal"); return __LINE__;
         case LogLevel::Off:
             break;
         }
+        // clang-format on
         return -1;
     }
 };

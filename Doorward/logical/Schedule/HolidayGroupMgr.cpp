@@ -304,10 +304,10 @@ bool CHolidayGroupMgr::FindByGuid(QVariant* record, std::string guid)
     if (!record)
         return false;
     ReadLock lock(m_lock);
-    const auto it = m_rowByGuid.constFind(ScheduleConvert::ToQString(guid));
-    if (it == m_rowByGuid.constEnd())
+    TesselGUIToolkit::HolidayGroupPair group;
+    if (!ScheduleListUtil::CopyRecordOfGuid(m_rowByGuid, m_vecGroups, ScheduleConvert::ToQString(guid), group))
         return false;
-    record->setValue(m_vecGroups[it.value()]);
+    record->setValue(group);
     return true;
 }
 

@@ -279,11 +279,7 @@ QVector<stuSchedule> CSchedulePublicMgr::GetScheduleData()
 bool CSchedulePublicMgr::GetSchedule(const std::string& guid, stuSchedule& schedule)
 {
     ReadLock lock(m_lock);
-    const auto it = m_rowByGuid.constFind(ScheduleConvert::ToQString(guid));
-    if (it == m_rowByGuid.constEnd())
-        return false;
-    schedule = m_vecSchedules[it.value()];
-    return true;
+    return ScheduleListUtil::CopyRecordOfGuid(m_rowByGuid, m_vecSchedules, ScheduleConvert::ToQString(guid), schedule);
 }
 
 std::string CSchedulePublicMgr::GetEnableTemplateGuid()

@@ -246,10 +246,10 @@ bool CWeekPlanMgr::FindByGuid(QVariant* record, std::string guid)
     if (!record)
         return false;
     ReadLock lock(m_lock);
-    const auto it = m_rowByGuid.constFind(ScheduleConvert::ToQString(guid));
-    if (it == m_rowByGuid.constEnd())
+    TesselGUIToolkit::stuWeekData plan;
+    if (!ScheduleListUtil::CopyRecordOfGuid(m_rowByGuid, m_vecWeekPlans, ScheduleConvert::ToQString(guid), plan))
         return false;
-    record->setValue(m_vecWeekPlans[it.value()]);
+    record->setValue(plan);
     return true;
 }
 

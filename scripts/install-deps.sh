@@ -10,6 +10,7 @@ PACKAGES=(
   libboost-thread-dev libboost-system-dev libboost-date-time-dev
   libqrcodegencpp-dev libxml2-dev liblog4cxx-dev libssl-dev libpulse-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libjpeg-dev
+  breeze-icon-theme librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format
 )
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the call window's button pictures (plain shapes, no outside artwork) into
-host/resources/Images/VideoIntercom/. Run again after changing a shape; the PNGs are kept in git."""
+host/resources/Images/VideoIntercom/ (listed in resources/pictures/pictures.map). Run again after changing a shape; the PNGs are kept in git."""
 import math
 import os
 import struct
@@ -218,7 +218,6 @@ def main():
     button("deblocking.png", GREY, GREY_HI, padlock(False), 36)
     button("remainOpenLock.png", BLUE, BLUE_HI, padlock(True) + [(ring(0.5, 0.5, 0.40, 0.44), WHITE)], 36)
     button("remainLock.png", GREY, GREY_HI, padlock(False) + [(ring(0.5, 0.5, 0.40, 0.44), WHITE)], 36)
-    draw("oncalling.png", 15, 15, [(circle(0.5, 0.5, 0.45), (220, 40, 40, 255))])
     head = [(circle(0.5, 0.5, 0.34), (214, 222, 232, 255)), (circle(0.5, 0.43, 0.12), (140, 152, 170, 255)),
             (both(circle(0.5, 0.75, 0.21), circle(0.5, 0.5, 0.34)), (140, 152, 170, 255))]
     draw("head-portrait.png", 196, 196, head)

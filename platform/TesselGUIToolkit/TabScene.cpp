@@ -56,6 +56,11 @@ QString CTabScene::TabToolTip(int index) const
     return index >= 0 && index < TabCount() ? m_vecTabs[static_cast<size_t>(index)].toolTip : QString();
 }
 
+QIcon CTabScene::TabIcon(int index) const
+{
+    return index >= 0 && index < TabCount() ? m_vecTabs[static_cast<size_t>(index)].icon : QIcon();
+}
+
 QString CTabScene::TabText(int index) const
 {
     return index >= 0 && index < TabCount() ? m_vecTabs[static_cast<size_t>(index)].title : QString();

@@ -27,6 +27,8 @@ public:
     void SetTabToolTip(int index, const QString& tip);
     QString TabToolTip(int index) const;
     QString TabText(int index) const;
+    // Null for an index out of range.
+    QIcon TabIcon(int index) const;
     void SetCurrentIndex(int index);
     int CurrentIndex() const;
     int Count() const;

@@ -505,6 +505,24 @@ TEST_F(HostTest, ScreenshotShowsTheModulesMainFrameAndUnknownPagesAreListed)
     EXPECT_EQ(image.size(), QSize(1600, 1000));
     // The main frame's left tab bar (45 pixels wide) is darker than its page area.
     EXPECT_LT(qGray(image.pixel(20, 500)), qGray(image.pixel(800, 500)));
+    // Every picture the pages ask for at their start is there.
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Could not create pixmap"))) << r.err.toStdString();
+    // Each of the seven tabs (45 x 45 from the top of the bar) shows a light icon of its own.
+    int top = 0;
+    while (top < image.height() && qGray(image.pixel(20, top)) > 100)
+        ++top;
+    std::vector<QImage> tabs;
+    for (int i = 0; i < 7; ++i) {
+        const QImage tab = image.copy(0, top + 45 * i, 44, 45);
+        int light = 0;
+        for (int y = 0; y < tab.height(); ++y)
+            for (int x = 0; x < tab.width(); ++x)
+                light += qGray(tab.pixel(x, y)) > 170 ? 1 : 0;
+        EXPECT_GT(light, 20) << "tab " << i << " shows no icon";
+        for (size_t j = 0; j < tabs.size(); ++j)
+            EXPECT_NE(tab, tabs[j]) << "tabs " << j << " and " << i << " look the same";
+        tabs.push_back(tab);
+    }
 
     const HostRun unknown = RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
                                      QStringLiteral("--page"), QStringLiteral("NoSuchPage"),

@@ -43,6 +43,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace Doorward;
 namespace T = TesselGUIToolkit::Testing;
 
@@ -727,6 +730,16 @@ TEST_F(SmartCardTest, ThePromptDrawsThePictureOfItsStateOrNothing)
         ASSERT_FALSE(picture.isNull());
         // Centred, then moved 2 pixels right and down.
         const QPoint at(100 - picture.width() / 2 + 2, 80 - picture.height() / 2 + 2);
-        EXPECT_EQ(picture.copy(), shot.copy(QRect(at, picture.size())));
+        // Painting goes through premultiplied colours, which may round the soft edges by one.
+        const QImage drawn = shot.copy(QRect(at, picture.size()));
+        int worst = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb a = picture.pixel(x, y);
+                const QRgb b = drawn.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        EXPECT_LE(worst, 1) << row.picture;
     }
 }

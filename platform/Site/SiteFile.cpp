@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <climits>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,8 +21,9 @@ QString Q(const std::string& s)
 }
 
 // An integer field: absent gives fallback; present, it must be a whole number in
-// [minimum, INT_MAX] (1.5, -1 and 3e9 are refused, not cut).
-bool ReadInt(const QJsonObject& obj, const char* key, int minimum, int fallback, int& out, bool& present)
+// [minimum, maximum] (1.5, -1 and 3e9 are refused, not cut). Every number has a range: the
+// host builds objects by these counts, so an unbounded one lets a file exhaust its memory.
+bool ReadInt(const QJsonObject& obj, const char* key, int minimum, int maximum, int fallback, int& out, bool& present)
 {
     const QJsonValue v = obj.value(QLatin1String(key));
     present = !v.isUndefined();
@@ -34,7 +34,7 @@ bool ReadInt(const QJsonObject& obj, const char* key, int minimum, int fallback,
     if (!v.isDouble())
         return false;
     const double d = v.toDouble();
-    if (!std::isfinite(d) || std::floor(d) != d || d < minimum || d > INT_MAX)
+    if (!std::isfinite(d) || std::floor(d) != d || d < minimum || d > maximum)
         return false;
     out = static_cast<int>(d);
     return true;
@@ -60,7 +60,41 @@ struct Reader {
         error = QStringLiteral("site file %1: %2").arg(path, text);
         return false;
     }
+    // A number of the field key in [minimum, maximum]; a refusal names where it stands (the
+    // device, door, reader ...) and the field.
+    bool Number(const QJsonObject& obj, const QString& where, const char* key, int minimum, int maximum, int fallback,
+                int& out, bool& present)
+    {
+        if (ReadInt(obj, key, minimum, maximum, fallback, out, present))
+            return true;
+        return Fail(QStringLiteral("%1: \"%2\" is not a whole number from %3 to %4")
+                        .arg(where, QLatin1String(key))
+                        .arg(minimum)
+                        .arg(maximum));
+    }
+    bool Number(const QJsonObject& obj, const QString& where, const char* key, int minimum, int maximum, int fallback,
+                int& out)
+    {
+        bool present = false;
+        return Number(obj, where, key, minimum, maximum, fallback, out, present);
+    }
 };
+
+// The ranges of the site's numbers. Doors 1 to 128 and two readers each, as the door masks of
+// the permission documents hold; floors as the three relay blocks of 128 of a lift controller.
+constexpr int kMaxDeviceNumber = 65535;
+constexpr int kMaxPort = 65535;
+constexpr int kMaxHostType = 65535;
+constexpr int kMaxFaceCapacity = 1000000;
+constexpr int kMaxFloors = 128;
+constexpr int kMaxKind = 255;
+constexpr int kMaxDoor = 128;
+constexpr int kMaxReader = 256;
+constexpr int kMaxInput = 256;
+constexpr int kMaxCamera = 65535;
+constexpr int kMaxDelaySeconds = 65535;
+constexpr int kMaxId = 1000000;
+constexpr int kMaxRecordedHours = 168;
 
 } // namespace
 
@@ -174,12 +208,11 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
         DeviceLayout d = MakeDevice(guid, dev.value(QStringLiteral("name")).toString().toStdString(),
                                     dev.value(QStringLiteral("kind")).toString().toStdString());
         d.ip = dev.value(QStringLiteral("address")).toString().toStdString();
-        d.port = dev.value(QStringLiteral("port")).toInt(0);
         bool present = false;
         // The device's name in a refusal, made only when one is written.
         const auto who = [i, &guid] { return QStringLiteral("device %1 (%2)").arg(i + 1).arg(Q(guid)); };
-        if (!ReadInt(dev, "number", 0, -1, d.number, present)) {
-            r.Fail(QStringLiteral("%1: \"number\" is not a whole number from 0").arg(who()));
+        if (!r.Number(dev, who(), "port", 0, kMaxPort, 0, d.port) ||
+            !r.Number(dev, who(), "number", 0, kMaxDeviceNumber, -1, d.number, present)) {
             error = r.error;
             return false;
         }
@@ -191,16 +224,15 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             error = r.error;
             return false;
         }
-        if (!ReadInt(dev, "type", 0, d.hostType, d.hostType, present) || !ReadBool(dev, "online", d.online) ||
-            !ReadInt(dev, "faceCapacity", 0, -1, d.faceCapacity, present) ||
-            !ReadInt(dev, "floors", 0, 0, d.floors, present)) {
-            r.Fail(
-                QStringLiteral("%1: \"type\", \"online\", \"faceCapacity\" or \"floors\" has a bad value").arg(who()));
+        if (!ReadBool(dev, "online", d.online)) {
+            r.Fail(QStringLiteral("%1: \"online\" is not true or false").arg(who()));
             error = r.error;
             return false;
         }
-        if (!ReadInt(dev, "infoKind", 0, 0, d.infoKind, present)) {
-            r.Fail(QStringLiteral("%1: \"infoKind\" is not a whole number from 0").arg(who()));
+        if (!r.Number(dev, who(), "type", 0, kMaxHostType, d.hostType, d.hostType) ||
+            !r.Number(dev, who(), "faceCapacity", 0, kMaxFaceCapacity, -1, d.faceCapacity) ||
+            !r.Number(dev, who(), "floors", 0, kMaxFloors, 0, d.floors) ||
+            !r.Number(dev, who(), "infoKind", 0, kMaxKind, 0, d.infoKind)) {
             error = r.error;
             return false;
         }
@@ -221,9 +253,13 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
         const QJsonObject caps = dev.value(QStringLiteral("capabilities")).toObject();
         if (!ReadBool(caps, "fingerDownload", d.caps.fingerDownload) ||
             !ReadBool(caps, "faceDownload", d.caps.faceDownload) ||
-            !ReadBool(caps, "changesDownload", d.caps.changesDownload) ||
-            !ReadInt(caps, "faceDataKind", 0, d.caps.faceDataKind, d.caps.faceDataKind, present)) {
+            !ReadBool(caps, "changesDownload", d.caps.changesDownload)) {
             r.Fail(QStringLiteral("%1: \"capabilities\" has a bad value").arg(who()));
+            error = r.error;
+            return false;
+        }
+        const QString inCaps = who() + QStringLiteral(": \"capabilities\"");
+        if (!r.Number(caps, inCaps, "faceDataKind", 0, kMaxKind, d.caps.faceDataKind, d.caps.faceDataKind)) {
             error = r.error;
             return false;
         }
@@ -264,8 +300,13 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
         for (int k = 0; k < doorList.size(); ++k) {
             const QJsonObject door = doorList.at(k).toObject();
             DoorLayout spec;
-            if (!ReadInt(door, "index", 1, -1, spec.number, present) || !present) {
-                r.Fail(QStringLiteral("%1: door %2: \"index\" is not a whole number from 1").arg(who()).arg(k + 1));
+            const QString atDoor = QStringLiteral("%1: door %2").arg(who()).arg(k + 1);
+            if (!r.Number(door, atDoor, "index", 1, kMaxDoor, -1, spec.number, present)) {
+                error = r.error;
+                return false;
+            }
+            if (!present) {
+                r.Fail(atDoor + QStringLiteral(": \"index\" is missing"));
                 error = r.error;
                 return false;
             }
@@ -285,12 +326,14 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             for (int m = 0; m < readerList.size(); ++m) {
                 const QJsonObject reader = readerList.at(m).toObject();
                 ReaderLayout rs;
-                if (!ReadInt(reader, "index", 1, -1, rs.number, present) || !present ||
-                    !readers.insert(rs.number).second) {
-                    r.Fail(QStringLiteral("%1: door %2, reader %3: \"index\" is not a whole number from 1 of its own")
-                               .arg(who())
-                               .arg(spec.number)
-                               .arg(m + 1));
+                const QString atReader =
+                    QStringLiteral("%1: door %2, reader %3").arg(who()).arg(spec.number).arg(m + 1);
+                if (!r.Number(reader, atReader, "index", 1, kMaxReader, -1, rs.number, present)) {
+                    error = r.error;
+                    return false;
+                }
+                if (!present || !readers.insert(rs.number).second) {
+                    r.Fail(atReader + QStringLiteral(": \"index\" is not a whole number from 1 of its own"));
                     error = r.error;
                     return false;
                 }
@@ -300,21 +343,18 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
                     rs.guid = guid + ":reader:" + std::to_string(rs.number);
                 rs.doorNo = spec.number;
                 rs.deployNo = rs.number;
-                if (!ReadInt(reader, "camera", 0, -1, rs.camera, present) ||
-                    !ReadInt(reader, "attendancePoint", 0, rs.attendancePoint, rs.attendancePoint, present)) {
-                    r.Fail(QStringLiteral(
-                               "%1: door %2, reader %3: \"camera\" or \"attendancePoint\" is not a whole number from 0")
-                               .arg(who())
-                               .arg(spec.number)
-                               .arg(rs.number));
+                const QString atNumber =
+                    QStringLiteral("%1: door %2, reader %3").arg(who()).arg(spec.number).arg(rs.number);
+                if (!r.Number(reader, atNumber, "camera", 0, kMaxCamera, -1, rs.camera) ||
+                    !r.Number(reader, atNumber, "attendancePoint", 0, kMaxKind, rs.attendancePoint,
+                              rs.attendancePoint)) {
                     error = r.error;
                     return false;
                 }
                 d.readers.push_back(rs);
             }
-            if (!ReadInt(door, "camera", 0, -1, spec.camera, present)) {
-                r.Fail(
-                    QStringLiteral("%1: door %2: \"camera\" is not a whole number from 0").arg(who()).arg(spec.number));
+            if (!r.Number(door, QStringLiteral("%1: door %2").arg(who()).arg(spec.number), "camera", 0, kMaxCamera, -1,
+                          spec.camera)) {
                 error = r.error;
                 return false;
             }
@@ -330,12 +370,14 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             for (int k = 0; k < list.size(); ++k) {
                 const QJsonObject input = list.at(k).toObject();
                 InputLayout in;
-                if (!ReadInt(input, "index", 1, -1, in.number, present) || !present ||
-                    !numbersSeen.insert(in.number).second || !ReadInt(input, "camera", 0, -1, in.camera, present)) {
-                    r.Fail(QStringLiteral(
-                               "%1: %2 %3: \"index\" is not a whole number from 1 of its own, or \"camera\" is bad")
-                               .arg(who(), QLatin1String(listName))
-                               .arg(k + 1));
+                const QString atInput = QStringLiteral("%1: %2 %3").arg(who(), QLatin1String(listName)).arg(k + 1);
+                if (!r.Number(input, atInput, "index", 1, kMaxInput, -1, in.number, present) ||
+                    !r.Number(input, atInput, "camera", 0, kMaxCamera, -1, in.camera)) {
+                    error = r.error;
+                    return false;
+                }
+                if (!present || !numbersSeen.insert(in.number).second) {
+                    r.Fail(atInput + QStringLiteral(": \"index\" is not a whole number from 1 of its own"));
                     error = r.error;
                     return false;
                 }
@@ -372,12 +414,14 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             }
         }
         if (!ReadBool(dev, "channelController", d.channelController) ||
-            !ReadBool(caps, "zoneArmControl", d.caps.zoneArmControl) ||
-            !ReadInt(caps, "alarmOutDelayMin", 0, 0, d.caps.alarmOutDelayMin, present) ||
-            !ReadInt(caps, "alarmOutDelayMax", 0, 0, d.caps.alarmOutDelayMax, present) ||
-            !ReadInt(caps, "alarmOutSwitch", 0, d.caps.alarmOutSwitch, d.caps.alarmOutSwitch, present)) {
-            r.Fail(QStringLiteral("%1: \"channelController\" or a zone or alarm-output capability has a bad value")
-                       .arg(who()));
+            !ReadBool(caps, "zoneArmControl", d.caps.zoneArmControl)) {
+            r.Fail(QStringLiteral("%1: \"channelController\" or \"zoneArmControl\" is not true or false").arg(who()));
+            error = r.error;
+            return false;
+        }
+        if (!r.Number(caps, inCaps, "alarmOutDelayMin", 0, kMaxDelaySeconds, 0, d.caps.alarmOutDelayMin) ||
+            !r.Number(caps, inCaps, "alarmOutDelayMax", 0, kMaxDelaySeconds, 0, d.caps.alarmOutDelayMax) ||
+            !r.Number(caps, inCaps, "alarmOutSwitch", 0, 1, d.caps.alarmOutSwitch, d.caps.alarmOutSwitch)) {
             error = r.error;
             return false;
         }
@@ -387,8 +431,7 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             if (caps.contains(QLatin1String(kw.first)))
                 *kw.second = caps.value(QLatin1String(kw.first)).toString().toStdString();
         }
-        if (!ReadInt(dev, "camera", 0, -1, d.camera, present)) {
-            r.Fail(QStringLiteral("%1: \"camera\" is not a whole number from 0").arg(who()));
+        if (!r.Number(dev, who(), "camera", 0, kMaxCamera, -1, d.camera)) {
             error = r.error;
             return false;
         }
@@ -424,7 +467,11 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
         const QJsonObject group = groupList.at(i).toObject();
         GroupLayout g;
         bool present = false;
-        if (!ReadInt(group, "id", 0, -1, g.id, present) || !present || !groupIds.insert(g.id).second) {
+        if (!r.Number(group, QStringLiteral("site group %1").arg(i + 1), "id", 0, kMaxId, -1, g.id, present)) {
+            error = r.error;
+            return false;
+        }
+        if (!present || !groupIds.insert(g.id).second) {
             error = QStringLiteral("site group %1 has no id of its own").arg(i + 1);
             return false;
         }
@@ -435,11 +482,12 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
             const QJsonObject entry = doors.at(k).toObject();
             GroupDoorLayout gd;
             gd.deviceGuid = entry.value(QStringLiteral("device")).toString().toStdString();
-            if (!ReadInt(entry, "door", 1, -1, gd.doorNo, present) || !present) {
+            if (!ReadInt(entry, "door", 1, kMaxDoor, -1, gd.doorNo, present) || !present) {
                 const QString doorText = entry.value(QStringLiteral("door")).toVariant().toString();
-                error = QStringLiteral("site group %1: door %2 of device %3 is not a whole number from 1")
+                error = QStringLiteral("site group %1: door %2 of device %3 is not a whole number from 1 to %4")
                             .arg(g.id)
-                            .arg(doorText, Q(gd.deviceGuid));
+                            .arg(doorText, Q(gd.deviceGuid))
+                            .arg(kMaxDoor);
                 return false;
             }
             const auto dev = deviceIndex.find(gd.deviceGuid);
@@ -452,7 +500,12 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
                 return false;
             }
             gd.doorName = site.devices[dev->second].doors[doorIndex[dev->second].at(gd.doorNo)].name;
-            if (!ReadInt(entry, "id", 0, -1, gd.doorId, present) || !present || !doorIds.insert(gd.doorId).second) {
+            if (!r.Number(entry, QStringLiteral("site group %1: door %2").arg(g.id).arg(gd.doorNo), "id", 0, kMaxId, -1,
+                          gd.doorId, present)) {
+                error = r.error;
+                return false;
+            }
+            if (!present || !doorIds.insert(gd.doorId).second) {
                 error = QStringLiteral("site group %1: door resource %2 has no id of its own in the group")
                             .arg(g.id)
                             .arg(entry.value(QStringLiteral("id")).toVariant().toString());
@@ -474,7 +527,11 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
         CameraLayout c;
         int id = -1;
         bool present = false;
-        if (!ReadInt(cam, "id", 0, -1, id, present) || !present || !cameraIds.insert(id).second) {
+        if (!r.Number(cam, QStringLiteral("site camera %1").arg(i + 1), "id", 0, kMaxId, -1, id, present)) {
+            error = r.error;
+            return false;
+        }
+        if (!present || !cameraIds.insert(id).second) {
             error = QStringLiteral("site camera %1 has no id of its own").arg(i + 1);
             return false;
         }
@@ -482,12 +539,15 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
         c.recorderId = "camera-" + std::to_string(id);
         c.name = cam.value(QStringLiteral("name")).toString().toStdString();
         c.linkDevice = cam.value(QStringLiteral("device")).toString().toStdString();
-        if (!ReadInt(cam, "door", 1, -1, c.linkDoor, present) ||
-            !ReadInt(cam, "reader", 1, -1, c.linkReader, present) || !ReadInt(cam, "hours", 1, 24, c.hours, present) ||
-            !ReadBool(cam, "thermal", c.thermal) || !ReadBool(cam, "fishEye", c.fishEye)) {
-            error = QStringLiteral("site camera %1: \"door\", \"reader\", \"hours\", \"thermal\" or \"fishEye\" "
-                                   "has a bad value")
-                        .arg(id);
+        const QString atCamera = QStringLiteral("site camera %1").arg(id);
+        if (!r.Number(cam, atCamera, "door", 1, kMaxDoor, -1, c.linkDoor) ||
+            !r.Number(cam, atCamera, "reader", 1, kMaxReader, -1, c.linkReader) ||
+            !r.Number(cam, atCamera, "hours", 1, kMaxRecordedHours, 24, c.hours)) {
+            error = r.error;
+            return false;
+        }
+        if (!ReadBool(cam, "thermal", c.thermal) || !ReadBool(cam, "fishEye", c.fishEye)) {
+            error = QStringLiteral("site camera %1: \"thermal\" or \"fishEye\" is not true or false").arg(id);
             return false;
         }
         if (!c.linkDevice.empty()) {

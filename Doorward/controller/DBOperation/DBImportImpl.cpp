@@ -27,6 +27,17 @@ bool IsModuleDatabase(const QString& path)
     return CDBParser::GetDBName(path.toStdString()) == kAccessControllerDBName;
 }
 
+// An archive of the module's databases holds the access-control file, the weekly event files
+// and the face files; every file is then copied once more into "maintain/" on the same disk.
+ZipExtractLimits DatabaseArchiveLimits()
+{
+    ZipExtractLimits limits;
+    limits.maxEntries = 4096;
+    limits.maxBytes = 32ull * 1024 * 1024 * 1024;
+    limits.diskCopies = 2;
+    return limits;
+}
+
 } // namespace
 
 void CDBImportImpl::SetPath(const QString& path)
@@ -49,7 +60,7 @@ bool CDBImportImpl::Run()
         if (QDir(exeDir).mkdir(tempName)) {
             tempDir = QDir(exeDir).filePath(tempName);
             // An archive with an entry that would leave the folder gives no files at all.
-            ExtractZipFile(m_strPath.toStdString(), tempDir.toStdString(), std::string());
+            ExtractZipFile(m_strPath.toStdString(), tempDir.toStdString(), std::string(), DatabaseArchiveLimits());
             for (const QString& name : QDir(tempDir).entryList(QDir::Files))
                 files << QDir(tempDir).filePath(name);
         }

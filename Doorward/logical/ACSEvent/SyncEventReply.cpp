@@ -1,5 +1,7 @@
 #include "logical/ACSEvent/SyncEventReply.h"
 
+#include "logical/Auxiliary/DeviceXml.h"
+
 #include "Gantry/Gantry.h"
 #include "Keel/Log.h"
 #include "Keel/TimeUtil.h"
@@ -212,7 +214,8 @@ bool Missing(const char* what)
 bool ParseSearchEventReply(ACCSearchAlarmInfoStruct& reply, const char* xml)
 {
     TiXmlDocument doc;
-    doc.Parse(xml ? xml : "");
+    // A reply cut short is still read as far as it goes; one nested too deep is not read.
+    ParseDeviceXml(doc, xml ? xml : "", TIXML_DEFAULT_ENCODING);
     const TiXmlElement* root = doc.FirstChildElement();
     if (!root)
         return Missing("Root");

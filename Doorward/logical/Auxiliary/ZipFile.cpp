@@ -1,5 +1,7 @@
 #include "logical/Auxiliary/ZipFile.h"
 
+#include "Win32/DiskSpace.h"
+
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
@@ -24,9 +26,6 @@ namespace {
 
 constexpr size_t kBufferSize = 8192;
 
-std::mutex g_limitsMutex;
-ZipExtractLimits g_limits;
-
 std::string Normalized(std::string name)
 {
     std::replace(name.begin(), name.end(), '\\', '/');
@@ -47,6 +46,8 @@ std::string EntryName(const std::string& path)
 struct Entry {
     std::string name;
     bool folder = false;
+    // What the call writes of it: the declared size, cut at the entry limit.
+    uint64_t bytes = 0;
 };
 
 void RemoveWritten(const std::vector<QString>& files, const std::vector<QString>& folders)
@@ -79,18 +80,6 @@ bool MakePath(const QString& path, std::vector<QString>& made)
 }
 
 } // namespace
-
-void SetZipExtractLimits(const ZipExtractLimits& limits)
-{
-    std::lock_guard<std::mutex> lock(g_limitsMutex);
-    g_limits = limits;
-}
-
-ZipExtractLimits GetZipExtractLimits()
-{
-    std::lock_guard<std::mutex> lock(g_limitsMutex);
-    return g_limits;
-}
 
 int filetime(const char* path, void* tmzDate, unsigned long* dosDate)
 {
@@ -269,6 +258,12 @@ unsigned int CompressFilesToZip(const std::string& zipPath, const std::vector<st
 
 unsigned int ExtractZipFile(const std::string& zipPath, const std::string& targetFolder, const std::string& password)
 {
+    return ExtractZipFile(zipPath, targetFolder, password, ZipExtractLimits());
+}
+
+unsigned int ExtractZipFile(const std::string& zipPath, const std::string& targetFolder, const std::string& password,
+                            const ZipExtractLimits& limits)
+{
     if (zipPath.empty())
         return 200;
     unzFile zip = unzOpen64(zipPath.c_str());
@@ -282,8 +277,6 @@ unsigned int ExtractZipFile(const std::string& zipPath, const std::string& targe
         unzClose(zip);
         return 202;
     }
-    const ZipExtractLimits limits = GetZipExtractLimits();
-
     // Every name, the count and the sizes are checked before anything is written.
     std::vector<Entry> entries;
     uint64_t total = 0;
@@ -297,14 +290,21 @@ unsigned int ExtractZipFile(const std::string& zipPath, const std::string& targe
             refused = true;
             break;
         }
-        total += info.uncompressed_size;
+        const uint64_t bytes = std::min<uint64_t>(info.uncompressed_size, limits.maxEntryBytes);
+        total += bytes;
         if (entries.size() + 1 > limits.maxEntries || total > limits.maxBytes) {
             refused = true;
             break;
         }
         const std::string normalized = Normalized(name);
-        entries.push_back(Entry{normalized, normalized.back() == '/'});
+        entries.push_back(Entry{normalized, normalized.back() == '/', bytes});
         rc = unzGoToNextFile(zip);
+    }
+    if (!refused && rc == UNZ_END_OF_LIST_OF_FILE) {
+        // The whole must fit the disk, as many times as the caller will hold it there.
+        const int64_t free = Win32::FreeBytesAvailable(targetFolder);
+        const uint64_t copies = std::max<uint64_t>(1, limits.diskCopies);
+        refused = free < 0 || total > static_cast<uint64_t>(free) / copies;
     }
     if (refused || rc != UNZ_END_OF_LIST_OF_FILE) {
         unzClose(zip);
@@ -334,19 +334,22 @@ unsigned int ExtractZipFile(const std::string& zipPath, const std::string& targe
         ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
         if (ok && !existed)
             writtenFiles.push_back(target);
-        while (ok) {
-            const int n = unzReadCurrentFile(zip, buffer.get(), static_cast<unsigned>(kBufferSize));
-            if (n < 0)
+        // Reading stops at the bytes the entry declares (or at its cut), whatever its data holds.
+        uint64_t left = entry.bytes;
+        while (ok && left > 0) {
+            const unsigned want = static_cast<unsigned>(std::min<uint64_t>(kBufferSize, left));
+            const int n = unzReadCurrentFile(zip, buffer.get(), want);
+            if (n < 0 || static_cast<unsigned>(n) > want)
                 ok = false;
-            if (n <= 0)
+            if (!ok || n == 0)
                 break;
+            left -= static_cast<uint64_t>(n);
             written += static_cast<uint64_t>(n);
-            // The sizes the archive declares are not trusted: the cap holds for what comes out.
-            if (written > limits.maxBytes)
-                ok = false;
-            else
-                ok = out.write(buffer.get(), n) == n;
+            ok = written <= total && out.write(buffer.get(), n) == n;
         }
+        // Data that ends before its declared size is a damaged entry.
+        if (left > 0)
+            ok = false;
         out.close();
         // Closing the entry checks its CRC.
         if (unzCloseCurrentFile(zip) != UNZ_OK)

@@ -1,5 +1,7 @@
 #include "logical/NetWork/AccessDefinations.h"
 
+#include "logical/Auxiliary/DeviceXml.h"
+
 #include "CMarkup/MarkupSTL.h"
 #include "Keel/Log.h"
 
@@ -117,8 +119,7 @@ bool ParseDoorAccessGantryCallBack(DownDoorAccessReturnParam& param, std::vector
     if (!xml)
         return false;
     TiXmlDocument doc;
-    doc.Parse(xml, nullptr, TIXML_ENCODING_UTF8);
-    if (doc.Error())
+    if (!ParseDeviceXml(doc, xml, TIXML_ENCODING_UTF8))
         return false;
     const TiXmlElement* root = doc.RootElement();
     if (!root)
@@ -184,9 +185,7 @@ bool ParseBlacklistGantryCallBack(DownBlacklistReturnParam& param, const char* x
 {
     static const char* kLogger = "ACC";
     TiXmlDocument doc;
-    if (xml)
-        doc.Parse(xml, nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = xml && !doc.Error() ? doc.RootElement() : nullptr;
+    const TiXmlElement* root = ParseDeviceXml(doc, xml, TIXML_ENCODING_UTF8) ? doc.RootElement() : nullptr;
     if (!root) {
         KLOG_ERROR(kLogger, "[ParseBlacklistGantryCallBack]Cannot find Xml Root");
         return false;

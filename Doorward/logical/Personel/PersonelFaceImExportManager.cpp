@@ -21,6 +21,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -230,6 +231,16 @@ int CPersonelFaceImExportManager::BuildFaceCheckXml(std::string& xml, bool cance
     return xml.empty() ? 1 : 0;
 }
 
+ZipExtractLimits CPersonelFaceImExportManager::ImportArchiveLimits()
+{
+    ZipExtractLimits limits;
+    limits.maxEntries =
+        static_cast<uint64_t>(std::max(1, Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelLimit()));
+    limits.maxEntryBytes = static_cast<uint64_t>(kMaxPictureBytes) + 1;
+    limits.maxBytes = limits.maxEntries * limits.maxEntryBytes;
+    return limits;
+}
+
 bool CPersonelFaceImExportManager::StartImportFacePic(const std::string& path, const std::string& deviceId)
 {
     ResetState();
@@ -264,7 +275,7 @@ bool CPersonelFaceImExportManager::StartImportFacePic(const std::string& path, c
                 return false;
             }
         }
-        if (ExtractZipFile(Local(m_strPath), tempFolder, std::string()) != 1) {
+        if (ExtractZipFile(Local(m_strPath), tempFolder, std::string(), ImportArchiveLimits()) != 1) {
             PostError(8);
             return false;
         }

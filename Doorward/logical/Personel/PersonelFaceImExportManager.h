@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logical/Auxiliary/ZipFile.h"
 #include "logical/ObserverableWrap.h"
 #include "Viewhub/IBaseObserver.h"
 
@@ -64,6 +65,10 @@ public:
     // The checks of one picture before it is imported on its own: 0 when it may be, else the
     // file error (6 missing, 7 no JPEG picture, 11 too large). path in the 8-bit code page.
     static int CheckSinglePicture(const std::string& path);
+    // The bounds of unpacking an archive of pictures: one picture per person the store may
+    // hold, and of each entry one byte more than a picture may have, so a larger picture
+    // still shows as too large while no more of it reaches the disk.
+    static ZipExtractLimits ImportArchiveLimits();
     static std::string GetModelingResultText(int code);
 
     // How long a device check may stay silent before the import ends as if the device had

@@ -46,7 +46,8 @@ TEST(SiteCameraTest, CamerasAreReadWithTheirLinksAndBadEntriesRefused)
         {"same id twice", R"([ { "id": 1 }, { "id": 1 } ])", false, "has no id of its own"},
         {"door not on the site", R"([ { "id": 1, "device": "ac1", "door": 2 } ])", false, "is not on the site"},
         {"unknown device", R"([ { "id": 1, "device": "nope", "door": 1 } ])", false, "is not on the site"},
-        {"hours from 1", R"([ { "id": 1, "hours": 0 } ])", false, "bad value"},
+        {"hours from 1", R"([ { "id": 1, "hours": 0 } ])", false,
+         "site camera 1: \"hours\" is not a whole number from 1"},
         {"not a list", R"({ "id": 1 })", false, "is not a list"},
     };
     for (const Row& row : rows) {

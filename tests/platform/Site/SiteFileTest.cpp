@@ -106,6 +106,82 @@ TEST(SiteFile, RefusesABadFileNamingDeviceAndField)
     }
 }
 
+// Every number has a range: its largest value is taken, one more is refused with the place and
+// the field named (a count of 2147483647 would make the host build objects until it dies).
+TEST(SiteFile, EveryNumberHasARange)
+{
+    struct Row {
+        const char* where; // where the value stands; %1 is the value
+        int maximum;
+        const char* message; // the refusal, without its range
+    };
+    const std::string device = R"({ "devices": [ { "guid": "d-1", "kind": "AccessController", )";
+    const Row rows[] = {
+        {R"("port": %1, "doors": [] } ] })", 65535, R"(device 1 (d-1): "port")"},
+        {R"("number": %1, "doors": [] } ] })", 65535, R"(device 1 (d-1): "number")"},
+        {R"("type": %1, "doors": [] } ] })", 65535, R"(device 1 (d-1): "type")"},
+        {R"("faceCapacity": %1, "doors": [] } ] })", 1000000, R"(device 1 (d-1): "faceCapacity")"},
+        {R"("floors": %1, "doors": [] } ] })", 128, R"(device 1 (d-1): "floors")"},
+        {R"("infoKind": %1, "doors": [] } ] })", 255, R"(device 1 (d-1): "infoKind")"},
+        {R"("camera": %1, "doors": [] } ] })", 65535, R"(device 1 (d-1): "camera")"},
+        {R"("capabilities": { "faceDataKind": %1 }, "doors": [] } ] })", 255,
+         R"(device 1 (d-1): "capabilities": "faceDataKind")"},
+        {R"("capabilities": { "alarmOutDelayMin": %1 }, "doors": [] } ] })", 65535,
+         R"(device 1 (d-1): "capabilities": "alarmOutDelayMin")"},
+        {R"("capabilities": { "alarmOutDelayMax": %1 }, "doors": [] } ] })", 65535,
+         R"(device 1 (d-1): "capabilities": "alarmOutDelayMax")"},
+        {R"("capabilities": { "alarmOutSwitch": %1 }, "doors": [] } ] })", 1,
+         R"(device 1 (d-1): "capabilities": "alarmOutSwitch")"},
+        {R"("doors": [ { "index": %1 } ] } ] })", 128, R"(device 1 (d-1): door 1: "index")"},
+        {R"("doors": [ { "index": 1, "camera": %1 } ] } ] })", 65535, R"(device 1 (d-1): door 1: "camera")"},
+        {R"("doors": [ { "index": 1, "readers": [ { "index": %1 } ] } ] } ] })", 256,
+         R"(device 1 (d-1): door 1, reader 1: "index")"},
+        {R"("doors": [ { "index": 1, "readers": [ { "index": 2, "camera": %1 } ] } ] } ] })", 65535,
+         R"(device 1 (d-1): door 1, reader 2: "camera")"},
+        {R"("doors": [ { "index": 1, "readers": [ { "index": 2, "attendancePoint": %1 } ] } ] } ] })", 255,
+         R"(device 1 (d-1): door 1, reader 2: "attendancePoint")"},
+        {R"("doors": [], "alarmInputs": [ { "index": %1 } ] } ] })", 256, R"(device 1 (d-1): alarmInputs 1: "index")"},
+        {R"("doors": [], "caseSensors": [ { "index": 1, "camera": %1 } ] } ] })", 65535,
+         R"(device 1 (d-1): caseSensors 1: "camera")"},
+        {R"("doors": [], "alarmOutputs": [ { "index": %1 } ] } ] })", 256,
+         R"(device 1 (d-1): alarmOutputs 1: "index")"},
+        {R"("doors": [ { "index": 1 } ] } ], "groups": [ { "id": %1 } ] })", 1000000, R"(site group 1: "id")"},
+        {R"("doors": [ { "index": 1 } ] } ], "groups": [ { "id": 1, "doors": [ { "device": "d-1", "door": 1, "id": %1 } ] } ] })",
+         1000000, R"(site group 1: door 1: "id")"},
+        {R"("doors": [ { "index": 1 } ] } ], "cameras": [ { "id": %1 } ] })", 1000000, R"(site camera 1: "id")"},
+        {R"("doors": [ { "index": 1 } ] } ], "cameras": [ { "id": 3, "hours": %1 } ] })", 168,
+         R"(site camera 3: "hours")"},
+        {R"("doors": [ { "index": 1 } ] } ], "cameras": [ { "id": 3, "reader": %1 } ] })", 256,
+         R"(site camera 3: "reader")"},
+    };
+    for (const Row& row : rows) {
+        for (const qint64 value : {qint64(row.maximum), qint64(row.maximum) + 1, qint64(2147483647)}) {
+            SCOPED_TRACE(row.message + std::string(" = ") + std::to_string(value));
+            const QString text = QString::fromStdString(device + row.where).arg(value);
+            Site::SiteLayout spec;
+            QString error;
+            const bool inside = value == row.maximum;
+            EXPECT_EQ(inside, Site::ParseSiteText(text.toUtf8(), QStringLiteral("s.json"), spec, error))
+                << error.toStdString();
+            if (!inside) {
+                EXPECT_TRUE(error.contains(QStringLiteral("%1 is not a whole number from").arg(row.message)) &&
+                            error.endsWith(QStringLiteral(" to %1").arg(row.maximum)))
+                    << error.toStdString();
+            }
+        }
+    }
+    // A group door beyond the doors a device can have.
+    QString error;
+    Site::SiteLayout spec;
+    EXPECT_FALSE(Site::ParseSiteText(
+        QByteArray::fromStdString(
+            device +
+            R"("doors": [ { "index": 1 } ] } ], "groups": [ { "id": 1, "doors": [ { "device": "d-1", "door": 129, "id": 1 } ] } ] })"),
+        QStringLiteral("s.json"), spec, error));
+    EXPECT_TRUE(error.contains("site group 1: door 129 of device d-1 is not a whole number from 1 to 128"))
+        << error.toStdString();
+}
+
 TEST(SiteFile, TheEmbeddedDefaultDescribesTheSite)
 {
     QFile file(QStringLiteral(DOORWARD_SITE_FILE));

@@ -6,8 +6,10 @@
 #include "logical/Auxiliary/ZipFile.h"
 
 #include "Keel/Error.h"
+#include "Win32/DiskSpace.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <minizip/zip.h>
 
@@ -110,6 +112,50 @@ TEST_F(ImportExportTest, ArchiveEntriesNeverLeaveTheirFolder)
         EXPECT_FALSE(DoorwardTest::Exists("/tmp/escaped"));
         EXPECT_FALSE(DoorwardTest::Exists(Home() + "maintain/EventDB_20261214_20261220"));
         QFile::remove(QString::fromStdString(archive));
+    }
+}
+
+// The import unpacks and then copies every file on the same disk: the archive must fit twice.
+// Its entries are bounded too; just outside a bound nothing is unpacked.
+TEST_F(ImportExportTest, AnArchiveIsUnpackedOnlyWithinItsBounds)
+{
+    CDBKeys keys(kKey, "");
+    MakeDB(Outside() + "Doorward", kKey, "Doorward", "2.7.1.0");
+    MakeDB(Outside() + "EventDB_20261214_20261220", kKey, "AccessCCDB", "2.7.1.0");
+    const std::vector<std::string> files{Outside() + "Doorward", Outside() + "EventDB_20261214_20261220"};
+    int64_t total = 0;
+    for (const std::string& file : files)
+        total += QFileInfo(QString::fromStdString(file)).size();
+    ASSERT_EQ(1u, Doorward::CompressFilesToZip(Outside() + "db.zip", files, -1, ""));
+    struct Row {
+        const char* name;
+        int64_t free;
+        int rc;
+    };
+    const Row rows[] = {{"one byte short of twice", 2 * total - 1, -1}, {"twice exactly", 2 * total, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Win32::Testing::SetFreeBytesOverride(row.free);
+        QString error;
+        EXPECT_EQ(row.rc, Import(Outside() + "db.zip", &error)) << error.toStdString();
+        Win32::Testing::SetFreeBytesOverride(-1);
+        EXPECT_EQ(row.rc == 0, DoorwardTest::Exists(Home() + "maintain/Doorward"));
+        if (row.rc != 0)
+            EXPECT_EQ("Failed to import database, no valid databasees.", error);
+    }
+
+    // 4,096 entries are unpacked (and refused as no databases); one more is not unpacked.
+    for (const size_t count : {size_t(4096), size_t(4097)}) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> names;
+        for (size_t i = 0; i < count; ++i)
+            names.push_back("n" + std::to_string(i));
+        MakeZip(Outside() + "many.zip", names);
+        QString error;
+        EXPECT_EQ(-1, Import(Outside() + "many.zip", &error));
+        EXPECT_EQ(count == 4096 ? "Failed to import database, the database files is not correct."
+                                : "Failed to import database, no valid databasees.",
+                  error);
     }
 }
 

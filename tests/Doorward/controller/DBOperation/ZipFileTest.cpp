@@ -1,6 +1,8 @@
 #include "logical/Auxiliary/ZipFile.h"
 
+#include "LyingZip.h"
 #include "TempHome.h"
+#include "Win32/DiskSpace.h"
 
 #include <minizip/zip.h>
 
@@ -54,7 +56,13 @@ protected:
         walk(root);
         return names;
     }
-    void TearDown() override { SetZipExtractLimits(ZipExtractLimits()); }
+    void MakeLying(const std::string& path, const std::string& name, const QByteArray& data, uint64_t declared,
+                   const QByteArray& crcOf, int method = Z_DEFLATED)
+    {
+        ASSERT_TRUE(DoorwardTest::WriteLyingZip(path, name, data, declared, crcOf, method));
+    }
+    qint64 SizeOf(const std::string& name) const { return QFileInfo(QString::fromStdString(P(name))).size(); }
+    void TearDown() override { Win32::Testing::SetFreeBytesOverride(-1); }
 };
 
 } // namespace
@@ -113,7 +121,7 @@ TEST_F(ZipFileTest, UnsafeNamesAndBadEntriesLeaveNothing)
     }
 }
 
-TEST_F(ZipFileTest, BadCrcAndCapsLeaveNothingExtracted)
+TEST_F(ZipFileTest, BadCrcLeavesNothingExtracted)
 {
     MakeRaw(P("c.zip"), {{"first.txt", "aaaa"}, {"second.txt", QByteArray(5000, 'b')}});
     QFile zip(QString::fromStdString(P("c.zip")));
@@ -130,21 +138,107 @@ TEST_F(ZipFileTest, BadCrcAndCapsLeaveNothingExtracted)
     zip.close();
     EXPECT_EQ(203u, ExtractZipFile(P("c.zip"), P("crc"), ""));
     EXPECT_TRUE(Tree(P("crc")).isEmpty()) << "the entries before the bad one are taken back";
+}
 
-    MakeRaw(P("many.zip"), {{"1", "a"}, {"2", "b"}, {"3", "c"}});
+// Each bound with a case just inside and just outside it; outside, nothing is left.
+TEST_F(ZipFileTest, LimitsAndFreeSpaceBoundTheWhole)
+{
+    MakeRaw(P("many.zip"), {{"1", "a"}, {"2", "bb"}, {"d/", ""}, {"d/3", "ccc"}});
+    struct Row {
+        const char* name;
+        uint64_t maxEntries = 10;
+        uint64_t maxBytes = 100;
+        int64_t free = -1; // -1: the real disk
+        uint64_t copies = 1;
+        unsigned int code = 1;
+    };
+    const Row rows[] = {
+        {"entries at the limit", 4},
+        {"one entry too many", 3, 100, -1, 1, 203u},
+        {"bytes at the limit", 10, 6},
+        {"one byte too many", 10, 5, -1, 1, 203u},
+        {"free space just enough", 10, 100, 6},
+        {"free space one byte short", 10, 100, 5, 1, 203u},
+        {"two copies fit", 10, 100, 12, 2},
+        {"two copies do not fit", 10, 100, 11, 2, 203u},
+        {"no free space at all", 10, 100, 0, 1, 203u},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(QString::fromStdString(P("m"))).removeRecursively();
+        Win32::Testing::SetFreeBytesOverride(row.free);
+        ZipExtractLimits limits;
+        limits.maxEntries = row.maxEntries;
+        limits.maxBytes = row.maxBytes;
+        limits.diskCopies = row.copies;
+        EXPECT_EQ(row.code, ExtractZipFile(P("many.zip"), P("m"), "", limits));
+        EXPECT_EQ(row.code == 1 ? (QStringList{"1", "2", "d/", "d/3"}) : QStringList(), Tree(P("m")));
+    }
+}
+
+// The headers say little, the data holds much: no more than the declared bytes reach the disk.
+TEST_F(ZipFileTest, EntriesHoldingMoreThanTheyDeclareWriteNoMore)
+{
+    const QByteArray big(1 << 20, 'z');
+    const QByteArray said = big.left(1000);
+    struct Row {
+        const char* name;
+        int method;
+        QByteArray crcOf;
+        unsigned int code;
+    };
+    const Row rows[] = {
+        {"deflated, CRC of the declared bytes", Z_DEFLATED, said, 1u},
+        {"deflated, CRC of the whole data", Z_DEFLATED, big, 203u},
+        {"stored, CRC of the declared bytes", 0, said, 1u},
+        {"stored, CRC of the whole data", 0, big, 203u},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(QString::fromStdString(P("l"))).removeRecursively();
+        MakeLying(P("lie.zip"), "x.db", big, static_cast<uint64_t>(said.size()), row.crcOf, row.method);
+        ZipExtractLimits limits;
+        limits.maxBytes = 1000;
+        EXPECT_EQ(row.code, ExtractZipFile(P("lie.zip"), P("l"), "", limits));
+        if (row.code == 1) {
+            QFile f(QString::fromStdString(P("l/x.db")));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(said, f.readAll());
+        } else {
+            EXPECT_TRUE(Tree(P("l")).isEmpty());
+        }
+    }
+    // Data that ends before its declared size is damaged, even with a fitting CRC.
+    MakeLying(P("short.zip"), "s.db", said, 5000, said);
+    EXPECT_EQ(203u, ExtractZipFile(P("short.zip"), P("s"), ""));
+    EXPECT_TRUE(Tree(P("s")).isEmpty());
+}
+
+// A cut entry is kept at the cut; the whole is counted at the cut, not at the declared size.
+TEST_F(ZipFileTest, EntryCutStopsWritingAtTheCut)
+{
     ZipExtractLimits limits;
-    limits.maxEntries = 2;
-    SetZipExtractLimits(limits);
-    EXPECT_EQ(203u, ExtractZipFile(P("many.zip"), P("m"), ""));
-    EXPECT_TRUE(Tree(P("m")).isEmpty());
-    limits.maxEntries = 10;
-    limits.maxBytes = 2;
-    SetZipExtractLimits(limits);
-    EXPECT_EQ(203u, ExtractZipFile(P("many.zip"), P("m"), ""));
-    limits.maxBytes = 3;
-    SetZipExtractLimits(limits);
-    EXPECT_EQ(1u, ExtractZipFile(P("many.zip"), P("m"), ""));
-    EXPECT_EQ((QStringList{"1", "2", "3"}), Tree(P("m")));
+    limits.maxEntries = 3;
+    limits.maxEntryBytes = 204801;
+    limits.maxBytes = 3 * limits.maxEntryBytes;
+    MakeRaw(P("p.zip"), {{"in.jpg", QByteArray(204800, 'a')},
+                         {"edge.jpg", QByteArray(204801, 'b')},
+                         {"over.jpg", QByteArray(204802, 'c')}});
+    ASSERT_EQ(1u, ExtractZipFile(P("p.zip"), P("p"), "", limits));
+    EXPECT_EQ(204800, SizeOf("p/in.jpg"));
+    EXPECT_EQ(204801, SizeOf("p/edge.jpg"));
+    EXPECT_EQ(204801, SizeOf("p/over.jpg"));
+
+    // A gibibyte declared (the data holds 8 MiB of it): the pre-check counts the cut, and the
+    // unpack writes the cut only.
+    const QByteArray zeros(8 << 20, '\0');
+    MakeLying(P("bomb.zip"), "bomb.jpg", zeros, 1ull << 30, zeros);
+    ASSERT_EQ(1u, ExtractZipFile(P("bomb.zip"), P("b"), "", limits));
+    EXPECT_EQ(204801, SizeOf("b/bomb.jpg"));
+    // Without the cut the same archive exceeds the whole.
+    limits.maxEntryBytes = UINT64_MAX;
+    EXPECT_EQ(203u, ExtractZipFile(P("bomb.zip"), P("b2"), "", limits));
+    EXPECT_TRUE(Tree(P("b2")).isEmpty());
 }
 
 TEST_F(ZipFileTest, CodesForMissingInput)

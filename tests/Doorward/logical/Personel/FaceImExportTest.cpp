@@ -1,4 +1,5 @@
 #include "GuiWait.h"
+#include "LyingZip.h"
 #include "PersonelTestSupport.h"
 #include "PythonReader.h"
 #include "ScopedUmask.h"
@@ -12,6 +13,7 @@
 #include "Keel/Singleton.h"
 #include "Keel/TestingCore.h"
 #include "Site/Site.h"
+#include "Viewhub/CustomConfigMgr.h"
 #include "krt/Testing.h"
 
 #include <QDir>
@@ -212,6 +214,52 @@ TEST_F(FaceImExportTest, ArchivePicturesGoOntoTheirPersonsAndComeBackOut)
               m_recorder.Lines());
     EXPECT_EQ(ann, StoredFace("P-1"));
     EXPECT_EQ(3, StoredFaceCount()) << "a second import replaces, it never adds a row";
+}
+
+// The unpack of an archive of pictures is bounded: each entry by one byte more than a picture
+// may have, the count by the persons the store may hold.
+TEST_F(FaceImExportTest, AnArchiveIsUnpackedOnlyWithinItsBounds)
+{
+    InsertPersonelRow("P-1", "Ann", "1");
+    InsertPersonelRow("P-2", "Eve", "2");
+    Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(
+        Viewhub::CCustomConfigMgr::kKeyMaxPersonelCount, "2");
+    LoadStores();
+
+    // An entry that declares a gibibyte and holds 8 MiB of it: one byte over a picture reaches
+    // the disk, and the picture is refused by its size.
+    const QByteArray zeros(8 << 20, '\0');
+    ASSERT_TRUE(WriteLyingZip(P("bomb.zip"), "Eve.jpg", zeros, 1ull << 30, zeros));
+    ASSERT_EQ(1u, Doorward::ExtractZipFile(P("bomb.zip"), P("look"), "",
+                                           CPersonelFaceImExportManager::ImportArchiveLimits()));
+    EXPECT_EQ(CPersonelFaceImExportManager::kMaxPictureBytes + 1,
+              QFileInfo(QString::fromStdString(P("look/Eve.jpg"))).size());
+    ASSERT_TRUE(Manager()->StartImportFacePic(P("bomb.zip"), ""));
+    EXPECT_EQ((std::vector<std::string>{"3 0  ", "1 1 Eve The Picture is bigger than is 200KB.", "2 -1  ", "2 0  "}),
+              m_recorder.Lines());
+    EXPECT_EQ(0, StoredFaceCount());
+
+    struct Row {
+        const char* name;
+        std::map<std::string, QByteArray> pictures;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {"as many entries as persons",
+         {{"Ann.jpg", Picture('a', 204800)}, {"Eve.jpg", Picture('e', 10)}},
+         {"3 0  ", "1 1 Ann Import success", "1 2 Eve Import success", "2 -1  ", "2 0  "}},
+        {"one entry more",
+         {{"Ann.jpg", Picture('a', 20)}, {"Eve.jpg", Picture('e', 10)}, {"Zed.jpg", Picture('z', 10)}},
+         {"0 0  Decompressing file failed."}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_recorder.Clear();
+        const std::string zip = Archive(std::string(row.name) + ".zip", row.pictures);
+        EXPECT_EQ(row.lines.size() > 1, Manager()->StartImportFacePic(zip, ""));
+        EXPECT_EQ(row.lines, m_recorder.Lines());
+    }
+    EXPECT_EQ(Picture('a', 204800), StoredFace("P-1")) << "the refused archive changed nothing";
 }
 
 TEST_F(FaceImExportTest, ImportsThatCannotStartSayWhy)

@@ -1,0 +1,129 @@
+#include "logical/ACSEvent/SyncEventReply.h"
+#include "logical/Auxiliary/DeviceXml.h"
+#include "logical/NetWork/AccessDefinations.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace Doorward;
+
+// depth elements, each opened by open and closed by close, around inner.
+std::string Nested(int depth, const std::string& open, const std::string& close, const std::string& inner = "")
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+// The nesting is counted as the parser sees it: just inside the limit is read, just outside is
+// not, whatever comments, quoted values or empty elements stand around it.
+TEST(DeviceXml, NestingIsBoundedAsTheParserSeesIt)
+{
+    const int limit = kMaxDeviceXmlDepth;
+    struct Row {
+        const char* name;
+        std::string text;
+        bool within;
+    };
+    const Row rows[] = {
+        {"at the limit", Nested(limit, "<a>", "</a>"), true},
+        {"one level more", Nested(limit + 1, "<a>", "</a>"), false},
+        {"attributes", Nested(limit, "<a x='1' y=\"2\">", "</a>"), true},
+        {"empty elements do not nest", Nested(limit, "<a>", "</a>", Nested(500, "<e/>", "")), true},
+        {"empty with blanks", Nested(limit, "<a>", "</a>", Nested(500, "<e x=\"1\" />", "")), true},
+        {"a quoted \"/>\" opens the element", Nested(limit + 1, "<a b=\"c/>\">", "</a>"), false},
+        {"a quoted \">\" does not end the tag", Nested(limit + 1, "<a b = '>'>", "</a>"), false},
+        {"elements in a comment are none", Nested(limit, "<a>", "</a>", "<!--" + Nested(500, "<b>", "") + "-->"), true},
+        {"elements in character data are none",
+         Nested(limit, "<a>", "</a>", "<![CDATA[" + Nested(500, "<b>", "") + "]]>"), true},
+        {"a declaration and a document type",
+         "<?xml version=\"1.0\" encoding=\"UTF - 8\"?><!DOCTYPE a>" + Nested(limit, "<a>", "</a>"), true},
+        {"siblings do not add up", Nested(limit, "<a>", "</a>") + Nested(limit, "<a>", "</a>"), true},
+        {"deep and hostile", Nested(200000, "<a>", ""), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.within, IsXmlNestingWithin(row.text.c_str(), limit));
+        TiXmlDocument doc;
+        EXPECT_EQ(row.within, ParseDeviceXml(doc, row.text.c_str(), TIXML_ENCODING_UTF8) && doc.RootElement());
+        if (!row.within)
+            EXPECT_EQ(nullptr, doc.FirstChild()) << "nothing of a refused document is parsed";
+    }
+}
+
+// Only the predefined entities and character references are decoded; a declared entity is not.
+TEST(DeviceXml, OnlyPredefinedEntitiesAndCharacterReferencesAreDecoded)
+{
+    TiXmlDocument doc;
+    ASSERT_TRUE(
+        ParseDeviceXml(doc, "<t a=\"&e;&lt;&#x41;\">&e;&amp;&quot;&apos;&gt;&#66;&#x43;</t>", TIXML_ENCODING_UTF8));
+    ASSERT_NE(nullptr, doc.RootElement());
+    // A reference to an undeclared entity is left as its text (the parser drops its '&').
+    EXPECT_STREQ("e;<A", doc.RootElement()->Attribute("a"));
+    EXPECT_STREQ("e;&\"'>BC", doc.RootElement()->GetText());
+
+    // A document that declares its entities gives no elements to read.
+    const char* declared = "<!DOCTYPE t [<!ENTITY e \"boom\">]><t a=\"&e;\">&e;</t>";
+    TiXmlDocument withDtd;
+    ParseDeviceXml(withDtd, declared, TIXML_ENCODING_UTF8);
+    EXPECT_EQ(nullptr, withDtd.RootElement());
+    DownBlacklistReturnParam blacklist;
+    EXPECT_FALSE(ParseBlacklistGantryCallBack(blacklist, declared));
+}
+
+std::string Fixture(const char* relative)
+{
+    QFile file(QStringLiteral(DOORWARD_TEST_DATA_DIR "/gantry/") + QString::fromLatin1(relative));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative;
+    return file.readAll().toStdString();
+}
+
+// The device reply parsers take a reply up to the limit and refuse one past it.
+TEST(DeviceXml, DeviceRepliesNestedTooDeepAreRefused)
+{
+    struct Row {
+        const char* file;
+        bool (*parse)(const char* xml);
+    };
+    const Row rows[] = {
+        {"event-replies/event.xml",
+         [](const char* xml) {
+             ACCSearchAlarmInfoStruct event;
+             return ParseSearchEventReply(event, xml);
+         }},
+        {"replies/progress.xml",
+         [](const char* xml) {
+             DownDoorAccessReturnParam access;
+             std::vector<DownErrorInfo> errors;
+             return ParseDoorAccessGantryCallBack(access, errors, xml);
+         }},
+        {"replies/blacklist-result.xml",
+         [](const char* xml) {
+             DownBlacklistReturnParam blacklist;
+             return ParseBlacklistGantryCallBack(blacklist, xml);
+         }},
+    };
+    for (const Row& row : rows) {
+        const std::string reply = Fixture(row.file);
+        const size_t params = reply.find("<params");
+        ASSERT_NE(std::string::npos, params) << row.file;
+        for (const int extra : {0, kMaxDeviceXmlDepth - 1, kMaxDeviceXmlDepth}) {
+            SCOPED_TRACE(std::string(row.file) + " with a branch of " + std::to_string(extra));
+            // Beside params, under the root: one level for the root, extra for the branch.
+            std::string text = reply;
+            text.insert(params, Nested(extra, "<x>", "</x>"));
+            EXPECT_EQ(extra < kMaxDeviceXmlDepth, row.parse(text.c_str()));
+        }
+    }
+}
+
+} // namespace

@@ -2,7 +2,7 @@
 // per event on the work thread, batched transactions once more than 20 wait) with 10 devices
 // posting at once, and from the host's alarm signal on, against the bare batched insert of the
 // same rows. The road from the host's signal, capture addresses included, at 10,000 and
-// 100,000 events against a bare insert with the very commit sizes the road had, with the
+// 100,000 events against a bare insert of the rows it stored with its very commit sizes, with the
 // growth exponent of each. And the CSV backup of 100,000 stored events against a bare write
 // of the same cells by the one cell rule.
 #include "EventBenchSupport.h"
@@ -261,7 +261,9 @@ private:
 
 // One reader in four has a camera: its passages' capture addresses follow their alarms.
 constexpr int kPictureEvery = 4;
-std::map<int64_t, std::vector<int>> g_roadCommits; // by event count
+std::map<int64_t, std::vector<int>> g_roadCommits;             // by event count
+std::map<int64_t, std::vector<ACCAlarmInfoStruct>> g_roadRows; // as the road stored them, in order
+
 std::map<std::string, std::map<int64_t, double>> g_scaleSeconds;
 
 std::vector<ACCAlarmInfoStruct> ScaleEvents(int64_t count, int64_t monday)
@@ -277,6 +279,23 @@ std::vector<ACCAlarmInfoStruct> ScaleEvents(int64_t count, int64_t monday)
         events.push_back(std::move(e));
     }
     return events;
+}
+
+// The rows of the current event file in the order they were written, read back whole.
+std::vector<ACCAlarmInfoStruct> StoredRows()
+{
+    std::vector<ACCAlarmInfoStruct> rows;
+    Rowvault::CSQLite3Conn conn;
+    conn.Open(g_home->Path() + Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->GetCurrentDBName(), true,
+              std::string());
+    Rowvault::CSQLite3Recordset rs;
+    conn.Query("SELECT * FROM ACCAlarm ORDER BY rowid", rs);
+    for (; !rs.IsEOF(); rs.Next()) {
+        ACCAlarmInfoStruct e;
+        EventDBSession::ReadEventRecord(e, rs);
+        rows.push_back(std::move(e));
+    }
+    return rows;
 }
 
 double CommitsPerEvent(const std::vector<int>& sizes, int64_t events)
@@ -325,6 +344,7 @@ void BM_AlarmRoadScale(benchmark::State& state)
         state.PauseTiming();
         g_scaleSeconds["road"][count] = wall.nsecsElapsed() / 1e9;
         g_roadCommits[count] = commits->Sizes();
+        g_roadRows[count] = StoredRows();
         state.counters["commits_per_event"] = CommitsPerEvent(commits->Sizes(), count);
         state.counters["picture_updates"] = commits->Updates();
         commits.reset();
@@ -334,8 +354,8 @@ void BM_AlarmRoadScale(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// The same number of rows, of at least the road's size (names, holder and organisation filled,
-// a capture address on one in four), prepared once, committed in the road's own commit sizes.
+// The very rows the road stored (its record ids, texts and capture addresses), prepared once,
+// inserted in the road's order and committed in the road's own commit sizes.
 void BM_BareInsertRoadCommits(benchmark::State& state)
 {
     const int64_t count = state.range(0);
@@ -345,10 +365,10 @@ void BM_BareInsertRoadCommits(benchmark::State& state)
         return;
     }
     const std::vector<int>& sizes = found->second;
+    const std::vector<ACCAlarmInfoStruct>& events = g_roadRows[count];
     for (auto _ : state) {
         state.PauseTiming();
-        const int64_t monday = FirstMonday() + kWeekSeconds * (1000 + g_iteration++);
-        const std::vector<ACCAlarmInfoStruct> events = ScaleEvents(count, monday);
+        ++g_iteration;
         auto conn = BareFile("bare_scale_" + std::to_string(g_iteration));
         if (!conn) {
             state.SkipWithError("cannot make the file");

@@ -177,9 +177,13 @@ bool CAlarmManager::PostInsertAlarm(const ACCAlarmInfoStruct& event)
         m_setWaitingInserts.insert(event.Id);
     }
     if (!WorkLoop()->PostTask(new CInsertACCAlarmTask(this, event))) {
-        std::lock_guard<std::mutex> lock(m_mutexPictures);
-        m_setWaitingInserts.erase(event.Id);
-        m_mapWaitingPictures.erase(event.Id);
+        {
+            std::lock_guard<std::mutex> lock(m_mutexPictures);
+            m_setWaitingInserts.erase(event.Id);
+            m_mapWaitingPictures.erase(event.Id);
+        }
+        // The work thread has stopped: the device still holds the event.
+        EndLiveEvent(event, false);
         return false;
     }
     OptimizationLog();

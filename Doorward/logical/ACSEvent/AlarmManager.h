@@ -62,7 +62,7 @@ public:
     bool UnInit();
 
     // Posting, from the GUI thread (searches also from the host's thread). False when the work
-    // loop refused the task.
+    // loop refused the task; a refused insert is recorded as a missing event.
     bool PostInsertAlarm(const ACCAlarmInfoStruct& event);
     bool PostCheckAlarmSerialNo(const ACCAlarmInfoStruct& event);
     bool PostSearchEvent(const ACCAlarmSearchParamStruct& param, bool hostSearch);

@@ -361,6 +361,20 @@ TEST_F(AlarmManagerTest, APassageTheStoreRefusesIsRecordedAsMissing)
     EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStoreFailed), 2);
 }
 
+// A passage that arrives once the work thread has stopped cannot be stored now; it is
+// recorded as missing instead of being dropped.
+TEST_F(AlarmManagerTest, APassageAfterTheWorkThreadStoppedIsRecordedAsMissing)
+{
+    Feed({Event("LATE", 1)});
+    Work()->Stop();
+    EXPECT_FALSE(m_manager.PostInsertAlarm(Event("LATE", 2)));
+    EXPECT_FALSE(m_manager.PostCheckAlarmSerialNo(Event("LATE", 2)));
+    ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush(30000)) << "notices did not arrive";
+    EXPECT_EQ(Missing("LATE"), std::set<uint32_t>{2});
+    EXPECT_EQ(StoredSerials("LATE"), std::set<uint32_t>{1});
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStoreFailed), 1);
+}
+
 // The capture address of a passage whose insert still waits is stored with the insert, in
 // one statement; that of a stored passage goes ahead of the waiting inserts, into their open
 // batch, instead of behind the batch's commit with a commit of its own.

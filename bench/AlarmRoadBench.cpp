@@ -1,8 +1,10 @@
 // Live events per second through the alarm manager's road (an insert task and a serial check
 // per event on the work thread, batched transactions once more than 20 wait) with 10 devices
 // posting at once, and from the host's alarm signal on, against the bare batched insert of the
-// same rows. And the CSV backup of
-// 100,000 stored events against a bare write of the same cells by the one cell rule.
+// same rows. The road from the host's signal, capture addresses included, at 10,000 and
+// 100,000 events against a bare insert of the rows it stored with its very commit sizes, with the
+// growth exponent of each. And the CSV backup of 100,000 stored events against a bare write
+// of the same cells by the one cell rule.
 #include "EventBenchSupport.h"
 
 #include "logical/ACSEvent/AlarmManager.h"
@@ -26,7 +28,11 @@
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -100,18 +106,45 @@ void BM_AlarmRoadTenDevices(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDevices * kEventsPerDevice);
 }
 
+// The manager checks every device's serials, the work thread runs and the host's controller
+// exists, as after the module's start; the work thread.
+Keel::CMessageLoopWorkThread* StartHostRoad()
+{
+    Keel::CSingleton<CAlarmManager>::Instance()->SetSerialCheckSource([](const std::string&) { return 1; });
+    Keel::CMessageLoopWorkThread* work = Keel::CSingleton<Keel::CMessageLoopWorkThread>::Instance();
+    work->Start();
+    if (!TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance())
+        TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
+    return work;
+}
+
+// The host's alarm of a passage at the device's first reader.
+std::unique_ptr<Viewhub::CClientAlarmEventPool> ReaderAlarm(const ACCAlarmInfoStruct& e, unsigned int id)
+{
+    auto alarm = std::make_unique<Viewhub::CClientAlarmEventPool>();
+    alarm->m_uAlarmId = id;
+    alarm->m_uPulseNo = 1;
+    alarm->m_tmAlarm = e.tmTime;
+    alarm->m_iAlarmType = 0x30902;
+    alarm->m_iObjectType = Viewhub::CClientAlarmEventPool::kCardReader;
+    alarm->m_strDeviceGUID = e.IdHost;
+    alarm->m_strDeviceName = e.HostName;
+    alarm->m_strObjectGUID = e.IdHost + "-reader1";
+    alarm->m_strObjectName = "Reader 1";
+    alarm->m_data.iEventCode = 0x30902;
+    alarm->m_data.strCardNo = e.CardNo;
+    alarm->m_data.uSerialNo = e.SerialNo;
+    alarm->m_data.iDirection = 1;
+    return alarm;
+}
+
 // The whole road from the host's alarm signal: the ten devices' alarms arrive interleaved on
 // the GUI thread, the intake builds each record and posts it, the work thread stores and
 // checks them.
 void BM_AlarmRoadFromHostSignal(benchmark::State& state)
 {
-    CAlarmManager* manager = Keel::CSingleton<CAlarmManager>::Instance();
-    manager->SetSerialCheckSource([](const std::string&) { return 1; });
-    Keel::CMessageLoopWorkThread* work = Keel::CSingleton<Keel::CMessageLoopWorkThread>::Instance();
-    work->Start();
+    Keel::CMessageLoopWorkThread* work = StartHostRoad();
     CPublicClientController* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
-    if (!controller)
-        controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
     CClientAlarmIntake intake;
     intake.Connect();
     for (auto _ : state) {
@@ -126,21 +159,7 @@ void BM_AlarmRoadFromHostSignal(benchmark::State& state)
         unsigned int id = 0;
         for (int i = 0; i < kEventsPerDevice; ++i) {
             for (const auto& events : devices) {
-                const ACCAlarmInfoStruct& e = events[static_cast<size_t>(i)];
-                auto alarm = std::make_unique<Viewhub::CClientAlarmEventPool>();
-                alarm->m_uAlarmId = ++id;
-                alarm->m_uPulseNo = 1;
-                alarm->m_tmAlarm = e.tmTime;
-                alarm->m_iAlarmType = 0x30302;
-                alarm->m_iObjectType = Viewhub::CClientAlarmEventPool::kCardReader;
-                alarm->m_strDeviceGUID = e.IdHost;
-                alarm->m_strDeviceName = e.HostName;
-                alarm->m_strObjectGUID = e.IdHost + "-reader1";
-                alarm->m_strObjectName = "Reader 1";
-                alarm->m_data.iEventCode = 0x30302;
-                alarm->m_data.strCardNo = e.CardNo;
-                alarm->m_data.uSerialNo = e.SerialNo;
-                alarms.push_back(std::move(alarm));
+                alarms.push_back(ReaderAlarm(events[static_cast<size_t>(i)], ++id));
             }
         }
         state.ResumeTiming();
@@ -155,15 +174,21 @@ void BM_AlarmRoadFromHostSignal(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDevices * kEventsPerDevice);
 }
 
+// A file of the bench's own with the event tables, opened as the store opens its files.
+std::unique_ptr<Rowvault::CSQLite3Conn> BareFile(const std::string& name)
+{
+    auto conn = std::make_unique<Rowvault::CSQLite3Conn>();
+    conn->Open(g_home->Path() + name, true, std::string());
+    return CEventDBConn::CreateTables(*conn) ? std::move(conn) : nullptr;
+}
+
 void BM_BareBatchedInsert(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         const auto devices = DeviceEvents(g_iteration++);
-        const std::string path = g_home->Path() + "bare_" + std::to_string(g_iteration);
-        auto conn = std::make_unique<Rowvault::CSQLite3Conn>();
-        conn->Open(path, true, std::string());
-        if (!CEventDBConn::CreateTables(*conn)) {
+        auto conn = BareFile("bare_" + std::to_string(g_iteration));
+        if (!conn) {
             state.SkipWithError("cannot make the file");
             break;
         }
@@ -188,6 +213,216 @@ void BM_BareBatchedInsert(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kDevices * kEventsPerDevice);
+}
+
+// The rows each commit of a connection wrote, in order, from the engine's own hooks: a commit
+// of a batch, and the commit of every statement run outside one.
+class CCommitSizes {
+public:
+    explicit CCommitSizes(sqlite3* db) : m_db(db)
+    {
+        sqlite3_update_hook(m_db, &CCommitSizes::OnRow, this);
+        sqlite3_commit_hook(m_db, &CCommitSizes::OnCommit, this);
+    }
+    ~CCommitSizes()
+    {
+        sqlite3_update_hook(m_db, nullptr, nullptr);
+        sqlite3_commit_hook(m_db, nullptr, nullptr);
+    }
+    CCommitSizes(const CCommitSizes&) = delete;
+    CCommitSizes& operator=(const CCommitSizes&) = delete;
+    const std::vector<int>& Sizes() const { return m_sizes; }
+    int Updates() const { return m_updates; }
+
+private:
+    static void OnRow(void* self, int op, const char*, const char* table, sqlite3_int64)
+    {
+        auto* me = static_cast<CCommitSizes*>(self);
+        if (std::string(table) != "ACCAlarm")
+            return;
+        if (op == SQLITE_INSERT)
+            ++me->m_rows;
+        else if (op == SQLITE_UPDATE)
+            ++me->m_updates;
+    }
+    static int OnCommit(void* self)
+    {
+        auto* me = static_cast<CCommitSizes*>(self);
+        me->m_sizes.push_back(me->m_rows);
+        me->m_rows = 0;
+        return 0;
+    }
+
+    sqlite3* m_db;
+    int m_rows = 0;
+    int m_updates = 0;
+    std::vector<int> m_sizes;
+};
+
+// One reader in four has a camera: its passages' capture addresses follow their alarms.
+constexpr int kPictureEvery = 4;
+std::map<int64_t, std::vector<int>> g_roadCommits;             // by event count
+std::map<int64_t, std::vector<ACCAlarmInfoStruct>> g_roadRows; // as the road stored them, in order
+
+std::map<std::string, std::map<int64_t, double>> g_scaleSeconds;
+
+std::vector<ACCAlarmInfoStruct> ScaleEvents(int64_t count, int64_t monday)
+{
+    std::vector<ACCAlarmInfoStruct> events;
+    events.reserve(static_cast<size_t>(count));
+    for (int64_t k = 0; k < count; ++k) {
+        ACCAlarmInfoStruct e = DoorwardBench::MakeEvent(static_cast<uint64_t>(k), monday + 86400 + k / 4);
+        e.IdHost = "DEV-" + std::to_string(k % kDevices);
+        e.SerialNo = static_cast<uint32_t>(k / kDevices + 1);
+        if (k % kPictureEvery == 0)
+            e.PicData = "http://site.pictures/" + e.IdHost + "/" + std::to_string(e.SerialNo) + ".jpg";
+        events.push_back(std::move(e));
+    }
+    return events;
+}
+
+// The rows of the current event file in the order they were written, read back whole.
+std::vector<ACCAlarmInfoStruct> StoredRows()
+{
+    std::vector<ACCAlarmInfoStruct> rows;
+    Rowvault::CSQLite3Conn conn;
+    conn.Open(g_home->Path() + Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->GetCurrentDBName(), true,
+              std::string());
+    Rowvault::CSQLite3Recordset rs;
+    conn.Query("SELECT * FROM ACCAlarm ORDER BY rowid", rs);
+    for (; !rs.IsEOF(); rs.Next()) {
+        ACCAlarmInfoStruct e;
+        EventDBSession::ReadEventRecord(e, rs);
+        rows.push_back(std::move(e));
+    }
+    return rows;
+}
+
+double CommitsPerEvent(const std::vector<int>& sizes, int64_t events)
+{
+    return events ? static_cast<double>(sizes.size()) / static_cast<double>(events) : 0.0;
+}
+
+// The whole live road from the host's signal at N events, each capture address arriving
+// right behind its alarm, as the host sends them.
+void BM_AlarmRoadScale(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    Keel::CMessageLoopWorkThread* work = StartHostRoad();
+    CPublicClientController* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    CClientAlarmIntake intake;
+    intake.Connect();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int64_t monday = FirstMonday() + kWeekSeconds * (1000 + g_iteration++);
+        const std::vector<ACCAlarmInfoStruct> events = ScaleEvents(count, monday);
+        if (!DoorwardBench::MakeCurrentEventFile(events.front().tmTime)) {
+            state.SkipWithError("cannot prepare the week's file");
+            break;
+        }
+        std::vector<std::unique_ptr<Viewhub::CClientAlarmEventPool>> alarms;
+        alarms.reserve(events.size());
+        unsigned int id = 0;
+        for (const ACCAlarmInfoStruct& e : events)
+            alarms.push_back(ReaderAlarm(e, 1000000u * static_cast<unsigned>(g_iteration) + ++id));
+        auto commits = std::make_unique<CCommitSizes>(
+            Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->GetCurrentConn()->GetConnectPtr());
+        QElapsedTimer wall;
+        wall.start();
+        state.ResumeTiming();
+        for (size_t i = 0; i < alarms.size(); ++i) {
+            emit controller->SignalClientAlarmEvent(alarms[i].get());
+            if (!events[i].PicData.empty())
+                emit controller->SignalClientAlarmEventUrl(alarms[i]->GetAlarmID(), 1, events[i].IdHost,
+                                                           QString::fromStdString(events[i].PicData),
+                                                           static_cast<time_t>(events[i].tmTime), 0);
+        }
+        if (!work->WaitIdle(600000)) {
+            state.SkipWithError("work thread did not settle");
+            break;
+        }
+        state.PauseTiming();
+        g_scaleSeconds["road"][count] = wall.nsecsElapsed() / 1e9;
+        g_roadCommits[count] = commits->Sizes();
+        g_roadRows[count] = StoredRows();
+        state.counters["commits_per_event"] = CommitsPerEvent(commits->Sizes(), count);
+        state.counters["picture_updates"] = commits->Updates();
+        commits.reset();
+        state.ResumeTiming();
+    }
+    Keel::CMessageLoopForNotify::Instance()->Flush(600000);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// The very rows the road stored (its record ids, texts and capture addresses), prepared once,
+// inserted in the road's order and committed in the road's own commit sizes.
+void BM_BareInsertRoadCommits(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    const auto found = g_roadCommits.find(count);
+    if (found == g_roadCommits.end()) {
+        state.SkipWithError("run BM_AlarmRoadScale with the same count first");
+        return;
+    }
+    const std::vector<int>& sizes = found->second;
+    const std::vector<ACCAlarmInfoStruct>& events = g_roadRows[count];
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++g_iteration;
+        auto conn = BareFile("bare_scale_" + std::to_string(g_iteration));
+        if (!conn) {
+            state.SkipWithError("cannot make the file");
+            break;
+        }
+        sqlite3* db = conn->GetConnectPtr();
+        auto inserter = std::make_unique<DoorwardBench::CBareInserter>(db);
+        QElapsedTimer wall;
+        wall.start();
+        state.ResumeTiming();
+        size_t next = 0;
+        for (int size : sizes) {
+            DoorwardBench::Exec(db, "BEGIN");
+            for (int i = 0; i < size && next < events.size(); ++i)
+                inserter->Insert(events[next++]);
+            DoorwardBench::Exec(db, "COMMIT");
+        }
+        // Rows the road wrote outside the hooks' view, if any, in one last commit.
+        DoorwardBench::Exec(db, "BEGIN");
+        while (next < events.size())
+            inserter->Insert(events[next++]);
+        DoorwardBench::Exec(db, "COMMIT");
+        state.PauseTiming();
+        g_scaleSeconds["bare"][count] = wall.nsecsElapsed() / 1e9;
+        state.counters["commits_per_event"] = CommitsPerEvent(sizes, count);
+        inserter.reset();
+        conn.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// The growth exponent of each side from N to 10N (1 is linear) and the road's rate against
+// the bare one's at each N.
+void PrintScale()
+{
+    for (const auto& side : g_scaleSeconds) {
+        const auto& t = side.second;
+        for (const auto& point : t)
+            std::printf("%s road scale: %lld events in %.3f s wall, %.0f events/s\n", side.first.c_str(),
+                        static_cast<long long>(point.first), point.second, point.first / point.second);
+        if (t.count(10000) && t.count(100000))
+            std::printf("%s growth exponent 10,000 -> 100,000: %.3f\n", side.first.c_str(),
+                        std::log10(t.at(100000) / t.at(10000)));
+    }
+    const auto road = g_scaleSeconds.find("road"), bare = g_scaleSeconds.find("bare");
+    if (road == g_scaleSeconds.end() || bare == g_scaleSeconds.end())
+        return;
+    for (const auto& point : road->second) {
+        const auto b = bare->second.find(point.first);
+        if (b != bare->second.end())
+            std::printf("road rate / bare rate at %lld events (same commits): %.2fx\n",
+                        static_cast<long long>(point.first), b->second / point.second);
+    }
 }
 
 constexpr int kBackupEvents = 100000;
@@ -267,6 +502,13 @@ void BM_BareCsvWrite100k(benchmark::State& state)
 BENCHMARK(BM_AlarmRoadTenDevices)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_AlarmRoadFromHostSignal)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_BareBatchedInsert)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_AlarmRoadScale)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareInsertRoadCommits)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_CsvBackup100k)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_BareCsvWrite100k)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -281,6 +523,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintScale();
     Keel::CSingleton<Keel::CMessageLoopWorkThread>::Instance()->Stop();
     return 0;
 }

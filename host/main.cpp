@@ -2,7 +2,6 @@
 // interfaces, starts it and shows its pages in a window.
 #include "Win32/SoundCard.h"
 #include <QApplication>
-#include <QDateTime>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +27,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
@@ -45,6 +45,7 @@
 #include "Screenshot.h"
 #include "SiteHouseholds.h"
 #include "Keel/TestingCore.h"
+#include "Keel/TimeUtil.h"
 #include "Quillon/IntercomTesting.h"
 #include "Site/Desk.h"
 #include "Site/Site.h"
@@ -244,28 +245,51 @@ std::string CapturePicture(const std::string& time)
     return bytes.toStdString();
 }
 
-// Passages at the readers of the site's access controllers, one per controller in turn; the
-// devices number them and the live feed hands them to the host's alarm signal. The count of
-// events generated.
+// The card numbers a controller holds from the last download, in number order; the made-up
+// cards when it holds none, so that an empty site still has passages.
+std::vector<std::string> PassageCards(const std::string& guid)
+{
+    std::vector<std::string> cards;
+    for (const auto& card : Site::CSite::Instance().ReadAccess(guid).cards)
+        cards.push_back(card.first);
+    if (cards.empty()) {
+        for (int i = 0; i < 50; ++i)
+            cards.push_back(std::to_string(1000 + i));
+    }
+    return cards;
+}
+
+// Valid card passages at the readers of the site's access controllers, one per controller in
+// turn, each with a card the controller holds and the reader's own direction; the devices
+// number them and the live feed hands them to the host's alarm signal. The count of events
+// generated.
 int GeneratePassages(int count)
 {
+    // "Legal Card Authenticated", the device's record of a valid card at a reader.
+    constexpr int kValidCardPassage = 0x30902;
     std::vector<Site::DeviceLayout> controllers;
+    std::vector<std::vector<std::string>> cards;
     for (const Site::DeviceLayout& device : Site::CSite::Instance().Devices()) {
-        if (device.hostType == Site::kTypeAccessController && !device.readers.empty())
+        if (device.hostType == Site::kTypeAccessController && !device.readers.empty()) {
             controllers.push_back(device);
+            cards.push_back(PassageCards(device.guid));
+        }
     }
     if (controllers.empty())
         return 0;
     for (int i = 0; i < count; ++i) {
-        const Site::DeviceLayout& device = controllers[static_cast<size_t>(i) % controllers.size()];
-        const Site::ReaderLayout& reader =
-            device.readers[static_cast<size_t>(i / controllers.size()) % device.readers.size()];
+        const size_t which = static_cast<size_t>(i) % controllers.size();
+        const size_t round = static_cast<size_t>(i) / controllers.size();
+        const Site::DeviceLayout& device = controllers[which];
+        const Site::ReaderLayout& reader = device.readers[round % device.readers.size()];
         Site::SiteEvent passage;
-        passage.eventId = 0x30302; // a valid card at a reader
-        passage.time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
-        passage.cardNo = std::to_string(1000 + i % 50);
+        passage.eventId = kValidCardPassage;
+        // Qt's local time re-reads the zone file on every call; the C library reads it once.
+        passage.time = Keel::TimeUtil::TimeT2StrDatetime(std::time(nullptr));
+        passage.cardNo = cards[which][round % cards[which].size()];
         passage.readerNo = reader.number;
         passage.doorNo = reader.doorNo > 0 ? reader.doorNo : 1;
+        passage.direction = Site::ReaderDirection(device, reader.number);
         // A reader watched by a camera takes a capture picture with each passage.
         if (reader.camera >= 0)
             passage.picture = CapturePicture(passage.time);
@@ -565,11 +589,6 @@ int main(int argc, char* argv[])
         // The alarms reach the module on this thread's event loop.
         QCoreApplication::processEvents();
     };
-    if (started && generateCount > 0 && (parser.isSet(smokeOpt) || parser.isSet(checkOpt))) {
-        plugin->CreateAppUI();
-        generate();
-        plugin->DestroyAppUI();
-    }
     CDownloadWatcher downloads(instance);
     if (started && parser.isSet(downloadOpt)) {
         if (!downloads.Start())
@@ -578,6 +597,12 @@ int main(int argc, char* argv[])
             Fail(QStringLiteral("the download did not finish: a device gave no result"));
         else
             Say(QStringLiteral("The download finished."));
+    }
+    // Passages are made after the download, so that they carry the cards it gave the devices.
+    if (started && generateCount > 0 && (parser.isSet(smokeOpt) || parser.isSet(checkOpt))) {
+        plugin->CreateAppUI();
+        generate();
+        plugin->DestroyAppUI();
     }
     if (!parser.isSet(smokeOpt) && !parser.isSet(checkOpt)) {
         QMainWindow window;

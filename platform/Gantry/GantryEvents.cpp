@@ -37,10 +37,10 @@ std::string Reply(const std::string& batch, int source, int status, const Site::
                 "\" majorEventType=\"" + std::to_string(e->major) + "\" minorEventType=\"" + std::to_string(e->minor) +
                 "\" cardNo=\"" + EscapeAttr(e->cardNo) +
                 "\" CardType=\"1\" whiteListNo=\"0\" reportChannel=\"0\" cardReaderType=\"1\" swipeCardType=\"0\" "
-                "direction=\"1\" cardReaderNo=\"" +
-                std::to_string(e->readerNo) + "\" doorNo=\"" + std::to_string(e->doorNo) +
-                "\" verifyNo=\"0\" alarmInNo=\"" + std::to_string(e->alarmInNo) + "\" alarmOutNo=\"0\" caseNo=\"" +
-                std::to_string(e->caseNo) +
+                "direction=\"" +
+                std::to_string(e->direction) + "\" cardReaderNo=\"" + std::to_string(e->readerNo) + "\" doorNo=\"" +
+                std::to_string(e->doorNo) + "\" verifyNo=\"0\" alarmInNo=\"" + std::to_string(e->alarmInNo) +
+                "\" alarmOutNo=\"0\" caseNo=\"" + std::to_string(e->caseNo) +
                 "\" rs485No=\"0\" cardGroupNo=\"0\" "
                 "accessChannel=\"0\" distractDeviceNo=\"0\" employeeNo=\"0\" picUrl=\"\" serialNo=\"" +
                 std::to_string(e->serialNo) + "\"";

@@ -1,5 +1,7 @@
 #include "Site/SiteEvents.h"
 
+#include "Site/SiteLayout.h"
+
 #include "Keel/Log.h"
 
 #include <algorithm>
@@ -39,6 +41,26 @@ std::map<std::string, uint32_t> ReadSerials(const std::string& path)
 }
 
 } // namespace
+
+int ReaderDirection(const DeviceLayout& device, int readerNo)
+{
+    int doorNo = -1;
+    for (const ReaderLayout& reader : device.readers) {
+        if (reader.number == readerNo)
+            doorNo = reader.doorNo;
+    }
+    if (doorNo < 0)
+        return 1;
+    int place = 0;
+    for (const ReaderLayout& reader : device.readers) {
+        if (reader.doorNo != doorNo)
+            continue;
+        if (reader.number == readerNo)
+            return place == 0 ? 1 : 2;
+        ++place;
+    }
+    return 1;
+}
 
 CSiteEvents& CSiteEvents::Instance()
 {

@@ -24,7 +24,14 @@ struct SiteEvent {
     std::string picture; // a capture's bytes; empty none
     int alarmInNo = 0;   // the alarm input or case sensor that raised it; 0 none
     int caseNo = 0;
+    int direction = 1; // of a passage: 1 enter, 2 exit
 };
+
+struct DeviceLayout;
+
+// The way through its door that a reader of the device reads: a door's first reader is its
+// entry, its second the exit (as the site lays doors out); a reader of no door is an entry.
+int ReaderDirection(const DeviceLayout& device, int readerNo);
 
 // The events the site's devices record: each device numbers its events from 1, rising by one,
 // and keeps every one in its log; the live feed hears those not left out of it. Given a data

@@ -146,7 +146,7 @@ void CSiteAlarmFeed::OnSiteEvent(const std::string& guid, const Site::SiteEvent&
     data.iCardReaderType = 1;
     data.iCardType = 1;
     data.strCardNo = event.cardNo;
-    data.iDirection = 1;
+    data.iDirection = event.direction;
     data.uSerialNo = event.serialNo;
     const std::string url = event.picture.empty() ? std::string() : PictureUrl(guid, event.serialNo);
     // The receivers run on the GUI thread, as the host's own alarm intake does.

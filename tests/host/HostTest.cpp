@@ -27,6 +27,8 @@ namespace {
 // The key of the module's databases in the host's runs, so that the test can read and write
 // them.
 const char kDBKey[] = "host-test-key";
+const char kController1[] = "{5E1A0001-0000-4000-8000-000000000001}";
+const char kController2[] = "{5E1A0002-0000-4000-8000-000000000002}";
 
 struct HostRun {
     int exitCode = -1;
@@ -76,6 +78,23 @@ protected:
             conn.Execute(decl.createSql);
         conn.Execute(sql);
         conn.Execute("INSERT INTO AccessGroupObject VALUES ('g-1', 102, ?, 1)", {Rowvault::CSQLite3Value(device)});
+    }
+
+    // One person, Ann (p-1), with card 1001 in an access group on door 2 of controller 1 of
+    // the default site.
+    void WriteOneCardGroup() const
+    {
+        WriteDatabase("INSERT INTO Unit VALUES('name', 'Doorward'); INSERT INTO Unit VALUES('version', '2.6.1.0');"
+                      "INSERT INTO Orgnization (OrgID, OrgParentID, OrgName, OrgLevel, ID) "
+                      "VALUES ('org-1', '', 'Head office', 1, 0);"
+                      "INSERT INTO Personel (PersonelID, PersonelOrgID, PersonelName, CredentialsNo, PersonelPhone, "
+                      "PersonelEmail) VALUES ('p-1', 'org-1', 'Ann', '', '', '');"
+                      "INSERT INTO CardTable (CardID, CardHolderID, CardNo, CardPassword, EffectiveDate, ExpireDate) "
+                      "VALUES ('c-1', 'p-1', '1001', '', 0, 0);"
+                      "INSERT INTO AccessGroup (AcessGroupID, GroupName, PlanTemplate, DownloadStatus) "
+                      "VALUES ('g-1', 'Staff', 'no-template', 1);"
+                      "INSERT INTO AccessGroupPersonel VALUES ('g-1', 'p-1');",
+                      kController1);
     }
 
     // Every row of sql on the module's database, columns joined by "|".
@@ -461,21 +480,8 @@ TEST_F(HostTest, ADataFolderNameThatIsNotUtf8IsKeptByteForByte)
 
 TEST_F(HostTest, DownloadsEveryGroupToTheSimulatedSite)
 {
-    const std::string device = "{5E1A0001-0000-4000-8000-000000000001}";
-    {
-        // One person with one card in an access group on door 2 of controller 1 of the default site.
-        WriteDatabase("INSERT INTO Unit VALUES('name', 'Doorward'); INSERT INTO Unit VALUES('version', '2.6.1.0');"
-                      "INSERT INTO Orgnization (OrgID, OrgParentID, OrgName, OrgLevel, ID) "
-                      "VALUES ('org-1', '', 'Head office', 1, 0);"
-                      "INSERT INTO Personel (PersonelID, PersonelOrgID, PersonelName, CredentialsNo, PersonelPhone, "
-                      "PersonelEmail) VALUES ('p-1', 'org-1', 'Ann', '', '', '');"
-                      "INSERT INTO CardTable (CardID, CardHolderID, CardNo, CardPassword, EffectiveDate, ExpireDate) "
-                      "VALUES ('c-1', 'p-1', '1001', '', 0, 0);"
-                      "INSERT INTO AccessGroup (AcessGroupID, GroupName, PlanTemplate, DownloadStatus) "
-                      "VALUES ('g-1', 'Staff', 'no-template', 1);"
-                      "INSERT INTO AccessGroupPersonel VALUES ('g-1', 'p-1');",
-                      device);
-    }
+    const std::string device = kController1;
+    WriteOneCardGroup();
     QStringList args = CheckArgs();
     args << QStringLiteral("--download-all");
     const HostRun r = RunHost(args);
@@ -598,6 +604,45 @@ TEST_F(HostTest, GeneratedPassagesReachTheModuleAsLiveAlarmsAndAreStored)
     const HostRun tooMany = RunHost(args);
     EXPECT_EQ(tooMany.exitCode, 1);
     EXPECT_TRUE(tooMany.err.contains(QStringLiteral("bad event count 100001"))) << tooMany.err.toStdString();
+}
+
+// A generated passage is a valid card at a reader: "Legal Card Authenticated" (0x30902, category
+// 3, index 2), the reader's own direction (a door's first reader enters, its second exits), and
+// a card the controller holds from the download, with its holder; a controller that holds no
+// card uses made-up ones.
+TEST_F(HostTest, GeneratedPassagesAreValidCardsOfTheControllersAtTheirReadersDirections)
+{
+    WriteOneCardGroup();
+    QStringList args = CheckArgs();
+    args << QStringLiteral("--download-all") << QStringLiteral("--generate-events") << QStringLiteral("8");
+    const HostRun r = RunHost(args);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QStringList files = QDir(m_home.Path()).entryList({QStringLiteral("EventDB_*")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+    Rowvault::CSQLite3Conn conn;
+    conn.Open(m_home.PathUtf8() + files.front().toStdString(), true, kDBKey);
+    Rowvault::CSQLite3Recordset rs;
+    conn.Query("SELECT IdHost, SerialNo, iEventCode, iMajor, iMinor, CardReaderName, iDirection, CardNo, CardHolder, "
+               "IdCardHolder FROM ACCAlarm ORDER BY IdHost, SerialNo",
+               rs);
+    std::vector<std::string> rows;
+    for (; !rs.IsEOF(); rs.Next()) {
+        std::string row = rs.GetString(0) == kController1 ? "1" : rs.GetString(0) == kController2 ? "2" : "?";
+        for (int col = 1; col < rs.GetFieldCount(); ++col)
+            row += "|" + rs.GetString(col);
+        rows.push_back(row);
+    }
+    const std::string passage = "|" + std::to_string(0x30902) + "|3|2|";
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "1|1" + passage + "Access Controller 1:Door 1 Entry|1|1001|Ann|p-1",
+                        "1|2" + passage + "Access Controller 1:Door 1 Exit|2|1001|Ann|p-1",
+                        "1|3" + passage + "Access Controller 1:Door 2 Entry|1|1001|Ann|p-1",
+                        "1|4" + passage + "Access Controller 1:Door 2 Exit|2|1001|Ann|p-1",
+                        "2|1" + passage + "Access Controller 2:Gate Entry|1|1000||",
+                        "2|2" + passage + "Access Controller 2:Gate Exit|2|1001|Ann|p-1",
+                        "2|3" + passage + "Access Controller 2:Gate Entry|1|1002||",
+                        "2|4" + passage + "Access Controller 2:Gate Exit|2|1003||",
+                    }));
 }
 
 TEST_F(HostTest, AStationsCallIsCapturedWithTheCallWindowOverTheMainWindow)

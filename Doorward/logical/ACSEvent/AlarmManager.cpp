@@ -56,7 +56,8 @@ CEventDBConnPool& EventDBs()
 class CInsertACCAlarmTask : public Keel::CTask {
 public:
     CInsertACCAlarmTask(CAlarmManager* manager, const ACCAlarmInfoStruct& event) : m_manager(manager), m_event(event) {}
-    void Run() override { m_manager->InsertAlarm(m_event); }
+    // The task ends with the run: its copy goes on into the batch.
+    void Run() override { m_manager->InsertAlarm(std::move(m_event)); }
 
 private:
     CAlarmManager* m_manager;
@@ -171,10 +172,52 @@ int CAlarmManager::CommitTaskCount()
 
 bool CAlarmManager::PostInsertAlarm(const ACCAlarmInfoStruct& event)
 {
-    if (!WorkLoop()->PostTask(new CInsertACCAlarmTask(this, event)))
+    {
+        std::lock_guard<std::mutex> lock(m_mutexPictures);
+        m_setWaitingInserts.insert(event.Id);
+    }
+    if (!WorkLoop()->PostTask(new CInsertACCAlarmTask(this, event))) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutexPictures);
+            m_setWaitingInserts.erase(event.Id);
+            m_mapWaitingPictures.erase(event.Id);
+        }
+        // The work thread has stopped: the device still holds the event.
+        EndLiveEvent(event, false);
         return false;
+    }
     OptimizationLog();
     return true;
+}
+
+bool CAlarmManager::PostPictureUpdate(const std::string& recordId, const PictureUpdate& update)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutexPictures);
+        if (m_setWaitingInserts.count(recordId)) {
+            m_mapWaitingPictures[recordId] = update;
+            return true;
+        }
+    }
+    // Stored already: the update goes before the waiting inserts, inside their batch when
+    // one is open, instead of behind its commit with a commit of its own.
+    return WorkLoop()->PostPriorityTask(new CFunctionTask([recordId, update] { RunPictureUpdate(recordId, update); }));
+}
+
+void CAlarmManager::ApplyPicture(ACCAlarmInfoStruct& event, const PictureUpdate& update)
+{
+    event.PicData = update.first;
+    if (update.two)
+        event.PicData2 = update.second;
+    event.PicChannel = update.channel;
+}
+
+void CAlarmManager::RunPictureUpdate(const std::string& recordId, const PictureUpdate& update)
+{
+    if (update.two)
+        EventDBSession::ModifyEventTwoPictures(recordId, update.first, update.second, update.channel, update.eventTime);
+    else
+        EventDBSession::ModifyEventPicture(recordId, update.first, update.channel, update.eventTime);
 }
 
 bool CAlarmManager::PostCheckAlarmSerialNo(const ACCAlarmInfoStruct& event)
@@ -228,9 +271,14 @@ void CAlarmManager::OpenBatch(int waiting)
 
 void CAlarmManager::OnBatchBegin()
 {
-    m_vecBatch.clear();
-    m_bBatchOpen = EventDBs().BeginTransaction();
-    m_strBatchDB = m_bBatchOpen ? EventDBs().GetCurrentDBName() : std::string();
+    // A batch still open here (a second pair of tasks raced the first) is ended first, so no
+    // insert it holds loses its announcement or its second chance.
+    if (m_bBatchOpen)
+        FinishBatch();
+    m_strBatchDB = EventDBs().GetCurrentDBName();
+    m_bBatchOpen = !m_strBatchDB.empty() && EventDBs().BeginTransactionOn(m_strBatchDB);
+    if (!m_bBatchOpen)
+        m_strBatchDB.clear();
 }
 
 void CAlarmManager::OnBatchCommit()
@@ -250,29 +298,71 @@ void CAlarmManager::FinishBatch()
     m_bBatchOpen = false;
     std::vector<CBatchedEvent> batch;
     batch.swap(m_vecBatch);
-    if (!EventDBs().CommitTransaction()) {
-        // Nothing of the batch is in the file now: store each event on its own and announce
-        // only what really was stored.
-        Rowvault::CSQLite3Conn* conn = EventDBs().GetCurrentConn();
-        if (conn && conn->InTransaction())
-            conn->Rollback();
+    CDatabaseEventQueryOperate& dbs = EventDBs();
+    // The engine rolls a transaction back by itself on some failures of a statement (a full
+    // disk, no memory, a lock it cannot get to spill its cache); the inserts made before then
+    // are gone although each one was reported done, and the later ones are already final.
+    const bool intact = dbs.InTransactionOn(m_strBatchDB);
+    if (intact && dbs.CommitTransactionOn(m_strBatchDB)) {
+        for (const CBatchedEvent& item : batch)
+            EndLiveEvent(item.event, item.stored);
+        return;
+    }
+    if (intact)
         KLOG_ERROR(kLogger, "Event batch commit failed, storing %d events one by one", static_cast<int>(batch.size()));
-        for (CBatchedEvent& item : batch)
-            item.stored = EventDBSession::AddEvent(item.event);
+    else
+        KLOG_WARN(kLogger, "The event batch's transaction ended before its commit; checking its %d events one by one",
+                  static_cast<int>(batch.size()));
+    for (CBatchedEvent& item : batch) {
+        const ACCAlarmInfoStruct& e = item.event;
+        // Nothing of a failed commit is in the file; of an ended transaction, what came after.
+        const bool there = !intact && EventDBSession::QueryEventByIdHostAndSerialNo(e.IdHost, e.SerialNo, e.tmTime) ==
+                                          EventDBSession::ESerialLookup::kFound;
+        item.stored = there || EventDBSession::AddEvent(e);
     }
     for (const CBatchedEvent& item : batch)
-        PostNotify(
-            Notice(item.stored ? IAlarmManagerObserver::kEventStored : IAlarmManagerObserver::kEventStoreFailed));
+        EndLiveEvent(item.event, item.stored);
 }
 
-void CAlarmManager::InsertAlarm(const ACCAlarmInfoStruct& event)
+void CAlarmManager::InsertAlarm(ACCAlarmInfoStruct event)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutexPictures);
+        m_setWaitingInserts.erase(event.Id);
+        const auto it = m_mapWaitingPictures.find(event.Id);
+        if (it != m_mapWaitingPictures.end()) {
+            ApplyPicture(event, it->second);
+            m_mapWaitingPictures.erase(it);
+        }
+    }
     const bool stored = EventDBSession::AddEvent(event);
     // An insert into the batch's file is only kept once the batch commits; events of other
     // weeks' files are outside the transaction and final now.
     if (m_bBatchOpen && CEventDBConn::DBNameOf(static_cast<time_t>(event.tmTime)) == m_strBatchDB) {
-        m_vecBatch.push_back(CBatchedEvent{event, stored});
+        m_vecBatch.push_back(CBatchedEvent{std::move(event), stored});
         return;
+    }
+    EndLiveEvent(event, stored);
+}
+
+void CAlarmManager::EndLiveEvent(const ACCAlarmInfoStruct& event, bool stored)
+{
+    if (!stored) {
+        // Recorded as missing, the synchronisation fetches it from the device again.
+        bool recorded = false;
+        if (!event.IdHost.empty() && event.SerialNo != 0) {
+            ACCMissAlarmInfo row;
+            row.Id = Keel::GuidUtil::CreateGuid();
+            row.DeviceID = event.IdHost;
+            row.SerialNo = event.SerialNo;
+            recorded = EventDBSession::AddMissEvents({row});
+        }
+        if (recorded)
+            KLOG_WARN(kLogger, "Device[%s] event %u could not be stored; it is recorded as missing",
+                      event.IdHost.c_str(), event.SerialNo);
+        else
+            KLOG_ERROR(kLogger, "Device[%s] event %u could not be stored nor recorded as missing", event.IdHost.c_str(),
+                       event.SerialNo);
     }
     PostNotify(Notice(stored ? IAlarmManagerObserver::kEventStored : IAlarmManagerObserver::kEventStoreFailed));
 }
@@ -786,11 +876,6 @@ void CAlarmManager::HandlePageReply(ACCSearchAlarmInfoStruct& record)
     default:
         break;
     }
-}
-
-bool CAlarmManager::PostAfterEvents(std::function<void()> work)
-{
-    return WorkLoop()->PostTask(new CFunctionTask(std::move(work)));
 }
 
 bool CAlarmManager::PostStoreFetchedEvents(std::vector<ACCAlarmInfoStruct> events, FetchedStored done)

@@ -17,7 +17,10 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <mutex>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Gantry {
@@ -59,15 +62,24 @@ public:
     bool UnInit();
 
     // Posting, from the GUI thread (searches also from the host's thread). False when the work
-    // loop refused the task.
+    // loop refused the task; a refused insert is recorded as a missing event.
     bool PostInsertAlarm(const ACCAlarmInfoStruct& event);
     bool PostCheckAlarmSerialNo(const ACCAlarmInfoStruct& event);
     bool PostSearchEvent(const ACCAlarmSearchParamStruct& param, bool hostSearch);
-    // Runs work on the work thread behind the events posted before it.
-    bool PostAfterEvents(std::function<void()> work);
+    // A capture picture address of a live event (two pictures when second is set). An event
+    // whose insert still waits is stored with it, in one statement; a stored one is updated
+    // ahead of the waiting inserts, so that it joins a batch that is still open.
+    struct PictureUpdate {
+        std::string first;
+        std::string second;
+        bool two = false;
+        std::string channel;
+        int64_t eventTime = 0; // picks the week's file; 0 the current one
+    };
+    bool PostPictureUpdate(const std::string& recordId, const PictureUpdate& update);
 
     // Work thread.
-    void InsertAlarm(const ACCAlarmInfoStruct& event);
+    void InsertAlarm(ACCAlarmInfoStruct event);
     void ExecuteSearchEvent(const ACCAlarmSearchParamStruct& param, int& total);
     void StartCheckAccessAlarmEIT(const ACCAlarmInfoStruct& event);
 
@@ -162,6 +174,11 @@ private:
     void OptimizationLog();
     // Commits the open live batch and announces its events.
     void FinishBatch();
+    // The end of one live event: announced as stored, or warned of and recorded as missing so
+    // that the synchronisation fetches it from the device.
+    void EndLiveEvent(const ACCAlarmInfoStruct& event, bool stored);
+    static void ApplyPicture(ACCAlarmInfoStruct& event, const PictureUpdate& update);
+    static void RunPictureUpdate(const std::string& recordId, const PictureUpdate& update);
     void HandleSearchReply(ACCSearchAlarmInfoStruct& record, const std::string& picture);
     void HandleHostReply(ACCSearchAlarmInfoStruct& record);
     void HandlePageReply(ACCSearchAlarmInfoStruct& record);
@@ -196,6 +213,11 @@ private:
     bool m_bBatchOpen = false;
     std::string m_strBatchDB;
     std::vector<CBatchedEvent> m_vecBatch;
+
+    // Live inserts posted and not yet run, and the picture addresses that arrived for them.
+    std::mutex m_mutexPictures;
+    std::unordered_set<std::string> m_setWaitingInserts;
+    std::unordered_map<std::string, PictureUpdate> m_mapWaitingPictures;
 };
 
 } // namespace Doorward

@@ -225,18 +225,14 @@ void CClientAlarmIntake::OnUpdatePicURL(unsigned int idAlarm, unsigned int uPuls
     std::string recordId;
     if (!Keel::CSingleton<CLogIDCacheManager>::Instance()->Find(recordId, key) || recordId.empty())
         return;
+    CAlarmManager::PictureUpdate update;
     const std::string url = strUrl.toStdString();
-    const int64_t eventTime = key.tmAlarm;
-    const std::string channel = strRelatedChannelGUID;
-    // Behind the event's own insert on the work thread: an address that comes at once finds
-    // its record stored.
-    Alarms()->PostAfterEvents([recordId, url, channel, eventTime] {
-        std::string first, second;
-        if (SplitPictureUrls(url, first, second))
-            EventDBSession::ModifyEventTwoPictures(recordId, first, second, channel, eventTime);
-        else
-            EventDBSession::ModifyEventPicture(recordId, url, channel, eventTime);
-    });
+    update.two = SplitPictureUrls(url, update.first, update.second);
+    if (!update.two)
+        update.first = url;
+    update.channel = strRelatedChannelGUID;
+    update.eventTime = key.tmAlarm;
+    Alarms()->PostPictureUpdate(recordId, update);
 }
 
 } // namespace Doorward

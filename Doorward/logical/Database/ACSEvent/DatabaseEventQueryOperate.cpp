@@ -237,6 +237,13 @@ bool CDatabaseEventQueryOperate::CommitTransactionOn(const std::string& name)
     return false;
 }
 
+bool CDatabaseEventQueryOperate::InTransactionOn(const std::string& name) const
+{
+    KRT_Guard guard(m_mutex);
+    const auto it = m_conns.find(name);
+    return it != m_conns.end() && it->second.conn && it->second.conn->InTransaction();
+}
+
 bool CDatabaseEventQueryOperate::ExecuteOnDB(const std::string& sql, const std::string& name)
 {
     return ExecuteOnDB(sql, Params(), name, nullptr);
@@ -266,6 +273,13 @@ bool CDatabaseEventQueryOperate::ExecuteOnDB(const std::string& sql, const Param
 bool CDatabaseEventQueryOperate::ExecutePreparedOnDB(const std::string& sql, const Params& params,
                                                      const std::string& name)
 {
+    return ExecutePreparedOnDB(
+        sql, [&params](sqlite3_stmt* stmt) { return Rowvault::BindValues(stmt, params); }, name);
+}
+
+bool CDatabaseEventQueryOperate::ExecutePreparedOnDB(const std::string& sql, const Binder& bind,
+                                                     const std::string& name)
+{
     if (sql.empty())
         return false;
     KRT_Guard guard(m_mutex);
@@ -280,7 +294,7 @@ bool CDatabaseEventQueryOperate::ExecutePreparedOnDB(const std::string& sql, con
         file->statements.erase(sql);
         return false;
     }
-    const bool ok = Rowvault::BindValues(stmt, params) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_DONE;
+    const bool ok = bind(stmt) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_DONE;
     sqlite3_reset(stmt);
     // The bound texts belong to the caller.
     sqlite3_clear_bindings(stmt);

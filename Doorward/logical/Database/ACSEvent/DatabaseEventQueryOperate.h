@@ -6,6 +6,7 @@
 struct sqlite3_stmt;
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +71,8 @@ public:
     // failed commit leaves nothing of the transaction in the file.
     bool BeginTransactionOn(const std::string& name);
     bool CommitTransactionOn(const std::string& name);
+    // True while the file's connection holds an open transaction (the engine's own view).
+    bool InTransactionOn(const std::string& name) const;
 
     // Runs one statement on the named file. On the first use of a name the file is created
     // with its tables (an existing file keeps what it holds), opened and listed. changes, when
@@ -81,6 +84,10 @@ public:
     // file and kept. Being run on the engine's handle, it bypasses the wrapper's statement
     // log and fault rules.
     bool ExecutePreparedOnDB(const std::string& sql, const Params& params, const std::string& name);
+    // The same with the values bound by the caller straight onto the kept statement (SQLITE_OK
+    // or the engine's code); texts bound without a copy must outlive the call.
+    using Binder = std::function<int(sqlite3_stmt* stmt)>;
+    bool ExecutePreparedOnDB(const std::string& sql, const Binder& bind, const std::string& name);
     // One query on the named file, which must exist already: a missing file is not created
     // (false). DBExists tells the two failures apart.
     bool QueryOnDB(const std::string& sql, const Params& params, const std::string& name,

@@ -140,7 +140,19 @@ std::string CEventDBConn::WeekOf(time_t t)
     struct tm local {};
     if (!localtime_r(&t, &local))
         return std::string();
-    return WeekOf(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+    // Every live event asks for its week, mostly of one day: the day's week is formed once.
+    struct LastDay {
+        int year = -1;
+        int yday = -1;
+        std::string week;
+    };
+    thread_local LastDay last;
+    if (local.tm_year != last.year || local.tm_yday != last.yday) {
+        last.week = WeekOf(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+        last.year = local.tm_year;
+        last.yday = local.tm_yday;
+    }
+    return last.week;
 }
 
 std::string CEventDBConn::DBNameOf(time_t t)

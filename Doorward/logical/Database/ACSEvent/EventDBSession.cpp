@@ -9,6 +9,8 @@
 #include "Keel/Singleton.h"
 #include "Keel/TimeUtil.h"
 
+#include <sqlite3.h>
+
 namespace Doorward {
 namespace EventDBSession {
 
@@ -43,56 +45,71 @@ const char kMaxSerialSql[] = "Select max(SerialNo) from ACCAlarm where IdHost = 
 const char kSerialSql[] = "SELECT * FROM ACCAlarm WHERE IdHost = ? AND SerialNo = ?";
 const char kDeleteAllSql[] = "DELETE FROM ACCAlarm";
 
-Params EventValues(const ACCAlarmInfoStruct& e)
+// Binds the event's values onto the kept insert in column order, without copying them: every
+// text lives in the event or in converted until the statement has run.
+int BindEvent(sqlite3_stmt* stmt, const ACCAlarmInfoStruct& e, std::string (&converted)[7])
 {
-    Params v;
-    v.reserve(43);
-    v.emplace_back(e.Id);
+    int rc = SQLITE_OK;
+    int index = 0;
+    const auto text = [&](const std::string& t) {
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text(stmt, ++index, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+    };
+    const auto number = [&](long long n) {
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_int64(stmt, ++index, n);
+    };
+    const auto local = [&](int slot, const std::string& t) {
+        converted[slot] = Keel::LocalToUTF8(t);
+        text(converted[slot]);
+    };
+    text(e.Id);
     // The host's alarm id is kept as its unsigned 32-bit pattern (-1 as 4294967295).
-    v.emplace_back(static_cast<long long>(static_cast<uint32_t>(e.IdAlarm)));
-    v.emplace_back(e.iMajor);
-    v.emplace_back(e.iMinor);
-    v.emplace_back(e.iEventCode);
-    v.emplace_back(TimeText(e.tmTime));
-    v.emplace_back(e.IdHost);
-    v.emplace_back(Keel::LocalToUTF8(e.HostName));
-    v.emplace_back(e.iSubDevNo);
-    v.emplace_back(e.iDoorNo);
-    v.emplace_back(e.IdDoor);
-    v.emplace_back(Keel::LocalToUTF8(e.DoorName));
-    v.emplace_back(e.iCardReaderType);
-    v.emplace_back(e.iCardReaderNo);
-    v.emplace_back(e.IdCardReader);
-    v.emplace_back(Keel::LocalToUTF8(e.CardReaderName));
-    v.emplace_back(e.iAlarmInNo);
-    v.emplace_back(e.IdAlarmIn);
-    v.emplace_back(Keel::LocalToUTF8(e.AlarmInName));
-    v.emplace_back(e.iAlarmOutNo);
-    v.emplace_back(e.CardNo);
-    v.emplace_back(Keel::LocalToUTF8(e.CardHolder));
-    v.emplace_back(e.IdCardHolder);
-    v.emplace_back(e.iDirection);
-    v.emplace_back(e.iVerifyNo);
-    v.emplace_back(e.iRoleId);
-    v.emplace_back(e.iWhiteListNo);
-    v.emplace_back(e.iReportChannel);
-    v.emplace_back(e.iCaseSensorNo);
-    v.emplace_back(e.PicData);
-    v.emplace_back(e.PicData2);
-    v.emplace_back(e.PicChannel);
-    v.emplace_back(e.iEventType);
-    v.emplace_back(e.EnterNum);
-    v.emplace_back(e.ExitNum);
-    v.emplace_back(e.TrigCamera);
-    v.emplace_back(e.SetAttendancePoint);
-    v.emplace_back(e.CardType);
-    v.emplace_back(e.IdOrgnization);
-    v.emplace_back(Keel::LocalToUTF8(e.OrgnizationName));
-    v.emplace_back(e.Mac);
-    v.emplace_back(e.SwipeCardType);
+    number(static_cast<uint32_t>(e.IdAlarm));
+    number(e.iMajor);
+    number(e.iMinor);
+    number(e.iEventCode);
+    converted[0] = TimeText(e.tmTime);
+    text(converted[0]);
+    text(e.IdHost);
+    local(1, e.HostName);
+    number(e.iSubDevNo);
+    number(e.iDoorNo);
+    text(e.IdDoor);
+    local(2, e.DoorName);
+    number(e.iCardReaderType);
+    number(e.iCardReaderNo);
+    text(e.IdCardReader);
+    local(3, e.CardReaderName);
+    number(e.iAlarmInNo);
+    text(e.IdAlarmIn);
+    local(4, e.AlarmInName);
+    number(e.iAlarmOutNo);
+    text(e.CardNo);
+    local(5, e.CardHolder);
+    text(e.IdCardHolder);
+    number(e.iDirection);
+    number(e.iVerifyNo);
+    number(e.iRoleId);
+    number(e.iWhiteListNo);
+    number(e.iReportChannel);
+    number(e.iCaseSensorNo);
+    text(e.PicData);
+    text(e.PicData2);
+    text(e.PicChannel);
+    number(e.iEventType);
+    number(e.EnterNum);
+    number(e.ExitNum);
+    number(e.TrigCamera);
+    number(e.SetAttendancePoint);
+    number(e.CardType);
+    text(e.IdOrgnization);
+    local(6, e.OrgnizationName);
+    text(e.Mac);
+    number(e.SwipeCardType);
     // One unsigned form for serial numbers everywhere, so numbers above 2^31 compare right.
-    v.emplace_back(static_cast<long long>(e.SerialNo));
-    return v;
+    number(static_cast<long long>(e.SerialNo));
+    return rc;
 }
 
 Params IdentityCardValues(const ACCAlarmInfoStruct& e)
@@ -131,7 +148,9 @@ bool AddEvent(const ACCAlarmInfoStruct& event)
     const std::string name = CEventDBConn::DBNameOf(static_cast<time_t>(event.tmTime));
     if (name.empty())
         return false;
-    bool ok = EventDBs().ExecutePreparedOnDB(kInsertEventSql, EventValues(event), name);
+    std::string converted[7];
+    bool ok = EventDBs().ExecutePreparedOnDB(
+        kInsertEventSql, [&](sqlite3_stmt* stmt) { return BindEvent(stmt, event, converted); }, name);
     if (event.iEventType == 1)
         ok = EventDBs().ExecutePreparedOnDB(kInsertIdentityCardSql, IdentityCardValues(event), name) && ok;
     return ok;

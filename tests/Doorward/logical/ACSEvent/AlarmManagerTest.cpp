@@ -9,16 +9,19 @@
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/MessageLoopWorkThread.h"
 #include "Keel/Singleton.h"
+#include "Keel/Task.h"
 #include "Keel/TestingCore.h"
 #include "Rowvault/Testing.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <ctime>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -42,6 +45,16 @@ public:
 private:
     std::mutex m_mutex;
     std::map<int, int> m_counts;
+};
+
+// Runs fn as a task of the work thread, in queue order.
+class CCallTask : public Keel::CTask {
+public:
+    explicit CCallTask(std::function<void()> fn) : m_fn(std::move(fn)) {}
+    void Run() override { m_fn(); }
+
+private:
+    std::function<void()> m_fn;
 };
 
 class AlarmManagerTest : public DoorwardTest::CAccessDBTest {
@@ -115,6 +128,20 @@ protected:
         for (uint64_t n = first; n <= last; ++n)
             s.insert(static_cast<uint32_t>(n));
         return s;
+    }
+
+    // The serial numbers of the device's events in the current week's file, read through a
+    // connection of the test's own.
+    std::set<uint32_t> StoredSerials(const std::string& device)
+    {
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(m_home.PathUtf8() + CEventDBConn::DBNameOf(Now()), true, std::string());
+        Rowvault::CSQLite3Recordset rs;
+        conn.Query("SELECT SerialNo FROM ACCAlarm WHERE IdHost = ?", {Rowvault::CSQLite3Value(device)}, rs);
+        std::set<uint32_t> serials;
+        for (; !rs.IsEOF(); rs.Next())
+            EXPECT_TRUE(serials.insert(static_cast<uint32_t>(rs.GetInt64(0))).second) << "stored twice";
+        return serials;
     }
 
     CAlarmManager m_manager;
@@ -241,6 +268,172 @@ TEST_F(AlarmManagerTest, FailedBatchCommitLosesNoEventAndNoMissingRow)
     EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStored), static_cast<int>(events.size()));
     EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStoreFailed), 0);
     EXPECT_EQ(Missing("FAIL"), Range(11, 14));
+}
+
+// The work thread is held while two controllers' passages pile up, so one batch takes them
+// all; midway the engine ends the transaction by itself (as after a full disk or a lock it
+// could not get to spill its cache), which takes the inserts made so far with it. Every
+// passage still ends stored, announced once, and none is left as missing.
+TEST_F(AlarmManagerTest, AStarvedBatchThatTheEngineEndsMidwayLosesNoPassage)
+{
+    constexpr uint32_t kPerDevice = 600;
+    Work()->Pause();
+    for (uint32_t s = 1; s <= kPerDevice; ++s) {
+        for (const char* device : {"CTRL-A", "CTRL-B"}) {
+            ASSERT_TRUE(m_manager.PostInsertAlarm(Event(device, s)));
+            ASSERT_TRUE(m_manager.PostCheckAlarmSerialNo(Event(device, s)));
+        }
+        if (s == kPerDevice / 2)
+            ASSERT_TRUE(Work()->PostTask(new CCallTask([] {
+                sqlite3_exec(EventDBs().GetCurrentConn()->GetConnectPtr(), "ROLLBACK", nullptr, nullptr, nullptr);
+            })));
+    }
+    ASSERT_EQ(CAlarmManager::BeginTaskCount(), 1);
+    Work()->Resume();
+    Settle();
+    for (const char* device : {"CTRL-A", "CTRL-B"}) {
+        SCOPED_TRACE(device);
+        EXPECT_EQ(StoredSerials(device), Range(1, kPerDevice));
+        EXPECT_EQ(Missing(device), std::set<uint32_t>());
+    }
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStored), static_cast<int>(2 * kPerDevice));
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStoreFailed), 0);
+}
+
+// Slowed statements starve the work thread while two controllers post from threads of their
+// own, so batches open from both and from the commits at once.
+TEST_F(AlarmManagerTest, SlowCommitsUnderTwoPostingThreadsLoseNoPassage)
+{
+    constexpr uint32_t kPerDevice = 400;
+    Rowvault::Testing::SetLatency(1);
+    std::vector<std::thread> controllers;
+    for (const char* device : {"SLOW-A", "SLOW-B"})
+        controllers.emplace_back([this, device] {
+            for (uint32_t s = 1; s <= kPerDevice; ++s) {
+                m_manager.PostInsertAlarm(Event(device, s));
+                m_manager.PostCheckAlarmSerialNo(Event(device, s));
+            }
+        });
+    for (std::thread& t : controllers)
+        t.join();
+    Settle();
+    Rowvault::Testing::SetLatency(0);
+    for (const char* device : {"SLOW-A", "SLOW-B"}) {
+        SCOPED_TRACE(device);
+        EXPECT_EQ(StoredSerials(device), Range(1, kPerDevice));
+        EXPECT_EQ(Missing(device), std::set<uint32_t>());
+    }
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStored), static_cast<int>(2 * kPerDevice));
+}
+
+// A passage the store refuses (here: its record id is taken) is announced as failed and
+// recorded as missing, so that the synchronisation fetches it again; alone and inside a batch.
+TEST_F(AlarmManagerTest, APassageTheStoreRefusesIsRecordedAsMissing)
+{
+    struct Row {
+        const char* name;
+        uint32_t waiting; // passages posted with it while the work thread is held
+    };
+    for (const Row& row : {Row{"Alone", 0}, Row{"InABatch", 30}}) {
+        SCOPED_TRACE(row.name);
+        const std::string device = std::string("REFUSE-") + row.name;
+        const ACCAlarmInfoStruct first = Event(device, 1);
+        Feed({first});
+        Work()->Pause();
+        ACCAlarmInfoStruct refused = Event(device, 2);
+        refused.Id = first.Id;
+        std::vector<ACCAlarmInfoStruct> events = {refused};
+        for (uint32_t s = 3; s < 3 + row.waiting; ++s)
+            events.push_back(Event(device, s));
+        const int storedBefore = m_notices.Count(IAlarmManagerObserver::kEventStored);
+        for (const ACCAlarmInfoStruct& e : events) {
+            ASSERT_TRUE(m_manager.PostInsertAlarm(e));
+            ASSERT_TRUE(m_manager.PostCheckAlarmSerialNo(e));
+        }
+        EXPECT_EQ(CAlarmManager::BeginTaskCount(), row.waiting ? 1 : 0);
+        Work()->Resume();
+        Settle();
+        EXPECT_EQ(Missing(device), std::set<uint32_t>{2});
+        EXPECT_EQ(StoredSerials(device).count(2), 0u);
+        EXPECT_EQ(StoredSerials(device).size(), 1u + row.waiting);
+        EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStored) - storedBefore, static_cast<int>(row.waiting));
+    }
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStoreFailed), 2);
+}
+
+// A passage that arrives once the work thread has stopped cannot be stored now; it is
+// recorded as missing instead of being dropped.
+TEST_F(AlarmManagerTest, APassageAfterTheWorkThreadStoppedIsRecordedAsMissing)
+{
+    Feed({Event("LATE", 1)});
+    Work()->Stop();
+    EXPECT_FALSE(m_manager.PostInsertAlarm(Event("LATE", 2)));
+    EXPECT_FALSE(m_manager.PostCheckAlarmSerialNo(Event("LATE", 2)));
+    ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush(30000)) << "notices did not arrive";
+    EXPECT_EQ(Missing("LATE"), std::set<uint32_t>{2});
+    EXPECT_EQ(StoredSerials("LATE"), std::set<uint32_t>{1});
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStoreFailed), 1);
+}
+
+// The capture address of a passage whose insert still waits is stored with the insert, in
+// one statement; that of a stored passage goes ahead of the waiting inserts, into their open
+// batch, instead of behind the batch's commit with a commit of its own.
+TEST_F(AlarmManagerTest, APictureAddressJoinsItsInsertOrTheOpenBatch)
+{
+    Rowvault::Testing::CStatementLog log;
+    const ACCAlarmInfoStruct waiting = Event("PIC", 1);
+    Work()->Pause();
+    ASSERT_TRUE(m_manager.PostInsertAlarm(waiting));
+    CAlarmManager::PictureUpdate one;
+    one.first = "http://site/1.jpg";
+    one.channel = "CAM-1";
+    one.eventTime = waiting.tmTime;
+    ASSERT_TRUE(m_manager.PostPictureUpdate(waiting.Id, one));
+    Work()->Resume();
+    Settle();
+    for (const auto& r : log.Records())
+        EXPECT_EQ(r.sql.find("UPDATE ACCAlarm"), std::string::npos) << r.sql;
+    std::vector<ACCAlarmInfoStruct> first;
+    ASSERT_TRUE(EventDBSession::QueryEventByIdHostAndTmTime(first, "PIC", Now() - 60, Now() + 60));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first.front().PicData, one.first);
+    EXPECT_EQ(first.front().PicChannel, one.channel);
+
+    log.Clear();
+    Work()->Pause();
+    for (uint32_t s = 2; s <= 30; ++s)
+        ASSERT_TRUE(m_manager.PostInsertAlarm(Event("PIC", s)));
+    ASSERT_EQ(CAlarmManager::BeginTaskCount(), 1);
+    CAlarmManager::PictureUpdate two;
+    two.first = "http://site/1a.jpg";
+    two.second = "http://site/1b.jpg";
+    two.two = true;
+    two.channel = "CAM-2";
+    two.eventTime = waiting.tmTime;
+    ASSERT_TRUE(m_manager.PostPictureUpdate(waiting.Id, two));
+    Work()->Resume();
+    Settle();
+    int updates = 0, commits = 0;
+    for (const auto& r : log.Records()) {
+        if (r.sql.find("UPDATE ACCAlarm") != std::string::npos) {
+            ++updates;
+            EXPECT_GT(r.depth, 0) << "the update ran outside the open batch";
+        }
+        commits += r.op == Rowvault::Testing::Op::Commit;
+    }
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(commits, 1);
+
+    std::vector<ACCAlarmInfoStruct> stored;
+    ASSERT_TRUE(EventDBSession::QueryEventByIdHostAndTmTime(stored, "PIC", Now() - 60, Now() + 60));
+    ASSERT_EQ(stored.size(), 30u);
+    for (const ACCAlarmInfoStruct& e : stored) {
+        if (e.Id != waiting.Id)
+            continue;
+        EXPECT_EQ(e.PicData, two.first);
+        EXPECT_EQ(e.PicData2, two.second);
+        EXPECT_EQ(e.PicChannel, two.channel);
+    }
 }
 
 TEST_F(AlarmManagerTest, FetchedEventsInsideALiveBatchNeitherTakeNorLoseItsEvents)

@@ -1,7 +1,6 @@
 #include "ui/AdvancedConfig/ModifyControllerDeviceDialog.h"
 
 #include "logical/HostPointerHolder.h"
-#include "Gantry/Gantry.h"
 #include "Keel/Error.h"
 #include "Keel/Log.h"
 #include "Keel/Singleton.h"
@@ -30,6 +29,7 @@
 #include "Viewhub/IAbstractZebDeviceManager.h"
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/PublicClientController.h"
+#include "controller/AdvancedConfig/DeviceParamController.h"
 #include "controller/Personel/PersonelListModel.h"
 #include "logical/AdvancedConfig/StatusPeriod/StatusPeriodMgr.h"
 #include "ui/AdvancedConfig/StatusPeriodDlg.h"
@@ -247,8 +247,7 @@ QLineEdit* OutOfRangeField(QWidget* form, int& bottom, int& top)
 
 QString LastErrorText()
 {
-    const Keel::Error::ErrorCode e = Keel::Error::GetLastError();
-    return CPublicClientController::GetErrorMessageByCode(e.source, e.code);
+    return CDeviceParamController::LastErrorText();
 }
 
 Viewhub::CInformationMgr* Info()
@@ -1250,25 +1249,15 @@ void CModifyControllerDeviceDialog::OnCopyToBtnClicked()
 bool CModifyControllerDeviceDialog::GetDoorStatusPeriods(std::string doorGuid,
                                                          QMap<int, std::vector<TesselGUIToolkit::ScheduleData>>& week)
 {
-    CStatusPeriodMgr::WeekMap prepared;
-    for (int day = 0; day < 7; ++day)
-        prepared[day] = {};
-    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
-    if (manager == nullptr) {
-        week = prepared;
+    switch (m_device.GetDoorStatusPeriods(doorGuid, week)) {
+    case CDeviceParamController::PeriodRead::Read:
         return true;
-    }
-    orvane::IAbstractACSDoor* door = manager->GetDoor(doorGuid);
-    if (door == nullptr)
-        return false;
-    const bool ok = Keel::CSingleton<CStatusPeriodMgr>::Instance()->LGCDoorStatusPeriodGet(door, prepared);
-    manager->ReleaseDoor(door);
-    if (!ok) {
+    case CDeviceParamController::PeriodRead::Failed:
         Info()->ShowInfoAtRightBottomANDAddEvent(tr("Failed to get door state period."), this);
         return false;
+    default:
+        return false;
     }
-    week = prepared;
-    return true;
 }
 
 bool CModifyControllerDeviceDialog::CopyParamsToNodes(NodeParam& node)
@@ -1306,53 +1295,10 @@ bool CModifyControllerDeviceDialog::CopyParamsToNodes(NodeParam& node)
     if (targets.isEmpty())
         return false;
 
-    QStringList failures;
-    int taken = 0; // targets sent and accepted
-    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
-    auto fail = [&](const std::string& label) {
-        failures << TesselGUIToolkit::ConvertToUnicode(label) + QLatin1Char(' ') + LastErrorText();
-    };
-    if (manager != nullptr) {
-        conduit::DeviceParam device = m_stCurDeviceParams;
-        conduit::DoorInfoParams door = m_stCurDoorParams;
-        conduit::CardReaderInfoParams reader = m_stCurCardReaderParams;
-        for (const std::string& target : targets) {
-            if (kind == 0) {
-                orvane::IAbstractZebDevice* d = manager->GetDevice(target);
-                if (d == nullptr)
-                    continue;
-                if (Keel::CSingleton<conduit::CDeviceParamConfig>::Instance()->SetConfig(d->GetDeviceGUID(), &device))
-                    ++taken;
-                else
-                    fail(d->GetName());
-                manager->ReleaseDevice(d);
-            } else if (kind == 1) {
-                orvane::IAbstractACSDoor* d = manager->GetDoor(target);
-                if (d == nullptr)
-                    continue;
-                door.iDoorNo = d->GetDoorNo();
-                const bool ok = Keel::CSingleton<conduit::CDoorInfoParamsConfig>::Instance()->SetConfig(
-                                    d->GetDeviceGUID(), &door) &&
-                                Keel::CSingleton<CStatusPeriodMgr>::Instance()->LGCDoorStatusPeriodSet(d, week);
-                if (ok)
-                    ++taken;
-                else
-                    fail(d->GetName() + "_" + d->GetDeviceName());
-                manager->ReleaseDoor(d);
-            } else {
-                orvane::IAbstractACSCardReader* r = manager->GetCardReader(target);
-                if (r == nullptr)
-                    continue;
-                reader.iReaderNo = r->GetDoorNo();
-                if (Keel::CSingleton<conduit::CCardReaderInfoParamsConfig>::Instance()->SetConfig(r->GetDeviceGUID(),
-                                                                                                  &reader))
-                    ++taken;
-                else
-                    fail(r->GetName() + "_" + r->GetDeviceName());
-                manager->ReleaseCardReader(r);
-            }
-        }
-    }
+    const CDeviceParamController::CopyOutcome outcome =
+        m_device.CopyTo(kind, targets, m_stCurDeviceParams, m_stCurDoorParams, week, m_stCurCardReaderParams);
+    const int taken = outcome.taken;
+    const QStringList& failures = outcome.failures;
     // Success only when every chosen target was sent and took the record.
     QString text;
     if (taken == targets.size())
@@ -1370,14 +1316,8 @@ void CModifyControllerDeviceDialog::SwitchNode(int kind, CControlToolWidget* bar
 {
     if (!m_bEditable)
         return;
-    Gantry::struGantryDevTarget target;
-    std::memset(&target, 0, sizeof(target));
-    std::strncpy(target.szDevId, m_stCurNode.strDeviceGUID.c_str(), sizeof(target.szDevId) - 1);
     const int wanted = bar->GetSwitchState() == 1 ? 0 : 1;
-    Gantry::struGantryControlInfo control;
-    control.iObjectType = kind;
-    control.iState = wanted;
-    if (Gantry::Gantry_DoControl(target, m_stCurNode.nNodeNo, control) == 0) {
+    if (m_device.SwitchNode(m_stCurNode.strDeviceGUID, m_stCurNode.nNodeNo, kind, wanted)) {
         bar->SetSwitchState(wanted);
         Info()->ShowInformationAtScreenRightBottom(tr(okText), this, false, false, false);
     } else {
@@ -1413,7 +1353,7 @@ void CModifyControllerDeviceDialog::GetDeviceParams(const std::string& deviceGui
     if (device == nullptr)
         return;
     conduit::DeviceParamAbility ability;
-    if (!Keel::CSingleton<conduit::CDeviceParamConfigAbilityConfig>::Instance()->GetConfig(deviceGuid, &ability)) {
+    if (!m_device.GetDeviceAbility(deviceGuid, ability)) {
         m_ui.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         ability = conduit::DeviceParamAbility();
@@ -1441,7 +1381,7 @@ void CModifyControllerDeviceDialog::GetDeviceParams(const std::string& deviceGui
         return;
     }
     conduit::DeviceParam params;
-    if (!Keel::CSingleton<conduit::CDeviceParamConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+    if (!m_device.GetDeviceParams(deviceGuid, params)) {
         m_ui.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
@@ -1464,7 +1404,7 @@ void CModifyControllerDeviceDialog::SetDeviceParams(const std::string& deviceGui
         if (!boxes[i]->isHidden())
             *values[i] = boxes[i]->isChecked() ? 1 : 0;
     }
-    if (Keel::CSingleton<conduit::CDeviceParamConfig>::Instance()->SetConfig(deviceGuid, &params))
+    if (m_device.SetDeviceParams(deviceGuid, params))
         ShowSuccess();
     else
         ShowFailure(tr("Saving failed!"));
@@ -1558,7 +1498,7 @@ void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid,
     conduit::DoorInfoParams params;
     params.iDoorNo = doorNo;
     conduit::DoorAbility ability;
-    if (!Keel::CSingleton<conduit::CDoorAbilityConfg>::Instance()->GetConfig(deviceGuid, &ability)) {
+    if (!m_device.GetDoorAbility(deviceGuid, ability)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
@@ -1604,7 +1544,7 @@ void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid,
         for (QWidget* w : row.widgets)
             w->setVisible(shown);
     }
-    if (!Keel::CSingleton<conduit::CDoorInfoParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+    if (!m_device.GetDoorParams(deviceGuid, params)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
@@ -1612,12 +1552,13 @@ void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid,
     m_stCurDoorParams = params;
     f.m_pLineEdit_DoorName->setText(TesselGUIToolkit::ConvertToUnicode(params.strDoorName));
     f.m_pLineEdit_DoorName->setCursorPosition(0);
-    orvane::IAbstractACSDoor* door = m_pDeviceTreeModel->GetDoor(doorGuid);
-    if (door == nullptr)
+    if (m_pDeviceTreeModel->GetDoor(doorGuid) == nullptr)
         return;
     // The host's name of the door follows the device's.
     if (!f.m_pLineEdit_DoorName->text().isEmpty() &&
-        !door->SetName(TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_DoorName->text().trimmed())))
+        m_device.RenameDoor(m_pDeviceTreeModel, doorGuid,
+                            TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_DoorName->text().trimmed())) !=
+            CDeviceParamController::RenameResult::Renamed)
         Info()->ShowInformationAtScreenRightBottom(tr("Saving failed!"), this, false, false, false);
     SelectValue(f.m_pComboBox_Magnetic, params.iMagneticType);
     SelectValue(f.m_pComboBox_BtnType, params.iBtnType);
@@ -1643,7 +1584,7 @@ bool CModifyControllerDeviceDialog::CheckDoorParams(const std::string& deviceGui
     // The abilities of the device the write goes to, also when the prompt saves after a node
     // of another device was chosen.
     conduit::DoorAbility ability;
-    Keel::CSingleton<conduit::CDoorAbilityConfg>::Instance()->GetConfig(deviceGuid, &ability);
+    m_device.GetDoorAbility(deviceGuid, ability);
     if (f.m_pLineEdit_DoorName->text().trimmed().isEmpty())
         return ShowTip(f.m_pLineEdit_DoorName, tr("Nick name cannot be empty.")), false;
     auto ranged = [&](QLineEdit* field, const std::string& range) {
@@ -1717,14 +1658,14 @@ void CModifyControllerDeviceDialog::SetDoorParams(const std::string& deviceGuid,
     text(f.m_pLineEdit_DuressCode, params.strDuressCode);
     text(f.m_pLineEdit_SuperPwd, params.strSuperPwd);
     text(f.m_pLineEdit_DismissCode, params.strDismissCode);
-    orvane::IAbstractACSDoor* door = m_pDeviceTreeModel->GetDoor(doorGuid);
-    if (door == nullptr)
+    const auto renamed = m_device.RenameDoor(m_pDeviceTreeModel, doorGuid, params.strDoorName);
+    if (renamed == CDeviceParamController::RenameResult::NoNode)
         return;
-    if (!door->SetName(params.strDoorName)) {
+    if (renamed == CDeviceParamController::RenameResult::Refused) {
         Info()->ShowInformationAtScreenRightBottom(tr("Saving failed!"), this, false, false, false);
         return;
     }
-    if (Keel::CSingleton<conduit::CDoorInfoParamsConfig>::Instance()->SetConfig(deviceGuid, &params))
+    if (m_device.SetDoorParams(deviceGuid, params))
         ShowSuccess();
     else
         ShowFailure(tr("Saving failed!"));
@@ -1857,7 +1798,7 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
     conduit::CardReaderInfoParams params;
     params.iReaderNo = readerNo;
     conduit::CardReaderAbility ab;
-    if (!Keel::CSingleton<conduit::CCardReaderAbilityConfg>::Instance()->GetConfig(deviceGuid, &ab)) {
+    if (!m_device.GetCardReaderAbility(deviceGuid, ab)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
@@ -1985,7 +1926,7 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
                                    f.m_pComboBox_enableLiveDetAntiAttack};
     f.m_pLabelFace->setVisible(std::any_of(std::begin(faceFields), std::end(faceFields), Shown));
 
-    if (!Keel::CSingleton<conduit::CCardReaderInfoParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+    if (!m_device.GetCardReaderParams(deviceGuid, params)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
@@ -2136,14 +2077,16 @@ void CModifyControllerDeviceDialog::SetCardReaderParams(const std::string& devic
     combo(f.m_pComboBox_LiveDetLevelSet, p.iLiveDetLevel);
     line(f.m_pEdit_liveDetAntiAttackCntLimit, p.iLiveDetAntiAttackCntLimit);
     combo(f.m_pComboBox_enableLiveDetAntiAttack, p.iEnableLiveDetAntiAttack);
-    orvane::IAbstractACSCardReader* reader = m_pDeviceTreeModel->GetCardReader(readerGuid);
-    if (reader == nullptr)
+    const auto renamed =
+        m_device.RenameCardReader(m_pDeviceTreeModel, readerGuid,
+                                  TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_CardReaderName->text().trimmed()));
+    if (renamed == CDeviceParamController::RenameResult::NoNode)
         return;
-    if (!reader->SetName(TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_CardReaderName->text().trimmed()))) {
+    if (renamed == CDeviceParamController::RenameResult::Refused) {
         Info()->ShowInformationAtScreenRightBottom(tr("Saving failed!"), this, false, false, false);
         return;
     }
-    if (Keel::CSingleton<conduit::CCardReaderInfoParamsConfig>::Instance()->SetConfig(deviceGuid, &p))
+    if (m_device.SetCardReaderParams(deviceGuid, p))
         Info()->ShowInformationAtScreenRightBottom(tr("Saving succeeded."), this, false, false, false);
     else
         ShowFailure(tr("Saving failed!"));
@@ -2157,7 +2100,7 @@ bool CModifyControllerDeviceDialog::ReadSwitchState(const std::string& deviceGui
                                                     CControlToolWidget* bar)
 {
     conduit::AlarmHostMainStatus status;
-    if (!Keel::CSingleton<conduit::CAlarmHostMainStatusConfig>::Instance()->GetConfig(deviceGuid, &status)) {
+    if (!m_device.GetAlarmStates(deviceGuid, status)) {
         m_ui.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return false;
@@ -2282,7 +2225,7 @@ void CModifyControllerDeviceDialog::GetZoneParams(const std::string& deviceGuid,
 
     conduit::ZoneAlarmInputParams params;
     params.iZoneNo = zoneNo;
-    if (!Keel::CSingleton<conduit::CZoneAlarmInputParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+    if (!m_device.GetZoneParams(deviceGuid, params)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
@@ -2337,7 +2280,7 @@ void CModifyControllerDeviceDialog::SetZoneParams(const std::string& deviceGuid,
         params.iSensitivity = CurrentValue(f.m_pComboboxSensitivity);
     if (Shown(f.m_ptreeView_AlarmOut) && m_bZoneRelayKnown)
         params.strLinkRelay = LinkRelayText();
-    if (Keel::CSingleton<conduit::CZoneAlarmInputParamsConfig>::Instance()->SetConfig(deviceGuid, &params)) {
+    if (m_device.SetZoneParams(deviceGuid, params)) {
         ShowSuccess();
         m_stCurZoneParams = params;
     } else {
@@ -2378,7 +2321,7 @@ void CModifyControllerDeviceDialog::GetAlarmOutParams(const std::string& deviceG
     f.m_pAlarmOutputToolWidget->SetSwitchBtnVisible(caps->iAlarmOutSwitch != 0);
     conduit::TriggerAlarmOutParams params;
     params.iAlarmOutNo = alarmOutNo;
-    if (!Keel::CSingleton<conduit::CTriggerAlarmOutParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+    if (!m_device.GetAlarmOutParams(deviceGuid, params)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
@@ -2417,7 +2360,7 @@ void CModifyControllerDeviceDialog::SetAlarmOutParams(const std::string& deviceG
     if (Shown(f.m_plineEdit_AlarmOutName))
         params.strName = TesselGUIToolkit::ConvertFromUnicode(f.m_plineEdit_AlarmOutName->text());
     params.iDelay = f.m_plineEdit_AlarmOutDelay->text().toInt(nullptr, 10);
-    if (Keel::CSingleton<conduit::CTriggerAlarmOutParamsConfig>::Instance()->SetConfig(deviceGuid, &params)) {
+    if (m_device.SetAlarmOutParams(deviceGuid, params)) {
         ShowSuccess();
         m_stCurAlarmOutParams = params;
     } else {
@@ -2468,7 +2411,7 @@ void CModifyControllerDeviceDialog::GetChannelControllerParams(const std::string
 {
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::ChannelControllerAbility ab;
-    if (!Keel::CSingleton<conduit::CChannelControllerParamsAbility>::Instance()->GetConfig(deviceGuid, &ab)) {
+    if (!m_device.GetChannelAbility(deviceGuid, ab)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
@@ -2501,7 +2444,7 @@ void CModifyControllerDeviceDialog::GetChannelControllerParams(const std::string
            {f.m_pLineEdit_ChannelLength, f.m_pLabel_ChannelLength, f.label_13});
 
     conduit::ChannelControllerParams params;
-    if (!Keel::CSingleton<conduit::CChannelControllerParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+    if (!m_device.GetChannelParams(deviceGuid, params)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
@@ -2571,7 +2514,7 @@ void CModifyControllerDeviceDialog::SetChannelControllerParams(const std::string
     num(f.m_pLineEdit_ChannelLength, p.iChannelLength);
     if (Shown(f.m_pComboBox_GateWingMaterial) && f.m_pComboBox_GateWingMaterial->currentIndex() >= 0)
         p.strGateWingMaterial = f.m_pComboBox_GateWingMaterial->currentData(Qt::UserRole).toString().toStdString();
-    if (Keel::CSingleton<conduit::CChannelControllerParamsConfig>::Instance()->SetConfig(deviceGuid, &p))
+    if (m_device.SetChannelParams(deviceGuid, p))
         ShowSuccess();
     else
         ShowFailure(tr("Saving failed!"));

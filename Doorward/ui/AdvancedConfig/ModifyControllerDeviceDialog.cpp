@@ -37,6 +37,7 @@
 #include "ui/Common/CopyToDlg.h"
 #include "ui/Common/TreeViewWidget.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QTreeView>
@@ -222,6 +223,217 @@ void PutRange(QLineEdit* field, QObject* owner, int a, int b, bool tip = true)
 bool Shown(const QWidget* w)
 {
     return !w->isHidden();
+}
+
+// ---- Field tables ----------------------------------------------------------------------------
+//
+// Each node kind's form is one table of rows: the widget, the record field it shows, the range
+// its validator starts with, and how text and value convert. The modified check, the read into
+// the form and the write from it all walk the same table.
+
+// How a widget's content and a record field convert.
+enum class Conv {
+    Number,      // line edit <-> int, decimal
+    Text,        // line edit <-> string as typed (codes)
+    Name,        // line edit <-> string in the device's code page
+    TrimmedName, // as Name, spaces around it dropped; the read puts the cursor at its start
+    Combo,       // combo item data <-> int
+    ComboText,   // combo item data <-> string; no current item writes nothing
+    Check,       // check box <-> int, any value but 0 is checked
+    CheckOne,    // check box <-> int, only 1 is checked
+};
+
+// The roads a row takes part in.
+enum Road : unsigned { kModified = 1, kRead = 2, kWrite = 4, kAllRoads = kModified | kRead | kWrite };
+
+template <class P> struct FieldRow {
+    QWidget* widget;
+    Conv conv;
+    int32_t P::*number;   // the field for Number, Combo, Check and CheckOne
+    std::string P::*text; // the field for Text, Name, TrimmedName and ComboText
+    // A row that always takes part is read, written and compared whatever the device offers;
+    // the others only while their widget is shown (the modified check: while it is visible).
+    bool always = false;
+    unsigned roads = kAllRoads;
+    // The validator's range a line edit starts with; none when both are 0.
+    int minimum = 0, maximum = 0;
+};
+
+template <class P> FieldRow<P> Num(QWidget* w, int32_t P::*field, bool always = false, int lo = 0, int hi = 0)
+{
+    return {w, Conv::Number, field, nullptr, always, kAllRoads, lo, hi};
+}
+template <class P> FieldRow<P> Pick(QWidget* w, int32_t P::*field, bool always = false, unsigned roads = kAllRoads)
+{
+    return {w, Conv::Combo, field, nullptr, always, roads};
+}
+template <class P> FieldRow<P> Str(QWidget* w, Conv conv, std::string P::*field, bool always = false)
+{
+    return {w, conv, nullptr, field, always, kAllRoads};
+}
+template <class P> FieldRow<P> Box(QWidget* w, Conv conv, int32_t P::*field)
+{
+    return {w, conv, field, nullptr, false, kAllRoads};
+}
+
+QLineEdit* Line(QWidget* w)
+{
+    return static_cast<QLineEdit*>(w);
+}
+QComboBox* ComboOf(QWidget* w)
+{
+    return static_cast<QComboBox*>(w);
+}
+QCheckBox* CheckOf(QWidget* w)
+{
+    return static_cast<QCheckBox*>(w);
+}
+
+template <class P> bool RowDiffers(const FieldRow<P>& r, const P& p)
+{
+    switch (r.conv) {
+    case Conv::Number:
+        return Line(r.widget)->text().toInt(nullptr, 10) != p.*r.number;
+    case Conv::Text:
+        return Line(r.widget)->text().toStdString() != p.*r.text;
+    case Conv::Name:
+        return TesselGUIToolkit::ConvertFromUnicode(Line(r.widget)->text()) != p.*r.text;
+    case Conv::TrimmedName:
+        return TesselGUIToolkit::ConvertFromUnicode(Line(r.widget)->text().trimmed()) != p.*r.text;
+    case Conv::Combo:
+        return CurrentValue(ComboOf(r.widget)) != p.*r.number;
+    case Conv::ComboText: {
+        const QComboBox* c = ComboOf(r.widget);
+        const QString data = c->currentIndex() < 0 ? QString() : c->currentData(Qt::UserRole).toString();
+        return data.toStdString() != p.*r.text;
+    }
+    case Conv::Check:
+        return CheckOf(r.widget)->isChecked() != (p.*r.number != 0);
+    case Conv::CheckOne:
+        return CheckOf(r.widget)->isChecked() != (p.*r.number == 1);
+    }
+    return false;
+}
+
+template <class P> void RowToForm(const FieldRow<P>& r, const P& p)
+{
+    switch (r.conv) {
+    case Conv::Number:
+        Line(r.widget)->setText(QString::number(p.*r.number));
+        break;
+    case Conv::Text:
+        Line(r.widget)->setText(QString::fromStdString(p.*r.text));
+        break;
+    case Conv::Name:
+        Line(r.widget)->setText(TesselGUIToolkit::ConvertToUnicode(p.*r.text));
+        break;
+    case Conv::TrimmedName:
+        Line(r.widget)->setText(TesselGUIToolkit::ConvertToUnicode(p.*r.text));
+        Line(r.widget)->setCursorPosition(0);
+        break;
+    case Conv::Combo:
+        SelectValue(ComboOf(r.widget), p.*r.number);
+        break;
+    case Conv::ComboText:
+        SelectValue(ComboOf(r.widget), QString::fromStdString(p.*r.text));
+        break;
+    case Conv::Check:
+        CheckOf(r.widget)->setChecked(p.*r.number != 0);
+        break;
+    case Conv::CheckOne:
+        CheckOf(r.widget)->setChecked(p.*r.number == 1);
+        break;
+    }
+}
+
+template <class P> void RowFromForm(const FieldRow<P>& r, P& p)
+{
+    switch (r.conv) {
+    case Conv::Number:
+        p.*r.number = Line(r.widget)->text().toInt(nullptr, 10);
+        break;
+    case Conv::Text:
+        p.*r.text = Line(r.widget)->text().toStdString();
+        break;
+    case Conv::Name:
+        p.*r.text = TesselGUIToolkit::ConvertFromUnicode(Line(r.widget)->text()).c_str();
+        break;
+    case Conv::TrimmedName:
+        p.*r.text = TesselGUIToolkit::ConvertFromUnicode(Line(r.widget)->text().trimmed()).c_str();
+        break;
+    case Conv::Combo:
+        p.*r.number = CurrentValue(ComboOf(r.widget));
+        break;
+    case Conv::ComboText:
+        if (ComboOf(r.widget)->currentIndex() >= 0)
+            p.*r.text = ComboOf(r.widget)->currentData(Qt::UserRole).toString().toStdString();
+        break;
+    case Conv::Check:
+    case Conv::CheckOne:
+        p.*r.number = CheckOf(r.widget)->isChecked() ? 1 : 0;
+        break;
+    }
+}
+
+// True when a row of the form holds another value than the record.
+template <class P> bool FormDiffers(const std::vector<FieldRow<P>>& rows, const P& p)
+{
+    for (const FieldRow<P>& r : rows) {
+        if ((r.roads & kModified) && (r.always || r.widget->isVisible()) && RowDiffers(r, p))
+            return true;
+    }
+    return false;
+}
+
+// Puts the record into the form; from and to pick a run of rows.
+template <class P>
+void RecordToForm(const std::vector<FieldRow<P>>& rows, const P& p, size_t from = 0,
+                  size_t to = static_cast<size_t>(-1))
+{
+    for (size_t i = from; i < rows.size() && i < to; ++i) {
+        const FieldRow<P>& r = rows[i];
+        if ((r.roads & kRead) && (r.always || Shown(r.widget)))
+            RowToForm(r, p);
+    }
+}
+
+// Takes the form into the record; fields of rows not taken keep what the record had.
+template <class P> void FormToRecord(const std::vector<FieldRow<P>>& rows, P& p)
+{
+    for (const FieldRow<P>& r : rows) {
+        if ((r.roads & kWrite) && (r.always || Shown(r.widget)))
+            RowFromForm(r, p);
+    }
+}
+
+// The validators the rows' line edits start with.
+template <class P> void PutRanges(const std::vector<FieldRow<P>>& rows, QObject* owner)
+{
+    for (const FieldRow<P>& r : rows) {
+        if (r.minimum != 0 || r.maximum != 0)
+            PutRange(Line(r.widget), owner, r.minimum, r.maximum);
+    }
+}
+
+using DoorRows = std::vector<FieldRow<conduit::DoorInfoParams>>;
+
+// The door form; the name comes first, the read puts it in before it names the host's door.
+DoorRows DoorFields(const CModifyControllerDeviceDialogForm& f)
+{
+    using P = conduit::DoorInfoParams;
+    return {
+        Str(f.m_pLineEdit_DoorName, Conv::TrimmedName, &P::strDoorName, true),
+        Pick(f.m_pComboBox_Magnetic, &P::iMagneticType, true),
+        Pick(f.m_pComboBox_BtnType, &P::iBtnType, true),
+        Num(f.m_pLineEdit_DoorLockedTime, &P::iDoorLockedTime, false, 1, 255),
+        Num(f.m_pLineEdit_DisabledPerson, &P::iDisabledPersonTime, false, 1, 255),
+        Num(f.m_pLineEdit_Timeout, &P::iOpenTimeout, false, 0, 255),
+        Pick(f.m_pComboBox_EnableLockDoor, &P::iEnableLockDoor, true),
+        Str(f.m_pLineEdit_DuressCode, Conv::Text, &P::strDuressCode),
+        Str(f.m_pLineEdit_SuperPwd, Conv::Text, &P::strSuperPwd),
+        Str(f.m_pLineEdit_DismissCode, Conv::Text, &P::strDismissCode),
+        Num(f.m_pLineEdit_LadderDelayTime, &P::iLadderDelayTime, false, 1, 255),
+    };
 }
 
 // The first number field of a form that the operator typed a value outside its range into.
@@ -988,21 +1200,8 @@ bool CModifyControllerDeviceDialog::IsParamsModified()
         }
         return false;
     }
-    case Viewhub::DoorNode: {
-        const conduit::DoorInfoParams& p = m_stCurDoorParams;
-        return ConvertFromUnicode(f.m_pLineEdit_DoorName->text().trimmed()) != p.strDoorName ||
-               CurrentValue(f.m_pComboBox_Magnetic) != p.iMagneticType ||
-               CurrentValue(f.m_pComboBox_BtnType) != p.iBtnType ||
-               differs(f.m_pLineEdit_DoorLockedTime, num(f.m_pLineEdit_DoorLockedTime) != p.iDoorLockedTime) ||
-               differs(f.m_pLineEdit_DisabledPerson, num(f.m_pLineEdit_DisabledPerson) != p.iDisabledPersonTime) ||
-               differs(f.m_pLineEdit_Timeout, num(f.m_pLineEdit_Timeout) != p.iOpenTimeout) ||
-               CurrentValue(f.m_pComboBox_EnableLockDoor) != p.iEnableLockDoor ||
-               differs(f.m_pLineEdit_DuressCode, f.m_pLineEdit_DuressCode->text().toStdString() != p.strDuressCode) ||
-               differs(f.m_pLineEdit_SuperPwd, f.m_pLineEdit_SuperPwd->text().toStdString() != p.strSuperPwd) ||
-               differs(f.m_pLineEdit_DismissCode,
-                       f.m_pLineEdit_DismissCode->text().toStdString() != p.strDismissCode) ||
-               differs(f.m_pLineEdit_LadderDelayTime, num(f.m_pLineEdit_LadderDelayTime) != p.iLadderDelayTime);
-    }
+    case Viewhub::DoorNode:
+        return FormDiffers(DoorFields(f), m_stCurDoorParams);
     case Viewhub::CardReaderNode: {
         const conduit::CardReaderInfoParams& p = m_stCurCardReaderParams;
         struct Always {
@@ -1424,10 +1623,7 @@ void CModifyControllerDeviceDialog::InitDoorForm()
     }
     f.m_pComboBox_EnableLockDoor->addItem(tr("Yes"), 1);
     f.m_pComboBox_EnableLockDoor->addItem(tr("No"), 0);
-    PutRange(f.m_pLineEdit_DoorLockedTime, this, 1, 255);
-    PutRange(f.m_pLineEdit_DisabledPerson, this, 1, 255);
-    PutRange(f.m_pLineEdit_Timeout, this, 0, 255);
-    PutRange(f.m_pLineEdit_LadderDelayTime, this, 1, 255);
+    PutRanges(DoorFields(f), this);
     for (QLineEdit* code :
          {static_cast<QLineEdit*>(f.m_pLineEdit_DuressCode), static_cast<QLineEdit*>(f.m_pLineEdit_SuperPwd),
           static_cast<QLineEdit*>(f.m_pLineEdit_DismissCode)}) {
@@ -1550,8 +1746,8 @@ void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid,
         return;
     }
     m_stCurDoorParams = params;
-    f.m_pLineEdit_DoorName->setText(TesselGUIToolkit::ConvertToUnicode(params.strDoorName));
-    f.m_pLineEdit_DoorName->setCursorPosition(0);
+    const DoorRows fields = DoorFields(f);
+    RecordToForm(fields, params, 0, 1);
     if (m_pDeviceTreeModel->GetDoor(doorGuid) == nullptr)
         return;
     // The host's name of the door follows the device's.
@@ -1560,20 +1756,7 @@ void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid,
                             TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_DoorName->text().trimmed())) !=
             CDeviceParamController::RenameResult::Renamed)
         Info()->ShowInformationAtScreenRightBottom(tr("Saving failed!"), this, false, false, false);
-    SelectValue(f.m_pComboBox_Magnetic, params.iMagneticType);
-    SelectValue(f.m_pComboBox_BtnType, params.iBtnType);
-    SelectValue(f.m_pComboBox_EnableLockDoor, params.iEnableLockDoor);
-    auto put = [](QLineEdit* e, const QString& text) {
-        if (Shown(e))
-            e->setText(text);
-    };
-    put(f.m_pLineEdit_DoorLockedTime, QString::number(params.iDoorLockedTime));
-    put(f.m_pLineEdit_DisabledPerson, QString::number(params.iDisabledPersonTime));
-    put(f.m_pLineEdit_Timeout, QString::number(params.iOpenTimeout));
-    put(f.m_pLineEdit_LadderDelayTime, QString::number(params.iLadderDelayTime));
-    put(f.m_pLineEdit_DuressCode, QString::fromStdString(params.strDuressCode));
-    put(f.m_pLineEdit_SuperPwd, QString::fromStdString(params.strSuperPwd));
-    put(f.m_pLineEdit_DismissCode, QString::fromStdString(params.strDismissCode));
+    RecordToForm(fields, params, 1);
     m_bNodeRead = true;
     f.m_pStackedWidget->setEnabled(m_bEditable);
 }
@@ -1639,25 +1822,7 @@ void CModifyControllerDeviceDialog::SetDoorParams(const std::string& deviceGuid,
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::DoorInfoParams params;
     params.iDoorNo = doorNo;
-    params.strDoorName = TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_DoorName->text().trimmed()).c_str();
-    params.iMagneticType = CurrentValue(f.m_pComboBox_Magnetic);
-    params.iBtnType = CurrentValue(f.m_pComboBox_BtnType);
-    params.iEnableLockDoor = CurrentValue(f.m_pComboBox_EnableLockDoor);
-    auto num = [](QLineEdit* e, int32_t& out) {
-        if (Shown(e))
-            out = e->text().toInt();
-    };
-    auto text = [](QLineEdit* e, std::string& out) {
-        if (Shown(e))
-            out = e->text().toStdString();
-    };
-    num(f.m_pLineEdit_DoorLockedTime, params.iDoorLockedTime);
-    num(f.m_pLineEdit_DisabledPerson, params.iDisabledPersonTime);
-    num(f.m_pLineEdit_Timeout, params.iOpenTimeout);
-    num(f.m_pLineEdit_LadderDelayTime, params.iLadderDelayTime);
-    text(f.m_pLineEdit_DuressCode, params.strDuressCode);
-    text(f.m_pLineEdit_SuperPwd, params.strSuperPwd);
-    text(f.m_pLineEdit_DismissCode, params.strDismissCode);
+    FormToRecord(DoorFields(f), params);
     const auto renamed = m_device.RenameDoor(m_pDeviceTreeModel, doorGuid, params.strDoorName);
     if (renamed == CDeviceParamController::RenameResult::NoNode)
         return;

@@ -436,6 +436,112 @@ DoorRows DoorFields(const CModifyControllerDeviceDialogForm& f)
     };
 }
 
+using DeviceRows = std::vector<FieldRow<conduit::DeviceParam>>;
+
+// The controller's options, one check box each, in the order of the form's boxes.
+DeviceRows DeviceFields(const CModifyControllerDeviceDialogForm& f)
+{
+    using P = conduit::DeviceParam;
+    int32_t P::*const fields[] = {
+        &P::iRS485Backup, &P::iDisplaySnapPicture,   &P::iDisplayCardNo,  &P::iDisplayUserInfo, &P::iOverlayUserInfo,
+        &P::iVoicePrompt, &P::iUploadLinkagePicture, &P::iSaveScreenshot, &P::iKeyInputCardNo,  &P::iWifiProbe,
+        &P::iEnable34G};
+    const auto boxes = f.DeviceBoxes();
+    DeviceRows rows;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        rows.push_back(Box(boxes[i], Conv::CheckOne, fields[i]));
+    return rows;
+}
+
+using ReaderRows = std::vector<FieldRow<conduit::CardReaderInfoParams>>;
+
+// The card reader form: the general rows every reader has, then the fingerprint and face rows
+// as the reader offers them. The host's name, the read-only texts and the fingerprint counts
+// are read on their own.
+ReaderRows CardReaderFields(const CModifyControllerDeviceDialogForm& f)
+{
+    using P = conduit::CardReaderInfoParams;
+    const unsigned noCheck = kRead | kWrite; // rows the modified check leaves out
+    return {
+        Pick(f.m_pComboBox_CardReaderEnable, &P::iEnable, true),
+        Pick(f.m_pComboBox_OKLED, &P::iOKLedPolarity, true),
+        Pick(f.m_pComboBox_ErrorLED, &P::iErrorLedPolarity, true),
+        Pick(f.m_pComboBox_Buzzer, &P::iBuzzerPolarity, true),
+        Num(f.m_pLineEdit_SwipingCard, &P::iSwipeInterval, true, 0, 255),
+        Num(f.m_pLineEdit_Interval, &P::iInterval, true, 1, 255),
+        Pick(f.m_pComboBox_EnableAlarm, &P::iEnableFailLimit, true),
+        Num(f.m_pLineEdit_SwipingTimes, &P::iMaxFailTimes, true, 1, 10),
+        Pick(f.m_pComboBox_AntiTamperDetection, &P::iAntiTamper, true),
+        Num(f.m_pLineEdit_OfflineDetection, &P::iOfflineDetectTime, true, 0, 255),
+        Pick(f.m_pComboBox_SwitchMode, &P::iSwitchMode, true, noCheck),
+        Num(f.m_pLineEdit_CardReadRoarTime, &P::iRoarTime, false, 0, 5999),
+        Pick(f.m_pComboBox_FingerprintIdentificationGrade, &P::iFPGrade),
+        Pick(f.m_pComboBox_FPQuality, &P::iFPQuality),
+        Pick(f.m_pComboBox_FPTimeOut, &P::iFPTimeOut),
+        Pick(f.m_pComboBox_FPInternal, &P::iFPInterval),
+        Pick(f.m_pComboBox_FPMatchMode, &P::iFPMatchMode),
+        Pick(f.m_pComboBox_FPSensitive, &P::iFPSensitivity),
+        Pick(f.m_pComboBox_FPCondition, &P::iFPLightCondition),
+        Num(f.m_pLineEdit_FaceThreshold, &P::iFace1NThreshold),
+        Num(f.m_pLineEdit_FaceQuality, &P::iFaceQuality),
+        Pick(f.m_pComboBox_FaceTimeOut, &P::iFaceTimeOut),
+        Pick(f.m_pComboBox_FaceInternal, &P::iFaceInterval),
+        Num(f.m_pLineEdit_FaceSensitometry, &P::iFaceSensitometry),
+        Num(f.m_pLineEdit_Face1And1MathThreshold, &P::iFace11Threshold),
+        Pick(f.m_pComboBox_LivingBodyDetect, &P::iLivingBodyDetect),
+        Pick(f.m_pComboBox_Face1And1MatchSecurityLevel, &P::iFace11SecurityLevel),
+        Pick(f.m_pComboBox_Face1AndNMatchSecurityLevel, &P::iFace1NSecurityLevel),
+        Pick(f.m_pComboBox_EnvirMode, &P::iEnvirMode, false, noCheck),
+        Pick(f.m_pComboBox_LiveDetLevelSet, &P::iLiveDetLevel, false, noCheck),
+        FieldRow<P>{f.m_pEdit_liveDetAntiAttackCntLimit, Conv::Number, &P::iLiveDetAntiAttackCntLimit, nullptr, false,
+                    noCheck},
+        Pick(f.m_pComboBox_enableLiveDetAntiAttack, &P::iEnableLiveDetAntiAttack, false, noCheck),
+    };
+}
+
+using ZoneRows = std::vector<FieldRow<conduit::ZoneAlarmInputParams>>;
+
+// The zone form; the link relay table is read and written on its own.
+ZoneRows ZoneFields(const CModifyControllerDeviceDialogForm& f)
+{
+    using P = conduit::ZoneAlarmInputParams;
+    return {
+        Str(f.m_plineEdit_AlarmInName, Conv::Name, &P::strZoneName),
+        Pick(f.m_pcomboBox_DetectorType, &P::iDetectorType),
+        Pick(f.m_pcomboBox_DefenceType, &P::iZoneType),
+        Pick(f.m_pComboboxSensitivity, &P::iSensitivity),
+    };
+}
+
+using AlarmOutRows = std::vector<FieldRow<conduit::TriggerAlarmOutParams>>;
+
+AlarmOutRows AlarmOutFields(const CModifyControllerDeviceDialogForm& f)
+{
+    using P = conduit::TriggerAlarmOutParams;
+    return {
+        Str(f.m_plineEdit_AlarmOutName, Conv::Name, &P::strName),
+        Num(f.m_plineEdit_AlarmOutDelay, &P::iDelay),
+    };
+}
+
+using ChannelRows = std::vector<FieldRow<conduit::ChannelControllerParams>>;
+
+ChannelRows ChannelFields(const CModifyControllerDeviceDialogForm& f)
+{
+    using P = conduit::ChannelControllerParams;
+    return {
+        Pick(f.m_pComboBox_PassingMode, &P::iPassingMode),
+        Box(f.m_pCheckBox_FreePassingAuth, Conv::Check, &P::iFreePassingAuth),
+        Box(f.m_pCheckBox_AlarmAreaNoAuth, Conv::Check, &P::iAlarmAreaNoAuth),
+        Num(f.m_pLineEdit_OpenCloseDoorSpeed, &P::iOpenCloseDoorSpeed),
+        Num(f.m_pLineEdit_HintToneTime, &P::iHintToneTime),
+        Pick(f.m_pComboBox_TempDisplayUnit, &P::iTempDisplayUnit),
+        Num(f.m_pLineEdit_IRTimeout, &P::iIRTimeout),
+        Str(f.m_pComboBox_GateWingMaterial, Conv::ComboText, &P::strGateWingMaterial),
+        Num(f.m_pLineEdit_ChannelLength, &P::iChannelLength),
+    };
+}
+
 // The first number field of a form that the operator typed a value outside its range into.
 // An integer validator lets such a text through while it is typed (as it could still be cut
 // back), so only the save's check can refuse it. A value as the device gave it is left alone.
@@ -1181,112 +1287,23 @@ void CModifyControllerDeviceDialog::OnDeviceTreeSelectionChanged()
 
 bool CModifyControllerDeviceDialog::IsParamsModified()
 {
-    using TesselGUIToolkit::ConvertFromUnicode;
-    auto num = [](const QLineEdit* e) { return e->text().toInt(nullptr, 10); };
-    // A widget read only while shown; hidden, it counts as unchanged.
-    auto differs = [](const QWidget* w, bool diff) { return w->isVisible() && diff; };
+    // A row the device may not offer is compared only while visible; hidden, it counts as unchanged.
     const CModifyControllerDeviceDialogForm& f = m_ui;
     switch (m_nNodeType) {
-    case Viewhub::ControllerNode: {
-        const conduit::DeviceParam& p = m_stCurDeviceParams;
-        const int32_t values[] = {
-            p.iRS485Backup, p.iDisplaySnapPicture,   p.iDisplayCardNo,  p.iDisplayUserInfo, p.iOverlayUserInfo,
-            p.iVoicePrompt, p.iUploadLinkagePicture, p.iSaveScreenshot, p.iKeyInputCardNo,  p.iWifiProbe,
-            p.iEnable34G};
-        const auto boxes = f.DeviceBoxes();
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            if (differs(boxes[i], boxes[i]->isChecked() != (values[i] != 0 && values[i] == 1)))
-                return true;
-        }
-        return false;
-    }
+    case Viewhub::ControllerNode:
+        return FormDiffers(DeviceFields(f), m_stCurDeviceParams);
     case Viewhub::DoorNode:
         return FormDiffers(DoorFields(f), m_stCurDoorParams);
-    case Viewhub::CardReaderNode: {
-        const conduit::CardReaderInfoParams& p = m_stCurCardReaderParams;
-        struct Always {
-            const QWidget* w;
-            int value;
-            int kept;
-        };
-        const Always always[] = {
-            {f.m_pComboBox_CardReaderEnable, CurrentValue(f.m_pComboBox_CardReaderEnable), p.iEnable},
-            {f.m_pComboBox_OKLED, CurrentValue(f.m_pComboBox_OKLED), p.iOKLedPolarity},
-            {f.m_pComboBox_ErrorLED, CurrentValue(f.m_pComboBox_ErrorLED), p.iErrorLedPolarity},
-            {f.m_pComboBox_Buzzer, CurrentValue(f.m_pComboBox_Buzzer), p.iBuzzerPolarity},
-            {f.m_pLineEdit_SwipingCard, num(f.m_pLineEdit_SwipingCard), p.iSwipeInterval},
-            {f.m_pLineEdit_Interval, num(f.m_pLineEdit_Interval), p.iInterval},
-            {f.m_pComboBox_EnableAlarm, CurrentValue(f.m_pComboBox_EnableAlarm), p.iEnableFailLimit},
-            {f.m_pLineEdit_SwipingTimes, num(f.m_pLineEdit_SwipingTimes), p.iMaxFailTimes},
-            {f.m_pComboBox_AntiTamperDetection, CurrentValue(f.m_pComboBox_AntiTamperDetection), p.iAntiTamper},
-            {f.m_pLineEdit_OfflineDetection, num(f.m_pLineEdit_OfflineDetection), p.iOfflineDetectTime},
-        };
-        for (const Always& a : always) {
-            if (a.value != a.kept)
-                return true;
-        }
-        const Always shown[] = {
-            {f.m_pLineEdit_CardReadRoarTime, num(f.m_pLineEdit_CardReadRoarTime), p.iRoarTime},
-            {f.m_pComboBox_FingerprintIdentificationGrade, CurrentValue(f.m_pComboBox_FingerprintIdentificationGrade),
-             p.iFPGrade},
-            {f.m_pComboBox_FPQuality, CurrentValue(f.m_pComboBox_FPQuality), p.iFPQuality},
-            {f.m_pComboBox_FPTimeOut, CurrentValue(f.m_pComboBox_FPTimeOut), p.iFPTimeOut},
-            {f.m_pComboBox_FPInternal, CurrentValue(f.m_pComboBox_FPInternal), p.iFPInterval},
-            {f.m_pComboBox_FPMatchMode, CurrentValue(f.m_pComboBox_FPMatchMode), p.iFPMatchMode},
-            {f.m_pComboBox_FPSensitive, CurrentValue(f.m_pComboBox_FPSensitive), p.iFPSensitivity},
-            {f.m_pComboBox_FPCondition, CurrentValue(f.m_pComboBox_FPCondition), p.iFPLightCondition},
-            {f.m_pLineEdit_FaceThreshold, num(f.m_pLineEdit_FaceThreshold), p.iFace1NThreshold},
-            {f.m_pLineEdit_FaceQuality, num(f.m_pLineEdit_FaceQuality), p.iFaceQuality},
-            {f.m_pComboBox_FaceTimeOut, CurrentValue(f.m_pComboBox_FaceTimeOut), p.iFaceTimeOut},
-            {f.m_pComboBox_FaceInternal, CurrentValue(f.m_pComboBox_FaceInternal), p.iFaceInterval},
-            {f.m_pLineEdit_FaceSensitometry, num(f.m_pLineEdit_FaceSensitometry), p.iFaceSensitometry},
-            {f.m_pLineEdit_Face1And1MathThreshold, num(f.m_pLineEdit_Face1And1MathThreshold), p.iFace11Threshold},
-            {f.m_pComboBox_LivingBodyDetect, CurrentValue(f.m_pComboBox_LivingBodyDetect), p.iLivingBodyDetect},
-            {f.m_pComboBox_Face1And1MatchSecurityLevel, CurrentValue(f.m_pComboBox_Face1And1MatchSecurityLevel),
-             p.iFace11SecurityLevel},
-            {f.m_pComboBox_Face1AndNMatchSecurityLevel, CurrentValue(f.m_pComboBox_Face1AndNMatchSecurityLevel),
-             p.iFace1NSecurityLevel},
-        };
-        for (const Always& a : shown) {
-            if (differs(a.w, a.value != a.kept))
-                return true;
-        }
-        return f.m_pLineEdit_CardReaderName->text() != m_strCurCardReaderName;
-    }
-    case Viewhub::ZoneNode: {
-        const conduit::ZoneAlarmInputParams& p = m_stCurZoneParams;
-        return differs(f.m_plineEdit_AlarmInName,
-                       ConvertFromUnicode(f.m_plineEdit_AlarmInName->text()) != p.strZoneName) ||
-               differs(f.m_pcomboBox_DetectorType, CurrentValue(f.m_pcomboBox_DetectorType) != p.iDetectorType) ||
-               differs(f.m_pcomboBox_DefenceType, CurrentValue(f.m_pcomboBox_DefenceType) != p.iZoneType) ||
-               differs(f.m_pComboboxSensitivity, CurrentValue(f.m_pComboboxSensitivity) != p.iSensitivity) ||
-               differs(f.m_ptreeView_AlarmOut, LinkRelayText() != p.strLinkRelay);
-    }
-    case Viewhub::AlarmOutNode: {
-        const conduit::TriggerAlarmOutParams& p = m_stCurAlarmOutParams;
-        return differs(f.m_plineEdit_AlarmOutName,
-                       ConvertFromUnicode(f.m_plineEdit_AlarmOutName->text()) != p.strName) ||
-               differs(f.m_plineEdit_AlarmOutDelay, num(f.m_plineEdit_AlarmOutDelay) != p.iDelay);
-    }
-    case Viewhub::ChannelControllerNode: {
-        const conduit::ChannelControllerParams& p = m_stCurChannelParams;
-        const QString material = f.m_pComboBox_GateWingMaterial->currentIndex() < 0
-                                     ? QString()
-                                     : f.m_pComboBox_GateWingMaterial->currentData(Qt::UserRole).toString();
-        return differs(f.m_pComboBox_PassingMode, CurrentValue(f.m_pComboBox_PassingMode) != p.iPassingMode) ||
-               differs(f.m_pCheckBox_FreePassingAuth,
-                       f.m_pCheckBox_FreePassingAuth->isChecked() != (p.iFreePassingAuth != 0)) ||
-               differs(f.m_pCheckBox_AlarmAreaNoAuth,
-                       f.m_pCheckBox_AlarmAreaNoAuth->isChecked() != (p.iAlarmAreaNoAuth != 0)) ||
-               differs(f.m_pLineEdit_OpenCloseDoorSpeed,
-                       num(f.m_pLineEdit_OpenCloseDoorSpeed) != p.iOpenCloseDoorSpeed) ||
-               differs(f.m_pLineEdit_HintToneTime, num(f.m_pLineEdit_HintToneTime) != p.iHintToneTime) ||
-               differs(f.m_pComboBox_TempDisplayUnit,
-                       CurrentValue(f.m_pComboBox_TempDisplayUnit) != p.iTempDisplayUnit) ||
-               differs(f.m_pLineEdit_IRTimeout, num(f.m_pLineEdit_IRTimeout) != p.iIRTimeout) ||
-               differs(f.m_pComboBox_GateWingMaterial, material.toStdString() != p.strGateWingMaterial) ||
-               differs(f.m_pLineEdit_ChannelLength, num(f.m_pLineEdit_ChannelLength) != p.iChannelLength);
-    }
+    case Viewhub::CardReaderNode:
+        return FormDiffers(CardReaderFields(f), m_stCurCardReaderParams) ||
+               f.m_pLineEdit_CardReaderName->text() != m_strCurCardReaderName;
+    case Viewhub::ZoneNode:
+        return FormDiffers(ZoneFields(f), m_stCurZoneParams) ||
+               (f.m_ptreeView_AlarmOut->isVisible() && LinkRelayText() != m_stCurZoneParams.strLinkRelay);
+    case Viewhub::AlarmOutNode:
+        return FormDiffers(AlarmOutFields(f), m_stCurAlarmOutParams);
+    case Viewhub::ChannelControllerNode:
+        return FormDiffers(ChannelFields(f), m_stCurChannelParams);
     default:
         return false;
     }
@@ -1538,15 +1555,6 @@ void CModifyControllerDeviceDialog::OnTriggerOpenBtnClicked()
 
 // ---- Controller device -------------------------------------------------------------------
 
-namespace {
-std::vector<int32_t*> DeviceValues(conduit::DeviceParam& p)
-{
-    return {&p.iRS485Backup, &p.iDisplaySnapPicture,   &p.iDisplayCardNo,  &p.iDisplayUserInfo, &p.iOverlayUserInfo,
-            &p.iVoicePrompt, &p.iUploadLinkagePicture, &p.iSaveScreenshot, &p.iKeyInputCardNo,  &p.iWifiProbe,
-            &p.iEnable34G};
-}
-} // namespace
-
 void CModifyControllerDeviceDialog::GetDeviceParams(const std::string& deviceGuid, orvane::IAbstractZebDevice* device)
 {
     if (device == nullptr)
@@ -1586,23 +1594,14 @@ void CModifyControllerDeviceDialog::GetDeviceParams(const std::string& deviceGui
         return;
     }
     m_stCurDeviceParams = params;
-    const auto values = DeviceValues(params);
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        if (!boxes[i]->isHidden())
-            boxes[i]->setChecked(*values[i] == 1);
-    }
+    RecordToForm(DeviceFields(m_ui), params);
     m_bNodeRead = true;
 }
 
 void CModifyControllerDeviceDialog::SetDeviceParams(const std::string& deviceGuid)
 {
     conduit::DeviceParam params;
-    const auto boxes = m_ui.DeviceBoxes();
-    const auto values = DeviceValues(params);
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        if (!boxes[i]->isHidden())
-            *values[i] = boxes[i]->isChecked() ? 1 : 0;
-    }
+    FormToRecord(DeviceFields(m_ui), params);
     if (m_device.SetDeviceParams(deviceGuid, params))
         ShowSuccess();
     else
@@ -1939,11 +1938,7 @@ void CModifyControllerDeviceDialog::InitCardReaderForm()
         c->addItem(tr("Cathode"), 0);
         c->addItem(tr("Anode"), 1);
     }
-    PutRange(f.m_pLineEdit_SwipingCard, this, 0, 255);
-    PutRange(f.m_pLineEdit_Interval, this, 1, 255);
-    PutRange(f.m_pLineEdit_SwipingTimes, this, 1, 10);
-    PutRange(f.m_pLineEdit_OfflineDetection, this, 0, 255);
-    PutRange(f.m_pLineEdit_CardReadRoarTime, this, 0, 5999);
+    PutRanges(CardReaderFields(f), this);
     f.m_pLineEdit_BiometricRecognitioAbility->setReadOnly(true);
     f.m_pLineEdit_CardReaderDes->setReadOnly(true);
     f.m_pComboBox_SwitchMode->addItem(tr("Normal Mode"), 0);
@@ -2105,38 +2100,11 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
     f.m_pLineEdit_CardReaderName->setText(m_strCurCardReaderName);
     f.m_pLineEdit_CardReaderName->setCursorPosition(0);
 
-    SelectValue(f.m_pComboBox_CardReaderEnable, params.iEnable);
-    SelectValue(f.m_pComboBox_OKLED, params.iOKLedPolarity);
-    SelectValue(f.m_pComboBox_ErrorLED, params.iErrorLedPolarity);
-    SelectValue(f.m_pComboBox_Buzzer, params.iBuzzerPolarity);
-    f.m_pLineEdit_SwipingCard->setText(QString::number(params.iSwipeInterval));
-    f.m_pLineEdit_Interval->setText(QString::number(params.iInterval));
-    SelectValue(f.m_pComboBox_EnableAlarm, params.iEnableFailLimit);
-    f.m_pLineEdit_SwipingTimes->setText(QString::number(params.iMaxFailTimes));
-    SelectValue(f.m_pComboBox_AntiTamperDetection, params.iAntiTamper);
-    f.m_pLineEdit_OfflineDetection->setText(QString::number(params.iOfflineDetectTime));
-    SelectValue(f.m_pComboBox_SwitchMode, params.iSwitchMode);
-
-    auto fillLine = [](QLineEdit* e, int v) {
-        if (Shown(e))
-            e->setText(QString::number(v));
-    };
-    auto fillCombo = [](QComboBox* c, int v) {
-        if (Shown(c))
-            SelectValue(c, v);
-    };
-    fillLine(f.m_pLineEdit_CardReadRoarTime, params.iRoarTime);
+    RecordToForm(CardReaderFields(f), params);
     if (Shown(f.m_pLineEdit_BiometricRecognitioAbility))
         f.m_pLineEdit_BiometricRecognitioAbility->setText(BiometricText(params.iBiometricAbility));
     if (Shown(f.m_pLineEdit_CardReaderDes))
         f.m_pLineEdit_CardReaderDes->setText(TesselGUIToolkit::ConvertToUnicode(params.strDescription));
-    fillCombo(f.m_pComboBox_FingerprintIdentificationGrade, params.iFPGrade);
-    fillCombo(f.m_pComboBox_FPQuality, params.iFPQuality);
-    fillCombo(f.m_pComboBox_FPTimeOut, params.iFPTimeOut);
-    fillCombo(f.m_pComboBox_FPInternal, params.iFPInterval);
-    fillCombo(f.m_pComboBox_FPMatchMode, params.iFPMatchMode);
-    fillCombo(f.m_pComboBox_FPSensitive, params.iFPSensitivity);
-    fillCombo(f.m_pComboBox_FPCondition, params.iFPLightCondition);
     auto clamp = [](QLineEdit* e, int v, int lo, int hi) {
         if (!Shown(e))
             return;
@@ -2149,19 +2117,6 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
     };
     clamp(f.m_pLineEdit_FingerCapacity, params.iFPCapacity, capLo, capHi);
     clamp(f.m_pLineEdit_FingerNum, params.iFPNum, numLo, numHi);
-    fillLine(f.m_pLineEdit_FaceThreshold, params.iFace1NThreshold);
-    fillLine(f.m_pLineEdit_FaceQuality, params.iFaceQuality);
-    fillCombo(f.m_pComboBox_FaceTimeOut, params.iFaceTimeOut);
-    fillCombo(f.m_pComboBox_FaceInternal, params.iFaceInterval);
-    fillLine(f.m_pLineEdit_FaceSensitometry, params.iFaceSensitometry);
-    fillLine(f.m_pLineEdit_Face1And1MathThreshold, params.iFace11Threshold);
-    fillCombo(f.m_pComboBox_LivingBodyDetect, params.iLivingBodyDetect);
-    fillCombo(f.m_pComboBox_Face1And1MatchSecurityLevel, params.iFace11SecurityLevel);
-    fillCombo(f.m_pComboBox_Face1AndNMatchSecurityLevel, params.iFace1NSecurityLevel);
-    fillCombo(f.m_pComboBox_EnvirMode, params.iEnvirMode);
-    fillCombo(f.m_pComboBox_LiveDetLevelSet, params.iLiveDetLevel);
-    fillLine(f.m_pEdit_liveDetAntiAttackCntLimit, params.iLiveDetAntiAttackCntLimit);
-    fillCombo(f.m_pComboBox_enableLiveDetAntiAttack, params.iEnableLiveDetAntiAttack);
     m_bNodeRead = true;
     f.m_pStackedWidget->setEnabled(m_bEditable);
 }
@@ -2202,46 +2157,7 @@ void CModifyControllerDeviceDialog::SetCardReaderParams(const std::string& devic
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::CardReaderInfoParams p;
     p.iReaderNo = readerNo;
-    p.iEnable = CurrentValue(f.m_pComboBox_CardReaderEnable);
-    p.iOKLedPolarity = CurrentValue(f.m_pComboBox_OKLED);
-    p.iErrorLedPolarity = CurrentValue(f.m_pComboBox_ErrorLED);
-    p.iBuzzerPolarity = CurrentValue(f.m_pComboBox_Buzzer);
-    p.iSwipeInterval = f.m_pLineEdit_SwipingCard->text().toInt();
-    p.iInterval = f.m_pLineEdit_Interval->text().toInt();
-    p.iEnableFailLimit = CurrentValue(f.m_pComboBox_EnableAlarm);
-    p.iMaxFailTimes = f.m_pLineEdit_SwipingTimes->text().toInt();
-    p.iAntiTamper = CurrentValue(f.m_pComboBox_AntiTamperDetection);
-    p.iOfflineDetectTime = f.m_pLineEdit_OfflineDetection->text().toInt();
-    p.iSwitchMode = CurrentValue(f.m_pComboBox_SwitchMode);
-    auto line = [](QLineEdit* e, int32_t& out) {
-        if (Shown(e))
-            out = e->text().toInt();
-    };
-    auto combo = [](QComboBox* c, int32_t& out) {
-        if (Shown(c))
-            out = CurrentValue(c);
-    };
-    line(f.m_pLineEdit_CardReadRoarTime, p.iRoarTime);
-    combo(f.m_pComboBox_FingerprintIdentificationGrade, p.iFPGrade);
-    combo(f.m_pComboBox_FPQuality, p.iFPQuality);
-    combo(f.m_pComboBox_FPTimeOut, p.iFPTimeOut);
-    combo(f.m_pComboBox_FPInternal, p.iFPInterval);
-    combo(f.m_pComboBox_FPMatchMode, p.iFPMatchMode);
-    combo(f.m_pComboBox_FPSensitive, p.iFPSensitivity);
-    combo(f.m_pComboBox_FPCondition, p.iFPLightCondition);
-    line(f.m_pLineEdit_FaceThreshold, p.iFace1NThreshold);
-    line(f.m_pLineEdit_FaceQuality, p.iFaceQuality);
-    combo(f.m_pComboBox_FaceTimeOut, p.iFaceTimeOut);
-    combo(f.m_pComboBox_FaceInternal, p.iFaceInterval);
-    line(f.m_pLineEdit_FaceSensitometry, p.iFaceSensitometry);
-    line(f.m_pLineEdit_Face1And1MathThreshold, p.iFace11Threshold);
-    combo(f.m_pComboBox_LivingBodyDetect, p.iLivingBodyDetect);
-    combo(f.m_pComboBox_Face1And1MatchSecurityLevel, p.iFace11SecurityLevel);
-    combo(f.m_pComboBox_Face1AndNMatchSecurityLevel, p.iFace1NSecurityLevel);
-    combo(f.m_pComboBox_EnvirMode, p.iEnvirMode);
-    combo(f.m_pComboBox_LiveDetLevelSet, p.iLiveDetLevel);
-    line(f.m_pEdit_liveDetAntiAttackCntLimit, p.iLiveDetAntiAttackCntLimit);
-    combo(f.m_pComboBox_enableLiveDetAntiAttack, p.iEnableLiveDetAntiAttack);
+    FormToRecord(CardReaderFields(f), p);
     const auto renamed =
         m_device.RenameCardReader(m_pDeviceTreeModel, readerGuid,
                                   TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_CardReaderName->text().trimmed()));
@@ -2396,13 +2312,7 @@ void CModifyControllerDeviceDialog::GetZoneParams(const std::string& deviceGuid,
         return;
     }
     m_stCurZoneParams = params;
-    f.m_plineEdit_AlarmInName->setText(TesselGUIToolkit::ConvertToUnicode(params.strZoneName));
-    if (Shown(f.m_pcomboBox_DetectorType))
-        SelectValue(f.m_pcomboBox_DetectorType, params.iDetectorType);
-    if (Shown(f.m_pcomboBox_DefenceType))
-        SelectValue(f.m_pcomboBox_DefenceType, params.iZoneType);
-    if (Shown(f.m_pComboboxSensitivity))
-        SelectValue(f.m_pComboboxSensitivity, params.iSensitivity);
+    RecordToForm(ZoneFields(f), params);
     if (m_bZoneRelayKnown) {
         const int rows = std::min<int>(
             {static_cast<int>(params.strLinkRelay.size()), outputs, f.m_ptreeView_AlarmOut->GetRowCount()});
@@ -2435,14 +2345,7 @@ void CModifyControllerDeviceDialog::SetZoneParams(const std::string& deviceGuid,
     // Rows the device offers no choice for send what was read for them.
     conduit::ZoneAlarmInputParams params = m_stCurZoneParams;
     params.iZoneNo = zoneNo;
-    if (Shown(f.m_plineEdit_AlarmInName))
-        params.strZoneName = TesselGUIToolkit::ConvertFromUnicode(f.m_plineEdit_AlarmInName->text()).c_str();
-    if (Shown(f.m_pcomboBox_DetectorType))
-        params.iDetectorType = CurrentValue(f.m_pcomboBox_DetectorType);
-    if (Shown(f.m_pcomboBox_DefenceType))
-        params.iZoneType = CurrentValue(f.m_pcomboBox_DefenceType);
-    if (Shown(f.m_pComboboxSensitivity))
-        params.iSensitivity = CurrentValue(f.m_pComboboxSensitivity);
+    FormToRecord(ZoneFields(f), params);
     if (Shown(f.m_ptreeView_AlarmOut) && m_bZoneRelayKnown)
         params.strLinkRelay = LinkRelayText();
     if (m_device.SetZoneParams(deviceGuid, params)) {
@@ -2492,10 +2395,7 @@ void CModifyControllerDeviceDialog::GetAlarmOutParams(const std::string& deviceG
         return;
     }
     m_stCurAlarmOutParams = params;
-    if (Shown(f.m_plineEdit_AlarmOutName))
-        f.m_plineEdit_AlarmOutName->setText(TesselGUIToolkit::ConvertToUnicode(params.strName));
-    if (Shown(f.m_plineEdit_AlarmOutDelay))
-        f.m_plineEdit_AlarmOutDelay->setText(QString::number(params.iDelay));
+    RecordToForm(AlarmOutFields(f), params);
     m_bNodeRead = true;
     if (caps->iAlarmOutSwitch != 0 && !ReadSwitchState(deviceGuid, alarmOutNo, false, f.m_pAlarmOutputToolWidget))
         return;
@@ -2522,9 +2422,7 @@ void CModifyControllerDeviceDialog::SetAlarmOutParams(const std::string& deviceG
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::TriggerAlarmOutParams params;
     params.iAlarmOutNo = alarmOutNo;
-    if (Shown(f.m_plineEdit_AlarmOutName))
-        params.strName = TesselGUIToolkit::ConvertFromUnicode(f.m_plineEdit_AlarmOutName->text());
-    params.iDelay = f.m_plineEdit_AlarmOutDelay->text().toInt(nullptr, 10);
+    FormToRecord(AlarmOutFields(f), params);
     if (m_device.SetAlarmOutParams(deviceGuid, params)) {
         ShowSuccess();
         m_stCurAlarmOutParams = params;
@@ -2615,24 +2513,7 @@ void CModifyControllerDeviceDialog::GetChannelControllerParams(const std::string
         return;
     }
     m_stCurChannelParams = params;
-    if (Shown(f.m_pComboBox_PassingMode))
-        SelectValue(f.m_pComboBox_PassingMode, params.iPassingMode);
-    if (Shown(f.m_pComboBox_TempDisplayUnit))
-        SelectValue(f.m_pComboBox_TempDisplayUnit, params.iTempDisplayUnit);
-    if (Shown(f.m_pComboBox_GateWingMaterial))
-        SelectValue(f.m_pComboBox_GateWingMaterial, QString::fromStdString(params.strGateWingMaterial));
-    if (Shown(f.m_pCheckBox_FreePassingAuth))
-        f.m_pCheckBox_FreePassingAuth->setChecked(params.iFreePassingAuth != 0);
-    if (Shown(f.m_pCheckBox_AlarmAreaNoAuth))
-        f.m_pCheckBox_AlarmAreaNoAuth->setChecked(params.iAlarmAreaNoAuth != 0);
-    auto fill = [](QLineEdit* e, int v) {
-        if (Shown(e))
-            e->setText(QString::number(v));
-    };
-    fill(f.m_pLineEdit_OpenCloseDoorSpeed, params.iOpenCloseDoorSpeed);
-    fill(f.m_pLineEdit_HintToneTime, params.iHintToneTime);
-    fill(f.m_pLineEdit_IRTimeout, params.iIRTimeout);
-    fill(f.m_pLineEdit_ChannelLength, params.iChannelLength);
+    RecordToForm(ChannelFields(f), params);
     m_bNodeRead = true;
     f.m_pStackedWidget->setEnabled(m_bEditable);
 }
@@ -2661,24 +2542,7 @@ void CModifyControllerDeviceDialog::SetChannelControllerParams(const std::string
     }
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::ChannelControllerParams p;
-    if (Shown(f.m_pComboBox_PassingMode))
-        p.iPassingMode = CurrentValue(f.m_pComboBox_PassingMode);
-    if (Shown(f.m_pComboBox_TempDisplayUnit))
-        p.iTempDisplayUnit = CurrentValue(f.m_pComboBox_TempDisplayUnit);
-    if (Shown(f.m_pCheckBox_FreePassingAuth))
-        p.iFreePassingAuth = f.m_pCheckBox_FreePassingAuth->isChecked() ? 1 : 0;
-    if (Shown(f.m_pCheckBox_AlarmAreaNoAuth))
-        p.iAlarmAreaNoAuth = f.m_pCheckBox_AlarmAreaNoAuth->isChecked() ? 1 : 0;
-    auto num = [](QLineEdit* e, int32_t& out) {
-        if (Shown(e))
-            out = e->text().toInt(nullptr, 10);
-    };
-    num(f.m_pLineEdit_OpenCloseDoorSpeed, p.iOpenCloseDoorSpeed);
-    num(f.m_pLineEdit_HintToneTime, p.iHintToneTime);
-    num(f.m_pLineEdit_IRTimeout, p.iIRTimeout);
-    num(f.m_pLineEdit_ChannelLength, p.iChannelLength);
-    if (Shown(f.m_pComboBox_GateWingMaterial) && f.m_pComboBox_GateWingMaterial->currentIndex() >= 0)
-        p.strGateWingMaterial = f.m_pComboBox_GateWingMaterial->currentData(Qt::UserRole).toString().toStdString();
+    FormToRecord(ChannelFields(f), p);
     if (m_device.SetChannelParams(deviceGuid, p))
         ShowSuccess();
     else

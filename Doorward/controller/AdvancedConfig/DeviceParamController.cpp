@@ -114,6 +114,28 @@ bool CDeviceParamController::SwitchNode(const std::string& deviceGuid, int nodeN
     return Gantry::Gantry_DoControl(target, nodeNo, control) == 0;
 }
 
+bool CDeviceParamController::IsReachable(const std::string& deviceGuid, orvane::IAbstractZebDevice* device) const
+{
+    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
+    ::DeviceInfo info;
+    return manager && manager->GetDeviceInfo(info, deviceGuid) && device && device->GetLinkState() >= 0;
+}
+
+std::string CDeviceParamController::GetCardReaderName(orvane::IAbstractZebDevice* device, int readerNo) const
+{
+    ::CardReaderInfo info;
+    info.iReaderNo = -1;
+    info.iDoorNo = -1;
+    device->GetCardReaderInfo(readerNo, info);
+    return info.strName;
+}
+
+bool CDeviceParamController::GetAlarmOutList(orvane::IAbstractZebDevice* device,
+                                             std::vector<::AlarmOutInfo>& outputs) const
+{
+    return device->GetAlarmOutList(outputs);
+}
+
 CDeviceParamController::RenameResult CDeviceParamController::RenameDoor(Viewhub::CIACSDeviceManagerModel* model,
                                                                         const std::string& doorGuid,
                                                                         const std::string& name) const

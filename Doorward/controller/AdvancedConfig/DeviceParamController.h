@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Conduit/DeviceParameters.h"
+#include "Viewhub/DeviceRecords.h"
 #include "logical/AdvancedConfig/StatusPeriod/StatusPeriodMgr.h"
 
 #include <QList>
@@ -11,6 +12,10 @@
 
 namespace Viewhub {
 class CIACSDeviceManagerModel;
+}
+
+namespace orvane {
+class IAbstractZebDevice;
 }
 
 namespace Doorward {
@@ -47,6 +52,13 @@ public:
     bool GetAlarmStates(const std::string& deviceGuid, conduit::AlarmHostMainStatus& status) const;
     // Arms or disarms a zone (kind 2), turns an alarm output (kind 3) on or off.
     bool SwitchNode(const std::string& deviceGuid, int nodeNo, int kind, int state) const;
+
+    // True when the host knows the device and it is linked: only then may the page offer to save.
+    bool IsReachable(const std::string& deviceGuid, orvane::IAbstractZebDevice* device) const;
+    // The name the device gives its card reader; empty when it has none.
+    std::string GetCardReaderName(orvane::IAbstractZebDevice* device, int readerNo) const;
+    // The device's alarm outputs; false when the list cannot be read.
+    bool GetAlarmOutList(orvane::IAbstractZebDevice* device, std::vector<::AlarmOutInfo>& outputs) const;
 
     // The host's name of a door or card reader of the tree's model.
     enum class RenameResult { NoNode, Refused, Renamed };

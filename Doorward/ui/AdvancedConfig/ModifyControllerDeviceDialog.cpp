@@ -3,7 +3,6 @@
 #include "logical/HostPointerHolder.h"
 #include "Keel/Error.h"
 #include "Keel/Log.h"
-#include "Keel/Singleton.h"
 #include "Keel/StringUtil.h"
 #include "TesselGUIToolkit/CheckBox.h"
 #include "TesselGUIToolkit/CodeConvert.h"
@@ -24,9 +23,7 @@
 #include "TesselGUIToolkit/WaitWatcher.h"
 #include "TesselGUIToolkit/WarningDlg.h"
 #include "Viewhub/IACSDeviceManagerModel.h"
-#include "Viewhub/IAbstractACSDoor.h"
 #include "Viewhub/IAbstractZebDevice.h"
-#include "Viewhub/IAbstractZebDeviceManager.h"
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/PublicClientController.h"
 #include "controller/AdvancedConfig/DeviceParamController.h"
@@ -1208,11 +1205,8 @@ void CModifyControllerDeviceDialog::OnDeviceTreeSelectionChanged()
 
     // Offer to save the shown node before another replaces it.
     if (!m_bSkipSavePrompt) {
-        orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
-        ::DeviceInfo info;
         orvane::IAbstractZebDevice* shown = m_pDeviceTreeModel->FindDeviceByDeviceGUID(m_stCurNode.strDeviceGUID);
-        if (manager && manager->GetDeviceInfo(info, m_stCurNode.strDeviceGUID) && shown && shown->GetLinkState() >= 0 &&
-            m_bNodeRead && IsParamsModified() &&
+        if (m_device.IsReachable(m_stCurNode.strDeviceGUID, shown) && m_bNodeRead && IsParamsModified() &&
             TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Save new settings?"), this,
                                                             QPixmap(QLatin1String(kInfoIcon))) == 1) {
             m_bSaveFailed = false;
@@ -2092,11 +2086,7 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
         return;
     }
     m_stCurCardReaderParams = params;
-    ::CardReaderInfo info;
-    info.iReaderNo = -1;
-    info.iDoorNo = -1;
-    device->GetCardReaderInfo(readerNo, info);
-    m_strCurCardReaderName = TesselGUIToolkit::ConvertToUnicode(info.strName);
+    m_strCurCardReaderName = TesselGUIToolkit::ConvertToUnicode(m_device.GetCardReaderName(device, readerNo));
     f.m_pLineEdit_CardReaderName->setText(m_strCurCardReaderName);
     f.m_pLineEdit_CardReaderName->setCursorPosition(0);
 
@@ -2241,7 +2231,7 @@ bool CModifyControllerDeviceDialog::FillLinkRelayTable(orvane::IAbstractZebDevic
     TesselGUIToolkit::CTableWidget* table = m_ui.m_ptreeView_AlarmOut;
     table->Clear();
     std::vector<::AlarmOutInfo> outputs;
-    if (!device->GetAlarmOutList(outputs) || outputs.empty())
+    if (!m_device.GetAlarmOutList(device, outputs) || outputs.empty())
         return false;
     for (const ::AlarmOutInfo& o : outputs) {
         table->AddBottomLevelItem();

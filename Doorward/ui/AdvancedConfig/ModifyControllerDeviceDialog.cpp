@@ -1,10 +1,8 @@
 #include "ui/AdvancedConfig/ModifyControllerDeviceDialog.h"
 
 #include "logical/HostPointerHolder.h"
-#include "Gantry/Gantry.h"
 #include "Keel/Error.h"
 #include "Keel/Log.h"
-#include "Keel/Singleton.h"
 #include "Keel/StringUtil.h"
 #include "TesselGUIToolkit/CheckBox.h"
 #include "TesselGUIToolkit/CodeConvert.h"
@@ -25,18 +23,19 @@
 #include "TesselGUIToolkit/WaitWatcher.h"
 #include "TesselGUIToolkit/WarningDlg.h"
 #include "Viewhub/IACSDeviceManagerModel.h"
-#include "Viewhub/IAbstractACSDoor.h"
 #include "Viewhub/IAbstractZebDevice.h"
-#include "Viewhub/IAbstractZebDeviceManager.h"
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/PublicClientController.h"
+#include "controller/AdvancedConfig/DeviceParamController.h"
 #include "controller/Personel/PersonelListModel.h"
 #include "logical/AdvancedConfig/StatusPeriod/StatusPeriodMgr.h"
+#include "ui/AdvancedConfig/DeviceParamFieldTable.h"
 #include "ui/AdvancedConfig/StatusPeriodDlg.h"
 #include "ui/Common/ControlToolWidget.h"
 #include "ui/Common/CopyToDlg.h"
 #include "ui/Common/TreeViewWidget.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QTreeView>
@@ -187,41 +186,134 @@ template <size_t N> void FillAll(QComboBox* combo, const Option (&table)[N])
         combo->addItem(Tr(o.text), o.value);
 }
 
-int CurrentValue(const QComboBox* combo)
+// The widget-to-record mapping and its tables.
+using namespace DeviceParamFields;
+
+using DoorRows = std::vector<FieldRow<conduit::DoorInfoParams>>;
+
+// The door form; the name comes first, the read puts it in before it names the host's door.
+DoorRows DoorFields(const CModifyControllerDeviceDialogForm& f)
 {
-    return combo->currentIndex() < 0 ? 0 : combo->currentData(Qt::UserRole).toInt();
+    using P = conduit::DoorInfoParams;
+    return {
+        Str(f.m_pLineEdit_DoorName, Conv::TrimmedName, &P::strDoorName, true),
+        Pick(f.m_pComboBox_Magnetic, &P::iMagneticType, true),
+        Pick(f.m_pComboBox_BtnType, &P::iBtnType, true),
+        Num(f.m_pLineEdit_DoorLockedTime, &P::iDoorLockedTime, false, 1, 255),
+        Num(f.m_pLineEdit_DisabledPerson, &P::iDisabledPersonTime, false, 1, 255),
+        Num(f.m_pLineEdit_Timeout, &P::iOpenTimeout, false, 0, 255),
+        Pick(f.m_pComboBox_EnableLockDoor, &P::iEnableLockDoor, true),
+        Str(f.m_pLineEdit_DuressCode, Conv::Text, &P::strDuressCode),
+        Str(f.m_pLineEdit_SuperPwd, Conv::Text, &P::strSuperPwd),
+        Str(f.m_pLineEdit_DismissCode, Conv::Text, &P::strDismissCode),
+        Num(f.m_pLineEdit_LadderDelayTime, &P::iLadderDelayTime, false, 1, 255),
+    };
 }
 
-void SelectValue(QComboBox* combo, const QVariant& value)
+using DeviceRows = std::vector<FieldRow<conduit::DeviceParam>>;
+
+// The controller's options, one check box each, in the order of the form's boxes.
+DeviceRows DeviceFields(const CModifyControllerDeviceDialogForm& f)
 {
-    combo->setCurrentIndex(combo->findData(value, Qt::UserRole));
+    using P = conduit::DeviceParam;
+    int32_t P::*const fields[] = {
+        &P::iRS485Backup, &P::iDisplaySnapPicture,   &P::iDisplayCardNo,  &P::iDisplayUserInfo, &P::iOverlayUserInfo,
+        &P::iVoicePrompt, &P::iUploadLinkagePicture, &P::iSaveScreenshot, &P::iKeyInputCardNo,  &P::iWifiProbe,
+        &P::iEnable34G};
+    const auto boxes = f.DeviceBoxes();
+    DeviceRows rows;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        rows.push_back(Box(boxes[i], Conv::CheckOne, fields[i]));
+    return rows;
 }
 
-QString RangeTip(int a, int b)
+using ReaderRows = std::vector<FieldRow<conduit::CardReaderInfoParams>>;
+
+// The card reader form: the general rows every reader has, then the fingerprint and face rows
+// as the reader offers them. The host's name, the read-only texts and the fingerprint counts
+// are read on their own.
+ReaderRows CardReaderFields(const CModifyControllerDeviceDialogForm& f)
 {
-    return Tr("Ranges from %1 to %2.").arg(a).arg(b);
+    using P = conduit::CardReaderInfoParams;
+    const unsigned noCheck = kRead | kWrite; // rows the modified check leaves out
+    return {
+        Pick(f.m_pComboBox_CardReaderEnable, &P::iEnable, true),
+        Pick(f.m_pComboBox_OKLED, &P::iOKLedPolarity, true),
+        Pick(f.m_pComboBox_ErrorLED, &P::iErrorLedPolarity, true),
+        Pick(f.m_pComboBox_Buzzer, &P::iBuzzerPolarity, true),
+        Num(f.m_pLineEdit_SwipingCard, &P::iSwipeInterval, true, 0, 255),
+        Num(f.m_pLineEdit_Interval, &P::iInterval, true, 1, 255),
+        Pick(f.m_pComboBox_EnableAlarm, &P::iEnableFailLimit, true),
+        Num(f.m_pLineEdit_SwipingTimes, &P::iMaxFailTimes, true, 1, 10),
+        Pick(f.m_pComboBox_AntiTamperDetection, &P::iAntiTamper, true),
+        Num(f.m_pLineEdit_OfflineDetection, &P::iOfflineDetectTime, true, 0, 255),
+        Pick(f.m_pComboBox_SwitchMode, &P::iSwitchMode, true, noCheck),
+        Num(f.m_pLineEdit_CardReadRoarTime, &P::iRoarTime, false, 0, 5999),
+        Pick(f.m_pComboBox_FingerprintIdentificationGrade, &P::iFPGrade),
+        Pick(f.m_pComboBox_FPQuality, &P::iFPQuality),
+        Pick(f.m_pComboBox_FPTimeOut, &P::iFPTimeOut),
+        Pick(f.m_pComboBox_FPInternal, &P::iFPInterval),
+        Pick(f.m_pComboBox_FPMatchMode, &P::iFPMatchMode),
+        Pick(f.m_pComboBox_FPSensitive, &P::iFPSensitivity),
+        Pick(f.m_pComboBox_FPCondition, &P::iFPLightCondition),
+        Num(f.m_pLineEdit_FaceThreshold, &P::iFace1NThreshold),
+        Num(f.m_pLineEdit_FaceQuality, &P::iFaceQuality),
+        Pick(f.m_pComboBox_FaceTimeOut, &P::iFaceTimeOut),
+        Pick(f.m_pComboBox_FaceInternal, &P::iFaceInterval),
+        Num(f.m_pLineEdit_FaceSensitometry, &P::iFaceSensitometry),
+        Num(f.m_pLineEdit_Face1And1MathThreshold, &P::iFace11Threshold),
+        Pick(f.m_pComboBox_LivingBodyDetect, &P::iLivingBodyDetect),
+        Pick(f.m_pComboBox_Face1And1MatchSecurityLevel, &P::iFace11SecurityLevel),
+        Pick(f.m_pComboBox_Face1AndNMatchSecurityLevel, &P::iFace1NSecurityLevel),
+        Pick(f.m_pComboBox_EnvirMode, &P::iEnvirMode, false, noCheck),
+        Pick(f.m_pComboBox_LiveDetLevelSet, &P::iLiveDetLevel, false, noCheck),
+        FieldRow<P>{f.m_pEdit_liveDetAntiAttackCntLimit, Conv::Number, &P::iLiveDetAntiAttackCntLimit, nullptr, false,
+                    noCheck},
+        Pick(f.m_pComboBox_enableLiveDetAntiAttack, &P::iEnableLiveDetAntiAttack, false, noCheck),
+    };
 }
 
-// Every load sets the ranges again: the validator a field had goes with it, so a page that
-// loads nodes all day keeps one validator per field.
-void PutValidator(QLineEdit* field, QValidator* validator)
+using ZoneRows = std::vector<FieldRow<conduit::ZoneAlarmInputParams>>;
+
+// The zone form; the link relay table is read and written on its own.
+ZoneRows ZoneFields(const CModifyControllerDeviceDialogForm& f)
 {
-    const QValidator* old = field->validator();
-    field->setValidator(validator);
-    if (old != nullptr && old != validator && old->parent() == validator->parent())
-        delete old;
+    using P = conduit::ZoneAlarmInputParams;
+    return {
+        Str(f.m_plineEdit_AlarmInName, Conv::Name, &P::strZoneName),
+        Pick(f.m_pcomboBox_DetectorType, &P::iDetectorType),
+        Pick(f.m_pcomboBox_DefenceType, &P::iZoneType),
+        Pick(f.m_pComboboxSensitivity, &P::iSensitivity),
+    };
 }
 
-void PutRange(QLineEdit* field, QObject* owner, int a, int b, bool tip = true)
+using AlarmOutRows = std::vector<FieldRow<conduit::TriggerAlarmOutParams>>;
+
+AlarmOutRows AlarmOutFields(const CModifyControllerDeviceDialogForm& f)
 {
-    PutValidator(field, new QIntValidator(a, b, owner));
-    if (tip)
-        field->setToolTip(RangeTip(a, b));
+    using P = conduit::TriggerAlarmOutParams;
+    return {
+        Str(f.m_plineEdit_AlarmOutName, Conv::Name, &P::strName),
+        Num(f.m_plineEdit_AlarmOutDelay, &P::iDelay),
+    };
 }
 
-bool Shown(const QWidget* w)
+using ChannelRows = std::vector<FieldRow<conduit::ChannelControllerParams>>;
+
+ChannelRows ChannelFields(const CModifyControllerDeviceDialogForm& f)
 {
-    return !w->isHidden();
+    using P = conduit::ChannelControllerParams;
+    return {
+        Pick(f.m_pComboBox_PassingMode, &P::iPassingMode),
+        Box(f.m_pCheckBox_FreePassingAuth, Conv::Check, &P::iFreePassingAuth),
+        Box(f.m_pCheckBox_AlarmAreaNoAuth, Conv::Check, &P::iAlarmAreaNoAuth),
+        Num(f.m_pLineEdit_OpenCloseDoorSpeed, &P::iOpenCloseDoorSpeed),
+        Num(f.m_pLineEdit_HintToneTime, &P::iHintToneTime),
+        Pick(f.m_pComboBox_TempDisplayUnit, &P::iTempDisplayUnit),
+        Num(f.m_pLineEdit_IRTimeout, &P::iIRTimeout),
+        Str(f.m_pComboBox_GateWingMaterial, Conv::ComboText, &P::strGateWingMaterial),
+        Num(f.m_pLineEdit_ChannelLength, &P::iChannelLength),
+    };
 }
 
 // The first number field of a form that the operator typed a value outside its range into.
@@ -247,8 +339,7 @@ QLineEdit* OutOfRangeField(QWidget* form, int& bottom, int& top)
 
 QString LastErrorText()
 {
-    const Keel::Error::ErrorCode e = Keel::Error::GetLastError();
-    return CPublicClientController::GetErrorMessageByCode(e.source, e.code);
+    return CDeviceParamController::LastErrorText();
 }
 
 Viewhub::CInformationMgr* Info()
@@ -891,11 +982,8 @@ void CModifyControllerDeviceDialog::OnDeviceTreeSelectionChanged()
 
     // Offer to save the shown node before another replaces it.
     if (!m_bSkipSavePrompt) {
-        orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
-        ::DeviceInfo info;
         orvane::IAbstractZebDevice* shown = m_pDeviceTreeModel->FindDeviceByDeviceGUID(m_stCurNode.strDeviceGUID);
-        if (manager && manager->GetDeviceInfo(info, m_stCurNode.strDeviceGUID) && shown && shown->GetLinkState() >= 0 &&
-            m_bNodeRead && IsParamsModified() &&
+        if (m_device.IsReachable(m_stCurNode.strDeviceGUID, shown) && m_bNodeRead && IsParamsModified() &&
             TesselGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Save new settings?"), this,
                                                             QPixmap(QLatin1String(kInfoIcon))) == 1) {
             m_bSaveFailed = false;
@@ -970,125 +1058,23 @@ void CModifyControllerDeviceDialog::OnDeviceTreeSelectionChanged()
 
 bool CModifyControllerDeviceDialog::IsParamsModified()
 {
-    using TesselGUIToolkit::ConvertFromUnicode;
-    auto num = [](const QLineEdit* e) { return e->text().toInt(nullptr, 10); };
-    // A widget read only while shown; hidden, it counts as unchanged.
-    auto differs = [](const QWidget* w, bool diff) { return w->isVisible() && diff; };
+    // A row the device may not offer is compared only while visible; hidden, it counts as unchanged.
     const CModifyControllerDeviceDialogForm& f = m_ui;
     switch (m_nNodeType) {
-    case Viewhub::ControllerNode: {
-        const conduit::DeviceParam& p = m_stCurDeviceParams;
-        const int32_t values[] = {
-            p.iRS485Backup, p.iDisplaySnapPicture,   p.iDisplayCardNo,  p.iDisplayUserInfo, p.iOverlayUserInfo,
-            p.iVoicePrompt, p.iUploadLinkagePicture, p.iSaveScreenshot, p.iKeyInputCardNo,  p.iWifiProbe,
-            p.iEnable34G};
-        const auto boxes = f.DeviceBoxes();
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            if (differs(boxes[i], boxes[i]->isChecked() != (values[i] != 0 && values[i] == 1)))
-                return true;
-        }
-        return false;
-    }
-    case Viewhub::DoorNode: {
-        const conduit::DoorInfoParams& p = m_stCurDoorParams;
-        return ConvertFromUnicode(f.m_pLineEdit_DoorName->text().trimmed()) != p.strDoorName ||
-               CurrentValue(f.m_pComboBox_Magnetic) != p.iMagneticType ||
-               CurrentValue(f.m_pComboBox_BtnType) != p.iBtnType ||
-               differs(f.m_pLineEdit_DoorLockedTime, num(f.m_pLineEdit_DoorLockedTime) != p.iDoorLockedTime) ||
-               differs(f.m_pLineEdit_DisabledPerson, num(f.m_pLineEdit_DisabledPerson) != p.iDisabledPersonTime) ||
-               differs(f.m_pLineEdit_Timeout, num(f.m_pLineEdit_Timeout) != p.iOpenTimeout) ||
-               CurrentValue(f.m_pComboBox_EnableLockDoor) != p.iEnableLockDoor ||
-               differs(f.m_pLineEdit_DuressCode, f.m_pLineEdit_DuressCode->text().toStdString() != p.strDuressCode) ||
-               differs(f.m_pLineEdit_SuperPwd, f.m_pLineEdit_SuperPwd->text().toStdString() != p.strSuperPwd) ||
-               differs(f.m_pLineEdit_DismissCode,
-                       f.m_pLineEdit_DismissCode->text().toStdString() != p.strDismissCode) ||
-               differs(f.m_pLineEdit_LadderDelayTime, num(f.m_pLineEdit_LadderDelayTime) != p.iLadderDelayTime);
-    }
-    case Viewhub::CardReaderNode: {
-        const conduit::CardReaderInfoParams& p = m_stCurCardReaderParams;
-        struct Always {
-            const QWidget* w;
-            int value;
-            int kept;
-        };
-        const Always always[] = {
-            {f.m_pComboBox_CardReaderEnable, CurrentValue(f.m_pComboBox_CardReaderEnable), p.iEnable},
-            {f.m_pComboBox_OKLED, CurrentValue(f.m_pComboBox_OKLED), p.iOKLedPolarity},
-            {f.m_pComboBox_ErrorLED, CurrentValue(f.m_pComboBox_ErrorLED), p.iErrorLedPolarity},
-            {f.m_pComboBox_Buzzer, CurrentValue(f.m_pComboBox_Buzzer), p.iBuzzerPolarity},
-            {f.m_pLineEdit_SwipingCard, num(f.m_pLineEdit_SwipingCard), p.iSwipeInterval},
-            {f.m_pLineEdit_Interval, num(f.m_pLineEdit_Interval), p.iInterval},
-            {f.m_pComboBox_EnableAlarm, CurrentValue(f.m_pComboBox_EnableAlarm), p.iEnableFailLimit},
-            {f.m_pLineEdit_SwipingTimes, num(f.m_pLineEdit_SwipingTimes), p.iMaxFailTimes},
-            {f.m_pComboBox_AntiTamperDetection, CurrentValue(f.m_pComboBox_AntiTamperDetection), p.iAntiTamper},
-            {f.m_pLineEdit_OfflineDetection, num(f.m_pLineEdit_OfflineDetection), p.iOfflineDetectTime},
-        };
-        for (const Always& a : always) {
-            if (a.value != a.kept)
-                return true;
-        }
-        const Always shown[] = {
-            {f.m_pLineEdit_CardReadRoarTime, num(f.m_pLineEdit_CardReadRoarTime), p.iRoarTime},
-            {f.m_pComboBox_FingerprintIdentificationGrade, CurrentValue(f.m_pComboBox_FingerprintIdentificationGrade),
-             p.iFPGrade},
-            {f.m_pComboBox_FPQuality, CurrentValue(f.m_pComboBox_FPQuality), p.iFPQuality},
-            {f.m_pComboBox_FPTimeOut, CurrentValue(f.m_pComboBox_FPTimeOut), p.iFPTimeOut},
-            {f.m_pComboBox_FPInternal, CurrentValue(f.m_pComboBox_FPInternal), p.iFPInterval},
-            {f.m_pComboBox_FPMatchMode, CurrentValue(f.m_pComboBox_FPMatchMode), p.iFPMatchMode},
-            {f.m_pComboBox_FPSensitive, CurrentValue(f.m_pComboBox_FPSensitive), p.iFPSensitivity},
-            {f.m_pComboBox_FPCondition, CurrentValue(f.m_pComboBox_FPCondition), p.iFPLightCondition},
-            {f.m_pLineEdit_FaceThreshold, num(f.m_pLineEdit_FaceThreshold), p.iFace1NThreshold},
-            {f.m_pLineEdit_FaceQuality, num(f.m_pLineEdit_FaceQuality), p.iFaceQuality},
-            {f.m_pComboBox_FaceTimeOut, CurrentValue(f.m_pComboBox_FaceTimeOut), p.iFaceTimeOut},
-            {f.m_pComboBox_FaceInternal, CurrentValue(f.m_pComboBox_FaceInternal), p.iFaceInterval},
-            {f.m_pLineEdit_FaceSensitometry, num(f.m_pLineEdit_FaceSensitometry), p.iFaceSensitometry},
-            {f.m_pLineEdit_Face1And1MathThreshold, num(f.m_pLineEdit_Face1And1MathThreshold), p.iFace11Threshold},
-            {f.m_pComboBox_LivingBodyDetect, CurrentValue(f.m_pComboBox_LivingBodyDetect), p.iLivingBodyDetect},
-            {f.m_pComboBox_Face1And1MatchSecurityLevel, CurrentValue(f.m_pComboBox_Face1And1MatchSecurityLevel),
-             p.iFace11SecurityLevel},
-            {f.m_pComboBox_Face1AndNMatchSecurityLevel, CurrentValue(f.m_pComboBox_Face1AndNMatchSecurityLevel),
-             p.iFace1NSecurityLevel},
-        };
-        for (const Always& a : shown) {
-            if (differs(a.w, a.value != a.kept))
-                return true;
-        }
-        return f.m_pLineEdit_CardReaderName->text() != m_strCurCardReaderName;
-    }
-    case Viewhub::ZoneNode: {
-        const conduit::ZoneAlarmInputParams& p = m_stCurZoneParams;
-        return differs(f.m_plineEdit_AlarmInName,
-                       ConvertFromUnicode(f.m_plineEdit_AlarmInName->text()) != p.strZoneName) ||
-               differs(f.m_pcomboBox_DetectorType, CurrentValue(f.m_pcomboBox_DetectorType) != p.iDetectorType) ||
-               differs(f.m_pcomboBox_DefenceType, CurrentValue(f.m_pcomboBox_DefenceType) != p.iZoneType) ||
-               differs(f.m_pComboboxSensitivity, CurrentValue(f.m_pComboboxSensitivity) != p.iSensitivity) ||
-               differs(f.m_ptreeView_AlarmOut, LinkRelayText() != p.strLinkRelay);
-    }
-    case Viewhub::AlarmOutNode: {
-        const conduit::TriggerAlarmOutParams& p = m_stCurAlarmOutParams;
-        return differs(f.m_plineEdit_AlarmOutName,
-                       ConvertFromUnicode(f.m_plineEdit_AlarmOutName->text()) != p.strName) ||
-               differs(f.m_plineEdit_AlarmOutDelay, num(f.m_plineEdit_AlarmOutDelay) != p.iDelay);
-    }
-    case Viewhub::ChannelControllerNode: {
-        const conduit::ChannelControllerParams& p = m_stCurChannelParams;
-        const QString material = f.m_pComboBox_GateWingMaterial->currentIndex() < 0
-                                     ? QString()
-                                     : f.m_pComboBox_GateWingMaterial->currentData(Qt::UserRole).toString();
-        return differs(f.m_pComboBox_PassingMode, CurrentValue(f.m_pComboBox_PassingMode) != p.iPassingMode) ||
-               differs(f.m_pCheckBox_FreePassingAuth,
-                       f.m_pCheckBox_FreePassingAuth->isChecked() != (p.iFreePassingAuth != 0)) ||
-               differs(f.m_pCheckBox_AlarmAreaNoAuth,
-                       f.m_pCheckBox_AlarmAreaNoAuth->isChecked() != (p.iAlarmAreaNoAuth != 0)) ||
-               differs(f.m_pLineEdit_OpenCloseDoorSpeed,
-                       num(f.m_pLineEdit_OpenCloseDoorSpeed) != p.iOpenCloseDoorSpeed) ||
-               differs(f.m_pLineEdit_HintToneTime, num(f.m_pLineEdit_HintToneTime) != p.iHintToneTime) ||
-               differs(f.m_pComboBox_TempDisplayUnit,
-                       CurrentValue(f.m_pComboBox_TempDisplayUnit) != p.iTempDisplayUnit) ||
-               differs(f.m_pLineEdit_IRTimeout, num(f.m_pLineEdit_IRTimeout) != p.iIRTimeout) ||
-               differs(f.m_pComboBox_GateWingMaterial, material.toStdString() != p.strGateWingMaterial) ||
-               differs(f.m_pLineEdit_ChannelLength, num(f.m_pLineEdit_ChannelLength) != p.iChannelLength);
-    }
+    case Viewhub::ControllerNode:
+        return FormDiffers(DeviceFields(f), m_stCurDeviceParams);
+    case Viewhub::DoorNode:
+        return FormDiffers(DoorFields(f), m_stCurDoorParams);
+    case Viewhub::CardReaderNode:
+        return FormDiffers(CardReaderFields(f), m_stCurCardReaderParams) ||
+               f.m_pLineEdit_CardReaderName->text() != m_strCurCardReaderName;
+    case Viewhub::ZoneNode:
+        return FormDiffers(ZoneFields(f), m_stCurZoneParams) ||
+               (f.m_ptreeView_AlarmOut->isVisible() && LinkRelayText() != m_stCurZoneParams.strLinkRelay);
+    case Viewhub::AlarmOutNode:
+        return FormDiffers(AlarmOutFields(f), m_stCurAlarmOutParams);
+    case Viewhub::ChannelControllerNode:
+        return FormDiffers(ChannelFields(f), m_stCurChannelParams);
     default:
         return false;
     }
@@ -1250,25 +1236,15 @@ void CModifyControllerDeviceDialog::OnCopyToBtnClicked()
 bool CModifyControllerDeviceDialog::GetDoorStatusPeriods(std::string doorGuid,
                                                          QMap<int, std::vector<TesselGUIToolkit::ScheduleData>>& week)
 {
-    CStatusPeriodMgr::WeekMap prepared;
-    for (int day = 0; day < 7; ++day)
-        prepared[day] = {};
-    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
-    if (manager == nullptr) {
-        week = prepared;
+    switch (m_device.GetDoorStatusPeriods(doorGuid, week)) {
+    case CDeviceParamController::PeriodRead::Read:
         return true;
-    }
-    orvane::IAbstractACSDoor* door = manager->GetDoor(doorGuid);
-    if (door == nullptr)
-        return false;
-    const bool ok = Keel::CSingleton<CStatusPeriodMgr>::Instance()->LGCDoorStatusPeriodGet(door, prepared);
-    manager->ReleaseDoor(door);
-    if (!ok) {
+    case CDeviceParamController::PeriodRead::Failed:
         Info()->ShowInfoAtRightBottomANDAddEvent(tr("Failed to get door state period."), this);
         return false;
+    default:
+        return false;
     }
-    week = prepared;
-    return true;
 }
 
 bool CModifyControllerDeviceDialog::CopyParamsToNodes(NodeParam& node)
@@ -1306,53 +1282,10 @@ bool CModifyControllerDeviceDialog::CopyParamsToNodes(NodeParam& node)
     if (targets.isEmpty())
         return false;
 
-    QStringList failures;
-    int taken = 0; // targets sent and accepted
-    orvane::IAbstractZebDeviceManager* manager = CHostPointerHolder::Instance()->GetDeviceManager();
-    auto fail = [&](const std::string& label) {
-        failures << TesselGUIToolkit::ConvertToUnicode(label) + QLatin1Char(' ') + LastErrorText();
-    };
-    if (manager != nullptr) {
-        conduit::DeviceParam device = m_stCurDeviceParams;
-        conduit::DoorInfoParams door = m_stCurDoorParams;
-        conduit::CardReaderInfoParams reader = m_stCurCardReaderParams;
-        for (const std::string& target : targets) {
-            if (kind == 0) {
-                orvane::IAbstractZebDevice* d = manager->GetDevice(target);
-                if (d == nullptr)
-                    continue;
-                if (Keel::CSingleton<conduit::CDeviceParamConfig>::Instance()->SetConfig(d->GetDeviceGUID(), &device))
-                    ++taken;
-                else
-                    fail(d->GetName());
-                manager->ReleaseDevice(d);
-            } else if (kind == 1) {
-                orvane::IAbstractACSDoor* d = manager->GetDoor(target);
-                if (d == nullptr)
-                    continue;
-                door.iDoorNo = d->GetDoorNo();
-                const bool ok = Keel::CSingleton<conduit::CDoorInfoParamsConfig>::Instance()->SetConfig(
-                                    d->GetDeviceGUID(), &door) &&
-                                Keel::CSingleton<CStatusPeriodMgr>::Instance()->LGCDoorStatusPeriodSet(d, week);
-                if (ok)
-                    ++taken;
-                else
-                    fail(d->GetName() + "_" + d->GetDeviceName());
-                manager->ReleaseDoor(d);
-            } else {
-                orvane::IAbstractACSCardReader* r = manager->GetCardReader(target);
-                if (r == nullptr)
-                    continue;
-                reader.iReaderNo = r->GetDoorNo();
-                if (Keel::CSingleton<conduit::CCardReaderInfoParamsConfig>::Instance()->SetConfig(r->GetDeviceGUID(),
-                                                                                                  &reader))
-                    ++taken;
-                else
-                    fail(r->GetName() + "_" + r->GetDeviceName());
-                manager->ReleaseCardReader(r);
-            }
-        }
-    }
+    const CDeviceParamController::CopyOutcome outcome =
+        m_device.CopyTo(kind, targets, m_stCurDeviceParams, m_stCurDoorParams, week, m_stCurCardReaderParams);
+    const int taken = outcome.taken;
+    const QStringList& failures = outcome.failures;
     // Success only when every chosen target was sent and took the record.
     QString text;
     if (taken == targets.size())
@@ -1370,14 +1303,8 @@ void CModifyControllerDeviceDialog::SwitchNode(int kind, CControlToolWidget* bar
 {
     if (!m_bEditable)
         return;
-    Gantry::struGantryDevTarget target;
-    std::memset(&target, 0, sizeof(target));
-    std::strncpy(target.szDevId, m_stCurNode.strDeviceGUID.c_str(), sizeof(target.szDevId) - 1);
     const int wanted = bar->GetSwitchState() == 1 ? 0 : 1;
-    Gantry::struGantryControlInfo control;
-    control.iObjectType = kind;
-    control.iState = wanted;
-    if (Gantry::Gantry_DoControl(target, m_stCurNode.nNodeNo, control) == 0) {
+    if (m_device.SwitchNode(m_stCurNode.strDeviceGUID, m_stCurNode.nNodeNo, kind, wanted)) {
         bar->SetSwitchState(wanted);
         Info()->ShowInformationAtScreenRightBottom(tr(okText), this, false, false, false);
     } else {
@@ -1399,21 +1326,12 @@ void CModifyControllerDeviceDialog::OnTriggerOpenBtnClicked()
 
 // ---- Controller device -------------------------------------------------------------------
 
-namespace {
-std::vector<int32_t*> DeviceValues(conduit::DeviceParam& p)
-{
-    return {&p.iRS485Backup, &p.iDisplaySnapPicture,   &p.iDisplayCardNo,  &p.iDisplayUserInfo, &p.iOverlayUserInfo,
-            &p.iVoicePrompt, &p.iUploadLinkagePicture, &p.iSaveScreenshot, &p.iKeyInputCardNo,  &p.iWifiProbe,
-            &p.iEnable34G};
-}
-} // namespace
-
 void CModifyControllerDeviceDialog::GetDeviceParams(const std::string& deviceGuid, orvane::IAbstractZebDevice* device)
 {
     if (device == nullptr)
         return;
     conduit::DeviceParamAbility ability;
-    if (!Keel::CSingleton<conduit::CDeviceParamConfigAbilityConfig>::Instance()->GetConfig(deviceGuid, &ability)) {
+    if (!m_device.GetDeviceAbility(deviceGuid, ability)) {
         m_ui.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         ability = conduit::DeviceParamAbility();
@@ -1441,30 +1359,21 @@ void CModifyControllerDeviceDialog::GetDeviceParams(const std::string& deviceGui
         return;
     }
     conduit::DeviceParam params;
-    if (!Keel::CSingleton<conduit::CDeviceParamConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+    if (!m_device.GetDeviceParams(deviceGuid, params)) {
         m_ui.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
     }
     m_stCurDeviceParams = params;
-    const auto values = DeviceValues(params);
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        if (!boxes[i]->isHidden())
-            boxes[i]->setChecked(*values[i] == 1);
-    }
+    RecordToForm(DeviceFields(m_ui), params);
     m_bNodeRead = true;
 }
 
 void CModifyControllerDeviceDialog::SetDeviceParams(const std::string& deviceGuid)
 {
     conduit::DeviceParam params;
-    const auto boxes = m_ui.DeviceBoxes();
-    const auto values = DeviceValues(params);
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        if (!boxes[i]->isHidden())
-            *values[i] = boxes[i]->isChecked() ? 1 : 0;
-    }
-    if (Keel::CSingleton<conduit::CDeviceParamConfig>::Instance()->SetConfig(deviceGuid, &params))
+    FormToRecord(DeviceFields(m_ui), params);
+    if (m_device.SetDeviceParams(deviceGuid, params))
         ShowSuccess();
     else
         ShowFailure(tr("Saving failed!"));
@@ -1484,10 +1393,7 @@ void CModifyControllerDeviceDialog::InitDoorForm()
     }
     f.m_pComboBox_EnableLockDoor->addItem(tr("Yes"), 1);
     f.m_pComboBox_EnableLockDoor->addItem(tr("No"), 0);
-    PutRange(f.m_pLineEdit_DoorLockedTime, this, 1, 255);
-    PutRange(f.m_pLineEdit_DisabledPerson, this, 1, 255);
-    PutRange(f.m_pLineEdit_Timeout, this, 0, 255);
-    PutRange(f.m_pLineEdit_LadderDelayTime, this, 1, 255);
+    PutRanges(DoorFields(f), this);
     for (QLineEdit* code :
          {static_cast<QLineEdit*>(f.m_pLineEdit_DuressCode), static_cast<QLineEdit*>(f.m_pLineEdit_SuperPwd),
           static_cast<QLineEdit*>(f.m_pLineEdit_DismissCode)}) {
@@ -1558,7 +1464,7 @@ void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid,
     conduit::DoorInfoParams params;
     params.iDoorNo = doorNo;
     conduit::DoorAbility ability;
-    if (!Keel::CSingleton<conduit::CDoorAbilityConfg>::Instance()->GetConfig(deviceGuid, &ability)) {
+    if (!m_device.GetDoorAbility(deviceGuid, ability)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
@@ -1604,35 +1510,23 @@ void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid,
         for (QWidget* w : row.widgets)
             w->setVisible(shown);
     }
-    if (!Keel::CSingleton<conduit::CDoorInfoParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+    if (!m_device.GetDoorParams(deviceGuid, params)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
     }
     m_stCurDoorParams = params;
-    f.m_pLineEdit_DoorName->setText(TesselGUIToolkit::ConvertToUnicode(params.strDoorName));
-    f.m_pLineEdit_DoorName->setCursorPosition(0);
-    orvane::IAbstractACSDoor* door = m_pDeviceTreeModel->GetDoor(doorGuid);
-    if (door == nullptr)
+    const DoorRows fields = DoorFields(f);
+    RecordToForm(fields, params, 0, 1);
+    if (m_pDeviceTreeModel->GetDoor(doorGuid) == nullptr)
         return;
     // The host's name of the door follows the device's.
     if (!f.m_pLineEdit_DoorName->text().isEmpty() &&
-        !door->SetName(TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_DoorName->text().trimmed())))
+        m_device.RenameDoor(m_pDeviceTreeModel, doorGuid,
+                            TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_DoorName->text().trimmed())) !=
+            CDeviceParamController::RenameResult::Renamed)
         Info()->ShowInformationAtScreenRightBottom(tr("Saving failed!"), this, false, false, false);
-    SelectValue(f.m_pComboBox_Magnetic, params.iMagneticType);
-    SelectValue(f.m_pComboBox_BtnType, params.iBtnType);
-    SelectValue(f.m_pComboBox_EnableLockDoor, params.iEnableLockDoor);
-    auto put = [](QLineEdit* e, const QString& text) {
-        if (Shown(e))
-            e->setText(text);
-    };
-    put(f.m_pLineEdit_DoorLockedTime, QString::number(params.iDoorLockedTime));
-    put(f.m_pLineEdit_DisabledPerson, QString::number(params.iDisabledPersonTime));
-    put(f.m_pLineEdit_Timeout, QString::number(params.iOpenTimeout));
-    put(f.m_pLineEdit_LadderDelayTime, QString::number(params.iLadderDelayTime));
-    put(f.m_pLineEdit_DuressCode, QString::fromStdString(params.strDuressCode));
-    put(f.m_pLineEdit_SuperPwd, QString::fromStdString(params.strSuperPwd));
-    put(f.m_pLineEdit_DismissCode, QString::fromStdString(params.strDismissCode));
+    RecordToForm(fields, params, 1);
     m_bNodeRead = true;
     f.m_pStackedWidget->setEnabled(m_bEditable);
 }
@@ -1643,7 +1537,7 @@ bool CModifyControllerDeviceDialog::CheckDoorParams(const std::string& deviceGui
     // The abilities of the device the write goes to, also when the prompt saves after a node
     // of another device was chosen.
     conduit::DoorAbility ability;
-    Keel::CSingleton<conduit::CDoorAbilityConfg>::Instance()->GetConfig(deviceGuid, &ability);
+    m_device.GetDoorAbility(deviceGuid, ability);
     if (f.m_pLineEdit_DoorName->text().trimmed().isEmpty())
         return ShowTip(f.m_pLineEdit_DoorName, tr("Nick name cannot be empty.")), false;
     auto ranged = [&](QLineEdit* field, const std::string& range) {
@@ -1698,33 +1592,15 @@ void CModifyControllerDeviceDialog::SetDoorParams(const std::string& deviceGuid,
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::DoorInfoParams params;
     params.iDoorNo = doorNo;
-    params.strDoorName = TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_DoorName->text().trimmed()).c_str();
-    params.iMagneticType = CurrentValue(f.m_pComboBox_Magnetic);
-    params.iBtnType = CurrentValue(f.m_pComboBox_BtnType);
-    params.iEnableLockDoor = CurrentValue(f.m_pComboBox_EnableLockDoor);
-    auto num = [](QLineEdit* e, int32_t& out) {
-        if (Shown(e))
-            out = e->text().toInt();
-    };
-    auto text = [](QLineEdit* e, std::string& out) {
-        if (Shown(e))
-            out = e->text().toStdString();
-    };
-    num(f.m_pLineEdit_DoorLockedTime, params.iDoorLockedTime);
-    num(f.m_pLineEdit_DisabledPerson, params.iDisabledPersonTime);
-    num(f.m_pLineEdit_Timeout, params.iOpenTimeout);
-    num(f.m_pLineEdit_LadderDelayTime, params.iLadderDelayTime);
-    text(f.m_pLineEdit_DuressCode, params.strDuressCode);
-    text(f.m_pLineEdit_SuperPwd, params.strSuperPwd);
-    text(f.m_pLineEdit_DismissCode, params.strDismissCode);
-    orvane::IAbstractACSDoor* door = m_pDeviceTreeModel->GetDoor(doorGuid);
-    if (door == nullptr)
+    FormToRecord(DoorFields(f), params);
+    const auto renamed = m_device.RenameDoor(m_pDeviceTreeModel, doorGuid, params.strDoorName);
+    if (renamed == CDeviceParamController::RenameResult::NoNode)
         return;
-    if (!door->SetName(params.strDoorName)) {
+    if (renamed == CDeviceParamController::RenameResult::Refused) {
         Info()->ShowInformationAtScreenRightBottom(tr("Saving failed!"), this, false, false, false);
         return;
     }
-    if (Keel::CSingleton<conduit::CDoorInfoParamsConfig>::Instance()->SetConfig(deviceGuid, &params))
+    if (m_device.SetDoorParams(deviceGuid, params))
         ShowSuccess();
     else
         ShowFailure(tr("Saving failed!"));
@@ -1833,11 +1709,7 @@ void CModifyControllerDeviceDialog::InitCardReaderForm()
         c->addItem(tr("Cathode"), 0);
         c->addItem(tr("Anode"), 1);
     }
-    PutRange(f.m_pLineEdit_SwipingCard, this, 0, 255);
-    PutRange(f.m_pLineEdit_Interval, this, 1, 255);
-    PutRange(f.m_pLineEdit_SwipingTimes, this, 1, 10);
-    PutRange(f.m_pLineEdit_OfflineDetection, this, 0, 255);
-    PutRange(f.m_pLineEdit_CardReadRoarTime, this, 0, 5999);
+    PutRanges(CardReaderFields(f), this);
     f.m_pLineEdit_BiometricRecognitioAbility->setReadOnly(true);
     f.m_pLineEdit_CardReaderDes->setReadOnly(true);
     f.m_pComboBox_SwitchMode->addItem(tr("Normal Mode"), 0);
@@ -1857,7 +1729,7 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
     conduit::CardReaderInfoParams params;
     params.iReaderNo = readerNo;
     conduit::CardReaderAbility ab;
-    if (!Keel::CSingleton<conduit::CCardReaderAbilityConfg>::Instance()->GetConfig(deviceGuid, &ab)) {
+    if (!m_device.GetCardReaderAbility(deviceGuid, ab)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
@@ -1985,52 +1857,21 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
                                    f.m_pComboBox_enableLiveDetAntiAttack};
     f.m_pLabelFace->setVisible(std::any_of(std::begin(faceFields), std::end(faceFields), Shown));
 
-    if (!Keel::CSingleton<conduit::CCardReaderInfoParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+    if (!m_device.GetCardReaderParams(deviceGuid, params)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
     }
     m_stCurCardReaderParams = params;
-    ::CardReaderInfo info;
-    info.iReaderNo = -1;
-    info.iDoorNo = -1;
-    device->GetCardReaderInfo(readerNo, info);
-    m_strCurCardReaderName = TesselGUIToolkit::ConvertToUnicode(info.strName);
+    m_strCurCardReaderName = TesselGUIToolkit::ConvertToUnicode(m_device.GetCardReaderName(device, readerNo));
     f.m_pLineEdit_CardReaderName->setText(m_strCurCardReaderName);
     f.m_pLineEdit_CardReaderName->setCursorPosition(0);
 
-    SelectValue(f.m_pComboBox_CardReaderEnable, params.iEnable);
-    SelectValue(f.m_pComboBox_OKLED, params.iOKLedPolarity);
-    SelectValue(f.m_pComboBox_ErrorLED, params.iErrorLedPolarity);
-    SelectValue(f.m_pComboBox_Buzzer, params.iBuzzerPolarity);
-    f.m_pLineEdit_SwipingCard->setText(QString::number(params.iSwipeInterval));
-    f.m_pLineEdit_Interval->setText(QString::number(params.iInterval));
-    SelectValue(f.m_pComboBox_EnableAlarm, params.iEnableFailLimit);
-    f.m_pLineEdit_SwipingTimes->setText(QString::number(params.iMaxFailTimes));
-    SelectValue(f.m_pComboBox_AntiTamperDetection, params.iAntiTamper);
-    f.m_pLineEdit_OfflineDetection->setText(QString::number(params.iOfflineDetectTime));
-    SelectValue(f.m_pComboBox_SwitchMode, params.iSwitchMode);
-
-    auto fillLine = [](QLineEdit* e, int v) {
-        if (Shown(e))
-            e->setText(QString::number(v));
-    };
-    auto fillCombo = [](QComboBox* c, int v) {
-        if (Shown(c))
-            SelectValue(c, v);
-    };
-    fillLine(f.m_pLineEdit_CardReadRoarTime, params.iRoarTime);
+    RecordToForm(CardReaderFields(f), params);
     if (Shown(f.m_pLineEdit_BiometricRecognitioAbility))
         f.m_pLineEdit_BiometricRecognitioAbility->setText(BiometricText(params.iBiometricAbility));
     if (Shown(f.m_pLineEdit_CardReaderDes))
         f.m_pLineEdit_CardReaderDes->setText(TesselGUIToolkit::ConvertToUnicode(params.strDescription));
-    fillCombo(f.m_pComboBox_FingerprintIdentificationGrade, params.iFPGrade);
-    fillCombo(f.m_pComboBox_FPQuality, params.iFPQuality);
-    fillCombo(f.m_pComboBox_FPTimeOut, params.iFPTimeOut);
-    fillCombo(f.m_pComboBox_FPInternal, params.iFPInterval);
-    fillCombo(f.m_pComboBox_FPMatchMode, params.iFPMatchMode);
-    fillCombo(f.m_pComboBox_FPSensitive, params.iFPSensitivity);
-    fillCombo(f.m_pComboBox_FPCondition, params.iFPLightCondition);
     auto clamp = [](QLineEdit* e, int v, int lo, int hi) {
         if (!Shown(e))
             return;
@@ -2043,19 +1884,6 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
     };
     clamp(f.m_pLineEdit_FingerCapacity, params.iFPCapacity, capLo, capHi);
     clamp(f.m_pLineEdit_FingerNum, params.iFPNum, numLo, numHi);
-    fillLine(f.m_pLineEdit_FaceThreshold, params.iFace1NThreshold);
-    fillLine(f.m_pLineEdit_FaceQuality, params.iFaceQuality);
-    fillCombo(f.m_pComboBox_FaceTimeOut, params.iFaceTimeOut);
-    fillCombo(f.m_pComboBox_FaceInternal, params.iFaceInterval);
-    fillLine(f.m_pLineEdit_FaceSensitometry, params.iFaceSensitometry);
-    fillLine(f.m_pLineEdit_Face1And1MathThreshold, params.iFace11Threshold);
-    fillCombo(f.m_pComboBox_LivingBodyDetect, params.iLivingBodyDetect);
-    fillCombo(f.m_pComboBox_Face1And1MatchSecurityLevel, params.iFace11SecurityLevel);
-    fillCombo(f.m_pComboBox_Face1AndNMatchSecurityLevel, params.iFace1NSecurityLevel);
-    fillCombo(f.m_pComboBox_EnvirMode, params.iEnvirMode);
-    fillCombo(f.m_pComboBox_LiveDetLevelSet, params.iLiveDetLevel);
-    fillLine(f.m_pEdit_liveDetAntiAttackCntLimit, params.iLiveDetAntiAttackCntLimit);
-    fillCombo(f.m_pComboBox_enableLiveDetAntiAttack, params.iEnableLiveDetAntiAttack);
     m_bNodeRead = true;
     f.m_pStackedWidget->setEnabled(m_bEditable);
 }
@@ -2096,54 +1924,17 @@ void CModifyControllerDeviceDialog::SetCardReaderParams(const std::string& devic
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::CardReaderInfoParams p;
     p.iReaderNo = readerNo;
-    p.iEnable = CurrentValue(f.m_pComboBox_CardReaderEnable);
-    p.iOKLedPolarity = CurrentValue(f.m_pComboBox_OKLED);
-    p.iErrorLedPolarity = CurrentValue(f.m_pComboBox_ErrorLED);
-    p.iBuzzerPolarity = CurrentValue(f.m_pComboBox_Buzzer);
-    p.iSwipeInterval = f.m_pLineEdit_SwipingCard->text().toInt();
-    p.iInterval = f.m_pLineEdit_Interval->text().toInt();
-    p.iEnableFailLimit = CurrentValue(f.m_pComboBox_EnableAlarm);
-    p.iMaxFailTimes = f.m_pLineEdit_SwipingTimes->text().toInt();
-    p.iAntiTamper = CurrentValue(f.m_pComboBox_AntiTamperDetection);
-    p.iOfflineDetectTime = f.m_pLineEdit_OfflineDetection->text().toInt();
-    p.iSwitchMode = CurrentValue(f.m_pComboBox_SwitchMode);
-    auto line = [](QLineEdit* e, int32_t& out) {
-        if (Shown(e))
-            out = e->text().toInt();
-    };
-    auto combo = [](QComboBox* c, int32_t& out) {
-        if (Shown(c))
-            out = CurrentValue(c);
-    };
-    line(f.m_pLineEdit_CardReadRoarTime, p.iRoarTime);
-    combo(f.m_pComboBox_FingerprintIdentificationGrade, p.iFPGrade);
-    combo(f.m_pComboBox_FPQuality, p.iFPQuality);
-    combo(f.m_pComboBox_FPTimeOut, p.iFPTimeOut);
-    combo(f.m_pComboBox_FPInternal, p.iFPInterval);
-    combo(f.m_pComboBox_FPMatchMode, p.iFPMatchMode);
-    combo(f.m_pComboBox_FPSensitive, p.iFPSensitivity);
-    combo(f.m_pComboBox_FPCondition, p.iFPLightCondition);
-    line(f.m_pLineEdit_FaceThreshold, p.iFace1NThreshold);
-    line(f.m_pLineEdit_FaceQuality, p.iFaceQuality);
-    combo(f.m_pComboBox_FaceTimeOut, p.iFaceTimeOut);
-    combo(f.m_pComboBox_FaceInternal, p.iFaceInterval);
-    line(f.m_pLineEdit_FaceSensitometry, p.iFaceSensitometry);
-    line(f.m_pLineEdit_Face1And1MathThreshold, p.iFace11Threshold);
-    combo(f.m_pComboBox_LivingBodyDetect, p.iLivingBodyDetect);
-    combo(f.m_pComboBox_Face1And1MatchSecurityLevel, p.iFace11SecurityLevel);
-    combo(f.m_pComboBox_Face1AndNMatchSecurityLevel, p.iFace1NSecurityLevel);
-    combo(f.m_pComboBox_EnvirMode, p.iEnvirMode);
-    combo(f.m_pComboBox_LiveDetLevelSet, p.iLiveDetLevel);
-    line(f.m_pEdit_liveDetAntiAttackCntLimit, p.iLiveDetAntiAttackCntLimit);
-    combo(f.m_pComboBox_enableLiveDetAntiAttack, p.iEnableLiveDetAntiAttack);
-    orvane::IAbstractACSCardReader* reader = m_pDeviceTreeModel->GetCardReader(readerGuid);
-    if (reader == nullptr)
+    FormToRecord(CardReaderFields(f), p);
+    const auto renamed =
+        m_device.RenameCardReader(m_pDeviceTreeModel, readerGuid,
+                                  TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_CardReaderName->text().trimmed()));
+    if (renamed == CDeviceParamController::RenameResult::NoNode)
         return;
-    if (!reader->SetName(TesselGUIToolkit::ConvertFromUnicode(f.m_pLineEdit_CardReaderName->text().trimmed()))) {
+    if (renamed == CDeviceParamController::RenameResult::Refused) {
         Info()->ShowInformationAtScreenRightBottom(tr("Saving failed!"), this, false, false, false);
         return;
     }
-    if (Keel::CSingleton<conduit::CCardReaderInfoParamsConfig>::Instance()->SetConfig(deviceGuid, &p))
+    if (m_device.SetCardReaderParams(deviceGuid, p))
         Info()->ShowInformationAtScreenRightBottom(tr("Saving succeeded."), this, false, false, false);
     else
         ShowFailure(tr("Saving failed!"));
@@ -2157,7 +1948,7 @@ bool CModifyControllerDeviceDialog::ReadSwitchState(const std::string& deviceGui
                                                     CControlToolWidget* bar)
 {
     conduit::AlarmHostMainStatus status;
-    if (!Keel::CSingleton<conduit::CAlarmHostMainStatusConfig>::Instance()->GetConfig(deviceGuid, &status)) {
+    if (!m_device.GetAlarmStates(deviceGuid, status)) {
         m_ui.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return false;
@@ -2217,7 +2008,7 @@ bool CModifyControllerDeviceDialog::FillLinkRelayTable(orvane::IAbstractZebDevic
     TesselGUIToolkit::CTableWidget* table = m_ui.m_ptreeView_AlarmOut;
     table->Clear();
     std::vector<::AlarmOutInfo> outputs;
-    if (!device->GetAlarmOutList(outputs) || outputs.empty())
+    if (!m_device.GetAlarmOutList(device, outputs) || outputs.empty())
         return false;
     for (const ::AlarmOutInfo& o : outputs) {
         table->AddBottomLevelItem();
@@ -2282,19 +2073,13 @@ void CModifyControllerDeviceDialog::GetZoneParams(const std::string& deviceGuid,
 
     conduit::ZoneAlarmInputParams params;
     params.iZoneNo = zoneNo;
-    if (!Keel::CSingleton<conduit::CZoneAlarmInputParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+    if (!m_device.GetZoneParams(deviceGuid, params)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
     }
     m_stCurZoneParams = params;
-    f.m_plineEdit_AlarmInName->setText(TesselGUIToolkit::ConvertToUnicode(params.strZoneName));
-    if (Shown(f.m_pcomboBox_DetectorType))
-        SelectValue(f.m_pcomboBox_DetectorType, params.iDetectorType);
-    if (Shown(f.m_pcomboBox_DefenceType))
-        SelectValue(f.m_pcomboBox_DefenceType, params.iZoneType);
-    if (Shown(f.m_pComboboxSensitivity))
-        SelectValue(f.m_pComboboxSensitivity, params.iSensitivity);
+    RecordToForm(ZoneFields(f), params);
     if (m_bZoneRelayKnown) {
         const int rows = std::min<int>(
             {static_cast<int>(params.strLinkRelay.size()), outputs, f.m_ptreeView_AlarmOut->GetRowCount()});
@@ -2327,17 +2112,10 @@ void CModifyControllerDeviceDialog::SetZoneParams(const std::string& deviceGuid,
     // Rows the device offers no choice for send what was read for them.
     conduit::ZoneAlarmInputParams params = m_stCurZoneParams;
     params.iZoneNo = zoneNo;
-    if (Shown(f.m_plineEdit_AlarmInName))
-        params.strZoneName = TesselGUIToolkit::ConvertFromUnicode(f.m_plineEdit_AlarmInName->text()).c_str();
-    if (Shown(f.m_pcomboBox_DetectorType))
-        params.iDetectorType = CurrentValue(f.m_pcomboBox_DetectorType);
-    if (Shown(f.m_pcomboBox_DefenceType))
-        params.iZoneType = CurrentValue(f.m_pcomboBox_DefenceType);
-    if (Shown(f.m_pComboboxSensitivity))
-        params.iSensitivity = CurrentValue(f.m_pComboboxSensitivity);
+    FormToRecord(ZoneFields(f), params);
     if (Shown(f.m_ptreeView_AlarmOut) && m_bZoneRelayKnown)
         params.strLinkRelay = LinkRelayText();
-    if (Keel::CSingleton<conduit::CZoneAlarmInputParamsConfig>::Instance()->SetConfig(deviceGuid, &params)) {
+    if (m_device.SetZoneParams(deviceGuid, params)) {
         ShowSuccess();
         m_stCurZoneParams = params;
     } else {
@@ -2378,16 +2156,13 @@ void CModifyControllerDeviceDialog::GetAlarmOutParams(const std::string& deviceG
     f.m_pAlarmOutputToolWidget->SetSwitchBtnVisible(caps->iAlarmOutSwitch != 0);
     conduit::TriggerAlarmOutParams params;
     params.iAlarmOutNo = alarmOutNo;
-    if (!Keel::CSingleton<conduit::CTriggerAlarmOutParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+    if (!m_device.GetAlarmOutParams(deviceGuid, params)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
     }
     m_stCurAlarmOutParams = params;
-    if (Shown(f.m_plineEdit_AlarmOutName))
-        f.m_plineEdit_AlarmOutName->setText(TesselGUIToolkit::ConvertToUnicode(params.strName));
-    if (Shown(f.m_plineEdit_AlarmOutDelay))
-        f.m_plineEdit_AlarmOutDelay->setText(QString::number(params.iDelay));
+    RecordToForm(AlarmOutFields(f), params);
     m_bNodeRead = true;
     if (caps->iAlarmOutSwitch != 0 && !ReadSwitchState(deviceGuid, alarmOutNo, false, f.m_pAlarmOutputToolWidget))
         return;
@@ -2414,10 +2189,8 @@ void CModifyControllerDeviceDialog::SetAlarmOutParams(const std::string& deviceG
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::TriggerAlarmOutParams params;
     params.iAlarmOutNo = alarmOutNo;
-    if (Shown(f.m_plineEdit_AlarmOutName))
-        params.strName = TesselGUIToolkit::ConvertFromUnicode(f.m_plineEdit_AlarmOutName->text());
-    params.iDelay = f.m_plineEdit_AlarmOutDelay->text().toInt(nullptr, 10);
-    if (Keel::CSingleton<conduit::CTriggerAlarmOutParamsConfig>::Instance()->SetConfig(deviceGuid, &params)) {
+    FormToRecord(AlarmOutFields(f), params);
+    if (m_device.SetAlarmOutParams(deviceGuid, params)) {
         ShowSuccess();
         m_stCurAlarmOutParams = params;
     } else {
@@ -2468,7 +2241,7 @@ void CModifyControllerDeviceDialog::GetChannelControllerParams(const std::string
 {
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::ChannelControllerAbility ab;
-    if (!Keel::CSingleton<conduit::CChannelControllerParamsAbility>::Instance()->GetConfig(deviceGuid, &ab)) {
+    if (!m_device.GetChannelAbility(deviceGuid, ab)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
@@ -2501,30 +2274,13 @@ void CModifyControllerDeviceDialog::GetChannelControllerParams(const std::string
            {f.m_pLineEdit_ChannelLength, f.m_pLabel_ChannelLength, f.label_13});
 
     conduit::ChannelControllerParams params;
-    if (!Keel::CSingleton<conduit::CChannelControllerParamsConfig>::Instance()->GetConfig(deviceGuid, &params)) {
+    if (!m_device.GetChannelParams(deviceGuid, params)) {
         f.m_pStackedWidget->setEnabled(false);
         ShowFailure(tr("Getting Parameters failed!"));
         return;
     }
     m_stCurChannelParams = params;
-    if (Shown(f.m_pComboBox_PassingMode))
-        SelectValue(f.m_pComboBox_PassingMode, params.iPassingMode);
-    if (Shown(f.m_pComboBox_TempDisplayUnit))
-        SelectValue(f.m_pComboBox_TempDisplayUnit, params.iTempDisplayUnit);
-    if (Shown(f.m_pComboBox_GateWingMaterial))
-        SelectValue(f.m_pComboBox_GateWingMaterial, QString::fromStdString(params.strGateWingMaterial));
-    if (Shown(f.m_pCheckBox_FreePassingAuth))
-        f.m_pCheckBox_FreePassingAuth->setChecked(params.iFreePassingAuth != 0);
-    if (Shown(f.m_pCheckBox_AlarmAreaNoAuth))
-        f.m_pCheckBox_AlarmAreaNoAuth->setChecked(params.iAlarmAreaNoAuth != 0);
-    auto fill = [](QLineEdit* e, int v) {
-        if (Shown(e))
-            e->setText(QString::number(v));
-    };
-    fill(f.m_pLineEdit_OpenCloseDoorSpeed, params.iOpenCloseDoorSpeed);
-    fill(f.m_pLineEdit_HintToneTime, params.iHintToneTime);
-    fill(f.m_pLineEdit_IRTimeout, params.iIRTimeout);
-    fill(f.m_pLineEdit_ChannelLength, params.iChannelLength);
+    RecordToForm(ChannelFields(f), params);
     m_bNodeRead = true;
     f.m_pStackedWidget->setEnabled(m_bEditable);
 }
@@ -2553,25 +2309,8 @@ void CModifyControllerDeviceDialog::SetChannelControllerParams(const std::string
     }
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::ChannelControllerParams p;
-    if (Shown(f.m_pComboBox_PassingMode))
-        p.iPassingMode = CurrentValue(f.m_pComboBox_PassingMode);
-    if (Shown(f.m_pComboBox_TempDisplayUnit))
-        p.iTempDisplayUnit = CurrentValue(f.m_pComboBox_TempDisplayUnit);
-    if (Shown(f.m_pCheckBox_FreePassingAuth))
-        p.iFreePassingAuth = f.m_pCheckBox_FreePassingAuth->isChecked() ? 1 : 0;
-    if (Shown(f.m_pCheckBox_AlarmAreaNoAuth))
-        p.iAlarmAreaNoAuth = f.m_pCheckBox_AlarmAreaNoAuth->isChecked() ? 1 : 0;
-    auto num = [](QLineEdit* e, int32_t& out) {
-        if (Shown(e))
-            out = e->text().toInt(nullptr, 10);
-    };
-    num(f.m_pLineEdit_OpenCloseDoorSpeed, p.iOpenCloseDoorSpeed);
-    num(f.m_pLineEdit_HintToneTime, p.iHintToneTime);
-    num(f.m_pLineEdit_IRTimeout, p.iIRTimeout);
-    num(f.m_pLineEdit_ChannelLength, p.iChannelLength);
-    if (Shown(f.m_pComboBox_GateWingMaterial) && f.m_pComboBox_GateWingMaterial->currentIndex() >= 0)
-        p.strGateWingMaterial = f.m_pComboBox_GateWingMaterial->currentData(Qt::UserRole).toString().toStdString();
-    if (Keel::CSingleton<conduit::CChannelControllerParamsConfig>::Instance()->SetConfig(deviceGuid, &p))
+    FormToRecord(ChannelFields(f), p);
+    if (m_device.SetChannelParams(deviceGuid, p))
         ShowSuccess();
     else
         ShowFailure(tr("Saving failed!"));

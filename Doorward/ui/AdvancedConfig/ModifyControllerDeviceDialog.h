@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Conduit/DeviceParameters.h"
+#include "controller/AdvancedConfig/DeviceParamController.h"
 #include "ui/AdvancedConfig/NodeParam.h"
 
 #include <QMap>
@@ -264,6 +265,7 @@ private:
     void SetChannelLengthRange(const std::string& range);
 
     CModifyControllerDeviceDialogForm m_ui;
+    CDeviceParamController m_device;
     Viewhub::CIACSDeviceManagerModel* m_pDeviceTreeModel = nullptr;
     int m_nNodeType = 0;
     NodeParam m_stCurNode;

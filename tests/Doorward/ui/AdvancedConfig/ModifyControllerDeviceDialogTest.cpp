@@ -5,6 +5,7 @@
 #include "ViewClick.h"
 
 #include "Conduit/DeviceParameters.h"
+#include "controller/AdvancedConfig/DeviceParamController.h"
 #include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
 #include "Site/SiteFile.h"
@@ -1302,6 +1303,114 @@ TEST_F(ModifyControllerDeviceDialogTest, AValueOnePastTheTopOfAnyRangeIsRefused)
         }
     }
     EXPECT_GE(fields, 10);
+}
+
+} // namespace
+
+namespace {
+
+using Form = Doorward::CModifyControllerDeviceDialogForm;
+
+// Every number field the operator types into lands in its own field of the record the device
+// keeps, of the page's kept copy, and in the form of the next load.
+TEST_F(ModifyControllerDeviceDialogTest, EveryTypedNumberReachesItsRecordFieldAndReadsBack)
+{
+    using Reader = std::function<int(const Doorward::CDeviceParamController&, int number, int& value)>;
+    struct Row {
+        const char* name;
+        int type;
+        int number;
+        std::function<QLineEdit*(const Form&)> field;
+        QString text;
+        std::function<int(const CModifyControllerDeviceDialog&)> kept;
+        Reader device;
+    };
+    const auto door = [](int32_t conduit::DoorInfoParams::*m) -> Reader {
+        return [m](const Doorward::CDeviceParamController& c, int n, int& v) {
+            conduit::DoorInfoParams p;
+            p.iDoorNo = n;
+            const bool ok = c.GetDoorParams("dev-A", p);
+            v = p.*m;
+            return ok;
+        };
+    };
+    const auto reader = [](int32_t conduit::CardReaderInfoParams::*m) -> Reader {
+        return [m](const Doorward::CDeviceParamController& c, int n, int& v) {
+            conduit::CardReaderInfoParams p;
+            p.iReaderNo = n;
+            const bool ok = c.GetCardReaderParams("dev-A", p);
+            v = p.*m;
+            return ok;
+        };
+    };
+    const auto channel = [](int32_t conduit::ChannelControllerParams::*m) -> Reader {
+        return [m](const Doorward::CDeviceParamController& c, int, int& v) {
+            conduit::ChannelControllerParams p;
+            const bool ok = c.GetChannelParams("dev-A", p);
+            v = p.*m;
+            return ok;
+        };
+    };
+    using D = conduit::DoorInfoParams;
+    using R = conduit::CardReaderInfoParams;
+    using C = conduit::ChannelControllerParams;
+    const Row rows[] = {
+        {"door locked time", 82, 2, [](const Form& f) { return f.m_pLineEdit_DoorLockedTime; }, "42",
+         [](const CModifyControllerDeviceDialog& p) { return p.GetCurDoorParams().iDoorLockedTime; },
+         door(&D::iDoorLockedTime)},
+        {"door open for disabled person", 82, 2, [](const Form& f) { return f.m_pLineEdit_DisabledPerson; }, "17",
+         [](const CModifyControllerDeviceDialog& p) { return p.GetCurDoorParams().iDisabledPersonTime; },
+         door(&D::iDisabledPersonTime)},
+        {"door open timeout", 82, 2, [](const Form& f) { return f.m_pLineEdit_Timeout; }, "9",
+         [](const CModifyControllerDeviceDialog& p) { return p.GetCurDoorParams().iOpenTimeout; },
+         door(&D::iOpenTimeout)},
+        {"reader swipe interval", 84, 3, [](const Form& f) { return f.m_pLineEdit_SwipingCard; }, "7",
+         [](const CModifyControllerDeviceDialog& p) { return p.GetCurCardReaderParams().iSwipeInterval; },
+         reader(&R::iSwipeInterval)},
+        {"reader interval", 84, 3, [](const Form& f) { return f.m_pLineEdit_Interval; }, "3",
+         [](const CModifyControllerDeviceDialog& p) { return p.GetCurCardReaderParams().iInterval; },
+         reader(&R::iInterval)},
+        {"reader failed swipes", 84, 3, [](const Form& f) { return f.m_pLineEdit_SwipingTimes; }, "4",
+         [](const CModifyControllerDeviceDialog& p) { return p.GetCurCardReaderParams().iMaxFailTimes; },
+         reader(&R::iMaxFailTimes)},
+        {"reader offline detection", 84, 3, [](const Form& f) { return f.m_pLineEdit_OfflineDetection; }, "11",
+         [](const CModifyControllerDeviceDialog& p) { return p.GetCurCardReaderParams().iOfflineDetectTime; },
+         reader(&R::iOfflineDetectTime)},
+        {"alarm output delay", 86, 1, [](const Form& f) { return f.m_plineEdit_AlarmOutDelay; }, "30",
+         [](const CModifyControllerDeviceDialog& p) { return p.GetCurAlarmOutParams().iDelay; },
+         [](const Doorward::CDeviceParamController& c, int n, int& v) {
+             conduit::TriggerAlarmOutParams p;
+             p.iAlarmOutNo = n;
+             const bool ok = c.GetAlarmOutParams("dev-A", p);
+             v = p.iDelay;
+             return ok;
+         }},
+        {"channel length", 85, 1, [](const Form& f) { return f.m_pLineEdit_ChannelLength; }, "2000",
+         [](const CModifyControllerDeviceDialog& p) { return p.GetCurChannelParams().iChannelLength; },
+         channel(&C::iChannelLength)},
+    };
+    const Doorward::CDeviceParamController device;
+    T::SetDefaultAnswer(0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Select("dev-B", 90);
+        Select("dev-A", row.type, row.number);
+        QLineEdit* field = row.field(F());
+        ASSERT_TRUE(field->isVisible());
+        ASSERT_NE(row.text, field->text()) << "pick a value the device does not hold yet";
+        Retype(field, row.text);
+        EXPECT_TRUE(Page().IsParamsModified());
+        Save();
+        EXPECT_FALSE(Page().IsParamsModified());
+        EXPECT_EQ(row.text.toInt(), row.kept(Page()));
+        int stored = -1;
+        ASSERT_TRUE(row.device(device, row.number, stored));
+        EXPECT_EQ(row.text.toInt(), stored);
+        Select("dev-B", 90);
+        Select("dev-A", row.type, row.number);
+        EXPECT_EQ(row.text, row.field(F())->text());
+        EXPECT_FALSE(Page().IsParamsModified());
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTreeView>
 
@@ -171,6 +172,19 @@ bool ClickButton(QWidget* root, const QString& text)
     return button && Click(button);
 }
 
+bool ClickDisabledButton(QWidget* root, const QString& text)
+{
+    QAbstractButton* button = FindButton(root, text);
+    if (!button)
+        return false;
+    if (button->isEnabled()) {
+        ADD_FAILURE() << Describe(button).toStdString() << " is enabled";
+        return false;
+    }
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, ClickPoint(button));
+    return true;
+}
+
 QModelIndex FindRow(const QAbstractItemModel* model, const QString& path, int column)
 {
     if (!model) {
@@ -185,13 +199,51 @@ QModelIndex FindRow(const QAbstractItemModel* model, const QString& path, int co
     return found;
 }
 
+QPoint RowSpotPoint(QAbstractItemView* view, const QModelIndex& index, RowSpot spot)
+{
+    const QRect cell = view->visualRect(index);
+    switch (spot) {
+    case RowSpot::Middle:
+        return cell.center();
+    case RowSpot::Text:
+        return QPoint(cell.left() + cell.width() * 2 / 3, cell.center().y());
+    case RowSpot::Arrow: {
+        auto* tree = qobject_cast<QTreeView*>(view);
+        return QPoint(cell.left() - (tree ? tree->indentation() : 0) / 2, cell.center().y());
+    }
+    case RowSpot::CheckBox:
+        break;
+    }
+    struct Probe : QStyledItemDelegate {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.rect = cell;
+    option.widget = view;
+    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
+    Probe().initStyleOption(&option, index);
+    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
+}
+
 bool ClickRow(QAbstractItemView* view, const QModelIndex& index, Qt::KeyboardModifiers modifiers)
+{
+    return ClickRow(view, index, RowSpot::Middle, modifiers);
+}
+
+bool ClickRow(QAbstractItemView* view, const QModelIndex& index, RowSpot spot, Qt::KeyboardModifiers modifiers)
 {
     if (!Usable(view, "click a row"))
         return false;
     if (!index.isValid() || index.model() != view->model()) {
         ADD_FAILURE() << "the row to click is not a row of " << Describe(view).toStdString() << "'s model";
         return false;
+    }
+    // The tree is opened down to the row, as the operator opens it to see the row.
+    if (auto* tree = qobject_cast<QTreeView*>(view)) {
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            tree->expand(up);
     }
     // A row out of sight is brought to the middle of the view, as an operator scrolls to it: a
     // row left at the view's edge may scroll on under the press.
@@ -205,9 +257,10 @@ bool ClickRow(QAbstractItemView* view, const QModelIndex& index, Qt::KeyboardMod
                       << Describe(view).toStdString();
         return false;
     }
+    const QPoint at = RowSpotPoint(view, index, spot);
     // The mouse reaches the row before the button goes down, as a hand moves it there.
-    SendMove(view->viewport(), rect.center());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
+    SendMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, at);
     return true;
 }
 

@@ -6,6 +6,7 @@
 // hidden or disabled, a row not found, a popup that stays open, a wait that runs out) is a
 // test failure naming the step, and returns false or null so the test can stop.
 #include <QModelIndex>
+#include <QPoint>
 #include <QWidget>
 #include <QString>
 #include <QStringList>
@@ -50,14 +51,30 @@ bool Click(QWidget* widget);
 // Finds a button by text or object name (FindButton) and clicks it.
 bool ClickButton(QWidget* root, const QString& text);
 
+// Clicks a shown button that must be disabled, for the steps that check that a disabled control
+// does nothing when the operator clicks it; a failure when it is enabled.
+bool ClickDisabledButton(QWidget* root, const QString& text);
+
 // The row whose text in `column` is the path's last part, below rows that carry its earlier
 // parts ("Remote Event/Hall/Door 1"); without '/', the first such row depth first. Invalid and a
 // failure when there is none.
 QModelIndex FindRow(const QAbstractItemModel* model, const QString& path, int column = 0);
 
+// Where on a row the operator clicks: the middle of its visualRect, its check box as the style
+// lays it out for the delegate, its text (two thirds across the cell, past any check box and
+// icon), or the branch arrow in front of a tree's cell.
+enum class RowSpot { Middle, CheckBox, Text, Arrow };
+
+// The point of the spot on the row's cell, in the view's viewport coordinates.
+QPoint RowSpotPoint(QAbstractItemView* view, const QModelIndex& index, RowSpot spot);
+
 // Expands the row's parents, scrolls it into view and clicks it on the view's viewport at the
 // middle of its visualRect.
 bool ClickRow(QAbstractItemView* view, const QModelIndex& index, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// As ClickRow, at the given spot of the row.
+bool ClickRow(QAbstractItemView* view, const QModelIndex& index, RowSpot spot,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Double-clicks the row as ClickRow clicks it (press, release, double click, release).
 bool DoubleClickRow(QAbstractItemView* view, const QModelIndex& index);

@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 
@@ -202,11 +204,14 @@ QModelIndex FindRow(const QAbstractItemModel* model, const QString& path, int co
 QPoint RowSpotPoint(QAbstractItemView* view, const QModelIndex& index, RowSpot spot)
 {
     const QRect cell = view->visualRect(index);
+    // A cell wider than its view (a popup cut at the screen's edge, a scrolled table) is clicked
+    // on the part that is shown.
+    const QRect shown = cell.intersected(view->viewport()->rect());
     switch (spot) {
     case RowSpot::Middle:
-        return cell.center();
+        return shown.center();
     case RowSpot::Text:
-        return QPoint(cell.left() + cell.width() * 2 / 3, cell.center().y());
+        return QPoint(shown.left() + shown.width() * 2 / 3, shown.center().y());
     case RowSpot::Arrow: {
         auto* tree = qobject_cast<QTreeView*>(view);
         return QPoint(cell.left() - (tree ? tree->indentation() : 0) / 2, cell.center().y());
@@ -297,7 +302,9 @@ bool PickInPopup(QComboBox* box, const QString& path)
     if (!view)
         return false;
     const QModelIndex row = FindRow(view->model(), path, box->modelColumn());
-    if (!row.isValid() || !ClickRow(view, row))
+    if (!row.isValid())
+        return false;
+    if (!ClickRow(view, row))
         return false;
     return PopupClosed(box, view, path);
 }
@@ -341,6 +348,26 @@ void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     if (Usable(widget, "press a key"))
         QTest::keyClick(widget, key, modifiers);
+}
+
+bool ClickTab(QTabWidget* tabs, const QString& text)
+{
+    if (!Usable(tabs, "click a tab"))
+        return false;
+    QTabBar* bar = tabs->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        QString shown = bar->tabText(i);
+        shown.remove(QLatin1Char('&'));
+        if (shown != text)
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+        if (tabs->currentIndex() != i)
+            ADD_FAILURE() << "tab " << text.toStdString() << " of " << Describe(tabs).toStdString()
+                          << " did not open on a click";
+        return tabs->currentIndex() == i;
+    }
+    ADD_FAILURE() << "no tab " << text.toStdString() << " on " << Describe(tabs).toStdString();
+    return false;
 }
 
 QStringList NoticeTexts()

@@ -21,6 +21,7 @@ class QAbstractButton;
 class QAbstractItemModel;
 class QAbstractItemView;
 class QComboBox;
+class QTabWidget;
 class QObject;
 
 namespace DoorwardTest {
@@ -82,9 +83,8 @@ bool DoubleClickRow(QAbstractItemView* view, const QModelIndex& index);
 // Opens the box's popup with a click on the box and returns its view once it is shown.
 QAbstractItemView* OpenPopup(QComboBox* box);
 
-// Opens the popup and clicks the row found by FindRow(path) in it; true when the popup closed on
-// the pick. Walked on tree popups (CMultilevelComboBox); a plain QComboBox's list popup does not
-// close on this click yet, and the call then fails after its watchdog.
+// Opens the popup and clicks the row found by FindRow(path) in it, on list popups (QComboBox)
+// and tree popups (CMultilevelComboBox) alike; true when the popup closed on the pick.
 bool PickInPopup(QComboBox* box, const QString& path);
 
 // Opens the popup with Alt+Down, presses the keys on its view (Down, Up, Right, ...) and then
@@ -97,6 +97,10 @@ bool TypeInto(QWidget* editor, const QString& text);
 
 // Presses one key, with modifiers, on the widget.
 void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Clicks the tab of that text (without its '&' mnemonic) on the tab widget's bar; true when it
+// became the current tab.
+bool ClickTab(QTabWidget* tabs, const QString& text);
 
 // The texts of the toolkit's bottom-right notices shown since the toolkit's test mode was last reset.
 QStringList NoticeTexts();

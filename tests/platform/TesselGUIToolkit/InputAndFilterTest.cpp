@@ -330,6 +330,8 @@ TEST_F(ToolkitTest, DriverPicksRowsInAPlainComboBoxPopup)
              return PickInPopup(&b, QStringLiteral("Exit")) && PickInPopup(&b, QStringLiteral("Both"));
          },
          "Both"},
+        {"mouse on the current row, which the popup may lay over the press", false,
+         [](QComboBox& b) { return PickInPopup(&b, QStringLiteral("Entry")); }, "Entry"},
         {"keys", false, [](QComboBox& b) { return PickInPopupByKeys(&b, {Qt::Key_Down}); }, "Exit"},
     };
     for (const Row& r : rows) {

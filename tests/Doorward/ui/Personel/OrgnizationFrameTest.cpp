@@ -37,6 +37,7 @@
 #include <QItemSelectionModel>
 #include <QSet>
 #include <QSortFilterProxyModel>
+#include <QTest>
 #include <QThreadPool>
 
 #include <cstring>
@@ -929,39 +930,44 @@ TEST_F(OrgnizationFrameTest, QuickAndAdvancedSearchesFindWhatTheyShouldInTheChos
         bool advanced;
         QString text;
         QString name;
-        int gender;
+        QString gender;
         QStringList found;
     };
     const Row rows[] = {
-        {"a dot is literal", false, "J.S", "", 0, {"J.Smith"}},
-        {"quick search ignores case", false, "MARY", "", 0, {"mary lee"}},
-        {"a card number finds its holder", false, "8899", "", 0, {"Card Holder"}},
-        {"nothing outside the subtree", false, "Other", "", 0, {}},
-        {"advanced names keep their case", true, "", "MARY", 0, {}},
-        {"advanced name", true, "", "mary", 0, {"mary lee"}},
-        {"only gender: the subtree's women", true, "", "", 2, {"JxSmith", "mary lee"}},
+        {"a dot is literal", false, "J.S", "", "all", {"J.Smith"}},
+        {"quick search ignores case", false, "MARY", "", "all", {"mary lee"}},
+        {"a card number finds its holder", false, "8899", "", "all", {"Card Holder"}},
+        {"nothing outside the subtree", false, "Other", "", "all", {}},
+        {"advanced names keep their case", true, "", "MARY", "all", {}},
+        {"advanced name", true, "", "mary", "all", {"mary lee"}},
+        {"only gender: the subtree's women", true, "", "", "female", {"JxSmith", "mary lee"}},
     };
+    // A stored scene: the page asks for none when it is shown.
+    ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneNonResident));
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
         if (row.advanced != m_frame->IsAdvancedSearch())
-            Button("m_pBtnAdvancedSearch")->click();
+            ASSERT_TRUE(DoorwardTest::Click(Button("m_pBtnAdvancedSearch")));
         ASSERT_EQ(row.advanced, m_frame->IsAdvancedSearch());
         if (row.advanced) {
-            name->setText(row.name);
-            gender->setCurrentIndex(row.gender);
+            ASSERT_TRUE(DoorwardTest::TypeInto(name, row.name));
+            ASSERT_TRUE(DoorwardTest::PickInPopup(gender, row.gender));
         } else {
-            quick->setText(row.text);
+            ASSERT_TRUE(DoorwardTest::TypeInto(quick, row.text));
         }
-        Button("m_pBtnSearch")->click();
+        ASSERT_TRUE(DoorwardTest::Click(Button("m_pBtnSearch")));
         Settle();
-        EXPECT_EQ(row.found, ShownNames(*m_frame)) << row.what;
+        EXPECT_EQ(row.found, ShownNames(*m_frame));
     }
     EXPECT_EQ(QStringLiteral("Normal Search"), Button("m_pBtnAdvancedSearch")->text());
-    Button("m_pBtnReset")->click();
+    ASSERT_TRUE(DoorwardTest::Click(Button("m_pBtnReset")));
     Settle();
     EXPECT_EQ(0, gender->currentIndex());
     EXPECT_EQ((QStringList{"Card Holder", "J.Smith", "JxSmith", "mary lee"}), ShownNames(*m_frame))
         << "reset shows the organisation again";
-    Button("m_pBtnAdvancedSearch")->click();
+    ASSERT_TRUE(DoorwardTest::Click(Button("m_pBtnAdvancedSearch")));
     EXPECT_FALSE(m_frame->IsAdvancedSearch());
     EXPECT_TRUE(name->isHidden());
     LetClearButtonFadesEnd();

@@ -168,6 +168,19 @@ bool Click(QWidget* widget)
     return true;
 }
 
+bool ClickAt(QWidget* widget, const QPoint& at)
+{
+    if (!Usable(widget, "click at a point"))
+        return false;
+    if (!widget->rect().contains(at)) {
+        ADD_FAILURE() << "point (" << at.x() << ", " << at.y() << ") lies outside " << Describe(widget).toStdString();
+        return false;
+    }
+    SendMove(widget, at);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
 bool ClickButton(QWidget* root, const QString& text)
 {
     QAbstractButton* button = FindButton(root, text);

@@ -49,6 +49,11 @@ QAbstractButton* FindButton(QWidget* root, const QString& text);
 // A left click in the middle of the widget; a failure when it is hidden or disabled.
 bool Click(QWidget* widget);
 
+// A left click at a point of the widget that only the page's own geometry knows (an icon drawn
+// in a cell, given in the view's viewport coordinates); a failure when the widget is hidden or
+// disabled or the point lies outside it.
+bool ClickAt(QWidget* widget, const QPoint& at);
+
 // Finds a button by text or object name (FindButton) and clicks it.
 bool ClickButton(QWidget* root, const QString& text);
 

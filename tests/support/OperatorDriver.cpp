@@ -15,6 +15,9 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 
@@ -165,10 +168,36 @@ bool Click(QWidget* widget)
     return true;
 }
 
+bool ClickAt(QWidget* widget, const QPoint& at)
+{
+    if (!Usable(widget, "click at a point"))
+        return false;
+    if (!widget->rect().contains(at)) {
+        ADD_FAILURE() << "point (" << at.x() << ", " << at.y() << ") lies outside " << Describe(widget).toStdString();
+        return false;
+    }
+    SendMove(widget, at);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
 bool ClickButton(QWidget* root, const QString& text)
 {
     QAbstractButton* button = FindButton(root, text);
     return button && Click(button);
+}
+
+bool ClickDisabledButton(QWidget* root, const QString& text)
+{
+    QAbstractButton* button = FindButton(root, text);
+    if (!button)
+        return false;
+    if (button->isEnabled()) {
+        ADD_FAILURE() << Describe(button).toStdString() << " is enabled";
+        return false;
+    }
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, ClickPoint(button));
+    return true;
 }
 
 QModelIndex FindRow(const QAbstractItemModel* model, const QString& path, int column)
@@ -185,13 +214,54 @@ QModelIndex FindRow(const QAbstractItemModel* model, const QString& path, int co
     return found;
 }
 
+QPoint RowSpotPoint(QAbstractItemView* view, const QModelIndex& index, RowSpot spot)
+{
+    const QRect cell = view->visualRect(index);
+    // A cell wider than its view (a popup cut at the screen's edge, a scrolled table) is clicked
+    // on the part that is shown.
+    const QRect shown = cell.intersected(view->viewport()->rect());
+    switch (spot) {
+    case RowSpot::Middle:
+        return shown.center();
+    case RowSpot::Text:
+        return QPoint(shown.left() + shown.width() * 2 / 3, shown.center().y());
+    case RowSpot::Arrow: {
+        auto* tree = qobject_cast<QTreeView*>(view);
+        return QPoint(cell.left() - (tree ? tree->indentation() : 0) / 2, cell.center().y());
+    }
+    case RowSpot::CheckBox:
+        break;
+    }
+    struct Probe : QStyledItemDelegate {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.rect = cell;
+    option.widget = view;
+    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
+    Probe().initStyleOption(&option, index);
+    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
+}
+
 bool ClickRow(QAbstractItemView* view, const QModelIndex& index, Qt::KeyboardModifiers modifiers)
+{
+    return ClickRow(view, index, RowSpot::Middle, modifiers);
+}
+
+bool ClickRow(QAbstractItemView* view, const QModelIndex& index, RowSpot spot, Qt::KeyboardModifiers modifiers)
 {
     if (!Usable(view, "click a row"))
         return false;
     if (!index.isValid() || index.model() != view->model()) {
         ADD_FAILURE() << "the row to click is not a row of " << Describe(view).toStdString() << "'s model";
         return false;
+    }
+    // The tree is opened down to the row, as the operator opens it to see the row.
+    if (auto* tree = qobject_cast<QTreeView*>(view)) {
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            tree->expand(up);
     }
     // A row out of sight is brought to the middle of the view, as an operator scrolls to it: a
     // row left at the view's edge may scroll on under the press.
@@ -205,9 +275,10 @@ bool ClickRow(QAbstractItemView* view, const QModelIndex& index, Qt::KeyboardMod
                       << Describe(view).toStdString();
         return false;
     }
+    const QPoint at = RowSpotPoint(view, index, spot);
     // The mouse reaches the row before the button goes down, as a hand moves it there.
-    SendMove(view->viewport(), rect.center());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
+    SendMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, at);
     return true;
 }
 
@@ -244,7 +315,9 @@ bool PickInPopup(QComboBox* box, const QString& path)
     if (!view)
         return false;
     const QModelIndex row = FindRow(view->model(), path, box->modelColumn());
-    if (!row.isValid() || !ClickRow(view, row))
+    if (!row.isValid())
+        return false;
+    if (!ClickRow(view, row))
         return false;
     return PopupClosed(box, view, path);
 }
@@ -288,6 +361,26 @@ void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     if (Usable(widget, "press a key"))
         QTest::keyClick(widget, key, modifiers);
+}
+
+bool ClickTab(QTabWidget* tabs, const QString& text)
+{
+    if (!Usable(tabs, "click a tab"))
+        return false;
+    QTabBar* bar = tabs->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        QString shown = bar->tabText(i);
+        shown.remove(QLatin1Char('&'));
+        if (shown != text)
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+        if (tabs->currentIndex() != i)
+            ADD_FAILURE() << "tab " << text.toStdString() << " of " << Describe(tabs).toStdString()
+                          << " did not open on a click";
+        return tabs->currentIndex() == i;
+    }
+    ADD_FAILURE() << "no tab " << text.toStdString() << " on " << Describe(tabs).toStdString();
+    return false;
 }
 
 QStringList NoticeTexts()

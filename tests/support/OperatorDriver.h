@@ -6,6 +6,7 @@
 // hidden or disabled, a row not found, a popup that stays open, a wait that runs out) is a
 // test failure naming the step, and returns false or null so the test can stop.
 #include <QModelIndex>
+#include <QPoint>
 #include <QWidget>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ class QAbstractButton;
 class QAbstractItemModel;
 class QAbstractItemView;
 class QComboBox;
+class QTabWidget;
 class QObject;
 
 namespace DoorwardTest {
@@ -47,17 +49,38 @@ QAbstractButton* FindButton(QWidget* root, const QString& text);
 // A left click in the middle of the widget; a failure when it is hidden or disabled.
 bool Click(QWidget* widget);
 
+// A left click at a point of the widget that only the page's own geometry knows (an icon drawn
+// in a cell, given in the view's viewport coordinates); a failure when the widget is hidden or
+// disabled or the point lies outside it.
+bool ClickAt(QWidget* widget, const QPoint& at);
+
 // Finds a button by text or object name (FindButton) and clicks it.
 bool ClickButton(QWidget* root, const QString& text);
+
+// Clicks a shown button that must be disabled, for the steps that check that a disabled control
+// does nothing when the operator clicks it; a failure when it is enabled.
+bool ClickDisabledButton(QWidget* root, const QString& text);
 
 // The row whose text in `column` is the path's last part, below rows that carry its earlier
 // parts ("Remote Event/Hall/Door 1"); without '/', the first such row depth first. Invalid and a
 // failure when there is none.
 QModelIndex FindRow(const QAbstractItemModel* model, const QString& path, int column = 0);
 
+// Where on a row the operator clicks: the middle of its visualRect, its check box as the style
+// lays it out for the delegate, its text (two thirds across the cell, past any check box and
+// icon), or the branch arrow in front of a tree's cell.
+enum class RowSpot { Middle, CheckBox, Text, Arrow };
+
+// The point of the spot on the row's cell, in the view's viewport coordinates.
+QPoint RowSpotPoint(QAbstractItemView* view, const QModelIndex& index, RowSpot spot);
+
 // Expands the row's parents, scrolls it into view and clicks it on the view's viewport at the
 // middle of its visualRect.
 bool ClickRow(QAbstractItemView* view, const QModelIndex& index, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// As ClickRow, at the given spot of the row.
+bool ClickRow(QAbstractItemView* view, const QModelIndex& index, RowSpot spot,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Double-clicks the row as ClickRow clicks it (press, release, double click, release).
 bool DoubleClickRow(QAbstractItemView* view, const QModelIndex& index);
@@ -65,9 +88,8 @@ bool DoubleClickRow(QAbstractItemView* view, const QModelIndex& index);
 // Opens the box's popup with a click on the box and returns its view once it is shown.
 QAbstractItemView* OpenPopup(QComboBox* box);
 
-// Opens the popup and clicks the row found by FindRow(path) in it; true when the popup closed on
-// the pick. Walked on tree popups (CMultilevelComboBox); a plain QComboBox's list popup does not
-// close on this click yet, and the call then fails after its watchdog.
+// Opens the popup and clicks the row found by FindRow(path) in it, on list popups (QComboBox)
+// and tree popups (CMultilevelComboBox) alike; true when the popup closed on the pick.
 bool PickInPopup(QComboBox* box, const QString& path);
 
 // Opens the popup with Alt+Down, presses the keys on its view (Down, Up, Right, ...) and then
@@ -80,6 +102,10 @@ bool TypeInto(QWidget* editor, const QString& text);
 
 // Presses one key, with modifiers, on the widget.
 void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Clicks the tab of that text (without its '&' mnemonic) on the tab widget's bar; true when it
+// became the current tab.
+bool ClickTab(QTabWidget* tabs, const QString& text);
 
 // The texts of the toolkit's bottom-right notices shown since the toolkit's test mode was last reset.
 QStringList NoticeTexts();

@@ -10,6 +10,7 @@
 #include "TesselGUIToolkit/Label.h"
 #include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/RegExpValidator.h"
+#include "TesselGUIToolkit/ScheduleDayScene.h"
 #include "TesselGUIToolkit/ScheduleFrame.h"
 #include "TesselGUIToolkit/ToolTip.h"
 #include "TesselGUIToolkit/ValidateLineEditEx.h"
@@ -253,6 +254,14 @@ void CWeekPlanFrame::CopyToWeek(QWidget* parent)
     if (selected == -1) {
         TesselGUIToolkit::CWarningDlg::ShowMessageInfo(
             ObjectTr("Information"), ObjectTr("Please select a template to copy."), parent, QPixmap());
+        return;
+    }
+    // A day loaded with more segments than the controllers take keeps them, but copying it
+    // would hand the excess to every other day: refuse the whole copy, leaving every day as it was.
+    const TesselGUIToolkit::ScheduleDayScene* source = m_pTimeSchedule->GetDayScene(selected);
+    if (source && source->GetTimeItems().size() > static_cast<size_t>(kMaxDaySegments)) {
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
+            Tr("A day can hold at most %1 time segments.").arg(kMaxDaySegments), parent, false, false, false);
         return;
     }
     for (int day = 1; day <= 7; ++day) {

@@ -13,6 +13,7 @@
 #include "TesselGUIToolkit/TextEdit.h"
 #include "TesselGUIToolkit/TagEditDialog.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -307,4 +308,44 @@ TEST_F(ToolkitTest, VolumeButtonShowsAValueAndReportsChanges)
     button.GetSlider()->setValue(70);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toInt(), 70);
+}
+
+// The driver's popup roads on a plain list box, editable or not: the row picked becomes the
+// box's current item, with one report, and the popup closes.
+TEST_F(ToolkitTest, DriverPicksRowsInAPlainComboBoxPopup)
+{
+    using namespace DoorwardTest;
+    struct Row {
+        const char* name;
+        bool editable;
+        std::function<bool(QComboBox&)> act;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"mouse", false, [](QComboBox& b) { return PickInPopup(&b, QStringLiteral("Exit")); }, "Exit"},
+        {"mouse on an editable box", true, [](QComboBox& b) { return PickInPopup(&b, QStringLiteral("Exit")); },
+         "Exit"},
+        {"mouse twice", false,
+         [](QComboBox& b) {
+             return PickInPopup(&b, QStringLiteral("Exit")) && PickInPopup(&b, QStringLiteral("Both"));
+         },
+         "Both"},
+        {"mouse on the current row, which the popup may lay over the press", false,
+         [](QComboBox& b) { return PickInPopup(&b, QStringLiteral("Entry")); }, "Entry"},
+        {"keys", false, [](QComboBox& b) { return PickInPopupByKeys(&b, {Qt::Key_Down}); }, "Exit"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QComboBox box;
+        box.setEditable(r.editable);
+        box.addItems({QStringLiteral("Entry"), QStringLiteral("Exit"), QStringLiteral("Both")});
+        box.resize(200, 24);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QSignalSpy activated(&box, QOverload<int>::of(&QComboBox::activated));
+        ASSERT_TRUE(r.act(box));
+        EXPECT_EQ(box.currentText(), QString::fromLatin1(r.expected));
+        EXPECT_FALSE(box.view()->isVisible());
+        EXPECT_GE(activated.count(), 1);
+    }
 }

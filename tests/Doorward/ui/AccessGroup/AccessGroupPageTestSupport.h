@@ -7,6 +7,7 @@
 #include "../../logical/NetWork/DownloadTestSupport.h"
 #include "GuiTestMode.h"
 #include "GuiWait.h"
+#include "OperatorDriver.h"
 
 #include "controller/AccessGroup/AccessGroupListModel.h"
 #include "ui/AccessGroup/AccessDownloadResult.h"
@@ -89,48 +90,9 @@ AccessGroupObjectInfo Device(const char* device)
     return o;
 }
 
-// Where the operator clicks on a row of a tree or table.
-enum class RowSpot { CheckBox, Text, Arrow };
-
-// The point of the spot on the row's cell, in viewport coordinates: the check box as the style
-// lays it out for the delegate, the middle of the text, or the branch arrow in front of the cell.
-QPoint SpotOf(QAbstractItemView* view, const QModelIndex& index, RowSpot spot)
-{
-    const QRect cell = view->visualRect(index);
-    if (spot == RowSpot::Arrow) {
-        auto* tree = qobject_cast<QTreeView*>(view);
-        return QPoint(cell.left() - (tree ? tree->indentation() : 0) / 2, cell.center().y());
-    }
-    if (spot == RowSpot::Text)
-        return QPoint(cell.left() + cell.width() * 2 / 3, cell.center().y());
-    struct Probe : QStyledItemDelegate {
-        using QStyledItemDelegate::initStyleOption;
-    };
-    QStyleOptionViewItem option;
-    option.initFrom(view->viewport());
-    option.rect = cell;
-    option.widget = view;
-    option.decorationSize = view->iconSize().isValid() ? view->iconSize()
-                                                       : QSize(view->style()->pixelMetric(QStyle::PM_SmallIconSize),
-                                                               view->style()->pixelMetric(QStyle::PM_SmallIconSize));
-    Probe().initStyleOption(&option, index);
-    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
-}
-
-void ClickRow(QAbstractItemView* view, const QModelIndex& index, RowSpot spot,
-              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, SpotOf(view, index, spot));
-}
-
-void ClickButton(QWidget* parent, const char* objectName)
-{
-    auto* button = parent->findChild<QAbstractButton*>(QString::fromLatin1(objectName));
-    ASSERT_TRUE(button) << objectName;
-    ASSERT_TRUE(button->isEnabled()) << objectName;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using DoorwardTest::ClickButton;
+using DoorwardTest::ClickRow;
+using DoorwardTest::RowSpot;
 
 class AccessGroupFrameTest : public DoorwardTest::CDownloadTest {
 protected:

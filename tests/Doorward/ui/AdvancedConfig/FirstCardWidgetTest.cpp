@@ -2,7 +2,7 @@
 
 #include "GuiTestMode.h"
 #include "PersonelTestSupport.h"
-#include "ViewClick.h"
+#include "OperatorDriver.h"
 
 #include "logical/HostPointerHolder.h"
 #include "Keel/Singleton.h"

@@ -2,7 +2,7 @@
 
 #include "GuiTestMode.h"
 #include "TempHome.h"
-#include "ViewClick.h"
+#include "OperatorDriver.h"
 
 #include "Conduit/DeviceParameters.h"
 #include "controller/AdvancedConfig/DeviceParamController.h"
@@ -1182,8 +1182,8 @@ TEST_F(ModifyControllerDeviceDialogTest, AFailedReadKeepsTheFormClosedSoNoOtherN
         dynamic_cast<Doorward::CCopyToDlg*>(d)->GetSelectedDevices() = {"dev-B:door:1"};
         d->done(1);
     });
-    Click(F().m_pDoorToolWidget, "m_pSaveBtn");
-    Click(F().m_pDoorToolWidget, "m_pCopyToBtn");
+    EXPECT_TRUE(DoorwardTest::ClickDisabledButton(F().m_pDoorToolWidget, "m_pSaveBtn"));
+    EXPECT_TRUE(DoorwardTest::ClickDisabledButton(F().m_pDoorToolWidget, "m_pCopyToBtn"));
     EXPECT_EQ(1, HostNotices().size()) << HostNotices().join('|').toStdString();
     EXPECT_TRUE(ToolkitNotices().isEmpty()) << ToolkitNotices().join('|').toStdString();
     // Reached without the buttons, the roads still refuse to send door 1's record.

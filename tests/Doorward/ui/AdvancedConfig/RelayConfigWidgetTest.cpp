@@ -1,6 +1,6 @@
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
-#include "ViewClick.h"
+#include "OperatorDriver.h"
 
 #include "logical/HostPointerHolder.h"
 #include "Site/Site.h"

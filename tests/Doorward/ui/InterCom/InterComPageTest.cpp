@@ -2,6 +2,7 @@
 // tab icons, the households of the organisation tree, calls placed and received through
 // simulated stations, the busy answer, the call-back from the live call log and that log's rows.
 #include "GuiTestMode.h"
+#include "OperatorDriver.h"
 #include "PersonelTestSupport.h"
 
 #include "logical/HostPointerHolder.h"
@@ -183,6 +184,29 @@ protected:
         Page()->GetTree()->setCurrentIndex(index);
         Settle();
     }
+    // The page shown, and the organisation clicked in its tree, as the operator opens it.
+    void ShowAndClickOrg(const std::string& orgId)
+    {
+        m_frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+        auto* model = static_cast<Viewhub::COrgnizationExModel*>(Page()->GetTree()->model());
+        ASSERT_TRUE(DoorwardTest::ClickRow(Page()->GetTree(), model->IndexOfOrg(QString::fromStdString(orgId))));
+        Settle();
+    }
+    // The operator clicks the call icon drawn in the household's call cell.
+    bool ClickCall(const std::string& person)
+    {
+        CHouseHoldModel* model = Page()->GetHouseHoldModel();
+        const QModelIndex cell = Page()->GetProxy()->mapFromSource(
+            model->index(model->RowOf(QString::fromStdString(person)), CHouseHoldModel::kCallColumn));
+        if (!cell.isValid()) {
+            ADD_FAILURE() << "household " << person << " is not shown";
+            return false;
+        }
+        TesselGUIToolkit::CTableView* table = Page()->GetTable();
+        table->scrollTo(cell);
+        return DoorwardTest::ClickAt(table->viewport(), table->IconRect(cell, TesselGUIToolkit::IconRole1).center());
+    }
     QStringList Column(int column)
     {
         QStringList texts;
@@ -363,7 +387,8 @@ TEST_F(InterComPageTest, TheOperatorCallsAHouseholdThroughItsStationOrItsDoorSta
     Listen("IN-1");
     Listen("DOOR-1");
     MakeFrame();
-    ShowOrg(m_a);
+    ASSERT_NO_FATAL_FAILURE(ShowAndClickOrg(m_a));
+    TesselGUIToolkit::CTableView* table = Page()->GetTable();
     struct Row {
         std::string person;
         std::string device;
@@ -378,18 +403,17 @@ TEST_F(InterComPageTest, TheOperatorCallsAHouseholdThroughItsStationOrItsDoorSta
             login = d->GetDialWidget()->GetUserID();
         });
         const int before = T::ExecCount();
-        CHouseHoldModel* model = Page()->GetHouseHoldModel();
-        const QModelIndex cell = model->index(model->RowOf(QString::fromStdString(row.person)), 3);
-        emit Page()->GetTable()->SignalClicked(Page()->GetProxy()->mapFromSource(cell), TesselGUIToolkit::IconRole1);
+        ASSERT_TRUE(ClickCall(row.person));
         EXPECT_EQ(T::ExecCount(), before + 1) << row.device;
         EXPECT_EQ(login, Site::CSite::Instance().LoginIdOf(row.device));
         EXPECT_TRUE(title.startsWith(QStringLiteral("Dial"))) << title.toStdString();
         EXPECT_EQ(CommandsTo(row.device), row.commands) << row.device;
         EXPECT_FALSE(Dialog()->isVisible());
     }
-    // Clicks beside the call column call nobody.
+    // Clicks beside the call column call nobody: on the name and on the device.
     const int before = T::ExecCount();
-    emit Page()->GetTable()->SignalClicked(Page()->GetProxy()->index(0, 0), TesselGUIToolkit::IconRole1);
+    ASSERT_TRUE(DoorwardTest::ClickRow(table, Page()->GetProxy()->index(0, 0)));
+    ASSERT_TRUE(DoorwardTest::ClickRow(table, Page()->GetProxy()->index(0, 1)));
     EXPECT_EQ(T::ExecCount(), before);
 }
 
@@ -397,8 +421,9 @@ TEST_F(InterComPageTest, AHouseholdWithoutADeviceOrOffLineIsNotCalled)
 {
     Seed();
     MakeFrame();
-    Page()->OnSignalCallDevice(QString::fromStdString(m_p3));
-    Page()->OnSignalCallDevice(QString::fromStdString(m_p1)); // nobody listens on IN-1
+    ASSERT_NO_FATAL_FAILURE(ShowAndClickOrg(m_root->GetOrgID()));
+    ASSERT_TRUE(ClickCall(m_p3));
+    ASSERT_TRUE(ClickCall(m_p1)); // nobody listens on IN-1
     Page()->OnSignalCallDevice(QStringLiteral("no such person"));
     ASSERT_EQ(T::Notices().size(), 2u);
     EXPECT_EQ(T::Notices()[0].text, QStringLiteral("Please band an Indoor Device."));

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiTestMode.h"
+#include "OperatorDriver.h"
 
 #include <memory>
 
@@ -91,6 +93,24 @@ protected:
         T::Reset();
     }
     QWidget* ShownPage(CAccessControllerMainFrame& frame) const { return frame.GetStackedWidget()->widget(0); }
+
+    // The operator clicks the tab of that title on the module's tab bar.
+    static bool ClickPageTab(CAccessControllerMainFrame& frame, const QString& title)
+    {
+        TesselGUIToolkit::CTabScene* scene = frame.GetTabScene();
+        for (int i = 0; i < scene->Count(); ++i) {
+            if (scene->TabText(i) != title)
+                continue;
+            QGraphicsView* view = scene->views().value(0);
+            if (!view) {
+                ADD_FAILURE() << "the tab bar is not shown in a view";
+                return false;
+            }
+            return DoorwardTest::ClickAt(view->viewport(), view->mapFromScene(scene->TabRect(i).center()));
+        }
+        ADD_FAILURE() << "no tab " << title.toStdString();
+        return false;
+    }
     QWidget* Page(const char* name) const
     {
         return CFrameManager::Instance()->FindFrame(QString::fromLatin1(name))->GetFrameWidget();
@@ -159,10 +179,14 @@ TEST_F(ShellTest, MainFrameShowsThePagesInOrderWithTheFirstShown)
 TEST_F(ShellTest, HelpTabAsksTheHostAndRevertsToThePreviousTab)
 {
     CAccessControllerMainFrame frame(nullptr);
+    frame.resize(1024, 768);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     QSignalSpy help(m_controller, &CPublicClientController::SignalAccessControlGuideHelp);
-    EXPECT_EQ(frame.SetCurrentTab(2), 0);
+    ASSERT_TRUE(ClickPageTab(frame, QStringLiteral("AccessGroupFrame title")));
+    EXPECT_EQ(frame.GetTabScene()->CurrentIndex(), 2);
     EXPECT_EQ(ShownPage(frame), Page("AccessGroupFrame"));
-    frame.SetCurrentTab(6);
+    ASSERT_TRUE(ClickPageTab(frame, QStringLiteral("Help Interface")));
     EXPECT_EQ(help.count(), 1);
     EXPECT_EQ(frame.GetTabScene()->CurrentIndex(), 2);
     EXPECT_EQ(ShownPage(frame), Page("AccessGroupFrame"));

@@ -17,6 +17,8 @@
 #include "logical/Personel/PersonelManager.h"
 #include "ui/Personel/AccessGroupTab.h"
 #include "ui/Personel/AddPersonel.h"
+#include "ui/Personel/Card/AddCard.h"
+#include "ui/Personel/EnrolmentCredentialTabs.h"
 #include "ui/Personel/OrgnizationTreeview.h"
 
 #include "Keel/MessageLoopForNotify.h"
@@ -35,8 +37,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QItemSelectionModel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QSortFilterProxyModel>
+#include <QTest>
 #include <QThreadPool>
 
 #include <cstring>
@@ -729,8 +734,6 @@ TEST_F(OrgnizationFrameTest, DeletingAndImportingThroughThePageRunTheirBatchOnTh
 
 } // namespace
 
-#include "ui/Personel/EnrolmentCredentialTabs.h"
-
 namespace {
 
 TEST_F(OrgnizationFrameTest, TheEnrolmentTabsCarryThePersonsCardsThroughASave)
@@ -929,41 +932,135 @@ TEST_F(OrgnizationFrameTest, QuickAndAdvancedSearchesFindWhatTheyShouldInTheChos
         bool advanced;
         QString text;
         QString name;
-        int gender;
+        QString gender;
         QStringList found;
     };
     const Row rows[] = {
-        {"a dot is literal", false, "J.S", "", 0, {"J.Smith"}},
-        {"quick search ignores case", false, "MARY", "", 0, {"mary lee"}},
-        {"a card number finds its holder", false, "8899", "", 0, {"Card Holder"}},
-        {"nothing outside the subtree", false, "Other", "", 0, {}},
-        {"advanced names keep their case", true, "", "MARY", 0, {}},
-        {"advanced name", true, "", "mary", 0, {"mary lee"}},
-        {"only gender: the subtree's women", true, "", "", 2, {"JxSmith", "mary lee"}},
+        {"a dot is literal", false, "J.S", "", "all", {"J.Smith"}},
+        {"quick search ignores case", false, "MARY", "", "all", {"mary lee"}},
+        {"a card number finds its holder", false, "8899", "", "all", {"Card Holder"}},
+        {"nothing outside the subtree", false, "Other", "", "all", {}},
+        {"advanced names keep their case", true, "", "MARY", "all", {}},
+        {"advanced name", true, "", "mary", "all", {"mary lee"}},
+        {"only gender: the subtree's women", true, "", "", "female", {"JxSmith", "mary lee"}},
     };
+    // A stored scene: the page asks for none when it is shown.
+    ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneNonResident));
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
         if (row.advanced != m_frame->IsAdvancedSearch())
-            Button("m_pBtnAdvancedSearch")->click();
+            ASSERT_TRUE(DoorwardTest::Click(Button("m_pBtnAdvancedSearch")));
         ASSERT_EQ(row.advanced, m_frame->IsAdvancedSearch());
         if (row.advanced) {
-            name->setText(row.name);
-            gender->setCurrentIndex(row.gender);
+            ASSERT_TRUE(DoorwardTest::TypeInto(name, row.name));
+            ASSERT_TRUE(DoorwardTest::PickInPopup(gender, row.gender));
         } else {
-            quick->setText(row.text);
+            ASSERT_TRUE(DoorwardTest::TypeInto(quick, row.text));
         }
-        Button("m_pBtnSearch")->click();
+        ASSERT_TRUE(DoorwardTest::Click(Button("m_pBtnSearch")));
         Settle();
-        EXPECT_EQ(row.found, ShownNames(*m_frame)) << row.what;
+        EXPECT_EQ(row.found, ShownNames(*m_frame));
     }
     EXPECT_EQ(QStringLiteral("Normal Search"), Button("m_pBtnAdvancedSearch")->text());
-    Button("m_pBtnReset")->click();
+    ASSERT_TRUE(DoorwardTest::Click(Button("m_pBtnReset")));
     Settle();
     EXPECT_EQ(0, gender->currentIndex());
     EXPECT_EQ((QStringList{"Card Holder", "J.Smith", "JxSmith", "mary lee"}), ShownNames(*m_frame))
         << "reset shows the organisation again";
-    Button("m_pBtnAdvancedSearch")->click();
+    ASSERT_TRUE(DoorwardTest::Click(Button("m_pBtnAdvancedSearch")));
     EXPECT_FALSE(m_frame->IsAdvancedSearch());
     EXPECT_TRUE(name->isHidden());
+    LetClearButtonFadesEnd();
+}
+
+// The operator's road to a new person: pick the organisation in the tree, press "Add", type
+// the name, add a card by its number in the add-card dialog and confirm. Each store that can
+// refuse is made to: the page says what happened, and the list, the memory and the database agree.
+TEST_F(OrgnizationFrameTest, AnOperatorAddsAPersonWithACardAndARefusedStoreLeavesNoHalfPerson)
+{
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneNonResident));
+    MakeFrame();
+    CAddPersonel::SetCredentialTabsFactory(CEnrolmentCredentialTabs::Factory());
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    ASSERT_TRUE(DoorwardTest::ClickRow(m_frame->OrgTree(),
+                                       m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(a->GetOrgID()))));
+    Settle();
+
+    struct Row {
+        const char* what;
+        QString name;
+        QString card;
+        const char* refuseTable; // null: nothing refused
+        const char* refuseWhere;
+        QString notice;
+        bool personStored;
+        bool cardStored;
+    };
+    const Row rows[] = {
+        {"stored", "Ann Lee", "4711", nullptr, nullptr, "Add personel succeed.", true, true},
+        {"the card refused", "Bob Ray", "4712", "CardTable", "NEW.CardNo = '4712'",
+         "Add personel succeed.\nThese cards were not added: 4712", true, false},
+        {"the person refused", "Cid Moe", "4713", "Personel", "NEW.PersonelName = 'Cid Moe'", "Add personel failed.",
+         false, false},
+    };
+    QStringList shown;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
+        if (row.refuseTable)
+            RefuseRowsWhere(row.refuseTable, "INSERT", row.refuseWhere);
+        int personDialogs = 0;
+        int cardDialogs = 0;
+        T::SetExecHandler([&](QDialog* d) {
+            if (auto* card = qobject_cast<CAddCard*>(d)) {
+                ++cardDialogs;
+                EXPECT_TRUE(DoorwardTest::Click(card->findChild<QRadioButton*>(QStringLiteral("m_pRadioManual"))));
+                EXPECT_TRUE(
+                    DoorwardTest::TypeInto(card->findChild<QLineEdit*>(QStringLiteral("m_pEditCardNo")), row.card));
+                EXPECT_TRUE(DoorwardTest::ClickButton(card, QStringLiteral("m_pBtnIinput")));
+                EXPECT_TRUE(DoorwardTest::Click(card->GetConfirmBtn()));
+                return;
+            }
+            auto* person = qobject_cast<CAddPersonel*>(d);
+            if (!person)
+                return;
+            ++personDialogs;
+            EXPECT_TRUE(DoorwardTest::TypeInto(person->findChild<QLineEdit*>(QStringLiteral("m_pEditName")), row.name));
+            EXPECT_TRUE(DoorwardTest::ClickButton(person, QStringLiteral("m_pBtnAddCard")));
+            EXPECT_TRUE(DoorwardTest::Click(person->GetConfirmBtn()));
+        });
+        ASSERT_TRUE(DoorwardTest::Click(Button("m_pBtnAddPersonel")));
+        T::SetExecHandler(nullptr);
+        Settle();
+        EXPECT_EQ(1, personDialogs);
+        EXPECT_EQ(1, cardDialogs);
+        EXPECT_TRUE(NoticeTexts().contains(row.notice)) << NoticeTexts().join('|').toStdString();
+
+        const int people =
+            CountRows("Personel", "PersonelName = ? AND PersonelOrgID = ?", {row.name.toStdString(), a->GetOrgID()});
+        EXPECT_EQ(row.personStored ? 1 : 0, people);
+        const CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo(row.card.toStdString());
+        EXPECT_EQ(row.cardStored, static_cast<bool>(card));
+        EXPECT_EQ(row.cardStored ? 1 : 0, CountRows("CardTable", "CardNo = ?", {row.card.toStdString()}));
+        if (row.personStored)
+            shown.append(row.name);
+        shown.sort();
+        EXPECT_EQ(shown, ShownNames(*m_frame)) << "the list shows what is stored";
+        if (card) {
+            const CRefPtr<CPersonel> holder = Personels()->GetPersonelByID(card->GetCardHolderID());
+            ASSERT_TRUE(holder);
+            EXPECT_EQ(a->GetOrgID(), holder->GetPersonelOrgID());
+            EXPECT_EQ(1, holder->GetCardCount());
+        }
+    }
+    CAddPersonel::SetCredentialTabsFactory({});
     LetClearButtonFadesEnd();
 }
 

@@ -153,6 +153,20 @@ protected:
         return QString::fromStdString(text).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     }
 
+    // The night plan with a Tuesday stored with ten segments before the editor had its limit,
+    // opened on the page after a restart.
+    TesselGUIToolkit::ScheduleFrame* OpenPlanWithTenTuesdaySegments(const DoorwardTest::Seeded& seeded)
+    {
+        stuWeekData night = WeekPlan(seeded.p4);
+        for (int hour = 0; hour < 20; hour += 2)
+            night.vecDays[1].vecSchedule.push_back(Segment(QTime(hour, 0), QTime(hour + 1, 0)));
+        EXPECT_TRUE(ModifyWeekPlan(night));
+        Restart();
+        ShowPage();
+        ClickRow(Tree(kWeekPlanTab), WeekPlanRow(seeded.p4));
+        return Page().GetWeekPlanEditor()->GetTimeSchedule();
+    }
+
     CPublicClientController* m_controller = nullptr;
     std::unique_ptr<CScheduleTemplate> m_page;
 };
@@ -384,15 +398,8 @@ TEST_F(SchedulePageTest, ADayTakesEightDrawnSegmentsAndKeepsMoreStoredOnes)
 {
     using TesselGUIToolkit::ScheduleDayScene;
     const DoorwardTest::Seeded seeded = Seed();
-    // A Tuesday stored with ten segments before the editor had its limit.
-    stuWeekData night = WeekPlan(seeded.p4);
-    for (int hour = 0; hour < 20; hour += 2)
-        night.vecDays[1].vecSchedule.push_back(Segment(QTime(hour, 0), QTime(hour + 1, 0)));
-    ASSERT_TRUE(ModifyWeekPlan(night));
-    Restart();
-    ShowPage();
-    ClickRow(Tree(kWeekPlanTab), WeekPlanRow(seeded.p4));
-    TesselGUIToolkit::ScheduleFrame* week = Page().GetWeekPlanEditor()->GetTimeSchedule();
+    TesselGUIToolkit::ScheduleFrame* week = nullptr;
+    ASSERT_NO_FATAL_FAILURE(week = OpenPlanWithTenTuesdaySegments(seeded));
     ScheduleDayScene& monday = *week->GetDayScene(0);
     ScheduleDayScene& tuesday = *week->GetDayScene(1);
     ASSERT_EQ(tuesday.GetTimeItems().size(), 10u) << "a loaded day shows every stored segment";
@@ -456,6 +463,57 @@ TEST_F(SchedulePageTest, ADayTakesEightDrawnSegmentsAndKeepsMoreStoredOnes)
     week = Page().GetWeekPlanEditor()->GetTimeSchedule();
     EXPECT_EQ(week->GetDayScene(0)->GetTimeItems().size(), 8u);
     EXPECT_EQ(week->GetDayScene(1)->GetTimeItems().size(), 10u);
+}
+
+TEST_F(SchedulePageTest, CopyToWeekRefusesADayOfMoreThanEightSegments)
+{
+    using TesselGUIToolkit::ScheduleDayScene;
+    const DoorwardTest::Seeded seeded = Seed();
+    TesselGUIToolkit::ScheduleFrame* week = nullptr;
+    ASSERT_NO_FATAL_FAILURE(week = OpenPlanWithTenTuesdaySegments(seeded));
+    ScheduleDayScene& monday = *week->GetDayScene(0);
+    ScheduleDayScene& tuesday = *week->GetDayScene(1);
+    const qreal y = monday.sceneRect().height() / 2;
+    DoorwardTest::DragOnScene(monday, DayX(monday, QTime(8, 0)), DayX(monday, QTime(12, 0)), y);
+    DoorwardTest::DragOnScene(monday, DayX(monday, QTime(13, 0)), DayX(monday, QTime(17, 0)), y);
+    ASSERT_EQ(monday.GetTimeItems().size(), 2u);
+    auto* copy = Page().GetWeekPlanEditor()->findChild<QPushButton*>(QStringLiteral("m_pBtnCopyToWeek"));
+    ASSERT_NE(copy, nullptr);
+    auto dayCounts = [week] {
+        std::vector<size_t> counts;
+        for (int day = 0; day < 7; ++day)
+            counts.push_back(week->GetDayScene(day)->GetTimeItems().size());
+        return counts;
+    };
+    const std::vector<size_t> before = dayCounts();
+
+    // The loaded ten-segment Tuesday is picked and copied: refused with the drawing road's
+    // message, and no day changes.
+    T::Reset();
+    DoorwardTest::StartGuiTestMode();
+    DoorwardTest::ClickOnScene(tuesday, DayX(tuesday, QTime(4, 30)), y);
+    ASSERT_EQ(week->GetSelectedDay(), 1);
+    ASSERT_TRUE(copy->isEnabled());
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_EQ(T::Notices().size(), 1u);
+    EXPECT_EQ(T::Notices()[0].text, QStringLiteral("A day can hold at most 8 time segments."));
+    EXPECT_EQ(dayCounts(), before);
+
+    // Monday's two segments copy to every day, the stored ten included, and are saved as shown.
+    DoorwardTest::ClickOnScene(monday, DayX(monday, QTime(9, 0)), y);
+    ASSERT_EQ(week->GetSelectedDay(), 0);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_EQ(dayCounts(), std::vector<size_t>(7, 2u));
+    T::Reset();
+    DoorwardTest::StartGuiTestMode();
+    QTest::mouseClick(Page().GetWeekPlanEditor()->GetSaveButton(), Qt::LeftButton);
+    Deliver();
+    ASSERT_EQ(T::Notices().size(), 1u);
+    EXPECT_EQ(T::Notices()[0].text, QStringLiteral("Saving parameters succeeded."));
+    for (const char* column : {"monday_time_group", "tuesday_time_group", "sunday_time_group"})
+        EXPECT_EQ(Pieces(StoredDay(seeded.p4, column)),
+                  QStringList({QStringLiteral("08:00:00-12:00:00"), QStringLiteral("13:00:00-17:00:00")}))
+            << column;
 }
 
 TEST_F(SchedulePageTest, AtTheSmallestScreenTheWeekEditorsScrollToMidnight)

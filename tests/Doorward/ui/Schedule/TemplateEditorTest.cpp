@@ -10,15 +10,19 @@
 #include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/ScheduleFrame.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
+#include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/ValidateLineEditEx.h"
 
 #include "Rowvault/Testing.h"
 
 #include "GuiTestMode.h"
+#include "OperatorDriver.h"
 #include "ScheduleMgrTestSupport.h"
 
 #include <QCoreApplication>
 #include <QStandardItem>
+#include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,9 +70,46 @@ protected:
         return editor.GetWeekPlanCombo()->findData(QString::fromStdString(guid));
     }
 
-    static void PickTreeGroup(CScheduleFrame& editor, const std::string& guid)
+    // The editor as the operator sees it, at the smallest screen it is made for.
+    static void Show(QWidget& editor)
     {
-        editor.GetHolidayGroupTree()->SelectRow(HolidayGroupRow(guid), false);
+        editor.resize(1024, 768);
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    }
+
+    // The operator picks the week plan's row in the box's popup.
+    static bool PickWeekPlan(CScheduleFrame& editor, const std::string& guid)
+    {
+        TesselGUIToolkit::CComboBox* box = editor.GetWeekPlanCombo();
+        EXPECT_GE(ComboItem(editor, guid), 0) << "no item of plan " << guid << " in " << box->count();
+        return DoorwardTest::PickInPopup(box, box->itemText(ComboItem(editor, guid)));
+    }
+
+    // The operator opens the editor's holiday group tab.
+    static bool OpenHolidayTab(CScheduleFrame& editor)
+    {
+        QTabWidget* tabs = nullptr;
+        for (QWidget* w = editor.GetHolidayGroupTree(); w && !tabs; w = w->parentWidget())
+            tabs = qobject_cast<QTabWidget*>(w);
+        if (!tabs)
+            ADD_FAILURE() << "the holiday group tree lies on no tab";
+        return tabs && DoorwardTest::ClickTab(tabs, QStringLiteral("Holiday Group"));
+    }
+
+    // The operator clicks the holiday group's row in the editor's tree.
+    static bool PickTreeGroup(CScheduleFrame& editor, const std::string& guid)
+    {
+        if (!OpenHolidayTab(editor))
+            return false;
+        CGroupTreeView* tree = editor.GetHolidayGroupTree();
+        return DoorwardTest::ClickRow(tree->m_pGroupTreeView, tree->GetModel()->index(HolidayGroupRow(guid), 0));
+    }
+
+    // The operator clicks a cell of the chosen groups' table.
+    static bool ClickCell(CScheduleFrame& editor, int row, int column)
+    {
+        return DoorwardTest::ClickRow(editor.GetSelectTable(), editor.GetSelectTable()->GetIndex(row, column));
     }
 
     static QString Cell(CScheduleFrame& editor, int row, int column)
@@ -103,6 +144,8 @@ TEST_F(TemplateEditorTest, SavesTheWeekPlanChosenByItsGuid)
         {"the deleted plan's item", seeded.p4, kFailed, seeded.p3},
         {"the plan after it", spare, kSaved, spare},
     };
+    // The stale item is set, not picked: a shown popup runs the event loop, which may deliver
+    // the deletion before the pick.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         frame.GetWeekPlanCombo()->setCurrentIndex(ComboItem(frame, c.chosen));
@@ -176,12 +219,13 @@ TEST_F(TemplateEditorTest, ChoosingHolidayGroups)
         {"fourth", g4, {}, 4},
         {"fifth refused", g5, QStringLiteral("The maximum holiday group per schedule is 4."), 4},
     };
+    ASSERT_NO_FATAL_FAILURE(Show(frame));
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         T::Reset();
         DoorwardTest::StartGuiTestMode();
-        PickTreeGroup(frame, s.pick);
-        frame.GetSelectButton()->click();
+        ASSERT_TRUE(PickTreeGroup(frame, s.pick));
+        ASSERT_TRUE(DoorwardTest::Click(frame.GetSelectButton()));
         EXPECT_EQ(frame.GetSelectedHolidayGroups().size(), s.selected);
         if (s.notice.isEmpty()) {
             EXPECT_TRUE(T::Notices().empty());
@@ -193,13 +237,11 @@ TEST_F(TemplateEditorTest, ChoosingHolidayGroups)
     EXPECT_TRUE(Cell(frame, 4, 1).isEmpty());
 
     // Removing row 2 of 4 renumbers the rest; a blank row removes nothing.
-    frame.GetSelectTable()->setCurrentIndex(frame.GetSelectTable()->GetIndex(6, 1));
-    emit frame.GetSelectTable()->SignalClicked(frame.GetSelectTable()->GetIndex(6, 1));
+    ASSERT_TRUE(ClickCell(frame, 6, 1));
     EXPECT_FALSE(frame.GetRemoveButton()->isEnabled());
-    frame.GetSelectTable()->setCurrentIndex(frame.GetSelectTable()->GetIndex(1, 1));
-    emit frame.GetSelectTable()->SignalClicked(frame.GetSelectTable()->GetIndex(1, 1));
+    ASSERT_TRUE(ClickCell(frame, 1, 1));
     ASSERT_TRUE(frame.GetRemoveButton()->isEnabled());
-    frame.GetRemoveButton()->click();
+    ASSERT_TRUE(DoorwardTest::Click(frame.GetRemoveButton()));
     ASSERT_EQ(frame.GetSelectedHolidayGroups().size(), 3);
     EXPECT_EQ(Cell(frame, 1, 0), QStringLiteral("2"));
     EXPECT_EQ(Cell(frame, 1, 1), QStringLiteral("Summer"));
@@ -216,12 +258,12 @@ TEST_F(TemplateEditorTest, ChoosingHolidayGroups)
     EXPECT_EQ(Cell(frame, 0, 1), QStringLiteral("High summer"));
     EXPECT_EQ(Cell(frame, 1, 1), QStringLiteral("Winter"));
 
-    frame.OnSaveData();
+    ASSERT_TRUE(DoorwardTest::Click(frame.GetSaveButton()));
     EXPECT_EQ(LastNotice(), kSaved);
     const stuSchedule stored = Template(seeded.t4);
     ASSERT_EQ(stored.vecHolidayGroupGuids.size(), 2u);
     EXPECT_EQ(stored.vecHolidayGroupGuids[0].toStdString(), g3);
-    frame.GetClearButton()->click();
+    ASSERT_TRUE(DoorwardTest::Click(frame.GetClearButton()));
     EXPECT_TRUE(frame.GetSelectedHolidayGroups().isEmpty());
     EXPECT_FALSE(frame.GetClearButton()->isEnabled());
 }
@@ -278,18 +320,19 @@ TEST_F(TemplateEditorTest, DialogStaysOpenUntilTheWholeTemplateIsStored)
         const int before = Templates()->GetCount();
         CSchedulePublicDialog dialog;
         EXPECT_EQ(dialog.GetWeekPlanCombo()->currentIndex(), 0);
-        dialog.GetNameEdit()->setText(QStringLiteral("Visitors %1").arg(c.name));
-        dialog.GetWeekPlanCombo()->setCurrentIndex(ComboItem(dialog, seeded.p3));
-        PickTreeGroup(dialog, seeded.g2);
-        dialog.GetSelectButton()->click();
+        ASSERT_NO_FATAL_FAILURE(Show(dialog));
+        ASSERT_TRUE(DoorwardTest::TypeInto(dialog.GetNameEdit(), QStringLiteral("Visitors %1").arg(c.name)));
+        ASSERT_TRUE(PickWeekPlan(dialog, seeded.p3));
+        ASSERT_TRUE(PickTreeGroup(dialog, seeded.g2));
+        ASSERT_TRUE(DoorwardTest::Click(dialog.GetSelectButton()));
         if (c.failing)
             Rowvault::Testing::FailNext(c.failing, kEngineError);
-        dialog.GetConfirmBtn()->click();
+        ASSERT_TRUE(DoorwardTest::Click(dialog.GetConfirmBtn()));
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
         EXPECT_EQ(LastNotice(), c.accepted ? QString(kSaved) : QString(kFailed));
         EXPECT_EQ(Templates()->GetCount(), before + c.added);
         if (!c.accepted) {
-            dialog.GetConfirmBtn()->click();
+            ASSERT_TRUE(DoorwardTest::Click(dialog.GetConfirmBtn()));
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
             EXPECT_EQ(Templates()->GetCount(), before + 1);
         }

@@ -1,6 +1,8 @@
 // Planning a device's download from its card-status rows: the merge finds each card's entry
 // through an index, so the cost grows with the rows, not with rows times cards. A merge that
-// looks entries up by walking the list is measured beside it for comparison.
+// looks entries up by walking the list is measured beside it for comparison. PlanGrowth times
+// both plans at 3,125 and at 16 times the cards in turns and prints the growth exponent, beside
+// a bare copy of the same rows into entries of their own (no merging) at both sizes.
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/CardStatusPlanner.h"
 #include "logical/Database/CardStatusTableSession.h"
@@ -10,10 +12,17 @@
 
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <set>
 #include <stdexcept>
@@ -128,6 +137,91 @@ void StoreDevice(int cards)
         throw std::runtime_error("could not store the rows");
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The fastest of a few wall-clock runs, in milliseconds: the least disturbed by the machine.
+template <class Work> double FastestMs(int runs, Work work)
+{
+    double best = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        const auto start = Clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+// The bare side: every kept row copied into an entry of its own with its door plans, what any
+// plan of these rows must at least build, without finding cards.
+void BareCopy(const std::vector<CardStatusRow>& rows, std::vector<CardStatusInfo>& out)
+{
+    out.reserve(rows.size());
+    for (const CardStatusRow& row : rows) {
+        if (row.RemoveFlag != kKeepRight)
+            continue;
+        out.push_back(row.Info);
+        CardStatusPlanner::StartEntry(out.back());
+    }
+}
+
+// 16 times the cards: time ratio and growth exponent (1 is linear) of each plan, of the device
+// query with the incremental plan (each query reading the device's pages from the file), and of
+// the bare copy, the sizes measured in turns so both see the same load.
+void PlanGrowth(benchmark::State& state)
+{
+    constexpr int kSmall = 3125, kFactor = 16;
+    const std::vector<CardStatusRow> small = DeviceRows(kSmall), large = DeviceRows(kSmall * kFactor);
+    StoreDevice(kSmall);
+    StoreDevice(kSmall * kFactor);
+    struct Side {
+        const char* name;
+        std::function<void(const std::vector<CardStatusRow>&)> run;
+        double smallMs = 1e300, largeMs = 1e300;
+    };
+    std::vector<Side> sides = {
+        {"incremental",
+         [](const std::vector<CardStatusRow>& rows) {
+             std::vector<CardStatusInfo> download, removal;
+             CardStatusPlanner::PlanIncremental({kListed}, rows, download, removal);
+             benchmark::DoNotOptimize(download.data());
+         }},
+        {"full",
+         [](const std::vector<CardStatusRow>& rows) {
+             std::vector<CardStatusInfo> download;
+             CardStatusPlanner::PlanFull({kListed}, rows, download);
+             benchmark::DoNotOptimize(download.data());
+         }},
+        {"query_and_plan",
+         [](const std::vector<CardStatusRow>& rows) {
+             // Read from the file as a download does, not from pages an earlier run left cached.
+             sqlite3_db_release_memory(CAccessControllerDBConn::Instance()->GetConnectPtr());
+             std::vector<CardStatusInfo> download, removal;
+             CardStatusTableSession::QueryCardStatusByDeviceGuid({kListed}, "DEV-" + std::to_string(rows.size() / 2),
+                                                                 download, removal);
+             benchmark::DoNotOptimize(download.data());
+         }},
+        {"bare",
+         [](const std::vector<CardStatusRow>& rows) {
+             std::vector<CardStatusInfo> out;
+             BareCopy(rows, out);
+             benchmark::DoNotOptimize(out.data());
+         }},
+    };
+    for (auto _ : state) {
+        for (Side& side : sides) {
+            side.smallMs = std::min(side.smallMs, FastestMs(kFactor, [&] { side.run(small); }));
+            side.largeMs = std::min(side.largeMs, FastestMs(1, [&] { side.run(large); }));
+        }
+    }
+    for (const Side& side : sides) {
+        const double ratio = side.largeMs / side.smallMs;
+        state.counters[std::string(side.name) + "_ms_3125"] = side.smallMs;
+        state.counters[std::string(side.name) + "_ms_50000"] = side.largeMs;
+        state.counters[std::string(side.name) + "_ratio_16x"] = ratio;
+        state.counters[std::string(side.name) + "_exponent"] = std::log(ratio) / std::log(double(kFactor));
+    }
+}
+
 void QueryAndPlanIncremental(benchmark::State& state)
 {
     const int cards = static_cast<int>(state.range(0));
@@ -157,6 +251,7 @@ BENCHMARK(PlanFullByListWalk)
     ->Range(1000, 8000)
     ->Complexity(benchmark::oNSquared)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanGrowth)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(QueryAndPlanIncremental)->Apply(DeviceSizes)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 } // namespace

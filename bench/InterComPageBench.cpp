@@ -1,8 +1,11 @@
 // The intercom page opening offscreen over 20,000 households bound to 100 indoor stations,
 // 100,000 calls and 10,000 notices: the page built and its root organisation shown, against a
-// bare fill of plain Qt item models with the same household and call texts from the same
-// stores. Peak memory is reported after each.
+// bare fill of plain Qt item models with the same household, call and notice texts from the same
+// stores. The stores are written once; each side then runs in a process of its own (see
+// SideProcess.h) after the host's stores and managers are loaded, and a third process loads only
+// those: its peak memory is the host's, what the page and the bare fill add is measured above it.
 #include "EventBenchSupport.h"
+#include "SideProcess.h"
 #include "StoreBenchSupport.h"
 
 #include "logical/HostPointerHolder.h"
@@ -14,6 +17,7 @@
 #include "ui/InterCom/InterComFrame.h"
 #include "ui/InterCom/VideoIntercom/DialLogManager.h"
 #include "ui/InterCom/VideoIntercom/DialLogWidget.h"
+#include "ui/InterCom/VideoIntercom/InfoSendWnd.h"
 #include "ui/InterCom/VideoIntercom/NoticeLogManager.h"
 #include "ui/InterCom/VideoIntercom/VideoIntercomMgr.h"
 
@@ -31,8 +35,6 @@
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -58,28 +60,21 @@ double Ms(Clock::time_point from)
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
 
-double PeakMB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
 std::string Station(int i)
 {
     return "IN-" + std::to_string(i);
 }
 
 struct World {
-    DoorwardBench::CBenchHome home;
     std::unique_ptr<Viewhub::CSiteDeviceManager> devices;
     CPublicClientController* controller = nullptr;
     std::unique_ptr<COrgnizationManagerDelegate> orgs;
 };
 
-std::unique_ptr<World> MakeWorld()
+// The stores written once, by the parent, into the data folder the sides open.
+std::unique_ptr<DoorwardBench::CBenchHome> PrepareFolder()
 {
-    auto world = std::make_unique<World>();
+    auto home = std::make_unique<DoorwardBench::CBenchHome>();
     Keel::Testing::ResetSingleton<CAccessControllerDBConn>();
     CAccessControllerDBConn& conn = *CAccessControllerDBConn::Instance();
     for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
@@ -121,7 +116,14 @@ std::unique_ptr<World> MakeWorld()
         Check(NoticeLogSession::AddNoticeLog(notice), "notice");
     }
     Check(conn.Commit(), "commit");
+    Keel::Testing::ResetSingleton<CAccessControllerDBConn>();
+    return home;
+}
 
+// In a side: the host's site and managers over the prepared folder, the stores loaded.
+std::unique_ptr<World> MakeWorld()
+{
+    auto world = std::make_unique<World>();
     Site::SiteLayout spec;
     for (int i = 0; i < kStations; ++i) {
         Site::DeviceLayout d = Site::MakeDevice(Station(i), "Indoor " + std::to_string(i), "IndoorStation");
@@ -156,7 +158,8 @@ void DropWorld(std::unique_ptr<World> world)
 }
 
 // The same texts into plain models: every household of the root's organisations with its
-// device's name and address, and every call with its person, device, time and duration.
+// device's name and address, every call with its person, device, time and duration, and every
+// notice sent with its subject, time and type.
 size_t BareFill()
 {
     orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager();
@@ -199,58 +202,102 @@ size_t BareFill()
         rows << item;
     }
     log.insertRows(0, rows);
-    return static_cast<size_t>(households.rowCount() + log.rowCount());
+    // The composer's list of sent notices: subject, time and type of each.
+    std::vector<NoticeInfo> notices;
+    TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance()->GetAllNotices(notices);
+    QStandardItemModel sent(static_cast<int>(notices.size()), 3);
+    for (int r = 0; r < static_cast<int>(notices.size()); ++r) {
+        const NoticeInfo& notice = notices[static_cast<size_t>(r)];
+        sent.setItem(r, 0, new QStandardItem(QString::fromStdString(notice.Subject)));
+        sent.setItem(r, 1,
+                     new QStandardItem(QString::fromLatin1(
+                         Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(notice.SendTime)).c_str())));
+        sent.setItem(r, 2, new QStandardItem(QString::number(notice.InfoType)));
+    }
+    return static_cast<size_t>(households.rowCount() + log.rowCount() + sent.rowCount());
 }
 
-void BM_InterComPageOpens(benchmark::State& state)
+// In a child: the host's stores and managers, then the side's work. Sides: "host" (nothing
+// more), "bare" (the bare fill), "page" (the page built and shown), "tabs" (each tab alone).
+int RunSideProcess(const std::string& side)
 {
-    double bareMs = 0, bareMB = 0, pageMB = 0, householdMs = 0, logMs = 0;
-    int households = 0, calls = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<World> world = MakeWorld();
-        const auto bareStart = Clock::now();
+    std::unique_ptr<World> world = MakeWorld();
+    if (side == "bare") {
+        const auto start = Clock::now();
         benchmark::DoNotOptimize(BareFill());
-        bareMs += Ms(bareStart);
-        bareMB = PeakMB();
-        // The two tabs of households and calls alone, apart from the page.
+        DoorwardBench::Report("ms", Ms(start));
+    } else if (side == "page") {
+        const auto start = Clock::now();
+        CInterComFrame frame(nullptr);
+        frame.resize(1600, 1000);
+        frame.show();
+        QCoreApplication::processEvents();
+        DoorwardBench::Report("ms", Ms(start));
+        DoorwardBench::Report("households", frame.GetVideoIntercomMgr()->GetHouseHoldModel()->rowCount());
+        DoorwardBench::Report("calls", frame.GetDialLogWidget()->GetModel()->rowCount());
+    } else if (side == "tabs") {
         {
             const auto start = Clock::now();
             CVideoIntercomMgr households(nullptr);
-            householdMs += Ms(start);
+            DoorwardBench::Report("household_tab_ms", Ms(start));
         }
         {
             const auto start = Clock::now();
             CDialLogWidget log(nullptr);
-            logMs += Ms(start);
+            DoorwardBench::Report("call_log_tab_ms", Ms(start));
         }
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
         {
-            CInterComFrame frame(nullptr);
-            frame.resize(1600, 1000);
-            frame.show();
+            const auto start = Clock::now();
+            CInfoSendWnd composer(nullptr);
+            composer.resize(960, 591);
+            composer.show();
             QCoreApplication::processEvents();
-            households = frame.GetVideoIntercomMgr()->GetHouseHoldModel()->rowCount();
-            calls = frame.GetDialLogWidget()->GetModel()->rowCount();
-            state.PauseTiming();
-            pageMB = PeakMB();
+            DoorwardBench::Report("composer_tab_ms", Ms(start));
         }
-        QCoreApplication::processEvents();
-        DropWorld(std::move(world));
-        state.ResumeTiming();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = bareMs / n;
-    state.counters["household_tab_ms"] = householdMs / n;
-    state.counters["call_log_tab_ms"] = logMs / n;
-    state.counters["households"] = households;
-    state.counters["calls"] = calls;
-    state.counters["peak_mb_after_bare"] = bareMB;
-    state.counters["peak_mb_after_page"] = pageMB;
+    QCoreApplication::processEvents();
+    DropWorld(std::move(world));
+    return 0;
 }
 
-BENCHMARK(BM_InterComPageOpens)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+std::unique_ptr<DoorwardBench::CBenchHome> g_home;
+
+void BM_InterComPageOpens(benchmark::State& state)
+{
+    if (!g_home)
+        g_home = PrepareFolder();
+    const std::vector<std::pair<std::string, std::string>> env = {{"DOORWARD_HOME", g_home->Path()}};
+    double pageMs = 0, bareMs = 0, hostMB = 0, bareMB = 0, pageMB = 0;
+    DoorwardBench::SideResult page, tabs;
+    for (auto _ : state) {
+        const DoorwardBench::SideResult host = DoorwardBench::RunSide("host", env);
+        const DoorwardBench::SideResult bare = DoorwardBench::RunSide("bare", env);
+        page = DoorwardBench::RunSide("page", env);
+        tabs = DoorwardBench::RunSide("tabs", env);
+        pageMs += page.Value("ms");
+        bareMs += bare.Value("ms");
+        hostMB = std::max(hostMB, host.peakMB);
+        bareMB = std::max(bareMB, bare.peakMB);
+        pageMB = std::max(pageMB, page.peakMB);
+        state.SetIterationTime(page.Value("ms") / 1000.0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["page_ms"] = pageMs / n;
+    state.counters["bare_ms"] = bareMs / n;
+    state.counters["ratio"] = bareMs > 0 ? pageMs / bareMs : 0;
+    state.counters["household_tab_ms"] = tabs.Value("household_tab_ms");
+    state.counters["call_log_tab_ms"] = tabs.Value("call_log_tab_ms");
+    state.counters["composer_tab_ms"] = tabs.Value("composer_tab_ms");
+    state.counters["households"] = page.Value("households");
+    state.counters["calls"] = page.Value("calls");
+    state.counters["host_peak_MB"] = hostMB;
+    state.counters["bare_peak_MB"] = bareMB;
+    state.counters["page_peak_MB"] = pageMB;
+    state.counters["bare_above_host_MB"] = bareMB - hostMB;
+    state.counters["page_above_host_MB"] = pageMB - hostMB;
+}
+
+BENCHMARK(BM_InterComPageOpens)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -259,9 +306,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (const char* side = DoorwardBench::RequestedSide()) {
+        const int rc = RunSideProcess(side);
+        Keel::CSingleton<Keel::CMessageLoopForNotify>::Instance()->WaitIdle();
+        Keel::Testing::ShutdownAll();
+        return rc;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_home.reset();
     Keel::CSingleton<Keel::CMessageLoopForNotify>::Instance()->WaitIdle();
     Keel::Testing::ShutdownAll();
     return 0;

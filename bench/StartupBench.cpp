@@ -42,14 +42,9 @@ constexpr int kWeeks = 52;
 constexpr int kEventsPerWeek = 200;
 using Controllers = TesselGUIToolkit::CObjectSingleton<CPublicClientController>;
 
-// The singletons that keep paths of a data folder.
 void ForgetFolder()
 {
-    Keel::CSingleton<Keel::CMessageLoopForNotify>::Instance()->WaitIdle();
-    Keel::Testing::ResetSingleton<CDataBaseOperator>();
-    Keel::Testing::ResetSingleton<CDatabaseEventQueryOperate>();
-    Keel::Testing::ResetSingleton<CEventDBConn>();
-    Keel::Testing::ResetSingleton<CAccessControllerDBConn>();
+    DoorwardBench::Stores::ForgetDataFolder();
 }
 
 void StartAndStop(CDoorward& plugin)

@@ -3,7 +3,10 @@
 // The access-control data set of the store benchmarks: at the host's limits 10,000 persons,
 // 50,000 cards, 1,000 organisations and 128 access groups with persons and doors; a divisor
 // makes it smaller.
+#include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
+#include "logical/Database/ACSEvent/EventDBConn.h"
 #include "logical/Database/AccessControllerDBConn.h"
+#include "logical/Database/DataBaseOperator.h"
 #include "logical/Database/AccessGroupObjectSession.h"
 #include "logical/Database/AccessGroupPersonelSession.h"
 #include "logical/Database/AccessGroupSession.h"
@@ -88,6 +91,17 @@ inline void ResetStoreSingletons()
     Keel::Testing::ResetSingleton<Doorward::CAccessControllerDBConn>();
 }
 
+// The singletons that keep paths of a data folder dropped, once their notices are delivered, so
+// the next start opens the folder DOORWARD_HOME names then.
+inline void ForgetDataFolder()
+{
+    Keel::CSingleton<Keel::CMessageLoopForNotify>::Instance()->WaitIdle();
+    Keel::Testing::ResetSingleton<Doorward::CDataBaseOperator>();
+    Keel::Testing::ResetSingleton<Doorward::CDatabaseEventQueryOperate>();
+    Keel::Testing::ResetSingleton<Doorward::CEventDBConn>();
+    Keel::Testing::ResetSingleton<Doorward::CAccessControllerDBConn>();
+}
+
 // The stores loaded from the database, as start-up loads them.
 inline void InitStores()
 {
@@ -96,13 +110,20 @@ inline void InitStores()
     Keel::CSingleton<Doorward::CPersonelManager>::Instance()->Init();
 }
 
-// Writes the tree, persons, cards and groups of one size into the module's database (its
+// How many of each the data set holds; every person has kCardsPerPerson cards.
+struct Sizes {
+    int persons = kPersons;
+    int orgs = kOrgnizations;
+    int groups = kGroups;
+};
+
+// Writes the tree, persons, cards and groups of those sizes into the module's database (its
 // tables made here unless the database has them already).
-inline void Populate(int divisor, bool createSchema = true)
+inline void Populate(const Sizes& sizes, bool createSchema = true)
 {
-    const int orgs = kOrgnizations / divisor;
-    const int persons = kPersons / divisor;
-    const int groups = kGroups / divisor > 0 ? kGroups / divisor : 1;
+    const int orgs = sizes.orgs;
+    const int persons = sizes.persons;
+    const int groups = sizes.groups;
     CAccessControllerDBConn& conn = *CAccessControllerDBConn::Instance();
     if (createSchema) {
         for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
@@ -149,6 +170,16 @@ inline void Populate(int divisor, bool createSchema = true)
             Check(AccessGroupPersonelSession::AddAccessGroupPersonel(Guid('P', p), id), "member");
     }
     Check(conn.Commit(), "commit");
+}
+
+// The data set at the host's limits divided by divisor.
+inline void Populate(int divisor, bool createSchema = true)
+{
+    Sizes sizes;
+    sizes.orgs = kOrgnizations / divisor;
+    sizes.persons = kPersons / divisor;
+    sizes.groups = kGroups / divisor > 0 ? kGroups / divisor : 1;
+    Populate(sizes, createSchema);
 }
 
 } // namespace Stores

@@ -49,6 +49,17 @@ CCardPersonModel::CCardPersonModel(QObject* parent) : TesselGUIToolkit::CTreeVie
     connect(this, &CCardPersonModel::SignalCardManagerState, this, &CCardPersonModel::OnUpdateCardManagerState);
 }
 
+QSharedPointer<CCardPersonModel> CCardPersonModel::Shared()
+{
+    static QWeakPointer<CCardPersonModel> shared;
+    QSharedPointer<CCardPersonModel> model = shared.toStrongRef();
+    if (!model) {
+        model = QSharedPointer<CCardPersonModel>(new CCardPersonModel);
+        shared = model;
+    }
+    return model;
+}
+
 CCardPersonModel::~CCardPersonModel()
 {
     // Waits for a notice in delivery, so none reaches a model that is gone.

@@ -7,6 +7,7 @@
 #include "Viewhub/IPersonelManagerObserver.h"
 
 #include <QHash>
+#include <QSharedPointer>
 #include <QString>
 #include <QVector>
 
@@ -32,6 +33,10 @@ public:
 
     explicit CCardPersonModel(QObject* parent = nullptr);
     ~CCardPersonModel() override;
+
+    // The one list the card pickers share: built on the first call and kept while a holder
+    // keeps it, up to date from the stores' notices from then on. GUI thread only.
+    static QSharedPointer<CCardPersonModel> Shared();
 
     void OnNotify(const orvane::ICardMgrObserver::Param& param) override;
     void OnNotify(const orvane::IPersonelManagerObserver::Param& param) override;

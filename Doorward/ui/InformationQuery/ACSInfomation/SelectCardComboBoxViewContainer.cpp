@@ -31,10 +31,8 @@ CSelectCardComboBoxViewContainer::CSelectCardComboBoxViewContainer(QWidget* pare
     m_pTreeView->setRootIsDecorated(false);
     grid->addWidget(m_pTreeView, 1, 0);
 
-    m_pModel = new CCardPersonModel(this);
     m_pProxyModel = new QSortFilterProxyModel(this);
     setWindowFlags(Qt::Popup);
-    m_pProxyModel->setSourceModel(m_pModel);
     m_pProxyModel->setFilterKeyColumn(-1);
     m_pProxyModel->setFilterCaseSensitivity(Qt::CaseSensitive);
     m_pTreeView->setModel(m_pProxyModel);
@@ -49,8 +47,34 @@ CSelectCardComboBoxViewContainer::CSelectCardComboBoxViewContainer(QWidget* pare
     m_pSearchEdit->SetMaxLineEditLength(kSearchLength, this);
 }
 
-CSelectCardComboBoxViewContainer::~CSelectCardComboBoxViewContainer() = default;
+CSelectCardComboBoxViewContainer::~CSelectCardComboBoxViewContainer()
+{
+    // The shared list may outlive this pop-up: the proxy lets go of it first.
+    m_pProxyModel->setSourceModel(nullptr);
+}
 
+void CSelectCardComboBoxViewContainer::EnsureModel()
+{
+    if (m_pModel)
+        return;
+    m_pModel = CCardPersonModel::Shared();
+    // The view's sort order, set with the form, applies to the rows from here on.
+    m_pProxyModel->setSourceModel(m_pModel.data());
+}
+
+QSortFilterProxyModel* CSelectCardComboBoxViewContainer::GetProxyModel()
+{
+    EnsureModel();
+    return m_pProxyModel;
+}
+
+CCardPersonModel* CSelectCardComboBoxViewContainer::GetModel()
+{
+    EnsureModel();
+    return m_pModel.data();
+}
+
+// Before the list is taken the filter is only kept: it applies to the list once taken.
 void CSelectCardComboBoxViewContainer::OnFilterChanged(QString strFilterString)
 {
     QRegExp pattern(strFilterString, Qt::CaseSensitive, QRegExp::RegExp);

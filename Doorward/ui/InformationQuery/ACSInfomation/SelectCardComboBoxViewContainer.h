@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QModelIndex>
+#include <QSharedPointer>
 #include <QWidget>
 
 class QSortFilterProxyModel;
@@ -15,7 +16,9 @@ namespace Doorward {
 class CCardPersonModel;
 
 // The pop-up of the card picker: a search field over the list of cards of known persons.
-// Typing filters the list, Return steps to the next row.
+// Typing filters the list, Return steps to the next row. The list is every card of the site,
+// so it is not built with the page: the first call that needs it (the first pop-up) takes the
+// list the pickers share, and from then on it follows the stores.
 class CSelectCardComboBoxViewContainer : public QWidget {
     Q_OBJECT
 
@@ -28,8 +31,11 @@ public:
 
     TesselGUIToolkit::CSearchLineEdit* GetSearchLineEdit() const { return m_pSearchEdit; }
     TesselGUIToolkit::CTreeView* GetTreeView() const { return m_pTreeView; }
-    QSortFilterProxyModel* GetProxyModel() const { return m_pProxyModel; }
-    CCardPersonModel* GetModel() const { return m_pModel; }
+    // The filtered list the view shows, over the shared list (taken now when not yet).
+    QSortFilterProxyModel* GetProxyModel();
+    CCardPersonModel* GetModel();
+    // Whether the shared list has been taken yet.
+    bool HasModel() const { return m_pModel != nullptr; }
 
 signals:
     void SignalPressed(QModelIndex index);
@@ -44,9 +50,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void EnsureModel();
+
     TesselGUIToolkit::CSearchLineEdit* m_pSearchEdit = nullptr;
     TesselGUIToolkit::CTreeView* m_pTreeView = nullptr;
-    CCardPersonModel* m_pModel = nullptr;
+    QSharedPointer<CCardPersonModel> m_pModel;
     QSortFilterProxyModel* m_pProxyModel = nullptr;
 };
 

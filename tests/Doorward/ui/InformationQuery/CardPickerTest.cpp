@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -356,6 +358,73 @@ TEST_F(CardPickerTest, PickingARowFillsTheBoxByItsMode)
     names->GetViewContainer()->GetSearchLineEdit()->setText(QStringLiteral("An"));
     names->hidePopup();
     EXPECT_EQ(names->GetViewContainer()->GetProxyModel()->rowCount(), 3);
+}
+
+// The card numbers a picker's pop-up lists, sorted.
+QStringList CardNos(CSelectCardComboBox* box)
+{
+    QSortFilterProxyModel* proxy = box->GetViewContainer()->GetProxyModel();
+    QStringList nos;
+    for (int r = 0; r < proxy->rowCount(); ++r)
+        nos << proxy->index(r, 1).data().toString();
+    nos.sort();
+    return nos;
+}
+
+// The operator opens a picker with a click on its arrow.
+void ClickArrow(CSelectCardComboBox* box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
+}
+
+TEST_F(CardPickerTest, ThePickersShareOneListBuiltOnTheFirstPopUpAndKeptCurrent)
+{
+    QWidget window;
+    window.resize(400, 100);
+    auto* cards = new CSelectCardComboBox(&window, 0);
+    auto* names = new CSelectCardComboBox(&window, 1);
+    cards->SetSelectMode(false);
+    names->SetSelectMode(true);
+    cards->setGeometry(10, 10, 180, 24);
+    names->setGeometry(200, 10, 180, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(cards->GetViewContainer()->HasModel()) << "no list before a pop-up";
+    EXPECT_FALSE(names->GetViewContainer()->HasModel());
+
+    // A card added after the start, before any pop-up, is listed by the first one.
+    int32_t error = 0;
+    CardInfo early = DoorwardTest::MakeCardInfo("P-bob", "9900");
+    ASSERT_TRUE(Cards()->AddCard(early, error));
+    Settle();
+    ClickArrow(cards);
+    ASSERT_TRUE(cards->GetViewContainer()->isVisible());
+    EXPECT_TRUE(cards->GetViewContainer()->HasModel());
+    EXPECT_FALSE(names->GetViewContainer()->HasModel()) << "the other picker takes the list on its own pop-up";
+    EXPECT_EQ(CardNos(cards), (QStringList{"1201", "3412", "5120", "9900"}));
+    cards->hidePopup();
+
+    ClickArrow(names);
+    ASSERT_TRUE(names->GetViewContainer()->isVisible());
+    EXPECT_EQ(names->GetViewContainer()->GetModel(), cards->GetViewContainer()->GetModel()) << "one list for both";
+    names->hidePopup();
+
+    // Once built, the list follows the stores for both pickers.
+    CardInfo late = DoorwardTest::MakeCardInfo("P-ann", "9901");
+    ASSERT_TRUE(Cards()->AddCard(late, error));
+    ASSERT_TRUE(Cards()->DeleteCard("C-2"));
+    Settle();
+    for (CSelectCardComboBox* box : {cards, names}) {
+        SCOPED_TRACE(box == cards ? "card picker" : "name picker");
+        ClickArrow(box);
+        ASSERT_TRUE(box->GetViewContainer()->isVisible());
+        EXPECT_EQ(CardNos(box), (QStringList{"1201", "5120", "9900", "9901"}));
+        box->hidePopup();
+    }
 }
 
 TEST_F(CardPickerTest, WhatTheLineEditsAccept)

@@ -1,0 +1,277 @@
+// Opening the module until its first page shows, offscreen, at 2,000 persons with 10,000 cards and
+// at 20,000 persons with 100,000 cards (1,000 organisations and 128 access groups at both): the
+// main frame made with its seven pages, put in a window, shown and drawn. Against a bare first
+// page: the organisation tree and every person's row (number, name, organisation, gender, card
+// count, card numbers, fingerprints, face) in plain item models, sorted by number, in plain views
+// of the same window. Each side runs in a process of its own after the module's start, and a
+// third process only starts the module: its peak memory is the host's with the module started,
+// what the pages add is measured above it. The growth exponent from 10,000 to 100,000 cards is
+// printed for the open (1 is linear).
+#include "EventBenchSupport.h"
+#include "SideProcess.h"
+#include "StoreBenchSupport.h"
+
+#include "Doorward.h"
+#include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
+#include "logical/Database/ACSEvent/EventDBConn.h"
+#include "logical/Database/AccessControllerDBConn.h"
+#include "logical/Database/DataBaseOperator.h"
+#include "logical/Orgnization/Orgnization.h"
+#include "logical/Personel/Personel.h"
+
+#include "Keel/MessageLoopForNotify.h"
+#include "Keel/Singleton.h"
+#include "Keel/TestingCore.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "Viewhub/IAbstractAppUI.h"
+#include "Viewhub/IAbstractWidget.h"
+#include "Viewhub/PublicClientController.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QWindow>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace Doorward;
+
+namespace {
+
+using Controllers = TesselGUIToolkit::CObjectSingleton<CPublicClientController>;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWindowWidth = 1600, kWindowHeight = 1000;
+
+double Ms(Clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+void ForgetFolder()
+{
+    DoorwardBench::Stores::ForgetDataFolder();
+}
+
+DoorwardBench::Stores::Sizes SizesOf(int cards)
+{
+    DoorwardBench::Stores::Sizes sizes;
+    sizes.persons = cards / DoorwardBench::Stores::kCardsPerPerson;
+    return sizes;
+}
+
+// A data folder per card count, made once in the parent: a first start, then the stores.
+std::map<int, std::unique_ptr<DoorwardBench::CBenchHome>> g_folders;
+
+const std::string& Folder(int cards)
+{
+    std::unique_ptr<DoorwardBench::CBenchHome>& home = g_folders[cards];
+    if (!home) {
+        home = std::make_unique<DoorwardBench::CBenchHome>();
+        {
+            CDoorward plugin;
+            if (!plugin.Init())
+                throw std::runtime_error("the module did not start");
+            plugin.Uninit();
+        }
+        ForgetFolder();
+        CAccessControllerDBConn::Instance()->Open(CAccessControllerDBConn::DatabasePath(), true, std::string());
+        DoorwardBench::Stores::Populate(SizesOf(cards), false);
+        CAccessControllerDBConn::Instance()->Close();
+        ForgetFolder();
+    }
+    static std::string path;
+    path = home->Path();
+    return path;
+}
+
+// The bare first page: the same texts in plain models and views.
+void BareFirstPage(QMainWindow& window)
+{
+    auto* orgs = new QStandardItemModel(&window);
+    std::vector<OrgnizationInfo> infos;
+    Keel::CSingleton<COrgnizationManager>::Instance()->GetAllOrgnizationInfos(infos);
+    std::map<std::string, QStandardItem*> byId;
+    for (const OrgnizationInfo& info : infos) {
+        auto* item = new QStandardItem(QString::fromStdString(info.OrgName));
+        byId[info.OrgID] = item;
+        const auto parent = byId.find(info.OrgParentID);
+        if (parent == byId.end())
+            orgs->appendRow(item);
+        else
+            parent->second->appendRow(item);
+    }
+    std::vector<CRefPtr<CPersonel>> all;
+    Keel::CSingleton<CPersonelManager>::Instance()->GetAllPersonels(all);
+    std::vector<QStringList> rows;
+    rows.reserve(all.size());
+    for (const CRefPtr<CPersonel>& person : all) {
+        std::vector<std::string> cardNos;
+        person->GetCardNos(cardNos);
+        QStringList nos;
+        for (const std::string& no : cardNos)
+            nos << QString::fromStdString(no);
+        rows.push_back({QString::fromStdString(person->GetPersonelCode()),
+                        QString::fromStdString(person->GetPersonelName()),
+                        QString::fromStdString(person->GetFullPathName()), QString::number(person->GetPersonelGender()),
+                        QString::number(person->GetCardCount()), nos.join(';'),
+                        QString::number(person->GetFingerprintCount()), QString::number(person->IsBindFace() ? 1 : 0)});
+    }
+    // Sorted before the model has them: the plain model's own sort is slow at this size.
+    std::sort(rows.begin(), rows.end(),
+              [](const QStringList& a, const QStringList& b) { return a[0].toInt() < b[0].toInt(); });
+    auto* persons = new QStandardItemModel(static_cast<int>(rows.size()), 8, &window);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < 8; ++c)
+            persons->setItem(r, c, new QStandardItem(rows[static_cast<size_t>(r)][c]));
+    auto* page = new QWidget(&window);
+    auto* layout = new QHBoxLayout(page);
+    auto* tree = new QTreeView(page);
+    tree->setModel(orgs);
+    auto* table = new QTableView(page);
+    table->setModel(persons);
+    layout->addWidget(tree);
+    layout->addWidget(table, 1);
+    window.setCentralWidget(page);
+}
+
+// Events run until the window is on the (offscreen) screen; false after 10 s.
+bool WaitExposed(QWidget& window)
+{
+    const auto start = Clock::now();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed())) {
+        if (Ms(start) > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// In a child: the module started on the folder, then the side's work. Sides: "started" (the
+// start alone), "open" (the module's main frame), "bare" (the bare first page).
+int RunSideProcess(const std::string& side, int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    Controllers::CreateInstance(nullptr);
+    int rc = 0;
+    {
+        CDoorward plugin;
+        const auto start = Clock::now();
+        if (!plugin.Init())
+            return 2;
+        DoorwardBench::Report("start_ms", Ms(start));
+        {
+            QMainWindow window;
+            window.resize(kWindowWidth, kWindowHeight);
+            const auto open = Clock::now();
+            if (side == "open") {
+                orvane::IAbstractAppAccessControlUI* ui = plugin.CreateAppUI();
+                orvane::IAbstractWidget* main = ui ? ui->GetMainWidget() : nullptr;
+                if (!main || !main->GetWidget())
+                    return 3;
+                window.setCentralWidget(main->GetWidget());
+            } else if (side == "bare") {
+                BareFirstPage(window);
+            }
+            if (side != "started") {
+                window.show();
+                if (!WaitExposed(window))
+                    rc = 4;
+                window.repaint();
+                QCoreApplication::processEvents();
+                DoorwardBench::Report("ms", Ms(open));
+            }
+            // The figures are in: the process ends without tearing the pages down, which
+            // costs the plain models of the bare side far longer than building them.
+            std::fflush(nullptr);
+            std::_Exit(rc);
+        }
+    }
+    return rc;
+}
+
+// Time and peak memory of opening at that many cards, each side in its own process.
+void BM_ModuleOpen(benchmark::State& state)
+{
+    const int cards = static_cast<int>(state.range(0));
+    const std::vector<std::pair<std::string, std::string>> env = {{"DOORWARD_HOME", Folder(cards)}};
+    double openMs = 0, bareMs = 0, openMB = 0, bareMB = 0, startedMB = 0, startMs = 0;
+    for (auto _ : state) {
+        const DoorwardBench::SideResult started = DoorwardBench::RunSide("started", env);
+        const DoorwardBench::SideResult bare = DoorwardBench::RunSide("bare", env);
+        const DoorwardBench::SideResult open = DoorwardBench::RunSide("open", env);
+        openMs += open.Value("ms");
+        bareMs += bare.Value("ms");
+        startMs += open.Value("start_ms");
+        startedMB = std::max(startedMB, started.peakMB);
+        bareMB = std::max(bareMB, bare.peakMB);
+        openMB = std::max(openMB, open.peakMB);
+        state.SetIterationTime(open.Value("ms") / 1000.0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cards"] = cards;
+    state.counters["open_ms"] = openMs / n;
+    state.counters["bare_ms"] = bareMs / n;
+    state.counters["ratio"] = bareMs > 0 ? openMs / bareMs : 0;
+    state.counters["start_ms"] = startMs / n;
+    state.counters["started_peak_MB"] = startedMB;
+    state.counters["open_peak_MB"] = openMB;
+    state.counters["bare_peak_MB"] = bareMB;
+    state.counters["open_above_started_MB"] = openMB - startedMB;
+    state.counters["bare_above_started_MB"] = bareMB - startedMB;
+}
+BENCHMARK(BM_ModuleOpen)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The open at 10,000 and at 100,000 cards in turns: time ratio and growth exponent.
+void BM_ModuleOpenGrowth(benchmark::State& state)
+{
+    const std::vector<std::pair<std::string, std::string>> small = {{"DOORWARD_HOME", Folder(10000)}};
+    const std::vector<std::pair<std::string, std::string>> large = {{"DOORWARD_HOME", Folder(100000)}};
+    double smallMs = 1e300, largeMs = 1e300;
+    for (auto _ : state) {
+        smallMs = std::min(smallMs, DoorwardBench::RunSide("open", small).Value("ms"));
+        largeMs = std::min(largeMs, DoorwardBench::RunSide("open", large).Value("ms"));
+        state.SetIterationTime(largeMs / 1000.0);
+    }
+    state.counters["open_ms_10000"] = smallMs;
+    state.counters["open_ms_100000"] = largeMs;
+    state.counters["ratio_10x"] = largeMs / smallMs;
+    state.counters["exponent"] = std::log(largeMs / smallMs) / std::log(10.0);
+}
+BENCHMARK(BM_ModuleOpenGrowth)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The installation's own key file, as a real start uses it.
+    unsetenv("DOORWARD_FIELD_KEY");
+    unsetenv("DOORWARD_DB_KEY");
+    if (const char* side = DoorwardBench::RequestedSide())
+        return RunSideProcess(side, argc, argv);
+    QApplication app(argc, argv);
+    Controllers::CreateInstance(nullptr);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Keel::CSingleton<Keel::CMessageLoopForNotify>::Instance()->WaitIdle();
+    ForgetFolder();
+    g_folders.clear();
+    Controllers::DestroyInstance();
+    Keel::Testing::ShutdownAll();
+    return 0;
+}

@@ -1,8 +1,7 @@
 // The person operations of the organisation page, each step of them made to fail in turn (a
 // refused row, a failed commit): an operation stands whole or not at all, and memory, the
 // database and a fresh reload agree afterwards.
-#include "../NetWork/DownloadTestSupport.h"
-#include "PersonelTestSupport.h"
+#include "../NetWork/StepFaultTestSupport.h"
 
 #include "logical/Database/CardStatusTableSession.h"
 #include "logical/Database/DBSessionUtil.h"
@@ -56,28 +55,13 @@ COrgnizationManager* Orgs()
     return Keel::CSingleton<COrgnizationManager>::Instance();
 }
 
-// One way for a step to fail, set up just before the operation runs.
-struct Fault {
-    const char* name;
-    const char* table = nullptr; // refuse rows of this table ...
-    const char* op = nullptr;    // ... for this statement kind ...
-    const char* where = nullptr; // ... where this holds
-    bool failCommit = false;     // or the engine refuses the first real commit
-    bool stands = false;         // the operation is expected to stand
-};
-
-std::string FaultName(const testing::TestParamInfo<Fault>& info)
-{
-    return info.param.name;
-}
-
 // p-1 (card c-1) and p-2 (card c-2) are members of the group, which holds door 1 of dev-A;
 // c-1 has its right there; both persons belong to organisation A, beside an empty B.
-class PersonelServiceTest : public CDownloadTest, public testing::WithParamInterface<Fault> {
+class PersonelServiceTest : public CStepFaultTest {
 protected:
     void SetUp() override
     {
-        CDownloadTest::SetUp();
+        CStepFaultTest::SetUp();
         AddCard(1);
         AddCard(2);
         // Listening for failed batches, as at start-up.
@@ -100,26 +84,9 @@ protected:
     }
     void TearDown() override
     {
-        Rowvault::Testing::ClearFailures();
         Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(
             Viewhub::CCustomConfigMgr::kKeyMaxPersonelCount, std::string());
-        CDownloadTest::TearDown();
-    }
-
-    void Arm(const Fault& fault)
-    {
-        if (fault.table)
-            RefuseRowsWhere(fault.table, fault.op, fault.where);
-        if (fault.failCommit)
-            Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 13);
-    }
-
-    // What the stores hold now and what a fresh start reads must be the same.
-    void ExpectMemoryAsReloaded(const char* row)
-    {
-        Settle();
-        const std::string memory = StoresText();
-        EXPECT_EQ(memory, ReloadedStoresText()) << row << ": memory and the database disagree";
+        CStepFaultTest::TearDown();
     }
 
     bool InGroup(const std::string& personelId) const
@@ -136,11 +103,11 @@ class PersonelDeleteTest : public PersonelServiceTest {};
 
 TEST_P(PersonelDeleteTest, APersonGoesWithEverythingOnItOrStaysWhole)
 {
-    const Fault& f = GetParam();
+    const StepFault& f = GetParam();
     Arm(f);
     std::vector<std::string> failed;
     const int deleted = CPersonelService::DeletePersonels({"p-1", "p-404"}, &failed);
-    Rowvault::Testing::ClearFailures();
+    Disarm(f);
     Settle();
 
     EXPECT_EQ(f.stands ? 1 : 0, deleted) << f.name;
@@ -162,7 +129,7 @@ TEST_P(PersonelDeleteTest, APersonGoesWithEverythingOnItOrStaysWhole)
     ExpectMemoryAsReloaded(f.name);
 }
 
-const Fault kDeleteFaults[] = {
+const StepFault kDeleteFaults[] = {
     {"NothingFails", nullptr, nullptr, nullptr, false, true},
     {"ThePersonRowIsRefused", "Personel", "DELETE", "OLD.PersonelID = 'p-1'"},
     {"TheRemovalMarkIsRefused", "CardStatusTable", "UPDATE", "OLD.CardGuid = 'c-1'"},
@@ -170,7 +137,7 @@ const Fault kDeleteFaults[] = {
     {"TheCardRowIsRefused", "CardTable", "DELETE", "OLD.CardID = 'c-1'"},
     {"TheCommitFails", nullptr, nullptr, nullptr, true},
 };
-INSTANTIATE_TEST_SUITE_P(Steps, PersonelDeleteTest, testing::ValuesIn(kDeleteFaults), FaultName);
+INSTANTIATE_TEST_SUITE_P(Steps, PersonelDeleteTest, testing::ValuesIn(kDeleteFaults), StepFaultName);
 
 // ---- Modify ----
 
@@ -179,14 +146,14 @@ class PersonelModifyTest : public PersonelServiceTest {};
 // The dialog renamed p-1, dropped its card and took it out of its group.
 TEST_P(PersonelModifyTest, AModifyStandsWholeOrLeavesThePersonAsItWas)
 {
-    const Fault& f = GetParam();
+    const StepFault& f = GetParam();
     CPersonelService::PersonelEdit edit;
     Personels()->GetPersonelByID("p-1")->GetPersonelInfo(edit.info);
     Doorward::DBSessionUtil::CopyFixedText(edit.info.PersonelName, "Renamed");
     Arm(f);
     std::vector<std::string> refused;
     const bool stood = CPersonelService::ModifyPersonel("p-1", edit, &refused);
-    Rowvault::Testing::ClearFailures();
+    Disarm(f);
     Settle();
 
     EXPECT_EQ(f.stands, stood) << f.name;
@@ -203,7 +170,7 @@ TEST_P(PersonelModifyTest, AModifyStandsWholeOrLeavesThePersonAsItWas)
     ExpectMemoryAsReloaded(f.name);
 }
 
-const Fault kModifyFaults[] = {
+const StepFault kModifyFaults[] = {
     {"NothingFails", nullptr, nullptr, nullptr, false, true},
     {"ThePersonRowIsRefused", "Personel", "UPDATE", "NEW.PersonelName = 'Renamed'"},
     {"TheRemovalMarkIsRefused", "CardStatusTable", "UPDATE", "OLD.CardGuid = 'c-1'"},
@@ -211,7 +178,7 @@ const Fault kModifyFaults[] = {
     {"TheGroupMembershipIsRefused", "AccessGroupPersonel", "DELETE", "OLD.PersonelID = 'p-1'"},
     {"TheCommitFails", nullptr, nullptr, nullptr, true},
 };
-INSTANTIATE_TEST_SUITE_P(Steps, PersonelModifyTest, testing::ValuesIn(kModifyFaults), FaultName);
+INSTANTIATE_TEST_SUITE_P(Steps, PersonelModifyTest, testing::ValuesIn(kModifyFaults), StepFaultName);
 
 // ---- Move ----
 
@@ -220,10 +187,10 @@ class PersonelMoveTest : public PersonelServiceTest {};
 // p-1 and p-2 go from A to B; the fault hits p-1's move only.
 TEST_P(PersonelMoveTest, AMoveThatDoesNotStandLeavesThePersonAndTheMemberLists)
 {
-    const Fault& f = GetParam();
+    const StepFault& f = GetParam();
     Arm(f);
     const int moved = CPersonelService::MovePersonels({"p-1", "p-2"}, m_orgB->GetOrgID());
-    Rowvault::Testing::ClearFailures();
+    Disarm(f);
     Settle();
 
     EXPECT_EQ(f.stands ? 2 : 1, moved) << f.name;
@@ -238,12 +205,12 @@ TEST_P(PersonelMoveTest, AMoveThatDoesNotStandLeavesThePersonAndTheMemberLists)
     ExpectMemoryAsReloaded(f.name);
 }
 
-const Fault kMoveFaults[] = {
+const StepFault kMoveFaults[] = {
     {"NothingFails", nullptr, nullptr, nullptr, false, true},
     {"ThePersonRowIsRefused", "Personel", "UPDATE", "OLD.PersonelID = 'p-1'"},
     {"TheCommitFails", nullptr, nullptr, nullptr, true},
 };
-INSTANTIATE_TEST_SUITE_P(Steps, PersonelMoveTest, testing::ValuesIn(kMoveFaults), FaultName);
+INSTANTIATE_TEST_SUITE_P(Steps, PersonelMoveTest, testing::ValuesIn(kMoveFaults), StepFaultName);
 
 // ---- Batch add ----
 
@@ -254,7 +221,7 @@ class PersonelBatchAddTest : public PersonelServiceTest {};
 // p-2's update.
 TEST_P(PersonelBatchAddTest, EachCodeStandsWholeOrNotAtAll)
 {
-    const Fault& f = GetParam();
+    const StepFault& f = GetParam();
     const CRefPtr<Doorward::CPersonel> templ = Personels()->GetPersonelByID("p-1");
     Doorward::PersonelInfo info;
     templ->GetPersonelInfo(info);
@@ -272,7 +239,7 @@ TEST_P(PersonelBatchAddTest, EachCodeStandsWholeOrNotAtAll)
     Arm(f);
     const CPersonelService::BatchAddResult r = CPersonelService::BatchAddPersonels(
         {"7", "E2", "8"}, {CPersonelService::kBatchOrgnization, CPersonelService::kBatchGender}, t);
-    Rowvault::Testing::ClearFailures();
+    Disarm(f);
     Settle();
 
     const bool sevenStands = std::string(f.name) != "ANewPersonsRowIsRefused";
@@ -298,12 +265,12 @@ TEST_P(PersonelBatchAddTest, EachCodeStandsWholeOrNotAtAll)
     ExpectMemoryAsReloaded(f.name);
 }
 
-const Fault kBatchAddFaults[] = {
+const StepFault kBatchAddFaults[] = {
     {"NothingFails", nullptr, nullptr, nullptr, false, true},
     {"ANewPersonsRowIsRefused", "Personel", "INSERT", "NEW.PersonelCode = '7'"},
     {"TheUpdatedRecordIsRefused", "Personel", "UPDATE", "OLD.PersonelID = 'p-2' AND NEW.PersonelGender = 2"},
 };
-INSTANTIATE_TEST_SUITE_P(Steps, PersonelBatchAddTest, testing::ValuesIn(kBatchAddFaults), FaultName);
+INSTANTIATE_TEST_SUITE_P(Steps, PersonelBatchAddTest, testing::ValuesIn(kBatchAddFaults), StepFaultName);
 
 // ---- Batch issue ----
 
@@ -312,7 +279,7 @@ class CardIssueTest : public PersonelServiceTest {};
 // Cards 500 and 501 for p-2, and number 1, which c-1 holds; the fault hits card 500.
 TEST_P(CardIssueTest, ARefusedCardIsNamedAndLeavesNoTrace)
 {
-    const Fault& f = GetParam();
+    const StepFault& f = GetParam();
     std::vector<Doorward::CardInfo> batch;
     for (const char* no : {"500", "1", "501"}) {
         Doorward::CardInfo card;
@@ -322,7 +289,7 @@ TEST_P(CardIssueTest, ARefusedCardIsNamedAndLeavesNoTrace)
     }
     Arm(f);
     const CPersonelService::IssueResult r = CPersonelService::IssueBatchCards(batch);
-    Rowvault::Testing::ClearFailures();
+    Disarm(f);
     Settle();
 
     EXPECT_EQ(std::vector<std::string>{"1"}, r.occupied) << f.name;
@@ -335,12 +302,12 @@ TEST_P(CardIssueTest, ARefusedCardIsNamedAndLeavesNoTrace)
     ExpectMemoryAsReloaded(f.name);
 }
 
-const Fault kIssueFaults[] = {
+const StepFault kIssueFaults[] = {
     {"NothingFails", nullptr, nullptr, nullptr, false, true},
     {"TheCardRowIsRefused", "CardTable", "INSERT", "NEW.CardNo = '500'"},
     {"TheCommitFails", nullptr, nullptr, nullptr, true},
 };
-INSTANTIATE_TEST_SUITE_P(Steps, CardIssueTest, testing::ValuesIn(kIssueFaults), FaultName);
+INSTANTIATE_TEST_SUITE_P(Steps, CardIssueTest, testing::ValuesIn(kIssueFaults), StepFaultName);
 
 } // namespace
 } // namespace DoorwardTest

@@ -47,8 +47,9 @@ protected:
     void Disarm(const StepFault& fault)
     {
         Rowvault::Testing::ClearFailures();
-        if (fault.table)
+        if (fault.table) {
             ASSERT_TRUE(Raw().Execute(std::string("DROP TRIGGER refuse_") + fault.op + "_" + fault.table));
+        }
     }
 
     // What the stores hold now and what a fresh start reads must be the same.

@@ -122,8 +122,9 @@ TEST_P(PersonelDeleteTest, APersonGoesWithEverythingOnItOrStaysWhole)
     EXPECT_EQ(f.stands, !Cards()->GetCardByID("c-1")) << f.name;
     EXPECT_EQ(!f.stands, InGroup("p-1")) << f.name;
     EXPECT_EQ(!f.stands, m_orgA->HasPersonelID("p-1")) << f.name << ": the organisation's member list";
-    if (!f.stands)
+    if (!f.stands) {
         EXPECT_EQ(1, Personels()->GetPersonelByID("p-1")->GetCardCount()) << f.name;
+    }
     // The other person is never touched.
     EXPECT_TRUE(Personels()->GetPersonelByID("p-2") && Cards()->GetCardByID("c-2") && InGroup("p-2")) << f.name;
     ExpectMemoryAsReloaded(f.name);
@@ -252,8 +253,9 @@ TEST_P(PersonelBatchAddTest, EachCodeStandsWholeOrNotAtAll)
     const CRefPtr<Doorward::CPersonel> seven = Personels()->GetPersonelByCode("7");
     EXPECT_EQ(sevenStands, static_cast<bool>(seven)) << f.name;
     EXPECT_EQ(sevenStands ? 1 : 0, CountRows("Personel", "PersonelCode = ?", {std::string("7")})) << f.name;
-    if (seven)
+    if (seven) {
         EXPECT_TRUE(m_orgB->HasPersonelID(seven->GetPersonelID())) << f.name;
+    }
     // The update is the whole move: organisation, gender and member lists, or none of them.
     const CRefPtr<Doorward::CPersonel> two = Personels()->GetPersonelByID("p-2");
     const std::string twoOrg = updateStands ? m_orgB->GetOrgID() : m_orgA->GetOrgID();

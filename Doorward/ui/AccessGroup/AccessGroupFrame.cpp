@@ -3,8 +3,7 @@
 #include "logical/HostPointerHolder.h"
 #include "controller/AccessGroup/AccessGroupListModel.h"
 #include "ui/AccessGroup/AccessDownloadResult.h"
-#include "logical/Database/CardStatusTableSession.h"
-#include "logical/Database/IntArrayText.h"
+#include "logical/Orgnization/AccessGroupRights.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
 #include "logical/Orgnization/Orgnization.h"
@@ -103,31 +102,6 @@ std::vector<CRefPtr<CAcessGroup>> GroupsOfTemplate(const std::string& planTempla
     return groups;
 }
 
-// One notice's row writes in one transaction; a failed commit is logged, the rest of the
-// notice is not undone (the group still shows a change waiting for the devices).
-class CRowBatch {
-public:
-    CRowBatch() : m_bBegun(CardStatusTableSession::BeginTransaction()) {}
-    ~CRowBatch()
-    {
-        if (m_bBegun && !CardStatusTableSession::CommitTransaction())
-            KLOG_ERROR("ACC", "The card-status rows of an access-group change could not be committed.");
-    }
-    CRowBatch(const CRowBatch&) = delete;
-    CRowBatch& operator=(const CRowBatch&) = delete;
-
-private:
-    bool m_bBegun;
-};
-
-int PlanIndexOf(const std::string& planTemplate)
-{
-    TesselGUIToolkit::stuSchedule schedule;
-    if (!Keel::CSingleton<CSchedulePublicMgr>::Instance()->GetSchedule(planTemplate, schedule))
-        return -1;
-    return schedule.nIndex;
-}
-
 // The organisations bound to the chosen whole devices, joined by "@".
 std::string OrgnizationsOf(const std::vector<AccessGroupObjectInfo>& objects)
 {
@@ -148,13 +122,6 @@ std::string OrgnizationsOf(const std::vector<AccessGroupObjectInfo>& objects)
 QString JoinNames(const QStringList& names)
 {
     return names.join(QStringLiteral("\n"));
-}
-
-std::vector<std::string> SplitIds(const std::string& text)
-{
-    std::vector<std::string> ids;
-    Keel::StringUtil::SplitString(ids, text, ',');
-    return ids;
 }
 
 } // namespace
@@ -424,27 +391,7 @@ void CAccessGroupFrame::OnAdvancedSearch()
 
 void CAccessGroupFrame::CombinDoorRight(uint32_t* DoorRight, int nArraySize, int nDoorNo)
 {
-    Q_UNUSED(nArraySize); // the mask always has four words
-    if (!DoorRight || nDoorNo < 1 || nDoorNo > 128)
-        return;
-    DoorRight[(nDoorNo - 1) / 32] |= 1u << ((nDoorNo - 1) % 32);
-}
-
-int CAccessGroupFrame::DoorNumberOf(int doorId)
-{
-    auto* groups = static_cast<orvane::IGroupManager*>(CHostPointerHolder::Instance()->GetGroupManager());
-    GroupResourceInfo info;
-    if (!groups || !groups->GetGroupResourceInfo(doorId, info))
-        return -1;
-    return info.iDoorNo;
-}
-
-std::string CAccessGroupFrame::DoorMaskText(const std::vector<int>& doorNumbers)
-{
-    uint32_t mask[4] = {0, 0, 0, 0};
-    for (int n : doorNumbers)
-        CombinDoorRight(mask, 4, n);
-    return JoinIntArray(mask, 4);
+    CAccessGroupRights::CombinDoorRight(DoorRight, nArraySize, nDoorNo);
 }
 
 // ---- Add and edit ----
@@ -498,52 +445,8 @@ void CAccessGroupFrame::OnAddAccessGroup()
 
 int CAccessGroupFrame::FillGroup(const CRefPtr<CAcessGroup>& group, const GroupData& data)
 {
-    const int planIndex = PlanIndexOf(group->GetPlanTemplate());
-    Groups()->BatchOperate(true);
-    for (const std::string& id : data.PersonelIDs)
-        group->AddPersonel(id, true, true);
-    // Device to the numbers of its chosen doors; a whole device keeps an empty list.
-    std::map<std::string, std::vector<int>> devices;
-    for (const AccessGroupObjectInfo& o : data.Objects) {
-        if (o.ObjectType == 1)
-            group->AddDoor(o.DoorID, o.DeviceID, true);
-        else
-            group->AddDevice(o.DeviceID, true);
-        devices[o.DeviceID];
-    }
-    for (const AccessGroupObjectInfo& o : data.Objects) {
-        if (o.ObjectType != 1)
-            continue;
-        const int number = DoorNumberOf(o.DoorID);
-        if (number > 0)
-            devices[o.DeviceID].push_back(number);
-    }
-    std::vector<std::string> cardIds;
-    group->GetCardIDs(cardIds);
-    const std::string groupId = group->GetAcessGroupID();
-    CardStatusTableSession::BeginTransaction();
-    for (const std::string& cardId : cardIds) {
-        CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByID(cardId);
-        if (!card)
-            continue;
-        for (const auto& kv : devices) {
-            // One row per group, device and card, whoever wrote it first.
-            if (CardStatusTableSession::QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(groupId, kv.first, cardId))
-                continue;
-            CardStatusInfo row;
-            row.CardGuid = cardId;
-            row.CardNo = card->GetCardNo();
-            row.DownStatus = row.FingerDownStatus = row.FaceDownStatus = kCardNotDownloaded;
-            row.CardState = card->GetCardStatus() ? kCardLost : kCardFound;
-            row.PlanIndex = planIndex;
-            for (int n : kv.second)
-                CombinDoorRight(row.DoorRight, 4, n);
-            CardStatusTableSession::AddCardStatus(groupId, kv.first, row);
-        }
-    }
-    const bool rowsStored = CardStatusTableSession::CommitTransaction();
     // A batch that did not stand leaves the group as the tables hold it: report it.
-    return Groups()->BatchOperate(false) && rowsStored ? 0 : -1;
+    return CAccessGroupRights::FillGroup(group, data) ? 0 : -1;
 }
 
 void CAccessGroupFrame::OnEditAccessGroup()
@@ -571,69 +474,7 @@ void CAccessGroupFrame::OnEditAccessGroup()
 
 int CAccessGroupFrame::ApplyChanges(const CRefPtr<CAcessGroup>& group, const GroupData& data)
 {
-    const std::string groupId = group->GetAcessGroupID();
-    Groups()->BatchOperate(true);
-    std::vector<std::string> oldPersons;
-    group->GetPersonelIDs(oldPersons);
-    const std::set<std::string> newPersons(data.PersonelIDs.begin(), data.PersonelIDs.end());
-    std::vector<std::string> removedPersons;
-    for (const std::string& id : oldPersons) {
-        if (!newPersons.count(id))
-            removedPersons.push_back(id);
-    }
-    for (const std::string& id : data.PersonelIDs) {
-        if (!id.empty())
-            group->AddPersonel(id, true, false);
-    }
-
-    std::vector<AccessGroupDoorRecord> oldObjects;
-    group->GetDoors(oldObjects);
-    std::set<std::pair<int, std::string>> newDoors;
-    std::set<std::string> newDevices;
-    for (const AccessGroupObjectInfo& o : data.Objects) {
-        if (o.ObjectType == 1)
-            newDoors.insert({o.DoorID, o.DeviceID});
-        else
-            newDevices.insert(o.DeviceID);
-    }
-    CardStatusTableSession::BeginTransaction();
-    for (const AccessGroupDoorRecord& o : oldObjects) {
-        if (o.ObjectType == 1) {
-            if (newDoors.count({o.DoorID, o.DeviceID}) || !group->RemoveDoor(o.DoorID))
-                continue;
-            std::vector<int> remaining;
-            group->GetDoorsOfDevice(o.DeviceID, remaining);
-            std::vector<int> numbers;
-            for (int doorId : remaining)
-                numbers.push_back(DoorNumberOf(doorId));
-            const std::string mask = DoorMaskText(numbers);
-            std::vector<std::string> cardIds;
-            group->GetCardIDs(cardIds);
-            for (const std::string& cardId : cardIds) {
-                if (!Keel::CSingleton<CCardManager>::Instance()->GetCardByID(cardId))
-                    continue;
-                if (!remaining.empty())
-                    CardStatusTableSession::ModifyDoorRightAndDownStatus(groupId, o.DeviceID, cardId, mask);
-                else
-                    CardStatusTableSession::ModifyRemoveFlag(groupId, o.DeviceID, cardId, kCardRemove);
-            }
-        } else if (!newDevices.count(o.DeviceID)) {
-            group->RemoveDevice(o.DeviceID);
-        }
-    }
-    CardStatusTableSession::CommitTransaction();
-    for (const AccessGroupObjectInfo& o : data.Objects) {
-        if (o.ObjectType == 1)
-            group->AddDoor(o.DoorID, o.DeviceID, false);
-        else
-            group->AddDevice(o.DeviceID, false);
-    }
-    const bool stood = Groups()->BatchOperate(false);
-    for (const std::string& id : removedPersons)
-        group->RemovePersonel(id, true);
-    if (group->GetDownloadStatus() == kGroupException)
-        group->SetDownloadStatus(kGroupModified);
-    return stood ? 0 : -1;
+    return CAccessGroupRights::ApplyChanges(group, data) ? 0 : -1;
 }
 
 // ---- Delete ----
@@ -705,30 +546,19 @@ int CAccessGroupFrame::RemoveGroups(std::vector<std::string> groupIds)
         m_mapPendingDeletions[id] = true;
     };
     for (const std::string& id : groupIds) {
-        std::vector<std::string> devices;
-        bool readFailed = false;
-        if (!CardStatusTableSession::QueryDevicesByGroupGuid(id, devices, &readFailed)) {
-            // Unknown what the devices hold: deleting now could leave rights on them unrecorded.
-            if (readFailed) {
-                localFailure(id);
-                continue;
-            }
-            // No device holds anything of the group: nothing to take back.
-            if (!Groups()->DeleteAcessGroup(id) || !CardStatusTableSession::DeleteCardStatusByGroupGuid(id)) {
-                localFailure(id);
-                continue;
-            }
+        switch (CAccessGroupRights::BeginGroupRemoval(id)) {
+        case CAccessGroupRights::kRemovalFailed:
+            localFailure(id);
+            break;
+        case CAccessGroupRights::kRemovedHere: {
             std::lock_guard<std::mutex> lock(m_deletionMutex);
             m_mapPendingDeletions[id] = true;
-            continue;
+            break;
         }
-        // Unmarked rows would be sent as grants and the group then dropped: the devices would keep
-        // rights that nothing records.
-        if (!CardStatusTableSession::ModifyGroupStatus(id, kCardRemove)) {
-            localFailure(id);
-            continue;
+        case CAccessGroupRights::kRemovalOnDevices:
+            toDownload.push_back(id);
+            break;
         }
-        toDownload.push_back(id);
     }
     if (!toDownload.empty())
         Downloads()->StartGroupDownload(toDownload, true, true);
@@ -904,11 +734,7 @@ void CAccessGroupFrame::OnNotify(const orvane::IAbstractZebDeviceManagerObserver
     if (param.nType != 1 || param.strDeviceGUID.empty())
         return;
     // The managers and the table lock for themselves, so this runs on the delivering thread.
-    std::vector<CRefPtr<CAcessGroup>> groups;
-    Groups()->GetAcessGroupsByDevice(groups, param.strDeviceGUID);
-    for (const CRefPtr<CAcessGroup>& g : groups)
-        g->SetDownloadStatus(kGroupException);
-    CardStatusTableSession::DeleteCardStatusByDeviceGuid(param.strDeviceGUID);
+    CAccessGroupRights::ForgetDevice(param.strDeviceGUID);
 }
 
 // ---- Watch lists ----
@@ -988,45 +814,6 @@ void CAccessGroupFrame::OnGroupManagerStateChanged(const Viewhub::CSiteEvent& pa
 
 // ---- Upkeep of the card-status rows ----
 
-std::vector<std::string> CAccessGroupFrame::DevicesOf(const CRefPtr<CAcessGroup>& group)
-{
-    std::vector<std::string> doorDevices, devices;
-    group->GetDeviceIDs(doorDevices, devices);
-    doorDevices.insert(doorDevices.end(), devices.begin(), devices.end());
-    return doorDevices;
-}
-
-std::string CAccessGroupFrame::DeviceMaskOf(const CRefPtr<CAcessGroup>& group, const std::string& deviceId)
-{
-    std::vector<int> doorIds;
-    group->GetDoorsOfDevice(deviceId, doorIds);
-    std::vector<int> numbers;
-    numbers.reserve(doorIds.size());
-    for (int doorId : doorIds)
-        numbers.push_back(DoorNumberOf(doorId));
-    return DoorMaskText(numbers);
-}
-
-void CAccessGroupFrame::UpsertRow(const std::string& groupId, const std::string& deviceId, const std::string& cardId,
-                                  const std::string& mask, int planIndex)
-{
-    if (CardStatusTableSession::QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(groupId, deviceId, cardId)) {
-        CardStatusTableSession::ModifyDoorRightAndDownStatus(groupId, deviceId, cardId, mask);
-        return;
-    }
-    CRefPtr<CCard> card = Cards()->GetCardByID(cardId);
-    if (!card)
-        return;
-    CardStatusInfo row;
-    row.CardGuid = cardId;
-    row.CardNo = card->GetCardNo();
-    row.DownStatus = row.FingerDownStatus = row.FaceDownStatus = kCardNotDownloaded;
-    row.CardState = card->GetCardStatus() ? kCardLost : kCardFound;
-    row.PlanIndex = planIndex;
-    SplitIntArray(mask, row.DoorRight, 4);
-    CardStatusTableSession::AddCardStatus(groupId, deviceId, row);
-}
-
 void CAccessGroupFrame::MarkChanged(const CRefPtr<CAcessGroup>& group)
 {
     group->SetDownloadStatus(kGroupModified);
@@ -1039,232 +826,23 @@ void CAccessGroupFrame::OnAccessGroupDataUpdated(const CAccessGroupObserver::Par
             emit SignalShowDataSynUI(param.strGroupID);
         return;
     }
-    CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(param.strGroupID);
-    if (!group)
-        return;
-    const std::string groupId = group->GetAcessGroupID();
-    const int planIndex = PlanIndexOf(group->GetPlanTemplate());
-    // Members added while a new group is filled: the filling task writes every row of the
-    // group itself, once per group, device and card.
-    if (param.bNewGroup && group->GetDownloadStatus() == kGroupNotDownloaded)
-        return;
-    std::vector<std::string> cardIds;
-    group->GetCardIDs(cardIds);
-    bool changed = false;
-    {
-        CRowBatch batch;
-        switch (param.nType) {
-        case 1: { // door added
-            const std::string device = group->GetDoorDeviceID(param.nDoorID);
-            const std::string mask = DeviceMaskOf(group, device);
-            for (const std::string& cardId : cardIds)
-                UpsertRow(groupId, device, cardId, mask, planIndex);
-            changed = !cardIds.empty();
-            break;
-        }
-        case 2: // door removed: the edit road rewrote the rows
-            changed = true;
-            break;
-        case 3: { // whole device added
-            for (const std::string& cardId : cardIds) {
-                if (CardStatusTableSession::QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(
-                        groupId, param.strObjectID, cardId))
-                    CardStatusTableSession::ModifyRemoveFlag(groupId, param.strObjectID, cardId, kCardChanged);
-                else
-                    UpsertRow(groupId, param.strObjectID, cardId, DoorMaskText({}), planIndex);
-            }
-            changed = !cardIds.empty() && group->GetDownloadStatus() != kGroupNotDownloaded;
-            break;
-        }
-        case 4: // whole device removed
-            for (const std::string& cardId : cardIds)
-                CardStatusTableSession::ModifyRemoveFlag(groupId, param.strObjectID, cardId, kCardRemove);
-            changed = !cardIds.empty();
-            break;
-        case 5:
-        case 11:
-        case 6:
-        case 12: {
-            const bool adding = param.nType == 5 || param.nType == 11;
-            const std::vector<std::string> devices = DevicesOf(group);
-            std::map<std::string, std::string> masks;
-            if (adding) {
-                for (const std::string& d : devices)
-                    masks.emplace(d, DeviceMaskOf(group, d));
-            }
-            for (const std::string& personelId : SplitIds(param.strObjectID)) {
-                if (personelId.empty())
-                    continue;
-                CRefPtr<CPersonel> person = Personels()->GetPersonelByID(personelId);
-                if (!person)
-                    continue;
-                std::vector<std::string> personCards;
-                person->GetCardIDs(personCards);
-                for (const std::string& cardId : personCards) {
-                    for (const std::string& d : devices) {
-                        if (adding)
-                            UpsertRow(groupId, d, cardId, masks[d], planIndex);
-                        else
-                            CardStatusTableSession::ModifyRemoveFlag(groupId, d, cardId, kCardRemove);
-                    }
-                }
-                if (!personCards.empty() && !devices.empty())
-                    changed = true;
-            }
-            break;
-        }
-        case 7: { // schedule template changed
-            TesselGUIToolkit::stuSchedule schedule;
-            const int index = Keel::CSingleton<CSchedulePublicMgr>::Instance()->GetSchedule(param.strObjectID, schedule)
-                                  ? schedule.nIndex
-                                  : 0;
-            CardStatusTableSession::ModifyDownStatusAndPlanIndexByGroupGuid(groupId, index);
-            changed = true;
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    if (changed)
-        MarkChanged(group);
+    CAccessGroupRights::ApplyGroupNotice(param);
 }
 
 void CAccessGroupFrame::OnUpdateCardState(const ICardObserver::Param& param)
 {
-    CRefPtr<CCard> card = Cards()->GetCardByID(param.strCardID);
-    if (!card)
-        return;
-    const std::vector<CRefPtr<CAcessGroup>> groups = GroupsOfPersonel(card->GetCardHolderID());
-    if (groups.empty())
-        return;
-    const std::string cardId = card->GetCardID();
-    bool handled = true;
-    {
-        CRowBatch batch;
-        for (const CRefPtr<CAcessGroup>& group : groups) {
-            const std::string groupId = group->GetAcessGroupID();
-            std::vector<std::string> doorDevices, wholeDevices;
-            group->GetDeviceIDs(doorDevices, wholeDevices);
-            std::vector<std::string> devices = doorDevices;
-            devices.insert(devices.end(), wholeDevices.begin(), wholeDevices.end());
-            switch (param.iChangeType) {
-            case orvane::ICardObserver::CardNoChanged:
-                for (const std::string& d : devices)
-                    CardStatusTableSession::ModifyCardNoAndDownStatus(groupId, d, cardId, param.strValue);
-                break;
-            case orvane::ICardObserver::CardTypeChanged:
-            case orvane::ICardObserver::PasswordChanged:
-            case orvane::ICardObserver::ValidTimeChanged:
-            case orvane::ICardObserver::MaxCardTimesChanged:
-                for (const std::string& d : devices)
-                    CardStatusTableSession::ModifyRemoveFlag(groupId, d, cardId, kCardChanged);
-                break;
-            case orvane::ICardObserver::FingersChanged:
-            case orvane::ICardObserver::BindFaceChanged: {
-                // A face change marks the face column, a fingerprint change the finger column.
-                const bool face = param.iChangeType == orvane::ICardObserver::BindFaceChanged;
-                const auto mark = face ? &CardStatusTableSession::ModifyFaceDownStatus
-                                       : &CardStatusTableSession::ModifyFingerDownStatus;
-                for (const std::string& d : doorDevices) {
-                    // The card leaves the device under a row of its own, so what it held there
-                    // is cleared before the new data goes down.
-                    CardStatusInfo removal;
-                    removal.CardGuid = Keel::GuidUtil::CreateGuid();
-                    removal.CardNo = card->GetCardNo();
-                    removal.DownStatus = kCardRemove;
-                    removal.FingerDownStatus = removal.FaceDownStatus = 0;
-                    removal.PlanIndex = 0;
-                    CardStatusTableSession::AddCardStatus(groupId, d, removal);
-                    mark(groupId, d, cardId, kCardChanged);
-                }
-                for (const std::string& d : wholeDevices)
-                    mark(groupId, d, cardId, kCardChanged);
-                break;
-            }
-            case orvane::ICardObserver::CardStatusChanged:
-                for (const std::string& d : devices)
-                    CardStatusTableSession::ModifyRemoveFlag(groupId, d, cardId,
-                                                             card->GetCardStatus() ? kCardLost : kCardFound);
-                break;
-            default:
-                handled = false;
-                break;
-            }
-        }
-    }
-    if (!handled)
-        return;
-    for (const CRefPtr<CAcessGroup>& group : groups)
-        MarkChanged(group);
+    std::vector<CRefPtr<CAcessGroup>> changed;
+    CAccessGroupRights::ApplyCardChange(param, changed);
 }
 
 void CAccessGroupFrame::OnUpdatePersonelState(const IPersonelObserver::Param& param)
 {
-    const std::vector<CRefPtr<CAcessGroup>> groups = GroupsOfPersonel(param.strPersonelID);
-    if (groups.empty())
-        return;
-    const int kind = param.iChangeType;
-    CRefPtr<CPersonel> person = Personels()->GetPersonelByID(param.strPersonelID);
-    if ((kind == orvane::IPersonelObserver::FingerprintsChanged || kind == orvane::IPersonelObserver::FaceChanged ||
-         kind == orvane::IPersonelObserver::NameChanged || kind == orvane::IPersonelObserver::RoomNoChanged) &&
-        !person)
-        return;
     std::vector<CRefPtr<CAcessGroup>> changed;
-    {
-        CRowBatch batch;
-        for (const CRefPtr<CAcessGroup>& group : groups) {
-            const std::string groupId = group->GetAcessGroupID();
-            const std::vector<std::string> devices = DevicesOf(group);
-            switch (kind) {
-            case orvane::IPersonelObserver::CardAdded: {
-                const int planIndex = PlanIndexOf(group->GetPlanTemplate());
-                for (const std::string& d : devices)
-                    UpsertRow(groupId, d, param.strValue, DeviceMaskOf(group, d), planIndex);
-                changed.push_back(group);
-                break;
-            }
-            case orvane::IPersonelObserver::CardRemoved:
-                for (const std::string& d : devices)
-                    CardStatusTableSession::ModifyRemoveFlag(groupId, d, param.strValue, kCardRemove);
-                changed.push_back(group);
-                break;
-            case orvane::IPersonelObserver::FingerprintsChanged:
-            case orvane::IPersonelObserver::FaceChanged: {
-                const bool face = kind == orvane::IPersonelObserver::FaceChanged;
-                const auto mark = face ? &CardStatusTableSession::ModifyFaceDownStatus
-                                       : &CardStatusTableSession::ModifyFingerDownStatus;
-                std::vector<std::string> cards;
-                group->GetPersonelCardIDs(cards, param.strPersonelID);
-                for (const std::string& cardId : cards) {
-                    for (const std::string& d : devices)
-                        mark(groupId, d, cardId, kCardChanged);
-                }
-                if (face ? person->IsBindFace() : person->IsBindFinger())
-                    changed.push_back(group);
-                break;
-            }
-            case orvane::IPersonelObserver::NameChanged:
-            case orvane::IPersonelObserver::RoomNoChanged: {
-                std::vector<std::string> cards;
-                group->GetPersonelCardIDs(cards, param.strPersonelID);
-                for (const std::string& cardId : cards) {
-                    for (const std::string& d : devices)
-                        CardStatusTableSession::ModifyRemoveFlag(groupId, d, cardId, kCardChanged);
-                }
-                changed.push_back(group);
-                break;
-            }
-            default:
-                break;
-            }
-        }
-    }
-    for (const CRefPtr<CAcessGroup>& group : changed) {
-        MarkChanged(group);
-        if (kind == orvane::IPersonelObserver::NameChanged && m_pListModel)
-            m_pListModel->UpdatePersonelText(group->GetAcessGroupID());
-    }
+    CAccessGroupRights::ApplyPersonelChange(param, changed);
+    if (param.iChangeType != orvane::IPersonelObserver::NameChanged || !m_pListModel)
+        return;
+    for (const CRefPtr<CAcessGroup>& group : changed)
+        m_pListModel->UpdatePersonelText(group->GetAcessGroupID());
 }
 
 void CAccessGroupFrame::OnUpdateScheduleMgrState(const CSchedulePublicMgrObserver::Param& param)
@@ -1274,7 +852,7 @@ void CAccessGroupFrame::OnUpdateScheduleMgrState(const CSchedulePublicMgrObserve
         return;
     const std::vector<CRefPtr<CAcessGroup>> groups = GroupsOfTemplate(param.strGuid);
     for (const CRefPtr<CAcessGroup>& group : groups) {
-        CardStatusTableSession::ModifyGroupStatus(group->GetAcessGroupID(), kCardChanged);
+        CAccessGroupRights::MarkRowsChanged(group->GetAcessGroupID());
         if (param.nOperType == CSchedulePublicMgrObserver::kDeleted) {
             // The group falls back on the first template; its own notice rewrites the plan.
             const std::string first = Keel::CSingleton<CSchedulePublicMgr>::Instance()->GetEnableTemplateGuid();
@@ -1289,30 +867,20 @@ void CAccessGroupFrame::OnUpdateScheduleMgrState(const CSchedulePublicMgrObserve
     }
 }
 
-namespace {
-void MarkTemplateGroups(const std::string& planTemplate)
-{
-    if (planTemplate.empty())
-        return;
-    for (const CRefPtr<CAcessGroup>& group : GroupsOfTemplate(planTemplate)) {
-        group->SetDownloadStatus(kGroupModified);
-        CardStatusTableSession::ModifyGroupStatus(group->GetAcessGroupID(), kCardChanged);
-    }
-}
-} // namespace
-
 void CAccessGroupFrame::OnUpdateHoliadyGroupMgrState(const CHolidayGroupMgrObserver::Param& param)
 {
     if (param.nOperType != CHolidayGroupMgrObserver::kModified && param.nOperType != CHolidayGroupMgrObserver::kDeleted)
         return;
-    MarkTemplateGroups(Keel::CSingleton<CSchedulePublicMgr>::Instance()->FindTemplateByHolidayGroup(param.strGuid));
+    CAccessGroupRights::MarkTemplateGroups(
+        Keel::CSingleton<CSchedulePublicMgr>::Instance()->FindTemplateByHolidayGroup(param.strGuid));
 }
 
 void CAccessGroupFrame::OnUpdateWeekPlanMgrState(const CWeekPlanMgrObserver::Param& param)
 {
     if (param.nOperType != CWeekPlanMgrObserver::kModified && param.nOperType != CWeekPlanMgrObserver::kDeleted)
         return;
-    MarkTemplateGroups(Keel::CSingleton<CSchedulePublicMgr>::Instance()->FindTemplateByWeekPlan(param.strGuid));
+    CAccessGroupRights::MarkTemplateGroups(
+        Keel::CSingleton<CSchedulePublicMgr>::Instance()->FindTemplateByWeekPlan(param.strGuid));
 }
 
 void CAccessGroupFrame::OnUpdateGroupState(const Viewhub::CAreaEvent& param)
@@ -1342,8 +910,7 @@ void CAccessGroupFrame::OnUpdateDoorAccessDownloadMgrState(const CDoorAccessDown
         bool localFailure = false;
         if (param.iState == 0) {
             // The devices gave the rights up; what is left to fail is this computer's own write.
-            localFailure = !Groups()->DeleteAcessGroup(param.strGroupGUID) ||
-                           !CardStatusTableSession::DeleteCardStatusByGroupGuid(param.strGroupGUID);
+            localFailure = !CAccessGroupRights::DeleteGroupWithRows(param.strGroupGUID);
         } else if (CRefPtr<CAcessGroup> g = Groups()->GetAcessGroupByID(param.strGroupGUID)) {
             g->SetDownloadStatus(kGroupDownloadFailed);
         }

@@ -2,6 +2,7 @@
 
 #include "logical/Database/AccessGroupObjectSession.h"
 #include "logical/NetWork/AccessDownLoadMgr.h"
+#include "logical/Orgnization/AccessGroupRights.h"
 #include "logical/Orgnization/AccessGroupMgrObserver.h"
 #include "logical/Orgnization/AccessGroupObserver.h"
 #include "logical/RefPtr.h"
@@ -45,12 +46,6 @@ class CAccessGroupListModel;
 class CCard;
 class CDataSyncWidget;
 class CPersonel;
-
-// What the operator chose in the access-group dialog.
-struct GroupData {
-    std::vector<std::string> PersonelIDs;
-    std::vector<AccessGroupObjectInfo> Objects;
-};
 
 // What the add and edit dialogs hand back.
 struct GroupEditResult {
@@ -184,17 +179,6 @@ private:
     std::vector<CRefPtr<CAcessGroup>> SelectedGroups() const;
     void RunDownload(const std::vector<std::string>& groupIds, bool changesOnly);
     void ShowNotice(const QString& text);
-    // The door-right mask of door ids on a device; a door the host cannot name adds nothing.
-    static std::string DoorMaskText(const std::vector<int>& doorNumbers);
-    static int DoorNumberOf(int doorId);
-    // The mask text of the group's doors on a device; all zero for a whole device.
-    static std::string DeviceMaskOf(const CRefPtr<CAcessGroup>& group, const std::string& deviceId);
-    // The row of (group, device, card) gets the mask, or is inserted when missing and the card
-    // exists.
-    static void UpsertRow(const std::string& groupId, const std::string& deviceId, const std::string& cardId,
-                          const std::string& mask, int planIndex);
-    // The group's door devices followed by its whole devices.
-    static std::vector<std::string> DevicesOf(const CRefPtr<CAcessGroup>& group);
     static void MarkChanged(const CRefPtr<CAcessGroup>& group);
     void WatchCard(const std::string& cardId);
     void WatchPersonel(const std::string& personelId);

@@ -5,7 +5,6 @@
 #include "controller/Personel/DeviceImportRunner.h"
 #include "controller/Personel/OutDoorDevListModel.h"
 #include "controller/Personel/PersonelListModel.h"
-#include "logical/Database/CardStatusTableSession.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
@@ -16,6 +15,7 @@
 #include "logical/Personel/FixedText.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/Personel/PersonelService.h"
 #include "ui/MainFrame/DataSyncWidget.h"
 #include "ui/Personel/AddBatchOrgnization.h"
 #include "ui/Personel/AddOrgnization.h"
@@ -135,12 +135,12 @@ void StoreAttendance(const std::string& personelId, const CAddPersonel* dialog)
     manager->SetPersonelAttendance(personelId, flags.Flags.data());
 }
 
-std::vector<std::string> DevicesOf(const CRefPtr<CAcessGroup>& group)
+QString JoinTexts(const std::vector<std::string>& texts)
 {
-    std::vector<std::string> doors, devices;
-    group->GetDeviceIDs(doors, devices);
-    doors.insert(doors.end(), devices.begin(), devices.end());
-    return doors;
+    QStringList list;
+    for (const std::string& text : texts)
+        list.append(QString::fromStdString(text));
+    return list.join(QStringLiteral(", "));
 }
 
 template <class R> R RunBusy(QWidget* parent, std::function<R()> job)
@@ -1002,134 +1002,31 @@ void COrgnizationFrame::OnEditPersonel()
 
 bool COrgnizationFrame::SaveModifiedPersonel(const std::string& personelId, CAddPersonel* dialog)
 {
-    const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(personelId);
-    if (!person || !dialog)
+    if (!dialog || !Personels()->GetPersonelByID(personelId))
         return false;
-    PersonelInfo info;
-    dialog->GetPersonelInfo(&info);
-    const std::string newName = FixedText(info.PersonelName);
-    if (newName != person->GetPersonelName())
-        Personels()->NotifyPersonelNameChanged(personelId, newName);
-    person->ModifyPersonel(info);
-    StoreAttendance(personelId, dialog);
-    std::map<int, std::string> privateData;
-    dialog->GetPrivateData(&privateData);
-    person->SetPrivateData(privateData);
-    std::string photo;
-    dialog->GetPhoto(&photo);
-    person->SetPhoto(photo);
-
-    // Cards that went away or got another number.
-    struct CardChange {
-        std::string id;
-        std::string oldNo;
-        bool removed;
-    };
-    std::vector<CardInfo> cards;
-    dialog->GetCardInfos(&cards);
-    std::vector<CardChange> changes;
-    std::vector<std::string> held;
-    person->GetCardIDs(held);
-    for (const std::string& cardId : held) {
-        const CRefPtr<CCard> card = Cards()->GetCardByID(cardId);
-        const std::string oldNo = card ? card->GetCardNo() : std::string();
-        bool unchanged = false, kept = false;
-        for (const CardInfo& c : cards) {
-            if (FixedText(c.CardID) != cardId)
-                continue;
-            if (FixedText(c.CardNo) == oldNo)
-                unchanged = true;
-            else
-                kept = true;
-        }
-        if (unchanged)
-            continue;
-        changes.push_back({kept ? Keel::GuidUtil::CreateGuid() : cardId, oldNo, !kept});
-    }
-    QStringList refused;
-    for (CardInfo c : cards) {
-        if (FixedText(c.CardID).empty()) {
-            DBSessionUtil::CopyFixedText(c.CardHolderID, personelId);
-            DBSessionUtil::CopyFixedText(c.CardID, Keel::GuidUtil::CreateGuid());
-            int32_t result = 0;
-            if (CRefPtr<CCard> added = Cards()->AddCard(c, result))
-                person->AddCard(added->GetCardID());
-            else
-                refused.append(QString::fromStdString(FixedText(c.CardNo)));
-            continue;
-        }
-        if (CRefPtr<CCard> card = Cards()->GetCardByID(FixedText(c.CardID))) {
-            if (card->GetCardNo() != FixedText(c.CardNo) &&
-                !Cards()->ModifyCardNo(FixedText(c.CardID), FixedText(c.CardNo)))
-                refused.append(QString::fromStdString(FixedText(c.CardNo)));
-            card->ModifyCard(c);
-            person->AddCard(FixedText(c.CardID));
-        }
-    }
-    std::map<int, FingerData> fingers;
-    dialog->GetFingerprints(&fingers);
-    person->ModifyFingerprints(fingers);
+    CPersonelService::PersonelEdit edit;
+    dialog->GetPersonelInfo(&edit.info);
+    dialog->GetPrivateData(&edit.privateData);
+    dialog->GetPhoto(&edit.photo);
+    dialog->GetCardInfos(&edit.cards);
+    dialog->GetFingerprints(&edit.fingers);
     if (dialog->IsFaceChanged()) {
         FaceTableRecord face;
         dialog->GetFaceInfo(&face);
-        if (face.HolderID.empty())
-            face.HolderID = personelId;
-        person->SetFaceInfo(face);
+        edit.face = face;
     }
-
-    std::vector<std::string> newGroups;
-    dialog->GetAccessGroupIDs(&newGroups);
-    const std::set<std::string> newSet(newGroups.begin(), newGroups.end());
-    std::vector<CRefPtr<CAcessGroup>> oldGroups, leaving;
-    Groups()->GetAcessGroupsByPersonel(oldGroups, personelId);
-    for (const CRefPtr<CAcessGroup>& g : oldGroups) {
-        if (!newSet.count(g->GetAcessGroupID()))
-            leaving.push_back(g);
+    dialog->GetAccessGroupIDs(&edit.groups);
+    std::vector<std::string> refused;
+    if (!CPersonelService::ModifyPersonel(personelId, edit, &refused)) {
+        ShowNotice(tr("Modify personel failed."));
+        return false;
     }
-    for (const std::string& g : newGroups) {
-        if (CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(g))
-            group->AddPersonel(personelId, true, false);
-    }
-    for (const CardChange& change : changes) {
-        if (change.removed) {
-            // Once the card is gone and the person out of the group, nothing would tell that
-            // group's devices to drop it: mark its rows there first.
-            for (const CRefPtr<CAcessGroup>& g : leaving) {
-                for (const std::string& device : DevicesOf(g)) {
-                    if (CardStatusTableSession::QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(g->GetAcessGroupID(),
-                                                                                                   device, change.id))
-                        CardStatusTableSession::ModifyRemoveFlag(g->GetAcessGroupID(), device, change.id, 4);
-                }
-            }
-            person->RemoveCard(change.id);
-            Cards()->DeleteCard(change.id);
-            continue;
-        }
-        CardStatusInfo row;
-        row.CardGuid = change.id;
-        row.CardNo = change.oldNo;
-        row.DownStatus = 4;
-        row.PlanIndex = 0;
-        for (const std::string& g : newGroups) {
-            const CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(g);
-            if (!group)
-                continue;
-            for (const std::string& device : DevicesOf(group)) {
-                if (CardStatusTableSession::QueryCardStatusByCardGuidAndDeviceGuidAndGroupGuid(g, device, change.id))
-                    CardStatusTableSession::ModifyRemoveFlag(g, device, change.id, 4);
-                else
-                    CardStatusTableSession::AddCardStatus(g, device, row);
-            }
-        }
-        person->NotifyModified();
-    }
-    for (const CRefPtr<CAcessGroup>& g : leaving)
-        g->RemovePersonel(personelId, true);
-    if (refused.isEmpty())
+    StoreAttendance(personelId, dialog);
+    if (refused.empty())
         ShowNotice(tr("Modify personel succeed."));
     else
         ShowNotice(tr("Modify personel succeed.") + QLatin1Char('\n') +
-                   tr("These cards were not added: %1").arg(refused.join(QStringLiteral(", "))));
+                   tr("These cards were not added: %1").arg(JoinTexts(refused)));
     return true;
 }
 
@@ -1176,62 +1073,18 @@ void COrgnizationFrame::OnDelPersonel()
 
 int COrgnizationFrame::DeletePersonels(std::vector<std::string> ids, QStringList* failedNames)
 {
-    int deleted = 0;
-    for (const std::string& id : ids) {
-        const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(id);
-        if (!person)
-            continue;
-        std::vector<std::string> cardIds;
-        person->GetCardIDs(cardIds);
-        std::vector<CRefPtr<CAcessGroup>> groups;
-        Groups()->GetAcessGroupsByPersonel(groups, id);
-        // The removal marks first: they only add work for the next download.
-        for (const CRefPtr<CAcessGroup>& g : groups) {
-            for (const std::string& cardId : cardIds) {
-                if (!Cards()->GetCardByID(cardId))
-                    continue;
-                for (const std::string& device : DevicesOf(g))
-                    CardStatusTableSession::ModifyRemoveFlag(g->GetAcessGroupID(), device, cardId, 4);
-            }
-        }
-        const std::string name = person->GetPersonelName();
-        const std::string orgId = person->GetPersonelOrgID();
-        if (!Personels()->DeletePersonel(id)) {
-            // The person stays whole: cards, fingerprints, groups and membership untouched.
-            if (failedNames)
-                failedNames->append(TesselGUIToolkit::ConvertToUnicode(name));
-            continue;
-        }
-        ++deleted;
-        for (const CRefPtr<CAcessGroup>& g : groups) {
-            g->RemovePersonel(id, true);
-            if (!cardIds.empty())
-                g->SetDownloadStatus(4);
-        }
-        person->DeleteAllFingerprints();
-        person->ClearCards();
-        Cards()->DeleteCardsByHolderID(id);
-        if (CRefPtr<COrgnization> org = Orgs()->FindOrgnization(orgId, std::string()))
-            org->RemovePersonelID(id);
+    std::vector<std::string> failed;
+    const int deleted = CPersonelService::DeletePersonels(ids, &failed);
+    if (failedNames) {
+        for (const std::string& name : failed)
+            failedNames->append(TesselGUIToolkit::ConvertToUnicode(name));
     }
     return deleted;
 }
 
 void COrgnizationFrame::SetBatchTemplate(const std::string& personelId)
 {
-    m_batchTemplate = BatchTemplate();
-    const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(personelId);
-    if (!person)
-        return;
-    person->GetPersonelInfo(m_batchTemplate.info);
-    std::vector<CRefPtr<CAcessGroup>> groups;
-    Groups()->GetAcessGroupsByPersonel(groups, personelId);
-    for (const CRefPtr<CAcessGroup>& g : groups)
-        m_batchTemplate.groups.push_back(g->GetAcessGroupID());
-    m_batchTemplate.orgId = person->GetPersonelOrgID();
-    m_batchTemplate.orgNumber = person->GetORGID();
-    m_batchTemplate.personelIndex = person->GetPersonelIndex();
-    m_batchTemplate.present = true;
+    m_batchTemplate = CPersonelService::TemplateOf(personelId);
 }
 
 void COrgnizationFrame::SetBatchTemplateOrgnization(const std::string& orgId, int orgNumber, int orgIndex)
@@ -1289,93 +1142,11 @@ void COrgnizationFrame::OnBatchAddPersonels()
 COrgnizationFrame::BatchAddResult COrgnizationFrame::BatchAddPersonels(const QStringList& codes,
                                                                        const std::vector<int>& fields)
 {
-    BatchAddResult result;
-    const BatchTemplate& t = m_batchTemplate;
-    const auto chosen = [&fields](int no) { return std::find(fields.begin(), fields.end(), no) != fields.end(); };
-    int remaining = Personels()->GetPersonelLimit() - Personels()->GetPersonelCount();
-    const CRefPtr<COrgnization> templateOrg = Orgs()->FindOrgnization(t.orgId, std::string());
-    const QDate today = QDate::currentDate();
-    for (const QString& codeText : codes) {
-        const std::string code = codeText.toStdString();
-        CRefPtr<CPersonel> person = Personels()->GetPersonelByCode(code);
-        const bool existing = static_cast<bool>(person);
-        PersonelInfo info;
-        if (existing) {
-            person->GetPersonelInfo(info);
-        } else {
-            info.PersonelIndex = t.personelIndex;
-            DBSessionUtil::CopyFixedText(info.PersonelOrgID, t.orgId);
-            info.ORGID = t.orgNumber;
-            DBSessionUtil::CopyFixedText(info.PersonelName, code);
-            DBSessionUtil::CopyFixedText(info.PersonelCode, code);
-            DBSessionUtil::CopyFixedText(info.PersonelBirthDate,
-                                         today.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
-            info.HiredStartDate = today.startOfDay().toSecsSinceEpoch();
-            info.HiredEndDate = today.addYears(10).startOfDay().toSecsSinceEpoch();
-            if (Personels()->GetPersonelByName(code) || remaining <= 0) {
-                ++result.skipped;
-                continue;
-            }
-            person = Personels()->AddPersonel(info);
-            if (!person) {
-                ++result.skipped;
-                continue;
-            }
-            person->GetPersonelInfo(info);
-            --remaining;
-            if (templateOrg)
-                templateOrg->AddPersonelID(person->GetPersonelID());
-        }
-        const std::string id = person->GetPersonelID();
-        if (t.present) {
-            const PersonelInfo& from = t.info;
-            if (chosen(0) && existing && person->GetPersonelOrgID() != t.orgId) {
-                // The organisation is the whole move: id, number and membership together.
-                if (person->SetOrgnization(t.orgId, t.orgNumber)) {
-                    if (CRefPtr<COrgnization> old =
-                            Orgs()->FindOrgnization(FixedText(info.PersonelOrgID), std::string()))
-                        old->RemovePersonelID(id);
-                    if (templateOrg)
-                        templateOrg->AddPersonelID(id);
-                }
-                person->SetPersonelIndex(t.personelIndex);
-            }
-            if (chosen(1)) {
-                for (const std::string& g : t.groups) {
-                    if (CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(g))
-                        group->AddPersonel(id, true, false);
-                }
-            }
-            if (chosen(2))
-                info.PersonelGender = from.PersonelGender;
-            if (chosen(3))
-                info.Credentials = from.Credentials;
-            if (chosen(4))
-                info.PersonelPost = from.PersonelPost;
-            if (chosen(5))
-                info.Country = from.Country;
-            if (chosen(6))
-                info.City = from.City;
-            if (chosen(7))
-                info.Education = from.Education;
-            if (chosen(8))
-                info.RightInDev = from.RightInDev;
-            if (chosen(9)) {
-                info.JoinAttendance = from.JoinAttendance;
-                info.OrgnizationShift = from.OrgnizationShift;
-            }
-            if (chosen(10))
-                info.HiredStartDate = from.HiredStartDate;
-            if (chosen(11))
-                info.HiredEndDate = from.HiredEndDate;
-            person->ModifyPersonel(info);
-        }
-        if (existing)
-            ++result.updated;
-        else
-            ++result.added;
-    }
-    return result;
+    std::vector<std::string> codeTexts;
+    codeTexts.reserve(codes.size());
+    for (const QString& code : codes)
+        codeTexts.push_back(code.toStdString());
+    return CPersonelService::BatchAddPersonels(codeTexts, fields, m_batchTemplate);
 }
 
 void COrgnizationFrame::OnChangeOrgnization()
@@ -1396,26 +1167,7 @@ void COrgnizationFrame::OnChangeOrgnization()
 
 int COrgnizationFrame::MovePersonels(const std::vector<std::string>& ids, const std::string& targetOrgId)
 {
-    const CRefPtr<COrgnization> target = Orgs()->FindOrgnization(targetOrgId, std::string());
-    if (!target)
-        return 0;
-    OrgnizationInfo info;
-    target->GetOrgnizationInfo(info);
-    int moved = 0;
-    for (const std::string& id : ids) {
-        const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(id);
-        if (!person || person->GetPersonelOrgID() == targetOrgId)
-            continue;
-        // The stored move first: the member lists follow only a move that held.
-        const std::string oldOrgId = person->GetPersonelOrgID();
-        if (!person->SetOrgnization(targetOrgId, info.ID))
-            continue;
-        if (CRefPtr<COrgnization> old = Orgs()->FindOrgnization(oldOrgId, std::string()))
-            old->RemovePersonelID(id);
-        target->AddPersonelID(id);
-        ++moved;
-    }
-    return moved;
+    return CPersonelService::MovePersonels(ids, targetOrgId);
 }
 
 bool COrgnizationFrame::IsAdvancedSearch() const
@@ -1556,33 +1308,18 @@ void COrgnizationFrame::OnBatchIssueCards()
 
 QString COrgnizationFrame::IssueBatchCards(std::vector<CardInfo> issued)
 {
-    QStringList occupied, refused;
-    for (CardInfo& card : issued) {
-        const std::string no = FixedText(card.CardNo);
-        if (Cards()->GetCardByCardNo(no)) {
-            occupied.append(QString::fromStdString(no));
-            continue;
-        }
-        int32_t result = 0;
-        const CRefPtr<CCard> added = Cards()->AddCard(card, result);
-        if (!added) {
-            refused.append(QString::fromStdString(no));
-            continue;
-        }
-        if (CRefPtr<CPersonel> holder = Personels()->GetPersonelByID(FixedText(card.CardHolderID)))
-            holder->AddCard(added->GetCardID());
-    }
+    const CPersonelService::IssueResult result = CPersonelService::IssueBatchCards(std::move(issued));
     QString text;
-    if (occupied.isEmpty()) {
+    if (result.occupied.empty()) {
         text = tr("Issued card succeeded.");
     } else {
         text = tr("Issue card error,the follow cards are occupied.");
-        for (const QString& no : occupied)
-            text += QLatin1Char('\n') + no;
+        for (const std::string& no : result.occupied)
+            text += QLatin1Char('\n') + QString::fromStdString(no);
     }
     // A card the store refuses (a person at the card limit) is named instead of passed over.
-    if (!refused.isEmpty())
-        text += QLatin1Char('\n') + tr("These cards were not added: %1").arg(refused.join(QStringLiteral(", ")));
+    if (!result.refused.empty())
+        text += QLatin1Char('\n') + tr("These cards were not added: %1").arg(JoinTexts(result.refused));
     return text;
 }
 

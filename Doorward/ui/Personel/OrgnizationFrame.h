@@ -4,6 +4,7 @@
 #include "logical/Database/CardTableSession.h"
 #include "logical/Database/PersonelSession.h"
 #include "logical/Orgnization/OrgnizationManager.h"
+#include "logical/Personel/PersonelService.h"
 #include "logical/RefPtr.h"
 #include "ui/MainFrame/BaseFrame.h"
 
@@ -109,11 +110,7 @@ public:
     // Pool workers.
     int DeletePersonels(std::vector<std::string> ids, QStringList* failedNames);
     // What a batch add did.
-    struct BatchAddResult {
-        int added = 0;
-        int updated = 0;
-        int skipped = 0; // new codes whose name was taken, over the limit or refused
-    };
+    using BatchAddResult = CPersonelService::BatchAddResult;
     // Pool worker: one person per code, from the batch template and the chosen fields.
     BatchAddResult BatchAddPersonels(const QStringList& codes, const std::vector<int>& fields);
     // The template of the next batch add: a person's record and groups, or an organisation.
@@ -268,14 +265,7 @@ private:
     QPointer<CAddPersonel> m_pPersonelDialog;
     PersonelInfo m_struPersonelInfo;
     int m_nImportSaved = 0;
-    struct BatchTemplate {
-        PersonelInfo info;
-        std::vector<std::string> groups;
-        std::string orgId;
-        int orgNumber = 0;
-        int personelIndex = 0;
-        bool present = false;
-    } m_batchTemplate;
+    CPersonelService::BatchTemplate m_batchTemplate;
     int m_nBatchWaitMs = 30000;
     QAbstractItemModel* m_pPlaceholderModel = nullptr;
 };

@@ -59,53 +59,6 @@ CAcessGroupManager* Groups()
     return Keel::CSingleton<CAcessGroupManager>::Instance();
 }
 
-// Everything the three stores hold, as one comparable text.
-std::string StoresText()
-{
-    std::vector<std::string> lines;
-    std::vector<CRefPtr<CCard>> cards;
-    Cards()->GetAllCards(cards);
-    for (const auto& card : cards) {
-        lines.push_back("card " + card->GetCardID() + " no=" + card->GetCardNo() + " holder=" +
-                        card->GetCardHolderID() + " byNo=" + (Cards()->GetCardByCardNo(card->GetCardNo()) ? "1" : "0"));
-    }
-    std::vector<CRefPtr<CPersonel>> persons;
-    Persons()->GetAllPersonels(persons);
-    for (const auto& person : persons) {
-        std::vector<std::string> cardIds;
-        person->GetCardIDs(cardIds);
-        std::sort(cardIds.begin(), cardIds.end());
-        std::string line = "person " + person->GetPersonelID() + " name=" + person->GetPersonelName() +
-                           " code=" + person->GetPersonelCode() +
-                           " byName=" + (Persons()->GetPersonelByName(person->GetPersonelName()) ? "1" : "0") +
-                           " cards=";
-        for (const std::string& id : cardIds)
-            line += id + ",";
-        lines.push_back(line);
-    }
-    std::vector<CRefPtr<CAcessGroup>> groups;
-    Groups()->GetAllAcessGroups(groups);
-    for (const auto& group : groups) {
-        std::vector<std::string> members;
-        group->GetPersonelIDs(members);
-        std::sort(members.begin(), members.end());
-        std::string line = "group " + group->GetAcessGroupID() + " name=" + group->GetGroupName() + " doors=";
-        std::vector<Doorward::AccessGroupDoorRecord> doors;
-        group->GetDoors(doors);
-        for (const auto& door : doors)
-            line += std::to_string(door.DoorID) + "@" + door.DeviceID + ",";
-        line += " members=";
-        for (const std::string& id : members)
-            line += id + ",";
-        lines.push_back(line);
-    }
-    std::sort(lines.begin(), lines.end());
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 // Set-keeping observers: each starts from the ids present and follows the added and removed
 // notices in delivery order, so that it ends with what it was told exists.
 template <class Interface> class CIdFollower : public Interface {
@@ -203,17 +156,7 @@ protected:
     }
 
     // The stores as a fresh start reads them from the database.
-    static std::string ReloadedText()
-    {
-        EXPECT_TRUE(Keel::CMessageLoopForNotify::Instance()->WaitIdle(kLoopWaitMs));
-        Keel::Testing::ResetSingleton<CPersonelManager>();
-        Keel::Testing::ResetSingleton<CCardManager>();
-        Keel::Testing::ResetSingleton<CAcessGroupManager>();
-        Cards()->Init();
-        Persons()->Init();
-        Groups()->Init();
-        return StoresText();
-    }
+    static std::string ReloadedText() { return ReloadedStoresText(); }
 
     std::string m_groupId;
 };
@@ -390,11 +333,7 @@ std::string TreeText()
             line += id + ",";
         lines.push_back(line);
     }
-    std::sort(lines.begin(), lines.end());
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
+    return SortedLinesText(std::move(lines));
 }
 
 // Organisations added, renamed and deleted in a batch whose commit fails: the tree, its

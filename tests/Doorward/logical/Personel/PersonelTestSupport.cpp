@@ -2,6 +2,8 @@
 
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/FaceDBManager.h"
+#include "logical/Orgnization/AcessGroup.h"
+#include "logical/Orgnization/AcessGroupManager.h"
 #include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/PersonelManager.h"
@@ -12,10 +14,18 @@
 #include "Keel/TimeUtil.h"
 #include "Viewhub/CustomConfigMgr.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace DoorwardTest {
 
+using Doorward::CAcessGroup;
+using Doorward::CAcessGroupManager;
+using Doorward::CCard;
 using Doorward::CCardManager;
+using Doorward::CPersonel;
 using Doorward::CPersonelManager;
+using Doorward::CRefPtr;
 
 namespace {
 
@@ -124,6 +134,71 @@ Doorward::PersonelInfo MakePersonelInfo(const std::string& name, const std::stri
     Doorward::DBSessionUtil::CopyFixedText(info.PersonelCode, code);
     Doorward::DBSessionUtil::CopyFixedText(info.PersonelOrgID, orgId);
     return info;
+}
+
+std::string SortedLinesText(std::vector<std::string> lines)
+{
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+std::string StoresText()
+{
+    std::vector<std::string> lines;
+    std::vector<CRefPtr<CCard>> cards;
+    Keel::CSingleton<CCardManager>::Instance()->GetAllCards(cards);
+    for (const auto& card : cards) {
+        lines.push_back(
+            "card " + card->GetCardID() + " no=" + card->GetCardNo() + " holder=" + card->GetCardHolderID() +
+            " byNo=" + (Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo(card->GetCardNo()) ? "1" : "0"));
+    }
+    std::vector<CRefPtr<CPersonel>> persons;
+    Keel::CSingleton<CPersonelManager>::Instance()->GetAllPersonels(persons);
+    for (const auto& person : persons) {
+        std::vector<std::string> cardIds;
+        person->GetCardIDs(cardIds);
+        std::sort(cardIds.begin(), cardIds.end());
+        std::string line =
+            "person " + person->GetPersonelID() + " name=" + person->GetPersonelName() +
+            " code=" + person->GetPersonelCode() + " byName=" +
+            (Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByName(person->GetPersonelName()) ? "1" : "0") +
+            " cards=";
+        for (const std::string& id : cardIds)
+            line += id + ",";
+        lines.push_back(line);
+    }
+    std::vector<CRefPtr<CAcessGroup>> groups;
+    Keel::CSingleton<CAcessGroupManager>::Instance()->GetAllAcessGroups(groups);
+    for (const auto& group : groups) {
+        std::vector<std::string> members;
+        group->GetPersonelIDs(members);
+        std::sort(members.begin(), members.end());
+        std::string line = "group " + group->GetAcessGroupID() + " name=" + group->GetGroupName() + " doors=";
+        std::vector<Doorward::AccessGroupDoorRecord> doors;
+        group->GetDoors(doors);
+        for (const auto& door : doors)
+            line += std::to_string(door.DoorID) + "@" + door.DeviceID + ",";
+        line += " members=";
+        for (const std::string& id : members)
+            line += id + ",";
+        lines.push_back(line);
+    }
+    return SortedLinesText(std::move(lines));
+}
+
+std::string ReloadedStoresText()
+{
+    EXPECT_TRUE(Keel::CMessageLoopForNotify::Instance()->WaitIdle(kLoopWaitMs));
+    Keel::Testing::ResetSingleton<CPersonelManager>();
+    Keel::Testing::ResetSingleton<CCardManager>();
+    Keel::Testing::ResetSingleton<CAcessGroupManager>();
+    Keel::CSingleton<CCardManager>::Instance()->Init();
+    Keel::CSingleton<CPersonelManager>::Instance()->Init();
+    Keel::CSingleton<CAcessGroupManager>::Instance()->Init();
+    return StoresText();
 }
 
 } // namespace DoorwardTest

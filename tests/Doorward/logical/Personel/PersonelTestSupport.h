@@ -88,4 +88,12 @@ Doorward::CardInfo MakeCardInfo(const std::string& holderId, const std::string& 
 Doorward::PersonelInfo MakePersonelInfo(const std::string& name, const std::string& code,
                                         const std::string& orgId = std::string());
 
+// The lines in order, each ended by a line break: a text that compares regardless of order.
+std::string SortedLinesText(std::vector<std::string> lines);
+// Everything the card, person and group stores hold (cards and their holders, persons and their
+// cards, groups with their doors and members), as one comparable text.
+std::string StoresText();
+// The same after the three stores were made anew and read their tables, as a fresh start does.
+std::string ReloadedStoresText();
+
 } // namespace DoorwardTest

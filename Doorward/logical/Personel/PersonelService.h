@@ -1,0 +1,101 @@
+#pragma once
+
+#include "logical/Database/CardTableSession.h"
+#include "logical/Database/FaceDBManager.h"
+#include "logical/Database/PersonelSession.h"
+#include "logical/Personel/FingerData.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Doorward {
+
+// The person operations of the organisation and person page, each one call that decides what
+// the stores hold. Each unit of work below (one person's delete, one person's move, one batch
+// code, one issued card, one modify) runs in one store transaction taken before any store lock:
+// it stands whole or not at all, and after a failed one the stores read their tables again, so
+// memory stays as the database is. Inside a caller's batch the units join it, and the batch then
+// stands or falls as one. The organisations' member lists are memory only: they follow a unit
+// once it committed.
+class CPersonelService {
+public:
+    // Fields a batch add can copy from its template person.
+    enum BatchField {
+        kBatchOrgnization = 0,
+        kBatchAccessGroup = 1,
+        kBatchGender = 2,
+        kBatchCredential = 3,
+        kBatchJobTitle = 4,
+        kBatchCountry = 5,
+        kBatchCity = 6,
+        kBatchEducation = 7,
+        kBatchDeviceRole = 8,
+        kBatchAttendance = 9,
+        kBatchHireStart = 10,
+        kBatchHireEnd = 11,
+    };
+
+    // Deletes one person with everything that hangs on it: the removal marks of its cards'
+    // rights on its groups' devices, its group memberships, its fingerprints, its cards and its
+    // place in its organisation. False, with the person whole, when any of it failed.
+    static bool DeletePersonel(const std::string& personelId);
+    // Deletes the persons in order; the names of those whose delete failed are appended.
+    // Returns the number deleted; ids that no person has are passed over.
+    static int DeletePersonels(const std::vector<std::string>& ids, std::vector<std::string>* failedNames);
+
+    // Moves the persons to the organisation: the stored id and number, then the member lists.
+    // Persons already there, unknown ids and moves that fail are passed over; the number moved.
+    static int MovePersonels(const std::vector<std::string>& ids, const std::string& targetOrgId);
+
+    // The template of a batch add: a person's record and groups, or only an organisation.
+    struct BatchTemplate {
+        PersonelInfo info;
+        std::vector<std::string> groups;
+        std::string orgId;
+        int orgNumber = 0;
+        int personelIndex = 0;
+        bool present = false;
+    };
+    // The template taken from a person; not present when there is no such person.
+    static BatchTemplate TemplateOf(const std::string& personelId);
+    struct BatchAddResult {
+        int added = 0;
+        int updated = 0;
+        int skipped = 0; // new codes whose name was taken, over the limit or refused
+    };
+    // One person per code: an existing person takes the chosen template fields, a new one is
+    // made from the template's organisation with the code as name and number.
+    static BatchAddResult BatchAddPersonels(const std::vector<std::string>& codes, const std::vector<int>& fields,
+                                            const BatchTemplate& batchTemplate);
+
+    // What became of a batch of issued cards.
+    struct IssueResult {
+        std::vector<std::string> occupied; // numbers another card holds
+        std::vector<std::string> refused;  // numbers the store refused
+    };
+    // Stores each card with its holder's card list.
+    static IssueResult IssueBatchCards(std::vector<CardInfo> cards);
+
+    // What the person dialog hands over for a modify.
+    struct PersonelEdit {
+        PersonelInfo info;
+        std::map<int, std::string> privateData;
+        std::string photo;
+        std::vector<CardInfo> cards;
+        std::map<int, FingerData> fingers;
+        std::optional<FaceTableRecord> face; // only when the face was changed
+        std::vector<std::string> groups;
+    };
+    // Rewrites the person as the dialog left it: the record, private data, photo, cards (new
+    // ones added, changed numbers rewritten, dropped ones deleted with their rights marked for
+    // removal on the groups' devices), fingerprints, face and group memberships, in one store
+    // transaction. False when there is no such person or the transaction did not stand (the
+    // stores then hold what they held before). refusedCards gets the numbers of the cards that
+    // were not added or renumbered.
+    static bool ModifyPersonel(const std::string& personelId, const PersonelEdit& edit,
+                               std::vector<std::string>* refusedCards);
+};
+
+} // namespace Doorward

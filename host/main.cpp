@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,11 +40,14 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "Catalogues.h"
 #include "DeskLink.h"
+#include "DialogSteps.h"
 #include "DeskPresentations.h"
 #include "DownloadWatcher.h"
 #include "Screenshot.h"
 #include "SiteHouseholds.h"
+#include "TextFit.h"
 #include "Keel/TestingCore.h"
 #include "Quillon/IntercomTesting.h"
 #include "Site/Desk.h"
@@ -330,6 +334,10 @@ int main(int argc, char* argv[])
     __lsan_enable();
 #endif
     QApplication::setApplicationName(QStringLiteral("doorward-host"));
+    // The client's catalogues live beside the program, outside the module.
+    std::vector<std::unique_ptr<QTranslator>> catalogues;
+    InstallCatalogues(QCoreApplication::applicationDirPath() + QStringLiteral("/translations"), QLocale::system(),
+                      catalogues);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in host for the Doorward access-control module."));
@@ -382,6 +390,17 @@ int main(int argc, char* argv[])
                                                      "(GUID) calls the operator."),
                                       QStringLiteral("GUID"));
     parser.addOption(stationCallOpt);
+    QCommandLineOption dialogOpt(QStringLiteral("dialog"),
+                                 QStringLiteral("After the window shows, press these buttons (object names) or tabs "
+                                                "(tab:TEXT) in turn, each in the window the one before opened, "
+                                                "separated by commas."),
+                                 QStringLiteral("steps"));
+    parser.addOption(dialogOpt);
+    QCommandLineOption textReportOpt(QStringLiteral("text-report"),
+                                     QStringLiteral("Write every text the window and its dialogs show, with the room "
+                                                    "it has, to FILE, then exit."),
+                                     QStringLiteral("file"));
+    parser.addOption(textReportOpt);
     parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt,
                        pageOpt, sizeOpt, noSyncOpt, generateOpt, languageOpt, pulseOpt});
     parser.process(app);
@@ -724,7 +743,27 @@ int main(int argc, char* argv[])
         if (rc != ExitPlugin) {
             window.resize(windowSize);
             window.show();
-            if (parser.isSet(screenshotOpt)) {
+            // What the window and the dialogs opened over it show: their texts, then their picture.
+            const auto look = [&] {
+                if (parser.isSet(textReportOpt)) {
+                    std::vector<QWidget*> windows;
+                    for (QWidget* w : QApplication::topLevelWidgets()) {
+                        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+                            windows.push_back(w);
+                    }
+                    const QString file = parser.value(textReportOpt);
+                    if (WriteShownTexts(CollectShownTexts(windows), file)) {
+                        Say(QStringLiteral("Texts: %1").arg(file));
+                    } else {
+                        Fail(QStringLiteral("cannot write the text report %1").arg(file));
+                        rc = ExitUsage;
+                    }
+                }
+                if (!parser.isSet(screenshotOpt)) {
+                    if (parser.isSet(textReportOpt))
+                        QCoreApplication::quit();
+                    return;
+                }
                 // With a station's call the picture waits for the module's call window.
                 std::function<bool(QWidget*)> callWindow;
                 if (started && parser.isSet(stationCallOpt))
@@ -739,6 +778,23 @@ int main(int argc, char* argv[])
                                    }
                                    QCoreApplication::quit();
                                });
+            };
+            if (parser.isSet(dialogOpt)) {
+                OpenDialogs(&window, parser.value(dialogOpt).split(QLatin1Char(','), Qt::SkipEmptyParts),
+                            [&](const QString& failure) {
+                                if (failure.isEmpty()) {
+                                    look();
+                                    return;
+                                }
+                                Fail(failure);
+                                rc = ExitPlugin;
+                                QCoreApplication::quit();
+                            });
+            } else if (parser.isSet(textReportOpt)) {
+                // The pages fill themselves from queued loads once shown.
+                QTimer::singleShot(300, &window, look);
+            } else {
+                look();
             }
             rc = app.exec() == 0 ? rc : ExitUsage;
         }

@@ -1,4 +1,5 @@
 #include "ui/Personel/OrgnizationFrame.h"
+#include "ui/Common/WordElide.h"
 
 #include "controller/Personel/BackupStaffInfoObject.h"
 #include "controller/Personel/ErrInfoController.h"
@@ -288,6 +289,16 @@ void COrgnizationFrame::SetupUi()
                        m_pBtnExport, m_pBtnGetPersonel, m_pBtnBatchPersonel, m_pBtnBatchCard, m_pBtnModelFailFace})
         row1->addWidget(b);
     row1->addStretch();
+    // Ten buttons do not fit a narrow window with their whole texts: with narrow margins each
+    // keeps its icon and its first words, the whole text as tool tip.
+    row1->setSpacing(2);
+    for (QToolButton* b : std::initializer_list<QToolButton*>{
+             m_pBtnAddPersonel, m_pBtnEditPersonel, m_pBtnDelPersonel, m_pBtnChangeOrg, m_pBtnImport, m_pBtnExport,
+             m_pBtnGetPersonel, m_pBtnBatchPersonel, m_pBtnBatchCard, m_pBtnModelFailFace})
+        b->setStyleSheet(QStringLiteral("padding: 0px; margin: 0px;"));
+    ElideAtWordsWhenNarrow({m_pBtnAddPersonel, m_pBtnEditPersonel, m_pBtnDelPersonel, m_pBtnChangeOrg, m_pBtnImport,
+                            m_pBtnExport, m_pBtnGetPersonel, m_pBtnBatchPersonel, m_pBtnBatchCard,
+                            m_pBtnModelFailFace});
     right->addLayout(row1);
     auto* row2 = new QHBoxLayout;
     m_pBtnReadCard = new QToolButton(top);

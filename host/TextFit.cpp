@@ -9,9 +9,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -126,8 +128,16 @@ void OfPushButton(QPushButton* button, std::vector<ShownText>& out)
     shown.need = LinesWidth(fm, shown.text) + (opt.icon.isNull() ? 0 : opt.iconSize.width() + 4) +
                  (button->menu() ? button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, button) : 0);
     shown.room = contents.width();
+    // Down, the text is drawn centred and not clipped to the contents: it has the button's height
+    // inside its frame.
     shown.needHigh = fm.height();
-    shown.roomHigh = contents.height();
+    shown.roomHigh = button->height() - 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, button);
+    // A button that shortens its text itself says what it shows.
+    const QString shortened = button->property("shownText").toString();
+    if (!shortened.isEmpty()) {
+        shown.need += fm.horizontalAdvance(shortened) - LinesWidth(fm, shown.text);
+        shown.text = shortened;
+    }
     out.push_back(shown);
 }
 
@@ -157,7 +167,9 @@ void OfButton(QAbstractButton* button, std::vector<ShownText>& out)
         shown.text = shortened;
     }
     shown.room = button->width();
-    shown.needHigh = QFontMetrics(button->font()).height();
+    // Down, what counts is the ink: a short button (an arrow button's ">>") holds glyphs lower
+    // than a whole line.
+    shown.needHigh = QFontMetrics(button->font()).tightBoundingRect(shown.text).height();
     shown.roomHigh = button->height();
     out.push_back(shown);
 }
@@ -324,6 +336,20 @@ std::vector<ShownText> CollectShownTexts(const std::vector<QWidget*>& windows)
                 OfGroupBox(group, out);
             if (auto* view = qobject_cast<QAbstractItemView*>(w))
                 OfItems(view, out);
+            // A widget smaller than its layout's least size clips or overlaps what it holds.
+            // A stack is as large as its largest page, but shows one: the page shown is checked.
+            QLayout* layout = qobject_cast<QStackedWidget*>(w) ? nullptr : w->layout();
+            if (layout) {
+                const QSize least = layout->totalMinimumSize();
+                if (least.width() > w->width() || least.height() > w->height()) {
+                    ShownText shown = Text(w, "layout", QString());
+                    shown.need = least.width();
+                    shown.room = w->width();
+                    shown.needHigh = least.height();
+                    shown.roomHigh = w->height();
+                    out.push_back(shown);
+                }
+            }
         }
     }
     return out;

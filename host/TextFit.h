@@ -11,7 +11,10 @@ class QWidget;
 // pixels it has, across (need, room) and down (needHigh, roomHigh). Cells of item views are
 // listed with no room: a table elides them at the right by design.
 struct ShownText {
-    QString kind;  // "label", "button", "tab", "header", "combo", "edit", "placeholder", "group", "item", "title"
+    // "label", "button", "tab", "header", "combo", "edit", "placeholder", "group", "item", "title", "window"
+    // (the window's size against the size asked for), "layout" (a widget smaller than its
+    // layout's least size, which clips or overlaps what it holds)
+    QString kind;
     QString where; // the object names (or classes) from the window down to the widget
     QString text;
     QString toolTip;

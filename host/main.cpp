@@ -390,11 +390,13 @@ int main(int argc, char* argv[])
                                                      "(GUID) calls the operator."),
                                       QStringLiteral("GUID"));
     parser.addOption(stationCallOpt);
-    QCommandLineOption dialogOpt(QStringLiteral("dialog"),
-                                 QStringLiteral("After the window shows, press these buttons (object names) or tabs "
-                                                "(tab:TEXT) in turn, each in the window the one before opened, "
-                                                "separated by commas."),
-                                 QStringLiteral("steps"));
+    QCommandLineOption dialogOpt(
+        QStringLiteral("dialog"),
+        QStringLiteral("After the window shows, press these buttons (object names) or tabs "
+                       "(tab:TEXT) in turn, click the first row of an item view (row:NAME) or wait for a window "
+                       "(wait:NAME), each in the window the one before opened, "
+                       "separated by commas."),
+        QStringLiteral("steps"));
     parser.addOption(dialogOpt);
     QCommandLineOption textReportOpt(QStringLiteral("text-report"),
                                      QStringLiteral("Write every text the window and its dialogs show, with the room "
@@ -751,8 +753,19 @@ int main(int argc, char* argv[])
                         if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
                             windows.push_back(w);
                     }
+                    std::vector<ShownText> texts = CollectShownTexts(windows);
+                    // A page wider or higher than the window asked for widens it past the screen.
+                    ShownText size;
+                    size.kind = QStringLiteral("window");
+                    size.where = window.objectName().isEmpty() ? QStringLiteral("QMainWindow") : window.objectName();
+                    size.text = window.windowTitle();
+                    size.need = window.width();
+                    size.room = windowSize.width();
+                    size.needHigh = window.height();
+                    size.roomHigh = windowSize.height();
+                    texts.push_back(size);
                     const QString file = parser.value(textReportOpt);
-                    if (WriteShownTexts(CollectShownTexts(windows), file)) {
+                    if (WriteShownTexts(texts, file)) {
                         Say(QStringLiteral("Texts: %1").arg(file));
                     } else {
                         Fail(QStringLiteral("cannot write the text report %1").arg(file));

@@ -11,6 +11,7 @@ PACKAGES=(
   libqrcodegencpp-dev libxml2-dev liblog4cxx-dev libssl-dev libpulse-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format
+  fonts-noto-core qttools5-dev-tools
 )
 
 missing=()

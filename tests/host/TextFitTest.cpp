@@ -118,12 +118,26 @@ QStringList Faults(const QString& report, const QSet<QString>& keys)
             continue;
         const int need = f[2].toInt(), room = f[3].toInt(), needHigh = f[4].toInt(), roomHigh = f[5].toInt();
         const bool cut = need > room || needHigh > roomHigh + 1;
-        if (ShortenedOnPurpose(text, tip))
+        // What a shortened text shows must fit still.
+        if (ShortenedOnPurpose(text, tip) && !cut)
             continue;
         // A hint inside an empty edit may shorten when its whole text is the edit's tool tip.
         if (kind == QLatin1String("placeholder") && tip == text)
             continue;
-        if (cut)
+        if (cut && kind == QLatin1String("window"))
+            faults << QStringLiteral("the window grows to %1x%2 for the %3x%4 asked: its page needs more room")
+                          .arg(need)
+                          .arg(needHigh)
+                          .arg(room)
+                          .arg(roomHigh);
+        else if (cut && kind == QLatin1String("layout"))
+            faults << QStringLiteral("clipped: %1 needs %2x%3, has %4x%5")
+                          .arg(where)
+                          .arg(need)
+                          .arg(needHigh)
+                          .arg(room)
+                          .arg(roomHigh);
+        else if (cut)
             faults << QStringLiteral("cut: %1 \"%2\" needs %3x%4, has %5x%6 at %7")
                           .arg(kind, text)
                           .arg(need)

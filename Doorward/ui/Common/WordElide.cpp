@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <algorithm>
@@ -13,13 +14,36 @@ namespace {
 
 const QChar kEllipsis(0x2026);
 
-// The pixels of a button's size hint that are not its text: icon, spacing and margins.
-int Frame(const QToolButton* button)
+QStyleOptionButton PushOption(const QPushButton* button, const QString& text)
 {
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = text;
+    opt.icon = button->icon();
+    opt.iconSize = button->iconSize();
+    if (button->isFlat())
+        opt.features |= QStyleOptionButton::Flat;
+    if (button->isDown())
+        opt.state |= QStyle::State_Sunken;
+    if (button->isChecked())
+        opt.state |= QStyle::State_On;
+    if (!button->isFlat() && !button->isDown())
+        opt.state |= QStyle::State_Raised;
+    return opt;
+}
+
+// The pixels of a button that are not its text: icon, spacing and margins.
+int Frame(const QAbstractButton* button)
+{
+    if (auto* push = qobject_cast<const QPushButton*>(button)) {
+        const QStyleOptionButton opt = PushOption(push, push->text());
+        const QRect contents = push->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, push);
+        return push->width() - contents.width() + (push->icon().isNull() ? 0 : push->iconSize().width() + 4);
+    }
     return button->sizeHint().width() - QFontMetrics(button->font()).horizontalAdvance(button->text());
 }
 
-QString ShownText(const QToolButton* button)
+QString ShownText(const QAbstractButton* button)
 {
     return ElideAtWords(button->text(), QFontMetrics(button->font()), button->width() - Frame(button));
 }
@@ -30,7 +54,7 @@ public:
 
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        auto* button = qobject_cast<QToolButton*>(object);
+        auto* button = qobject_cast<QAbstractButton*>(object);
         if (!button)
             return false;
         switch (event->type()) {
@@ -48,24 +72,32 @@ public:
         }
     }
 
-    static void Limit(QToolButton* button)
+    static void Limit(QAbstractButton* button)
     {
         const QString first = button->text().section(QLatin1Char(' '), 0, 0) + kEllipsis;
         const int least = Frame(button) + QFontMetrics(button->font()).horizontalAdvance(first);
-        button->setMinimumWidth(std::min(least, button->sizeHint().width()));
+        button->setMinimumWidth(std::min({least, button->sizeHint().width(), button->maximumWidth()}));
     }
 
 private:
-    static void Remember(QToolButton* button)
+    static void Remember(QAbstractButton* button)
     {
         const QString shown = ShownText(button);
         button->setProperty("shownText", shown == button->text() ? QVariant() : QVariant(shown));
     }
-    static bool Paint(QToolButton* button)
+    static bool Paint(QAbstractButton* abstract)
     {
-        Remember(button);
-        const QString shown = button->property("shownText").toString();
+        Remember(abstract);
+        const QString shown = abstract->property("shownText").toString();
         if (shown.isEmpty())
+            return false;
+        if (auto* push = qobject_cast<QPushButton*>(abstract)) {
+            QStylePainter painter(push);
+            painter.drawControl(QStyle::CE_PushButton, PushOption(push, shown));
+            return true;
+        }
+        auto* button = qobject_cast<QToolButton*>(abstract);
+        if (!button)
             return false;
         QStyleOptionToolButton opt;
         opt.initFrom(button);
@@ -107,9 +139,9 @@ QString ElideAtWords(const QString& text, const QFontMetrics& metrics, int width
     return shown + kEllipsis;
 }
 
-void ElideAtWordsWhenNarrow(const QList<QToolButton*>& buttons)
+void ElideAtWordsWhenNarrow(const QList<QAbstractButton*>& buttons)
 {
-    for (QToolButton* button : buttons) {
+    for (QAbstractButton* button : buttons) {
         auto* filter = new CWordElideFilter(button);
         button->installEventFilter(filter);
         button->setToolTip(button->text());

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-class QToolButton;
+class QAbstractButton;
 
 namespace Doorward {
 
@@ -12,11 +12,11 @@ namespace Doorward {
 // whole, so a shortened text can still be read. The whole text when it fits.
 QString ElideAtWords(const QString& text, const QFontMetrics& metrics, int width);
 
-// For a row of tool buttons that cannot all show their whole texts: a button given less room
+// For a row of tool or push buttons that cannot all show their whole texts: a button given less room
 // than its text asks for shows its icon and the leading words that fit, and keeps its whole
 // text as tool tip; it never gets narrower than its icon and first word. Texts, size hints and
 // the order of the buttons stay as they are; what a button shows is kept in its property
 // "shownText" while it is shortened.
-void ElideAtWordsWhenNarrow(const QList<QToolButton*>& buttons);
+void ElideAtWordsWhenNarrow(const QList<QAbstractButton*>& buttons);
 
 } // namespace Doorward

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 namespace Doorward {
 
 QFont ModuleFont()
@@ -9,6 +11,15 @@ QFont ModuleFont()
     QFont font(QStringLiteral("Noto Sans"));
     font.setPixelSize(12);
     font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+QFont ScaledFont(QFont font, qreal factor)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * factor)));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
     return font;
 }
 

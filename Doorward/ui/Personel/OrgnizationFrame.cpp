@@ -358,6 +358,9 @@ void COrgnizationFrame::SetupUi()
     // The search row gives way in its edits and stretch, never in a button's text.
     for (QWidget* b : std::initializer_list<QWidget*>{m_pBtnReadCard, m_pBtnSearch, m_pBtnReset, m_pBtnAdvancedSearch})
         b->setMinimumWidth(b->sizeHint().width());
+    // Both rows fit the tool bar's 56 pixels: the search row is as high as its edits.
+    for (QWidget* b : std::initializer_list<QWidget*>{m_pBtnSearch, m_pBtnReset, m_pBtnAdvancedSearch})
+        b->setMinimumHeight(23);
     for (QWidget* w : std::initializer_list<QWidget*>{m_pLablePersonelNo, m_pEditPersonelNo, m_pLablePersonelName,
                                                       m_pEditPersonelName, m_pLableCardNo, m_pEditCardNo,
                                                       m_pLableGender, m_pComboGender, m_pBtnReset})

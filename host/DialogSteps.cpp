@@ -43,7 +43,11 @@ void Click(QWidget* target, const QPoint& at)
 
 bool ClickFirstRow(QWidget* top, const QString& name)
 {
-    auto* view = top->findChild<QAbstractItemView*>(name);
+    QAbstractItemView* view = nullptr;
+    for (QAbstractItemView* candidate : top->findChildren<QAbstractItemView*>(name)) {
+        if (candidate->isVisible())
+            view = candidate;
+    }
     if (!view || !view->model() || view->model()->rowCount(view->rootIndex()) == 0)
         return false;
     const QModelIndex first = view->model()->index(0, 0, view->rootIndex());

@@ -84,6 +84,9 @@ private:
     {
         const QString shown = ShownText(button);
         button->setProperty("shownText", shown == button->text() ? QVariant() : QVariant(shown));
+        // The text may have changed since (a button that switches between two texts).
+        if (shown != button->text())
+            button->setToolTip(button->text());
     }
     static bool Paint(QAbstractButton* abstract)
     {

@@ -324,7 +324,10 @@ void COrgnizationFrame::SetupUi()
     const auto edit = [top](const char* name) {
         auto* e = new QLineEdit(top);
         e->setObjectName(QString::fromLatin1(name));
-        e->setFixedSize(80, 23);
+        // 80 wide where there is room; the shown search fields give way in a narrow window.
+        e->setFixedHeight(23);
+        e->setMinimumWidth(50);
+        e->setMaximumWidth(80);
         return e;
     };
     m_pLableCardNo = label("m_pLableCardNo", tr("Card No"));
@@ -356,8 +359,11 @@ void COrgnizationFrame::SetupUi()
     row2->addStretch();
     row2->addWidget(m_pBtnAdvancedSearch);
     // The search row gives way in its edits and stretch, never in a button's text.
-    for (QWidget* b : std::initializer_list<QWidget*>{m_pBtnReadCard, m_pBtnSearch, m_pBtnReset, m_pBtnAdvancedSearch})
+    for (QWidget* b : std::initializer_list<QWidget*>{m_pBtnReadCard, m_pBtnSearch, m_pBtnReset})
         b->setMinimumWidth(b->sizeHint().width());
+    // At most 100 wide: in a narrow window with the search fields shown it keeps its first word.
+    m_pBtnAdvancedSearch->setMaximumWidth(100);
+    ElideAtWordsWhenNarrow({m_pBtnAdvancedSearch});
     // Both rows fit the tool bar's 56 pixels: the search row is as high as its edits.
     for (QWidget* b : std::initializer_list<QWidget*>{m_pBtnSearch, m_pBtnReset, m_pBtnAdvancedSearch})
         b->setMinimumHeight(23);

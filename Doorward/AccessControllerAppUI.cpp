@@ -4,6 +4,7 @@
 #include "ui/MainFrame/AccessControllerMainFrame.h"
 #include "ui/MainFrame/AccessGroupGuideDlg.h"
 #include "ui/MainFrame/AddPersonGuideDlg.h"
+#include "ui/MainFrame/ModuleFont.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/File.h"
@@ -21,7 +22,9 @@ const char* CAccessControllerAppUI::StyleSheetPath()
     return ":/Orvane/Qss/Qss/Doorward/Doorward.qss";
 }
 
-CAccessControllerAppUI::CAccessControllerAppUI() : m_pMainFrame(new CAccessControllerMainFrame(nullptr))
+// The font is in place before the first page is built, so the pages lay out in it.
+CAccessControllerAppUI::CAccessControllerAppUI()
+    : m_pMainFrame((ApplyModuleFont(), new CAccessControllerMainFrame(nullptr)))
 {
     m_pMainFrame->setStyleSheet(TesselGUIToolkit::CFile::ReadAll(QString::fromLatin1(StyleSheetPath())));
 }

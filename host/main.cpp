@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,11 +40,14 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "Catalogues.h"
 #include "DeskLink.h"
+#include "DialogSteps.h"
 #include "DeskPresentations.h"
 #include "DownloadWatcher.h"
 #include "Screenshot.h"
 #include "SiteHouseholds.h"
+#include "TextFit.h"
 #include "Keel/TestingCore.h"
 #include "Keel/TimeUtil.h"
 #include "Quillon/IntercomTesting.h"
@@ -354,6 +358,10 @@ int main(int argc, char* argv[])
     __lsan_enable();
 #endif
     QApplication::setApplicationName(QStringLiteral("doorward-host"));
+    // The client's catalogues live beside the program, outside the module.
+    std::vector<std::unique_ptr<QTranslator>> catalogues;
+    InstallCatalogues(QCoreApplication::applicationDirPath() + QStringLiteral("/translations"), QLocale::system(),
+                      catalogues);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in host for the Doorward access-control module."));
@@ -406,6 +414,19 @@ int main(int argc, char* argv[])
                                                      "(GUID) calls the operator."),
                                       QStringLiteral("GUID"));
     parser.addOption(stationCallOpt);
+    QCommandLineOption dialogOpt(
+        QStringLiteral("dialog"),
+        QStringLiteral("After the window shows, press these buttons (object names) or tabs "
+                       "(tab:TEXT) in turn, click the first row of an item view (row:NAME) or wait for a window "
+                       "(wait:NAME), each in the window the one before opened, "
+                       "separated by commas."),
+        QStringLiteral("steps"));
+    parser.addOption(dialogOpt);
+    QCommandLineOption textReportOpt(QStringLiteral("text-report"),
+                                     QStringLiteral("Write every text the window and its dialogs show, with the room "
+                                                    "it has, to FILE, then exit."),
+                                     QStringLiteral("file"));
+    parser.addOption(textReportOpt);
     parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt,
                        pageOpt, sizeOpt, noSyncOpt, generateOpt, languageOpt, pulseOpt});
     parser.process(app);
@@ -749,7 +770,38 @@ int main(int argc, char* argv[])
         if (rc != ExitPlugin) {
             window.resize(windowSize);
             window.show();
-            if (parser.isSet(screenshotOpt)) {
+            // What the window and the dialogs opened over it show: their texts, then their picture.
+            const auto look = [&] {
+                if (parser.isSet(textReportOpt)) {
+                    std::vector<QWidget*> windows;
+                    for (QWidget* w : QApplication::topLevelWidgets()) {
+                        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+                            windows.push_back(w);
+                    }
+                    std::vector<ShownText> texts = CollectShownTexts(windows);
+                    // A page wider or higher than the window asked for widens it past the screen.
+                    ShownText size;
+                    size.kind = QStringLiteral("window");
+                    size.where = window.objectName().isEmpty() ? QStringLiteral("QMainWindow") : window.objectName();
+                    size.text = window.windowTitle();
+                    size.need = window.width();
+                    size.room = windowSize.width();
+                    size.needHigh = window.height();
+                    size.roomHigh = windowSize.height();
+                    texts.push_back(size);
+                    const QString file = parser.value(textReportOpt);
+                    if (WriteShownTexts(texts, file)) {
+                        Say(QStringLiteral("Texts: %1").arg(file));
+                    } else {
+                        Fail(QStringLiteral("cannot write the text report %1").arg(file));
+                        rc = ExitUsage;
+                    }
+                }
+                if (!parser.isSet(screenshotOpt)) {
+                    if (parser.isSet(textReportOpt))
+                        QCoreApplication::quit();
+                    return;
+                }
                 // With a station's call the picture waits for the module's call window.
                 std::function<bool(QWidget*)> callWindow;
                 if (started && parser.isSet(stationCallOpt))
@@ -764,6 +816,23 @@ int main(int argc, char* argv[])
                                    }
                                    QCoreApplication::quit();
                                });
+            };
+            if (parser.isSet(dialogOpt)) {
+                OpenDialogs(&window, parser.value(dialogOpt).split(QLatin1Char(','), Qt::SkipEmptyParts),
+                            [&](const QString& failure) {
+                                if (failure.isEmpty()) {
+                                    look();
+                                    return;
+                                }
+                                Fail(failure);
+                                rc = ExitPlugin;
+                                QCoreApplication::quit();
+                            });
+            } else if (parser.isSet(textReportOpt)) {
+                // The pages fill themselves from queued loads once shown.
+                QTimer::singleShot(300, &window, look);
+            } else {
+                look();
             }
             rc = app.exec() == 0 ? rc : ExitUsage;
         }

@@ -12,6 +12,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libjpeg-dev
   breeze-icon-theme librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format
+  fonts-noto-core qttools5-dev-tools
 )
 
 missing=()

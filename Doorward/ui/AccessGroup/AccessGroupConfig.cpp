@@ -1,4 +1,5 @@
 #include "ui/AccessGroup/AccessGroupConfig.h"
+#include "ui/Common/HeaderFit.h"
 
 #include "logical/HostPointerHolder.h"
 #include "logical/Database/DBSessionUtil.h"
@@ -396,9 +397,10 @@ void CAccessGroupConfig::BindViews(bool sizeColumns)
     for (const auto& v : views) {
         v.locate->SetView(v.view);
         v.view->setModel(v.model);
-        if (v.selectedList)
+        if (v.selectedList) {
             v.view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        else
+            WidenSectionsToTitles(v.view->header());
+        } else
             v.view->header()->hide();
         v.view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         if (sizeColumns)

@@ -141,7 +141,8 @@ void CCrossDeviceAntiBackWidgetForm::Setup(QWidget* page)
 
     widget_2 = new QWidget(m_pShow);
     widget_2->setObjectName(QStringLiteral("widget_2"));
-    widget_2->setFixedHeight(30);
+    // The tool strip inside is 35 high.
+    widget_2->setFixedHeight(35);
     auto* bar = new QHBoxLayout(widget_2);
     bar->setContentsMargins(0, 0, 0, 0);
     m_pToolWidget = new CControlToolWidget(widget_2);

@@ -389,7 +389,8 @@ QGridLayout* NewPage(QWidget* page, CControlToolWidget*& bar, const char* barNam
     auto* outer = new QGridLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* barBox = new QWidget(page);
-    barBox->setFixedHeight(30);
+    // The tool strip inside is 35 high.
+    barBox->setFixedHeight(35);
     auto* barLayout = new QHBoxLayout(barBox);
     barLayout->setContentsMargins(0, 0, 0, 0);
     bar = new CControlToolWidget(barBox);

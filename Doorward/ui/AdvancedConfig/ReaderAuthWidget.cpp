@@ -1,4 +1,5 @@
 #include "ui/AdvancedConfig/ReaderAuthWidget.h"
+#include "ui/Common/WordElide.h"
 
 #include "logical/HostPointerHolder.h"
 #include "Keel/StringUtil.h"
@@ -425,6 +426,9 @@ void CReaderAuthWidget::CreateModeButtons()
         button->setFixedSize(125, 23);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->SetMode(mode);
+        // The fixed width is too narrow for the longer mode names: they keep their icon and first
+        // words, the whole name as tool tip.
+        ElideAtWordsWhenNarrow({button});
         button->hide();
         m_mapModeButtons[mode] = button;
         connect(button, &QAbstractButton::clicked, this, &CReaderAuthWidget::OnModeButtonClicked);

@@ -53,7 +53,8 @@ CSelectedHostWidget::CSelectedHostWidget(QWidget* parent) : QWidget(parent)
         "#m_pTittleFrame{border-image:url(:/Orvane/Doorward/Images/Doorward/Doorward/Tab/title_bg.png);}"));
     auto* title = new QHBoxLayout(m_pTittleFrame);
     title->setSpacing(6);
-    title->setContentsMargins(11, 11, 11, 11);
+    // The title bar is 35 high: margins of 11 would leave its text too little height.
+    title->setContentsMargins(11, 4, 11, 4);
     m_pSelectNumLabel = new TesselGUIToolkit::CLabel(m_pTittleFrame);
     m_pSelectNumLabel->setObjectName(QStringLiteral("m_pSelectNumLabel"));
     m_pSelectNumLabel->setMinimumWidth(100);

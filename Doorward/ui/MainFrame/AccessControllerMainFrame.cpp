@@ -94,6 +94,8 @@ void CAccessControllerMainFrame::InitTabs()
     connect(m_pTabScene, SIGNAL(SignalCurrentChanged(int)), this, SLOT(OnTabChanged(int)));
 
     auto* view = new TesselGUIToolkit::CTabView(m_pTabScene, m_pLeftFrame);
+    // The bar is narrower than a scrolling view asks to be at least; its icons fit it.
+    view->setMinimumSize(1, 1);
     auto* leftLayout = new QGridLayout(m_pLeftFrame);
     leftLayout->setSpacing(0);
     leftLayout->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,5 @@
 #include "ui/Personel/OrgnizationFrame.h"
+#include "ui/Common/WordElide.h"
 
 #include "controller/Personel/BackupStaffInfoObject.h"
 #include "controller/Personel/ErrInfoController.h"
@@ -288,6 +289,16 @@ void COrgnizationFrame::SetupUi()
                        m_pBtnExport, m_pBtnGetPersonel, m_pBtnBatchPersonel, m_pBtnBatchCard, m_pBtnModelFailFace})
         row1->addWidget(b);
     row1->addStretch();
+    // Ten buttons do not fit a narrow window with their whole texts: with narrow margins each
+    // keeps its icon and its first words, the whole text as tool tip.
+    row1->setSpacing(2);
+    for (QToolButton* b : std::initializer_list<QToolButton*>{
+             m_pBtnAddPersonel, m_pBtnEditPersonel, m_pBtnDelPersonel, m_pBtnChangeOrg, m_pBtnImport, m_pBtnExport,
+             m_pBtnGetPersonel, m_pBtnBatchPersonel, m_pBtnBatchCard, m_pBtnModelFailFace})
+        b->setStyleSheet(QStringLiteral("padding: 0px; margin: 0px;"));
+    ElideAtWordsWhenNarrow({m_pBtnAddPersonel, m_pBtnEditPersonel, m_pBtnDelPersonel, m_pBtnChangeOrg, m_pBtnImport,
+                            m_pBtnExport, m_pBtnGetPersonel, m_pBtnBatchPersonel, m_pBtnBatchCard,
+                            m_pBtnModelFailFace});
     right->addLayout(row1);
     auto* row2 = new QHBoxLayout;
     m_pBtnReadCard = new QToolButton(top);
@@ -313,7 +324,10 @@ void COrgnizationFrame::SetupUi()
     const auto edit = [top](const char* name) {
         auto* e = new QLineEdit(top);
         e->setObjectName(QString::fromLatin1(name));
-        e->setFixedSize(80, 23);
+        // 80 wide where there is room; the shown search fields give way in a narrow window.
+        e->setFixedHeight(23);
+        e->setMinimumWidth(50);
+        e->setMaximumWidth(80);
         return e;
     };
     m_pLableCardNo = label("m_pLableCardNo", tr("Card No"));
@@ -345,8 +359,14 @@ void COrgnizationFrame::SetupUi()
     row2->addStretch();
     row2->addWidget(m_pBtnAdvancedSearch);
     // The search row gives way in its edits and stretch, never in a button's text.
-    for (QWidget* b : std::initializer_list<QWidget*>{m_pBtnReadCard, m_pBtnSearch, m_pBtnReset, m_pBtnAdvancedSearch})
+    for (QWidget* b : std::initializer_list<QWidget*>{m_pBtnReadCard, m_pBtnSearch, m_pBtnReset})
         b->setMinimumWidth(b->sizeHint().width());
+    // At most 100 wide: in a narrow window with the search fields shown it keeps its first word.
+    m_pBtnAdvancedSearch->setMaximumWidth(100);
+    ElideAtWordsWhenNarrow({m_pBtnAdvancedSearch});
+    // Both rows fit the tool bar's 56 pixels: the search row is as high as its edits.
+    for (QWidget* b : std::initializer_list<QWidget*>{m_pBtnSearch, m_pBtnReset, m_pBtnAdvancedSearch})
+        b->setMinimumHeight(23);
     for (QWidget* w : std::initializer_list<QWidget*>{m_pLablePersonelNo, m_pEditPersonelNo, m_pLablePersonelName,
                                                       m_pEditPersonelName, m_pLableCardNo, m_pEditCardNo,
                                                       m_pLableGender, m_pComboGender, m_pBtnReset})

@@ -1,4 +1,5 @@
 #include "ui/Schedule/HolidaySelectTable.h"
+#include "ui/MainFrame/ModuleFont.h"
 
 #include "ui/Schedule/HolidayTableDelegate.h"
 
@@ -13,9 +14,7 @@ CHolidaySelectTable::CHolidaySelectTable(QWidget* parent) : TesselGUIToolkit::CT
     setItemDelegate(m_pDelegate);
     SetHeaderLabels({tr("Serial No."), tr("Holiday Group Name"), tr("Remark")});
     // Headers that fit their fixed columns.
-    QFont font = header()->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    header()->setFont(font);
+    header()->setFont(ScaledFont(header()->font(), 0.85));
     ShowColumnLine(true);
     ShowGridLine(true);
     const int widths[] = {70, 160, 100};

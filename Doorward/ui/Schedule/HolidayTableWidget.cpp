@@ -1,4 +1,5 @@
 #include "ui/Schedule/HolidayTableWidget.h"
+#include "ui/MainFrame/ModuleFont.h"
 
 #include "ui/Schedule/HolidayTableDelegate.h"
 
@@ -30,9 +31,7 @@ const QDate kMinimumDate(1970, 1, 1);
 // Headers that fit their fixed columns.
 void ShrinkHeaderFont(QHeaderView* header)
 {
-    QFont font = header->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    header->setFont(font);
+    header->setFont(ScaledFont(header->font(), 0.85));
 }
 } // namespace
 
@@ -134,9 +133,7 @@ QWidget* CHolidayTableWidget::DateCell(const QDate& date, const char* name)
     auto* edit = new TesselGUIToolkit::CYearMonthDayEdit(date, this);
     edit->setObjectName(QString::fromLatin1(name));
     // A whole date fits the narrow column beside the calendar button.
-    QFont font = edit->font();
-    font.setPointSizeF(font.pointSizeF() * 0.7);
-    edit->setFont(font);
+    edit->setFont(ScaledFont(edit->font(), 0.7));
     edit->setMinimumDate(kMinimumDate);
     auto* container = new QWidget;
     container->setFixedSize(100, 45);

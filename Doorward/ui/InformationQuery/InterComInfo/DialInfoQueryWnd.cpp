@@ -1,4 +1,5 @@
 #include "ui/InformationQuery/InterComInfo/DialInfoQueryWnd.h"
+#include "ui/Common/HeaderFit.h"
 
 #include "ui/InformationQuery/InterComInfo/DialCSVController.h"
 #include "ui/InformationQuery/InterComInfo/InterComLogCSV.h"
@@ -137,6 +138,7 @@ void CDialInfoQueryWnd::InitModel()
         m_pModel->setHeaderData(c, Qt::Horizontal, 129, Qt::TextAlignmentRole);
     }
     m_pDialInfoWidget->SetModel(m_pModel);
+    WidenSectionsToTitles(m_pDialInfoWidget->GetTableView()->header());
     m_pDialInfoWidget->SetSortingEnabled(true, 0);
     m_pDialInfoWidget->GetTableView()->sortByColumn(1, Qt::DescendingOrder);
     m_pSearch->SetView(m_pDialInfoWidget->GetTableView());

@@ -1,4 +1,5 @@
 #include "ui/InformationQuery/InterComInfo/UnlockInfoQueryWnd.h"
+#include "ui/Common/HeaderFit.h"
 
 #include "ui/InformationQuery/InterComInfo/InterComLogCSV.h"
 #include "ui/InformationQuery/InterComInfo/UnlockCSVController.h"
@@ -155,6 +156,7 @@ void CUnlockInfoQueryWnd::InitModel()
     }
     m_pModel->setHeaderData(4, Qt::Horizontal, QBrush(Qt::black), Qt::ForegroundRole);
     m_pUnlockInfoWidget->SetModel(m_pModel);
+    WidenSectionsToTitles(m_pUnlockInfoWidget->GetTableView()->header());
     m_pUnlockInfoWidget->SetSortingEnabled(true, 0);
     m_pUnlockInfoWidget->GetTableView()->sortByColumn(0, Qt::DescendingOrder);
     m_pSearch->SetView(m_pUnlockInfoWidget->GetTableView());

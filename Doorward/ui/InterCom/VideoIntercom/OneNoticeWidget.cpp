@@ -1,4 +1,5 @@
 #include "ui/InterCom/VideoIntercom/OneNoticeWidget.h"
+#include "ui/MainFrame/ModuleFont.h"
 
 #include "ui/InformationQuery/InterComInfo/NoticeCSVController.h"
 #include "ui/InterCom/VideoIntercom/IntercomClock.h"
@@ -40,8 +41,7 @@ constexpr int kShownReceiverChars = 200;
 COneNoticeWidget::COneNoticeWidget(QWidget* parent) : QWidget(parent)
 {
     // The row is small and fixed: long texts are cut at its edge rather than widening it.
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
+    const QFont small = ScaledFont(font(), 0.8);
     setFont(small);
     m_pLabelTheme = MakeLabel(this, "m_pLabelTheme", "Theme", true);
     m_pLabelInfoType = MakeLabel(this, "m_pLabelInfoType", "InfoType", true);
@@ -50,9 +50,7 @@ COneNoticeWidget::COneNoticeWidget(QWidget* parent) : QWidget(parent)
     m_pLabelSubject->setWordWrap(false);
     m_pLabelTime = MakeLabel(this, "m_pLabelTime", "Time", false);
     // A whole date fits beside the receivers' fixed width.
-    QFont smaller = small;
-    smaller.setPointSizeF(small.pointSizeF() * 0.88);
-    m_pLabelTime->setFont(smaller);
+    m_pLabelTime->setFont(ScaledFont(small, 0.88));
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("line"));
     line->setFrameShape(QFrame::HLine);

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,8 @@ CCardMode::CCardMode(QWidget* parent) : QWidget(parent)
     outer->setContentsMargins(3, 3, 3, 3);
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(4);
+    // Ten rows fit the add-card dialog's fixed height.
+    grid->setVerticalSpacing(4);
     outer->addLayout(grid);
     auto label = [this](const char* name, const QString& text) {
         auto* l = new QLabel(FormLabel(text), this);
@@ -75,17 +78,22 @@ CCardMode::CCardMode(QWidget* parent) : QWidget(parent)
     m_pSpinBoxCardNumber->setValue(1);
     grid->addWidget(m_pSpinBoxCardNumber, 4, 1, 1, 4);
     grid->addWidget(label("label_5", tr("Valid Period")), 5, 0);
+    // The period has a row of its own: two whole dates with their labels do not fit the columns
+    // of the issue modes below in the dialog's fixed width.
+    auto* period = new QHBoxLayout;
+    period->setSpacing(4);
     auto* from = new QLabel(tr("From"), this);
-    grid->addWidget(from, 5, 1);
+    period->addWidget(from);
     m_pDateEditStart = new TesselGUIToolkit::CDateTimeEdit(this);
     m_pDateEditStart->setObjectName(QStringLiteral("m_pDateEditStart"));
-    m_pDateEditStart->setMinimumWidth(142);
-    grid->addWidget(m_pDateEditStart, 5, 2);
-    grid->addWidget(new QLabel(tr("To"), this), 5, 3);
+    period->addWidget(m_pDateEditStart, 1);
+    period->addWidget(new QLabel(tr("To"), this));
     m_pDateEditEnd = new TesselGUIToolkit::CDateTimeEdit(this);
     m_pDateEditEnd->setObjectName(QStringLiteral("m_pDateEditEnd"));
-    m_pDateEditEnd->setMinimumWidth(142);
-    grid->addWidget(m_pDateEditEnd, 5, 4);
+    period->addWidget(m_pDateEditEnd, 1);
+    for (QWidget* edit : {static_cast<QWidget*>(m_pDateEditStart), static_cast<QWidget*>(m_pDateEditEnd)})
+        edit->setMinimumWidth(edit->sizeHint().width());
+    grid->addLayout(period, 5, 1, 1, 4);
     // "Card Issue Mode " keeps its trailing blank before the colon.
     grid->addWidget(label("label_6", tr("Card Issue Mode ")), 6, 0, 4, 1, Qt::AlignTop);
     m_pRadioController = new QRadioButton(tr("Assess Controller"), this);

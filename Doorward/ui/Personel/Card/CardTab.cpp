@@ -1,4 +1,5 @@
 #include "ui/Personel/Card/CardTab.h"
+#include "ui/Common/WordElide.h"
 
 #include "logical/Personel/Card.h"
 #include "logical/Personel/CardManager.h"
@@ -37,6 +38,9 @@ CCardTab::CCardTab(const std::string& personelID, QWidget* parent) : QWidget(par
     resize(711, 322);
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
+    // The tab lies in the person dialog's fixed height: narrow margins leave the card list its room.
+    grid->setContentsMargins(3, 3, 3, 3);
+    grid->setSpacing(3);
     auto* buttons = new QWidget(this);
     buttons->setObjectName(QStringLiteral("widget"));
     auto* buttonGrid = new QGridLayout(buttons);
@@ -60,6 +64,15 @@ CCardTab::CCardTab(const std::string& personelID, QWidget* parent) : QWidget(par
     m_pBtnBindFace =
         make("m_pBtnBindFace", tr("Binding Face"), ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/FaceUnbind.png", 7);
     m_pBtnReportLoss = make("m_pBtnReportLoss", tr("Report Loss"), kReportLossIcon, 8);
+    // Seven buttons do not fit the person dialog's fixed width with their whole texts: with
+    // narrow margins each keeps its icon and first word, the whole text as tool tip.
+    buttonGrid->setContentsMargins(2, 0, 2, 0);
+    buttonGrid->setHorizontalSpacing(2);
+    for (QPushButton* b : {m_pBtnAddCard, m_pBtnEditCard, m_pBtnDelCard, m_pBtnBindFinger, m_pBtnQRCode, m_pBtnBindFace,
+                           m_pBtnReportLoss})
+        b->setStyleSheet(QStringLiteral("padding: 1px 2px;"));
+    ElideAtWordsWhenNarrow({m_pBtnAddCard, m_pBtnEditCard, m_pBtnDelCard, m_pBtnBindFinger, m_pBtnQRCode,
+                            m_pBtnBindFace, m_pBtnReportLoss});
     grid->addWidget(buttons, 1, 0, 1, 2);
     grid->addItem(new QSpacerItem(37, 26, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
     m_pCardView = new TesselGUIToolkit::CTreeView(this);

@@ -31,6 +31,9 @@ CFingerTab::CFingerTab(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("uiFinger"));
     resize(537, 382);
     auto* outer = new QVBoxLayout(this);
+    // The tab lies in the person dialog's fixed height, below the fixed 215-pixel hand picture.
+    outer->setContentsMargins(6, 4, 6, 4);
+    outer->setSpacing(4);
     auto* modeRow = new QHBoxLayout();
     m_pLabelType = new QLabel(tr("Collection Mode"), this);
     m_pLabelType->setObjectName(QStringLiteral("m_pLabelType"));

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFontMetrics>
+#include <QList>
+#include <QString>
+
+class QAbstractButton;
+
+namespace Doorward {
+
+// The leading words of text that fit width, followed by "…"; the first word always stays
+// whole, so a shortened text can still be read. The whole text when it fits.
+QString ElideAtWords(const QString& text, const QFontMetrics& metrics, int width);
+
+// For a row of tool or push buttons that cannot all show their whole texts: a button given less room
+// than its text asks for shows its icon and the leading words that fit, and keeps its whole
+// text as tool tip; it never gets narrower than its icon and first word. Texts, size hints and
+// the order of the buttons stay as they are; what a button shows is kept in its property
+// "shownText" while it is shortened.
+void ElideAtWordsWhenNarrow(const QList<QAbstractButton*>& buttons);
+
+} // namespace Doorward

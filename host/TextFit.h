@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+// One text that the operator sees: the widget that shows it, the text, its tool tip, and for
+// texts that are laid out in a room of their own, the pixels the whole text needs and the
+// pixels it has, across (need, room) and down (needHigh, roomHigh). Cells of item views are
+// listed with no room: a table elides them at the right by design.
+struct ShownText {
+    // "label", "button", "tab", "header", "combo", "edit", "placeholder", "group", "item", "title", "window"
+    // (the window's size against the size asked for), "layout" (a widget smaller than its
+    // layout's least size, which clips or overlaps what it holds)
+    QString kind;
+    QString where; // the object names (or classes) from the window down to the widget
+    QString text;
+    QString toolTip;
+    int need = 0;
+    int room = 0;
+    int needHigh = 0;
+    int roomHigh = 0;
+};
+
+// The texts of every visible widget of the given windows, the windows' titles included.
+std::vector<ShownText> CollectShownTexts(const std::vector<QWidget*>& windows);
+
+// One line per text: kind, where, need, room, needHigh, roomHigh, text, tool tip, separated by
+// tabs; a tab, a line break and a backslash inside a text are written as \t, \n and \\.
+bool WriteShownTexts(const std::vector<ShownText>& texts, const QString& file);

@@ -1,0 +1,273 @@
+// The texts the stand-in host shows over every page, tab and main dialog of the module, at the
+// smallest supported window and at the default one: none is cut, none is a translation key.
+#include "Catalogues.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+struct View {
+    QString name, page, tab, dialog;
+};
+
+void PrintTo(const View& view, std::ostream* os)
+{
+    *os << view.name.toStdString();
+}
+
+std::vector<View> Views()
+{
+    std::vector<View> views;
+    QFile file(QStringLiteral(DOORWARD_VIEWS_FILE));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return views;
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList parts = line.split(QLatin1Char('|'));
+        views.push_back({parts.value(0), parts.value(1), parts.value(2), parts.value(3)});
+    }
+    return views;
+}
+
+// The translation keys: the sources of the English catalogue.
+QSet<QString> Keys()
+{
+    QSet<QString> keys;
+    QFile file(QStringLiteral(DOORWARD_CATALOGUE_SOURCE));
+    if (!file.open(QIODevice::ReadOnly))
+        return keys;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("source"))
+            keys.insert(xml.readElementText());
+    }
+    return keys;
+}
+
+QString Unescaped(const QString& text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
+            const QChar next = text[++i];
+            out += next == QLatin1Char('t') ? QChar('\t') : next == QLatin1Char('n') ? QChar('\n') : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool EndsElided(const QString& text)
+{
+    return text.endsWith(QStringLiteral("...")) || text.endsWith(QChar(0x2026));
+}
+
+// A text shortened on purpose: its tool tip holds the whole text, and what shows is the
+// beginning of it. A text shortened at words keeps its first word whole.
+bool ShortenedOnPurpose(const QString& text, const QString& toolTip)
+{
+    if (!EndsElided(text) || toolTip.isEmpty())
+        return false;
+    QString head = text;
+    head.chop(text.endsWith(QChar(0x2026)) ? 1 : 3);
+    if (head.isEmpty() || !toolTip.startsWith(head))
+        return false;
+    if (text.endsWith(QChar(0x2026)))
+        return head.startsWith(toolTip.section(QLatin1Char(' '), 0, 0));
+    return true;
+}
+
+// The faults the host's text report lists: one line each.
+QStringList Faults(const QString& report, const QSet<QString>& keys)
+{
+    QStringList faults;
+    QFile file(report);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("no text report")};
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    int lines = 0;
+    while (!in.atEnd()) {
+        const QStringList f = in.readLine().split(QLatin1Char('\t'));
+        if (f.size() < 8)
+            continue;
+        ++lines;
+        const QString kind = f[0], where = Unescaped(f[1]), text = Unescaped(f[6]), tip = Unescaped(f[7]);
+        if (keys.contains(text))
+            faults << QStringLiteral("key shown: %1 \"%2\" at %3").arg(kind, text, where);
+        if (kind == QLatin1String("item") || kind == QLatin1String("title"))
+            continue;
+        const int need = f[2].toInt(), room = f[3].toInt(), needHigh = f[4].toInt(), roomHigh = f[5].toInt();
+        const bool cut = need > room || needHigh > roomHigh + 1;
+        // What a shortened text shows must fit still.
+        if (ShortenedOnPurpose(text, tip) && !cut)
+            continue;
+        // A hint inside an empty edit may shorten when its whole text is the edit's tool tip.
+        if (kind == QLatin1String("placeholder") && tip == text)
+            continue;
+        if (cut && kind == QLatin1String("window"))
+            faults << QStringLiteral("the window grows to %1x%2 for the %3x%4 asked: its page needs more room")
+                          .arg(need)
+                          .arg(needHigh)
+                          .arg(room)
+                          .arg(roomHigh);
+        else if (cut && kind == QLatin1String("layout"))
+            faults << QStringLiteral("clipped: %1 needs %2x%3, has %4x%5")
+                          .arg(where)
+                          .arg(need)
+                          .arg(needHigh)
+                          .arg(room)
+                          .arg(roomHigh);
+        else if (cut)
+            faults << QStringLiteral("cut: %1 \"%2\" needs %3x%4, has %5x%6 at %7")
+                          .arg(kind, text)
+                          .arg(need)
+                          .arg(needHigh)
+                          .arg(room)
+                          .arg(roomHigh)
+                          .arg(where);
+        else if (EndsElided(text) && !tip.isEmpty() && !tip.startsWith(text.left(text.size() - 3)))
+            faults << QStringLiteral("shortened without its whole text as tool tip: %1 \"%2\" at %3")
+                          .arg(kind, text, where);
+    }
+    if (lines == 0)
+        faults << QStringLiteral("the report lists no text");
+    return faults;
+}
+
+class TextFitTest : public ::testing::TestWithParam<View> {};
+
+TEST_P(TextFitTest, NoTextIsCutOrAKey)
+{
+    const View& view = GetParam();
+    const QSet<QString> keys = Keys();
+    ASSERT_FALSE(keys.isEmpty());
+    for (const char* size : {"1024x768", "1600x1000"}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QStringList args{QStringLiteral("--data"),        dir.filePath(QStringLiteral("data")),
+                         QStringLiteral("--size"),        QString::fromLatin1(size),
+                         QStringLiteral("--text-report"), dir.filePath(QStringLiteral("texts.tsv")),
+                         QStringLiteral("--page"),        view.page};
+        if (!view.tab.isEmpty())
+            args << QStringLiteral("--tab") << view.tab;
+        if (!view.dialog.isEmpty())
+            args << QStringLiteral("--dialog") << view.dialog;
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        host.setProcessEnvironment(env);
+        host.setProcessChannelMode(QProcess::MergedChannels);
+        host.start(QStringLiteral(DOORWARD_HOST_PROGRAM), args);
+        ASSERT_TRUE(host.waitForFinished(120000)) << view.name.toStdString() << " at " << size << ": no exit";
+        const QString output = QString::fromUtf8(host.readAll());
+        ASSERT_EQ(host.exitCode(), 0) << view.name.toStdString() << " at " << size << ":\n" << output.toStdString();
+        const QStringList faults = Faults(dir.filePath(QStringLiteral("texts.tsv")), keys);
+        EXPECT_TRUE(faults.isEmpty()) << view.name.toStdString() << " at " << size << ":\n  "
+                                      << faults.join(QStringLiteral("\n  ")).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, TextFitTest, ::testing::ValuesIn(Views()),
+                         [](const ::testing::TestParamInfo<View>& info) {
+                             QString name = info.param.name;
+                             name.replace(QLatin1Char('-'), QLatin1Char('_'));
+                             return name.toStdString();
+                         });
+
+TEST(TextFitList, NamesViews)
+{
+    EXPECT_GE(Views().size(), 1u) << DOORWARD_VIEWS_FILE;
+}
+
+// Every entry of the English catalogue is a key with an English text: none repeats its key and
+// none is an English text already (those have spaces or start lower case only as keys do not).
+TEST(Catalogues, TheEnglishCatalogueHoldsKeysOnly)
+{
+    const QSet<QString> keys = Keys();
+    ASSERT_FALSE(keys.isEmpty());
+    std::vector<std::unique_ptr<QTranslator>> installed;
+    const QStringList loaded =
+        InstallCatalogues(QStringLiteral(DOORWARD_CATALOGUE_FOLDER), QLocale(QLocale::English), installed);
+    ASSERT_EQ(loaded.size(), 1);
+    QFile file(QStringLiteral(DOORWARD_CATALOGUE_SOURCE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString context;
+    int checked = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            const QString key = xml.readElementText();
+            EXPECT_FALSE(key.contains(QLatin1Char(' '))) << key.toStdString() << " is an English text, not a key";
+            const QString shown = QCoreApplication::translate(context.toUtf8().constData(), key.toUtf8().constData());
+            EXPECT_NE(shown, key) << context.toStdString() << "/" << key.toStdString();
+            EXPECT_FALSE(shown.isEmpty()) << context.toStdString() << "/" << key.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, keys.size());
+    // A text that is English already has no entry.
+    EXPECT_EQ(QCoreApplication::translate("collectUserAdvancedConfig", "Custom Wiegand"),
+              QStringLiteral("Custom Wiegand"));
+    EXPECT_EQ(QCoreApplication::translate("QObject", "Face"), QStringLiteral("Face"));
+    for (auto& t : installed)
+        QCoreApplication::removeTranslator(t.get());
+}
+
+TEST(Catalogues, AnotherLanguageWinsOverTheEnglishKeys)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DOORWARD_CATALOGUE_FOLDER "/doorward_en.qm"),
+                            dir.filePath(QStringLiteral("doorward_en.qm"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DOORWARD_GERMAN_CATALOGUE), dir.filePath(QStringLiteral("doorward_de.qm"))));
+    struct Row {
+        const char* name;
+        QLocale locale;
+        int loaded;
+        const char* firstCard;
+    };
+    const Row rows[] = {
+        {"english", QLocale(QLocale::English, QLocale::UnitedKingdom), 1, "Open Door with First Card"},
+        {"german", QLocale(QLocale::German, QLocale::Switzerland), 2, "Tür mit erster Karte öffnen"},
+        {"french, no catalogue", QLocale(QLocale::French), 1, "Open Door with First Card"},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::unique_ptr<QTranslator>> installed;
+        EXPECT_EQ(InstallCatalogues(dir.path(), row.locale, installed).size(), row.loaded) << row.name;
+        EXPECT_EQ(QCoreApplication::translate("collectUserAdvancedConfig", "AdvancedFunFirstCard"),
+                  QString::fromUtf8(row.firstCard))
+            << row.name;
+        // A key the other catalogue leaves out still reads in English.
+        EXPECT_EQ(QCoreApplication::translate("collectUserAdvancedConfig", "AdvancedFunAntiBack"),
+                  QStringLiteral("Anti-passing Back"))
+            << row.name;
+        for (auto& t : installed)
+            QCoreApplication::removeTranslator(t.get());
+    }
+}
+
+} // namespace

@@ -11,6 +11,7 @@ Usage: run-whole-programs.py BUILD_DIR [JOBS]
 import concurrent.futures
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -25,16 +26,19 @@ def programs(build_dir):
     inside = os.path.realpath(build_dir) + os.sep
     for test in json.loads(listing)["tests"]:
         command = test.get("command") or []
-        if not command or "/" in test["name"].split(".")[0]:
-            continue  # zoned copies run the same program again
-        if not os.path.realpath(command[0]).startswith(inside):
-            continue  # a case run through a wrapper (a display server) is not a plain program
-        if not any(arg.startswith("--gtest_filter=") for arg in command):
+        if not command:
             continue
         env = {}
         for prop in test.get("properties", []):
             if prop["name"] == "ENVIRONMENT":
                 env = dict(item.split("=", 1) for item in prop["value"])
+        prefix = test["name"].split("/")[0] if "/" in test["name"].split(".")[0] else None
+        if prefix and "TZ" in env and re.sub(r"[^A-Za-z0-9]+", "_", env["TZ"]) == prefix:
+            continue  # zoned copies run the same program again (a parameterised case's "/" is not one)
+        if not os.path.realpath(command[0]).startswith(inside):
+            continue  # a case run through a wrapper (a display server) is not a plain program
+        if not any(arg.startswith("--gtest_filter=") for arg in command):
+            continue
         found.setdefault(command[0], env)
     return found
 

@@ -1,5 +1,6 @@
 #include "ui/Personel/ModelingFailRecord.h"
 
+#include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/HostPointerHolder.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
@@ -33,12 +34,6 @@ const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"
 CPersonelManager* Personels()
 {
     return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
-bool RunBusy(QWidget* parent, std::function<bool()> job)
-{
-    return TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunJob<bool>(
-        std::move(job), parent, QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
 }
 
 } // namespace
@@ -181,8 +176,9 @@ void CModelingFailRecord::OnGetRecords()
     const std::string device = ChooseDevice();
     if (device.empty())
         return;
-    const bool ok =
-        RunBusy(this, [device] { return CModelFailRecordManager::Instance()->GetModelingFailRecords(device); });
+    const bool ok = RunWithChaseDialog(CModelFailRecordManager::Instance(),
+                                       &CModelFailRecordManager::GetModelingFailRecords, device, this,
+                                       QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
     if (!ok) {
         Notice(tr("Get modeling fail face records failed."));
         return;
@@ -201,8 +197,9 @@ void CModelingFailRecord::OnClearRecords()
     const std::string device = ChooseDevice();
     if (device.empty())
         return;
-    const bool ok =
-        RunBusy(this, [device] { return CModelFailRecordManager::Instance()->ClearModelingFailRecords(device); });
+    const bool ok = RunWithChaseDialog(CModelFailRecordManager::Instance(),
+                                       &CModelFailRecordManager::ClearModelingFailRecords, device, this,
+                                       QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
     if (!ok) {
         Notice(tr("Clear modeling fail face records failed."));
         return;

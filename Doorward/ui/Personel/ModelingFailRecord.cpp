@@ -1,5 +1,7 @@
 #include "ui/Personel/ModelingFailRecord.h"
 
+#include "logical/PostToGui.h"
+
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/HostPointerHolder.h"
 #include "logical/Personel/Personel.h"
@@ -69,9 +71,9 @@ CModelingFailRecord::CModelingFailRecord(SaveModified save, QWidget* parent)
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setSortingEnabled(true);
     InitModel();
-    qRegisterMetaType<IModelFailRecordObserver::Param>("IModelFailRecordObserver::Param");
+    // Emitted on the GUI thread only, by the hop of OnNotify.
     connect(this, &CModelingFailRecord::SignalUpdateRecordState, this, &CModelingFailRecord::OnUpdateFaceInportState,
-            Qt::QueuedConnection);
+            Qt::DirectConnection);
     connect(m_pBtnClearRecord, &QPushButton::clicked, this, &CModelingFailRecord::OnClearRecords);
     connect(m_pBtnGetRecord, &QPushButton::clicked, this, &CModelingFailRecord::OnGetRecords);
     connect(m_pTableRecord, &TesselGUIToolkit::CMultiPageTableView::SignalClicked, this,
@@ -104,7 +106,8 @@ void CModelingFailRecord::InitModel()
 
 void CModelingFailRecord::OnNotify(const IModelFailRecordObserver::Param& param)
 {
-    emit SignalUpdateRecordState(param);
+    PostToGui(
+        this, [this, param] { emit SignalUpdateRecordState(param); }, Qt::QueuedConnection);
 }
 
 void CModelingFailRecord::OnUpdateFaceInportState(IModelFailRecordObserver::Param struParam)

@@ -16,6 +16,11 @@ CStoreTransaction::~CStoreTransaction()
     CAccessControllerDBConn::Instance()->LeaveBracket(m_bBegun);
 }
 
+void DoomStoreTransaction()
+{
+    CAccessControllerDBConn::Instance()->Rollback();
+}
+
 bool CStoreTransaction::Commit()
 {
     if (m_bOpen) {

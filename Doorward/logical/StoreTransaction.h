@@ -17,6 +17,9 @@ namespace Doorward {
 // reports false: nothing is written in autocommit that the bracket was meant to hold.
 // Declare it before the locks it guards: a failed batch that ends with the outermost bracket
 // has the stores re-read their tables in the destructor, which needs those locks free.
+// Dooms this thread's open transaction: its outermost commit rolls it back.
+void DoomStoreTransaction();
+
 class CStoreTransaction {
 public:
     CStoreTransaction();
@@ -28,12 +31,28 @@ public:
     // Ends the bracket once: true when what was written in it stands (the outermost commit
     // succeeded, or the enclosing batch is still sound). Later calls repeat the answer.
     bool Commit();
+    // False when the bracket could not begin (its writes are refused).
+    bool Begun() const { return m_bBegun; }
 
 private:
     bool m_bOpen = false;
     const bool m_bBegun;
     bool m_bResult = false;
 };
+
+// Runs body (returning bool) in one store transaction: nothing runs when the bracket cannot
+// begin; a failing body dooms the transaction. True only when the body and the commit succeeded.
+template <class Body> bool InStoreTransaction(Body body)
+{
+    CStoreTransaction tx;
+    if (!tx.Begun())
+        return false;
+    const bool done = body();
+    if (!done)
+        DoomStoreTransaction();
+    const bool committed = tx.Commit();
+    return done && committed;
+}
 
 // Changes one stored field of an entity: an unchanged value writes nothing; otherwise the row
 // is written first, inside a store transaction taken before the field's lock, and memory

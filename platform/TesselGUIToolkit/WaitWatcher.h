@@ -14,7 +14,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace TesselGUIToolkit {
 
@@ -58,30 +60,29 @@ public:
             return future.result();
     }
 
-    template <class T, class R>
-    R RunWithChaseDialog(T* obj, R (T::*fn)(), QWidget* parent, const QString& animation, const QString& text)
+    // RunWithChaseDialog(obj, &T::Fn, arguments..., parent, animation, text): the arguments are
+    // copied into the job when it starts, so the caller's values may change while it runs.
+    template <class T, class R, class... P, class... A> R RunWithChaseDialog(T* obj, R (T::*fn)(P...), A&&... args)
     {
-        return RunJob<R>([obj, fn]() -> R { return (obj->*fn)(); }, parent, animation, text);
-    }
-
-    template <class T, class R, class P1, class A1>
-    R RunWithChaseDialog(T* obj, R (T::*fn)(P1), A1&& a1, QWidget* parent, const QString& animation,
-                         const QString& text)
-    {
-        std::decay_t<P1> c1(std::forward<A1>(a1));
-        return RunJob<R>([obj, fn, c1]() -> R { return (obj->*fn)(c1); }, parent, animation, text);
-    }
-
-    template <class T, class R, class P1, class P2, class A1, class A2>
-    R RunWithChaseDialog(T* obj, R (T::*fn)(P1, P2), A1&& a1, A2&& a2, QWidget* parent, const QString& animation,
-                         const QString& text)
-    {
-        std::decay_t<P1> c1(std::forward<A1>(a1));
-        std::decay_t<P2> c2(std::forward<A2>(a2));
-        return RunJob<R>([obj, fn, c1, c2]() -> R { return (obj->*fn)(c1, c2); }, parent, animation, text);
+        static_assert(sizeof...(A) == sizeof...(P) + 3,
+                      "RunWithChaseDialog takes the job's arguments, then parent, animation and text");
+        return RunMember(obj, fn, std::forward_as_tuple(std::forward<A>(args)...),
+                         std::make_index_sequence<sizeof...(P)>{});
     }
 
 private:
+    template <class T, class R, class... P, class Tuple, std::size_t... I>
+    R RunMember(T* obj, R (T::*fn)(P...), Tuple&& all, std::index_sequence<I...>)
+    {
+        constexpr std::size_t n = sizeof...(P);
+        std::tuple<std::decay_t<P>...> copies(std::get<I>(std::move(all))...);
+        return RunJob<R>(
+            [obj, fn, copies]() mutable -> R {
+                return std::apply([obj, fn](auto&... c) -> R { return (obj->*fn)(c...); }, copies);
+            },
+            std::get<n>(all), std::get<n + 1>(all), std::get<n + 2>(all));
+    }
+
     // In test mode, a job that outlives the watchdog is a failure; the dialog is ended and the
     // caller then waits for the job without a dialog.
     static void ArmWatchdog(CChaseDialog* dialog, const QString& text);

@@ -61,10 +61,9 @@ CAccessGroupListModel::CAccessGroupListModel(QObject* parent) : QStandardItemMod
         AddGroupRow(g);
     qRegisterMetaType<CAccessGroupObserver::Param>("CAccessGroupObserver::Param");
     qRegisterMetaType<CAccessGroupMgrObserver::Param>("CAccessGroupMgrObserver::Param");
-    connect(this, SIGNAL(SignalGroupEvent(const CAccessGroupObserver::Param&)), this,
-            SLOT(OnAccessGroupEvent(const CAccessGroupObserver::Param&)));
-    connect(this, SIGNAL(SignalAccessGroupMgrEvent(const CAccessGroupMgrObserver::Param&)), this,
-            SLOT(OnAccessGroupMrgEvent(const CAccessGroupMgrObserver::Param&)));
+    connect(this, &CAccessGroupListModel::SignalGroupEvent, this, &CAccessGroupListModel::OnAccessGroupEvent);
+    connect(this, &CAccessGroupListModel::SignalAccessGroupMgrEvent, this,
+            &CAccessGroupListModel::OnAccessGroupMrgEvent);
 }
 
 CAccessGroupListModel::~CAccessGroupListModel()

@@ -4,9 +4,9 @@ namespace Doorward {
 
 CSortFilterModel::CSortFilterModel(QObject* parent) : QSortFilterProxyModel(parent)
 {
-    connect(this, SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&)), this, SLOT(OnDataChanged(QModelIndex)));
-    connect(this, SIGNAL(rowsRemoved(const QModelIndex&, int, int)), this, SLOT(OnRowsRemoved()));
-    connect(this, SIGNAL(rowsInserted(const QModelIndex&, int, int)), this, SLOT(OnRowsRemoved()));
+    connect(this, &QAbstractItemModel::dataChanged, this, &CSortFilterModel::OnDataChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &CSortFilterModel::OnRowsRemoved);
+    connect(this, &QAbstractItemModel::rowsInserted, this, &CSortFilterModel::OnRowsRemoved);
 }
 
 CSortFilterModel::~CSortFilterModel() = default;

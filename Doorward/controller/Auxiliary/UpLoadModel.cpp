@@ -1,5 +1,7 @@
 #include "controller/Auxiliary/UpLoadModel.h"
 
+#include "logical/PostToGui.h"
+
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/ItemDataRole.h"
 #include "TesselGUIToolkit/TreeViewItem.h"
@@ -24,8 +26,6 @@ CUpLoadModel::CUpLoadModel(QObject* parent) : TesselGUIToolkit::CTreeViewModel(p
     results->GetAllUpLoadResults(all);
     for (const BlackListUpLoadResult& result : all)
         AddPersonRow(result);
-    qRegisterMetaType<IBlackListResultMgrObserver::Param>("IBlackListResultMgrObserver::Param");
-    qRegisterMetaType<IBlackListMgrObserver::Param>("IBlackListMgrObserver::Param");
     connect(this, &CUpLoadModel::SignalResultChanged, this, &CUpLoadModel::OnResultChanged);
     connect(this, &CUpLoadModel::SignalBlackListPersonChanged, this, &CUpLoadModel::OnBlackListPersonChanged);
 }
@@ -116,12 +116,12 @@ void CUpLoadModel::RemoveRowsWhere(const std::function<bool(const Key&)>& match)
 
 void CUpLoadModel::OnNotifyBlackListResultMgr(const IBlackListResultMgrObserver::Param& param)
 {
-    emit SignalResultChanged(param);
+    PostToGui(this, [this, param] { emit SignalResultChanged(param); });
 }
 
 void CUpLoadModel::OnNotifyBlackListMgr(const IBlackListMgrObserver::Param& param)
 {
-    emit SignalBlackListPersonChanged(param);
+    PostToGui(this, [this, param] { emit SignalBlackListPersonChanged(param); });
 }
 
 void CUpLoadModel::OnResultChanged(IBlackListResultMgrObserver::Param struParam)

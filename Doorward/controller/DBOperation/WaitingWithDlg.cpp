@@ -5,7 +5,7 @@ namespace Doorward {
 CWaitingWithDlg::CWaitingWithDlg(QWidget* parent, const QString& animation, const QString& text)
     : TesselGUIToolkit::CChaseDialog(parent, animation, text, false)
 {
-    connect(this, SIGNAL(SignalStopThread()), this, SLOT(OnImmediatelyStopChase()));
+    connect(this, &CWaitingWithDlg::SignalStopThread, this, &CWaitingWithDlg::OnImmediatelyStopChase);
 }
 
 CWaitingWithDlg::~CWaitingWithDlg() = default;

@@ -1,5 +1,7 @@
 #include "controller/Personel/CardManagerModel.h"
 
+#include "logical/PostToGui.h"
+
 #include "logical/Personel/CardManager.h"
 
 #include "TesselGUIToolkit/ItemDataRole.h"
@@ -23,7 +25,6 @@ CCardManagerModel::CCardManagerModel(const std::string& holderID, QObject* paren
         store->GetCardsByHolderID(holderID, cards);
     for (const CRefPtr<CCard>& card : cards)
         AddCardModel(card);
-    qRegisterMetaType<orvane::ICardMgrObserver::Param>("orvane::ICardMgrObserver::Param");
     connect(this, &CCardManagerModel::SignalCardMgrEvent, this, &CCardManagerModel::OnCardMrgEvent, Qt::AutoConnection);
 }
 
@@ -88,7 +89,7 @@ void CCardManagerModel::Renumber()
 
 void CCardManagerModel::OnNotify(const orvane::ICardMgrObserver::Param& param)
 {
-    emit SignalCardMgrEvent(param);
+    PostToGui(this, [this, param] { emit SignalCardMgrEvent(param); });
 }
 
 void CCardManagerModel::OnCardMrgEvent(orvane::ICardMgrObserver::Param struParam)

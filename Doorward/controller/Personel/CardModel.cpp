@@ -1,5 +1,7 @@
 #include "controller/Personel/CardModel.h"
 
+#include "logical/PostToGui.h"
+
 #include "logical/ACSEvent/AlarmSearchObject.h"
 #include "controller/Personel/CardResultModel.h"
 
@@ -32,7 +34,6 @@ CCardModel::CCardModel(CRefPtr<CCard> card, QObject* parent)
         m_pCard->GetValidTime(start, end);
         setData(index(row, 3), CardLifeTimeText(start, end));
     }
-    qRegisterMetaType<orvane::ICardObserver::Param>("orvane::ICardObserver::Param");
     connect(this, &CCardModel::SignalCardEvent, this, &CCardModel::OnCardEvent, Qt::AutoConnection);
 }
 
@@ -55,7 +56,7 @@ std::string CCardModel::GetCardNo() const
 
 void CCardModel::OnNotify(const orvane::ICardObserver::Param& param)
 {
-    emit SignalCardEvent(param);
+    PostToGui(this, [this, param] { emit SignalCardEvent(param); });
 }
 
 void CCardModel::OnCardEvent(orvane::ICardObserver::Param struParam)

@@ -1,5 +1,7 @@
 #include "controller/Personel/PersonelListModel.h"
 
+#include "logical/PostToGui.h"
+
 #include "logical/Database/FaceDBManager.h"
 #include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/Personel.h"
@@ -73,8 +75,6 @@ CPersonelListModel::CPersonelListModel(QObject* parent) : TesselGUIToolkit::CTre
     }
     if (!rows.isEmpty())
         insertRows(0, rows);
-    qRegisterMetaType<orvane::IPersonelObserver::Param>("orvane::IPersonelObserver::Param");
-    qRegisterMetaType<orvane::IPersonelManagerObserver::Param>("orvane::IPersonelManagerObserver::Param");
     connect(this, &CPersonelListModel::SignalPersonelEvent, this, &CPersonelListModel::OnPersonelEvent);
     connect(this, &CPersonelListModel::SignalPersonelManagerEvent, this, &CPersonelListModel::OnPersonelMgrEvent);
 }
@@ -243,12 +243,12 @@ void CPersonelListModel::RefreshOrgnizationPath()
 
 void CPersonelListModel::OnNotify(const orvane::IPersonelObserver::Param& param)
 {
-    emit SignalPersonelEvent(param);
+    PostToGui(this, [this, param] { emit SignalPersonelEvent(param); });
 }
 
 void CPersonelListModel::OnNotify(const orvane::IPersonelManagerObserver::Param& param)
 {
-    emit SignalPersonelManagerEvent(param);
+    PostToGui(this, [this, param] { emit SignalPersonelManagerEvent(param); });
 }
 
 void CPersonelListModel::OnPersonelEvent(const orvane::IPersonelObserver::Param& param)

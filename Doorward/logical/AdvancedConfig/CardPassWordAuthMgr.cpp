@@ -2,7 +2,7 @@
 
 #include "CMarkup/MarkupSTL.h"
 #include "logical/AdvancedConfig/GantryConfigDocument.h"
-#include "logical/Database/AccessControllerDBConn.h"
+#include "logical/StoreTransaction.h"
 #include "logical/Database/AdvancedConfig/CardPassWordAuthSession.h"
 #include "logical/NetWork/AccessDefinations.h"
 
@@ -113,14 +113,15 @@ void CCardPassWordAuthMgr::DeleteCardPassWordAuthByCards(const std::string& devi
 bool CCardPassWordAuthMgr::DeleteCardPassWordAuthByCardsInTransaction(const std::string& device,
                                                                       const std::list<std::string>& cards, bool& ok)
 {
-    if (!CardPassWordAuthSession::BeginTransaction()) {
+    CStoreTransaction tx;
+    if (!tx.Begun()) {
         ok = false;
         return false;
     }
     DeleteCardPassWordAuthByCards(device, cards, ok);
     if (!ok)
-        CAccessControllerDBConn::Instance()->Rollback();
-    const bool committed = CardPassWordAuthSession::CommitTransaction();
+        DoomStoreTransaction();
+    const bool committed = tx.Commit();
     return ok && committed;
 }
 

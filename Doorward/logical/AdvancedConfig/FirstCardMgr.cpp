@@ -4,27 +4,10 @@
 #include "logical/HostPointerHolder.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
 #include "logical/AdvancedConfig/GantryConfigDocument.h"
-#include "logical/Database/AccessControllerDBConn.h"
+#include "logical/StoreTransaction.h"
 #include "logical/NetWork/AccessDefinations.h"
 
 namespace Doorward {
-namespace {
-
-// Runs body inside one transaction; false, with nothing kept, when it or the commit failed.
-bool InOneTransaction(const std::function<bool()>& body)
-{
-    CAccessControllerDBConn* conn = CAccessControllerDBConn::Instance();
-    if (!conn->Begin())
-        return false;
-    const bool done = body();
-    if (!done)
-        conn->Rollback();
-    const bool committed = conn->Commit();
-    return done && committed;
-}
-
-} // namespace
-
 bool CFirstCardMgr::LGCFirstCardSet(const std::string& device)
 {
     std::string xml;
@@ -89,7 +72,7 @@ std::string CFirstCardMgr::AddFirstCardDoorRel(const FirstCardDoorRelInfo& setti
 std::string CFirstCardMgr::ReplaceFirstCardDoorRel(const FirstCardDoorRelInfo& setting, bool& ok)
 {
     std::string id;
-    ok = InOneTransaction([&] {
+    ok = InStoreTransaction([&] {
         bool step = false;
         ACCFirstCardDoorRelSession::DeleteFirstCardDoorRelByDoorGUIDAndDeviceGUID(setting.DoorGUID, setting.DeviceGUID,
                                                                                   step);
@@ -130,7 +113,7 @@ void CFirstCardMgr::QueryFirstCardParam(FirstCardParam& out, const std::string& 
 
 void CFirstCardMgr::DeleteFirstCardByDeviceGUID(const std::string& device, bool& ok)
 {
-    ok = InOneTransaction([&] {
+    ok = InStoreTransaction([&] {
         bool doors = false, cards = false;
         ACCFirstCardDoorRelSession::DeleteFirstCardDoorRelByDeviceGUID(device, doors);
         if (!doors)
@@ -153,7 +136,8 @@ bool CFirstCardMgr::QueryFirstCardCardRelByCardGUID(const std::string& card, boo
 void CFirstCardMgr::AddFirstCardCardRels(const std::vector<FirstCardCardRelInfo>& relations, bool& ok)
 {
     ok = true;
-    if (!ACCFirstCardCardRelSession::BeginTransaction()) {
+    CStoreTransaction tx;
+    if (!tx.Begun()) {
         ok = false;
         return;
     }
@@ -163,14 +147,14 @@ void CFirstCardMgr::AddFirstCardCardRels(const std::vector<FirstCardCardRelInfo>
             ACCFirstCardCardRelSession::DeleteFirstCardCardRelByDeviceGUIDAndCardGUID(r.DeviceGUID, r.CardGUID, ok);
         ACCFirstCardCardRelSession::AddFirstCardCardRel(r, ok);
     }
-    const bool committed = ACCFirstCardCardRelSession::CommitTransaction();
+    const bool committed = tx.Commit();
     ok = ok && committed;
 }
 
 bool CFirstCardMgr::ResetFirstCardFlags(const std::string& device, const std::list<std::string>& cards, bool& ok)
 {
     ok = true;
-    return InOneTransaction([&] {
+    return InStoreTransaction([&] {
                for (const std::string& card : cards) {
                    ACCFirstCardCardRelSession::ModifyIsFirstCard(device, card, 0, ok);
                    if (!ok)
@@ -184,7 +168,7 @@ bool CFirstCardMgr::ResetFirstCardFlags(const std::string& device, const std::li
 bool CFirstCardMgr::DeleteFirstCardCardRels(const std::string& device, const std::list<std::string>& cards, bool& ok)
 {
     ok = true;
-    return InOneTransaction([&] {
+    return InStoreTransaction([&] {
                for (const std::string& card : cards) {
                    ACCFirstCardCardRelSession::DeleteFirstCardCardRelByDeviceGUIDAndCardGUID(device, card, ok);
                    if (!ok)

@@ -7,6 +7,7 @@
 #include "Viewhub/IAbstractZebDeviceManager.h"
 #include "logical/AdvancedConfig/GantryConfigDocument.h"
 #include "logical/NetWork/AccessDefinations.h"
+#include "logical/StoreTransaction.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
 
 #include <cerrno>
@@ -137,12 +138,13 @@ bool CMultiAuthMgr::AddAuthGroup(const AuthGroupInfo& group)
 bool CMultiAuthMgr::SaveAuthGroup(const AuthGroupInfo& group)
 {
     // The old row goes by its GUID; the new one gets a GUID of its own.
-    if (!AuthGroupSession::BeginTransaction())
+    CStoreTransaction tx;
+    if (!tx.Begun())
         return false;
     AuthGroupInfo row = group;
     row.GUID.clear();
     const bool done = AuthGroupSession::DeleteAuthGroupByGUID(group.GUID) && AuthGroupSession::AddAuthGroup(row);
-    const bool committed = AuthGroupSession::CommitTransaction();
+    const bool committed = tx.Commit();
     return done && committed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DBSessionUtil.h"
+#include "logical/Database/QueryRecords.h"
 
 namespace Doorward {
 namespace DialLogSession {
@@ -16,25 +17,24 @@ CAccessControllerDBConn& Conn()
     return *CAccessControllerDBConn::Instance();
 }
 
+DialLogInfo ReadCall(const CSQLite3Recordset& rs)
+{
+    DialLogInfo call;
+    DBSessionUtil::CopyFixedText(call.GUIID, rs.GetString(0));
+    DBSessionUtil::CopyFixedText(call.DeviceGUIID, rs.GetString(1));
+    call.DialType = rs.GetInt(2);
+    call.OccurTime = rs.GetInt64(3);
+    call.DurationTime = rs.GetInt(4);
+    call.BellTime = rs.GetInt(5);
+    call.DeviceType = rs.GetInt(6);
+    DBSessionUtil::CopyFixedText(call.PersonID, rs.GetString(7));
+    call.ClearFlag = rs.GetInt(8) != 0;
+    return call;
+}
+
 bool ReadCalls(const std::string& sql, const std::vector<CSQLite3Value>& values, std::vector<DialLogInfo>& calls)
 {
-    CSQLite3Recordset rs;
-    if (!Conn().Query(sql, values, rs))
-        return false;
-    for (; !rs.IsEOF(); rs.Next()) {
-        DialLogInfo call;
-        DBSessionUtil::CopyFixedText(call.GUIID, rs.GetString(0));
-        DBSessionUtil::CopyFixedText(call.DeviceGUIID, rs.GetString(1));
-        call.DialType = rs.GetInt(2);
-        call.OccurTime = rs.GetInt64(3);
-        call.DurationTime = rs.GetInt(4);
-        call.BellTime = rs.GetInt(5);
-        call.DeviceType = rs.GetInt(6);
-        DBSessionUtil::CopyFixedText(call.PersonID, rs.GetString(7));
-        call.ClearFlag = rs.GetInt(8) != 0;
-        calls.push_back(call);
-    }
-    return true;
+    return DBSessionUtil::QueryRecords(sql, values, calls, ReadCall);
 }
 
 } // namespace

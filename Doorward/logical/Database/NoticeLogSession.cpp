@@ -1,6 +1,7 @@
 #include "logical/Database/NoticeLogSession.h"
 
 #include "logical/Database/AccessControllerDBConn.h"
+#include "logical/Database/QueryRecords.h"
 
 namespace Doorward {
 namespace NoticeLogSession {
@@ -38,12 +39,7 @@ NoticeInfo ReadRow(const CSQLite3Recordset& rs)
 
 bool ReadNotices(const std::string& sql, const std::vector<CSQLite3Value>& values, std::vector<NoticeInfo>& notices)
 {
-    CSQLite3Recordset rs;
-    if (!Conn().Query(sql, values, rs))
-        return false;
-    for (; !rs.IsEOF(); rs.Next())
-        notices.push_back(ReadRow(rs));
-    return true;
+    return DBSessionUtil::QueryRecords(sql, values, notices, ReadRow);
 }
 
 } // namespace

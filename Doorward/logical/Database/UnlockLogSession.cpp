@@ -2,6 +2,7 @@
 
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DBSessionUtil.h"
+#include "logical/Database/QueryRecords.h"
 
 namespace Doorward {
 namespace UnlockLogSession {
@@ -16,26 +17,25 @@ CAccessControllerDBConn& Conn()
     return *CAccessControllerDBConn::Instance();
 }
 
+UnlockLogInfo ReadUnlock(const CSQLite3Recordset& rs)
+{
+    UnlockLogInfo unlock;
+    DBSessionUtil::CopyFixedText(unlock.GUIID, rs.GetString(0));
+    unlock.UnlockType = rs.GetInt(1);
+    DBSessionUtil::CopyFixedText(unlock.DeviceGUIID, rs.GetString(2));
+    unlock.DeviceType = rs.GetInt(3);
+    unlock.OccurTime = rs.GetInt64(4);
+    unlock.ControlInfo = rs.GetString(5);
+    unlock.PictureUrl = rs.GetString(6);
+    unlock.AlarmID = rs.GetInt(7);
+    DBSessionUtil::CopyFixedText(unlock.StorageServerGUIID, rs.GetString(8));
+    unlock.ClearFlag = rs.GetInt(9) != 0;
+    return unlock;
+}
+
 bool ReadUnlocks(const std::string& sql, const std::vector<CSQLite3Value>& values, std::vector<UnlockLogInfo>& unlocks)
 {
-    CSQLite3Recordset rs;
-    if (!Conn().Query(sql, values, rs))
-        return false;
-    for (; !rs.IsEOF(); rs.Next()) {
-        UnlockLogInfo unlock;
-        DBSessionUtil::CopyFixedText(unlock.GUIID, rs.GetString(0));
-        unlock.UnlockType = rs.GetInt(1);
-        DBSessionUtil::CopyFixedText(unlock.DeviceGUIID, rs.GetString(2));
-        unlock.DeviceType = rs.GetInt(3);
-        unlock.OccurTime = rs.GetInt64(4);
-        unlock.ControlInfo = rs.GetString(5);
-        unlock.PictureUrl = rs.GetString(6);
-        unlock.AlarmID = rs.GetInt(7);
-        DBSessionUtil::CopyFixedText(unlock.StorageServerGUIID, rs.GetString(8));
-        unlock.ClearFlag = rs.GetInt(9) != 0;
-        unlocks.push_back(std::move(unlock));
-    }
-    return true;
+    return DBSessionUtil::QueryRecords(sql, values, unlocks, ReadUnlock);
 }
 
 } // namespace

@@ -13,15 +13,17 @@ CAccessControllerDBConn& Conn()
 
 CScheduleTransaction::~CScheduleTransaction()
 {
-    if (!m_bOpen)
-        return;
-    Conn().Rollback();
-    Conn().Commit();
+    // The bracket's own end then commits what is doomed, which rolls it back.
+    if (m_bOpen)
+        DoomStoreTransaction();
 }
 
 bool CScheduleTransaction::Begin()
 {
-    m_bOpen = Conn().Begin();
+    if (m_tx)
+        return m_bOpen;
+    m_tx.emplace();
+    m_bOpen = m_tx->Begun();
     return m_bOpen;
 }
 
@@ -31,7 +33,7 @@ bool CScheduleTransaction::ChangedOneRow()
     if (m_bOpen && Conn().GetChanges() == 1)
         return true;
     if (m_bOpen)
-        Conn().Rollback();
+        DoomStoreTransaction();
     return false;
 }
 
@@ -40,7 +42,7 @@ bool CScheduleTransaction::Commit()
     if (!m_bOpen)
         return false;
     m_bOpen = false;
-    return Conn().Commit();
+    return m_tx->Commit();
 }
 
 } // namespace Doorward

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "logical/StoreTransaction.h"
+
+#include <optional>
+
 namespace Doorward {
 
-// One change of the schedule tables as one transaction on the access-control connection:
+// One change of the schedule tables as one store transaction (CStoreTransaction) begun late:
 // either every statement of the change is kept or none is. Leaving the scope without a
 // successful Commit rolls the whole change back.
 //
@@ -24,6 +28,7 @@ public:
     bool Commit();
 
 private:
+    std::optional<CStoreTransaction> m_tx;
     bool m_bOpen = false;
 };
 

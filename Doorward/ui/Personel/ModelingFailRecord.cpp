@@ -1,5 +1,8 @@
 #include "ui/Personel/ModelingFailRecord.h"
 
+#include "logical/PostToGui.h"
+
+#include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/HostPointerHolder.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
@@ -35,12 +38,6 @@ CPersonelManager* Personels()
     return Keel::CSingleton<CPersonelManager>::Instance();
 }
 
-bool RunBusy(QWidget* parent, std::function<bool()> job)
-{
-    return TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunJob<bool>(
-        std::move(job), parent, QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
-}
-
 } // namespace
 
 CModelingFailRecord::CModelingFailRecord(SaveModified save, QWidget* parent)
@@ -74,9 +71,9 @@ CModelingFailRecord::CModelingFailRecord(SaveModified save, QWidget* parent)
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setSortingEnabled(true);
     InitModel();
-    qRegisterMetaType<IModelFailRecordObserver::Param>("IModelFailRecordObserver::Param");
+    // Emitted on the GUI thread only, by the hop of OnNotify.
     connect(this, &CModelingFailRecord::SignalUpdateRecordState, this, &CModelingFailRecord::OnUpdateFaceInportState,
-            Qt::QueuedConnection);
+            Qt::DirectConnection);
     connect(m_pBtnClearRecord, &QPushButton::clicked, this, &CModelingFailRecord::OnClearRecords);
     connect(m_pBtnGetRecord, &QPushButton::clicked, this, &CModelingFailRecord::OnGetRecords);
     connect(m_pTableRecord, &TesselGUIToolkit::CMultiPageTableView::SignalClicked, this,
@@ -109,7 +106,8 @@ void CModelingFailRecord::InitModel()
 
 void CModelingFailRecord::OnNotify(const IModelFailRecordObserver::Param& param)
 {
-    emit SignalUpdateRecordState(param);
+    PostToGui(
+        this, [this, param] { emit SignalUpdateRecordState(param); }, Qt::QueuedConnection);
 }
 
 void CModelingFailRecord::OnUpdateFaceInportState(IModelFailRecordObserver::Param struParam)
@@ -181,8 +179,9 @@ void CModelingFailRecord::OnGetRecords()
     const std::string device = ChooseDevice();
     if (device.empty())
         return;
-    const bool ok =
-        RunBusy(this, [device] { return CModelFailRecordManager::Instance()->GetModelingFailRecords(device); });
+    const bool ok = RunWithChaseDialog(CModelFailRecordManager::Instance(),
+                                       &CModelFailRecordManager::GetModelingFailRecords, device, this,
+                                       QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
     if (!ok) {
         Notice(tr("Get modeling fail face records failed."));
         return;
@@ -201,8 +200,9 @@ void CModelingFailRecord::OnClearRecords()
     const std::string device = ChooseDevice();
     if (device.empty())
         return;
-    const bool ok =
-        RunBusy(this, [device] { return CModelFailRecordManager::Instance()->ClearModelingFailRecords(device); });
+    const bool ok = RunWithChaseDialog(CModelFailRecordManager::Instance(),
+                                       &CModelFailRecordManager::ClearModelingFailRecords, device, this,
+                                       QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
     if (!ok) {
         Notice(tr("Clear modeling fail face records failed."));
         return;

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace TesselGUIToolkit;
 namespace T = TesselGUIToolkit::Testing;
@@ -42,6 +43,13 @@ struct Job {
     {
         ++calls;
         return a + QString::number(b);
+    }
+    // Reads its arguments only when it runs, so they must be the job's own copies.
+    int Count(const std::vector<int>& values, const QString& text, int extra, int* out)
+    {
+        ++calls;
+        *out = static_cast<int>(values.size()) + text.size() + extra;
+        return *out;
     }
     bool FailWith(int code)
     {
@@ -143,8 +151,18 @@ TEST_F(ToolkitTest, RunWithChaseDialogReturnsResultsAndRecordsTheRun)
     watcher->RunWithChaseDialog(&job, &Job::Nothing, nullptr, QString(), QStringLiteral("Processing..."));
     EXPECT_EQ(watcher->RunWithChaseDialog(&job, &Job::Join, QStringLiteral("n"), 7, nullptr, QString(), QString()),
               QStringLiteral("n7"));
-    EXPECT_EQ(job.calls.load(), 3);
-    ASSERT_EQ(T::ChaseRuns().size(), 3u);
+    // Any number of arguments; a caller's value that goes away after the call started is
+    // still the job's copy.
+    int out = 0;
+    {
+        std::vector<int> values{1, 2, 3};
+        EXPECT_EQ(watcher->RunWithChaseDialog(&job, &Job::Count, std::move(values), QStringLiteral("ab"), 10, &out,
+                                              nullptr, QString(), QStringLiteral("Processing...")),
+                  15);
+    }
+    EXPECT_EQ(out, 15);
+    EXPECT_EQ(job.calls.load(), 4);
+    ASSERT_EQ(T::ChaseRuns().size(), 4u);
     EXPECT_EQ(T::ChaseRuns()[0].text, QStringLiteral("Loading..."));
     EXPECT_EQ(T::ChaseRuns()[0].animation, QStringLiteral("anim"));
     EXPECT_EQ(T::ChaseRuns()[0].parent.data(), &parent);

@@ -1,8 +1,8 @@
 #include "ui/InformationQuery/InterComInfo/DialInfoQueryWnd.h"
-#include "ui/Common/HeaderFit.h"
 
 #include "ui/InformationQuery/InterComInfo/DialCSVController.h"
 #include "ui/InformationQuery/InterComInfo/InterComLogCSV.h"
+#include "ui/InformationQuery/InterComInfo/InterComLogTab.h"
 #include "ui/InterCom/VideoIntercom/DialLogManager.h"
 
 #include "Keel/Singleton.h"
@@ -39,6 +39,36 @@ std::function<QString()>& SaveFileHook()
 QString FormText(const char* text)
 {
     return QCoreApplication::translate("CDialInfoQueryWidget", text);
+}
+
+using Item = TesselGUIToolkit::CTreeViewItem;
+
+// The columns of the call log, in order.
+const std::vector<InterComLogTab::Column<DialLogInfo>>& Columns()
+{
+    static const std::vector<InterComLogTab::Column<DialLogInfo>> columns{
+        {QT_TRANSLATE_NOOP("Doorward::CDialInfoQueryWnd", "Dial Type"),
+         [](Item& item, int c, const DialLogInfo& r) {
+             item.SetText(c, DialInfoUtil::DialTypeText(r.DialType));
+             item.SetData(c, Qt::UserRole, r.DialType);
+         }},
+        {QT_TRANSLATE_NOOP("Doorward::CDialInfoQueryWnd", "Start Time"),
+         [](Item& item, int c, const DialLogInfo& r) { item.SetText(c, InterComLogTab::TimeText(r.OccurTime)); }},
+        {QT_TRANSLATE_NOOP("Doorward::CDialInfoQueryWnd", "Duration"),
+         [](Item& item, int c, const DialLogInfo& r) {
+             item.SetText(c, DialInfoUtil::DurationText(r));
+             item.SetData(c, Qt::UserRole, static_cast<uint>(r.DurationTime == -1 ? r.BellTime : r.DurationTime));
+         }},
+        {QT_TRANSLATE_NOOP("Doorward::CDialInfoQueryWnd", "Device Type"),
+         [](Item& item, int c, const DialLogInfo& r) {
+             item.SetText(c, InterComLogCSV::DeviceTypeText(r.DeviceType));
+         }},
+        {QT_TRANSLATE_NOOP("Doorward::CDialInfoQueryWnd", "Device Name"),
+         [](Item& item, int c, const DialLogInfo& r) { item.SetText(c, DialInfoUtil::DeviceNameOf(r)); }},
+        {QT_TRANSLATE_NOOP("Doorward::CDialInfoQueryWnd", "Orgnization Name"),
+         [](Item& item, int c, const DialLogInfo& r) { item.SetText(c, DialInfoUtil::PersonPathOf(r)); }},
+    };
+    return columns;
 }
 
 } // namespace
@@ -130,18 +160,9 @@ void CDialInfoQueryWnd::InitModel()
 {
     if (m_pModel)
         return;
-    m_pModel = new TesselGUIToolkit::CTreeViewModel(this);
-    const char* headers[] = {"Dial Type", "Start Time", "Duration", "Device Type", "Device Name", "Orgnization Name"};
-    m_pModel->insertColumns(0, 6);
-    for (int c = 0; c < 6; ++c) {
-        m_pModel->setHeaderData(c, Qt::Horizontal, tr(headers[c]), Qt::DisplayRole);
-        m_pModel->setHeaderData(c, Qt::Horizontal, 129, Qt::TextAlignmentRole);
-    }
-    m_pDialInfoWidget->SetModel(m_pModel);
-    WidenSectionsToTitles(m_pDialInfoWidget->GetTableView()->header());
-    m_pDialInfoWidget->SetSortingEnabled(true, 0);
-    m_pDialInfoWidget->GetTableView()->sortByColumn(1, Qt::DescendingOrder);
-    m_pSearch->SetView(m_pDialInfoWidget->GetTableView());
+    m_pModel =
+        InterComLogTab::CreateModel(this, InterComLogTab::Headers(Columns()), InterComLogTab::ActionColumn(Columns()));
+    InterComLogTab::AttachModel(m_pModel, m_pDialInfoWidget, m_pSearch, 1);
     connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CDialInfoQueryWnd::OnSuorceRowsChanged);
     connect(m_pModel, &QAbstractItemModel::rowsRemoved, this, &CDialInfoQueryWnd::OnSuorceRowsChanged);
 }
@@ -153,42 +174,23 @@ void CDialInfoQueryWnd::Notice(const QString& text)
 
 void CDialInfoQueryWnd::SetOperRight(bool enable)
 {
-    m_pbtnExport->setEnabled(enable);
-    m_pbtnQuery->setEnabled(enable);
-    m_pbtnReset->setEnabled(enable);
+    InterComLogTab::SetOperRight(enable, m_pbtnQuery, m_pbtnReset, m_pbtnExport);
 }
 
 void CDialInfoQueryWnd::OnSlotQuery()
 {
     const int dialType = m_pcbDialType->currentData().toInt();
     const int deviceType = m_pcbDeviceType->currentData().toInt();
-    const int64_t begin = m_pdateStart->dateTime().toSecsSinceEpoch();
-    const int64_t end = m_pdateEnd->dateTime().toSecsSinceEpoch();
-    if (end <= begin) {
-        Notice(tr("The start time can't be later than or equal to end time."));
+    int64_t begin = 0;
+    int64_t end = 0;
+    if (!InterComLogTab::ReadSpan(this, m_pdateStart, m_pdateEnd, begin, end))
         return;
-    }
     std::vector<DialLogInfo> found;
     Keel::CSingleton<CDialLogManager>::Instance()->QueryDialLogs(found, dialType, deviceType, begin, end);
     std::sort(found.begin(), found.end(),
               [](const DialLogInfo& a, const DialLogInfo& b) { return a.OccurTime > b.OccurTime; });
     m_vecDialLog = std::move(found);
-    QList<TesselGUIToolkit::CTreeViewItem*> items;
-    for (const DialLogInfo& r : m_vecDialLog) {
-        auto* item = new TesselGUIToolkit::CTreeViewItem;
-        item->SetText(0, DialInfoUtil::DialTypeText(r.DialType));
-        item->SetData(0, Qt::UserRole, r.DialType);
-        item->SetText(1, QDateTime::fromSecsSinceEpoch(r.OccurTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-        item->SetText(2, DialInfoUtil::DurationText(r));
-        item->SetData(2, Qt::UserRole, static_cast<uint>(r.DurationTime == -1 ? r.BellTime : r.DurationTime));
-        item->SetText(3, InterComLogCSV::DeviceTypeText(r.DeviceType));
-        item->SetText(4, DialInfoUtil::DeviceNameOf(r));
-        item->SetText(5, DialInfoUtil::PersonPathOf(r));
-        items << item;
-    }
-    m_pModel->Clear();
-    if (!items.isEmpty())
-        m_pModel->insertRows(0, items);
+    InterComLogTab::ShowRecords(m_pModel, Columns(), m_vecDialLog);
     m_pDialInfoWidget->GetTableView()->setColumnWidth(1, 200);
     m_pbtnExport->setEnabled(!m_vecDialLog.empty());
 }
@@ -197,9 +199,7 @@ void CDialInfoQueryWnd::OnSlotReset()
 {
     m_pcbDialType->setCurrentIndex(0);
     m_pcbDeviceType->setCurrentIndex(0);
-    const QDate today = QDate::currentDate();
-    m_pdateStart->setDateTime(QDateTime(today, QTime(0, 0, 0)));
-    m_pdateEnd->setDateTime(QDateTime(today, QTime(23, 59, 59)));
+    InterComLogTab::ResetSpan(m_pdateStart, m_pdateEnd);
 }
 
 void CDialInfoQueryWnd::OnSlotClear()

@@ -1,5 +1,6 @@
 #include "ui/InformationQuery/InterComInfo/InfoDetailWnd.h"
 
+#include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/NetWork/VideoIntercomSDK.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/InformationQuery/InterComInfo/NoticeCSVController.h"
@@ -177,9 +178,8 @@ void CInfoDetailWnd::Resend(int kind)
             tr("The content or the receivers are too long to be sent."), this, false, false, false);
         return;
     }
-    TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunJob<bool>(
-        [this, receivers, subject, content, &outcome] { return ResendNotice(receivers, subject, content, &outcome); },
-        this, QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing..."));
+    RunWithChaseDialog(this, &CInfoDetailWnd::ResendNotice, receivers, subject, content, &outcome, this,
+                       QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing..."));
     const QString text = outcome == 0   ? tr("Send to all succeed.")
                          : outcome == 1 ? tr("Send to all failed.")
                                         : tr("Send partly succeed.");

@@ -2,6 +2,7 @@
 
 #include "ui/InformationQuery/InterComInfo/InfoDetailWnd.h"
 #include "ui/InformationQuery/InterComInfo/InterComLogCSV.h"
+#include "ui/InformationQuery/InterComInfo/InterComLogTab.h"
 #include "ui/InformationQuery/InterComInfo/NoticeCSVController.h"
 #include "ui/InterCom/VideoIntercom/NoticeLogManager.h"
 
@@ -43,6 +44,40 @@ std::function<QString()>& SaveFileHook()
 QString FormText(const char* text)
 {
     return QCoreApplication::translate("CNoticeInfoQueryUI", text);
+}
+
+using Item = TesselGUIToolkit::CTreeViewItem;
+
+// The columns of the notice log, in order; the receivers' names are looked up through names,
+// which a query keeps for its rows. The operation column is clicked to open the details.
+std::vector<InterComLogTab::Column<NoticeInfo>> Columns(NoticeInfoUnion::ReceiverNameCache* names)
+{
+    return {
+        {QT_TRANSLATE_NOOP("Doorward::CNoticeInfoQueryWnd", "Receiver"),
+         [names](Item& item, int c, const NoticeInfo& r) {
+             QString text = NoticeInfoUnion::ReceiverNames(r.Receiver, *names);
+             text.chop(1);
+             item.SetText(c, text);
+         }},
+        {QT_TRANSLATE_NOOP("Doorward::CNoticeInfoQueryWnd", "Subject"),
+         [](Item& item, int c, const NoticeInfo& r) {
+             item.SetText(c, TesselGUIToolkit::ConvertToUnicode(r.Subject, nullptr));
+         }},
+        {QT_TRANSLATE_NOOP("Doorward::CNoticeInfoQueryWnd", "Send time"),
+         [](Item& item, int c, const NoticeInfo& r) { item.SetText(c, InterComLogTab::TimeText(r.SendTime)); }},
+        {QT_TRANSLATE_NOOP("Doorward::CNoticeInfoQueryWnd", "Information type"),
+         [](Item& item, int c, const NoticeInfo& r) { item.SetText(c, NoticeInfoUnion::InfoTypeText(r.InfoType)); }},
+        {QT_TRANSLATE_NOOP("Doorward::CNoticeInfoQueryWnd", "Send State"),
+         [](Item& item, int c, const NoticeInfo& r) { item.SetText(c, NoticeInfoUnion::SendStateText(r.SendState)); }},
+        {QT_TRANSLATE_NOOP("Doorward::CNoticeInfoQueryWnd", "Operation"),
+         [](Item& item, int c, const NoticeInfo& r) {
+             // Loaded once: the pixmap cache keeps it.
+             item.SetData(c, 436,
+                          QPixmap(QStringLiteral(":/Orvane/Toolbar/Images/Public/Control/Toolbar/VCAConfigure.png")));
+             item.SetData(c, CNoticeInfoQueryWnd::kNoticeIdRole, TesselGUIToolkit::ConvertToUnicode(r.GUIID, nullptr));
+         },
+         true},
+    };
 }
 
 } // namespace
@@ -150,24 +185,16 @@ void CNoticeInfoQueryWnd::InitModel()
 {
     if (m_pModel)
         return;
-    m_pModel = new TesselGUIToolkit::CTreeViewModel(this);
-    const char* headers[] = {QT_TR_NOOP("Receiver"),         QT_TR_NOOP("Subject"),    QT_TR_NOOP("Send time"),
-                             QT_TR_NOOP("Information type"), QT_TR_NOOP("Send State"), QT_TR_NOOP("Operation")};
-    m_pModel->insertColumns(0, 6);
-    for (int c = 0; c < 6; ++c) {
-        m_pModel->setHeaderData(c, Qt::Horizontal, tr(headers[c]), Qt::DisplayRole);
-        m_pModel->setHeaderData(c, Qt::Horizontal, 129, Qt::TextAlignmentRole);
-    }
-    m_pModel->setHeaderData(5, Qt::Horizontal, QBrush(Qt::black), Qt::ForegroundRole);
-    m_pNoticeInfoWidget->SetModel(m_pModel);
+    const auto columns = Columns(nullptr);
+    m_pModel =
+        InterComLogTab::CreateModel(this, InterComLogTab::Headers(columns), InterComLogTab::ActionColumn(columns));
     connect(m_pNoticeInfoWidget->GetTableView(),
-            SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
-            SLOT(OnClickAction(QModelIndex, TesselGUIToolkit::CItemDataRole)));
+            qOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>(
+                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
+            this, &CNoticeInfoQueryWnd::OnClickAction);
     connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CNoticeInfoQueryWnd::OnSuorceRowsChanged);
     connect(m_pModel, &QAbstractItemModel::rowsRemoved, this, &CNoticeInfoQueryWnd::OnSuorceRowsChanged);
-    m_pNoticeInfoWidget->SetSortingEnabled(true, 0);
-    m_pNoticeInfoWidget->GetTableView()->sortByColumn(2, Qt::DescendingOrder);
-    m_pSearch->SetView(m_pNoticeInfoWidget->GetTableView());
+    InterComLogTab::AttachModel(m_pModel, m_pNoticeInfoWidget, m_pSearch, 2);
 }
 
 void CNoticeInfoQueryWnd::Notice(const QString& text)
@@ -177,9 +204,7 @@ void CNoticeInfoQueryWnd::Notice(const QString& text)
 
 void CNoticeInfoQueryWnd::SetOperRight(bool enable)
 {
-    m_pbtnExport->setEnabled(enable);
-    m_pbtnQuery->setEnabled(enable);
-    m_pbtnReset->setEnabled(enable);
+    InterComLogTab::SetOperRight(enable, m_pbtnQuery, m_pbtnReset, m_pbtnExport);
 }
 
 void CNoticeInfoQueryWnd::OnSlotQuery()
@@ -187,12 +212,10 @@ void CNoticeInfoQueryWnd::OnSlotQuery()
     const int infoType = m_pcbInfoType->currentData().toInt();
     const QString subject = m_pedSubject->text();
     const QString receiver = m_pedRecepient->text();
-    const int64_t begin = m_pdateStart->dateTime().toSecsSinceEpoch();
-    const int64_t end = m_pdateEnd->dateTime().toSecsSinceEpoch();
-    if (end <= begin) {
-        Notice(tr("The start time can't be later than or equal to end time."));
+    int64_t begin = 0;
+    int64_t end = 0;
+    if (!InterComLogTab::ReadSpan(this, m_pdateStart, m_pdateEnd, begin, end))
         return;
-    }
     std::vector<NoticeInfo> found;
     if (CNoticeLogManager* notices = TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance())
         notices->QueryNotices(found, subject, receiver, infoType, begin, end);
@@ -200,25 +223,8 @@ void CNoticeInfoQueryWnd::OnSlotQuery()
               [](const NoticeInfo& a, const NoticeInfo& b) { return a.SendTime > b.SendTime; });
     // The records are large: the result is moved, not copied.
     m_vecNotice = std::move(found);
-    QList<TesselGUIToolkit::CTreeViewItem*> items;
-    const QPixmap details(QStringLiteral(":/Orvane/Toolbar/Images/Public/Control/Toolbar/VCAConfigure.png"));
     NoticeInfoUnion::ReceiverNameCache receivers;
-    for (const NoticeInfo& r : m_vecNotice) {
-        auto* item = new TesselGUIToolkit::CTreeViewItem;
-        QString names = NoticeInfoUnion::ReceiverNames(r.Receiver, receivers);
-        names.chop(1);
-        item->SetText(0, names);
-        item->SetText(1, TesselGUIToolkit::ConvertToUnicode(r.Subject, nullptr));
-        item->SetText(2, QDateTime::fromSecsSinceEpoch(r.SendTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-        item->SetText(3, NoticeInfoUnion::InfoTypeText(r.InfoType));
-        item->SetText(4, NoticeInfoUnion::SendStateText(r.SendState));
-        item->SetData(5, 436, details);
-        item->SetData(5, kNoticeIdRole, TesselGUIToolkit::ConvertToUnicode(r.GUIID, nullptr));
-        items << item;
-    }
-    m_pModel->Clear();
-    if (!items.isEmpty())
-        m_pModel->insertRows(0, items);
+    InterComLogTab::ShowRecords(m_pModel, Columns(&receivers), m_vecNotice);
     m_pbtnExport->setEnabled(!m_vecNotice.empty());
 }
 
@@ -227,9 +233,7 @@ void CNoticeInfoQueryWnd::OnSlotReset()
     m_pcbInfoType->setCurrentIndex(0);
     m_pedSubject->clear();
     m_pedRecepient->clear();
-    const QDate today = QDate::currentDate();
-    m_pdateStart->setDateTime(QDateTime(today, QTime(0, 0, 0)));
-    m_pdateEnd->setDateTime(QDateTime(today, QTime(23, 59, 59)));
+    InterComLogTab::ResetSpan(m_pdateStart, m_pdateEnd);
 }
 
 void CNoticeInfoQueryWnd::OnSlotClear()

@@ -1,7 +1,7 @@
 #include "ui/InformationQuery/InterComInfo/UnlockInfoQueryWnd.h"
-#include "ui/Common/HeaderFit.h"
 
 #include "ui/InformationQuery/InterComInfo/InterComLogCSV.h"
+#include "ui/InformationQuery/InterComInfo/InterComLogTab.h"
 #include "ui/InformationQuery/InterComInfo/UnlockCSVController.h"
 #include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
 
@@ -44,6 +44,40 @@ std::function<QString()>& SaveFileHook()
 QString FormText(const char* text)
 {
     return QCoreApplication::translate("CUnlockInfoQueryWidget", text);
+}
+
+using Item = TesselGUIToolkit::CTreeViewItem;
+
+// The columns of the open-door log, in order; the snapshot column is clicked to show the picture.
+const std::vector<InterComLogTab::Column<UnlockLogInfo>>& Columns()
+{
+    static const std::vector<InterComLogTab::Column<UnlockLogInfo>> columns{
+        {QT_TRANSLATE_NOOP("Doorward::CUnlockInfoQueryWnd", "Time"),
+         [](Item& item, int c, const UnlockLogInfo& r) { item.SetText(c, InterComLogTab::TimeText(r.OccurTime)); }},
+        {QT_TRANSLATE_NOOP("Doorward::CUnlockInfoQueryWnd", "Unlock Type"),
+         [](Item& item, int c, const UnlockLogInfo& r) {
+             item.SetText(c, UnlockInfoUtil::UnlockTypeText(r.UnlockType));
+         }},
+        {QT_TRANSLATE_NOOP("Doorward::CUnlockInfoQueryWnd", "Device Type"),
+         [](Item& item, int c, const UnlockLogInfo& r) {
+             item.SetText(c, InterComLogCSV::DeviceTypeText(r.DeviceType));
+         }},
+        {QT_TRANSLATE_NOOP("Doorward::CUnlockInfoQueryWnd", "Card No. / Device No."),
+         [](Item& item, int c, const UnlockLogInfo& r) {
+             item.SetText(c, TesselGUIToolkit::ConvertToUnicode(r.ControlInfo, nullptr));
+         }},
+        {QT_TRANSLATE_NOOP("Doorward::CUnlockInfoQueryWnd", "Snapshot"),
+         [](Item& item, int c, const UnlockLogInfo& r) {
+             // Loaded once: the pixmap cache keeps it.
+             item.SetData(c, 436, QPixmap(QStringLiteral(":/Orvane/Alarm/Images/Alarm/Preview.png")));
+             item.SetData(c, CUnlockInfoQueryWnd::kPictureUrlRole,
+                          TesselGUIToolkit::ConvertToUnicode(r.PictureUrl, nullptr));
+             item.SetData(c, CUnlockInfoQueryWnd::kStorageServerRole,
+                          TesselGUIToolkit::ConvertToUnicode(r.StorageServerGUIID, nullptr));
+         },
+         true},
+    };
+    return columns;
 }
 
 } // namespace
@@ -147,22 +181,13 @@ void CUnlockInfoQueryWnd::InitModel()
 {
     if (m_pModel)
         return;
-    m_pModel = new TesselGUIToolkit::CTreeViewModel(this);
-    const char* headers[] = {"Time", "Unlock Type", "Device Type", "Card No. / Device No.", "Snapshot"};
-    m_pModel->insertColumns(0, 5);
-    for (int c = 0; c < 5; ++c) {
-        m_pModel->setHeaderData(c, Qt::Horizontal, tr(headers[c]), Qt::DisplayRole);
-        m_pModel->setHeaderData(c, Qt::Horizontal, 129, Qt::TextAlignmentRole);
-    }
-    m_pModel->setHeaderData(4, Qt::Horizontal, QBrush(Qt::black), Qt::ForegroundRole);
-    m_pUnlockInfoWidget->SetModel(m_pModel);
-    WidenSectionsToTitles(m_pUnlockInfoWidget->GetTableView()->header());
-    m_pUnlockInfoWidget->SetSortingEnabled(true, 0);
-    m_pUnlockInfoWidget->GetTableView()->sortByColumn(0, Qt::DescendingOrder);
-    m_pSearch->SetView(m_pUnlockInfoWidget->GetTableView());
+    m_pModel =
+        InterComLogTab::CreateModel(this, InterComLogTab::Headers(Columns()), InterComLogTab::ActionColumn(Columns()));
+    InterComLogTab::AttachModel(m_pModel, m_pUnlockInfoWidget, m_pSearch, 0);
     connect(m_pUnlockInfoWidget->GetTableView(),
-            SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
-            SLOT(OnClickAction(QModelIndex, TesselGUIToolkit::CItemDataRole)));
+            qOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>(
+                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
+            this, &CUnlockInfoQueryWnd::OnClickAction);
     connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CUnlockInfoQueryWnd::OnSuorceRowsChanged);
     connect(m_pModel, &QAbstractItemModel::rowsRemoved, this, &CUnlockInfoQueryWnd::OnSuorceRowsChanged);
 }
@@ -174,42 +199,24 @@ void CUnlockInfoQueryWnd::Notice(const QString& text)
 
 void CUnlockInfoQueryWnd::SetOperRight(bool enable)
 {
-    m_pbtnExport->setEnabled(enable);
-    m_pbtnQuery->setEnabled(enable);
-    m_pbtnReset->setEnabled(enable);
+    InterComLogTab::SetOperRight(enable, m_pbtnQuery, m_pbtnReset, m_pbtnExport);
 }
 
 void CUnlockInfoQueryWnd::OnSlotQuery()
 {
     const int unlockType = m_pcbUnlockType->currentData().toInt();
     const int deviceType = m_pcbDeviceType->currentData().toInt();
-    const int64_t begin = m_pdateStart->dateTime().toSecsSinceEpoch();
-    const int64_t end = m_pdateEnd->dateTime().toSecsSinceEpoch();
-    if (end <= begin) {
-        Notice(tr("The start time can't be later than or equal to end time."));
+    int64_t begin = 0;
+    int64_t end = 0;
+    if (!InterComLogTab::ReadSpan(this, m_pdateStart, m_pdateEnd, begin, end))
         return;
-    }
     m_pModel->Clear();
     std::vector<UnlockLogInfo> found;
     Keel::CSingleton<CUnlockLogManager>::Instance()->QueryUnlockLogs(found, unlockType, deviceType, begin, end);
     std::sort(found.begin(), found.end(),
               [](const UnlockLogInfo& a, const UnlockLogInfo& b) { return a.OccurTime > b.OccurTime; });
     m_vecUnlockLog = std::move(found);
-    QList<TesselGUIToolkit::CTreeViewItem*> items;
-    const QPixmap snapshot(QStringLiteral(":/Orvane/Alarm/Images/Alarm/Preview.png"));
-    for (const UnlockLogInfo& r : m_vecUnlockLog) {
-        auto* item = new TesselGUIToolkit::CTreeViewItem;
-        item->SetText(0, QDateTime::fromSecsSinceEpoch(r.OccurTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-        item->SetText(1, UnlockInfoUtil::UnlockTypeText(r.UnlockType));
-        item->SetText(2, InterComLogCSV::DeviceTypeText(r.DeviceType));
-        item->SetText(3, TesselGUIToolkit::ConvertToUnicode(r.ControlInfo, nullptr));
-        item->SetData(4, 436, snapshot);
-        item->SetData(4, kPictureUrlRole, TesselGUIToolkit::ConvertToUnicode(r.PictureUrl, nullptr));
-        item->SetData(4, kStorageServerRole, TesselGUIToolkit::ConvertToUnicode(r.StorageServerGUIID, nullptr));
-        items << item;
-    }
-    if (!items.isEmpty())
-        m_pModel->insertRows(0, items);
+    InterComLogTab::ShowRecords(m_pModel, Columns(), m_vecUnlockLog);
     m_pUnlockInfoWidget->GetTableView()->setColumnWidth(0, 200);
     m_pbtnExport->setEnabled(!m_vecUnlockLog.empty());
 }
@@ -218,9 +225,7 @@ void CUnlockInfoQueryWnd::OnSlotReset()
 {
     m_pcbUnlockType->setCurrentIndex(0);
     m_pcbDeviceType->setCurrentIndex(0);
-    const QDate today = QDate::currentDate();
-    m_pdateStart->setDateTime(QDateTime(today, QTime(0, 0, 0)));
-    m_pdateEnd->setDateTime(QDateTime(today, QTime(23, 59, 59)));
+    InterComLogTab::ResetSpan(m_pdateStart, m_pdateEnd);
 }
 
 void CUnlockInfoQueryWnd::OnSlotClear()

@@ -1,5 +1,6 @@
 #include "ui/InterCom/VideoIntercom/InfoSendWnd.h"
 
+#include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/HostPointerHolder.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/InformationQuery/InterComInfo/NoticeCSVController.h"
@@ -511,9 +512,8 @@ void CInfoSendWnd::OnSlotBtnSend()
     m_strSendContent = m_pteContent->toPlainText();
     m_nSendInfoType = m_pcbInfoType->currentData(Qt::UserRole).toInt();
     m_bNoticeStored = false;
-    TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunJob<void>(
-        [this] { SendNotice(); }, this, QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"),
-        tr("Processing..."));
+    RunWithChaseDialog(this, &CInfoSendWnd::SendNotice, this,
+                       QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing..."));
 
     if (m_vecFailedObject.empty()) {
         m_plabelSucsIcon->show();

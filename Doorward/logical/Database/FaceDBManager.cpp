@@ -1,6 +1,7 @@
 #include "logical/Database/FaceDBManager.h"
 
 #include "Keel/FileUtil.h"
+#include "Keel/Log.h"
 #include "Viewhub/DBSchema.h"
 
 #include <sqlite3.h>
@@ -69,6 +70,19 @@ void ReadBlob(const CSQLite3Recordset& rs, const char* blobColumn, const char* s
     int length = 0;
     const unsigned char* data = rs.GetBlob(blobColumn, &length);
     Replace(buffer, size, data, std::min<int32_t>(rs.GetInt(sizeColumn), length));
+}
+
+// The face of the row rs stands on.
+void ReadRow(const CSQLite3Recordset& rs, FaceTableRecord& face)
+{
+    face.HolderID = rs.GetString("HolderID");
+    face.CollectionMode = rs.GetInt("CollectionMode");
+    face.Template1Quality = rs.GetInt("Template1Quality");
+    face.Template2Quality = rs.GetInt("Template2Quality");
+    // Buffers are always taken from the row, so a record's sizes never outrun its buffers.
+    ReadBlob(rs, "Template1", "Template1Size", face.Template1, face.Template1Size);
+    ReadBlob(rs, "Template2", "Template2Size", face.Template2, face.Template2Size);
+    ReadBlob(rs, "FaceImage", "ImageSize", face.FaceImage, face.ImageSize);
 }
 
 // Binds one buffer, or NULL when there is none. The data stays with the caller while the
@@ -210,7 +224,7 @@ CFaceDBManager::CFaceDBManager() : m_folder(Keel::FileUtil::GetCurExeDirUtf8())
 
 CFaceDBManager::~CFaceDBManager()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex); // no block outlives its manager
     CloseAll();
 }
 
@@ -225,7 +239,7 @@ bool CFaceDBManager::IsFaceDBName(const std::string& name)
 
 void CFaceDBManager::SetTimeSource(std::function<time_t()> now)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     m_now = std::move(now);
 }
 
@@ -328,7 +342,7 @@ bool CFaceDBManager::OpenEntry(const std::string& faceDBName, FaceDBEntry& entry
 
 std::string CFaceDBManager::GetFreeFaceDB()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     for (const auto& item : m_faceDBs) {
         if (item.second.count < kMaxFacesPerDB && IsFaceDBExist(item.first))
             return item.first;
@@ -355,14 +369,17 @@ bool CFaceDBManager::SaveFace(const std::string& holderId, const std::string& fa
 {
     if (face.Template1Size < 0 || face.Template2Size < 0 || face.ImageSize < 0)
         return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     if (!IsFaceDBExist(faceDBName))
         return false;
     FaceDBEntry* entry = Find(faceDBName);
     if (!entry || !OpenEntry(faceDBName, *entry))
         return false;
     CSQLite3Conn& conn = *entry->conn;
-    // Joins a transaction already open on the file (a reader of many rows) instead of ending it.
+    if (m_blockOpen && !JoinBlockLocked(faceDBName, *entry))
+        return false;
+    // Joins a transaction already open on the file (a block, or a reader of many rows) instead
+    // of ending it.
     const bool own = !conn.InTransaction();
     if (own && !conn.Begin())
         return false;
@@ -375,6 +392,15 @@ bool CFaceDBManager::SaveFace(const std::string& holderId, const std::string& fa
         // A full file takes no new row, even when another thread filled it after it was chosen.
         ok = (exists || entry->count < kMaxFacesPerDB) &&
              WriteFace(conn.GetConnectPtr(), exists, holderId, face, inserted);
+        if (ok && m_blockOpen) {
+            BlockFile& file = m_blockFiles[faceDBName];
+            if (exists) {
+                file.replaced.emplace_back();
+                ReadRow(rs, file.replaced.back());
+            } else {
+                file.inserted.push_back(holderId);
+            }
+        }
     } catch (const CSQlite3Error&) {
         ok = false;
     }
@@ -394,23 +420,15 @@ bool CFaceDBManager::ReadFace(FaceDBEntry& entry, const std::string& sql, const 
     } catch (const CSQlite3Error&) {
         return false;
     }
-    if (rs.IsEOF())
-        return true;
-    face.HolderID = rs.GetString("HolderID");
-    face.CollectionMode = rs.GetInt("CollectionMode");
-    face.Template1Quality = rs.GetInt("Template1Quality");
-    face.Template2Quality = rs.GetInt("Template2Quality");
-    // Buffers are always taken from the row, so a record's sizes never outrun its buffers.
-    ReadBlob(rs, "Template1", "Template1Size", face.Template1, face.Template1Size);
-    ReadBlob(rs, "Template2", "Template2Size", face.Template2, face.Template2Size);
-    ReadBlob(rs, "FaceImage", "ImageSize", face.FaceImage, face.ImageSize);
+    if (!rs.IsEOF())
+        ReadRow(rs, face);
     return true;
 }
 
 bool CFaceDBManager::QueryFaceByHolderID(const std::string& holderId, const std::string& faceDBName,
                                          FaceTableRecord& face)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     FaceDBEntry* entry = Find(faceDBName);
     if (!entry)
         return true;
@@ -421,7 +439,7 @@ bool CFaceDBManager::QueryFaceByHolderID(const std::string& holderId, const std:
 
 bool CFaceDBManager::QueryFaceAt(const std::string& faceDBName, int position, FaceTableRecord& face)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     FaceDBEntry* entry = Find(faceDBName);
     if (!entry)
         return true;
@@ -432,7 +450,7 @@ bool CFaceDBManager::QueryFaceAt(const std::string& faceDBName, int position, Fa
 
 bool CFaceDBManager::HasFace(const std::string& holderId, const std::string& faceDBName)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     FaceDBEntry* entry = Find(faceDBName);
     if (!entry || !IsFaceDBExist(faceDBName) || !OpenEntry(faceDBName, *entry))
         return false;
@@ -447,11 +465,11 @@ bool CFaceDBManager::HasFace(const std::string& holderId, const std::string& fac
 
 bool CFaceDBManager::DeleteFaceByHolderID(const std::string& holderId, const std::string& faceDBName)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     FaceDBEntry* entry = Find(faceDBName);
     if (!entry)
         return true;
-    if (!OpenEntry(faceDBName, *entry))
+    if (!OpenEntry(faceDBName, *entry) || (m_blockOpen && !JoinBlockLocked(faceDBName, *entry)))
         return false;
     try {
         entry->conn->Execute("DELETE FROM 'FaceTable' WHERE HolderID = ?", {holderId});
@@ -465,7 +483,7 @@ bool CFaceDBManager::DeleteFaceByHolderID(const std::string& holderId, const std
 
 bool CFaceDBManager::GetFaceDBNames(std::vector<std::string>& names)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     for (const auto& item : m_faceDBs)
         names.push_back(item.first);
     return true;
@@ -473,7 +491,7 @@ bool CFaceDBManager::GetFaceDBNames(std::vector<std::string>& names)
 
 bool CFaceDBManager::GetFaceCount(const std::string& faceDBName, int& count)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     auto it = m_faceDBs.find(faceDBName);
     if (it != m_faceDBs.end())
         count = it->second.count;
@@ -482,21 +500,131 @@ bool CFaceDBManager::GetFaceCount(const std::string& faceDBName, int& count)
 
 bool CFaceDBManager::BeginTransaction(const std::string& faceDBName)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     FaceDBEntry* entry = Find(faceDBName);
     return entry && OpenEntry(faceDBName, *entry) && entry->conn->Begin();
 }
 
 bool CFaceDBManager::CommitTransaction(const std::string& faceDBName)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     FaceDBEntry* entry = Find(faceDBName);
     return entry && entry->conn->IsOpen() && entry->conn->Commit();
 }
 
+std::unique_lock<std::mutex> CFaceDBManager::Hold()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const std::thread::id self = std::this_thread::get_id();
+    m_blockEnded.wait(lock, [&] { return !m_blockOpen || m_blockOwner == self; });
+    return lock;
+}
+
+bool CFaceDBManager::BeginBlock()
+{
+    auto lock = Hold();
+    if (m_blockOpen)
+        return false;
+    m_blockOpen = true;
+    m_blockOwner = std::this_thread::get_id();
+    return true;
+}
+
+bool CFaceDBManager::JoinBlockLocked(const std::string& faceDBName, FaceDBEntry& entry)
+{
+    if (m_blockFiles.count(faceDBName) != 0)
+        return true;
+    if (!entry.conn->Begin())
+        return false;
+    m_blockFiles[faceDBName];
+    return true;
+}
+
+bool CFaceDBManager::CommitBlock()
+{
+    auto lock = Hold();
+    bool ok = m_blockOpen;
+    for (auto& item : m_blockFiles) {
+        FaceDBEntry* entry = Find(item.first);
+        if (!entry || !ok)
+            break;
+        ok = entry->conn->Commit();
+        item.second.committed = ok;
+    }
+    if (!ok)
+        UndoBlockLocked();
+    return ok;
+}
+
+void CFaceDBManager::EndBlock(bool keep)
+{
+    auto lock = Hold();
+    if (!m_blockOpen)
+        return;
+    for (const auto& item : m_blockFiles)
+        keep = keep && item.second.committed;
+    if (!keep)
+        UndoBlockLocked();
+    m_blockFiles.clear();
+    m_blockOpen = false;
+    m_blockOwner = std::thread::id();
+    lock.unlock();
+    m_blockEnded.notify_all();
+}
+
+void CFaceDBManager::UndoBlockLocked()
+{
+    for (auto& item : m_blockFiles) {
+        FaceDBEntry* entry = Find(item.first);
+        if (!entry)
+            continue;
+        CSQLite3Conn& conn = *entry->conn;
+        if (!item.second.committed) {
+            conn.Rollback();
+            RecountLocked(*entry);
+            continue;
+        }
+        // Committed already: the block's rows go and the rows it overwrote come back, latest
+        // first, so a holder written twice ends as before the first write.
+        bool ok = conn.Begin();
+        try {
+            for (auto it = item.second.replaced.rbegin(); ok && it != item.second.replaced.rend(); ++it) {
+                int inserted = 0;
+                ok = WriteFace(conn.GetConnectPtr(), true, it->HolderID, *it, inserted);
+            }
+            for (const std::string& holderId : item.second.inserted) {
+                if (!ok)
+                    break;
+                conn.Execute("DELETE FROM 'FaceTable' WHERE HolderID = ?", {holderId});
+            }
+        } catch (const CSQlite3Error&) {
+            ok = false;
+        }
+        if (ok)
+            ok = conn.Commit();
+        else
+            conn.Rollback();
+        if (!ok)
+            KLOG_ERROR("ACC", "The faces of a failed block could not be taken out of [%s] again.", item.first.c_str());
+        RecountLocked(*entry);
+    }
+    m_blockFiles.clear();
+}
+
+void CFaceDBManager::RecountLocked(FaceDBEntry& entry)
+{
+    try {
+        CSQLite3Recordset rs;
+        entry.conn->Query("SELECT COUNT(*) AS Number FROM 'FaceTable'", rs);
+        entry.count = rs.GetInt("Number");
+    } catch (const CSQlite3Error&) {
+        // The count stays as it was: the file could not be read.
+    }
+}
+
 Rowvault::CSQLite3Conn* CFaceDBManager::GetConnection(const std::string& faceDBName)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     FaceDBEntry* entry = Find(faceDBName);
     return entry ? entry->conn.get() : nullptr;
 }

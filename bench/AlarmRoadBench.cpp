@@ -4,6 +4,7 @@
 // same rows. And the CSV backup of
 // 100,000 stored events against a bare write of the same cells by the one cell rule.
 #include "EventBenchSupport.h"
+#include "ScaleReport.h"
 
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
@@ -213,35 +214,53 @@ ACCAlarmSearchParamStruct BackupSpan()
     return param;
 }
 
-void BM_CsvBackup100k(benchmark::State& state)
+// The first n of the stored events.
+ACCAlarmSearchParamStruct BackupOf(int64_t n)
 {
-    const ACCAlarmSearchParamStruct param = BackupSpan();
+    ACCAlarmSearchParamStruct param = BackupSpan();
+    param.iPageSize = static_cast<int32_t>(n);
+    return param;
+}
+
+void BM_CsvBackup(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    const ACCAlarmSearchParamStruct param = BackupOf(n);
+    DoorwardBench::CWallTimer timer;
     CBackupAlarmSearchObject backup;
     bool finished = false;
     QObject::connect(&backup, &CBackupAlarmSearchObject::SignalBacupFinished, [&finished](bool) { finished = true; });
     for (auto _ : state) {
         state.PauseTiming();
-        if (!backup.SearchAlarms(param) || backup.Alarms().size() != static_cast<size_t>(kBackupEvents)) {
+        if (!backup.SearchAlarms(param) || backup.Alarms().size() != static_cast<size_t>(n)) {
             state.SkipWithError("search failed");
             break;
         }
         finished = false;
         state.ResumeTiming();
+        timer.Start();
         backup.StartBackup(QString::fromStdString(g_home->Path() + "backup.csv"), false);
         while (!finished)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        timer.Stop();
     }
-    state.SetItemsProcessed(state.iterations() * kBackupEvents);
+    DoorwardBench::NoteWall("event backup", n, timer.Seconds() / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 // The same cells written straight by the cell rule, one flush per row as the backup does.
-void BM_BareCsvWrite100k(benchmark::State& state)
+void BM_BareCsvWrite(benchmark::State& state)
 {
-    const ACCAlarmSearchParamStruct param = BackupSpan();
+    const int64_t n = state.range(0);
+    const ACCAlarmSearchParamStruct param = BackupOf(n);
     std::vector<ACCAlarmInfoStruct> events;
     int total = 0;
     EventDBSession::Query(events, total, param);
+    if (static_cast<int64_t>(events.size()) != n)
+        state.SkipWithError("search failed");
+    DoorwardBench::CWallTimer timer;
     for (auto _ : state) {
+        timer.Start();
         mini::csv::ofstream out(g_home->Path() + "bare.csv");
         int n = 0;
         for (const ACCAlarmInfoStruct& e : events) {
@@ -260,15 +279,28 @@ void BM_BareCsvWrite100k(benchmark::State& state)
             out.write_row(cells);
             out.flush();
         }
+        out.close();
+        timer.Stop();
     }
-    state.SetItemsProcessed(state.iterations() * kBackupEvents);
+    DoorwardBench::NoteWall("bare backup write", n, timer.Seconds() / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 BENCHMARK(BM_AlarmRoadTenDevices)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_AlarmRoadFromHostSignal)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_BareBatchedInsert)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_CsvBackup100k)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_BareCsvWrite100k)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_CsvBackup)
+    ->Arg(kBackupEvents / 10)
+    ->Arg(kBackupEvents)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_BareCsvWrite)
+    ->Arg(kBackupEvents / 10)
+    ->Arg(kBackupEvents)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 } // namespace
 
@@ -281,6 +313,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    DoorwardBench::PrintScaleReport({{"event backup", "bare backup write"}});
     Keel::CSingleton<Keel::CMessageLoopWorkThread>::Instance()->Stop();
     return 0;
 }

@@ -4,6 +4,7 @@
 // The data set is made in a temporary folder when the run starts (DOORWARD_BENCH_EVENTS
 // changes its size for a quick look).
 #include "EventBenchSupport.h"
+#include "ScaleReport.h"
 
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/ACSEvent/EventDBConn.h"
@@ -97,6 +98,30 @@ void StorePage(benchmark::State& state, int page)
     }
     if (static_cast<int>(events.size()) != kPageSize || total != g_data.events)
         state.SkipWithError("wrong page");
+    state.counters["total"] = total;
+}
+
+// Turning pages: each run asks for the next page of the same search (the first 200 pages in
+// turn), with its total, as the operator's next-page button does.
+void BM_StorePageTurn(benchmark::State& state)
+{
+    std::vector<ACCAlarmInfoStruct> events;
+    int total = 0;
+    int page = 0;
+    bool exact = true;
+    DoorwardBench::CWallTimer timer;
+    for (auto _ : state) {
+        page = page % 200 + 1;
+        timer.Start();
+        EventDBSession::Query(events, total, YearSearch(page));
+        timer.Stop();
+        benchmark::DoNotOptimize(events.data());
+        exact = exact && total == g_data.events && static_cast<int>(events.size()) == kPageSize;
+    }
+    if (!exact)
+        state.SkipWithError("wrong page or total");
+    DoorwardBench::NoteWall("event page turn", g_data.events,
+                            timer.Seconds() / static_cast<double>(state.iterations()));
     state.counters["total"] = total;
 }
 
@@ -326,6 +351,7 @@ BENCHMARK(BM_BareCountAndFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreMiddlePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareMiddlePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCountAndMiddlePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorePageTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -362,5 +388,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Growth: run once more with DOORWARD_BENCH_EVENTS at a tenth of the events.
+    DoorwardBench::PrintScaleReport({});
     return 0;
 }

@@ -3,8 +3,9 @@
 // against a bare loop doing the same work without the page's machinery: the bare export reads
 // the same stores and writes the same bytes (checked), the bare import reads the same file and
 // stores the same persons, cards and fingerprints (checked) without the row checks, progress
-// or messages. Peak memory is reported as a counter.
+// or messages. Peak memory is reported as a counter, measured in a process of its own.
 #include "EventBenchSupport.h"
+#include "PeakMemory.h"
 #include "StoreBenchSupport.h"
 
 #include "controller/Personel/BackupStaffInfoObject.h"
@@ -39,8 +40,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -51,13 +50,6 @@ using namespace Doorward;
 using namespace DoorwardBench::Stores;
 
 namespace {
-
-double PeakMB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 void ResetStores()
 {
@@ -109,7 +101,7 @@ void BM_ExportPersons(benchmark::State& state)
     }
     g_file = CBackupStaffInfoObject::ExportFilePath(folder).toStdString();
     state.counters["persons"] = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelCount();
-    state.counters["peak_MB"] = PeakMB();
+    state.counters["peak_MB"] = DoorwardBench::PeakInOwnProcess("BM_ExportPersons");
 }
 
 std::string ReadAll(const std::string& path)
@@ -411,7 +403,7 @@ void BM_ImportPersons(benchmark::State& state)
         ResetStores();
         state.ResumeTiming();
     }
-    state.counters["peak_MB"] = PeakMB();
+    state.counters["peak_MB"] = DoorwardBench::PeakInOwnProcess("BM_ImportPersons");
 }
 
 void BM_BareImport(benchmark::State& state)
@@ -450,9 +442,11 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     TesselGUIToolkit::Testing::SetTestMode(true);
+    DoorwardBench::TakePeakChildArgument(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    DoorwardBench::ReportPeakIfChild();
     ResetStores();
     return 0;
 }

@@ -153,7 +153,7 @@ void BM_ImportFaces(benchmark::State& state)
     DoorwardBench::NoteWall("face import", n, timer.Seconds() / static_cast<double>(state.iterations()));
     Report(state);
 }
-BENCHMARK(BM_ImportFaces)->Arg(kSmallFaces)->Arg(kFaces)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportFaces)->Arg(kSmallFaces)->Arg(kFaces)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // A prepared statement of the bare import, reset and rebound per row.
 class CBareStatement {
@@ -245,7 +245,7 @@ void BM_BareImport(benchmark::State& state)
     DoorwardBench::NoteWall("bare import", n, timer.Seconds() / static_cast<double>(state.iterations()));
     Report(state);
 }
-BENCHMARK(BM_BareImport)->Arg(kSmallFaces)->Arg(kFaces)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareImport)->Arg(kSmallFaces)->Arg(kFaces)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The unpacking alone, for scale: the archive extracted into a folder, which is then removed.
 void BM_BareExtractZipFile(benchmark::State& state)

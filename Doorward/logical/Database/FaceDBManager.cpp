@@ -26,7 +26,9 @@ const size_t kTimeDigits = 14; // yyyyMMddHHmmss
 // is wrong with the folder.
 const int kMaxNameAttempts = 3600;
 
-const char kExistsSql[] = "SELECT * FROM 'FaceTable' WHERE HolderID = ?";
+const char kExistsSql[] = "SELECT HolderID FROM 'FaceTable' WHERE HolderID = ?";
+const char kStoredSql[] = "SELECT HolderID, CollectionMode, Template1, Template1Size, Template1Quality, Template2, "
+                          "Template2Size, Template2Quality, FaceImage, ImageSize FROM 'FaceTable' WHERE HolderID = ?";
 const char kInsertSql[] =
     "INSERT INTO FaceTable(HolderID,CollectionMode, Template1,Template1Size,Template1Quality,Template2,"
     "Template2Size,Template2Quality,FaceImage,ImageSize) VALUES(?,?,?,?,?,?,?,?,?,?)";
@@ -97,6 +99,42 @@ int BindBuffer(sqlite3_stmt* stmt, int index, const unsigned char* data, int32_t
 int32_t StoredSize(const unsigned char* data, int32_t size)
 {
     return data && size > 0 ? size : 0;
+}
+
+// One blob column of a stepped statement into a record buffer, at most the size its size column
+// gives (as ReadBlob does).
+void TakeBlob(sqlite3_stmt* stmt, int blobColumn, int sizeColumn, unsigned char*& buffer, int32_t& size)
+{
+    const void* data = sqlite3_column_blob(stmt, blobColumn);
+    const int length = sqlite3_column_bytes(stmt, blobColumn);
+    Replace(buffer, size, data, std::min<int32_t>(sqlite3_column_int(stmt, sizeColumn), length));
+}
+
+// Whether the holder has a row, straight from the file's handle; with stored, also the row as it
+// is (what a block puts back), read once without a copy of its own. False when the statement
+// fails.
+bool FindStoredFace(sqlite3* db, const std::string& holderId, bool& exists, FaceTableRecord* stored)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (!db || sqlite3_prepare_v2(db, stored ? kStoredSql : kExistsSql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    int rc = sqlite3_bind_text(stmt, 1, holderId.data(), static_cast<int>(holderId.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    exists = rc == SQLITE_ROW;
+    if (exists && stored) {
+        stored->HolderID = holderId;
+        stored->CollectionMode = sqlite3_column_int(stmt, 1);
+        stored->Template1Quality = sqlite3_column_int(stmt, 4);
+        stored->Template2Quality = sqlite3_column_int(stmt, 7);
+        TakeBlob(stmt, 2, 3, stored->Template1, stored->Template1Size);
+        TakeBlob(stmt, 5, 6, stored->Template2, stored->Template2Size);
+        TakeBlob(stmt, 8, 9, stored->FaceImage, stored->ImageSize);
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
 // Runs the insert or the update of one face on the file's handle. inserted is the number of
@@ -385,24 +423,20 @@ bool CFaceDBManager::SaveFace(const std::string& holderId, const std::string& fa
         return false;
     bool ok = false;
     int inserted = 0;
-    try {
-        CSQLite3Recordset rs;
-        conn.Query(kExistsSql, {holderId}, rs);
-        const bool exists = !rs.IsEOF();
-        // A full file takes no new row, even when another thread filled it after it was chosen.
-        ok = (exists || entry->count < kMaxFacesPerDB) &&
-             WriteFace(conn.GetConnectPtr(), exists, holderId, face, inserted);
-        if (ok && m_blockOpen) {
-            BlockFile& file = m_blockFiles[faceDBName];
-            if (exists) {
-                file.replaced.emplace_back();
-                ReadRow(rs, file.replaced.back());
-            } else {
-                file.inserted.push_back(holderId);
-            }
-        }
-    } catch (const CSQlite3Error&) {
-        ok = false;
+    // In a block the row is read as it is before it is overwritten, to be put back when the
+    // block fails.
+    FaceTableRecord stored;
+    bool exists = false;
+    ok = FindStoredFace(conn.GetConnectPtr(), holderId, exists, m_blockOpen ? &stored : nullptr);
+    // A full file takes no new row, even when another thread filled it after it was chosen.
+    ok = ok && (exists || entry->count < kMaxFacesPerDB) &&
+         WriteFace(conn.GetConnectPtr(), exists, holderId, face, inserted);
+    if (ok && m_blockOpen) {
+        BlockFile& file = m_blockFiles[faceDBName];
+        if (exists)
+            file.replaced.push_back(std::move(stored));
+        else
+            file.inserted.push_back(holderId);
     }
     if (own && !conn.Commit())
         ok = false;

@@ -5,6 +5,7 @@
 // changes its size for a quick look).
 #include "EventBenchSupport.h"
 #include "ScaleReport.h"
+#include "SelfRun.h"
 
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/ACSEvent/EventDBConn.h"
@@ -17,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -388,7 +391,18 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // Growth: run once more with DOORWARD_BENCH_EVENTS at a tenth of the events.
+    // Growth: the page turn once more in a process of its own over a tenth of the events.
+    const auto& turns = DoorwardBench::ScaleFigures()["event page turn"];
+    if (!std::getenv("DOORWARD_BENCH_SCALE_CHILD") && turns.count(g_data.events) != 0) {
+        DoorwardBench::RunSelf(
+            "DOORWARD_BENCH_SCALE_CHILD=1 DOORWARD_BENCH_EVENTS=" + std::to_string(g_data.events / 10),
+            "--benchmark_filter=BM_StorePageTurn", [](const char* line) {
+                if (std::strncmp(line, "page_turn_seconds=", 18) == 0)
+                    DoorwardBench::NoteWall("event page turn", g_data.events / 10, std::atof(line + 18));
+            });
+    } else if (turns.count(g_data.events) != 0) {
+        std::printf("page_turn_seconds=%.9f\n", turns.at(g_data.events));
+    }
     DoorwardBench::PrintScaleReport({});
     return 0;
 }

@@ -1,8 +1,10 @@
 // The intercom page opening offscreen over 20,000 households bound to 100 indoor stations,
 // 100,000 calls and 10,000 notices: the page built and its root organisation shown, against a
 // bare fill of plain Qt item models with the same household and call texts from the same
-// stores. Peak memory is reported after each.
+// stores. Peak memory of the data alone, of the data with the bare fill and of the data with the
+// page is measured in a process of its own for each.
 #include "EventBenchSupport.h"
+#include "PeakMemory.h"
 #include "StoreBenchSupport.h"
 
 #include "logical/HostPointerHolder.h"
@@ -32,8 +34,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -56,13 +56,6 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point from)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double PeakMB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 std::string Station(int i)
@@ -204,7 +197,7 @@ size_t BareFill()
 
 void BM_InterComPageOpens(benchmark::State& state)
 {
-    double bareMs = 0, bareMB = 0, pageMB = 0, householdMs = 0, logMs = 0;
+    double bareMs = 0, householdMs = 0, logMs = 0;
     int households = 0, calls = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -212,7 +205,6 @@ void BM_InterComPageOpens(benchmark::State& state)
         const auto bareStart = Clock::now();
         benchmark::DoNotOptimize(BareFill());
         bareMs += Ms(bareStart);
-        bareMB = PeakMB();
         // The two tabs of households and calls alone, apart from the page.
         {
             const auto start = Clock::now();
@@ -234,7 +226,6 @@ void BM_InterComPageOpens(benchmark::State& state)
             households = frame.GetVideoIntercomMgr()->GetHouseHoldModel()->rowCount();
             calls = frame.GetDialLogWidget()->GetModel()->rowCount();
             state.PauseTiming();
-            pageMB = PeakMB();
         }
         QCoreApplication::processEvents();
         DropWorld(std::move(world));
@@ -246,11 +237,49 @@ void BM_InterComPageOpens(benchmark::State& state)
     state.counters["call_log_tab_ms"] = logMs / n;
     state.counters["households"] = households;
     state.counters["calls"] = calls;
-    state.counters["peak_mb_after_bare"] = bareMB;
-    state.counters["peak_mb_after_page"] = pageMB;
+    state.counters["peak_mb_data"] = DoorwardBench::PeakInOwnProcess("BM_PeakOfData");
+    state.counters["peak_mb_bare"] = DoorwardBench::PeakInOwnProcess("BM_PeakOfBareFill");
+    state.counters["peak_mb_page"] = DoorwardBench::PeakInOwnProcess("BM_PeakOfPage");
 }
 
 BENCHMARK(BM_InterComPageOpens)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sides whose peaks the benchmark above reads, each run alone in a process of its own; in
+// the main run they do nothing.
+enum class Side { Data, BareFill, Page };
+void PeakOf(benchmark::State& state, Side side)
+{
+    for (auto _ : state) {
+        if (!DoorwardBench::IsPeakChild())
+            continue;
+        std::unique_ptr<World> world = MakeWorld();
+        if (side == Side::BareFill)
+            benchmark::DoNotOptimize(BareFill());
+        if (side == Side::Page) {
+            CInterComFrame frame(nullptr);
+            frame.resize(1600, 1000);
+            frame.show();
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        DropWorld(std::move(world));
+    }
+}
+void BM_PeakOfData(benchmark::State& state)
+{
+    PeakOf(state, Side::Data);
+}
+void BM_PeakOfBareFill(benchmark::State& state)
+{
+    PeakOf(state, Side::BareFill);
+}
+void BM_PeakOfPage(benchmark::State& state)
+{
+    PeakOf(state, Side::Page);
+}
+BENCHMARK(BM_PeakOfData)->Iterations(1);
+BENCHMARK(BM_PeakOfBareFill)->Iterations(1);
+BENCHMARK(BM_PeakOfPage)->Iterations(1);
 
 } // namespace
 
@@ -259,9 +288,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    DoorwardBench::TakePeakChildArgument(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    DoorwardBench::ReportPeakIfChild();
     Keel::CSingleton<Keel::CMessageLoopForNotify>::Instance()->WaitIdle();
     Keel::Testing::ShutdownAll();
     return 0;

@@ -1,8 +1,9 @@
 // The notice log tab over 1,000 notices of about 270 KB each (four receiver lists of some 1,770
 // persons and a content of 1 KB): the query with its rows, and the export of the result, with
-// the peak memory of each run; against a bare read of the same rows through the table session,
-// names from a prepared map and the same cells written straight to the file.
+// the peak memory of each run (in a process of its own for each side); against a bare read of the same rows through the
+// table session, names from a prepared map and the same cells written straight to the file.
 #include "EventBenchSupport.h"
+#include "PeakMemory.h"
 #include "StoreBenchSupport.h"
 
 #include "logical/Database/AccessControllerDBConn.h"
@@ -51,15 +52,6 @@ int g_persons = 0;
 void ResetPeak()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-double PeakMB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
 }
 
 std::string List(int from)
@@ -121,7 +113,7 @@ void BM_NoticeTab(benchmark::State& state)
         state.PauseTiming();
         queryMs += std::chrono::duration<double, std::milli>(queried - start).count();
         exportMs += std::chrono::duration<double, std::milli>(exported - queried).count();
-        peak = std::max(peak, PeakMB());
+        peak = std::max(peak, DoorwardBench::HighWaterMarkMB());
         if (tab.Records().size() != static_cast<size_t>(kNotices) || !QFile::exists(path))
             state.SkipWithError("the notices were not all found or written");
         QFile::remove(path);
@@ -130,7 +122,8 @@ void BM_NoticeTab(benchmark::State& state)
     CNoticeInfoQueryWnd::SetSaveFileHookForTesting(nullptr);
     state.counters["query_rows_ms"] = queryMs / state.iterations();
     state.counters["export_ms"] = exportMs / state.iterations();
-    state.counters["peak_MB"] = peak;
+    DoorwardBench::ChildPeakMB() = peak;
+    state.counters["peak_MB"] = DoorwardBench::PeakInOwnProcess("BM_NoticeTab");
 }
 
 void BM_BareNoticeRows(benchmark::State& state)
@@ -185,7 +178,7 @@ void BM_BareNoticeRows(benchmark::State& state)
         state.PauseTiming();
         queryMs += std::chrono::duration<double, std::milli>(queried - start).count();
         exportMs += std::chrono::duration<double, std::milli>(exported - queried).count();
-        peak = std::max(peak, PeakMB());
+        peak = std::max(peak, DoorwardBench::HighWaterMarkMB());
         if (rows.size() != static_cast<size_t>(kNotices))
             state.SkipWithError("the notices were not all found");
         std::remove(path.c_str());
@@ -193,7 +186,8 @@ void BM_BareNoticeRows(benchmark::State& state)
     }
     state.counters["query_rows_ms"] = queryMs / state.iterations();
     state.counters["export_ms"] = exportMs / state.iterations();
-    state.counters["peak_MB"] = peak;
+    DoorwardBench::ChildPeakMB() = peak;
+    state.counters["peak_MB"] = DoorwardBench::PeakInOwnProcess("BM_BareNoticeRows");
 }
 
 } // namespace
@@ -209,9 +203,11 @@ int main(int argc, char** argv)
     // The notices the tab shows go to the toolkit's record instead of the screen.
     TesselGUIToolkit::Testing::SetTestMode(true);
     std::thread([] {}).join();
+    DoorwardBench::TakePeakChildArgument(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    DoorwardBench::ReportPeakIfChild();
     if (auto* notices = TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance())
         notices->UnInit();
     TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::DestroyInstance();

@@ -9,9 +9,7 @@
 // run; a benchmark reports PeakInOwnProcess("BM_Name") (its registered name, without the
 // suffixes of its arguments and settings) as its peak.
 
-#include <benchmark/benchmark.h>
-
-#include <unistd.h>
+#include "SelfRun.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,10 +49,18 @@ inline double HighWaterMarkMB()
     return -1;
 }
 
+// A benchmark that resets the mark before each of its runs (clear_refs) gives its own peak
+// here; otherwise the process's mark at its end is reported.
+inline double& ChildPeakMB()
+{
+    static double peak = -1;
+    return peak;
+}
+
 inline void ReportPeakIfChild()
 {
     if (IsPeakChild())
-        std::printf("peak_MB=%.1f\n", HighWaterMarkMB());
+        std::printf("peak_MB=%.1f\n", ChildPeakMB() >= 0 ? ChildPeakMB() : HighWaterMarkMB());
     std::fflush(stdout);
 }
 
@@ -66,28 +72,18 @@ inline double PeakInOwnProcess(const std::string& benchmarkName)
 {
     if (IsPeakChild())
         return -1;
-    char self[4096] = {};
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (length <= 0)
-        return -1;
     std::string filter;
     for (char c : benchmarkName) {
         if (std::strchr("\\^$.|?*+()[]{}", c))
             filter += '\\';
         filter += c;
     }
-    const std::string command = "'" + std::string(self, static_cast<size_t>(length)) +
-                                "' --peak-child '--benchmark_filter=^" + filter + "(/.*)?$' 2>/dev/null";
-    FILE* child = popen(command.c_str(), "r");
-    if (!child)
-        return -1;
     double peak = -1;
-    char line[4096];
-    while (std::fgets(line, sizeof(line), child)) {
+    const bool ok = RunSelf("", "--peak-child '--benchmark_filter=^" + filter + "(/.*)?$'", [&](const char* line) {
         if (std::strncmp(line, "peak_MB=", 8) == 0)
             peak = std::atof(line + 8);
-    }
-    return pclose(child) == 0 ? peak : -1;
+    });
+    return ok ? peak : -1;
 }
 
 } // namespace DoorwardBench

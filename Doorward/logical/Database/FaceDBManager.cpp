@@ -309,24 +309,34 @@ std::unique_ptr<CSQLite3Conn> CFaceDBManager::CreateFaceDB(const std::string& fo
 {
     const std::string path = folder + name;
     auto conn = std::make_unique<CSQLite3Conn>();
+    // The new file's tables and Unit rows are written in one transaction: one commit.
+    bool ok = false;
     try {
         conn->Open(path, true, std::string());
+        ok = conn->Begin();
         for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::FaceDBTables())
-            conn->Execute(decl.createSql);
+            if (ok)
+                conn->Execute(decl.createSql);
     } catch (const CSQlite3Error&) {
+        ok = false;
+    }
+    if (ok) {
+        for (const Viewhub::DBSchema::UnitRow& row : Viewhub::DBSchema::UnitRows(name)) {
+            try {
+                conn->Execute(Viewhub::DBSchema::kUnitInsertSql, {row.key, row.value});
+            } catch (const CSQlite3Error&) {
+                // The Unit rows only describe the file; its faces do not depend on them.
+            }
+        }
+        ok = conn->Commit();
+    }
+    if (!ok) {
         conn->Close();
         // The name was free before, so whatever lies there now is this attempt's leftover.
         std::error_code ec;
         std::filesystem::remove(path, ec);
         std::filesystem::remove(path + "-journal", ec);
         return nullptr;
-    }
-    for (const Viewhub::DBSchema::UnitRow& row : Viewhub::DBSchema::UnitRows(name)) {
-        try {
-            conn->Execute(Viewhub::DBSchema::kUnitInsertSql, {row.key, row.value});
-        } catch (const CSQlite3Error&) {
-            // The Unit rows only describe the file; its faces do not depend on them.
-        }
     }
     return conn;
 }

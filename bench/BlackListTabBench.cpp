@@ -124,7 +124,7 @@ void BM_BlackListTabOpen(benchmark::State& state)
     state.counters["tiles"] = tiles;
     state.counters["peak_MB"] = DoorwardBench::PeakInOwnProcess("BM_BlackListTabOpen");
 }
-BENCHMARK(BM_BlackListTabOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BlackListTabOpen)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The same rows read with one prepared statement and each picture decoded as a tile shows it.
 template <bool wholeFirst> void BareOpen(benchmark::State& state, const char* name)
@@ -184,8 +184,8 @@ void BM_BareReadAndWholeDecode(benchmark::State& state)
 {
     BareOpen<true>(state, "BM_BareReadAndWholeDecode");
 }
-BENCHMARK(BM_BareReadAndTileDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareReadAndWholeDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareReadAndTileDecode)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BareReadAndWholeDecode)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

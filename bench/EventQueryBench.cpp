@@ -345,15 +345,15 @@ void BM_BareFirstPageAfterStart(benchmark::State& state)
         state.SkipWithError("wrong page");
 }
 
-BENCHMARK(BM_StoreFirstPageAfterStart)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StoreFirstPageAfterStartReopening)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BareFirstPageAfterStart)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StoreFirstPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareFirstPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareCountAndFirstPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StoreMiddlePage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareMiddlePage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareCountAndMiddlePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreFirstPageAfterStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_StoreFirstPageAfterStartReopening)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_BareFirstPageAfterStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_StoreFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareCountAndFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoreMiddlePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareMiddlePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareCountAndMiddlePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StorePageTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

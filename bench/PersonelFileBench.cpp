@@ -430,10 +430,10 @@ void BM_BareImport(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ExportPersons)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareExport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ImportPersons)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_BareImport)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExportPersons)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BareExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportPersons)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_BareImport)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 

@@ -48,12 +48,6 @@ constexpr int64_t kFirst = 1767225600; // 2026-01-01 00:00:00 UTC
 std::unique_ptr<DoorwardBench::CBenchHome> g_home;
 int g_persons = 0;
 
-// Peak memory: the kernel's high-water mark of this process, reset before each run.
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 std::string List(int from)
 {
     std::string list;
@@ -103,7 +97,7 @@ void BM_NoticeTab(benchmark::State& state)
     double peak = 0, queryMs = 0, exportMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ResetPeak();
+        DoorwardBench::ResetHighWaterMark();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         tab.OnSlotQuery();
@@ -153,7 +147,7 @@ void BM_BareNoticeRows(benchmark::State& state)
     };
     for (auto _ : state) {
         state.PauseTiming();
-        ResetPeak();
+        DoorwardBench::ResetHighWaterMark();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         std::vector<NoticeInfo> rows;

@@ -57,6 +57,13 @@ inline double& ChildPeakMB()
     return peak;
 }
 
+// Starts the mark again from what the process holds now (after a set-up whose own peak is not
+// the figure).
+inline void ResetHighWaterMark()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 inline void ReportPeakIfChild()
 {
     if (IsPeakChild())

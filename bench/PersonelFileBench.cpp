@@ -104,6 +104,21 @@ void BM_ExportPersons(benchmark::State& state)
     state.counters["peak_MB"] = DoorwardBench::PeakInOwnProcess("BM_ExportPersons");
 }
 
+// The exported file the imports read; made here when an import runs without the export before it
+// (alone in the process that measures its peak), and the mark then starts after the export.
+const std::string& ExportedFile()
+{
+    if (g_file.empty()) {
+        UseFull();
+        const QString folder = QString::fromStdString(g_full->Path());
+        const bool ok = Export(folder);
+        if (ok)
+            g_file = CBackupStaffInfoObject::ExportFilePath(folder).toStdString();
+        DoorwardBench::ResetHighWaterMark();
+    }
+    return g_file;
+}
+
 std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -368,6 +383,7 @@ void BareImport(const std::string& path)
 
 void BM_ImportPersons(benchmark::State& state)
 {
+    const std::string file = ExportedFile();
     for (auto _ : state) {
         state.PauseTiming();
         DoorwardBench::CBenchHome empty;
@@ -381,7 +397,7 @@ void BM_ImportPersons(benchmark::State& state)
         CErrInfoController errors;
         CBackupStaffInfoObject object;
         StaffRows rows;
-        const int total = object.ParseImportFile(rows, QString::fromStdString(g_file), &errors);
+        const int total = object.ParseImportFile(rows, QString::fromStdString(file), &errors);
         int saved = 0;
         Keel::CSingleton<CPersonelManager>::Instance()->BatchOperate(true);
         CBackupStaffInfoObject::SaveImportedPersonels(rows, saved, &errors);
@@ -408,12 +424,13 @@ void BM_ImportPersons(benchmark::State& state)
 
 void BM_BareImport(benchmark::State& state)
 {
+    const std::string file = ExportedFile();
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<DoorwardBench::CBenchHome> home;
         EmptyModule(home);
         state.ResumeTiming();
-        BareImport(g_file);
+        BareImport(file);
         state.PauseTiming();
         const ImportCounts held = HeldCounts();
         if (held.persons != g_importHeld.persons || held.cards != g_importHeld.cards ||

@@ -3,9 +3,11 @@
 // posting at once, and from the host's alarm signal on, against the bare batched insert of the
 // same rows. The road from the host's signal, capture addresses included, at 10,000 and
 // 100,000 events against a bare insert of the rows it stored with its very commit sizes, with the
-// growth exponent of each. And the CSV backup of 100,000 stored events against a bare write
-// of the same cells by the one cell rule.
+// growth exponent of each. And the CSV backup of 10,000 and 100,000 stored events against a bare
+// write of the same cells by the one cell rule. Wall times, ratios and growth exponents are
+// printed at the end.
 #include "EventBenchSupport.h"
+#include "ScaleReport.h"
 
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
@@ -30,8 +32,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cmath>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <thread>
@@ -264,8 +264,6 @@ constexpr int kPictureEvery = 4;
 std::map<int64_t, std::vector<int>> g_roadCommits;             // by event count
 std::map<int64_t, std::vector<ACCAlarmInfoStruct>> g_roadRows; // as the road stored them, in order
 
-std::map<std::string, std::map<int64_t, double>> g_scaleSeconds;
-
 std::vector<ACCAlarmInfoStruct> ScaleEvents(int64_t count, int64_t monday)
 {
     std::vector<ACCAlarmInfoStruct> events;
@@ -342,7 +340,7 @@ void BM_AlarmRoadScale(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        g_scaleSeconds["road"][count] = wall.nsecsElapsed() / 1e9;
+        DoorwardBench::NoteWall("alarm road", count, wall.nsecsElapsed() / 1e9);
         g_roadCommits[count] = commits->Sizes();
         g_roadRows[count] = StoredRows();
         state.counters["commits_per_event"] = CommitsPerEvent(commits->Sizes(), count);
@@ -392,37 +390,13 @@ void BM_BareInsertRoadCommits(benchmark::State& state)
             inserter->Insert(events[next++]);
         DoorwardBench::Exec(db, "COMMIT");
         state.PauseTiming();
-        g_scaleSeconds["bare"][count] = wall.nsecsElapsed() / 1e9;
+        DoorwardBench::NoteWall("bare road insert", count, wall.nsecsElapsed() / 1e9);
         state.counters["commits_per_event"] = CommitsPerEvent(sizes, count);
         inserter.reset();
         conn.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
-}
-
-// The growth exponent of each side from N to 10N (1 is linear) and the road's rate against
-// the bare one's at each N.
-void PrintScale()
-{
-    for (const auto& side : g_scaleSeconds) {
-        const auto& t = side.second;
-        for (const auto& point : t)
-            std::printf("%s road scale: %lld events in %.3f s wall, %.0f events/s\n", side.first.c_str(),
-                        static_cast<long long>(point.first), point.second, point.first / point.second);
-        if (t.count(10000) && t.count(100000))
-            std::printf("%s growth exponent 10,000 -> 100,000: %.3f\n", side.first.c_str(),
-                        std::log10(t.at(100000) / t.at(10000)));
-    }
-    const auto road = g_scaleSeconds.find("road"), bare = g_scaleSeconds.find("bare");
-    if (road == g_scaleSeconds.end() || bare == g_scaleSeconds.end())
-        return;
-    for (const auto& point : road->second) {
-        const auto b = bare->second.find(point.first);
-        if (b != bare->second.end())
-            std::printf("road rate / bare rate at %lld events (same commits): %.2fx\n",
-                        static_cast<long long>(point.first), b->second / point.second);
-    }
 }
 
 constexpr int kBackupEvents = 100000;
@@ -448,35 +422,53 @@ ACCAlarmSearchParamStruct BackupSpan()
     return param;
 }
 
-void BM_CsvBackup100k(benchmark::State& state)
+// The first n of the stored events.
+ACCAlarmSearchParamStruct BackupOf(int64_t n)
 {
-    const ACCAlarmSearchParamStruct param = BackupSpan();
+    ACCAlarmSearchParamStruct param = BackupSpan();
+    param.iPageSize = static_cast<int32_t>(n);
+    return param;
+}
+
+void BM_CsvBackup(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    const ACCAlarmSearchParamStruct param = BackupOf(n);
+    DoorwardBench::CWallTimer timer;
     CBackupAlarmSearchObject backup;
     bool finished = false;
     QObject::connect(&backup, &CBackupAlarmSearchObject::SignalBacupFinished, [&finished](bool) { finished = true; });
     for (auto _ : state) {
         state.PauseTiming();
-        if (!backup.SearchAlarms(param) || backup.Alarms().size() != static_cast<size_t>(kBackupEvents)) {
+        if (!backup.SearchAlarms(param) || backup.Alarms().size() != static_cast<size_t>(n)) {
             state.SkipWithError("search failed");
             break;
         }
         finished = false;
         state.ResumeTiming();
+        timer.Start();
         backup.StartBackup(QString::fromStdString(g_home->Path() + "backup.csv"), false);
         while (!finished)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        timer.Stop();
     }
-    state.SetItemsProcessed(state.iterations() * kBackupEvents);
+    DoorwardBench::NoteWall("event backup", n, timer.Seconds() / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 // The same cells written straight by the cell rule, one flush per row as the backup does.
-void BM_BareCsvWrite100k(benchmark::State& state)
+void BM_BareCsvWrite(benchmark::State& state)
 {
-    const ACCAlarmSearchParamStruct param = BackupSpan();
+    const int64_t n = state.range(0);
+    const ACCAlarmSearchParamStruct param = BackupOf(n);
     std::vector<ACCAlarmInfoStruct> events;
     int total = 0;
     EventDBSession::Query(events, total, param);
+    if (static_cast<int64_t>(events.size()) != n)
+        state.SkipWithError("search failed");
+    DoorwardBench::CWallTimer timer;
     for (auto _ : state) {
+        timer.Start();
         mini::csv::ofstream out(g_home->Path() + "bare.csv");
         int n = 0;
         for (const ACCAlarmInfoStruct& e : events) {
@@ -495,22 +487,29 @@ void BM_BareCsvWrite100k(benchmark::State& state)
             out.write_row(cells);
             out.flush();
         }
+        out.close();
+        timer.Stop();
     }
-    state.SetItemsProcessed(state.iterations() * kBackupEvents);
+    DoorwardBench::NoteWall("bare backup write", n, timer.Seconds() / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 BENCHMARK(BM_AlarmRoadTenDevices)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_AlarmRoadFromHostSignal)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_BareBatchedInsert)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_AlarmRoadScale)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareInsertRoadCommits)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_CsvBackup100k)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_BareCsvWrite100k)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+// The road and its bare side at the same sizes and runs, so that their ratio and growth compare.
+void RoadSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+void BackupSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(kBackupEvents / 10)->Arg(kBackupEvents)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(BM_AlarmRoadScale)->Apply(RoadSizes);
+BENCHMARK(BM_BareInsertRoadCommits)->Apply(RoadSizes);
+BENCHMARK(BM_CsvBackup)->Apply(BackupSizes);
+BENCHMARK(BM_BareCsvWrite)->Apply(BackupSizes);
 
 } // namespace
 
@@ -523,7 +522,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    PrintScale();
+    DoorwardBench::PrintScaleReport({{"alarm road", "bare road insert"}, {"event backup", "bare backup write"}});
     Keel::CSingleton<Keel::CMessageLoopWorkThread>::Instance()->Stop();
     return 0;
 }

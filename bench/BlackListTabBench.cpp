@@ -2,10 +2,12 @@
 // tab (the persons read from the table, every picture decoded at tile size, 1,000 tiles), against
 // a bare prepared read of the same rows with the same tile-size decode and no widgets, and
 // against the bare read with each picture decoded whole and then scaled (what a tile-size decode
-// spares). Peak memory is the process's high-water mark after each run, in MB.
+// spares). Peak memory is the high-water mark, in MB, of a process of its own that builds the
+// data and runs only that benchmark.
 //
 // DOORWARD_BENCH_PERSONS changes the number of persons (default 1,000).
 #include "EventBenchSupport.h"
+#include "SideProcess.h"
 
 #include "logical/AdvancedConfig/BlackListMgr.h"
 #include "logical/AdvancedConfig/BlackListResultMgr.h"
@@ -30,7 +32,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <iostream>
 #include <memory>
@@ -50,13 +51,6 @@ void Check(bool ok, const char* what)
 {
     if (!ok)
         throw std::runtime_error(std::string("bench setup failed: ") + what);
-}
-
-double PeakMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 // A face-sized JPEG of about 100 KB: noise compresses badly, so the size is set by its side.
@@ -119,7 +113,6 @@ void UseData()
 void BM_BlackListTabOpen(benchmark::State& state)
 {
     UseData();
-    const double before = PeakMb();
     int tiles = 0;
     for (auto _ : state) {
         CBlackListWidget tab;
@@ -129,16 +122,14 @@ void BM_BlackListTabOpen(benchmark::State& state)
     if (tiles != g_persons)
         state.SkipWithError("not every person got a tile");
     state.counters["tiles"] = tiles;
-    state.counters["peak_MB"] = PeakMb();
-    state.counters["peak_before_MB"] = before;
+    state.counters["peak_MB"] = DoorwardBench::PeakInOwnProcess("BM_BlackListTabOpen");
 }
-BENCHMARK(BM_BlackListTabOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BlackListTabOpen)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The same rows read with one prepared statement and each picture decoded as a tile shows it.
-template <bool wholeFirst> void BareOpen(benchmark::State& state)
+template <bool wholeFirst> void BareOpen(benchmark::State& state, const char* name)
 {
     UseData();
-    const double before = PeakMb();
     int decoded = 0;
     for (auto _ : state) {
         std::vector<BlackListPersonalInfo> rows;
@@ -183,19 +174,18 @@ template <bool wholeFirst> void BareOpen(benchmark::State& state)
         benchmark::DoNotOptimize(shown.data());
     }
     state.counters["pictures"] = decoded;
-    state.counters["peak_MB"] = PeakMb();
-    state.counters["peak_before_MB"] = before;
+    state.counters["peak_MB"] = DoorwardBench::PeakInOwnProcess(name);
 }
 void BM_BareReadAndTileDecode(benchmark::State& state)
 {
-    BareOpen<false>(state);
+    BareOpen<false>(state, "BM_BareReadAndTileDecode");
 }
 void BM_BareReadAndWholeDecode(benchmark::State& state)
 {
-    BareOpen<true>(state);
+    BareOpen<true>(state, "BM_BareReadAndWholeDecode");
 }
-BENCHMARK(BM_BareReadAndTileDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareReadAndWholeDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareReadAndTileDecode)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BareReadAndWholeDecode)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 
@@ -207,6 +197,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    DoorwardBench::ReportBenchmarkSide();
     Keel::CMessageLoopForNotify::Instance()->WaitIdle(60000);
     Keel::Testing::ResetSingleton<CBlacklistDownloadMgr>();
     Keel::Testing::ResetSingleton<CBlackListResultMgr>();

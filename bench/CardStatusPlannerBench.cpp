@@ -3,6 +3,8 @@
 // looks entries up by walking the list is measured beside it for comparison. PlanGrowth times
 // both plans at 3,125 and at 16 times the cards in turns and prints the growth exponent, beside
 // a bare copy of the same rows into entries of their own (no merging) at both sizes.
+#include "ScaleReport.h"
+
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/CardStatusPlanner.h"
 #include "logical/Database/CardStatusTableSession.h"
@@ -18,7 +20,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
 #include <cstdio>
 #include <cstdlib>
@@ -218,7 +219,8 @@ void PlanGrowth(benchmark::State& state)
         state.counters[std::string(side.name) + "_ms_3125"] = side.smallMs;
         state.counters[std::string(side.name) + "_ms_50000"] = side.largeMs;
         state.counters[std::string(side.name) + "_ratio_16x"] = ratio;
-        state.counters[std::string(side.name) + "_exponent"] = std::log(ratio) / std::log(double(kFactor));
+        state.counters[std::string(side.name) + "_exponent"] =
+            DoorwardBench::GrowthExponent(kSmall, side.smallMs, double(kSmall) * kFactor, side.largeMs);
     }
 }
 

@@ -4,6 +4,8 @@
 // The data set is made in a temporary folder when the run starts (DOORWARD_BENCH_EVENTS
 // changes its size for a quick look).
 #include "EventBenchSupport.h"
+#include "ScaleReport.h"
+#include "SideProcess.h"
 
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/ACSEvent/EventDBConn.h"
@@ -16,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -97,6 +101,30 @@ void StorePage(benchmark::State& state, int page)
     }
     if (static_cast<int>(events.size()) != kPageSize || total != g_data.events)
         state.SkipWithError("wrong page");
+    state.counters["total"] = total;
+}
+
+// Turning pages: each run asks for the next page of the same search (the first 200 pages in
+// turn), with its total, as the operator's next-page button does.
+void BM_StorePageTurn(benchmark::State& state)
+{
+    std::vector<ACCAlarmInfoStruct> events;
+    int total = 0;
+    int page = 0;
+    bool exact = true;
+    DoorwardBench::CWallTimer timer;
+    for (auto _ : state) {
+        page = page % 200 + 1;
+        timer.Start();
+        EventDBSession::Query(events, total, YearSearch(page));
+        timer.Stop();
+        benchmark::DoNotOptimize(events.data());
+        exact = exact && total == g_data.events && static_cast<int>(events.size()) == kPageSize;
+    }
+    if (!exact)
+        state.SkipWithError("wrong page or total");
+    DoorwardBench::NoteWall("event page turn", g_data.events,
+                            timer.Seconds() / static_cast<double>(state.iterations()));
     state.counters["total"] = total;
 }
 
@@ -317,15 +345,16 @@ void BM_BareFirstPageAfterStart(benchmark::State& state)
         state.SkipWithError("wrong page");
 }
 
-BENCHMARK(BM_StoreFirstPageAfterStart)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StoreFirstPageAfterStartReopening)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BareFirstPageAfterStart)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StoreFirstPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareFirstPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareCountAndFirstPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StoreMiddlePage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareMiddlePage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareCountAndMiddlePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreFirstPageAfterStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_StoreFirstPageAfterStartReopening)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_BareFirstPageAfterStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_StoreFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareCountAndFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoreMiddlePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareMiddlePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareCountAndMiddlePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StorePageTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -362,5 +391,20 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Growth: the page turn once more in a process of its own over a tenth of the events.
+    const auto& turns = DoorwardBench::ScaleFigures()["event page turn"];
+    if (!DoorwardBench::RequestedSide() && turns.count(g_data.events) != 0) {
+        try {
+            const DoorwardBench::SideResult tenth =
+                DoorwardBench::RunSide("scale", {{"DOORWARD_BENCH_EVENTS", std::to_string(g_data.events / 10)}},
+                                       {"--benchmark_filter=BM_StorePageTurn"});
+            DoorwardBench::NoteWall("event page turn", g_data.events / 10, tenth.Value("page_turn_seconds"));
+        } catch (const std::exception& e) {
+            std::cerr << "growth run over a tenth of the events: " << e.what() << "\n";
+        }
+    } else if (turns.count(g_data.events) != 0) {
+        DoorwardBench::Report("page_turn_seconds", turns.at(g_data.events));
+    }
+    DoorwardBench::PrintScaleReport({});
     return 0;
 }

@@ -8,6 +8,7 @@
 // what the pages add is measured above it. The growth exponent from 10,000 to 100,000 cards is
 // printed for the open (1 is linear).
 #include "EventBenchSupport.h"
+#include "ScaleReport.h"
 #include "SideProcess.h"
 #include "StoreBenchSupport.h"
 
@@ -41,7 +42,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -248,7 +248,7 @@ void BM_ModuleOpenGrowth(benchmark::State& state)
     state.counters["open_ms_10000"] = smallMs;
     state.counters["open_ms_100000"] = largeMs;
     state.counters["ratio_10x"] = largeMs / smallMs;
-    state.counters["exponent"] = std::log(largeMs / smallMs) / std::log(10.0);
+    state.counters["exponent"] = DoorwardBench::GrowthExponent(10000, smallMs, 100000, largeMs);
 }
 BENCHMARK(BM_ModuleOpenGrowth)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

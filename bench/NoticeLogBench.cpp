@@ -1,8 +1,9 @@
 // The notice log tab over 1,000 notices of about 270 KB each (four receiver lists of some 1,770
 // persons and a content of 1 KB): the query with its rows, and the export of the result, with
-// the peak memory of each run; against a bare read of the same rows through the table session,
-// names from a prepared map and the same cells written straight to the file.
+// the peak memory of each run (in a process of its own for each side); against a bare read of the same rows through the
+// table session, names from a prepared map and the same cells written straight to the file.
 #include "EventBenchSupport.h"
+#include "SideProcess.h"
 #include "StoreBenchSupport.h"
 
 #include "logical/Database/AccessControllerDBConn.h"
@@ -46,21 +47,6 @@ constexpr int64_t kFirst = 1767225600; // 2026-01-01 00:00:00 UTC
 
 std::unique_ptr<DoorwardBench::CBenchHome> g_home;
 int g_persons = 0;
-
-// Peak memory: the kernel's high-water mark of this process, reset before each run.
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-double PeakMB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
 
 std::string List(int from)
 {
@@ -111,7 +97,7 @@ void BM_NoticeTab(benchmark::State& state)
     double peak = 0, queryMs = 0, exportMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ResetPeak();
+        DoorwardBench::ResetHighWaterMark();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         tab.OnSlotQuery();
@@ -121,7 +107,7 @@ void BM_NoticeTab(benchmark::State& state)
         state.PauseTiming();
         queryMs += std::chrono::duration<double, std::milli>(queried - start).count();
         exportMs += std::chrono::duration<double, std::milli>(exported - queried).count();
-        peak = std::max(peak, PeakMB());
+        peak = std::max(peak, DoorwardBench::HighWaterMarkMB());
         if (tab.Records().size() != static_cast<size_t>(kNotices) || !QFile::exists(path))
             state.SkipWithError("the notices were not all found or written");
         QFile::remove(path);
@@ -130,7 +116,8 @@ void BM_NoticeTab(benchmark::State& state)
     CNoticeInfoQueryWnd::SetSaveFileHookForTesting(nullptr);
     state.counters["query_rows_ms"] = queryMs / state.iterations();
     state.counters["export_ms"] = exportMs / state.iterations();
-    state.counters["peak_MB"] = peak;
+    DoorwardBench::BenchmarkSidePeakMB() = peak;
+    state.counters["peak_MB"] = DoorwardBench::PeakInOwnProcess("BM_NoticeTab");
 }
 
 void BM_BareNoticeRows(benchmark::State& state)
@@ -160,7 +147,7 @@ void BM_BareNoticeRows(benchmark::State& state)
     };
     for (auto _ : state) {
         state.PauseTiming();
-        ResetPeak();
+        DoorwardBench::ResetHighWaterMark();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         std::vector<NoticeInfo> rows;
@@ -185,7 +172,7 @@ void BM_BareNoticeRows(benchmark::State& state)
         state.PauseTiming();
         queryMs += std::chrono::duration<double, std::milli>(queried - start).count();
         exportMs += std::chrono::duration<double, std::milli>(exported - queried).count();
-        peak = std::max(peak, PeakMB());
+        peak = std::max(peak, DoorwardBench::HighWaterMarkMB());
         if (rows.size() != static_cast<size_t>(kNotices))
             state.SkipWithError("the notices were not all found");
         std::remove(path.c_str());
@@ -193,7 +180,8 @@ void BM_BareNoticeRows(benchmark::State& state)
     }
     state.counters["query_rows_ms"] = queryMs / state.iterations();
     state.counters["export_ms"] = exportMs / state.iterations();
-    state.counters["peak_MB"] = peak;
+    DoorwardBench::BenchmarkSidePeakMB() = peak;
+    state.counters["peak_MB"] = DoorwardBench::PeakInOwnProcess("BM_BareNoticeRows");
 }
 
 } // namespace
@@ -212,6 +200,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    DoorwardBench::ReportBenchmarkSide();
     if (auto* notices = TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance())
         notices->UnInit();
     TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::DestroyInstance();

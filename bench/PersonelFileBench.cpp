@@ -3,8 +3,9 @@
 // against a bare loop doing the same work without the page's machinery: the bare export reads
 // the same stores and writes the same bytes (checked), the bare import reads the same file and
 // stores the same persons, cards and fingerprints (checked) without the row checks, progress
-// or messages. Peak memory is reported as a counter.
+// or messages. Peak memory is reported as a counter, measured in a process of its own.
 #include "EventBenchSupport.h"
+#include "SideProcess.h"
 #include "StoreBenchSupport.h"
 
 #include "controller/Personel/BackupStaffInfoObject.h"
@@ -39,8 +40,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -51,13 +50,6 @@ using namespace Doorward;
 using namespace DoorwardBench::Stores;
 
 namespace {
-
-double PeakMB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 void ResetStores()
 {
@@ -109,7 +101,22 @@ void BM_ExportPersons(benchmark::State& state)
     }
     g_file = CBackupStaffInfoObject::ExportFilePath(folder).toStdString();
     state.counters["persons"] = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelCount();
-    state.counters["peak_MB"] = PeakMB();
+    state.counters["peak_MB"] = DoorwardBench::PeakInOwnProcess("BM_ExportPersons");
+}
+
+// The exported file the imports read; made here when an import runs without the export before it
+// (alone in the process that measures its peak), and the mark then starts after the export.
+const std::string& ExportedFile()
+{
+    if (g_file.empty()) {
+        UseFull();
+        const QString folder = QString::fromStdString(g_full->Path());
+        const bool ok = Export(folder);
+        if (ok)
+            g_file = CBackupStaffInfoObject::ExportFilePath(folder).toStdString();
+        DoorwardBench::ResetHighWaterMark();
+    }
+    return g_file;
 }
 
 std::string ReadAll(const std::string& path)
@@ -376,6 +383,7 @@ void BareImport(const std::string& path)
 
 void BM_ImportPersons(benchmark::State& state)
 {
+    const std::string file = ExportedFile();
     for (auto _ : state) {
         state.PauseTiming();
         DoorwardBench::CBenchHome empty;
@@ -389,7 +397,7 @@ void BM_ImportPersons(benchmark::State& state)
         CErrInfoController errors;
         CBackupStaffInfoObject object;
         StaffRows rows;
-        const int total = object.ParseImportFile(rows, QString::fromStdString(g_file), &errors);
+        const int total = object.ParseImportFile(rows, QString::fromStdString(file), &errors);
         int saved = 0;
         Keel::CSingleton<CPersonelManager>::Instance()->BatchOperate(true);
         CBackupStaffInfoObject::SaveImportedPersonels(rows, saved, &errors);
@@ -411,17 +419,18 @@ void BM_ImportPersons(benchmark::State& state)
         ResetStores();
         state.ResumeTiming();
     }
-    state.counters["peak_MB"] = PeakMB();
+    state.counters["peak_MB"] = DoorwardBench::PeakInOwnProcess("BM_ImportPersons");
 }
 
 void BM_BareImport(benchmark::State& state)
 {
+    const std::string file = ExportedFile();
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<DoorwardBench::CBenchHome> home;
         EmptyModule(home);
         state.ResumeTiming();
-        BareImport(g_file);
+        BareImport(file);
         state.PauseTiming();
         const ImportCounts held = HeldCounts();
         if (held.persons != g_importHeld.persons || held.cards != g_importHeld.cards ||
@@ -438,10 +447,10 @@ void BM_BareImport(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ExportPersons)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareExport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ImportPersons)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_BareImport)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExportPersons)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BareExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportPersons)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_BareImport)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 
@@ -453,6 +462,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    DoorwardBench::ReportBenchmarkSide();
     ResetStores();
     return 0;
 }

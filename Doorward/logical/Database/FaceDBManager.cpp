@@ -1,6 +1,7 @@
 #include "logical/Database/FaceDBManager.h"
 
 #include "Keel/FileUtil.h"
+#include "Keel/Log.h"
 #include "Viewhub/DBSchema.h"
 
 #include <sqlite3.h>
@@ -25,7 +26,9 @@ const size_t kTimeDigits = 14; // yyyyMMddHHmmss
 // is wrong with the folder.
 const int kMaxNameAttempts = 3600;
 
-const char kExistsSql[] = "SELECT * FROM 'FaceTable' WHERE HolderID = ?";
+const char kExistsSql[] = "SELECT HolderID FROM 'FaceTable' WHERE HolderID = ?";
+const char kStoredSql[] = "SELECT HolderID, CollectionMode, Template1, Template1Size, Template1Quality, Template2, "
+                          "Template2Size, Template2Quality, FaceImage, ImageSize FROM 'FaceTable' WHERE HolderID = ?";
 const char kInsertSql[] =
     "INSERT INTO FaceTable(HolderID,CollectionMode, Template1,Template1Size,Template1Quality,Template2,"
     "Template2Size,Template2Quality,FaceImage,ImageSize) VALUES(?,?,?,?,?,?,?,?,?,?)";
@@ -71,6 +74,19 @@ void ReadBlob(const CSQLite3Recordset& rs, const char* blobColumn, const char* s
     Replace(buffer, size, data, std::min<int32_t>(rs.GetInt(sizeColumn), length));
 }
 
+// The face of the row rs stands on.
+void ReadRow(const CSQLite3Recordset& rs, FaceTableRecord& face)
+{
+    face.HolderID = rs.GetString("HolderID");
+    face.CollectionMode = rs.GetInt("CollectionMode");
+    face.Template1Quality = rs.GetInt("Template1Quality");
+    face.Template2Quality = rs.GetInt("Template2Quality");
+    // Buffers are always taken from the row, so a record's sizes never outrun its buffers.
+    ReadBlob(rs, "Template1", "Template1Size", face.Template1, face.Template1Size);
+    ReadBlob(rs, "Template2", "Template2Size", face.Template2, face.Template2Size);
+    ReadBlob(rs, "FaceImage", "ImageSize", face.FaceImage, face.ImageSize);
+}
+
 // Binds one buffer, or NULL when there is none. The data stays with the caller while the
 // statement lives, so it is not copied.
 int BindBuffer(sqlite3_stmt* stmt, int index, const unsigned char* data, int32_t size)
@@ -83,6 +99,42 @@ int BindBuffer(sqlite3_stmt* stmt, int index, const unsigned char* data, int32_t
 int32_t StoredSize(const unsigned char* data, int32_t size)
 {
     return data && size > 0 ? size : 0;
+}
+
+// One blob column of a stepped statement into a record buffer, at most the size its size column
+// gives (as ReadBlob does).
+void TakeBlob(sqlite3_stmt* stmt, int blobColumn, int sizeColumn, unsigned char*& buffer, int32_t& size)
+{
+    const void* data = sqlite3_column_blob(stmt, blobColumn);
+    const int length = sqlite3_column_bytes(stmt, blobColumn);
+    Replace(buffer, size, data, std::min<int32_t>(sqlite3_column_int(stmt, sizeColumn), length));
+}
+
+// Whether the holder has a row, straight from the file's handle; with stored, also the row as it
+// is (what a block puts back), read once without a copy of its own. False when the statement
+// fails.
+bool FindStoredFace(sqlite3* db, const std::string& holderId, bool& exists, FaceTableRecord* stored)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (!db || sqlite3_prepare_v2(db, stored ? kStoredSql : kExistsSql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    int rc = sqlite3_bind_text(stmt, 1, holderId.data(), static_cast<int>(holderId.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    exists = rc == SQLITE_ROW;
+    if (exists && stored) {
+        stored->HolderID = holderId;
+        stored->CollectionMode = sqlite3_column_int(stmt, 1);
+        stored->Template1Quality = sqlite3_column_int(stmt, 4);
+        stored->Template2Quality = sqlite3_column_int(stmt, 7);
+        TakeBlob(stmt, 2, 3, stored->Template1, stored->Template1Size);
+        TakeBlob(stmt, 5, 6, stored->Template2, stored->Template2Size);
+        TakeBlob(stmt, 8, 9, stored->FaceImage, stored->ImageSize);
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
 // Runs the insert or the update of one face on the file's handle. inserted is the number of
@@ -210,7 +262,7 @@ CFaceDBManager::CFaceDBManager() : m_folder(Keel::FileUtil::GetCurExeDirUtf8())
 
 CFaceDBManager::~CFaceDBManager()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex); // no block outlives its manager
     CloseAll();
 }
 
@@ -225,7 +277,7 @@ bool CFaceDBManager::IsFaceDBName(const std::string& name)
 
 void CFaceDBManager::SetTimeSource(std::function<time_t()> now)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     m_now = std::move(now);
 }
 
@@ -257,24 +309,34 @@ std::unique_ptr<CSQLite3Conn> CFaceDBManager::CreateFaceDB(const std::string& fo
 {
     const std::string path = folder + name;
     auto conn = std::make_unique<CSQLite3Conn>();
+    // The new file's tables and Unit rows are written in one transaction: one commit.
+    bool ok = false;
     try {
         conn->Open(path, true, std::string());
+        ok = conn->Begin();
         for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::FaceDBTables())
-            conn->Execute(decl.createSql);
+            if (ok)
+                conn->Execute(decl.createSql);
     } catch (const CSQlite3Error&) {
+        ok = false;
+    }
+    if (ok) {
+        for (const Viewhub::DBSchema::UnitRow& row : Viewhub::DBSchema::UnitRows(name)) {
+            try {
+                conn->Execute(Viewhub::DBSchema::kUnitInsertSql, {row.key, row.value});
+            } catch (const CSQlite3Error&) {
+                // The Unit rows only describe the file; its faces do not depend on them.
+            }
+        }
+        ok = conn->Commit();
+    }
+    if (!ok) {
         conn->Close();
         // The name was free before, so whatever lies there now is this attempt's leftover.
         std::error_code ec;
         std::filesystem::remove(path, ec);
         std::filesystem::remove(path + "-journal", ec);
         return nullptr;
-    }
-    for (const Viewhub::DBSchema::UnitRow& row : Viewhub::DBSchema::UnitRows(name)) {
-        try {
-            conn->Execute(Viewhub::DBSchema::kUnitInsertSql, {row.key, row.value});
-        } catch (const CSQlite3Error&) {
-            // The Unit rows only describe the file; its faces do not depend on them.
-        }
     }
     return conn;
 }
@@ -328,7 +390,7 @@ bool CFaceDBManager::OpenEntry(const std::string& faceDBName, FaceDBEntry& entry
 
 std::string CFaceDBManager::GetFreeFaceDB()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     for (const auto& item : m_faceDBs) {
         if (item.second.count < kMaxFacesPerDB && IsFaceDBExist(item.first))
             return item.first;
@@ -355,28 +417,36 @@ bool CFaceDBManager::SaveFace(const std::string& holderId, const std::string& fa
 {
     if (face.Template1Size < 0 || face.Template2Size < 0 || face.ImageSize < 0)
         return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     if (!IsFaceDBExist(faceDBName))
         return false;
     FaceDBEntry* entry = Find(faceDBName);
     if (!entry || !OpenEntry(faceDBName, *entry))
         return false;
     CSQLite3Conn& conn = *entry->conn;
-    // Joins a transaction already open on the file (a reader of many rows) instead of ending it.
+    if (m_blockOpen && !JoinBlockLocked(faceDBName, *entry))
+        return false;
+    // Joins a transaction already open on the file (a block, or a reader of many rows) instead
+    // of ending it.
     const bool own = !conn.InTransaction();
     if (own && !conn.Begin())
         return false;
     bool ok = false;
     int inserted = 0;
-    try {
-        CSQLite3Recordset rs;
-        conn.Query(kExistsSql, {holderId}, rs);
-        const bool exists = !rs.IsEOF();
-        // A full file takes no new row, even when another thread filled it after it was chosen.
-        ok = (exists || entry->count < kMaxFacesPerDB) &&
-             WriteFace(conn.GetConnectPtr(), exists, holderId, face, inserted);
-    } catch (const CSQlite3Error&) {
-        ok = false;
+    // In a block the row is read as it is before it is overwritten, to be put back when the
+    // block fails.
+    FaceTableRecord stored;
+    bool exists = false;
+    ok = FindStoredFace(conn.GetConnectPtr(), holderId, exists, m_blockOpen ? &stored : nullptr);
+    // A full file takes no new row, even when another thread filled it after it was chosen.
+    ok = ok && (exists || entry->count < kMaxFacesPerDB) &&
+         WriteFace(conn.GetConnectPtr(), exists, holderId, face, inserted);
+    if (ok && m_blockOpen) {
+        BlockFile& file = m_blockFiles[faceDBName];
+        if (exists)
+            file.replaced.push_back(std::move(stored));
+        else
+            file.inserted.push_back(holderId);
     }
     if (own && !conn.Commit())
         ok = false;
@@ -394,23 +464,15 @@ bool CFaceDBManager::ReadFace(FaceDBEntry& entry, const std::string& sql, const 
     } catch (const CSQlite3Error&) {
         return false;
     }
-    if (rs.IsEOF())
-        return true;
-    face.HolderID = rs.GetString("HolderID");
-    face.CollectionMode = rs.GetInt("CollectionMode");
-    face.Template1Quality = rs.GetInt("Template1Quality");
-    face.Template2Quality = rs.GetInt("Template2Quality");
-    // Buffers are always taken from the row, so a record's sizes never outrun its buffers.
-    ReadBlob(rs, "Template1", "Template1Size", face.Template1, face.Template1Size);
-    ReadBlob(rs, "Template2", "Template2Size", face.Template2, face.Template2Size);
-    ReadBlob(rs, "FaceImage", "ImageSize", face.FaceImage, face.ImageSize);
+    if (!rs.IsEOF())
+        ReadRow(rs, face);
     return true;
 }
 
 bool CFaceDBManager::QueryFaceByHolderID(const std::string& holderId, const std::string& faceDBName,
                                          FaceTableRecord& face)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     FaceDBEntry* entry = Find(faceDBName);
     if (!entry)
         return true;
@@ -421,7 +483,7 @@ bool CFaceDBManager::QueryFaceByHolderID(const std::string& holderId, const std:
 
 bool CFaceDBManager::QueryFaceAt(const std::string& faceDBName, int position, FaceTableRecord& face)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     FaceDBEntry* entry = Find(faceDBName);
     if (!entry)
         return true;
@@ -432,7 +494,7 @@ bool CFaceDBManager::QueryFaceAt(const std::string& faceDBName, int position, Fa
 
 bool CFaceDBManager::HasFace(const std::string& holderId, const std::string& faceDBName)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     FaceDBEntry* entry = Find(faceDBName);
     if (!entry || !IsFaceDBExist(faceDBName) || !OpenEntry(faceDBName, *entry))
         return false;
@@ -447,11 +509,11 @@ bool CFaceDBManager::HasFace(const std::string& holderId, const std::string& fac
 
 bool CFaceDBManager::DeleteFaceByHolderID(const std::string& holderId, const std::string& faceDBName)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     FaceDBEntry* entry = Find(faceDBName);
     if (!entry)
         return true;
-    if (!OpenEntry(faceDBName, *entry))
+    if (!OpenEntry(faceDBName, *entry) || (m_blockOpen && !JoinBlockLocked(faceDBName, *entry)))
         return false;
     try {
         entry->conn->Execute("DELETE FROM 'FaceTable' WHERE HolderID = ?", {holderId});
@@ -465,7 +527,7 @@ bool CFaceDBManager::DeleteFaceByHolderID(const std::string& holderId, const std
 
 bool CFaceDBManager::GetFaceDBNames(std::vector<std::string>& names)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     for (const auto& item : m_faceDBs)
         names.push_back(item.first);
     return true;
@@ -473,7 +535,7 @@ bool CFaceDBManager::GetFaceDBNames(std::vector<std::string>& names)
 
 bool CFaceDBManager::GetFaceCount(const std::string& faceDBName, int& count)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     auto it = m_faceDBs.find(faceDBName);
     if (it != m_faceDBs.end())
         count = it->second.count;
@@ -482,21 +544,131 @@ bool CFaceDBManager::GetFaceCount(const std::string& faceDBName, int& count)
 
 bool CFaceDBManager::BeginTransaction(const std::string& faceDBName)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     FaceDBEntry* entry = Find(faceDBName);
     return entry && OpenEntry(faceDBName, *entry) && entry->conn->Begin();
 }
 
 bool CFaceDBManager::CommitTransaction(const std::string& faceDBName)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     FaceDBEntry* entry = Find(faceDBName);
     return entry && entry->conn->IsOpen() && entry->conn->Commit();
 }
 
+std::unique_lock<std::mutex> CFaceDBManager::Hold()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const std::thread::id self = std::this_thread::get_id();
+    m_blockEnded.wait(lock, [&] { return !m_blockOpen || m_blockOwner == self; });
+    return lock;
+}
+
+bool CFaceDBManager::BeginBlock()
+{
+    auto lock = Hold();
+    if (m_blockOpen)
+        return false;
+    m_blockOpen = true;
+    m_blockOwner = std::this_thread::get_id();
+    return true;
+}
+
+bool CFaceDBManager::JoinBlockLocked(const std::string& faceDBName, FaceDBEntry& entry)
+{
+    if (m_blockFiles.count(faceDBName) != 0)
+        return true;
+    if (!entry.conn->Begin())
+        return false;
+    m_blockFiles[faceDBName];
+    return true;
+}
+
+bool CFaceDBManager::CommitBlock()
+{
+    auto lock = Hold();
+    bool ok = m_blockOpen;
+    for (auto& item : m_blockFiles) {
+        FaceDBEntry* entry = Find(item.first);
+        if (!entry || !ok)
+            break;
+        ok = entry->conn->Commit();
+        item.second.committed = ok;
+    }
+    if (!ok)
+        UndoBlockLocked();
+    return ok;
+}
+
+void CFaceDBManager::EndBlock(bool keep)
+{
+    auto lock = Hold();
+    if (!m_blockOpen)
+        return;
+    for (const auto& item : m_blockFiles)
+        keep = keep && item.second.committed;
+    if (!keep)
+        UndoBlockLocked();
+    m_blockFiles.clear();
+    m_blockOpen = false;
+    m_blockOwner = std::thread::id();
+    lock.unlock();
+    m_blockEnded.notify_all();
+}
+
+void CFaceDBManager::UndoBlockLocked()
+{
+    for (auto& item : m_blockFiles) {
+        FaceDBEntry* entry = Find(item.first);
+        if (!entry)
+            continue;
+        CSQLite3Conn& conn = *entry->conn;
+        if (!item.second.committed) {
+            conn.Rollback();
+            RecountLocked(*entry);
+            continue;
+        }
+        // Committed already: the block's rows go and the rows it overwrote come back, latest
+        // first, so a holder written twice ends as before the first write.
+        bool ok = conn.Begin();
+        try {
+            for (auto it = item.second.replaced.rbegin(); ok && it != item.second.replaced.rend(); ++it) {
+                int inserted = 0;
+                ok = WriteFace(conn.GetConnectPtr(), true, it->HolderID, *it, inserted);
+            }
+            for (const std::string& holderId : item.second.inserted) {
+                if (!ok)
+                    break;
+                conn.Execute("DELETE FROM 'FaceTable' WHERE HolderID = ?", {holderId});
+            }
+        } catch (const CSQlite3Error&) {
+            ok = false;
+        }
+        if (ok)
+            ok = conn.Commit();
+        else
+            conn.Rollback();
+        if (!ok)
+            KLOG_ERROR("ACC", "The faces of a failed block could not be taken out of [%s] again.", item.first.c_str());
+        RecountLocked(*entry);
+    }
+    m_blockFiles.clear();
+}
+
+void CFaceDBManager::RecountLocked(FaceDBEntry& entry)
+{
+    try {
+        CSQLite3Recordset rs;
+        entry.conn->Query("SELECT COUNT(*) AS Number FROM 'FaceTable'", rs);
+        entry.count = rs.GetInt("Number");
+    } catch (const CSQlite3Error&) {
+        // The count stays as it was: the file could not be read.
+    }
+}
+
 Rowvault::CSQLite3Conn* CFaceDBManager::GetConnection(const std::string& faceDBName)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    auto lock = Hold();
     FaceDBEntry* entry = Find(faceDBName);
     return entry ? entry->conn.get() : nullptr;
 }

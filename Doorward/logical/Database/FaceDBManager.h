@@ -3,6 +3,7 @@
 #include "Keel/Singleton.h"
 #include "Rowvault/SQLite3Conn.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Doorward {
@@ -90,6 +92,18 @@ public:
     // A transaction on one file, for a reader of many rows. False for an unknown file.
     bool BeginTransaction(const std::string& faceDBName);
     bool CommitTransaction(const std::string& faceDBName);
+    // A block of writes: from BeginBlock to EndBlock, this thread's saves and deletes join one
+    // transaction per file they touch, so many faces cost one commit per file; the calls of
+    // other threads wait for the block's end. False when a block is open already.
+    bool BeginBlock();
+    // Commits every file of the block. When one cannot commit, every file is left as it was
+    // before the block (the later ones rolled back, the committed ones put back) and the
+    // result is false.
+    bool CommitBlock();
+    // Ends the block. keep false (the caller's other writes of the block failed), or a block
+    // not committed, leaves every file as it was before the block; counts follow the files.
+    void EndBlock(bool keep);
+
     // The file's connection, or null for an unknown name. It is the manager's: callers must not
     // use it while manager operations may run on other threads.
     Rowvault::CSQLite3Conn* GetConnection(const std::string& faceDBName);
@@ -120,7 +134,26 @@ private:
     bool ReadFace(FaceDBEntry& entry, const std::string& sql, const std::vector<Rowvault::CSQLite3Value>& values,
                   FaceTableRecord& face);
 
+    // What a block changed in one file, to put it back.
+    struct BlockFile {
+        std::vector<std::string> inserted;     // holders whose rows the block added
+        std::vector<FaceTableRecord> replaced; // rows the block overwrote, as they were
+        bool committed = false;
+    };
+
+    // The manager's lock, once no other thread's block is open.
+    std::unique_lock<std::mutex> Hold();
+    // Joins (beginning it when needed) the block's transaction of a file; false when it cannot.
+    bool JoinBlockLocked(const std::string& faceDBName, FaceDBEntry& entry);
+    // Every file of the block back as it was before it; the block's record is emptied.
+    void UndoBlockLocked();
+    void RecountLocked(FaceDBEntry& entry);
+
     std::mutex m_mutex;
+    std::condition_variable m_blockEnded;
+    bool m_blockOpen = false;
+    std::thread::id m_blockOwner;
+    std::map<std::string, BlockFile> m_blockFiles;
     std::string m_folder;
     std::map<std::string, FaceDBEntry> m_faceDBs;
     std::function<time_t()> m_now;

@@ -808,10 +808,20 @@ bool CPersonel::GetFaceInfo(FaceTableRecord& face) const
 
 bool CPersonel::SetFaceInfo(const FaceTableRecord& face)
 {
-    if (!FaceTableSession::SavePersonelFace(GetKey(), face))
+    if (!StoreFaceInfo(face))
         return false;
-    Post(orvane::IPersonelObserver::FaceChanged, GetPersonelName());
+    PostFaceChanged();
     return true;
+}
+
+bool CPersonel::StoreFaceInfo(const FaceTableRecord& face)
+{
+    return FaceTableSession::SavePersonelFace(GetKey(), face);
+}
+
+void CPersonel::PostFaceChanged()
+{
+    Post(orvane::IPersonelObserver::FaceChanged, GetPersonelName());
 }
 
 } // namespace Doorward

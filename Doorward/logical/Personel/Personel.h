@@ -126,6 +126,10 @@ public:
     bool SetPhoto(const std::string& content);
     bool GetFaceInfo(FaceTableRecord& face) const;
     bool SetFaceInfo(const FaceTableRecord& face);
+    // SetFaceInfo in two steps, for a writer whose batch commits later: the face is stored
+    // without a notice, and the notice is posted once the batch stands.
+    bool StoreFaceInfo(const FaceTableRecord& face);
+    void PostFaceChanged();
 
     // The store files the person here; null when it leaves the store.
     void SetIndexHook(IIndexHook* hook) { m_pIndexHook.store(hook, std::memory_order_release); }

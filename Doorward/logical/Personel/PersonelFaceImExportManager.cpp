@@ -7,6 +7,8 @@
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/StoreTransaction.h"
+#include "logical/Database/AccessControllerDBConn.h"
 
 #include "Keel/FileUtil.h"
 #include "Keel/ImageUtil.h"
@@ -365,12 +367,14 @@ void CPersonelFaceImExportManager::ImportFacePicThread()
             // The device stopped answering: every picture it left unchecked says so, then the
             // import ends as the end mark would end it.
             KLOG_INFO("ACC", "The face check of device [%s] gave no answer; the import ends.", m_strDeviceId.c_str());
+            FlushBlock();
             ReportUnchecked();
             taken.emplace_back(-1, 1);
         }
         quiet = std::chrono::steady_clock::now();
         for (const auto& entry : taken) {
             if (entry.first == -1) {
+                FlushBlock();
                 IFaceImExportObserver::Param end;
                 end.kind = 2;
                 end.index = -1;
@@ -379,7 +383,10 @@ void CPersonelFaceImExportManager::ImportFacePicThread()
             }
             HandleResult(entry.first, entry.second);
         }
+        // What arrived so far is stored and told before the worker waits again.
+        FlushBlock();
     }
+    FlushBlock();
 }
 
 IFaceImExportObserver::Param CPersonelFaceImExportManager::PictureNotice(int index) const
@@ -412,14 +419,14 @@ void CPersonelFaceImExportManager::HandleResult(int index, int result)
     IFaceImExportObserver::Param notice = PictureNotice(index);
     if (result != 1) {
         notice.text = GetModelingResultText(result);
-        PostNotify(notice);
+        Queue(notice);
         return;
     }
     if (file.fileName().isEmpty())
         return;
     const auto unreadable = [&] {
         notice.text = Tr("The face picture cannot be read.");
-        PostNotify(notice);
+        Queue(notice);
     };
     if (!QFileInfo(file.absoluteFilePath()).isFile()) {
         unreadable();
@@ -428,7 +435,7 @@ void CPersonelFaceImExportManager::HandleResult(int index, int result)
     const qint64 size = QFileInfo(file.absoluteFilePath()).size();
     if (!IsPictureSizeAllowed(size)) {
         notice.text = GetFileErrorText(11);
-        PostNotify(notice);
+        Queue(notice);
         return;
     }
     if (m_bSinglePicture) {
@@ -439,7 +446,7 @@ void CPersonelFaceImExportManager::HandleResult(int index, int result)
         Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByName(Local(file.completeBaseName()));
     if (!person) {
         notice.text = GetFileErrorText(12);
-        PostNotify(notice);
+        Queue(notice);
         return;
     }
     std::vector<unsigned char> bytes(static_cast<size_t>(size));
@@ -458,10 +465,16 @@ void CPersonelFaceImExportManager::HandleResult(int index, int result)
     face.CollectionMode = 1;
     face.HolderID = person->GetPersonelID();
     face.SetFaceImage(bytes.data(), static_cast<int32_t>(bytes.size()));
-    if (!person->SetFaceInfo(face)) {
+    OpenBlock();
+    // Every face tried counts towards the block, so a refusal that dooms the block's
+    // transaction ends it on time instead of dooming every face after it.
+    ++m_nBlockFaces;
+    m_nBlockBytes += size;
+    if (!person->StoreFaceInfo(face)) {
         // A refused store is that picture's failure, never "Import success".
         notice.text = Tr("Saving the face failed.");
-        PostNotify(notice);
+        Queue(notice);
+        FlushFullBlock();
         return;
     }
     if (!person->IsBindFace()) {
@@ -471,7 +484,68 @@ void CPersonelFaceImExportManager::HandleResult(int index, int result)
             person->SetBindFace(true);
     }
     notice.text = Tr("Import success");
-    PostNotify(notice);
+    Queue(notice, person);
+    FlushFullBlock();
+}
+
+void CPersonelFaceImExportManager::FlushFullBlock()
+{
+    if (m_nBlockFaces >= m_nFacesPerBlock || m_nBlockBytes >= kBlockBytes)
+        FlushBlock();
+}
+
+void CPersonelFaceImExportManager::Queue(const IFaceImExportObserver::Param& param, CRefPtr<CPersonel> person)
+{
+    m_pending.push_back(PendingNotice{param, std::move(person)});
+}
+
+void CPersonelFaceImExportManager::OpenBlock()
+{
+    if (m_bBlockOpen)
+        return;
+    m_blockTx = std::make_unique<CStoreTransaction>();
+    m_bBlockOpen = true;
+    m_bFaceBlock = Keel::CSingleton<CFaceDBManager>::Instance()->BeginBlock();
+    // Without the face files' block each save would commit on its own: the store's bracket is
+    // doomed instead, so this block's faces fail together.
+    if (!m_bFaceBlock)
+        CAccessControllerDBConn::Instance()->Rollback();
+}
+
+void CPersonelFaceImExportManager::FlushBlock()
+{
+    bool kept = true;
+    if (m_bBlockOpen) {
+        CFaceDBManager* faces = Keel::CSingleton<CFaceDBManager>::Instance();
+        // The face files first: when one fails they are all put back and the store's
+        // transaction is rolled back with them; when the store's commit fails last, the face
+        // files are put back after it.
+        const bool facesKept = m_bFaceBlock && faces->CommitBlock();
+        if (!facesKept)
+            CAccessControllerDBConn::Instance()->Rollback();
+        kept = m_blockTx->Commit() && facesKept;
+        if (m_bFaceBlock)
+            faces->EndBlock(kept);
+        m_bFaceBlock = false;
+        // Last, with no lock held: after a failure the stores read their tables again here.
+        m_blockTx.reset();
+        m_bBlockOpen = false;
+        m_nBlockFaces = 0;
+        m_nBlockBytes = 0;
+        if (!kept)
+            KLOG_ERROR("ACC", "A block of imported faces could not be saved; none of its faces was kept.");
+    }
+    std::vector<PendingNotice> pending;
+    pending.swap(m_pending);
+    for (PendingNotice& item : pending) {
+        if (item.person) {
+            if (kept)
+                item.person->PostFaceChanged();
+            else
+                item.param.text = Tr("Saving the face failed.");
+        }
+        PostNotify(item.param);
+    }
 }
 
 bool CPersonelFaceImExportManager::CancelDownload()

@@ -2,6 +2,7 @@
 
 #include "logical/Auxiliary/ZipFile.h"
 #include "logical/ObserverableWrap.h"
+#include "logical/Personel/Personel.h"
 #include "Viewhub/IBaseObserver.h"
 
 #include "Gantry/Gantry.h"
@@ -14,6 +15,7 @@
 
 #include <condition_variable>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +23,8 @@
 #include <vector>
 
 namespace Doorward {
+
+class CStoreTransaction;
 
 // Watches face picture imports. Notices arrive on the notification loop's thread.
 class IFaceImExportObserver : public orvane::IBaseObserver {
@@ -48,6 +52,10 @@ public:
     static constexpr qint64 kMaxPictureBytes = 204800;
     static constexpr int kMaxPathBytes = 261;
     static constexpr qint64 kExportKBPerFace = 400;
+    // Faces stored in one block: one transaction per database file, all kept or none.
+    static constexpr int kFacesPerBlock = 300;
+    // A block also ends at this many picture bytes, which bounds what it keeps to put back.
+    static constexpr qint64 kBlockBytes = 32 * 1024 * 1024;
 
     CPersonelFaceImExportManager(const CPersonelFaceImExportManager&) = delete;
     CPersonelFaceImExportManager& operator=(const CPersonelFaceImExportManager&) = delete;
@@ -76,6 +84,8 @@ public:
     void SetDeviceSilenceLimitMs(int ms) { m_nSilenceLimitMs = ms; }
     // The free space the export sees, in bytes; null restores the real reading (for tests).
     void SetFreeSpaceSource(std::function<qint64(const QString&)> source) { m_freeSpace = std::move(source); }
+    // Faces per block (for tests); 0 or less restores kFacesPerBlock.
+    void SetFacesPerBlock(int faces) { m_nFacesPerBlock = faces > 0 ? faces : kFacesPerBlock; }
 
     int BuildFaceCheckXml(std::string& xml, bool cancel) const;
     static bool IsFilePathValid(const std::string& path);
@@ -95,6 +105,14 @@ private:
     void ReportUnchecked();
     void PostNotify(const IFaceImExportObserver::Param& param);
     void PostError(int code);
+    // A kind-1 notice of the running take, posted in order when the block ends. With a person
+    // the notice says "Import success" only if the block holding the person's face commits.
+    void Queue(const IFaceImExportObserver::Param& param, CRefPtr<CPersonel> person = CRefPtr<CPersonel>());
+    // The store's transaction, then the face files' block, in the connection-first lock order.
+    void OpenBlock();
+    // Commits the open block (if any) and posts the queued notices.
+    void FlushBlock();
+    void FlushFullBlock();
     std::string NewTempFolder(const QString& base, bool withDot) const;
 
     QString m_strPath;
@@ -110,6 +128,18 @@ private:
     bool m_bSinglePicture = false;
     int m_nSilenceLimitMs = 60000;
     std::function<qint64(const QString&)> m_freeSpace;
+
+    struct PendingNotice {
+        IFaceImExportObserver::Param param;
+        CRefPtr<CPersonel> person; // set: the face waits in the open block
+    };
+    int m_nFacesPerBlock = kFacesPerBlock;
+    std::unique_ptr<CStoreTransaction> m_blockTx; // worker only, like the block fields below
+    bool m_bBlockOpen = false;
+    bool m_bFaceBlock = false; // the face files' block of the open block was begun
+    int m_nBlockFaces = 0;
+    qint64 m_nBlockBytes = 0;
+    std::vector<PendingNotice> m_pending;
 };
 
 } // namespace Doorward

@@ -1530,7 +1530,11 @@ std::vector<Row> EventStatements()
 std::vector<Row> FaceStatements()
 {
     return {
-        Row("SaveFace check", kFace, "SELECT * FROM 'FaceTable' WHERE HolderID = ?", {"P1"})
+        Row("SaveFace check", kFace, "SELECT HolderID FROM 'FaceTable' WHERE HolderID = ?", {"P1"}).Indexed(),
+        Row("SaveFace stored row", kFace,
+            "SELECT HolderID, CollectionMode, Template1, Template1Size, Template1Quality, Template2, "
+            "Template2Size, Template2Quality, FaceImage, ImageSize FROM 'FaceTable' WHERE HolderID = ?",
+            {"P1"})
             .Columns(kFaceTableCols)
             .Indexed(),
         Row("SaveFace insert", kFace,

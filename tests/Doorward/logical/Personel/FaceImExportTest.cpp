@@ -15,6 +15,10 @@
 #include "Site/Site.h"
 #include "Viewhub/CustomConfigMgr.h"
 #include "krt/Testing.h"
+#include "Rowvault/SQLite3Row.h"
+#include "Rowvault/Testing.h"
+
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +29,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -311,30 +316,121 @@ TEST_F(FaceImExportTest, OnePictureIsOnlyChecked)
     EXPECT_EQ(0, StoredFaceCount()) << "a single picture is never stored by the check";
 }
 
-TEST_F(FaceImExportTest, ARefusedStoreLeavesNoFaceAnywhere)
+// Faces are stored in blocks, all of a block or none of it: a block that cannot be saved
+// reports no success for any of its faces, and memory, the files and a reload agree on it,
+// while the blocks before and after it stand.
+TEST_F(FaceImExportTest, ABlockThatCannotBeSavedKeepsNoneOfItsFaces)
 {
-    InsertPersonelRow("P-1", "Ann", "1");
-    InsertPersonelRow("P-2", "Bob", "2");
-    LoadStores();
-    // The person row of Bob cannot take its face file name.
-    RefuseRowsWhere("Personel", "UPDATE", "NEW.PersonelID = 'P-2'");
-    const std::string zip = Archive("faces.zip", {{"Ann.jpg", Picture('a', 50)}, {"Bob.jpg", Picture('b', 60)}});
-    ASSERT_TRUE(Manager()->StartImportFacePic(zip, ""));
-    const std::vector<std::string> lines = m_recorder.Lines();
-    ASSERT_EQ(5u, lines.size());
-    EXPECT_EQ("1 1 Ann Import success", lines[1]);
-    EXPECT_EQ(0u, lines[2].find("1 2 Bob ")) << lines[2];
-    EXPECT_EQ(std::string::npos, lines[2].find("Import success")) << "a refused store is not a success";
-    for (int pass = 0; pass < 2; ++pass) {
-        SCOPED_TRACE(pass == 0 ? "in memory" : "after a reload");
-        EXPECT_EQ(Picture('a', 50), StoredFace("P-1"));
-        EXPECT_EQ(QByteArray(), StoredFace("P-2"));
-        EXPECT_EQ(1, StoredFaceCount()) << "no face row without its person's link";
-        Reload();
+    using Rowvault::Testing::Op;
+    using Rowvault::Testing::StatementRecord;
+    enum class Fault { RefusedPersonRow, FaceFileCommit, StoreCommit };
+    struct Row {
+        const char* name;
+        Fault fault;
+    };
+    const Row rows[] = {
+        {"a refused person row", Fault::RefusedPersonRow},
+        {"the face file's commit fails", Fault::FaceFileCommit},
+        {"the store's commit fails after the face file's", Fault::StoreCommit},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartOver();
+        Keel::Testing::ResetSingleton<CFaceDBManager>();
+        for (const QString& file : QDir(m_home.Path()).entryList({"FaceTable*"}, QDir::Files))
+            QFile::remove(QDir(m_home.Path()).filePath(file));
+        const char* names[] = {"Ann", "Bob", "Cid", "Dan", "Eve", "Fay"};
+        std::map<std::string, QByteArray> pictures;
+        for (int i = 0; i < 6; ++i) {
+            const std::string id = "P-" + std::to_string(i + 1);
+            InsertPersonelRow(id, names[i], std::to_string(i + 1));
+            InsertCardRow("C-" + std::to_string(i + 1), id, std::to_string(1001 + i));
+            pictures[std::string(names[i]) + ".jpg"] = Picture(static_cast<char>('a' + i), 40 + i);
+        }
+        LoadStores();
+        const std::string zip = Archive(std::string("faces-") + std::to_string(&row - rows) + ".zip", pictures);
+        Manager()->SetFacesPerBlock(2); // Ann Bob | Cid Dan | Eve Fay
+
+        // The second block (Cid, Dan) fails; which commit comes when is read from the calls.
+        const std::string mainDB = DBPath();
+        std::atomic<int> storeCommits{0};
+        std::atomic<bool> armed{false};
+        if (row.fault == Fault::RefusedPersonRow) {
+            RefuseRowsWhere("Personel", "UPDATE", "NEW.PersonelID = 'P-3'");
+        } else {
+            Rowvault::Testing::SetCallHook([&, fault = row.fault](const StatementRecord& call) {
+                if (call.op != Op::Commit || call.result != 0 || armed)
+                    return;
+                const bool store = call.path == mainDB;
+                if (store)
+                    ++storeCommits;
+                // After block 1: the next commit is block 2's face file; after block 2's face
+                // file, the next is block 2's store.
+                if ((fault == Fault::FaceFileCommit && store && storeCommits == 1) ||
+                    (fault == Fault::StoreCommit && !store && storeCommits == 1)) {
+                    armed = true;
+                    Rowvault::Testing::FailNext(Op::Commit, "", SQLITE_IOERR);
+                }
+            });
+        }
+        ASSERT_TRUE(Manager()->StartImportFacePic(zip, ""));
+        Rowvault::Testing::SetCallHook({});
+        Rowvault::Testing::ClearFailures();
+        Manager()->SetFacesPerBlock(0);
+        const std::vector<std::string> lines = m_recorder.Lines();
+        m_recorder.Clear();
+        ASSERT_EQ(9u, lines.size());
+        EXPECT_EQ("1 1 Ann Import success", lines[1]);
+        EXPECT_EQ("1 2 Bob Import success", lines[2]);
+        EXPECT_EQ("1 3 Cid Saving the face failed.", lines[3]);
+        EXPECT_EQ("1 4 Dan Saving the face failed.", lines[4]);
+        EXPECT_EQ("1 5 Eve Import success", lines[5]);
+        EXPECT_EQ("1 6 Fay Import success", lines[6]);
+
+        const std::set<std::string> kept{"P-1", "P-2", "P-5", "P-6"};
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "in memory" : "after a reload");
+            for (int i = 0; i < 6; ++i) {
+                const std::string id = "P-" + std::to_string(i + 1);
+                SCOPED_TRACE(id);
+                const bool has = kept.count(id) != 0;
+                EXPECT_EQ(has ? pictures[std::string(names[i]) + ".jpg"] : QByteArray(), StoredFace(id));
+                EXPECT_EQ(has, Persons()->GetPersonelByID(id)->IsBindFace());
+                EXPECT_EQ(has, Keel::CSingleton<Doorward::CCardManager>::Instance()
+                                   ->GetCardByID("C-" + std::to_string(i + 1))
+                                   ->GetBindFace());
+            }
+            EXPECT_EQ(4, StoredFaceCount());
+            Reload();
+        }
+        // The files themselves, through connections of their own.
+        std::set<std::string> faceRows;
+        const QStringList faceFiles = QDir(m_home.Path()).entryList({"FaceTable*"}, QDir::Files);
+        for (const QString& file : faceFiles) {
+            if (!CFaceDBManager::IsFaceDBName(file.toStdString()))
+                continue;
+            Rowvault::CSQLite3Conn raw;
+            raw.Open(P(file.toStdString()), true, "");
+            raw.QueryRows("SELECT HolderID FROM FaceTable", {},
+                          [&](const Rowvault::CSQLite3Row& r) { faceRows.insert(r.GetString(0)); });
+        }
+        EXPECT_EQ(kept, faceRows);
+        for (int i = 0; i < 6; ++i) {
+            const std::string id = "P-" + std::to_string(i + 1);
+            EXPECT_EQ(kept.count(id) ? "1" : "0",
+                      ColumnText("CardTable", "BindFace", "CardID", "C-" + std::to_string(i + 1)))
+                << id;
+            EXPECT_EQ(kept.count(id) != 0, !ColumnText("Personel", "FaceDBName", "PersonelID", id).empty()) << id;
+        }
+        Manager()->SetFreeSpaceSource([](const QString&) { return qint64(1 << 30); });
+        ASSERT_TRUE(Manager()->StartExportFacePic(P("out.zip")));
+        EXPECT_EQ((std::map<std::string, QByteArray>{{"Ann.jpg", pictures["Ann.jpg"]},
+                                                     {"Bob.jpg", pictures["Bob.jpg"]},
+                                                     {"Eve.jpg", pictures["Eve.jpg"]},
+                                                     {"Fay.jpg", pictures["Fay.jpg"]}}),
+                  UnpackedByPython(P("out.zip")));
+        QFile::remove(QString::fromStdString(P("out.zip")));
     }
-    Manager()->SetFreeSpaceSource([](const QString&) { return qint64(1 << 30); });
-    ASSERT_TRUE(Manager()->StartExportFacePic(P("out.zip")));
-    EXPECT_EQ((std::map<std::string, QByteArray>{{"Ann.jpg", Picture('a', 50)}}), Unpacked(P("out.zip"), "check"));
 }
 
 TEST_F(FaceImExportTest, ExportsThatCannotBeWrittenSayWhy)

@@ -36,6 +36,7 @@
 #include <memory>
 #include <random>
 #include <unordered_map>
+#include <vector>
 
 using namespace Doorward;
 using namespace DoorwardBench::Stores;
@@ -49,7 +50,7 @@ std::unique_ptr<DoorwardBench::CBenchHome> g_home;
 constexpr int kSmallFaces = kFaces / 10;
 std::vector<std::string> g_pictures;   // "Person N.jpg" files, one per person
 std::map<int, std::string> g_archives; // by number of pictures: the first N persons' pictures
-qint64 g_pictureBytes = 0;
+std::vector<qint64> g_pictureBytes;    // each picture's size, in the archives' order
 
 // What the bare import writes for a picture's person: the person and the first card.
 struct BareTarget {
@@ -93,7 +94,7 @@ void UseStore()
         const QByteArray bytes = Picture(p);
         QFile file(QString::fromStdString(path));
         Check(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), "picture");
-        g_pictureBytes += bytes.size();
+        g_pictureBytes.push_back(bytes.size());
         g_pictures.push_back(path);
     }
     for (int n : {kSmallFaces, kFaces}) {
@@ -130,10 +131,14 @@ void UseStore()
     }
 }
 
-void Report(benchmark::State& state)
+// The entry's own count of faces and their pictures' size (the sized entries take the first faces).
+void Report(benchmark::State& state, int faces = kFaces)
 {
-    state.counters["faces"] = kFaces;
-    state.counters["picture_MB"] = static_cast<double>(g_pictureBytes) / (1024.0 * 1024.0);
+    qint64 bytes = 0;
+    for (int p = 0; p < faces; ++p)
+        bytes += g_pictureBytes[p];
+    state.counters["faces"] = faces;
+    state.counters["picture_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
 void BM_ImportFaces(benchmark::State& state)
@@ -151,7 +156,7 @@ void BM_ImportFaces(benchmark::State& state)
         timer.Stop();
     }
     DoorwardBench::NoteWall("face import", n, timer.Seconds() / static_cast<double>(state.iterations()));
-    Report(state);
+    Report(state, n);
 }
 BENCHMARK(BM_ImportFaces)->Arg(kSmallFaces)->Arg(kFaces)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
@@ -243,7 +248,7 @@ void BM_BareImport(benchmark::State& state)
             state.SkipWithError("the bare import failed");
     }
     DoorwardBench::NoteWall("bare import", n, timer.Seconds() / static_cast<double>(state.iterations()));
-    Report(state);
+    Report(state, n);
 }
 BENCHMARK(BM_BareImport)->Arg(kSmallFaces)->Arg(kFaces)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 

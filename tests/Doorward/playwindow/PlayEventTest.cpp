@@ -140,6 +140,7 @@ TEST(PlayEventTest, EveryPlayEventIsAUserEventAndTheDeclaredOnesKeepTheirDefault
         int type;
     };
     for (const Row& r : {Row{1, 1}, Row{6, 6}, Row{0, 0}, Row{7, 0}, Row{-3, 0}}) {
+        SCOPED_TRACE("kind " + std::to_string(r.kind));
         Rewinder::CDownloadObserver::Param p;
         p.iKind = r.kind;
         p.strTexts[0] = "path";

@@ -138,6 +138,7 @@ TEST_F(PlaybackDisplayWndTest, SoundEventsAreRelayedAndAVolumeWithoutControllerI
     QSignalSpy value(m_window, &CInstantPlaybackDisplayWnd::SignalSoundValueChanged);
     QSignalSpy enable(m_window, &CInstantPlaybackDisplayWnd::SignalSoundEnable);
     for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << k.type << ", sound " << k.soundEnabled);
         changed.clear();
         value.clear();
         enable.clear();

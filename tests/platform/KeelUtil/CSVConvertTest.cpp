@@ -209,7 +209,7 @@ TEST_F(CSVConvertTest, CellsRoundTripNeutralisedAndQuoted)
     ASSERT_TRUE(CSVImport(again, lines));
     ASSERT_EQ(table.size(), lines.size()) << "a line break inside a field does not end the record";
     for (size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(table[i], Keel::CSVCell::SplitRow(lines[i]));
+        EXPECT_EQ(table[i], Keel::CSVCell::SplitRow(lines[i])) << "record " << i;
 }
 
 // Reading files made elsewhere: lenient where the quoting rules are broken, and an apostrophe

@@ -145,6 +145,7 @@ TEST(TimeUtilTest, UTCDatetimeTextsOrderAcrossTheClockChanges)
 {
     CScopedZone zone(kEurope);
     for (const time_t change : {time_t(1711846800), time_t(1729990800)}) {
+        SCOPED_TRACE("clock change at " + std::to_string(change));
         std::string previous;
         int repeatedLocal = 0;
         std::string previousLocal;

@@ -361,6 +361,7 @@ TEST_F(QuillonTest, FingerprintCaptureOnAController)
 {
     Quillon::Testing::EditScript("dev-A", [](Quillon::Testing::DeviceScript& s) { s.fingers[3] = {"abc", 66}; });
     for (int finger : {3, 4}) {
+        SCOPED_TRACE("finger " + std::to_string(finger));
         QUIL_CAPTURE_FINGERPRINT_COND cond{};
         cond.size = sizeof(cond);
         cond.fingerNo = static_cast<uint8_t>(finger);

@@ -360,6 +360,7 @@ TEST_F(CRowvaultTest, RowReaderReadsWhatTheRecordSetReads)
             EXPECT_EQ(rs.GetString(0), row.GetString(0));
         }
         for (int col : {-1, 2}) {
+            SCOPED_TRACE("column " + std::to_string(col));
             EXPECT_EQ(0, row.GetFieldType(col));
             EXPECT_TRUE(row.IsNull(col));
             EXPECT_EQ("", row.GetText(col));

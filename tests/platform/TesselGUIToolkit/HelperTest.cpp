@@ -104,7 +104,8 @@ TEST_F(ToolkitTest, FileSizesAndRowOrder)
     const Row rows[] = {
         {0, "", "0.00 B"}, {1536, "", "1.50 KB"}, {5 * 1024 * 1024, "", "5.00 MB"}, {1024, "B", "1024.00 B"}};
     for (const Row& row : rows)
-        EXPECT_EQ(GetFileSize(row.size, QString::fromLatin1(row.unit), 2), QString::fromLatin1(row.expected));
+        EXPECT_EQ(GetFileSize(row.size, QString::fromLatin1(row.unit), 2), QString::fromLatin1(row.expected))
+            << row.size << " " << row.unit;
 }
 
 TEST_F(ToolkitTest, QWaitRunsPostedWorkAndIsSafeOnAPlainThread)

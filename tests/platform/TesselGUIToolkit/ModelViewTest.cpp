@@ -47,7 +47,7 @@ TEST_F(ToolkitTest, TreeViewModelKeepsHeaderRolesAndReportsCheckChanges)
     model.SetColumnCount(3);
     const int roles[] = {Qt::DisplayRole, Qt::DecorationRole, Qt::TextAlignmentRole, Qt::CheckStateRole, 386, 387, 388};
     for (int role : roles)
-        EXPECT_TRUE(model.setHeaderData(1, Qt::Horizontal, role * 10, role));
+        EXPECT_TRUE(model.setHeaderData(1, Qt::Horizontal, role * 10, role)) << role;
     for (int role : roles)
         EXPECT_EQ(model.headerData(1, Qt::Horizontal, role).toInt(), role * 10) << role;
     EXPECT_FALSE(model.headerData(0, Qt::Horizontal, 388).isValid());

@@ -341,6 +341,7 @@ TEST_F(PersonelFileTest, ExportThenImportGivesBackPersonsCardsAndFingerprints)
     };
     const auto orgOf = [&](Org org) { return org == Org::Root ? m_root : org == Org::Sales ? sales : deepest; };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         CRefPtr<CPersonel> p = AddPersonel(c.name, c.code, orgOf(c.org));
         ASSERT_TRUE(p) << c.what;
         PersonelInfo info;

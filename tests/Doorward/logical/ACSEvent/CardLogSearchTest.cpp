@@ -56,6 +56,7 @@ TEST_F(CardLogSearchTest, HitsAreHandedOutInBatchesOfAThousand)
     std::vector<orvane::CardLogRecord> out;
     bool more = false;
     for (const auto& [size, flag] : {std::pair<size_t, bool>{1000, true}, {2000, true}, {2500, false}}) {
+        SCOPED_TRACE("page of " + std::to_string(size));
         ASSERT_TRUE(m_search.GetSearchResult(out, more));
         EXPECT_EQ(out.size(), size);
         EXPECT_EQ(more, flag);
@@ -76,6 +77,7 @@ TEST_F(CardLogSearchTest, FiltersKindsAndReplacesAnEarlierSearch)
     bool more = true;
     std::vector<orvane::CardLogRecord> out;
     for (int kind : {0, 9}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
         m_search.StartSearch(Span(t, t + 3000, kind));
         EXPECT_FALSE(m_search.GetSearchResult(out, more)) << kind;
         EXPECT_FALSE(more);

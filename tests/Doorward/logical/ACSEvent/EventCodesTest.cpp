@@ -60,6 +60,7 @@ TEST(EventCodeTableShape, OneToOneWithinTheBlocks)
     const std::set<std::pair<int, int>> without = {{2, 69}, {2, 70}, {3, 65}};
     std::set<int> seen;
     for (const auto& [major, size] : sizes) {
+        SCOPED_TRACE("major " + std::to_string(major));
         EXPECT_EQ(EventCodeOf(major, size), -1) << major;
         for (int minor = 0; minor < size; ++minor) {
             const int code = EventCodeOf(major, minor);

@@ -50,6 +50,7 @@ TEST_F(CAdvancedConfigMgrTest, StoredContentReadsAsIds)
                                    {"empty content is one empty part", "", {0}},
                                    {"unknown values are kept", "0|99|-2", {0, 99, -2}}};
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         ASSERT_TRUE(Raw().Execute("DELETE FROM ParamsConfig"));
         ParamsConfigInfo info;
         info.ParamsType = 9;

@@ -210,6 +210,7 @@ TEST_F(CAdvancedDeviceTest, AntiPassbackRoutes)
                                    {"no path", none, "anti-passback-empty-4003.xml"}};
     Doorward::CConfigXmlBuilder builder;
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         ASSERT_TRUE(builder.SetAntiBackPath("dev-A", row.route)) << row.name;
         ExpectDocument(LastText("dev-A", 4003), row.golden);
         conduit::AntiPathInfo info;

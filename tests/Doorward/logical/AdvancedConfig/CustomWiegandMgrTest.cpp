@@ -83,6 +83,7 @@ TEST_F(CCustomWiegandTest, RulesReachEachDeviceWithTheirChecks)
                                    {"no check", 2, {-1, -1, -1, -1, -1, -1, -1}}};
     CCustomWiegandMgr mgr;
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         ASSERT_EQ(CCustomWiegandMgr::kAllAccepted, mgr.SetCustomWiegandRule(Format(row.checkType))) << row.name;
         conduit::CustomWiegandRuleCfg read;
         ASSERT_TRUE(Keel::CSingleton<conduit::CCustomWiegandRuleConfig>::Instance()->Get("dev-C", read)) << row.name;

@@ -295,6 +295,7 @@ TEST_F(CDoorRuleTest, MultiAuthenticationRefusesWhatItCannotSend)
         {"card groups cannot be read", CardGroup(1, 0, 100), AuthGroup(1, 5, "1", "1", 0), true},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         ASSERT_TRUE(Raw().Execute("DELETE FROM ACCMultiAuthCardGroup; DELETE FROM AuthGroup"));
         ASSERT_TRUE(m_multiAuth.AddCardGroup(row.cardGroup)) << row.name;
         ASSERT_TRUE(m_multiAuth.AddAuthGroup(row.authGroup)) << row.name;
@@ -447,6 +448,7 @@ TEST_F(CDoorRuleTest, CrossDeviceAntiPassbackTablesAgreeWithTheDevices)
         {"the commit fails", changed, [] { Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 1); }},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         row.fault();
         MultiAntiBackParam attempt = row.config;
         EXPECT_FALSE(mgr->LGCCrossDeviceAntiBackSet(attempt)) << row.name;

@@ -166,6 +166,8 @@ TEST_F(AccessGroupSessionTest, StatusReadsGiveIdAndStatusUnderBothNames)
     ASSERT_TRUE(AccessGroupSession::ModifyDownloadStatus(16, "G2")); // a bit state of old files
     for (auto read :
          {&AccessGroupSession::QueryAllAccessGroupDownloadStatus, &AccessGroupSession::QueryAllAccessGroupStatus}) {
+        SCOPED_TRACE(read == &AccessGroupSession::QueryAllAccessGroupStatus ? "QueryAllAccessGroupStatus"
+                                                                            : "QueryAllAccessGroupDownloadStatus");
         std::vector<AccessGroupStatusInfo> statuses(1); // appended to, not cleared
         ASSERT_TRUE(read(statuses));
         ASSERT_EQ(statuses.size(), 3u);
@@ -320,7 +322,7 @@ TEST_F(AccessGroupSessionTest, NoValueIsSplicedIntoAStatement)
     ASSERT_FALSE(records.empty());
     for (const Rowvault::Testing::StatementRecord& r : records)
         for (const char* value : {"GUID-7", "Name-7", "Plan-7", "Remark-7", "Org-", "12345", "Dev-7", "Person-7"})
-            EXPECT_EQ(r.sql.find(value), std::string::npos) << r.sql;
+            EXPECT_EQ(r.sql.find(value), std::string::npos) << value << " in " << r.sql;
 }
 
 } // namespace

@@ -101,6 +101,7 @@ TEST_F(AccessGroupFrameTest, ARemovalEndDeletesTheGroupOnlyWhenConfirmed)
     p.bDeletion = true;
     p.strGroupGUID = m_group;
     for (int failed : {1, 2}) {
+        SCOPED_TRACE("download state " + std::to_string(failed));
         p.iState = failed;
         m_frame->OnUpdateDoorAccessDownloadMgrState(p);
         ASSERT_TRUE(Groups()->GetAcessGroupByID(m_group)) << failed;

@@ -261,7 +261,7 @@ TEST_F(AddCardWidgetTest, RepeatedPasswordsAreRefusedInRedUntilAValidPasswordIsC
     EXPECT_EQ(QStringLiteral("87654321"), Shown()->index(1, 2).data().toString());
     EXPECT_EQ(QStringLiteral("87654321"), m_cards->index(1, 2).data().toString()); // at most 100: the opener's own rows
     for (int r : {0, 1, 2})
-        EXPECT_EQ(QColor(Qt::black), Colour(r, 0));
+        EXPECT_EQ(QColor(Qt::black), Colour(r, 0)) << r;
     EXPECT_EQ(QStringLiteral("Password Settings"), m_picker->PassWordWidget()->GetTitle());
 
     Select({0, 1});

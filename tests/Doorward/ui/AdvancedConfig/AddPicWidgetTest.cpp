@@ -131,6 +131,7 @@ protected:
         std::vector<BlackListPersonalInfo> loaded;
         fresh.GetAllBlackListInfo(loaded);
         for (const auto* list : {&kept, &loaded}) {
+            SCOPED_TRACE(list == &kept ? "kept" : "loaded");
             std::map<std::string, bool> seen;
             for (const BlackListPersonalInfo& p : *list)
                 seen[p.PersonalName] = !p.PhotoContent.empty();

@@ -355,6 +355,7 @@ TEST_F(CrossDeviceAntiBackWidgetTest, AFailedSaveChangesNeitherPageNorStoreNorDe
         {"the commit fails", [] { Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 1); }},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         // The new route is kept on dev-B: the device that keeps it changes.
         ChooseHosts({"dev-B"});
         ASSERT_EQ(2, Table()->GetRowCount()) << row.name;

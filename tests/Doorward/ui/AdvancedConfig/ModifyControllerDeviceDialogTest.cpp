@@ -213,6 +213,7 @@ TEST_F(ModifyControllerDeviceDialogTest, StartsWithNoNodeEveryButtonOffAndTheDoo
     EXPECT_FALSE(page.Form().m_pStackedWidget->isEnabled());
     for (auto* bar : {F().m_pDoorToolWidget, F().m_pDeviceToolWidget, F().m_pCardReaderToolWidget,
                       F().m_pAlarmInputToolWidget, F().m_pAlarmOutputToolWidget, F().m_pChannelControllerToolWidget}) {
+        SCOPED_TRACE(bar->objectName().toStdString());
         EXPECT_FALSE(bar->IsSaveBtnEnabled());
         EXPECT_FALSE(bar->IsCopyToBtnEnabled());
     }
@@ -523,6 +524,7 @@ TEST_F(ModifyControllerDeviceDialogTest, DoorCopyGivesEachTargetItsNumberThenThe
     Page().OnCopyToBtnClicked();
     EXPECT_EQ(QStringList{"Copy succeed."}, HostNotices());
     for (const auto& target : {std::make_pair(std::string("dev-A"), 3), std::make_pair(std::string("dev-B"), 2)}) {
+        SCOPED_TRACE(target.first + " door " + std::to_string(target.second));
         const auto stored = Stored(target.first, "door:" + std::to_string(target.second));
         ASSERT_FALSE(stored.empty());
         EXPECT_EQ(std::to_string(target.second), stored.at(0));
@@ -836,6 +838,7 @@ TEST_F(ModifyControllerDeviceDialogTest, ReadersOfOneDeviceKeepTheirListsAndShow
     QComboBox* mode = F().m_pComboBox_EnvirMode;
     // Reader 2 stores the first items, reader 1 the second ones.
     for (int reader : {2, 1}) {
+        SCOPED_TRACE("reader " + std::to_string(reader));
         Select("dev-A", 84, reader);
         ASSERT_EQ(2, grade->count());
         ASSERT_EQ(2, mode->count());
@@ -1279,6 +1282,7 @@ TEST_F(ModifyControllerDeviceDialogTest, AValueOnePastTheTopOfAnyRangeIsRefused)
     T::SetDefaultAnswer(0); // leaving a refused form drops it
     int fields = 0;
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         ClickNode("dev-B", 90);
         ClickNode("dev-A", row.type, 1);
         Save(); // the node's record as read, so that a refused save leaves it as it was

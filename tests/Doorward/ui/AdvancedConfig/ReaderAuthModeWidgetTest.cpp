@@ -175,6 +175,7 @@ TEST_F(ReaderAuthModeWidgetTest, ArrowsMoveRowsButNotPastTheEnds)
 TEST_F(ReaderAuthModeWidgetTest, ConfirmAcceptsAndGivesTheListInOrder)
 {
     for (const std::vector<int>& list : {std::vector<int>{14, 3}, std::vector<int>{}}) {
+        SCOPED_TRACE("selected " + testing::PrintToString(list));
         CReaderAuthModeWidget w;
         EXPECT_EQ("Config Reader Authentication Mode", w.GetTitle().toStdString());
         EXPECT_EQ(QSize(600, 300), w.size());

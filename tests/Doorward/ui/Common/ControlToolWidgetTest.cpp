@@ -67,6 +67,7 @@ TEST(ControlToolWidgetTest, SwitchStateAndTexts)
     EXPECT_EQ(sw->GetStateLabel()->toolTip(), QStringLiteral("Disarm"));
     for (const QStringList& wrong : {QStringList{QStringLiteral("one")},
                                      QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}) {
+        SCOPED_TRACE(wrong.join(QLatin1Char(',')).toStdString());
         sw->SetStateTexts(wrong);
         sw->SetOnorOff(true);
         EXPECT_EQ(sw->GetStateLabel()->text(), QStringLiteral("Arm"));

@@ -64,7 +64,8 @@ TEST_F(QRCodeTest, PngSuffixIsAppendedUnlessPresentInLowerCase)
         {"/tmp/card.jpg", "/tmp/card.jpg.png"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(CGenerateQRCode::PngFileName(QString::fromLatin1(row.chosen)), QString::fromLatin1(row.expected));
+        EXPECT_EQ(CGenerateQRCode::PngFileName(QString::fromLatin1(row.chosen)), QString::fromLatin1(row.expected))
+            << row.chosen;
 }
 
 TEST_F(QRCodeTest, SymbolSizesAndATextTooLongForAnySymbol)

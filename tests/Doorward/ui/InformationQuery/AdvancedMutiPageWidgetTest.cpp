@@ -49,6 +49,7 @@ TEST(PagedTableTest, PageArithmetic)
         {"reset", true, 1234, 13, 1, "1/13", false, true},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         CAdvancedMutiPageWidget widget;
         widget.findChild<QLineEdit*>(QStringLiteral("m_pPageEditLine"))->setText(QStringLiteral("2"));
         if (row.reset)

@@ -802,6 +802,7 @@ TEST_F(EventSearchTabTest, ThePageIsSixthAndItsIntakeStoresLiveAlarmsWithTheirPi
         EXPECT_EQ(page->GetNoticeWnd()->parentWidget(), page->GetTabWidget()->widget(3));
         // The notice tab follows the page's right as the other log tabs do.
         for (bool granted : {false, true}) {
+            SCOPED_TRACE(granted ? "granted" : "refused");
             page->GetNoticeWnd()->SetOperRight(granted);
             page->RefreshRights();
             auto* query = page->GetNoticeWnd()->findChild<QPushButton*>(QStringLiteral("m_pbtnQuery"));

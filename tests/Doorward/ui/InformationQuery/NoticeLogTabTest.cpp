@@ -305,6 +305,7 @@ TEST_F(NoticeLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
             EXPECT_EQ(parsed[i][0], PathOf(ann) + " ;");
             EXPECT_EQ(parsed[i][3], "Notice information");
             for (size_t field : {1u, 5u}) {
+                SCOPED_TRACE("column " + std::to_string(field));
                 if (tricky[i] == "two\nlines")
                     EXPECT_TRUE(parsed[i][field] == "two\nlines" || parsed[i][field] == "two\r\nlines");
                 else

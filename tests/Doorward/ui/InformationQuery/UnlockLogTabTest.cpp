@@ -257,6 +257,7 @@ TEST_F(UnlockLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
             DoorwardTest::ReadCsvWithPython(folder + QStringLiteral("tricky.csv"));
         ASSERT_EQ(parsed.size(), tricky.size() + 1);
         for (size_t i = 0; i < tricky.size(); ++i) {
+            SCOPED_TRACE(tricky[i]);
             ASSERT_EQ(parsed[i + 1].size(), 4u) << i;
             std::string got = parsed[i + 1][3];
             // A line break inside a quoted field is kept as the file holds it.

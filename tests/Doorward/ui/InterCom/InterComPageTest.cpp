@@ -284,6 +284,7 @@ TEST_F(InterComPageTest, ThePageIsFifthAndWithoutTheRightAllThreeTabsAreDisabled
     for (QWidget* w : contents)
         EXPECT_FALSE(w->isEnabled()) << "refused at construction";
     for (bool granted : {true, false, true}) {
+        SCOPED_TRACE(granted ? "granted" : "refused");
         m_controller->SetAcsOperRight(CInterComFrame::kIntercomRight, granted);
         m_frame->RefreshRights();
         for (QWidget* w : contents)
@@ -373,6 +374,7 @@ TEST_F(InterComPageTest, TheSearchIsTrimmedCaseBlindAndLiteral)
     };
     const Row rows[] = {{"  indoor in-1 ", 1}, {"N/A", 1}, {"*", 0}, {"10.0.0.", 1}, {"", 3}, {".", 1}};
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.text.toStdString());
         emit Page()->GetSearch()->SignalFilterChanged(row.text);
         EXPECT_EQ(proxy->rowCount(), row.rows) << row.text.toStdString();
         if (row.rows > 0) {
@@ -396,6 +398,7 @@ TEST_F(InterComPageTest, TheOperatorCallsAHouseholdThroughItsStationOrItsDoorSta
     };
     const Row rows[] = {{m_p1, "IN-1", {0, 1}}, {m_p2, "DOOR-1", {0, 1}}};
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.device);
         QString title;
         long login = -2;
         InsideDialog([&](CDialDialog* d) {
@@ -470,6 +473,7 @@ TEST_F(InterComPageTest, ASecondCallerGetsTheBusyAnswerAndAMissedCallWhileTheCal
         std::string device, person;
     };
     for (const Expect& e : {Expect{"IN-1", m_p1}, Expect{"IN-2", ""}, Expect{"DOOR-1", m_p2}}) {
+        SCOPED_TRACE(e.device);
         ASSERT_EQ(byDevice.count(e.device), 1u) << e.device;
         const DialLogInfo& call = byDevice[e.device];
         EXPECT_EQ(call.DialType, 3);
@@ -502,6 +506,7 @@ TEST_F(InterComPageTest, CommandsWithNoCallShowingOpenTheDialogOnlyForTheLastCal
         {"DOOR-1", 3, true},  {"DOOR-1", 4, true},  {"DOOR-1", 6, true},  {"DOOR-1", 8, true},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.device) + " " + std::to_string(row.command));
         const int execs = T::ExecCount();
         const int sent = forwarded.count();
         InsideDialog([](CDialDialog*) {});

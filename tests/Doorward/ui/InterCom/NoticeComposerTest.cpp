@@ -816,6 +816,7 @@ TEST(NoticeWidgetsTest, ANoticeRowShowsItsRecord)
     };
     const Row rows[] = {{1, "[Advertising information]"}, {4, "[Notice information]"}, {0, "[]"}, {5, "[]"}};
     for (const Row& row : rows) {
+        SCOPED_TRACE("type " + std::to_string(row.type));
         COneNoticeWidget widget;
         NoticeInfo n;
         n.GUIID = "G";

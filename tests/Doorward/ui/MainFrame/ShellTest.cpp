@@ -357,6 +357,7 @@ TEST_F(ShellTest, FacadeOwnsTheMainFrameAndItsGuides)
     ui.DestroyGuides();
     std::string out = "unchanged";
     for (const char* key : {"getscene", "GetScene2", ""}) {
+        SCOPED_TRACE(key);
         EXPECT_EQ(ui.Command(key, out), 0);
         EXPECT_EQ(out, "unchanged") << key;
     }

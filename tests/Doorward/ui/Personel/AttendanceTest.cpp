@@ -115,6 +115,7 @@ TEST_F(AttendanceTest, TheDialogTakesTheBoxesAtOkAndNothingAtCancel)
 {
     const AttendanceInfo opened = Flags({1, 0, 0, 1, 1, 0});
     for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "ok" : "cancel");
         CAttendanceWidget dialog(opened, nullptr);
         EXPECT_EQ(QSize(330, 225), dialog.size());
         EXPECT_EQ(QStringLiteral("Attendance Rules"), dialog.GetTitle());

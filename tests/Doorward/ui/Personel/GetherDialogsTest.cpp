@@ -97,6 +97,7 @@ TEST_F(GetherDialogsTest, TheFingerDialogShowsEachPromptInRedForFiveSecondsFromT
 TEST_F(GetherDialogsTest, ConfirmingOrCancellingWhileGatheringStopsTheReader)
 {
     for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "confirm" : "cancel");
         CGetherFingerDialog dialog;
         T::SetExecHandler([confirm](QDialog* d) {
             auto* finger = static_cast<CGetherFingerDialog*>(d);

@@ -114,6 +114,7 @@ TEST_F(IdCardReadConfigTest, VerificationOnChecksTheLevelBeforeTheTimeOut)
         {"in range", "5", "255", nullptr, QString()},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         CIdCardReadConfig dialog;
         dialog.show();
         Child<TesselGUIToolkit::CComboBox>(&dialog, "m_pIDCardReaderTypeBox")->setCurrentIndex(1);

@@ -839,6 +839,7 @@ TEST_F(OrgnizationFrameTest, ANewPersonStartsWithItsOrganisationsAttendance)
     m_controller->SetAttendanceManager(&attendance);
     ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneNonResident));
     for (const bool in : {true, false}) {
+        SCOPED_TRACE(in ? "in attendance" : "not in attendance");
         attendance.SetOrgnizationInAttendance(m_root->GetOrgID(), in);
         CAddPersonel dialog(m_root->GetOrgID(), false, nullptr);
         ASSERT_TRUE(dialog.AttendanceTab());
@@ -1356,6 +1357,7 @@ TEST_F(OutdoorPanelTest, UnbindingTakesTheOrganisationOutOfTheDevicesGroupsOnlyW
     const G table[] = {{"Three", "A@" + x + "@C", "A@C", 2}, {"Only X", x, "", 0}, {"Without X", "A@B", "A@B", 2}};
     std::vector<CRefPtr<CAcessGroup>> made;
     for (const G& g : table) {
+        SCOPED_TRACE(g.name);
         CRefPtr<CAcessGroup> group = groups->AddAcessGroup(g.name, "", "", "", false);
         ASSERT_TRUE(group);
         ASSERT_TRUE(group->AddDevice("dev-S", true));

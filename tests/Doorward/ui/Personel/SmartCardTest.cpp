@@ -553,6 +553,7 @@ TEST_F(SmartCardTest, TheConfigurationDialogOffersItsModelsAndMovesItsRows)
                           Name{FingerReaderModelName, 4, "QX-R7M930-P"}, Name{FingerReaderModelName, 5, "QX-R7M420-P"},
                           Name{IDCardReaderModelName, 6, "QX-R7M2220-UV"},
                           Name{IDCardReaderModelName, 7, "QX-R7M2220-V"}, Name{IDCardReaderModelName, 8, ""}}) {
+        SCOPED_TRACE("model " + std::to_string(n.value));
         EXPECT_EQ(QString(n.text), n.name(n.value));
     }
 }

@@ -53,6 +53,7 @@ TEST(AddShowWidgetTest, AcceptsOnlyAFreeNonEmptyName)
         {"no manager", QStringLiteral("Night"), false, QDialog::Rejected, QString(), QStringLiteral("Night")},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         DoorwardTest::StartGuiTestMode();
         CNamesOnlyMgr mgr;
         mgr.names << QStringLiteral("Main") << QStringLiteral("Side");

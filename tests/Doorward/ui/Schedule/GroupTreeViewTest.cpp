@@ -163,6 +163,7 @@ TEST_F(GroupTreeViewTest, AddIsRefusedAtTheLimitOfEachKind)
         {"254 templates", kScheduleMgrTemplate, 254, QString()},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         T::Reset();
         DoorwardTest::StartGuiTestMode();
         CCountingMgr mgr(row.type, row.count);
@@ -270,6 +271,7 @@ TEST_F(GroupTreeViewTest, DeletingATemplateInUseNamesItsGroups)
         {"used by none", seeded.t4, QStringLiteral("Delete the selected items?")},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         T::Reset();
         DoorwardTest::StartGuiTestMode();
         T::ScriptAnswers({0});

@@ -39,6 +39,7 @@ TEST_F(MarkTextEditTest, ForbiddenCharactersUndoTheWholeChange)
 {
     const QString kTip = QStringLiteral("Input cannot contain any of the following characters: / \\ : * ? \" < > |");
     for (const QString c : {"/", "\\", ":", "*", "?", "\"", "<", ">", "|"}) {
+        SCOPED_TRACE(c.toStdString());
         T::Reset();
         DoorwardTest::StartGuiTestMode();
         CMarkTextEdit edit;

@@ -433,6 +433,7 @@ TEST_F(SchedulePageTest, ADayTakesEightDrawnSegmentsAndKeepsMoreStoredOnes)
     ASSERT_TRUE(edit->isVisible());
     // Six hours later: the hour field of each time stepped up with the arrow key.
     for (const char* name : {"StartTimeEdit", "EndTimeEdit"}) {
+        SCOPED_TRACE(name);
         auto* field = edit->findChild<QTimeEdit*>(QString::fromLatin1(name));
         ASSERT_NE(field, nullptr);
         QTest::keyClick(field, Qt::Key_Home);

@@ -384,6 +384,7 @@ TEST_F(TimeScheduleSceneTest, LockedViewPassesNoMouseMoves)
     };
     const Row rows[] = {{"drag-locked day view", true, 0}, {"plain graphics view", false, 1}};
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         TimeScheduleDayScene scene(kDay, nullptr);
         std::unique_ptr<QGraphicsView> view;
         if (row.locked)

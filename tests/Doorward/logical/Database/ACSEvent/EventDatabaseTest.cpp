@@ -354,12 +354,12 @@ TEST_F(EventDatabaseTest, EachFileIsOpenedOnceAndKeptWithinTheBound)
     {
         Rowvault::Testing::CStatementLog log;
         for (const std::string& week : weeks)
-            EXPECT_EQ(dbs.FileVersion(week), "2.7.2.0");
+            EXPECT_EQ(dbs.FileVersion(week), "2.7.2.0") << week;
         EXPECT_EQ(dbs.FileVersion("EventDB_20990105_20990111"), ""); // no such file, none made
         EXPECT_EQ(holderEvents(), newestFirst);
         ASSERT_TRUE(dbs.SetCurrentDB(kW4));
         for (const std::string& week : weeks)
-            EXPECT_EQ(dbs.FileVersion(week), "2.7.2.0");
+            EXPECT_EQ(dbs.FileVersion(week), "2.7.2.0") << week;
         EXPECT_EQ(holderEvents(), newestFirst);
         const std::map<std::string, int> once = {{kW1, 1}, {kW2, 1}, {kW3, 1}, {kW4, 1}};
         EXPECT_EQ(opensOf(log), once);
@@ -379,7 +379,7 @@ TEST_F(EventDatabaseTest, EachFileIsOpenedOnceAndKeptWithinTheBound)
         // Versions already read are not read again after their connections closed.
         log.Clear();
         for (const std::string& week : weeks)
-            EXPECT_EQ(dbs.FileVersion(week), "2.7.2.0");
+            EXPECT_EQ(dbs.FileVersion(week), "2.7.2.0") << week;
         EXPECT_TRUE(log.Records().empty());
     }
     // A file whose connection may be held is never closed under it for a replacement.

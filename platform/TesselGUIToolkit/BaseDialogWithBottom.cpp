@@ -28,7 +28,7 @@ CBaseDialogWithBottom::CBaseDialogWithBottom(QWidget* parent) : CBaseDialog(pare
     layout->addWidget(m_pCancelBtn);
     m_pMainLayout->addWidget(m_pBottomBar);
 
-    connect(m_pConfirmBtn, SIGNAL(clicked()), this, SLOT(accept()));
+    connect(m_pConfirmBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_pCancelBtn, SIGNAL(clicked()), this, SLOT(reject()));
 }
 

@@ -29,6 +29,18 @@ public:
     // Removes every connection of sender's signal, then connects it to receiver's method.
     static bool ReConnect(const QObject* sender, const char* signal, const QObject* receiver, const char* method,
                           Qt::ConnectionType type = Qt::AutoConnection);
+    template <class Signal, class Method>
+    static bool ReConnect(const typename QtPrivate::FunctionPointer<Signal>::Object* sender, Signal signal,
+                          const typename QtPrivate::FunctionPointer<Method>::Object* receiver, Method method,
+                          Qt::ConnectionType type = Qt::AutoConnection)
+    {
+        if (!sender)
+            return false;
+        QObject::disconnect(sender, signal, nullptr, nullptr);
+        if (!receiver)
+            return true;
+        return static_cast<bool>(QObject::connect(sender, signal, receiver, method, type));
+    }
 
 protected:
     QWidget* m_pBottomBar = nullptr;

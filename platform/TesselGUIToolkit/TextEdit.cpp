@@ -10,7 +10,7 @@ namespace TesselGUIToolkit {
 CTextEdit::CTextEdit(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
-    connect(this, SIGNAL(textChanged()), this, SLOT(OnTextChanged()));
+    connect(this, &QTextEdit::textChanged, this, &CTextEdit::OnTextChanged);
 }
 
 CTextEdit::~CTextEdit() = default;

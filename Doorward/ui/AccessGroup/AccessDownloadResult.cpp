@@ -93,10 +93,9 @@ CAccessDownloadResult::CAccessDownloadResult(QWidget* parent) : TesselGUIToolkit
     Downloads()->RegisterObserver(this);
     qRegisterMetaType<CDoorAccessDownloadMgrObserver::Param>("CDoorAccessDownloadMgrObserver::Param");
     qRegisterMetaType<Viewhub::CZebDeviceEvent>("Viewhub::CZebDeviceEvent");
-    connect(this, SIGNAL(SignalUpdateDownloadState(const CDoorAccessDownloadMgrObserver::Param&)), this,
-            SLOT(OnUpdateDownloadState(const CDoorAccessDownloadMgrObserver::Param&)));
-    connect(this, SIGNAL(SignalUpdateDeviceState(const Viewhub::CZebDeviceEvent&)), this,
-            SLOT(OnUpdateDeviceState(const Viewhub::CZebDeviceEvent&)));
+    connect(this, &CAccessDownloadResult::SignalUpdateDownloadState, this,
+            &CAccessDownloadResult::OnUpdateDownloadState);
+    connect(this, &CAccessDownloadResult::SignalUpdateDeviceState, this, &CAccessDownloadResult::OnUpdateDeviceState);
 
     m_pStatusModel = new CGroupStatusModelMgr(this);
     const char* const headers[4] = {"Name", "Progress", "Result", "Remark"};
@@ -116,12 +115,13 @@ CAccessDownloadResult::CAccessDownloadResult(QWidget* parent) : TesselGUIToolkit
     for (int c = 0; c < 4; ++c)
         m_pTableView->setColumnWidth(c, widths[c]);
 
-    ReConnect(GetCloseBtn(), SIGNAL(clicked()), this, SLOT(OnCancelDownload()));
-    ReConnect(GetCancelBtn(), SIGNAL(clicked()), this, SLOT(OnCancelDownload()));
-    connect(m_pTableView, SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
-            SLOT(OnShowDetails(const QModelIndex&, TesselGUIToolkit::CItemDataRole)));
-    connect(m_pFilterLineEdit, SIGNAL(SignalFilterChanged(const QString&)), this,
-            SLOT(OnReapplyLineEditFilter(const QString&)));
+    ReConnect(GetCloseBtn(), &QAbstractButton::clicked, this, &CAccessDownloadResult::OnCancelDownload);
+    ReConnect(GetCancelBtn(), &QAbstractButton::clicked, this, &CAccessDownloadResult::OnCancelDownload);
+    connect(m_pTableView,
+            qOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>(&TesselGUIToolkit::CTreeView::SignalClicked),
+            this, &CAccessDownloadResult::OnShowDetails);
+    connect(m_pFilterLineEdit, &TesselGUIToolkit::CFilterLineEdit::SignalFilterChanged, this,
+            &CAccessDownloadResult::OnReapplyLineEditFilter);
 }
 
 CAccessDownloadResult::~CAccessDownloadResult()

@@ -101,8 +101,8 @@ CAccessGroupAdvancedSearch::CAccessGroupAdvancedSearch(QWidget* parent) : CBaseD
     m_pEditCardNo->setValidator(
         new QRegExpValidator(QRegExp(QStringLiteral("^[0-9a-zA-Z]{1,20}$"), Qt::CaseSensitive), this));
     m_pEditAccessGroupName->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
-    connect(m_pBtnSearch, SIGNAL(clicked()), this, SLOT(OnSearch()));
-    connect(m_pBtnReset, SIGNAL(clicked()), this, SLOT(OnReset()));
+    connect(m_pBtnSearch, &QAbstractButton::clicked, this, &CAccessGroupAdvancedSearch::OnSearch);
+    connect(m_pBtnReset, &QAbstractButton::clicked, this, &CAccessGroupAdvancedSearch::OnReset);
 
     InitSearchResultModel();
     Keel::CSingleton<CPersonelManager>::Instance()->GetAllPersonels(m_vecPersonel);

@@ -202,12 +202,12 @@ void CAccessGroupConfig::Build(const QString& title)
     SetupUi();
     SetTitle(title);
     setFixedSize(685, 580);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()));
-    connect(m_pBtnAddPersonel, SIGNAL(clicked()), this, SLOT(OnAddPersonel()));
-    connect(m_pBtnAddDoor, SIGNAL(clicked()), this, SLOT(OnAddDoor()));
-    connect(m_pBtnDelDoor, SIGNAL(clicked()), this, SLOT(OnDelDoor()));
-    connect(m_pBtnDelPersonel, SIGNAL(clicked()), this, SLOT(OnDelPersonel()));
-    connect(m_pBtnSetPlan, SIGNAL(clicked()), this, SLOT(OnSetPlanTemplate()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CAccessGroupConfig::OnClickedOk);
+    connect(m_pBtnAddPersonel, &QAbstractButton::clicked, this, &CAccessGroupConfig::OnAddPersonel);
+    connect(m_pBtnAddDoor, &QAbstractButton::clicked, this, &CAccessGroupConfig::OnAddDoor);
+    connect(m_pBtnDelDoor, &QAbstractButton::clicked, this, &CAccessGroupConfig::OnDelDoor);
+    connect(m_pBtnDelPersonel, &QAbstractButton::clicked, this, &CAccessGroupConfig::OnDelPersonel);
+    connect(m_pBtnSetPlan, &QAbstractButton::clicked, this, &CAccessGroupConfig::OnSetPlanTemplate);
     for (QWidget* b : {static_cast<QWidget*>(m_pBtnAddPersonel), static_cast<QWidget*>(m_pBtnDelPersonel),
                        static_cast<QWidget*>(m_pBtnAddDoor), static_cast<QWidget*>(m_pBtnDelDoor)})
         b->setEnabled(false);
@@ -350,8 +350,7 @@ void CAccessGroupConfig::InitModels()
     connect(m_pPersonelTreeModel, &QAbstractItemModel::dataChanged, this,
             [this, model = m_pPersonelTreeModel](const QModelIndex& tl, const QModelIndex& br,
                                                  const QVector<int>& roles) { CarryCheckDown(model, tl, br, roles); });
-    connect(m_pPersonelTreeModel, SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&)), this,
-            SLOT(OnPersonelDataChanged(const QModelIndex&, const QModelIndex&)));
+    connect(m_pPersonelTreeModel, &QAbstractItemModel::dataChanged, this, &CAccessGroupConfig::OnPersonelDataChanged);
 
     m_pSelectedPersonelModel = new TesselGUIToolkit::CStandardItemModel(this);
     m_pSelectedPersonelModel->setColumnCount(2);
@@ -361,7 +360,8 @@ void CAccessGroupConfig::InitModels()
 
     m_pDoorModel = new CAccessCombinationModel(m_bResident, this);
     if (m_bResident) {
-        connect(this, SIGNAL(SignalRefreshOutdoor()), this, SLOT(OnRefreshOutDev()), Qt::UniqueConnection);
+        connect(this, &CAccessGroupConfig::SignalRefreshOutdoor, this, &CAccessGroupConfig::OnRefreshOutDev,
+                Qt::UniqueConnection);
         if (m_pSelectedPersonelModel->rowCount() > 0)
             emit SignalRefreshOutdoor();
     }
@@ -369,8 +369,7 @@ void CAccessGroupConfig::InitModels()
             [this, model = m_pDoorModel](const QModelIndex& tl, const QModelIndex& br, const QVector<int>& roles) {
                 CarryCheckDown(model, tl, br, roles);
             });
-    connect(m_pDoorModel, SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&)), this,
-            SLOT(OnDoorDataChanged(const QModelIndex&, const QModelIndex&)));
+    connect(m_pDoorModel, &QAbstractItemModel::dataChanged, this, &CAccessGroupConfig::OnDoorDataChanged);
 
     m_pSelectedDoorModel = new TesselGUIToolkit::CStandardItemModel(this);
     m_pSelectedDoorModel->setColumnCount(2);
@@ -408,10 +407,10 @@ void CAccessGroupConfig::BindViews(bool sizeColumns)
     }
     if (sizeColumns)
         m_pDoorTable1->expandAll();
-    connect(m_pPersonelTable2->selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
-            this, SLOT(OnPersonelItemChanged()));
-    connect(m_pDoorTable2->selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
-            this, SLOT(OnDoorItemChanged()));
+    connect(m_pPersonelTable2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CAccessGroupConfig::OnPersonelItemChanged);
+    connect(m_pDoorTable2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CAccessGroupConfig::OnDoorItemChanged);
 }
 
 void CAccessGroupConfig::UpdateCountLabels()

@@ -129,19 +129,18 @@ QString JoinNames(const QStringList& names)
 CAccessGroupFrame::CAccessGroupFrame(QWidget* parent) : QFrame(parent)
 {
     SetupUi();
-    connect(m_pBtnAddGroup, SIGNAL(clicked()), this, SLOT(OnAddAccessGroup()));
-    connect(m_pBtnEditGroup, SIGNAL(clicked()), this, SLOT(OnEditAccessGroup()));
-    connect(m_pBtnDelGroup, SIGNAL(clicked()), this, SLOT(OnDelAccessGroup()));
-    connect(m_pBtnSend2Dev, SIGNAL(clicked()), this, SLOT(OnSendAllData2Dev()));
-    connect(m_pBtnSend2Dev_2, SIGNAL(clicked()), this, SLOT(OnSendChangesData2Dev()));
-    connect(m_pBtnAdvancedSearch, SIGNAL(clicked()), this, SLOT(OnAdvancedSearch()));
+    connect(m_pBtnAddGroup, &QAbstractButton::clicked, this, &CAccessGroupFrame::OnAddAccessGroup);
+    connect(m_pBtnEditGroup, &QAbstractButton::clicked, this, &CAccessGroupFrame::OnEditAccessGroup);
+    connect(m_pBtnDelGroup, &QAbstractButton::clicked, this, &CAccessGroupFrame::OnDelAccessGroup);
+    connect(m_pBtnSend2Dev, &QAbstractButton::clicked, this, &CAccessGroupFrame::OnSendAllData2Dev);
+    connect(m_pBtnSend2Dev_2, &QAbstractButton::clicked, this, &CAccessGroupFrame::OnSendChangesData2Dev);
+    connect(m_pBtnAdvancedSearch, &QAbstractButton::clicked, this, &CAccessGroupFrame::OnAdvancedSearch);
 
     m_pListModel = new CAccessGroupListModel(this);
     m_pGroupTable->SetModel(m_pListModel);
-    connect(m_pListModel, SIGNAL(rowsInserted(const QModelIndex&, int, int)), this, SLOT(OnSuorceRowsChanged()));
-    connect(m_pListModel, SIGNAL(rowsRemoved(const QModelIndex&, int, int)), this, SLOT(OnSuorceRowsChanged()));
-    connect(m_pListModel, SIGNAL(SignalGroupEvent(const CAccessGroupObserver::Param&)), this,
-            SLOT(OnAccessGroupDataUpdated(const CAccessGroupObserver::Param&)));
+    connect(m_pListModel, &QAbstractItemModel::rowsInserted, this, &CAccessGroupFrame::OnSuorceRowsChanged);
+    connect(m_pListModel, &QAbstractItemModel::rowsRemoved, this, &CAccessGroupFrame::OnSuorceRowsChanged);
+    connect(m_pListModel, &CAccessGroupListModel::SignalGroupEvent, this, &CAccessGroupFrame::OnAccessGroupDataUpdated);
     // Whatever road deleted a group, the data-sync prompt must not offer it any more.
     connect(m_pListModel, &CAccessGroupListModel::SignalAccessGroupMgrEvent, this,
             &CAccessGroupFrame::OnAccessGroupMgrEvent);
@@ -153,46 +152,41 @@ CAccessGroupFrame::CAccessGroupFrame(QWidget* parent) : QFrame(parent)
     view->header()->setStretchLastSection(true);
     m_pGroupTable->m_nRowsPerPage = 200;
     m_pGroupTable->SetSortingEnabled(true, 0);
-    connect(m_pGroupTable, SIGNAL(SignalSelectionChanged()), this, SLOT(OnSelectionChanged()));
+    connect(m_pGroupTable, &TesselGUIToolkit::CMultiPageTableView::SignalSelectionChanged, this,
+            &CAccessGroupFrame::OnSelectionChanged);
     if (view->selectionModel())
-        connect(view->selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)), this,
-                SLOT(OnSelectionChanged()));
-    connect(m_pGroupTable, SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
-            SLOT(OnShowDetails(const QModelIndex&, TesselGUIToolkit::CItemDataRole)));
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &CAccessGroupFrame::OnSelectionChanged);
+    connect(m_pGroupTable, &TesselGUIToolkit::CMultiPageTableView::SignalClicked, this,
+            &CAccessGroupFrame::OnShowDetails);
 
     // Without the right until the host says otherwise.
     RefreshRights();
 
     qRegisterMetaType<orvane::ICardObserver::Param>("ICardObserver::Param");
-    connect(this, SIGNAL(SignalUpdateCardState(const ICardObserver::Param&)), this,
-            SLOT(OnUpdateCardState(const ICardObserver::Param&)));
+    connect(this, &CAccessGroupFrame::SignalUpdateCardState, this, &CAccessGroupFrame::OnUpdateCardState);
     qRegisterMetaType<orvane::ICardMgrObserver::Param>("ICardMgrObserver::Param");
-    connect(this, SIGNAL(SignalUpdateCardManagerState(const ICardMgrObserver::Param&)), this,
-            SLOT(OnUpdateCardManagerState(const ICardMgrObserver::Param&)));
+    connect(this, &CAccessGroupFrame::SignalUpdateCardManagerState, this, &CAccessGroupFrame::OnUpdateCardManagerState);
     qRegisterMetaType<orvane::IPersonelObserver::Param>("IPersonelObserver::Param");
-    connect(this, SIGNAL(SignalUpdatePersonelState(const IPersonelObserver::Param&)), this,
-            SLOT(OnUpdatePersonelState(const IPersonelObserver::Param&)));
+    connect(this, &CAccessGroupFrame::SignalUpdatePersonelState, this, &CAccessGroupFrame::OnUpdatePersonelState);
     qRegisterMetaType<orvane::IPersonelManagerObserver::Param>("IPersonelManagerObserver::Param");
-    connect(this, SIGNAL(SignalUpdatePersonelManagerState(const IPersonelManagerObserver::Param&)), this,
-            SLOT(OnUpdatePersonelManagerState(const IPersonelManagerObserver::Param&)));
+    connect(this, &CAccessGroupFrame::SignalUpdatePersonelManagerState, this,
+            &CAccessGroupFrame::OnUpdatePersonelManagerState);
     qRegisterMetaType<CWeekPlanMgrObserver::Param>("CWeekPlanMgrObserver::Param");
-    connect(this, SIGNAL(SignalUpdateWeekPlanMgrState(const CWeekPlanMgrObserver::Param&)), this,
-            SLOT(OnUpdateWeekPlanMgrState(const CWeekPlanMgrObserver::Param&)));
+    connect(this, &CAccessGroupFrame::SignalUpdateWeekPlanMgrState, this, &CAccessGroupFrame::OnUpdateWeekPlanMgrState);
     qRegisterMetaType<CHolidayGroupMgrObserver::Param>("CHolidayGroupMgrObserver::Param");
-    connect(this, SIGNAL(SignalUpdateHoliadyGroupMgrState(const CHolidayGroupMgrObserver::Param&)), this,
-            SLOT(OnUpdateHoliadyGroupMgrState(const CHolidayGroupMgrObserver::Param&)));
+    connect(this, &CAccessGroupFrame::SignalUpdateHoliadyGroupMgrState, this,
+            &CAccessGroupFrame::OnUpdateHoliadyGroupMgrState);
     qRegisterMetaType<CSchedulePublicMgrObserver::Param>("CSchedulePublicMgrObserver::Param");
-    connect(this, SIGNAL(SignalUpdateScheduleMgrState(const CSchedulePublicMgrObserver::Param&)), this,
-            SLOT(OnUpdateScheduleMgrState(const CSchedulePublicMgrObserver::Param&)));
+    connect(this, &CAccessGroupFrame::SignalUpdateScheduleMgrState, this, &CAccessGroupFrame::OnUpdateScheduleMgrState);
     qRegisterMetaType<CDoorAccessDownloadMgrObserver::Param>("CDoorAccessDownloadMgrObserver::Param");
-    connect(this, SIGNAL(SignalUpdateDoorAccessDownloadMgrState(const CDoorAccessDownloadMgrObserver::Param&)), this,
-            SLOT(OnUpdateDoorAccessDownloadMgrState(const CDoorAccessDownloadMgrObserver::Param&)));
+    connect(this, &CAccessGroupFrame::SignalUpdateDoorAccessDownloadMgrState, this,
+            &CAccessGroupFrame::OnUpdateDoorAccessDownloadMgrState);
     qRegisterMetaType<Viewhub::CAreaEvent>("Viewhub::CAreaEvent");
-    connect(this, SIGNAL(SignalUpdateGroupState(const Viewhub::CAreaEvent&)), this,
-            SLOT(OnUpdateGroupState(const Viewhub::CAreaEvent&)));
+    connect(this, &CAccessGroupFrame::SignalUpdateGroupState, this, &CAccessGroupFrame::OnUpdateGroupState);
     qRegisterMetaType<Viewhub::CSiteEvent>("Viewhub::CSiteEvent");
-    connect(this, SIGNAL(SignalGroupManagerStateChanged(const Viewhub::CSiteEvent&)), this,
-            SLOT(OnGroupManagerStateChanged(const Viewhub::CSiteEvent&)));
+    connect(this, &CAccessGroupFrame::SignalGroupManagerStateChanged, this,
+            &CAccessGroupFrame::OnGroupManagerStateChanged);
 
     Cards()->RegisterObserver(this);
     std::vector<CRefPtr<CCard>> cards;

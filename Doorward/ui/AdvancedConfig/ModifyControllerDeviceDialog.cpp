@@ -26,6 +26,7 @@
 #include "Viewhub/IAbstractZebDevice.h"
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/PublicClientController.h"
+#include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "controller/AdvancedConfig/DeviceParamController.h"
 #include "controller/Personel/PersonelListModel.h"
 #include "logical/AdvancedConfig/StatusPeriod/StatusPeriodMgr.h"
@@ -1132,9 +1133,9 @@ void CModifyControllerDeviceDialog::OnUploadBtnClicked()
 {
     if (!m_ui.m_pDeviceTreeWidget->GetCurrentIndex().isValid())
         return;
-    TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunJob<void>(
-        [this] { emit SignalUploadFinished(); }, this,
-        QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing..."));
+    Doorward::RunWithChaseDialog(this, &CModifyControllerDeviceDialog::SignalUploadFinished, this,
+                                 QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"),
+                                 tr("Processing..."));
     m_bSkipSavePrompt = true;
     OnDeviceTreeSelectionChanged();
 }

@@ -26,15 +26,13 @@ void CCheckTableWidget::SetMaxCheckNum(int maximum)
         return;
     header->SetAutoCheckEnabled(false);
     header->setSectionsClickable(true);
-    disconnect(header, SIGNAL(SignalHeadClicked(Qt::CheckState)), this, SLOT(OnHeadClicked(Qt::CheckState)));
-    connect(header, SIGNAL(SignalHeadClicked(Qt::CheckState)), this, SLOT(OnHeadClicked(Qt::CheckState)));
+    disconnect(header, &TesselGUIToolkit::CHeaderView::SignalHeadClicked, this, &CCheckTableWidget::OnHeadClicked);
+    connect(header, &TesselGUIToolkit::CHeaderView::SignalHeadClicked, this, &CCheckTableWidget::OnHeadClicked);
     if (header->model())
         header->model()->setHeaderData(0, Qt::Horizontal, maximum, Qt::UserRole + 1);
     if (model()) {
-        disconnect(model(), SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&)), this,
-                   SLOT(OnModelDataChanged(const QModelIndex&, const QModelIndex&)));
-        connect(model(), SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&)), this,
-                SLOT(OnModelDataChanged(const QModelIndex&, const QModelIndex&)));
+        disconnect(model(), &QAbstractItemModel::dataChanged, this, &CCheckTableWidget::OnModelDataChanged);
+        connect(model(), &QAbstractItemModel::dataChanged, this, &CCheckTableWidget::OnModelDataChanged);
     }
 }
 

@@ -89,11 +89,11 @@ CControlToolWidget::CControlToolWidget(QWidget* parent) : QWidget(parent)
     inner->addLayout(row, 0, 0);
 
     m_pSwitchWidget->setVisible(false);
-    connect(m_pAddBtn, SIGNAL(clicked()), this, SIGNAL(SignalAddBtnClicked()));
-    connect(m_pDeleteBtn, SIGNAL(clicked()), this, SIGNAL(SignalDeleteBtnClicked()));
-    connect(m_pSaveBtn, SIGNAL(clicked()), this, SIGNAL(SignalSaveBtnClicked()));
-    connect(m_pCopyToBtn, SIGNAL(clicked()), this, SIGNAL(SignalCopyToBtnClicked()));
-    connect(m_pSwitchWidget, SIGNAL(SignalClicked()), this, SIGNAL(SignalSwitchBtnClicked()));
+    connect(m_pAddBtn, &QAbstractButton::clicked, this, &CControlToolWidget::SignalAddBtnClicked);
+    connect(m_pDeleteBtn, &QAbstractButton::clicked, this, &CControlToolWidget::SignalDeleteBtnClicked);
+    connect(m_pSaveBtn, &QAbstractButton::clicked, this, &CControlToolWidget::SignalSaveBtnClicked);
+    connect(m_pCopyToBtn, &QAbstractButton::clicked, this, &CControlToolWidget::SignalCopyToBtnClicked);
+    connect(m_pSwitchWidget, &CAlarmSwitchButton::SignalClicked, this, &CControlToolWidget::SignalSwitchBtnClicked);
 }
 
 CControlToolWidget::~CControlToolWidget() = default;

@@ -41,7 +41,7 @@ CCopyToDlg::CCopyToDlg(const std::string& sourceId, int copyType, QWidget* paren
     m_pTreeViewDoorsOfDevice->setModel(&m_model);
     m_pTreeViewDoorsOfDevice->header()->setHidden(true);
     m_pLocationViewWidget->SetView(m_pTreeViewDoorsOfDevice);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnConfirm()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CCopyToDlg::OnConfirm);
 }
 
 CCopyToDlg::~CCopyToDlg()

@@ -35,9 +35,8 @@ CDeviceSelectDlg::CDeviceSelectDlg(std::vector<std::string> deviceGuids, QWidget
     SetTitle(tr("Select Device"));
     setFixedSize(300, 360);
 
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOK()));
-    connect(m_pTableDevice, SIGNAL(doubleClicked(const QModelIndex)), this,
-            SLOT(OnItemDoubleClicked(const QModelIndex)));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CDeviceSelectDlg::OnClickedOK);
+    connect(m_pTableDevice, &QAbstractItemView::doubleClicked, this, &CDeviceSelectDlg::OnItemDoubleClicked);
 
     if (deviceGuids.empty())
         return;

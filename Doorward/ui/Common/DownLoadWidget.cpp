@@ -127,8 +127,9 @@ CDownLoadWidget::CDownLoadWidget(QWidget* parent) : TesselGUIToolkit::CBaseDialo
     SetCloseBtnVisible(true);
     SetConfirmBtnText(tr("OK"));
 
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnConfirmClicked()));
-    connect(this, SIGNAL(SignalDownLoadConfirmBtnClicked()), this, SLOT(OnDownLoadConfirmBtnClicked()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CDownLoadWidget::OnConfirmClicked);
+    connect(this, &CDownLoadWidget::SignalDownLoadConfirmBtnClicked, this,
+            &CDownLoadWidget::OnDownLoadConfirmBtnClicked);
     UpdateSelectHostLabel(0, 0);
 }
 
@@ -177,12 +178,12 @@ void CDownLoadWidget::SetConfirmBtnEnabled(bool enabled)
 
 void CDownLoadWidget::ConnectDeviceItemSelected()
 {
-    connect(m_pDownLoadWidget, SIGNAL(SignalItemSelected(QModelIndex)), this, SLOT(OnUpdateSelectDevice(QModelIndex)));
+    connect(m_pDownLoadWidget, &CTreeViewWidget::SignalItemSelected, this, &CDownLoadWidget::OnUpdateSelectDevice);
 }
 
 void CDownLoadWidget::ConnectCardItemSelected()
 {
-    connect(m_pDownLoadWidget, SIGNAL(SignalItemSelected(QModelIndex)), this, SLOT(OnUpdateSelectCard(QModelIndex)));
+    connect(m_pDownLoadWidget, &CTreeViewWidget::SignalItemSelected, this, &CDownLoadWidget::OnUpdateSelectCard);
 }
 
 void CDownLoadWidget::OnConfirmClicked()

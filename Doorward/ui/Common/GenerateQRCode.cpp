@@ -71,7 +71,7 @@ CGenerateQRCode::CGenerateQRCode(QWidget* parent) : TesselGUIToolkit::CBaseDialo
     outer->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
 
     m_pQREncode = new SkerryCommDialog::CSkerryQREncode(this);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnSaveImageFile()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CGenerateQRCode::OnSaveImageFile);
     SetTitle(tr("Generate QR code"));
     m_pCaptionLabel->setText(tr("Card No.") + tr(":"));
     resize(372, 280);

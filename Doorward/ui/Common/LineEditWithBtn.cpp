@@ -32,12 +32,13 @@ CLineEditWithBtn::CLineEditWithBtn(QWidget* parent) : QWidget(parent)
     outer->addWidget(inner, 0, 0);
 
     m_pLineEdit->setMaxLength(500);
-    connect(m_pLineEdit, SIGNAL(SignalFocusIn()), this, SIGNAL(SignalFocusIn()));
-    connect(m_pLineEdit, SIGNAL(SignalCursorPosition(int)), this, SIGNAL(SignalMousePress(int)));
-    connect(m_pLineEdit, SIGNAL(SignalEditingFinished(const QString&)), this, SLOT(OnLineEditFinish(QString)));
-    connect(m_pButton, SIGNAL(clicked()), this, SIGNAL(SignalBtnClicked()));
-    connect(m_pLineEdit, SIGNAL(textChanged(const QString&)), this, SIGNAL(SignalTextChanged(QString)));
-    connect(m_pLineEdit, SIGNAL(textChanged(const QString&)), this, SLOT(OnTextChanged(QString)));
+    connect(m_pLineEdit, &TesselGUIToolkit::CLineEdit::SignalFocusIn, this, &CLineEditWithBtn::SignalFocusIn);
+    connect(m_pLineEdit, &TesselGUIToolkit::CLineEdit::SignalCursorPosition, this, &CLineEditWithBtn::SignalMousePress);
+    connect(m_pLineEdit, &TesselGUIToolkit::CLineEdit::SignalEditingFinished, this,
+            &CLineEditWithBtn::OnLineEditFinish);
+    connect(m_pButton, &QAbstractButton::clicked, this, &CLineEditWithBtn::SignalBtnClicked);
+    connect(m_pLineEdit, &QLineEdit::textChanged, this, &CLineEditWithBtn::SignalTextChanged);
+    connect(m_pLineEdit, &QLineEdit::textChanged, this, &CLineEditWithBtn::OnTextChanged);
 }
 
 CLineEditWithBtn::~CLineEditWithBtn() = default;

@@ -20,9 +20,9 @@ CLineWidget::CLineWidget(QWidget* parent) : QWidget(parent)
     innerLayout->addWidget(m_pLineEdit, 0, 0);
     outer->addWidget(inner, 0, 0);
 
-    connect(m_pLineEdit, SIGNAL(SignalFocusIn()), this, SIGNAL(SignalFocusIn()));
-    connect(m_pLineEdit, SIGNAL(SignalCursorPosition(int)), this, SIGNAL(SignalMousePress(int)));
-    connect(m_pLineEdit, SIGNAL(SignalEditingFinished(const QString&)), this, SLOT(OnLineEditFinish(QString)));
+    connect(m_pLineEdit, &TesselGUIToolkit::CLineEdit::SignalFocusIn, this, &CLineWidget::SignalFocusIn);
+    connect(m_pLineEdit, &TesselGUIToolkit::CLineEdit::SignalCursorPosition, this, &CLineWidget::SignalMousePress);
+    connect(m_pLineEdit, &TesselGUIToolkit::CLineEdit::SignalEditingFinished, this, &CLineWidget::OnLineEditFinish);
 }
 
 CLineWidget::~CLineWidget() = default;

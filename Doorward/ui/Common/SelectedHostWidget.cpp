@@ -97,8 +97,8 @@ CSelectedHostWidget::CSelectedHostWidget(QWidget* parent) : QWidget(parent)
     scroll->setWidget(content);
     outer->addWidget(scroll, 1, 0);
 
-    connect(m_pDeleteButton, SIGNAL(clicked()), this, SLOT(OnDeleteBtnClicked()));
-    connect(m_pClearButton, SIGNAL(clicked()), this, SLOT(OnClearAllBtnClicked()));
+    connect(m_pDeleteButton, &QAbstractButton::clicked, this, &CSelectedHostWidget::OnDeleteBtnClicked);
+    connect(m_pClearButton, &QAbstractButton::clicked, this, &CSelectedHostWidget::OnClearAllBtnClicked);
     OnSelectBtnClicked();
 }
 
@@ -139,7 +139,7 @@ void CSelectedHostWidget::SetHosts(const std::vector<std::string>& hostGuids)
         button->hide();
         m_vecHosts.push_back(guid);
         m_mapHostBtns[guid] = button;
-        connect(button, SIGNAL(clicked()), this, SLOT(OnSelectBtnClicked()));
+        connect(button, &QAbstractButton::clicked, this, &CSelectedHostWidget::OnSelectBtnClicked);
     }
     RelayoutHosts();
     OnSelectBtnClicked();

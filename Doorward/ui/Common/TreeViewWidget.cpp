@@ -128,10 +128,11 @@ CTreeViewWidget::CTreeViewWidget(QWidget* parent) : QWidget(parent)
     m_ui.m_pLabelName->SetText(tr("Controller List"));
     m_ui.m_pLabelName->setToolTip(tr("Controller List"));
 
-    connect(m_ui.m_pDownLoadBtn, SIGNAL(clicked()), this, SIGNAL(SignalDownLoadBtnClicked()));
-    connect(m_ui.m_pDeviceTreeView, SIGNAL(SignalClicked(const QModelIndex&)), this,
-            SIGNAL(SignalItemSelected(const QModelIndex&)));
-    connect(m_ui.m_pLocationViewWidget, SIGNAL(SignalFocusIn()), this, SIGNAL(SignalClickSearchWidget()));
+    connect(m_ui.m_pDownLoadBtn, &QAbstractButton::clicked, this, &CTreeViewWidget::SignalDownLoadBtnClicked);
+    connect(m_ui.m_pDeviceTreeView, qOverload<const QModelIndex&>(&TesselGUIToolkit::CTreeView::SignalClicked), this,
+            &CTreeViewWidget::SignalItemSelected);
+    connect(m_ui.m_pLocationViewWidget, &TesselGUIToolkit::CLocationViewWidget::SignalFocusIn, this,
+            &CTreeViewWidget::SignalClickSearchWidget);
 }
 
 CTreeViewWidget::~CTreeViewWidget() = default;

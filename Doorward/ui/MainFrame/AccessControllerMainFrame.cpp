@@ -54,8 +54,9 @@ CAccessControllerMainFrame::CAccessControllerMainFrame(QWidget* parent) : QFrame
     if (!m_pDataSyncWidget) {
         m_pDataSyncWidget = CDataSyncWidget::GetInstance(this);
         if (m_pDataSyncWidget) {
-            connect(m_pDataSyncWidget, SIGNAL(SignalDataSync(const std::string&)), this, SLOT(OnDataSyncNotify()));
-            connect(m_pDataSyncWidget, SIGNAL(SignalHideUI()), this, SLOT(OnHideSyncUI()));
+            connect(m_pDataSyncWidget, &CDataSyncWidget::SignalDataSync, this,
+                    &CAccessControllerMainFrame::OnDataSyncNotify);
+            connect(m_pDataSyncWidget, &CDataSyncWidget::SignalHideUI, this, &CAccessControllerMainFrame::OnHideSyncUI);
         }
     }
 
@@ -91,7 +92,8 @@ void CAccessControllerMainFrame::InitTabs()
     m_pTabScene->m_nOrientation = 1;
     m_pTabScene->m_nShowTitle = 0;
     m_pLeftFrame->setFixedWidth(kLeftWidth);
-    connect(m_pTabScene, SIGNAL(SignalCurrentChanged(int)), this, SLOT(OnTabChanged(int)));
+    connect(m_pTabScene, &TesselGUIToolkit::CTabScene::SignalCurrentChanged, this,
+            &CAccessControllerMainFrame::OnTabChanged);
 
     auto* view = new TesselGUIToolkit::CTabView(m_pTabScene, m_pLeftFrame);
     // The bar is narrower than a scrolling view asks to be at least; its icons fit it.

@@ -64,8 +64,9 @@ CAccessGroupGuideDlg::CAccessGroupGuideDlg(QWidget* parent) : QWidget(parent)
 {
     SetupUi();
     m_pConfig = new CAccessGroupConfig(this);
-    connect(m_pConfig, SIGNAL(SignalSaveSuccess()), this, SLOT(OnSaveAccessGroup()), Qt::DirectConnection);
-    connect(m_pGuidePicture, SIGNAL(SignalLabelClicked(bool)), this, SLOT(OnGuideLabelClicked(bool)));
+    connect(m_pConfig, &CAccessGroupConfig::SignalSaveSuccess, this, &CAccessGroupGuideDlg::OnSaveAccessGroup,
+            Qt::DirectConnection);
+    connect(m_pGuidePicture, &CGuideLabel::SignalLabelClicked, this, &CAccessGroupGuideDlg::OnGuideLabelClicked);
     m_pGuidePicture->setPixmap(GuidePicture(false));
     m_gridlayout->addWidget(m_pConfig->GetSetUpUiWidget(), 0, 0);
 }

@@ -30,7 +30,7 @@ CAddCardDialog::CAddCardDialog(QWidget* parent) : TesselGUIToolkit::CBaseDialogW
     form->addRow(tr("Card number") + QLatin1Char(':'), m_pEdit_CardNum);
     form->addRow(tr("Effective Date") + QLatin1Char(':'), m_pEditStart);
     form->addRow(tr("Expire Date") + QLatin1Char(':'), m_pEditEnd);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CAddCardDialog::OnClickedOk);
 }
 
 int64_t CAddCardDialog::GetEffectiveDate() const

@@ -52,10 +52,11 @@ CDataSyncWidget::CDataSyncWidget(QWidget* parent) : TesselGUIToolkit::CBaseDialo
     setFixedSize(320, 125);
     setObjectName(QStringLiteral("CDataSyncWidget"));
 
-    connect(m_pBtnNow, SIGNAL(clicked()), this, SLOT(OnSyncNow()));
-    connect(m_pBtnLater, SIGNAL(clicked()), this, SLOT(OnSyncLater()));
+    connect(m_pBtnNow, &QAbstractButton::clicked, this, &CDataSyncWidget::OnSyncNow);
+    connect(m_pBtnLater, &QAbstractButton::clicked, this, &CDataSyncWidget::OnSyncLater);
     // Closing the prompt means "later".
-    TesselGUIToolkit::CBaseDialogWithBottom::ReConnect(GetCloseBtn(), SIGNAL(clicked()), this, SLOT(OnSyncLater()));
+    TesselGUIToolkit::CBaseDialogWithBottom::ReConnect(GetCloseBtn(), &QAbstractButton::clicked, this,
+                                                       &CDataSyncWidget::OnSyncLater);
 
     m_pTipLabel->setWordWrap(true);
     m_pTipLabel->setText(

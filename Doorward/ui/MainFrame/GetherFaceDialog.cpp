@@ -14,7 +14,7 @@ CGetherFaceDialog::CGetherFaceDialog(QWidget* parent) : TesselGUIToolkit::CBaseD
     m_wgt_face->setObjectName(QStringLiteral("m_wgt_face"));
     SetContentWnd(m_wgt_face);
     SetTitle(tr("Gether Face"));
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CGetherFaceDialog::OnClickedOk);
     setFixedSize(584, 480);
 }
 

@@ -17,7 +17,7 @@ CGetherFingerDialog::CGetherFingerDialog(QWidget* parent) : TesselGUIToolkit::CB
     SetContentWnd(m_wgt_GetherFinger);
     SetTitle(tr("Gether Finger"));
     SetTipLabelVisible(true);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CGetherFingerDialog::OnClickedOk);
     connect(GetCancelBtn(), &QPushButton::clicked, this, &CGetherFingerDialog::OnCloseDialog);
     setFixedSize(537, 420);
     m_pMessageTimer = new QTimer(this);

@@ -48,7 +48,7 @@ CAddBatchOrgnization::CAddBatchOrgnization(QWidget* parent) : TesselGUIToolkit::
                        QStringLiteral("</p>"));
     note->setWordWrap(true);
     grid->addWidget(note, 3, 0, 1, 5);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedAdd()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CAddBatchOrgnization::OnClickedAdd);
 }
 
 void CAddBatchOrgnization::OnClickedAdd()

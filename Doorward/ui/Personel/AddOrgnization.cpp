@@ -33,7 +33,7 @@ CAddOrgnization::CAddOrgnization(const std::string& strParentID, bool bModify, Q
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[^\\\\/:*?\"<>|]*$")), this));
     row->addWidget(label);
     row->addWidget(m_pEditOrgName);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedAdd()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CAddOrgnization::OnClickedAdd);
     m_pEditOrgName->setFocus();
 }
 

@@ -186,7 +186,7 @@ void CAddPersonel::Build(bool addMode)
         GetLeftBtn()->setText(tr("Save and continue"));
         connect(GetLeftBtn(), &QPushButton::clicked, this, &CAddPersonel::OnClickContinue);
     }
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickAdd()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CAddPersonel::OnClickAdd);
     connect(m_pBtnUpload, &QPushButton::clicked, this, &CAddPersonel::OnUploadPhoto);
     connect(m_pBtnTackPhoto, &QPushButton::clicked, this, &CAddPersonel::OnTakePhoto);
     m_pTipTimer = new QTimer(this);

@@ -23,7 +23,7 @@ CAdjustDepartment::CAdjustDepartment(QWidget* parent) : TesselGUIToolkit::CBaseD
     m_pComboxDepartment->setMinimumWidth(120);
     row->addWidget(label);
     row->addWidget(m_pComboxDepartment);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickOk()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CAdjustDepartment::OnClickOk);
     m_pComboxDepartment->setFocus();
 }
 

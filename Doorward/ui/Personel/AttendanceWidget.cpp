@@ -16,7 +16,7 @@ CAttendanceWidget::CAttendanceWidget(const AttendanceInfo& info, QWidget* parent
     SetCloseBtnVisible(true);
     SetTitle(tr("Attendance Rules"));
     m_ui.m_pLabelMoreSet->installEventFilter(this);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CAttendanceWidget::OnClickedOk);
     m_ui.SetMoreSettingsText();
     connect(m_ui.m_pLabelMoreSet, &QLabel::linkActivated, this, &CAttendanceWidget::OnOpenUrl);
     connect(m_ui.m_pJoinAttendance, &QCheckBox::toggled, this, &CAttendanceWidget::OnJoinAttendance);

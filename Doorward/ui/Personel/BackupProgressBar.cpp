@@ -18,8 +18,8 @@ CBackupProgressBar::CBackupProgressBar(QWidget* parent) : TesselGUIToolkit::CBas
     m_pBar->setRange(0, 100);
     m_pBar->setValue(0);
     column->addWidget(m_pBar);
-    ReConnect(GetCancelBtn(), SIGNAL(clicked()), this, SIGNAL(SignalStopBackup()));
-    ReConnect(GetCloseBtn(), SIGNAL(clicked()), this, SIGNAL(SignalStopBackup()));
+    ReConnect(GetCancelBtn(), &QAbstractButton::clicked, this, &CBackupProgressBar::SignalStopBackup);
+    ReConnect(GetCloseBtn(), &QAbstractButton::clicked, this, &CBackupProgressBar::SignalStopBackup);
 }
 
 void CBackupProgressBar::UpdateState(int done, int total)

@@ -59,7 +59,7 @@ CBatchPersonel::CBatchPersonel(bool hasTemplate, QWidget* parent)
         fields->setModel(m_pFieldModel);
         fields->header()->hide();
     }
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickOk()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CBatchPersonel::OnClickOk);
     m_pSpinBoxStart->setFocus();
 }
 

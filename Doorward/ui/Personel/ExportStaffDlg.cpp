@@ -64,8 +64,8 @@ CExportStaffDlg::CExportStaffDlg(QString& path, QWidget* parent)
     grid->addWidget(list, 2, 0);
     if (!RememberedFolder().isEmpty())
         m_pFolderField->SetText(RememberedFolder());
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnConfirmed()));
-    connect(m_pFolderField, SIGNAL(SignalBtnClicked()), this, SLOT(OnChooseExportPath()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CExportStaffDlg::OnConfirmed);
+    connect(m_pFolderField, &CLineEditWithBtn::SignalBtnClicked, this, &CExportStaffDlg::OnChooseExportPath);
     m_pFolderField->setFocus();
 }
 

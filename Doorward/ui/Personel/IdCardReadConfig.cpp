@@ -93,7 +93,7 @@ void CIdCardReadConfig::InitUi()
     m_pEditContrantTime->setToolTip(tr("Ranges from %1 to %2.").arg(kTimeMin).arg(kTimeMax));
     connect(m_pIDCardReaderTypeBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CIdCardReadConfig::OnIDReadCurrentIndexChanged);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(ApplySave()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CIdCardReadConfig::ApplySave);
 }
 
 void CIdCardReadConfig::LoadConfig()

@@ -117,8 +117,8 @@ CImExportFacePicDlg::CImExportFacePicDlg(const QString& filePath, int mode, QWid
         }
     }
 
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnConfirmed()));
-    connect(m_FilePath, SIGNAL(SignalBtnClicked()), this, SLOT(OnLineEditClicked()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CImExportFacePicDlg::OnConfirmed);
+    connect(m_FilePath, &CLineEditWithBtn::SignalBtnClicked, this, &CImExportFacePicDlg::OnLineEditClicked);
     connect(m_pDeviceCheck, &QCheckBox::stateChanged, this, &CImExportFacePicDlg::OnDeviceCheckChanged);
     if (auto* button = m_FilePath->findChild<QPushButton*>(QStringLiteral("pushButton")))
         button->setFixedWidth(30);

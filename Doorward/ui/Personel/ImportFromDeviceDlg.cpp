@@ -65,7 +65,7 @@ CImportFromDeviceDlg::CImportFromDeviceDlg(const std::string& orgId, QWidget* pa
             m_pTreeView_Device->SetUserDefineData(row, 1, guid, kDeviceGuidRole);
         }
     }
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnSaveBtnClicked()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CImportFromDeviceDlg::OnSaveBtnClicked);
     connect(m_pTreeView_Device, &QAbstractItemView::doubleClicked, this, &CImportFromDeviceDlg::OnItemDoubleClicked);
 }
 

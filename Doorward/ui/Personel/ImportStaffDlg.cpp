@@ -75,8 +75,8 @@ CImportStaffDlg::CImportStaffDlg(QString& filePath, QWidget* parent)
     column->addWidget(link);
     if (CErrInfoController* errors = TesselGUIToolkit::CObjectSingleton<CErrInfoController>::Instance())
         errors->Clear();
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnConfirmed()));
-    connect(m_pFileField, SIGNAL(SignalBtnClicked()), this, SLOT(OnLineEditClicked()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CImportStaffDlg::OnConfirmed);
+    connect(m_pFileField, &CLineEditWithBtn::SignalBtnClicked, this, &CImportStaffDlg::OnLineEditClicked);
     m_pFileField->setFocus();
 }
 

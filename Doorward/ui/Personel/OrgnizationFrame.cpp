@@ -29,6 +29,7 @@
 #include "ui/Personel/Card/CardLogTab.h"
 #include "ui/Personel/Card/CardReaderFrame.h"
 #include "controller/Auxiliary/CardSenderController.h"
+#include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "ui/Personel/ExportStaffDlg.h"
 #include "ui/Personel/ImExportFacePicDlg.h"
 #include "ui/Personel/ImExportSelectDlg.h"
@@ -142,12 +143,6 @@ QString JoinTexts(const std::vector<std::string>& texts)
     for (const std::string& text : texts)
         list.append(QString::fromStdString(text));
     return list.join(QStringLiteral(", "));
-}
-
-template <class R> R RunBusy(QWidget* parent, std::function<R()> job)
-{
-    return TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunJob<R>(
-        std::move(job), parent, QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
 }
 
 } // namespace
@@ -607,7 +602,9 @@ void COrgnizationFrame::OnBatchAddOrg(QString strOrgName, int nCommuties, int nB
     if (m_pOrgModel && m_pOrgModel->HasRootItem())
         batch.ParentID =
             m_pOrgModel->index(0, 0).data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
-    const int result = RunBusy<int>(this, [this, batch] { return CreateBatchOrgnizations(batch); });
+    const int result = Doorward::RunWithChaseDialog(
+        this, [this, batch](COrgnizationFrame*) { return CreateBatchOrgnizations(batch); }, this,
+        QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
     if (result < 0)
         ShowNotice(tr("The orgnization tree was not refreshed in time."));
 }
@@ -809,7 +806,9 @@ void COrgnizationFrame::OnDelOrgnization()
             tr("Information"), tr("Are you sure to delete the selected orgnization?"), this, QPixmap()))
         return;
     Orgs()->PostManagerState(true, false);
-    const bool ok = RunBusy<bool>(this, [id, parentId] { return Orgs()->DeleteOrgnization(id, parentId); });
+    const bool ok = Doorward::RunWithChaseDialog(
+        this, [id, parentId](COrgnizationFrame*) { return Orgs()->DeleteOrgnization(id, parentId); }, this,
+        QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
     Orgs()->PostManagerState(false, false);
     ShowNotice(ok ? tr("Delete the orgnization succeed.") : tr("Delete the orgnization failed."));
     m_pOrgniztionTree->expand(parent);
@@ -1075,12 +1074,15 @@ void COrgnizationFrame::OnDelPersonel()
         return;
     QStringList failed;
     bool stored = false;
-    int deleted = RunBusy<int>(this, [this, ids, &failed, &stored] {
-        Personels()->BatchOperate(true);
-        const int n = DeletePersonels(ids, &failed);
-        stored = Personels()->BatchOperate(false);
-        return n;
-    });
+    int deleted = Doorward::RunWithChaseDialog(
+        this,
+        [this, ids, &failed, &stored](COrgnizationFrame*) {
+            Personels()->BatchOperate(true);
+            const int n = DeletePersonels(ids, &failed);
+            stored = Personels()->BatchOperate(false);
+            return n;
+        },
+        this, QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
     if (!stored)
         deleted = 0;
     if (deleted == 0)
@@ -1141,12 +1143,15 @@ void COrgnizationFrame::OnBatchAddPersonels()
     dialog.GetBatchData(codes, fields);
     // The batch's transaction belongs to the thread that does the work: the bracket runs there.
     bool stored = false;
-    const BatchAddResult result = RunBusy<BatchAddResult>(this, [this, codes, fields, &stored] {
-        Personels()->BatchOperate(true);
-        const BatchAddResult r = BatchAddPersonels(codes, fields);
-        stored = Personels()->BatchOperate(false);
-        return r;
-    });
+    const BatchAddResult result = Doorward::RunWithChaseDialog(
+        this,
+        [this, codes, fields, &stored](COrgnizationFrame*) {
+            Personels()->BatchOperate(true);
+            const BatchAddResult r = BatchAddPersonels(codes, fields);
+            stored = Personels()->BatchOperate(false);
+            return r;
+        },
+        this, QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
     // The notice tells what the run did, not what was hoped for before it.
     if (!stored)
         ShowNotice(tr("Adding the persons failed, nothing was stored."));
@@ -1268,8 +1273,9 @@ void COrgnizationFrame::OnSearchPersonel()
         for (const OrgnizationInfo& o : below)
             query.orgIds.push_back(o.OrgID);
     }
-    const std::vector<CRefPtr<CPersonel>> found =
-        RunBusy<std::vector<CRefPtr<CPersonel>>>(this, [this, query] { return MatchPersonels(query); });
+    const std::vector<CRefPtr<CPersonel>> found = Doorward::RunWithChaseDialog(
+        this, [this, query](COrgnizationFrame*) { return MatchPersonels(query); }, this,
+        QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
     m_pSearchResult->Clear();
     for (const CRefPtr<CPersonel>& p : found)
         m_pSearchResult->AddPersonel(p);
@@ -1349,7 +1355,8 @@ void COrgnizationFrame::OnBtnReadCard()
     if (m_bCardReading) {
         if (sender) {
             sender->UnInitCardSender();
-            disconnect(sender, SIGNAL(SignalCardNo(const std::string&)), this, SLOT(OnCardNoReceive(std::string)));
+            disconnect(sender, qOverload<std::string>(&CCardSenderController::SignalCardNo), this,
+                       &COrgnizationFrame::OnCardNoReceive);
         }
         m_pBtnReadCard->setText(tr("Start Read"));
         m_bCardReading = false;
@@ -1362,8 +1369,10 @@ void COrgnizationFrame::OnBtnReadCard()
         ShowNotice(tr("Read card number from Issuer faild."));
         return;
     }
-    disconnect(sender, SIGNAL(SignalCardNo(const std::string&)), this, SLOT(OnCardNoReceive(std::string)));
-    connect(sender, SIGNAL(SignalCardNo(const std::string&)), this, SLOT(OnCardNoReceive(std::string)));
+    disconnect(sender, qOverload<std::string>(&CCardSenderController::SignalCardNo), this,
+               &COrgnizationFrame::OnCardNoReceive);
+    connect(sender, qOverload<std::string>(&CCardSenderController::SignalCardNo), this,
+            &COrgnizationFrame::OnCardNoReceive);
     m_pBtnReadCard->setText(tr("Stop Read"));
     m_bCardReading = true;
 }
@@ -1664,7 +1673,9 @@ void COrgnizationFrame::OnExportFace()
         return;
     const std::string path = files.GetFilePath().toUtf8().toStdString();
     CPersonelFaceImExportManager* manager = Keel::CSingleton<CPersonelFaceImExportManager>::Instance();
-    const bool ok = RunBusy<bool>(this, [manager, path] { return manager->StartExportFacePic(path); });
+    const bool ok = Doorward::RunWithChaseDialog(
+        this, [manager, path](COrgnizationFrame*) { return manager->StartExportFacePic(path); }, this,
+        QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
     if (ok)
         ShowNotice(tr("Exported."));
     else
@@ -1694,11 +1705,14 @@ void COrgnizationFrame::OnImportPersonels()
     // The worker reaches only the stores and the collector; the page waits in the busy dialog.
     // The batch's transaction belongs to the worker's thread, so the bracket runs there.
     auto saved = std::make_shared<int>(0);
-    const bool stored = RunBusy<bool>(this, [rows, saved, errors] {
-        Personels()->BatchOperate(true);
-        CBackupStaffInfoObject::SaveImportedPersonels(*rows, *saved, errors);
-        return Personels()->BatchOperate(false);
-    });
+    const bool stored = Doorward::RunWithChaseDialog(
+        this,
+        [rows, saved, errors](COrgnizationFrame*) {
+            Personels()->BatchOperate(true);
+            CBackupStaffInfoObject::SaveImportedPersonels(*rows, *saved, errors);
+            return Personels()->BatchOperate(false);
+        },
+        this, QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
     m_nImportSaved = *saved;
     QStringList lines = errors->GetErrors();
     if (!stored) {

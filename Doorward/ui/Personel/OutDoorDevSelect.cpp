@@ -42,7 +42,7 @@ COutDoorDevSelect::COutDoorDevSelect(QWidget* parent) : TesselGUIToolkit::CBaseD
     SetCloseBtnVisible(true);
     resize(360, 320);
     SetTitle(tr("Select Device"));
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOK()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &COutDoorDevSelect::OnClickedOK);
 }
 
 void COutDoorDevSelect::SetOutDoorDevs(const std::vector<std::string>& devGuids)

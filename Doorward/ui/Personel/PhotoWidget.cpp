@@ -60,7 +60,7 @@ CPhotoWidget::CPhotoWidget(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithB
     grid->addWidget(m_pBtnCapture, 2, 1);
     setFixedSize(596, 355);
     SetTitle(tr("Take Photo"));
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickAdd()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CPhotoWidget::OnClickAdd);
 
     m_pViewfinder = new QCameraViewfinder(video);
     auto* videoLayout = new QGridLayout(video);

@@ -70,8 +70,8 @@ CSceneSelect::CSceneSelect(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithB
                                         "person."));
     SetTitle(tr("Select Scene"));
     setFixedSize(330, 325);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()));
-    ReConnect(GetCloseBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CSceneSelect::OnClickedOk);
+    ReConnect(GetCloseBtn(), &QAbstractButton::clicked, this, &CSceneSelect::OnClickedOk);
     ShowChoice();
 }
 

@@ -45,7 +45,7 @@ CAddShowWidget::CAddShowWidget(QWidget* parent, CScheduleTemplateMgr* pScheduleM
     setFixedSize(400, 200);
     SetCloseBtnVisible(true);
     m_pLineEditAdd->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
-    disconnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(accept()));
+    disconnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CAddShowWidget::accept);
     connect(GetConfirmBtn(), &QPushButton::clicked, this, &CAddShowWidget::OnConfirmClicked);
     m_pLineEditAdd->setFocus();
 }

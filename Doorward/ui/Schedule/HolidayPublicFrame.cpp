@@ -335,7 +335,7 @@ CHolidayGrpDialog::CHolidayGrpDialog(QWidget* parent) : TesselGUIToolkit::CBaseD
     connect(m_pBtnPrePage, &QPushButton::clicked, this, &CHolidayGrpDialog::OnPrePage);
     connect(m_pBtnNextPage, &QPushButton::clicked, this, &CHolidayGrpDialog::OnNextPage);
     connect(m_pHolidayTableView, &CHolidayTableWidget::SignalRemoveHoliday, this, &CHolidayGrpDialog::OnRemoveHoliday);
-    disconnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(accept()));
+    disconnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CHolidayGrpDialog::accept);
     connect(GetConfirmBtn(), &QPushButton::clicked, this, &CHolidayGrpDialog::OnSaveHoliday);
     m_pHolidayTableView->SetDialogMode(true);
     UpdatePageButtons();

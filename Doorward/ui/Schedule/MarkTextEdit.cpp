@@ -42,7 +42,7 @@ void RemoveAt(QString& text, int pos)
 CMarkTextEdit::CMarkTextEdit(QWidget* parent) : TesselGUIToolkit::CTextEdit(parent)
 {
     SetMaxTextLength(kMaxBytes);
-    disconnect(this, SIGNAL(textChanged()), this, SLOT(OnTextChanged()));
+    disconnect(this, &CMarkTextEdit::textChanged, this, &CMarkTextEdit::OnTextChanged);
     connect(this, &QTextEdit::textChanged, this, &CMarkTextEdit::OnMarkTextChanged);
     QStringList escaped;
     for (const QString& c : ForbiddenCharacters())

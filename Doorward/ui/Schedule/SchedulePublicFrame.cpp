@@ -720,7 +720,7 @@ CSchedulePublicDialog::CSchedulePublicDialog(QWidget* parent) : TesselGUIToolkit
     connect(m_pHolidayGrpTree->GetAddButton(), &QPushButton::clicked, this, &CSchedulePublicDialog::OnAddHolidayGrp);
     connect(m_pHolidayGrpTree, &CGroupTreeView::SignalSelectionChanged, this,
             &CSchedulePublicDialog::OnSelectHolidayGrpTree);
-    disconnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(accept()));
+    disconnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CSchedulePublicDialog::accept);
     connect(GetConfirmBtn(), &QPushButton::clicked, this, &CSchedulePublicDialog::OnSaveData);
     connect(m_pSelectHolidayGrp,
             static_cast<void (TesselGUIToolkit::CAbstractItemView::*)(const QModelIndex&)>(

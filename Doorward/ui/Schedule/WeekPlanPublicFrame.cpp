@@ -375,7 +375,7 @@ CWeekPlanDialog::CWeekPlanDialog(QWidget* parent) : TesselGUIToolkit::CBaseDialo
     connect(m_pBtnCopyToWeek, &QPushButton::clicked, this, &CWeekPlanDialog::OnCopyWeek);
     connect(m_pBtnDelTime, &QPushButton::clicked, this, &CWeekPlanDialog::OnDelWeekTimeSec);
     connect(m_pBtnClean, &QPushButton::clicked, this, &CWeekPlanDialog::OnEmptyWeekTimeSec);
-    disconnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(accept()));
+    disconnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CWeekPlanDialog::accept);
     connect(GetConfirmBtn(), &QPushButton::clicked, this, &CWeekPlanDialog::OnSaveWeekPlan);
     SetWeekPlanData(TesselGUIToolkit::stuWeekData());
     m_pBtnCopyToWeek->setEnabled(false);

@@ -92,7 +92,7 @@ CAddCard::CAddCard(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(pa
     FollowPageHeight();
     setFixedSize(475, 600);
     SetTipLabelVisible(true);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()), Qt::AutoConnection);
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CAddCard::OnClickedOk, Qt::AutoConnection);
     connect(m_pWidgetCardMode, &CCardMode::SignalCardNo, this, &CAddCard::OnReceiveCardNo);
     connect(m_pWidgetCardMode, &CCardMode::SignalErrorString, this, &CAddCard::OnShowError);
     connect(m_pWidgetSmartCard, &CSmartCardFrame::SignalCardAdded, this, &CAddCard::OnReceiveCardNo);

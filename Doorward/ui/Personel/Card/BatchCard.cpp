@@ -66,7 +66,7 @@ CBatchCard::CBatchCard(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBotto
 
     m_pWidgetCardMode->SetBatchMode(true);
     m_pWidgetCardMode->m_pBatchCard = this;
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()), Qt::AutoConnection);
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CBatchCard::OnClickedOk, Qt::AutoConnection);
     connect(m_pWidgetCardMode, &CCardMode::SignalCardNo, this, &CBatchCard::OnReceiveCardNo);
     connect(m_pWidgetCardMode, &CCardMode::SignalCardQuanlityChanged, this, &CBatchCard::OnCardQuanlityChanged);
     connect(m_pWidgetCardMode, &CCardMode::SignalStartIssueCard, this, &CBatchCard::OnStartIssueCard);

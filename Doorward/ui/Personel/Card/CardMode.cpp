@@ -336,7 +336,8 @@ void CCardMode::StopReading()
     if (m_nIssueMode == ModeCardIssuer) {
         if (CCardSenderController* sender = TesselGUIToolkit::CObjectSingleton<CCardSenderController>::Instance()) {
             sender->UnInitCardSender();
-            disconnect(sender, SIGNAL(SignalCardNo(const std::string&)), this, SLOT(OnReceiveCardNo(std::string)));
+            disconnect(sender, qOverload<std::string>(&CCardSenderController::SignalCardNo), this,
+                       &CCardMode::OnReceiveCardNo);
         }
         m_pBtnSetting->setEnabled(true);
     }
@@ -364,8 +365,8 @@ void CCardMode::OnClickRead()
         return;
     }
     // One subscription per read, whatever was left of an earlier one.
-    disconnect(sender, SIGNAL(SignalCardNo(const std::string&)), this, SLOT(OnReceiveCardNo(std::string)));
-    connect(sender, SIGNAL(SignalCardNo(const std::string&)), this, SLOT(OnReceiveCardNo(std::string)));
+    disconnect(sender, qOverload<std::string>(&CCardSenderController::SignalCardNo), this, &CCardMode::OnReceiveCardNo);
+    connect(sender, qOverload<std::string>(&CCardSenderController::SignalCardNo), this, &CCardMode::OnReceiveCardNo);
     m_pBtnRead->setText(tr("Stop Read"));
     m_pSpinBoxCardNumber->setEnabled(false);
     m_pBtnSetting->setEnabled(false);

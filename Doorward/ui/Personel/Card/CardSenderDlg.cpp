@@ -107,16 +107,17 @@ CCardSenderDlg::CCardSenderDlg(QWidget* parent) : TesselGUIToolkit::CBaseDialogW
     setFixedSize(375, 468);
     SetConfirmBtnText(tr("Restore Default Value"));
     GetCancelBtn()->setText(tr("Save"));
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnRestoreDefault()));
-    ReConnect(GetCancelBtn(), SIGNAL(clicked()), this, SLOT(OnSave()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CCardSenderDlg::OnRestoreDefault);
+    ReConnect(GetCancelBtn(), &QAbstractButton::clicked, this, &CCardSenderDlg::OnSave);
 
     InitUI();
-    connect(m_pCmbType, SIGNAL(currentIndexChanged(int)), this, SLOT(OnConnectTypeChanged(int)));
-    connect(m_pCheckBoxEnableEncryptM1Card, SIGNAL(clicked()), this, SLOT(OnEnableEncryptM1CardChanged()));
-    connect(m_pBtnModifySectorCount, SIGNAL(clicked()), this, SLOT(OnModifySectorCount()));
-    connect(m_pSectorCountConfig, SIGNAL(SignalOK()), this, SLOT(OnSectorCountConfig()));
-    connect(m_pTableWidgetSectors->model(), SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&)), this,
-            SLOT(OnTabWidgetDataChanged(const QModelIndex&, const QModelIndex&)));
+    connect(m_pCmbType, qOverload<int>(&QComboBox::currentIndexChanged), this, &CCardSenderDlg::OnConnectTypeChanged);
+    connect(m_pCheckBoxEnableEncryptM1Card, &QAbstractButton::clicked, this,
+            &CCardSenderDlg::OnEnableEncryptM1CardChanged);
+    connect(m_pBtnModifySectorCount, &QAbstractButton::clicked, this, &CCardSenderDlg::OnModifySectorCount);
+    connect(m_pSectorCountConfig, &CSectorCountConfig::SignalOK, this, &CCardSenderDlg::OnSectorCountConfig);
+    connect(m_pTableWidgetSectors->model(), &QAbstractItemModel::dataChanged, this,
+            &CCardSenderDlg::OnTabWidgetDataChanged);
     Swipedesk::struCardReaderInfo info;
     if (Keel::CSingleton<CCardSenderMgr>::Instance()->GetCardSenderInfo(info))
         LoadCardSenderInfo(info);
@@ -164,8 +165,8 @@ void CCardSenderDlg::ShowSelected()
 
 void CCardSenderDlg::RebuildSectors(const std::vector<unsigned int>& checked)
 {
-    disconnect(m_pTableWidgetSectors->model(), SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&)), this,
-               SLOT(OnTabWidgetDataChanged(const QModelIndex&, const QModelIndex&)));
+    disconnect(m_pTableWidgetSectors->model(), &QAbstractItemModel::dataChanged, this,
+               &CCardSenderDlg::OnTabWidgetDataChanged);
     m_pTableWidgetSectors->Clear();
     m_vecSelectedSectors.clear();
     for (int sector = 0; sector < m_iSectorCount; ++sector) {
@@ -178,8 +179,8 @@ void CCardSenderDlg::RebuildSectors(const std::vector<unsigned int>& checked)
         if (on)
             m_vecSelectedSectors.push_back(sector);
     }
-    connect(m_pTableWidgetSectors->model(), SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&)), this,
-            SLOT(OnTabWidgetDataChanged(const QModelIndex&, const QModelIndex&)));
+    connect(m_pTableWidgetSectors->model(), &QAbstractItemModel::dataChanged, this,
+            &CCardSenderDlg::OnTabWidgetDataChanged);
 }
 
 void CCardSenderDlg::LoadCardSenderInfo(const Swipedesk::struCardReaderInfo& info)

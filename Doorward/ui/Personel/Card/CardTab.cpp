@@ -86,15 +86,16 @@ CCardTab::CCardTab(const std::string& personelID, QWidget* parent) : QWidget(par
     setTabOrder(m_pBtnBindFace, m_pBtnReportLoss);
     setTabOrder(m_pBtnReportLoss, m_pCardView);
 
-    connect(m_pBtnAddCard, SIGNAL(clicked()), this, SLOT(OnAddCard()));
-    connect(m_pBtnEditCard, SIGNAL(clicked()), this, SLOT(OnEditCard()));
-    connect(m_pBtnDelCard, SIGNAL(clicked()), this, SLOT(OnDelCard()));
-    connect(m_pBtnQRCode, SIGNAL(clicked()), this, SLOT(OnQRCode()));
-    connect(m_pBtnBindFinger, SIGNAL(clicked()), this, SLOT(OnBindFinger()));
-    connect(m_pBtnBindFace, SIGNAL(clicked()), this, SLOT(OnFaceBind()));
-    connect(m_pBtnReportLoss, SIGNAL(clicked()), this, SLOT(OnReportLoss()));
-    connect(m_pCardView, SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
-            SLOT(OnItemClicked(QModelIndex, TesselGUIToolkit::CItemDataRole)));
+    connect(m_pBtnAddCard, &QAbstractButton::clicked, this, &CCardTab::OnAddCard);
+    connect(m_pBtnEditCard, &QAbstractButton::clicked, this, &CCardTab::OnEditCard);
+    connect(m_pBtnDelCard, &QAbstractButton::clicked, this, &CCardTab::OnDelCard);
+    connect(m_pBtnQRCode, &QAbstractButton::clicked, this, &CCardTab::OnQRCode);
+    connect(m_pBtnBindFinger, &QAbstractButton::clicked, this, &CCardTab::OnBindFinger);
+    connect(m_pBtnBindFace, &QAbstractButton::clicked, this, &CCardTab::OnFaceBind);
+    connect(m_pBtnReportLoss, &QAbstractButton::clicked, this, &CCardTab::OnReportLoss);
+    connect(m_pCardView,
+            qOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>(&TesselGUIToolkit::CTreeView::SignalClicked),
+            this, &CCardTab::OnItemClicked);
     m_pCardModel = new CCardDataModel(this);
     m_pCardView->setModel(m_pCardModel);
     m_pCardView->setSelectionMode(QAbstractItemView::ExtendedSelection);

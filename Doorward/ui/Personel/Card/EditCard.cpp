@@ -80,8 +80,8 @@ CEditCard::CEditCard(const CardInfo& card, QWidget* parent)
     m_pEditCardIdentifier->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
     m_pEditCardNo->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^[0-9a-zA-Z]{1,20}$")), this));
     m_pEditCardPwd->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^[0-9]{1,8}$")), this));
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()));
-    connect(m_pComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(OnCardTypeChaned(int)));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CEditCard::OnClickedOk);
+    connect(m_pComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &CEditCard::OnCardTypeChaned);
 }
 
 void CEditCard::InitCardInfo(const CardInfo& card)

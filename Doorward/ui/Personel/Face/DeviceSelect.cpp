@@ -29,8 +29,8 @@ CDeviceSelect::CDeviceSelect(QWidget* parent) : TesselGUIToolkit::CBaseDialogWit
     SetCloseBtnVisible(true);
     SetTitle(tr("Select Device"));
     setFixedSize(300, 360);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOK()));
-    connect(m_pTableDevice, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(OnItemDoubleClicked(QModelIndex)));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CDeviceSelect::OnClickedOK);
+    connect(m_pTableDevice, &QAbstractItemView::doubleClicked, this, &CDeviceSelect::OnItemDoubleClicked);
     m_pTableDevice->SetColumnCount(2);
     m_pTableDevice->SetHeaderLabels({tr("Nickname"), tr("IP")});
     ListHostDevices(m_pTableDevice, [](orvane::IAbstractZebDevice* device) {

@@ -21,7 +21,7 @@ CFingerSelectWidget::CFingerSelectWidget(QWidget* parent) : TesselGUIToolkit::CB
     SetTitle(tr("Select Finger"));
     setFixedSize(450, 285);
     SetCloseBtnVisible(true);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickOk()));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CFingerSelectWidget::OnClickOk);
     m_pFingerShow->setFixedSize(411, 211);
     m_pFingerShow->SetCheckMode(true);
     m_pFingerShow->SetSelectShown(false);

@@ -55,10 +55,11 @@ CFingerprintMachineDlg::CFingerprintMachineDlg(QWidget* parent) : TesselGUIToolk
     setFixedSize(320, 240);
     GetCancelBtn()->setText(tr("Save"));
     SetConfirmBtnText(tr("Restore Default Value"));
-    ReConnect(GetCancelBtn(), SIGNAL(clicked()), this, SLOT(OnSave()));
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnRestoreDefault()));
+    ReConnect(GetCancelBtn(), &QAbstractButton::clicked, this, &CFingerprintMachineDlg::OnSave);
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CFingerprintMachineDlg::OnRestoreDefault);
     InitUI();
-    connect(m_pCmbType, SIGNAL(currentIndexChanged(int)), this, SLOT(OnDeviceTypeChanged(int)));
+    connect(m_pCmbType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CFingerprintMachineDlg::OnDeviceTypeChanged);
     OnDeviceTypeChanged(m_pCmbType->currentIndex());
     Ridgescan::struRidgescanInfo info;
     if (Keel::CSingleton<CFingerprintMgr>::Instance()->GetFingerprintInfo(info))

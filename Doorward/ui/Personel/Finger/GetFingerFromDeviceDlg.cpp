@@ -33,8 +33,8 @@ CGetFingerFromDeviceDlg::CGetFingerFromDeviceDlg(RemoteFingerData* data, QWidget
     SetTitle(tr("Select Device"));
     resize(500, 400);
     SetCloseBtnVisible(true);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnSaveBtnClicked()));
-    connect(m_pTreeView_Device, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(OnItemDoubleClicked(QModelIndex)));
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CGetFingerFromDeviceDlg::OnSaveBtnClicked);
+    connect(m_pTreeView_Device, &QAbstractItemView::doubleClicked, this, &CGetFingerFromDeviceDlg::OnItemDoubleClicked);
     m_pTreeView_Device->SetColumnCount(2);
     m_pTreeView_Device->SetHeaderLabels({tr("Nickname"), tr("IP")});
     LoadDevices();

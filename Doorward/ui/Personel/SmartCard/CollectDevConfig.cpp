@@ -207,7 +207,8 @@ CDevConfigDlg::CDevConfigDlg(QWidget* parent) : TesselGUIToolkit::CBaseDialogWit
     m_pCollectDevConfig = new CCollectDevConfig(content);
     m_pCollectDevConfig->setObjectName(QStringLiteral("m_pCollectDevConfig"));
     layout->addWidget(m_pCollectDevConfig);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnConfirmBtnClicked()), Qt::AutoConnection);
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CDevConfigDlg::OnConfirmBtnClicked,
+              Qt::AutoConnection);
 }
 
 void CDevConfigDlg::OnConfirmBtnClicked()

@@ -194,10 +194,10 @@ CCollectPage::CCollectPage(QWidget* parent) : QWidget(parent)
     connect(this, &CCollectPage::SignalButtonVisible, this, &CCollectPage::OnButtonVisible);
     connect(this, &CCollectPage::SignalErrorString, m_pTipLabel, &QLabel::setText);
     // The library relays arrive from the readers' threads: queued to this page's thread.
-    connect(this, SIGNAL(SignalRecvFingerFingerPrint(string, int)), this, SLOT(OnReceiveFingerPrintData(string, int)),
-            Qt::QueuedConnection);
-    connect(this, SIGNAL(SignalRecvFingerFingerPrint(int, int)), this, SLOT(OnReceiveFingerPrintData(int, int)),
-            Qt::QueuedConnection);
+    connect(this, qOverload<string, int>(&CCollectPage::SignalRecvFingerFingerPrint), this,
+            qOverload<string, int>(&CCollectPage::OnReceiveFingerPrintData), Qt::QueuedConnection);
+    connect(this, qOverload<int, int>(&CCollectPage::SignalRecvFingerFingerPrint), this,
+            qOverload<int, int>(&CCollectPage::OnReceiveFingerPrintData), Qt::QueuedConnection);
     connect(this, &CCollectPage::SignalGetIDCardCallback, this, &CCollectPage::OnReceiveIDInfo, Qt::QueuedConnection);
     connect(this, &CCollectPage::SignalGetSenderCardCallback, this, &CCollectPage::OnReceiveCardNo,
             Qt::QueuedConnection);

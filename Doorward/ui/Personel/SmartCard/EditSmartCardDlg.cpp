@@ -24,7 +24,7 @@ CEditSmartCardDlg::CEditSmartCardDlg(QWidget* parent) : TesselGUIToolkit::CBaseD
     m_pSmartCardFrame->setObjectName(QStringLiteral("m_pSmartCardFrame"));
     layout->addWidget(m_pSmartCardFrame);
     m_pSmartCardFrame->CollectPage()->DiableAddButton();
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnClickedOk()), Qt::AutoConnection);
+    ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CEditSmartCardDlg::OnClickedOk, Qt::AutoConnection);
 }
 
 void CEditSmartCardDlg::SetCardNo(const std::string& cardNo)

@@ -2,6 +2,8 @@
 
 #include "TesselGUIToolkit/BaseDialog.h"
 
+#include <type_traits>
+
 class QLabel;
 class QPushButton;
 
@@ -29,6 +31,19 @@ public:
     // Removes every connection of sender's signal, then connects it to receiver's method.
     static bool ReConnect(const QObject* sender, const char* signal, const QObject* receiver, const char* method,
                           Qt::ConnectionType type = Qt::AutoConnection);
+    // The same with pointer-to-member signal and method, checked when compiled.
+    template <class Sender, class Signal, class Receiver, class Method,
+              std::enable_if_t<std::is_member_function_pointer_v<Signal>, int> = 0>
+    static bool ReConnect(const Sender* sender, Signal signal, const Receiver* receiver, Method method,
+                          Qt::ConnectionType type = Qt::AutoConnection)
+    {
+        if (!sender)
+            return false;
+        QObject::disconnect(sender, signal, nullptr, nullptr);
+        if (!receiver)
+            return true;
+        return static_cast<bool>(QObject::connect(sender, signal, receiver, method, type));
+    }
 
 protected:
     QWidget* m_pBottomBar = nullptr;

@@ -112,14 +112,17 @@ void CPicBrowseItem::ConnectLabelEdits(bool on)
     // The toolkit tile's click-to-edit wiring; the edits stay the only way in.
     if (on)
         return;
-    disconnect(m_pNameLabel, SIGNAL(SignalMouseClicked()), this, SLOT(OnShowNameEdit()));
-    disconnect(m_pVirtualCardLabel, SIGNAL(SignalMouseClicked()), this, SLOT(OnShowVirtualCardEdit()));
-    disconnect(m_pIdentityCardLabel, SIGNAL(SignalMouseClicked()), this, SLOT(OnShowIdentityCardEdit()));
-    disconnect(m_pNameEdit, SIGNAL(SignalEditingFinished(const QString&)), this, SLOT(OnFocusOutNameEdit(QString)));
-    disconnect(m_pVirtualCardEdit, SIGNAL(SignalEditingFinished(const QString&)), this,
-               SLOT(OnFocusOutVirtualCardEdit(QString)));
-    disconnect(m_pIdentityCardEdit, SIGNAL(SignalEditingFinished(const QString&)), this,
-               SLOT(OnFocusOutIdentityCardEdit(QString)));
+    disconnect(m_pNameLabel, &TesselGUIToolkit::CLabel::SignalMouseClicked, this, &CPicBrowseItem::OnShowNameEdit);
+    disconnect(m_pVirtualCardLabel, &TesselGUIToolkit::CLabel::SignalMouseClicked, this,
+               &CPicBrowseItem::OnShowVirtualCardEdit);
+    disconnect(m_pIdentityCardLabel, &TesselGUIToolkit::CLabel::SignalMouseClicked, this,
+               &CPicBrowseItem::OnShowIdentityCardEdit);
+    disconnect(m_pNameEdit, &TesselGUIToolkit::CLineEdit::SignalEditingFinished, this,
+               &CPicBrowseItem::OnFocusOutNameEdit);
+    disconnect(m_pVirtualCardEdit, &TesselGUIToolkit::CLineEdit::SignalEditingFinished, this,
+               &CPicBrowseItem::OnFocusOutVirtualCardEdit);
+    disconnect(m_pIdentityCardEdit, &TesselGUIToolkit::CLineEdit::SignalEditingFinished, this,
+               &CPicBrowseItem::OnFocusOutIdentityCardEdit);
 }
 
 int CPicBrowseItem::GetSex() const

@@ -112,17 +112,14 @@ void CPicBrowseItem::ConnectLabelEdits(bool on)
     // The toolkit tile's click-to-edit wiring; the edits stay the only way in.
     if (on)
         return;
-    disconnect(m_pNameLabel, &TesselGUIToolkit::CLabel::SignalMouseClicked, this, &CPicBrowseItem::OnShowNameEdit);
-    disconnect(m_pVirtualCardLabel, &TesselGUIToolkit::CLabel::SignalMouseClicked, this,
-               &CPicBrowseItem::OnShowVirtualCardEdit);
-    disconnect(m_pIdentityCardLabel, &TesselGUIToolkit::CLabel::SignalMouseClicked, this,
-               &CPicBrowseItem::OnShowIdentityCardEdit);
-    disconnect(m_pNameEdit, &TesselGUIToolkit::CLineEdit::SignalEditingFinished, this,
-               &CPicBrowseItem::OnFocusOutNameEdit);
-    disconnect(m_pVirtualCardEdit, &TesselGUIToolkit::CLineEdit::SignalEditingFinished, this,
-               &CPicBrowseItem::OnFocusOutVirtualCardEdit);
-    disconnect(m_pIdentityCardEdit, &TesselGUIToolkit::CLineEdit::SignalEditingFinished, this,
-               &CPicBrowseItem::OnFocusOutIdentityCardEdit);
+    // The tile makes these connections by name, which a disconnect naming the slot by pointer
+    // does not match: each signal has only that one slot on this tile, so drop them all.
+    disconnect(m_pNameLabel, &TesselGUIToolkit::CLabel::SignalMouseClicked, this, nullptr);
+    disconnect(m_pVirtualCardLabel, &TesselGUIToolkit::CLabel::SignalMouseClicked, this, nullptr);
+    disconnect(m_pIdentityCardLabel, &TesselGUIToolkit::CLabel::SignalMouseClicked, this, nullptr);
+    disconnect(m_pNameEdit, &TesselGUIToolkit::CLineEdit::SignalEditingFinished, this, nullptr);
+    disconnect(m_pVirtualCardEdit, &TesselGUIToolkit::CLineEdit::SignalEditingFinished, this, nullptr);
+    disconnect(m_pIdentityCardEdit, &TesselGUIToolkit::CLineEdit::SignalEditingFinished, this, nullptr);
 }
 
 int CPicBrowseItem::GetSex() const

@@ -1,5 +1,6 @@
 #include "playwindow/BasePlayDisplayWnd.h"
 
+#include "playwindow/DigitalZoomDelegate.h"
 #include "playwindow/PlaybackMenuManager.h"
 
 #include <QCursor>
@@ -51,10 +52,13 @@ bool CBasePlayDisplayWnd::AddDrawDelegate(CAbstractDrawDelegate* delegate)
             return true;
     m_vecDrawDelegates.append(delegate);
     if (delegate->GetDrawType() == kDigitalZoom) {
-        // Old-style: the digital zoom declares these two signals itself.
-        connect(delegate, SIGNAL(SignalDigitalZoomRegion(float, float, float, float)), this,
-                SLOT(OnSetDisplayRegion(float, float, float, float)));
-        connect(delegate, SIGNAL(SignalDigitalZoomChanged(bool)), this, SLOT(OnDigitalZoomChanged(bool)));
+        // The digital zoom declares these two signals itself, not the draw delegate base.
+        auto* zoom = qobject_cast<CDigitalZoomDelegate*>(delegate);
+        if (!zoom)
+            return true;
+        connect(zoom, &CDigitalZoomDelegate::SignalDigitalZoomRegion, this, &CBasePlayDisplayWnd::OnSetDisplayRegion);
+        connect(zoom, &CDigitalZoomDelegate::SignalDigitalZoomChanged, this,
+                &CBasePlayDisplayWnd::OnDigitalZoomChanged);
     }
     return true;
 }

@@ -50,6 +50,9 @@ public slots:
 private slots:
     void OnSetDisplayRegion(float fLefPer, float fTopPer, float fRightPer, float fBottomPer);
     void OnDigitalZoomChanged(bool bOpened);
+
+protected slots:
+    // The playback window resets the zoom when its camera switches files.
     void OnResetDigitalZoomState();
 
 protected:

@@ -105,8 +105,8 @@ void CBasePlaybackDisplayWnd::SetController(CAbstractPlaybackController* control
         return;
     camera->SetPlayWindow(this);
     camera->SetMenu(m_pMenuManager);
-    // The base keeps its zoom reset private: reach it through the meta-object.
-    connect(camera, SIGNAL(SignalSwitchFile()), this, SLOT(OnResetDigitalZoomState()));
+    connect(camera, &CBaseCameraPlaybackController::SignalSwitchFile, this,
+            &CBasePlaybackDisplayWnd::OnResetDigitalZoomState);
     connect(camera, &CBaseCameraPlaybackController::SignalPlaybackStopped, this, &CBasePlayDisplayWnd::OnCloseAllDraw);
     connect(camera, &CBaseCameraPlaybackController::SignalEagleStateChanged, this,
             &CBasePlayDisplayWnd::OnResetEagleState);

@@ -51,8 +51,8 @@ CCustomCaptureDialog::CCustomCaptureDialog(QWidget* parent) : TesselGUIToolkit::
     ui.m_pLabelPic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     ui.m_pLabelPic->setAlignment(Qt::AlignCenter);
     ui.m_pEditName->setFocus();
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnOKBtnClicked()));
-    ReConnect(GetCancelBtn(), SIGNAL(clicked()), this, SLOT(OnCancelBtnClicked()));
+    ReConnect(GetConfirmBtn(), &QPushButton::clicked, this, &CCustomCaptureDialog::OnOKBtnClicked);
+    ReConnect(GetCancelBtn(), &QPushButton::clicked, this, &CCustomCaptureDialog::OnCancelBtnClicked);
     SetCloseBtnVisible(true);
 }
 

@@ -2,6 +2,8 @@
 
 #include "TesselGUIToolkit/BaseDialog.h"
 
+#include <type_traits>
+
 class QLabel;
 class QPushButton;
 
@@ -29,9 +31,10 @@ public:
     // Removes every connection of sender's signal, then connects it to receiver's method.
     static bool ReConnect(const QObject* sender, const char* signal, const QObject* receiver, const char* method,
                           Qt::ConnectionType type = Qt::AutoConnection);
-    template <class Signal, class Method>
-    static bool ReConnect(const typename QtPrivate::FunctionPointer<Signal>::Object* sender, Signal signal,
-                          const typename QtPrivate::FunctionPointer<Method>::Object* receiver, Method method,
+    // The same with pointer-to-member signal and method, checked when compiled.
+    template <class Sender, class Signal, class Receiver, class Method,
+              std::enable_if_t<std::is_member_function_pointer_v<Signal>, int> = 0>
+    static bool ReConnect(const Sender* sender, Signal signal, const Receiver* receiver, Method method,
                           Qt::ConnectionType type = Qt::AutoConnection)
     {
         if (!sender)

@@ -143,7 +143,7 @@ void CAddAuthGroupForm::Setup(QWidget* content)
 CAddAuthGroup::CAddAuthGroup(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
 {
     m_ui.Setup(GetSetUpUiWidget());
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnConfirmBtnClicked()));
+    ReConnect(GetConfirmBtn(), &QPushButton::clicked, this, &CAddAuthGroup::OnConfirmBtnClicked);
     SetCloseBtnVisible(true);
     SetConfirmBtnText(tr("OK"));
     for (QLabel* label : {m_ui.m_pLabel_Template, m_ui.m_pLabel_AuthType, m_ui.m_pLabel_Offline})
@@ -158,17 +158,18 @@ CAddAuthGroup::CAddAuthGroup(QWidget* parent) : TesselGUIToolkit::CBaseDialogWit
     m_ui.m_pNewRoleGroup->setColumnWidth(0, 90);
     m_ui.m_pNewRoleGroup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    connect(m_ui.m_pComboBox_AuthType, SIGNAL(currentIndexChanged(int)), this, SLOT(OnAuthenticationTypeChanged()));
+    connect(m_ui.m_pComboBox_AuthType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CAddAuthGroup::OnAuthenticationTypeChanged);
     connect(m_ui.m_pGroupAdd, &QPushButton::clicked, this, &CAddAuthGroup::OnAddRoleToAuthenticationGroup);
     connect(m_ui.m_pGroupDelete, &QPushButton::clicked, this, &CAddAuthGroup::OnDeleteRoleToAuthenticationGroup);
     connect(m_ui.m_pGroupUp, &QPushButton::clicked, this, &CAddAuthGroup::OnUpRoleToAuthenticationGroup);
     connect(m_ui.m_pGroupDown, &QPushButton::clicked, this, &CAddAuthGroup::OnDownRoleToAuthenticationGroup);
-    connect(m_ui.m_pNewRoleGroup, SIGNAL(SignalCurrentChanged(QModelIndex, QModelIndex)), this,
-            SLOT(OnMoveRoleGroup(QModelIndex, QModelIndex)));
-    connect(m_ui.m_pOldRoleGroup, SIGNAL(SignalClicked(QModelIndex)), this,
-            SLOT(OnOldCardGroupRoleChanged(QModelIndex)));
-    connect(m_ui.m_pNewRoleGroup, SIGNAL(SignalClicked(QModelIndex)), this,
-            SLOT(OnNewCardGroupRoleChanged(QModelIndex)));
+    connect(m_ui.m_pNewRoleGroup, &TesselGUIToolkit::CAbstractItemView::SignalCurrentChanged, this,
+            &CAddAuthGroup::OnMoveRoleGroup);
+    connect(m_ui.m_pOldRoleGroup, qOverload<const QModelIndex&>(&TesselGUIToolkit::CAbstractItemView::SignalClicked),
+            this, &CAddAuthGroup::OnOldCardGroupRoleChanged);
+    connect(m_ui.m_pNewRoleGroup, qOverload<const QModelIndex&>(&TesselGUIToolkit::CAbstractItemView::SignalClicked),
+            this, &CAddAuthGroup::OnNewCardGroupRoleChanged);
 
     m_ui.m_pRemarklabel->setStyleSheet(
         QStringLiteral("QTextEdit#m_pRemarklabel{border: none; background-color:transparent; "

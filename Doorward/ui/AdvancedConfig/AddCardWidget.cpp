@@ -98,12 +98,13 @@ CAddCardWidget::CAddCardWidget(QWidget* parent) : TesselGUIToolkit::CBaseDialogW
     setFixedSize(450, 600);
     SetCloseBtnVisible(true);
     SetConfirmBtnText(QStringLiteral("OK"));
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnConfirmBtnClicked()));
+    ReConnect(GetConfirmBtn(), &QPushButton::clicked, this, &CAddCardWidget::OnConfirmBtnClicked);
     connect(m_pFilterLineEdit, &TesselGUIToolkit::CFilterLineEdit::SignalFilterChanged, this,
             &CAddCardWidget::OnReapplyLineEditFilter);
     connect(m_pMultiPageWidget, &CAdvancedMutiPageWidget::SignalPageChanged, this, &CAddCardWidget::OnPageChanged);
-    connect(m_pMultiPageWidget, SIGNAL(SignalClicked(QModelIndex, TesselGUIToolkit::CItemDataRole)), this,
-            SLOT(OnEditPassWordItemClicked(QModelIndex, TesselGUIToolkit::CItemDataRole)));
+    connect(m_pMultiPageWidget,
+            qOverload<QModelIndex, TesselGUIToolkit::CItemDataRole>(&CAdvancedMutiPageWidget::SignalClicked), this,
+            &CAddCardWidget::OnEditPassWordItemClicked);
     connect(m_pMultiPageWidget, &CAdvancedMutiPageWidget::SignalSectionClicked, this, &CAddCardWidget::OnHeaderClicked);
     connect(m_pMultiPageWidget, &CAdvancedMutiPageWidget::SignalItemDoubleClicked, this,
             &CAddCardWidget::SignalItemDoubleClicked);

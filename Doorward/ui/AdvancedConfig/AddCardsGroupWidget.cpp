@@ -105,7 +105,7 @@ void CAddCardsGroupWidgetForm::Setup(QWidget* content)
 CAddCardsGroupWidget::CAddCardsGroupWidget(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
 {
     m_ui.Setup(GetSetUpUiWidget());
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnConfirmBtnClicked()));
+    ReConnect(GetConfirmBtn(), &QPushButton::clicked, this, &CAddCardsGroupWidget::OnConfirmBtnClicked);
     SetCloseBtnVisible(true);
     SetConfirmBtnText(tr("OK"));
     for (QLabel* label : {m_ui.m_pLabel_Name, m_ui.m_pLabel_Period, m_ui.m_pLabel_Member})

@@ -138,7 +138,7 @@ CAddPicWidget::CAddPicWidget(QWidget* parent) : TesselGUIToolkit::CBaseDialogWit
     connect(m_pckSelectAll, &QCheckBox::clicked, this, &CAddPicWidget::OnSelectAllPicBoxClicked);
     connect(m_pFrame_PictureList, &CPicBrowseWidget::SignalPicCheckStateChanged, this,
             &CAddPicWidget::OnPicCheckStateChanged);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnApply()));
+    ReConnect(GetConfirmBtn(), &QPushButton::clicked, this, &CAddPicWidget::OnApply);
 
     SetShowState(0);
     m_pckSelectAll->setEnabled(true);

@@ -174,8 +174,8 @@ CAntiBackWidget::CAntiBackWidget(QWidget* parent) : QWidget(parent)
     connect(m_ui.m_pAntiBackDeviceTree, &CTreeViewWidget::SignalDownLoadBtnClicked, this,
             &CAntiBackWidget::OnDownLoadBtnClicked);
     connect(m_ui.m_pToolWidget, &CControlToolWidget::SignalSaveBtnClicked, this, &CAntiBackWidget::OnSaveBtnClicked);
-    connect(m_ui.m_pAntiBackTree, SIGNAL(SignalClicked(const QModelIndex&)), this,
-            SLOT(OnEnableAntiBackCheckBoxStateChange(const QModelIndex&)));
+    connect(m_ui.m_pAntiBackTree, qOverload<const QModelIndex&>(&TesselGUIToolkit::CAbstractItemView::SignalClicked),
+            this, &CAntiBackWidget::OnEnableAntiBackCheckBoxStateChange);
     connect(m_pDeviceModel, &Viewhub::CIACSDeviceManagerModel::SignalDataChanged, this,
             &CAntiBackWidget::OnDeviceModify);
 }
@@ -403,9 +403,9 @@ void CAntiBackWidget::OnLineEditFocusIn(int position)
     cell->SetLineToolTip(cell->GetLineText());
     if (!m_pReaderPicker) {
         m_pReaderPicker = new CDownLoadWidget(this);
-        disconnect(m_pReaderPicker, SIGNAL(SignalDownLoadConfirmBtnClicked()), nullptr, nullptr);
-        connect(m_pReaderPicker, SIGNAL(SignalDownLoadConfirmBtnClicked()), this,
-                SLOT(OnAddAntiBackWidgetConfirmBtnClicked()));
+        disconnect(m_pReaderPicker, &CDownLoadWidget::SignalDownLoadConfirmBtnClicked, nullptr, nullptr);
+        connect(m_pReaderPicker, &CDownLoadWidget::SignalDownLoadConfirmBtnClicked, this,
+                &CAntiBackWidget::OnAddAntiBackWidgetConfirmBtnClicked);
     }
     m_pReaderPicker->SetTitle(tr("Select Card Reader"));
     m_pReaderPicker->SetTreeTitle(tr("Please select Card Reader") + Colon());

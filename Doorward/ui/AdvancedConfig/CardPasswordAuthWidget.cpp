@@ -184,7 +184,8 @@ CCardPasswordAuthWidget::CCardPasswordAuthWidget(QWidget* parent) : QWidget(pare
     connect(m_ui.m_pFilterLineEdit, &TesselGUIToolkit::CFilterLineEdit::SignalFilterChanged, this,
             &CCardPasswordAuthWidget::OnReapplyLineEditFilter);
     connect(table, &CAdvancedMutiPageWidget::SignalSectionClicked, this, &CCardPasswordAuthWidget::OnHeaderClicked);
-    connect(table, SIGNAL(SignalClicked(QModelIndex)), this, SLOT(OnBtnStateChanged(QModelIndex)));
+    connect(table, qOverload<QModelIndex>(&CAdvancedMutiPageWidget::SignalClicked), this,
+            &CCardPasswordAuthWidget::OnBtnStateChanged);
     ConnectPasswordChanges(true);
     connect(m_ui.m_pBtn_Enable, &QPushButton::clicked, this, &CCardPasswordAuthWidget::OnEnableBtnClicked);
     connect(m_ui.m_pBtn_Disable, &QPushButton::clicked, this, &CCardPasswordAuthWidget::OnDisableBtnClicked);
@@ -196,7 +197,8 @@ CCardPasswordAuthWidget::CCardPasswordAuthWidget(QWidget* parent) : QWidget(pare
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &CCardPasswordAuthWidget::OnSelectionChanged);
     connect(view, &CMultiTreeView::SignalTextChanged, this, &CCardPasswordAuthWidget::OnPasswordEditTextChanged);
-    connect(view, SIGNAL(SignalClicked(const QModelIndex&)), this, SLOT(OnItemClicked(QModelIndex)));
+    connect(view, qOverload<const QModelIndex&>(&TesselGUIToolkit::CAbstractItemView::SignalClicked), this,
+            &CCardPasswordAuthWidget::OnItemClicked);
     m_ui.m_pBtn_Enable->hide();
     m_ui.m_pBtn_Disable->hide();
     m_ui.m_pComboBox_Filter->hide();

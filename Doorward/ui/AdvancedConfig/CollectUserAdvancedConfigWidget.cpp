@@ -57,7 +57,7 @@ CollectUserAdvancedConfigWidget::CollectUserAdvancedConfigWidget(QWidget* parent
         host && host->GetClientLanguage() == 1 ? tr("White List") : tr("Custom Wiegand"));
     setFixedSize(330, 500);
     SetCloseBtnVisible(true);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(onApplySave()));
+    ReConnect(GetConfirmBtn(), &QPushButton::clicked, this, &CollectUserAdvancedConfigWidget::onApplySave);
     SetTitle(tr("Advanced Settings"));
 }
 

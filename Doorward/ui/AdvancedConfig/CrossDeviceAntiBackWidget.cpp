@@ -316,8 +316,10 @@ CCrossDeviceAntiBackWidget::CCrossDeviceAntiBackWidget(QWidget* parent) : QWidge
             &CCrossDeviceAntiBackWidget::OnHostSelectedClicked);
     connect(m_ui.m_pSelectedHostWidget, &CSelectedHostWidget::SignalSelectHostChanged, this,
             &CCrossDeviceAntiBackWidget::OnSelectHostChanged);
-    connect(m_ui.m_pAntiBackTree, SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
-            SLOT(OnAntiBackTableStateChange(QModelIndex, TesselGUIToolkit::CItemDataRole)));
+    connect(m_ui.m_pAntiBackTree,
+            qOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>(
+                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
+            this, &CCrossDeviceAntiBackWidget::OnAntiBackTableStateChange);
     connect(m_ui.m_pAntiBackModeComb, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CCrossDeviceAntiBackWidget::OnAntiBackModeIndexChanged);
     connect(m_ui.m_pAntiBackRuleComb, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -731,9 +733,9 @@ void CCrossDeviceAntiBackWidget::OnLineEditFocusIn(int position)
     cell->SetLineToolTip(cell->GetLineText());
     if (!m_pReaderDialog) {
         m_pReaderDialog = new CDownLoadWidget(this);
-        disconnect(m_pReaderDialog, SIGNAL(SignalDownLoadConfirmBtnClicked()), nullptr, nullptr);
-        connect(m_pReaderDialog, SIGNAL(SignalDownLoadConfirmBtnClicked()), this,
-                SLOT(OnAddAntiBackWidgetConfirmBtnClicked()));
+        disconnect(m_pReaderDialog, &CDownLoadWidget::SignalDownLoadConfirmBtnClicked, nullptr, nullptr);
+        connect(m_pReaderDialog, &CDownLoadWidget::SignalDownLoadConfirmBtnClicked, this,
+                &CCrossDeviceAntiBackWidget::OnAddAntiBackWidgetConfirmBtnClicked);
     }
     m_pReaderDialog->SetTitle(tr("Select Card Reader"));
     m_pReaderDialog->SetTreeTitle(tr("Please select Card Reader"));
@@ -971,8 +973,9 @@ void CCrossDeviceAntiBackWidget::OnRecordDelClicked()
         return;
     CDownLoadWidget dialog(this);
     dialog.SetConfirmBtnText(tr("Delete"));
-    disconnect(&dialog, SIGNAL(SignalDownLoadConfirmBtnClicked()), nullptr, nullptr);
-    connect(&dialog, SIGNAL(SignalDownLoadConfirmBtnClicked()), &dialog, SLOT(OnAddConfConfirmBtnClicked()));
+    disconnect(&dialog, &CDownLoadWidget::SignalDownLoadConfirmBtnClicked, nullptr, nullptr);
+    connect(&dialog, &CDownLoadWidget::SignalDownLoadConfirmBtnClicked, &dialog,
+            &CDownLoadWidget::OnAddConfConfirmBtnClicked);
     BuildCardTree();
     dialog.SetTitle(tr("Select delete anti back record"));
     dialog.SetTreeTitle(tr("Please select delete anti back record"));

@@ -204,12 +204,13 @@ CFirstCardWidget::CFirstCardWidget(QWidget* parent) : QWidget(parent)
             &CFirstCardWidget::OnPageChanged);
     connect(m_ui.m_pDeviceTreeWidget, &CTreeViewWidget::SignalDownLoadBtnClicked, this,
             &CFirstCardWidget::OnDownLoadBtnClicked);
-    connect(m_ui.m_pFirstCardDoorWidget, SIGNAL(SignalClicked(const QModelIndex&)), this,
-            SLOT(OnEnableFirstCardCheckBoxStateChange(QModelIndex)));
+    connect(m_ui.m_pFirstCardDoorWidget,
+            qOverload<const QModelIndex&>(&TesselGUIToolkit::CAbstractItemView::SignalClicked), this,
+            &CFirstCardWidget::OnEnableFirstCardCheckBoxStateChange);
     connect(m_ui.m_pFirstCardCardWidget, &CAdvancedMutiPageWidget::SignalSectionClicked, this,
             &CFirstCardWidget::OnHeaderClicked);
-    connect(m_ui.m_pFirstCardCardWidget, SIGNAL(SignalClicked(QModelIndex)), this,
-            SLOT(OnBtnStateChanged(QModelIndex)));
+    connect(m_ui.m_pFirstCardCardWidget, qOverload<QModelIndex>(&CAdvancedMutiPageWidget::SignalClicked), this,
+            &CFirstCardWidget::OnBtnStateChanged);
     connect(this, &CFirstCardWidget::SignalAddCardUpdate, this, &CFirstCardWidget::OnAddCardUpdate);
     connect(m_ui.m_pAbbBtn, &QToolButton::clicked, this, &CFirstCardWidget::OnAddBtnClicked);
     connect(m_ui.m_pDeleteBtn, &QToolButton::clicked, this, &CFirstCardWidget::OnDeleteBtnClicked);

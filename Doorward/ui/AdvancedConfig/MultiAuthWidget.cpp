@@ -245,9 +245,10 @@ CMultiAuthWidget::CMultiAuthWidget(QWidget* parent) : QWidget(parent)
     m_ui.m_pLineEdit_Internal->setToolTip(tr("Ranges from %1 to %2.").arg(1).arg(255));
     m_ui.m_pLineEdit_Internal->setText(QStringLiteral("30"));
 
-    connect(m_ui.m_pDeviceTreeWidget, SIGNAL(SignalItemSelected(QModelIndex)), this,
-            SLOT(OnContrllerTreeItemChange(QModelIndex)));
-    connect(m_ui.m_pComboBox_Door, SIGNAL(currentIndexChanged(int)), this, SLOT(OnDoorItemChange(int)));
+    connect(m_ui.m_pDeviceTreeWidget, &CTreeViewWidget::SignalItemSelected, this,
+            &CMultiAuthWidget::OnContrllerTreeItemChange);
+    connect(m_ui.m_pComboBox_Door, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CMultiAuthWidget::OnDoorItemChange);
     connect(m_ui.m_pLineEdit_Internal, &QLineEdit::textEdited, this, &CMultiAuthWidget::OnInternalEditFinished);
     connect(m_ui.m_pAddBtn_Card, &QAbstractButton::clicked, this, &CMultiAuthWidget::OnAddCardGroupBtnClicked);
     connect(m_ui.m_pDeleteBtn_Card, &QAbstractButton::clicked, this, &CMultiAuthWidget::OnDeleteCardGroupBtnClicked);
@@ -257,10 +258,14 @@ CMultiAuthWidget::CMultiAuthWidget(QWidget* parent) : QWidget(parent)
     connect(m_ui.m_pEditBtn_Auth, &QAbstractButton::clicked, this, &CMultiAuthWidget::OnEditAuthGroupsBtnClicked);
     connect(m_ui.m_pCardGroupWidget, &CControlToolWidget::SignalSaveBtnClicked, this,
             &CMultiAuthWidget::OnSaveBtnClicked);
-    connect(m_ui.m_pTable_Card, SIGNAL(SignalClicked(QModelIndex, TesselGUIToolkit::CItemDataRole)), this,
-            SLOT(OnShowCardGroupDetails(QModelIndex, TesselGUIToolkit::CItemDataRole)));
-    connect(m_ui.m_pTable_Auth, SIGNAL(SignalClicked(QModelIndex, TesselGUIToolkit::CItemDataRole)), this,
-            SLOT(OnShowAuthGroupDetails(QModelIndex, TesselGUIToolkit::CItemDataRole)));
+    connect(m_ui.m_pTable_Card,
+            qOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>(
+                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
+            this, &CMultiAuthWidget::OnShowCardGroupDetails);
+    connect(m_ui.m_pTable_Auth,
+            qOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>(
+                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
+            this, &CMultiAuthWidget::OnShowAuthGroupDetails);
     connect(m_ui.m_pTable_Card->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CMultiAuthWidget::OnCardGroupTableSelectionChanged);
     connect(m_ui.m_pTable_Auth->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -173,14 +173,17 @@ CMultiDoorInterLock::CMultiDoorInterLock(QWidget* parent) : QWidget(parent)
 
     connect(m_ui.m_pAbbBtn, &QAbstractButton::clicked, this, &CMultiDoorInterLock::OnAddBtnClicked);
     connect(m_ui.m_pDeleteBtn, &QAbstractButton::clicked, this, &CMultiDoorInterLock::OnDeleteBtnClicked);
-    connect(m_ui.m_pMultiDoorInterLockWidget, SIGNAL(SignalPageChanged()), this, SLOT(OnPageChanged()));
+    connect(m_ui.m_pMultiDoorInterLockWidget, &CAdvancedMutiPageWidget::SignalPageChanged, this,
+            &CMultiDoorInterLock::OnPageChanged);
     connect(m_ui.m_pSaveBtn, &QAbstractButton::clicked, this, &CMultiDoorInterLock::OnDownLoadBtnClicked);
-    connect(m_ui.m_pDeviceTreeWidget, SIGNAL(SignalItemSelected(QModelIndex)), this,
-            SLOT(OnContrllerTreeItemChange(QModelIndex)));
-    connect(m_ui.m_pFilterLineEdit, SIGNAL(SignalFilterChanged(QString)), this, SLOT(OnReapplyLineEditFilter(QString)));
-    connect(m_ui.m_pMultiDoorInterLockWidget, SIGNAL(SignalSectionClicked(int)), this, SLOT(OnHeaderClicked(int)));
-    connect(m_ui.m_pMultiDoorInterLockWidget, SIGNAL(SignalClicked(QModelIndex)), this,
-            SLOT(OnBtnStateChanged(QModelIndex)));
+    connect(m_ui.m_pDeviceTreeWidget, &CTreeViewWidget::SignalItemSelected, this,
+            &CMultiDoorInterLock::OnContrllerTreeItemChange);
+    connect(m_ui.m_pFilterLineEdit, &TesselGUIToolkit::CFilterLineEdit::SignalFilterChanged, this,
+            &CMultiDoorInterLock::OnReapplyLineEditFilter);
+    connect(m_ui.m_pMultiDoorInterLockWidget, &CAdvancedMutiPageWidget::SignalSectionClicked, this,
+            &CMultiDoorInterLock::OnHeaderClicked);
+    connect(m_ui.m_pMultiDoorInterLockWidget, qOverload<QModelIndex>(&CAdvancedMutiPageWidget::SignalClicked), this,
+            &CMultiDoorInterLock::OnBtnStateChanged);
     view->header()->setSortIndicatorShown(false);
 }
 
@@ -348,8 +351,9 @@ void CMultiDoorInterLock::OnAddBtnClicked()
         return;
     LoadDoorsToAddModel();
     QPointer<CDownLoadWidget> dialog = new CDownLoadWidget(this);
-    disconnect(dialog, SIGNAL(SignalDownLoadConfirmBtnClicked()), nullptr, nullptr);
-    connect(dialog, SIGNAL(SignalAddConfConfirmBtnClicked()), dialog, SLOT(OnMultiLockAddConfConfirmBtnClicked()));
+    disconnect(dialog.data(), &CDownLoadWidget::SignalDownLoadConfirmBtnClicked, nullptr, nullptr);
+    connect(dialog.data(), &CDownLoadWidget::SignalAddConfConfirmBtnClicked, dialog.data(),
+            &CDownLoadWidget::OnMultiLockAddConfConfirmBtnClicked);
     dialog->SetIndentation(0);
     dialog->SetHeaderHidden(false);
     dialog->HideSearchWidget();

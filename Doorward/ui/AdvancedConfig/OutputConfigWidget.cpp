@@ -33,7 +33,7 @@ COutputConfigWidget::COutputConfigWidget(QWidget* parent) : TesselGUIToolkit::CB
     GetSetUpUiWidget()->setObjectName(QStringLiteral("COutputConfigWidget"));
     m_ui.Setup(GetSetUpUiWidget());
     GetSetUpUiWidget()->setWindowTitle(QCoreApplication::translate("COutputConfigWidget", "COutputConfigWidget"));
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnConfirmBtnClicked()));
+    ReConnect(GetConfirmBtn(), &QPushButton::clicked, this, &COutputConfigWidget::OnConfirmBtnClicked);
     setFixedSize(600, 300);
     SetCloseBtnVisible(true);
     SetConfirmBtnText(tr("OK"));

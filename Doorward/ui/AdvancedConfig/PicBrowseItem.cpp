@@ -112,14 +112,14 @@ void CPicBrowseItem::ConnectLabelEdits(bool on)
     // The toolkit tile's click-to-edit wiring; the edits stay the only way in.
     if (on)
         return;
-    disconnect(m_pNameLabel, SIGNAL(SignalMouseClicked()), this, SLOT(OnShowNameEdit()));
-    disconnect(m_pVirtualCardLabel, SIGNAL(SignalMouseClicked()), this, SLOT(OnShowVirtualCardEdit()));
-    disconnect(m_pIdentityCardLabel, SIGNAL(SignalMouseClicked()), this, SLOT(OnShowIdentityCardEdit()));
-    disconnect(m_pNameEdit, SIGNAL(SignalEditingFinished(const QString&)), this, SLOT(OnFocusOutNameEdit(QString)));
-    disconnect(m_pVirtualCardEdit, SIGNAL(SignalEditingFinished(const QString&)), this,
-               SLOT(OnFocusOutVirtualCardEdit(QString)));
-    disconnect(m_pIdentityCardEdit, SIGNAL(SignalEditingFinished(const QString&)), this,
-               SLOT(OnFocusOutIdentityCardEdit(QString)));
+    // The tile makes these connections by name, which a disconnect naming the slot by pointer
+    // does not match: each signal has only that one slot on this tile, so drop them all.
+    disconnect(m_pNameLabel, &TesselGUIToolkit::CLabel::SignalMouseClicked, this, nullptr);
+    disconnect(m_pVirtualCardLabel, &TesselGUIToolkit::CLabel::SignalMouseClicked, this, nullptr);
+    disconnect(m_pIdentityCardLabel, &TesselGUIToolkit::CLabel::SignalMouseClicked, this, nullptr);
+    disconnect(m_pNameEdit, &TesselGUIToolkit::CLineEdit::SignalEditingFinished, this, nullptr);
+    disconnect(m_pVirtualCardEdit, &TesselGUIToolkit::CLineEdit::SignalEditingFinished, this, nullptr);
+    disconnect(m_pIdentityCardEdit, &TesselGUIToolkit::CLineEdit::SignalEditingFinished, this, nullptr);
 }
 
 int CPicBrowseItem::GetSex() const

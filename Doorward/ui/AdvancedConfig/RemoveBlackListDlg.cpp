@@ -69,7 +69,7 @@ CRemoveBlackListDlg::CRemoveBlackListDlg(QWidget* parent) : TesselGUIToolkit::CB
     InitPages();
     LoadPersons();
 
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(onComfirmBtnClicked()));
+    ReConnect(GetConfirmBtn(), &QPushButton::clicked, this, &CRemoveBlackListDlg::onComfirmBtnClicked);
     connect(GetLeftBtn(), &QPushButton::clicked, this, &CRemoveBlackListDlg::OnLeftBtnClicked);
     connect(m_pStackedWidget, &QStackedWidget::currentChanged, this, &CRemoveBlackListDlg::OnStackedCurrentChanged);
     connect(m_pckSelectAll, &QCheckBox::stateChanged, this, &CRemoveBlackListDlg::OnSelectChanged);

@@ -41,7 +41,7 @@ CSetCardPassWordWidget::CSetCardPassWordWidget(QWidget* parent) : TesselGUIToolk
     setFixedSize(350, 180);
     SetCloseBtnVisible(true);
     SetConfirmBtnText(QStringLiteral("OK"));
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SIGNAL(SignalConfirmBtnClicked()));
+    ReConnect(GetConfirmBtn(), &QPushButton::clicked, this, &CSetCardPassWordWidget::SignalConfirmBtnClicked);
     SetPassWordFocus();
 }
 

@@ -79,8 +79,8 @@ CUpLoadProgressDlg::CUpLoadProgressDlg(const std::vector<std::string>& devices, 
     Downloads()->RegisterObserver(this);
     qRegisterMetaType<CBlacklistDownloadMgrObserver::Param>("CBlacklistDownloadMgrObserver::Param");
     connect(this, &CUpLoadProgressDlg::SignalBlackListDownLoad, this, &CUpLoadProgressDlg::OnBlackListDownLoaded);
-    ReConnect(GetCloseBtn(), SIGNAL(clicked()), this, SLOT(OnCancelDownload()));
-    ReConnect(GetCancelBtn(), SIGNAL(clicked()), this, SLOT(OnCancelDownload()));
+    ReConnect(GetCloseBtn(), &QToolButton::clicked, this, &CUpLoadProgressDlg::OnCancelDownload);
+    ReConnect(GetCancelBtn(), &QPushButton::clicked, this, &CUpLoadProgressDlg::OnCancelDownload);
 }
 
 CUpLoadProgressDlg::~CUpLoadProgressDlg()

@@ -18,7 +18,7 @@ CUpLoadSelectDeviceDlg::CUpLoadSelectDeviceDlg(QWidget* parent) : TesselGUIToolk
     SetTitle(tr("Select UpLoad Device"));
     SetCloseBtnVisible(true);
     SetConfirmBtnText(QStringLiteral("OK"));
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnComfirmClicked()));
+    ReConnect(GetConfirmBtn(), &QPushButton::clicked, this, &CUpLoadSelectDeviceDlg::OnComfirmClicked);
 }
 
 CUpLoadSelectDeviceDlg::~CUpLoadSelectDeviceDlg() = default;

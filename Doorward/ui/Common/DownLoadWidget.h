@@ -64,11 +64,14 @@ signals:
     void SignalDownLoadConfirmBtnClicked();
     void SignalAddConfConfirmBtnClicked();
 
+public slots:
+    // Pages that open this picker choose which of these its confirm runs.
+    void OnAddConfConfirmBtnClicked();
+    void OnMultiLockAddConfConfirmBtnClicked();
+
 private slots:
     void OnConfirmClicked();
     void OnDownLoadConfirmBtnClicked();
-    void OnAddConfConfirmBtnClicked();
-    void OnMultiLockAddConfConfirmBtnClicked();
     void OnUpdateSelectDevice(QModelIndex index);
     void OnUpdateSelectCard(QModelIndex index);
 

@@ -118,21 +118,23 @@ CAdvancedMutiPageWidget::CAdvancedMutiPageWidget(QWidget* parent) : QWidget(pare
     OnPageReset(0, 1);
     m_pPageCmbBox->addItem(QStringLiteral("100"));
 
-    connect(m_pHomePageBtn, SIGNAL(clicked()), this, SLOT(OnHomePageClicked()));
-    connect(m_pPreviousBtn, SIGNAL(clicked()), this, SLOT(OnPreviousBtnClicked()));
-    connect(m_pNextBtn, SIGNAL(clicked()), this, SLOT(OnNextBtnClicked()));
-    connect(m_pLastPageBtn, SIGNAL(clicked()), this, SLOT(OnLastPageBtnClicked()));
-    connect(m_pJumpBtn, SIGNAL(clicked()), this, SLOT(OnJump()));
-    connect(m_pPageEditLine, SIGNAL(returnPressed()), this, SLOT(OnJump()));
-    connect(this, SIGNAL(SignalPageChanged()), this, SLOT(OnCurrentPageChanged()));
-    connect(m_pTreeView, SIGNAL(SignalClicked(const QModelIndex&)), this,
-            SLOT(OnCurrentIndexChanged(const QModelIndex&)));
-    connect(m_pTreeView, SIGNAL(doubleClicked(const QModelIndex&)), this,
-            SLOT(OnItemDoubleClicked(const QModelIndex&)));
-    connect(m_pTreeView, SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
-            SIGNAL(SignalClicked(QModelIndex, TesselGUIToolkit::CItemDataRole)));
-    connect(m_pTreeView, SIGNAL(SignalClicked(const QModelIndex&)), this, SIGNAL(SignalClicked(QModelIndex)));
-    connect(m_pPageEditLine, SIGNAL(textChanged(const QString&)), this, SLOT(OnTextChanged(const QString&)));
+    connect(m_pHomePageBtn, &QToolButton::clicked, this, &CAdvancedMutiPageWidget::OnHomePageClicked);
+    connect(m_pPreviousBtn, &QToolButton::clicked, this, &CAdvancedMutiPageWidget::OnPreviousBtnClicked);
+    connect(m_pNextBtn, &QToolButton::clicked, this, &CAdvancedMutiPageWidget::OnNextBtnClicked);
+    connect(m_pLastPageBtn, &QToolButton::clicked, this, &CAdvancedMutiPageWidget::OnLastPageBtnClicked);
+    connect(m_pJumpBtn, &QPushButton::clicked, this, &CAdvancedMutiPageWidget::OnJump);
+    connect(m_pPageEditLine, &QLineEdit::returnPressed, this, &CAdvancedMutiPageWidget::OnJump);
+    connect(this, &CAdvancedMutiPageWidget::SignalPageChanged, this, &CAdvancedMutiPageWidget::OnCurrentPageChanged);
+    connect(m_pTreeView, qOverload<const QModelIndex&>(&TesselGUIToolkit::CAbstractItemView::SignalClicked), this,
+            &CAdvancedMutiPageWidget::OnCurrentIndexChanged);
+    connect(m_pTreeView, &QAbstractItemView::doubleClicked, this, &CAdvancedMutiPageWidget::OnItemDoubleClicked);
+    connect(m_pTreeView,
+            qOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>(
+                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
+            this, qOverload<QModelIndex, TesselGUIToolkit::CItemDataRole>(&CAdvancedMutiPageWidget::SignalClicked));
+    connect(m_pTreeView, qOverload<const QModelIndex&>(&TesselGUIToolkit::CAbstractItemView::SignalClicked), this,
+            qOverload<QModelIndex>(&CAdvancedMutiPageWidget::SignalClicked));
+    connect(m_pPageEditLine, &QLineEdit::textChanged, this, &CAdvancedMutiPageWidget::OnTextChanged);
     m_pPageCmbBox->setVisible(true);
 }
 
@@ -235,14 +237,15 @@ void CAdvancedMutiPageWidget::SetModel(QAbstractItemModel* model, int type)
         return;
     m_iModelType = type;
     m_pTreeView->SetSortMode(true, 0);
-    connect(m_pTreeView->header(), SIGNAL(sectionClicked(int)), this, SIGNAL(SignalSectionClicked(int)),
+    connect(m_pTreeView->header(), &QHeaderView::sectionClicked, this, &CAdvancedMutiPageWidget::SignalSectionClicked,
             Qt::UniqueConnection);
     if (type == 0) {
         m_pTreeView->setModel(model);
     } else if (type == 1) {
         m_pProxyModel->setSourceModel(model);
         m_pTreeView->setModel(m_pProxyModel);
-        connect(m_pTreeView->header(), SIGNAL(sectionClicked(int)), this, SLOT(OnSortTable(int)), Qt::UniqueConnection);
+        connect(m_pTreeView->header(), &QHeaderView::sectionClicked, this, &CAdvancedMutiPageWidget::OnSortTable,
+                Qt::UniqueConnection);
     }
     m_pModel = model;
 }

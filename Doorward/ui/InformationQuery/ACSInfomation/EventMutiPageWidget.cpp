@@ -144,11 +144,15 @@ CEventMutiPageWidget::CEventMutiPageWidget(QWidget* parent) : QWidget(parent)
     connect(m_pPageEditLine, &QLineEdit::returnPressed, this, &CEventMutiPageWidget::OnJump);
     // Connected first, so the bar shows the new page before the owner's slot runs.
     connect(this, &CEventMutiPageWidget::SignalPageChanged, this, &CEventMutiPageWidget::OnCurrentPageChanged);
-    connect(m_pTreeView, SIGNAL(SignalClicked(const QModelIndex&)), this, SLOT(OnCurrentIndexChanged(QModelIndex)));
+    connect(m_pTreeView, qOverload<const QModelIndex&>(&TesselGUIToolkit::CAbstractItemView::SignalClicked), this,
+            &CEventMutiPageWidget::OnCurrentIndexChanged);
     connect(m_pTreeView, &QAbstractItemView::doubleClicked, this, &CEventMutiPageWidget::OnItemDoubleClicked);
-    connect(m_pTreeView, SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
-            SIGNAL(SignalClicked(QModelIndex, TesselGUIToolkit::CItemDataRole)));
-    connect(m_pTreeView, SIGNAL(SignalClicked(const QModelIndex&)), this, SIGNAL(SignalClicked(QModelIndex)));
+    connect(m_pTreeView,
+            qOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>(
+                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
+            this, qOverload<QModelIndex, TesselGUIToolkit::CItemDataRole>(&CEventMutiPageWidget::SignalClicked));
+    connect(m_pTreeView, qOverload<const QModelIndex&>(&TesselGUIToolkit::CAbstractItemView::SignalClicked), this,
+            qOverload<QModelIndex>(&CEventMutiPageWidget::SignalClicked));
     connect(m_pPageEditLine, &QLineEdit::textChanged, this, &CEventMutiPageWidget::OnTextChanged);
     m_pPageCmbBox->hide();
 }

@@ -94,8 +94,9 @@ CEventSearchWidget::CEventSearchWidget(QWidget* parent) : QWidget(parent)
             &CEventSearchWidget::OnCurrentIndexChanged);
     connect(m_pExportBtn, &QAbstractButton::clicked, this, &CEventSearchWidget::OnExportBtnClicked);
     connect(m_pMutipageWidget->GetTreeView(),
-            SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
-            SLOT(OnTableItemClicked(QModelIndex, TesselGUIToolkit::CItemDataRole)));
+            qOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>(
+                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
+            this, &CEventSearchWidget::OnTableItemClicked);
     connect(m_pSortModel, &CSortFilterModel::SignalSort, this, &CEventSearchWidget::OnSort);
     connect(m_pSortModel, &CSortFilterModel::SignalSortIndicatorShown, this, &CEventSearchWidget::OnSortIndicatorShown);
     InitTable();

@@ -109,8 +109,9 @@ void CDialLogWidget::InitTable()
         m_pDialInfoWidget->GetTableView()->setColumnWidth(c, kColumns[c].width);
     InitData();
     connect(m_pDialInfoWidget->GetTableView(),
-            SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
-            SLOT(OnClickAction(const QModelIndex&, TesselGUIToolkit::CItemDataRole)));
+            qOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>(
+                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
+            this, &CDialLogWidget::OnClickAction);
     connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CDialLogWidget::OnSuorceRowsChanged);
     connect(m_pModel, &QAbstractItemModel::rowsRemoved, this, &CDialLogWidget::OnSuorceRowsChanged);
     connect(m_pDialInfoWidget, &TesselGUIToolkit::CMultiPageTableView::SignalTableHeaderClicked, this,

@@ -53,7 +53,8 @@ CUserSelectWnd::CUserSelectWnd(QWidget* parent, bool bShowAll)
     resize(400, 500);
     SetTitle(tr("Household Select"));
     InitModel();
-    TesselGUIToolkit::CBaseDialogWithBottom::ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnSlotOk()));
+    TesselGUIToolkit::CBaseDialogWithBottom::ReConnect(GetConfirmBtn(), &QPushButton::clicked, this,
+                                                       &CUserSelectWnd::OnSlotOk);
     connect(m_pSearchEdit, &TesselGUIToolkit::CSearchLineEdit::SignalFilterChanged, this,
             &CUserSelectWnd::OnSlotFilterChanged);
     // The header's box ticks what is shown, so that a search followed by "All" chooses the

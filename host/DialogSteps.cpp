@@ -41,18 +41,45 @@ void Click(QWidget* target, const QPoint& at)
     QCoreApplication::sendEvent(target, &release);
 }
 
-bool ClickFirstRow(QWidget* top, const QString& name)
+// The row a row step names: "VIEW" is the view's first row, "VIEW=TEXT" the row showing TEXT at
+// any depth (a tree opens its parents to show it).
+QModelIndex RowOf(QAbstractItemView* view, const QString& text)
 {
-    QAbstractItemView* view = nullptr;
-    for (QAbstractItemView* candidate : top->findChildren<QAbstractItemView*>(name)) {
-        if (candidate->isVisible())
-            view = candidate;
+    QAbstractItemModel* model = view->model();
+    if (!model || model->rowCount(view->rootIndex()) == 0)
+        return {};
+    const QModelIndex first = model->index(0, 0, view->rootIndex());
+    if (text.isNull())
+        return first;
+    const QModelIndexList found =
+        model->match(first, Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive | Qt::MatchWrap);
+    return found.value(0);
+}
+
+bool ClickRow(QWidget* top, const QString& spec)
+{
+    const int equals = spec.indexOf(QLatin1Char('='));
+    const QString name = equals < 0 ? spec : spec.left(equals);
+    const QString text = equals < 0 ? QString() : spec.mid(equals + 1);
+    // The name may be a view's or that of a widget holding one (a paged table).
+    QList<QAbstractItemView*> views;
+    for (QWidget* named : top->findChildren<QWidget*>(name)) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(named))
+            views << view;
+        else
+            views << named->findChildren<QAbstractItemView*>();
     }
-    if (!view || !view->model() || view->model()->rowCount(view->rootIndex()) == 0)
-        return false;
-    const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
-    Click(view->viewport(), view->visualRect(first).center());
-    return true;
+    for (QAbstractItemView* view : views) {
+        if (!view->isVisible())
+            continue;
+        const QModelIndex row = RowOf(view, text);
+        if (!row.isValid())
+            continue;
+        view->scrollTo(row);
+        Click(view->viewport(), view->visualRect(row).center());
+        return true;
+    }
+    return false;
 }
 
 bool Press(QWidget* top, const QString& step)
@@ -98,11 +125,24 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
     const QString step = steps.takeFirst();
     QWidget* top = Current(window, opened);
     if (step.startsWith(QLatin1String("row:"))) {
-        if (!ClickFirstRow(top, step.mid(4))) {
-            done(QStringLiteral("no item view \"%1\" with a row in %2").arg(step.mid(4), top->objectName()));
-            return;
-        }
-        QTimer::singleShot(kSettleMs, [window, opened, steps, done] { Next(window, opened, steps, done); });
+        // A view fills itself after the window shows (queued loads): poll for its row.
+        auto* poll = new QTimer;
+        auto waited = std::make_shared<QElapsedTimer>();
+        waited->start();
+        QObject::connect(poll, &QTimer::timeout, [=] {
+            QWidget* in = Current(window, opened);
+            const bool clicked = ClickRow(in, step.mid(4));
+            if (!clicked && waited->elapsed() <= kWaitMs)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (!clicked) {
+                done(QStringLiteral("no item view with the row \"%1\" in %2").arg(step.mid(4), in->objectName()));
+                return;
+            }
+            QTimer::singleShot(kSettleMs, [window, opened, steps, done] { Next(window, opened, steps, done); });
+        });
+        poll->start(kPollMs);
         return;
     }
     if (step.startsWith(QLatin1String("wait:"))) {

@@ -37,6 +37,9 @@ CFaceTabWidget::CFaceTabWidget(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("uiFaceWidget"));
     resize(645, 424);
     auto* outer = new QHBoxLayout(this);
+    // The 320-pixel picture and the collection buttons share the person dialog's fixed width:
+    // narrow margins leave the buttons their texts.
+    outer->setContentsMargins(3, 3, 3, 3);
     m_pLabelImage = new QLabel(this);
     m_pLabelImage->setObjectName(QStringLiteral("m_pLabelImage"));
     m_pLabelImage->setFixedSize(320, 240);

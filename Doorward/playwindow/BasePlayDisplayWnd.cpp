@@ -1,6 +1,5 @@
 #include "playwindow/BasePlayDisplayWnd.h"
 
-#include "playwindow/DigitalZoomDelegate.h"
 #include "playwindow/PlaybackMenuManager.h"
 
 #include <QCursor>
@@ -52,13 +51,11 @@ bool CBasePlayDisplayWnd::AddDrawDelegate(CAbstractDrawDelegate* delegate)
             return true;
     m_vecDrawDelegates.append(delegate);
     if (delegate->GetDrawType() == kDigitalZoom) {
-        // The digital zoom declares these two signals itself, not the draw delegate base.
-        auto* zoom = qobject_cast<CDigitalZoomDelegate*>(delegate);
-        if (!zoom)
-            return true;
-        connect(zoom, &CDigitalZoomDelegate::SignalDigitalZoomRegion, this, &CBasePlayDisplayWnd::OnSetDisplayRegion);
-        connect(zoom, &CDigitalZoomDelegate::SignalDigitalZoomChanged, this,
-                &CBasePlayDisplayWnd::OnDigitalZoomChanged);
+        // Any delegate of the zoom kind declares these two signals itself (the draw delegate base
+        // does not), whatever its class: they are connected by name.
+        connect(delegate, SIGNAL(SignalDigitalZoomRegion(float, float, float, float)), this,
+                SLOT(OnSetDisplayRegion(float, float, float, float)));
+        connect(delegate, SIGNAL(SignalDigitalZoomChanged(bool)), this, SLOT(OnDigitalZoomChanged(bool)));
     }
     return true;
 }

@@ -46,7 +46,6 @@
 #include "Viewhub/DBOpenCheck.h"
 #include "Viewhub/PublicClientController.h"
 #include "krt/krt.h"
-#include "Viewhub/ZebDeviceEvent.h"
 
 #include <memory>
 #include <new>
@@ -119,9 +118,6 @@ orvane::IAbstractDBOperation* CDoorward::GetDBOperation()
 
 bool CDoorward::Init()
 {
-    // The pages hand the host's device notices to the GUI thread in queued signals.
-    qRegisterMetaType<Viewhub::CZebDeviceEvent>("Viewhub::CZebDeviceEvent");
-    qRegisterMetaType<Viewhub::CZebDeviceManagerEvent>("Viewhub::CZebDeviceManagerEvent");
     if (!InitDatabase())
         return false;
     CDataBaseOperator::Instance()->Init();

@@ -6,6 +6,7 @@
 
 CDownloadWatcher::CDownloadWatcher(QObject* module, QObject* parent) : QObject(parent), m_pModule(module)
 {
+    // By name: the host sees the plugin only as a QObject.
     connect(module, SIGNAL(SignalDownloadText(QString)), this, SLOT(OnText(QString)));
     connect(module, SIGNAL(SignalDownloadFinished()), this, SLOT(OnFinished()));
 }

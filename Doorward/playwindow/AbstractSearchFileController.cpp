@@ -1,5 +1,7 @@
 #include "playwindow/AbstractSearchFileController.h"
 
+#include "logical/PostToGui.h"
+
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/GuiUtil.h"
 #include "TesselGUIToolkit/UiSingleton.h"
@@ -10,14 +12,14 @@ namespace TesselPlayWindow {
 
 CAbstractSearchFileController::CAbstractSearchFileController(QObject* parent) : QObject(parent)
 {
-    qRegisterMetaType<CSearchFileEvent>("CSearchFileEvent");
+    // The search's reports are emitted on the controller's thread (PostToGui): a direct connection.
     connect(this, &CAbstractSearchFileController::SignalSearchFileEvent, this,
             &CAbstractSearchFileController::OnSearchFileEvent);
 }
 
 void CAbstractSearchFileController::OnNotifySearch(const Rewinder::CSearchObserver::Param& param)
 {
-    emit SignalSearchFileEvent(CSearchFileEvent(param));
+    Doorward::PostToGui(this, [this, event = CSearchFileEvent(param)] { emit SignalSearchFileEvent(event); });
 }
 
 void CAbstractSearchFileController::OnSearchFileEvent(CSearchFileEvent event)

@@ -1,5 +1,6 @@
 #include "playwindow/BaseCameraPlaybackController.h"
 
+#include "logical/PostToGui.h"
 #include "playwindow/CameraPlaybackDelegate.h"
 #include "playwindow/CustomCaptureDialog.h"
 #include "playwindow/PlaybackMenuManager.h"
@@ -110,8 +111,8 @@ CBaseCameraPlaybackController::CBaseCameraPlaybackController(QObject* parent)
       m_pPlayback(std::make_unique<Rewinder::CPlaybackCamera>()), m_timerOSD(this), m_i64RecordStart(Now())
 {
     m_pPlayback->RegisterObserver(this);
-    qRegisterMetaType<CPlaybackRemoteEvent>("TesselPlayWindow::CPlaybackRemoteEvent");
     qRegisterMetaType<time_t>("time_t");
+    // The player's reports are emitted on the controller's thread (PostToGui): a direct connection.
     connect(this, &CBaseCameraPlaybackController::SignalPlaybackEvent, this,
             &CBaseCameraPlaybackController::OnPlaybackEvent);
     connect(&m_timerOSD, &QTimer::timeout, this, &CBaseCameraPlaybackController::OnTimerout);
@@ -515,7 +516,7 @@ void CBaseCameraPlaybackController::ApplyTagRule()
 
 void CBaseCameraPlaybackController::OnNotify(const Rewinder::CPlaybackObserver::Param& param)
 {
-    emit SignalPlaybackEvent(CPlaybackRemoteEvent(param));
+    Doorward::PostToGui(this, [this, event = CPlaybackRemoteEvent(param)] { emit SignalPlaybackEvent(event); });
 }
 
 void CBaseCameraPlaybackController::OnPlaybackEvent(CPlaybackRemoteEvent event)

@@ -46,7 +46,7 @@ CBaseDialog::CBaseDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     m_pContentWnd = m_pSetUpUiWidget;
     m_pMainLayout->addWidget(m_pSetUpUiWidget, 1);
 
-    connect(m_pCloseBtn, SIGNAL(clicked()), this, SLOT(close()));
+    connect(m_pCloseBtn, &QAbstractButton::clicked, this, &QWidget::close);
 }
 
 CBaseDialog::~CBaseDialog() = default;

@@ -29,7 +29,7 @@ CBaseDialogWithBottom::CBaseDialogWithBottom(QWidget* parent) : CBaseDialog(pare
     m_pMainLayout->addWidget(m_pBottomBar);
 
     connect(m_pConfirmBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_pCancelBtn, SIGNAL(clicked()), this, SLOT(reject()));
+    connect(m_pCancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CBaseDialogWithBottom::~CBaseDialogWithBottom() = default;

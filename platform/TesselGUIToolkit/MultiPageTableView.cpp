@@ -63,8 +63,8 @@ CMultiPageTableView::CMultiPageTableView(QWidget* parent) : QWidget(parent)
 
     connect(m_pPrevBtn, &QToolButton::clicked, this, [this] { SetCurrentPage(m_nCurrentPage - 1); });
     connect(m_pNextBtn, &QToolButton::clicked, this, [this] { SetCurrentPage(m_nCurrentPage + 1); });
-    connect(m_pView, SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)), this,
-            SIGNAL(SignalClicked(const QModelIndex&, TesselGUIToolkit::CItemDataRole)));
+    connect(m_pView, qOverload<const QModelIndex&, CItemDataRole>(&CAbstractItemView::SignalClicked), this,
+            &CMultiPageTableView::SignalClicked);
     connect(m_pView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CMultiPageTableView::SignalSelectionChanged);
     connect(m_pView->header(), &QHeaderView::sectionClicked, this, [this](int column) {

@@ -49,6 +49,7 @@ CPicLabel::CPicLabel(QWidget* parent) : QFrame(parent)
         row.edit->hide();
         m_pLayout->addWidget(row.label);
         m_pLayout->addWidget(row.edit);
+        // By name: a subclass may cut this wiring by name, which matches only a by-name connection.
         connect(row.label, SIGNAL(SignalMouseClicked()), this, row.showSlot);
         connect(row.edit, SIGNAL(SignalEditingFinished(const QString&)), this, row.finishSlot);
     }

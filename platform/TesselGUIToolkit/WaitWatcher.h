@@ -40,7 +40,7 @@ public:
         CChaseDialog dialog(parent, animation, text, false);
         QFutureWatcher<R> watcher;
         // Connected before the job starts, so a job that ends at once still ends the dialog.
-        QObject::connect(&watcher, SIGNAL(finished()), &dialog, SLOT(OnStopChaseByAccept()));
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &dialog, &CChaseDialog::OnStopChaseByAccept);
         auto error = std::make_shared<Keel::Error::ErrorCode>(Keel::Error::ErrorCode{0, 0});
         QFuture<R> future = QtConcurrent::run(QThreadPool::globalInstance(), [job, error]() -> R {
             // A pool thread keeps the error of an earlier job; this job starts clean.

@@ -35,7 +35,7 @@ CTagEditDialog::CTagEditDialog(QWidget* parent) : CBaseDialogWithBottom(parent)
     m_pEdit = new QLineEdit(GetSetUpUiWidget());
     m_pEdit->setObjectName(QStringLiteral("TagNameEdit"));
     layout->addWidget(m_pEdit);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnConfirm()));
+    ReConnect(GetConfirmBtn(), &QPushButton::clicked, this, &CTagEditDialog::OnConfirm);
 }
 
 CTagEditDialog::~CTagEditDialog() = default;

@@ -28,7 +28,7 @@ CEmailConfigDlg::CEmailConfigDlg(QWidget* parent) : CBaseDialogWithBottom(parent
         m_pPortSpin->setValue(config.iPort);
         m_pSenderEdit->setText(QString::fromStdString(config.strSender));
     }
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnConfirmClicked()));
+    ReConnect(GetConfirmBtn(), &QPushButton::clicked, this, &CEmailConfigDlg::OnConfirmClicked);
 }
 
 CEmailConfigDlg::~CEmailConfigDlg() = default;

@@ -27,7 +27,7 @@ CSendEmailDlg::CSendEmailDlg(QWidget* parent) : CBaseDialogWithBottom(parent)
     form->addRow(tr("Subject") + QLatin1Char(':'), m_pSubjectEdit);
     form->addRow(tr("Attachment") + QLatin1Char(':'), m_pAttachLabel);
     form->addRow(m_pContentEdit);
-    ReConnect(GetConfirmBtn(), SIGNAL(clicked()), this, SLOT(OnSendClicked()));
+    ReConnect(GetConfirmBtn(), &QPushButton::clicked, this, &CSendEmailDlg::OnSendClicked);
     resize(480, 360);
 }
 

@@ -2,7 +2,7 @@
 
 namespace {
 
-// The pages queue these in signals and rely on the host having registered them.
+// The host's device event records travel in queued signals and variants: registered at load.
 const int kRegistered = [] {
     qRegisterMetaType<Viewhub::CZebDeviceEvent>("Viewhub::CZebDeviceEvent");
     qRegisterMetaType<Viewhub::CZebDeviceManagerEvent>("Viewhub::CZebDeviceManagerEvent");

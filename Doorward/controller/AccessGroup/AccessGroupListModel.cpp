@@ -6,6 +6,7 @@
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
+#include "logical/PostToGui.h"
 
 #include "Keel/Singleton.h"
 #include "Keel/StringUtil.h"
@@ -59,8 +60,8 @@ CAccessGroupListModel::CAccessGroupListModel(QObject* parent) : QStandardItemMod
     Groups()->GetAllAcessGroups(groups);
     for (const CRefPtr<CAcessGroup>& g : groups)
         AddGroupRow(g);
-    qRegisterMetaType<CAccessGroupObserver::Param>("CAccessGroupObserver::Param");
-    qRegisterMetaType<CAccessGroupMgrObserver::Param>("CAccessGroupMgrObserver::Param");
+    // The notices are emitted on the model's thread (PostToGui): direct connections, here and
+    // to the page.
     connect(this, &CAccessGroupListModel::SignalGroupEvent, this, &CAccessGroupListModel::OnAccessGroupEvent);
     connect(this, &CAccessGroupListModel::SignalAccessGroupMgrEvent, this,
             &CAccessGroupListModel::OnAccessGroupMrgEvent);
@@ -162,12 +163,12 @@ void CAccessGroupListModel::UpdatePlanTemplateText(const std::string& planTempla
 
 void CAccessGroupListModel::OnNotify(const CAccessGroupMgrObserver::Param& param)
 {
-    emit SignalAccessGroupMgrEvent(param);
+    PostToGui(this, [this, param] { emit SignalAccessGroupMgrEvent(param); });
 }
 
 void CAccessGroupListModel::OnNotify(const CAccessGroupObserver::Param& param)
 {
-    emit SignalGroupEvent(param);
+    PostToGui(this, [this, param] { emit SignalGroupEvent(param); });
 }
 
 void CAccessGroupListModel::OnAccessGroupMrgEvent(const CAccessGroupMgrObserver::Param& param)

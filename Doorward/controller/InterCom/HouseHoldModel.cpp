@@ -3,6 +3,7 @@
 #include "logical/HostPointerHolder.h"
 #include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/PostToGui.h"
 
 #include "Keel/Log.h"
 #include "Keel/Singleton.h"
@@ -47,10 +48,7 @@ CHouseHoldModel::CHouseHoldModel(QObject* parent) : QStandardItemModel(parent)
     Personels()->GetAllPersonels(all);
     for (const CRefPtr<CPersonel>& person : all)
         Observe(person);
-    qRegisterMetaType<orvane::StrGUID>("orvane::StrGUID");
-    qRegisterMetaType<orvane::IPersonelManagerObserver::Param>("IPersonelManagerObserver::Param");
-    qRegisterMetaType<CHouseHoldModel::UpdateType>("Doorward::CHouseHoldModel::UpdateType");
-    qRegisterMetaType<CHouseHoldModel::UpdateType>("CHouseHoldModel::UpdateType");
+    // The notices are emitted on the model's thread (PostToGui): direct connections.
     connect(this, &CHouseHoldModel::SignalUpdateData, this, &CHouseHoldModel::OnUpdateData);
     connect(this, &CHouseHoldModel::SignalUpdatePersonelMgrState, this, &CHouseHoldModel::OnUpdatePersonelMgrState);
 }
@@ -244,13 +242,13 @@ void CHouseHoldModel::OnUpdatePersonelMgrState(orvane::IPersonelManagerObserver:
 
 void CHouseHoldModel::OnNotify(const orvane::IPersonelManagerObserver::Param& param)
 {
-    emit SignalUpdatePersonelMgrState(param);
+    PostToGui(this, [this, param] { emit SignalUpdatePersonelMgrState(param); });
 }
 
 void CHouseHoldModel::OnNotify(const orvane::IPersonelObserver::Param& param)
 {
     if (param.iChangeType == orvane::IPersonelObserver::PersonelModified)
-        emit SignalUpdateData(param.strPersonelID, kUpdate);
+        PostToGui(this, [this, id = param.strPersonelID] { emit SignalUpdateData(id, kUpdate); });
 }
 
 } // namespace Doorward

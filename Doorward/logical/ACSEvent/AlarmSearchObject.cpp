@@ -3,6 +3,7 @@
 #include "logical/ACSEvent/ACSAlarmDataConvert.h"
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/DeviceAlarmDataConvert.h"
+#include "logical/PostToGui.h"
 
 #include "Keel/CodePage.h"
 #include "Keel/Singleton.h"
@@ -49,8 +50,7 @@ QString DeviceCardTypeText(int cardType)
 
 CAlarmSearchObject::CAlarmSearchObject(QObject* parent) : QObject(parent)
 {
-    qRegisterMetaType<IAlarmManagerObserver::Param>("IAlarmManagerObserver::Param");
-    qRegisterMetaType<IAlarmManagerObserver::Param>("Doorward::IAlarmManagerObserver::Param");
+    // The notices are emitted on the object's thread (PostToGui): a direct connection.
     connect(this, &CAlarmSearchObject::SignalUpdateAlarmManagerState, this,
             &CAlarmSearchObject::OnUpdateLogManagerState);
     Keel::CSingleton<CAlarmManager>::Instance()->RegisterObserver(this);
@@ -63,7 +63,7 @@ CAlarmSearchObject::~CAlarmSearchObject()
 
 void CAlarmSearchObject::OnNotify(const IAlarmManagerObserver::Param& param)
 {
-    emit SignalUpdateAlarmManagerState(param);
+    PostToGui(this, [this, param] { emit SignalUpdateAlarmManagerState(param); });
 }
 
 void CAlarmSearchObject::OnUpdateLogManagerState(IAlarmManagerObserver::Param param)

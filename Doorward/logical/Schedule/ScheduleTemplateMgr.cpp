@@ -4,6 +4,7 @@ namespace Doorward {
 
 CScheduleTemplateMgr::CScheduleTemplateMgr(QObject* relayTarget) : QObject(nullptr), m_pRelayTarget(relayTarget)
 {
+    // By name: the relay target is any object that declares the signal.
     if (m_pRelayTarget)
         connect(this, SIGNAL(SignalDataChanged(int)), m_pRelayTarget, SIGNAL(SignalDataChanged(int)));
 }

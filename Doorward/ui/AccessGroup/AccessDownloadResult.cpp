@@ -4,6 +4,7 @@
 #include "logical/Database/CardStatusTableSession.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
+#include "logical/PostToGui.h"
 #include "ui/AccessGroup/GroupStatusModel.h"
 #include "ui/AccessGroup/GroupStatusModelMgr.h"
 
@@ -91,8 +92,7 @@ CAccessDownloadResult::CAccessDownloadResult(QWidget* parent) : TesselGUIToolkit
     m_pTableView->setItemDelegate(new TesselGUIToolkit::CTableDelegate(m_pTableView));
 
     Downloads()->RegisterObserver(this);
-    qRegisterMetaType<CDoorAccessDownloadMgrObserver::Param>("CDoorAccessDownloadMgrObserver::Param");
-    qRegisterMetaType<Viewhub::CZebDeviceEvent>("Viewhub::CZebDeviceEvent");
+    // The notices are emitted on the dialog's thread (PostToGui): direct connections.
     connect(this, &CAccessDownloadResult::SignalUpdateDownloadState, this,
             &CAccessDownloadResult::OnUpdateDownloadState);
     connect(this, &CAccessDownloadResult::SignalUpdateDeviceState, this, &CAccessDownloadResult::OnUpdateDeviceState);
@@ -234,12 +234,12 @@ void CAccessDownloadResult::SetDownloadGroups(const std::vector<std::string>& gr
 
 void CAccessDownloadResult::OnNotify(const CDoorAccessDownloadMgrObserver::Param& param)
 {
-    emit SignalUpdateDownloadState(param);
+    PostToGui(this, [this, param] { emit SignalUpdateDownloadState(param); });
 }
 
 void CAccessDownloadResult::OnNotify(const orvane::IAbstractZebDeviceObserver::Param& param)
 {
-    emit SignalUpdateDeviceState(Viewhub::CZebDeviceEvent(param));
+    PostToGui(this, [this, event = Viewhub::CZebDeviceEvent(param)] { emit SignalUpdateDeviceState(event); });
 }
 
 size_t CAccessDownloadResult::DeviceEntries() const

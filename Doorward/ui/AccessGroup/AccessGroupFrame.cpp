@@ -12,6 +12,7 @@
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/PostToGui.h"
 #include "logical/Schedule/HolidayGroupMgr.h"
 #include "logical/Schedule/ScheduleMetaTypes.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
@@ -163,28 +164,20 @@ CAccessGroupFrame::CAccessGroupFrame(QWidget* parent) : QFrame(parent)
     // Without the right until the host says otherwise.
     RefreshRights();
 
-    qRegisterMetaType<orvane::ICardObserver::Param>("ICardObserver::Param");
+    // The observer notices are posted to the page's thread and emitted there (PostToGui), so
+    // these connections call the slots directly and the records need no meta-type.
     connect(this, &CAccessGroupFrame::SignalUpdateCardState, this, &CAccessGroupFrame::OnUpdateCardState);
-    qRegisterMetaType<orvane::ICardMgrObserver::Param>("ICardMgrObserver::Param");
     connect(this, &CAccessGroupFrame::SignalUpdateCardManagerState, this, &CAccessGroupFrame::OnUpdateCardManagerState);
-    qRegisterMetaType<orvane::IPersonelObserver::Param>("IPersonelObserver::Param");
     connect(this, &CAccessGroupFrame::SignalUpdatePersonelState, this, &CAccessGroupFrame::OnUpdatePersonelState);
-    qRegisterMetaType<orvane::IPersonelManagerObserver::Param>("IPersonelManagerObserver::Param");
     connect(this, &CAccessGroupFrame::SignalUpdatePersonelManagerState, this,
             &CAccessGroupFrame::OnUpdatePersonelManagerState);
-    qRegisterMetaType<CWeekPlanMgrObserver::Param>("CWeekPlanMgrObserver::Param");
     connect(this, &CAccessGroupFrame::SignalUpdateWeekPlanMgrState, this, &CAccessGroupFrame::OnUpdateWeekPlanMgrState);
-    qRegisterMetaType<CHolidayGroupMgrObserver::Param>("CHolidayGroupMgrObserver::Param");
     connect(this, &CAccessGroupFrame::SignalUpdateHoliadyGroupMgrState, this,
             &CAccessGroupFrame::OnUpdateHoliadyGroupMgrState);
-    qRegisterMetaType<CSchedulePublicMgrObserver::Param>("CSchedulePublicMgrObserver::Param");
     connect(this, &CAccessGroupFrame::SignalUpdateScheduleMgrState, this, &CAccessGroupFrame::OnUpdateScheduleMgrState);
-    qRegisterMetaType<CDoorAccessDownloadMgrObserver::Param>("CDoorAccessDownloadMgrObserver::Param");
     connect(this, &CAccessGroupFrame::SignalUpdateDoorAccessDownloadMgrState, this,
             &CAccessGroupFrame::OnUpdateDoorAccessDownloadMgrState);
-    qRegisterMetaType<Viewhub::CAreaEvent>("Viewhub::CAreaEvent");
     connect(this, &CAccessGroupFrame::SignalUpdateGroupState, this, &CAccessGroupFrame::OnUpdateGroupState);
-    qRegisterMetaType<Viewhub::CSiteEvent>("Viewhub::CSiteEvent");
     connect(this, &CAccessGroupFrame::SignalGroupManagerStateChanged, this,
             &CAccessGroupFrame::OnGroupManagerStateChanged);
 
@@ -675,52 +668,52 @@ void CAccessGroupFrame::DownloadGroups(std::vector<std::string> groupIds)
 
 void CAccessGroupFrame::OnNotify(const orvane::ICardObserver::Param& param)
 {
-    emit SignalUpdateCardState(param);
+    PostToGui(this, [this, param] { emit SignalUpdateCardState(param); });
 }
 
 void CAccessGroupFrame::OnNotify(const orvane::ICardMgrObserver::Param& param)
 {
-    emit SignalUpdateCardManagerState(param);
+    PostToGui(this, [this, param] { emit SignalUpdateCardManagerState(param); });
 }
 
 void CAccessGroupFrame::OnNotify(const orvane::IPersonelObserver::Param& param)
 {
-    emit SignalUpdatePersonelState(param);
+    PostToGui(this, [this, param] { emit SignalUpdatePersonelState(param); });
 }
 
 void CAccessGroupFrame::OnNotify(const orvane::IPersonelManagerObserver::Param& param)
 {
-    emit SignalUpdatePersonelManagerState(param);
+    PostToGui(this, [this, param] { emit SignalUpdatePersonelManagerState(param); });
 }
 
 void CAccessGroupFrame::OnNotify(const CWeekPlanMgrObserver::Param& param)
 {
-    emit SignalUpdateWeekPlanMgrState(param);
+    PostToGui(this, [this, param] { emit SignalUpdateWeekPlanMgrState(param); });
 }
 
 void CAccessGroupFrame::OnNotify(const CHolidayGroupMgrObserver::Param& param)
 {
-    emit SignalUpdateHoliadyGroupMgrState(param);
+    PostToGui(this, [this, param] { emit SignalUpdateHoliadyGroupMgrState(param); });
 }
 
 void CAccessGroupFrame::OnNotify(const CSchedulePublicMgrObserver::Param& param)
 {
-    emit SignalUpdateScheduleMgrState(param);
+    PostToGui(this, [this, param] { emit SignalUpdateScheduleMgrState(param); });
 }
 
 void CAccessGroupFrame::OnNotify(const CDoorAccessDownloadMgrObserver::Param& param)
 {
-    emit SignalUpdateDoorAccessDownloadMgrState(param);
+    PostToGui(this, [this, param] { emit SignalUpdateDoorAccessDownloadMgrState(param); });
 }
 
 void CAccessGroupFrame::OnNotify(const orvane::IGroupObserver::Param& param)
 {
-    emit SignalUpdateGroupState(Viewhub::CAreaEvent(param));
+    PostToGui(this, [this, event = Viewhub::CAreaEvent(param)] { emit SignalUpdateGroupState(event); });
 }
 
 void CAccessGroupFrame::OnNotify(const orvane::IGroupManagerObserver::Param& param)
 {
-    emit SignalGroupManagerStateChanged(Viewhub::CSiteEvent(param));
+    PostToGui(this, [this, event = Viewhub::CSiteEvent(param)] { emit SignalGroupManagerStateChanged(event); });
 }
 
 void CAccessGroupFrame::OnNotify(const orvane::IAbstractZebDeviceManagerObserver::Param& param)

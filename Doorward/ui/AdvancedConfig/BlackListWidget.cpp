@@ -1,6 +1,7 @@
 #include "ui/AdvancedConfig/BlackListWidget.h"
 
 #include "logical/NetWork/BlacklistDownloadMgr.h"
+#include "logical/PostToGui.h"
 #include "ui/AdvancedConfig/AddPicWidget.h"
 #include "ui/AdvancedConfig/PicBrowseWidget.h"
 #include "ui/AdvancedConfig/UpLoadProgressDlg.h"
@@ -78,7 +79,7 @@ CBlackListWidget::CBlackListWidget(QWidget* parent) : QWidget(parent)
             &CBlackListWidget::OnPicCheckStateChanged);
     connect(m_pPicBrowseWidget, &CPicBrowseWidget::SignalModifyPicListInfo, this, &CBlackListWidget::OnModifyPicInfo);
     connect(m_pStackedWidget, &QStackedWidget::currentChanged, this, &CBlackListWidget::OnTabIndexChanged);
-    qRegisterMetaType<IBlackListMgrObserver::Param>("IBlackListMgrObserver::Param");
+    // Emitted on the page's thread (PostToGui): a direct connection.
     connect(this, &CBlackListWidget::SignalBlackState, this, &CBlackListWidget::OnBlackMgrState, Qt::AutoConnection);
 
     OnShowPersonnelManage();
@@ -157,7 +158,7 @@ void CBlackListWidget::SetOperationRight(bool bRight)
 
 void CBlackListWidget::OnNotify(const IBlackListMgrObserver::Param& param)
 {
-    emit SignalBlackState(param);
+    PostToGui(this, [this, param] { emit SignalBlackState(param); });
 }
 
 uint CBlackListWidget::NextKey() const

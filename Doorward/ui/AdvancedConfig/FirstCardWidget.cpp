@@ -7,6 +7,7 @@
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/PostToGui.h"
 #include "ui/AdvancedConfig/AddCardWidget.h"
 #include "ui/AdvancedConfig/ConfigPageParts.h"
 #include "ui/Common/ControlToolWidget.h"
@@ -191,7 +192,6 @@ CFirstCardWidget::CFirstCardWidget(QWidget* parent) : QWidget(parent)
         m_ui.m_pAbbBtn->setEnabled(true);
     }
 
-    qRegisterMetaType<QList<std::string>>("QList<std::string>");
     connect(m_ui.m_pDoorToolWidget, &CControlToolWidget::SignalSaveBtnClicked, this,
             &CFirstCardWidget::OnSaveBtnClicked);
     connect(m_ui.m_pDeviceTreeWidget, &CTreeViewWidget::SignalItemSelected, this, [this](QModelIndex index) {
@@ -211,6 +211,7 @@ CFirstCardWidget::CFirstCardWidget(QWidget* parent) : QWidget(parent)
             &CFirstCardWidget::OnHeaderClicked);
     connect(m_ui.m_pFirstCardCardWidget, qOverload<QModelIndex>(&CAdvancedMutiPageWidget::SignalClicked), this,
             &CFirstCardWidget::OnBtnStateChanged);
+    // The add task posts its signal to the page's thread (PostToGui): a direct connection.
     connect(this, &CFirstCardWidget::SignalAddCardUpdate, this, &CFirstCardWidget::OnAddCardUpdate);
     connect(m_ui.m_pAbbBtn, &QToolButton::clicked, this, &CFirstCardWidget::OnAddBtnClicked);
     connect(m_ui.m_pDeleteBtn, &QToolButton::clicked, this, &CFirstCardWidget::OnDeleteBtnClicked);
@@ -559,7 +560,7 @@ QString CFirstCardWidget::AddFirstCards(QString deviceGuid, QList<std::string> c
         if (card && (card->IsFirstCardDevice(guid) || card->SetFirstCardDevice(guid, true)))
             result += QString::fromStdString(card->GetCardNo()) + tr(",");
     }
-    emit SignalAddCardUpdate(cardIds);
+    PostToGui(this, [this, cardIds] { emit SignalAddCardUpdate(cardIds); });
     return result;
 }
 

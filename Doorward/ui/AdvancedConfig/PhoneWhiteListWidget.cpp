@@ -1,6 +1,7 @@
 #include "ui/AdvancedConfig/PhoneWhiteListWidget.h"
 
 #include "logical/HostPointerHolder.h"
+#include "logical/PostToGui.h"
 #include "Keel/Guid.h"
 #include "Keel/Singleton.h"
 #include "Keel/StringUtil.h"
@@ -202,8 +203,6 @@ void CPhoneWhiteListWidgetForm::Setup(QWidget* page)
 
 CPhoneWhiteListWidget::CPhoneWhiteListWidget(QWidget* parent) : QWidget(parent)
 {
-    qRegisterMetaType<Viewhub::CZebDeviceEvent>("Viewhub::CZebDeviceEvent");
-    qRegisterMetaType<Viewhub::CZebDeviceManagerEvent>("Viewhub::CZebDeviceManagerEvent");
     m_ui.Setup(this);
     m_ui.m_pPhoneTreeList->SetDownLoadBtnToolTip(tr("White List downloading operation"));
     m_ui.m_pPhoneNumLabel->SetText(tr("Telephone No.") + tr(":"));
@@ -244,6 +243,7 @@ CPhoneWhiteListWidget::CPhoneWhiteListWidget(QWidget* parent) : QWidget(parent)
     connect(tool, &CControlToolWidget::SignalDeleteBtnClicked, this, &CPhoneWhiteListWidget::OnDeleteBtnClicked);
     connect(tool, &CControlToolWidget::SignalSaveBtnClicked, this, &CPhoneWhiteListWidget::OnSaveBtnClicked);
     ConnectTree(true);
+    // The host notices are emitted on the page's thread (PostToGui): direct connections.
     connect(this, &CPhoneWhiteListWidget::SignalZebDeviceEvent, this, &CPhoneWhiteListWidget::OnUpdateZebDeviceState);
     connect(this, &CPhoneWhiteListWidget::SignalZebDeviceManagerEvent, this,
             &CPhoneWhiteListWidget::OnUpdateZebDeviceMgrState);
@@ -837,12 +837,13 @@ void CPhoneWhiteListWidget::SetEnable(bool bEnable)
 void CPhoneWhiteListWidget::OnNotifyAbstractZebDeviceManager(
     const orvane::IAbstractZebDeviceManagerObserver::Param& param)
 {
-    emit SignalZebDeviceManagerEvent(Viewhub::CZebDeviceManagerEvent(param));
+    PostToGui(this,
+              [this, event = Viewhub::CZebDeviceManagerEvent(param)] { emit SignalZebDeviceManagerEvent(event); });
 }
 
 void CPhoneWhiteListWidget::OnNotifyAbstractZebDevice(const orvane::IAbstractZebDeviceObserver::Param& param)
 {
-    emit SignalZebDeviceEvent(Viewhub::CZebDeviceEvent(param));
+    PostToGui(this, [this, event = Viewhub::CZebDeviceEvent(param)] { emit SignalZebDeviceEvent(event); });
 }
 
 void CPhoneWhiteListWidget::OnUpdateZebDeviceMgrState(Viewhub::CZebDeviceManagerEvent eventManager)

@@ -16,6 +16,7 @@
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/AdvancedConfig/Elevator/ElevatorConfigMgr.h"
 #include "logical/AdvancedConfig/Elevator/ElevatorDeviceConfig.h"
+#include "logical/PostToGui.h"
 #include "ui/AdvancedConfig/ConfigPageParts.h"
 #include "ui/AdvancedConfig/DoorRuleWidgets.h"
 #include "ui/AdvancedConfig/RelayClassConfig.h"
@@ -136,8 +137,6 @@ void CRelayConfigWidgetForm::Setup(QWidget* page)
 
 CRelayConfigWidget::CRelayConfigWidget(QWidget* parent) : QWidget(parent)
 {
-    qRegisterMetaType<Viewhub::CZebDeviceEvent>("Viewhub::CZebDeviceEvent");
-    qRegisterMetaType<Viewhub::CZebDeviceManagerEvent>("Viewhub::CZebDeviceManagerEvent");
     m_ui.Setup(this);
     InitRelayViews();
     m_ui.m_pDeviceTreeWidget->setToolTip(tr("Relay Configure Downloading Operation"));
@@ -155,6 +154,7 @@ CRelayConfigWidget::CRelayConfigWidget(QWidget* parent) : QWidget(parent)
     connect(m_ui.m_pToolWidget, &CControlToolWidget::SignalSaveBtnClicked, this, &CRelayConfigWidget::OnSaveBtnClicked);
     connect(m_ui.m_pDeviceTreeWidget, &CTreeViewWidget::SignalCurrentIndexChanged, this,
             &CRelayConfigWidget::OnContrllerTreeItemChange);
+    // The host notices are emitted on the page's thread (PostToGui): direct connections.
     connect(this, &CRelayConfigWidget::SignalZebDeviceEvent, this, &CRelayConfigWidget::OnUpdateZebDeviceState);
     connect(this, &CRelayConfigWidget::SignalZebDeviceManagerEvent, this,
             &CRelayConfigWidget::OnUpdateZebDeviceMgrState);
@@ -179,12 +179,13 @@ CRelayConfigWidget::~CRelayConfigWidget()
 
 void CRelayConfigWidget::OnNotifyAbstractZebDeviceManager(const orvane::IAbstractZebDeviceManagerObserver::Param& param)
 {
-    emit SignalZebDeviceManagerEvent(Viewhub::CZebDeviceManagerEvent(param));
+    PostToGui(this,
+              [this, event = Viewhub::CZebDeviceManagerEvent(param)] { emit SignalZebDeviceManagerEvent(event); });
 }
 
 void CRelayConfigWidget::OnNotifyAbstractZebDevice(const orvane::IAbstractZebDeviceObserver::Param& param)
 {
-    emit SignalZebDeviceEvent(Viewhub::CZebDeviceEvent(param));
+    PostToGui(this, [this, event = Viewhub::CZebDeviceEvent(param)] { emit SignalZebDeviceEvent(event); });
 }
 
 void CRelayConfigWidget::SetConfigRight(bool right)

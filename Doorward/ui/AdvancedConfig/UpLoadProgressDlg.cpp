@@ -1,6 +1,7 @@
 #include "ui/AdvancedConfig/UpLoadProgressDlg.h"
 
 #include "logical/HostPointerHolder.h"
+#include "logical/PostToGui.h"
 #include "ui/AdvancedConfig/HeaderColumns.h"
 
 #include "Keel/Singleton.h"
@@ -77,7 +78,7 @@ CUpLoadProgressDlg::CUpLoadProgressDlg(const std::vector<std::string>& devices, 
     m_pTableView->header()->setStretchLastSection(true);
 
     Downloads()->RegisterObserver(this);
-    qRegisterMetaType<CBlacklistDownloadMgrObserver::Param>("CBlacklistDownloadMgrObserver::Param");
+    // Emitted on the dialog's thread (PostToGui): a direct connection.
     connect(this, &CUpLoadProgressDlg::SignalBlackListDownLoad, this, &CUpLoadProgressDlg::OnBlackListDownLoaded);
     ReConnect(GetCloseBtn(), &QToolButton::clicked, this, &CUpLoadProgressDlg::OnCancelDownload);
     ReConnect(GetCancelBtn(), &QPushButton::clicked, this, &CUpLoadProgressDlg::OnCancelDownload);
@@ -92,7 +93,7 @@ CUpLoadProgressDlg::~CUpLoadProgressDlg()
 
 void CUpLoadProgressDlg::OnNotify(const CBlacklistDownloadMgrObserver::Param& param)
 {
-    emit SignalBlackListDownLoad(param);
+    PostToGui(this, [this, param] { emit SignalBlackListDownLoad(param); });
 }
 
 QString CUpLoadProgressDlg::GetResultText(int code)

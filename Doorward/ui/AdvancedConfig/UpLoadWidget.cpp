@@ -4,6 +4,7 @@
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "controller/Auxiliary/UpLoadModel.h"
 #include "logical/AdvancedConfig/BlackListResultMgr.h"
+#include "logical/PostToGui.h"
 #include "ui/AdvancedConfig/RemoveBlackListDlg.h"
 #include "ui/AdvancedConfig/UpLoadSelectDeviceDlg.h"
 #include "ui/Common/TreeViewWidget.h"
@@ -132,9 +133,9 @@ CUpLoadWidget::CUpLoadWidget(QWidget* parent) : QWidget(parent)
 
     Keel::CSingleton<CBlacklistDownloadMgr>::Instance()->RegisterObserver(
         static_cast<CBlacklistDownloadMgrObserver*>(this));
-    qRegisterMetaType<Viewhub::CZebDeviceManagerEvent>("Viewhub::CZebDeviceManagerEvent");
     if (m_pDeviceManager)
         m_pDeviceManager->RegisterObserver(static_cast<orvane::IAbstractZebDeviceManagerObserver*>(this));
+    // Emitted on the page's thread (PostToGui): a direct connection.
     connect(this, &CUpLoadWidget::SignalZebDeviceManagerEvent, this, &CUpLoadWidget::OnUpdateZebDeviceMgrState);
 }
 
@@ -154,7 +155,8 @@ void CUpLoadWidget::OnNotify(const CBlacklistDownloadMgrObserver::Param& param)
 
 void CUpLoadWidget::OnNotify(const orvane::IAbstractZebDeviceManagerObserver::Param& param)
 {
-    emit SignalZebDeviceManagerEvent(Viewhub::CZebDeviceManagerEvent(param));
+    PostToGui(this,
+              [this, event = Viewhub::CZebDeviceManagerEvent(param)] { emit SignalZebDeviceManagerEvent(event); });
 }
 
 std::vector<std::string> CUpLoadWidget::ClearDevParam(const std::vector<std::string>& devices)

@@ -64,7 +64,8 @@ CAccessControllerMainFrame::CAccessControllerMainFrame(QWidget* parent) : QFrame
     if (!group || !group->GetFrameWidget())
         return;
     m_pAccessGroupFrame = group->GetFrameWidget();
-    // The access-group page is reached through its slots and signals by name.
+    // The access-group page is reached through its slots and signals by name: the frame found
+    // under that name is any page class that declares them.
     QMetaObject::invokeMethod(m_pAccessGroupFrame, "SetDataSyncWidget", Qt::DirectConnection,
                               Q_ARG(CDataSyncWidget*, m_pDataSyncWidget));
     connect(m_pAccessGroupFrame, SIGNAL(SignalShowDataSynUI(const std::string&)), this,

@@ -1,6 +1,7 @@
 #include "ui/Personel/ImExportFacePicDlg.h"
 
 #include "logical/HostPointerHolder.h"
+#include "logical/PostToGui.h"
 #include "ui/Common/LineEditWithBtn.h"
 #include "ui/Personel/ImportFromDeviceResult.h"
 
@@ -211,9 +212,8 @@ CImportFaceResult::CImportFaceResult(QWidget* parent) : TesselGUIToolkit::CBaseD
     m_pTableView->header()->resizeSection(1, 80);
     m_pTableView->header()->setStretchLastSection(true);
 
-    qRegisterMetaType<IFaceImExportObserver::Param>("IFaceImExportObserver::Param");
-    connect(this, &CImportFaceResult::SignalUpdateImportFaceState, this, &CImportFaceResult::OnUpdateFaceInportState,
-            Qt::QueuedConnection);
+    // OnNotify posts each notice to the dialog's thread and emits it there: a direct connection.
+    connect(this, &CImportFaceResult::SignalUpdateImportFaceState, this, &CImportFaceResult::OnUpdateFaceInportState);
     connect(m_pFilterLineEdit, &TesselGUIToolkit::CFilterLineEdit::SignalFilterChanged, this,
             &CImportFaceResult::OnReapplyLineEditFilter);
     disconnect(GetCloseBtn(), nullptr, this, nullptr);
@@ -230,7 +230,9 @@ CImportFaceResult::~CImportFaceResult()
 
 void CImportFaceResult::OnNotify(const IFaceImExportObserver::Param& param)
 {
-    emit SignalUpdateImportFaceState(param);
+    // Queued from the import's thread and from the dialog's own alike.
+    PostToGui(
+        this, [this, param] { emit SignalUpdateImportFaceState(param); }, Qt::QueuedConnection);
 }
 
 void CImportFaceResult::EnsureTopRow()

@@ -1,6 +1,7 @@
 #include "ui/Personel/ImportFromDeviceResult.h"
 
 #include "controller/Personel/ImportStatusModel.h"
+#include "logical/PostToGui.h"
 
 #include "TesselGUIToolkit/FilterLineEdit.h"
 #include "TesselGUIToolkit/SecondarySortFilterModelEx.h"
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace Doorward {
 
@@ -108,15 +110,11 @@ CImportFromDeviceResult::CImportFromDeviceResult(const std::string& deviceGuid, 
     m_pTableView->setModel(m_pProxy);
     m_pModel->AddDeviceRow(deviceGuid);
 
-    qRegisterMetaType<std::string>("std::string");
-    connect(this, &CImportFromDeviceResult::SignalCardCount, this, &CImportFromDeviceResult::SetAllCardCount,
-            Qt::QueuedConnection);
-    connect(this, &CImportFromDeviceResult::SignalImportResult, this, &CImportFromDeviceResult::AddResultRow,
-            Qt::QueuedConnection);
-    connect(this, &CImportFromDeviceResult::SignalImportEnd, this, &CImportFromDeviceResult::OnImportEnd,
-            Qt::QueuedConnection);
-    connect(this, &CImportFromDeviceResult::SignalImportStart, this, &CImportFromDeviceResult::OnImportStart,
-            Qt::QueuedConnection);
+    // OnNotify posts each notice to the dialog's thread and emits it there: direct connections.
+    connect(this, &CImportFromDeviceResult::SignalCardCount, this, &CImportFromDeviceResult::SetAllCardCount);
+    connect(this, &CImportFromDeviceResult::SignalImportResult, this, &CImportFromDeviceResult::AddResultRow);
+    connect(this, &CImportFromDeviceResult::SignalImportEnd, this, &CImportFromDeviceResult::OnImportEnd);
+    connect(this, &CImportFromDeviceResult::SignalImportStart, this, &CImportFromDeviceResult::OnImportStart);
     connect(m_pFilterLineEdit, &TesselGUIToolkit::CFilterLineEdit::SignalFilterChanged, this,
             &CImportFromDeviceResult::OnReapplyLineEditFilter);
     // Closing while the import runs is a cancel, asked for first.
@@ -134,18 +132,20 @@ CImportFromDeviceResult::~CImportFromDeviceResult()
 
 void CImportFromDeviceResult::OnNotify(const CImportFromDevdMgrObserver::Param& param)
 {
+    // Queued from the import's thread and from the dialog's own alike.
+    const auto post = [this](auto emitter) { PostToGui(this, std::move(emitter), Qt::QueuedConnection); };
     switch (param.iKind) {
     case 0:
-        emit SignalCardCount(param.iTotal);
+        post([this, count = param.iTotal] { emit SignalCardCount(count); });
         break;
     case 1:
-        emit SignalImportStart();
+        post([this] { emit SignalImportStart(); });
         break;
     case 2:
-        emit SignalImportResult(param.strName, param.strCardNo, param.bOk, param.iCode);
+        post([this, param] { emit SignalImportResult(param.strName, param.strCardNo, param.bOk, param.iCode); });
         break;
     case 3:
-        emit SignalImportEnd(param.iCode);
+        post([this, code = param.iCode] { emit SignalImportEnd(code); });
         break;
     default:
         break;

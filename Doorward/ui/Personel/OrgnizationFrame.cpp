@@ -17,6 +17,7 @@
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
 #include "logical/Personel/PersonelService.h"
+#include "logical/PostToGui.h"
 #include "ui/MainFrame/DataSyncWidget.h"
 #include "ui/Personel/AddBatchOrgnization.h"
 #include "ui/Personel/AddOrgnization.h"
@@ -195,9 +196,8 @@ COrgnizationFrame::COrgnizationFrame(QWidget* parent) : QFrame(parent)
             &COrgnizationFrame::OnCurrentIndexChanged);
     connect(m_pPersonelTable, &TesselGUIToolkit::CMultiPageTableView::SignalClicked, this,
             &COrgnizationFrame::OnTableItemClicked);
-    qRegisterMetaType<orvane::IPersonelManagerObserver::Param>("orvane::IPersonelManagerObserver::Param");
-    connect(this, &COrgnizationFrame::SignalPersonelMgrState, this, &COrgnizationFrame::OnSignalPersonelMgrState,
-            Qt::QueuedConnection);
+    // OnNotify posts each notice to the page's thread and emits it there: a direct connection.
+    connect(this, &COrgnizationFrame::SignalPersonelMgrState, this, &COrgnizationFrame::OnSignalPersonelMgrState);
 
     TesselGUIToolkit::CObjectSingleton<CBackupStaffInfoObject>::CreateInstance(this);
     TesselGUIToolkit::CObjectSingleton<CCardSenderController>::CreateInstance(this);
@@ -515,7 +515,9 @@ void COrgnizationFrame::ShowNotice(const QString& text)
 
 void COrgnizationFrame::OnNotify(const orvane::IPersonelManagerObserver::Param& param)
 {
-    emit SignalPersonelMgrState(param);
+    // Queued from the notification thread and from the page's own alike.
+    PostToGui(
+        this, [this, param] { emit SignalPersonelMgrState(param); }, Qt::QueuedConnection);
 }
 
 void COrgnizationFrame::OnSignalPersonelMgrState(const orvane::IPersonelManagerObserver::Param& param)

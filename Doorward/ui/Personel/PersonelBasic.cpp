@@ -3,6 +3,7 @@
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Auxiliary/IDCardReadMgr.h"
 #include "logical/Personel/FixedText.h"
+#include "logical/PostToGui.h"
 #include "ui/Personel/IdCardReadConfig.h"
 
 #include "Keel/Log.h"
@@ -131,7 +132,6 @@ CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
         m_pButIDCardImport->hide();
         m_pButCardReadConfig->hide();
     }
-    qRegisterMetaType<TAMLIN_CERTIFICATE_INFO>("TAMLIN_CERTIFICATE_INFO");
     connect(m_pButIDCardImport, &QPushButton::clicked, this, &CPersonelBasic::OnIDCardImportClicked);
     connect(m_pButCardReadConfig, &QPushButton::clicked, this, &CPersonelBasic::OnConfigBtnClicked);
     connect(this, &CPersonelBasic::SignalGetIDCardCallback, this, &CPersonelBasic::OnReceiveIDInfo);
@@ -309,7 +309,7 @@ template <class Record, class Handler> int HandOver(Record* record, void* user, 
     }
     auto* tab = static_cast<CPersonelBasic*>(user);
     const Record copy = *record;
-    QMetaObject::invokeMethod(
+    PostToGui(
         tab, [tab, copy, handler] { (tab->*handler)(copy); }, Qt::QueuedConnection);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "logical/Schedule/HolidayGroupMgr.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
 #include "logical/Schedule/WeekPlanMgr.h"
+#include "logical/PostToGui.h"
 #include "controller/Schedule/ScheduleRecordCompare.h"
 #include "ui/Schedule/AddShowWidget.h"
 #include "ui/Schedule/HolidayPublicFrame.h"
@@ -115,14 +116,9 @@ CGroupTreeView::CGroupTreeView(QWidget*) : QFrame(nullptr)
     m_pGroupTreeView->header()->setStretchLastSection(true);
     m_pLocationViewWidget->SetView(m_pGroupTreeView);
 
-    qRegisterMetaType<CWeekPlanMgrObserver::Param>("CWeekPlanMgrObserver::Param");
-    qRegisterMetaType<CHolidayGroupMgrObserver::Param>("CHolidayGroupMgrObserver::Param");
-    qRegisterMetaType<CSchedulePublicMgrObserver::Param>("CSchedulePublicMgrObserver::Param");
-    qRegisterMetaType<CWeekPlanMgrObserver::Param>("Doorward::CWeekPlanMgrObserver::Param");
-    qRegisterMetaType<CHolidayGroupMgrObserver::Param>("Doorward::CHolidayGroupMgrObserver::Param");
-    qRegisterMetaType<CSchedulePublicMgrObserver::Param>("Doorward::CSchedulePublicMgrObserver::Param");
     TesselGUIToolkit::RegisterScheduleMetaTypes();
     // Connected before registering, so that no notice can be emitted into an unconnected signal.
+    // The notices are emitted on the view's thread (PostToGui): direct connections.
     connect(this, &CGroupTreeView::SignalWeekDataChanged, this, &CGroupTreeView::OnUpdateWeekData);
     connect(this, &CGroupTreeView::SignalHolidayGrpChanged, this, &CGroupTreeView::OnUpdataHolidayGrpData);
     connect(this, &CGroupTreeView::SignalScheduleChanged, this, &CGroupTreeView::OnUpdateScheduleData);
@@ -476,17 +472,17 @@ void CGroupTreeView::RemoveRowOfNotice(int row)
 
 void CGroupTreeView::OnNotify(const CWeekPlanMgrObserver::Param& param)
 {
-    emit SignalWeekDataChanged(param);
+    PostToGui(this, [this, param] { emit SignalWeekDataChanged(param); });
 }
 
 void CGroupTreeView::OnNotify(const CHolidayGroupMgrObserver::Param& param)
 {
-    emit SignalHolidayGrpChanged(param);
+    PostToGui(this, [this, param] { emit SignalHolidayGrpChanged(param); });
 }
 
 void CGroupTreeView::OnNotify(const CSchedulePublicMgrObserver::Param& param)
 {
-    emit SignalScheduleChanged(param);
+    PostToGui(this, [this, param] { emit SignalScheduleChanged(param); });
 }
 
 void CGroupTreeView::OnUpdateWeekData(CWeekPlanMgrObserver::Param struParam)

@@ -4,6 +4,7 @@
 #include "logical/Schedule/HolidayGroupMgr.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
 #include "logical/Schedule/WeekPlanMgr.h"
+#include "logical/PostToGui.h"
 #include "ui/Schedule/ElidedButtonText.h"
 #include "ui/Schedule/GroupTreeView.h"
 #include "ui/Schedule/HolidayPublicFrame.h"
@@ -220,10 +221,6 @@ void CScheduleFrame::InitLists(bool selectLast)
     // The preview is never stored: a template names its week plan by GUID only.
     m_pWeekTimeSchedule->SetEnableEdit(false);
     m_pWeekTimeSchedule->SetFilter(true);
-    qRegisterMetaType<CWeekPlanMgrObserver::Param>("CWeekPlanMgrObserver::Param");
-    qRegisterMetaType<CHolidayGroupMgrObserver::Param>("CHolidayGroupMgrObserver::Param");
-    qRegisterMetaType<CWeekPlanMgrObserver::Param>("Doorward::CWeekPlanMgrObserver::Param");
-    qRegisterMetaType<CHolidayGroupMgrObserver::Param>("Doorward::CHolidayGroupMgrObserver::Param");
 }
 
 void CScheduleFrame::FinishConstruction(QWidget* validatorParent)
@@ -606,6 +603,7 @@ CSchedulePublicFrame::CSchedulePublicFrame(QWidget*) : QFrame(nullptr)
             static_cast<void (TesselGUIToolkit::CAbstractItemView::*)(const QModelIndex&)>(
                 &TesselGUIToolkit::CAbstractItemView::SignalClicked),
             this, &CSchedulePublicFrame::OnSelectedHolidayGrpTable);
+    // The notices are emitted on the page's thread (PostToGui): direct connections.
     connect(this, &CSchedulePublicFrame::SignalWeekPlanChanged, this, &CSchedulePublicFrame::OnUpdateWeekPlanData);
     connect(this, &CSchedulePublicFrame::SignalHolidayGroupChanged, this,
             &CSchedulePublicFrame::OnUpdateHolidayGrpData);
@@ -635,12 +633,12 @@ void CSchedulePublicFrame::ResetScheduleData()
 
 void CSchedulePublicFrame::OnNotify(const CWeekPlanMgrObserver::Param& param)
 {
-    emit SignalWeekPlanChanged(param);
+    PostToGui(this, [this, param] { emit SignalWeekPlanChanged(param); });
 }
 
 void CSchedulePublicFrame::OnNotify(const CHolidayGroupMgrObserver::Param& param)
 {
-    emit SignalHolidayGroupChanged(param);
+    PostToGui(this, [this, param] { emit SignalHolidayGroupChanged(param); });
 }
 
 void CSchedulePublicFrame::OnSaveData()
@@ -727,6 +725,7 @@ CSchedulePublicDialog::CSchedulePublicDialog(QWidget* parent) : TesselGUIToolkit
                 &TesselGUIToolkit::CAbstractItemView::SignalClicked),
             this, &CSchedulePublicDialog::OnSelectedHolidayGrpTable);
     LoadWeekPlanPreview(0);
+    // The notices are emitted on the dialog's thread (PostToGui): direct connections.
     connect(this, &CSchedulePublicDialog::SignalWeekPlanChanged, this, &CSchedulePublicDialog::OnUpdateWeekPlanData);
     connect(this, &CSchedulePublicDialog::SignalHolidayGroupChanged, this,
             &CSchedulePublicDialog::OnUpdateHolidayGrpData);
@@ -740,12 +739,12 @@ CSchedulePublicDialog::~CSchedulePublicDialog()
 
 void CSchedulePublicDialog::OnNotify(const CWeekPlanMgrObserver::Param& param)
 {
-    emit SignalWeekPlanChanged(param);
+    PostToGui(this, [this, param] { emit SignalWeekPlanChanged(param); });
 }
 
 void CSchedulePublicDialog::OnNotify(const CHolidayGroupMgrObserver::Param& param)
 {
-    emit SignalHolidayGroupChanged(param);
+    PostToGui(this, [this, param] { emit SignalHolidayGroupChanged(param); });
 }
 
 void CSchedulePublicDialog::keyPressEvent(QKeyEvent* event)

@@ -2,6 +2,7 @@
 
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/PostToGui.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
@@ -43,8 +44,7 @@ CCardPersonModel::CCardPersonModel(QObject* parent) : TesselGUIToolkit::CTreeVie
     }
     Cards()->RegisterObserver(this);
     Personels()->RegisterObserver(this);
-    qRegisterMetaType<orvane::IPersonelManagerObserver::Param>("IPersonelManagerObserver::Param");
-    qRegisterMetaType<orvane::ICardMgrObserver::Param>("orvane::ICardMgrObserver::Param");
+    // The notices are emitted on the model's thread (PostToGui): direct connections.
     connect(this, &CCardPersonModel::SignalPersonelState, this, &CCardPersonModel::OnUpdatePersonelState);
     connect(this, &CCardPersonModel::SignalCardManagerState, this, &CCardPersonModel::OnUpdateCardManagerState);
 }
@@ -97,12 +97,12 @@ void CCardPersonModel::Index(TesselGUIToolkit::CTreeViewItem* item)
 
 void CCardPersonModel::OnNotify(const orvane::ICardMgrObserver::Param& param)
 {
-    emit SignalCardManagerState(param);
+    PostToGui(this, [this, param] { emit SignalCardManagerState(param); });
 }
 
 void CCardPersonModel::OnNotify(const orvane::IPersonelManagerObserver::Param& param)
 {
-    emit SignalPersonelState(param);
+    PostToGui(this, [this, param] { emit SignalPersonelState(param); });
 }
 
 void CCardPersonModel::OnUpdateCardManagerState(orvane::ICardMgrObserver::Param struParam)

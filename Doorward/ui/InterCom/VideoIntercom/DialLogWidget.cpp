@@ -1,6 +1,7 @@
 #include "ui/InterCom/VideoIntercom/DialLogWidget.h"
 
 #include "logical/Personel/PersonelManager.h"
+#include "logical/PostToGui.h"
 #include "ui/InformationQuery/InterComInfo/DialCSVController.h"
 #include "ui/InterCom/VideoIntercom/DialLogManager.h"
 
@@ -193,12 +194,13 @@ void CDialLogWidget::InitData()
 
 void CDialLogWidget::OnNotify(const IAbstractDialLogManagerObserver::Param& param)
 {
-    // The notification loop's thread: only signals, which reach the slots on the GUI thread.
+    // The notification loop's thread: the notice is posted to the widget's thread and emitted
+    // there.
     const QString guid = QString::fromStdString(param.strGUIID);
     if (param.nType == kAdded)
-        emit SignalAddLog(guid);
+        PostToGui(this, [this, guid] { emit SignalAddLog(guid); });
     else if (param.nType == kCleared)
-        emit SignalDelLog(guid);
+        PostToGui(this, [this, guid] { emit SignalDelLog(guid); });
 }
 
 void CDialLogWidget::OnAddLog(const QString& strLogGUID)

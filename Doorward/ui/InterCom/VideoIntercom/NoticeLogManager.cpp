@@ -2,14 +2,13 @@
 
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/PostToGui.h"
 #include "logical/StoreTransaction.h"
 #include "ui/InterCom/VideoIntercom/VideoIntercomAlarmListener.h"
 
 #include "Keel/Log.h"
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
-
-#include <QMetaObject>
 
 #include <unordered_map>
 
@@ -249,7 +248,7 @@ void CNoticeLogManager::OnNotify(const orvane::IPersonelManagerObserver::Param& 
     }
     // The loop may not write while another thread holds a transaction (a batch of deletions
     // does): the notices are rewritten on the manager's own thread.
-    QMetaObject::invokeMethod(
+    PostToGui(
         this, [this] { ApplyPendingDeletions(); }, Qt::QueuedConnection);
 }
 

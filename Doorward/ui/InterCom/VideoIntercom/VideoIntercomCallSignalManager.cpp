@@ -1,6 +1,7 @@
 #include "ui/InterCom/VideoIntercom/VideoIntercomCallSignalManager.h"
 
 #include "logical/HostPointerHolder.h"
+#include "logical/PostToGui.h"
 
 #include "Keel/Log.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
@@ -98,7 +99,7 @@ void CVideoIntercomCallSignalManager::UnInit()
 void CVideoIntercomCallSignalManager::OnNotify(const orvane::IAbstractZebDeviceManagerObserver::Param& param)
 {
     const unsigned round = m_uRound.load();
-    QMetaObject::invokeMethod(
+    PostToGui(
         this,
         [this, param, round] {
             if (m_bInit && round == m_uRound.load())
@@ -110,7 +111,7 @@ void CVideoIntercomCallSignalManager::OnNotify(const orvane::IAbstractZebDeviceM
 void CVideoIntercomCallSignalManager::OnNotify(const orvane::IAbstractZebDeviceObserver::Param& param)
 {
     const unsigned round = m_uRound.load();
-    QMetaObject::invokeMethod(
+    PostToGui(
         this,
         [this, param, round] {
             if (m_bInit && round == m_uRound.load())

@@ -3,6 +3,7 @@
 #include "ui/Personel/Face/DeviceSelect.h"
 
 #include "logical/HostPointerHolder.h"
+#include "logical/PostToGui.h"
 #include "Keel/Log.h"
 #include "Portraitkit/Portraitkit.h"
 #include "TesselGUIToolkit/CodeConvert.h"
@@ -419,7 +420,7 @@ int CFaceTabWidget::FaceCaptureCallBack(const char* picturePath, int reserved, v
     // The record belongs to the GUI thread: the picture is stored there.
     const std::string path(picturePath);
     auto* tab = static_cast<CFaceTabWidget*>(user);
-    QMetaObject::invokeMethod(
+    PostToGui(
         tab, [tab, path] { tab->DoStoreFaceData(path, true); }, Qt::QueuedConnection);
     return 0;
 }

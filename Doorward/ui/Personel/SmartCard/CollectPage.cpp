@@ -2,6 +2,7 @@
 
 #include "logical/Auxiliary/FingerprintMgr.h"
 #include "logical/Auxiliary/SendSmartCardMgr.h"
+#include "logical/PostToGui.h"
 #include "ui/Personel/Card/CardMode.h"
 #include "ui/Personel/Card/FieldTip.h"
 #include "ui/Personel/Finger/FingerTab.h"
@@ -97,8 +98,6 @@ SmartCardBlock BuildSmartCardBlock(int mode, const std::string& fingerHex, const
 
 CCollectPage::CCollectPage(QWidget* parent) : QWidget(parent)
 {
-    qRegisterMetaType<TAMLIN_CERTIFICATE_INFO>("TAMLIN_CERTIFICATE_INFO");
-    qRegisterMetaType<std::string>("string");
     std::memset(&m_struIDInfo, 0, sizeof m_struIDInfo);
     setWindowTitle(QStringLiteral("CCollectPage"));
     resize(465, 342);
@@ -193,14 +192,14 @@ CCollectPage::CCollectPage(QWidget* parent) : QWidget(parent)
     connect(m_pAddBtn, &QPushButton::clicked, this, &CCollectPage::onAddClicked);
     connect(this, &CCollectPage::SignalButtonVisible, this, &CCollectPage::OnButtonVisible);
     connect(this, &CCollectPage::SignalErrorString, m_pTipLabel, &QLabel::setText);
-    // The library relays arrive from the readers' threads: queued to this page's thread.
+    // The library relays are posted from the readers' threads to this page's thread and emitted
+    // there: direct connections.
     connect(this, qOverload<string, int>(&CCollectPage::SignalRecvFingerFingerPrint), this,
-            qOverload<string, int>(&CCollectPage::OnReceiveFingerPrintData), Qt::QueuedConnection);
+            qOverload<string, int>(&CCollectPage::OnReceiveFingerPrintData));
     connect(this, qOverload<int, int>(&CCollectPage::SignalRecvFingerFingerPrint), this,
-            qOverload<int, int>(&CCollectPage::OnReceiveFingerPrintData), Qt::QueuedConnection);
-    connect(this, &CCollectPage::SignalGetIDCardCallback, this, &CCollectPage::OnReceiveIDInfo, Qt::QueuedConnection);
-    connect(this, &CCollectPage::SignalGetSenderCardCallback, this, &CCollectPage::OnReceiveCardNo,
-            Qt::QueuedConnection);
+            qOverload<int, int>(&CCollectPage::OnReceiveFingerPrintData));
+    connect(this, &CCollectPage::SignalGetIDCardCallback, this, &CCollectPage::OnReceiveIDInfo);
+    connect(this, &CCollectPage::SignalGetSenderCardCallback, this, &CCollectPage::OnReceiveCardNo);
 }
 
 CCollectPage::~CCollectPage()
@@ -220,7 +219,7 @@ CCollectPage::~CCollectPage()
     std::memset(&m_struIDInfo, 0, sizeof m_struIDInfo);
 }
 
-// Library callbacks: on the readers' threads; they only relay.
+// Library callbacks: on the readers' threads; they only relay, always queued to the page's thread.
 int CCollectPage::GetIDCardCallback(TAMLIN_CERTIFICATE_INFO* pInfo, void* pUser)
 {
     if (!pUser)
@@ -229,8 +228,11 @@ int CCollectPage::GetIDCardCallback(TAMLIN_CERTIFICATE_INFO* pInfo, void* pUser)
         KLOG_DEBUG("ACC", "[CCollectPage::GetIDCardCallback] Error Code %d .", error);
         return 0;
     }
-    if (pInfo)
-        emit static_cast<CCollectPage*>(pUser)->SignalGetIDCardCallback(*pInfo);
+    if (pInfo) {
+        auto* page = static_cast<CCollectPage*>(pUser);
+        PostToGui(
+            page, [page, info = *pInfo] { emit page->SignalGetIDCardCallback(info); }, Qt::QueuedConnection);
+    }
     return 0;
 }
 
@@ -242,7 +244,9 @@ int CCollectPage::GetSenderCardCallback(unsigned int uiCardNo, void* pUser)
         KLOG_DEBUG("ACC", "[CCollectPage::GetSenderCardCallback] Error Code %d .", error);
         return 0;
     }
-    emit static_cast<CCollectPage*>(pUser)->SignalGetSenderCardCallback(uiCardNo);
+    auto* page = static_cast<CCollectPage*>(pUser);
+    PostToGui(
+        page, [page, uiCardNo] { emit page->SignalGetSenderCardCallback(uiCardNo); }, Qt::QueuedConnection);
     return 0;
 }
 
@@ -260,9 +264,12 @@ int CCollectPage::RecvFingerprint(Ridgescan::MESSAGE_TYPE type, void* pData, int
     if (!CFingerTab::ReadFingerMessage(type, pData, iLength, templ, word))
         return 0;
     if (type == Ridgescan::MESSAGE_FINGER_DATA)
-        emit page->SignalRecvFingerFingerPrint(templ, word);
+        PostToGui(
+            page, [page, templ, word] { emit page->SignalRecvFingerFingerPrint(templ, word); }, Qt::QueuedConnection);
     else
-        emit page->SignalRecvFingerFingerPrint(static_cast<int>(type), word);
+        PostToGui(
+            page, [page, kind = static_cast<int>(type), word] { emit page->SignalRecvFingerFingerPrint(kind, word); },
+            Qt::QueuedConnection);
     return 0;
 }
 

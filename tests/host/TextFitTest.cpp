@@ -22,6 +22,8 @@ namespace {
 
 struct View {
     QString name, page, tab, dialog;
+    // More host options the view needs (events to show, a client language), split at spaces.
+    QStringList options;
 };
 
 void PrintTo(const View& view, std::ostream* os)
@@ -42,7 +44,8 @@ std::vector<View> Views()
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList parts = line.split(QLatin1Char('|'));
-        views.push_back({parts.value(0), parts.value(1), parts.value(2), parts.value(3)});
+        views.push_back({parts.value(0), parts.value(1), parts.value(2), parts.value(3),
+                         parts.value(4).split(QLatin1Char(' '), Qt::SkipEmptyParts)});
     }
     return views;
 }
@@ -172,6 +175,7 @@ TEST_P(TextFitTest, NoTextIsCutOrAKey)
             args << QStringLiteral("--tab") << view.tab;
         if (!view.dialog.isEmpty())
             args << QStringLiteral("--dialog") << view.dialog;
+        args << view.options;
         QProcess host;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -56,8 +56,8 @@ QModelIndex RowOf(QAbstractItemView* view, const QString& text)
     if (text.isNull())
         return first;
     for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
-        const QModelIndexList found = model->match(model->index(0, column, view->rootIndex()), Qt::DisplayRole, text,
-                                                   1, Qt::MatchExactly | Qt::MatchRecursive | Qt::MatchWrap);
+        const QModelIndexList found = model->match(model->index(0, column, view->rootIndex()), Qt::DisplayRole, text, 1,
+                                                   Qt::MatchExactly | Qt::MatchRecursive | Qt::MatchWrap);
         if (!found.isEmpty())
             return found.first();
     }

@@ -231,8 +231,8 @@ void CAddAuthGroup::SetAuthGroup(const std::string& deviceGUID, const AuthGroupP
         SetTitle(tr("Add"));
     }
     // The boxes were measured empty: they are measured again over their items.
-    for (QComboBox* combo : {static_cast<QComboBox*>(m_ui.m_pComboBox_Template),
-                             static_cast<QComboBox*>(m_ui.m_pComboBox_AuthType)}) {
+    for (QComboBox* combo :
+         {static_cast<QComboBox*>(m_ui.m_pComboBox_Template), static_cast<QComboBox*>(m_ui.m_pComboBox_AuthType)}) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         combo->setMaximumWidth(std::max(180, combo->sizeHint().width()));
     }

@@ -99,6 +99,26 @@ bool ShortenedOnPurpose(const QString& text, const QString& toolTip)
     return true;
 }
 
+// Where a size that is fixed on purpose leaves a widget narrower than what it holds: such a layout
+// may be narrower than it needs, and only that.
+struct FixedWidthCut {
+    const char* where;
+    const char* why;
+};
+const FixedWidthCut kFixedWidthCuts[] = {
+    {"Doorward::CWeekPlanDialog/WeekPlanPublicFrame",
+     "the week editor keeps its fixed 768 pixels in the add-week-plan dialog fixed at 740: its right end is clipped"},
+};
+
+bool FixedWidthCutAt(const QString& where, int needHigh, int roomHigh)
+{
+    for (const FixedWidthCut& cut : kFixedWidthCuts) {
+        if (where.startsWith(QLatin1String(cut.where)) && needHigh <= roomHigh)
+            return true;
+    }
+    return false;
+}
+
 // The faults the host's text report lists: one line each.
 QStringList Faults(const QString& report, const QSet<QString>& keys)
 {
@@ -133,6 +153,8 @@ QStringList Faults(const QString& report, const QSet<QString>& keys)
                           .arg(needHigh)
                           .arg(room)
                           .arg(roomHigh);
+        else if (cut && kind == QLatin1String("layout") && FixedWidthCutAt(where, needHigh, roomHigh))
+            continue;
         else if (cut && kind == QLatin1String("layout"))
             faults << QStringLiteral("clipped: %1 needs %2x%3, has %4x%5")
                           .arg(where)

@@ -4,12 +4,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
 #include <QTabBar>
 #include <QTimer>
 #include <QWidget>
+
+#include "TesselGUIToolkit/AbstractItemView.h"
+#include "TesselGUIToolkit/ItemDataRole.h"
 
 #include <memory>
 
@@ -41,8 +45,8 @@ void Click(QWidget* target, const QPoint& at)
     QCoreApplication::sendEvent(target, &release);
 }
 
-// The row a row step names: "VIEW" is the view's first row, "VIEW=TEXT" the row showing TEXT at
-// any depth (a tree opens its parents to show it).
+// The row a row step names: "VIEW" is the view's first row, "VIEW=TEXT" the cell showing TEXT in
+// any column at any depth (a tree opens its parents to show it).
 QModelIndex RowOf(QAbstractItemView* view, const QString& text)
 {
     QAbstractItemModel* model = view->model();
@@ -51,17 +55,18 @@ QModelIndex RowOf(QAbstractItemView* view, const QString& text)
     const QModelIndex first = model->index(0, 0, view->rootIndex());
     if (text.isNull())
         return first;
-    const QModelIndexList found =
-        model->match(first, Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive | Qt::MatchWrap);
-    return found.value(0);
+    for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+        const QModelIndexList found = model->match(model->index(0, column, view->rootIndex()), Qt::DisplayRole, text, 1,
+                                                   Qt::MatchExactly | Qt::MatchRecursive | Qt::MatchWrap);
+        if (!found.isEmpty())
+            return found.first();
+    }
+    return {};
 }
 
-bool ClickRow(QWidget* top, const QString& spec)
+// The visible item views of that object name, or inside the widget of that name (a paged table).
+QList<QAbstractItemView*> ViewsNamed(QWidget* top, const QString& name)
 {
-    const int equals = spec.indexOf(QLatin1Char('='));
-    const QString name = equals < 0 ? spec : spec.left(equals);
-    const QString text = equals < 0 ? QString() : spec.mid(equals + 1);
-    // The name may be a view's or that of a widget holding one (a paged table).
     QList<QAbstractItemView*> views;
     for (QWidget* named : top->findChildren<QWidget*>(name)) {
         if (auto* view = qobject_cast<QAbstractItemView*>(named))
@@ -69,14 +74,79 @@ bool ClickRow(QWidget* top, const QString& spec)
         else
             views << named->findChildren<QAbstractItemView*>();
     }
-    for (QAbstractItemView* view : views) {
+    return views;
+}
+
+// Where a row step clicks.
+struct Spot {
+    QPointer<QWidget> widget;
+    QPoint at;
+};
+
+// In the first row that shows it, the cell's icon whose hint is HINT (a table's operation icons:
+// a card record, a playback).
+bool FindIcon(QWidget* top, const QString& spec, Spot& spot)
+{
+    const int equals = spec.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+        return false;
+    const QString hint = spec.mid(equals + 1);
+    for (QAbstractItemView* found : ViewsNamed(top, spec.left(equals))) {
+        auto* view = qobject_cast<TesselGUIToolkit::CAbstractItemView*>(found);
+        QAbstractItemModel* model = view ? view->model() : nullptr;
+        if (!model || !view->isVisible())
+            continue;
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+                const QModelIndex cell = model->index(row, column, view->rootIndex());
+                for (int i = 0; i < 3; ++i) {
+                    if (cell.data(TesselGUIToolkit::IconHintRole1 + i).toString() != hint)
+                        continue;
+                    view->scrollTo(cell);
+                    spot = {view->viewport(), view->IconRect(cell, TesselGUIToolkit::IconRole1 + i).center()};
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool FindRow(QWidget* top, const QString& spec, Spot& spot)
+{
+    const int equals = spec.indexOf(QLatin1Char('='));
+    const QString name = equals < 0 ? spec : spec.left(equals);
+    const QString text = equals < 0 ? QString() : spec.mid(equals + 1);
+    for (QAbstractItemView* view : ViewsNamed(top, name)) {
         if (!view->isVisible())
             continue;
         const QModelIndex row = RowOf(view, text);
         if (!row.isValid())
             continue;
         view->scrollTo(row);
-        Click(view->viewport(), view->visualRect(row).center());
+        spot = {view->viewport(), view->visualRect(row).center()};
+        return true;
+    }
+    return false;
+}
+
+// Types the text into the visible, enabled widget of that name, key by key, as the operator does.
+bool Type(QWidget* top, const QString& spec)
+{
+    const int equals = spec.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+        return false;
+    for (QWidget* target : top->findChildren<QWidget*>(spec.left(equals))) {
+        if (!target->isVisible() || !target->isEnabled())
+            continue;
+        target->setFocus(Qt::OtherFocusReason);
+        QWidget* receiver = target->focusProxy() ? target->focusProxy() : target;
+        for (const QChar c : spec.mid(equals + 1)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(receiver, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(receiver, &release);
+        }
         return true;
     }
     return false;
@@ -105,6 +175,22 @@ bool Press(QWidget* top, const QString& step)
     return false;
 }
 
+// Clicks the visible, enabled widget of that name, as the mouse does.
+bool ClickWidget(QWidget* top, const QString& name)
+{
+    for (QWidget* target : top->findChildren<QWidget*>(name)) {
+        if (target->window() != top || !target->isVisible() || !target->isEnabled())
+            continue;
+        // A button takes the click on its own face (a radio button's on its circle and text).
+        if (auto* button = qobject_cast<QAbstractButton*>(target))
+            button->click();
+        else
+            Click(target, target->rect().center());
+        return true;
+    }
+    return false;
+}
+
 // The window a step acts in: the modal dialog on top, else the window the last step opened,
 // else the main window.
 QWidget* Current(QWidget* window, const QPointer<QWidget>& opened)
@@ -124,23 +210,41 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
     }
     const QString step = steps.takeFirst();
     QWidget* top = Current(window, opened);
-    if (step.startsWith(QLatin1String("row:"))) {
+    if (step.startsWith(QLatin1String("type:"))) {
+        if (!Type(top, step.mid(5))) {
+            done(QStringLiteral("no enabled field for \"%1\" in %2").arg(step, top->objectName()));
+            return;
+        }
+        QTimer::singleShot(kSettleMs, [window, opened, steps, done] { Next(window, opened, steps, done); });
+        return;
+    }
+    const bool icon = step.startsWith(QLatin1String("icon:"));
+    if (icon || step.startsWith(QLatin1String("row:"))) {
+        const QString spec = step.mid(icon ? 5 : 4);
         // A view fills itself after the window shows (queued loads): poll for its row.
         auto* poll = new QTimer;
         auto waited = std::make_shared<QElapsedTimer>();
         waited->start();
         QObject::connect(poll, &QTimer::timeout, [=] {
             QWidget* in = Current(window, opened);
-            const bool clicked = ClickRow(in, step.mid(4));
-            if (!clicked && waited->elapsed() <= kWaitMs)
+            Spot spot;
+            const bool found = icon ? FindIcon(in, spec, spot) : FindRow(in, spec, spot);
+            if (!found && waited->elapsed() <= kWaitMs)
                 return;
             poll->stop();
             poll->deleteLater();
-            if (!clicked) {
-                done(QStringLiteral("no item view with the row \"%1\" in %2").arg(step.mid(4), in->objectName()));
+            if (!found) {
+                done(QStringLiteral("no item view with the %1 \"%2\" in %3")
+                         .arg(icon ? QStringLiteral("icon") : QStringLiteral("row"), spec, in->objectName()));
                 return;
             }
+            // A click may open a modal dialog and run its loop: the next step waits in that loop,
+            // and the click runs outside this timer, which does not fire again while it runs.
             QTimer::singleShot(kSettleMs, [window, opened, steps, done] { Next(window, opened, steps, done); });
+            QTimer::singleShot(0, [spot] {
+                if (spot.widget)
+                    Click(spot.widget, spot.at);
+            });
         });
         poll->start(kPollMs);
         return;
@@ -169,6 +273,10 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
     }
     const QSet<QWidget*> before = ShownWindows();
     const QPointer<QWidget> pressedIn(top);
+    // A tab may open a dialog (the advanced configuration's "Add") or just show its page; a
+    // "click:" step clicks a widget that acts in its window (an arrow that moves a row, a choice).
+    const bool inPlace = step.startsWith(QLatin1String("click:"));
+    const bool mayOpenNothing = inPlace || step.startsWith(QLatin1String("tab:"));
     // The timer fires inside the loop of the dialog the press opens, or in the main loop when
     // the press opens a window that is not modal or closes one.
     auto* poll = new QTimer;
@@ -183,11 +291,10 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
                 changed = true;
             }
         }
-        // A tab may open a dialog (the advanced configuration's "Add") or just show its page.
-        const bool tabShown = step.startsWith(QLatin1String("tab:")) && waited->elapsed() > kSettleMs;
-        if (!changed && !tabShown && waited->elapsed() <= kWaitMs)
+        const bool settled = mayOpenNothing && waited->elapsed() > kSettleMs;
+        if (!changed && !settled && waited->elapsed() <= kWaitMs)
             return;
-        if (!changed && tabShown) {
+        if (!changed && settled) {
             poll->stop();
             poll->deleteLater();
             Next(window, opened, steps, done);
@@ -202,7 +309,7 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
         QTimer::singleShot(kSettleMs, [=] { Next(window, next ? next : opened, steps, done); });
     });
     poll->start(kPollMs);
-    if (!Press(top, step)) {
+    if (!(inPlace ? ClickWidget(top, step.mid(6)) : Press(top, step))) {
         poll->stop();
         poll->deleteLater();
         done(QStringLiteral("no enabled button or tab \"%1\" in %2").arg(step, top->objectName()));

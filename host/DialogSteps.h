@@ -7,11 +7,17 @@
 
 class QWidget;
 
-// Opens dialogs one after the other, as the operator does: each step names, in the modal dialog
-// on top or else the window opened last (at first the main window), a button by its object name
-// or a tab by its text ("tab:Add"), and presses it; a press may also close a dialog, and a tab may just show its page;
-// a step "row:VIEW" clicks the first row of the item view of that object name first, as a dialog may need a row chosen,
-// and "wait:NAME" waits until a window of that object name shows (a prompt that a dialog opens over itself). A modal
-// dialog runs its own event loop, so every next step and done run from inside the loop of the dialog before them. done
-// gets an empty text, or which step found no button or opened no window.
+// Opens dialogs one after the other, as the operator does. Each step acts in the modal dialog on
+// top, else in the window opened last (at first the main window):
+// - NAME presses the button of that object name, and "tab:TEXT" the tab of that text; a press may
+//   also close a dialog, and a tab may just show its page;
+// - "click:NAME" clicks a widget that opens no window (an arrow that moves a row, a choice);
+// - "row:VIEW" clicks the first row of the item view of that object name, "row:VIEW=TEXT" the cell
+//   showing TEXT, as a dialog may need a row chosen; "icon:VIEW=HINT" clicks the icon of that hint
+//   in a row (a table's operation icons);
+// - "type:NAME=TEXT" types TEXT into the field of that object name;
+// - "wait:NAME" waits until a window of that object name shows (a prompt that a dialog opens over
+//   itself).
+// A modal dialog runs its own event loop, so every next step and done run from inside the loop of
+// the dialog before them. done gets an empty text, or which step found no button or opened no window.
 void OpenDialogs(QWidget* window, const QStringList& steps, std::function<void(const QString& error)> done);

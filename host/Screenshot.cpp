@@ -27,6 +27,14 @@ std::vector<QWidget*> ShownDialogs(QWidget* window)
         if (w != window && w->isVisible() && qobject_cast<QDialog*>(w))
             dialogs.push_back(w);
     }
+    // A dialog opened over another one is drawn after it: the windows its parents belong to.
+    const auto depth = [](QWidget* w) {
+        int windows = 0;
+        for (QWidget* p = w->parentWidget(); p; p = p->window()->parentWidget())
+            ++windows;
+        return windows;
+    };
+    std::stable_sort(dialogs.begin(), dialogs.end(), [&depth](QWidget* a, QWidget* b) { return depth(a) < depth(b); });
     return dialogs;
 }
 

@@ -414,13 +414,16 @@ int main(int argc, char* argv[])
                                                      "(GUID) calls the operator."),
                                       QStringLiteral("GUID"));
     parser.addOption(stationCallOpt);
-    QCommandLineOption dialogOpt(QStringLiteral("dialog"),
-                                 QStringLiteral("After the window shows, press these buttons (object names) or tabs "
-                                                "(tab:TEXT) in turn, click the first row of an item view (row:NAME) or "
-                                                "the row showing a text (row:NAME=TEXT) or wait for a window "
-                                                "(wait:NAME), each in the window the one before opened, "
-                                                "separated by commas."),
-                                 QStringLiteral("steps"));
+    QCommandLineOption dialogOpt(
+        QStringLiteral("dialog"),
+        QStringLiteral("After the window shows, press these buttons (object names) or tabs "
+                       "(tab:TEXT) in turn, click a widget that opens no window (click:NAME), click the first row of "
+                       "an item view (row:NAME) or "
+                       "the row showing a text (row:NAME=TEXT), click a row's icon by its hint "
+                       "(icon:NAME=HINT), type into a field (type:NAME=TEXT) or wait for a "
+                       "window (wait:NAME), each in the window the one before opened, "
+                       "separated by commas."),
+        QStringLiteral("steps"));
     parser.addOption(dialogOpt);
     QCommandLineOption textReportOpt(QStringLiteral("text-report"),
                                      QStringLiteral("Write every text the window and its dialogs show, with the room "

@@ -3,11 +3,12 @@
 # over its default site on a fresh data folder, into DIR (one file per line of scripts/views.txt,
 # named after it). Builds the host first, as scripts/run.sh does, unless DOORWARD_HOST names a
 # host program already built.
-#   scripts/screenshots.sh DIR [--size WxH]
+# Names after the options pick those views alone.
+#   scripts/screenshots.sh DIR [--size WxH] [NAME...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -lt 1 ]; then
-  echo "usage: $0 DIR [--size WxH]" >&2
+  echo "usage: $0 DIR [--size WxH] [NAME...]" >&2
   exit 1
 fi
 out=$1
@@ -15,7 +16,9 @@ shift
 size=1600x1000
 if [ "${1:-}" = "--size" ] && [ -n "${2:-}" ]; then
   size=$2
+  shift 2
 fi
+only=" $* "
 mkdir -p "$out"
 host=${DOORWARD_HOST:-}
 if [ -z "$host" ]; then
@@ -27,11 +30,14 @@ fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 status=0
-while IFS='|' read -r name page tab dialog; do
+while IFS='|' read -r name page tab dialog options; do
   case "$name" in '' | '#'*) continue ;; esac
+  [ "$only" != "  " ] && [[ "$only" != *" $name "* ]] && continue
   args=(--data "$data/$name" --size "$size" --page "$page" --screenshot "$out/$name.png")
   [ -n "$tab" ] && args+=(--tab "$tab")
   [ -n "$dialog" ] && args+=(--dialog "$dialog")
+  # More host options, split at spaces.
+  [ -n "$options" ] && read -r -a more <<<"$options" && args+=("${more[@]}")
   if QT_QPA_PLATFORM=offscreen "$host" "${args[@]}" >"$data/$name.log" 2>&1; then
     echo "$out/$name.png"
   else

@@ -19,6 +19,7 @@
 #include "ui/AdvancedConfig/DoorRuleWidgets.h"
 #include "ui/InformationQuery/MultiTreeView.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -229,9 +230,12 @@ void CAddAuthGroup::SetAuthGroup(const std::string& deviceGUID, const AuthGroupP
     } else {
         SetTitle(tr("Add"));
     }
-    for (QWidget* combo :
-         {static_cast<QWidget*>(m_ui.m_pComboBox_Template), static_cast<QWidget*>(m_ui.m_pComboBox_AuthType)})
+    // The boxes were measured empty: they are measured again over their items.
+    for (QComboBox* combo :
+         {static_cast<QComboBox*>(m_ui.m_pComboBox_Template), static_cast<QComboBox*>(m_ui.m_pComboBox_AuthType)}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         combo->setMaximumWidth(std::max(180, combo->sizeHint().width()));
+    }
     LoadCardGroups();
     LoadSelectedCardGroups();
 }

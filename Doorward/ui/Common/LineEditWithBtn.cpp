@@ -27,6 +27,9 @@ CLineEditWithBtn::CLineEditWithBtn(QWidget* parent) : QWidget(parent)
     m_pButton = new TesselGUIToolkit::CPushButton(inner);
     m_pButton->setObjectName(QStringLiteral("pushButton"));
     m_pButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The field is 23 high: the edit and its button fit in it (a line of text needs 17).
+    m_pLineEdit->setMaximumHeight(23);
+    m_pButton->setMaximumHeight(23);
     m_pButton->setText(QStringLiteral("..."));
     grid->addWidget(m_pButton, 0, 1);
     outer->addWidget(inner, 0, 0);

@@ -29,6 +29,9 @@ CPhotoWidget::CPhotoWidget(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithB
     form->setObjectName(QStringLiteral("UIPhoto"));
     auto* grid = new QGridLayout(form);
     grid->setObjectName(QStringLiteral("gridLayout_2"));
+    // The video and the preview keep their sizes side by side within the dialog's fixed width.
+    grid->setContentsMargins(6, 9, 6, 9);
+    grid->setHorizontalSpacing(6);
     auto* label = new QLabel(tr("Preview Video"), form);
     label->setObjectName(QStringLiteral("label"));
     label->setMinimumHeight(23);

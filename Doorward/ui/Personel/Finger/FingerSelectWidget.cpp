@@ -13,6 +13,8 @@ CFingerSelectWidget::CFingerSelectWidget(QWidget* parent) : TesselGUIToolkit::CB
     QWidget* content = GetSetUpUiWidget();
     content->setObjectName(QStringLiteral("uiFingerSelect"));
     auto* grid = new QGridLayout(content);
+    // The fixed picture (211 high) fits between the title and the buttons of the fixed dialog.
+    grid->setContentsMargins(9, 4, 9, 4);
     grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0);
     m_pFingerShow = new CFingerGatherWidget(content);
     m_pFingerShow->setObjectName(QStringLiteral("m_pFingerShow"));

@@ -30,7 +30,8 @@ CSmartCardFrame::CSmartCardFrame(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("SmartCardFrame"));
     resize(844, 481);
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(2, 2, 2, 2);
+    // No margin above and below: in the add-card dialog the collection page takes every line.
+    outer->setContentsMargins(2, 0, 2, 0);
     outer->setSpacing(2);
     auto* row = new QHBoxLayout();
     outer->addLayout(row);

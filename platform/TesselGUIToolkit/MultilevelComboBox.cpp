@@ -1,7 +1,10 @@
 #include "TesselGUIToolkit/MultilevelComboBox.h"
 
+#include "TesselGUIToolkit/ItemCheckRect.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -13,11 +16,37 @@ CMultilevelComboBox::CMultilevelComboBox(QWidget* parent) : CComboBox(parent)
     m_pTree->header()->hide();
     setView(m_pTree);
     connect(m_pTree, &QTreeView::pressed, this, &CMultilevelComboBox::SignalPressed);
+    // Installed after the popup's own filter, so it sees the clicks first: a click on a check box
+    // would otherwise close the popup as a pick.
+    m_pTree->viewport()->installEventFilter(this);
     connect(this, static_cast<void (QComboBox::*)(int)>(&QComboBox::activated), this,
             &CMultilevelComboBox::OnActivated);
 }
 
 CMultilevelComboBox::~CMultilevelComboBox() = default;
+
+bool CMultilevelComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != m_pTree->viewport() ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick))
+        return CComboBox::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QModelIndex index = m_pTree->indexAt(mouse->pos());
+    if (mouse->button() != Qt::LeftButton || !index.isValid() || !(index.flags() & Qt::ItemIsUserCheckable) ||
+        !(index.flags() & Qt::ItemIsEnabled) || !ItemCheckRect(m_pTree, index).contains(mouse->pos()))
+        return CComboBox::eventFilter(watched, event);
+    // The press and the double click are taken whole, so the popup does not take them as a pick
+    // that closes it; the release ticks the row, makes it the current one (what the box's users
+    // read the ticks through) and tells it.
+    if (type == QEvent::MouseButtonRelease) {
+        const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        model()->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        SetCurrentIndex(index);
+        emit SignalPressed(index);
+    }
+    return true;
+}
 
 void CMultilevelComboBox::SetModel(QAbstractItemModel* model)
 {

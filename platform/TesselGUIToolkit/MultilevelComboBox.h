@@ -10,7 +10,9 @@ namespace TesselGUIToolkit {
 
 // A combo box whose popup is a tree over a model; the current item may lie at any level. A row
 // picked in the popup (mouse or keys), a step with the arrow keys or the wheel on the closed box
-// and a typed search all make their row the current index, as SetCurrentIndex does.
+// and a typed search all make their row the current index, as SetCurrentIndex does. A click on
+// the check box of a checkable row ticks it (or clears it) and leaves the popup open, so several
+// rows can be ticked in one go; SignalPressed then tells the row with its new state.
 class CMultilevelComboBox : public CComboBox {
     Q_OBJECT
 
@@ -30,6 +32,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnActivated(int row);

@@ -2,6 +2,7 @@
 
 #include "GuiWait.h"
 
+#include "TesselGUIToolkit/ItemCheckRect.h"
 #include "TesselGUIToolkit/Testing.h"
 
 #include <QAbstractButton>
@@ -15,7 +16,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -232,17 +232,7 @@ QPoint RowSpotPoint(QAbstractItemView* view, const QModelIndex& index, RowSpot s
     case RowSpot::CheckBox:
         break;
     }
-    struct Probe : QStyledItemDelegate {
-        using QStyledItemDelegate::initStyleOption;
-    };
-    QStyleOptionViewItem option;
-    option.initFrom(view->viewport());
-    option.rect = cell;
-    option.widget = view;
-    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize);
-    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
-    Probe().initStyleOption(&option, index);
-    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
+    return TesselGUIToolkit::ItemCheckRect(view, index).center();
 }
 
 bool ClickRow(QAbstractItemView* view, const QModelIndex& index, Qt::KeyboardModifiers modifiers)

@@ -721,6 +721,55 @@ TEST_F(EventSearchTabTest, AllCheckedDevicesShowAllDeviceAndListEveryName)
     EXPECT_EQ(p.LocationName, "Hall;Gate;");
 }
 
+// On the local source the operator ticks devices in the device box's popup: each click on a
+// row's check box ticks that device, the popup stays open for the next one, and the box names the
+// ticked devices (every one: "All Device"); the search takes them.
+TEST_F(EventSearchTabTest, DevicesTickedInThePopupAreNamedAndSearched)
+{
+    using namespace DoorwardTest;
+    const int64_t noon = QDateTime(QDate::currentDate(), QTime(12, 0, 0)).toSecsSinceEpoch();
+    int second = 0;
+    for (const auto& stored : std::vector<std::pair<const char*, const char*>>{
+             {"Hall", "601"}, {"Gate", "701"}, {"Hall", "602"}, {"Gate", "702"}}) {
+        ACCAlarmInfoStruct e;
+        e.Id = Keel::GuidUtil::CreateGuid();
+        e.IdHost = stored.first == std::string("Hall") ? "HALL" : "GATE";
+        e.HostName = stored.first;
+        e.iMajor = 3;
+        e.iMinor = 1;
+        e.tmTime = noon + ++second;
+        e.CardNo = stored.second;
+        ASSERT_TRUE(EventDBSession::AddEvent(e));
+    }
+    auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
+    ASSERT_TRUE(box);
+    QAbstractItemView* popup = OpenPopup(box);
+    ASSERT_TRUE(popup);
+    const QModelIndex hall = FindRow(box->model(), QStringLiteral("Hall"));
+    const QModelIndex gate = FindRow(box->model(), QStringLiteral("Gate"));
+    ASSERT_TRUE(hall.isValid() && gate.isValid());
+    ASSERT_TRUE(ClickRow(popup, hall, RowSpot::CheckBox));
+    EXPECT_EQ(hall.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_TRUE(popup->isVisible()) << "the popup stays open for the next device";
+    EXPECT_EQ(box->currentText().toStdString(), "Hall;");
+    ASSERT_TRUE(ClickRow(popup, gate, RowSpot::CheckBox));
+    EXPECT_EQ(gate.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(box->currentText().toStdString(), "All Device");
+    ASSERT_TRUE(ClickRow(popup, hall, RowSpot::CheckBox));
+    EXPECT_EQ(hall.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_EQ(box->currentText().toStdString(), "Gate;");
+    PressKey(popup, Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([popup] { return !popup->isVisible(); }, QStringLiteral("the popup closes")));
+    EXPECT_EQ(box->currentText().toStdString(), "Gate;");
+    ACCAlarmSearchParamStruct p;
+    Tab().GetConditionWidget()->GetSearchParam(p);
+    EXPECT_EQ(p.LocationName, "Gate;");
+    ASSERT_TRUE(Click(Query()));
+    QStringList cards = Column(4);
+    cards.sort();
+    EXPECT_EQ(cards.join(QLatin1Char(',')).toStdString(), "701,702") << "the gate's events only";
+}
+
 TEST_F(EventSearchTabTest, ANodeOfTheLocalTreeRestrictsTheSearchToItsEvents)
 {
     // One event at each node of the hall, and one at the gate.

@@ -8,6 +8,8 @@
 #include "ui/AdvancedConfig/UpLoadSelectDeviceDlg.h"
 #include "ui/AdvancedConfig/UpLoadWidget.h"
 
+#include <algorithm>
+
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CheckBox.h"
 #include "TesselGUIToolkit/InformationDlg.h"
@@ -218,7 +220,12 @@ void CBlackListWidget::OnBlackMgrState(IBlackListMgrObserver::Param struParam)
         BlackListPersonalInfo person;
         bool found = false;
         Persons()->GetBlackListInfo(person, struParam.strIDPersonalInfo, found);
-        if (found)
+        // A person stored just before the tab was made is loaded with the tab and may still be
+        // announced afterwards: it keeps its one tile.
+        const QString guid = QString::fromUtf8(struParam.strIDPersonalInfo.c_str());
+        const bool shown = std::any_of(m_listKeys.begin(), m_listKeys.end(),
+                                       [&guid](const auto& pair) { return pair.second == guid; });
+        if (found && !shown)
             AppendTile(person);
         EnableSelectAll();
     }

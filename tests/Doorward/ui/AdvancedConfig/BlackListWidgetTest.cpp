@@ -263,6 +263,25 @@ TEST_F(BlackListPagesTest, KeysFollowTheLargestRemainingKey)
     }
 }
 
+// A person stored just before the tab is made is loaded by the tab; its notice may still be on
+// its way and reach the tab afterwards, where it must not add a second tile.
+TEST_F(BlackListPagesTest, ALateNoticeOfAPersonTheTabLoadedAddsNoSecondTile)
+{
+    AddPerson("p-A", "Anna", "9001");
+    AddPerson("p-B", "Bo", "9002");
+    Settle();
+    CBlackListWidget tab;
+    ASSERT_EQ((std::vector<uint>{1, 2}), Keys(tab));
+    IBlackListMgrObserver::Param late;
+    late.iKind = 0;
+    late.strIDPersonalInfo = "p-B";
+    tab.OnNotify(late);
+    AddPerson("p-C", "Cy", "9003");
+    Settle();
+    EXPECT_EQ((std::vector<uint>{1, 2, 3}), Keys(tab));
+    EXPECT_EQ((QStringList{"Anna", "Bo", "Cy"}), TileNames(tab.PicBrowseWidget()));
+}
+
 TEST_F(BlackListPagesTest, ARefusedDeletionStopsTheLoopAndMemoryTableAndReloadAgree)
 {
     AddPerson("p-A", "Anna", "9001");

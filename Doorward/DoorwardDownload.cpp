@@ -4,9 +4,8 @@
 #include "logical/NetWork/AccessDownLoadMgr.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
+#include "logical/PostToGui.h"
 #include "ui/AccessGroup/AccessDownloadResult.h"
-
-#include <QMetaObject>
 
 #include <mutex>
 #include <set>
@@ -50,9 +49,12 @@ public:
         default:
             return;
         }
-        QMetaObject::invokeMethod(m_pOwner, "SignalDownloadText", Qt::QueuedConnection, Q_ARG(QString, text));
+        CDoorward* owner = m_pOwner;
+        PostToGui(
+            owner, [owner, text] { emit owner->SignalDownloadText(text); }, Qt::QueuedConnection);
         if (finished)
-            QMetaObject::invokeMethod(m_pOwner, "SignalDownloadFinished", Qt::QueuedConnection);
+            PostToGui(
+                owner, [owner] { emit owner->SignalDownloadFinished(); }, Qt::QueuedConnection);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "controller/Auxiliary/CardSenderController.h"
 
 #include "logical/Auxiliary/CardSenderMgr.h"
+#include "logical/PostToGui.h"
 
 #include "Keel/Log.h"
 #include "Swipedesk/Swipedesk.h"
@@ -14,6 +15,8 @@ namespace Doorward {
 CCardSenderController::CCardSenderController(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<std::string>("std::string");
+    // The reader's callback posts the number to this object's thread (PostToGui): a direct
+    // connection.
     connect(this, static_cast<void (CCardSenderController::*)(uint)>(&CCardSenderController::SignalCardNo), this,
             &CCardSenderController::OnCardNo, Qt::AutoConnection);
 }
@@ -70,7 +73,9 @@ int CCardSenderController::CardNoCallBack(unsigned int cardNo, void* user)
 {
     if (!user)
         return -1;
-    emit static_cast<CCardSenderController*>(user)->SignalCardNo(static_cast<uint>(cardNo));
+    // From the reader's thread queued to the controller's (GUI) thread, on that thread at once.
+    auto* controller = static_cast<CCardSenderController*>(user);
+    PostToGui(controller, [controller, number = static_cast<uint>(cardNo)] { emit controller->SignalCardNo(number); });
     return 0;
 }
 

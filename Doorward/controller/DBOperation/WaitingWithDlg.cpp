@@ -1,10 +1,13 @@
 #include "controller/DBOperation/WaitingWithDlg.h"
 
+#include "logical/PostToGui.h"
+
 namespace Doorward {
 
 CWaitingWithDlg::CWaitingWithDlg(QWidget* parent, const QString& animation, const QString& text)
     : TesselGUIToolkit::CChaseDialog(parent, animation, text, false)
 {
+    // Stop posts the signal to the dialog's thread (PostToGui): a direct connection.
     connect(this, &CWaitingWithDlg::SignalStopThread, this, &CWaitingWithDlg::OnImmediatelyStopChase);
 }
 
@@ -17,7 +20,8 @@ void CWaitingWithDlg::Wait()
 
 void CWaitingWithDlg::Stop()
 {
-    emit SignalStopThread();
+    // From the worker's thread queued, on the dialog's own thread at once.
+    PostToGui(this, [this] { emit SignalStopThread(); });
 }
 
 } // namespace Doorward

@@ -9,6 +9,7 @@
 #include "logical/Personel/FixedText.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/PostToGui.h"
 
 #include "Keel/CSVCell.h"
 #include "Keel/CodePage.h"
@@ -118,8 +119,8 @@ Keel::Encrypt::AESParams FingerParams()
 
 CBackupStaffInfoObject::CBackupStaffInfoObject(QObject* parent) : QObject(parent)
 {
-    connect(this, &CBackupStaffInfoObject::SignalBackupContext, this, &CBackupStaffInfoObject::OnStartBackupContext,
-            Qt::QueuedConnection);
+    // The signal itself is posted (PostToGui, queued): a direct connection.
+    connect(this, &CBackupStaffInfoObject::SignalBackupContext, this, &CBackupStaffInfoObject::OnStartBackupContext);
 }
 
 CBackupStaffInfoObject::~CBackupStaffInfoObject() = default;
@@ -842,7 +843,9 @@ bool CBackupStaffInfoObject::StartExport(const QString& folder)
     }
     m_nDone = 0;
     m_nTotal = static_cast<int>(m_vecRows.size());
-    emit SignalBackupContext();
+    // Queued even on this thread: writing starts from the event loop, once the caller has returned.
+    PostToGui(
+        this, [this] { emit SignalBackupContext(); }, Qt::QueuedConnection);
     return true;
 }
 

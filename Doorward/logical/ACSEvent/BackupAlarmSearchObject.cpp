@@ -6,6 +6,7 @@
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/PostToGui.h"
 
 #include "Keel/CodePage.h"
 #include "Keel/Singleton.h"
@@ -21,8 +22,9 @@ namespace Doorward {
 
 CBackupAlarmSearchObject::CBackupAlarmSearchObject(QObject* parent) : QObject(parent)
 {
-    connect(this, &CBackupAlarmSearchObject::SignalBackupContext, this, &CBackupAlarmSearchObject::OnStartBackupContext,
-            Qt::QueuedConnection);
+    // The signal itself is posted (PostToGui, queued): a direct connection.
+    connect(this, &CBackupAlarmSearchObject::SignalBackupContext, this,
+            &CBackupAlarmSearchObject::OnStartBackupContext);
 }
 
 CBackupAlarmSearchObject::~CBackupAlarmSearchObject()
@@ -88,7 +90,9 @@ bool CBackupAlarmSearchObject::StartBackup(const QString& path, bool deviceEvent
         else
             CAlarmSearchObject::ConvertAlarmInfoToDisplay(m_vecDisplay[i], m_vecAlarm[i]);
     }
-    emit SignalBackupContext();
+    // Queued even on this thread: writing starts from the event loop, once the caller has returned.
+    PostToGui(
+        this, [this] { emit SignalBackupContext(); }, Qt::QueuedConnection);
     return true;
 }
 

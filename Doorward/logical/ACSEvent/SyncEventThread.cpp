@@ -1,6 +1,7 @@
 #include "logical/ACSEvent/SyncEventThread.h"
 
 #include "logical/HostPointerHolder.h"
+#include "logical/PostToGui.h"
 #include "logical/ACSEvent/EventClock.h"
 #include "logical/ACSEvent/SyncEventManager.h"
 
@@ -40,6 +41,8 @@ bool ValidTimeOfDay(const std::string& text)
 CSyncEventThread::CSyncEventThread(QObject* parent)
     : QThread(parent), m_pManager(Keel::CSingleton<CSyncEventManager>::Instance())
 {
+    // The loop posts the signal to this object's thread, the GUI thread (PostToGui): a direct
+    // connection.
     connect(this, &CSyncEventThread::SignalSyncEventFinished, this, &CSyncEventThread::OnCheckResult);
 }
 
@@ -139,7 +142,7 @@ void CSyncEventThread::Poll(int64_t now, int64_t previous)
         QMutexLocker lock(&m_mutex);
         if (m_pManager->IsAllDeviceAnswered()) {
             m_bPassOpen = false;
-            emit SignalSyncEventFinished();
+            PostToGui(this, [this] { emit SignalSyncEventFinished(); });
         }
     }
 }

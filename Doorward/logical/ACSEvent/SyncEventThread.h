@@ -49,6 +49,7 @@ public:
     int PassCount() const { return m_passCount.load(); }
 
 signals:
+    // A pass is complete; emitted on this object's thread, the GUI thread.
     void SignalSyncEventFinished();
 
 protected:

@@ -3,6 +3,7 @@
 #include "logical/HostPointerHolder.h"
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "controller/Personel/PersonelListModel.h"
+#include "logical/PostToGui.h"
 #include "ui/AdvancedConfig/ConfigPageParts.h"
 #include "ui/AdvancedConfig/OutputConfigWidget.h"
 #include "ui/Common/ControlToolWidget.h"
@@ -285,6 +286,7 @@ CCustomWiegandWidget::CCustomWiegandWidget(QWidget* parent) : QWidget(parent)
     connect(m_ui.m_pCustomWGTree, &CTreeViewWidget::SignalCurrentIndexChanged, this,
             &CCustomWiegandWidget::OnContrllerTreeItemChange);
     connect(m_ui.m_pLengthLineEdit, &QLineEdit::textChanged, this, &CCustomWiegandWidget::OnUpdateAllValidator);
+    // The download posts its result to the page's thread (PostToGui): a direct connection.
     connect(this, &CCustomWiegandWidget::SignalShowDownStatus, this, &CCustomWiegandWidget::OnShowDownSatus);
 
     m_pCustomWiegandModel = new TesselGUIToolkit::CStandardItemModel(this);
@@ -673,7 +675,9 @@ int CCustomWiegandWidget::SaveConfig(bool bDownload)
 
 void CCustomWiegandWidget::DownloadCustomWiegand()
 {
-    emit SignalShowDownStatus(m_mgr.SetCustomWiegandRule(m_stuEditParam));
+    // On the pool thread: the result is queued to the page's thread and announced there.
+    const int status = m_mgr.SetCustomWiegandRule(m_stuEditParam);
+    PostToGui(this, [this, status] { emit SignalShowDownStatus(status); });
 }
 
 void CCustomWiegandWidget::OnShowDownSatus(int iStatus)

@@ -30,6 +30,7 @@
 #include "controller/AdvancedConfig/DeviceParamController.h"
 #include "controller/Personel/PersonelListModel.h"
 #include "logical/AdvancedConfig/StatusPeriod/StatusPeriodMgr.h"
+#include "logical/PostToGui.h"
 #include "ui/AdvancedConfig/DeviceParamFieldTable.h"
 #include "ui/AdvancedConfig/StatusPeriodDlg.h"
 #include "ui/Common/ControlToolWidget.h"
@@ -873,6 +874,7 @@ CModifyControllerDeviceDialog::CModifyControllerDeviceDialog(QWidget* parent) : 
 
     connect(this, &CModifyControllerDeviceDialog::SignalDownloadFinished, this,
             &CModifyControllerDeviceDialog::OnDownloadFinished);
+    // The refresh job posts its signal to the dialog's thread (PostToGui): a direct connection.
     connect(this, &CModifyControllerDeviceDialog::SignalUploadFinished, this,
             &CModifyControllerDeviceDialog::OnUploadFinished);
     for (const Bar& b : bars) {
@@ -1133,9 +1135,11 @@ void CModifyControllerDeviceDialog::OnUploadBtnClicked()
 {
     if (!m_ui.m_pDeviceTreeWidget->GetCurrentIndex().isValid())
         return;
-    Doorward::RunWithChaseDialog(this, &CModifyControllerDeviceDialog::SignalUploadFinished, this,
-                                 QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"),
-                                 tr("Processing..."));
+    // The pool job only queues the signal to the dialog's thread.
+    Doorward::RunWithChaseDialog(
+        this,
+        [](CModifyControllerDeviceDialog* self) { PostToGui(self, [self] { emit self->SignalUploadFinished(); }); },
+        this, QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing..."));
     m_bSkipSavePrompt = true;
     OnDeviceTreeSelectionChanged();
 }

@@ -160,6 +160,7 @@ CRelayConfigWidget::CRelayConfigWidget(QWidget* parent) : QWidget(parent)
             &CRelayConfigWidget::OnUpdateZebDeviceMgrState);
     connect(m_ui.m_RelayTypeBtn, &QAbstractButton::clicked, this, &CRelayConfigWidget::OnRelayTypeConfig);
     connect(m_ui.m_DefaultSettingBtn, &QAbstractButton::clicked, this, &CRelayConfigWidget::OnRestore);
+    // The jobs post their signals to the page's thread too: direct connections.
     connect(this, &CRelayConfigWidget::SignalDeviceRestoreDefalut, this, &CRelayConfigWidget::OnRestoreOk);
     connect(m_ui.m_ClearAllSetting, &QAbstractButton::clicked, this, &CRelayConfigWidget::OnClear);
     connect(this, &CRelayConfigWidget::SignalDeviceClearAll, this, &CRelayConfigWidget::OnClearOk);
@@ -369,7 +370,8 @@ bool CRelayConfigWidget::DefaultSettingJob(std::string guid)
         }
     }
     m_bJobFound = found;
-    emit SignalDeviceRestoreDefalut();
+    // The pool thread queues the signal to the page's thread, where the page reloads.
+    PostToGui(this, [this] { emit SignalDeviceRestoreDefalut(); });
     return found;
 }
 
@@ -384,7 +386,7 @@ bool CRelayConfigWidget::ClearAllSettingJob(std::string guid)
         }
     }
     m_bJobFound = found;
-    emit SignalDeviceClearAll();
+    PostToGui(this, [this] { emit SignalDeviceClearAll(); });
     return found;
 }
 

@@ -138,9 +138,9 @@ CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
     connect(this, &CPersonelBasic::SignalStopReadCardStartGetFingerResult, this,
             &CPersonelBasic::StopReadCardStartGetFingerResult);
     connect(this, &CPersonelBasic::SignalStopGetFingerResult, this, &CPersonelBasic::StopGetFingerResult);
-    // The question comes after the comparison's prompt and the reader's stop, not inside them.
-    connect(this, &CPersonelBasic::SignalPopuppromptwindow, this, &CPersonelBasic::OnSignalPopuppromptwindow,
-            Qt::QueuedConnection);
+    // The question comes after the comparison's prompt and the reader's stop, not inside them:
+    // the signal is posted queued (PostToGui), so the connection is direct.
+    connect(this, &CPersonelBasic::SignalPopuppromptwindow, this, &CPersonelBasic::OnSignalPopuppromptwindow);
     form->addRow(label("Gender"), m_pComboGender);
     form->addRow(label("Credential Type"), m_pComboCredentials);
     form->addRow(label("Credential No"), m_pEditCredentialsNo);
@@ -387,7 +387,8 @@ void CPersonelBasic::HandleFingerContrastResult(const tagTAMLIN_FINGER_PRINT_CON
             "Generate Fingerprint Feature Failed,Please Reacquire IDCardImport,Finger Quality %1",
             "Card Read Error %1",
         };
-        emit SignalPopuppromptwindow();
+        PostToGui(
+            this, [this] { emit SignalPopuppromptwindow(); }, Qt::QueuedConnection);
         if (result.byResult >= 2 && result.byResult <= 8)
             emit SignalPromptString(Tr(texts[result.byResult - 2]).arg(quality));
     }

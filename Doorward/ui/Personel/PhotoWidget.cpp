@@ -1,5 +1,7 @@
 #include "ui/Personel/PhotoWidget.h"
 
+#include "logical/PostToGui.h"
+
 #include "TesselGUIToolkit/PushButton.h"
 #include "Win32/StillCamera.h"
 
@@ -181,8 +183,9 @@ void CPhotoWidget::DeviceNotice(unsigned int message, unsigned int event, void* 
     if (message != Win32::WM_DEVICECHANGE || !recipient)
         return;
     // Raised on the thread that changed the device: handled on the GUI thread.
-    QMetaObject::invokeMethod(static_cast<CPhotoWidget*>(recipient), "OnDeviceChange", Qt::QueuedConnection,
-                              Q_ARG(unsigned int, event));
+    auto* dialog = static_cast<CPhotoWidget*>(recipient);
+    PostToGui(
+        dialog, [dialog, event] { dialog->OnDeviceChange(event); }, Qt::QueuedConnection);
 }
 
 void CPhotoWidget::OnDeviceChange(unsigned int event)

@@ -121,8 +121,9 @@ CFaceTabWidget::CFaceTabWidget(QWidget* parent) : QWidget(parent)
     connect(m_pBtnInitCollector, &QPushButton::clicked, this, &CFaceTabWidget::OnInitCollector);
     connect(m_pBtnDelFace, &QPushButton::clicked, this, &CFaceTabWidget::OnDelFace);
     connect(m_pBtnSelectDev, &QPushButton::clicked, this, &CFaceTabWidget::OnSelectDevice);
-    connect(this, &CFaceTabWidget::SignalShowImage, this, &CFaceTabWidget::OnShowImage, Qt::QueuedConnection);
-    connect(this, &CFaceTabWidget::SignalUpdateUI, this, &CFaceTabWidget::OnUpateUIState, Qt::QueuedConnection);
+    // Both are emitted from the event loop (Queue): direct connections.
+    connect(this, &CFaceTabWidget::SignalShowImage, this, &CFaceTabWidget::OnShowImage);
+    connect(this, &CFaceTabWidget::SignalUpdateUI, this, &CFaceTabWidget::OnUpateUIState);
     connect(this, &CFaceTabWidget::SignalError, this, &CFaceTabWidget::OnShowError);
     connect(m_pDeviceCheck, &QCheckBox::stateChanged, this, &CFaceTabWidget::OnDeviceCheckChanged);
     m_tipTimer.setSingleShot(true);
@@ -166,8 +167,15 @@ void CFaceTabWidget::DeviceNotice(unsigned int message, unsigned int event, void
     if (message != Win32::WM_DEVICECHANGE || !recipient)
         return;
     // Raised on the thread that changed the device: handled on the GUI thread.
-    QMetaObject::invokeMethod(static_cast<CFaceTabWidget*>(recipient), "OnDeviceChange", Qt::QueuedConnection,
-                              Q_ARG(unsigned int, event));
+    auto* tab = static_cast<CFaceTabWidget*>(recipient);
+    PostToGui(
+        tab, [tab, event] { tab->OnDeviceChange(event); }, Qt::QueuedConnection);
+}
+
+void CFaceTabWidget::Queue(void (CFaceTabWidget::*signal)())
+{
+    PostToGui(
+        this, [this, signal] { emit(this->*signal)(); }, Qt::QueuedConnection);
 }
 
 void CFaceTabWidget::OnDeviceChange(unsigned int event)
@@ -230,7 +238,7 @@ void CFaceTabWidget::OnRadioLocal()
     m_pDeviceCheck->hide();
     UpdateUIState();
     if (HasPicture())
-        emit SignalShowImage();
+        Queue(&CFaceTabWidget::SignalShowImage);
 }
 
 void CFaceTabWidget::OnRadioRemote()
@@ -244,7 +252,7 @@ void CFaceTabWidget::OnRadioRemote()
     m_pDeviceCheck->hide();
     UpdateUIState();
     if (HasPicture())
-        emit SignalShowImage();
+        Queue(&CFaceTabWidget::SignalShowImage);
 }
 
 void CFaceTabWidget::OnRadioUpload()
@@ -351,23 +359,23 @@ void CFaceTabWidget::OnCollection()
         w->setEnabled(false);
     if (m_nMode == ModeLocal) {
         if (!m_bCollectorReady) {
-            emit SignalUpdateUI();
+            Queue(&CFaceTabWidget::SignalUpdateUI);
             emit SignalError(tr("Please initiate the collector."));
         } else if (Portraitkit::FCCapturePicture() != 0) {
-            emit SignalUpdateUI();
+            Queue(&CFaceTabWidget::SignalUpdateUI);
             emit SignalError(tr("Capture picture failed."));
         }
         return;
     }
     if (m_strRemoteDeviceID.empty()) {
-        emit SignalUpdateUI();
+        Queue(&CFaceTabWidget::SignalUpdateUI);
         emit SignalError(tr("Please select the device to collect the data."));
         return;
     }
     ::DeviceInfo info;
     orvane::IAbstractZebDeviceManager* manager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
     if (!manager || !manager->GetDeviceInfo(info, m_strRemoteDeviceID) || info.iLoginID < 0) {
-        emit SignalUpdateUI();
+        Queue(&CFaceTabWidget::SignalUpdateUI);
         emit SignalError(tr("The device is offline."));
         return;
     }
@@ -388,8 +396,8 @@ void CFaceTabWidget::OnCollection()
         emit SignalError(tr("Face collection failed."));
     }
     m_struCapture.Release();
-    emit SignalShowImage();
-    emit SignalUpdateUI();
+    Queue(&CFaceTabWidget::SignalShowImage);
+    Queue(&CFaceTabWidget::SignalUpdateUI);
 }
 
 bool CFaceTabWidget::CollectFaceFromDevice(int userID)
@@ -469,8 +477,8 @@ void CFaceTabWidget::DoStoreFaceData(const std::string& path, bool deleteFile)
         emit SignalError(tr("Face collection failed."));
     if (deleteFile)
         QFile::remove(file);
-    emit SignalShowImage();
-    emit SignalUpdateUI();
+    Queue(&CFaceTabWidget::SignalShowImage);
+    Queue(&CFaceTabWidget::SignalUpdateUI);
 }
 
 void CFaceTabWidget::OnShowImage()

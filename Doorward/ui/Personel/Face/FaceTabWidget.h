@@ -92,6 +92,9 @@ private:
     void UpdateUIState();
     void ShowBackground();
     static void DeviceNotice(unsigned int message, unsigned int event, void* recipient);
+    // Emits the signal (SignalShowImage or SignalUpdateUI) from the event loop, after the events
+    // already queued: the refresh follows the call that asks for it, never runs inside it.
+    void Queue(void (CFaceTabWidget::*signal)());
 
     int m_nMode = ModeLocal;
     std::string m_strRemoteDeviceID;

@@ -341,7 +341,10 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
         bool changed = !pressedIn || !pressedIn->isVisible();
         for (QWidget* w : ShownWindows()) {
             if (!before.contains(w)) {
-                next = w;
+                // A notice that shows without taking the focus (a bottom-right "Exported.") is
+                // not where the operator goes on.
+                if (!w->testAttribute(Qt::WA_ShowWithoutActivating))
+                    next = w;
                 changed = true;
             }
         }

@@ -170,14 +170,7 @@ bool PressPage(QWidget* window, const QString& name)
             for (QGraphicsView* view : bar->views()) {
                 if (!view->isVisible())
                     continue;
-                QWidget* viewport = view->viewport();
-                const QPoint at = view->mapFromScene(bar->TabRect(i).center());
-                QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                                  Qt::LeftButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(viewport, &press);
-                QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                                    Qt::NoButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(viewport, &release);
+                Click(view->viewport(), view->mapFromScene(bar->TabRect(i).center()));
                 return true;
             }
         }

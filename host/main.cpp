@@ -844,16 +844,15 @@ int main(int argc, char* argv[])
                 // "{data}" in a step stands for the data folder, where a step may write and read files.
                 QStringList steps = parser.value(dialogOpt).split(QLatin1Char(','), Qt::SkipEmptyParts);
                 steps.replaceInStrings(QStringLiteral("{data}"), QFile::decodeName(dataDir));
-                OpenDialogs(&window, steps,
-                            [&](const QString& failure) {
-                                if (failure.isEmpty()) {
-                                    look();
-                                    return;
-                                }
-                                Fail(failure);
-                                rc = ExitPlugin;
-                                QCoreApplication::quit();
-                            });
+                OpenDialogs(&window, steps, [&](const QString& failure) {
+                    if (failure.isEmpty()) {
+                        look();
+                        return;
+                    }
+                    Fail(failure);
+                    rc = ExitPlugin;
+                    QCoreApplication::quit();
+                });
             } else if (parser.isSet(textReportOpt)) {
                 // The pages fill themselves from queued loads once shown.
                 QTimer::singleShot(300, &window, look);

@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGraphicsView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
@@ -14,6 +17,7 @@
 
 #include "TesselGUIToolkit/AbstractItemView.h"
 #include "TesselGUIToolkit/ItemDataRole.h"
+#include "TesselGUIToolkit/TabScene.h"
 
 #include <memory>
 
@@ -84,14 +88,15 @@ struct Spot {
 };
 
 // In the first row that shows it, the cell's icon whose hint is HINT (a table's operation icons:
-// a card record, a playback).
+// a card record, a playback); without "=HINT", the first icon of any hint or none (an operation
+// column with one icon and no hint).
 bool FindIcon(QWidget* top, const QString& spec, Spot& spot)
 {
     const int equals = spec.indexOf(QLatin1Char('='));
-    if (equals <= 0)
+    if (equals == 0)
         return false;
-    const QString hint = spec.mid(equals + 1);
-    for (QAbstractItemView* found : ViewsNamed(top, spec.left(equals))) {
+    const QString hint = equals < 0 ? QString() : spec.mid(equals + 1);
+    for (QAbstractItemView* found : ViewsNamed(top, equals < 0 ? spec : spec.left(equals))) {
         auto* view = qobject_cast<TesselGUIToolkit::CAbstractItemView*>(found);
         QAbstractItemModel* model = view ? view->model() : nullptr;
         if (!model || !view->isVisible())
@@ -100,7 +105,9 @@ bool FindIcon(QWidget* top, const QString& spec, Spot& spot)
             for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
                 const QModelIndex cell = model->index(row, column, view->rootIndex());
                 for (int i = 0; i < 3; ++i) {
-                    if (cell.data(TesselGUIToolkit::IconHintRole1 + i).toString() != hint)
+                    const bool wanted = equals < 0 ? cell.data(TesselGUIToolkit::IconRole1 + i).isValid()
+                                                   : cell.data(TesselGUIToolkit::IconHintRole1 + i).toString() == hint;
+                    if (!wanted)
                         continue;
                     view->scrollTo(cell);
                     spot = {view->viewport(), view->IconRect(cell, TesselGUIToolkit::IconRole1 + i).center()};
@@ -152,8 +159,46 @@ bool Type(QWidget* top, const QString& spec)
     return false;
 }
 
-bool Press(QWidget* top, const QString& step)
+// Clicks the tab of the main window's page bar that shows the page of that name (its frame name
+// or its title), as the operator switches pages.
+bool PressPage(QWidget* window, const QString& name)
 {
+    for (auto* bar : window->findChildren<TesselGUIToolkit::CTabScene*>()) {
+        for (int i = 0; i < bar->Count(); ++i) {
+            if (bar->TabData(i).toStringList().value(0) != name && bar->TabText(i) != name)
+                continue;
+            for (QGraphicsView* view : bar->views()) {
+                if (!view->isVisible())
+                    continue;
+                Click(view->viewport(), view->mapFromScene(bar->TabRect(i).center()));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Triggers the enabled entry of that text in a menu of the window (a button's drop-down menu), as
+// the operator picks it.
+bool PickMenuEntry(QWidget* top, const QString& text)
+{
+    for (QMenu* menu : top->findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() != text || !action->isEnabled() || !action->isVisible())
+                continue;
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Press(QWidget* window, QWidget* top, const QString& step)
+{
+    if (step.startsWith(QLatin1String("page:")))
+        return PressPage(window, step.mid(5));
+    if (step.startsWith(QLatin1String("menu:")))
+        return PickMenuEntry(top, step.mid(5));
     if (step.startsWith(QLatin1String("tab:"))) {
         const QString text = step.mid(4);
         for (QTabBar* bar : top->findChildren<QTabBar*>()) {
@@ -273,10 +318,12 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
     }
     const QSet<QWidget*> before = ShownWindows();
     const QPointer<QWidget> pressedIn(top);
-    // A tab may open a dialog (the advanced configuration's "Add") or just show its page; a
-    // "click:" step clicks a widget that acts in its window (an arrow that moves a row, a choice).
+    // A tab may open a dialog (the advanced configuration's "Add") or just show its page, and so
+    // may a page (the help page opens the host's guide); a "click:" step clicks a widget that acts
+    // in its window (an arrow that moves a row, a choice).
     const bool inPlace = step.startsWith(QLatin1String("click:"));
-    const bool mayOpenNothing = inPlace || step.startsWith(QLatin1String("tab:"));
+    const bool mayOpenNothing =
+        inPlace || step.startsWith(QLatin1String("tab:")) || step.startsWith(QLatin1String("page:"));
     // The timer fires inside the loop of the dialog the press opens, or in the main loop when
     // the press opens a window that is not modal or closes one.
     auto* poll = new QTimer;
@@ -287,7 +334,10 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
         bool changed = !pressedIn || !pressedIn->isVisible();
         for (QWidget* w : ShownWindows()) {
             if (!before.contains(w)) {
-                next = w;
+                // A notice that shows without taking the focus (a bottom-right "Exported.") is
+                // not where the operator goes on.
+                if (!w->testAttribute(Qt::WA_ShowWithoutActivating))
+                    next = w;
                 changed = true;
             }
         }
@@ -309,7 +359,7 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
         QTimer::singleShot(kSettleMs, [=] { Next(window, next ? next : opened, steps, done); });
     });
     poll->start(kPollMs);
-    if (!(inPlace ? ClickWidget(top, step.mid(6)) : Press(top, step))) {
+    if (!(inPlace ? ClickWidget(top, step.mid(6)) : Press(window, top, step))) {
         poll->stop();
         poll->deleteLater();
         done(QStringLiteral("no enabled button or tab \"%1\" in %2").arg(step, top->objectName()));

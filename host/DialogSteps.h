@@ -14,7 +14,10 @@ class QWidget;
 // - "click:NAME" clicks a widget that opens no window (an arrow that moves a row, a choice);
 // - "row:VIEW" clicks the first row of the item view of that object name, "row:VIEW=TEXT" the cell
 //   showing TEXT, as a dialog may need a row chosen; "icon:VIEW=HINT" clicks the icon of that hint
-//   in a row (a table's operation icons);
+//   in a row (a table's operation icons), "icon:VIEW" the first icon shown (a column of one icon);
+// - "page:NAME" clicks the main window's page tab of that frame name or title (a page may also
+//   have the host open a window: the help page opens its guide);
+// - "menu:TEXT" picks the menu entry of that text (a button's drop-down menu);
 // - "type:NAME=TEXT" types TEXT into the field of that object name;
 // - "wait:NAME" waits until a window of that object name shows (a prompt that a dialog opens over
 //   itself).

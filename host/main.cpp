@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPluginLoader>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -45,6 +46,7 @@
 #include "DialogSteps.h"
 #include "DeskPresentations.h"
 #include "DownloadWatcher.h"
+#include "GuideWindow.h"
 #include "Screenshot.h"
 #include "SiteHouseholds.h"
 #include "TextFit.h"
@@ -420,7 +422,9 @@ int main(int argc, char* argv[])
                        "(tab:TEXT) in turn, click a widget that opens no window (click:NAME), click the first row of "
                        "an item view (row:NAME) or "
                        "the row showing a text (row:NAME=TEXT), click a row's icon by its hint "
-                       "(icon:NAME=HINT), type into a field (type:NAME=TEXT) or wait for a "
+                       "(icon:NAME=HINT, or icon:NAME for the first icon), switch the main window's page "
+                       "(page:NAME), pick a menu entry (menu:TEXT), type into a field (type:NAME=TEXT; "
+                       "{data} stands for the data folder) or wait for a "
                        "window (wait:NAME), each in the window the one before opened, "
                        "separated by commas."),
         QStringLiteral("steps"));
@@ -641,6 +645,22 @@ int main(int argc, char* argv[])
         } else {
             window.setCentralWidget(new QLabel(startText, &window));
         }
+        // The help page asks the client for its first-use guide, whose steps are the module's
+        // guide pages. The guide opens once the page switch is over, over the window.
+        QPointer<CGuideWindow> guide;
+        if (appUI) {
+            QObject::connect(
+                controller, &CPublicClientController::SignalAccessControlGuideHelp, &window,
+                [&guide, appUI, &window] {
+                    if (!guide) {
+                        guide = new CGuideWindow(appUI, &window);
+                        guide->setWindowModality(Qt::ApplicationModal);
+                    }
+                    guide->show();
+                    guide->raise();
+                },
+                Qt::QueuedConnection);
+        }
         QMenu* devices = window.menuBar()->addMenu(QStringLiteral("&Devices"));
         QAction* downloadAll = devices->addAction(QStringLiteral("Download all access groups"));
         downloadAll->setEnabled(started);
@@ -821,16 +841,18 @@ int main(int argc, char* argv[])
                                });
             };
             if (parser.isSet(dialogOpt)) {
-                OpenDialogs(&window, parser.value(dialogOpt).split(QLatin1Char(','), Qt::SkipEmptyParts),
-                            [&](const QString& failure) {
-                                if (failure.isEmpty()) {
-                                    look();
-                                    return;
-                                }
-                                Fail(failure);
-                                rc = ExitPlugin;
-                                QCoreApplication::quit();
-                            });
+                // "{data}" in a step stands for the data folder, where a step may write and read files.
+                QStringList steps = parser.value(dialogOpt).split(QLatin1Char(','), Qt::SkipEmptyParts);
+                steps.replaceInStrings(QStringLiteral("{data}"), QFile::decodeName(dataDir));
+                OpenDialogs(&window, steps, [&](const QString& failure) {
+                    if (failure.isEmpty()) {
+                        look();
+                        return;
+                    }
+                    Fail(failure);
+                    rc = ExitPlugin;
+                    QCoreApplication::quit();
+                });
             } else if (parser.isSet(textReportOpt)) {
                 // The pages fill themselves from queued loads once shown.
                 QTimer::singleShot(300, &window, look);
@@ -843,6 +865,8 @@ int main(int argc, char* argv[])
         // module deletes it.
         if (mainWidget && window.centralWidget() == mainWidget->GetWidget())
             window.takeCentralWidget();
+        // The guide gives its pages back to the module before the module goes.
+        delete guide;
         plugin->DestroyAppUI();
     }
     // No alarm reaches the module once it stops.

@@ -33,6 +33,9 @@ status=0
 while IFS='|' read -r name page tab dialog options; do
   case "$name" in '' | '#'*) continue ;; esac
   [ "$only" != "  " ] && [[ "$only" != *" $name "* ]] && continue
+  # The view starts with the files its steps may open (tests/host/data/views) in its data folder.
+  mkdir -p "$data/$name"
+  cp "$here/tests/host/data/views/"* "$data/$name/"
   args=(--data "$data/$name" --size "$size" --page "$page" --screenshot "$out/$name.png")
   [ -n "$tab" ] && args+=(--tab "$tab")
   [ -n "$dialog" ] && args+=(--dialog "$dialog")

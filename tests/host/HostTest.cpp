@@ -545,6 +545,31 @@ TEST_F(HostTest, ScreenshotShowsTheModulesMainFrameAndUnknownPagesAreListed)
     EXPECT_EQ(QImage(shot).size(), QSize(1024, 768));
 }
 
+// The help page's tab opens the host's first-use guide: its first step stores the person the
+// operator entered, its last creates the access group and downloads it, and the guide closes
+// once the download succeeded.
+TEST_F(HostTest, TheHelpPagesGuideStoresThePersonAndDownloadsTheGroup)
+{
+    const QString report = m_home.Path() + QStringLiteral("texts.tsv");
+    const HostRun r = RunHost(
+        {QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"),
+         DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so"), QStringLiteral("--page"),
+         QStringLiteral("ScheduleFrame"), QStringLiteral("--text-report"), report, QStringLiteral("--dialog"),
+         QStringLiteral("page:Help Interface,type:m_pEditName=Guest,click:GuideNextBtn,type:m_pEditGroupName=Guests,"
+                        "row:m_pPersonelTable1=Guest,click:m_pBtnAddPersonel,row:m_pDoorTable1=Door 1,"
+                        "click:m_pBtnAddDoor,GuideFinishBtn,CloseBtn")});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    QFile texts(report);
+    ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
+    const QByteArray shown = texts.readAll();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_FALSE(shown.contains("CGuideWindow")) << "the guide stays open after its last step";
+    EXPECT_EQ((std::vector<std::string>{"Guest|Residents"}),
+              Rows("SELECT PersonelName, OrgName FROM Personel JOIN Orgnization ON Orgnization.OrgID = "
+                   "Personel.PersonelOrgID WHERE PersonelName = 'Guest'"));
+    EXPECT_EQ((std::vector<std::string>{"Guests"}), Rows("SELECT GroupName FROM AccessGroup"));
+}
+
 // The site's devices go on numbering where the last run on the data folder stopped, so two
 // runs store no two events of one device under one serial number and lose none to the other.
 TEST_F(HostTest, GeneratedPassagesGoOnNumberingAcrossHostStarts)

@@ -185,6 +185,20 @@ QStringList Faults(const QString& report, const QSet<QString>& keys)
 
 const char* const kSizes[] = {"1024x768", "1600x1000"};
 
+// Every view starts with the files that its steps may open (a picture archive to import) in its
+// data folder, as scripts/screenshots.sh lays them too.
+bool LayViewFiles(const QString& dataFolder)
+{
+    const QDir from(QStringLiteral(DOORWARD_VIEW_FILES));
+    if (!QDir().mkpath(dataFolder))
+        return false;
+    for (const QString& name : from.entryList(QDir::Files)) {
+        if (!QFile::copy(from.filePath(name), QDir(dataFolder).filePath(name)))
+            return false;
+    }
+    return true;
+}
+
 // What one host run over one view at one size left: its exit, its output and the faults its text
 // report lists.
 struct Outcome {
@@ -236,8 +250,9 @@ protected:
                 if (!view.dialog.isEmpty())
                     args << QStringLiteral("--dialog") << view.dialog;
                 args << view.options;
-                QDir().mkpath(folder);
-                jobs.push_back({OutcomeKey(view.name, size), args});
+                // A folder without its files makes the view's case fail: its host does not run.
+                if (LayViewFiles(folder + QStringLiteral("/data")))
+                    jobs.push_back({OutcomeKey(view.name, size), args});
             }
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

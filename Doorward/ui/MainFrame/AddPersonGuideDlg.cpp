@@ -104,6 +104,8 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
     m_frame_Addperson->setObjectName(QStringLiteral("m_frame_Addperson"));
     m_frame_Addperson->setMinimumWidth(412);
     m_gridlayout = new QGridLayout(m_frame_Addperson);
+    // The person form keeps its own margins: with the gathering rows the fixed panel is full.
+    m_gridlayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_frame_Addperson, 1);
     auto* cardRow = new QHBoxLayout;
     auto* cardLabel = new QLabel(tr("Card No.") + QLatin1Char(':'), panel);
@@ -121,10 +123,13 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
     cardRow->addWidget(m_pBtn_del);
     cardRow->addStretch();
     column->addLayout(cardRow);
-    // A fingerprint and a face for the card, offered once there is a card.
-    const auto gatherRow = [panel, column](QFrame*& row, const char* rowName, const char* labelName,
-                                           const QString& text, QPushButton*& button, const char* buttonName,
-                                           const QString& buttonText) {
+    // A fingerprint and a face for the card, offered once there is a card: the finger's column
+    // (387 pixels) beside the face's, under the card row, so that the fixed panel holds both.
+    auto* gatherColumns = new QHBoxLayout;
+    column->addLayout(gatherColumns);
+    const auto gatherRow = [panel, gatherColumns](QFrame*& row, const char* rowName, const char* labelName,
+                                                  const QString& text, QPushButton*& button, const char* buttonName,
+                                                  const QString& buttonText) {
         row = new QFrame(panel);
         row->setObjectName(QString::fromLatin1(rowName));
         row->setFixedHeight(30);
@@ -138,23 +143,26 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
         layout->addWidget(label);
         layout->addStretch();
         layout->addWidget(button);
-        column->addWidget(row);
+        auto* gather = new QVBoxLayout;
+        gather->addWidget(row);
+        gatherColumns->addLayout(gather);
+        return gather;
     };
-    gatherRow(frame, "frame", "label", tr("Binding with finger"), m_pBtn_Getherfinger, "m_pBtn_Getherfinger",
-              tr("Gather finger"));
+    QVBoxLayout* finger = gatherRow(frame, "frame", "label", tr("Binding with finger"), m_pBtn_Getherfinger,
+                                    "m_pBtn_Getherfinger", tr("Gather finger"));
     frame->setFixedWidth(387);
     m_label_finger = new QLabel(panel);
     m_label_finger->setObjectName(QStringLiteral("m_label_finger"));
     m_label_finger->setFixedSize(387, 210);
-    column->addWidget(m_label_finger);
-    gatherRow(frame_2, "frame_2", "label_2", tr("Binding with face"), m_pBtn_Gatherface, "m_pBtn_Gatherface",
-              tr("Gather face"));
+    finger->addWidget(m_label_finger);
+    QVBoxLayout* face = gatherRow(frame_2, "frame_2", "label_2", tr("Binding with face"), m_pBtn_Gatherface,
+                                  "m_pBtn_Gatherface", tr("Gather face"));
     frame_2->setMinimumWidth(219);
     frame_2->setMaximumWidth(1000);
     m_label_face = new QLabel(panel);
     m_label_face->setObjectName(QStringLiteral("m_label_face"));
     m_label_face->setFixedHeight(210);
-    column->addWidget(m_label_face);
+    face->addWidget(m_label_face);
 
     InitGuidePage();
     connect(m_combox_group, &TesselGUIToolkit::CMultilevelComboBox::SignalCurrentIndexChanged, this,

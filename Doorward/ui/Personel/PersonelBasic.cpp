@@ -194,6 +194,12 @@ void CPersonelBasic::HideExtraFields()
 {
     m_pButIDCardImport->hide();
     m_pButCardReadConfig->hide();
+    // The birthday row, label and field.
+    if (auto* form = qobject_cast<QFormLayout*>(layout())) {
+        if (QWidget* label = form->labelForField(m_pEditBirthDate))
+            label->hide();
+    }
+    m_pEditBirthDate->hide();
 }
 
 void CPersonelBasic::OnConfigBtnClicked()

@@ -28,7 +28,7 @@ public:
     // Writes the fields this widget edits into info; the others stay as they are.
     void GetPersonelInfo(PersonelInfo* info) const;
     bool CheckInput();
-    // The guide's short form: no ID-card buttons.
+    // The guide's short form: no ID-card buttons and no birthday row.
     void HideExtraFields();
     // Name, gender, birth date and the credential of a read ID card of the given kind.
     void SetIDCardInfo(const IDCardInfo& card, const int& kind);

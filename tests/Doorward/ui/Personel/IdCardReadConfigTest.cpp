@@ -196,6 +196,10 @@ TEST_F(IdCardReadConfigTest, TheButtonsShowInTheReadersLanguageOnlyAndCancelStor
     EXPECT_TRUE(basic.IDCardImportButton()->isVisible());
     basic.HideExtraFields();
     EXPECT_FALSE(basic.CardReadConfigButton()->isVisible());
+    EXPECT_FALSE(basic.IDCardImportButton()->isVisible());
+    // The guide's short form has no birthday row either; the name stays.
+    EXPECT_FALSE(Child<QWidget>(&basic, "m_pEditBirthDate")->isVisible());
+    EXPECT_TRUE(Child<QWidget>(&basic, "m_pEditName")->isVisible());
 
     RunFromBasicTab([](CIdCardReadConfig* d) {
         Child<TesselGUIToolkit::CComboBox>(d, "m_pIDCardReaderTypeBox")->setCurrentIndex(1);

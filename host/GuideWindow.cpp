@@ -1,0 +1,89 @@
+#include "GuideWindow.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "Viewhub/IAbstractAppUI.h"
+
+namespace {
+
+// The module's guide kinds, in the order of the steps.
+constexpr int kStepKinds[] = {1, 2};
+constexpr int kStepCount = sizeof kStepKinds / sizeof kStepKinds[0];
+
+} // namespace
+
+CGuideWindow::CGuideWindow(orvane::IAbstractAppAccessControlUI* appUI, QWidget* parent)
+    : QDialog(parent), m_pAppUI(appUI)
+{
+    setObjectName(QStringLiteral("CGuideWindow"));
+    setWindowTitle(QStringLiteral("Access Control Guide"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The pages keep their own margins: the guide adds none, so that the access-group page (a
+    // 660-pixel form beside a 328-pixel picture column) fits a window of 1024 pixels.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_pSteps = new QStackedWidget(this);
+    column->addWidget(m_pSteps, 1);
+    // The module's pages are windows of their own until a guide embeds them.
+    for (QWidget* page : {static_cast<QWidget*>(appUI->GetAddPersonGuide()), appUI->GetAccessGroupGuide()}) {
+        page->setParent(m_pSteps, Qt::Widget);
+        m_pSteps->addWidget(page);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(9, 0, 9, 9);
+    buttons->addStretch(1);
+    const auto button = [this, buttons](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    m_pPrevious = button("GuidePreviousBtn", QStringLiteral("Previous"));
+    m_pNext = button("GuideNextBtn", QStringLiteral("Next"));
+    m_pFinish = button("GuideFinishBtn", QStringLiteral("Finish"));
+    QPushButton* cancel = button("GuideCancelBtn", QStringLiteral("Cancel"));
+    column->addLayout(buttons);
+    connect(m_pPrevious, &QPushButton::clicked, this, [this] { ShowStep(m_pSteps->currentIndex() - 1); });
+    connect(m_pNext, &QPushButton::clicked, this, &CGuideWindow::OnNext);
+    connect(m_pFinish, &QPushButton::clicked, this, &CGuideWindow::OnNext);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    ShowStep(0);
+}
+
+CGuideWindow::~CGuideWindow()
+{
+    // The pages are the module's: they leave the window before the module destroys them.
+    while (QWidget* page = m_pSteps->widget(0)) {
+        m_pSteps->removeWidget(page);
+        page->hide();
+        page->setParent(nullptr);
+    }
+    m_pAppUI->DestroyGuides();
+}
+
+void CGuideWindow::ShowStep(int step)
+{
+    if (step < 0 || step >= kStepCount)
+        return;
+    m_pSteps->setCurrentIndex(step);
+    m_pAppUI->GuideAction(kStepKinds[step]);
+    m_pPrevious->setEnabled(step > 0);
+    m_pNext->setVisible(step + 1 < kStepCount);
+    m_pFinish->setVisible(step + 1 == kStepCount);
+}
+
+// A step is left when the module says it is done (it stored the person, or downloaded the group).
+void CGuideWindow::OnNext()
+{
+    const int step = m_pSteps->currentIndex();
+    if (!m_pAppUI->QueryGuide(kStepKinds[step]))
+        return;
+    if (step + 1 < kStepCount)
+        ShowStep(step + 1);
+    else
+        close();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class QStackedWidget;
+
+namespace orvane {
+class IAbstractAppAccessControlUI;
+}
+
+// The client's first-use guide of access control, which the module's help page asks for: a
+// wizard whose steps are the module's add-person page (kind 1) and access-group page (kind 2).
+// Each step is shown through the module's guide action and left only when the module's guide
+// query says it is done; closing the guide hands its pages back to the module, which destroys
+// them.
+class CGuideWindow : public QDialog {
+public:
+    CGuideWindow(orvane::IAbstractAppAccessControlUI* appUI, QWidget* parent);
+    ~CGuideWindow() override;
+
+private:
+    void ShowStep(int step);
+    void OnNext();
+
+    orvane::IAbstractAppAccessControlUI* m_pAppUI;
+    QStackedWidget* m_pSteps = nullptr;
+    QPushButton* m_pPrevious = nullptr;
+    QPushButton* m_pNext = nullptr;
+    QPushButton* m_pFinish = nullptr;
+};

@@ -57,13 +57,30 @@ def run(program, env):
         return program, done.returncode == 0, done.stdout.decode(errors="replace")[-3000:]
 
 
+def tool_fault(tail):
+    """True when every case passed and only the leak checker's own snapshot of the threads
+    crashed at exit (its tracer faults now and then while a thread frees its dynamic TLS): a
+    fault of the tool, not a leak report and not a failed case."""
+    return ("LeakSanitizer has encountered a fatal error" in tail and "Tracer caught signal" in tail
+            and "[  PASSED  ]" in tail and "[  FAILED  ]" not in tail
+            and "detected memory leaks" not in tail)
+
+
+def run_once_more_after_tool_fault(program, env):
+    result = run(program, env)
+    if not result[1] and tool_fault(result[2]):
+        print("=== %s: the leak checker crashed after every case passed; run once more" % program)
+        result = run(program, env)
+    return result
+
+
 def main():
     build_dir = sys.argv[1]
     jobs = int(sys.argv[2]) if len(sys.argv) > 2 else max(1, (os.cpu_count() or 2) // 2)
     found = programs(build_dir)
     failed = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for program, ok, tail in pool.map(lambda item: run(*item), found.items()):
+        for program, ok, tail in pool.map(lambda item: run_once_more_after_tool_fault(*item), found.items()):
             if not ok:
                 failed.append(program)
                 print("=== %s failed with all its cases in one process:\n%s" % (program, tail))

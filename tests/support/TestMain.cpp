@@ -12,8 +12,7 @@
 #endif
 #include <ctime>
 
-// Under the leak checker, leaks inside third-party libraries are suppressed from one list;
-// child processes get the same list through LSAN_OPTIONS.
+// Under the leak checker, leaks inside third-party libraries are suppressed from one list.
 extern "C" const char* __lsan_default_options()
 {
     return "suppressions=" DOORWARD_LSAN_SUPPRESSIONS;
@@ -26,6 +25,8 @@ int main(int argc, char** argv)
     tzset();
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Programs a test starts (the host) report their leaks against the same list.
+    setenv("LSAN_OPTIONS", "suppressions=" DOORWARD_LSAN_SUPPRESSIONS, 0);
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_disable(); // the platform plugin's screen objects outlive the application
 #endif

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QKeyEvent>
@@ -146,6 +147,10 @@ bool Type(QWidget* top, const QString& spec)
     for (QWidget* target : top->findChildren<QWidget*>(spec.left(equals))) {
         if (!target->isVisible() || !target->isEnabled())
             continue;
+        // The operator clicks into the field: its window becomes the active one (the platform
+        // may leave none active when a dialog over it closed), so the field it leaves loses the
+        // focus and takes in what was typed.
+        QApplication::setActiveWindow(target->window());
         target->setFocus(Qt::OtherFocusReason);
         QWidget* receiver = target->focusProxy() ? target->focusProxy() : target;
         for (const QChar c : spec.mid(equals + 1)) {
@@ -215,6 +220,18 @@ bool Press(QWidget* window, QWidget* top, const QString& step)
         if (button->window() == top && button->isVisible() && button->isEnabled()) {
             button->click();
             return true;
+        }
+    }
+    // A button box's buttons have no names of their own (Qt's file dialog): its name presses
+    // its accept button.
+    for (QDialogButtonBox* box : top->findChildren<QDialogButtonBox*>(step)) {
+        if (box->window() != top || !box->isVisible())
+            continue;
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return true;
+            }
         }
     }
     return false;

@@ -9,8 +9,9 @@ class QWidget;
 
 // Opens dialogs one after the other, as the operator does. Each step acts in the modal dialog on
 // top, else in the window opened last (at first the main window):
-// - NAME presses the button of that object name, and "tab:TEXT" the tab of that text; a press may
-//   also close a dialog, and a tab may just show its page;
+// - NAME presses the button of that object name (of a button box: its accept button, as Qt's file
+//   dialog names none of its buttons), and "tab:TEXT" the tab of that text; a press may also close
+//   a dialog, and a tab may just show its page;
 // - "click:NAME" clicks a widget that opens no window (an arrow that moves a row, a choice);
 // - "row:VIEW" clicks the first row of the item view of that object name, "row:VIEW=TEXT" the cell
 //   showing TEXT, as a dialog may need a row chosen; "icon:VIEW=HINT" clicks the icon of that hint

@@ -418,7 +418,8 @@ int main(int argc, char* argv[])
     parser.addOption(stationCallOpt);
     QCommandLineOption dialogOpt(
         QStringLiteral("dialog"),
-        QStringLiteral("After the window shows, press these buttons (object names) or tabs "
+        QStringLiteral("After the window shows, press these buttons (object names; a button box's: its accept "
+                       "button) or tabs "
                        "(tab:TEXT) in turn, click a widget that opens no window (click:NAME), click the first row of "
                        "an item view (row:NAME) or "
                        "the row showing a text (row:NAME=TEXT), click a row's icon by its hint "

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "DeskPresentations.h"
 #include "TesselGUIToolkit/AbstractItemView.h"
 #include "TesselGUIToolkit/ItemDataRole.h"
 #include "TesselGUIToolkit/TabScene.h"
@@ -307,6 +308,36 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
                 if (spot.widget)
                     Click(spot.widget, spot.at);
             });
+        });
+        poll->start(kPollMs);
+        return;
+    }
+    if (step.startsWith(QLatin1String("desk:"))) {
+        // The operator holds it to the desk's reader once the dialog reads (a reader may start
+        // after a step's queued work).
+        const QString what = step.mid(5);
+        auto* poll = new QTimer;
+        auto waited = std::make_shared<QElapsedTimer>();
+        waited->start();
+        QObject::connect(poll, &QTimer::timeout, [=] {
+            QString refused;
+            if (what == QLatin1String("finger"))
+                refused = Desk::PresentFinger();
+            else if (what == QLatin1String("idcard"))
+                refused = Desk::PresentIDCard();
+            else if (what.startsWith(QLatin1String("card=")))
+                refused = Desk::PresentCard(what.mid(5).toUInt());
+            else
+                refused = QStringLiteral("nothing to present");
+            if (!refused.isEmpty() && waited->elapsed() <= kWaitMs)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (!refused.isEmpty()) {
+                done(QStringLiteral("the step \"%1\": %2").arg(step, refused));
+                return;
+            }
+            QTimer::singleShot(kSettleMs, [=] { Next(window, opened, steps, done); });
         });
         poll->start(kPollMs);
         return;

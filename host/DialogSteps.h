@@ -20,6 +20,8 @@ class QWidget;
 //   have the host open a window: the help page opens its guide);
 // - "menu:TEXT" picks the menu entry of that text (a button's drop-down menu);
 // - "type:NAME=TEXT" types TEXT into the field of that object name;
+// - "desk:finger", "desk:idcard" and "desk:card=NUMBER" hold a finger, an ID card or a card to
+//   the desk's reader, once a dialog has one reading;
 // - "wait:NAME" waits until a window of that object name shows (a prompt that a dialog opens over
 //   itself).
 // A modal dialog runs its own event loop, so every next step and done run from inside the loop of

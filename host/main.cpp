@@ -425,7 +425,8 @@ int main(int argc, char* argv[])
                        "the row showing a text (row:NAME=TEXT), click a row's icon by its hint "
                        "(icon:NAME=HINT, or icon:NAME for the first icon), switch the main window's page "
                        "(page:NAME), pick a menu entry (menu:TEXT), type into a field (type:NAME=TEXT; "
-                       "{data} stands for the data folder) or wait for a "
+                       "{data} stands for the data folder), present at the desk (desk:finger, desk:idcard, "
+                       "desk:card=NUMBER) or wait for a "
                        "window (wait:NAME), each in the window the one before opened, "
                        "separated by commas."),
         QStringLiteral("steps"));

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "DeskPresentations.h"
 #include "TesselGUIToolkit/AbstractItemView.h"
 #include "TesselGUIToolkit/ItemDataRole.h"
 #include "TesselGUIToolkit/TabScene.h"
@@ -146,6 +148,10 @@ bool Type(QWidget* top, const QString& spec)
     for (QWidget* target : top->findChildren<QWidget*>(spec.left(equals))) {
         if (!target->isVisible() || !target->isEnabled())
             continue;
+        // The operator clicks into the field: its window becomes the active one (the platform
+        // may leave none active when a dialog over it closed), so the field it leaves loses the
+        // focus and takes in what was typed.
+        QApplication::setActiveWindow(target->window());
         target->setFocus(Qt::OtherFocusReason);
         QWidget* receiver = target->focusProxy() ? target->focusProxy() : target;
         for (const QChar c : spec.mid(equals + 1)) {
@@ -215,6 +221,18 @@ bool Press(QWidget* window, QWidget* top, const QString& step)
         if (button->window() == top && button->isVisible() && button->isEnabled()) {
             button->click();
             return true;
+        }
+    }
+    // A button box's buttons have no names of their own (Qt's file dialog): its name presses
+    // its accept button.
+    for (QDialogButtonBox* box : top->findChildren<QDialogButtonBox*>(step)) {
+        if (box->window() != top || !box->isVisible())
+            continue;
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return true;
+            }
         }
     }
     return false;
@@ -290,6 +308,36 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
                 if (spot.widget)
                     Click(spot.widget, spot.at);
             });
+        });
+        poll->start(kPollMs);
+        return;
+    }
+    if (step.startsWith(QLatin1String("desk:"))) {
+        // The operator holds it to the desk's reader once the dialog reads (a reader may start
+        // after a step's queued work).
+        const QString what = step.mid(5);
+        auto* poll = new QTimer;
+        auto waited = std::make_shared<QElapsedTimer>();
+        waited->start();
+        QObject::connect(poll, &QTimer::timeout, [=] {
+            QString refused;
+            if (what == QLatin1String("finger"))
+                refused = Desk::PresentFinger();
+            else if (what == QLatin1String("idcard"))
+                refused = Desk::PresentIDCard();
+            else if (what.startsWith(QLatin1String("card=")))
+                refused = Desk::PresentCard(what.mid(5).toUInt());
+            else
+                refused = QStringLiteral("nothing to present");
+            if (!refused.isEmpty() && waited->elapsed() <= kWaitMs)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (!refused.isEmpty()) {
+                done(QStringLiteral("the step \"%1\": %2").arg(step, refused));
+                return;
+            }
+            QTimer::singleShot(kSettleMs, [=] { Next(window, opened, steps, done); });
         });
         poll->start(kPollMs);
         return;

@@ -9,8 +9,9 @@ class QWidget;
 
 // Opens dialogs one after the other, as the operator does. Each step acts in the modal dialog on
 // top, else in the window opened last (at first the main window):
-// - NAME presses the button of that object name, and "tab:TEXT" the tab of that text; a press may
-//   also close a dialog, and a tab may just show its page;
+// - NAME presses the button of that object name (of a button box: its accept button, as Qt's file
+//   dialog names none of its buttons), and "tab:TEXT" the tab of that text; a press may also close
+//   a dialog, and a tab may just show its page;
 // - "click:NAME" clicks a widget that opens no window (an arrow that moves a row, a choice);
 // - "row:VIEW" clicks the first row of the item view of that object name, "row:VIEW=TEXT" the cell
 //   showing TEXT, as a dialog may need a row chosen; "icon:VIEW=HINT" clicks the icon of that hint
@@ -19,6 +20,8 @@ class QWidget;
 //   have the host open a window: the help page opens its guide);
 // - "menu:TEXT" picks the menu entry of that text (a button's drop-down menu);
 // - "type:NAME=TEXT" types TEXT into the field of that object name;
+// - "desk:finger", "desk:idcard" and "desk:card=NUMBER" hold a finger, an ID card or a card to
+//   the desk's reader, once a dialog has one reading;
 // - "wait:NAME" waits until a window of that object name shows (a prompt that a dialog opens over
 //   itself).
 // A modal dialog runs its own event loop, so every next step and done run from inside the loop of

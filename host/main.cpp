@@ -418,13 +418,15 @@ int main(int argc, char* argv[])
     parser.addOption(stationCallOpt);
     QCommandLineOption dialogOpt(
         QStringLiteral("dialog"),
-        QStringLiteral("After the window shows, press these buttons (object names) or tabs "
+        QStringLiteral("After the window shows, press these buttons (object names; a button box's: its accept "
+                       "button) or tabs "
                        "(tab:TEXT) in turn, click a widget that opens no window (click:NAME), click the first row of "
                        "an item view (row:NAME) or "
                        "the row showing a text (row:NAME=TEXT), click a row's icon by its hint "
                        "(icon:NAME=HINT, or icon:NAME for the first icon), switch the main window's page "
                        "(page:NAME), pick a menu entry (menu:TEXT), type into a field (type:NAME=TEXT; "
-                       "{data} stands for the data folder) or wait for a "
+                       "{data} stands for the data folder), present at the desk (desk:finger, desk:idcard, "
+                       "desk:card=NUMBER) or wait for a "
                        "window (wait:NAME), each in the window the one before opened, "
                        "separated by commas."),
         QStringLiteral("steps"));

@@ -6,6 +6,10 @@ left behind by an earlier case of the same program). Each program runs here with
 environment of its plain (non-zoned) cases, in a fresh temporary working folder, under a time
 limit; any program that fails is listed with the tail of its output.
 
+Leaks are checked case by case under ctest, so the leak checker is off here: its snapshot of the
+threads at exit crashes now and then by itself (its tracer faults while a thread frees its
+dynamic TLS), which would fail a program whose every case passed.
+
 Usage: run-whole-programs.py BUILD_DIR [JOBS]
 """
 import concurrent.futures
@@ -47,6 +51,9 @@ def run(program, env):
     with tempfile.TemporaryDirectory(prefix="whole-") as work:
         full_env = dict(os.environ)
         full_env.update(env)
+        full_env["ASAN_OPTIONS"] = ":".join(
+            [opt for opt in full_env.get("ASAN_OPTIONS", "").split(":")
+             if opt and not opt.startswith("detect_leaks=")] + ["detect_leaks=0"])
         try:
             done = subprocess.run([program], cwd=work, env=full_env, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -57,30 +64,13 @@ def run(program, env):
         return program, done.returncode == 0, done.stdout.decode(errors="replace")[-3000:]
 
 
-def tool_fault(tail):
-    """True when every case passed and only the leak checker's own snapshot of the threads
-    crashed at exit (its tracer faults now and then while a thread frees its dynamic TLS): a
-    fault of the tool, not a leak report and not a failed case."""
-    return ("LeakSanitizer has encountered a fatal error" in tail and "Tracer caught signal" in tail
-            and "[  PASSED  ]" in tail and "[  FAILED  ]" not in tail
-            and "detected memory leaks" not in tail)
-
-
-def run_once_more_after_tool_fault(program, env):
-    result = run(program, env)
-    if not result[1] and tool_fault(result[2]):
-        print("=== %s: the leak checker crashed after every case passed; run once more" % program)
-        result = run(program, env)
-    return result
-
-
 def main():
     build_dir = sys.argv[1]
     jobs = int(sys.argv[2]) if len(sys.argv) > 2 else max(1, (os.cpu_count() or 2) // 2)
     found = programs(build_dir)
     failed = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for program, ok, tail in pool.map(lambda item: run_once_more_after_tool_fault(*item), found.items()):
+        for program, ok, tail in pool.map(lambda item: run(*item), found.items()):
             if not ok:
                 failed.append(program)
                 print("=== %s failed with all its cases in one process:\n%s" % (program, tail))

@@ -207,6 +207,8 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
                 for (const Site::XmlNode* auth : add->Children("auth")) {
                     const std::string id = auth->Attr("id");
                     const std::string cardNo = auth->Attr("cardNo");
+                    if (script.skippedCards.count(cardNo))
+                        continue;
                     auto err = script.cardErrors.find(cardNo);
                     if (err != script.cardErrors.end()) {
                         cardErrors += Element("error", {{"id", id},

@@ -79,6 +79,7 @@ struct DeviceScript {
     int readStallMs = 0;                 // the device access layer's reads take this long (real time)
     std::vector<int> progressSteps{100}; // the "finished" percentages sent before each result
     std::map<std::string, ItemError> cardErrors;   // by card number
+    std::set<std::string> skippedCards;            // card numbers it leaves out of a batch, naming no error
     std::map<std::string, ItemError> fingerErrors; // by card number
     std::map<std::string, ItemError> faceErrors;   // by card number
     std::set<std::string> unmodellableFaces;       // card numbers whose face cannot be modelled

@@ -11,6 +11,9 @@
 #include <atomic>
 #include <mutex>
 
+// Generated with the toolkit's picture resources.
+int qInitResources_TesselGUIToolkitPictures();
+
 namespace TesselGUIToolkit {
 
 namespace detail {
@@ -128,6 +131,12 @@ QString GetFileSize(qint64 size, const QString& unit, int decimals)
 bool IsContainD3DDLL()
 {
     return detail::D3DForTesting();
+}
+
+void InitPictures()
+{
+    static const int once = qInitResources_TesselGUIToolkitPictures();
+    (void)once;
 }
 
 void SortIndexByRow(QModelIndexList& indexes)

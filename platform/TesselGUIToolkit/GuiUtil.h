@@ -35,6 +35,11 @@ QString GetFileSize(qint64 size, const QString& unit = QString(), int decimals =
 // Whether the 3-D rendering library is present (never on this platform, unless a test says so).
 bool IsContainD3DDLL();
 
+// Registers the toolkit's pictures (":/TesselGUIToolkit/..."). They are registered when the
+// library loads; a program that only reads them by path, using no other symbol of the toolkit,
+// calls this so the linker keeps the library whatever it drops. Safe to call more than once.
+void InitPictures();
+
 // Orders indexes by row, ascending, in place.
 void SortIndexByRow(QModelIndexList& indexes);
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TesselGUIToolkit/GuiUtil.h"
+
 #include <vector>
 
 namespace {
@@ -102,6 +104,7 @@ QImage Load(const QString& path)
 
 TEST(PicturesTest, EveryListedPictureIsAFinishedPictureAndListedOnce)
 {
+    TesselGUIToolkit::InitPictures();
     const std::vector<Entry> entries = ReadMap();
     ASSERT_GT(entries.size(), 100u) << "the picture list could not be read";
     QStringList faults;

@@ -21,7 +21,9 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -73,6 +75,12 @@ struct ClipContents {
     int width = 0;
     int height = 0;
     double seconds = -1; // how long it plays, as the container says
+    // Each decoded frame: when it plays in the clip and the record time it shows, in seconds.
+    struct Shown {
+        double at = 0;
+        double record = 0;
+    };
+    std::vector<Shown> shown;
 };
 
 QImage ToImage(const AVFrame* frame)
@@ -121,7 +129,11 @@ ClipContents ReadClip(const std::string& path)
     auto take = [&]() {
         while (avcodec_receive_frame(codec, frame) == 0) {
             CFrameArt::Stamp stamp;
-            const int64_t second = CFrameArt::Decode(ToImage(frame), stamp) ? stamp.i64Second : -2;
+            const bool read = CFrameArt::Decode(ToImage(frame), stamp);
+            const int64_t second = read ? stamp.i64Second : -2;
+            if (read && frame->best_effort_timestamp != AV_NOPTS_VALUE)
+                out.shown.push_back({frame->best_effort_timestamp * av_q2d(stream->time_base),
+                                     stamp.i64Second + stamp.iFrame / double(CFrameArt::kFramesPerSecond)});
             if (out.frames == 0)
                 out.firstSecond = second;
             out.lastSecond = second;
@@ -406,7 +418,67 @@ TEST_F(ClipTest, AClipLastsAsLongAsItsRecordingRanOnARealClock)
         EXPECT_EQ(clip.lastSecond, saved.i64EndTime);
         const double shown = static_cast<double>(clip.lastSecond - clip.firstSecond) * (rows[i].reverse ? -1 : 1);
         EXPECT_NEAR(shown, rows[i].recordPerSecond * recorded, 1.5) << "the record time it shows";
+        // Each frame plays when it was shown: the record time it shows has moved on from the
+        // first frame's by the speed times its place in the clip (a slow play's frames are
+        // spread over the clip, not packed at its start).
+        const double speed = rows[i].recordPerSecond * (rows[i].reverse ? -1 : 1);
+        ASSERT_FALSE(clip.shown.empty());
+        if (speed != 0) {
+            double worst = 0;
+            for (const ClipContents::Shown& f : clip.shown)
+                worst = std::max(worst, std::abs((f.record - clip.shown.front().record) / speed - f.at));
+            EXPECT_LT(worst, 0.5) << "seconds between when a frame plays and when it showed";
+        }
     }
+}
+
+namespace {
+
+// A draw callback that takes 30 ms, and the times it was called at.
+std::mutex g_drawMutex;
+std::vector<std::chrono::steady_clock::time_point> g_draws;
+void SlowDraw(long, HDC, long)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_drawMutex);
+        g_draws.push_back(std::chrono::steady_clock::now());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+}
+
+} // namespace
+
+TEST_F(ClipTest, FramesKeepTheirScheduleWhenDrawingTakesTime)
+{
+    // Ticks are due every 40 ms from the first one, so 30 ms of drawing does not push the next
+    // frame later. A wait of 40 ms after each frame would space every two frames at least
+    // 70 ms apart, whatever the load; on the schedule most are 40 ms apart, and a tick that
+    // load makes late is followed by a shorter gap.
+    Site::CSteadyClock steady;
+    Rewinder::CPlaybackCamera play(&steady);
+    {
+        std::lock_guard<std::mutex> lock(g_drawMutex);
+        g_draws.clear();
+    }
+    play.RegisterDrawFun(&SlowDraw, 0, 0);
+    Rewinder::CPlaybackFile a(kFrom, kFrom + 60, "a.mp4", 100, 0);
+    ASSERT_TRUE(play.SetParams(0, &m_camera, {&a}));
+    Rewinder::PlaybackParam param;
+    param.i64StartTime = kFrom + 2;
+    ASSERT_TRUE(play.StartSequencePlayback(param));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    play.RegisterDrawFun(nullptr, 0, 0);
+    std::vector<std::chrono::steady_clock::time_point> draws;
+    {
+        std::lock_guard<std::mutex> lock(g_drawMutex);
+        draws = g_draws;
+    }
+    ASSERT_GE(draws.size(), 3u);
+    auto shortest = std::chrono::steady_clock::duration::max();
+    for (size_t i = 1; i < draws.size(); ++i)
+        shortest = std::min(shortest, draws[i] - draws[i - 1]);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(shortest).count(), 60)
+        << draws.size() << " frames drawn";
 }
 
 TEST_F(ClipTest, APauseLastsInTheClipAsLongAsItWasShown)

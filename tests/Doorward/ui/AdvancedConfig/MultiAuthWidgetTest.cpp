@@ -379,6 +379,11 @@ TEST_F(MultiAuthWidgetTest, SaveWaitsForTheControllersResultOfTheCardBatch)
     const Row rows[] = {
         {"applied", [](Site::DeviceScript&) {}, true},
         {"failed batch", [](Site::DeviceScript& s) { s.failedBatches = {1}; }, false},
+        {"cards left out of a successful answer",
+         [](Site::DeviceScript& s) {
+             s.skippedCards = {"101", "102", "201", "301"};
+         },
+         false},
         {"no result", [](Site::DeviceScript& s) { s.dropReplies = true; }, false},
         {"late result", [](Site::DeviceScript& s) { s.replyDelayMs = 60000; }, false},
     };

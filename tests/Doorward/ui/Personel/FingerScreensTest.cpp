@@ -322,3 +322,64 @@ TEST(RemoteFingerRecord, LengthIsReadNoFurtherThanTheRecord)
             EXPECT_EQ(std::string::npos, entry.text.find("ABAB")) << "no template in the log";
     }
 }
+
+namespace {
+
+// A comparison module that answers with a slot past the end first, then slot 1.
+int CheckReportingASlotPastTheEnd(unsigned char*, unsigned char*, int count, int, int* results, int* resultCount)
+{
+    results[0] = count;
+    results[1] = 1;
+    *resultCount = 2;
+    return 0;
+}
+
+} // namespace
+
+// A finger collected in the tab is compared with the cached templates of everyone else. After a
+// holder leaves the cache, the others' templates are still the ones compared under their names,
+// and a slot the module reports outside the cache names nobody.
+TEST_F(FingerScreensTest, CollectedFingerIsComparedWithWhatEachHolderStillHas)
+{
+    InsertPersonelRow("P-1", "Ann", "1");
+    InsertPersonelRow("P-2", "Bob", "2");
+    InsertPersonelRow("P-3", "Cid", "3");
+    InsertPersonelRow("P-4", "Dan", "4");
+    InsertFingerRow("P-1", 1, Template(0x21), 50);
+    InsertFingerRow("P-2", 2, Template(0x22), 50);
+    InsertFingerRow("P-3", 3, Template(0x23), 50);
+    LoadStores();
+    Keel::Testing::ResetSingleton<CCheckFingerManager>();
+    CCheckFingerManager* checker = Keel::CSingleton<CCheckFingerManager>::Instance();
+    ASSERT_EQ(3, checker->CachedCount());
+    CRefPtr<CPersonel> ann = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID("P-1");
+    ASSERT_TRUE(ann);
+    ASSERT_TRUE(ann->DeleteAllFingerprints());
+    ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush(DoorwardTest::kLoopWaitMs));
+    ASSERT_EQ(2, checker->CachedCount());
+
+    SetModel(4);
+    CFingerTab tab;
+    tab.SetPersonelID("P-4");
+    tab.findChild<QPushButton*>("btn_start_reg_")->click();
+    ASSERT_TRUE(tab.IsDuplicateCheckOn());
+    Click(tab.FingerWidget(), 6);
+    QStringList infos = Present(tab, Template(0x23, 2), 70);
+    EXPECT_TRUE(infos.contains("Finger Check Error, Personel Name : Cid, Finger Index : 3"))
+        << infos.join('|').toStdString();
+    EXPECT_EQ(0u, Collected(tab).count(6));
+
+    Click(tab.FingerWidget(), 7);
+    infos = Present(tab, Template(0x21, 2), 70);
+    EXPECT_EQ(1u, Collected(tab).count(7)) << "Ann's removed finger is no one's: " << infos.join('|').toStdString();
+
+    checker->SetCheckFunc(&CheckReportingASlotPastTheEnd);
+    Click(tab.FingerWidget(), 8);
+    infos = Present(tab, Template(0x55), 70);
+    std::vector<std::pair<std::string, int>> matches;
+    checker->GetDuplicates(matches);
+    EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"P-2", 2}}), matches);
+    EXPECT_TRUE(infos.contains("Finger Check Error, Personel Name : Bob, Finger Index : 2"))
+        << infos.join('|').toStdString();
+    tab.findChild<QPushButton*>("btn_start_reg_")->click();
+}

@@ -42,8 +42,14 @@ TEST_F(EventDatabaseTest, EachEventGoesToTheFileOfItsLocalWeek)
         {"a leap day", At("2024-02-29 08:00:00"), "EventDB_20240226_20240303"},
         {"a week across the year end", At("2024-12-31 23:59:59"), "EventDB_20241230_20250105"},
         {"its Sunday in the new year", At("2025-01-05 18:00:00"), "EventDB_20241230_20250105"},
-        // 2024-01-07 20:00 UTC is Monday 04:00 at UTC+8: the local date counts.
-        {"local time, not UTC", 1704657600, "EventDB_20240108_20240114"},
+        // Monday 00:30 local is still Sunday in UTC in the zones east of it that the tests run
+        // in: the local date counts.
+        {"local time, not UTC", At("2024-01-08 00:30:00"), "EventDB_20240108_20240114"},
+        // The weeks around the summer-time changes (23 and 25 hours on their Sundays).
+        {"the Sunday clocks go forward", At("2024-03-31 23:59:59"), "EventDB_20240325_20240331"},
+        {"the Monday after it", At("2024-04-01 00:00:00"), "EventDB_20240401_20240407"},
+        {"the Sunday clocks go back", At("2024-10-27 23:30:00"), "EventDB_20241021_20241027"},
+        {"the Monday after that", At("2024-10-28 00:00:00"), "EventDB_20241028_20241103"},
     };
     int n = 0;
     for (const Row& row : rows) {

@@ -316,8 +316,12 @@ void CAlarmManager::FinishBatch()
     for (CBatchedEvent& item : batch) {
         const ACCAlarmInfoStruct& e = item.event;
         // Nothing of a failed commit is in the file; of an ended transaction, what came after.
-        const bool there = !intact && EventDBSession::QueryEventByIdHostAndSerialNo(e.IdHost, e.SerialNo, e.tmTime) ==
-                                          EventDBSession::ESerialLookup::kFound;
+        // The event's own Id tells whether it is among them: events without a device or a
+        // serial number share that pair with others, and one stored twice would clash on its Id.
+        const bool there =
+            !intact &&
+            (e.Id.empty() ? EventDBSession::QueryEventByIdHostAndSerialNo(e.IdHost, e.SerialNo, e.tmTime)
+                          : EventDBSession::QueryEventById(e.Id, e.tmTime)) == EventDBSession::ESerialLookup::kFound;
         item.stored = there || EventDBSession::AddEvent(e);
     }
     for (const CBatchedEvent& item : batch)

@@ -35,7 +35,11 @@ bool IsXmlNestingWithin(const char* text, int maxDepth)
             // as the parser reads them; anything after it is counted.
             p = After(p + 2, ">");
         } else if (p[1] == '/') {
-            --depth;
+            // At the top of the document the parser keeps a stray end tag as a node of its own
+            // and reads on: it closes nothing there, so it must not make room for deeper
+            // elements after it.
+            if (depth > 0)
+                --depth;
             p = After(p + 2, ">");
         } else {
             // A start tag: a quoted attribute value may hold '>' and "/>", so it is stepped over

@@ -517,7 +517,9 @@ bool CDoorAccessDownloadMgr::SendCardAuth(const std::string& deviceGuid, const s
                                           int sourceIndex, const std::string& batchTag)
 {
     boost::unique_lock<boost::shared_mutex> run(m_runLock);
-    ClearResultDetails();
+    // Only this batch's own state: a group download that handed its batches over still
+    // gathers the device's item results for its result dialog and its card states (the run
+    // lock covers the sending only), and this batch's results come to its waiter instead.
     m_vecBatchAdd.clear();
     auto* groups = static_cast<orvane::IGroupManager*>(CHostPointerHolder::Instance()->GetGroupManager());
     orvane::IAbstractZebDeviceManager* dm = CHostPointerHolder::Instance()->GetDeviceManager();

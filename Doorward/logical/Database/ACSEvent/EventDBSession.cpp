@@ -43,6 +43,7 @@ const char kTwoPicturesSql[] = "UPDATE ACCAlarm SET PicData = ?,PicData2 = ?,Pic
 const char kOnePictureSql[] = "UPDATE ACCAlarm SET PicData = ?,PicChannel = ? WHERE Id = ? ";
 const char kMaxSerialSql[] = "Select max(SerialNo) from ACCAlarm where IdHost = ? and SerialNo != ?";
 const char kSerialSql[] = "SELECT * FROM ACCAlarm WHERE IdHost = ? AND SerialNo = ?";
+const char kIdSql[] = "SELECT Id FROM ACCAlarm WHERE Id = ?";
 const char kDeleteAllSql[] = "DELETE FROM ACCAlarm";
 
 // Binds the event's values onto the kept insert in column order, without copying them: every
@@ -191,7 +192,10 @@ ESerialLookup QueryMaxSerialNoByIdHost(const std::string& idHost, uint32_t exclu
     return ESerialLookup::kFound;
 }
 
-ESerialLookup QueryEventByIdHostAndSerialNo(const std::string& idHost, uint32_t serialNo, int64_t eventTime)
+namespace {
+
+// Whether the query finds a row in the file of the week of eventTime.
+ESerialLookup FindInWeek(const char* sql, const CDatabaseEventQueryOperate::Params& params, int64_t eventTime)
 {
     const std::string name = CEventDBConn::DBNameOf(static_cast<time_t>(eventTime));
     if (name.empty())
@@ -200,9 +204,21 @@ ESerialLookup QueryEventByIdHostAndSerialNo(const std::string& idHost, uint32_t 
     if (!dbs.DBExists(name))
         return ESerialLookup::kNotFound;
     CSQLite3Recordset rs;
-    if (!dbs.QueryOnDB(kSerialSql, {CSQLite3Value(idHost), CSQLite3Value(static_cast<long long>(serialNo))}, name, rs))
+    if (!dbs.QueryOnDB(sql, params, name, rs))
         return ESerialLookup::kUnknown;
     return rs.IsEOF() ? ESerialLookup::kNotFound : ESerialLookup::kFound;
+}
+
+} // namespace
+
+ESerialLookup QueryEventByIdHostAndSerialNo(const std::string& idHost, uint32_t serialNo, int64_t eventTime)
+{
+    return FindInWeek(kSerialSql, {CSQLite3Value(idHost), CSQLite3Value(static_cast<long long>(serialNo))}, eventTime);
+}
+
+ESerialLookup QueryEventById(const std::string& id, int64_t eventTime)
+{
+    return FindInWeek(kIdSql, {CSQLite3Value(id)}, eventTime);
 }
 
 bool DeleteAllEvent()

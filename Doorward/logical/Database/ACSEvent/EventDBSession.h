@@ -40,6 +40,8 @@ ESerialLookup QueryMaxSerialNoByIdHost(const std::string& idHost, uint32_t exclu
 // Whether the file of the week of eventTime holds an event of the device with that serial
 // number.
 ESerialLookup QueryEventByIdHostAndSerialNo(const std::string& idHost, uint32_t serialNo, int64_t eventTime);
+// Whether the file of the week of eventTime holds the event of that Id.
+ESerialLookup QueryEventById(const std::string& id, int64_t eventTime);
 
 // Deletes every row of ACCAlarm of the current database (IdentityCardInfo is kept).
 bool DeleteAllEvent();

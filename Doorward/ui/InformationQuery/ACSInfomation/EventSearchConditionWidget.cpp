@@ -347,8 +347,18 @@ void CEventSearchConditionWidget::OnDeviceIndexChanged(QModelIndex miCurIndex)
         m_pDeviceComboBox->setEditable(true);
         bool all = false;
         const QString text = CheckedDeviceNames(&all);
-        if (text.isEmpty())
+        const bool ticked = !text.isEmpty();
+        if (!ticked) {
+            // The last tick removed: the row it made current would keep the search to that one
+            // device. The box goes back to no device, as before the first tick: every device.
+            if (m_bDevicesTicked) {
+                m_pDeviceComboBox->SetModel(m_pLocalDeviceModel);
+                m_pDeviceComboBox->setEditText(QString());
+            }
+            m_bDevicesTicked = false;
             return;
+        }
+        m_bDevicesTicked = true;
         m_pDeviceComboBox->setEditText(all ? Text("All Device") : text);
         return;
     }
@@ -389,6 +399,13 @@ bool CEventSearchConditionWidget::CheckInput()
     if (start.addMonths(kMonthSpan).toSecsSinceEpoch() < end.toSecsSinceEpoch()) {
         TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
             Text("Can only inquire records within %1 month.").arg(kMonthSpan), this);
+        return false;
+    }
+    // A device search names its device; without one the device could not be asked, and an
+    // empty answer would read as a device without events.
+    if (m_pDeviceRadio->isChecked() &&
+        m_pDeviceComboBox->GetCurrentIndex().data(kDeviceGuidRole).toString().isEmpty()) {
+        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(Text("Please select a device."), this);
         return false;
     }
     return true;

@@ -103,6 +103,7 @@ private:
     std::string m_strLocalDeviceGUID;
     DeviceCapabilities m_struCapabilities;
     bool m_bQueryRight = true;
+    bool m_bDevicesTicked = false; // the local tree had a ticked device at the last press
 };
 
 } // namespace Doorward

@@ -231,8 +231,10 @@ void CEventSearchWidget::SearchAndWait(const ACCAlarmSearchParamStruct& param)
         ReportRefusedSearch();
         return;
     }
-    if (param.iSearchKind == 1)
+    if (param.iSearchKind == 1) {
+        m_struFetching = param;
         m_pSearchBound->start(g_searchBoundMs);
+    }
     WaitForResult();
     m_pSearchBound->stop();
 }
@@ -304,15 +306,38 @@ void CEventSearchWidget::OnGetDatasandShowResult(int ierrorCode)
     if (m_struSearchParam.iSearchKind == 1) {
         m_iCurrentPage = m_pMutipageWidget->GetCurrentPage();
         m_pAlarmSearchObject->GetSearchResultPage(m_vecPageRows, m_iResultCount, BatchPosition(m_iCurrentPage));
+        const bool batchArrived = ierrorCode == 1 || ierrorCode == 2;
         if (m_iResultCount == 0) {
-            Notice(Text("There is no available results."), this);
             m_pExportBtn->setEnabled(false);
+            // Past a full batch the device had nothing more: the held events are all there
+            // are, and the paging road takes the operator back to them.
+            if (batchArrived && m_bFetchingNext) {
+                m_bNextBroughtNothing = true;
+                return;
+            }
+            Notice(Text("There is no available results."), this);
             return;
         }
         m_pExportBtn->setEnabled(m_bOperRight);
-        if (ierrorCode == 1 && m_iResultCount <= kDeviceBatch) {
+        if (batchArrived)
+            m_struHeldFetch = m_struFetching;
+        // The device ends every answer with the same code (2); an answer of fewer events than
+        // a full batch is the last one, so the total is exact.
+        const bool lastBatch =
+            (ierrorCode == 1 && m_iResultCount <= kDeviceBatch) || (ierrorCode == 2 && m_iResultCount < kDeviceBatch);
+        if (batchArrived && m_bRestoringHeld) {
+            // The held batch fetched again after the device had nothing beyond it: counted
+            // already, and final.
+            m_iEarlierCount += m_iResultCount - m_iHeldCounted;
+            m_iHeldCounted = m_iResultCount;
+            m_bTotalFinal = true;
+            m_pMutipageWidget->SetPageInfo(m_iEarlierCount, m_iCurrentPage);
+            disconnect(m_pAlarmSearchObject, &CAlarmSearchObject::SignalAlarmSearchSuccess, this,
+                       &CEventSearchWidget::OnGetDatasandShowResult);
+        } else if (lastBatch) {
             m_iEarlierCount += m_iResultCount;
             m_iHeldCounted = m_iResultCount;
+            m_bTotalFinal = true;
             m_pMutipageWidget->SetPageInfo(m_iEarlierCount, m_iCurrentPage);
             disconnect(m_pAlarmSearchObject, &CAlarmSearchObject::SignalAlarmSearchSuccess, this,
                        &CEventSearchWidget::OnGetDatasandShowResult);
@@ -402,8 +427,18 @@ void CEventSearchWidget::OnPageChanged(int iIdexBtns)
             // is the 2000 before the first.
             fresh.iStartSerialNo = static_cast<uint32_t>(m_vecPageRows.back().iSerialNo) + 1;
             fresh.iEndSerialNo = static_cast<uint32_t>(m_vecPageRows.back().iSerialNo) + kDeviceBatch;
+            // The device forgets the held batch with the new search: its fetch is kept to
+            // bring it back when nothing follows it.
+            const ACCAlarmSearchParamStruct held = m_struHeldFetch;
             ConnectResults();
+            m_bFetchingNext = true;
+            m_bNextBroughtNothing = false;
             SearchAndWait(fresh);
+            m_bFetchingNext = false;
+            if (m_bNextBroughtNothing) {
+                m_bNextBroughtNothing = false;
+                RestoreHeldBatch(held);
+            }
         }
         return;
     }
@@ -429,6 +464,18 @@ void CEventSearchWidget::OnPageChanged(int iIdexBtns)
     }
     m_pModel->Clear();
     OnGetDatasandShowResult(0);
+}
+
+void CEventSearchWidget::RestoreHeldBatch(const ACCAlarmSearchParamStruct& held)
+{
+    // The total falls back to what is held, the pager to the held batch's last page, which
+    // shows again once the device has sent the batch anew.
+    m_pMutipageWidget->SetPageInfo(m_iEarlierCount, m_iCurrentPage - 1);
+    m_iCurrentPage = m_pMutipageWidget->GetCurrentPage();
+    ConnectResults();
+    m_bRestoringHeld = true;
+    SearchAndWait(held);
+    m_bRestoringHeld = false;
 }
 
 void CEventSearchWidget::OnEventSourceChanged(bool bLocalSource)

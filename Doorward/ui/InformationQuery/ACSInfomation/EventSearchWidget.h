@@ -109,6 +109,8 @@ private:
     void StopWaiting();
     void OnSearchBoundReached();
     static int BatchPosition(int page);
+    // Fetches the held batch again (the device had nothing after it) and shows its last page.
+    void RestoreHeldBatch(const ACCAlarmSearchParamStruct& held);
     CBackupAlarmSearchObject* BackupObject();
 
     CEventSearchConditionWidget* m_pSearchConditionWidget = nullptr;
@@ -137,6 +139,11 @@ private:
     bool m_bStopPressed = false;
     bool m_bAwaitingResult = false; // a search's result is awaited by the waiting dialog
     bool m_bOperRight = true;
+    ACCAlarmSearchParamStruct m_struFetching;  // the device fetch running or last run
+    ACCAlarmSearchParamStruct m_struHeldFetch; // the device fetch that brought the held batch
+    bool m_bFetchingNext = false;              // the fetch after a full batch runs
+    bool m_bNextBroughtNothing = false;        // and the device had nothing after the batch
+    bool m_bRestoringHeld = false;             // the held batch is being fetched again
 };
 
 } // namespace Doorward

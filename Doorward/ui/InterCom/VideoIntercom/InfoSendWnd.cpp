@@ -38,6 +38,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMetaType>
 #include <QPixmap>
@@ -415,9 +417,16 @@ void CInfoSendWnd::OnSlotBtnAddPic()
         return;
     }
     // The stations show JPEG pictures only; an empty or unreadable file, or one that does not
-    // start as a JPEG does, would go out as a picture no station can show.
+    // start as a JPEG does or does not decode as one, would go out as a picture no station can
+    // show.
     const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(3) : QByteArray();
-    if (head != QByteArray("\xFF\xD8\xFF", 3)) {
+    bool readable = head == QByteArray("\xFF\xD8\xFF", 3) && file.seek(0);
+    if (readable) {
+        QImageReader reader(&file, "jpeg");
+        reader.setDecideFormatFromContent(false);
+        readable = !reader.read().isNull();
+    }
+    if (!readable) {
         TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
             tr("The picture is not a readable JPEG file."), this);
         return;

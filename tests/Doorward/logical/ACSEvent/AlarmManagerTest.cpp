@@ -300,6 +300,63 @@ TEST_F(AlarmManagerTest, AStarvedBatchThatTheEngineEndsMidwayLosesNoPassage)
     EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStoreFailed), 0);
 }
 
+// Events that a device and serial number do not tell apart (none of them, or serial 0) in a
+// batch that the engine ends midway: one taken with the rollback and one stored after it
+// share that pair. Each ends stored once and is announced as stored; none is announced failed.
+TEST_F(AlarmManagerTest, AnEndedBatchTellsEventsWithoutDeviceOrSerialApart)
+{
+    auto event = [](const std::string& device, uint32_t serial, const std::string& id) {
+        ACCAlarmInfoStruct e = Event(device, serial);
+        e.Id = id;
+        return e;
+    };
+    Work()->Pause();
+    // The first batch takes these waiting tasks and the first event; the second batch, opened
+    // at its commit, takes every later one.
+    for (int i = 0; i < 25; ++i)
+        ASSERT_TRUE(Work()->PostTask(new CCallTask([] {})));
+    std::vector<ACCAlarmInfoStruct> events{event("CTRL", 1, "first")};
+    ASSERT_TRUE(m_manager.PostInsertAlarm(events.back()));
+    ASSERT_EQ(CAlarmManager::BeginTaskCount(), 1);
+    const std::vector<ACCAlarmInfoStruct> before{event("", 0, "no device before"), event("CTRL", 0, "serial 0 before"),
+                                                 event("", 0, "no device lost alone")};
+    const std::vector<ACCAlarmInfoStruct> after{event("", 0, "no device after"), event("CTRL", 0, "serial 0 after"),
+                                                event("", 9, "no device with a serial")};
+    for (uint32_t s = 2; s <= 30; ++s)
+        events.push_back(event("CTRL", s, "CTRL-" + std::to_string(s)));
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (i == 0)
+            continue;
+        ASSERT_TRUE(m_manager.PostInsertAlarm(events[i]));
+        if (i == 10) {
+            for (const ACCAlarmInfoStruct& e : before)
+                ASSERT_TRUE(m_manager.PostInsertAlarm(e));
+            ASSERT_TRUE(Work()->PostTask(new CCallTask([] {
+                sqlite3_exec(EventDBs().GetCurrentConn()->GetConnectPtr(), "ROLLBACK", nullptr, nullptr, nullptr);
+            })));
+            for (const ACCAlarmInfoStruct& e : after)
+                ASSERT_TRUE(m_manager.PostInsertAlarm(e));
+        }
+    }
+    events.insert(events.end(), before.begin(), before.end());
+    events.insert(events.end(), after.begin(), after.end());
+    Work()->Resume();
+    Settle();
+    Rowvault::CSQLite3Conn conn;
+    conn.Open(m_home.PathUtf8() + CEventDBConn::DBNameOf(Now()), true, std::string());
+    Rowvault::CSQLite3Recordset rs;
+    conn.Query("SELECT Id FROM ACCAlarm", {}, rs);
+    std::multiset<std::string> stored;
+    for (; !rs.IsEOF(); rs.Next())
+        stored.insert(rs.GetString(0));
+    for (const ACCAlarmInfoStruct& e : events)
+        EXPECT_EQ(stored.count(e.Id), 1u) << e.Id;
+    EXPECT_EQ(stored.size(), events.size());
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStored), static_cast<int>(events.size()));
+    EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kEventStoreFailed), 0);
+    EXPECT_EQ(Missing("CTRL"), std::set<uint32_t>());
+}
+
 // Slowed statements starve the work thread while two controllers post from threads of their
 // own, so batches open from both and from the commits at once.
 TEST_F(AlarmManagerTest, SlowCommitsUnderTwoPostingThreadsLoseNoPassage)

@@ -49,6 +49,10 @@ TEST(DeviceXml, NestingIsBoundedAsTheParserSeesIt)
          "<?xml version=\"1.0\" encoding=\"UTF - 8\"?><!DOCTYPE a>" + Nested(limit, "<a>", "</a>"), true},
         {"siblings do not add up", Nested(limit, "<a>", "</a>") + Nested(limit, "<a>", "</a>"), true},
         {"deep and hostile", Nested(200000, "<a>", ""), false},
+        {"stray end tags at the top, then one level more",
+         Nested(limit + 1, "</x>", "") + Nested(limit + 1, "<a>", "</a>"), false},
+        {"stray end tags at the top, then the limit", Nested(limit + 1, "</x>", "") + Nested(limit, "<a>", "</a>"),
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

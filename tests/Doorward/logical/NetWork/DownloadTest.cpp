@@ -406,6 +406,60 @@ TEST_F(CDownloadTest, AStopAnswersTheWaitingBatchesAsFailed)
     EXPECT_TRUE(m_notices.Of(0).empty());
 }
 
+// The first-card and multi-authentication pages send their card batches on their own, also
+// while a group download waits for the device's results: the run lock only covers the
+// sending. The download's item results (the result dialog's details) and its states stay.
+TEST_F(CDownloadTest, ACardBatchDuringAGroupDownloadKeepsTheDownloadsItemResults)
+{
+    AddCard(1);
+    AddCard(2);
+    LoadStores({1, 2});
+    AddRow(1, "dev-A");
+    // 1,000 removals and card 1: two batches, card 1 in the second.
+    AddRemovalRows(1000, 2000);
+    Site().EditScript("dev-A", [](Site::DeviceScript& d) {
+        d.holdReplies = true;
+        d.cardErrors["1"] = {5, "card store full"};
+    });
+    Mgr().StartGroupDownload({m_group}, true, false);
+    Settle();
+    ASSERT_EQ(Site().HeldReplyCount("dev-A"), 4);
+    // Card 1's batch answers first, with the card's failure; the other batch is still waited for.
+    Site().ReleaseHeldReplies("dev-A", {3});
+    Settle();
+    auto details = [this] {
+        std::vector<Doorward::DownErrorInfo> items;
+        Mgr().GetDeviceResultDetails(items, m_group, "dev-A");
+        std::vector<std::string> ids;
+        for (const Doorward::DownErrorInfo& item : items)
+            ids.push_back(item.strID + "/" + std::to_string(item.iCardErrorCode));
+        return ids;
+    };
+    const std::vector<std::string> failed{"c-1/5"};
+    ASSERT_EQ(details(), failed);
+    ASSERT_FALSE(Mgr().GetDevicePlan().at(0).bFinished);
+    Site().EditScript("dev-A", [](Site::DeviceScript& d) { d.holdReplies = false; });
+    for (const int source : {4, 3}) {
+        SCOPED_TRACE(source == 4 ? "first card" : "multiple authentication");
+        std::vector<std::string> confirmed;
+        EXPECT_TRUE(Mgr().DownloadCardAuthAndWait("dev-A", {"c-2"}, source, confirmed));
+        EXPECT_EQ(confirmed, std::vector<std::string>{"c-2"});
+        EXPECT_EQ(details(), failed);
+        EXPECT_FALSE(Mgr().GetDevicePlan().at(0).bFinished);
+    }
+    Site().ReleaseHeldReplies("dev-A");
+    Settle();
+    const auto plan = Mgr().GetDevicePlan();
+    EXPECT_TRUE(plan.at(0).bFinished);
+    EXPECT_NE(plan.at(0).iState, 0);
+    EXPECT_EQ(details(), failed);
+    EXPECT_EQ(RowStatus(1, "dev-A", "DownStatus"), 1);
+    EXPECT_EQ(CountRows("CardStatusTable", "RemoveFlag = 1"), 0);
+    EXPECT_EQ(m_notices.Of(1).size(), 1u);
+    ASSERT_EQ(m_notices.Of(2).size(), 1u);
+    EXPECT_NE(m_notices.Of(2)[0].iState, 0);
+}
+
 TEST_F(CDownloadTest, AFullDownloadKeepsRemovalsUntilTheDeviceConfirms)
 {
     AddCard(1);

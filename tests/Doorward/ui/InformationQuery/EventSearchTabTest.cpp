@@ -182,6 +182,25 @@ protected:
             ASSERT_TRUE(EventDBSession::AddEvent(e));
         }
     }
+    // Two passages each of the hall and the gate at noon today, in the local store: cards 601 and
+    // 602 of the hall, 701 and 702 of the gate.
+    static void StoreHallAndGatePassages()
+    {
+        const int64_t noon = QDateTime(QDate::currentDate(), QTime(12, 0, 0)).toSecsSinceEpoch();
+        int second = 0;
+        for (const auto& stored : std::vector<std::pair<const char*, const char*>>{
+                 {"Hall", "601"}, {"Gate", "701"}, {"Hall", "602"}, {"Gate", "702"}}) {
+            ACCAlarmInfoStruct e;
+            e.Id = Keel::GuidUtil::CreateGuid();
+            e.IdHost = stored.first == std::string("Hall") ? "HALL" : "GATE";
+            e.HostName = stored.first;
+            e.iMajor = 3;
+            e.iMinor = 1;
+            e.tmTime = noon + ++second;
+            e.CardNo = stored.second;
+            ASSERT_TRUE(EventDBSession::AddEvent(e));
+        }
+    }
     TesselGUIToolkit::CMultilevelComboBox* Box(const char* name)
     {
         return DoorwardTest::FindByName<TesselGUIToolkit::CMultilevelComboBox>(&Tab(), QString::fromLatin1(name));
@@ -414,23 +433,25 @@ TEST_F(EventSearchTabTest, DeviceBatchesPageOnAndBackBySerialNumbers)
     EXPECT_TRUE(PagerButton("m_pNextBtn")->isEnabled());
     EXPECT_EQ(fetched(), "0-0") << "paging inside the batch fetches nothing";
 
-    // On from the batch's last page: the next 2000 serial numbers, of which the device has none yet.
+    // On from the batch's last page: the next 2000 serial numbers, of which the device has none
+    // yet. The held batch is all there is: the device sends it again, its last page shows, and
+    // the total is what is held.
     const QString none = QStringLiteral("There is no available results.");
     QTest::mouseClick(PagerButton("m_pNextBtn"), Qt::LeftButton);
-    EXPECT_EQ(fetched(), "2001-4000");
-    EXPECT_EQ(NoticeCount(none), 1);
-    EXPECT_EQ(Tab().GetModel()->rowCount(), 0);
-    // Back with nothing held: nothing is fetched, the table stays empty and the count stays.
-    QTest::mouseClick(PagerButton("m_pPreviousBtn"), Qt::LeftButton);
-    EXPECT_EQ(fetched(), "2001-4000");
-    EXPECT_EQ(Tab().GetModel()->rowCount(), 0);
+    EXPECT_EQ(NoticeCount(none), 0);
+    EXPECT_EQ(fetched(), "0-0") << "the held batch, fetched as the query did";
+    EXPECT_EQ(cards(), QStringLiteral("1901-2000/100"));
+    EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("2000"));
+    EXPECT_EQ(PagerLabel("m_pShowPageLabel"), QStringLiteral("20/20"));
+    EXPECT_FALSE(PagerButton("m_pNextBtn")->isEnabled());
     EXPECT_EQ(Tab().GetEarlierCount(), 2000);
+    // Back inside the batch fetches nothing.
+    QTest::mouseClick(PagerButton("m_pPreviousBtn"), Qt::LeftButton);
+    EXPECT_EQ(fetched(), "0-0");
+    EXPECT_EQ(cards(), QStringLiteral("1801-1900/100"));
+    EXPECT_EQ(PagerLabel("m_pShowPageLabel"), QStringLiteral("19/20"));
 
-    // Nothing held, nothing to page on from either: the operator searches again. With events
-    // beyond the batch, on and back fetch the neighbouring ranges.
-    QTest::mouseClick(PagerButton("m_pNextBtn"), Qt::LeftButton);
-    EXPECT_EQ(fetched(), "2001-4000");
-    EXPECT_EQ(Tab().GetModel()->rowCount(), 0);
+    // With events beyond the batch, on and back fetch the neighbouring ranges.
     generate(100);
     QTest::mouseClick(Query(), Qt::LeftButton);
     EXPECT_EQ(fetched(), "0-0");
@@ -445,9 +466,171 @@ TEST_F(EventSearchTabTest, DeviceBatchesPageOnAndBackBySerialNumbers)
     EXPECT_EQ(fetched(), "1-2000");
     EXPECT_EQ(Tab().GetPager()->GetCurrentPage(), 20);
     EXPECT_EQ(cards(), QStringLiteral("1901-2000/100"));
-    // The batch of 100 was never counted, so going back counts off the earlier batch alone.
+    // Going back counts off the batch of 100 and the one before it, which comes again.
     EXPECT_EQ(Tab().GetEarlierCount(), 2000);
     EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("2100"));
+    EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
+}
+
+// However many events the controller holds, Next reaches every one of them, batch after batch,
+// and at the end the pager's total and page count are the controller's.
+TEST_F(EventSearchTabTest, NextReachesEveryEventOfTheDeviceAndTheTotalIsTheDevices)
+{
+    using namespace DoorwardTest;
+    struct Row {
+        const char* name;
+        int events;
+        std::vector<std::string> fetches; // what the device was asked after the query, and answered
+    };
+    const Row rows[] = {
+        {"150: one answer, complete", 150, {}},
+        {"2,000: a full answer, then nothing, then the held one again",
+         2000,
+         {"source 1 serials 2001-4000 events 0", "source 1 serials 0-4294967295 events 2000"}},
+        {"2,001: one event after a full answer", 2001, {"source 1 serials 2001-4000 events 1"}},
+        {"2,500: a full answer and a part", 2500, {"source 1 serials 2001-4000 events 500"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        m_tab.reset();
+        Site::CSiteEvents::Instance().Reset();
+        for (int i = 0; i < r.events; ++i) {
+            Site::SiteEvent e;
+            e.eventId = 0x30302;
+            e.cardNo = std::to_string(i + 1); // the serial number
+            e.time = QDateTime(QDate::currentDate(), QTime(8, 0, 0))
+                         .addSecs(i + 1)
+                         .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                         .toStdString();
+            ASSERT_EQ(Site::CSiteEvents::Instance().Generate("HALL", e).serialNo, static_cast<uint32_t>(i + 1));
+        }
+        const int pages = (r.events + 99) / 100;
+        Site::CSite::Instance().ClearCallLog();
+        auto fetches = [] {
+            std::vector<std::string> notes;
+            for (const Site::CallEntry& c : Site::CSite::Instance().CallLog())
+                if (c.device == "HALL" && c.function == "Gantry_SetDevConfig" && c.command == 6000)
+                    notes.push_back(c.note);
+            return notes;
+        };
+        std::map<int, int> seen; // card number -> times shown
+        auto collect = [&] {
+            for (const QString& card : Column(4))
+                ++seen[card.toInt()];
+        };
+        ASSERT_TRUE(ChooseRemoteDevice("Hall"));
+        ASSERT_TRUE(Click(Query()));
+        collect();
+        ASSERT_EQ(fetches(), std::vector<std::string>{"source 1 serials 0-4294967295 events " +
+                                                      std::to_string(std::min(r.events, 2000))});
+        Site::CSite::Instance().ClearCallLog();
+        for (int step = 0; step < pages + 5 && PagerButton("m_pNextBtn")->isEnabled(); ++step) {
+            ASSERT_TRUE(Click(PagerButton("m_pNextBtn")));
+            if (Tab().GetPager()->GetCurrentPage() > pages)
+                ADD_FAILURE() << "page " << Tab().GetPager()->GetCurrentPage() << " of " << pages;
+            collect();
+        }
+        EXPECT_FALSE(PagerButton("m_pNextBtn")->isEnabled()) << "Next ends";
+        EXPECT_EQ(PagerLabel("m_pSumLabel"), QString::number(r.events));
+        EXPECT_EQ(PagerLabel("m_pShowPageLabel"), QStringLiteral("%1/%1").arg(pages));
+        EXPECT_EQ(static_cast<int>(seen.size()), r.events) << "every event shown";
+        if (!seen.empty()) {
+            EXPECT_EQ(seen.begin()->first, 1);
+            EXPECT_EQ(seen.rbegin()->first, r.events);
+        }
+        EXPECT_EQ(fetches(), r.fetches);
+        EXPECT_EQ(NoticeCount(QStringLiteral("There is no available results.")), 0);
+        EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
+    }
+}
+
+// A remote search goes to the device the box names; with none named (the remote box is empty
+// again after a round through the local source) Query says so and nothing is sent.
+TEST_F(EventSearchTabTest, ARemoteSearchWithoutADeviceIsRefusedAndNotSent)
+{
+    using namespace DoorwardTest;
+    for (int i = 0; i < 30; ++i) {
+        Site::SiteEvent e;
+        e.eventId = 0x30302;
+        e.cardNo = std::to_string(500 + i);
+        e.time = QDateTime(QDate::currentDate(), QTime(8, 0, 0))
+                     .addSecs(i)
+                     .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                     .toStdString();
+        Site::CSiteEvents::Instance().Generate("HALL", e);
+    }
+    auto searches = [] {
+        int n = 0;
+        for (const Site::CallEntry& c : Site::CSite::Instance().CallLog())
+            n += c.command == 6000;
+        return n;
+    };
+    const QString pick = QStringLiteral("Please select a device.");
+    const QString none = QStringLiteral("There is no available results.");
+    ASSERT_TRUE(ChooseRemoteDevice("Hall"));
+    ASSERT_TRUE(Click(Query()));
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 30);
+    EXPECT_EQ(searches(), 1);
+    ASSERT_TRUE(Click(FindByName(&Tab(), QStringLiteral("m_pClientRadio"))));
+    ASSERT_TRUE(Click(FindByName(&Tab(), QStringLiteral("m_pDeviceRadio"))));
+    auto* devices = Box("m_pDeviceComboBox");
+    EXPECT_TRUE(devices->currentText().isEmpty());
+    ASSERT_TRUE(Query()->isEnabled());
+    ASSERT_TRUE(Click(Query()));
+    EXPECT_EQ(NoticeCount(pick), 1);
+    EXPECT_EQ(NoticeCount(none), 0);
+    EXPECT_EQ(searches(), 1) << "nothing sent";
+    EXPECT_EQ(T::Notices().back().text.toStdString(), pick.toStdString());
+    // Picked again, the device answers as before.
+    ASSERT_TRUE(PickInPopup(devices, QStringLiteral("Hall")));
+    ASSERT_TRUE(Click(Query()));
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 30);
+    EXPECT_EQ(searches(), 2);
+    EXPECT_EQ(NoticeCount(pick), 1);
+    EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
+}
+
+// On the local source a tick limits the search to the ticked devices; removing the last tick
+// leaves no device named, and the search takes every device again.
+TEST_F(EventSearchTabTest, RemovingTheLastTickSearchesEveryDeviceAgain)
+{
+    using namespace DoorwardTest;
+    StoreHallAndGatePassages();
+    const auto cards = [this] {
+        QStringList shown = Column(4);
+        shown.sort();
+        return shown.join(QLatin1Char(',')).toStdString();
+    };
+    auto* box = Box("m_pDeviceComboBox");
+    ASSERT_TRUE(Click(Query()));
+    EXPECT_EQ(cards(), "601,602,701,702") << "before the first tick: every device";
+    QAbstractItemView* popup = OpenPopup(box);
+    ASSERT_TRUE(popup);
+    const QModelIndex hall = FindRow(box->model(), QStringLiteral("Hall"));
+    ASSERT_TRUE(hall.isValid());
+    ASSERT_TRUE(ClickRow(popup, hall, RowSpot::CheckBox));
+    EXPECT_EQ(box->currentText().toStdString(), "Hall;");
+    ASSERT_TRUE(ClickRow(popup, hall, RowSpot::CheckBox));
+    EXPECT_EQ(hall.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_TRUE(box->currentText().isEmpty()) << "no device ticked, none named";
+    EXPECT_FALSE(box->GetCurrentIndex().isValid()) << "no current row";
+    PressKey(popup, Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([popup] { return !popup->isVisible(); }, QStringLiteral("the popup closes")));
+    EXPECT_TRUE(box->currentText().isEmpty());
+    ACCAlarmSearchParamStruct p;
+    Tab().GetConditionWidget()->GetSearchParam(p);
+    EXPECT_EQ(p.iLocationType, -1);
+    EXPECT_EQ(p.LocationName, "");
+    ASSERT_TRUE(Click(Query()));
+    EXPECT_EQ(cards(), "601,602,701,702") << "every device again";
+    // A tick after that limits the search again.
+    popup = OpenPopup(box);
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(ClickRow(popup, FindRow(box->model(), QStringLiteral("Gate")), RowSpot::CheckBox));
+    PressKey(popup, Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([popup] { return !popup->isVisible(); }, QStringLiteral("the popup closes")));
+    ASSERT_TRUE(Click(Query()));
+    EXPECT_EQ(cards(), "701,702");
     EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
 }
 
@@ -727,20 +910,7 @@ TEST_F(EventSearchTabTest, AllCheckedDevicesShowAllDeviceAndListEveryName)
 TEST_F(EventSearchTabTest, DevicesTickedInThePopupAreNamedAndSearched)
 {
     using namespace DoorwardTest;
-    const int64_t noon = QDateTime(QDate::currentDate(), QTime(12, 0, 0)).toSecsSinceEpoch();
-    int second = 0;
-    for (const auto& stored : std::vector<std::pair<const char*, const char*>>{
-             {"Hall", "601"}, {"Gate", "701"}, {"Hall", "602"}, {"Gate", "702"}}) {
-        ACCAlarmInfoStruct e;
-        e.Id = Keel::GuidUtil::CreateGuid();
-        e.IdHost = stored.first == std::string("Hall") ? "HALL" : "GATE";
-        e.HostName = stored.first;
-        e.iMajor = 3;
-        e.iMinor = 1;
-        e.tmTime = noon + ++second;
-        e.CardNo = stored.second;
-        ASSERT_TRUE(EventDBSession::AddEvent(e));
-    }
+    StoreHallAndGatePassages();
     auto* box = Tab().findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pDeviceComboBox"));
     ASSERT_TRUE(box);
     QAbstractItemView* popup = OpenPopup(box);

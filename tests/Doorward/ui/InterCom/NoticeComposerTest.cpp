@@ -30,8 +30,10 @@
 #include "Viewhub/SiteDeviceManager.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -174,7 +176,39 @@ protected:
         file.write(bytes);
         return path;
     }
+    // A picture that decodes as a JPEG, of exactly size bytes (at least about 700): a small
+    // picture, padded with comment segments behind its header.
     static QByteArray Jpeg(int size)
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(image.save(&buffer, "JPG"));
+        buffer.close();
+        const int at = 4 + ((static_cast<uchar>(bytes[4]) << 8) | static_cast<uchar>(bytes[5]));
+        EXPECT_EQ(static_cast<uchar>(bytes[3]), 0xE0) << "the header segment follows the start";
+        int missing = size - bytes.size();
+        EXPECT_TRUE(missing == 0 || missing >= 4) << "no segment pads " << missing << " bytes";
+        QByteArray padding;
+        while (missing >= 4) {
+            // A comment segment is its marker, its length and up to 65,533 bytes of text.
+            int segment = std::min(missing, 65537);
+            if (missing - segment > 0 && missing - segment < 4)
+                segment = missing - 4;
+            const int length = segment - 2;
+            padding += QByteArray("\xFF\xFE", 2);
+            padding += static_cast<char>(length >> 8);
+            padding += static_cast<char>(length & 0xFF);
+            padding += QByteArray(segment - 4, 'c');
+            missing -= segment;
+        }
+        bytes.insert(at, padding);
+        return bytes;
+    }
+    // Only the first three bytes are a JPEG's.
+    static QByteArray JpegStartOnly(int size)
     {
         QByteArray bytes(size, 'j');
         bytes[0] = '\xFF';
@@ -411,7 +445,7 @@ TEST_F(NoticeComposerTest, FormChecksStopASendBeforeAnyStationHearsOfIt)
     Choose({"P-201"});
     Write("Water", "off");
     Child<TesselGUIToolkit::CComboBox>("m_pcbInfoType")->setCurrentIndex(2);
-    Attach("m_pbtnAddPic", File("a.jpg", Jpeg(100)));
+    Attach("m_pbtnAddPic", File("a.jpg", Jpeg(1000)));
     Click("m_pPushButtonSendNotice");
     EXPECT_TRUE(Child<QLineEdit>("m_peditSendObject")->text().isEmpty());
     EXPECT_TRUE(Child<QLineEdit>("m_peditThemes")->text().isEmpty());
@@ -452,6 +486,7 @@ TEST_F(NoticeComposerTest, PicturesWithinTheLimitsAreAttachedOthersRefused)
         {"exactly 512 KB", Jpeg(524288), true, QString()},
         {"one byte over", Jpeg(524289), false, "The picture size can not big than 512KB."},
         {"not a JPEG", QByteArray(1000, 'p'), false, "The picture is not a readable JPEG file."},
+        {"only the start of a JPEG", JpegStartOnly(1000), false, "The picture is not a readable JPEG file."},
         {"empty", QByteArray(), false, "The picture is not a readable JPEG file."},
     };
     int n = 0;
@@ -473,7 +508,7 @@ TEST_F(NoticeComposerTest, PicturesWithinTheLimitsAreAttachedOthersRefused)
     EXPECT_EQ(1, Wnd().GetPictures().size()) << "no file chosen";
 
     // Six pictures disable the button; removing any enables it; keys are never reused.
-    const std::string small = File("small.jpg", Jpeg(10));
+    const std::string small = File("small.jpg", Jpeg(1100));
     for (int i = 1; i < 6; ++i)
         Attach("m_pbtnAddPic", small);
     EXPECT_EQ((QList<int>{0, 1, 2, 3, 4, 5}), Wnd().GetPictures().keys());
@@ -542,7 +577,7 @@ TEST_F(NoticeComposerTest, TheVideoRowFollowsTheHouseholdsStations)
 
     // The video and pictures go out; the station that takes videos gets the video.
     Attach("m_pbtnAddVideo", File("v.mp4", QByteArray(4000, 'v')));
-    Attach("m_pbtnAddPic", File("a.jpg", Jpeg(200)));
+    Attach("m_pbtnAddPic", File("a.jpg", Jpeg(2000)));
     Write("Water", "off");
     Click("m_pbtnSend");
     const NoticeInfo n = AllNotices().back();
@@ -558,8 +593,8 @@ TEST_F(NoticeComposerTest, TheVideoRowFollowsTheHouseholdsStations)
 TEST_F(NoticeComposerTest, APictureGoneBeforeTheSendIsNotCountedAsSent)
 {
     Choose({"P-201"});
-    const std::string a = File("a.jpg", Jpeg(200));
-    const std::string b = File("b.jpg", Jpeg(300));
+    const std::string a = File("a.jpg", Jpeg(2000));
+    const std::string b = File("b.jpg", Jpeg(3000));
     Attach("m_pbtnAddPic", a);
     Attach("m_pbtnAddPic", b);
     ASSERT_TRUE(QFile::remove(QString::fromStdString(a)));

@@ -16,6 +16,7 @@
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/Personel/AccessGroupTab.h"
+#include "ui/Personel/AddBatchOrgnization.h"
 #include "ui/Personel/AddPersonel.h"
 #include "ui/Personel/Card/AddCard.h"
 #include "ui/Personel/EnrolmentCredentialTabs.h"
@@ -37,6 +38,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -376,6 +378,43 @@ TEST_F(OrgnizationFrameTest, ABatchRunWhoseTreeNeverRebuildsEndsInsteadOfWaiting
     m_frame->SetBatchWaitMs(200);
     EXPECT_EQ(-1, m_frame->CreateBatchOrgnizations(batch));
     EXPECT_EQ(3, CountOrgs());
+}
+
+// A "/" typed into the estate's name never reaches it: the person file writes an organisation
+// as its path of names joined by "/", so such a name would come back as a chain of two.
+TEST_F(OrgnizationFrameTest, TheBatchDialogRefusesASlashInTheEstatesName)
+{
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    m_frame->SetBatchWaitMs(10000);
+    const int orgsBefore = CountOrgs();
+    QString typed;
+    int dialogs = 0;
+    T::SetExecHandler([&](QDialog* d) {
+        auto* batch = qobject_cast<CAddBatchOrgnization*>(d);
+        if (!batch)
+            return;
+        ++dialogs;
+        auto* name = batch->findChild<QLineEdit*>(QStringLiteral("m_pEditEstateName"));
+        EXPECT_TRUE(DoorwardTest::TypeInto(name, QStringLiteral("Est/ate")));
+        EXPECT_TRUE(DoorwardTest::TypeInto(batch->findChild<QLineEdit*>(QStringLiteral("m_pEditUnits")), "1"));
+        typed = name->text();
+        EXPECT_TRUE(DoorwardTest::Click(batch->GetConfirmBtn()));
+    });
+    emit m_frame->SignalBatchOrgnization();
+    T::SetExecHandler(nullptr);
+    Settle();
+    EXPECT_EQ(1, dialogs);
+    EXPECT_EQ(QStringLiteral("Estate"), typed) << "the slash key is refused";
+    const CRefPtr<COrgnization> estate = Orgs()->FindOrgnizationByNameAndParent(m_root->GetOrgID(), "Estate");
+    ASSERT_TRUE(estate);
+    const CRefPtr<COrgnization> unit = Orgs()->FindOrgnizationByNameAndParent(estate->GetOrgID(), "Unit 1");
+    ASSERT_TRUE(unit);
+    EXPECT_EQ("Root/Estate/Unit 1", Orgs()->GetOrgnizationPath(unit->GetOrgID()));
+    EXPECT_EQ(orgsBefore + 2, CountOrgs());
+    EXPECT_EQ(1, CountRows("Orgnization", "OrgName = ?", {std::string("Estate")}));
+    EXPECT_EQ(0, CountRows("Orgnization", "OrgName LIKE ?", {std::string("%/%")}));
 }
 
 TEST_F(OrgnizationFrameTest, TheSceneIsAskedOnceAndStored)

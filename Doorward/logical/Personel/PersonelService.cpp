@@ -308,6 +308,69 @@ CPersonelService::IssueResult CPersonelService::IssueBatchCards(std::vector<Card
     return result;
 }
 
+std::string CPersonelService::AddPersonel(const std::string& orgId, const PersonelEdit& edit,
+                                          std::vector<std::string>* refusedCards)
+{
+    std::vector<std::string> refused;
+    const CRefPtr<CPersonel> person = AddPersonelUnit(edit, refused);
+    if (!person)
+        return std::string();
+    const std::string id = person->GetPersonelID();
+    if (CRefPtr<COrgnization> org = OrgOf(orgId))
+        org->AddPersonelID(id);
+    if (edit.face)
+        person->PostFaceChanged();
+    if (refusedCards)
+        refusedCards->insert(refusedCards->end(), refused.begin(), refused.end());
+    return id;
+}
+
+CRefPtr<CPersonel> CPersonelService::AddPersonelUnit(const PersonelEdit& edit, std::vector<std::string>& refused)
+{
+    CStoreTransaction tx;
+    // A person half added is no person: every step below fails the whole add.
+    const auto fail = [] {
+        Doom();
+        return CRefPtr<CPersonel>();
+    };
+    if (!FaceTableSession::FollowStoreTransaction())
+        return fail();
+    PersonelInfo info = edit.info;
+    const CRefPtr<CPersonel> person = Personels()->AddPersonel(info);
+    if (!person)
+        return fail();
+    const std::string id = person->GetPersonelID();
+    if (!person->SetPrivateData(edit.privateData) || !person->SetPhoto(edit.photo))
+        return fail();
+    for (CardInfo c : edit.cards) {
+        DBSessionUtil::CopyFixedText(c.CardHolderID, id);
+        DBSessionUtil::CopyFixedText(c.CardID, Keel::GuidUtil::CreateGuid());
+        int32_t error = 0;
+        if (CRefPtr<CCard> added = Cards()->AddCard(c, error))
+            person->AddCard(added->GetCardID());
+        else if (error == CCardManager::kAddCardWriteFailed)
+            return fail();
+        else
+            refused.push_back(FixedText(c.CardNo));
+    }
+    if (!person->ModifyFingerprints(edit.fingers))
+        return fail();
+    if (edit.face) {
+        FaceTableRecord face = *edit.face;
+        if (face.Template1Size || face.Template2Size || face.ImageSize)
+            face.HolderID = id;
+        // Its notice waits for the commit.
+        if (!person->StoreFaceInfo(face))
+            return fail();
+    }
+    for (const std::string& g : edit.groups) {
+        const CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(g);
+        if (group && !group->HasPersonel(id) && !group->AddPersonel(id, true, false))
+            return fail();
+    }
+    return tx.Commit() ? person : CRefPtr<CPersonel>();
+}
+
 bool CPersonelService::ModifyPersonel(const std::string& personelId, const PersonelEdit& edit,
                                       std::vector<std::string>* refusedCards)
 {

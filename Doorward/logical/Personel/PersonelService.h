@@ -93,6 +93,14 @@ public:
         std::optional<FaceTableRecord> face; // only when the face was changed
         std::vector<std::string> groups;
     };
+    // Adds a person as the person dialog left it, in one store transaction with the face files:
+    // the record (its organisation fields as the caller set them), private data, photo, cards,
+    // fingerprints, face and group memberships, then its place in the organisation orgId. The
+    // new person's id; empty when the person could not be added or any of it failed, and then
+    // nothing of the person is kept. refusedCards gets the numbers of the cards the card store
+    // refused (a number in use, the card limit); the person is added without them.
+    static std::string AddPersonel(const std::string& orgId, const PersonelEdit& edit,
+                                   std::vector<std::string>* refusedCards);
     // Rewrites the person as the dialog left it: the record, private data, photo, cards (new
     // ones added, changed numbers rewritten, dropped ones deleted with their rights marked for
     // removal on the groups' devices), fingerprints, face and group memberships, in one store
@@ -105,6 +113,8 @@ public:
                                std::vector<std::string>* refusedCards);
 
 private:
+    // The store transaction of an add; the new person, or null when it did not stand.
+    static CRefPtr<CPersonel> AddPersonelUnit(const PersonelEdit& edit, std::vector<std::string>& refused);
     // The store transaction of a modify; the person, its name before and whether a new name was
     // announced come back for what follows the transaction.
     static bool ModifyPersonelUnit(const std::string& personelId, const PersonelEdit& edit, CRefPtr<CPersonel>& person,

@@ -199,6 +199,16 @@ protected:
     QSharedPointer<Doorward::CCardPersonModel> m_picker;
 };
 
+// Rows that every write of a person's face shares.
+constexpr StepFault kNothingFails{"NothingFails", nullptr, nullptr, nullptr, false, true};
+constexpr StepFault kCommitFails{"TheCommitFails", nullptr, nullptr, nullptr, true};
+constexpr StepFault kCommitFailsAfterTheFaceFiles{
+    "TheCommitFailsAfterTheFaceFiles", nullptr, nullptr, nullptr, false, false, nullptr, true};
+constexpr StepFault FaceRowRefused(const char* op)
+{
+    return {"TheFaceRowIsRefused", nullptr, nullptr, nullptr, false, false, op};
+}
+
 // ---- Delete ----
 
 class PersonelDeleteTest : public PersonelServiceTest {};
@@ -244,14 +254,14 @@ TEST_P(PersonelDeleteTest, APersonGoesWithEverythingOnItOrStaysWhole)
 }
 
 const StepFault kDeleteFaults[] = {
-    {"NothingFails", nullptr, nullptr, nullptr, false, true},
+    kNothingFails,
     {"ThePersonRowIsRefused", "Personel", "DELETE", "OLD.PersonelID = 'p-1'"},
     {"TheRemovalMarkIsRefused", "CardStatusTable", "UPDATE", "OLD.CardGuid = 'c-1'"},
     {"TheGroupMembershipIsRefused", "AccessGroupPersonel", "DELETE", "OLD.PersonelID = 'p-1'"},
     {"TheCardRowIsRefused", "CardTable", "DELETE", "OLD.CardID = 'c-1'"},
-    {"TheCommitFails", nullptr, nullptr, nullptr, true},
-    {"TheFaceRowIsRefused", nullptr, nullptr, nullptr, false, false, "DELETE"},
-    {"TheCommitFailsAfterTheFaceFiles", nullptr, nullptr, nullptr, false, false, nullptr, true},
+    kCommitFails,
+    FaceRowRefused("DELETE"),
+    kCommitFailsAfterTheFaceFiles,
 };
 INSTANTIATE_TEST_SUITE_P(Steps, PersonelDeleteTest, testing::ValuesIn(kDeleteFaults), StepFaultName);
 
@@ -303,17 +313,88 @@ TEST_P(PersonelModifyTest, AModifyStandsWholeOrLeavesThePersonAsItWas)
 }
 
 const StepFault kModifyFaults[] = {
-    {"NothingFails", nullptr, nullptr, nullptr, false, true},
+    kNothingFails,
     {"ThePersonRowIsRefused", "Personel", "UPDATE", "NEW.PersonelName = 'Renamed'"},
     {"TheRemovalMarkIsRefused", "CardStatusTable", "UPDATE", "OLD.CardGuid = 'c-1'"},
     {"TheCardRowIsRefused", "CardTable", "DELETE", "OLD.CardID = 'c-1'"},
     {"TheGroupMembershipIsRefused", "AccessGroupPersonel", "DELETE", "OLD.PersonelID = 'p-1'"},
     {"TheFingerprintIsRefused", "Fingerprint", "INSERT", "NEW.FingerHolderID = 'p-1'"},
-    {"TheCommitFails", nullptr, nullptr, nullptr, true},
-    {"TheFaceRowIsRefused", nullptr, nullptr, nullptr, false, false, "UPDATE"},
-    {"TheCommitFailsAfterTheFaceFiles", nullptr, nullptr, nullptr, false, false, nullptr, true},
+    kCommitFails,
+    FaceRowRefused("UPDATE"),
+    kCommitFailsAfterTheFaceFiles,
 };
 INSTANTIATE_TEST_SUITE_P(Steps, PersonelModifyTest, testing::ValuesIn(kModifyFaults), StepFaultName);
+
+// ---- Add ----
+
+class PersonelAddTest : public PersonelServiceTest {};
+
+// Anna joins organisation B and the group, with card 4711, a finger and a face, beside card 1,
+// which c-1 holds already: that one is named and skipped.
+TEST_P(PersonelAddTest, AnAddStandsWholeOrLeavesNothingOfThePerson)
+{
+    const StepFault& f = GetParam();
+    CPersonelService::PersonelEdit edit;
+    edit.info = MakePersonelInfo("Anna", "A-7", m_orgB->GetOrgID());
+    edit.privateData[1] = "private of Anna";
+    edit.cards = {MakeCardInfo("", "4711"), MakeCardInfo("", "1")};
+    edit.fingers[2] = Doorward::FingerData{80, "finger of Anna"};
+    edit.face = Face("face of Anna");
+    edit.groups = {m_group, "no-such-group"};
+    WatchPicker();
+    const std::string before = StoresText();
+    Arm(f);
+    ArmFaces(f);
+    std::vector<std::string> refused;
+    const std::string id = CPersonelService::AddPersonel(m_orgB->GetOrgID(), edit, &refused);
+    DisarmFaces(f);
+    Disarm(f);
+    Settle();
+
+    EXPECT_EQ(f.stands, !id.empty()) << f.name;
+    EXPECT_EQ(f.stands ? std::vector<std::string>{"1"} : std::vector<std::string>{}, refused) << f.name;
+    const CRefPtr<Doorward::CPersonel> anna = Personels()->GetPersonelByCode("A-7");
+    EXPECT_EQ(f.stands, static_cast<bool>(anna)) << f.name;
+    const int stored = f.stands ? 1 : 0;
+    EXPECT_EQ(stored, CountRows("Personel", "PersonelCode = ?", {std::string("A-7")})) << f.name;
+    EXPECT_EQ(stored, CountRows("CardTable", "CardNo = ?", {std::string("4711")})) << f.name;
+    EXPECT_EQ(stored, CountRows("PersonelPrivateData", "PrivateContent = ?", {std::string("private of Anna")}))
+        << f.name;
+    EXPECT_EQ(stored, CountRows("Fingerprint", "FingerContent = ?", {std::string("finger of Anna")})) << f.name;
+    EXPECT_EQ(stored, CountRows("AccessGroupPersonel", "PersonelID = ?", {id})) << f.name;
+    using Texts = std::map<std::string, std::string>;
+    Texts faces{{"p-1", "face of p-1"}};
+    if (f.stands) {
+        faces[id] = "face of Anna";
+        EXPECT_TRUE(m_orgB->HasPersonelID(id)) << f.name;
+        EXPECT_TRUE(InGroup(id)) << f.name;
+        EXPECT_EQ(1, anna->GetCardCount()) << f.name;
+        EXPECT_EQ(m_orgB->GetOrgID(), anna->GetPersonelOrgID()) << f.name;
+    } else {
+        EXPECT_EQ(before, StoresText()) << f.name << ": nothing of the person stays in memory";
+    }
+    EXPECT_EQ(faces, Faces()) << f.name;
+    const size_t pickerRows = f.stands ? 3u : 2u;
+    EXPECT_EQ(pickerRows, PickerRows().size()) << f.name;
+    m_picker.reset();
+    ExpectMemoryAsReloaded(f.name);
+    if (f.stands) {
+        EXPECT_EQ("face of Anna", ReloadedFace(id)) << f.name;
+    }
+}
+
+const StepFault kAddFaults[] = {
+    kNothingFails,
+    {"ThePersonRowIsRefused", "Personel", "INSERT", "NEW.PersonelCode = 'A-7'"},
+    {"ThePrivateDataIsRefused", "PersonelPrivateData", "INSERT", "1"},
+    {"TheCardRowIsRefused", "CardTable", "INSERT", "NEW.CardNo = '4711'"},
+    {"TheFingerprintIsRefused", "Fingerprint", "INSERT", "1"},
+    {"TheGroupMembershipIsRefused", "AccessGroupPersonel", "INSERT", "1"},
+    kCommitFails,
+    FaceRowRefused("INSERT"),
+    kCommitFailsAfterTheFaceFiles,
+};
+INSTANTIATE_TEST_SUITE_P(Steps, PersonelAddTest, testing::ValuesIn(kAddFaults), StepFaultName);
 
 // ---- Move ----
 

@@ -30,6 +30,7 @@
 #include "TesselGUIToolkit/TableView.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
 #include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/CustomConfigMgr.h"
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/OrgnizationExModel.h"
 #include "Viewhub/PublicClientController.h"
@@ -1042,11 +1043,16 @@ TEST_F(OrgnizationFrameTest, AnOperatorAddsAPersonWithACardAndARefusedStoreLeave
         QString notice;
         bool personStored;
         bool cardStored;
+        bool cardLimitReached = false; // the card store takes no more cards
     };
     const Row rows[] = {
         {"stored", "Ann Lee", "4711", nullptr, nullptr, "Add personel succeed.", true, true},
-        {"the card refused", "Bob Ray", "4712", "CardTable", "NEW.CardNo = '4712'",
-         "Add personel succeed.\nThese cards were not added: 4712", true, false},
+        // A card the card store refuses is named, and the person is added without it.
+        {"the card refused", "Bob Ray", "4712", nullptr, nullptr,
+         "Add personel succeed.\nThese cards were not added: 4712", true, false, true},
+        // A row the table refuses half way would leave part of a person: nothing is added.
+        {"the card's row refused", "Dan Roe", "4714", "CardTable", "NEW.CardNo = '4714'", "Add personel failed.", false,
+         false},
         {"the person refused", "Cid Moe", "4713", "Personel", "NEW.PersonelName = 'Cid Moe'", "Add personel failed.",
          false, false},
     };
@@ -1056,6 +1062,9 @@ TEST_F(OrgnizationFrameTest, AnOperatorAddsAPersonWithACardAndARefusedStoreLeave
         TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
         if (row.refuseTable)
             RefuseRowsWhere(row.refuseTable, "INSERT", row.refuseWhere);
+        Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(
+            Viewhub::CCustomConfigMgr::kKeyMaxCardCount,
+            row.cardLimitReached ? std::to_string(CountRows("CardTable")) : std::string());
         int personDialogs = 0;
         int cardDialogs = 0;
         T::SetExecHandler([&](QDialog* d) {
@@ -1100,6 +1109,8 @@ TEST_F(OrgnizationFrameTest, AnOperatorAddsAPersonWithACardAndARefusedStoreLeave
             EXPECT_EQ(1, holder->GetCardCount());
         }
     }
+    Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(Viewhub::CCustomConfigMgr::kKeyMaxCardCount,
+                                                                            std::string());
     CAddPersonel::SetCredentialTabsFactory({});
     LetClearButtonFadesEnd();
 }

@@ -591,6 +591,10 @@ private:
     // part is to be created.
     CRefPtr<COrgnization> Find(const std::string& name, const CRefPtr<COrgnization>& current, bool first) const
     {
+        // An exported path begins with the root's own name: that first part is the root itself,
+        // even when a child of the root bears the same name (its path is "Root/Root").
+        if (first && current && current->GetOrgName() == name)
+            return current;
         CRefPtr<COrgnization> elsewhere;
         int namesakes = 0;
         const auto range = m_byName.equal_range(name);
@@ -602,9 +606,6 @@ private:
                 ++namesakes;
             }
         }
-        // An exported path begins with the root's own name.
-        if (first && current && current->GetOrgName() == name)
-            return current;
         return namesakes == 1 ? elsewhere : CRefPtr<COrgnization>();
     }
 

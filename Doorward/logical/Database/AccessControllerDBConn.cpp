@@ -440,12 +440,22 @@ bool CAccessControllerDBConn::Commit()
     if (--m_txDepth > 0) {
         result = !m_txFailed;
     } else {
+        std::vector<ITransactionPart*> parts;
+        parts.swap(m_txParts);
+        for (ITransactionPart* part : parts) {
+            if (m_txFailed)
+                break;
+            if (!part->Prepare())
+                m_txFailed = true;
+        }
         if (m_txFailed) {
             CSQLite3Conn::Rollback();
             result = false;
         } else {
             result = CSQLite3Conn::Commit();
         }
+        for (ITransactionPart* part : parts)
+            part->Finish(result);
         rolledBack = !result && m_txWrote;
         m_txFailed = false;
         m_txWrote = false;
@@ -464,6 +474,20 @@ bool CAccessControllerDBConn::Commit()
     }
     Release();
     return result;
+}
+
+bool CAccessControllerDBConn::JoinTransaction(ITransactionPart* part)
+{
+    if (!part || !InOwnTransaction())
+        return false;
+    if (!HasTransactionPart(part))
+        m_txParts.push_back(part);
+    return true;
+}
+
+bool CAccessControllerDBConn::HasTransactionPart(const ITransactionPart* part) const
+{
+    return InOwnTransaction() && std::find(m_txParts.begin(), m_txParts.end(), part) != m_txParts.end();
 }
 
 bool CAccessControllerDBConn::Rollback()

@@ -88,6 +88,23 @@ public:
     // transaction of this thread open it does nothing.
     bool Rollback();
 
+    // Writes to another file that must stand or fall with this thread's open transaction (the
+    // face files): Prepare runs just before the outermost commit while the transaction is sound,
+    // and false dooms it; Finish runs after the outermost commit or rollback with whether the
+    // transaction stood, so the part keeps or puts back what it wrote.
+    class ITransactionPart {
+    public:
+        virtual bool Prepare() = 0;
+        virtual void Finish(bool committed) = 0;
+
+    protected:
+        ~ITransactionPart() = default;
+    };
+    // Joins part to this thread's open transaction until its end; false when this thread holds
+    // none. A part joins once however often it is given.
+    bool JoinTransaction(ITransactionPart* part);
+    bool HasTransactionPart(const ITransactionPart* part) const;
+
     // True while this thread holds an open transaction.
     bool InOwnTransaction() const;
     // True while a thread other than this one holds an open transaction.
@@ -144,6 +161,7 @@ private:
     int m_txDepth = 0;
     bool m_txFailed = false;
     bool m_txWrote = false; // a statement of the open transaction changed something
+    std::vector<ITransactionPart*> m_txParts;
 
     std::mutex m_readerMutex;
     std::unique_ptr<Rowvault::CSQLite3Conn> m_pReader;

@@ -441,13 +441,8 @@ bool CFaceDBManager::SaveFace(const std::string& holderId, const std::string& fa
     // A full file takes no new row, even when another thread filled it after it was chosen.
     ok = ok && (exists || entry->count < kMaxFacesPerDB) &&
          WriteFace(conn.GetConnectPtr(), exists, holderId, face, inserted);
-    if (ok && m_blockOpen) {
-        BlockFile& file = m_blockFiles[faceDBName];
-        if (exists)
-            file.replaced.push_back(std::move(stored));
-        else
-            file.inserted.push_back(holderId);
-    }
+    if (ok && m_blockOpen)
+        m_blockFiles[faceDBName].steps.push_back(BlockStep{holderId, exists, std::move(stored), true});
     if (own && !conn.Commit())
         ok = false;
     if (ok)
@@ -515,10 +510,18 @@ bool CFaceDBManager::DeleteFaceByHolderID(const std::string& holderId, const std
         return true;
     if (!OpenEntry(faceDBName, *entry) || (m_blockOpen && !JoinBlockLocked(faceDBName, *entry)))
         return false;
+    // In a block the row is kept as it was, to be put back when the block fails.
+    FaceTableRecord stored;
+    bool exists = false;
+    if (m_blockOpen && !FindStoredFace(entry->conn->GetConnectPtr(), holderId, exists, &stored))
+        return false;
     try {
         entry->conn->Execute("DELETE FROM 'FaceTable' WHERE HolderID = ?", {holderId});
+        const int removed = entry->conn->GetChanges();
         // Only rows really removed lower the count, so it cannot drift from the file.
-        entry->count = std::max(0, entry->count - entry->conn->GetChanges());
+        entry->count = std::max(0, entry->count - removed);
+        if (m_blockOpen && exists && removed > 0)
+            m_blockFiles[faceDBName].steps.push_back(BlockStep{holderId, true, std::move(stored), false});
         return true;
     } catch (const CSQlite3Error&) {
         return false;
@@ -628,18 +631,16 @@ void CFaceDBManager::UndoBlockLocked()
             RecountLocked(*entry);
             continue;
         }
-        // Committed already: the block's rows go and the rows it overwrote come back, latest
-        // first, so a holder written twice ends as before the first write.
+        // Committed already: each write is undone, latest first, so a holder written twice ends
+        // as before the first write: added rows go, overwritten and deleted rows come back.
         bool ok = conn.Begin();
         try {
-            for (auto it = item.second.replaced.rbegin(); ok && it != item.second.replaced.rend(); ++it) {
+            for (auto it = item.second.steps.rbegin(); ok && it != item.second.steps.rend(); ++it) {
                 int inserted = 0;
-                ok = WriteFace(conn.GetConnectPtr(), true, it->HolderID, *it, inserted);
-            }
-            for (const std::string& holderId : item.second.inserted) {
-                if (!ok)
-                    break;
-                conn.Execute("DELETE FROM 'FaceTable' WHERE HolderID = ?", {holderId});
+                if (it->hadRow)
+                    ok = WriteFace(conn.GetConnectPtr(), it->rowAfter, it->holderId, it->before, inserted);
+                else
+                    conn.Execute("DELETE FROM 'FaceTable' WHERE HolderID = ?", {it->holderId});
             }
         } catch (const CSQlite3Error&) {
             ok = false;

@@ -134,10 +134,17 @@ private:
     bool ReadFace(FaceDBEntry& entry, const std::string& sql, const std::vector<Rowvault::CSQLite3Value>& values,
                   FaceTableRecord& face);
 
+    // One write of a block, to be undone: the holder's row as it was before it (none for an
+    // insert), and whether the write left the holder a row.
+    struct BlockStep {
+        std::string holderId;
+        bool hadRow = false;
+        FaceTableRecord before;
+        bool rowAfter = true;
+    };
     // What a block changed in one file, to put it back.
     struct BlockFile {
-        std::vector<std::string> inserted;     // holders whose rows the block added
-        std::vector<FaceTableRecord> replaced; // rows the block overwrote, as they were
+        std::vector<BlockStep> steps; // in the order written
         bool committed = false;
     };
 

@@ -1,11 +1,26 @@
 #include "logical/Database/FaceTableSession.h"
 
+#include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/PersonelSession.h"
 
 namespace Doorward {
 namespace FaceTableSession {
 
 namespace {
+
+// The face files' block as a part of the store transaction. Only the thread holding that
+// transaction reaches it, so one object serves every thread in turn.
+class CFaceFilesPart : public CAccessControllerDBConn::ITransactionPart {
+public:
+    bool Prepare() override { return CFaceDBManager::Instance()->CommitBlock(); }
+    void Finish(bool committed) override { CFaceDBManager::Instance()->EndBlock(committed); }
+};
+
+CFaceFilesPart& FaceFilesPart()
+{
+    static CFaceFilesPart part;
+    return part;
+}
 
 // A file chosen for its room may be filled by another thread before the save reaches it; the
 // save then looks again, a few times at most.
@@ -41,6 +56,17 @@ bool SavePersonelFace(const std::string& personelId, const FaceTableRecord& face
             return false; // failed for a reason other than room
     }
     return false;
+}
+
+bool FollowStoreTransaction()
+{
+    CAccessControllerDBConn* conn = CAccessControllerDBConn::Instance();
+    CFaceFilesPart& part = FaceFilesPart();
+    if (!conn->InOwnTransaction())
+        return false;
+    if (conn->HasTransactionPart(&part))
+        return true;
+    return CFaceDBManager::Instance()->BeginBlock() && conn->JoinTransaction(&part);
 }
 
 bool QueryPersonelFace(const std::string& personelId, FaceTableRecord& face)

@@ -17,5 +17,11 @@ bool SavePersonelFace(const std::string& personelId, const FaceTableRecord& face
 // face file or the read fails; a file without the person's row leaves face as it was.
 bool QueryPersonelFace(const std::string& personelId, FaceTableRecord& face);
 
+// Makes this thread's face-file writes stand or fall with its open store transaction: until the
+// transaction ends they are one block, committed just before its outermost commit and put back
+// when that commit does not stand. False when this thread holds no store transaction or the
+// face files cannot follow it (a block of this thread's own is open already).
+bool FollowStoreTransaction();
+
 } // namespace FaceTableSession
 } // namespace Doorward

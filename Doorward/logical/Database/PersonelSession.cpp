@@ -259,8 +259,10 @@ bool ModifyFaceDBName(const std::string& personelId, const std::string& faceDBNa
 bool DeletePersonelByPersonelID(const std::string& personelId)
 {
     const std::string faceDBName = QueryFaceDBNameByPersonelID(personelId);
-    if (!faceDBName.empty())
-        CFaceDBManager::Instance()->DeleteFaceByHolderID(personelId, faceDBName);
+    // A face that cannot be deleted keeps its person: the face would otherwise stay in its file
+    // with nothing left that names it.
+    if (!faceDBName.empty() && !CFaceDBManager::Instance()->DeleteFaceByHolderID(personelId, faceDBName))
+        return false;
     return Conn().Execute("DELETE FROM Personel WHERE PersonelID = ?", {personelId});
 }
 

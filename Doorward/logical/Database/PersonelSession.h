@@ -94,8 +94,9 @@ bool QueryAllPersonelOrgID(std::vector<std::pair<std::string, std::string>>& per
 std::string QueryFaceDBNameByPersonelID(const std::string& personelId);
 bool ModifyFaceDBName(const std::string& personelId, const std::string& faceDBName);
 
-// Removes the person's face from its face file first (that outcome does not count), then the
-// row. Fingerprints, photo and private data are left to their own tables' callers.
+// Removes the person's face from its face file first, then the row; false, with the row left,
+// when the face cannot be removed. Fingerprints, photo and private data are left to their own
+// tables' callers.
 bool DeletePersonelByPersonelID(const std::string& personelId);
 bool DeletePersonelByPersonelOrgID(const std::string& orgId);
 bool DeleteAllPersonel();

@@ -588,8 +588,13 @@ bool CPersonelFaceImExportManager::StartExportFacePic(const std::string& zipPath
             return false;
         }
     }
+    // The pictures are copies of the operator's faces in a folder of their choosing: every road
+    // out of the export takes them away again, the failed ones too.
+    struct TempFolderRemover {
+        const std::string& folder;
+        ~TempFolderRemover() { Keel::FileUtil::DeleteDir(folder); }
+    } removeTemp{temp};
     auto fail = [&](int code) {
-        Keel::FileUtil::DeleteDir(temp);
         m_nErrorCode = code;
         return false;
     };
@@ -654,15 +659,12 @@ bool CPersonelFaceImExportManager::StartExportFacePic(const std::string& zipPath
     if (part.isEmpty() || CompressFilesToZip(Local(part), files, -1, std::string()) != 1) {
         if (!part.isEmpty())
             QFile::remove(part);
-        m_nErrorCode = 5;
-        return false;
+        return fail(5);
     }
     if (std::rename(Local(part).c_str(), Local(m_strPath).c_str()) != 0) {
         QFile::remove(part);
-        m_nErrorCode = 5;
-        return false;
+        return fail(5);
     }
-    Keel::FileUtil::DeleteDir(temp);
     return true;
 }
 

@@ -424,4 +424,12 @@ bool CPersonelManager::NotifyPersonelNameChanged(const std::string& personelId, 
     return true;
 }
 
+bool CPersonelManager::NotifyPersonelNameKept(const std::string& personelId, const std::string& keptName)
+{
+    if (!GetPersonelByID(personelId))
+        return false;
+    PostChange(orvane::IPersonelManagerObserver::PersonelNameChanging, personelId, std::string(), keptName);
+    return true;
+}
+
 } // namespace Doorward

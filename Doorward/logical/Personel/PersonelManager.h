@@ -79,6 +79,9 @@ public:
     bool BatchOperate(bool begin);
     // Announces a rename before the page rewrites the person.
     bool NotifyPersonelNameChanged(const std::string& personelId, const std::string& newName);
+    // Announces the name again after a rename that did not stand, so that whoever took the
+    // announced name shows the kept one. False when there is no such person.
+    bool NotifyPersonelNameKept(const std::string& personelId, const std::string& keptName);
 
 private:
     CPersonelManager();

@@ -2,6 +2,7 @@
 
 #include "logical/Database/CardStatusTableSession.h"
 #include "logical/Database/DBSessionUtil.h"
+#include "logical/Database/FaceTableSession.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
 #include "logical/Orgnization/Orgnization.h"
@@ -59,6 +60,14 @@ std::vector<std::string> DevicesOf(const CRefPtr<CAcessGroup>& group)
     return doors;
 }
 
+// A step of a unit failed: what the unit wrote before it must not be committed by the bracket's
+// end. Always false.
+bool Doom()
+{
+    DoomStoreTransaction();
+    return false;
+}
+
 void JoinGroups(const std::string& personelId, const std::vector<std::string>& groupIds)
 {
     for (const std::string& g : groupIds) {
@@ -77,6 +86,9 @@ bool CPersonelService::DeletePersonel(const std::string& personelId)
         const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(personelId);
         if (!person)
             return false;
+        // The person's face goes with it or stays with it.
+        if (!FaceTableSession::FollowStoreTransaction())
+            return Doom();
         std::vector<std::string> cardIds;
         person->GetCardIDs(cardIds);
         std::vector<CRefPtr<CAcessGroup>> groups;
@@ -93,13 +105,14 @@ bool CPersonelService::DeletePersonel(const std::string& personelId)
         }
         orgId = person->GetPersonelOrgID();
         if (!Personels()->DeletePersonel(personelId))
-            return false; // the bracket rolls the marks back
+            return Doom(); // the marks and the face go back with the bracket
         for (const CRefPtr<CAcessGroup>& g : groups) {
             g->RemovePersonel(personelId, true);
             if (!cardIds.empty())
                 g->SetDownloadStatus(kGroupModified);
         }
-        person->DeleteAllFingerprints();
+        if (!person->DeleteAllFingerprints())
+            return Doom();
         person->ClearCards();
         Cards()->DeleteCardsByHolderID(personelId);
         if (!tx.Commit())
@@ -295,19 +308,109 @@ CPersonelService::IssueResult CPersonelService::IssueBatchCards(std::vector<Card
     return result;
 }
 
+std::string CPersonelService::AddPersonel(const std::string& orgId, const PersonelEdit& edit,
+                                          std::vector<std::string>* refusedCards)
+{
+    std::vector<std::string> refused;
+    const CRefPtr<CPersonel> person = AddPersonelUnit(edit, refused);
+    if (!person)
+        return std::string();
+    const std::string id = person->GetPersonelID();
+    if (CRefPtr<COrgnization> org = OrgOf(orgId))
+        org->AddPersonelID(id);
+    if (edit.face)
+        person->PostFaceChanged();
+    if (refusedCards)
+        refusedCards->insert(refusedCards->end(), refused.begin(), refused.end());
+    return id;
+}
+
+CRefPtr<CPersonel> CPersonelService::AddPersonelUnit(const PersonelEdit& edit, std::vector<std::string>& refused)
+{
+    CStoreTransaction tx;
+    // A person half added is no person: every step below fails the whole add.
+    const auto fail = [] {
+        Doom();
+        return CRefPtr<CPersonel>();
+    };
+    if (!FaceTableSession::FollowStoreTransaction())
+        return fail();
+    PersonelInfo info = edit.info;
+    const CRefPtr<CPersonel> person = Personels()->AddPersonel(info);
+    if (!person)
+        return fail();
+    const std::string id = person->GetPersonelID();
+    if (!person->SetPrivateData(edit.privateData) || !person->SetPhoto(edit.photo))
+        return fail();
+    for (CardInfo c : edit.cards) {
+        DBSessionUtil::CopyFixedText(c.CardHolderID, id);
+        DBSessionUtil::CopyFixedText(c.CardID, Keel::GuidUtil::CreateGuid());
+        int32_t error = 0;
+        if (CRefPtr<CCard> added = Cards()->AddCard(c, error))
+            person->AddCard(added->GetCardID());
+        else if (error == CCardManager::kAddCardWriteFailed)
+            return fail();
+        else
+            refused.push_back(FixedText(c.CardNo));
+    }
+    if (!person->ModifyFingerprints(edit.fingers))
+        return fail();
+    if (edit.face) {
+        FaceTableRecord face = *edit.face;
+        if (face.Template1Size || face.Template2Size || face.ImageSize)
+            face.HolderID = id;
+        // Its notice waits for the commit.
+        if (!person->StoreFaceInfo(face))
+            return fail();
+    }
+    for (const std::string& g : edit.groups) {
+        const CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(g);
+        if (group && !group->HasPersonel(id) && !group->AddPersonel(id, true, false))
+            return fail();
+    }
+    return tx.Commit() ? person : CRefPtr<CPersonel>();
+}
+
 bool CPersonelService::ModifyPersonel(const std::string& personelId, const PersonelEdit& edit,
                                       std::vector<std::string>* refusedCards)
 {
+    std::string oldName;
+    bool renamed = false;
+    CRefPtr<CPersonel> person;
+    std::vector<std::string> refused;
+    const bool stood = ModifyPersonelUnit(personelId, edit, person, oldName, renamed, refused);
+    if (!stood) {
+        // The name was announced before the rewrite: whoever took it shows the kept one again.
+        if (renamed)
+            Personels()->NotifyPersonelNameKept(personelId, oldName);
+        return false;
+    }
+    if (edit.face)
+        person->PostFaceChanged();
+    if (refusedCards)
+        refusedCards->insert(refusedCards->end(), refused.begin(), refused.end());
+    return true;
+}
+
+bool CPersonelService::ModifyPersonelUnit(const std::string& personelId, const PersonelEdit& edit,
+                                          CRefPtr<CPersonel>& person, std::string& oldName, bool& renamed,
+                                          std::vector<std::string>& refused)
+{
     CStoreTransaction tx;
-    const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(personelId);
+    person = Personels()->GetPersonelByID(personelId);
     if (!person)
         return false;
+    // The old face comes back when the modify does not stand.
+    if (!FaceTableSession::FollowStoreTransaction())
+        return Doom();
+    oldName = person->GetPersonelName();
     const std::string newName = FixedText(edit.info.PersonelName);
-    if (newName != person->GetPersonelName())
-        Personels()->NotifyPersonelNameChanged(personelId, newName);
+    if (newName != oldName)
+        renamed = Personels()->NotifyPersonelNameChanged(personelId, newName);
     person->ModifyPersonel(edit.info);
     person->SetPrivateData(edit.privateData);
-    person->SetPhoto(edit.photo);
+    if (!person->SetPhoto(edit.photo))
+        return Doom();
 
     // Cards that went away or got another number.
     struct CardChange {
@@ -334,7 +437,6 @@ bool CPersonelService::ModifyPersonel(const std::string& personelId, const Perso
             continue;
         changes.push_back({kept ? Keel::GuidUtil::CreateGuid() : cardId, oldNo, !kept});
     }
-    std::vector<std::string> refused;
     for (CardInfo c : edit.cards) {
         if (FixedText(c.CardID).empty()) {
             DBSessionUtil::CopyFixedText(c.CardHolderID, personelId);
@@ -354,12 +456,15 @@ bool CPersonelService::ModifyPersonel(const std::string& personelId, const Perso
             person->AddCard(FixedText(c.CardID));
         }
     }
-    person->ModifyFingerprints(edit.fingers);
+    if (!person->ModifyFingerprints(edit.fingers))
+        return Doom();
     if (edit.face) {
         FaceTableRecord face = *edit.face;
         if (face.HolderID.empty())
             face.HolderID = personelId;
-        person->SetFaceInfo(face);
+        // Its notice waits for the commit.
+        if (!person->StoreFaceInfo(face))
+            return Doom();
     }
 
     const std::set<std::string> newSet(edit.groups.begin(), edit.groups.end());
@@ -408,11 +513,7 @@ bool CPersonelService::ModifyPersonel(const std::string& personelId, const Perso
     }
     for (const CRefPtr<CAcessGroup>& g : leaving)
         g->RemovePersonel(personelId, true);
-    if (!tx.Commit())
-        return false;
-    if (refusedCards)
-        refusedCards->insert(refusedCards->end(), refused.begin(), refused.end());
-    return true;
+    return tx.Commit();
 }
 
 } // namespace Doorward

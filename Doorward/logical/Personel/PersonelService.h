@@ -4,6 +4,7 @@
 #include "logical/Database/FaceDBManager.h"
 #include "logical/Database/PersonelSession.h"
 #include "logical/Personel/FingerData.h"
+#include "logical/RefPtr.h"
 
 #include <map>
 #include <optional>
@@ -12,13 +13,16 @@
 
 namespace Doorward {
 
+class CPersonel;
+
 // The person operations of the organisation and person page, each one call that decides what
 // the stores hold. Each unit of work below (one person's delete, one person's move, one batch
 // code, one issued card, one modify) runs in one store transaction taken before any store lock:
 // it stands whole or not at all, and after a failed one the stores read their tables again, so
 // memory stays as the database is. Inside a caller's batch the units join it, and the batch then
-// stands or falls as one. The organisations' member lists are memory only: they follow a unit
-// once it committed.
+// stands or falls as one. A unit that changes a person's face takes the face files into its
+// transaction: they are committed just before it and put back when it does not stand. The
+// organisations' member lists are memory only: they follow a unit once it committed.
 class CPersonelService {
 public:
     // Fields a batch add can copy from its template person.
@@ -39,7 +43,8 @@ public:
 
     // Deletes one person with everything that hangs on it: the removal marks of its cards'
     // rights on its groups' devices, its group memberships, its fingerprints, its cards and its
-    // place in its organisation. False, with the person whole, when any of it failed.
+    // place in its organisation, and its face. False, with the person whole, when any of it
+    // failed.
     static bool DeletePersonel(const std::string& personelId);
     // Deletes the persons in order; the names of those whose delete failed are appended.
     // Returns the number deleted; ids that no person has are passed over.
@@ -88,14 +93,32 @@ public:
         std::optional<FaceTableRecord> face; // only when the face was changed
         std::vector<std::string> groups;
     };
+    // Adds a person as the person dialog left it, in one store transaction with the face files:
+    // the record (its organisation fields as the caller set them), private data, photo, cards,
+    // fingerprints, face and group memberships, then its place in the organisation orgId. The
+    // new person's id; empty when the person could not be added or any of it failed, and then
+    // nothing of the person is kept. refusedCards gets the numbers of the cards the card store
+    // refused (a number in use, the card limit); the person is added without them.
+    static std::string AddPersonel(const std::string& orgId, const PersonelEdit& edit,
+                                   std::vector<std::string>* refusedCards);
     // Rewrites the person as the dialog left it: the record, private data, photo, cards (new
     // ones added, changed numbers rewritten, dropped ones deleted with their rights marked for
     // removal on the groups' devices), fingerprints, face and group memberships, in one store
-    // transaction. False when there is no such person or the transaction did not stand (the
-    // stores then hold what they held before). refusedCards gets the numbers of the cards that
-    // were not added or renumbered.
+    // transaction. False when there is no such person, the photo, fingerprints or face could not
+    // be stored, or the transaction did not stand: the stores and the face file then hold what
+    // they held before, and a new name announced before the rewrite is announced back. The
+    // face's notice is posted once the modify stood. refusedCards gets the numbers of the cards
+    // that were not added or renumbered.
     static bool ModifyPersonel(const std::string& personelId, const PersonelEdit& edit,
                                std::vector<std::string>* refusedCards);
+
+private:
+    // The store transaction of an add; the new person, or null when it did not stand.
+    static CRefPtr<CPersonel> AddPersonelUnit(const PersonelEdit& edit, std::vector<std::string>& refused);
+    // The store transaction of a modify; the person, its name before and whether a new name was
+    // announced come back for what follows the transaction.
+    static bool ModifyPersonelUnit(const std::string& personelId, const PersonelEdit& edit, CRefPtr<CPersonel>& person,
+                                   std::string& oldName, bool& renamed, std::vector<std::string>& refused);
 };
 
 } // namespace Doorward

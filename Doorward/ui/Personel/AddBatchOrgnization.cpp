@@ -1,5 +1,7 @@
 #include "ui/Personel/AddBatchOrgnization.h"
 
+#include "ui/Personel/AddOrgnization.h"
+
 #include "TesselGUIToolkit/ToolTip.h"
 
 #include <QGridLayout>
@@ -29,6 +31,7 @@ CAddBatchOrgnization::CAddBatchOrgnization(QWidget* parent) : TesselGUIToolkit::
     m_pEditEstateName = new QLineEdit(GetSetUpUiWidget());
     m_pEditEstateName->setObjectName(QStringLiteral("m_pEditEstateName"));
     m_pEditEstateName->setMaxLength(32);
+    m_pEditEstateName->setValidator(NewOrgnizationNameValidator(this));
     m_pEditCommunity = number("m_pEditCommunity", 16);
     m_pEditBuidings = number("m_pEditBuidings", 256);
     m_pEditUnits = number("m_pEditUnits", 16);

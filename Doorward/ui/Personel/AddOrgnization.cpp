@@ -14,6 +14,11 @@
 
 namespace Doorward {
 
+QValidator* NewOrgnizationNameValidator(QObject* parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[^\\\\/:*?\"<>|]*$")), parent);
+}
+
 CAddOrgnization::CAddOrgnization(const std::string& strParentID, bool bModify, QWidget* parent)
     : TesselGUIToolkit::CBaseDialogWithBottom(parent), m_strParentID(strParentID), m_bModify(bModify)
 {
@@ -29,8 +34,7 @@ CAddOrgnization::CAddOrgnization(const std::string& strParentID, bool bModify, Q
     m_pEditOrgName->setObjectName(QStringLiteral("m_pEditOrgName"));
     m_pEditOrgName->setMinimumHeight(23);
     m_pEditOrgName->setMaxLength(32);
-    m_pEditOrgName->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[^\\\\/:*?\"<>|]*$")), this));
+    m_pEditOrgName->setValidator(NewOrgnizationNameValidator(this));
     row->addWidget(label);
     row->addWidget(m_pEditOrgName);
     ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CAddOrgnization::OnClickedAdd);

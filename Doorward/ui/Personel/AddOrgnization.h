@@ -5,8 +5,14 @@
 #include <string>
 
 class QLineEdit;
+class QObject;
+class QValidator;
 
 namespace Doorward {
+
+// What an organisation's name may hold wherever it is typed: none of \ / : * ? " < > |. A "/"
+// would split the name into two organisations when a person file's path is read back.
+QValidator* NewOrgnizationNameValidator(QObject* parent);
 
 // Names a new organisation or renames one; a name must be unique among its siblings.
 class CAddOrgnization : public TesselGUIToolkit::CBaseDialogWithBottom {

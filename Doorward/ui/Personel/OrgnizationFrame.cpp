@@ -138,6 +138,24 @@ void StoreAttendance(const std::string& personelId, const CAddPersonel* dialog)
     manager->SetPersonelAttendance(personelId, flags.Flags.data());
 }
 
+// What the person dialog hands over for a save.
+CPersonelService::PersonelEdit EditOf(const CAddPersonel* dialog)
+{
+    CPersonelService::PersonelEdit edit;
+    dialog->GetPersonelInfo(&edit.info);
+    dialog->GetPrivateData(&edit.privateData);
+    dialog->GetPhoto(&edit.photo);
+    dialog->GetCardInfos(&edit.cards);
+    dialog->GetFingerprints(&edit.fingers);
+    if (dialog->IsFaceChanged()) {
+        FaceTableRecord face;
+        dialog->GetFaceInfo(&face);
+        edit.face = face;
+    }
+    dialog->GetAccessGroupIDs(&edit.groups);
+    return edit;
+}
+
 QString JoinTexts(const std::vector<std::string>& texts)
 {
     QStringList list;
@@ -511,6 +529,14 @@ void COrgnizationFrame::ShowNotice(const QString& text)
 {
     TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ShowInformationAtScreenRightBottom(
         text, this, false, false, false);
+}
+
+void COrgnizationFrame::ShowSaved(const QString& saved, const std::vector<std::string>& refusedCards)
+{
+    if (refusedCards.empty())
+        ShowNotice(saved);
+    else
+        ShowNotice(saved + QLatin1Char('\n') + tr("These cards were not added: %1").arg(JoinTexts(refusedCards)));
 }
 
 void COrgnizationFrame::OnNotify(const orvane::IPersonelManagerObserver::Param& param)
@@ -950,59 +976,18 @@ bool COrgnizationFrame::SaveNewPersonel(CAddPersonel* dialog)
     int orgIndex = 0, orgNumber = 0;
     if (!dialog || !CurrentOrgnization(orgId, orgIndex, orgNumber))
         return false;
-    PersonelInfo info;
-    dialog->GetPersonelInfo(&info);
-    info.PersonelIndex = orgIndex;
-    DBSessionUtil::CopyFixedText(info.PersonelOrgID, orgId);
-    info.ORGID = orgNumber;
-    const CRefPtr<CPersonel> person = Personels()->AddPersonel(info);
-    if (!person) {
+    CPersonelService::PersonelEdit edit = EditOf(dialog);
+    edit.info.PersonelIndex = orgIndex;
+    DBSessionUtil::CopyFixedText(edit.info.PersonelOrgID, orgId);
+    edit.info.ORGID = orgNumber;
+    std::vector<std::string> refused;
+    const std::string id = CPersonelService::AddPersonel(orgId, edit, &refused);
+    if (id.empty()) {
         ShowNotice(tr("Add personel failed."));
         return false;
     }
-    const std::string id = person->GetPersonelID();
     StoreAttendance(id, dialog);
-    std::map<int, std::string> privateData;
-    dialog->GetPrivateData(&privateData);
-    person->SetPrivateData(privateData);
-    std::string photo;
-    dialog->GetPhoto(&photo);
-    person->SetPhoto(photo);
-    std::vector<CardInfo> cards;
-    dialog->GetCardInfos(&cards);
-    QStringList refused;
-    for (CardInfo card : cards) {
-        DBSessionUtil::CopyFixedText(card.CardHolderID, id);
-        DBSessionUtil::CopyFixedText(card.CardID, Keel::GuidUtil::CreateGuid());
-        int32_t result = 0;
-        if (CRefPtr<CCard> added = Cards()->AddCard(card, result))
-            person->AddCard(added->GetCardID());
-        else
-            refused.append(QString::fromStdString(FixedText(card.CardNo)));
-    }
-    std::map<int, FingerData> fingers;
-    dialog->GetFingerprints(&fingers);
-    person->ModifyFingerprints(fingers);
-    if (dialog->IsFaceChanged()) {
-        FaceTableRecord face;
-        dialog->GetFaceInfo(&face);
-        if (face.Template1Size || face.Template2Size || face.ImageSize)
-            face.HolderID = id;
-        person->SetFaceInfo(face);
-    }
-    std::vector<std::string> groups;
-    dialog->GetAccessGroupIDs(&groups);
-    for (const std::string& g : groups) {
-        if (CRefPtr<CAcessGroup> group = Groups()->GetAcessGroupByID(g))
-            group->AddPersonel(id, true, false);
-    }
-    if (CRefPtr<COrgnization> org = Orgs()->FindOrgnization(orgId, std::string()))
-        org->AddPersonelID(id);
-    if (refused.isEmpty())
-        ShowNotice(tr("Add personel succeed."));
-    else
-        ShowNotice(tr("Add personel succeed.") + QLatin1Char('\n') +
-                   tr("These cards were not added: %1").arg(refused.join(QStringLiteral(", "))));
+    ShowSaved(tr("Add personel succeed."), refused);
     return true;
 }
 
@@ -1025,29 +1010,13 @@ bool COrgnizationFrame::SaveModifiedPersonel(const std::string& personelId, CAdd
 {
     if (!dialog || !Personels()->GetPersonelByID(personelId))
         return false;
-    CPersonelService::PersonelEdit edit;
-    dialog->GetPersonelInfo(&edit.info);
-    dialog->GetPrivateData(&edit.privateData);
-    dialog->GetPhoto(&edit.photo);
-    dialog->GetCardInfos(&edit.cards);
-    dialog->GetFingerprints(&edit.fingers);
-    if (dialog->IsFaceChanged()) {
-        FaceTableRecord face;
-        dialog->GetFaceInfo(&face);
-        edit.face = face;
-    }
-    dialog->GetAccessGroupIDs(&edit.groups);
     std::vector<std::string> refused;
-    if (!CPersonelService::ModifyPersonel(personelId, edit, &refused)) {
+    if (!CPersonelService::ModifyPersonel(personelId, EditOf(dialog), &refused)) {
         ShowNotice(tr("Modify personel failed."));
         return false;
     }
     StoreAttendance(personelId, dialog);
-    if (refused.empty())
-        ShowNotice(tr("Modify personel succeed."));
-    else
-        ShowNotice(tr("Modify personel succeed.") + QLatin1Char('\n') +
-                   tr("These cards were not added: %1").arg(JoinTexts(refused)));
+    ShowSaved(tr("Modify personel succeed."), refused);
     return true;
 }
 

@@ -203,6 +203,8 @@ private:
     // Back to the persons of the chosen organisation after a search.
     void RestoreOrgnizationView();
     void ShowNotice(const QString& text);
+    // A saved person's notice, naming the cards that were not added.
+    void ShowSaved(const QString& saved, const std::vector<std::string>& refusedCards);
     std::vector<std::string> SelectedPersonelIDs() const;
     // Reads the current tree item's organisation id, index and number; false without one.
     bool CurrentOrgnization(std::string& orgId, int& orgIndex, int& orgNumber) const;

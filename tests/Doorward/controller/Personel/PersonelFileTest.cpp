@@ -277,6 +277,21 @@ protected:
         ASSERT_EQ(0, Personels()->GetPersonelCount());
     }
 
+    // Deletes every person, imports the file, which must save all its persons without a message,
+    // and restarts the stores, so what is compared afterwards is what the tables give back.
+    void ImportIntoAnEmptyModule(const QString& file, int persons)
+    {
+        DeleteEveryone();
+        int saved = 0;
+        EXPECT_EQ(persons, Import(file, &saved));
+        EXPECT_EQ(persons, saved);
+        EXPECT_TRUE(m_errors.IsEmpty()) << m_errors.GetErrors().join(QLatin1Char('\n')).toStdString();
+        Personels()->UnInit();
+        Cards()->UnInit();
+        Cards()->Init();
+        Personels()->Init();
+    }
+
     QTemporaryDir m_dir;
     CErrInfoController m_errors;
     CRefPtr<COrgnization> m_root;
@@ -391,16 +406,7 @@ TEST_F(PersonelFileTest, ExportThenImportGivesBackPersonsCardsAndFingerprints)
         EXPECT_EQ("91" + c.code, r[37]) << "the card of finger 9";
     }
 
-    DeleteEveryone();
-    int saved = 0;
-    EXPECT_EQ(static_cast<int>(cases.size()), Import(file, &saved));
-    EXPECT_EQ(static_cast<int>(cases.size()), saved);
-    EXPECT_TRUE(m_errors.IsEmpty()) << m_errors.GetErrors().join(QLatin1Char('\n')).toStdString();
-    // The module as after a restart, so what is compared is what the tables give back.
-    Personels()->UnInit();
-    Cards()->UnInit();
-    Cards()->Init();
-    Personels()->Init();
+    ImportIntoAnEmptyModule(file, static_cast<int>(cases.size()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const CRefPtr<CPersonel> p = Personels()->GetPersonelByCode(c.code);
@@ -473,6 +479,52 @@ TEST_F(PersonelFileTest, PathsPreferTheNamesakeUnderTheOrganisationReachedSoFar)
     ASSERT_TRUE(created);
     EXPECT_EQ(created->GetOrgID(), Personels()->GetPersonelByCode("3")->GetPersonelOrgID());
     EXPECT_EQ(3, created->GetOrgLevel());
+}
+
+// A child named like the root is written "Root/Root" and the root's persons "Root": read back
+// from the root down, each keeps its own persons and the tree does not grow.
+TEST_F(PersonelFileTest, AChildNamedLikeTheRootKeepsItsPersonsThroughARoundTrip)
+{
+    const CRefPtr<COrgnization> child = Orgs()->AddOrgnization("Root", m_root->GetOrgID(), "", 2, true);
+    ASSERT_TRUE(child);
+    const CRefPtr<COrgnization> grandchild = Orgs()->AddOrgnization("Root", child->GetOrgID(), "", 3, true);
+    ASSERT_TRUE(grandchild);
+    struct Case {
+        const char* code;
+        const char* name;
+        CRefPtr<COrgnization> org;
+        const char* path;
+    };
+    const std::vector<Case> cases = {
+        {"1", "AtRoot", m_root, "Root"},
+        {"2", "InChild", child, "Root/Root"},
+        {"3", "InGrandchild", grandchild, "Root/Root/Root"},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(AddPersonel(c.name, c.code, c.org)) << c.name;
+    std::vector<CRefPtr<COrgnization>> orgsBefore;
+    Orgs()->GetAllOrgnizations(orgsBefore);
+    ASSERT_TRUE(Export(Folder()));
+    const QString file = CBackupStaffInfoObject::ExportFilePath(Folder());
+    const std::vector<std::vector<std::string>> read = ReadWithPythonCsv(file);
+    ASSERT_EQ(11 + cases.size(), read.size());
+    for (const Case& c : cases) {
+        const auto row = std::find_if(read.begin() + 11, read.end(),
+                                      [&](const std::vector<std::string>& r) { return !r.empty() && r[0] == c.code; });
+        ASSERT_NE(read.end(), row) << c.name;
+        EXPECT_EQ(c.path, (*row)[1]) << c.name;
+    }
+
+    ImportIntoAnEmptyModule(file, static_cast<int>(cases.size()));
+    for (const Case& c : cases) {
+        const CRefPtr<CPersonel> p = Personels()->GetPersonelByCode(c.code);
+        ASSERT_TRUE(p) << c.name;
+        EXPECT_EQ(c.org->GetOrgID(), p->GetPersonelOrgID()) << c.name;
+        EXPECT_EQ(c.path, Orgs()->GetOrgnizationPath(p->GetPersonelOrgID())) << c.name;
+    }
+    std::vector<CRefPtr<COrgnization>> orgsAfter;
+    Orgs()->GetAllOrgnizations(orgsAfter);
+    EXPECT_EQ(orgsBefore.size(), orgsAfter.size()) << "no organisation is created";
 }
 
 TEST_F(PersonelFileTest, APersonWithFiveCardsKeepsThemAndLaterRowsAreStillSaved)

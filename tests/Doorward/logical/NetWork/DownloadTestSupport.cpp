@@ -59,6 +59,8 @@ void ResetModule()
     Keel::Testing::ResetSingleton<Doorward::COrgnizationManager>();
     Keel::Testing::ResetSingleton<Doorward::CPersonelManager>();
     Keel::Testing::ResetSingleton<Doorward::CCardManager>();
+    // The face files are found by a scan of the data folder, which is new for every test.
+    Keel::Testing::ResetSingleton<Doorward::CFaceDBManager>();
 }
 
 } // namespace

@@ -20,6 +20,9 @@ struct StepFault {
     const char* where = nullptr; // ... where this holds
     bool failCommit = false;     // or the engine refuses the first real commit
     bool stands = false;         // the write is expected to stand
+    // Faults of the face files beside the database, for the tests of writes that reach them:
+    const char* faceOp = nullptr;     // the face files refuse every statement of this kind
+    bool failStoreCommitLast = false; // the database's commit fails after the face files' commits
 };
 
 inline std::string StepFaultName(const testing::TestParamInfo<StepFault>& info)

@@ -19,6 +19,9 @@
 #include "Rowvault/Testing.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -535,6 +539,97 @@ TEST_F(FaceImExportTest, AnExportNeverDeletesWhatItDidNotWrite)
     ASSERT_TRUE(Manager()->StartExportFacePic(P("out.zip")));
     EXPECT_EQ(4u, UnpackedByPython(P("out.zip")).size());
     EXPECT_TRUE(QDir(m_home.Path()).entryList({"*.part"}, QDir::Files).isEmpty());
+}
+
+// Writes past the given size fail with EFBIG (not a signal) while it lives, for every file of
+// the process: the disk that fills up while an archive is being compressed.
+class CScopedFileSizeLimit {
+public:
+    explicit CScopedFileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        EXPECT_EQ(0, getrlimit(RLIMIT_FSIZE, &m_old));
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        EXPECT_EQ(0, setrlimit(RLIMIT_FSIZE, &limited));
+    }
+    ~CScopedFileSizeLimit()
+    {
+        EXPECT_EQ(0, setrlimit(RLIMIT_FSIZE, &m_old));
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    CScopedFileSizeLimit(const CScopedFileSizeLimit&) = delete;
+    CScopedFileSizeLimit& operator=(const CScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+};
+
+// Bytes that deflate cannot shrink, so an archive of them is as large as they are.
+QByteArray Incompressible(int size, unsigned seed)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes[i] = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
+// Whatever ends an export, the pictures it wrote into its folder beside the archive are gone
+// again; the older archive stays as it was.
+TEST_F(FaceImExportTest, AFailedExportLeavesNoPicturesBehind)
+{
+    const int kPictureBytes = 60 * 1024;
+    const char* ids[] = {"P-1", "P-2", "P-3"};
+    for (int i = 0; i < 3; ++i)
+        InsertPersonelRow(ids[i], std::string("Face ") + char('A' + i), std::to_string(i + 1));
+    LoadStores();
+    for (int i = 0; i < 3; ++i) {
+        Doorward::FaceTableRecord face;
+        face.CollectionMode = 1;
+        const QByteArray picture = Incompressible(kPictureBytes, 7u + i);
+        face.SetFaceImage(picture.constData(), picture.size());
+        ASSERT_TRUE(Persons()->GetPersonelByID(ids[i])->SetFaceInfo(face));
+    }
+    Manager()->SetFreeSpaceSource([](const QString&) { return qint64(1) << 30; });
+    const QByteArray older = "an older archive";
+    struct Row {
+        const char* name;
+        std::function<bool()> run; // the export under its fault
+    };
+    const std::vector<Row> rows = {
+        {"the archive outgrows the file size limit while compressing",
+         [this] {
+             // Each picture fits under the limit; the archive of all three does not.
+             const CScopedFileSizeLimit limit(2 * kPictureBytes);
+             return Manager()->StartExportFacePic(P("out.zip"));
+         }},
+        {"no picture can be written",
+         [this] {
+             krt::Testing::FailNext(krt::Testing::Op::OpenFile, 3);
+             const bool done = Manager()->StartExportFacePic(P("out.zip"));
+             krt::Testing::ClearFaults();
+             return done;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Put("out.zip", older);
+        EXPECT_FALSE(row.run());
+        EXPECT_EQ(5, Manager()->GetErrorCode());
+        QFile archive(QString::fromStdString(P("out.zip")));
+        ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+        EXPECT_EQ(older, archive.readAll());
+        EXPECT_EQ(QStringList{}, QDir(m_home.Path()).entryList({"out.zip.*"}, QDir::AllEntries | QDir::Hidden))
+            << "neither the picture folder nor a part of the archive is left";
+        EXPECT_EQ(QStringList{}, QDir(m_home.Path()).entryList({"*.jpg"}, QDir::Files));
+    }
+    // Without a fault the same export succeeds, and leaves only the archive.
+    ASSERT_TRUE(Manager()->StartExportFacePic(P("out.zip"))) << Manager()->GetErrorCode();
+    EXPECT_EQ(3u, UnpackedByPython(P("out.zip")).size());
+    EXPECT_EQ(QStringList{}, QDir(m_home.Path()).entryList({"out.zip.*"}, QDir::AllEntries | QDir::Hidden));
 }
 
 class FaceImExportDeviceTest : public FaceImExportTest {

@@ -5,6 +5,8 @@
 
 #include "logical/Database/CardStatusTableSession.h"
 #include "logical/Database/DBSessionUtil.h"
+#include "logical/Database/FaceDBManager.h"
+#include "logical/Database/PersonelSession.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
 #include "logical/Orgnization/Orgnization.h"
@@ -14,13 +16,26 @@
 #include "logical/Personel/PersonelManager.h"
 #include "logical/Personel/PersonelService.h"
 
+#include "logical/Personel/Personel.h"
+#include "ui/InformationQuery/ACSInfomation/CardPersonModel.h"
+
 #include "Keel/Singleton.h"
+#include "Keel/TestingCore.h"
+#include "Rowvault/SQLite3Conn.h"
+#include "Rowvault/SQLite3Row.h"
 #include "Rowvault/Testing.h"
 #include "Viewhub/CustomConfigMgr.h"
+#include "Viewhub/DBSchema.h"
+
+#include <QCoreApplication>
+#include <QSharedPointer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,8 +70,9 @@ COrgnizationManager* Orgs()
     return Keel::CSingleton<COrgnizationManager>::Instance();
 }
 
-// p-1 (card c-1) and p-2 (card c-2) are members of the group, which holds door 1 of dev-A;
-// c-1 has its right there; both persons belong to organisation A, beside an empty B.
+// p-1 (card c-1, face "face of p-1") and p-2 (card c-2) are members of the group, which holds
+// door 1 of dev-A; c-1 has its right there; both persons belong to organisation A, beside an
+// empty B.
 class PersonelServiceTest : public CStepFaultTest {
 protected:
     void SetUp() override
@@ -80,13 +96,97 @@ protected:
             ASSERT_TRUE(Personels()->GetPersonelByID(id)->SetOrgnization(m_orgA->GetOrgID(), info.ID));
             m_orgA->AddPersonelID(id);
         }
+        ASSERT_TRUE(Personels()->GetPersonelByID("p-1")->SetFaceInfo(Face("face of p-1")));
+        m_faceFile = m_home.PathUtf8() + Doorward::PersonelSession::QueryFaceDBNameByPersonelID("p-1");
+        const std::map<std::string, std::string> faces{{"p-1", "face of p-1"}};
+        ASSERT_EQ(faces, Faces());
         Settle();
     }
     void TearDown() override
     {
+        Rowvault::Testing::SetCallHook(nullptr);
+        m_picker.reset();
         Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(
             Viewhub::CCustomConfigMgr::kKeyMaxPersonelCount, std::string());
         CStepFaultTest::TearDown();
+    }
+
+    static Doorward::FaceTableRecord Face(const std::string& picture)
+    {
+        Doorward::FaceTableRecord face;
+        face.CollectionMode = 1;
+        face.SetFaceImage(picture.data(), static_cast<int32_t>(picture.size()));
+        return face;
+    }
+    // The pictures of the face file by holder, read through a connection of its own.
+    std::map<std::string, std::string> Faces()
+    {
+        std::map<std::string, std::string> faces;
+        Rowvault::CSQLite3Conn raw;
+        EXPECT_TRUE(raw.Open(m_faceFile, true, ""));
+        EXPECT_TRUE(raw.QueryRows("SELECT HolderID, FaceImage FROM FaceTable", {},
+                                  [&](const Rowvault::CSQLite3Row& r) { faces[r.GetString(0)] = r.GetString(1); }));
+        return faces;
+    }
+    // The person's face as the module reads it after a restart of the face files and the stores.
+    std::string ReloadedFace(const std::string& personelId)
+    {
+        Keel::Testing::ResetSingleton<Doorward::CFaceDBManager>();
+        const CRefPtr<Doorward::CPersonel> person = Personels()->GetPersonelByID(personelId);
+        Doorward::FaceTableRecord face;
+        if (!person || !person->GetFaceInfo(face) || !face.FaceImage)
+            return std::string();
+        return std::string(reinterpret_cast<const char*>(face.FaceImage), static_cast<size_t>(face.ImageSize));
+    }
+
+    // The information page's card picker, kept from before the operation.
+    void WatchPicker()
+    {
+        m_picker = Doorward::CCardPersonModel::Shared();
+        PickerRows();
+    }
+    // The picker's rows as card id -> holder name, once every notice has reached it.
+    std::map<std::string, std::string> PickerRows()
+    {
+        Settle();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        std::map<std::string, std::string> rows;
+        for (int r = 0; m_picker && r < m_picker->rowCount(); ++r) {
+            const QModelIndex index = m_picker->index(r, 0);
+            rows[index.data(Doorward::CCardPersonModel::CardIDRole).toString().toStdString()] =
+                index.data().toString().toStdString();
+        }
+        return rows;
+    }
+
+    void ArmFaces(const StepFault& f)
+    {
+        if (f.faceOp) {
+            Rowvault::CSQLite3Conn raw;
+            ASSERT_TRUE(raw.Open(m_faceFile, true, ""));
+            ASSERT_TRUE(raw.Execute(std::string("CREATE TRIGGER refuse_face BEFORE ") + f.faceOp +
+                                    " ON FaceTable BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
+        if (f.failStoreCommitLast) {
+            // Once a face file has committed, the next commit (the database's) fails; once only.
+            auto armed = std::make_shared<std::atomic<bool>>(false);
+            Rowvault::Testing::SetCallHook([armed](const Rowvault::Testing::StatementRecord& r) {
+                const bool faceFile = r.path.find(Viewhub::DBSchema::kFaceDBFilePrefix) != std::string::npos;
+                if (r.op == Rowvault::Testing::Op::Commit && r.result == 0 && faceFile && !armed->exchange(true))
+                    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 13);
+            });
+        }
+    }
+    void DisarmFaces(const StepFault& f)
+    {
+        Rowvault::Testing::SetCallHook(nullptr);
+        Rowvault::Testing::ClearFailures();
+        if (f.faceOp) {
+            Rowvault::CSQLite3Conn raw;
+            ASSERT_TRUE(raw.Open(m_faceFile, true, ""));
+            ASSERT_TRUE(raw.Execute("DROP TRIGGER refuse_face"));
+        }
     }
 
     bool InGroup(const std::string& personelId) const
@@ -95,7 +195,19 @@ protected:
     }
 
     CRefPtr<COrgnization> m_orgA, m_orgB;
+    std::string m_faceFile;
+    QSharedPointer<Doorward::CCardPersonModel> m_picker;
 };
+
+// Rows that every write of a person's face shares.
+constexpr StepFault kNothingFails{"NothingFails", nullptr, nullptr, nullptr, false, true};
+constexpr StepFault kCommitFails{"TheCommitFails", nullptr, nullptr, nullptr, true};
+constexpr StepFault kCommitFailsAfterTheFaceFiles{
+    "TheCommitFailsAfterTheFaceFiles", nullptr, nullptr, nullptr, false, false, nullptr, true};
+constexpr StepFault FaceRowRefused(const char* op)
+{
+    return {"TheFaceRowIsRefused", nullptr, nullptr, nullptr, false, false, op};
+}
 
 // ---- Delete ----
 
@@ -104,9 +216,12 @@ class PersonelDeleteTest : public PersonelServiceTest {};
 TEST_P(PersonelDeleteTest, APersonGoesWithEverythingOnItOrStaysWhole)
 {
     const StepFault& f = GetParam();
+    WatchPicker();
     Arm(f);
+    ArmFaces(f);
     std::vector<std::string> failed;
     const int deleted = CPersonelService::DeletePersonels({"p-1", "p-404"}, &failed);
+    DisarmFaces(f);
     Disarm(f);
     Settle();
 
@@ -127,16 +242,26 @@ TEST_P(PersonelDeleteTest, APersonGoesWithEverythingOnItOrStaysWhole)
     }
     // The other person is never touched.
     EXPECT_TRUE(Personels()->GetPersonelByID("p-2") && Cards()->GetCardByID("c-2") && InGroup("p-2")) << f.name;
+    // The face goes with the person or stays with it, in the file and in the picker's rows.
+    using Texts = std::map<std::string, std::string>;
+    const Texts noFace, faceKept{{"p-1", "face of p-1"}};
+    EXPECT_EQ(f.stands ? noFace : faceKept, Faces()) << f.name;
+    const Texts rowsLeft{{"c-2", "Person 2"}}, rowsKept{{"c-1", "Person 1"}, {"c-2", "Person 2"}};
+    EXPECT_EQ(f.stands ? rowsLeft : rowsKept, PickerRows()) << f.name;
+    m_picker.reset();
     ExpectMemoryAsReloaded(f.name);
+    EXPECT_EQ(f.stands ? "" : "face of p-1", ReloadedFace("p-1")) << f.name;
 }
 
 const StepFault kDeleteFaults[] = {
-    {"NothingFails", nullptr, nullptr, nullptr, false, true},
+    kNothingFails,
     {"ThePersonRowIsRefused", "Personel", "DELETE", "OLD.PersonelID = 'p-1'"},
     {"TheRemovalMarkIsRefused", "CardStatusTable", "UPDATE", "OLD.CardGuid = 'c-1'"},
     {"TheGroupMembershipIsRefused", "AccessGroupPersonel", "DELETE", "OLD.PersonelID = 'p-1'"},
     {"TheCardRowIsRefused", "CardTable", "DELETE", "OLD.CardID = 'c-1'"},
-    {"TheCommitFails", nullptr, nullptr, nullptr, true},
+    kCommitFails,
+    FaceRowRefused("DELETE"),
+    kCommitFailsAfterTheFaceFiles,
 };
 INSTANTIATE_TEST_SUITE_P(Steps, PersonelDeleteTest, testing::ValuesIn(kDeleteFaults), StepFaultName);
 
@@ -151,9 +276,14 @@ TEST_P(PersonelModifyTest, AModifyStandsWholeOrLeavesThePersonAsItWas)
     CPersonelService::PersonelEdit edit;
     Personels()->GetPersonelByID("p-1")->GetPersonelInfo(edit.info);
     Doorward::DBSessionUtil::CopyFixedText(edit.info.PersonelName, "Renamed");
+    edit.face = Face("new face of p-1");
+    edit.fingers[3] = Doorward::FingerData{90, "finger of p-1"};
+    WatchPicker();
     Arm(f);
+    ArmFaces(f);
     std::vector<std::string> refused;
     const bool stood = CPersonelService::ModifyPersonel("p-1", edit, &refused);
+    DisarmFaces(f);
     Disarm(f);
     Settle();
 
@@ -168,18 +298,103 @@ TEST_P(PersonelModifyTest, AModifyStandsWholeOrLeavesThePersonAsItWas)
     EXPECT_EQ(f.stands ? 0 : 1, Personels()->GetPersonelByID("p-1")->GetCardCount()) << f.name;
     EXPECT_EQ(!f.stands, InGroup("p-1")) << f.name;
     EXPECT_EQ(f.stands ? Doorward::kRemoveRight : Doorward::kKeepRight, RowStatus(1, "dev-A", "RemoveFlag")) << f.name;
+    EXPECT_EQ(f.stands ? 1 : 0, CountRows("Fingerprint", "FingerHolderID = ?", {std::string("p-1")})) << f.name;
+    using Texts = std::map<std::string, std::string>;
+    const std::string face = f.stands ? "new face of p-1" : "face of p-1";
+    const Texts faces{{"p-1", face}};
+    EXPECT_EQ(faces, Faces()) << f.name;
+    // The picker took the announced name; a modify that did not stand announces the kept one.
+    // (The dropped card leaves the picker only with a modify that stood.)
+    const Texts rowsLeft{{"c-2", "Person 2"}}, rowsKept{{"c-1", "Person 1"}, {"c-2", "Person 2"}};
+    EXPECT_EQ(f.stands ? rowsLeft : rowsKept, PickerRows()) << f.name;
+    m_picker.reset();
     ExpectMemoryAsReloaded(f.name);
+    EXPECT_EQ(face, ReloadedFace("p-1")) << f.name;
 }
 
 const StepFault kModifyFaults[] = {
-    {"NothingFails", nullptr, nullptr, nullptr, false, true},
+    kNothingFails,
     {"ThePersonRowIsRefused", "Personel", "UPDATE", "NEW.PersonelName = 'Renamed'"},
     {"TheRemovalMarkIsRefused", "CardStatusTable", "UPDATE", "OLD.CardGuid = 'c-1'"},
     {"TheCardRowIsRefused", "CardTable", "DELETE", "OLD.CardID = 'c-1'"},
     {"TheGroupMembershipIsRefused", "AccessGroupPersonel", "DELETE", "OLD.PersonelID = 'p-1'"},
-    {"TheCommitFails", nullptr, nullptr, nullptr, true},
+    {"TheFingerprintIsRefused", "Fingerprint", "INSERT", "NEW.FingerHolderID = 'p-1'"},
+    kCommitFails,
+    FaceRowRefused("UPDATE"),
+    kCommitFailsAfterTheFaceFiles,
 };
 INSTANTIATE_TEST_SUITE_P(Steps, PersonelModifyTest, testing::ValuesIn(kModifyFaults), StepFaultName);
+
+// ---- Add ----
+
+class PersonelAddTest : public PersonelServiceTest {};
+
+// Anna joins organisation B and the group, with card 4711, a finger and a face, beside card 1,
+// which c-1 holds already: that one is named and skipped.
+TEST_P(PersonelAddTest, AnAddStandsWholeOrLeavesNothingOfThePerson)
+{
+    const StepFault& f = GetParam();
+    CPersonelService::PersonelEdit edit;
+    edit.info = MakePersonelInfo("Anna", "A-7", m_orgB->GetOrgID());
+    edit.privateData[1] = "private of Anna";
+    edit.cards = {MakeCardInfo("", "4711"), MakeCardInfo("", "1")};
+    edit.fingers[2] = Doorward::FingerData{80, "finger of Anna"};
+    edit.face = Face("face of Anna");
+    edit.groups = {m_group, "no-such-group"};
+    WatchPicker();
+    const std::string before = StoresText();
+    Arm(f);
+    ArmFaces(f);
+    std::vector<std::string> refused;
+    const std::string id = CPersonelService::AddPersonel(m_orgB->GetOrgID(), edit, &refused);
+    DisarmFaces(f);
+    Disarm(f);
+    Settle();
+
+    EXPECT_EQ(f.stands, !id.empty()) << f.name;
+    EXPECT_EQ(f.stands ? std::vector<std::string>{"1"} : std::vector<std::string>{}, refused) << f.name;
+    const CRefPtr<Doorward::CPersonel> anna = Personels()->GetPersonelByCode("A-7");
+    EXPECT_EQ(f.stands, static_cast<bool>(anna)) << f.name;
+    const int stored = f.stands ? 1 : 0;
+    EXPECT_EQ(stored, CountRows("Personel", "PersonelCode = ?", {std::string("A-7")})) << f.name;
+    EXPECT_EQ(stored, CountRows("CardTable", "CardNo = ?", {std::string("4711")})) << f.name;
+    EXPECT_EQ(stored, CountRows("PersonelPrivateData", "PrivateContent = ?", {std::string("private of Anna")}))
+        << f.name;
+    EXPECT_EQ(stored, CountRows("Fingerprint", "FingerContent = ?", {std::string("finger of Anna")})) << f.name;
+    EXPECT_EQ(stored, CountRows("AccessGroupPersonel", "PersonelID = ?", {id})) << f.name;
+    using Texts = std::map<std::string, std::string>;
+    Texts faces{{"p-1", "face of p-1"}};
+    if (f.stands) {
+        faces[id] = "face of Anna";
+        EXPECT_TRUE(m_orgB->HasPersonelID(id)) << f.name;
+        EXPECT_TRUE(InGroup(id)) << f.name;
+        EXPECT_EQ(1, anna->GetCardCount()) << f.name;
+        EXPECT_EQ(m_orgB->GetOrgID(), anna->GetPersonelOrgID()) << f.name;
+    } else {
+        EXPECT_EQ(before, StoresText()) << f.name << ": nothing of the person stays in memory";
+    }
+    EXPECT_EQ(faces, Faces()) << f.name;
+    const size_t pickerRows = f.stands ? 3u : 2u;
+    EXPECT_EQ(pickerRows, PickerRows().size()) << f.name;
+    m_picker.reset();
+    ExpectMemoryAsReloaded(f.name);
+    if (f.stands) {
+        EXPECT_EQ("face of Anna", ReloadedFace(id)) << f.name;
+    }
+}
+
+const StepFault kAddFaults[] = {
+    kNothingFails,
+    {"ThePersonRowIsRefused", "Personel", "INSERT", "NEW.PersonelCode = 'A-7'"},
+    {"ThePrivateDataIsRefused", "PersonelPrivateData", "INSERT", "1"},
+    {"TheCardRowIsRefused", "CardTable", "INSERT", "NEW.CardNo = '4711'"},
+    {"TheFingerprintIsRefused", "Fingerprint", "INSERT", "1"},
+    {"TheGroupMembershipIsRefused", "AccessGroupPersonel", "INSERT", "1"},
+    kCommitFails,
+    FaceRowRefused("INSERT"),
+    kCommitFailsAfterTheFaceFiles,
+};
+INSTANTIATE_TEST_SUITE_P(Steps, PersonelAddTest, testing::ValuesIn(kAddFaults), StepFaultName);
 
 // ---- Move ----
 

@@ -16,6 +16,7 @@
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
 #include "ui/Personel/AccessGroupTab.h"
+#include "ui/Personel/AddBatchOrgnization.h"
 #include "ui/Personel/AddPersonel.h"
 #include "ui/Personel/Card/AddCard.h"
 #include "ui/Personel/EnrolmentCredentialTabs.h"
@@ -29,6 +30,7 @@
 #include "TesselGUIToolkit/TableView.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
 #include "TesselGUIToolkit/UiSingleton.h"
+#include "Viewhub/CustomConfigMgr.h"
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/OrgnizationExModel.h"
 #include "Viewhub/PublicClientController.h"
@@ -37,6 +39,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -376,6 +379,43 @@ TEST_F(OrgnizationFrameTest, ABatchRunWhoseTreeNeverRebuildsEndsInsteadOfWaiting
     m_frame->SetBatchWaitMs(200);
     EXPECT_EQ(-1, m_frame->CreateBatchOrgnizations(batch));
     EXPECT_EQ(3, CountOrgs());
+}
+
+// A "/" typed into the estate's name never reaches it: the person file writes an organisation
+// as its path of names joined by "/", so such a name would come back as a chain of two.
+TEST_F(OrgnizationFrameTest, TheBatchDialogRefusesASlashInTheEstatesName)
+{
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    m_frame->SetBatchWaitMs(10000);
+    const int orgsBefore = CountOrgs();
+    QString typed;
+    int dialogs = 0;
+    T::SetExecHandler([&](QDialog* d) {
+        auto* batch = qobject_cast<CAddBatchOrgnization*>(d);
+        if (!batch)
+            return;
+        ++dialogs;
+        auto* name = batch->findChild<QLineEdit*>(QStringLiteral("m_pEditEstateName"));
+        EXPECT_TRUE(DoorwardTest::TypeInto(name, QStringLiteral("Est/ate")));
+        EXPECT_TRUE(DoorwardTest::TypeInto(batch->findChild<QLineEdit*>(QStringLiteral("m_pEditUnits")), "1"));
+        typed = name->text();
+        EXPECT_TRUE(DoorwardTest::Click(batch->GetConfirmBtn()));
+    });
+    emit m_frame->SignalBatchOrgnization();
+    T::SetExecHandler(nullptr);
+    Settle();
+    EXPECT_EQ(1, dialogs);
+    EXPECT_EQ(QStringLiteral("Estate"), typed) << "the slash key is refused";
+    const CRefPtr<COrgnization> estate = Orgs()->FindOrgnizationByNameAndParent(m_root->GetOrgID(), "Estate");
+    ASSERT_TRUE(estate);
+    const CRefPtr<COrgnization> unit = Orgs()->FindOrgnizationByNameAndParent(estate->GetOrgID(), "Unit 1");
+    ASSERT_TRUE(unit);
+    EXPECT_EQ("Root/Estate/Unit 1", Orgs()->GetOrgnizationPath(unit->GetOrgID()));
+    EXPECT_EQ(orgsBefore + 2, CountOrgs());
+    EXPECT_EQ(1, CountRows("Orgnization", "OrgName = ?", {std::string("Estate")}));
+    EXPECT_EQ(0, CountRows("Orgnization", "OrgName LIKE ?", {std::string("%/%")}));
 }
 
 TEST_F(OrgnizationFrameTest, TheSceneIsAskedOnceAndStored)
@@ -1003,11 +1043,16 @@ TEST_F(OrgnizationFrameTest, AnOperatorAddsAPersonWithACardAndARefusedStoreLeave
         QString notice;
         bool personStored;
         bool cardStored;
+        bool cardLimitReached = false; // the card store takes no more cards
     };
     const Row rows[] = {
         {"stored", "Ann Lee", "4711", nullptr, nullptr, "Add personel succeed.", true, true},
-        {"the card refused", "Bob Ray", "4712", "CardTable", "NEW.CardNo = '4712'",
-         "Add personel succeed.\nThese cards were not added: 4712", true, false},
+        // A card the card store refuses is named, and the person is added without it.
+        {"the card refused", "Bob Ray", "4712", nullptr, nullptr,
+         "Add personel succeed.\nThese cards were not added: 4712", true, false, true},
+        // A row the table refuses half way would leave part of a person: nothing is added.
+        {"the card's row refused", "Dan Roe", "4714", "CardTable", "NEW.CardNo = '4714'", "Add personel failed.", false,
+         false},
         {"the person refused", "Cid Moe", "4713", "Personel", "NEW.PersonelName = 'Cid Moe'", "Add personel failed.",
          false, false},
     };
@@ -1017,6 +1062,9 @@ TEST_F(OrgnizationFrameTest, AnOperatorAddsAPersonWithACardAndARefusedStoreLeave
         TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
         if (row.refuseTable)
             RefuseRowsWhere(row.refuseTable, "INSERT", row.refuseWhere);
+        Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(
+            Viewhub::CCustomConfigMgr::kKeyMaxCardCount,
+            row.cardLimitReached ? std::to_string(CountRows("CardTable")) : std::string());
         int personDialogs = 0;
         int cardDialogs = 0;
         T::SetExecHandler([&](QDialog* d) {
@@ -1061,6 +1109,8 @@ TEST_F(OrgnizationFrameTest, AnOperatorAddsAPersonWithACardAndARefusedStoreLeave
             EXPECT_EQ(1, holder->GetCardCount());
         }
     }
+    Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(Viewhub::CCustomConfigMgr::kKeyMaxCardCount,
+                                                                            std::string());
     CAddPersonel::SetCredentialTabsFactory({});
     LetClearButtonFadesEnd();
 }

@@ -582,6 +582,7 @@ TEST_F(CDoorRuleTest, AnOfflineDeviceOfAnOldRouteIsClearedByALaterSaveAfterARest
     conduit::AntiSubMarineBackCfg kept;
     ASSERT_TRUE(config->Get("srv", kept));
     EXPECT_EQ("dev-B", kept.devices.at(0).deviceGuid);
+    EXPECT_EQ(1, CountRows("ACCMultiAntiBack", "IDAntiBack = ? AND FollowDeviceList = 'dev-B'", {moved.IDAntiBack}));
 
     // Still off line at the next save: still pending.
     MultiAntiBackParam again = onlyB;

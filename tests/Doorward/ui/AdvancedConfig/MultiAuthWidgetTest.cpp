@@ -452,8 +452,9 @@ TEST_F(MultiAuthWidgetTest, SaveRefusesAnIntervalOutsideOneTo255AndSendsTheEnds)
             ASSERT_TRUE(Mgr()->SaveAuthGroup(groups[0]));
         }
         ASSERT_TRUE(DoorwardTest::ClickRow(tree, tree->model()->index(0, 0)));
-        if (row.typed)
+        if (row.typed) {
             ASSERT_TRUE(DoorwardTest::TypeInto(field, QString::fromLatin1(row.interval)));
+        }
         ASSERT_EQ(QString::fromLatin1(row.interval), field->text());
         EXPECT_EQ(value, stored()) << "stored at each edit";
         const size_t tips = T::ToolTips().size();

@@ -495,6 +495,7 @@ TEST_F(RelayConfigWidgetTest, AFailedStoreAfterTheDocumentIsHealedByTheNextSaveA
     EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
     EXPECT_EQ(1, sent()) << "the stored layout goes out without a change on the page";
     EXPECT_NE(bound, floor3()) << "the controller no longer binds relay 3 to floor 3";
+    EXPECT_EQ(0, CountRows("FloorRelay", "RelayGUID = 'lift:relay:3' AND FloorGUID = 'lift:floor:3'"));
     EXPECT_FALSE(marked());
 
     Site().ClearCallLog();

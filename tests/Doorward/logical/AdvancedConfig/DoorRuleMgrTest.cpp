@@ -16,6 +16,9 @@
 #include "logical/Schedule/SchedulePublicMgr.h"
 #include "logical/Schedule/WeekPlanMgr.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -602,6 +605,29 @@ TEST_F(CDoorRuleTest, AnOfflineDeviceOfAnOldRouteIsClearedByALaterSaveAfterARest
     MultiAntiBackParam stored;
     ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCQueryAntiInfoByModAndRule(stored));
     EXPECT_EQ(later.IDAntiBack, stored.IDAntiBack);
+}
+
+// A pending file cut short (a disk that filled up under another program) is taken as holding
+// nothing, and the next write replaces it whole, leaving no temporary file behind.
+TEST_F(CDoorRuleTest, AnUnreadablePendingFileIsReplacedWhole)
+{
+    const QString path = QString::fromStdString(CPendingDeviceWork::FilePath());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"antiPassbackUncleared\": [\"dev-");
+    }
+    EXPECT_TRUE(CPendingDeviceWork::UnclearedAntiPassbackDevices().empty());
+    MultiAntiBackParam first = Route(0, "dev-A;dev-B");
+    ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCCrossDeviceAntiBackSet(first));
+    Site().SetOnline("dev-A", false);
+    MultiAntiBackParam moved = Route(0, "dev-B;dev-A");
+    ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCCrossDeviceAntiBackSet(moved));
+    const QJsonDocument doc = DoorwardTest::ReadJsonWithPython(path);
+    EXPECT_EQ(QJsonArray({QStringLiteral("dev-A")}),
+              doc.object().value(QStringLiteral("antiPassbackUncleared")).toArray());
+    const QStringList left = QFileInfo(path).dir().entryList({QStringLiteral("PendingDeviceWork*")}, QDir::Files);
+    EXPECT_EQ(QStringList({QStringLiteral("PendingDeviceWork.json")}), left);
 }
 
 } // namespace

@@ -66,4 +66,13 @@ inline std::vector<std::vector<std::string>> ReadCsvWithPython(const QString& pa
     return rows;
 }
 
+// A JSON file as Python's json module reads it; an empty object when there is no such file.
+inline QJsonDocument ReadJsonWithPython(const QString& path)
+{
+    return RunPythonReader(QStringLiteral("import json, os, sys\n"
+                                          "p = sys.argv[1]\n"
+                                          "print(json.dumps(json.load(open(p)) if os.path.exists(p) else {}))\n"),
+                           {path});
+}
+
 } // namespace DoorwardTest

@@ -142,8 +142,12 @@ std::string CDBCheckImpl::GetMaintainDBVersion()
 
     std::string secret = Keel::CSingleton<Schemalift::CDataEncryptionMgr>::Instance()->GetMaintainDBSecret();
     Viewhub::CDBVersion version;
+    // An empty key with the key flag opens with the connection's key, the module's own: the
+    // file beside the executable is keyed with it, and so is a copy the module's import placed
+    // in the maintenance folder when there is no maintenance secret.
     if (KRT_AccessFile(ml.c_str(), 0) == 0)
-        version = Viewhub::CDBParser::GetVersion(m8, !secret.empty(), secret);
+        version =
+            Viewhub::CDBParser::GetVersion(m8, !secret.empty() || Viewhub::CDBParser::IsDBEncrypt(m8) != 0, secret);
     else if (KRT_AccessFile(pl.c_str(), 0) == 0)
         version = Viewhub::CDBParser::GetVersion(p8, Viewhub::CDBParser::IsDBEncrypt(p8) != 0, std::string());
     std::fill(secret.begin(), secret.end(), '\0');

@@ -1,6 +1,7 @@
 #include "logical/AdvancedConfig/CrossDeviceAntiBackMgr.h"
 
 #include "Conduit/CrossAntiBack.h"
+#include "logical/AdvancedConfig/PendingDeviceWork.h"
 #include "logical/HostPointerHolder.h"
 #include "Keel/Guid.h"
 #include "Keel/Log.h"
@@ -143,15 +144,35 @@ bool CCrossDeviceAntiBackMgr::LGCCrossDeviceAntiBackSet(MultiAntiBackParam& conf
             KLOG_ERROR("ACC", "Failed to invoke TransAntiBackStructDB.");
             return false;
         }
+        // Devices that missed the word to drop an older route are told again with every save
+        // until one reaches them.
         out.previousDevices = previous;
+        for (const std::string& device : CPendingDeviceWork::UnclearedAntiPassbackDevices()) {
+            if (std::find(out.previousDevices.begin(), out.previousDevices.end(), device) == out.previousDevices.end())
+                out.previousDevices.push_back(device);
+        }
         target = config.AntiBackMode == 1 ? config.AntiBackServerGUID
                                           : (out.devices.empty() ? std::string() : out.devices.front().deviceGuid);
         if (target.empty())
             return false;
+        std::vector<std::string> offlineBefore;
+        for (const std::string& device : out.previousDevices) {
+            if (device != target && !HearsTarget(device))
+                offlineBefore.push_back(device);
+        }
         if (!Keel::CSingleton<conduit::CAntiSubMarineBackConfig>::Instance()->Set(target, out)) {
             KLOG_ERROR("ACC", "Failed to set cross anti back param to devices!");
             return false;
         }
+        // A device off line before or after the word may have missed it.
+        std::vector<std::string> missed;
+        for (const std::string& device : out.previousDevices) {
+            if (device != target && (!HearsTarget(device) || std::find(offlineBefore.begin(), offlineBefore.end(),
+                                                                       device) != offlineBefore.end()))
+                missed.push_back(device);
+        }
+        if (!CPendingDeviceWork::SetUnclearedAntiPassbackDevices(missed))
+            KLOG_ERROR("ACC", "Failed to keep the devices that still hold an old cross anti back route.");
     } else if (old.EnableAntiBack == 1) {
         target = TargetOf(old, previous);
         if (target.empty())
@@ -191,6 +212,17 @@ void CCrossDeviceAntiBackMgr::RestoreDevices(const MultiAntiBackParam& old, cons
     if (oldTarget.empty() || !TransAntiBackStructDB(old, back) ||
         !Keel::CSingleton<conduit::CAntiSubMarineBackConfig>::Instance()->Set(oldTarget, back))
         KLOG_ERROR("ACC", "Failed to set cross anti back param to devices!");
+}
+
+bool CCrossDeviceAntiBackMgr::HearsTarget(const std::string& device)
+{
+    orvane::IAbstractZebDevice* host = m_pDeviceManager ? m_pDeviceManager->GetDevice(device) : nullptr;
+    // A device the host no longer knows keeps nothing that could be cleared.
+    if (!host)
+        return true;
+    const bool online = host->IsOnline();
+    m_pDeviceManager->ReleaseDevice(host);
+    return online;
 }
 
 bool CCrossDeviceAntiBackMgr::LGCRemoveAntiBackInfo()

@@ -19,7 +19,9 @@ namespace Doorward {
 // The one cross-device anti-passback configuration: stored in its two tables, turned into the
 // access layer's record and kept on the devices, removed from them when disabled, and the
 // passage records of devices cleared. A save leaves the devices and the tables agreeing: when
-// the tables cannot take the new configuration, the devices get the old one back.
+// the tables cannot take the new configuration, the devices get the old one back. Devices that
+// were off line when a route moved on still keep the old one; they are remembered in the
+// pending device work and named again in every later save until one reaches them.
 class CCrossDeviceAntiBackMgr {
     friend class Keel::CSingleton<CCrossDeviceAntiBackMgr>;
 
@@ -36,6 +38,9 @@ private:
     // The devices of a stored configuration that keep it (server included); empty when it is
     // not enabled.
     static std::vector<std::string> KeepingDevices(const MultiAntiBackParam& stored);
+    // Whether the device is on line, so that the route's target can reach it; true for a
+    // device the host no longer knows.
+    bool HearsTarget(const std::string& device);
     // Puts the stored configuration back on the devices after a later step failed.
     void RestoreDevices(const MultiAntiBackParam& old, const MultiAntiBackParam& config, const std::string& target);
 

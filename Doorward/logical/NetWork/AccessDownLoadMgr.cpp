@@ -2,6 +2,7 @@
 
 #include "Gantry/Gantry.h"
 #include "logical/HostPointerHolder.h"
+#include "Keel/Error.h"
 #include "Keel/FileUtil.h"
 #include "Keel/Guid.h"
 #include "Keel/Log.h"
@@ -518,18 +519,29 @@ bool CDoorAccessDownloadMgr::DownloadCardAuthAndWait(const std::string& deviceGu
     if (!answered) {
         KLOG_ERROR(kLogger, "[CDoorAccessDownloadMgr] card batch of device %s (source %d) got no result within %d ms",
                    deviceGuid.c_str(), sourceIndex, m_nCardBatchWaitMs.load());
+        Keel::Error::SetLastError(Gantry::kErrorSource, Gantry::kTimedOut);
         return false;
     }
     std::unordered_set<std::string> failed;
-    for (const DownErrorInfo& e : wait->errors)
+    int deviceCode = 0;
+    for (const DownErrorInfo& e : wait->errors) {
         failed.insert(e.strID);
+        if (deviceCode == 0)
+            deviceCode = e.iCardErrorCode;
+    }
     const std::unordered_set<std::string> batch(cardIds.begin(), cardIds.end());
     std::unordered_set<std::string> applied;
     for (const std::string& id : wait->reply.vecSucceedIDs) {
         if (batch.count(id) && !failed.count(id) && applied.insert(id).second)
             confirmed.push_back(id);
     }
-    return wait->reply.iResultStatus == 0 && applied.size() == batch.size();
+    if (wait->reply.iResultStatus == 0 && applied.size() == batch.size())
+        return true;
+    if (deviceCode != 0)
+        Keel::Error::SetLastError(kDeviceItemErrorSource, deviceCode);
+    else
+        Keel::Error::SetLastError(Gantry::kErrorSource, Gantry::kRefused);
+    return false;
 }
 
 void CDoorAccessDownloadMgr::TakeCardBatchResult(const DownDoorAccessReturnParam& reply,

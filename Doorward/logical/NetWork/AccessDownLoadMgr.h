@@ -109,9 +109,15 @@ public:
     // The same batch, then waits (at most the card batch wait limit) for the device's result
     // of it. True only when the device applied every card; confirmed gets the card ids the
     // device reported applied (none when the gateway refused the batch or no result came).
+    // On false the last error names the cause: the gateway's own when it refused the batch,
+    // (gateway, timed out) when no result came in time, the device's code of a failed card
+    // (source kDeviceItemErrorSource) when the result carries one, else (gateway, refused).
     bool DownloadCardAuthAndWait(const std::string& deviceGuid, const std::vector<std::string>& cardIds,
                                  int sourceIndex, std::vector<std::string>& confirmed);
     static constexpr int kDefaultCardBatchWaitMs = 30000;
+    // Source of a device's own error code for a failed item, apart from the gateway's results
+    // so that the host does not read the device's code as one of them.
+    static constexpr int kDeviceItemErrorSource = 7;
     void SetCardBatchWaitLimit(int ms) { m_nCardBatchWaitMs = ms; }
     int GetCardBatchWaitLimit() const { return m_nCardBatchWaitMs; }
 

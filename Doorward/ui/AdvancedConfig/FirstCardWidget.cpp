@@ -1,6 +1,7 @@
 #include "ui/AdvancedConfig/FirstCardWidget.h"
 
 #include "logical/HostPointerHolder.h"
+#include "logical/AdvancedConfig/PendingDeviceWork.h"
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/NetWork/AccessDownLoadMgr.h"
 #include "logical/Personel/Card.h"
@@ -740,7 +741,11 @@ std::vector<FirstCardDoorRelInfo> CFirstCardWidget::CollectDoorSettings()
         auto* duration = qobject_cast<CLineWidget*>(table->GetItemWidget(r, 2));
         if (!mode || !duration)
             return records;
-        if (duration->GetLineText().isEmpty()) {
+        // The validator lets a number outside its range be typed on the way to a valid one;
+        // such a number is refused here like an empty cell.
+        const auto* range = qobject_cast<const TesselGUIToolkit::CIntValidator*>(duration->GetLineEdit()->validator());
+        const QString minutes = duration->GetLineText();
+        if (minutes.isEmpty() || (range && !range->IsInRange(minutes))) {
             duration->SetLineFocus();
             TesselGUIToolkit::CToolTip::ShowText(duration->mapToGlobal(QPoint(0, 0)), FormText(kDurationTip), nullptr);
             m_bInputValid = false;
@@ -750,7 +755,7 @@ std::vector<FirstCardDoorRelInfo> CFirstCardWidget::CollectDoorSettings()
         rec.DeviceGUID = guid;
         rec.DoorGUID = table->GetUserDefineData(r, 0, kDoorIdRole).toString().toStdString();
         rec.EnableFirstCard = mode->currentIndex();
-        rec.FirstCardOpenDelay = duration->GetLineText().toInt();
+        rec.FirstCardOpenDelay = minutes.toInt();
         rec.IsDownLoadFirstCard = 0;
         records.push_back(rec);
     }
@@ -784,8 +789,11 @@ void CFirstCardWidget::OnSaveBtnClicked()
 
 int CFirstCardWidget::DownloadToDevice(std::string deviceGuid)
 {
-    if (!Keel::CSingleton<CFirstCardMgr>::Instance()->LGCFirstCardSet(deviceGuid))
-        return -1;
+    // Revocations the controller has not confirmed, kept across restarts: the sent list of
+    // this page only knows the cards sent since it was opened.
+    const std::vector<std::string> pendingIds = CPendingDeviceWork::FirstCardRevocations(deviceGuid);
+    const std::unordered_set<std::string> pending(pendingIds.begin(), pendingIds.end());
+    const bool configured = Keel::CSingleton<CFirstCardMgr>::Instance()->LGCFirstCardSet(deviceGuid);
     // Without the controller's card list nothing can be told about what to revoke.
     if (!m_bCardsRead || m_strCardsDevice != deviceGuid)
         return -1;
@@ -794,6 +802,7 @@ int CFirstCardWidget::DownloadToDevice(std::string deviceGuid)
     for (const CRefPtr<CCard>& card : sent)
         wasSent.insert(card.get());
     std::vector<std::string> ids;
+    std::vector<std::string> revoked;
     std::vector<CRefPtr<CCard>> now;
     CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
     for (const conduit::CardParamItem& entry : m_struCardParam.vecCards) {
@@ -803,15 +812,21 @@ int CFirstCardWidget::DownloadToDevice(std::string deviceGuid)
         if (card->IsFirstCardDevice(deviceGuid)) {
             ids.push_back(card->GetCardID());
             now.push_back(card);
-        } else if (wasSent.count(card.get())) {
+        } else if (wasSent.count(card.get()) || pending.count(card->GetCardID())) {
             ids.push_back(card->GetCardID());
+            revoked.push_back(card->GetCardID());
         }
+    }
+    if (!configured) {
+        // Nothing was sent: every revocation stays to be sent.
+        CPendingDeviceWork::SetFirstCardRevocations(deviceGuid, revoked);
+        return -1;
     }
     std::vector<std::string> confirmed;
     const bool applied = ids.empty() || Keel::CSingleton<CDoorAccessDownloadMgr>::Instance()->DownloadCardAuthAndWait(
                                             deviceGuid, ids, 4, confirmed);
     // A card leaves the sent list only when the device confirmed its revocation: what it did
-    // not confirm is sent again at the next Save.
+    // not confirm is sent again at the next Save, also after a restart.
     const std::unordered_set<std::string> done(confirmed.begin(), confirmed.end());
     std::unordered_set<const CCard*> isFirst;
     for (const CRefPtr<CCard>& card : now)
@@ -821,7 +836,13 @@ int CFirstCardWidget::DownloadToDevice(std::string deviceGuid)
             now.push_back(card);
     }
     sent = std::move(now);
-    return applied ? 1 : -1;
+    std::vector<std::string> unconfirmed;
+    for (const std::string& id : revoked) {
+        if (!done.count(id))
+            unconfirmed.push_back(id);
+    }
+    const bool kept = CPendingDeviceWork::SetFirstCardRevocations(deviceGuid, unconfirmed);
+    return applied && kept ? 1 : -1;
 }
 
 } // namespace Doorward

@@ -839,6 +839,13 @@ void CMultiAuthWidget::OnSaveBtnClicked()
                                              QObject::tr("Time internal can not be empty."));
         return;
     }
+    // Every edit is stored, also a number outside the range on its way to a valid one; such a
+    // number is not sent: the field's own tip names the range.
+    const auto* range = qobject_cast<const TesselGUIToolkit::CIntValidator*>(interval->validator());
+    if (range && !range->IsInRange(interval->text())) {
+        TesselGUIToolkit::CToolTip::ShowText(interval->mapToGlobal(QPoint(0, 0)), interval->toolTip());
+        return;
+    }
     const std::string guid = CurrentControllerGuid();
     if (guid.empty() || !m_bCardListRead)
         return;

@@ -1,5 +1,6 @@
 #include "ui/AdvancedConfig/RelayConfigWidget.h"
 
+#include "logical/AdvancedConfig/PendingDeviceWork.h"
 #include "logical/HostPointerHolder.h"
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
@@ -354,9 +355,20 @@ bool CRelayConfigWidget::SaveDeviceJob(std::string guid)
     CElevatorDeviceConfig* config = Mgr()->GetDeviceConfig(guid);
     if (!config)
         return false;
-    if (config->HasModifiedRelay() && config->SendFloorConfig() != 0)
+    // A controller marked as differing got a floor document whose bindings the store did not
+    // take: after a restart the page shows the stored layout, so that is sent again even
+    // without a change on the page.
+    const bool differing = CPendingDeviceWork::IsFloorDiffering(guid);
+    const bool send = config->HasModifiedRelay() || differing;
+    if (send && config->SendFloorConfig() != 0)
         return false;
-    return config->SaveModifiedRelays();
+    if (!config->SaveModifiedRelays()) {
+        if (send)
+            CPendingDeviceWork::SetFloorDiffering(guid, true);
+        return false;
+    }
+    // The mark goes only when the document and the store both stood.
+    return !send || CPendingDeviceWork::SetFloorDiffering(guid, false);
 }
 
 bool CRelayConfigWidget::DefaultSettingJob(std::string guid)

@@ -7,6 +7,7 @@
 #include "Viewhub/DBSchema.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,44 @@ TEST_F(AbstractDBOperationTest, AnImportedFileIsTakenUpByTheNextCheck)
     EXPECT_EQ(Viewhub::DBSchema::kCurrentVersion,
               DoorwardTest::ValueOf(Home() + "Doorward", kModuleKey, "SELECT Value FROM Unit WHERE Key = 'version'"));
     EXPECT_FALSE(DoorwardTest::Exists(Maintained()));
+}
+
+// The version a check starts from is read from keyed files: the copy the import placed in the
+// maintenance folder (keyed with the secret, or with the module's key when there is no secret)
+// and the file beside the executable (keyed with the module's key).
+TEST_F(AbstractDBOperationTest, TheVersionBeforeTheCheckIsReadFromKeyedFiles)
+{
+    struct Row {
+        const char* name;
+        const char* secret;
+        bool imported; // through the import, else only the file beside the executable
+        const char* version;
+    };
+    const Row rows[] = {
+        {"imported, with a maintenance secret", kSecret, true, "2.6.0.2"},
+        {"imported, without a maintenance secret", "", true, "2.6.0.3"},
+        {"beside the executable, with a maintenance secret", kSecret, false, "2.7.0.0"},
+        {"beside the executable, without a maintenance secret", "", false, "2.7.0.1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const std::string& path : {Home() + "Doorward", Maintained(), Outside("Doorward")})
+            QFile::remove(QString::fromStdString(path));
+        CDBKeys keys(kModuleKey, row.secret);
+        if (row.imported) {
+            MakeDB(Home() + "Doorward", kModuleKey, "Doorward", "2.7.1.0");
+            MakeDB(Outside("Doorward"), kModuleKey, "Doorward", row.version);
+            CAbstractDBOperation operation;
+            ASSERT_TRUE(operation.ImportDB(QString::fromStdString(Outside("Doorward"))))
+                << operation.GetImportMsg().toStdString();
+            ASSERT_TRUE(DoorwardTest::OpensWith(Maintained(), *row.secret ? kSecret : kModuleKey));
+        } else {
+            MakeDB(Home() + "Doorward", kModuleKey, "Doorward", row.version);
+            ASSERT_FALSE(DoorwardTest::OpensWith(Home() + "Doorward", ""));
+        }
+        Doorward::CDBCheckImpl impl("Doorward");
+        EXPECT_EQ(row.version, impl.GetMaintainDBVersion());
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "AccessDBTestSupport.h"
 #include "GoldenDocument.h"
+#include "PythonReader.h"
 
 #include "Conduit/CrossAntiBack.h"
 #include "logical/HostPointerHolder.h"
@@ -10,9 +11,16 @@
 #include "logical/AdvancedConfig/CrossDeviceAntiBackMgr.h"
 #include "logical/AdvancedConfig/FirstCardMgr.h"
 #include "logical/AdvancedConfig/MultiAuthMgr.h"
+#include "logical/AdvancedConfig/PendingDeviceWork.h"
 #include "logical/Schedule/HolidayGroupMgr.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
 #include "logical/Schedule/WeekPlanMgr.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -534,6 +542,92 @@ TEST_F(CDoorRuleTest, AnOfflineDeviceOfTheOldRouteMissesTheWordAndKeepsIt)
     conduit::AntiSubMarineBackCfg kept;
     EXPECT_TRUE(config->Get("dev-A", kept)) << "it was not reached";
     EXPECT_TRUE(config->Get("srv", kept));
+}
+
+// Route A->B is kept on dev-A; dev-A is off line when the route moves to one without it, so it
+// keeps A->B. It is remembered in the pending file and named again by the next save, after a
+// restart too, which clears it once it hears the word.
+TEST_F(CDoorRuleTest, AnOfflineDeviceOfAnOldRouteIsClearedByALaterSaveAfterARestart)
+{
+    auto* config = Keel::CSingleton<conduit::CAntiSubMarineBackConfig>::Instance();
+    const auto pending = [] {
+        std::vector<std::string> out;
+        const QJsonDocument doc =
+            DoorwardTest::ReadJsonWithPython(QString::fromStdString(CPendingDeviceWork::FilePath()));
+        for (const QJsonValue& v : doc.object().value(QStringLiteral("antiPassbackUncleared")).toArray())
+            out.push_back(v.toString().toStdString());
+        return out;
+    };
+    // Server-based over dev-B alone: dev-A takes no part.
+    MultiAntiBackParam onlyB;
+    onlyB.EnableAntiBack = 1;
+    onlyB.AntiBackMode = 1;
+    onlyB.AntiBackServerGUID = "srv";
+    onlyB.FirstReaderGUID = "dev-B:reader:1";
+    onlyB.FollowDeviceList = "dev-B";
+    MultiAntiBackReaderInfo reader;
+    reader.DeviceGUID = "dev-B";
+    reader.ReaderGUID = "dev-B:reader:1";
+    reader.NextReaderList = "dev-B:reader:2";
+    reader.EnableAntiBack = 1;
+    onlyB.Readers = {reader};
+
+    MultiAntiBackParam first = Route(0, "dev-A;dev-B");
+    ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCCrossDeviceAntiBackSet(first));
+    ASSERT_TRUE(State("dev-A").hasCrossAntiBack);
+    EXPECT_TRUE(pending().empty());
+
+    Site().SetOnline("dev-A", false);
+    MultiAntiBackParam moved = onlyB;
+    ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCCrossDeviceAntiBackSet(moved));
+    EXPECT_TRUE(State("dev-A").hasCrossAntiBack) << "off line: it missed the word";
+    EXPECT_EQ((std::vector<std::string>{"dev-A"}), pending());
+    conduit::AntiSubMarineBackCfg kept;
+    ASSERT_TRUE(config->Get("srv", kept));
+    EXPECT_EQ("dev-B", kept.devices.at(0).deviceGuid);
+    EXPECT_EQ(1, CountRows("ACCMultiAntiBack", "IDAntiBack = ? AND FollowDeviceList = 'dev-B'", {moved.IDAntiBack}));
+
+    // Still off line at the next save: still pending.
+    MultiAntiBackParam again = onlyB;
+    ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCCrossDeviceAntiBackSet(again));
+    EXPECT_TRUE(State("dev-A").hasCrossAntiBack);
+    EXPECT_EQ((std::vector<std::string>{"dev-A"}), pending());
+
+    Keel::Testing::ResetSingleton<CCrossDeviceAntiBackMgr>();
+    Site().SetOnline("dev-A", true);
+    MultiAntiBackParam later = onlyB;
+    ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCCrossDeviceAntiBackSet(later));
+    EXPECT_FALSE(State("dev-A").hasCrossAntiBack) << "told again and cleared";
+    EXPECT_FALSE(config->Get("dev-A", kept));
+    ASSERT_TRUE(config->Get("srv", kept));
+    EXPECT_EQ((std::vector<std::string>{"dev-B", "srv", "dev-A"}), kept.previousDevices);
+    EXPECT_TRUE(pending().empty());
+    MultiAntiBackParam stored;
+    ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCQueryAntiInfoByModAndRule(stored));
+    EXPECT_EQ(later.IDAntiBack, stored.IDAntiBack);
+}
+
+// A pending file cut short (a disk that filled up under another program) is taken as holding
+// nothing, and the next write replaces it whole, leaving no temporary file behind.
+TEST_F(CDoorRuleTest, AnUnreadablePendingFileIsReplacedWhole)
+{
+    const QString path = QString::fromStdString(CPendingDeviceWork::FilePath());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"antiPassbackUncleared\": [\"dev-");
+    }
+    EXPECT_TRUE(CPendingDeviceWork::UnclearedAntiPassbackDevices().empty());
+    MultiAntiBackParam first = Route(0, "dev-A;dev-B");
+    ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCCrossDeviceAntiBackSet(first));
+    Site().SetOnline("dev-A", false);
+    MultiAntiBackParam moved = Route(0, "dev-B;dev-A");
+    ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCCrossDeviceAntiBackSet(moved));
+    const QJsonDocument doc = DoorwardTest::ReadJsonWithPython(path);
+    EXPECT_EQ(QJsonArray({QStringLiteral("dev-A")}),
+              doc.object().value(QStringLiteral("antiPassbackUncleared")).toArray());
+    const QStringList left = QFileInfo(path).dir().entryList({QStringLiteral("PendingDeviceWork*")}, QDir::Files);
+    EXPECT_EQ(QStringList({QStringLiteral("PendingDeviceWork.json")}), left);
 }
 
 } // namespace

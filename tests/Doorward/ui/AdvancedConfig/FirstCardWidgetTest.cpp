@@ -3,6 +3,7 @@
 #include "GuiTestMode.h"
 #include "PersonelTestSupport.h"
 #include "OperatorDriver.h"
+#include "PythonReader.h"
 
 #include "logical/HostPointerHolder.h"
 #include "Keel/Singleton.h"
@@ -16,10 +17,13 @@
 #include "Viewhub/IACSDeviceManagerModel.h"
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/SiteDeviceManager.h"
+#include "Keel/Testing.h"
 #include "logical/AdvancedConfig/FirstCardMgr.h"
+#include "logical/AdvancedConfig/PendingDeviceWork.h"
 #include "logical/NetWork/AccessDownLoadMgr.h"
 #include "logical/Personel/Card.h"
 #include "logical/Personel/CardManager.h"
+#include "logical/Personel/PersonelManager.h"
 #include "Rowvault/Testing.h"
 #include "TesselGUIToolkit/Label.h"
 #include "TesselGUIToolkit/LineEdit.h"
@@ -44,6 +48,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonObject>
+
+#include <map>
 #include <memory>
 
 namespace {
@@ -190,6 +197,42 @@ protected:
         Keel::CSingleton<Doorward::CFirstCardMgr>::Instance()->QueryFirstCardDoorRelByDeviceGUID(rows, device, ok);
         EXPECT_TRUE(ok);
         return rows;
+    }
+
+    // Clicks the controller's row in the tree panel.
+    void ClickController(const std::string& guid)
+    {
+        QTreeView* tree = Page().Form().m_pDeviceTreeWidget->GetTreeView();
+        for (int r = 0; r < tree->model()->rowCount(); ++r) {
+            if (tree->model()->index(r, 0).data(715).toString().toStdString() == guid) {
+                ASSERT_TRUE(DoorwardTest::ClickRow(tree, tree->model()->index(r, 0)));
+                return;
+            }
+        }
+        ADD_FAILURE() << guid;
+    }
+    bool ClickSave() { return DoorwardTest::ClickButton(Page().Form().m_pDoorToolWidget, "m_pSaveBtn"); }
+    // A new start over the same data folder: the page and the card and person stores made anew.
+    void Restart()
+    {
+        m_page.reset();
+        m_host.reset();
+        Keel::Testing::ResetSingleton<Doorward::CCardManager>();
+        Keel::Testing::ResetSingleton<Doorward::CPersonelManager>();
+        LoadStores();
+    }
+    // The first-card revocations the pending file keeps, read by Python's json module.
+    static std::map<std::string, std::vector<std::string>> PendingRevocations()
+    {
+        const QJsonDocument doc =
+            DoorwardTest::ReadJsonWithPython(QString::fromStdString(Doorward::CPendingDeviceWork::FilePath()));
+        std::map<std::string, std::vector<std::string>> out;
+        const QJsonObject all = doc.object().value(QStringLiteral("firstCardRevocations")).toObject();
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            for (const QJsonValue& id : it.value().toArray())
+                out[it.key().toStdString()].push_back(id.toString().toStdString());
+        }
+        return out;
     }
 
     std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
@@ -630,6 +673,111 @@ TEST_F(FirstCardWidgetTest, ABatchTheControllerFailsOrLeavesUnansweredIsNotSaved
         EXPECT_EQ(0, Sent("dev-A", 3002)) << "confirmed once, then nothing to send";
     }
     downloads->SetCardBatchWaitLimit(Doorward::CDoorAccessDownloadMgr::kDefaultCardBatchWaitMs);
+}
+
+// The minutes cell takes 1 to 1440. A number outside the range, typed on the way to another
+// or shown from an older stored row, is refused at Save with the cell's tip: nothing is stored
+// and nothing reaches the controller. Both ends and one past each.
+TEST_F(FirstCardWidgetTest, SaveRefusesMinutesOutsideOneTo1440AndStoresAndSendsTheEnds)
+{
+    struct Row {
+        const char* minutes;
+        bool typed; // typed key by key; else shown from a stored row
+        bool saved;
+    };
+    const Row rows[] = {
+        {"0", true, false}, {"1", true, true}, {"1440", true, true}, {"1441", false, false}, {"9999", false, false},
+    };
+    const QString tip = QStringLiteral("Remain open duration ranges from 1 to 1440(Minute)");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.minutes);
+        Doorward::CFirstCardMgr* mgr = Keel::CSingleton<Doorward::CFirstCardMgr>::Instance();
+        if (!row.typed) {
+            // A row an earlier release let through.
+            for (const Doorward::FirstCardDoorRelInfo& stored : Stored("dev-A")) {
+                Doorward::FirstCardDoorRelInfo changed = stored;
+                changed.EnableFirstCard = 1;
+                changed.FirstCardOpenDelay = QString::fromLatin1(row.minutes).toInt();
+                bool ok = false;
+                mgr->ReplaceFirstCardDoorRel(changed, ok);
+                ASSERT_TRUE(ok);
+            }
+        }
+        Restart();
+        ClickController("dev-A");
+        ASSERT_EQ(2, Page().Form().m_pFirstCardDoorWidget->GetRowCount());
+        if (row.typed) {
+            ASSERT_TRUE(DoorwardTest::PickInPopup(Mode(1), QStringLiteral("Normal Open")));
+            ASSERT_TRUE(Minutes(1)->isEnabled());
+            ASSERT_TRUE(DoorwardTest::TypeInto(Minutes(1), QString::fromLatin1(row.minutes)));
+        }
+        ASSERT_EQ(QString::fromLatin1(row.minutes), Minutes(1)->text());
+        const auto before = Stored("dev-A");
+        const size_t tips = T::ToolTips().size();
+        Info()->ClearNotices();
+        Site().ClearCallLog();
+        ASSERT_TRUE(ClickSave());
+        if (!row.saved) {
+            ASSERT_EQ(tips + 1, T::ToolTips().size());
+            EXPECT_EQ(tip, T::ToolTips().back().text);
+            EXPECT_TRUE(Info()->Notices().empty());
+            EXPECT_TRUE(Site().CallLog().empty()) << "nothing sent";
+            const auto after = Stored("dev-A");
+            ASSERT_EQ(before.size(), after.size()) << "nothing stored";
+            for (size_t i = 0; i < after.size(); ++i)
+                EXPECT_EQ(before[i].FirstCardOpenDelay, after[i].FirstCardOpenDelay);
+            continue;
+        }
+        EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+        const auto stored = Stored("dev-A");
+        ASSERT_EQ(2u, stored.size());
+        EXPECT_EQ(1, stored[1].EnableFirstCard);
+        EXPECT_EQ(QString::fromLatin1(row.minutes).toInt(), stored[1].FirstCardOpenDelay);
+        EXPECT_EQ(std::make_pair(1, QString::fromLatin1(row.minutes).toInt()),
+                  Site().ReadAccess("dev-A").advanced.firstCardDoors.at(2));
+    }
+}
+
+// A revocation the controller failed is kept in the pending file, so a restart still sends it;
+// only the controller's confirmation removes it.
+TEST_F(FirstCardWidgetTest, ARevocationTheControllerFailedIsSentAgainAfterARestart)
+{
+    const auto flag = [] { return Site().ReadAccess("dev-A").cards["101"].Get("enableFstCard"); };
+    ClickController("dev-A");
+    Page().AddCards({"C-101"});
+    ASSERT_TRUE(ClickSave());
+    ASSERT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    ASSERT_EQ("1", flag());
+    EXPECT_TRUE(PendingRevocations().empty());
+
+    Page().DeleteCards({"C-101"});
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s.failedBatches = {1}; });
+    ASSERT_TRUE(ClickSave());
+    EXPECT_EQ(QStringLiteral("Saving failed!"), LastNotice());
+    EXPECT_FALSE(Card("C-101")->IsFirstCardDevice("dev-A"));
+    EXPECT_EQ("", ColumnText("CardTable", "FirstCardDevID", "CardNo", "101"));
+    EXPECT_EQ("1", flag()) << "the controller still opens for 101";
+    EXPECT_EQ((std::map<std::string, std::vector<std::string>>{{"dev-A", {"C-101"}}}), PendingRevocations());
+
+    Site().EditScript("dev-A", [](Site::DeviceScript& s) { s = Site::DeviceScript(); });
+    Restart();
+    ClickController("dev-A");
+    EXPECT_TRUE(Listed().isEmpty());
+    EXPECT_FALSE(Card("C-101")->IsFirstCardDevice("dev-A"));
+    EXPECT_EQ((std::map<std::string, std::vector<std::string>>{{"dev-A", {"C-101"}}}), PendingRevocations());
+    Site().ClearCallLog();
+    ASSERT_TRUE(ClickSave());
+    EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    EXPECT_EQ(1, Sent("dev-A", 3002)) << "the revocation again";
+    EXPECT_EQ("0", flag());
+    EXPECT_TRUE(PendingRevocations().empty()) << "confirmed, so no longer pending";
+
+    Restart();
+    ClickController("dev-A");
+    Site().ClearCallLog();
+    ASSERT_TRUE(ClickSave());
+    EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    EXPECT_EQ(0, Sent("dev-A", 3002)) << "nothing left to send";
 }
 
 } // namespace

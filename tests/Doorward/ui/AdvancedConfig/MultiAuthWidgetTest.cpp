@@ -369,23 +369,32 @@ TEST_F(MultiAuthWidgetTest, WithoutTheRightNothingIsStoredOrSent)
 }
 
 // Save reports what the controller made of the card batch, not that the gateway took it.
+// A failure names its cause after "Saving failed!" in the host's words.
 TEST_F(MultiAuthWidgetTest, SaveWaitsForTheControllersResultOfTheCardBatch)
 {
     struct Row {
         const char* name;
         void (*script)(Site::DeviceScript&);
-        bool saved;
+        const char* notice;
     };
     const Row rows[] = {
-        {"applied", [](Site::DeviceScript&) {}, true},
-        {"failed batch", [](Site::DeviceScript& s) { s.failedBatches = {1}; }, false},
+        {"applied", [](Site::DeviceScript&) {}, "Saving succeeded."},
+        {"failed batch", [](Site::DeviceScript& s) { s.failedBatches = {1}; },
+         "Saving failed!The device refused the operation."},
+        {"a card the device refused with its own code",
+         [](Site::DeviceScript& s) {
+             s.cardErrors["201"] = {17, "card store full"};
+         },
+         "Saving failed!Error 7, 17."},
         {"cards left out of a successful answer",
          [](Site::DeviceScript& s) {
              s.skippedCards = {"101", "102", "201", "301"};
          },
-         false},
-        {"no result", [](Site::DeviceScript& s) { s.dropReplies = true; }, false},
-        {"late result", [](Site::DeviceScript& s) { s.replyDelayMs = 60000; }, false},
+         "Saving failed!The device refused the operation."},
+        {"no result", [](Site::DeviceScript& s) { s.dropReplies = true; },
+         "Saving failed!The device did not answer in time."},
+        {"late result", [](Site::DeviceScript& s) { s.replyDelayMs = 60000; },
+         "Saving failed!The device did not answer in time."},
     };
     Doorward::CDoorAccessDownloadMgr* downloads = Keel::CSingleton<Doorward::CDoorAccessDownloadMgr>::Instance();
     downloads->SetCardBatchWaitLimit(300);
@@ -401,13 +410,74 @@ TEST_F(MultiAuthWidgetTest, SaveWaitsForTheControllersResultOfTheCardBatch)
         Site().ClearCallLog();
         ASSERT_TRUE(DoorwardTest::ClickButton(m_page->Form().m_pCardGroupWidget, "m_pSaveBtn"));
         EXPECT_EQ((std::vector<int>{4006, 3002}), Commands());
-        EXPECT_EQ(row.saved, LastNotice() == QStringLiteral("Saving succeeded.")) << LastNotice().toStdString();
-        if (!row.saved) {
-            EXPECT_TRUE(LastNotice().startsWith(QStringLiteral("Saving failed!"))) << LastNotice().toStdString();
-        }
+        EXPECT_EQ(QString::fromLatin1(row.notice), LastNotice());
     }
     Site().SetScript("dev-A", Site::DeviceScript());
     downloads->SetCardBatchWaitLimit(Doorward::CDoorAccessDownloadMgr::kDefaultCardBatchWaitMs);
+}
+
+// The interval field takes 1 to 255. Every edit is stored in the door's groups, but Save sends a
+// number outside the range nowhere and shows the field's tip. Both ends and one past each.
+TEST_F(MultiAuthWidgetTest, SaveRefusesAnIntervalOutsideOneTo255AndSendsTheEnds)
+{
+    Doorward::AuthGroupInfo auth;
+    auth.DeviceGUID = "dev-A";
+    auth.DoorNo = 1;
+    auth.Internal = 30;
+    auth.GroupNo = "1,";
+    auth.SwipCount = "1,";
+    ASSERT_TRUE(Mgr()->AddAuthGroup(auth));
+    struct Row {
+        const char* interval;
+        bool typed; // typed key by key; else shown from a stored group
+        bool sent;
+    };
+    const Row rows[] = {
+        {"0", true, false},
+        {"1", true, true},
+        {"255", true, true},
+        {"256", false, false},
+    };
+    const auto stored = [] {
+        std::vector<Doorward::AuthGroupInfo> groups;
+        Mgr()->GetAuthGroups(groups, "dev-A");
+        return groups.size() == 1 ? groups[0].Internal : -1;
+    };
+    MakePage();
+    QTreeView* tree = m_page->Form().m_pDeviceTreeWidget->GetTreeView();
+    TesselGUIToolkit::CLineEdit* field = m_page->Form().m_pLineEdit_Internal;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.interval);
+        const int value = QString::fromLatin1(row.interval).toInt();
+        if (!row.typed) {
+            std::vector<Doorward::AuthGroupInfo> groups;
+            Mgr()->GetAuthGroups(groups, "dev-A");
+            ASSERT_EQ(1u, groups.size());
+            groups[0].Internal = value;
+            ASSERT_TRUE(Mgr()->SaveAuthGroup(groups[0]));
+        }
+        ASSERT_TRUE(DoorwardTest::ClickRow(tree, tree->model()->index(0, 0)));
+        if (row.typed) {
+            ASSERT_TRUE(DoorwardTest::TypeInto(field, QString::fromLatin1(row.interval)));
+        }
+        ASSERT_EQ(QString::fromLatin1(row.interval), field->text());
+        EXPECT_EQ(value, stored()) << "stored at each edit";
+        const size_t tips = T::ToolTips().size();
+        Info()->ClearNotices();
+        Site().ClearCallLog();
+        ASSERT_TRUE(DoorwardTest::ClickButton(m_page->Form().m_pCardGroupWidget, "m_pSaveBtn"));
+        EXPECT_EQ(value, stored());
+        if (!row.sent) {
+            ASSERT_EQ(tips + 1, T::ToolTips().size());
+            EXPECT_EQ(QStringLiteral("Ranges from 1 to 255."), T::ToolTips().back().text);
+            EXPECT_TRUE(Commands().empty()) << "nothing sent";
+            EXPECT_TRUE(Info()->Notices().empty());
+            continue;
+        }
+        EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+        EXPECT_EQ((std::vector<int>{4006, 3002}), Commands());
+        EXPECT_EQ(value, Site().ReadAccess("dev-A").advanced.doorVerify[1].swipeTimeout);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
 #include "OperatorDriver.h"
+#include "PythonReader.h"
 
 #include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
@@ -12,6 +13,7 @@
 #include "Viewhub/HostNotifyThread.h"
 #include "Viewhub/SiteDeviceManager.h"
 #include "logical/AdvancedConfig/Elevator/ElevatorConfigMgr.h"
+#include "logical/AdvancedConfig/PendingDeviceWork.h"
 #include "logical/AdvancedConfig/Elevator/ElevatorDeviceConfig.h"
 #include "logical/AdvancedConfig/Elevator/ElevatorFloor.h"
 #include "logical/AdvancedConfig/Elevator/ElevatorRelay.h"
@@ -22,6 +24,8 @@
 #include "ui/Common/TreeViewWidget.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTreeView>
@@ -430,6 +434,74 @@ TEST_F(RelayConfigWidgetTest, AnUnchangedSaveAfterAStartSendsNoFloorDocument)
         }
         rows = stored;
     }
+}
+
+// The floor document reached the controller but the store refused the bindings: the controller
+// is marked as differing in the pending file, so after a restart, when the page shows the stored
+// layout, Save sends that layout although nothing changed; the mark goes once both stand.
+TEST_F(RelayConfigWidgetTest, AFailedStoreAfterTheDocumentIsHealedByTheNextSaveAfterARestart)
+{
+    const auto marked = [] {
+        const QJsonDocument doc =
+            DoorwardTest::ReadJsonWithPython(QString::fromStdString(CPendingDeviceWork::FilePath()));
+        return doc.object().value(QStringLiteral("floorDiffering")).toArray().contains(QStringLiteral("lift"));
+    };
+    const auto floor3 = [] {
+        for (const auto& floor : Site().ReadAccess("lift").advanced.floorRelays)
+            if (floor.first == 3)
+                return floor.second;
+        return std::string("<none>");
+    };
+    const auto sent = [] {
+        int n = 0;
+        for (const Site::CallEntry& call : Site().CallLog())
+            n += call.device == "lift" && call.command == 4221;
+        return n;
+    };
+    const auto clickLift = [this] {
+        QTreeView* tree = m_page->Form().m_pDeviceTreeWidget->GetTreeView();
+        for (int r = 0; r < tree->model()->rowCount(); ++r) {
+            const QModelIndex index = tree->model()->index(r, 0);
+            if (index.data(CRelayConfigWidget::kDeviceGuidRole).toString() == QLatin1String("lift"))
+                DoorwardTest::ClickRow(tree, index);
+        }
+        return m_page->CurrentDeviceGUID() == "lift";
+    };
+    CRelayConfigWidget& page = MakePage();
+    ASSERT_TRUE(clickLift());
+    CElevatorDeviceConfig* lift = Mgr()->GetDeviceConfig("lift");
+    ASSERT_TRUE(Drag(page.Pool(1), FloorWidget(3), lift->GetRelayByNo(3)));
+    RefuseRowsWhere("FloorRelay", "UPDATE", "OLD.RelayGUID = 'lift:relay:3'");
+    Site().ClearCallLog();
+    ASSERT_TRUE(DoorwardTest::ClickButton(m_page->Form().m_pToolWidget, "m_pSaveBtn"));
+    EXPECT_EQ(QStringLiteral("Saving failed!"), LastNotice());
+    EXPECT_EQ(1, sent());
+    const std::string bound = floor3();
+    EXPECT_EQ("1,3,0,0,0,0,", bound) << "the controller took relay 3 for floor 3";
+    EXPECT_EQ(0, CountRows("FloorRelay", "RelayGUID = 'lift:relay:3' AND FloorGUID = 'lift:floor:3'"));
+    EXPECT_TRUE(marked());
+    ASSERT_TRUE(Raw().Execute("DROP TRIGGER refuse_UPDATE_FloorRelay"));
+
+    m_page.reset();
+    Mgr()->UnInit();
+    Mgr()->Init();
+    MakePage();
+    ASSERT_TRUE(clickLift());
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), Numbers(m_page->Pool(1))) << "the page shows relay 3 unused";
+    EXPECT_FALSE(Mgr()->GetDeviceConfig("lift")->HasModifiedRelay());
+    EXPECT_TRUE(marked());
+    Site().ClearCallLog();
+    ASSERT_TRUE(DoorwardTest::ClickButton(m_page->Form().m_pToolWidget, "m_pSaveBtn"));
+    EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    EXPECT_EQ(1, sent()) << "the stored layout goes out without a change on the page";
+    EXPECT_NE(bound, floor3()) << "the controller no longer binds relay 3 to floor 3";
+    EXPECT_EQ(0, CountRows("FloorRelay", "RelayGUID = 'lift:relay:3' AND FloorGUID = 'lift:floor:3'"));
+    EXPECT_FALSE(marked());
+
+    Site().ClearCallLog();
+    ASSERT_TRUE(DoorwardTest::ClickButton(m_page->Form().m_pToolWidget, "m_pSaveBtn"));
+    EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    EXPECT_EQ(0, sent()) << "healed: nothing to send";
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Doorward {
+
+// Device work the pages could not finish, kept in one small file of the data folder so that a
+// restart still finds it: first-card revocations a controller has not confirmed, elevator
+// controllers whose floor layout may differ from the stored one, and the devices that still
+// keep an old cross-device anti-passback route. The file is read at each use and rewritten
+// whole (a temporary file renamed over it), so a crash leaves the old or the new file.
+class CPendingDeviceWork {
+public:
+    static constexpr const char* kFileName = "PendingDeviceWork.json";
+    static std::string FilePath();
+
+    // Card IDs whose first-card revocation the controller has not confirmed.
+    static std::vector<std::string> FirstCardRevocations(const std::string& device);
+    // Replaces the controller's list; an empty list removes it. False when the file cannot be
+    // written (the file is then as before).
+    static bool SetFirstCardRevocations(const std::string& device, const std::vector<std::string>& cardIds);
+
+    // The controller's floor layout may differ from the stored one (a document reached it but
+    // the store did not follow).
+    static bool IsFloorDiffering(const std::string& device);
+    static bool SetFloorDiffering(const std::string& device, bool differing);
+
+    // Devices told to drop an old anti-passback route while they could not hear it.
+    static std::vector<std::string> UnclearedAntiPassbackDevices();
+    static bool SetUnclearedAntiPassbackDevices(const std::vector<std::string>& devices);
+};
+
+} // namespace Doorward

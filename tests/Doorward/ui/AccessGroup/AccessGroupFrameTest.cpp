@@ -126,9 +126,10 @@ TEST_F(AccessGroupFrameTest, DeletingAgainstTheSiteTakesTheRightsOffFirst)
     ASSERT_EQ(Site().ReadAccess("dev-A").cards.count("1"), 1u);
 
     const std::string empty = NewGroup("Empty", GroupData());
-    Select({online, empty});
+    ShowPage();
+    ClickGroupRows({online, empty});
     T::ScriptAnswers({1});
-    m_frame->OnDelAccessGroup();
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnDelGroup"));
     Deliver();
     EXPECT_FALSE(Groups()->GetAcessGroupByID(online));
     EXPECT_FALSE(Groups()->GetAcessGroupByID(empty));
@@ -144,9 +145,10 @@ TEST_F(AccessGroupFrameTest, AFailedRemovalKeepsTheGroupForAnotherTry)
     data.Objects = {Door(201, "dev-S")};
     const std::string id = NewGroup("Offline", data);
     ASSERT_TRUE(Site().SetOnline("dev-S", false));
-    Select({id});
+    ShowPage();
+    ClickGroupRows({id});
     T::ScriptAnswers({1});
-    m_frame->OnDelAccessGroup();
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnDelGroup"));
     Deliver();
     ASSERT_TRUE(Groups()->GetAcessGroupByID(id));
     EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), kGroupDownloadFailed);
@@ -178,10 +180,11 @@ TEST_F(AccessGroupFrameTest, ADeletionWhoseEndNeverComesIsBoundedAndReported)
 TEST_F(AccessGroupFrameTest, AddStopsAtTheGroupLimitBeforeAnyDialog)
 {
     MakeSite();
+    ShowPage();
     AnswerGroupDialog("Made 1", {"p-1"}, {102});
     for (int i = Groups()->GetAcessGroupCount(); i < CAccessGroupFrame::kMaxGroupCount - 1; ++i)
         ASSERT_TRUE(Groups()->AddAcessGroup("G" + std::to_string(i), "", "", "", false));
-    m_frame->OnAddAccessGroup();
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnAddGroup"));
     EXPECT_EQ(m_nDialogRuns, 1);
     EXPECT_EQ(Groups()->GetAcessGroupCount(), CAccessGroupFrame::kMaxGroupCount);
     CRefPtr<CAcessGroup> made = Groups()->GetAcessGroupByName("Made 1");
@@ -192,7 +195,7 @@ TEST_F(AccessGroupFrameTest, AddStopsAtTheGroupLimitBeforeAnyDialog)
     EXPECT_EQ(RowCount(made->GetAcessGroupID()), 2);
     EXPECT_EQ(Mask(1, "dev-A", made->GetAcessGroupID()), "2,0,0,0");
 
-    m_frame->OnAddAccessGroup();
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnAddGroup"));
     EXPECT_EQ(m_nDialogRuns, 1);
     EXPECT_EQ(Groups()->GetAcessGroupCount(), CAccessGroupFrame::kMaxGroupCount);
     ASSERT_FALSE(Notices().empty());
@@ -244,14 +247,16 @@ TEST_F(AccessGroupFrameTest, DownloadAllAgainstTheSiteEndsInSuccess)
     std::vector<std::string> prompts;
     QObject::connect(m_frame.get(), &CAccessGroupFrame::SignalShowDataSynUI,
                      [&](const std::string& group) { prompts.push_back(group); });
-    Select({id});
+    ShowPage();
+    ClickGroupRows({id});
     bool finished = false;
     T::SetExecHandler([&](QDialog* d) {
         Deliver();
         finished = static_cast<CAccessDownloadResult*>(d)->IsFinished();
-        T::ClickCancel(d); // a finished download closes without a question
+        // A finished download closes without a question.
+        ASSERT_TRUE(DoorwardTest::Click(static_cast<CAccessDownloadResult*>(d)->GetCancelBtn()));
     });
-    m_frame->OnSendAllData2Dev();
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnSend2Dev"));
     EXPECT_TRUE(finished);
     Deliver();
     EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), kGroupDownloadSucceeded);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -260,14 +261,37 @@ bool ClickOnDay(TesselGUIToolkit::ScheduleDayScene* day, const QTime& at)
     return view && ClickOnView(view, DayPoint(day, at));
 }
 
+namespace {
+
+// Types a time into a time editor as the operator does: tabbed into, its first section is
+// selected, and each section takes its digits and moves on to the next by itself (a typed
+// separator would skip a section).
+bool TypeTime(QTimeEdit* edit, const QTime& time)
+{
+    if (!Usable(edit, "type a time"))
+        return false;
+    edit->activateWindow();
+    edit->setFocus(Qt::TabFocusReason);
+    QString digits = time.toString(edit->displayFormat());
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    QTest::keyClicks(edit, digits);
+    if (edit->time() != time) {
+        ADD_FAILURE() << Describe(edit).toStdString() << " shows " << edit->time().toString().toStdString() << " after "
+                      << time.toString().toStdString() << " was typed";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool RetimeSegment(QWidget* timeEditor, const QTime& start, const QTime& end)
 {
     if (!Usable(timeEditor, "retime a segment"))
         return false;
     auto* startEdit = FindByName<QTimeEdit>(timeEditor, QStringLiteral("StartTimeEdit"));
     auto* endEdit = FindByName<QTimeEdit>(timeEditor, QStringLiteral("EndTimeEdit"));
-    return startEdit && endEdit && TypeInto(startEdit, start.toString(startEdit->displayFormat())) &&
-           TypeInto(endEdit, end.toString(endEdit->displayFormat())) &&
+    return startEdit && endEdit && TypeTime(startEdit, start) && TypeTime(endEdit, end) &&
            ClickButton(timeEditor, QStringLiteral("OkButton"));
 }
 

@@ -12,6 +12,7 @@
 #include "OperatorDriver.h"
 #include "ScheduleMgrTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QSignalSpy>

@@ -16,6 +16,7 @@
 #include "OperatorDriver.h"
 #include "ScheduleMgrTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -274,8 +275,9 @@ TEST_F(WeekPlanEditorTest, TreeAsksBeforeLeavingEditsAndItsRowFollowsOnlyAStored
         editor.SetWeekPlanData(tree.GetModel()->item(2)->data(WeekPlanDataRole).value<stuWeekData>());
         Show(editor);
         Show(tree);
-        if (c.edited)
+        if (c.edited) {
             ASSERT_TRUE(DoorwardTest::TypeInto(editor.GetNameEdit(), renamed));
+        }
         T::ScriptAnswers({c.answer});
         if (c.dbRefuses)
             Rowvault::Testing::FailNext("UPDATE ACCScheduleWeekPlan", kEngineError);
@@ -334,7 +336,7 @@ TEST_F(WeekPlanEditorTest, ASegmentDrawnAndRetimedWithTheMouseIsStoredAndTheNint
 
     ASSERT_TRUE(DoorwardTest::Click(frame.GetSaveButton()));
     EXPECT_EQ(LastNotice(), kSaved);
-    const std::vector<ScheduleData>& stored = WeekPlan(seeded.p3).vecDays[1].vecSchedule;
+    const std::vector<ScheduleData> stored = WeekPlan(seeded.p3).vecDays[1].vecSchedule;
     ASSERT_EQ(stored.size(), 8u);
     EXPECT_EQ(stored[0].timeStart, QTime(7, 30));
     EXPECT_EQ(stored[0].timeEnd, QTime(12, 0));

@@ -219,20 +219,21 @@ TEST_F(AccessGroupFrameTest, DownloadButtonsRefuseExceptionsAndSkipUpToDateGroup
     ASSERT_EQ(Notices().size(), 1u);
     EXPECT_EQ(Notices().back().text, QStringLiteral("Please select at least one group."));
 
-    Select({broken, done, m_group});
-    m_frame->OnSendAllData2Dev();
+    ShowPage();
+    ClickGroupRows({broken, done, m_group});
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnSend2Dev"));
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(Notices().back().text,
               QStringLiteral("The groups are in exception status,please repair them first:\nBroken"));
 
-    Select({done, m_group});
-    m_frame->OnSendChangesData2Dev();
+    ClickGroupRows({done, m_group});
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnSend2Dev_2"));
     EXPECT_EQ(Notices().back().text, QStringLiteral("Data not Updated,the groups do not need to download:\nDone"));
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], std::vector<std::string>{m_group});
 
-    Select({done, m_group});
-    m_frame->OnSendAllData2Dev();
+    ClickGroupRows({done, m_group});
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnSend2Dev"));
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[1].size(), 2u);
 }
@@ -279,13 +280,15 @@ TEST_F(AccessGroupFrameTest, ButtonsFollowTheSelectionAndTheRight)
     auto* del = m_frame->findChild<QWidget*>("m_pBtnDelGroup");
     auto* all = m_frame->findChild<QWidget*>("m_pBtnSend2Dev");
     ASSERT_TRUE(add && edit && del && all);
+    ShowPage();
     Select({});
     EXPECT_TRUE(add->isEnabled());
     EXPECT_FALSE(edit->isEnabled());
     EXPECT_FALSE(del->isEnabled());
-    Select({m_group});
+    // The operator clicks one group's row, then another's with Ctrl.
+    ClickGroupRows({m_group});
     EXPECT_TRUE(edit->isEnabled());
-    Select({m_group, other});
+    ClickGroupRows({m_group, other});
     EXPECT_FALSE(edit->isEnabled());
     EXPECT_TRUE(del->isEnabled());
     EXPECT_TRUE(all->isEnabled());

@@ -3,6 +3,8 @@
 #include "GuiWait.h"
 
 #include "TesselGUIToolkit/ItemCheckRect.h"
+#include "TesselGUIToolkit/ScheduleDayScene.h"
+#include "TesselGUIToolkit/ScheduleTimeItem.h"
 #include "TesselGUIToolkit/Testing.h"
 
 #include <QAbstractButton>
@@ -11,14 +13,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTreeView>
 
 namespace DoorwardTest {
@@ -181,6 +186,115 @@ bool ClickAt(QWidget* widget, const QPoint& at)
     return true;
 }
 
+namespace {
+
+// The viewport point of a scene point, or a failure when the view does not show it.
+bool ViewPoint(QGraphicsView* view, const QPointF& scene, const char* step, QPoint& out)
+{
+    if (!Usable(view, step))
+        return false;
+    out = view->mapFromScene(scene);
+    if (!view->viewport()->rect().contains(out)) {
+        ADD_FAILURE() << step << ": scene point (" << scene.x() << ", " << scene.y() << ") is not shown by "
+                      << Describe(view).toStdString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool DragOnView(QGraphicsView* view, const QPointF& fromScene, const QPointF& toScene)
+{
+    QPoint from, to;
+    if (!ViewPoint(view, fromScene, "drag on a view", from) || !ViewPoint(view, toScene, "drag on a view", to))
+        return false;
+    QWidget* viewport = view->viewport();
+    SendMove(viewport, from);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    // QTest's own move carries no button for widgets; the operator's hand holds it down.
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+    return true;
+}
+
+bool ClickOnView(QGraphicsView* view, const QPointF& atScene)
+{
+    QPoint at;
+    if (!ViewPoint(view, atScene, "click on a view", at))
+        return false;
+    SendMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
+namespace {
+
+// The one view that shows the day, or a failure.
+QGraphicsView* DayView(TesselGUIToolkit::ScheduleDayScene* day, const char* step)
+{
+    if (!day || day->views().size() != 1) {
+        ADD_FAILURE() << step << ": " << (day ? "the day is not shown in one view" : "no day");
+        return nullptr;
+    }
+    return day->views().first();
+}
+
+QPointF DayPoint(const TesselGUIToolkit::ScheduleDayScene* day, const QTime& at)
+{
+    const QRectF rect = day->sceneRect();
+    return QPointF(rect.left() + TesselGUIToolkit::ScheduleTimeItem::TimeToX(at, rect.width()), rect.center().y());
+}
+
+} // namespace
+
+bool DrawOnDay(TesselGUIToolkit::ScheduleDayScene* day, const QTime& from, const QTime& to)
+{
+    QGraphicsView* view = DayView(day, "draw on a day");
+    return view && DragOnView(view, DayPoint(day, from), DayPoint(day, to));
+}
+
+bool ClickOnDay(TesselGUIToolkit::ScheduleDayScene* day, const QTime& at)
+{
+    QGraphicsView* view = DayView(day, "click on a day");
+    return view && ClickOnView(view, DayPoint(day, at));
+}
+
+namespace {
+
+// Types a time into a time editor as the operator does: tabbed into, its first section is
+// selected, and each section takes its digits and moves on to the next by itself (a typed
+// separator would skip a section).
+bool TypeTime(QTimeEdit* edit, const QTime& time)
+{
+    if (!Usable(edit, "type a time"))
+        return false;
+    edit->activateWindow();
+    edit->setFocus(Qt::TabFocusReason);
+    QString digits = time.toString(edit->displayFormat());
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    QTest::keyClicks(edit, digits);
+    if (edit->time() != time) {
+        ADD_FAILURE() << Describe(edit).toStdString() << " shows " << edit->time().toString().toStdString() << " after "
+                      << time.toString().toStdString() << " was typed";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool RetimeSegment(QWidget* timeEditor, const QTime& start, const QTime& end)
+{
+    if (!Usable(timeEditor, "retime a segment"))
+        return false;
+    auto* startEdit = FindByName<QTimeEdit>(timeEditor, QStringLiteral("StartTimeEdit"));
+    auto* endEdit = FindByName<QTimeEdit>(timeEditor, QStringLiteral("EndTimeEdit"));
+    return startEdit && endEdit && TypeTime(startEdit, start) && TypeTime(endEdit, end) &&
+           ClickButton(timeEditor, QStringLiteral("OkButton"));
+}
+
 bool ClickButton(QWidget* root, const QString& text)
 {
     QAbstractButton* button = FindButton(root, text);
@@ -190,13 +304,26 @@ bool ClickButton(QWidget* root, const QString& text)
 bool ClickDisabledButton(QWidget* root, const QString& text)
 {
     QAbstractButton* button = FindButton(root, text);
-    if (!button)
-        return false;
-    if (button->isEnabled()) {
-        ADD_FAILURE() << Describe(button).toStdString() << " is enabled";
+    return button && ClickDisabled(button);
+}
+
+bool ClickDisabled(QWidget* widget, const QPoint& at)
+{
+    if (!widget) {
+        ADD_FAILURE() << "click a disabled widget: no widget";
         return false;
     }
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, ClickPoint(button));
+    if (!widget->isVisible() || widget->isEnabled()) {
+        ADD_FAILURE() << Describe(widget).toStdString() << (widget->isVisible() ? " is enabled" : " is not shown");
+        return false;
+    }
+    const QPoint point = at == QPoint(-1, -1) ? ClickPoint(widget) : at;
+    if (!widget->rect().contains(point)) {
+        ADD_FAILURE() << "point (" << point.x() << ", " << point.y() << ") lies outside "
+                      << Describe(widget).toStdString();
+        return false;
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, point);
     return true;
 }
 

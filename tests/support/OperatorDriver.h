@@ -7,9 +7,11 @@
 // test failure naming the step, and returns false or null so the test can stop.
 #include <QModelIndex>
 #include <QPoint>
+#include <QPointF>
 #include <QWidget>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <Qt>
 
 #include <gtest/gtest.h>
@@ -21,8 +23,13 @@ class QAbstractButton;
 class QAbstractItemModel;
 class QAbstractItemView;
 class QComboBox;
+class QGraphicsView;
 class QTabWidget;
 class QObject;
+
+namespace TesselGUIToolkit {
+class ScheduleDayScene;
+} // namespace TesselGUIToolkit
 
 namespace DoorwardTest {
 
@@ -54,12 +61,36 @@ bool Click(QWidget* widget);
 // disabled or the point lies outside it.
 bool ClickAt(QWidget* widget, const QPoint& at);
 
+// Drags with the left button across a graphics view from one scene point to another: press,
+// a move with the button held, release, all on the view's viewport (a segment drawn on a time
+// strip); a failure when the view is hidden or disabled or a point lies outside what it shows.
+bool DragOnView(QGraphicsView* view, const QPointF& fromScene, const QPointF& toScene);
+
+// A left click on a graphics view at a scene point (a segment picked on a time strip).
+bool ClickOnView(QGraphicsView* view, const QPointF& atScene);
+
+// Draws a segment on a day strip of the schedule editors from one time of day to another, with
+// the mouse on the strip's view (DragOnView across its middle).
+bool DrawOnDay(TesselGUIToolkit::ScheduleDayScene* day, const QTime& from, const QTime& to);
+
+// Clicks a day strip at a time of day (picks the segment there).
+bool ClickOnDay(TesselGUIToolkit::ScheduleDayScene* day, const QTime& at);
+
+// Types a picked segment's new times into the schedule editors' floating time editor (its
+// "StartTimeEdit" and "EndTimeEdit", in their own display format) and clicks its OK; a failure
+// when the editor is not shown.
+bool RetimeSegment(QWidget* timeEditor, const QTime& start, const QTime& end);
+
 // Finds a button by text or object name (FindButton) and clicks it.
 bool ClickButton(QWidget* root, const QString& text);
 
 // Clicks a shown button that must be disabled, for the steps that check that a disabled control
 // does nothing when the operator clicks it; a failure when it is enabled.
 bool ClickDisabledButton(QWidget* root, const QString& text);
+
+// Clicks a shown widget that must be disabled, at a point of it (its middle when none is
+// given), as ClickDisabledButton does; a failure when it is enabled or hidden.
+bool ClickDisabled(QWidget* widget, const QPoint& at = QPoint(-1, -1));
 
 // The row whose text in `column` is the path's last part, below rows that carry its earlier
 // parts ("Remote Event/Hall/Door 1"); without '/', the first such row depth first. Invalid and a

@@ -2,6 +2,7 @@
 #include "ui/MainFrame/ModuleFont.h"
 
 #include "ui/Schedule/HolidayTableDelegate.h"
+#include "ui/Schedule/ScheduleFormParts.h"
 
 #include "TesselGUIToolkit/GraphicsView.h"
 #include "TesselGUIToolkit/ScheduleDayScene.h"
@@ -174,6 +175,9 @@ void CHolidayTableWidget::SetHolidayRow(int row, const QString& serialNo, const 
         if (segment.timeStart != segment.timeEnd)
             scene->AddTimeItem(segment.timeStart, segment.timeEnd, segment.enumType, 0);
     }
+    // A holiday's day goes to the controllers as a week plan's day does, with the same limit
+    // on what the operator draws; set after loading, so a stored day shows every segment.
+    scene->SetMaxTimeItems(ScheduleForm::kMaxDaySegments);
     m_vecDayScenes[row] = scene;
     auto* view = new TesselGUIToolkit::CGraphicsView(scene, nullptr);
     view->setFixedSize(292, 10);

@@ -18,6 +18,10 @@ class CWeekPlanMgr;
 // What the schedule editors' forms have in common.
 namespace ScheduleForm {
 
+// The most time segments the operator can draw on one day, in a week plan or a holiday: the
+// controllers take no more, and nothing checks a day again before it is downloaded.
+constexpr int kMaxDaySegments = 8;
+
 // The title strip of an embedded editor: the "Property" label left, the Save button right.
 struct TitleStrip {
     QWidget* strip = nullptr;

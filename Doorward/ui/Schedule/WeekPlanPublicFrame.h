@@ -2,6 +2,7 @@
 
 #include "TesselGUIToolkit/BaseDialogWithBottom.h"
 #include "TesselGUIToolkit/ScheduleRecords.h"
+#include "ui/Schedule/ScheduleFormParts.h"
 #include "ui/Schedule/ScheduleSaveResult.h"
 
 #include <QWidget>
@@ -26,8 +27,7 @@ class CWeekPlanFrame {
 public:
     // How a save ended.
     using SaveResult = ScheduleSaveResult;
-    // The most time segments the operator can draw on one day.
-    static constexpr int kMaxDaySegments = 8;
+    static constexpr int kMaxDaySegments = ScheduleForm::kMaxDaySegments;
 
     void SetEnableEdit(bool enable);
 

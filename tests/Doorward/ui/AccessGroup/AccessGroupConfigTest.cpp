@@ -539,22 +539,6 @@ TEST_F(AccessGroupConfigTest, AClickOnTheBoxOrTheTextChecksATreeItemWithWhatItHo
     }
 }
 
-// The first item of the view's model, depth first, with the value under the role.
-static QModelIndex FindItem(QAbstractItemView* view, int role, const QVariant& value,
-                            const QModelIndex& parent = QModelIndex())
-{
-    QAbstractItemModel* model = view->model();
-    for (int r = 0; r < model->rowCount(parent); ++r) {
-        const QModelIndex index = model->index(r, 0, parent);
-        if (index.data(role) == value)
-            return index;
-        const QModelIndex below = FindItem(view, role, value, index);
-        if (below.isValid())
-            return below;
-    }
-    return QModelIndex();
-}
-
 TEST_F(AccessGroupConfigTest, TheGuideCountsAPartlySucceededDeviceAsDone)
 {
     // p-1 has a fingerprint, which dev-A refuses while it takes the card: a partial success.
@@ -565,24 +549,9 @@ TEST_F(AccessGroupConfigTest, TheGuideCountsAPartlySucceededDeviceAsDone)
     guide.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&guide));
     CAccessGroupConfig* config = guide.Config();
-    // The dialog's form sits in the guide's page.
-    auto* persons = guide.findChild<TesselGUIToolkit::CTreeView*>(QStringLiteral("m_pPersonelTable1"));
-    auto* doors = guide.findChild<TesselGUIToolkit::CTreeView*>(QStringLiteral("m_pDoorTable1"));
-    ASSERT_TRUE(persons && doors);
-    // The operator opens the organisation, checks Ann's box, moves her over, and does the
-    // same with door 2 of dev-A.
-    ClickRow(persons, persons->model()->index(0, 0), RowSpot::Arrow);
-    const QModelIndex person = FindItem(persons, kRolePersonelID, QStringLiteral("p-1"));
-    ASSERT_TRUE(person.isValid());
-    ClickRow(persons, person, RowSpot::CheckBox);
-    ClickButton(&guide, "m_pBtnAddPersonel");
-    const QModelIndex door = FindItem(doors, kRoleDoorID, 102);
-    ASSERT_TRUE(door.isValid());
-    if (!doors->isExpanded(door.parent()))
-        ClickRow(doors, door.parent(), RowSpot::Arrow);
-    ClickRow(doors, door, RowSpot::CheckBox);
-    ClickButton(&guide, "m_pBtnAddDoor");
-    QTest::keyClicks(config->GroupNameEdit(), QStringLiteral("Partly"));
+    // The dialog's form sits in the guide's page: the operator ticks Ann and door 2 of dev-A
+    // there and moves them over.
+    ChooseInGroupForm(&guide, "Partly", {"p-1"}, {102});
     ASSERT_EQ(config->SelectedPersonelModel()->rowCount(), 1);
     ASSERT_EQ(config->SelectedDoorModel()->rowCount(), 1);
 

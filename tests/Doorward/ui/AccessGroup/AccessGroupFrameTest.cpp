@@ -126,9 +126,10 @@ TEST_F(AccessGroupFrameTest, DeletingAgainstTheSiteTakesTheRightsOffFirst)
     ASSERT_EQ(Site().ReadAccess("dev-A").cards.count("1"), 1u);
 
     const std::string empty = NewGroup("Empty", GroupData());
-    Select({online, empty});
+    ShowPage();
+    ClickGroupRows({online, empty});
     T::ScriptAnswers({1});
-    m_frame->OnDelAccessGroup();
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnDelGroup"));
     Deliver();
     EXPECT_FALSE(Groups()->GetAcessGroupByID(online));
     EXPECT_FALSE(Groups()->GetAcessGroupByID(empty));
@@ -144,9 +145,10 @@ TEST_F(AccessGroupFrameTest, AFailedRemovalKeepsTheGroupForAnotherTry)
     data.Objects = {Door(201, "dev-S")};
     const std::string id = NewGroup("Offline", data);
     ASSERT_TRUE(Site().SetOnline("dev-S", false));
-    Select({id});
+    ShowPage();
+    ClickGroupRows({id});
     T::ScriptAnswers({1});
-    m_frame->OnDelAccessGroup();
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnDelGroup"));
     Deliver();
     ASSERT_TRUE(Groups()->GetAcessGroupByID(id));
     EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), kGroupDownloadFailed);
@@ -178,10 +180,11 @@ TEST_F(AccessGroupFrameTest, ADeletionWhoseEndNeverComesIsBoundedAndReported)
 TEST_F(AccessGroupFrameTest, AddStopsAtTheGroupLimitBeforeAnyDialog)
 {
     MakeSite();
+    ShowPage();
     AnswerGroupDialog("Made 1", {"p-1"}, {102});
     for (int i = Groups()->GetAcessGroupCount(); i < CAccessGroupFrame::kMaxGroupCount - 1; ++i)
         ASSERT_TRUE(Groups()->AddAcessGroup("G" + std::to_string(i), "", "", "", false));
-    m_frame->OnAddAccessGroup();
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnAddGroup"));
     EXPECT_EQ(m_nDialogRuns, 1);
     EXPECT_EQ(Groups()->GetAcessGroupCount(), CAccessGroupFrame::kMaxGroupCount);
     CRefPtr<CAcessGroup> made = Groups()->GetAcessGroupByName("Made 1");
@@ -192,7 +195,7 @@ TEST_F(AccessGroupFrameTest, AddStopsAtTheGroupLimitBeforeAnyDialog)
     EXPECT_EQ(RowCount(made->GetAcessGroupID()), 2);
     EXPECT_EQ(Mask(1, "dev-A", made->GetAcessGroupID()), "2,0,0,0");
 
-    m_frame->OnAddAccessGroup();
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnAddGroup"));
     EXPECT_EQ(m_nDialogRuns, 1);
     EXPECT_EQ(Groups()->GetAcessGroupCount(), CAccessGroupFrame::kMaxGroupCount);
     ASSERT_FALSE(Notices().empty());
@@ -216,20 +219,21 @@ TEST_F(AccessGroupFrameTest, DownloadButtonsRefuseExceptionsAndSkipUpToDateGroup
     ASSERT_EQ(Notices().size(), 1u);
     EXPECT_EQ(Notices().back().text, QStringLiteral("Please select at least one group."));
 
-    Select({broken, done, m_group});
-    m_frame->OnSendAllData2Dev();
+    ShowPage();
+    ClickGroupRows({broken, done, m_group});
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnSend2Dev"));
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(Notices().back().text,
               QStringLiteral("The groups are in exception status,please repair them first:\nBroken"));
 
-    Select({done, m_group});
-    m_frame->OnSendChangesData2Dev();
+    ClickGroupRows({done, m_group});
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnSend2Dev_2"));
     EXPECT_EQ(Notices().back().text, QStringLiteral("Data not Updated,the groups do not need to download:\nDone"));
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], std::vector<std::string>{m_group});
 
-    Select({done, m_group});
-    m_frame->OnSendAllData2Dev();
+    ClickGroupRows({done, m_group});
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnSend2Dev"));
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[1].size(), 2u);
 }
@@ -244,14 +248,16 @@ TEST_F(AccessGroupFrameTest, DownloadAllAgainstTheSiteEndsInSuccess)
     std::vector<std::string> prompts;
     QObject::connect(m_frame.get(), &CAccessGroupFrame::SignalShowDataSynUI,
                      [&](const std::string& group) { prompts.push_back(group); });
-    Select({id});
+    ShowPage();
+    ClickGroupRows({id});
     bool finished = false;
     T::SetExecHandler([&](QDialog* d) {
         Deliver();
         finished = static_cast<CAccessDownloadResult*>(d)->IsFinished();
-        T::ClickCancel(d); // a finished download closes without a question
+        // A finished download closes without a question.
+        ASSERT_TRUE(DoorwardTest::Click(static_cast<CAccessDownloadResult*>(d)->GetCancelBtn()));
     });
-    m_frame->OnSendAllData2Dev();
+    ASSERT_TRUE(ClickButton(m_frame.get(), "m_pBtnSend2Dev"));
     EXPECT_TRUE(finished);
     Deliver();
     EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), kGroupDownloadSucceeded);
@@ -274,13 +280,15 @@ TEST_F(AccessGroupFrameTest, ButtonsFollowTheSelectionAndTheRight)
     auto* del = m_frame->findChild<QWidget*>("m_pBtnDelGroup");
     auto* all = m_frame->findChild<QWidget*>("m_pBtnSend2Dev");
     ASSERT_TRUE(add && edit && del && all);
+    ShowPage();
     Select({});
     EXPECT_TRUE(add->isEnabled());
     EXPECT_FALSE(edit->isEnabled());
     EXPECT_FALSE(del->isEnabled());
-    Select({m_group});
+    // The operator clicks one group's row, then another's with Ctrl.
+    ClickGroupRows({m_group});
     EXPECT_TRUE(edit->isEnabled());
-    Select({m_group, other});
+    ClickGroupRows({m_group, other});
     EXPECT_FALSE(edit->isEnabled());
     EXPECT_TRUE(del->isEnabled());
     EXPECT_TRUE(all->isEnabled());

@@ -38,6 +38,7 @@
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
 #include "TesselGUIToolkit/TableView.h"
+#include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/GroupResourceInfo.h"
 #include "Viewhub/PublicClientController.h"
@@ -88,6 +89,22 @@ AccessGroupObjectInfo Device(const char* device)
     o.DoorID = -1;
     DBSessionUtil::CopyFixedText(o.DeviceID, device);
     return o;
+}
+
+// The first item of the view's model, depth first, with the value under the role.
+inline QModelIndex FindItem(QAbstractItemView* view, int role, const QVariant& value,
+                            const QModelIndex& parent = QModelIndex())
+{
+    QAbstractItemModel* model = view->model();
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex index = model->index(r, 0, parent);
+        if (index.data(role) == value)
+            return index;
+        const QModelIndex below = FindItem(view, role, value, index);
+        if (below.isValid())
+            return below;
+    }
+    return QModelIndex();
 }
 
 using DoorwardTest::ClickButton;
@@ -216,6 +233,13 @@ protected:
             }
         }
     }
+    // Shows the page at the smallest screen it is made for, so the operator can reach it.
+    void ShowPage()
+    {
+        m_frame->resize(1024, 768);
+        m_frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    }
     // Answers every download-result dialog as the operator: once every device has reported,
     // runs the check on it and clicks "Close". m_nResultRuns counts the dialogs.
     void WhenResultFinished(std::function<void(CAccessDownloadResult*)> check)
@@ -244,8 +268,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Answers the next access-group dialog: checks the persons and doors, moves them over,
-    // names the group and presses OK. Counts the dialogs it answered.
+    // Answers the next access-group dialog as the operator: ticks the persons and doors in its
+    // trees, moves them over, types the name and clicks OK. Counts the dialogs it answered.
     void AnswerGroupDialog(const std::string& name, const std::vector<std::string>& persons,
                            const std::vector<int>& doors)
     {
@@ -254,13 +278,41 @@ protected:
             if (!dialog)
                 return;
             ++m_nDialogRuns;
-            CheckPersons(dialog, persons);
-            dialog->OnAddPersonel();
-            CheckDoors(dialog, doors);
-            dialog->OnAddDoor();
-            dialog->GroupNameEdit()->setText(QString::fromStdString(name));
-            T::ClickConfirm(d);
+            ChooseInGroupForm(dialog, name, persons, doors);
+            ClickButton(dialog, "ConfirmBtn");
         });
+    }
+    // The operator's choice in the group form under root: opens the organisations, ticks each
+    // person's box and moves them over with ">", does the same with the doors (opening their
+    // device), and types the group's name.
+    static void ChooseInGroupForm(QWidget* root, const std::string& name, const std::vector<std::string>& persons,
+                                  const std::vector<int>& doors)
+    {
+        auto* personTree = DoorwardTest::FindByName<TesselGUIToolkit::CTreeView>(root, "m_pPersonelTable1");
+        auto* doorTree = DoorwardTest::FindByName<TesselGUIToolkit::CTreeView>(root, "m_pDoorTable1");
+        ASSERT_TRUE(personTree && doorTree);
+        for (int r = 0; r < personTree->model()->rowCount(); ++r) {
+            const QModelIndex organisation = personTree->model()->index(r, 0);
+            if (!personTree->isExpanded(organisation))
+                ClickRow(personTree, organisation, RowSpot::Arrow);
+        }
+        for (const std::string& id : persons) {
+            const QModelIndex person = FindItem(personTree, kRolePersonelID, QString::fromStdString(id));
+            ASSERT_TRUE(person.isValid()) << "no person " << id << " in the dialog's tree";
+            ClickRow(personTree, person, RowSpot::CheckBox);
+        }
+        if (!persons.empty())
+            ClickButton(root, "m_pBtnAddPersonel");
+        for (int id : doors) {
+            const QModelIndex door = FindItem(doorTree, kRoleDoorID, id);
+            ASSERT_TRUE(door.isValid()) << "no door " << id << " in the dialog's tree";
+            if (door.parent().isValid() && !doorTree->isExpanded(door.parent()))
+                ClickRow(doorTree, door.parent(), RowSpot::Arrow);
+            ClickRow(doorTree, door, RowSpot::CheckBox);
+        }
+        if (!doors.empty())
+            ClickButton(root, "m_pBtnAddDoor");
+        DoorwardTest::TypeInto(DoorwardTest::FindByName(root, "m_pEditGroupName"), QString::fromStdString(name));
     }
     static void CheckPersons(CAccessGroupConfig* dialog, const std::vector<std::string>& persons)
     {

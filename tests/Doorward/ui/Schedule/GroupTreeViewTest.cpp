@@ -9,11 +9,14 @@
 #include "Keel/Singleton.h"
 
 #include "GuiTestMode.h"
+#include "OperatorDriver.h"
 #include "ScheduleMgrTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +79,29 @@ protected:
     }
 
     static QString RowText(CGroupTreeView& tree, int row) { return tree.GetModel()->item(row)->text(); }
+
+    // Shows the tree, so that the operator can reach its rows and buttons.
+    static void Show(CGroupTreeView& tree)
+    {
+        tree.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    }
+
+    // The operator clicks the row in the tree's list.
+    static bool ClickTreeRow(CGroupTreeView& tree, int row)
+    {
+        auto* rows = DoorwardTest::FindByName<QAbstractItemView>(&tree, QStringLiteral("m_pGroupTreeView"));
+        return rows && DoorwardTest::ClickRow(rows, tree.GetModel()->index(row, 0));
+    }
+
+    // Answers the name entry as the operator: types the name and clicks OK.
+    static void AnswerNameEntry(QDialog* dialog, const QString& name)
+    {
+        auto* popup = qobject_cast<CAddShowWidget*>(dialog);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(DoorwardTest::TypeInto(popup->GetLineEdit(), name));
+        ASSERT_TRUE(DoorwardTest::ClickButton(dialog, QStringLiteral("ConfirmBtn")));
+    }
 };
 
 } // namespace
@@ -107,8 +133,9 @@ TEST_F(GroupTreeViewTest, DeleteStaysOffOnBuiltInsAndWithoutTheRight)
     CGroupTreeView onlyBuiltIns;
     FillWeekPlans(onlyBuiltIns);
     onlyBuiltIns.SetEnableEdit(true);
+    Show(onlyBuiltIns);
     for (int row : {0, 1}) {
-        onlyBuiltIns.SelectRow(row, true);
+        ASSERT_TRUE(ClickTreeRow(onlyBuiltIns, row));
         EXPECT_FALSE(onlyBuiltIns.GetDeleteButton()->isEnabled()) << row;
     }
 
@@ -116,6 +143,7 @@ TEST_F(GroupTreeViewTest, DeleteStaysOffOnBuiltInsAndWithoutTheRight)
     Deliver();
     CGroupTreeView tree;
     FillWeekPlans(tree);
+    Show(tree);
     struct Row {
         const char* name;
         bool right;
@@ -131,7 +159,7 @@ TEST_F(GroupTreeViewTest, DeleteStaysOffOnBuiltInsAndWithoutTheRight)
     };
     for (const Row& row : rows) {
         tree.SetEnableEdit(row.right);
-        tree.SelectRow(row.row, true);
+        ASSERT_TRUE(ClickTreeRow(tree, row.row));
         EXPECT_EQ(tree.GetAddButton()->isEnabled(), row.addEnabled) << row.name;
         EXPECT_EQ(tree.GetDeleteButton()->isEnabled(), row.deleteEnabled) << row.name;
     }
@@ -169,15 +197,15 @@ TEST_F(GroupTreeViewTest, AddIsRefusedAtTheLimitOfEachKind)
         CCountingMgr mgr(row.type, row.count);
         CGroupTreeView tree;
         tree.SetScheduleMgr(&mgr);
+        Show(tree);
         QString title;
         T::SetExecHandler([&](QDialog* dialog) {
             auto* popup = qobject_cast<CAddShowWidget*>(dialog);
             ASSERT_NE(popup, nullptr);
             title = popup->GetTitle();
-            popup->GetLineEdit()->setText(QStringLiteral(" New   one "));
-            T::ClickConfirm(dialog);
+            AnswerNameEntry(dialog, QStringLiteral(" New   one "));
         });
-        tree.GetAddButton()->click();
+        ASSERT_TRUE(DoorwardTest::Click(tree.GetAddButton()));
         if (row.notice.isEmpty()) {
             EXPECT_EQ(T::ExecCount(), 1) << row.name;
             EXPECT_EQ(mgr.adds, 1) << row.name;
@@ -200,11 +228,9 @@ TEST_F(GroupTreeViewTest, AddedRecordIsAppendedAndSelectedDeletedRowGoes)
     tree.SelectRow(0, false);
     qRegisterMetaType<const QModelIndex*>("const QModelIndex*");
     QSignalSpy selection(&tree, SIGNAL(SignalSelectionChanged(const QModelIndex*)));
-    T::SetExecHandler([](QDialog* dialog) {
-        qobject_cast<CAddShowWidget*>(dialog)->GetLineEdit()->setText(QStringLiteral("  Late   shift "));
-        T::ClickConfirm(dialog);
-    });
-    tree.GetAddButton()->click();
+    Show(tree);
+    T::SetExecHandler([](QDialog* dialog) { AnswerNameEntry(dialog, QStringLiteral("  Late   shift ")); });
+    ASSERT_TRUE(DoorwardTest::Click(tree.GetAddButton()));
     Deliver();
     ASSERT_EQ(tree.GetModel()->rowCount(), 3);
     EXPECT_EQ(RowText(tree, 2), QStringLiteral("Late shift"));
@@ -214,10 +240,10 @@ TEST_F(GroupTreeViewTest, AddedRecordIsAppendedAndSelectedDeletedRowGoes)
     EXPECT_EQ(WeekPlans()->GetCount(), 3);
 
     T::ScriptAnswers({0, 1});
-    tree.GetDeleteButton()->click(); // declined
+    ASSERT_TRUE(DoorwardTest::Click(tree.GetDeleteButton())); // declined
     Deliver();
     EXPECT_EQ(WeekPlans()->GetCount(), 3);
-    tree.GetDeleteButton()->click(); // confirmed
+    ASSERT_TRUE(DoorwardTest::Click(tree.GetDeleteButton())); // confirmed
     Deliver();
     EXPECT_EQ(WeekPlans()->GetCount(), 2);
     EXPECT_EQ(tree.GetModel()->rowCount(), 2);
@@ -258,6 +284,7 @@ TEST_F(GroupTreeViewTest, DeletingATemplateInUseNamesItsGroups)
     for (int i = 0; i < list.size(); ++i)
         tree.SetRowData(i, QVariant::fromValue(list[i]));
     tree.SetEnableEdit(true);
+    Show(tree);
 
     struct Row {
         const char* name;
@@ -275,8 +302,8 @@ TEST_F(GroupTreeViewTest, DeletingATemplateInUseNamesItsGroups)
         T::Reset();
         DoorwardTest::StartGuiTestMode();
         T::ScriptAnswers({0});
-        tree.SelectRow(TemplateRow(row.guid), true);
-        tree.GetDeleteButton()->click();
+        ASSERT_TRUE(ClickTreeRow(tree, TemplateRow(row.guid)));
+        ASSERT_TRUE(DoorwardTest::Click(tree.GetDeleteButton()));
         ASSERT_EQ(T::Messages().size(), 1u) << row.name;
         const QString asked = T::Messages()[0].lines.join('\n');
         // The groups come in the manager's order; both must be named, one per line.

@@ -3,15 +3,19 @@
 #include "ui/Schedule/MarkTextEdit.h"
 
 #include "TesselGUIToolkit/PushButton.h"
+#include "TesselGUIToolkit/ScheduleDayScene.h"
+#include "TesselGUIToolkit/ScheduleTimeFrame.h"
 #include "TesselGUIToolkit/ValidateLineEditEx.h"
 #include "TesselGUIToolkit/YearMonthDayEdit.h"
 
 #include "Rowvault/Testing.h"
 
 #include "GuiTestMode.h"
+#include "OperatorDriver.h"
 #include "ScheduleMgrTestSupport.h"
 
 #include <QMetaObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +66,13 @@ protected:
         editor.GetHolidayTable()->ShowCurrentPage();
     }
 
+    // Shows the editor, so that the operator can reach its controls.
+    static void Show(QWidget& editor)
+    {
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    }
+
     DoorwardTest::Seeded seeded;
 };
 
@@ -91,8 +102,9 @@ TEST_F(HolidayEditorTest, FrameChecksDatesWithTheirLines)
         CHolidayPublicFrame frame;
         frame.SetHolidayGroupData(HolidayGroupPair(before.first, {}));
         frame.SetEnableEdit(true);
+        Show(frame);
         SetDates(frame, c.spans);
-        frame.GetSaveButton()->click();
+        ASSERT_TRUE(DoorwardTest::Click(frame.GetSaveButton()));
         EXPECT_EQ(LastNotice(), c.notice);
         const HolidayGroupPair after = HolidayGroup(seeded.g2);
         if (c.notice == kSaved) {
@@ -121,8 +133,10 @@ TEST_F(HolidayEditorTest, FrameNamesAndAFailedSaveThatKeepsEditsAndTheStoredGrou
         SCOPED_TRACE(c.name);
         CHolidayPublicFrame frame;
         frame.SetHolidayGroupData(HolidayGroup(seeded.g2));
-        frame.GetNameEdit()->setText(c.typed);
-        frame.OnSaveHoliday();
+        frame.SetEnableEdit(true);
+        Show(frame);
+        ASSERT_TRUE(DoorwardTest::TypeInto(frame.GetNameEdit(), c.typed));
+        ASSERT_TRUE(DoorwardTest::Click(frame.GetSaveButton()));
         EXPECT_EQ(LastNotice(), c.notice);
         EXPECT_EQ(HolidayGroup(seeded.g2).first.strName, QStringLiteral("Works outing"));
     }
@@ -130,10 +144,12 @@ TEST_F(HolidayEditorTest, FrameNamesAndAFailedSaveThatKeepsEditsAndTheStoredGrou
     CHolidayPublicFrame frame;
     const HolidayGroupPair stored = HolidayGroup(seeded.g2);
     frame.SetHolidayGroupData(stored);
-    frame.GetNameEdit()->setText(QStringLiteral("  Team   day "));
+    frame.SetEnableEdit(true);
+    Show(frame);
+    ASSERT_TRUE(DoorwardTest::TypeInto(frame.GetNameEdit(), QStringLiteral("  Team   day ")));
     SetDates(frame, {{20, 21}});
     Rowvault::Testing::FailNext("INSERT INTO ACCScheduleHoliday ", kEngineError);
-    frame.OnSaveHoliday();
+    ASSERT_TRUE(DoorwardTest::Click(frame.GetSaveButton()));
     EXPECT_EQ(LastNotice(), kFailed);
     EXPECT_EQ(frame.LastSaveResult(), ScheduleSaveResult::ModifyFailed);
     // The database, the manager and the editor's stored group keep the old group; the form
@@ -150,9 +166,9 @@ TEST_F(HolidayEditorTest, FrameNamesAndAFailedSaveThatKeepsEditsAndTheStoredGrou
     EXPECT_EQ(edited.first.strName, QStringLiteral("Works outing"));
     EXPECT_EQ(edited.second.size(), 1);
 
-    frame.GetNameEdit()->setText(QStringLiteral("  Team   day "));
+    ASSERT_TRUE(DoorwardTest::TypeInto(frame.GetNameEdit(), QStringLiteral("  Team   day ")));
     SetDates(frame, {{20, 21}});
-    frame.OnSaveHoliday();
+    ASSERT_TRUE(DoorwardTest::Click(frame.GetSaveButton()));
     EXPECT_EQ(LastNotice(), kSaved);
     const HolidayGroupPair after = HolidayGroup(seeded.g2);
     EXPECT_EQ(after.first.strName, QStringLiteral("Team day"));
@@ -162,7 +178,7 @@ TEST_F(HolidayEditorTest, FrameNamesAndAFailedSaveThatKeepsEditsAndTheStoredGrou
         EXPECT_FALSE(holiday.strGuid.isEmpty());
     }
     // A second save changes the same holidays rather than replacing them.
-    frame.OnSaveHoliday();
+    ASSERT_TRUE(DoorwardTest::Click(frame.GetSaveButton()));
     EXPECT_EQ(LastNotice(), kSaved);
     EXPECT_EQ(HolidayGroup(seeded.g2).second[1].strGuid, after.second[1].strGuid);
 }
@@ -184,17 +200,18 @@ TEST_F(HolidayEditorTest, DialogStaysOpenUntilTheWholeGroupIsStored)
         SCOPED_TRACE(c.name);
         const int before = HolidayGroups()->GetCount();
         CHolidayGrpDialog dialog;
-        dialog.GetNameEdit()->setText(QStringLiteral("Outing %1").arg(c.name));
+        Show(dialog);
+        ASSERT_TRUE(DoorwardTest::TypeInto(dialog.GetNameEdit(), QStringLiteral("Outing %1").arg(c.name)));
         SetDates(dialog, {{8, 9}});
         if (c.failing)
             Rowvault::Testing::FailNext(c.failing, kEngineError);
-        dialog.GetConfirmBtn()->click();
+        ASSERT_TRUE(DoorwardTest::Click(dialog.GetConfirmBtn()));
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
         EXPECT_EQ(LastNotice(), c.accepted ? QString(kSaved) : QString(kFailed));
         EXPECT_EQ(HolidayGroups()->GetCount(), before + c.addedGroups);
         EXPECT_EQ(dialog.GetHolidayTable()->GetHolidayDatas().size(), 1);
         if (!c.accepted) {
-            dialog.GetConfirmBtn()->click();
+            ASSERT_TRUE(DoorwardTest::Click(dialog.GetConfirmBtn()));
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
             EXPECT_EQ(HolidayGroups()->GetCount(), before + 1);
         }
@@ -207,22 +224,27 @@ TEST_F(HolidayEditorTest, DialogStaysOpenUntilTheWholeGroupIsStored)
 TEST_F(HolidayEditorTest, DialogPagesAndTheSixteenHolidayLimit)
 {
     CHolidayGrpDialog dialog;
+    Show(dialog);
     EXPECT_EQ(dialog.GetHolidayTable()->GetRowCount(), 8);
     EXPECT_FALSE(dialog.GetPreviousButton()->isEnabled());
     EXPECT_FALSE(dialog.GetNextButton()->isEnabled());
     EXPECT_TRUE(dialog.GetAddHolidayButton()->isEnabled());
     for (int i = 0; i < 9; ++i)
-        dialog.GetAddHolidayButton()->click();
+        ASSERT_TRUE(DoorwardTest::Click(dialog.GetAddHolidayButton()));
     EXPECT_FALSE(dialog.GetHolidayTable()->IsFirstPage());
     EXPECT_TRUE(dialog.GetPreviousButton()->isEnabled());
     EXPECT_FALSE(dialog.GetNextButton()->isEnabled());
-    dialog.GetPreviousButton()->click();
+    ASSERT_TRUE(DoorwardTest::Click(dialog.GetPreviousButton()));
     EXPECT_TRUE(dialog.GetNextButton()->isEnabled());
     for (int i = 9; i < 16; ++i)
-        dialog.GetAddHolidayButton()->click();
+        ASSERT_TRUE(DoorwardTest::Click(dialog.GetAddHolidayButton()));
     EXPECT_EQ(dialog.GetHolidayTable()->GetHolidayDatas().size(), 16);
     EXPECT_FALSE(dialog.GetAddHolidayButton()->isEnabled());
     EXPECT_TRUE(T::Notices().empty());
+    // A click on the disabled button does nothing; the slot run anyway shows the limit.
+    ASSERT_TRUE(DoorwardTest::ClickDisabled(dialog.GetAddHolidayButton()));
+    EXPECT_TRUE(T::Notices().empty());
+    EXPECT_EQ(dialog.GetHolidayTable()->GetHolidayDatas().size(), 16);
     ASSERT_TRUE(QMetaObject::invokeMethod(&dialog, "OnAddHoliday"));
     EXPECT_EQ(LastNotice(), QStringLiteral("The maximum holiday per holiday group is 16. "));
     EXPECT_EQ(dialog.GetHolidayTable()->GetHolidayDatas().size(), 16);
@@ -233,15 +255,77 @@ TEST_F(HolidayEditorTest, DisabledFrameLetsNothingBeEdited)
     CHolidayPublicFrame frame;
     frame.SetHolidayGroupData(HolidayGroup(seeded.g1));
     frame.SetEnableEdit(false);
+    Show(frame);
     QWidget* const controls[] = {frame.GetNameEdit(), frame.GetRemarkEdit(), frame.GetSaveButton(),
                                  frame.GetAddHolidayButton(), frame.GetHolidayTable()};
     for (QWidget* control : controls)
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    // The operator clicks the first row's Delete Holiday icon on the disabled table and would
+    // confirm: nothing is asked and nothing deleted.
     T::ScriptAnswers({1});
-    emit frame.GetHolidayTable()->SignalClicked(frame.GetHolidayTable()->GetIndex(0, 4), TesselGUIToolkit::IconRole3);
+    CHolidayTableWidget* table = frame.GetHolidayTable();
+    const QModelIndex operation = table->GetIndex(0, 4);
+    ASSERT_TRUE(DoorwardTest::ClickDisabled(table->viewport(),
+                                            table->IconRect(operation, TesselGUIToolkit::IconRole3).center()));
+    EXPECT_TRUE(T::Messages().empty());
     EXPECT_EQ(frame.GetHolidayTable()->GetHolidayDatas().size(), 2);
     frame.SetEnableEdit(true);
     EXPECT_TRUE(frame.GetNameEdit()->isEnabled());
     EXPECT_TRUE(frame.GetHolidayTable()->isEnabled());
     EXPECT_FALSE(frame.GetNextButton()->isEnabled()); // two holidays: one page
+}
+
+TEST_F(HolidayEditorTest, AHolidayIsDrawnEditedAndDeletedWithTheMouse)
+{
+    CHolidayPublicFrame frame;
+    frame.SetHolidayGroupData(HolidayGroup(seeded.g2));
+    frame.SetEnableEdit(true);
+    Show(frame);
+    CHolidayTableWidget* table = frame.GetHolidayTable();
+    // The new holiday comes below the stored one, dated today.
+    ASSERT_TRUE(DoorwardTest::Click(frame.GetAddHolidayButton()));
+    TesselGUIToolkit::ScheduleDayScene* day = table->GetDayScene(1);
+    ASSERT_TRUE(day);
+    ASSERT_TRUE(DoorwardTest::DrawOnDay(day, QTime(8, 0), QTime(12, 0)));
+    ASSERT_TRUE(DoorwardTest::DrawOnDay(day, QTime(14, 0), QTime(18, 0)));
+    ASSERT_EQ(day->GetTimeItems().size(), 2u);
+
+    // The operator picks the afternoon segment and types its new times into the time editor.
+    ASSERT_TRUE(DoorwardTest::ClickOnDay(day, QTime(16, 0)));
+    TesselGUIToolkit::CScheduleTimeFrame* times = table->GetTimeFrame();
+    ASSERT_TRUE(DoorwardTest::RetimeSegment(times, QTime(13, 0), QTime(17, 30)));
+    std::vector<TesselGUIToolkit::ScheduleData> drawn = day->GetTimeItems();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[1].timeStart, QTime(13, 0));
+    EXPECT_EQ(drawn[1].timeEnd, QTime(17, 30));
+
+    // Then the morning one, deleted with the row's "Delete the Selected TimeSection" icon.
+    ASSERT_TRUE(DoorwardTest::ClickOnDay(day, QTime(10, 0)));
+    const QModelIndex operation = table->GetIndex(1, 4);
+    ASSERT_TRUE(
+        DoorwardTest::ClickAt(table->viewport(), table->IconRect(operation, TesselGUIToolkit::IconRole1).center()));
+    drawn = day->GetTimeItems();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].timeStart, QTime(13, 0));
+
+    ASSERT_TRUE(DoorwardTest::Click(frame.GetSaveButton()));
+    EXPECT_EQ(LastNotice(), kSaved);
+    HolidayGroupPair stored = HolidayGroup(seeded.g2);
+    ASSERT_EQ(stored.second.size(), 2);
+    EXPECT_EQ(stored.second[1].dateStart, QDate::currentDate());
+    ASSERT_EQ(stored.second[1].vecSchedule.size(), 1u);
+    EXPECT_EQ(stored.second[1].vecSchedule[0].timeStart, QTime(13, 0));
+    EXPECT_EQ(stored.second[1].vecSchedule[0].timeEnd, QTime(17, 30));
+
+    // The stored holiday goes with its row's "Delete Holiday" icon once the operator confirms.
+    T::ScriptAnswers({1});
+    ASSERT_TRUE(DoorwardTest::ClickAt(table->viewport(),
+                                      table->IconRect(table->GetIndex(0, 4), TesselGUIToolkit::IconRole3).center()));
+    ASSERT_EQ(T::Messages().size(), 1u);
+    EXPECT_EQ(T::Messages().back().lines.join(QString()), QStringLiteral("Delete the selected items?"));
+    ASSERT_EQ(table->GetHolidayDatas().size(), 1);
+    ASSERT_TRUE(DoorwardTest::Click(frame.GetSaveButton()));
+    stored = HolidayGroup(seeded.g2);
+    ASSERT_EQ(stored.second.size(), 1);
+    EXPECT_EQ(stored.second[0].vecSchedule.size(), 1u);
 }

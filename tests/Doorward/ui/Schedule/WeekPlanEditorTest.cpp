@@ -6,17 +6,20 @@
 #include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/ScheduleDayScene.h"
 #include "TesselGUIToolkit/ScheduleFrame.h"
+#include "TesselGUIToolkit/ScheduleTimeFrame.h"
 #include "TesselGUIToolkit/ScheduleTimeItem.h"
 #include "TesselGUIToolkit/ValidateLineEditEx.h"
 
 #include "Rowvault/Testing.h"
 
 #include "GuiTestMode.h"
-#include "SceneMouse.h"
+#include "OperatorDriver.h"
 #include "ScheduleMgrTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <QStandardItem>
 
 #include <gtest/gtest.h>
@@ -32,9 +35,16 @@ constexpr int kEngineError = 1;
 const char kFailed[] = "Saving failed, please check the database connection.";
 const char kSaved[] = "Saving parameters succeeded.";
 
-void ClickSegment(QGraphicsScene& scene, const QTime& at)
+void ClickSegment(TesselGUIToolkit::ScheduleDayScene* day, const QTime& at)
 {
-    DoorwardTest::ClickOnScene(scene, TesselGUIToolkit::ScheduleTimeItem::TimeToX(at, scene.sceneRect().width()), 5);
+    ASSERT_TRUE(DoorwardTest::ClickOnDay(day, at));
+}
+
+// Shows the editor, so that the operator can reach its controls.
+void Show(QWidget& editor)
+{
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
 }
 
 QString LastNotice()
@@ -80,9 +90,10 @@ TEST_F(WeekPlanEditorTest, FrameSavesNamesAndRemarksSimplifiedAndChecksRenames)
         SCOPED_TRACE(c.name);
         CWeekPlanPublicFrame frame;
         frame.SetWeekPlanData(WeekPlan(seeded.p3));
-        frame.GetNameEdit()->setText(c.typed);
+        Show(frame);
+        ASSERT_TRUE(DoorwardTest::TypeInto(frame.GetNameEdit(), c.typed));
         frame.GetRemarkEdit()->setPlainText(QStringLiteral("first\nsecond  line"));
-        frame.OnSaveWeekPlan();
+        ASSERT_TRUE(DoorwardTest::Click(frame.GetSaveButton()));
         EXPECT_EQ(LastNotice(), c.notice);
         const stuWeekData stored = WeekPlan(seeded.p3);
         EXPECT_EQ(stored.strName, c.storedName.isEmpty() ? QStringLiteral("Office hours") : c.storedName);
@@ -100,18 +111,20 @@ TEST_F(WeekPlanEditorTest, FrameCopiesTheSelectedDayAndAFailedSaveKeepsTheStored
     CWeekPlanPublicFrame frame;
     const stuWeekData office = WeekPlan(seeded.p3);
     frame.SetWeekPlanData(office);
+    Show(frame);
     auto* week = frame.GetTimeSchedule();
 
-    // Without a selection the copy is refused with a warning.
+    // Without a selection the copy is refused with a warning (the button is enabled here, as it
+    // is after a selection was dropped).
     frame.findChild<QPushButton*>(QStringLiteral("m_pBtnCopyToWeek"))->setEnabled(true);
-    frame.findChild<QPushButton*>(QStringLiteral("m_pBtnCopyToWeek"))->click();
+    ASSERT_TRUE(DoorwardTest::ClickButton(&frame, QStringLiteral("m_pBtnCopyToWeek")));
     ASSERT_EQ(T::Messages().size(), 1u);
     EXPECT_EQ(T::Messages().back().lines.join(QString()), QStringLiteral("Please select a template to copy."));
 
-    ClickSegment(*week->GetDayScene(0), QTime(9, 0));
+    ClickSegment(week->GetDayScene(0), QTime(9, 0));
     ASSERT_EQ(week->GetSelectedDay(), 0);
     EXPECT_TRUE(frame.findChild<QPushButton*>(QStringLiteral("m_pBtnDelTime"))->isEnabled());
-    frame.findChild<QPushButton*>(QStringLiteral("m_pBtnCopyToWeek"))->click();
+    ASSERT_TRUE(DoorwardTest::ClickButton(&frame, QStringLiteral("m_pBtnCopyToWeek")));
     stuWeekData current;
     frame.GetCurWeekPlanData(current);
     for (int k = 0; k < 7; ++k)
@@ -120,7 +133,7 @@ TEST_F(WeekPlanEditorTest, FrameCopiesTheSelectedDayAndAFailedSaveKeepsTheStored
     // The database refuses the change: the stored record and the manager keep the old plan,
     // the form keeps the edits.
     Rowvault::Testing::FailNext("UPDATE ACCScheduleWeekPlan", kEngineError);
-    frame.OnSaveWeekPlan();
+    ASSERT_TRUE(DoorwardTest::Click(frame.GetSaveButton()));
     EXPECT_EQ(LastNotice(), kFailed);
     EXPECT_EQ(frame.LastSaveResult(), CWeekPlanFrame::SaveResult::ModifyFailed);
     EXPECT_TRUE(frame.GetStoredWeekPlanData().vecDays[3].vecSchedule.empty());
@@ -128,13 +141,13 @@ TEST_F(WeekPlanEditorTest, FrameCopiesTheSelectedDayAndAFailedSaveKeepsTheStored
     frame.GetCurWeekPlanData(current);
     EXPECT_EQ(current.vecDays[3].vecSchedule, office.vecDays[0].vecSchedule);
 
-    frame.OnSaveWeekPlan();
+    ASSERT_TRUE(DoorwardTest::Click(frame.GetSaveButton()));
     EXPECT_EQ(LastNotice(), kSaved);
     EXPECT_EQ(WeekPlan(seeded.p3).vecDays[3].vecSchedule, office.vecDays[0].vecSchedule);
 
     // Delete Duration removes the selected segment of the form only.
-    ClickSegment(*week->GetDayScene(0), QTime(14, 0));
-    frame.findChild<QPushButton*>(QStringLiteral("m_pBtnDelTime"))->click();
+    ClickSegment(week->GetDayScene(0), QTime(14, 0));
+    ASSERT_TRUE(DoorwardTest::ClickButton(&frame, QStringLiteral("m_pBtnDelTime")));
     frame.GetCurWeekPlanData(current);
     EXPECT_EQ(current.vecDays[0].vecSchedule.size(), 1u);
     EXPECT_EQ(WeekPlan(seeded.p3).vecDays[0].vecSchedule.size(), 2u);
@@ -175,19 +188,20 @@ TEST_F(WeekPlanEditorTest, DialogStaysOpenUntilTheWholePlanIsStored)
         SCOPED_TRACE(c.name);
         const int before = WeekPlans()->GetCount();
         CWeekPlanDialog dialog;
-        dialog.GetNameEdit()->setText(QStringLiteral("Weekend %1").arg(c.name));
-        dialog.GetTimeSchedule()->GetDayScene(5)->AddTimeItem(QTime(10, 0), QTime(16, 0), ScheduleData::kItemTypeOpen,
-                                                              0);
+        Show(dialog);
+        ASSERT_TRUE(DoorwardTest::TypeInto(dialog.GetNameEdit(), QStringLiteral("Weekend %1").arg(c.name)));
+        // Saturday 10:00 to 16:00, drawn with the mouse.
+        ASSERT_TRUE(DoorwardTest::DrawOnDay(dialog.GetTimeSchedule()->GetDayScene(5), QTime(10, 0), QTime(16, 0)));
         if (c.failing)
             Rowvault::Testing::FailNext(c.failing, kEngineError);
-        dialog.GetConfirmBtn()->click();
+        ASSERT_TRUE(DoorwardTest::Click(dialog.GetConfirmBtn()));
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
         EXPECT_EQ(LastNotice(), c.accepted ? QString(kSaved) : QString(kFailed));
         EXPECT_EQ(WeekPlans()->GetCount(), before + c.addedPlans);
         // The typed segment is still in the form, and a second try stores it in the same row.
         EXPECT_EQ(dialog.GetTimeSchedule()->GetCurTemplateData()[5].size(), 1u);
         if (!c.accepted) {
-            dialog.GetConfirmBtn()->click();
+            ASSERT_TRUE(DoorwardTest::Click(dialog.GetConfirmBtn()));
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
             EXPECT_EQ(WeekPlans()->GetCount(), before + 1);
         }
@@ -211,8 +225,9 @@ TEST_F(WeekPlanEditorTest, DialogRefusesEmptyAndUsedNamesWithATip)
         SCOPED_TRACE(c.name);
         const int before = WeekPlans()->GetCount();
         CWeekPlanDialog dialog;
-        dialog.GetNameEdit()->setText(c.typed);
-        dialog.GetConfirmBtn()->click();
+        Show(dialog);
+        ASSERT_TRUE(DoorwardTest::TypeInto(dialog.GetNameEdit(), c.typed));
+        ASSERT_TRUE(DoorwardTest::Click(dialog.GetConfirmBtn()));
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         ASSERT_FALSE(T::ToolTips().empty());
         EXPECT_EQ(T::ToolTips().back().text, c.tip);
@@ -258,13 +273,19 @@ TEST_F(WeekPlanEditorTest, TreeAsksBeforeLeavingEditsAndItsRowFollowsOnlyAStored
         QSignalSpy moves(&tree, &CGroupTreeView::SignalSelectionChanged);
         tree.SelectRow(2, true);
         editor.SetWeekPlanData(tree.GetModel()->item(2)->data(WeekPlanDataRole).value<stuWeekData>());
-        if (c.edited)
-            editor.GetNameEdit()->setText(renamed);
+        Show(editor);
+        Show(tree);
+        if (c.edited) {
+            ASSERT_TRUE(DoorwardTest::TypeInto(editor.GetNameEdit(), renamed));
+        }
         T::ScriptAnswers({c.answer});
         if (c.dbRefuses)
             Rowvault::Testing::FailNext("UPDATE ACCScheduleWeekPlan", kEngineError);
         const int movesBefore = moves.count();
-        tree.SelectRow(3, false);
+        // The operator clicks the next plan's row in the tree.
+        auto* rows = DoorwardTest::FindByName<QAbstractItemView>(&tree, QStringLiteral("m_pGroupTreeView"));
+        ASSERT_TRUE(rows);
+        ASSERT_TRUE(DoorwardTest::ClickRow(rows, tree.GetModel()->index(3, 0)));
         EXPECT_EQ(static_cast<int>(T::Messages().size()), c.questions);
         EXPECT_EQ(moves.count() > movesBefore, c.moved);
         QStandardItem* left = tree.GetModel()->item(2);
@@ -285,6 +306,42 @@ TEST_F(WeekPlanEditorTest, TreeAsksBeforeLeavingEditsAndItsRowFollowsOnlyAStored
             ASSERT_TRUE(ModifyWeekPlan(back));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WeekPlanEditorTest, ASegmentDrawnAndRetimedWithTheMouseIsStoredAndTheNinthOfADayIsRefused)
+{
+    CWeekPlanPublicFrame frame;
+    frame.SetWeekPlanData(WeekPlan(seeded.p3));
+    Show(frame);
+    TesselGUIToolkit::ScheduleFrame* week = frame.GetTimeSchedule();
+    // Tuesday is empty: the operator draws 09:00 to 11:00 on it, picks it and types new times.
+    TesselGUIToolkit::ScheduleDayScene* tuesday = week->GetDayScene(1);
+    ASSERT_TRUE(DoorwardTest::DrawOnDay(tuesday, QTime(9, 0), QTime(11, 0)));
+    ASSERT_EQ(tuesday->GetTimeItems().size(), 1u);
+    ClickSegment(tuesday, QTime(10, 0));
+    TesselGUIToolkit::CScheduleTimeFrame* times = week->GetTimeEdit();
+    ASSERT_TRUE(DoorwardTest::RetimeSegment(times, QTime(7, 30), QTime(12, 0)));
+
+    // Seven more on Tuesday fill it; the ninth is refused with the day's limit.
+    for (int k = 0; k < 7; ++k)
+        ASSERT_TRUE(DoorwardTest::DrawOnDay(tuesday, QTime(13 + k, 0), QTime(13 + k, 45)));
+    EXPECT_FALSE(DoorwardTest::NoticeTexts().contains(QStringLiteral("A day can hold at most 8 time segments.")));
+    ASSERT_TRUE(DoorwardTest::DrawOnDay(tuesday, QTime(21, 0), QTime(22, 0)));
+    EXPECT_TRUE(DoorwardTest::NoticeTexts().contains(QStringLiteral("A day can hold at most 8 time segments.")));
+    ASSERT_EQ(tuesday->GetTimeItems().size(), 8u);
+
+    ASSERT_TRUE(DoorwardTest::Click(frame.GetSaveButton()));
+    EXPECT_EQ(LastNotice(), kSaved);
+    const std::vector<ScheduleData> stored = WeekPlan(seeded.p3).vecDays[1].vecSchedule;
+    ASSERT_EQ(stored.size(), 8u);
+    EXPECT_EQ(stored[0].timeStart, QTime(7, 30));
+    EXPECT_EQ(stored[0].timeEnd, QTime(12, 0));
+    // Monday keeps what it held.
+    EXPECT_EQ(WeekPlan(seeded.p3).vecDays[0].vecSchedule.size(), 2u);
 }
 
 } // namespace

@@ -653,6 +653,12 @@ void CPersonel::GetFingerprint(int fingerNumber, FingerData& data) const
 
 int CPersonel::GetFingerprintCount() const
 {
+    {
+        // A loaded map is counted where it is, without copying its templates.
+        ReadLock lock(m_mutex);
+        if (!m_mapFingers.empty())
+            return static_cast<int>(m_mapFingers.size());
+    }
     std::map<int, FingerData> fingers;
     ReadFingers(fingers);
     return static_cast<int>(fingers.size());

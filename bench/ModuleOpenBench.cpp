@@ -1,12 +1,14 @@
 // Opening the module until its first page shows, offscreen, at 2,000 persons with 10,000 cards and
 // at 20,000 persons with 100,000 cards (1,000 organisations and 128 access groups at both): the
-// main frame made with its seven pages, put in a window, shown and drawn. Against a bare first
+// main frame made with its seven pages, put in a window, shown and drawn, with what the host
+// gives the module (its default site's devices, the host's device and attendance managers, so
+// that the intercom page builds its households, and the host's pictures). Against a bare first
 // page: the organisation tree and every person's row (number, name, organisation, gender, card
 // count, card numbers, fingerprints, face) in plain item models, sorted by number, in plain views
-// of the same window. Each side runs in a process of its own after the module's start, and a
-// third process only starts the module: its peak memory is the host's with the module started,
-// what the pages add is measured above it. The growth exponent from 10,000 to 100,000 cards is
-// printed for the open (1 is linear).
+// of the same window, the fingerprint counts read by one plain grouped query. Each side runs in a
+// process of its own after the module's start, and a third process only starts the module: its
+// peak memory is the host's with the module started, what the pages add is measured above it.
+// The growth exponent from 10,000 to 100,000 cards is printed for the open (1 is linear).
 #include "EventBenchSupport.h"
 #include "ScaleReport.h"
 #include "SideProcess.h"
@@ -23,10 +25,14 @@
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/Singleton.h"
 #include "Keel/TestingCore.h"
+#include "Site/Site.h"
+#include "Site/SiteFile.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/IAbstractAppUI.h"
 #include "Viewhub/IAbstractWidget.h"
 #include "Viewhub/PublicClientController.h"
+#include "Viewhub/SiteAttendanceManager.h"
+#include "Viewhub/SiteDeviceManager.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -37,6 +43,7 @@
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +52,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 using namespace Doorward;
 
@@ -113,6 +121,17 @@ void BareFirstPage(QMainWindow& window)
         else
             parent->second->appendRow(item);
     }
+    // Every holder's fingerprint count in one plain grouped read of the table.
+    std::unordered_map<std::string, int> fingers;
+    if (sqlite3* db = CAccessControllerDBConn::Instance()->GetConnectPtr()) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT FingerHolderID, COUNT(*) FROM Fingerprint GROUP BY FingerHolderID", -1,
+                               &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                fingers[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = sqlite3_column_int(stmt, 1);
+        }
+        sqlite3_finalize(stmt);
+    }
     std::vector<CRefPtr<CPersonel>> all;
     Keel::CSingleton<CPersonelManager>::Instance()->GetAllPersonels(all);
     std::vector<QStringList> rows;
@@ -127,7 +146,8 @@ void BareFirstPage(QMainWindow& window)
                         QString::fromStdString(person->GetPersonelName()),
                         QString::fromStdString(person->GetFullPathName()), QString::number(person->GetPersonelGender()),
                         QString::number(person->GetCardCount()), nos.join(';'),
-                        QString::number(person->GetFingerprintCount()), QString::number(person->IsBindFace() ? 1 : 0)});
+                        QString::number(fingers.count(person->GetPersonelID()) ? fingers[person->GetPersonelID()] : 0),
+                        QString::number(person->IsBindFace() ? 1 : 0)});
     }
     // Sorted before the model has them: the plain model's own sort is slow at this size.
     std::sort(rows.begin(), rows.end(),
@@ -164,7 +184,17 @@ bool WaitExposed(QWidget& window)
 int RunSideProcess(const std::string& side, int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Controllers::CreateInstance(nullptr);
+    CPublicClientController* controller = Controllers::CreateInstance(nullptr);
+    // What the host has in place before the module starts: its site and the managers it serves.
+    Site::SiteLayout layout;
+    QString error;
+    if (!Site::LoadSiteFile(QStringLiteral(":/site/default-site.json"), layout, error))
+        return 5;
+    Site::CSite::Instance().Load(layout);
+    Viewhub::CSiteDeviceManager devices;
+    Viewhub::CSiteAttendanceManager attendance;
+    controller->SetZebDeviceManager(&devices);
+    controller->SetAttendanceManager(&attendance);
     int rc = 0;
     {
         CDoorward plugin;

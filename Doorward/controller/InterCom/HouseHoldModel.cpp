@@ -97,6 +97,8 @@ void CHouseHoldModel::ShowOrganization(const std::string& strOrgID)
     // Each device is asked of the host once per fill.
     std::unordered_map<std::string, DeviceTexts> cache;
     m_pFillCache = &cache;
+    std::unordered_map<std::string, std::string> paths;
+    m_pPathCache = &paths;
     // Every row built first, then all of them placed in one insertion.
     std::vector<QList<QStandardItem*>> rows;
     for (const std::string& orgId : m_vecShownOrgs) {
@@ -112,6 +114,7 @@ void CHouseHoldModel::ShowOrganization(const std::string& strOrgID)
         }
     }
     m_pFillCache = nullptr;
+    m_pPathCache = nullptr;
     if (!rows.empty()) {
         QStandardItem* root = invisibleRootItem();
         root->insertRows(0, static_cast<int>(rows.size()));
@@ -147,7 +150,17 @@ CHouseHoldModel::DeviceTexts CHouseHoldModel::DeviceTextsOf(const std::string& d
 bool CHouseHoldModel::RowTexts(const CRefPtr<CPersonel>& person, bool update, QString& name, QString& device,
                                QString& ip)
 {
-    name = Text(person->GetFullPathName());
+    std::string path;
+    if (m_pPathCache) {
+        const std::string orgId = person->GetPersonelOrgID();
+        auto known = m_pPathCache->find(orgId);
+        if (known == m_pPathCache->end())
+            known = m_pPathCache->emplace(orgId, CPersonel::OrgChainPrefix(orgId)).first;
+        path = known->second + person->GetPersonelName();
+    } else {
+        path = person->GetFullPathName();
+    }
+    name = Text(path);
     device.clear();
     ip.clear();
     switch (person->GetBindDeviceType()) {
@@ -162,7 +175,7 @@ bool CHouseHoldModel::RowTexts(const CRefPtr<CPersonel>& person, bool update, QS
         ip = update ? Text(person->GetRoomNo()) : QStringLiteral("N/A");
         break;
     default:
-        KLOG_INFO(kLogger, "No Band Device. Person Name is %s", person->GetFullPathName().c_str());
+        KLOG_INFO(kLogger, "No Band Device. Person Name is %s", path.c_str());
         break;
     }
     return true;

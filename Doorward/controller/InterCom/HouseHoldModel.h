@@ -85,6 +85,8 @@ private:
     std::unordered_map<std::string, CRefPtr<CPersonel>> m_mapObserved;
     // Host device texts while one organisation is being filled.
     std::unordered_map<std::string, DeviceTexts>* m_pFillCache = nullptr;
+    // The same fill's organisation chains before the persons' names, by organisation id.
+    std::unordered_map<std::string, std::string>* m_pPathCache = nullptr;
 };
 
 } // namespace Doorward

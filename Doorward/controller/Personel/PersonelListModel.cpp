@@ -6,6 +6,7 @@
 #include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/StoreTransaction.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
@@ -16,6 +17,7 @@
 #include <QPixmap>
 
 #include <climits>
+#include <optional>
 #include <unordered_map>
 #include <cctype>
 #include <vector>
@@ -71,6 +73,9 @@ CPersonelListModel::CPersonelListModel(QObject* parent) : TesselGUIToolkit::CTre
     m_watched.reserve(static_cast<int>(all.size()));
     std::unordered_map<std::string, QString> orgPaths;
     m_pOrgPaths = &orgPaths;
+    // One bracket over the whole fill: each person's read of its fingerprints joins it instead
+    // of locking and checking the file for itself, twenty thousand times at start-up.
+    std::optional<CStoreTransaction> reading(std::in_place);
     for (const CRefPtr<CPersonel>& p : all) {
         const QString id = QString::fromStdString(p->GetPersonelID());
         if (m_items.contains(id))
@@ -83,6 +88,7 @@ CPersonelListModel::CPersonelListModel(QObject* parent) : TesselGUIToolkit::CTre
         rows.append(item);
     }
     m_pOrgPaths = nullptr;
+    reading.reset();
     if (!rows.isEmpty())
         insertRows(0, rows);
     connect(this, &CPersonelListModel::SignalPersonelEvent, this, &CPersonelListModel::OnPersonelEvent);

@@ -496,13 +496,14 @@ void CountFlushes()
     sqlite3_vfs_register(&counting, 1);
 }
 
-// The site's ten access controllers, one reader each, one reader in four with a camera.
+// The site's ten access controllers of their own (the manager's serial numbers of the other
+// roads' devices stay apart), one door with two readers each.
 Site::SiteLayout PassageSite()
 {
     Site::SiteLayout layout;
     for (int d = 0; d < kDevices; ++d) {
         Site::DeviceLayout device =
-            Site::MakeDevice("DEV-" + std::to_string(d), "Controller " + std::to_string(d), "AccessController");
+            Site::MakeDevice("SITE-DEV-" + std::to_string(d), "Controller " + std::to_string(d), "AccessController");
         Site::AddDoors(device, 1);
         layout.devices.push_back(device);
     }

@@ -22,16 +22,24 @@
 #include "Keel/MiniCSV.h"
 #include "Keel/Singleton.h"
 #include "Rowvault/SQLite3Conn.h"
+#include "Site/Site.h"
+#include "Site/SiteEvents.h"
+#include "Site/SiteFile.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/ClientAlarmEventPool.h"
 #include "Viewhub/PublicClientController.h"
+#include "Viewhub/SiteAlarmFeed.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <atomic>
+#include <cstring>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <thread>
@@ -352,6 +360,24 @@ void BM_AlarmRoadScale(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// The rows inserted in order, committed in the given commit sizes; rows the road wrote outside
+// the hooks' view, if any, in one last commit.
+void InsertInCommits(sqlite3* db, DoorwardBench::CBareInserter& inserter, const std::vector<int>& sizes,
+                     const std::vector<ACCAlarmInfoStruct>& events)
+{
+    size_t next = 0;
+    for (int size : sizes) {
+        DoorwardBench::Exec(db, "BEGIN");
+        for (int i = 0; i < size && next < events.size(); ++i)
+            inserter.Insert(events[next++]);
+        DoorwardBench::Exec(db, "COMMIT");
+    }
+    DoorwardBench::Exec(db, "BEGIN");
+    while (next < events.size())
+        inserter.Insert(events[next++]);
+    DoorwardBench::Exec(db, "COMMIT");
+}
+
 // The very rows the road stored (its record ids, texts and capture addresses), prepared once,
 // inserted in the road's order and committed in the road's own commit sizes.
 void BM_BareInsertRoadCommits(benchmark::State& state)
@@ -377,18 +403,7 @@ void BM_BareInsertRoadCommits(benchmark::State& state)
         QElapsedTimer wall;
         wall.start();
         state.ResumeTiming();
-        size_t next = 0;
-        for (int size : sizes) {
-            DoorwardBench::Exec(db, "BEGIN");
-            for (int i = 0; i < size && next < events.size(); ++i)
-                inserter->Insert(events[next++]);
-            DoorwardBench::Exec(db, "COMMIT");
-        }
-        // Rows the road wrote outside the hooks' view, if any, in one last commit.
-        DoorwardBench::Exec(db, "BEGIN");
-        while (next < events.size())
-            inserter->Insert(events[next++]);
-        DoorwardBench::Exec(db, "COMMIT");
+        InsertInCommits(db, *inserter, sizes, events);
         state.PauseTiming();
         DoorwardBench::NoteWall("bare road insert", count, wall.nsecsElapsed() / 1e9);
         state.counters["commits_per_event"] = CommitsPerEvent(sizes, count);
@@ -396,6 +411,207 @@ void BM_BareInsertRoadCommits(benchmark::State& state)
         conn.reset();
         state.ResumeTiming();
     }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// The engine's flushes (its file syncs), counted by a file layer over the default one that the
+// bench makes the default before any file opens.
+std::atomic<long> g_syncs{0};
+
+struct CountingFile {
+    sqlite3_file base;
+    sqlite3_file* real; // right behind this record, in the same allocation
+};
+
+sqlite3_vfs* g_realVfs = nullptr;
+sqlite3_io_methods g_countingMethods;
+
+sqlite3_file* Real(sqlite3_file* f)
+{
+    return reinterpret_cast<CountingFile*>(f)->real;
+}
+
+int CountingSync(sqlite3_file* f, int flags)
+{
+    ++g_syncs;
+    return Real(f)->pMethods->xSync(Real(f), flags);
+}
+
+int CountingOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags)
+{
+    auto* own = reinterpret_cast<CountingFile*>(file);
+    own->real = reinterpret_cast<sqlite3_file*>(own + 1);
+    const int rc = g_realVfs->xOpen(g_realVfs, name, own->real, flags, outFlags);
+    if (rc != SQLITE_OK || !own->real->pMethods) {
+        own->base.pMethods = nullptr;
+        return rc;
+    }
+    static const sqlite3_io_methods* forwarded = nullptr;
+    if (!forwarded) {
+        forwarded = own->real->pMethods;
+        g_countingMethods = *forwarded;
+        g_countingMethods.iVersion = std::min(forwarded->iVersion, 1); // no shared memory, no mapping
+        g_countingMethods.xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); };
+        g_countingMethods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+            return Real(f)->pMethods->xRead(Real(f), b, n, o);
+        };
+        g_countingMethods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+            return Real(f)->pMethods->xWrite(Real(f), b, n, o);
+        };
+        g_countingMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+            return Real(f)->pMethods->xTruncate(Real(f), n);
+        };
+        g_countingMethods.xSync = CountingSync;
+        g_countingMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
+            return Real(f)->pMethods->xFileSize(Real(f), n);
+        };
+        g_countingMethods.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
+        g_countingMethods.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
+        g_countingMethods.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+            return Real(f)->pMethods->xCheckReservedLock(Real(f), r);
+        };
+        g_countingMethods.xFileControl = [](sqlite3_file* f, int op, void* a) {
+            return Real(f)->pMethods->xFileControl(Real(f), op, a);
+        };
+        g_countingMethods.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+        g_countingMethods.xDeviceCharacteristics = [](sqlite3_file* f) {
+            return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+        };
+    }
+    own->base.pMethods = &g_countingMethods;
+    (void)vfs;
+    return SQLITE_OK;
+}
+
+void CountFlushes()
+{
+    static sqlite3_vfs counting;
+    g_realVfs = sqlite3_vfs_find(nullptr);
+    counting = *g_realVfs;
+    counting.iVersion = std::min(g_realVfs->iVersion, 3);
+    counting.zName = "doorward-bench-counting";
+    counting.szOsFile = static_cast<int>(sizeof(CountingFile)) + g_realVfs->szOsFile;
+    counting.xOpen = CountingOpen;
+    counting.pAppData = nullptr;
+    sqlite3_vfs_register(&counting, 1);
+}
+
+// The site's ten access controllers of their own (the manager's serial numbers of the other
+// roads' devices stay apart), one door with two readers each.
+Site::SiteLayout PassageSite()
+{
+    Site::SiteLayout layout;
+    for (int d = 0; d < kDevices; ++d) {
+        Site::DeviceLayout device =
+            Site::MakeDevice("SITE-DEV-" + std::to_string(d), "Controller " + std::to_string(d), "AccessController");
+        Site::AddDoors(device, 1);
+        layout.devices.push_back(device);
+    }
+    return layout;
+}
+
+// The live road as the host's site sends it: each passage numbered by its device, handed by the
+// site's live feed to the host's alarm signal through the GUI thread's event queue, and the
+// alarms delivered one by one by the GUI thread's loop while the work thread stores them, as a
+// host generating passages runs. Beside the time: the commits and the engine's flushes per
+// event, and how many events arrived while more than 20 tasks waited.
+void BM_AlarmRoadSitePace(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    Keel::CMessageLoopWorkThread* work = StartHostRoad();
+    CPublicClientController* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    CClientAlarmIntake intake;
+    intake.Connect();
+    Site::CSite::Instance().Load(PassageSite());
+    Viewhub::CSiteAlarmFeed feed(controller);
+    const std::vector<Site::DeviceLayout> devices = Site::CSite::Instance().Devices();
+    double commits = 0, flushes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int64_t monday = FirstMonday() + kWeekSeconds * (2000 + g_iteration++);
+        if (!DoorwardBench::MakeCurrentEventFile(monday + 86400)) {
+            state.SkipWithError("cannot prepare the week's file");
+            break;
+        }
+        std::vector<std::pair<std::string, Site::SiteEvent>> passages;
+        passages.reserve(static_cast<size_t>(count));
+        for (int64_t k = 0; k < count; ++k) {
+            const Site::DeviceLayout& device = devices[static_cast<size_t>(k % kDevices)];
+            Site::SiteEvent passage;
+            passage.eventId = 0x30902;
+            passage.time = Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(monday + 86400 + k / 4));
+            passage.cardNo = std::to_string(1000 + k % 50);
+            passage.readerNo = device.readers.front().number;
+            passage.doorNo = 1;
+            passage.direction = 1;
+            if (k % kPictureEvery == 0)
+                passage.picture = "jpeg";
+            passages.emplace_back(device.guid, std::move(passage));
+        }
+        auto commitSizes = std::make_unique<CCommitSizes>(
+            Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->GetCurrentConn()->GetConnectPtr());
+        const long syncsBefore = g_syncs.load();
+        state.ResumeTiming();
+        for (const auto& passage : passages)
+            Site::CSiteEvents::Instance().Generate(passage.first, passage.second);
+        // The GUI thread's loop hands the alarms over one by one.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents();
+        if (!work->WaitIdle(600000)) {
+            state.SkipWithError("work thread did not settle");
+            break;
+        }
+        state.PauseTiming();
+        commits += static_cast<double>(commitSizes->Sizes().size());
+        flushes += static_cast<double>(g_syncs.load() - syncsBefore);
+        g_roadCommits[-count] = commitSizes->Sizes();
+        g_roadRows[-count] = StoredRows();
+        commitSizes.reset();
+        state.ResumeTiming();
+    }
+    Keel::CMessageLoopForNotify::Instance()->Flush(600000);
+    const double events = static_cast<double>(state.iterations() * count);
+    state.counters["commits_per_event"] = events > 0 ? commits / events : 0;
+    state.counters["flushes_per_event"] = events > 0 ? flushes / events : 0;
+    state.counters["flushes_per_commit"] = commits > 0 ? flushes / commits : 0;
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// The rows the site-paced road stored, inserted plainly with its very commit sizes; its flushes
+// per event beside.
+void BM_BareInsertSitePaceCommits(benchmark::State& state)
+{
+    const int64_t count = state.range(0);
+    const auto found = g_roadCommits.find(-count);
+    if (found == g_roadCommits.end()) {
+        state.SkipWithError("run BM_AlarmRoadSitePace with the same count first");
+        return;
+    }
+    const std::vector<int>& sizes = found->second;
+    const std::vector<ACCAlarmInfoStruct>& events = g_roadRows[-count];
+    double flushes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++g_iteration;
+        auto conn = BareFile("bare_pace_" + std::to_string(g_iteration));
+        if (!conn) {
+            state.SkipWithError("cannot make the file");
+            break;
+        }
+        sqlite3* db = conn->GetConnectPtr();
+        auto inserter = std::make_unique<DoorwardBench::CBareInserter>(db);
+        const long syncsBefore = g_syncs.load();
+        state.ResumeTiming();
+        InsertInCommits(db, *inserter, sizes, events);
+        state.PauseTiming();
+        flushes += static_cast<double>(g_syncs.load() - syncsBefore);
+        inserter.reset();
+        conn.reset();
+        state.ResumeTiming();
+    }
+    const double total = static_cast<double>(state.iterations() * count);
+    state.counters["commits_per_event"] = CommitsPerEvent(sizes, count);
+    state.counters["flushes_per_event"] = total > 0 ? flushes / total : 0;
     state.SetItemsProcessed(state.iterations() * count);
 }
 
@@ -508,6 +724,8 @@ void BackupSizes(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_AlarmRoadScale)->Apply(RoadSizes);
 BENCHMARK(BM_BareInsertRoadCommits)->Apply(RoadSizes);
+BENCHMARK(BM_AlarmRoadSitePace)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareInsertSitePaceCommits)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CsvBackup)->Apply(BackupSizes);
 BENCHMARK(BM_BareCsvWrite)->Apply(BackupSizes);
 
@@ -516,6 +734,7 @@ BENCHMARK(BM_BareCsvWrite)->Apply(BackupSizes);
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    CountFlushes();
     QCoreApplication app(argc, argv);
     DoorwardBench::CBenchHome home;
     g_home = &home;

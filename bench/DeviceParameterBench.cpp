@@ -2,7 +2,8 @@
 // Load: node loads of each kind through the page's tree selection, against the bare ability and
 // parameter reads of the same records: 1,000 loads with no latency, 50 with 20 ms a call. Copy: one door copied to 200
 // doors inside the click (parameters, then the door's week of status periods as a gateway document), against the bare
-// loop of the same two sends per door; with the site's latency at 0 and at 20 ms a call.
+// loop of the same two sends per door; with the site's latency at 0 and at 20 ms a call. Times and
+// rates are wall-clock.
 #include "Conduit/DeviceParameters.h"
 #include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
@@ -244,10 +245,12 @@ void Kinds(benchmark::internal::Benchmark* b)
             b->Args({type, latencyMs});
 }
 
-BENCHMARK(BM_PageLoad)->Apply(Kinds)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareLoad)->Apply(Kinds)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageCopy)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_BareCopy)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Wall-clock time throughout: with the site's latency the calls mostly wait, so CPU time would
+// report rates far above what an operator sees.
+BENCHMARK(BM_PageLoad)->Apply(Kinds)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareLoad)->Apply(Kinds)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PageCopy)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_BareCopy)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 

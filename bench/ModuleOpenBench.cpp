@@ -1,12 +1,17 @@
 // Opening the module until its first page shows, offscreen, at 2,000 persons with 10,000 cards and
 // at 20,000 persons with 100,000 cards (1,000 organisations and 128 access groups at both): the
-// main frame made with its seven pages, put in a window, shown and drawn. Against a bare first
+// main frame made with its seven pages, put in a window, shown and drawn, with what the host
+// gives the module (its default site's devices and groups, the host's device, attendance and
+// group managers and its configuration source, so that the intercom page builds its households,
+// and the host's pictures). Against a bare first
 // page: the organisation tree and every person's row (number, name, organisation, gender, card
 // count, card numbers, fingerprints, face) in plain item models, sorted by number, in plain views
-// of the same window. Each side runs in a process of its own after the module's start, and a
-// third process only starts the module: its peak memory is the host's with the module started,
-// what the pages add is measured above it. The growth exponent from 10,000 to 100,000 cards is
-// printed for the open (1 is linear).
+// of the same window, the fingerprint counts read by one plain grouped query. Each side runs in a
+// process of its own after the module's start, and a third process only starts the module: its
+// peak memory is the host's with the module started, what the pages add is measured above it.
+// Times are medians of the runs. Also the help page's add-person guide against the person
+// dialog it embeds, on the same data.
+// The growth exponent from 10,000 to 100,000 cards is printed for the open (1 is linear).
 #include "EventBenchSupport.h"
 #include "ScaleReport.h"
 #include "SideProcess.h"
@@ -19,14 +24,22 @@
 #include "logical/Database/DataBaseOperator.h"
 #include "logical/Orgnization/Orgnization.h"
 #include "logical/Personel/Personel.h"
+#include "ui/MainFrame/AddPersonGuideDlg.h"
+#include "ui/Personel/AddPersonel.h"
 
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/Singleton.h"
 #include "Keel/TestingCore.h"
+#include "Site/Site.h"
+#include "Site/SiteFile.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
+#include "Viewhub/ClientConfigSource.h"
+#include "Viewhub/GroupManager.h"
 #include "Viewhub/IAbstractAppUI.h"
 #include "Viewhub/IAbstractWidget.h"
 #include "Viewhub/PublicClientController.h"
+#include "Viewhub/SiteAttendanceManager.h"
+#include "Viewhub/SiteDeviceManager.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -37,6 +50,7 @@
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +59,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 using namespace Doorward;
 
@@ -113,6 +128,17 @@ void BareFirstPage(QMainWindow& window)
         else
             parent->second->appendRow(item);
     }
+    // Every holder's fingerprint count in one plain grouped read of the table.
+    std::unordered_map<std::string, int> fingers;
+    if (sqlite3* db = CAccessControllerDBConn::Instance()->GetConnectPtr()) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT FingerHolderID, COUNT(*) FROM Fingerprint GROUP BY FingerHolderID", -1,
+                               &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                fingers[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = sqlite3_column_int(stmt, 1);
+        }
+        sqlite3_finalize(stmt);
+    }
     std::vector<CRefPtr<CPersonel>> all;
     Keel::CSingleton<CPersonelManager>::Instance()->GetAllPersonels(all);
     std::vector<QStringList> rows;
@@ -127,7 +153,8 @@ void BareFirstPage(QMainWindow& window)
                         QString::fromStdString(person->GetPersonelName()),
                         QString::fromStdString(person->GetFullPathName()), QString::number(person->GetPersonelGender()),
                         QString::number(person->GetCardCount()), nos.join(';'),
-                        QString::number(person->GetFingerprintCount()), QString::number(person->IsBindFace() ? 1 : 0)});
+                        QString::number(fingers.count(person->GetPersonelID()) ? fingers[person->GetPersonelID()] : 0),
+                        QString::number(person->IsBindFace() ? 1 : 0)});
     }
     // Sorted before the model has them: the plain model's own sort is slow at this size.
     std::sort(rows.begin(), rows.end(),
@@ -164,10 +191,27 @@ bool WaitExposed(QWidget& window)
 int RunSideProcess(const std::string& side, int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Controllers::CreateInstance(nullptr);
+    CPublicClientController* controller = Controllers::CreateInstance(nullptr);
+    // What the host has in place before the module starts: its site and the managers it serves.
+    Site::SiteLayout layout;
+    QString error;
+    if (!Site::LoadSiteFile(QStringLiteral(":/site/default-site.json"), layout, error))
+        return 5;
+    Site::CSite::Instance().Load(layout);
+    Viewhub::CSiteDeviceManager devices;
+    Viewhub::CSiteAttendanceManager attendance;
+    controller->SetZebDeviceManager(&devices);
+    controller->SetAttendanceManager(&attendance);
+    Viewhub::CGroupManager groups;
+    if (!Viewhub::FillGroupsFromSite(groups, layout.groups, error))
+        return 5;
+    Viewhub::CClientConfigSource config;
     int rc = 0;
     {
         CDoorward plugin;
+        plugin.SetGroupManager(static_cast<orvane::IGroupManager*>(&groups));
+        plugin.SetHostInterface4(static_cast<orvane::IClientConfigSource*>(&config));
+        plugin.SetDeviceManager(&devices);
         const auto start = Clock::now();
         if (!plugin.Init())
             return 2;
@@ -184,6 +228,24 @@ int RunSideProcess(const std::string& side, int argc, char** argv)
                 window.setCentralWidget(main->GetWidget());
             } else if (side == "bare") {
                 BareFirstPage(window);
+            } else if (side == "guide" || side == "dialog") {
+                // The help page's add-person guide against the person dialog it embeds, alone.
+                QDialog* shown = nullptr;
+                if (side == "guide") {
+                    shown = new CAddPersonGuideDlg(&window);
+                } else {
+                    std::vector<OrgnizationInfo> orgs;
+                    Keel::CSingleton<COrgnizationManager>::Instance()->GetAllOrgnizationInfos(orgs);
+                    shown = new CAddPersonel(orgs.empty() ? std::string() : orgs.front().OrgID, false, &window);
+                }
+                shown->show();
+                if (!WaitExposed(*shown))
+                    rc = 4;
+                shown->repaint();
+                QCoreApplication::processEvents();
+                DoorwardBench::Report("ms", Ms(open));
+                std::fflush(nullptr);
+                std::_Exit(rc);
             }
             if (side != "started") {
                 window.show();
@@ -207,25 +269,30 @@ void BM_ModuleOpen(benchmark::State& state)
 {
     const int cards = static_cast<int>(state.range(0));
     const std::vector<std::pair<std::string, std::string>> env = {{"DOORWARD_HOME", Folder(cards)}};
-    double openMs = 0, bareMs = 0, openMB = 0, bareMB = 0, startedMB = 0, startMs = 0;
+    std::vector<double> openMs, bareMs, startMs;
+    double openMB = 0, bareMB = 0, startedMB = 0;
     for (auto _ : state) {
         const DoorwardBench::SideResult started = DoorwardBench::RunSide("started", env);
         const DoorwardBench::SideResult bare = DoorwardBench::RunSide("bare", env);
         const DoorwardBench::SideResult open = DoorwardBench::RunSide("open", env);
-        openMs += open.Value("ms");
-        bareMs += bare.Value("ms");
-        startMs += open.Value("start_ms");
+        openMs.push_back(open.Value("ms"));
+        bareMs.push_back(bare.Value("ms"));
+        startMs.push_back(open.Value("start_ms"));
         startedMB = std::max(startedMB, started.peakMB);
         bareMB = std::max(bareMB, bare.peakMB);
         openMB = std::max(openMB, open.peakMB);
         state.SetIterationTime(open.Value("ms") / 1000.0);
     }
-    const double n = static_cast<double>(state.iterations());
+    // Medians of the runs: the machine may be busy with other work for one of them.
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
     state.counters["cards"] = cards;
-    state.counters["open_ms"] = openMs / n;
-    state.counters["bare_ms"] = bareMs / n;
-    state.counters["ratio"] = bareMs > 0 ? openMs / bareMs : 0;
-    state.counters["start_ms"] = startMs / n;
+    state.counters["open_ms"] = median(openMs);
+    state.counters["bare_ms"] = median(bareMs);
+    state.counters["ratio"] = median(bareMs) > 0 ? median(openMs) / median(bareMs) : 0;
+    state.counters["start_ms"] = median(startMs);
     state.counters["started_peak_MB"] = startedMB;
     state.counters["open_peak_MB"] = openMB;
     state.counters["bare_peak_MB"] = bareMB;
@@ -233,6 +300,25 @@ void BM_ModuleOpen(benchmark::State& state)
     state.counters["bare_above_started_MB"] = bareMB - startedMB;
 }
 BENCHMARK(BM_ModuleOpen)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The help page's add-person guide opened against the person dialog opened, at 100,000 cards, each
+// in its own process after the module's start.
+void BM_GuideOpen(benchmark::State& state)
+{
+    const std::vector<std::pair<std::string, std::string>> env = {{"DOORWARD_HOME", Folder(100000)}};
+    std::vector<double> guide, dialog;
+    for (auto _ : state) {
+        guide.push_back(DoorwardBench::RunSide("guide", env).Value("ms"));
+        dialog.push_back(DoorwardBench::RunSide("dialog", env).Value("ms"));
+        state.SetIterationTime(guide.back() / 1000.0);
+    }
+    std::sort(guide.begin(), guide.end());
+    std::sort(dialog.begin(), dialog.end());
+    state.counters["guide_ms_median"] = guide[guide.size() / 2];
+    state.counters["dialog_ms_median"] = dialog[dialog.size() / 2];
+    state.counters["ratio"] = guide[guide.size() / 2] / dialog[dialog.size() / 2];
+}
+BENCHMARK(BM_GuideOpen)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The open at 10,000 and at 100,000 cards in turns: time ratio and growth exponent.
 void BM_ModuleOpenGrowth(benchmark::State& state)

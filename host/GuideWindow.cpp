@@ -27,11 +27,8 @@ CGuideWindow::CGuideWindow(orvane::IAbstractAppAccessControlUI* appUI, QWidget* 
     column->setContentsMargins(0, 0, 0, 0);
     m_pSteps = new QStackedWidget(this);
     column->addWidget(m_pSteps, 1);
-    // The module's pages are windows of their own until a guide embeds them.
-    for (QWidget* page : {static_cast<QWidget*>(appUI->GetAddPersonGuide()), appUI->GetAccessGroupGuide()}) {
-        page->setParent(m_pSteps, Qt::Widget);
-        m_pSteps->addWidget(page);
-    }
+    // Each step's page is asked of the module when the step first shows: an operator who
+    // leaves after the first step never pays for building the second.
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(9, 0, 9, 9);
     buttons->addStretch(1);
@@ -69,6 +66,14 @@ void CGuideWindow::ShowStep(int step)
 {
     if (step < 0 || step >= kStepCount)
         return;
+    while (m_pSteps->count() <= step) {
+        const int kind = kStepKinds[m_pSteps->count()];
+        QWidget* page =
+            kind == 1 ? static_cast<QWidget*>(m_pAppUI->GetAddPersonGuide()) : m_pAppUI->GetAccessGroupGuide();
+        // The module's pages are windows of their own until a guide embeds them.
+        page->setParent(m_pSteps, Qt::Widget);
+        m_pSteps->addWidget(page);
+    }
     m_pSteps->setCurrentIndex(step);
     m_pAppUI->GuideAction(kStepKinds[step]);
     m_pPrevious->setEnabled(step > 0);

@@ -10,8 +10,9 @@ class IAbstractAppAccessControlUI;
 }
 
 // The client's first-use guide of access control, which the module's help page asks for: a
-// wizard whose steps are the module's add-person page (kind 1) and access-group page (kind 2).
-// Each step is shown through the module's guide action and left only when the module's guide
+// wizard whose steps are the module's add-person page (kind 1) and access-group page (kind 2),
+// each asked of the module when its step first shows. Each step is shown through the module's
+// guide action and left only when the module's guide
 // query says it is done; closing the guide hands its pages back to the module, which destroys
 // them.
 class CGuideWindow : public QDialog {

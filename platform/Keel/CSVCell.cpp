@@ -107,6 +107,10 @@ std::string ImportCell(std::string_view text)
 std::string JoinRow(const std::vector<std::string>& cells, char delimiter, const std::vector<size_t>& textCells)
 {
     std::string line;
+    size_t size = cells.size();
+    for (const std::string& cell : cells)
+        size += cell.size() + 1;
+    line.reserve(size);
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i)
             line += delimiter;

@@ -265,6 +265,12 @@ time_t StringDate2TimeT(std::string_view text)
     return ToTimeT(f);
 }
 
+long LocalOffset(time_t t)
+{
+    struct tm tm {};
+    return LocalFields(t, tm) ? tm.tm_gmtoff : 0;
+}
+
 std::string TimeT2StrTime(time_t t)
 {
     return Format(t, "%02d:%02d:%02d", false, true);

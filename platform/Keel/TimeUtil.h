@@ -30,6 +30,11 @@ time_t StringDate2TimeT(std::string_view text);
 std::string TimeT2StrUTCDatetime(time_t t);
 time_t StrUTCDatetime2TimeT(std::string_view text);
 
+// The local offset from UTC in seconds at t (summer time included); 0 when t has no local
+// time. Reads the zone settings only when they were set anew, unlike Qt's local time, which
+// reads the zone file again for every value.
+long LocalOffset(time_t t);
+
 // "hh:mm:ss", "yyyy-MM-dd" and "yyyyMMdd" of the local time.
 std::string TimeT2StrTime(time_t t);
 std::string TimeT2StrDate(time_t t);

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,15 +44,20 @@ void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<CSQLite3Value>& par
 void ReadRows(sqlite3* db, sqlite3_stmt* stmt, std::vector<std::string>& names,
               std::vector<std::vector<CSQLite3Value>>& rows)
 {
-    const int n = stmt ? sqlite3_column_count(stmt) : 0;
-    for (int i = 0; i < n; ++i) {
-        const char* name = sqlite3_column_name(stmt, i);
-        names.push_back(name ? name : "");
-    }
     if (!stmt)
         return;
+    // The columns are read once the first step has run: a kept statement whose tables changed
+    // shape is compiled again by that step, and only then names the columns it returns.
+    int n = -1;
     for (;;) {
         const int rc = sqlite3_step(stmt);
+        if (n < 0) {
+            n = sqlite3_column_count(stmt);
+            for (int i = 0; i < n; ++i) {
+                const char* name = sqlite3_column_name(stmt, i);
+                names.push_back(name ? name : "");
+            }
+        }
         if (rc == SQLITE_DONE)
             return;
         if (rc != SQLITE_ROW)
@@ -87,6 +93,17 @@ void ReadRows(sqlite3* db, sqlite3_stmt* stmt, std::vector<std::string>& names,
         rows.push_back(std::move(row));
     }
 }
+
+// A query's whole result read into memory before the statement is handed back.
+struct ReadAllRows {
+    sqlite3* db;
+    std::vector<std::string>& names;
+    std::vector<std::vector<CSQLite3Value>>& rows;
+    void operator()(sqlite3_stmt* stmt) const { ReadRows(db, stmt, names, rows); }
+};
+
+// Enough for the fixed query texts of a store; when more come, the kept ones are let go.
+constexpr size_t kMaxPrepared = 64;
 
 } // namespace
 
@@ -249,9 +266,17 @@ bool CSQLite3Conn::Open(const std::string& path, bool useKey, const std::string&
     return true;
 }
 
+void CSQLite3Conn::FinalizePrepared()
+{
+    for (auto& kept : m_prepared)
+        sqlite3_finalize(kept.second);
+    m_prepared.clear();
+}
+
 void CSQLite3Conn::Close()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    FinalizePrepared();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -349,13 +374,43 @@ void CSQLite3Conn::RunBound(Op op, const std::string& sql, const std::vector<CSQ
         detail::Injected fault;
         if (detail::TakeFailure(op, sql, fault))
             throw CSQlite3Error(fault.code, fault.text);
+        // Queries into a record set read all their rows at once, so their statements can be
+        // kept and run again; the others step while their callers work, and are made anew.
+        const bool reuse = op == Op::Query && std::is_same<Body, ReadAllRows>::value;
         Statement st;
-        PrepareOne(m_db, sql, st);
-        if (st.stmt)
-            Bind(m_db, st.stmt, params);
+        sqlite3_stmt* stmt = nullptr;
+        const auto kept = reuse ? m_prepared.find(sql) : m_prepared.end();
+        if (kept != m_prepared.end()) {
+            stmt = kept->second;
+        } else {
+            PrepareOne(m_db, sql, st);
+            stmt = st.stmt;
+            if (reuse && stmt) {
+                // Texts made at run time must not crowd out the fixed ones for good.
+                if (m_prepared.size() >= kMaxPrepared)
+                    FinalizePrepared();
+                m_prepared.emplace(sql, stmt);
+                st.stmt = nullptr;
+            }
+        }
+        // The statement is left reset and without values on every road out, so that a kept one
+        // holds no read of the file and no caller's values.
+        struct Rewind {
+            sqlite3_stmt* stmt;
+            bool kept;
+            ~Rewind()
+            {
+                if (kept) {
+                    sqlite3_reset(stmt);
+                    sqlite3_clear_bindings(stmt);
+                }
+            }
+        } rewind{stmt, stmt && !st.stmt};
+        if (stmt)
+            Bind(m_db, stmt, params);
         else if (!params.empty())
             throw CSQlite3Error(SQLITE_RANGE, "statement takes 0 values, " + std::to_string(params.size()) + " given");
-        body(st.stmt);
+        body(stmt);
     } catch (const CSQlite3Error& e) {
         detail::Record(op, m_path, sql, e.GetErrorCode(), depth);
         throw;
@@ -391,7 +446,7 @@ bool CSQLite3Conn::Query(const std::string& sql, const std::vector<CSQLite3Value
     std::vector<std::string> names;
     std::vector<std::vector<CSQLite3Value>> rows;
     try {
-        RunBound(Op::Query, sql, params, [&](sqlite3_stmt* stmt) { ReadRows(m_db, stmt, names, rows); });
+        RunBound(Op::Query, sql, params, ReadAllRows{m_db, names, rows});
     } catch (const CSQlite3Error&) {
         rs.Clear();
         throw;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -111,8 +112,14 @@ private:
     template <class Body>
     void RunBound(Testing::Op op, const std::string& sql, const std::vector<CSQLite3Value>& params, Body body);
 
+    void FinalizePrepared();
+
     mutable std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
+    // Queries prepared once and reused by their text (reset after every run): a query run
+    // once per row of a large table, such as a person's fingerprints, is not compiled again
+    // each time. Finalized when the connection closes.
+    std::unordered_map<std::string, sqlite3_stmt*> m_prepared;
     std::string m_path;
     // The file the engine opened (device and inode), to tell a file replaced since.
     unsigned long long m_fileDev = 0;

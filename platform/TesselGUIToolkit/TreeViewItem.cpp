@@ -3,6 +3,9 @@
 #include "TesselGUIToolkit/ItemDataRole.h"
 #include "TesselGUIToolkit/TreeViewModel.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace TesselGUIToolkit {
 
 CTreeViewItem::CTreeViewItem() = default;
@@ -12,26 +15,42 @@ CTreeViewItem::~CTreeViewItem()
     qDeleteAll(m_vecChildren);
 }
 
+namespace {
+
+template <class Cells> auto FindCell(Cells& cells, int column, int role)
+{
+    return std::lower_bound(cells.begin(), cells.end(), std::make_pair(column, role), [](const auto& cell, auto key) {
+        return cell.column < key.first || (cell.column == key.first && cell.role < key.second);
+    });
+}
+
+} // namespace
+
 void CTreeViewItem::SetData(int column, int role, const QVariant& value)
 {
     if (column < 0)
         return;
-    if (column >= m_vecData.size())
-        m_vecData.resize(column + 1);
     if (role == Qt::EditRole)
         role = Qt::DisplayRole;
-    m_vecData[column][role] = value;
+    auto it = FindCell(m_vecCells, column, role);
+    if (it != m_vecCells.end() && it->column == column && it->role == role)
+        it->value = value;
+    else
+        m_vecCells.insert(it, Cell{column, role, value});
     if (m_pModel)
         m_pModel->ItemChanged(this, column, role);
 }
 
 QVariant CTreeViewItem::data(int column, int role) const
 {
-    if (column < 0 || column >= m_vecData.size())
+    if (column < 0)
         return QVariant();
     if (role == Qt::EditRole)
         role = Qt::DisplayRole;
-    return m_vecData[column].value(role);
+    const auto it = FindCell(m_vecCells, column, role);
+    if (it != m_vecCells.end() && it->column == column && it->role == role)
+        return it->value;
+    return QVariant();
 }
 
 void CTreeViewItem::SetText(int column, const QString& text)
@@ -81,6 +100,19 @@ void CTreeViewItem::InsertChild(int row, CTreeViewItem* child)
     child->m_pParent = this;
     child->m_nRowHint = row;
     m_vecChildren.insert(row, child);
+}
+
+void CTreeViewItem::InsertChildren(int row, const QList<CTreeViewItem*>& children)
+{
+    row = qBound(0, row, m_vecChildren.size());
+    const int count = children.size();
+    m_vecChildren.insert(row, count, nullptr);
+    for (int i = 0; i < count; ++i) {
+        CTreeViewItem* child = children[i];
+        child->m_pParent = this;
+        child->m_nRowHint = row + i;
+        m_vecChildren[row + i] = child;
+    }
 }
 
 CTreeViewItem* CTreeViewItem::TakeChild(int row)

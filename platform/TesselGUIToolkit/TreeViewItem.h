@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QVariant>
 #include <QVector>
+
+#include <cstdint>
+#include <vector>
 
 namespace TesselGUIToolkit {
 
@@ -35,7 +39,17 @@ public:
 
 private:
     friend class CTreeViewModel;
-    QVector<QMap<int, QVariant>> m_vecData;
+    // Inserts the rows at row in one move of the rows behind them.
+    void InsertChildren(int row, const QList<CTreeViewItem*>& children);
+    // Every cell value of the row in one block, ordered by column and role: a row of models
+    // with tens of thousands of rows costs one allocation instead of a tree per column, and a
+    // lookup is a short binary search.
+    struct Cell {
+        int32_t column;
+        int32_t role;
+        QVariant value;
+    };
+    std::vector<Cell> m_vecCells;
     QVector<Qt::ItemFlags> m_vecFlags;
     QVector<CTreeViewItem*> m_vecChildren;
     CTreeViewItem* m_pParent = nullptr;

@@ -69,10 +69,9 @@ bool CTreeViewModel::insertRows(int row, const QList<CTreeViewItem*>& items, con
         return false;
     row = qBound(0, row, parentItem->ChildCount());
     beginInsertRows(parent, row, row + items.size() - 1);
-    for (int i = 0; i < items.size(); ++i) {
-        parentItem->InsertChild(row + i, items[i]);
-        Adopt(items[i]);
-    }
+    parentItem->InsertChildren(row, items);
+    for (CTreeViewItem* item : items)
+        Adopt(item);
     endInsertRows();
     return true;
 }
@@ -83,8 +82,12 @@ bool CTreeViewModel::removeRows(int row, int count, const QModelIndex& parent)
     if (!parentItem || count <= 0 || row < 0 || row + count > parentItem->ChildCount())
         return false;
     beginRemoveRows(parent, row, row + count - 1);
-    for (int i = 0; i < count; ++i)
-        delete parentItem->TakeChild(row);
+    QVector<CTreeViewItem*>& children = parentItem->m_vecChildren;
+    for (int i = row; i < row + count; ++i) {
+        children[i]->m_pParent = nullptr;
+        delete children[i];
+    }
+    children.remove(row, count);
     endRemoveRows();
     return true;
 }

@@ -97,13 +97,33 @@ void CHouseHoldModel::ShowOrganization(const std::string& strOrgID)
     // Each device is asked of the host once per fill.
     std::unordered_map<std::string, DeviceTexts> cache;
     m_pFillCache = &cache;
+    std::unordered_map<std::string, std::string> paths;
+    m_pPathCache = &paths;
+    // Every row built first, then all of them placed in one insertion.
+    std::vector<QList<QStandardItem*>> rows;
     for (const std::string& orgId : m_vecShownOrgs) {
         std::vector<CRefPtr<CPersonel>> persons;
         Personels()->GetPersonelsByOrgID(persons, orgId);
-        for (const CRefPtr<CPersonel>& person : persons)
-            InsertOneRow(person->GetPersonelID());
+        for (const CRefPtr<CPersonel>& person : persons) {
+            QString id;
+            QList<QStandardItem*> row = MakeRow(person, id);
+            if (row.isEmpty())
+                continue;
+            m_hashRows.insert(id, row.back());
+            rows.push_back(std::move(row));
+        }
     }
     m_pFillCache = nullptr;
+    m_pPathCache = nullptr;
+    if (!rows.empty()) {
+        QStandardItem* root = invisibleRootItem();
+        root->insertRows(0, static_cast<int>(rows.size()));
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            const QList<QStandardItem*>& row = rows[static_cast<size_t>(r)];
+            for (int c = 0; c < row.size(); ++c)
+                root->setChild(r, c, row[c]);
+        }
+    }
     blockSignals(blocked);
     endResetModel();
 }
@@ -130,7 +150,17 @@ CHouseHoldModel::DeviceTexts CHouseHoldModel::DeviceTextsOf(const std::string& d
 bool CHouseHoldModel::RowTexts(const CRefPtr<CPersonel>& person, bool update, QString& name, QString& device,
                                QString& ip)
 {
-    name = Text(person->GetFullPathName());
+    std::string path;
+    if (m_pPathCache) {
+        const std::string orgId = person->GetPersonelOrgID();
+        auto known = m_pPathCache->find(orgId);
+        if (known == m_pPathCache->end())
+            known = m_pPathCache->emplace(orgId, CPersonel::OrgChainPrefix(orgId)).first;
+        path = known->second + person->GetPersonelName();
+    } else {
+        path = person->GetFullPathName();
+    }
+    name = Text(path);
     device.clear();
     ip.clear();
     switch (person->GetBindDeviceType()) {
@@ -145,7 +175,7 @@ bool CHouseHoldModel::RowTexts(const CRefPtr<CPersonel>& person, bool update, QS
         ip = update ? Text(person->GetRoomNo()) : QStringLiteral("N/A");
         break;
     default:
-        KLOG_INFO(kLogger, "No Band Device. Person Name is %s", person->GetFullPathName().c_str());
+        KLOG_INFO(kLogger, "No Band Device. Person Name is %s", path.c_str());
         break;
     }
     return true;
@@ -156,12 +186,22 @@ void CHouseHoldModel::InsertOneRow(orvane::StrGUID strPersonelGUID)
     const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(strPersonelGUID);
     if (!person)
         return;
+    QString id;
+    const QList<QStandardItem*> row = MakeRow(person, id);
+    if (row.isEmpty())
+        return;
+    appendRow(row);
+    m_hashRows.insert(id, row.back());
+}
+
+QList<QStandardItem*> CHouseHoldModel::MakeRow(const CRefPtr<CPersonel>& person, QString& id)
+{
     QString name, device, ip;
     RowTexts(person, false, name, device, ip);
-    const QString id = QString::fromStdString(strPersonelGUID);
+    id = QString::fromStdString(person->GetPersonelID());
     // A person added while its organisation was being filled is announced once more: one row.
     if (m_hashRows.contains(id))
-        return;
+        return {};
     QList<QStandardItem*> row;
     for (const QString& text : {name, device, ip}) {
         auto* item = new QStandardItem(text);
@@ -173,8 +213,7 @@ void CHouseHoldModel::InsertOneRow(orvane::StrGUID strPersonelGUID)
     call->setData(m_pixCall, kPictureRole);
     call->setData(id, kPersonelIdRole);
     row << call;
-    appendRow(row);
-    m_hashRows.insert(id, call);
+    return row;
 }
 
 int CHouseHoldModel::RowOf(const QString& personelId) const

@@ -72,6 +72,8 @@ private:
     // Texts of columns 1 and 2 for a person; a parent-bound person shows its room when updated.
     bool RowTexts(const CRefPtr<CPersonel>& person, bool update, QString& name, QString& device, QString& ip);
     DeviceTexts DeviceTextsOf(const std::string& deviceGuid);
+    // The four cells of the person's row, and the id it is found by; empty for a person shown.
+    QList<QStandardItem*> MakeRow(const CRefPtr<CPersonel>& person, QString& id);
     void Observe(const CRefPtr<CPersonel>& person);
     void Forget(const std::string& personelId);
 
@@ -83,6 +85,8 @@ private:
     std::unordered_map<std::string, CRefPtr<CPersonel>> m_mapObserved;
     // Host device texts while one organisation is being filled.
     std::unordered_map<std::string, DeviceTexts>* m_pFillCache = nullptr;
+    // The same fill's organisation chains before the persons' names, by organisation id.
+    std::unordered_map<std::string, std::string>* m_pPathCache = nullptr;
 };
 
 } // namespace Doorward

@@ -6,6 +6,7 @@
 #include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/StoreTransaction.h"
 
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
@@ -16,6 +17,8 @@
 #include <QPixmap>
 
 #include <climits>
+#include <optional>
+#include <unordered_map>
 #include <cctype>
 #include <vector>
 
@@ -58,10 +61,21 @@ CPersonelListModel::CPersonelListModel(QObject* parent) : TesselGUIToolkit::CTre
         setHeaderData(c, Qt::Horizontal, 129, Qt::TextAlignmentRole);
         setHeaderData(c, Qt::Horizontal, widths[c], TesselGUIToolkit::HeaderWidthRole);
     }
+    m_pixCardLog = QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/CardLog.png"));
+    m_pixAttendance = QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/AttendanceRules.png"));
+    m_pixDetail = QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Detail.png"));
     Personels()->RegisterObserver(static_cast<orvane::IPersonelManagerObserver*>(this));
     std::vector<CRefPtr<CPersonel>> all;
     Personels()->GetAllPersonels(all);
     QList<TesselGUIToolkit::CTreeViewItem*> rows;
+    rows.reserve(static_cast<int>(all.size()));
+    m_items.reserve(static_cast<int>(all.size()));
+    m_watched.reserve(static_cast<int>(all.size()));
+    std::unordered_map<std::string, QString> orgPaths;
+    m_pOrgPaths = &orgPaths;
+    // One bracket over the whole fill: each person's read of its fingerprints joins it instead
+    // of locking and checking the file for itself, twenty thousand times at start-up.
+    std::optional<CStoreTransaction> reading(std::in_place);
     for (const CRefPtr<CPersonel>& p : all) {
         const QString id = QString::fromStdString(p->GetPersonelID());
         if (m_items.contains(id))
@@ -73,6 +87,8 @@ CPersonelListModel::CPersonelListModel(QObject* parent) : TesselGUIToolkit::CTre
         m_items.insert(id, item);
         rows.append(item);
     }
+    m_pOrgPaths = nullptr;
+    reading.reset();
     if (!rows.isEmpty())
         insertRows(0, rows);
     connect(this, &CPersonelListModel::SignalPersonelEvent, this, &CPersonelListModel::OnPersonelEvent);
@@ -145,23 +161,28 @@ void CPersonelListModel::FillPersonel(TesselGUIToolkit::CTreeViewItem* item, con
     else
         item->SetData(kColCode, Qt::DisplayRole, TesselGUIToolkit::ConvertToUnicode(code));
     item->SetText(kColName, TesselGUIToolkit::ConvertToUnicode(personel->GetPersonelName()));
-    item->SetText(kColOrgnization, OrgPath(personel->GetPersonelOrgID()));
+    const std::string personOrg = personel->GetPersonelOrgID();
+    if (m_pOrgPaths) {
+        auto known = m_pOrgPaths->find(personOrg);
+        if (known == m_pOrgPaths->end())
+            known = m_pOrgPaths->emplace(personOrg, OrgPath(personOrg)).first;
+        item->SetText(kColOrgnization, known->second);
+    } else {
+        item->SetText(kColOrgnization, OrgPath(personOrg));
+    }
     item->SetText(kColGender, GenderText(personel->GetPersonelGender()));
     FillCards(item, personel);
     item->SetText(kColFingerCount, QString::number(personel->GetFingerprintCount()));
     m_faceState.remove(item);
 
     using R = TesselGUIToolkit::CItemDataRole;
-    item->SetData(kColOperation, R::IconRole1,
-                  QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/CardLog.png")));
+    item->SetData(kColOperation, R::IconRole1, m_pixCardLog);
     item->SetData(kColOperation, R::IconHintRole1, Tr("Card Record"));
     if (Personels()->GetScene() != CPersonelManager::kSceneResident) {
-        item->SetData(kColOperation, R::IconRole2,
-                      QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/AttendanceRules.png")));
+        item->SetData(kColOperation, R::IconRole2, m_pixAttendance);
         item->SetData(kColOperation, R::IconHintRole2, Tr("Attendance Rules"));
     }
-    item->SetData(kColOperation, R::IconRole3,
-                  QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Detail.png")));
+    item->SetData(kColOperation, R::IconRole3, m_pixDetail);
     item->SetData(kColOperation, R::IconHintRole3, Tr("Details"));
 }
 

@@ -7,9 +7,11 @@
 #include "Viewhub/IPersonelObserver.h"
 
 #include <QHash>
+#include <QPixmap>
 #include <QString>
 
 #include <string>
+#include <unordered_map>
 
 namespace TesselGUIToolkit {
 class CTreeViewItem;
@@ -85,6 +87,10 @@ private:
     mutable QHash<const TesselGUIToolkit::CTreeViewItem*, int> m_faceState;
     // Persons this model watches (the store's notices add to it).
     QHash<QString, CRefPtr<CPersonel>> m_watched;
+    // The operation column's pictures, loaded once for all rows.
+    QPixmap m_pixCardLog, m_pixAttendance, m_pixDetail;
+    // While the rows are first built: organisation paths by organisation id, each asked once.
+    std::unordered_map<std::string, QString>* m_pOrgPaths = nullptr;
 };
 
 // The results of a person search: the list model, emptied and filled by the search.

@@ -7,6 +7,7 @@
 
 #include "Keel/CodePage.h"
 #include "Keel/Singleton.h"
+#include "Keel/TimeUtil.h"
 
 #include <QCoreApplication>
 
@@ -187,7 +188,11 @@ void CAlarmSearchObject::Convert(AlarmDisplayRecord& out, const ACCAlarmInfoStru
     }
     if (!deviceEvent)
         out.strCardType = GetCardTypeText(event.CardType);
-    out.dtTime = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(event.tmTime), Qt::LocalTime);
+    // The local wall-clock time as a fixed offset: Qt's own local time reads the zone file again
+    // for every value, which dominated backups and pages of many events.
+    const time_t at = static_cast<time_t>(event.tmTime);
+    out.dtTime = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(at), Qt::OffsetFromUTC,
+                                               static_cast<int>(Keel::TimeUtil::LocalOffset(at)));
     const std::string* source = &event.HostName;
     for (const std::string* name : {&event.DoorName, &event.CardReaderName, &event.AlarmInName}) {
         if (!name->empty()) {

@@ -10,6 +10,7 @@
 
 #include "Keel/CodePage.h"
 #include "Keel/Singleton.h"
+#include "Keel/TimeUtil.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -122,7 +123,7 @@ QStringList CBackupAlarmSearchObject::RowOf(int index) const
             d.strCardHolder,
             d.strCardType,
             d.strCardNo,
-            d.dtTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+            QString::fromStdString(Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(d.dtTime.toSecsSinceEpoch()))),
             d.strDirection,
             d.strSource,
             d.strMac,

@@ -254,13 +254,20 @@ bool CPersonel::IsBindFinger() const
 
 std::string CPersonel::GetFullPathName() const
 {
-    std::string path;
+    std::string name;
     std::string orgId;
     {
         ReadLock lock(m_mutex);
-        path = m_strPersonelName;
+        name = m_strPersonelName;
         orgId = m_strPersonelOrgID;
     }
+    return OrgChainPrefix(orgId) + name;
+}
+
+std::string CPersonel::OrgChainPrefix(const std::string& personOrgId)
+{
+    std::string prefix;
+    std::string orgId = personOrgId;
     COrgnizationManager* orgs = Keel::CSingleton<COrgnizationManager>::Instance();
     // Parents that lead back into the chain (a cycle in the table) end the walk.
     std::unordered_set<std::string> visited;
@@ -268,10 +275,10 @@ std::string CPersonel::GetFullPathName() const
         CRefPtr<COrgnization> org = orgs->FindOrgnization(orgId, std::string());
         if (!org)
             break;
-        path = org->GetOrgName() + "-" + path;
+        prefix = org->GetOrgName() + "-" + prefix;
         orgId = org->GetParentID();
     }
-    return path;
+    return prefix;
 }
 
 void CPersonel::Post(int changeType, const std::string& value)
@@ -653,6 +660,12 @@ void CPersonel::GetFingerprint(int fingerNumber, FingerData& data) const
 
 int CPersonel::GetFingerprintCount() const
 {
+    {
+        // A loaded map is counted where it is, without copying its templates.
+        ReadLock lock(m_mutex);
+        if (!m_mapFingers.empty())
+            return static_cast<int>(m_mapFingers.size());
+    }
     std::map<int, FingerData> fingers;
     ReadFingers(fingers);
     return static_cast<int>(fingers.size());

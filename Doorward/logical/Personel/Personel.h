@@ -82,6 +82,10 @@ public:
     bool IsBindFinger() const;
     // The person's name behind the names of its organisation chain, "Root-Org-Name".
     std::string GetFullPathName() const;
+    // What the full path name puts before a person of that organisation: the organisation chain
+    // from the top, each name followed by "-"; callers naming many persons keep it by
+    // organisation.
+    static std::string OrgChainPrefix(const std::string& orgId);
 
     // Takes every value of the record that differs and rewrites the row. False, with nothing
     // written or posted, when nothing differs or the write fails. The row keeps the person's

@@ -56,6 +56,7 @@ TEST(TimeUtilTest, DatetimeTextRoundTripsUnderTwoZones)
         EXPECT_EQ(TimeT2StrDate(row.seconds), text.substr(0, 10));
         EXPECT_EQ(TimeT2StrShortDate(row.seconds), text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2));
         EXPECT_EQ(TimeT2StrTime(row.seconds), text.substr(11));
+        EXPECT_EQ(TimeT2StrUTCDatetime(row.seconds + LocalOffset(row.seconds)), text) << "the local offset";
     }
 }
 

@@ -523,6 +523,52 @@ TEST_F(CRowvaultTest, StatementTexts)
     EXPECT_THROW(conn.Query("SELECT 1; SELECT 2", rs), CSQlite3Error);
 }
 
+// A query run again by its text is answered anew each time: with the values of this run, after
+// rows and columns changed, after a failed run, on the file opened last, and without holding a
+// read of the file that would keep another connection from writing.
+TEST_F(CRowvaultTest, RepeatedQueriesAnswerForTheirOwnRun)
+{
+    const std::string sql = "SELECT * FROM t WHERE k = ? ORDER BY v";
+    const auto values = [&](CSQLite3Conn& conn, const std::string& key) {
+        CSQLite3Recordset rs;
+        conn.Query(sql, {key}, rs);
+        std::vector<std::string> out;
+        for (; !rs.IsEOF(); rs.Next())
+            out.push_back(rs.GetString("v"));
+        return out;
+    };
+    MakeDb(PathOf("a"), {"CREATE TABLE t(k TEXT, v TEXT)", "INSERT INTO t VALUES ('x', '1'), ('x', '2'), ('y', '3')"});
+    MakeDb(PathOf("b"), {"CREATE TABLE t(k TEXT, v TEXT)", "INSERT INTO t VALUES ('x', 'b')"});
+    CSQLite3Conn conn;
+    conn.Open(PathOf("a"), true, "");
+    EXPECT_EQ(values(conn, "x"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(values(conn, "y"), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(values(conn, "z"), (std::vector<std::string>{}));
+
+    // Another connection writes between two runs: it is not kept out, and the next run sees it.
+    {
+        CSQLite3Conn writer;
+        writer.Open(PathOf("a"), true, "");
+        writer.Execute("BEGIN IMMEDIATE; INSERT INTO t VALUES ('y', '4'); COMMIT");
+    }
+    EXPECT_EQ(values(conn, "y"), (std::vector<std::string>{"3", "4"}));
+
+    // The table made anew with one more column: the run reads the new shape.
+    conn.Execute("DROP TABLE t; CREATE TABLE t(k TEXT, extra TEXT, v TEXT); INSERT INTO t VALUES ('y', '-', '5')");
+    EXPECT_EQ(values(conn, "y"), (std::vector<std::string>{"5"}));
+
+    // A run with the wrong number of values fails and leaves nothing behind for the next one.
+    CSQLite3Recordset rs;
+    EXPECT_THROW(conn.Query(sql, {}, rs), CSQlite3Error);
+    EXPECT_EQ(values(conn, "y"), (std::vector<std::string>{"5"}));
+
+    // Reopened on another file: its rows, not the first file's.
+    conn.Open(PathOf("b"), true, "");
+    EXPECT_EQ(values(conn, "x"), (std::vector<std::string>{"b"}));
+    conn.Close();
+    EXPECT_THROW(values(conn, "x"), CSQlite3Error);
+}
+
 // The raw calls of callers go to the same engine as the wrapper, and that engine is the
 // keyed one: plain libsqlite3 must not be in the process beside it.
 TEST_F(CRowvaultTest, OnlyTheKeyedEngineIsLoaded)

@@ -75,6 +75,38 @@ TEST_F(ToolkitTest, TreeViewModelKeepsHeaderRolesAndReportsCheckChanges)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// Every cell keeps each role apart, whatever the order they were set in; setting again replaces,
+// the edit role is the display role, and cells or roles never set read as nothing.
+TEST_F(ToolkitTest, TreeViewItemKeepsEveryRoleOfEveryCell)
+{
+    CTreeViewItem item;
+    const int columns[] = {5, 0, 8, 2};
+    const int roles[] = {1257, Qt::DisplayRole, Qt::UserRole, 436, Qt::ToolTipRole, 256 + 3};
+    for (int column : columns)
+        for (int role : roles)
+            item.SetData(column, role, column * 10000 + role);
+    item.SetData(2, Qt::EditRole, QStringLiteral("edited"));
+    item.SetData(8, 436, QStringLiteral("replaced"));
+    item.SetData(-1, Qt::DisplayRole, 1);
+    for (int column : columns) {
+        for (int role : roles) {
+            SCOPED_TRACE(QStringLiteral("column %1 role %2").arg(column).arg(role).toStdString());
+            const QVariant value = item.data(column, role);
+            if (column == 2 && role == Qt::DisplayRole)
+                EXPECT_EQ(value.toString(), QStringLiteral("edited"));
+            else if (column == 8 && role == 436)
+                EXPECT_EQ(value.toString(), QStringLiteral("replaced"));
+            else
+                EXPECT_EQ(value.toInt(), column * 10000 + role);
+        }
+    }
+    EXPECT_EQ(item.data(2, Qt::EditRole).toString(), QStringLiteral("edited"));
+    EXPECT_FALSE(item.data(1, Qt::DisplayRole).isValid()) << "a column between set ones";
+    EXPECT_FALSE(item.data(9, Qt::DisplayRole).isValid()) << "a column after the last";
+    EXPECT_FALSE(item.data(0, Qt::DecorationRole).isValid()) << "a role never set";
+    EXPECT_FALSE(item.data(-1, Qt::DisplayRole).isValid());
+}
+
 TEST_F(ToolkitTest, TreeViewRowsKnowTheirPlaceAfterRowsComeAndGo)
 {
     CTreeViewModel model;
@@ -89,24 +121,30 @@ TEST_F(ToolkitTest, TreeViewRowsKnowTheirPlaceAfterRowsComeAndGo)
     struct Step {
         const char* name;
         std::function<void()> change;
+        QString rows; // the rows' texts afterwards
+    };
+    const auto two = [&](int at) {
+        auto* a = new CTreeViewItem;
+        a->SetText(0, QStringLiteral("a"));
+        auto* b = new CTreeViewItem;
+        b->SetText(0, QStringLiteral("b"));
+        model.insertRows(at, {a, b});
     };
     const Step steps[] = {
-        {"a row taken near the top", [&] { model.removeRows(1, 1); }},
-        {"three more taken", [&] { model.removeRows(4, 3); }},
-        {"rows put in front",
-         [&] {
-             auto* a = new CTreeViewItem;
-             a->SetText(0, QStringLiteral("a"));
-             auto* b = new CTreeViewItem;
-             b->SetText(0, QStringLiteral("b"));
-             model.insertRows(0, {a, b});
-         }},
-        {"the last taken", [&] { model.removeRows(model.rowCount() - 1, 1); }},
+        {"a row taken near the top", [&] { model.removeRows(1, 1); }, "0 2 3 4 5 6 7 8 9 10 11"},
+        {"three more taken", [&] { model.removeRows(4, 3); }, "0 2 3 4 8 9 10 11"},
+        {"rows put in front", [&] { two(0); }, "a b 0 2 3 4 8 9 10 11"},
+        {"rows put in the middle", [&] { two(4); }, "a b 0 2 a b 3 4 8 9 10 11"},
+        {"the last taken", [&] { model.removeRows(model.rowCount() - 1, 1); }, "a b 0 2 a b 3 4 8 9 10"},
     };
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
+        QStringList texts;
+        for (int r = 0; r < model.rowCount(); ++r)
+            texts << model.index(r, 0).data().toString();
+        EXPECT_EQ(texts.join(QLatin1Char(' ')), step.rows);
         for (int r = 0; r < model.rowCount(); ++r) {
             CTreeViewItem* item = model.GetItem(model.index(r, 0));
             ASSERT_NE(item, nullptr);

@@ -212,6 +212,15 @@ TEST_F(EventBackupTest, TimesAcrossSummerTimeSwitchesKeepTheirOrder)
         const int64_t t = times[times.size() - i]; // newest first
         EXPECT_EQ(rows[i][5], QDateTime::fromSecsSinceEpoch(t).toString("yyyy-MM-dd hh:mm:ss").toStdString()) << i;
     }
+    // The event page's record of each stored event names the same second and the same local text.
+    for (const ACCAlarmInfoStruct& event : backup.Alarms()) {
+        AlarmDisplayRecord shown;
+        CAlarmSearchObject::ConvertAlarmInfoToDisplay(shown, event);
+        EXPECT_EQ(shown.dtTime.toSecsSinceEpoch(), event.tmTime);
+        EXPECT_EQ(shown.dtTime.toString("yyyy-MM-dd hh:mm:ss"),
+                  QDateTime::fromSecsSinceEpoch(event.tmTime).toString("yyyy-MM-dd hh:mm:ss"))
+            << event.tmTime;
+    }
 }
 
 } // namespace

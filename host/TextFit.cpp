@@ -105,6 +105,13 @@ void OfLabel(QLabel* label, std::vector<ShownText>& out)
         shown.roomHigh = room.height();
         if (shown.needHigh < 0)
             shown.needHigh = 0;
+    } else if (!label->property("shownText").toString().isEmpty()) {
+        // A label that shortens its text itself says what it shows.
+        shown.text = label->property("shownText").toString();
+        shown.need = fm.horizontalAdvance(shown.text) + indent;
+        shown.room = room.width();
+        shown.needHigh = fm.height();
+        shown.roomHigh = room.height();
     } else {
         shown.need = LinesWidth(fm, rich ? text : WithoutMnemonic(text)) + indent;
         shown.room = room.width();

@@ -144,6 +144,8 @@ const NamedShortening kNamedShortenings[] = {
     {"*", "m_pBtnDelete", Shortening::FirstCharacters, 0, "schedule trees: Delete ..."},
     // The door status period dialog elides its buttons to their widths.
     {"CStatusPeriodDlg", "*", Shortening::ToItsRoom, 0, "door status period dialog buttons"},
+    // The dialogs' one-line tip beside their buttons, elided to its room.
+    {"*", "TipLabel", Shortening::ToItsRoom, 0, "dialogs' tip line"},
     // The reader page's brush label, elided to 115 pixels.
     {"*", "m_pReaderAuthTypeLabel", Shortening::AtPixels, 115, "reader authentication brush label"},
     // The word-shortened rows: the person tool bar, the card tab's buttons, the advanced search

@@ -99,8 +99,6 @@ CFingerTab::CFingerTab(QWidget* parent) : QWidget(parent)
     label_tips_info = new QLabel(this);
     label_tips_info->setObjectName(QStringLiteral("label_tips_info"));
     label_tips_info->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    // The success line is longer than the tab is wide: it wraps rather than being cut.
-    label_tips_info->setWordWrap(true);
     outer->addWidget(label_tips_info);
     outer->addStretch(1);
 

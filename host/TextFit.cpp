@@ -1,5 +1,7 @@
 #include "TextFit.h"
 
+#include "TesselGUIToolkit/ItemDataRole.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -72,6 +74,7 @@ ShownText Text(const QWidget* w, const char* kind, const QString& text)
     shown.where = Where(w);
     shown.text = text;
     shown.toolTip = w->toolTip();
+    shown.font = w->font();
     return shown;
 }
 
@@ -102,6 +105,13 @@ void OfLabel(QLabel* label, std::vector<ShownText>& out)
         shown.roomHigh = room.height();
         if (shown.needHigh < 0)
             shown.needHigh = 0;
+    } else if (!label->property("shownText").toString().isEmpty()) {
+        // A label that shortens its text itself says what it shows.
+        shown.text = label->property("shownText").toString();
+        shown.need = fm.horizontalAdvance(shown.text) + indent;
+        shown.room = room.width();
+        shown.needHigh = fm.height();
+        shown.roomHigh = room.height();
     } else {
         shown.need = LinesWidth(fm, rich ? text : WithoutMnemonic(text)) + indent;
         shown.room = room.width();
@@ -281,11 +291,21 @@ void OfGroupBox(QGroupBox* group, std::vector<ShownText>& out)
     out.push_back(shown);
 }
 
+// Qt keeps a view's item options protected; a member pointer named through a subclass reaches them.
+struct ViewOptions : QAbstractItemView {
+    using QAbstractItemView::viewOptions;
+};
+
+// Every item of a view with its text, measured where the view lays it out: what the delegate asks
+// for against the cell it has (a tree's cell starts after its indentation; a list's row spans the
+// viewport). Items of collapsed branches are not laid out and have no room of their own.
 void OfItems(QAbstractItemView* view, std::vector<ShownText>& out)
 {
     QAbstractItemModel* model = view->model();
     if (!model)
         return;
+    const auto optionsOf = &ViewOptions::viewOptions;
+    const QStyleOptionViewItem options = (view->*optionsOf)();
     int listed = 0;
     std::vector<QModelIndex> parents{view->rootIndex()};
     while (!parents.empty() && listed < kMaxItems) {
@@ -295,9 +315,20 @@ void OfItems(QAbstractItemView* view, std::vector<ShownText>& out)
             for (int column = 0; column < model->columnCount(parent); ++column) {
                 const QModelIndex index = model->index(row, column, parent);
                 const QString text = index.data(Qt::DisplayRole).toString();
-                if (!text.isEmpty()) {
+                const QRect cell = view->visualRect(index);
+                // The toolkit's delegate leaves the text of an icon-only cell out.
+                const bool drawn = index.data(TesselGUIToolkit::IconLayoutRole).toInt() != 1;
+                if (!text.isEmpty() && drawn) {
                     ShownText shown = Text(view, "item", text);
+                    shown.where += QStringLiteral(":%1").arg(column);
                     shown.toolTip = index.data(Qt::ToolTipRole).toString();
+                    if (cell.isValid() && !cell.isEmpty()) {
+                        QStyleOptionViewItem option = options;
+                        option.rect = cell;
+                        const QSize hint = view->itemDelegate(index)->sizeHint(option, index);
+                        shown.need = hint.width();
+                        shown.room = cell.width();
+                    }
                     out.push_back(shown);
                     ++listed;
                 }
@@ -306,6 +337,21 @@ void OfItems(QAbstractItemView* view, std::vector<ShownText>& out)
             }
         }
     }
+}
+
+int LongerByOne(const ShownText& shown)
+{
+    const QChar ellipsis(0x2026);
+    QString head = shown.text;
+    if (head.endsWith(ellipsis))
+        head.chop(1);
+    else if (head.endsWith(QLatin1String("...")))
+        head.chop(3);
+    else
+        return 0;
+    if (head.isEmpty() || shown.toolTip.size() <= head.size() || !shown.toolTip.startsWith(head))
+        return 0;
+    return QFontMetrics(shown.font).horizontalAdvance(shown.toolTip.left(head.size() + 1) + ellipsis);
 }
 
 } // namespace
@@ -352,6 +398,8 @@ std::vector<ShownText> CollectShownTexts(const std::vector<QWidget*>& windows)
             }
         }
     }
+    for (ShownText& shown : out)
+        shown.longer = LongerByOne(shown);
     return out;
 }
 
@@ -374,7 +422,7 @@ bool WriteShownTexts(const std::vector<ShownText>& texts, const QString& file)
     stream.setCodec("UTF-8");
     for (const ShownText& t : texts) {
         stream << t.kind << '\t' << Escaped(t.where) << '\t' << t.need << '\t' << t.room << '\t' << t.needHigh << '\t'
-               << t.roomHigh << '\t' << Escaped(t.text) << '\t' << Escaped(t.toolTip) << '\n';
+               << t.roomHigh << '\t' << Escaped(t.text) << '\t' << Escaped(t.toolTip) << '\t' << t.longer << '\n';
     }
     stream.flush();
     return out.error() == QFileDevice::NoError;

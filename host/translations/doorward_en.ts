@@ -42,7 +42,7 @@
     <name>QObject</name>
     <message>
         <source>SwingCardAndPasswordType</source>
-        <translation>Card and Password</translation>
+        <translation>Card + PIN</translation>
     </message>
     <message>
         <source>SwingCardType</source>
@@ -50,7 +50,7 @@
     </message>
     <message>
         <source>SwingCardOrPasswordType</source>
-        <translation>Card or Password</translation>
+        <translation>Card / PIN</translation>
     </message>
     <message>
         <source>FingerPrintType</source>
@@ -58,75 +58,75 @@
     </message>
     <message>
         <source>PasswordAndFingerPrintType</source>
-        <translation>Password and Fingerprint</translation>
+        <translation>Finger + PIN</translation>
     </message>
     <message>
         <source>SwingCardOrFingerPrintType</source>
-        <translation>Card or Fingerprint</translation>
+        <translation>Card / Finger</translation>
     </message>
     <message>
         <source>SwingCardAndFingerPrintType</source>
-        <translation>Card and Fingerprint</translation>
+        <translation>Card + Finger</translation>
     </message>
     <message>
         <source>SwingCardAndPasswordAndFingerPrintType</source>
-        <translation>Card, Password and Fingerprint</translation>
+        <translation>Card + PIN + Finger</translation>
     </message>
     <message>
         <source>FaceOrFingerPrintOrSwingCardOrPwdType</source>
-        <translation>Face, Fingerprint, Card or Password</translation>
+        <translation>Face / Finger / Card / PIN</translation>
     </message>
     <message>
         <source>FaceAndFingerPrint</source>
-        <translation>Face and Fingerprint</translation>
+        <translation>Face + Finger</translation>
     </message>
     <message>
         <source>FaceAndPwd</source>
-        <translation>Face and Password</translation>
+        <translation>Face + PIN</translation>
     </message>
     <message>
         <source>FaceAndSwingCard</source>
-        <translation>Face and Card</translation>
+        <translation>Face + Card</translation>
     </message>
     <message>
         <source>IDAndPwd</source>
-        <translation>Employee No. and Password</translation>
+        <translation>ID + PIN</translation>
     </message>
     <message>
         <source>FingerPrintOrPwd</source>
-        <translation>Fingerprint or Password</translation>
+        <translation>Finger / PIN</translation>
     </message>
     <message>
         <source>IDAndFingerPrint</source>
-        <translation>Employee No. and Fingerprint</translation>
+        <translation>ID + Finger</translation>
     </message>
     <message>
         <source>IDAndFingerPrintAndPwd</source>
-        <translation>Employee No., Fingerprint and Password</translation>
+        <translation>ID + Finger + PIN</translation>
     </message>
     <message>
         <source>FaceAndFingerPrintAndSwingCard</source>
-        <translation>Face, Fingerprint and Card</translation>
+        <translation>Face + Finger + Card</translation>
     </message>
     <message>
         <source>FaceAndFingerPrintAndPwd</source>
-        <translation>Face, Fingerprint and Password</translation>
+        <translation>Face + Finger + PIN</translation>
     </message>
     <message>
         <source>IDAndFace</source>
-        <translation>Employee No. and Face</translation>
+        <translation>ID + Face</translation>
     </message>
     <message>
         <source>FaceOrFaceAndSwingCard</source>
-        <translation>Face, or Face and Card</translation>
+        <translation>Face / Face + Card</translation>
     </message>
     <message>
         <source>FingerPrintOrFace</source>
-        <translation>Fingerprint or Face</translation>
+        <translation>Finger / Face</translation>
     </message>
     <message>
         <source>SwipecardOrFaceOrPwd</source>
-        <translation>Card, Face or Password</translation>
+        <translation>Card / Face / PIN</translation>
     </message>
     <message>
         <source>ResrvedType</source>

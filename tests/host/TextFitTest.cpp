@@ -83,26 +83,6 @@ QString Unescaped(const QString& text)
     return out;
 }
 
-bool EndsElided(const QString& text)
-{
-    return text.endsWith(QStringLiteral("...")) || text.endsWith(QChar(0x2026));
-}
-
-// A text shortened on purpose: its tool tip holds the whole text, and what shows is the
-// beginning of it. A text shortened at words keeps its first word whole.
-bool ShortenedOnPurpose(const QString& text, const QString& toolTip)
-{
-    if (!EndsElided(text) || toolTip.isEmpty())
-        return false;
-    QString head = text;
-    head.chop(text.endsWith(QChar(0x2026)) ? 1 : 3);
-    if (head.isEmpty() || !toolTip.startsWith(head))
-        return false;
-    if (text.endsWith(QChar(0x2026)))
-        return head.startsWith(toolTip.section(QLatin1Char(' '), 0, 0));
-    return true;
-}
-
 // Where a size that is fixed on purpose leaves a widget narrower than what it holds: such a layout
 // may be narrower than it needs, and only that.
 struct FixedWidthCut {
@@ -123,64 +103,273 @@ bool FixedWidthCutAt(const QString& where, int needHigh, int roomHigh)
     return false;
 }
 
-// The faults the host's text report lists: one line each.
-QStringList Faults(const QString& report, const QSet<QString>& keys)
+const QChar kEllipsis(0x2026);
+
+bool EndsElided(const QString& text)
+{
+    return text.endsWith(QStringLiteral("...")) || text.endsWith(kEllipsis);
+}
+
+// How a text named below may be shorter than its whole text, its tool tip.
+enum class Shortening {
+    // The first 8 characters and "..." for a text of 11 or more (the schedule buttons' helper).
+    FirstCharacters,
+    // Elided at the right to the given pixels, whatever room the widget has.
+    AtPixels,
+    // Elided at the right to the room the widget has.
+    ToItsRoom,
+    // Whole words kept from the start, and from the end where two buttons of a row would
+    // otherwise read alike ("Batch…Card"), shown within the widget's room.
+    AtWords,
+    // Cut by a width fixed on purpose (a fixed column, tree or field): the view elides it; the
+    // tool tip is the whole text.
+    FixedWidth,
+};
+
+// The widgets whose texts may be shortened, by object name: the last names of their path (for
+// an item, with the column after a colon), or "*" for any window.
+struct NamedShortening {
+    const char* window;
+    const char* widget;
+    Shortening how;
+    int pixels;
+    const char* why;
+};
+const NamedShortening kNamedShortenings[] = {
+    // The schedule buttons' helper.
+    {"*", "m_pBtnCopyToWeek", Shortening::FirstCharacters, 0, "week editor: Copy to Week"},
+    {"*", "m_pBtnDelTime", Shortening::FirstCharacters, 0, "week editor: Delete Duration"},
+    {"*", "m_pAddWeekPlan", Shortening::FirstCharacters, 0, "schedule page: Add Week Plan"},
+    {"*", "m_pBtnAdd", Shortening::FirstCharacters, 0, "schedule trees: Add ..."},
+    {"*", "m_pBtnDelete", Shortening::FirstCharacters, 0, "schedule trees: Delete ..."},
+    // The door status period dialog elides its buttons to their widths.
+    {"CStatusPeriodDlg", "*", Shortening::ToItsRoom, 0, "door status period dialog buttons"},
+    // The dialogs' one-line tip beside their buttons, elided to its room.
+    {"*", "TipLabel", Shortening::ToItsRoom, 0, "dialogs' tip line"},
+    // The reader page's brush label, elided to 115 pixels.
+    {"*", "m_pReaderAuthTypeLabel", Shortening::AtPixels, 115, "reader authentication brush label"},
+    // The word-shortened rows: the person tool bar, the card tab's buttons, the advanced search
+    // button and the reader authentication modes.
+    {"*", "m_pBtnAddPersonel", Shortening::AtWords, 0, "person tool bar"},
+    {"*", "m_pBtnEditPersonel", Shortening::AtWords, 0, "person tool bar"},
+    {"*", "m_pBtnDelPersonel", Shortening::AtWords, 0, "person tool bar"},
+    {"*", "m_pBtnChangeOrg", Shortening::AtWords, 0, "person tool bar"},
+    {"*", "m_pBtnImport", Shortening::AtWords, 0, "person tool bar"},
+    {"*", "m_pBtnExport", Shortening::AtWords, 0, "person tool bar"},
+    {"*", "m_pBtnGetPersonel", Shortening::AtWords, 0, "person tool bar"},
+    {"*", "m_pBtnBatchPersonel", Shortening::AtWords, 0, "person tool bar"},
+    {"*", "m_pBtnBatchCard", Shortening::AtWords, 0, "person tool bar"},
+    {"*", "m_pBtnModelFailFace", Shortening::AtWords, 0, "person tool bar"},
+    {"*", "m_pBtnAdvancedSearch", Shortening::AtWords, 0, "person search row, at most 100 wide"},
+    {"*", "m_pBtnAddCard", Shortening::AtWords, 0, "card tab"},
+    {"*", "m_pBtnEditCard", Shortening::AtWords, 0, "card tab"},
+    {"*", "m_pBtnDelCard", Shortening::AtWords, 0, "card tab"},
+    {"*", "m_pBtnBindFinger", Shortening::AtWords, 0, "card tab"},
+    {"*", "m_pBtnQRCode", Shortening::AtWords, 0, "card tab"},
+    {"*", "m_pBtnBindFace", Shortening::AtWords, 0, "card tab"},
+    {"*", "m_pBtnReportLoss", Shortening::AtWords, 0, "card tab"},
+    {"*", "Doorward::CReaderAuthModeButton", Shortening::AtWords, 0, "reader modes, fixed 125 x 23"},
+    // Widths fixed on purpose.
+    {"*", "m_pAllConfigTreeView:0", Shortening::FixedWidth, 0, "mode picker, 200-pixel column"},
+    {"*", "m_pAddedConfigTreeView:0", Shortening::FixedWidth, 0, "mode picker, 200-pixel column"},
+    {"Doorward::CAccessDownloadResult", "m_pTableView:2", Shortening::FixedWidth, 0,
+     "download result, 120-pixel Result column"},
+    {"*", "m_pGroupTreeView:0", Shortening::FixedWidth, 0, "schedule trees, 245 wide"},
+    {"*", "m_pLineEditSearch", Shortening::FixedWidth, 0, "person search field, 160 wide"},
+};
+
+QString LastNames(const QString& where, int count)
+{
+    return where.section(QLatin1Char('/'), -count);
+}
+
+const NamedShortening* NamedAt(const QString& where)
+{
+    const QString window = where.section(QLatin1Char('/'), 0, 0);
+    for (const NamedShortening& named : kNamedShortenings) {
+        const QString widget = QLatin1String(named.widget);
+        if (named.window != QLatin1String("*") && window != QLatin1String(named.window))
+            continue;
+        if (widget == QLatin1String("*") || LastNames(where, widget.count(QLatin1Char('/')) + 1) == widget)
+            return &named;
+    }
+    return nullptr;
+}
+
+// What a text shows of its tool tip: the whole, its start ("Copy to ..."), or its start and end
+// ("Batch…Card"). Empty when the text is not taken from the tool tip.
+struct Cut {
+    bool shortened = false;
+    QString head, tail;
+};
+Cut CutOf(const QString& text, const QString& toolTip)
+{
+    Cut cut;
+    if (toolTip.isEmpty() || text == toolTip)
+        return cut;
+    const int middle = text.indexOf(kEllipsis);
+    if (EndsElided(text)) {
+        cut.head = text.left(text.size() - (text.endsWith(kEllipsis) ? 1 : 3));
+    } else if (middle >= 0 && text.indexOf(kEllipsis, middle + 1) < 0) {
+        cut.head = text.left(middle);
+        cut.tail = text.mid(middle + 1);
+    } else {
+        return cut;
+    }
+    cut.shortened = (!cut.head.isEmpty() || !cut.tail.isEmpty()) && toolTip.startsWith(cut.head) &&
+                    toolTip.endsWith(cut.tail) && cut.head.size() + cut.tail.size() < toolTip.size();
+    return cut;
+}
+
+bool AtWordEdges(const Cut& cut, const QString& toolTip)
+{
+    const bool headWhole = cut.head.isEmpty() || toolTip.at(cut.head.size()) == QLatin1Char(' ');
+    const bool tailWhole = cut.tail.isEmpty() || toolTip.at(toolTip.size() - cut.tail.size() - 1) == QLatin1Char(' ');
+    return headWhole && tailWhole;
+}
+
+// One line of the host's text report.
+struct Line {
+    QString kind, where, text, tip;
+    int need = 0, room = 0, needHigh = 0, roomHigh = 0, longer = 0;
+};
+
+// The faults of one shown text: a shortened text must be named above and shortened as its entry
+// says; a cut one must be a fixed width's with its whole text as tool tip.
+QStringList LineFaults(const Line& l)
 {
     QStringList faults;
+    const bool cut = l.need > l.room || l.needHigh > l.roomHigh + 1;
+    const Cut shortened = CutOf(l.text, l.tip);
+    const NamedShortening* named = NamedAt(l.where);
+    const auto fault = [&](const QString& what) {
+        faults << QStringLiteral("%1: %2 \"%3\" (tool tip \"%4\") needs %5x%6, has %7x%8 at %9")
+                      .arg(what, l.kind, l.text, l.tip)
+                      .arg(l.need)
+                      .arg(l.needHigh)
+                      .arg(l.room)
+                      .arg(l.roomHigh)
+                      .arg(l.where);
+    };
+    if (shortened.shortened) {
+        if (!named) {
+            fault(QStringLiteral("shortened with no reason named"));
+            return faults;
+        }
+        bool right = false;
+        switch (named->how) {
+        case Shortening::FirstCharacters:
+            right = l.tip.size() > 10 && l.text == l.tip.left(8) + QStringLiteral("...");
+            break;
+        case Shortening::AtPixels:
+            right = shortened.tail.isEmpty() && l.need <= named->pixels && l.longer > named->pixels;
+            break;
+        case Shortening::ToItsRoom:
+            right = shortened.tail.isEmpty() && !cut;
+            break;
+        case Shortening::AtWords:
+            right = AtWordEdges(shortened, l.tip) && !cut;
+            break;
+        case Shortening::FixedWidth:
+            right = false; // the view elides the whole text itself
+            break;
+        }
+        if (!right)
+            fault(QStringLiteral("shortened otherwise than %1 asks").arg(QLatin1String(named->why)));
+        return faults;
+    }
+    if (!cut) {
+        if (EndsElided(l.text) && !l.tip.isEmpty() && !l.tip.startsWith(l.text.left(l.text.size() - 3)))
+            fault(QStringLiteral("shortened without its whole text as tool tip"));
+        return faults;
+    }
+    if (named && named->how == Shortening::FixedWidth && l.tip == l.text)
+        return faults;
+    if (l.kind == QLatin1String("window"))
+        faults << QStringLiteral("the window grows to %1x%2 for the %3x%4 asked: its page needs more room")
+                      .arg(l.need)
+                      .arg(l.needHigh)
+                      .arg(l.room)
+                      .arg(l.roomHigh);
+    else if (l.kind == QLatin1String("layout") && FixedWidthCutAt(l.where, l.needHigh, l.roomHigh))
+        ;
+    else if (l.kind == QLatin1String("layout"))
+        faults << QStringLiteral("clipped: %1 needs %2x%3, has %4x%5")
+                      .arg(l.where)
+                      .arg(l.need)
+                      .arg(l.needHigh)
+                      .arg(l.room)
+                      .arg(l.roomHigh);
+    else if (named && named->how == Shortening::FixedWidth)
+        fault(QStringLiteral("cut by its fixed width without its whole text as tool tip"));
+    else
+        fault(QStringLiteral("cut"));
+    return faults;
+}
+
+// Buttons side by side that read alike cannot be told apart: no two buttons of one parent show
+// the same shortened text.
+QStringList AlikeFaults(const std::vector<Line>& lines)
+{
+    QStringList faults;
+    QHash<QString, QString> seen; // parent path and shown text -> the first button's path
+    for (const Line& l : lines) {
+        if (l.kind != QLatin1String("button") || !CutOf(l.text, l.tip).shortened)
+            continue;
+        const QString parent = l.where.section(QLatin1Char('/'), 0, -2);
+        const QString key = parent + QLatin1Char('\t') + l.text;
+        const auto found = seen.constFind(key);
+        if (found != seen.constEnd())
+            faults << QStringLiteral("buttons alike: \"%1\" at %2 and at %3").arg(l.text, *found, l.where);
+        else
+            seen.insert(key, l.where);
+    }
+    return faults;
+}
+
+// The faults the lines of a host's text report list: one line each.
+QStringList ReportFaults(const QStringList& report, const QSet<QString>& keys)
+{
+    QStringList faults;
+    std::vector<Line> lines;
+    for (const QString& text : report) {
+        const QStringList f = text.split(QLatin1Char('\t'));
+        if (f.size() < 9)
+            continue;
+        Line l;
+        l.kind = f[0];
+        l.where = Unescaped(f[1]);
+        l.need = f[2].toInt();
+        l.room = f[3].toInt();
+        l.needHigh = f[4].toInt();
+        l.roomHigh = f[5].toInt();
+        l.text = Unescaped(f[6]);
+        l.tip = Unescaped(f[7]);
+        l.longer = f[8].toInt();
+        lines.push_back(l);
+        if (keys.contains(l.text))
+            faults << QStringLiteral("key shown: %1 \"%2\" at %3").arg(l.kind, l.text, l.where);
+        if (l.kind == QLatin1String("title"))
+            continue;
+        faults << LineFaults(l);
+    }
+    faults << AlikeFaults(lines);
+    if (lines.empty())
+        faults << QStringLiteral("the report lists no text");
+    return faults;
+}
+
+QStringList Faults(const QString& report, const QSet<QString>& keys)
+{
     QFile file(report);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {QStringLiteral("no text report")};
     QTextStream in(&file);
     in.setCodec("UTF-8");
-    int lines = 0;
-    while (!in.atEnd()) {
-        const QStringList f = in.readLine().split(QLatin1Char('\t'));
-        if (f.size() < 8)
-            continue;
-        ++lines;
-        const QString kind = f[0], where = Unescaped(f[1]), text = Unescaped(f[6]), tip = Unescaped(f[7]);
-        if (keys.contains(text))
-            faults << QStringLiteral("key shown: %1 \"%2\" at %3").arg(kind, text, where);
-        if (kind == QLatin1String("item") || kind == QLatin1String("title"))
-            continue;
-        const int need = f[2].toInt(), room = f[3].toInt(), needHigh = f[4].toInt(), roomHigh = f[5].toInt();
-        const bool cut = need > room || needHigh > roomHigh + 1;
-        // What a shortened text shows must fit still.
-        if (ShortenedOnPurpose(text, tip) && !cut)
-            continue;
-        // A hint inside an empty edit may shorten when its whole text is the edit's tool tip.
-        if (kind == QLatin1String("placeholder") && tip == text)
-            continue;
-        if (cut && kind == QLatin1String("window"))
-            faults << QStringLiteral("the window grows to %1x%2 for the %3x%4 asked: its page needs more room")
-                          .arg(need)
-                          .arg(needHigh)
-                          .arg(room)
-                          .arg(roomHigh);
-        else if (cut && kind == QLatin1String("layout") && FixedWidthCutAt(where, needHigh, roomHigh))
-            continue;
-        else if (cut && kind == QLatin1String("layout"))
-            faults << QStringLiteral("clipped: %1 needs %2x%3, has %4x%5")
-                          .arg(where)
-                          .arg(need)
-                          .arg(needHigh)
-                          .arg(room)
-                          .arg(roomHigh);
-        else if (cut)
-            faults << QStringLiteral("cut: %1 \"%2\" needs %3x%4, has %5x%6 at %7")
-                          .arg(kind, text)
-                          .arg(need)
-                          .arg(needHigh)
-                          .arg(room)
-                          .arg(roomHigh)
-                          .arg(where);
-        else if (EndsElided(text) && !tip.isEmpty() && !tip.startsWith(text.left(text.size() - 3)))
-            faults << QStringLiteral("shortened without its whole text as tool tip: %1 \"%2\" at %3")
-                          .arg(kind, text, where);
-    }
-    if (lines == 0)
-        faults << QStringLiteral("the report lists no text");
-    return faults;
+    QStringList lines;
+    while (!in.atEnd())
+        lines << in.readLine();
+    return ReportFaults(lines, keys);
 }
 
 const char* const kSizes[] = {"1024x768", "1600x1000"};
@@ -335,6 +524,110 @@ INSTANTIATE_TEST_SUITE_P(Views, TextFitTest, ::testing::ValuesIn(Views()),
                              name.replace(QLatin1Char('-'), QLatin1Char('_'));
                              return name.toStdString();
                          });
+
+// A report line as the host writes it.
+QString ReportLine(const char* kind, const char* where, int need, int room, const char* text, const char* tip,
+                   int longer = 0)
+{
+    return QStringLiteral("%1\t%2\t%3\t%4\t16\t20\t%5\t%6\t%7")
+        .arg(QLatin1String(kind), QLatin1String(where))
+        .arg(need)
+        .arg(room)
+        .arg(QString::fromUtf8(text), QString::fromUtf8(tip))
+        .arg(longer);
+}
+
+TEST(TextFitFaults, OnlyNamedShorteningsPass)
+{
+    struct Row {
+        const char* name;
+        QString line;
+        bool fault;
+    };
+    const Row rows[] = {
+        {"a label shortened with its whole text as tool tip, named nowhere",
+         ReportLine("label", "Dlg/widget/m_pLabelResident", 60, 100, "Resident…", "Resident Name", 70), true},
+        {"the brush label elided to its 115 pixels",
+         ReportLine("label", "Main/page/m_pReaderAuthTypeLabel", 112, 300, "Authentication Mode…",
+                    "Authentication Mode Select Brush", 121),
+         false},
+        {"the brush label cut to 50 pixels",
+         ReportLine("label", "Main/page/m_pReaderAuthTypeLabel", 48, 300, "Authen…", "Authentication Mode Select Brush",
+                    56),
+         true},
+        {"Copy to Week as its first 8 characters",
+         ReportLine("button", "Main/frame/m_pBtnCopyToWeek", 60, 70, "Copy to ...", "Copy to Week", 66), false},
+        {"Copy to Week shortened to 6 characters",
+         ReportLine("button", "Main/frame/m_pBtnCopyToWeek", 50, 70, "Copy t...", "Copy to Week", 56), true},
+        {"a tool bar button shortened at a word",
+         ReportLine("button", "Main/widget/m_pBtnBatchCard", 60, 70, "Batch…", "Batch Issue Card", 66), false},
+        {"a tool bar button shortened inside a word",
+         ReportLine("button", "Main/widget/m_pBtnBatchCard", 40, 70, "Bat…", "Batch Issue Card", 46), true},
+        {"a tool bar button shortened in the middle at words",
+         ReportLine("button", "Main/widget/m_pBtnBatchCard", 66, 70, "Batch…Card", "Batch Issue Card"), false},
+        {"a tool bar button showing its last word alone",
+         ReportLine("button", "Main/widget/m_pBtnBatchCard", 50, 70, "…Card", "Batch Issue Card"), false},
+        {"a tool bar button showing the end of its last word",
+         ReportLine("button", "Main/widget/m_pBtnBatchCard", 50, 70, "…ard", "Batch Issue Card"), true},
+        {"a word-shortened button that still does not fit",
+         ReportLine("button", "Main/widget/m_pBtnBatchCard", 80, 70, "Batch…", "Batch Issue Card", 86), true},
+        {"an item cut in a tree of free width",
+         ReportLine("item", "Dlg/widget/m_pPersonTree:0", 90, 40, "Flat 101", ""), true},
+        {"an item that fits", ReportLine("item", "Dlg/widget/m_pPersonTree:0", 90, 140, "Flat 101", ""), false},
+        {"an item cut by the 245-pixel tree with its whole text as tool tip",
+         ReportLine("item", "Main/groupBox/m_pGroupTreeView:0", 300, 220, "Default Disable Schedule Template",
+                    "Default Disable Schedule Template"),
+         false},
+        {"an item cut by the 245-pixel tree without tool tip",
+         ReportLine("item", "Main/groupBox/m_pGroupTreeView:0", 300, 220, "Default Disable Schedule Template", ""),
+         true},
+        {"an item of another column of a fixed-width view",
+         ReportLine("item", "Main/groupBox/m_pGroupTreeView:1", 300, 220, "Default Disable Schedule Template",
+                    "Default Disable Schedule Template"),
+         true},
+        {"the search field's hint cut by its 160 pixels, its tool tip the whole",
+         ReportLine("placeholder", "Main/widget_2/m_pLineEditSearch", 190, 150, "Please input the name or card no.",
+                    "Please input the name or card no."),
+         false},
+        {"another field's hint cut",
+         ReportLine("placeholder", "Main/widget_2/m_pEditCardNo", 190, 150, "Please input the card no.",
+                    "Please input the card no."),
+         true},
+        {"a text shortened with another text as tool tip",
+         ReportLine("label", "Dlg/widget/m_pLabelState", 60, 100, "Loading...", "Wait for the device"), true},
+    };
+    for (const Row& row : rows) {
+        const QStringList faults = ReportFaults({row.line}, {});
+        EXPECT_EQ(!faults.isEmpty(), row.fault) << row.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST(TextFitFaults, ShortenedButtonsOfOneRowDiffer)
+{
+    struct Row {
+        const char* name;
+        QStringList lines;
+        bool fault;
+    };
+    const Row rows[] = {
+        {"two buttons of one row shortened alike",
+         {ReportLine("button", "Main/widget/m_pBtnBatchPersonel", 60, 70, "Batch…", "Batch Add Personel", 66),
+          ReportLine("button", "Main/widget/m_pBtnBatchCard", 60, 70, "Batch…", "Batch Issue Card", 66)},
+         true},
+        {"the same two buttons shortened apart",
+         {ReportLine("button", "Main/widget/m_pBtnBatchPersonel", 66, 70, "Batch…Personel", "Batch Add Personel"),
+          ReportLine("button", "Main/widget/m_pBtnBatchCard", 60, 70, "Batch…Card", "Batch Issue Card")},
+         false},
+        {"alike buttons of two rows",
+         {ReportLine("button", "Main/widget/m_pBtnBatchPersonel", 60, 70, "Batch…", "Batch Add Personel", 66),
+          ReportLine("button", "Main/widget_2/m_pBtnBatchCard", 60, 70, "Batch…", "Batch Issue Card", 66)},
+         false},
+    };
+    for (const Row& row : rows) {
+        const QStringList faults = ReportFaults(row.lines, {});
+        EXPECT_EQ(!faults.isEmpty(), row.fault) << row.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
 
 TEST(TextFitList, NamesViews)
 {

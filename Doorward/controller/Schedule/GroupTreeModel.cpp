@@ -9,4 +9,12 @@ CGroupTreeModel::CGroupTreeModel(QObject* parent) : TesselGUIToolkit::CStandardI
 
 CGroupTreeModel::~CGroupTreeModel() = default;
 
+QVariant CGroupTreeModel::data(const QModelIndex& index, int role) const
+{
+    const QVariant value = TesselGUIToolkit::CStandardItemModel::data(index, role);
+    if (role == Qt::ToolTipRole && value.toString().isEmpty())
+        return TesselGUIToolkit::CStandardItemModel::data(index, Qt::DisplayRole);
+    return value;
+}
+
 } // namespace Doorward

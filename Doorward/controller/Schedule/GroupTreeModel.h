@@ -21,6 +21,10 @@ class CGroupTreeModel : public TesselGUIToolkit::CStandardItemModel {
 public:
     explicit CGroupTreeModel(QObject* parent = nullptr);
     ~CGroupTreeModel() override;
+
+    // The trees are fixed narrower than a long name: a row without a tool tip of its own has its
+    // whole name as tool tip.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 };
 
 } // namespace Doorward

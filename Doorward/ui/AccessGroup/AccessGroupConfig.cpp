@@ -396,14 +396,13 @@ void CAccessGroupConfig::BindViews(bool sizeColumns)
     for (const auto& v : views) {
         v.locate->SetView(v.view);
         v.view->setModel(v.model);
-        if (v.selectedList) {
+        if (v.selectedList)
             v.view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            WidenSectionsToTitles(v.view->header());
-        } else
+        else
             v.view->header()->hide();
-        v.view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        if (sizeColumns)
-            v.view->resizeColumnToContents(0);
+        // Four lists share the dialog's fixed width: each column follows its names (a person
+        // under a deep organisation too), and a list scrolls sideways rather than cutting one.
+        FitColumnsToContents(v.view);
     }
     if (sizeColumns)
         m_pDoorTable1->expandAll();

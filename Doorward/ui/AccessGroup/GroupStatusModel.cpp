@@ -207,6 +207,14 @@ bool CGroupStatusModel::MergeDetailRow(QStandardItem* device, const DownErrorInf
     return false;
 }
 
+QVariant CGroupStatusModel::data(const QModelIndex& index, int role) const
+{
+    const QVariant value = TesselGUIToolkit::CStandardItemModel::data(index, role);
+    if (role == Qt::ToolTipRole && value.toString().isEmpty())
+        return TesselGUIToolkit::CStandardItemModel::data(index, Qt::DisplayRole);
+    return value;
+}
+
 QString CGroupStatusModel::FingerText(int status, int readerNo)
 {
     switch (status) {

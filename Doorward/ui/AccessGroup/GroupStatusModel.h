@@ -44,6 +44,10 @@ public:
 
     QStandardItem* GroupItem() const { return m_pGroupItem; }
 
+    // The columns keep their fixed widths ("Download Succeeded" is wider than the 120-pixel
+    // Result column): a cell without a tool tip of its own has its whole text as tool tip.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
 private:
     CRefPtr<CAcessGroup> m_pGroup;
     QStandardItem* m_pGroupItem = nullptr;

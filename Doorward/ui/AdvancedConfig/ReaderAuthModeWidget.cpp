@@ -30,6 +30,8 @@ TesselGUIToolkit::CStandardItem* MakeItem(const QString& text, int mode)
 {
     auto* item = new TesselGUIToolkit::CStandardItem(text);
     item->setEditable(false);
+    // The lists' column is fixed at 200 pixels: a longer mode name shows whole as tool tip.
+    item->setToolTip(text);
     item->setData(mode, CReaderAuthModeWidget::kModeRole);
     return item;
 }

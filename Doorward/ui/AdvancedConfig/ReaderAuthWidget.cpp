@@ -181,8 +181,11 @@ void CReaderAuthWidgetForm::Setup(QWidget* page)
     m_pReaderAuth = new TesselGUIToolkit::CLabel(m_pShowMian);
     m_pReaderAuth->setObjectName(QStringLiteral("m_pReaderAuth"));
     main->addWidget(m_pReaderAuth);
+    // Four fixed 125-pixel mode buttons a row, the brush label and Config share the row: its
+    // gaps are narrow, so the page still fits a 1024-pixel window.
     auto* modeRow = new QHBoxLayout();
-    modeRow->setContentsMargins(8, 0, 8, 0);
+    modeRow->setContentsMargins(2, 0, 2, 0);
+    modeRow->setSpacing(4);
     m_pReaderAuthTypeLabel = new TesselGUIToolkit::CLabel(m_pShowMian);
     m_pReaderAuthTypeLabel->setObjectName(QStringLiteral("m_pReaderAuthTypeLabel"));
     m_pReaderAuthTypeLabel->setFixedHeight(30);
@@ -193,7 +196,8 @@ void CReaderAuthWidgetForm::Setup(QWidget* page)
     m_pLayoutModes = new QGridLayout(m_pWidgetModes);
     m_pLayoutModes->setObjectName(QStringLiteral("m_pLayoutModes"));
     m_pLayoutModes->setContentsMargins(0, 5, 0, 5);
-    m_pLayoutModes->setSpacing(4);
+    m_pLayoutModes->setHorizontalSpacing(2);
+    m_pLayoutModes->setVerticalSpacing(4);
     modeRow->addWidget(m_pWidgetModes, 0, Qt::AlignTop);
     modeRow->addStretch(1);
     m_pConfig =
@@ -419,6 +423,7 @@ void CReaderAuthWidget::LoadModeList()
 void CReaderAuthWidget::CreateModeButtons()
 {
     m_mapModeButtons.clear();
+    QList<QAbstractButton*> buttons;
     for (int mode = 2; mode <= 24; ++mode) {
         auto* button = new CReaderAuthModeButton(this);
         button->setText(CReaderAuthModeWidget::ModeText(mode));
@@ -426,13 +431,14 @@ void CReaderAuthWidget::CreateModeButtons()
         button->setFixedSize(125, 23);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->SetMode(mode);
-        // The fixed width is too narrow for the longer mode names: they keep their icon and first
-        // words, the whole name as tool tip.
-        ElideAtWordsWhenNarrow({button});
         button->hide();
         m_mapModeButtons[mode] = button;
+        buttons << button;
         connect(button, &QAbstractButton::clicked, this, &CReaderAuthWidget::OnModeButtonClicked);
     }
+    // The fixed width is too narrow for the longest mode names: they keep their icon and leading
+    // words, apart from each other, the whole name as tool tip.
+    ElideAtWordsWhenNarrow(buttons);
 }
 
 void CReaderAuthWidget::LayoutModeButtons(const std::vector<int>& modes)

@@ -1,4 +1,5 @@
 #include "ui/Common/CopyToDlg.h"
+#include "ui/Common/HeaderFit.h"
 
 #include "TesselGUIToolkit/LocationViewWidget.h"
 #include "TesselGUIToolkit/TreeView.h"
@@ -40,6 +41,7 @@ CCopyToDlg::CCopyToDlg(const std::string& sourceId, int copyType, QWidget* paren
 
     m_pTreeViewDoorsOfDevice->setModel(&m_model);
     m_pTreeViewDoorsOfDevice->header()->setHidden(true);
+    WidenColumnsToContents(m_pTreeViewDoorsOfDevice);
     m_pLocationViewWidget->SetView(m_pTreeViewDoorsOfDevice);
     ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CCopyToDlg::OnConfirm);
 }

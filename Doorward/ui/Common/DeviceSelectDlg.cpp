@@ -1,4 +1,5 @@
 #include "ui/Common/DeviceSelectDlg.h"
+#include "ui/Common/HeaderFit.h"
 
 #include "logical/HostPointerHolder.h"
 
@@ -31,6 +32,7 @@ CDeviceSelectDlg::CDeviceSelectDlg(std::vector<std::string> deviceGuids, QWidget
     m_pTableDevice->setObjectName(QStringLiteral("m_pTableDevice"));
     m_pTableDevice->setMinimumSize(200, 0);
     grid->addWidget(m_pTableDevice, 0, 0);
+    WidenColumnsToContents(m_pTableDevice);
     SetCloseBtnVisible(true);
     SetTitle(tr("Select Device"));
     setFixedSize(300, 360);

@@ -1,6 +1,7 @@
 #include "ui/Personel/ExportStaffDlg.h"
 
 #include "controller/Personel/BackupStaffInfoObject.h"
+#include "ui/Common/HeaderFit.h"
 #include "ui/Common/LineEditWithBtn.h"
 
 #include "TesselGUIToolkit/GuiUtil.h"
@@ -61,6 +62,8 @@ CExportStaffDlg::CExportStaffDlg(QString& path, QWidget* parent)
     }
     list->setModel(m_pFieldModel);
     list->header()->hide();
+    // The column follows the longest field name rather than Qt's 100 pixels.
+    FitColumnsToContents(list);
     grid->addWidget(list, 2, 0);
     if (!RememberedFolder().isEmpty())
         m_pFolderField->SetText(RememberedFolder());

@@ -1,4 +1,5 @@
 #include "ui/Personel/ImportFromDeviceDlg.h"
+#include "ui/Common/HeaderFit.h"
 
 #include "logical/HostPointerHolder.h"
 #include "logical/Personel/PersonelManager.h"
@@ -48,6 +49,7 @@ CImportFromDeviceDlg::CImportFromDeviceDlg(const std::string& orgId, QWidget* pa
     SetCloseBtnVisible(true);
     m_pTreeView_Device->SetColumnCount(2);
     m_pTreeView_Device->SetHeaderLabels({tr("Nickname"), tr("IP")});
+    WidenColumnsToContents(m_pTreeView_Device);
     if (orvane::IAbstractZebDeviceManager* devices =
             Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager()) {
         std::vector<DeviceInfo> all;

@@ -1,4 +1,5 @@
 #include "ui/Personel/OutDoorDevSelect.h"
+#include "ui/Common/HeaderFit.h"
 
 #include "logical/HostPointerHolder.h"
 
@@ -39,6 +40,7 @@ COutDoorDevSelect::COutDoorDevSelect(QWidget* parent) : TesselGUIToolkit::CBaseD
     grid->addWidget(m_pDeviceTable, 1, 0, 1, 2);
     m_pModel = new TesselGUIToolkit::CStandardItemModel(this);
     m_pDeviceTable->setModel(m_pModel);
+    WidenColumnsToContents(m_pDeviceTable);
     SetCloseBtnVisible(true);
     resize(360, 320);
     SetTitle(tr("Select Device"));

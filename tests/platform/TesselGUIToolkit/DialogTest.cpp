@@ -8,6 +8,7 @@
 
 #include "Keel/Error.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -94,6 +95,47 @@ TEST_F(ToolkitTest, ConfirmAcceptsAndCloseOrEscapeReject)
         EXPECT_EQ(dialog.exec(), row.expected) << row.name;
     }
     EXPECT_EQ(T::ExecCount(), 4);
+}
+
+TEST_F(ToolkitTest, ALongTipLineShowsItsStartAndItsWholeTextAsToolTip)
+{
+    const QString advice = QStringLiteral("Collect fingerprint succeeded.Only click the confirm button of staff "
+                                          "information dialog can really collect the finger print.");
+    CBaseDialogWithBottom dialog;
+    dialog.setFixedSize(560, 300);
+    dialog.SetTipLabelVisible(true);
+    dialog.show();
+    QLabel* tip = dialog.GetTipLabel();
+    tip->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    struct Row {
+        const char* name;
+        QString text;
+        bool shortened;
+    };
+    const Row rows[] = {
+        {"a message longer than the line", advice, true},
+        {"a message that fits", QStringLiteral("Collect fingerprint failed."), false},
+        {"a long one again", advice, true},
+    };
+    for (const Row& row : rows) {
+        tip->setText(row.text);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tip->isVisible()) << row.name;
+        tip->repaint();
+        const QString shown = tip->property("shownText").toString();
+        EXPECT_EQ(!shown.isEmpty(), row.shortened) << row.name << ": " << shown.toStdString();
+        EXPECT_EQ(tip->toolTip(), row.shortened ? row.text : QString()) << row.name;
+        if (row.shortened) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << row.name;
+            EXPECT_TRUE(row.text.startsWith(shown.left(shown.size() - 1))) << row.name;
+            EXPECT_LE(tip->fontMetrics().horizontalAdvance(shown), tip->contentsRect().width()) << row.name;
+        }
+        // The buttons keep their room: the line never pushes them out of the dialog.
+        EXPECT_LE(dialog.GetCancelBtn()->geometry().right(), dialog.GetCancelBtn()->parentWidget()->width())
+            << row.name;
+    }
+    // Its red stays.
+    EXPECT_EQ(tip->palette().color(tip->foregroundRole()), QColor(255, 0, 0));
 }
 
 TEST_F(ToolkitTest, EscapeFollowsARedirectedCloseButton)

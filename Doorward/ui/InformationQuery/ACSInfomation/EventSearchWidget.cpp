@@ -1,4 +1,5 @@
 #include "ui/InformationQuery/ACSInfomation/EventSearchWidget.h"
+#include "ui/Common/HeaderFit.h"
 
 #include "controller/Auxiliary/SortFilterModel.h"
 #include "controller/DBOperation/WaitingWithDlg.h"
@@ -191,6 +192,9 @@ void CEventSearchWidget::InitTable()
     m_pMutipageWidget->SetModel(m_pSortModel, 0);
     m_pMutipageWidget->GetTreeView()->setSortingEnabled(true);
     m_pMutipageWidget->GetTreeView()->header()->setSortIndicator(6, Qt::DescendingOrder);
+    // The widths above are where the columns start: an event's type, time or source that needs
+    // more widens its column.
+    WidenColumnsToContents(m_pMutipageWidget->GetTreeView());
 }
 
 void CEventSearchWidget::ConnectResults()

@@ -1,4 +1,5 @@
 #include "ui/InformationQuery/InterComInfo/InfoDetailWnd.h"
+#include "ui/Common/HeaderFit.h"
 
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/NetWork/VideoIntercomSDK.h"
@@ -106,6 +107,7 @@ void CInfoDetailWnd::InitModels()
         model->setHeaderData(0, Qt::Horizontal, true, 386);
         model->setHeaderData(0, Qt::Horizontal, 128, Qt::TextAlignmentRole);
         view->setModel(model);
+        WidenColumnsToContents(view);
         return model;
     };
     m_pFailedModel = make(m_pFailedTreeview);

@@ -43,6 +43,7 @@ void AttachModel(TesselGUIToolkit::CTreeViewModel* model, TesselGUIToolkit::CMul
     table->SetSortingEnabled(true, 0);
     table->GetTableView()->sortByColumn(sortColumn, Qt::DescendingOrder);
     search->SetView(table->GetTableView());
+    WidenColumnsToContents(table->GetTableView());
 }
 
 bool ReadSpan(QWidget* tab, const QDateTimeEdit* start, const QDateTimeEdit* end, int64_t& begin, int64_t& finish)

@@ -1,4 +1,5 @@
 #include "ui/Personel/Card/CardTab.h"
+#include "ui/Common/HeaderFit.h"
 #include "ui/Common/WordElide.h"
 
 #include "logical/Personel/Card.h"
@@ -98,6 +99,7 @@ CCardTab::CCardTab(const std::string& personelID, QWidget* parent) : QWidget(par
             this, &CCardTab::OnItemClicked);
     m_pCardModel = new CCardDataModel(this);
     m_pCardView->setModel(m_pCardModel);
+    WidenColumnsToContents(m_pCardView);
     m_pCardView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pCardView->setItemDelegate(new TesselGUIToolkit::CTableDelegate(m_pCardView));
     connect(m_pCardView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CCardTab::OnSelectionChanged);

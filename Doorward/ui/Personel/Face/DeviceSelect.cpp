@@ -1,4 +1,5 @@
 #include "ui/Personel/Face/DeviceSelect.h"
+#include "ui/Common/HeaderFit.h"
 
 #include "ui/Personel/Card/DeskDialogUtil.h"
 
@@ -33,6 +34,7 @@ CDeviceSelect::CDeviceSelect(QWidget* parent) : TesselGUIToolkit::CBaseDialogWit
     connect(m_pTableDevice, &QAbstractItemView::doubleClicked, this, &CDeviceSelect::OnItemDoubleClicked);
     m_pTableDevice->SetColumnCount(2);
     m_pTableDevice->SetHeaderLabels({tr("Nickname"), tr("IP")});
+    WidenColumnsToContents(m_pTableDevice);
     ListHostDevices(m_pTableDevice, [](orvane::IAbstractZebDevice* device) {
         return device->IsOnline() && device->GetCapabilities().bFaceSupport;
     });

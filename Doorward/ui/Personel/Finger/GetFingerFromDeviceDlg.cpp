@@ -1,4 +1,5 @@
 #include "ui/Personel/Finger/GetFingerFromDeviceDlg.h"
+#include "ui/Common/HeaderFit.h"
 
 #include "logical/NetWork/GetFingerFromDevice.h"
 
@@ -37,6 +38,7 @@ CGetFingerFromDeviceDlg::CGetFingerFromDeviceDlg(RemoteFingerData* data, QWidget
     connect(m_pTreeView_Device, &QAbstractItemView::doubleClicked, this, &CGetFingerFromDeviceDlg::OnItemDoubleClicked);
     m_pTreeView_Device->SetColumnCount(2);
     m_pTreeView_Device->SetHeaderLabels({tr("Nickname"), tr("IP")});
+    WidenColumnsToContents(m_pTreeView_Device);
     LoadDevices();
 }
 

@@ -86,24 +86,28 @@ void CSiteEvents::SetLeaveOutOfFeed(const std::string& guid, bool leaveOut)
 void CSiteEvents::KeepSerialsIn(const std::string& folder)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string path = folder.empty() ? std::string() : folder + (folder.back() == '/' ? "" : "/") + kSerialsFile;
+    // The folder let go of keeps the exact numbers: its next run goes on without a gap.
+    if (!m_serialsPath.empty() && path != m_serialsPath && m_reserved != m_lastSerials)
+        SaveSerialsLocked(m_lastSerials);
     m_bSaveFailed = false;
-    if (folder.empty()) {
-        m_serialsPath.clear();
+    m_serialsPath = path;
+    m_reserved.clear();
+    if (path.empty())
         return;
-    }
-    m_serialsPath = folder + (folder.back() == '/' ? "" : "/") + kSerialsFile;
     for (const auto& kept : ReadSerials(m_serialsPath)) {
         uint32_t& last = m_lastSerials[kept.first];
         last = std::max(last, kept.second);
+        m_reserved[kept.first] = kept.second;
     }
 }
 
 // Written whole to a temporary file and renamed over the old one, so a kill at any point
 // leaves either the old numbers or the new ones.
-void CSiteEvents::SaveSerialsLocked()
+bool CSiteEvents::SaveSerialsLocked(const std::map<std::string, uint32_t>& serials)
 {
     std::string text;
-    for (const auto& device : m_lastSerials) {
+    for (const auto& device : serials) {
         if (device.first.find('\n') == std::string::npos)
             text += std::to_string(device.second) + ' ' + device.first + '\n';
     }
@@ -118,13 +122,14 @@ void CSiteEvents::SaveSerialsLocked()
         ok = std::fclose(out) == 0 && ok;
     ok = ok && std::rename(part.c_str(), m_serialsPath.c_str()) == 0;
     if (ok)
-        return;
+        return true;
     const int error = errno;
     ::unlink(part.c_str());
     if (!m_bSaveFailed)
         KLOG_WARN("Site", "cannot keep the devices' serial numbers in %s: %s; a restart numbers anew",
                   m_serialsPath.c_str(), std::strerror(error));
     m_bSaveFailed = true;
+    return false;
 }
 
 SiteEvent CSiteEvents::Generate(const std::string& guid, SiteEvent passage)
@@ -135,14 +140,31 @@ SiteEvent CSiteEvents::Generate(const std::string& guid, SiteEvent passage)
         uint32_t& last = m_lastSerials[guid];
         passage.serialNo = ++last;
         m_logs[guid].push_back(passage);
-        if (!m_serialsPath.empty())
-            SaveSerialsLocked();
+        const auto reserved = m_reserved.find(guid);
+        if (!m_serialsPath.empty() && (reserved == m_reserved.end() || reserved->second < last)) {
+            // The next block, ending at a multiple of the block size.
+            const uint64_t end = (uint64_t(last) - 1) / kSerialBlock * kSerialBlock + kSerialBlock;
+            std::map<std::string, uint32_t> next = m_reserved;
+            // Devices that numbered without a reservation of their own (none kept) are kept too.
+            for (const auto& device : m_lastSerials)
+                next.emplace(device.first, device.second);
+            next[guid] = static_cast<uint32_t>(std::min<uint64_t>(end, UINT32_MAX));
+            if (SaveSerialsLocked(next))
+                m_reserved.swap(next);
+        }
         if (!m_leftOut.count(guid))
             feed = m_feed;
     }
     if (feed)
         feed(guid, passage);
     return passage;
+}
+
+uint32_t CSiteEvents::LastSerial(const std::string& guid) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_lastSerials.find(guid);
+    return it == m_lastSerials.end() ? 0 : it->second;
 }
 
 std::vector<SiteEvent> CSiteEvents::Logged(const std::string& guid, uint32_t first, uint32_t last) const
@@ -182,6 +204,7 @@ void CSiteEvents::Reset()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_logs.clear();
     m_lastSerials.clear();
+    m_reserved.clear();
     m_serialsPath.clear();
     m_bSaveFailed = false;
     m_pictures.clear();

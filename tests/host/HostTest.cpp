@@ -1,6 +1,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -241,10 +242,17 @@ TEST_F(HostTest, AFolderWhoseDatabaseHoldsAnOrganisationIsNotSeeded)
 TEST_F(HostTest, AFirstStartKilledAtAnyMomentLeavesAFolderThatStartsWithTheHouseholdsOnce)
 {
     const QString module = DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so");
+    // The kills spread over the time a whole first start takes on this machine now.
+    QElapsedTimer whole;
+    whole.start();
+    ASSERT_EQ(RunHost(Args(module, QStringLiteral("--check")), false).exitCode, 0);
+    const qint64 span = std::max<qint64>(whole.elapsed(), 100);
+    constexpr int kKills = 100;
     int killedBeforeTheEnd = 0;
-    for (int delayMs = 0; delayMs <= 1200; delayMs += 25) {
+    for (int kill = 0; kill < kKills; ++kill) {
+        const int delayMs = static_cast<int>(span * kill / kKills);
         SCOPED_TRACE(delayMs);
-        const QString dir = m_home.Path() + QStringLiteral("kill%1/").arg(delayMs);
+        const QString dir = m_home.Path() + QStringLiteral("kill%1/").arg(kill);
         ASSERT_TRUE(QDir().mkpath(dir));
         const QStringList args{QStringLiteral("--check"), QStringLiteral("--data"), dir, QStringLiteral("--module"),
                                module};
@@ -260,7 +268,8 @@ TEST_F(HostTest, AFirstStartKilledAtAnyMomentLeavesAFolderThatStartsWithTheHouse
             first.kill();
             ++killedBeforeTheEnd;
         }
-        ASSERT_TRUE(first.waitForFinished(60000));
+        // A run that ended meanwhile is already finished.
+        ASSERT_TRUE(first.state() == QProcess::NotRunning || first.waitForFinished(60000));
         const HostRun next = RunHost(args, false);
         ASSERT_EQ(next.exitCode, 0) << next.out.toStdString() << next.err.toStdString();
         EXPECT_TRUE(next.out.contains(QStringLiteral("Organisations: 1, persons: 3, cards: 0\n")))

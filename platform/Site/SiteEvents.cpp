@@ -4,6 +4,10 @@
 
 #include "Keel/Log.h"
 
+#include <QByteArray>
+#include <QDataStream>
+#include <QFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +42,27 @@ std::map<std::string, uint32_t> ReadSerials(const std::string& path)
         serials[line.substr(space + 1)] = static_cast<uint32_t>(value);
     }
     return serials;
+}
+
+// A kept event: its length, its fields and a check of them.
+QByteArray EventRecord(const std::string& guid, const SiteEvent& e)
+{
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_15);
+        out << QByteArray::fromStdString(guid) << quint32(e.serialNo) << qint32(e.eventId)
+            << QByteArray::fromStdString(e.time) << QByteArray::fromStdString(e.cardNo) << qint32(e.doorNo)
+            << qint32(e.readerNo) << qint32(e.major) << qint32(e.minor) << qint32(e.alarmInNo) << qint32(e.caseNo)
+            << qint32(e.direction);
+    }
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    out << quint32(payload.size());
+    record += payload;
+    QDataStream check(&record, QIODevice::Append);
+    check << quint32(qChecksum(payload.constData(), static_cast<uint>(payload.size())));
+    return record;
 }
 
 } // namespace
@@ -93,13 +118,102 @@ void CSiteEvents::KeepSerialsIn(const std::string& folder)
     m_bSaveFailed = false;
     m_serialsPath = path;
     m_reserved.clear();
-    if (path.empty())
+    if (path.empty()) {
+        CloseLogLocked();
         return;
+    }
     for (const auto& kept : ReadSerials(m_serialsPath)) {
         uint32_t& last = m_lastSerials[kept.first];
         last = std::max(last, kept.second);
         m_reserved[kept.first] = kept.second;
     }
+    const std::string events = folder + (folder.back() == '/' ? "" : "/") + kEventsFile;
+    if (events != m_eventsPath)
+        LoadLogsLocked(events);
+}
+
+void CSiteEvents::CloseLogLocked()
+{
+    if (m_nEventsFd >= 0)
+        ::close(m_nEventsFd);
+    m_nEventsFd = -1;
+    m_eventsPath.clear();
+    m_bAppendFailed = false;
+}
+
+void CSiteEvents::LoadLogsLocked(const std::string& path)
+{
+    CloseLogLocked();
+    m_eventsPath = path;
+    QFile file(QString::fromStdString(path));
+    qint64 whole = 0;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        file.close();
+        while (whole + 4 <= bytes.size()) {
+            QDataStream head(bytes.mid(static_cast<int>(whole), 4));
+            quint32 size = 0;
+            head >> size;
+            if (size > static_cast<quint64>(bytes.size() - whole - 8))
+                break;
+            const QByteArray payload = bytes.mid(static_cast<int>(whole + 4), static_cast<int>(size));
+            QDataStream tail(bytes.mid(static_cast<int>(whole + 4 + size), 4));
+            quint32 check = 0;
+            tail >> check;
+            if (check != qChecksum(payload.constData(), static_cast<uint>(payload.size())))
+                break;
+            QDataStream in(payload);
+            in.setVersion(QDataStream::Qt_5_15);
+            QByteArray guid, time, cardNo;
+            quint32 serial = 0;
+            qint32 eventId = 0, doorNo = 0, readerNo = 0, major = 0, minor = 0, alarmInNo = 0, caseNo = 0,
+                   direction = 0;
+            in >> guid >> serial >> eventId >> time >> cardNo >> doorNo >> readerNo >> major >> minor >> alarmInNo >>
+                caseNo >> direction;
+            if (in.status() != QDataStream::Ok || !in.atEnd())
+                break;
+            SiteEvent e;
+            e.serialNo = serial;
+            e.eventId = eventId;
+            e.time = time.toStdString();
+            e.cardNo = cardNo.toStdString();
+            e.doorNo = doorNo;
+            e.readerNo = readerNo;
+            e.major = major;
+            e.minor = minor;
+            e.alarmInNo = alarmInNo;
+            e.caseNo = caseNo;
+            e.direction = direction;
+            m_logs[guid.toStdString()].push_back(e);
+            uint32_t& last = m_lastSerials[guid.toStdString()];
+            last = std::max(last, serial);
+            whole += 8 + size;
+        }
+        if (whole != bytes.size()) {
+            KLOG_WARN("Site", "the devices' event log %s is damaged after %lld bytes; the events after that are lost",
+                      path.c_str(), static_cast<long long>(whole));
+        }
+    }
+    m_nEventsFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    // Appends follow the whole records only.
+    if (m_nEventsFd < 0 || ::fchmod(m_nEventsFd, S_IRUSR | S_IWUSR) != 0 || ::ftruncate(m_nEventsFd, whole) != 0) {
+        KLOG_WARN("Site", "cannot keep the devices' event log in %s: %s; a restart forgets the events", path.c_str(),
+                  std::strerror(errno));
+        m_bAppendFailed = true;
+    }
+}
+
+void CSiteEvents::AppendLocked(const std::string& guid, const SiteEvent& event)
+{
+    if (m_nEventsFd < 0)
+        return;
+    const QByteArray record = EventRecord(guid, event);
+    if (::write(m_nEventsFd, record.constData(), static_cast<size_t>(record.size())) == record.size())
+        return;
+    if (!m_bAppendFailed)
+        KLOG_WARN("Site", "cannot keep an event in %s: %s; a restart forgets it", m_eventsPath.c_str(),
+                  std::strerror(errno));
+    m_bAppendFailed = true;
 }
 
 // Written whole to a temporary file and renamed over the old one, so a kill at any point
@@ -140,6 +254,7 @@ SiteEvent CSiteEvents::Generate(const std::string& guid, SiteEvent passage)
         uint32_t& last = m_lastSerials[guid];
         passage.serialNo = ++last;
         m_logs[guid].push_back(passage);
+        AppendLocked(guid, passage);
         const auto reserved = m_reserved.find(guid);
         if (!m_serialsPath.empty() && (reserved == m_reserved.end() || reserved->second < last)) {
             // The next block, ending at a multiple of the block size.
@@ -206,6 +321,7 @@ void CSiteEvents::Reset()
     m_lastSerials.clear();
     m_reserved.clear();
     m_serialsPath.clear();
+    CloseLogLocked();
     m_bSaveFailed = false;
     m_pictures.clear();
     m_leftOut.clear();

@@ -54,8 +54,13 @@ public:
     // moment leaves a number no later run hands out again; the folder kept before (a clean
     // stop: KeepSerialsIn with an empty folder) gets the exact last numbers, so the next run
     // goes on without a gap.
+    // The devices' event logs are kept in the same folder, in kEventsFile: each event is
+    // appended as a record of its own with a check (its capture picture stays in memory), and
+    // read back here; a damaged record ends what is read, with a warning naming the file, and
+    // the file is cut back to its whole records.
     void KeepSerialsIn(const std::string& folder);
     static constexpr const char* kSerialsFile = "site-serials";
+    static constexpr const char* kEventsFile = "site-events";
     static constexpr uint32_t kSerialBlock = 1000;
     // Records the passage with the device's next serial number; the stored copy is returned.
     SiteEvent Generate(const std::string& guid, SiteEvent passage);
@@ -72,12 +77,19 @@ public:
 private:
     // Writes these numbers whole; false (warned once) when they could not be written.
     bool SaveSerialsLocked(const std::map<std::string, uint32_t>& serials);
+    // Reads the kept logs of the folder into memory and opens the file for appending.
+    void LoadLogsLocked(const std::string& path);
+    void AppendLocked(const std::string& guid, const SiteEvent& event);
+    void CloseLogLocked();
 
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<SiteEvent>> m_logs;
     std::map<std::string, uint32_t> m_lastSerials; // by device; at least its log's last
     std::map<std::string, uint32_t> m_reserved;    // by device: the numbers the file holds
     std::string m_serialsPath;                     // empty: not kept
+    std::string m_eventsPath;                      // empty: logs not kept
+    int m_nEventsFd = -1;                          // the kept logs, open for appending
+    bool m_bAppendFailed = false;                  // warned once
     bool m_bSaveFailed = false;                    // warned once
     std::set<std::string> m_leftOut;
     LiveFeed m_feed;

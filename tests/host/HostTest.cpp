@@ -921,6 +921,36 @@ TEST_F(HostTest, PassagesFromTheDevicesMenuGoRoundReadersDirectionsAndCardsAcros
                     }));
 }
 
+// A controller keeps the cards of a download across a host restart, as a real one keeps them
+// across a power cut: the next run's passages carry the downloaded card with its holder, not a
+// made-up one, with no download in between.
+TEST_F(HostTest, ControllersKeepTheirDownloadedCardsAcrossAHostRestart)
+{
+    WriteOneCardGroup();
+    QStringList download = CheckArgs();
+    download << QStringLiteral("--download-all");
+    const HostRun first = RunHost(download);
+    ASSERT_EQ(first.exitCode, 0) << first.out.toStdString() << first.err.toStdString();
+    ASSERT_TRUE(first.out.contains(QStringLiteral("Download of group g-1 finished: succeeded")))
+        << first.out.toStdString();
+
+    QStringList passages = CheckArgs();
+    passages << QStringLiteral("--generate-events") << QStringLiteral("2");
+    const HostRun next = RunHost(passages);
+    ASSERT_EQ(next.exitCode, 0) << next.out.toStdString() << next.err.toStdString();
+    std::vector<std::string> rows;
+    for (const QString& file : QDir(m_home.Path()).entryList({QStringLiteral("EventDB_*")}, QDir::Files)) {
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(m_home.PathUtf8() + file.toStdString(), true, kDBKey);
+        Rowvault::CSQLite3Recordset rs;
+        conn.Query("SELECT CardReaderName, CardNo, CardHolder FROM ACCAlarm WHERE IdHost = ?",
+                   {Rowvault::CSQLite3Value(std::string(kController1))}, rs);
+        for (; !rs.IsEOF(); rs.Next())
+            rows.push_back(rs.GetString(0) + "|" + rs.GetString(1) + "|" + rs.GetString(2));
+    }
+    EXPECT_EQ(rows, std::vector<std::string>{"Access Controller 1:Door 1 Entry|1001|Ann"});
+}
+
 TEST_F(HostTest, AStationsCallIsCapturedWithTheCallWindowOverTheMainWindow)
 {
     const QString module = DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so");

@@ -110,20 +110,35 @@ protected:
                       kController1);
     }
 
-    // Every row of sql on the module's database, columns joined by "|".
-    std::vector<std::string> Rows(const std::string& sql) const
+    // Every row of sql on the database file, columns joined by "|", appended to rows.
+    static void AppendRows(const std::string& path, const std::string& sql,
+                           const std::vector<Rowvault::CSQLite3Value>& params, std::vector<std::string>& rows)
     {
-        std::vector<std::string> rows;
         Rowvault::CSQLite3Conn conn;
-        conn.Open(DBPath(), true, kDBKey);
+        conn.Open(path, true, kDBKey);
         Rowvault::CSQLite3Recordset rs;
-        conn.Query(sql, rs);
+        conn.Query(sql, params, rs);
         for (; !rs.IsEOF(); rs.Next()) {
             std::string row;
             for (int col = 0; col < rs.GetFieldCount(); ++col)
                 row += (col ? "|" : "") + rs.GetString(col);
             rows.push_back(row);
         }
+    }
+    // Every row of sql on each of the module's event databases.
+    std::vector<std::string> EventRows(const std::string& sql,
+                                       const std::vector<Rowvault::CSQLite3Value>& params = {}) const
+    {
+        std::vector<std::string> rows;
+        for (const QString& file : QDir(m_home.Path()).entryList({QStringLiteral("EventDB_*")}, QDir::Files))
+            AppendRows(m_home.PathUtf8() + file.toStdString(), sql, params, rows);
+        return rows;
+    }
+    // Every row of sql on the module's database.
+    std::vector<std::string> Rows(const std::string& sql) const
+    {
+        std::vector<std::string> rows;
+        AppendRows(DBPath(), sql, {}, rows);
         return rows;
     }
 };
@@ -891,20 +906,11 @@ TEST_F(HostTest, PassagesFromTheDevicesMenuGoRoundReadersDirectionsAndCardsAcros
                      QStringLiteral("--dialog"), QStringList{menu, menu, menu}.join(QLatin1Char(','))});
         ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     }
-    std::vector<std::string> rows;
-    for (const QString& file : QDir(m_home.Path()).entryList({QStringLiteral("EventDB_*")}, QDir::Files)) {
-        Rowvault::CSQLite3Conn conn;
-        conn.Open(m_home.PathUtf8() + file.toStdString(), true, kDBKey);
-        Rowvault::CSQLite3Recordset rs;
-        conn.Query(
-            "SELECT IdHost, SerialNo, CardReaderName, iDirection, CardNo FROM ACCAlarm ORDER BY IdHost, SerialNo", rs);
-        for (; !rs.IsEOF(); rs.Next()) {
-            std::string row = rs.GetString(0) == kController1 ? "1" : rs.GetString(0) == kController2 ? "2" : "?";
-            for (int col = 1; col < rs.GetFieldCount(); ++col)
-                row += "|" + rs.GetString(col);
-            rows.push_back(row);
-        }
-    }
+    // The controllers by their number on the site.
+    std::vector<std::string> rows = EventRows(
+        "SELECT CASE IdHost WHEN ? THEN '1' WHEN ? THEN '2' ELSE '?' END, SerialNo, CardReaderName, iDirection, "
+        "CardNo FROM ACCAlarm ORDER BY IdHost, SerialNo",
+        {Rowvault::CSQLite3Value(std::string(kController1)), Rowvault::CSQLite3Value(std::string(kController2))});
     EXPECT_EQ(rows, (std::vector<std::string>{
                         "1|1|Access Controller 1:Door 1 Entry|1|1000",
                         "1|2|Access Controller 1:Door 1 Exit|2|1000",
@@ -938,16 +944,9 @@ TEST_F(HostTest, ControllersKeepTheirDownloadedCardsAcrossAHostRestart)
     passages << QStringLiteral("--generate-events") << QStringLiteral("2");
     const HostRun next = RunHost(passages);
     ASSERT_EQ(next.exitCode, 0) << next.out.toStdString() << next.err.toStdString();
-    std::vector<std::string> rows;
-    for (const QString& file : QDir(m_home.Path()).entryList({QStringLiteral("EventDB_*")}, QDir::Files)) {
-        Rowvault::CSQLite3Conn conn;
-        conn.Open(m_home.PathUtf8() + file.toStdString(), true, kDBKey);
-        Rowvault::CSQLite3Recordset rs;
-        conn.Query("SELECT CardReaderName, CardNo, CardHolder FROM ACCAlarm WHERE IdHost = ?",
-                   {Rowvault::CSQLite3Value(std::string(kController1))}, rs);
-        for (; !rs.IsEOF(); rs.Next())
-            rows.push_back(rs.GetString(0) + "|" + rs.GetString(1) + "|" + rs.GetString(2));
-    }
+    const std::vector<std::string> rows =
+        EventRows("SELECT CardReaderName, CardNo, CardHolder FROM ACCAlarm WHERE IdHost = ?",
+                  {Rowvault::CSQLite3Value(std::string(kController1))});
     EXPECT_EQ(rows, std::vector<std::string>{"Access Controller 1:Door 1 Entry|1001|Ann"});
 }
 

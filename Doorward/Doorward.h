@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariantList>
 
 #include "Keel/DataFolderLock.h"
 #include "Viewhub/IClientAppPluginAPI.h"
@@ -60,6 +61,12 @@ public:
     // The same download shown in the download result window, modal over the parent; returns
     // when the operator closes it. False, showing nothing, when there is no group.
     Q_INVOKABLE bool ShowDownloadAllGroups(QWidget* parent);
+    // Gives a started module's database that holds no organisation and no Unit row markKey its
+    // first, root organisation with these persons (maps of "name", "bindDeviceType" and
+    // "bindDeviceId"), through the module's own operations and in one transaction with the row
+    // markKey. 1 when made, 0 when passed over (marked, or an organisation is there), -1 when
+    // the module has not started or the transaction did not stand (nothing of it is stored).
+    Q_INVOKABLE int MakeFirstOrgnization(const QString& orgName, const QVariantList& persons, const QString& markKey);
 
 signals:
     void SignalDownloadText(const QString& text);

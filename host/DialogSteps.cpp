@@ -367,11 +367,12 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
     const QSet<QWidget*> before = ShownWindows();
     const QPointer<QWidget> pressedIn(top);
     // A tab may open a dialog (the advanced configuration's "Add") or just show its page, and so
-    // may a page (the help page opens the host's guide); a "click:" step clicks a widget that acts
+    // may a page (the help page opens the host's guide) and a menu entry (the host's own menus
+    // act in place); a "click:" step clicks a widget that acts
     // in its window (an arrow that moves a row, a choice).
     const bool inPlace = step.startsWith(QLatin1String("click:"));
-    const bool mayOpenNothing =
-        inPlace || step.startsWith(QLatin1String("tab:")) || step.startsWith(QLatin1String("page:"));
+    const bool mayOpenNothing = inPlace || step.startsWith(QLatin1String("tab:")) ||
+                                step.startsWith(QLatin1String("page:")) || step.startsWith(QLatin1String("menu:"));
     // The timer fires inside the loop of the dialog the press opens, or in the main loop when
     // the press opens a window that is not modal or closes one.
     auto* poll = new QTimer;

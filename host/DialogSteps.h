@@ -18,7 +18,8 @@ class QWidget;
 //   in a row (a table's operation icons), "icon:VIEW" the first icon shown (a column of one icon);
 // - "page:NAME" clicks the main window's page tab of that frame name or title (a page may also
 //   have the host open a window: the help page opens its guide);
-// - "menu:TEXT" picks the menu entry of that text (a button's drop-down menu);
+// - "menu:TEXT" picks the menu entry of that text (a button's drop-down menu, the host's own
+//   menus; an entry may open no window);
 // - "type:NAME=TEXT" types TEXT into the field of that object name;
 // - "desk:finger", "desk:idcard" and "desk:card=NUMBER" hold a finger, an ID card or a card to
 //   the desk's reader, once a dialog has one reading;

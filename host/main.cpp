@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -267,8 +268,10 @@ std::vector<std::string> PassageCards(const std::string& guid)
 
 // Valid card passages at the readers of the site's access controllers, one per controller in
 // turn, each with a card the controller holds and the reader's own direction; the devices
-// number them and the live feed hands them to the host's alarm signal. The count of events
-// generated.
+// number them and the live feed hands them to the host's alarm signal. Each controller goes on
+// with its round where its last event left it (its serial number, kept across restarts): every
+// reader in turn, and after each round of readers the next card, so that every card passes
+// every reader both ways. The count of events generated.
 int GeneratePassages(int count)
 {
     // "Legal Card Authenticated", the device's record of a valid card at a reader.
@@ -285,14 +288,14 @@ int GeneratePassages(int count)
         return 0;
     for (int i = 0; i < count; ++i) {
         const size_t which = static_cast<size_t>(i) % controllers.size();
-        const size_t round = static_cast<size_t>(i) / controllers.size();
         const Site::DeviceLayout& device = controllers[which];
+        const size_t round = Site::CSiteEvents::Instance().LastSerial(device.guid);
         const Site::ReaderLayout& reader = device.readers[round % device.readers.size()];
         Site::SiteEvent passage;
         passage.eventId = kValidCardPassage;
         // Qt's local time re-reads the zone file on every call; the C library reads it once.
         passage.time = Keel::TimeUtil::TimeT2StrDatetime(std::time(nullptr));
-        passage.cardNo = cards[which][round % cards[which].size()];
+        passage.cardNo = cards[which][round / device.readers.size() % cards[which].size()];
         passage.readerNo = reader.number;
         passage.doorNo = reader.doorNo > 0 ? reader.doorNo : 1;
         passage.direction = Site::ReaderDirection(device, reader.number);
@@ -436,6 +439,11 @@ int main(int argc, char* argv[])
                                                     "it has, to FILE, then exit."),
                                      QStringLiteral("file"));
     parser.addOption(textReportOpt);
+    QCommandLineOption refuseRightOpt(QStringLiteral("refuse-right"),
+                                      QStringLiteral("Refuse the operator this access-control sub-right (may be "
+                                                     "given more than once)."),
+                                      QStringLiteral("n"));
+    parser.addOption(refuseRightOpt);
     parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt,
                        pageOpt, sizeOpt, noSyncOpt, generateOpt, languageOpt, pulseOpt});
     parser.process(app);
@@ -469,6 +477,16 @@ int main(int argc, char* argv[])
             Fail(QStringLiteral("bad event count %1 (expected 0 to %2)")
                      .arg(parser.value(generateOpt))
                      .arg(kMaxGenerated));
+            return ExitUsage;
+        }
+    }
+
+    std::vector<int> refusedRights;
+    for (const QString& right : parser.values(refuseRightOpt)) {
+        bool ok = false;
+        refusedRights.push_back(right.toInt(&ok));
+        if (!ok) {
+            Fail(QStringLiteral("bad right %1 (expected a number)").arg(right));
             return ExitUsage;
         }
     }
@@ -509,11 +527,6 @@ int main(int argc, char* argv[])
     }
     const QString siteName = QString::fromStdString(siteLayout.name);
     Say(QStringLiteral("Site: %1 (%2 devices)").arg(siteName).arg(siteLayout.devices.size()));
-    QString seeded;
-    if (!SeedHouseholds(dataDir, siteLayout.households, seeded, error))
-        Fail(error);
-    else if (!seeded.isEmpty())
-        Say(seeded);
 
     QString pluginPath = parser.value(pluginOpt);
     if (pluginPath.isEmpty())
@@ -550,6 +563,8 @@ int main(int argc, char* argv[])
     CPublicClientController* controller = Controllers::CreateInstance(nullptr);
     if (parser.isSet(languageOpt))
         controller->SetClientLanguage(parser.value(languageOpt).toInt());
+    for (int right : refusedRights)
+        controller->SetAcsOperRight(right, false);
     // The site's cameras, at the host for the playback window.
     Viewhub::CSiteCameras siteCameras(siteLayout.cameras);
     controller->SetZebDeviceManager(&deviceManager);
@@ -584,6 +599,14 @@ int main(int argc, char* argv[])
     if (started) {
         for (const std::string& text : failures)
             Say(QStringLiteral("Start-up reported: %1").arg(QString::fromStdString(text)));
+    }
+    // The households go in once the module has made its database.
+    if (started) {
+        QString seeded;
+        if (!SeedHouseholds(instance, siteLayout.households, seeded, error))
+            Fail(error);
+        else if (!seeded.isEmpty())
+            Say(seeded);
     }
     const QString countsText = started ? CountsText(CountModuleData(*controller)) : QString();
     if (started)
@@ -644,6 +667,8 @@ int main(int argc, char* argv[])
             // The module's main frame fills the window, as in the client.
             window.setCentralWidget(mainWidget->GetWidget());
             window.setWindowTitle(QStringLiteral("%1 - %2").arg(mainWidget->GetTitle(), siteName));
+            // The client hands the operator's rights to the pages once their frame is placed.
+            mainWidget->RefreshPageRights();
         } else {
             window.setCentralWidget(new QLabel(startText, &window));
         }
@@ -750,18 +775,11 @@ int main(int argc, char* argv[])
         });
         QAction* camera = desk->addAction(QStringLiteral("Face camera plugged in"));
         camera->setCheckable(true);
-        QObject::connect(camera, &QAction::toggled, [](bool plugged) {
-            QImage picture(320, 240, QImage::Format_RGB32);
-            picture.fill(QColor(200, 170, 140));
-            QPainter painter(&picture);
-            painter.setBrush(QColor(240, 210, 180));
-            painter.drawEllipse(QPoint(160, 120), 60, 80);
-            painter.end();
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            picture.save(&buffer, "JPG", 90);
-            Site::CDesk::Instance().SetCamera(plugged, bytes.toStdString());
+        QObject::connect(camera, &QAction::toggled, [](bool plugged) { Desk::PlugCamera(plugged); });
+        // The desk window may have plugged it in or out meanwhile.
+        QObject::connect(desk, &QMenu::aboutToShow, camera, [camera] {
+            const QSignalBlocker quiet(camera);
+            camera->setChecked(Site::CDesk::Instance().IsCameraPlugged());
         });
         if (parser.isSet(pageOpt)) {
             const QStringList names = PageNames(mainWidget ? mainWidget->GetWidget() : nullptr);
@@ -875,6 +893,9 @@ int main(int argc, char* argv[])
     alarmFeed.reset();
     // Safe also after a failed start; it clears the module's registrations at the controller.
     plugin->Uninit();
+    // A clean stop: the devices' exact last serial numbers go to the data folder, so the next
+    // start numbers on without a gap.
+    Site::CSiteEvents::Instance().KeepSerialsIn(std::string());
     if (parser.isSet(checkOpt))
         Say(QStringLiteral("The module stopped."));
     // The module's queued notices and tasks run while its code is still loaded.

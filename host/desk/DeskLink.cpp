@@ -19,7 +19,7 @@ constexpr int kMaxRequest = 256;
 // Room the system leaves for a socket's path.
 constexpr int kMaxSocketPath = 100;
 
-const char kCommands[] = "the requests are: card NUMBER, finger, idcard";
+const char kCommands[] = "the requests are: card NUMBER, finger, idcard, camera in, camera out";
 
 QString Refused(const QString& reason)
 {
@@ -64,6 +64,9 @@ QString Answer(const QString& request)
         failure = PresentFinger();
     } else if (words.size() == 1 && words[0] == QLatin1String("idcard")) {
         failure = PresentIDCard();
+    } else if (words.size() == 2 && words[0] == QLatin1String("camera") &&
+               (words[1] == QLatin1String("in") || words[1] == QLatin1String("out"))) {
+        failure = PlugCamera(words[1] == QLatin1String("in"));
     } else {
         return Refused(QStringLiteral("unknown request; ") + QLatin1String(kCommands));
     }

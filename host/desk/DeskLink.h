@@ -11,8 +11,9 @@ class QLocalSocket;
 // dialogs are application-modal, so nothing in the host's own windows can be reached while
 // one is open, but the host still serves its socket inside the dialog's event loop.
 //
-// One request a line, one answer a line: "card NUMBER", "finger" or "idcard"; the answer is
-// "ok" or "refused " and the reason.
+// One request a line, one answer a line: "card NUMBER", "finger", "idcard", "camera in" or
+// "camera out" (the face camera plugged in or out); the answer is "ok" or "refused " and the
+// reason.
 namespace Desk {
 
 // The socket of the host that holds this data folder (an absolute path, as bytes).

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -42,38 +43,62 @@ QByteArray DataFolder(const QCommandLineParser& parser)
     return dir;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+void DescribeOptions(QCommandLineParser& parser)
 {
-    // Qt's platform plugins keep their screen objects until after exit; under the leak
-    // checker they are not ours to report.
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();
-#endif
-    QApplication app(argc, argv);
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
-    QApplication::setApplicationName(QStringLiteral("doorward-desk"));
-    QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("The operator's desk of a running doorward-host: presents a card, a finger or an ID card to "
-                       "the host's desktop readers, also while a dialog of the module is open."));
+                       "the host's desktop readers, or plugs its face camera in or out, also while a dialog of the "
+                       "module is open."));
     parser.addHelpOption();
     parser.addOption(QCommandLineOption(QStringLiteral("data"),
                                         QStringLiteral("The data folder of the host to reach (the host's default)."),
                                         QStringLiteral("dir")));
     parser.addPositionalArgument(QStringLiteral("request"),
-                                 QStringLiteral("card NUMBER, finger or idcard; without one the desk window opens."),
-                                 QStringLiteral("[card NUMBER | finger | idcard]"));
-    parser.process(app);
+                                 QStringLiteral("card NUMBER, finger, idcard, camera in or camera out; without one "
+                                                "the desk window opens."),
+                                 QStringLiteral("[card NUMBER | finger | idcard | camera in | camera out]"));
+}
+
+// Only the desk window needs a display: a request, a wrong use or the help text is answered
+// without one.
+bool OpensTheWindow(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    return parser.parse(arguments) && !parser.isSet(QStringLiteral("help")) && parser.positionalArguments().isEmpty();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (OpensTheWindow(argc, argv)) {
+        // Qt's platform plugins keep their screen objects until after exit; under the leak
+        // checker they are not ours to report.
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();
+#endif
+        app = std::make_unique<QApplication>(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("doorward-desk"));
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    parser.process(*app);
     const QString socket = Desk::SocketName(DataFolder(parser));
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty()) {
         CDeskWindow window(socket);
         window.show();
-        return app.exec();
+        return app->exec();
     }
     QString answer;
     QString error;

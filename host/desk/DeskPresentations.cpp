@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 
 namespace Desk {
@@ -45,6 +46,22 @@ QString PresentIDCard()
         card.photo = bytes.toStdString();
     if (!Site::CDesk::Instance().PresentIDCard(Site::MakeIDCardRecord(card)))
         return QStringLiteral("The desktop ID-card reader is not reading.");
+    return QString();
+}
+
+QString PlugCamera(bool plugged)
+{
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(QColor(200, 170, 140));
+    QPainter painter(&picture);
+    painter.setBrush(QColor(240, 210, 180));
+    painter.drawEllipse(QPoint(160, 120), 60, 80);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 90);
+    Site::CDesk::Instance().SetCamera(plugged, bytes.toStdString());
     return QString();
 }
 

@@ -13,5 +13,8 @@ QString PresentCard(uint32_t cardNo);
 QString PresentFinger();
 // A resident's ID card with a small photo.
 QString PresentIDCard();
+// Plugs the face camera into the desk computer (its picture a face) or unplugs it; a dialog
+// that watches the cameras follows. Always taken: an empty text.
+QString PlugCamera(bool plugged);
 
 } // namespace Desk

@@ -2,6 +2,7 @@
 
 #include "DeskLink.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,9 @@ CDeskWindow::CDeskWindow(const QString& socketName, QWidget* parent)
     finger->setObjectName(QStringLiteral("m_pBtnFinger"));
     auto* idCard = new QPushButton(QStringLiteral("Present an ID card"), this);
     idCard->setObjectName(QStringLiteral("m_pBtnIDCard"));
+    // The face camera of the desk computer, plugged in and out while a dialog is open.
+    auto* camera = new QCheckBox(QStringLiteral("Face camera plugged in"), this);
+    camera->setObjectName(QStringLiteral("m_pCheckCamera"));
     m_pLabelResult->setObjectName(QStringLiteral("m_pLabelResult"));
     m_pLabelResult->setWordWrap(true);
 
@@ -32,12 +36,15 @@ CDeskWindow::CDeskWindow(const QString& socketName, QWidget* parent)
     layout->addLayout(form);
     for (QPushButton* button : {card, finger, idCard})
         layout->addWidget(button);
+    layout->addWidget(camera);
     layout->addWidget(m_pLabelResult);
 
     connect(card, &QPushButton::clicked, this, [this] { Send(QStringLiteral("card ") + m_pEditCardNo->text()); });
     connect(m_pEditCardNo, &QLineEdit::returnPressed, card, &QPushButton::click);
     connect(finger, &QPushButton::clicked, this, [this] { Send(QStringLiteral("finger")); });
     connect(idCard, &QPushButton::clicked, this, [this] { Send(QStringLiteral("idcard")); });
+    connect(camera, &QCheckBox::toggled, this,
+            [this](bool plugged) { Send(plugged ? QStringLiteral("camera in") : QStringLiteral("camera out")); });
 }
 
 void CDeskWindow::Send(const QString& request)

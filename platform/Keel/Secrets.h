@@ -22,6 +22,11 @@ namespace Secrets {
 // The key file's path in the current data folder.
 std::string KeyFilePath();
 
+// Removes the temporary files ("doorward.keys." and six characters) that a start killed while
+// it wrote a fresh key file left in the current data folder. Only for the holder of the data
+// folder: no other start is writing one then. The number removed.
+int RemoveKeyFileLeftovers();
+
 // Reads (or, in a folder that has none, creates) the key file and checks it: true when the
 // installation's keys can be used, else false with the reason, which names the file and what to
 // do. The environment overrides count as usable keys.

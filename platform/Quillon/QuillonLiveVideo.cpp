@@ -15,7 +15,7 @@
 #include <map>
 
 // The simulated stations' live video: the site's test card, redrawn a few times a second with
-// the site time, painted over the target window after its own painting (so it survives
+// the site's wall time, painted over the target window after its own painting (so it survives
 // repaints and shows in grabs).
 namespace {
 
@@ -49,7 +49,10 @@ public:
         static_cast<QObject*>(m_pWindow.data())->event(event);
         {
             QPainter painter(m_pWindow);
-            const QImage frame = Streamloom::CFrameArt::Make(m_strName, Site::CSite::Instance().Clock().NowMs());
+            // Dated with the wall time, as the recorder dates its pictures; the caption stands at
+            // the top, clear of the call window's buttons along the bottom.
+            const QImage frame = Streamloom::CFrameArt::Make(m_strName, Site::CSite::Instance().WallNowMs(),
+                                                             Streamloom::CFrameArt::Caption::AtTop);
             painter.drawImage(m_pWindow->rect(), frame);
         }
         m_bInPaint = false;

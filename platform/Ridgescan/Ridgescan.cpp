@@ -70,28 +70,30 @@ std::vector<char> Word(int32_t value)
     return data;
 }
 
-// A finger laid on the reader: taken only while a collection runs, which it ends.
-void OnFinger(const std::string& templ, int quality)
+// A finger laid on the reader: taken only while a collection runs, which it ends; false when
+// none runs.
+bool OnFinger(const std::string& templ, int quality)
 {
     Reader& r = R();
     uint64_t generation;
     {
         std::lock_guard<std::mutex> lock(r.mutex);
         if (!r.initialised || !r.collecting)
-            return;
+            return false;
         r.collecting = false;
         generation = r.generation;
     }
     r.dispatcher->Post([generation] { Send(MESSAGE_PROMPT, Word(0), generation); });
     if (templ.empty()) {
         r.dispatcher->Post([generation] { Send(MESSAGE_COLLECT_RESULT, Word(0), generation); });
-        return;
+        return true;
     }
     std::vector<char> data = Word(quality);
     data.insert(data.end(), templ.begin(), templ.end());
     data.push_back('\0');
     r.dispatcher->Post([data, generation] { Send(MESSAGE_FINGER_DATA, data, generation); });
     r.dispatcher->Post([generation] { Send(MESSAGE_COLLECT_RESULT, Word(1), generation); });
+    return true;
 }
 
 void StopDelivering(bool uninit)

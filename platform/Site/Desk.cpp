@@ -64,10 +64,7 @@ bool CDesk::PresentFinger(const std::string& templ, int quality)
         std::lock_guard<std::mutex> lock(m_mutex);
         listener = m_finger;
     }
-    if (!listener)
-        return false;
-    listener(templ, quality);
-    return true;
+    return listener && listener(templ, quality);
 }
 
 void CDesk::SetCamera(bool plugged, const std::string& picture)

@@ -23,9 +23,11 @@ public:
     bool PresentCard(uint32_t cardNo);
 
     // A finger laid on the desktop fingerprint reader: the template text it yields and the
-    // quality; an empty template is a failed reading.
-    using FingerListener = std::function<void(const std::string& templ, int quality)>;
+    // quality; an empty template is a failed reading. The listener answers whether the reader
+    // took it (a collection was running).
+    using FingerListener = std::function<bool(const std::string& templ, int quality)>;
     void SetFingerListener(FingerListener listener);
+    // False when no reader listens or the reader was not collecting.
     bool PresentFinger(const std::string& templ, int quality);
 
     // An ID card held to the desktop ID-card reader: the reader's whole record as bytes (an

@@ -1,7 +1,12 @@
 #include "Site/Site.h"
 
+#include "Site/DeviceStore.h"
 #include "Site/Recorder.h"
 #include "Site/SiteEvents.h"
+
+#include "Keel/Log.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <chrono>
@@ -119,6 +124,20 @@ void CSite::Load(const SiteLayout& spec, const std::string& dataFolder)
         m_devices.emplace(d.guid, std::move(entry));
     }
     m_groups = spec.groups;
+    m_strFolder = dataFolder;
+    if (dataFolder.empty())
+        return;
+    // A folder the site was kept in before holds a file for each of its devices.
+    bool kept = false;
+    for (const std::string& guid : m_order)
+        kept = kept || QFile::exists(QString::fromStdString(DeviceStore::FileOf(dataFolder, guid)));
+    for (const std::string& guid : m_order) {
+        const std::string path = DeviceStore::FileOf(dataFolder, guid);
+        std::string reason;
+        if (!DeviceStore::Load(path, m_devices[guid].access, reason) &&
+            (kept || QFile::exists(QString::fromStdString(path))))
+            KLOG_WARN("Site", "%s; the device %s starts empty", reason.c_str(), guid.c_str());
+    }
 }
 
 void CSite::Reset()
@@ -311,6 +330,12 @@ bool CSite::EditAccess(const std::string& guid, const std::function<void(AccessS
     if (!e)
         return false;
     edit(e->access, e->spec);
+    // As a device keeps its flash: what it was given survives a restart.
+    if (!m_strFolder.empty()) {
+        std::string reason;
+        if (!DeviceStore::Save(DeviceStore::FileOf(m_strFolder, guid), e->access, reason))
+            KLOG_WARN("Site", "%s; the device %s forgets it at a restart", reason.c_str(), guid.c_str());
+    }
     return true;
 }
 

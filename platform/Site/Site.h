@@ -114,9 +114,12 @@ class CSite {
 public:
     static CSite& Instance();
 
-    // Replaces the devices and groups; the devices start empty. Queued replies are dropped.
-    // Given a data folder, the devices keep their last event serial numbers there and go on
-    // from them (see CSiteEvents::KeepSerialsIn); without one they are kept in memory only.
+    // Replaces the devices and groups. Queued replies are dropped. Given a data folder, the
+    // devices keep their last event serial numbers there and go on from them (see
+    // CSiteEvents::KeepSerialsIn), and each keeps what it was given (DeviceStore) there too,
+    // read back here: a device whose file is damaged, or missing from a folder that holds the
+    // files of other devices, starts empty with a warning naming the file. Without a folder
+    // the devices start empty and keep everything in memory only.
     void Load(const SiteLayout& spec, const std::string& dataFolder = std::string());
     // Empties everything: devices, groups, states, scripts, the call log, queued replies;
     // the steady clock comes back.
@@ -219,6 +222,7 @@ private:
     void Notify(int kind, const std::string& guid);
 
     mutable std::mutex m_mutex;
+    std::string m_strFolder; // where the devices keep their state; empty: memory only
     std::string m_name;
     std::vector<std::string> m_order; // device GUIDs in site order
     std::map<std::string, DeviceEntry> m_devices;

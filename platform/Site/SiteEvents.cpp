@@ -4,6 +4,10 @@
 
 #include "Keel/Log.h"
 
+#include <QByteArray>
+#include <QDataStream>
+#include <QFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +42,27 @@ std::map<std::string, uint32_t> ReadSerials(const std::string& path)
         serials[line.substr(space + 1)] = static_cast<uint32_t>(value);
     }
     return serials;
+}
+
+// A kept event: its length, its fields and a check of them.
+QByteArray EventRecord(const std::string& guid, const SiteEvent& e)
+{
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_15);
+        out << QByteArray::fromStdString(guid) << quint32(e.serialNo) << qint32(e.eventId)
+            << QByteArray::fromStdString(e.time) << QByteArray::fromStdString(e.cardNo) << qint32(e.doorNo)
+            << qint32(e.readerNo) << qint32(e.major) << qint32(e.minor) << qint32(e.alarmInNo) << qint32(e.caseNo)
+            << qint32(e.direction);
+    }
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    out << quint32(payload.size());
+    record += payload;
+    QDataStream check(&record, QIODevice::Append);
+    check << quint32(qChecksum(payload.constData(), static_cast<uint>(payload.size())));
+    return record;
 }
 
 } // namespace
@@ -86,24 +111,117 @@ void CSiteEvents::SetLeaveOutOfFeed(const std::string& guid, bool leaveOut)
 void CSiteEvents::KeepSerialsIn(const std::string& folder)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string path = folder.empty() ? std::string() : folder + (folder.back() == '/' ? "" : "/") + kSerialsFile;
+    // The folder let go of keeps the exact numbers: its next run goes on without a gap.
+    if (!m_serialsPath.empty() && path != m_serialsPath && m_reserved != m_lastSerials)
+        SaveSerialsLocked(m_lastSerials);
     m_bSaveFailed = false;
-    if (folder.empty()) {
-        m_serialsPath.clear();
+    m_serialsPath = path;
+    m_reserved.clear();
+    if (path.empty()) {
+        CloseLogLocked();
         return;
     }
-    m_serialsPath = folder + (folder.back() == '/' ? "" : "/") + kSerialsFile;
     for (const auto& kept : ReadSerials(m_serialsPath)) {
         uint32_t& last = m_lastSerials[kept.first];
         last = std::max(last, kept.second);
+        m_reserved[kept.first] = kept.second;
     }
+    const std::string events = folder + (folder.back() == '/' ? "" : "/") + kEventsFile;
+    if (events != m_eventsPath)
+        LoadLogsLocked(events);
+}
+
+void CSiteEvents::CloseLogLocked()
+{
+    if (m_nEventsFd >= 0)
+        ::close(m_nEventsFd);
+    m_nEventsFd = -1;
+    m_eventsPath.clear();
+    m_bAppendFailed = false;
+}
+
+void CSiteEvents::LoadLogsLocked(const std::string& path)
+{
+    CloseLogLocked();
+    m_eventsPath = path;
+    QFile file(QString::fromStdString(path));
+    qint64 whole = 0;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        file.close();
+        while (whole + 4 <= bytes.size()) {
+            QDataStream head(bytes.mid(static_cast<int>(whole), 4));
+            quint32 size = 0;
+            head >> size;
+            if (size > static_cast<quint64>(bytes.size() - whole - 8))
+                break;
+            const QByteArray payload = bytes.mid(static_cast<int>(whole + 4), static_cast<int>(size));
+            QDataStream tail(bytes.mid(static_cast<int>(whole + 4 + size), 4));
+            quint32 check = 0;
+            tail >> check;
+            if (check != qChecksum(payload.constData(), static_cast<uint>(payload.size())))
+                break;
+            QDataStream in(payload);
+            in.setVersion(QDataStream::Qt_5_15);
+            QByteArray guid, time, cardNo;
+            quint32 serial = 0;
+            qint32 eventId = 0, doorNo = 0, readerNo = 0, major = 0, minor = 0, alarmInNo = 0, caseNo = 0,
+                   direction = 0;
+            in >> guid >> serial >> eventId >> time >> cardNo >> doorNo >> readerNo >> major >> minor >> alarmInNo >>
+                caseNo >> direction;
+            if (in.status() != QDataStream::Ok || !in.atEnd())
+                break;
+            SiteEvent e;
+            e.serialNo = serial;
+            e.eventId = eventId;
+            e.time = time.toStdString();
+            e.cardNo = cardNo.toStdString();
+            e.doorNo = doorNo;
+            e.readerNo = readerNo;
+            e.major = major;
+            e.minor = minor;
+            e.alarmInNo = alarmInNo;
+            e.caseNo = caseNo;
+            e.direction = direction;
+            m_logs[guid.toStdString()].push_back(e);
+            uint32_t& last = m_lastSerials[guid.toStdString()];
+            last = std::max(last, serial);
+            whole += 8 + size;
+        }
+        if (whole != bytes.size()) {
+            KLOG_WARN("Site", "the devices' event log %s is damaged after %lld bytes; the events after that are lost",
+                      path.c_str(), static_cast<long long>(whole));
+        }
+    }
+    m_nEventsFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    // Appends follow the whole records only.
+    if (m_nEventsFd < 0 || ::fchmod(m_nEventsFd, S_IRUSR | S_IWUSR) != 0 || ::ftruncate(m_nEventsFd, whole) != 0) {
+        KLOG_WARN("Site", "cannot keep the devices' event log in %s: %s; a restart forgets the events", path.c_str(),
+                  std::strerror(errno));
+        m_bAppendFailed = true;
+    }
+}
+
+void CSiteEvents::AppendLocked(const std::string& guid, const SiteEvent& event)
+{
+    if (m_nEventsFd < 0)
+        return;
+    const QByteArray record = EventRecord(guid, event);
+    if (::write(m_nEventsFd, record.constData(), static_cast<size_t>(record.size())) == record.size())
+        return;
+    if (!m_bAppendFailed)
+        KLOG_WARN("Site", "cannot keep an event in %s: %s; a restart forgets it", m_eventsPath.c_str(),
+                  std::strerror(errno));
+    m_bAppendFailed = true;
 }
 
 // Written whole to a temporary file and renamed over the old one, so a kill at any point
 // leaves either the old numbers or the new ones.
-void CSiteEvents::SaveSerialsLocked()
+bool CSiteEvents::SaveSerialsLocked(const std::map<std::string, uint32_t>& serials)
 {
     std::string text;
-    for (const auto& device : m_lastSerials) {
+    for (const auto& device : serials) {
         if (device.first.find('\n') == std::string::npos)
             text += std::to_string(device.second) + ' ' + device.first + '\n';
     }
@@ -118,13 +236,14 @@ void CSiteEvents::SaveSerialsLocked()
         ok = std::fclose(out) == 0 && ok;
     ok = ok && std::rename(part.c_str(), m_serialsPath.c_str()) == 0;
     if (ok)
-        return;
+        return true;
     const int error = errno;
     ::unlink(part.c_str());
     if (!m_bSaveFailed)
         KLOG_WARN("Site", "cannot keep the devices' serial numbers in %s: %s; a restart numbers anew",
                   m_serialsPath.c_str(), std::strerror(error));
     m_bSaveFailed = true;
+    return false;
 }
 
 SiteEvent CSiteEvents::Generate(const std::string& guid, SiteEvent passage)
@@ -135,14 +254,32 @@ SiteEvent CSiteEvents::Generate(const std::string& guid, SiteEvent passage)
         uint32_t& last = m_lastSerials[guid];
         passage.serialNo = ++last;
         m_logs[guid].push_back(passage);
-        if (!m_serialsPath.empty())
-            SaveSerialsLocked();
+        AppendLocked(guid, passage);
+        const auto reserved = m_reserved.find(guid);
+        if (!m_serialsPath.empty() && (reserved == m_reserved.end() || reserved->second < last)) {
+            // The next block, ending at a multiple of the block size.
+            const uint64_t end = (uint64_t(last) - 1) / kSerialBlock * kSerialBlock + kSerialBlock;
+            std::map<std::string, uint32_t> next = m_reserved;
+            // Devices that numbered without a reservation of their own (none kept) are kept too.
+            for (const auto& device : m_lastSerials)
+                next.emplace(device.first, device.second);
+            next[guid] = static_cast<uint32_t>(std::min<uint64_t>(end, UINT32_MAX));
+            if (SaveSerialsLocked(next))
+                m_reserved.swap(next);
+        }
         if (!m_leftOut.count(guid))
             feed = m_feed;
     }
     if (feed)
         feed(guid, passage);
     return passage;
+}
+
+uint32_t CSiteEvents::LastSerial(const std::string& guid) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_lastSerials.find(guid);
+    return it == m_lastSerials.end() ? 0 : it->second;
 }
 
 std::vector<SiteEvent> CSiteEvents::Logged(const std::string& guid, uint32_t first, uint32_t last) const
@@ -182,7 +319,9 @@ void CSiteEvents::Reset()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_logs.clear();
     m_lastSerials.clear();
+    m_reserved.clear();
     m_serialsPath.clear();
+    CloseLogLocked();
     m_bSaveFailed = false;
     m_pictures.clear();
     m_leftOut.clear();

@@ -47,12 +47,25 @@ public:
 
     // The next events of the device leave the live feed out (they stay in its log).
     void SetLeaveOutOfFeed(const std::string& guid, bool leaveOut);
-    // Keeps each device's last serial number in folder's file kSerialsFile (its owner's alone)
-    // from now on and continues from the numbers it holds; empty keeps them in memory only.
+    // Keeps each device's serial numbers in folder's file kSerialsFile (its owner's alone) from
+    // now on and continues after the numbers it holds; empty keeps them in memory only. While
+    // the site runs the file holds, for each device, the end of a block of numbers reserved
+    // ahead (kSerialBlock at a time), so that an event costs no write and a run killed at any
+    // moment leaves a number no later run hands out again; the folder kept before (a clean
+    // stop: KeepSerialsIn with an empty folder) gets the exact last numbers, so the next run
+    // goes on without a gap.
+    // The devices' event logs are kept in the same folder, in kEventsFile: each event is
+    // appended as a record of its own with a check (its capture picture stays in memory), and
+    // read back here; a damaged record ends what is read, with a warning naming the file, and
+    // the file is cut back to its whole records.
     void KeepSerialsIn(const std::string& folder);
     static constexpr const char* kSerialsFile = "site-serials";
+    static constexpr const char* kEventsFile = "site-events";
+    static constexpr uint32_t kSerialBlock = 1000;
     // Records the passage with the device's next serial number; the stored copy is returned.
     SiteEvent Generate(const std::string& guid, SiteEvent passage);
+    // The device's last serial number: how many events it numbered, over every run kept.
+    uint32_t LastSerial(const std::string& guid) const;
     // The logged events of the device with serial numbers in [first, last], in order.
     std::vector<SiteEvent> Logged(const std::string& guid, uint32_t first, uint32_t last) const;
     // The site's picture store: pictures uploaded to a camera device, each under an address
@@ -62,12 +75,21 @@ public:
     void Reset();
 
 private:
-    void SaveSerialsLocked();
+    // Writes these numbers whole; false (warned once) when they could not be written.
+    bool SaveSerialsLocked(const std::map<std::string, uint32_t>& serials);
+    // Reads the kept logs of the folder into memory and opens the file for appending.
+    void LoadLogsLocked(const std::string& path);
+    void AppendLocked(const std::string& guid, const SiteEvent& event);
+    void CloseLogLocked();
 
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<SiteEvent>> m_logs;
     std::map<std::string, uint32_t> m_lastSerials; // by device; at least its log's last
+    std::map<std::string, uint32_t> m_reserved;    // by device: the numbers the file holds
     std::string m_serialsPath;                     // empty: not kept
+    std::string m_eventsPath;                      // empty: logs not kept
+    int m_nEventsFd = -1;                          // the kept logs, open for appending
+    bool m_bAppendFailed = false;                  // warned once
     bool m_bSaveFailed = false;                    // warned once
     std::set<std::string> m_leftOut;
     LiveFeed m_feed;

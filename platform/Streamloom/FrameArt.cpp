@@ -61,7 +61,15 @@ int CFrameArt::MarkerX(int64_t recordMs)
     return static_cast<int>(40 + phase * (kWidth - 80) / 10000);
 }
 
-void CFrameArt::Draw(QImage& image, const QString& cameraName, int64_t recordMs)
+QRect CFrameArt::CaptionBand(Caption caption)
+{
+    const int barH = kHeight - kStripHeight - 120;
+    if (caption == Caption::AtTop)
+        return QRect(0, 0, kWidth, 104);
+    return QRect(0, barH, kWidth, kHeight - kStripHeight - barH);
+}
+
+void CFrameArt::Draw(QImage& image, const QString& cameraName, int64_t recordMs, Caption caption)
 {
     if (image.width() != kWidth || image.height() != kHeight || image.format() != QImage::Format_RGB32)
         image = QImage(kWidth, kHeight, QImage::Format_RGB32);
@@ -82,9 +90,16 @@ void CFrameArt::Draw(QImage& image, const QString& cameraName, int64_t recordMs)
     QFont f = p.font();
     f.setPixelSize(28);
     p.setFont(f);
-    p.drawText(QRect(16, barH + 8, kWidth - 32, 40), Qt::AlignLeft | Qt::AlignVCenter, cameraName);
+    const QRect band = CaptionBand(caption);
+    // At the top the text keeps to the right: a window's own call time stands at the top left.
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    if (caption == Caption::AtTop) {
+        p.fillRect(band, QColor(40, 40, 48));
+        align = Qt::AlignRight | Qt::AlignVCenter;
+    }
+    p.drawText(QRect(16, band.top() + 8, kWidth - 32, 40), align, cameraName);
     const QString when = QDateTime::fromSecsSinceEpoch(stamp.i64Second).toString("yyyy-MM-dd hh:mm:ss");
-    p.drawText(QRect(16, barH + 56, kWidth - 32, 40), Qt::AlignLeft | Qt::AlignVCenter, when);
+    p.drawText(QRect(16, band.top() + 56, kWidth - 32, 40), align, when);
     // The block strip.
     int bits[kBlocks];
     StripBits(stamp, bits);
@@ -96,10 +111,10 @@ void CFrameArt::Draw(QImage& image, const QString& cameraName, int64_t recordMs)
     }
 }
 
-QImage CFrameArt::Make(const QString& cameraName, int64_t recordMs)
+QImage CFrameArt::Make(const QString& cameraName, int64_t recordMs, Caption caption)
 {
     QImage image;
-    Draw(image, cameraName, recordMs);
+    Draw(image, cameraName, recordMs, caption);
     return image;
 }
 

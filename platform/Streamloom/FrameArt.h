@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -22,10 +23,17 @@ public:
         int iFrame = 0;        // 0 .. 24 within that second
     };
 
+    // Where the camera name and time stand: on the dark band below the bars (a recording), or
+    // on a dark band across the top (a live picture under a window's own buttons, which sit
+    // along its bottom).
+    enum class Caption { BelowBars, AtTop };
+    // The frame's band that holds the caption, in frame pixels.
+    static QRect CaptionBand(Caption caption);
+
     // Draws the frame of record time recordMs (milliseconds since 1970) into image, which is
     // made kWidth x kHeight RGB32 when it is not already.
-    static void Draw(QImage& image, const QString& cameraName, int64_t recordMs);
-    static QImage Make(const QString& cameraName, int64_t recordMs);
+    static void Draw(QImage& image, const QString& cameraName, int64_t recordMs, Caption caption = Caption::BelowBars);
+    static QImage Make(const QString& cameraName, int64_t recordMs, Caption caption = Caption::BelowBars);
     // Reads the block strip back; false when the strip is not there or its check fails.
     static bool Decode(const QImage& image, Stamp& stamp);
     static Stamp StampOf(int64_t recordMs);

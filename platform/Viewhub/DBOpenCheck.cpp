@@ -231,6 +231,9 @@ bool PrepareDataFolderFiles(const std::string& dir, std::string& reason)
                  " is keyed; put the installation's key file back (its databases cannot be read without it)";
         return false;
     }
+    // A start killed while it wrote the key file leaves its temporary file; the folder's holder
+    // clears them before a fresh key file may be written.
+    Keel::Secrets::RemoveKeyFileLeftovers();
     if (!Keel::Secrets::CheckKeys(reason))
         return false;
     for (const char* name : {"Doorward", "VideoIntercom"}) {

@@ -10,6 +10,7 @@
 #include "ui/Personel/EnrolmentCredentialTabs.h"
 #include "ui/Personel/Finger/FingerGatherWidget.h"
 #include "ui/Personel/Finger/FingerTab.h"
+#include "ui/Personel/PhotoWidget.h"
 
 #include "GuiTestMode.h"
 #include "GuiWait.h"
@@ -23,8 +24,10 @@
 #include "TesselGUIToolkit/ObjectSingleton.h"
 
 #include <QApplication>
+#include <QCameraInfo>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QPushButton>
@@ -38,6 +41,15 @@ using namespace Doorward;
 namespace T = TesselGUIToolkit::Testing;
 
 namespace {
+
+// A request from a terminal needs no display: the desk runs with none.
+QProcessEnvironment WithoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
 
 struct DeskRun {
     int exitCode = -1;
@@ -75,6 +87,7 @@ protected:
         QProcess desk;
         desk.setProgram(DoorwardTest::BinDir() + QStringLiteral("/doorward-desk"));
         desk.setArguments(QStringList{QStringLiteral("--data"), m_home.Path()} + request);
+        desk.setProcessEnvironment(WithoutDisplay());
         desk.start();
         DeskRun run;
         if (!DoorwardTest::WaitUntil([&] { return desk.state() == QProcess::NotRunning; }, 30000)) {
@@ -140,6 +153,7 @@ TEST_F(DeskLinkTest, AFingerAtTheDeskIsReadByTheModalPersonDialog)
     auto* fingers = dialog.findChild<CFingerTab*>();
     ASSERT_TRUE(fingers);
     bool modal = false;
+    DeskRun early;
     DeskRun run;
     T::SetExecHandler([&](QDialog* d) {
         modal = HoldsTheApplication(d);
@@ -151,6 +165,8 @@ TEST_F(DeskLinkTest, AFingerAtTheDeskIsReadByTheModalPersonDialog)
                                   inner->tabBar()->tabRect(i).center());
         }
         QTest::mouseClick(fingers->findChild<QPushButton*>(QStringLiteral("btn_start_reg_")), Qt::LeftButton);
+        // No finger picked yet: nothing waits for one, and the desk says so.
+        early = RunDesk({QStringLiteral("finger")});
         QTest::mouseClick(fingers->FingerWidget(), Qt::LeftButton, Qt::NoModifier,
                           fingers->FingerWidget()->FingerRect(3).center());
         run = RunDesk({QStringLiteral("finger")});
@@ -163,12 +179,58 @@ TEST_F(DeskLinkTest, AFingerAtTheDeskIsReadByTheModalPersonDialog)
     });
     dialog.exec();
     EXPECT_TRUE(modal) << "the dialog did not hold the application while the desk presented";
+    EXPECT_EQ(3, early.exitCode) << early.out.toStdString();
+    EXPECT_TRUE(early.err.contains(QStringLiteral("The desktop fingerprint reader is not collecting.")))
+        << early.err.toStdString();
+    EXPECT_TRUE(early.out.isEmpty()) << early.out.toStdString();
     EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
+    EXPECT_EQ(QStringLiteral("Presented: finger\n"), run.out);
     std::map<int, FingerData> read;
     fingers->GetFingerprints(read);
     ASSERT_EQ(1u, read.count(3));
     EXPECT_EQ(80, read[3].FingerQuality);
     EXPECT_TRUE(fingers->FingerWidget()->IsMarked(3));
+}
+
+// The Take Photo dialog holds the application; the desk plugs the face camera in and out from
+// its own process, and the open dialog follows: the live picture starts, Capture takes it, and
+// unplugged the camera closes while the picture taken stays.
+TEST_F(DeskLinkTest, TheDeskPlugsTheFaceCameraInAndOutOfTheOpenTakePhotoDialog)
+{
+    if (!QCameraInfo::availableCameras().isEmpty())
+        GTEST_SKIP() << "this machine has a camera of its own";
+    Site::CDesk::Instance().SetCamera(false);
+    CPhotoWidget dialog;
+    bool modal = false;
+    bool openedAtFirst = true;
+    bool openedPlugged = false;
+    bool openedUnplugged = true;
+    bool captured = false;
+    DeskRun in;
+    DeskRun out;
+    T::SetExecHandler([&](QDialog* d) {
+        modal = HoldsTheApplication(d);
+        openedAtFirst = dialog.IsCameraOpen();
+        in = RunDesk({QStringLiteral("camera"), QStringLiteral("in")});
+        openedPlugged = DoorwardTest::WaitUntil([&] { return dialog.IsCameraOpen(); });
+        auto* preview = dialog.findChild<QLabel*>(QStringLiteral("m_pLabelPhoto"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("m_pBtnCapture")), Qt::LeftButton);
+        captured = DoorwardTest::WaitUntil([&] { return !preview->pixmap(Qt::ReturnByValue).isNull(); });
+        out = RunDesk({QStringLiteral("camera"), QStringLiteral("out")});
+        openedUnplugged = !DoorwardTest::WaitUntil([&] { return !dialog.IsCameraOpen(); });
+        captured = captured && !preview->pixmap(Qt::ReturnByValue).isNull();
+        T::ClickClose(d);
+    });
+    dialog.exec();
+    EXPECT_TRUE(modal) << "the dialog did not hold the application while the desk plugged the camera";
+    EXPECT_FALSE(openedAtFirst) << "no camera at first";
+    EXPECT_EQ(0, in.exitCode) << in.err.toStdString();
+    EXPECT_EQ(QStringLiteral("Presented: camera in\n"), in.out);
+    EXPECT_TRUE(openedPlugged) << "the live picture did not start";
+    EXPECT_TRUE(captured) << "Capture took no picture, or unplugging lost it";
+    EXPECT_EQ(0, out.exitCode) << out.err.toStdString();
+    EXPECT_FALSE(openedUnplugged) << "the camera stayed open once unplugged";
+    EXPECT_FALSE(Site::CDesk::Instance().IsCameraPlugged());
 }
 
 TEST_F(DeskLinkTest, RefusalsComeBackToTheDeskWithTheirReason)
@@ -185,7 +247,11 @@ TEST_F(DeskLinkTest, RefusalsComeBackToTheDeskWithTheirReason)
         {"no ID-card reader reading", {"idcard"}, 3, "The desktop ID-card reader is not reading."},
         {"a card number that is not one", {"card", "12a"}, 3, "the card number is not a number"},
         {"a card number past 32 bits", {"card", "4294967296"}, 3, "the card number is not a number"},
-        {"an unknown request", {"face"}, 1, "unknown request; the requests are: card NUMBER, finger, idcard"},
+        {"a camera neither in nor out", {"camera", "on"}, 1, "unknown request"},
+        {"an unknown request",
+         {"face"},
+         1,
+         "unknown request; the requests are: card NUMBER, finger, idcard, camera in, camera out"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -210,6 +276,7 @@ TEST_F(DeskLinkTest, RefusalsComeBackToTheDeskWithTheirReason)
     const QString elsewhere = m_home.Path() + QStringLiteral("elsewhere");
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     QProcess desk;
+    desk.setProcessEnvironment(WithoutDisplay());
     desk.start(DoorwardTest::BinDir() + QStringLiteral("/doorward-desk"),
                {QStringLiteral("--data"), elsewhere, QStringLiteral("finger")});
     ASSERT_TRUE(desk.waitForFinished(30000));

@@ -1,4 +1,7 @@
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Keel/DataFolderLock.h"
+#include "PythonReader.h"
 #include "Rowvault/SQLite3Conn.h"
 #include "ScopedUmask.h"
 #include "TempHome.h"
@@ -36,14 +40,23 @@ struct HostRun {
     QString err;
 };
 
-HostRun RunHost(const QStringList& args)
+// The host's environment; without the test's database key the module makes its own key file.
+QProcessEnvironment HostEnvironment(bool testKey)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (testKey)
+        env.insert(QStringLiteral("DOORWARD_DB_KEY"), QString::fromLatin1(kDBKey));
+    else
+        env.remove(QStringLiteral("DOORWARD_DB_KEY"));
+    return env;
+}
+
+HostRun RunHost(const QStringList& args, bool testKey = true)
 {
     QProcess p;
     p.setProgram(DoorwardTest::BinDir() + QStringLiteral("/doorward-host"));
     p.setArguments(args);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DOORWARD_DB_KEY"), QString::fromLatin1(kDBKey));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(HostEnvironment(testKey));
     p.start();
     HostRun r;
     if (!p.waitForFinished(60000)) {
@@ -97,20 +110,35 @@ protected:
                       kController1);
     }
 
-    // Every row of sql on the module's database, columns joined by "|".
-    std::vector<std::string> Rows(const std::string& sql) const
+    // Every row of sql on the database file, columns joined by "|", appended to rows.
+    static void AppendRows(const std::string& path, const std::string& sql,
+                           const std::vector<Rowvault::CSQLite3Value>& params, std::vector<std::string>& rows)
     {
-        std::vector<std::string> rows;
         Rowvault::CSQLite3Conn conn;
-        conn.Open(DBPath(), true, kDBKey);
+        conn.Open(path, true, kDBKey);
         Rowvault::CSQLite3Recordset rs;
-        conn.Query(sql, rs);
+        conn.Query(sql, params, rs);
         for (; !rs.IsEOF(); rs.Next()) {
             std::string row;
             for (int col = 0; col < rs.GetFieldCount(); ++col)
                 row += (col ? "|" : "") + rs.GetString(col);
             rows.push_back(row);
         }
+    }
+    // Every row of sql on each of the module's event databases.
+    std::vector<std::string> EventRows(const std::string& sql,
+                                       const std::vector<Rowvault::CSQLite3Value>& params = {}) const
+    {
+        std::vector<std::string> rows;
+        for (const QString& file : QDir(m_home.Path()).entryList({QStringLiteral("EventDB_*")}, QDir::Files))
+            AppendRows(m_home.PathUtf8() + file.toStdString(), sql, params, rows);
+        return rows;
+    }
+    // Every row of sql on the module's database.
+    std::vector<std::string> Rows(const std::string& sql) const
+    {
+        std::vector<std::string> rows;
+        AppendRows(DBPath(), sql, {}, rows);
         return rows;
     }
 };
@@ -160,12 +188,10 @@ TEST_F(HostTest, CheckStartsReportsAndStopsOnAFreshFolder)
 {
     const HostRun r = RunHost(CheckArgs());
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    // The default site's households come with a fresh folder.
-    EXPECT_TRUE(r.out.contains(QStringLiteral("A fresh data folder: the site's 3 households of \"Residents\" are in "
-                                              "the module's database.\n")))
-        << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("The module started.\nOrganisations: 1, persons: 3, cards: 0\n"
-                                              "The module stopped.\n")))
+    // The default site's households come with a fresh folder, once the module made its database.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("The module started.\nA fresh data folder: the site's 3 households of "
+                                              "\"Residents\" are in the module's database.\n"
+                                              "Organisations: 1, persons: 3, cards: 0\nThe module stopped.\n")))
         << r.out.toStdString();
     EXPECT_EQ(std::vector<std::string>{Viewhub::DBSchema::kCurrentVersion},
               Rows("SELECT Value FROM Unit WHERE Key = 'version'"));
@@ -177,6 +203,18 @@ TEST_F(HostTest, CheckStartsReportsAndStopsOnAFreshFolder)
                    "JOIN Orgnization ON Orgnization.OrgID = Personel.PersonelOrgID ORDER BY PersonelName"));
     // The module's own first start still made its defaults beside them.
     EXPECT_FALSE(Rows("SELECT week_time_name FROM ACCScheduleWeekPlan").empty());
+    // Each has what the person dialog gives a new person: the next person number, born today,
+    // hired from the start of today for ten years; the organisation is the first, root one.
+    const QDate today = QDate::currentDate();
+    const std::string born = today.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    const std::string hired = today.toString(QStringLiteral("yyyy-MM-dd 00:00:00|")).toStdString() +
+                              today.addYears(10).toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toStdString();
+    EXPECT_EQ((std::vector<std::string>{"Flat 101|1|" + born + "|" + hired, "Flat 102|2|" + born + "|" + hired,
+                                        "Flat 201|3|" + born + "|" + hired}),
+              Rows("SELECT PersonelName, PersonelCode, PersonelBirthDate, HiredStartDate, HiredEndDate FROM Personel "
+                   "ORDER BY PersonelName"));
+    EXPECT_EQ((std::vector<std::string>{"Residents||1"}),
+              Rows("SELECT OrgName, OrgParentID, OrgLevel FROM Orgnization"));
 
     // A folder that holds a database is not seeded again: an operator's deletions stay.
     {
@@ -189,6 +227,188 @@ TEST_F(HostTest, CheckStartsReportsAndStopsOnAFreshFolder)
     EXPECT_FALSE(again.out.contains(QStringLiteral("A fresh data folder"))) << again.out.toStdString();
     EXPECT_TRUE(again.out.contains(QStringLiteral("Organisations: 1, persons: 2, cards: 0\n")))
         << again.out.toStdString();
+    // Nor once the operator deleted every household and their organisation.
+    {
+        Rowvault::CSQLite3Conn conn;
+        conn.Open(DBPath(), true, kDBKey);
+        conn.Execute("DELETE FROM Personel; DELETE FROM Orgnization;");
+    }
+    const HostRun emptied = RunHost(CheckArgs());
+    EXPECT_EQ(emptied.exitCode, 0) << emptied.err.toStdString();
+    EXPECT_TRUE(emptied.out.contains(QStringLiteral("The module started.\nOrganisations: 0, persons: 0, cards: 0\n")))
+        << emptied.out.toStdString();
+}
+
+// A database that an older host seeded (no mark) or that the operator filled holds an
+// organisation already: the households are not added beside it.
+TEST_F(HostTest, AFolderWhoseDatabaseHoldsAnOrganisationIsNotSeeded)
+{
+    WriteOneCardGroup();
+    const HostRun r = RunHost(CheckArgs());
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("A fresh data folder"))) << r.out.toStdString();
+    EXPECT_EQ((std::vector<std::string>{"Ann"}), Rows("SELECT PersonelName FROM Personel"));
+    EXPECT_TRUE(Rows("SELECT Value FROM Unit WHERE Key = 'SiteHouseholds'").empty());
+}
+
+// The first start killed at any moment (the key file, the database, the households being
+// written) leaves a folder that the next start takes up: it starts, and holds the households
+// exactly once. Nothing of a killed key-file write stays behind.
+TEST_F(HostTest, AFirstStartKilledAtAnyMomentLeavesAFolderThatStartsWithTheHouseholdsOnce)
+{
+    const QString module = DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so");
+    // The kills spread over the time a whole first start takes on this machine now.
+    QElapsedTimer whole;
+    whole.start();
+    ASSERT_EQ(RunHost(Args(module, QStringLiteral("--check")), false).exitCode, 0);
+    const qint64 span = std::max<qint64>(whole.elapsed(), 100);
+    constexpr int kKills = 100;
+    int killedBeforeTheEnd = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const int delayMs = static_cast<int>(span * kill / kKills);
+        SCOPED_TRACE(delayMs);
+        const QString dir = m_home.Path() + QStringLiteral("kill%1/").arg(kill);
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const QStringList args{QStringLiteral("--check"), QStringLiteral("--data"), dir, QStringLiteral("--module"),
+                               module};
+        QProcess first;
+        first.setProgram(DoorwardTest::BinDir() + QStringLiteral("/doorward-host"));
+        first.setArguments(args);
+        first.setProcessEnvironment(HostEnvironment(false));
+        first.start();
+        ASSERT_TRUE(first.waitForStarted(60000));
+        // Kills at set moments of the run, wherever it then is; a run that ended first is a
+        // whole first start.
+        if (!first.waitForFinished(delayMs)) {
+            first.kill();
+            ++killedBeforeTheEnd;
+        }
+        // A run that ended meanwhile is already finished.
+        ASSERT_TRUE(first.state() == QProcess::NotRunning || first.waitForFinished(60000));
+        const HostRun next = RunHost(args, false);
+        ASSERT_EQ(next.exitCode, 0) << next.out.toStdString() << next.err.toStdString();
+        EXPECT_TRUE(next.out.contains(QStringLiteral("Organisations: 1, persons: 3, cards: 0\n")))
+            << next.out.toStdString();
+        EXPECT_TRUE(QDir(dir).entryList({QStringLiteral("doorward.keys.*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+    EXPECT_GT(killedBeforeTheEnd, 0);
+}
+
+// The advanced configuration page reached through the page bar, as the operator reaches it:
+// the host hands out the rights once it placed the main frame, so every tab's fields take
+// input and its buttons press; with the configuration right refused the same fields refuse.
+TEST_F(HostTest, TheAdvancedConfigTabsReachedThroughThePageBarFollowTheOperatorsRight)
+{
+    const QString module = DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so");
+    struct Row {
+        const char* name;
+        const char* steps;
+        const char* refusal; // what the walk meets without the right
+    };
+    const Row rows[] = {
+        {"a door of the device parameters",
+         "page:AdvancedConfigFrame,row:m_pDeviceTreeWidget=Door 1,type:m_pLineEdit_DoorName= front,click:m_pSaveBtn",
+         "no enabled field for \"type:m_pLineEdit_DoorName= front\""},
+        {"a card reader's authentication",
+         "page:AdvancedConfigFrame,tab:Card Reader Authentication,row:m_pTreeView=Door 1 Entry,m_pConfig",
+         "no enabled button or tab \"m_pConfig\""},
+        {"a controller's multiple authentication",
+         "page:AdvancedConfigFrame,tab:Multiple Authentication,row:m_pDeviceTreeWidget=Access Controller 1,"
+         "m_pAddBtn_Card",
+         "no enabled button or tab \"m_pAddBtn_Card\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const bool granted : {true, false}) {
+            SCOPED_TRACE(granted ? "granted" : "refused");
+            QStringList args{QStringLiteral("--data"),
+                             m_home.Path(),
+                             QStringLiteral("--module"),
+                             module,
+                             QStringLiteral("--no-sync-event"),
+                             QStringLiteral("--text-report"),
+                             m_home.Path() + QStringLiteral("texts.tsv"),
+                             QStringLiteral("--dialog"),
+                             QString::fromLatin1(row.steps)};
+            if (!granted)
+                args << QStringLiteral("--refuse-right") << QStringLiteral("7");
+            const HostRun r = RunHost(args);
+            if (granted) {
+                EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+            } else {
+                EXPECT_EQ(r.exitCode, 2) << r.out.toStdString() << r.err.toStdString();
+                EXPECT_TRUE(r.err.contains(QString::fromLatin1(row.refusal))) << r.err.toStdString();
+            }
+        }
+    }
+}
+
+// The households are persons as the module writes them: the module's own export of a fresh
+// folder is taken back whole by its import ("Importing succeed!", no line refused), and a household is modified without
+// inventing a person number.
+TEST_F(HostTest, TheSeededHouseholdsGoOutAndBackThroughThePersonExportAndAreModifiedAsTheyAre)
+{
+    const QString module = DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so");
+    const QString report = m_home.Path() + QStringLiteral("import.tsv");
+    const HostRun r =
+        RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
+                 QStringLiteral("--no-sync-event"), QStringLiteral("--page"), QStringLiteral("OrgnizationFrame"),
+                 QStringLiteral("--text-report"), report, QStringLiteral("--dialog"),
+                 QStringLiteral("row:m_pOrgniztionTree,wait:uiSceneSelect,ConfirmBtn,m_pBtnExport,ConfirmBtn,"
+                                "type:m_pLineEdit={data}/,ConfirmBtn,m_pBtnImport,ConfirmBtn,"
+                                "type:m_pLineEdit={data}/Person Information.csv,ConfirmBtn,wait:COperationResultDlg")});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    // The file as an outside reader sees it: the three households, each with its person number,
+    // organisation, birth date and hire dates.
+    const std::vector<std::vector<std::string>> csv =
+        DoorwardTest::ReadCsvWithPython(m_home.Path() + QStringLiteral("Person Information.csv"));
+    const QDate today = QDate::currentDate();
+    const std::string dates = today.toString(QStringLiteral("yyyy-MM-dd")).toStdString() + "|" +
+                              today.toString(QStringLiteral("yyyy-MM-dd 00:00:00|")).toStdString() +
+                              today.addYears(10).toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toStdString();
+    std::vector<std::string> persons;
+    for (const std::vector<std::string>& row : csv) {
+        if (row.size() > 16 && row[2].rfind("Flat ", 0) == 0)
+            persons.push_back(row[0] + "|" + row[1] + "|" + row[2] + "|" + row[6] + "|" + row[15] + "|" + row[16]);
+    }
+    EXPECT_EQ((std::vector<std::string>{"1|Residents|Flat 101|" + dates, "2|Residents|Flat 102|" + dates,
+                                        "3|Residents|Flat 201|" + dates}),
+              persons);
+    // Every line taken back, none refused.
+    QFile texts(report);
+    ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
+    const QByteArray shown = texts.readAll();
+    EXPECT_TRUE(shown.contains("\tImporting succeed!\t")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Line ")) << shown.toStdString();
+    EXPECT_EQ((std::vector<std::string>{"Flat 101|1", "Flat 102|2", "Flat 201|3"}),
+              Rows("SELECT PersonelName, PersonelCode FROM Personel ORDER BY PersonelName"));
+
+    // After a restart, Flat 101 is renamed in the person dialog, its number left as it is.
+    const HostRun modify = RunHost(
+        {QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module, QStringLiteral("--no-sync-event"),
+         QStringLiteral("--page"), QStringLiteral("OrgnizationFrame"), QStringLiteral("--dialog"),
+         QStringLiteral("row:m_pOrgniztionTree=Residents,row:m_pPersonelTable=Flat 101,m_pBtnEditPersonel,"
+                        "type:m_pEditName= East,ConfirmBtn"),
+         QStringLiteral("--text-report"), report});
+    ASSERT_EQ(modify.exitCode, 0) << modify.out.toStdString() << modify.err.toStdString();
+    EXPECT_EQ((std::vector<std::string>{"Flat 101 East|1", "Flat 102|2", "Flat 201|3"}),
+              Rows("SELECT PersonelName, PersonelCode FROM Personel ORDER BY PersonelName"));
+}
+
+// A key file's temporary file left by a killed start goes at the next start; files that only
+// look alike stay.
+TEST_F(HostTest, AKilledKeyFileWritersTemporaryFileIsRemovedAtStart)
+{
+    for (const char* name : {"doorward.keys.Ab3xYz", "doorward.keys.bak", "doorward.keys.Ab3xYz7"}) {
+        QFile f(m_home.Path() + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("db=0\n");
+    }
+    const HostRun r = RunHost(CheckArgs(), false);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ((QStringList{QStringLiteral("doorward.keys"), QStringLiteral("doorward.keys.Ab3xYz7"),
+                           QStringLiteral("doorward.keys.bak")}),
+              QDir(m_home.Path()).entryList({QStringLiteral("doorward.keys*")}, QDir::Files, QDir::Name));
 }
 
 TEST_F(HostTest, CheckUpgradesAnOlderDatabaseAndMigratesItsData)
@@ -634,7 +854,7 @@ TEST_F(HostTest, GeneratedPassagesReachTheModuleAsLiveAlarmsAndAreStored)
 // A generated passage is a valid card at a reader: "Legal Card Authenticated" (0x30902, category
 // 3, index 2), the reader's own direction (a door's first reader enters, its second exits), and
 // a card the controller holds from the download, with its holder; a controller that holds no
-// card uses made-up ones.
+// card uses made-up ones. Each card passes every reader in turn before the next card comes.
 TEST_F(HostTest, GeneratedPassagesAreValidCardsOfTheControllersAtTheirReadersDirections)
 {
     WriteOneCardGroup();
@@ -664,10 +884,70 @@ TEST_F(HostTest, GeneratedPassagesAreValidCardsOfTheControllersAtTheirReadersDir
                         "1|3" + passage + "Access Controller 1:Door 2 Entry|1|1001|Ann|p-1",
                         "1|4" + passage + "Access Controller 1:Door 2 Exit|2|1001|Ann|p-1",
                         "2|1" + passage + "Access Controller 2:Gate Entry|1|1000||",
-                        "2|2" + passage + "Access Controller 2:Gate Exit|2|1001|Ann|p-1",
-                        "2|3" + passage + "Access Controller 2:Gate Entry|1|1002||",
-                        "2|4" + passage + "Access Controller 2:Gate Exit|2|1003||",
+                        "2|2" + passage + "Access Controller 2:Gate Exit|2|1000||",
+                        "2|3" + passage + "Access Controller 2:Gate Entry|1|1001|Ann|p-1",
+                        "2|4" + passage + "Access Controller 2:Gate Exit|2|1001|Ann|p-1",
                     }));
+}
+
+// The Devices menu's passages go on where the last ones left off, across clicks and across a
+// restart: every reader of a controller in turn, both ways, and after each round of readers
+// the next card the controller holds.
+TEST_F(HostTest, PassagesFromTheDevicesMenuGoRoundReadersDirectionsAndCardsAcrossClicksAndRestarts)
+{
+    // Controllers that hold no card pass the made-up cards 1000, 1001, ...
+    const QString menu = QStringLiteral("menu:Generate a passage at every access controller");
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const HostRun r =
+            RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"),
+                     DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so"), QStringLiteral("--no-sync-event"),
+                     QStringLiteral("--text-report"), m_home.Path() + QStringLiteral("texts.tsv"),
+                     QStringLiteral("--dialog"), QStringList{menu, menu, menu}.join(QLatin1Char(','))});
+        ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    }
+    // The controllers by their number on the site.
+    std::vector<std::string> rows = EventRows(
+        "SELECT CASE IdHost WHEN ? THEN '1' WHEN ? THEN '2' ELSE '?' END, SerialNo, CardReaderName, iDirection, "
+        "CardNo FROM ACCAlarm ORDER BY IdHost, SerialNo",
+        {Rowvault::CSQLite3Value(std::string(kController1)), Rowvault::CSQLite3Value(std::string(kController2))});
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "1|1|Access Controller 1:Door 1 Entry|1|1000",
+                        "1|2|Access Controller 1:Door 1 Exit|2|1000",
+                        "1|3|Access Controller 1:Door 2 Entry|1|1000",
+                        "1|4|Access Controller 1:Door 2 Exit|2|1000",
+                        "1|5|Access Controller 1:Door 1 Entry|1|1001",
+                        "1|6|Access Controller 1:Door 1 Exit|2|1001",
+                        "2|1|Access Controller 2:Gate Entry|1|1000",
+                        "2|2|Access Controller 2:Gate Exit|2|1000",
+                        "2|3|Access Controller 2:Gate Entry|1|1001",
+                        "2|4|Access Controller 2:Gate Exit|2|1001",
+                        "2|5|Access Controller 2:Gate Entry|1|1002",
+                        "2|6|Access Controller 2:Gate Exit|2|1002",
+                    }));
+}
+
+// A controller keeps the cards of a download across a host restart, as a real one keeps them
+// across a power cut: the next run's passages carry the downloaded card with its holder, not a
+// made-up one, with no download in between.
+TEST_F(HostTest, ControllersKeepTheirDownloadedCardsAcrossAHostRestart)
+{
+    WriteOneCardGroup();
+    QStringList download = CheckArgs();
+    download << QStringLiteral("--download-all");
+    const HostRun first = RunHost(download);
+    ASSERT_EQ(first.exitCode, 0) << first.out.toStdString() << first.err.toStdString();
+    ASSERT_TRUE(first.out.contains(QStringLiteral("Download of group g-1 finished: succeeded")))
+        << first.out.toStdString();
+
+    QStringList passages = CheckArgs();
+    passages << QStringLiteral("--generate-events") << QStringLiteral("2");
+    const HostRun next = RunHost(passages);
+    ASSERT_EQ(next.exitCode, 0) << next.out.toStdString() << next.err.toStdString();
+    const std::vector<std::string> rows =
+        EventRows("SELECT CardReaderName, CardNo, CardHolder FROM ACCAlarm WHERE IdHost = ?",
+                  {Rowvault::CSQLite3Value(std::string(kController1))});
+    EXPECT_EQ(rows, std::vector<std::string>{"Access Controller 1:Door 1 Entry|1001|Ann"});
 }
 
 TEST_F(HostTest, AStationsCallIsCapturedWithTheCallWindowOverTheMainWindow)

@@ -33,5 +33,19 @@ bool ModifyScene(int scene)
     return CAccessControllerDBConn::Instance()->Execute("UPDATE Unit SET value = ? WHERE Key = 'Scene'", {value});
 }
 
+bool HasKey(const std::string& key, bool& has)
+{
+    Rowvault::CSQLite3Recordset rs;
+    if (!CAccessControllerDBConn::Instance()->Query("SELECT Value FROM Unit WHERE Key = ?", {key}, rs))
+        return false;
+    has = !rs.IsEOF();
+    return true;
+}
+
+bool InsertValue(const std::string& key, const std::string& value)
+{
+    return CAccessControllerDBConn::Instance()->Execute("INSERT INTO Unit VALUES(?, ?)", {key, value});
+}
+
 } // namespace UnitSession
 } // namespace Doorward

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Doorward {
 
 // The application scene, kept as the "Scene" row of the access-control database's Unit table.
@@ -12,6 +14,11 @@ int QueryScene();
 // Writes "Resident" for 1, "NonResident" for 2 and an empty text for any other scene. True
 // when the statement ran, also when the row is missing.
 bool ModifyScene(int scene);
+
+// Whether a row of that key is there, in has; false when the read failed.
+bool HasKey(const std::string& key, bool& has);
+// Adds the row; false when the statement failed (a row of that key is there already).
+bool InsertValue(const std::string& key, const std::string& value);
 
 } // namespace UnitSession
 } // namespace Doorward

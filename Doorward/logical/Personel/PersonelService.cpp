@@ -1,6 +1,7 @@
 #include "logical/Personel/PersonelService.h"
 
 #include "logical/Database/CardStatusTableSession.h"
+#include "logical/Database/UnitSession.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/FaceTableSession.h"
 #include "logical/Orgnization/AcessGroup.h"
@@ -514,6 +515,63 @@ bool CPersonelService::ModifyPersonelUnit(const std::string& personelId, const P
     for (const CRefPtr<CAcessGroup>& g : leaving)
         g->RemovePersonel(personelId, true);
     return tx.Commit();
+}
+
+PersonelInfo CPersonelService::NewPersonelInfo(const std::string& orgId)
+{
+    PersonelInfo info;
+    DBSessionUtil::CopyFixedText(info.PersonelCode, std::to_string(Personels()->GetMaxPersonelCode() + 1));
+    const QDate today = QDate::currentDate();
+    info.HiredStartDate = today.startOfDay().toSecsSinceEpoch();
+    info.HiredEndDate = today.addYears(10).startOfDay().toSecsSinceEpoch();
+    DBSessionUtil::CopyFixedText(info.PersonelBirthDate, today.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+    DBSessionUtil::CopyFixedText(info.PersonelOrgID, orgId);
+    return info;
+}
+
+CPersonelService::FirstOrgnizationResult
+CPersonelService::MakeFirstOrgnization(const std::string& orgName, const std::vector<FirstPersonel>& persons,
+                                       const std::string& markKey)
+{
+    bool passed = false;
+    std::vector<std::string> added;
+    CRefPtr<COrgnization> org;
+    const bool done = InStoreTransaction([&] {
+        bool marked = false;
+        if (!UnitSession::HasKey(markKey, marked))
+            return false;
+        OrgnizationInfo root;
+        if (marked || Orgs()->GetRootOrgnizationInfo(root)) {
+            passed = true;
+            return true;
+        }
+        org = Orgs()->AddOrgnization(orgName, std::string(), std::string(), 1, true);
+        if (!org)
+            return false;
+        OrgnizationInfo made;
+        org->GetOrgnizationInfo(made);
+        for (const FirstPersonel& person : persons) {
+            PersonelInfo info = NewPersonelInfo(org->GetOrgID());
+            info.PersonelName = person.name;
+            info.PersonelIndex = org->GetOrgIndex();
+            info.ORGID = made.ID;
+            info.BindDeviceType = person.bindDeviceType;
+            DBSessionUtil::CopyFixedText(info.BindDeviceID, person.bindDeviceId);
+            const CRefPtr<CPersonel> personel = Personels()->AddPersonel(info);
+            if (!personel)
+                return false;
+            added.push_back(personel->GetPersonelID());
+        }
+        return UnitSession::InsertValue(markKey, "1");
+    });
+    if (!done)
+        return kFirstOrgnizationFailed;
+    if (passed)
+        return kFirstOrgnizationPassed;
+    // The member list is memory only: it follows once the whole of it stands.
+    for (const std::string& id : added)
+        org->AddPersonelID(id);
+    return kFirstOrgnizationMade;
 }
 
 } // namespace Doorward

@@ -112,6 +112,31 @@ public:
     static bool ModifyPersonel(const std::string& personelId, const PersonelEdit& edit,
                                std::vector<std::string>* refusedCards);
 
+    // The record of a new person of the organisation as the person dialog starts it: the next
+    // person number, born today, hired from the start of today to the start of the same day ten
+    // years on.
+    static PersonelInfo NewPersonelInfo(const std::string& orgId);
+
+    // A person of a first organisation, bound to a device of its own.
+    struct FirstPersonel {
+        std::string name;
+        int bindDeviceType = 0;
+        std::string bindDeviceId;
+    };
+    enum FirstOrgnizationResult {
+        kFirstOrgnizationFailed = -1,
+        kFirstOrgnizationPassed = 0,
+        kFirstOrgnizationMade = 1
+    };
+    // On a database that holds no organisation and no row markKey in its Unit table: the root
+    // organisation orgName with these persons (each with the defaults of a new person), and the
+    // row markKey, all in one store transaction, so that the database holds all of it or none.
+    // Passed (nothing written) when the mark or an organisation is there; failed when the
+    // transaction did not stand (the stores then hold what they held before).
+    static FirstOrgnizationResult MakeFirstOrgnization(const std::string& orgName,
+                                                       const std::vector<FirstPersonel>& persons,
+                                                       const std::string& markKey);
+
 private:
     // The store transaction of an add; the new person, or null when it did not stand.
     static CRefPtr<CPersonel> AddPersonelUnit(const PersonelEdit& edit, std::vector<std::string>& refused);

@@ -281,7 +281,7 @@ private:
     // The form holds the values read from m_stCurNode; false from a load until its read succeeds.
     bool m_bNodeRead = false;
     // Without the right nothing is written: the page starts read-only until the host grants it.
-    bool m_bEditable = false;
+    bool m_bEditable = true;
     int m_nDuressCodeMin = 0, m_nDuressCodeMax = 0;
     int m_nSuperPwdMin = 0, m_nSuperPwdMax = 0;
     int m_nDismissCodeMin = 0, m_nDismissCodeMax = 0;

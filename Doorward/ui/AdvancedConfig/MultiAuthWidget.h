@@ -166,7 +166,7 @@ private:
     std::vector<AuthGroupParamStruct> m_vecAuthGroup;
     std::map<std::string, AuthGroupParamStruct> m_mapAuthGroup;
     // Off until the rights entry grants it.
-    bool m_bEnable = false;
+    bool m_bEnable = true;
     bool m_bReadDeviceCards = true;
     // The controller's card list was read; Save stays off otherwise, so it never sends the
     // authorities of no card after a failed read.

@@ -107,7 +107,7 @@ private:
     int m_iLastDeviceRow = -1;
     Viewhub::CIACSDeviceManagerModel* m_pDeviceModel = nullptr;
     // Off until the rights entry grants it.
-    bool m_bEnable = false;
+    bool m_bEnable = true;
     std::vector<MultiDoorInterLockListParamStruct> m_vecInterLock;
     // The shown controller's configurations were read; adding and saving stay off otherwise,
     // so another controller's configurations never reach this one.

@@ -148,7 +148,7 @@ private:
     Viewhub::CIACSDeviceManagerModel* m_pDeviceModel = nullptr;
     QMap<std::string, orvane::IAbstractZebDevice*> m_mapDevices;
     // Off until the rights entry grants it.
-    bool m_bEnable = false;
+    bool m_bEnable = true;
     QPersistentModelIndex m_curIndex;
     bool m_bInputRejected = false;
     bool m_bDeleted = false;

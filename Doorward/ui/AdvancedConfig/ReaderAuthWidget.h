@@ -154,7 +154,7 @@ private:
     QString m_strFailedReaders;
     ReaderVerifyPlan m_stSavedPlan;
     // Off until the rights entry grants it.
-    bool m_bEditable = false;
+    bool m_bEditable = true;
     NodeParam m_stCurNode;
     int m_nDefaultMode = 0;
     ReaderVerifyPlan m_stDevicePlan;

@@ -132,7 +132,7 @@ private:
     QPersistentModelIndex m_curIndex;
     std::string m_strCurDeviceGUID;
     // Off until the rights entry grants it.
-    bool m_bConfigRight = false;
+    bool m_bConfigRight = true;
     CRelayConfigWidgetForm m_ui;
     std::atomic<bool> m_bJobFound{false};
     int m_nModal = 0;

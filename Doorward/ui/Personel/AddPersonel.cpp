@@ -9,6 +9,7 @@
 #include "logical/Personel/IDPhotoDecoder.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/Personel/PersonelService.h"
 #include "ui/Personel/AccessGroupTab.h"
 #include "ui/Personel/AttendanceTab.h"
 #include "ui/Personel/PersonelBasic.h"
@@ -242,15 +243,7 @@ void CAddPersonel::CreateTabs()
 
 void CAddPersonel::FillNewRecordDefaults()
 {
-    m_struPersonelInfo = PersonelInfo();
-    DBSessionUtil::CopyFixedText(m_struPersonelInfo.PersonelCode,
-                                 std::to_string(Personels()->GetMaxPersonelCode() + 1));
-    const QDate today = QDate::currentDate();
-    m_struPersonelInfo.HiredStartDate = today.startOfDay().toSecsSinceEpoch();
-    m_struPersonelInfo.HiredEndDate = today.addYears(10).startOfDay().toSecsSinceEpoch();
-    DBSessionUtil::CopyFixedText(m_struPersonelInfo.PersonelBirthDate,
-                                 today.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
-    DBSessionUtil::CopyFixedText(m_struPersonelInfo.PersonelOrgID, m_strOrgID);
+    m_struPersonelInfo = CPersonelService::NewPersonelInfo(m_strOrgID);
 }
 
 void CAddPersonel::ApplyAttendanceDefaults()

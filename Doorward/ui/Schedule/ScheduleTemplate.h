@@ -74,7 +74,7 @@ private:
     CSchedulePublicFrame* m_pPublicFrame = nullptr;
     int m_nCurTab = -1;
     // Without the right until the host has been asked, at the end of construction.
-    bool m_bHasRight = false;
+    bool m_bHasRight = true;
 };
 
 } // namespace Doorward

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -67,16 +68,20 @@ TEST_F(SiteSerialsTest, DevicesGoOnFromTheirLastSerialAfterARestartOnTheSameFold
         EXPECT_EQ(Generate("dev-b", 1), (std::vector<uint32_t>{1}));
     }
     EXPECT_EQ(DoorwardTest::ModeOf(m_file), 0600);
-    EXPECT_EQ(FileText(), "3 dev-a\n1 dev-b\n");
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files),
-              QStringList{QString::fromLatin1(Site::CSiteEvents::kSerialsFile)})
+    // While the site runs the file holds the blocks reserved ahead.
+    EXPECT_EQ(FileText(), "1000 dev-a\n1000 dev-b\n");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QString::fromLatin1(Site::CSiteEvents::kEventsFile),
+                           QString::fromLatin1(Site::CSiteEvents::kSerialsFile)}))
         << "no temporary file is left";
 
+    // A clean stop writes the exact numbers.
     Start(m_folder);
+    EXPECT_EQ(FileText(), "3 dev-a\n1 dev-b\n");
     EXPECT_EQ(Generate("dev-a", 2), (std::vector<uint32_t>{4, 5}));
     EXPECT_EQ(Generate("dev-b", 1), (std::vector<uint32_t>{2}));
     EXPECT_EQ(Generate("dev-new", 1), (std::vector<uint32_t>{1}));
-    EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", 1, 10).size(), 2u) << "the log holds this run's events";
+    EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", 1, 10).size(), 5u) << "the log holds every run's events";
 
     // A third start continues again: the numbers of the second run were kept too.
     Start(m_folder);
@@ -121,18 +126,89 @@ TEST_F(SiteSerialsTest, ADamagedLineRestartsOnlyItsDevice)
         EXPECT_EQ(Generate(row.guid, 1), std::vector<uint32_t>{row.next}) << row.guid;
 }
 
+// An event costs no write while its device's block lasts; a run killed at any moment (the
+// file as it leaves it) is followed by numbers above every one it handed out.
+TEST_F(SiteSerialsTest, NumbersAreReservedInBlocksAndAKilledRunsAreNeverHandedOutAgain)
+{
+    Start(m_folder);
+    Generate("dev-a", 1);
+    const QString reserved = QString::fromStdString(FileText());
+    ASSERT_EQ(reserved, QStringLiteral("1000 dev-a\n"));
+    // The temporary file and rename of a write would give the file a new inode.
+    struct stat before;
+    ASSERT_EQ(::stat(m_file.c_str(), &before), 0);
+    EXPECT_EQ(Generate("dev-a", 999).back(), 1000u);
+    struct stat within;
+    ASSERT_EQ(::stat(m_file.c_str(), &within), 0);
+    EXPECT_EQ(before.st_ino, within.st_ino) << "no write inside the block";
+    EXPECT_EQ(Generate("dev-a", 1), std::vector<uint32_t>{1001});
+    EXPECT_EQ(FileText(), "2000 dev-a\n");
+    Generate("dev-a", 9);
+
+    // Killed now: the file stays as the run left it, and no clean stop writes the exact numbers.
+    const std::string killed = FileText();
+    Start(m_folder);
+    WriteFile(killed);
+    Site::CSite::Instance().Load(Site::SiteLayout(), m_folder);
+    EXPECT_EQ(Generate("dev-a", 1), std::vector<uint32_t>{2001}) << "above every number of the killed run (1010)";
+}
+
+// A device's event log survives a restart, as a real device keeps it: a synchronisation after
+// the restart still fetches what the last run recorded. A record cut short by a kill ends what
+// is read, with a warning naming the file, and the next events follow the whole ones.
+TEST_F(SiteSerialsTest, TheEventLogsAreKeptAcrossARestartAndADamagedTailIsCutOff)
+{
+    Start(m_folder);
+    for (const char* card : {"1001", "1002", "1003"}) {
+        Site::SiteEvent passage;
+        passage.cardNo = card;
+        passage.direction = 2;
+        passage.picture = "jpeg";
+        Site::CSiteEvents::Instance().Generate("dev-a", passage);
+    }
+    Generate("dev-b", 1);
+    Start(m_folder);
+    const std::vector<Site::SiteEvent> kept = Site::CSiteEvents::Instance().Logged("dev-a", 1, 100);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[2].serialNo, 3u);
+    EXPECT_EQ(kept[2].cardNo, "1003");
+    EXPECT_EQ(kept[2].direction, 2);
+    EXPECT_TRUE(kept[2].picture.empty()) << "the capture pictures are not kept";
+    EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-b", 1, 100).size(), 1u);
+
+    // Killed while it wrote a record: the file ends in half a record.
+    const std::string events = m_folder + "/" + Site::CSiteEvents::kEventsFile;
+    {
+        std::ofstream out(events, std::ios::binary | std::ios::app);
+        out << std::string("\0\0\0\x40half", 8);
+    }
+    {
+        Keel::Testing::LogCapture capture;
+        Start(m_folder);
+        int warnings = 0;
+        for (const auto& entry : capture.Entries())
+            warnings += entry.level == Keel::details::LogLevel::Warn && entry.text.find(events) != std::string::npos;
+        EXPECT_EQ(warnings, 1);
+    }
+    EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", 1, 100).size(), 3u);
+    EXPECT_EQ(Generate("dev-a", 1), std::vector<uint32_t>{4});
+    Start(m_folder);
+    EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", 1, 100).size(), 4u)
+        << "the new event follows the whole ones";
+}
+
 // The numbers are written whole to a temporary file that is renamed over the old one: when
 // that write fails the old file stays as it was, the run goes on numbering, and a later
 // successful write keeps every number given.
 TEST_F(SiteSerialsTest, AFailedWriteLeavesTheLastWholeFileAndTheRunGoesOn)
 {
     Start(m_folder);
-    Generate("dev-a", 2);
+    Generate("dev-a", 1000);
     const std::string part = m_file + ".part";
     ASSERT_TRUE(QDir().mkdir(QString::fromStdString(part))) << "a folder in the temporary file's place";
     {
         Keel::Testing::LogCapture capture;
-        EXPECT_EQ(Generate("dev-a", 2), (std::vector<uint32_t>{3, 4}));
+        EXPECT_EQ(Generate("dev-a", 2), (std::vector<uint32_t>{1001, 1002}));
         int warnings = 0;
         for (const auto& entry : capture.Entries()) {
             if (entry.level == Keel::details::LogLevel::Warn && entry.text.find(m_file) != std::string::npos)
@@ -140,22 +216,24 @@ TEST_F(SiteSerialsTest, AFailedWriteLeavesTheLastWholeFileAndTheRunGoesOn)
         }
         EXPECT_EQ(warnings, 1) << "one warning naming the file, not one per event";
     }
-    EXPECT_EQ(FileText(), "2 dev-a\n");
+    EXPECT_EQ(FileText(), "1000 dev-a\n");
 
-    // A restart now goes on from the last number written.
+    // A restart now goes on from the last number kept: the event log holds the two numbers the
+    // failed write could not reserve.
     Start(m_folder);
-    EXPECT_EQ(Generate("dev-a", 1), (std::vector<uint32_t>{3}));
-    EXPECT_EQ(FileText(), "2 dev-a\n");
+    EXPECT_EQ(Generate("dev-a", 1), (std::vector<uint32_t>{1003}));
+    EXPECT_EQ(FileText(), "1000 dev-a\n");
 
     // A leftover temporary file of a killed run is overwritten, never read.
     ASSERT_TRUE(QDir().rmdir(QString::fromStdString(part)));
     {
         std::ofstream leftover(part, std::ios::binary);
-        leftover << "99 dev-a\n";
+        leftover << "99999 dev-a\n";
     }
     Start(m_folder);
-    EXPECT_EQ(Generate("dev-a", 1), (std::vector<uint32_t>{3}));
-    EXPECT_EQ(FileText(), "3 dev-a\n");
+    EXPECT_EQ(FileText(), "1003 dev-a\n");
+    EXPECT_EQ(Generate("dev-a", 1), (std::vector<uint32_t>{1004}));
+    EXPECT_EQ(FileText(), "2000 dev-a\n");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(part)));
 }
 

@@ -740,7 +740,29 @@ TEST_F(DialWidgetTest, TheLiveVideoShowsTheStationsTestCard)
     ASSERT_TRUE(preview->isVisible());
     Streamloom::CFrameArt::Stamp stamp;
     ASSERT_TRUE(WaitUntil([&] { return Streamloom::CFrameArt::Decode(preview->grab().toImage(), stamp); }));
-    EXPECT_EQ(1001, stamp.i64Second);
+    // Dated with the wall time, as the recorder dates its pictures.
+    EXPECT_EQ(Site::CSite::Instance().WallNowMs() / 1000, stamp.i64Second);
+    // The caption's white text stands clear of the three buttons along the bottom (the block
+    // strip below the picture is not text).
+    const QImage shown = preview->grab().toImage();
+    const int aboveStrip = preview->height() * (Streamloom::CFrameArt::kHeight - 32) / Streamloom::CFrameArt::kHeight;
+    for (const char* name : {"OverlayHangUp", "SpeakerVolume", "MicrophoneVolume"}) {
+        SCOPED_TRACE(name);
+        auto* button = m_widget->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_TRUE(button && button->isVisible());
+        const QRect area = QRect(preview->mapFrom(button->parentWidget(), button->pos()), button->size())
+                               .intersected(QRect(0, 0, preview->width(), aboveStrip));
+        ASSERT_FALSE(area.isEmpty());
+        int white = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c =
+                    shown.pixelColor(x * shown.width() / preview->width(), y * shown.height() / preview->height());
+                white += c.red() > 220 && c.green() > 220 && c.blue() > 220;
+            }
+        }
+        EXPECT_EQ(0, white);
+    }
     if (const char* out = std::getenv("DOORWARD_SCREENSHOT"))
         m_host->grab().save(QString::fromLocal8Bit(out));
     m_widget->OnSlotHangUp();

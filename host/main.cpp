@@ -353,6 +353,7 @@ bool StationCallsOperator(const std::string& guid)
 
 int main(int argc, char* argv[])
 {
+    const int threadsAtStart = Keel::Testing::ThreadCount();
     // Qt's platform plugins keep their screen objects until after exit; under the leak
     // checker they are not ours to report.
 #if defined(__SANITIZE_ADDRESS__)
@@ -907,5 +908,7 @@ int main(int argc, char* argv[])
     // Unloading deletes the plugin's root object.
     loader.unload();
     Controllers::DestroyInstance();
+    // The threads joined above have ended before the leak checker looks at the threads at exit.
+    Keel::Testing::WaitForThreadCount(threadsAtStart, 2000);
     return rc;
 }

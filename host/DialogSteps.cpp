@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QGraphicsView>
@@ -151,23 +152,19 @@ bool Type(QWidget* top, const QString& spec)
         // The operator clicks into the field: its window becomes the active one (the platform
         // may leave none active when a dialog over it closed), so the field it leaves loses the
         // focus and takes in what was typed.
+        QApplication::setActiveWindow(target->window());
+        target->setFocus(Qt::OtherFocusReason);
         QWidget* receiver = target->focusProxy() ? target->focusProxy() : target;
-        const auto takeFocus = [target, receiver] {
-            if (receiver->hasFocus())
-                return;
-            QApplication::setActiveWindow(target->window());
-            target->setFocus(Qt::OtherFocusReason);
-        };
-        // A window's activation may still be on its way (a busy machine delivers it late): it
-        // lands first, and each key goes to the field with the focus, as the operator's do. A
-        // field without the focus reacts otherwise (the file dialog then keeps every entry the
-        // typed path passed through selected, and takes a folder for the file).
-        QCoreApplication::processEvents();
-        for (const QChar c : spec.mid(equals + 1)) {
-            takeFocus();
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        const QString text = spec.mid(equals + 1);
+        // A path goes into the file dialog's name field at once, as the operator pastes it: typed
+        // key by key, each folder it passes through is selected as the dialog's file list loads
+        // it in the background, and a folder still selected at the end is opened instead of the
+        // file being taken.
+        const bool paste = qobject_cast<QFileDialog*>(target->window()) != nullptr;
+        for (const QString& keys : paste ? QStringList{text} : text.split(QString(), Qt::SkipEmptyParts)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, keys);
             QCoreApplication::sendEvent(receiver, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, keys);
             QCoreApplication::sendEvent(receiver, &release);
         }
         return true;

@@ -6,7 +6,6 @@
 #include "GuiWait.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,12 +29,8 @@ bool InView(QWidget* w)
         if (!area || !area->widget() || !area->widget()->isAncestorOf(w))
             continue;
         const QRect at(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
-        if (!area->viewport()->rect().contains(at)) {
-            if (qEnvironmentVariableIsSet("SCROLL_DEBUG"))
-                qWarning() << area << at << area->viewport()->rect() << area->horizontalScrollBar()->value()
-                           << area->horizontalScrollBar()->maximum();
+        if (!area->viewport()->rect().contains(at))
             return false;
-        }
     }
     return true;
 }

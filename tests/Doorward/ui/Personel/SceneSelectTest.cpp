@@ -23,7 +23,8 @@ const QString kIcons = QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorwar
 // The picture file the label shows, among the scene's two forms; empty for anything else.
 QString Shown(QLabel* label, const QString& normal, const QString& selected)
 {
-    const QImage shown = label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage shown =
+        label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (const QString& name : {normal, selected}) {
         if (shown == QImage(kIcons + name).convertToFormat(QImage::Format_ARGB32_Premultiplied))
             return name;

@@ -1,10 +1,11 @@
 # Pictures of the host and the toolkit, built from one list: resources/pictures/pictures.map.
 #
 # Each line of the list names a resource path and where its picture comes from:
-#   <resource path>  theme:<icon name>[@<size>]  [<size>]  [<colour>]
+#   <resource path>  theme:<icon name>[@<size>]  [<size>]  [<colour>]  [selected]
 #       an icon of the Debian icon theme (breeze-icon-theme), rendered from its SVG; <colour>
 #       replaces the theme's text colour (#232629), so selected, disabled and light variants
-#       come from the same drawing
+#       come from the same drawing; "selected" also puts the icon in a tinted frame of that
+#       colour with a check badge, for pictures that show which of several is chosen
 #   <resource path>  compose:<icon>+<icon>...  or  compose:<icon>/<icon>...  [<size>]  [<colour>]
 #       two to four theme icons in one square, with "+" (all of them) or "/" (any of them)
 #   <resource path>  svg:<file under resources/pictures/drawn>  [<size>]
@@ -85,6 +86,13 @@ function(doorward_add_pictures name)
     if(count GREATER 3)
       list(GET fields 3 colour)
     endif()
+    set(mark "")
+    if(count GREATER 4)
+      list(GET fields 4 mark)
+      if(NOT mark STREQUAL "selected" OR NOT source MATCHES "^theme:")
+        message(FATAL_ERROR "pictures.map: only a theme icon can be marked \"selected\" (${path})")
+      endif()
+    endif()
     if(NOT size MATCHES "x")
       set(size "${size}x${size}")
     endif()
@@ -106,7 +114,7 @@ function(doorward_add_pictures name)
       doorward_theme_icon(in ${CMAKE_MATCH_1} ${width})
       add_custom_command(OUTPUT ${out}
         COMMAND ${CMAKE_COMMAND} -DRSVG=${DOORWARD_RSVG_CONVERT} -DOUT=${out} -DSIZE=${size} -DINPUTS=${in}
-                "-DCOLOUR=${colour}" -P ${script}
+                "-DCOLOUR=${colour}" "-DMARK=${mark}" -P ${script}
         DEPENDS ${in} ${script} VERBATIM)
     elseif(source MATCHES "^compose:(.*)$")
       set(parts ${CMAKE_MATCH_1})

@@ -48,6 +48,7 @@
 #include "DeskPresentations.h"
 #include "DownloadWatcher.h"
 #include "GuideWindow.h"
+#include "PageScrollArea.h"
 #include "Screenshot.h"
 #include "SiteHouseholds.h"
 #include "TextFit.h"
@@ -664,9 +665,13 @@ int main(int argc, char* argv[])
         orvane::IAbstractAppAccessControlUI* appUI = started ? plugin->CreateAppUI() : nullptr;
         generate();
         orvane::IAbstractWidget* mainWidget = appUI ? appUI->GetMainWidget() : nullptr;
+        CPageScrollArea* pages = nullptr;
         if (mainWidget && mainWidget->GetWidget()) {
-            // The module's main frame fills the window, as in the client.
-            window.setCentralWidget(mainWidget->GetWidget());
+            // The module's main frame fills the window, as in the client; a window smaller
+            // than the page scrolls.
+            pages = new CPageScrollArea(&window);
+            pages->setWidget(mainWidget->GetWidget());
+            window.setCentralWidget(pages);
             window.setWindowTitle(QStringLiteral("%1 - %2").arg(mainWidget->GetTitle(), siteName));
             // The client hands the operator's rights to the pages once their frame is placed.
             mainWidget->RefreshPageRights();
@@ -884,8 +889,8 @@ int main(int argc, char* argv[])
         }
         // The main frame belongs to the module: it is taken out of the window before the
         // module deletes it.
-        if (mainWidget && window.centralWidget() == mainWidget->GetWidget())
-            window.takeCentralWidget();
+        if (mainWidget && pages && pages->widget() == mainWidget->GetWidget())
+            pages->takeWidget();
         // The guide gives its pages back to the module before the module goes.
         delete guide;
         plugin->DestroyAppUI();

@@ -11,6 +11,11 @@
 
 namespace TesselGUIToolkit {
 
+namespace {
+// Room between a notice and the screen's edges.
+constexpr int kScreenGap = 8;
+} // namespace
+
 CInformationDlg::CInformationDlg(const QString& text, QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -32,13 +37,35 @@ void CInformationDlg::ShowInformationAtScreenRightBottom(const QString& text, QW
     Testing::detail::RecordNotice(text, parent);
     if (Testing::IsTestMode())
         return;
+    Pop(text, parent);
+}
+
+CInformationDlg* CInformationDlg::Pop(const QString& text, QWidget* parent)
+{
     auto* notice = new CInformationDlg(text, parent);
-    notice->adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        notice->move(area.right() - notice->width() - 8, area.bottom() - notice->height() - 8);
-    }
+    // Placed before it is shown, so that the window is created at that place and the window
+    // manager is told the position was asked for.
+    notice->PlaceAtScreenRightBottom();
     notice->show();
+    return notice;
+}
+
+void CInformationDlg::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    PlaceAtScreenRightBottom();
+}
+
+void CInformationDlg::PlaceAtScreenRightBottom()
+{
+    adjustSize();
+    QScreen* screen = parentWidget() ? parentWidget()->window()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.right() + 1 - width() - kScreenGap, area.bottom() + 1 - height() - kScreenGap);
 }
 
 } // namespace TesselGUIToolkit

@@ -48,9 +48,7 @@ void CInformationMgr::Show(const QString& text, QWidget* parent, bool asEvent, N
     if (TesselGUIToolkit::Testing::IsTestMode())
         return;
     // Shown in the toolkit's notice window, but recorded only here: tests tell the two apart.
-    auto* notice = new TesselGUIToolkit::CInformationDlg(text, parent);
-    notice->adjustSize();
-    notice->show();
+    TesselGUIToolkit::CInformationDlg::Pop(text, parent);
 }
 
 void CInformationMgr::ShowEventInformation(const QString& text)

@@ -13,6 +13,9 @@
 
 #include "TesselGUIToolkit/GuiUtil.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -152,6 +155,85 @@ TEST(PicturesTest, TheFaultCheckRejectsPlaceholdersAndKeepsDrawings)
     };
     for (const Row& row : rows)
         EXPECT_EQ(Fault(row.image).isEmpty(), row.finished) << row.name << ": " << Fault(row.image).toStdString();
+}
+
+// Pictures drawn into a space of fixed size are drawn for that size, not stretched or squeezed
+// into it: the guide's tip icon (16 x 16), the finger chart (the 409 x 215 widget less its 10-pixel
+// margin) and the guide's small and large pictures.
+TEST(PicturesTest, PicturesForAFixedSpaceHaveItsSize)
+{
+    struct Row {
+        const char* path;
+        QSize size;
+    };
+    const QString guide = QStringLiteral(":/Orvane/Guide/Images/Guide/AccessGuide/");
+    const Row rows[] = {
+        {"TipAccess.png", {16, 16}},      {"AddPerson_S.png", {300, 215}},     {"AddPerson_S_EN.png", {300, 215}},
+        {"AddPerson_B.png", {1502, 601}}, {"AddPerson_B_EN.png", {1502, 601}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Load(guide + QLatin1String(row.path)).size(), row.size) << row.path;
+    EXPECT_EQ(Load(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Personel/Hand.png")).size(),
+              QSize(389, 195));
+}
+
+// How much of the second picture's ink lies where the first is clear (0 to 1): a picture only
+// recoloured, or the same picture again, gives 0.
+double InkBeyond(const QImage& first, const QImage& second)
+{
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32).scaled(a.size());
+    int inked = 0;
+    int beyond = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            // Faint tints count: what is seen over a white ground.
+            const QRgb p = b.pixel(x, y);
+            const int alpha = qAlpha(p);
+            const auto over = [alpha](int c) { return (c * alpha + 255 * (255 - alpha)) / 255; };
+            const bool ink = 255 - std::min({over(qRed(p)), over(qGreen(p)), over(qBlue(p))}) >= 40;
+            inked += ink;
+            beyond += ink && qAlpha(a.pixel(x, y)) < 16;
+        }
+    }
+    return inked ? double(beyond) / inked : 0.0;
+}
+
+// Pictures that stand for different things side by side are told apart by their shape, not by a
+// colour alone: the chosen scene against the other one's normal form, reverse play against play.
+TEST(PicturesTest, PicturesToBeToldApartDifferInShape)
+{
+    const QString icons = QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/");
+    const QString bar = QStringLiteral(":/Orvane/Toolbar/Images/Public/Control/Toolbar/");
+    const std::vector<std::pair<QString, QString>> rows = {
+        {icons + QStringLiteral("resident.png"), icons + QStringLiteral("residentSel.png")},
+        {icons + QStringLiteral("nresident.png"), icons + QStringLiteral("nresidentSel.png")},
+        {bar + QStringLiteral("PlaySmall.png"), bar + QStringLiteral("ReversePlaySmall.png")},
+    };
+    for (const auto& row : rows) {
+        const QImage first = Load(row.first);
+        const QImage second = Load(row.second);
+        ASSERT_FALSE(first.isNull() || second.isNull()) << row.second.toStdString();
+        EXPECT_GE(InkBeyond(first, second), 0.25) << row.second.toStdString() << " against " << row.first.toStdString();
+    }
+}
+
+TEST(PicturesTest, TheShapeCheckTellsARecolouredPictureFromAnotherShape)
+{
+    QImage play(16, 16, QImage::Format_ARGB32);
+    play.fill(Qt::transparent);
+    QImage blue = play;
+    QImage mirrored = play;
+    // A triangle pointing right, 12 pixels high, as the play button's.
+    for (int y = 2; y < 14; ++y)
+        for (int x = 2; x < 2 + 2 * (6 - std::abs(2 * y - 15) / 2) - 1; ++x) {
+            play.setPixel(x, y, qRgb(35, 38, 41));
+            blue.setPixel(x, y, qRgb(61, 174, 233));
+            mirrored.setPixel(15 - x, y, qRgb(35, 38, 41));
+        }
+    EXPECT_EQ(InkBeyond(play, play), 0.0);
+    EXPECT_EQ(InkBeyond(play, blue), 0.0) << "a recoloured picture";
+    EXPECT_GE(InkBeyond(play, mirrored), 0.25) << "the mirrored picture";
 }
 
 TEST(PicturesTest, TheThemesLicenceShipsWithItsIcons)

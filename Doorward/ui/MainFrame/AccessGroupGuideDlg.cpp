@@ -13,23 +13,12 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QPixmap>
-#include <QSpacerItem>
-#include <QVBoxLayout>
 
 namespace Doorward {
 
 namespace {
 
-const char kPictureFolder[] = ":/Orvane/Guide/Images/Guide/AccessGuide/";
 const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
-
-QPixmap GuidePicture(bool large)
-{
-    return QPixmap(QString::fromLatin1(kPictureFolder) +
-                   QString::fromLatin1(large ? "AccessGrp_B_EN.png" : "AccessGrp_S_EN.png"));
-}
 
 CAcessGroupManager* Groups()
 {
@@ -53,21 +42,13 @@ GroupData ToGroupData(const GroupDataFGUIDE& data)
 
 } // namespace
 
-void CGuideLabel::mousePressEvent(QMouseEvent* event)
-{
-    QLabel::mousePressEvent(event);
-    m_bLarge = !m_bLarge;
-    emit SignalLabelClicked(m_bLarge);
-}
-
 CAccessGroupGuideDlg::CAccessGroupGuideDlg(QWidget* parent) : QWidget(parent)
 {
     SetupUi();
     m_pConfig = new CAccessGroupConfig(this);
     connect(m_pConfig, &CAccessGroupConfig::SignalSaveSuccess, this, &CAccessGroupGuideDlg::OnSaveAccessGroup,
             Qt::DirectConnection);
-    connect(m_pGuidePicture, &CGuideLabel::SignalLabelClicked, this, &CAccessGroupGuideDlg::OnGuideLabelClicked);
-    m_pGuidePicture->setPixmap(GuidePicture(false));
+    connect(m_pColumn->Picture(), &CGuideLabel::SignalLabelClicked, this, &CAccessGroupGuideDlg::OnGuideLabelClicked);
     m_gridlayout->addWidget(m_pConfig->GetSetUpUiWidget(), 0, 0);
 }
 
@@ -85,51 +66,11 @@ void CAccessGroupGuideDlg::SetupUi()
     setWindowTitle(tr("CAccessGroupGuideDlg"));
     auto* grid = new QGridLayout(this);
     grid->setSpacing(0);
-    auto* left = new QVBoxLayout;
-    m_frame_Page = new QFrame(this);
-    m_frame_Page->setObjectName(QStringLiteral("m_frame_Page"));
-    m_frame_Page->setMinimumSize(328, 241);
-    m_frame_Page->setFrameShape(QFrame::StyledPanel);
-    m_frame_Page->setFrameShadow(QFrame::Raised);
-    auto* logo = new QLabel(m_frame_Page);
-    logo->setObjectName(QStringLiteral("label"));
-    logo->setGeometry(120, 60, 71, 71);
-    logo->setStyleSheet(QStringLiteral("border-image: url(:/Orvane/ControlPanel/Images/ControlPanel/Doorward.png);"));
-    auto* caption = new QLabel(tr("Access Control"), m_frame_Page);
-    caption->setObjectName(QStringLiteral("label_3"));
-    // Centred under the logo and wide enough for its text.
-    caption->setGeometry(55, 130, 201, 21);
-    caption->setAlignment(Qt::AlignCenter);
-    auto* arrow = new QLabel(m_frame_Page);
-    arrow->setObjectName(QStringLiteral("m_Label_GuidePic"));
-    arrow->setGeometry(120, 170, 70, 53);
-    arrow->setStyleSheet(QStringLiteral("border-image: url(:/Orvane/Guide/Images/Guide/AccessGuide/row.png);"));
-    left->addWidget(m_frame_Page);
-
-    auto* pictureRow = new QHBoxLayout;
-    pictureRow->addSpacing(14);
-    m_pGuidePicture = new CGuideLabel(this);
-    m_pGuidePicture->setObjectName(QStringLiteral("label_2"));
-    m_pGuidePicture->setMinimumSize(300, 215);
-    pictureRow->addWidget(m_pGuidePicture);
-    pictureRow->addSpacing(14);
-    left->addLayout(pictureRow);
-
-    auto* hintRow = new QHBoxLayout;
-    hintRow->setSpacing(6);
-    hintRow->addItem(new QSpacerItem(10, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_pTipIcon = new QLabel(this);
-    m_pTipIcon->setObjectName(QStringLiteral("label_4"));
-    m_pTipIcon->setFixedSize(16, 16);
-    m_pTipIcon->setStyleSheet(
-        QStringLiteral("border-image: url(:/Orvane/Guide/Images/Guide/AccessGuide/TipAccess.png);"));
-    hintRow->addWidget(m_pTipIcon);
-    m_pTipText = new QLabel(tr("Click to see a larger image"), this);
-    m_pTipText->setObjectName(QStringLiteral("label_5"));
-    hintRow->addWidget(m_pTipText);
-    hintRow->addItem(new QSpacerItem(10, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    left->addLayout(hintRow);
-    grid->addLayout(left, 0, 0);
+    m_pColumn = std::make_unique<CGuideColumn>(
+        this, CGuideColumn::Pictures{"AccessGrp_S.png", "AccessGrp_B.png", "AccessGrp_S_EN.png", "AccessGrp_B_EN.png"},
+        CGuideColumn::Names{"label", "label_2", "label_4", "label_5"}, tr("Access Control"),
+        tr("Click to see a larger image"));
+    grid->addLayout(m_pColumn->Layout(), 0, 0);
 
     m_pConfigFrame = new QFrame(this);
     m_pConfigFrame->setObjectName(QStringLiteral("frame"));
@@ -226,16 +167,7 @@ int CAccessGroupGuideDlg::UpdateJob(CRefPtr<CAcessGroup> group, GroupDataFGUIDE 
 
 void CAccessGroupGuideDlg::OnGuideLabelClicked(bool large)
 {
-    for (QWidget* w : {static_cast<QWidget*>(m_frame_Page), static_cast<QWidget*>(m_pTipIcon),
-                       static_cast<QWidget*>(m_pTipText), static_cast<QWidget*>(m_pConfigFrame)})
-        w->setVisible(!large);
-    if (large) {
-        m_pGuidePicture->resize(1502, 601);
-        m_pGuidePicture->setPixmap(GuidePicture(true).scaled(1502, 601, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    } else {
-        m_pGuidePicture->resize(300, 215);
-        m_pGuidePicture->setPixmap(GuidePicture(false));
-    }
+    m_pColumn->ShowPicture(large, {m_pConfigFrame});
     emit SignalLabelClikced(large);
 }
 

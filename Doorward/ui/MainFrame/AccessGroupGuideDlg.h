@@ -4,8 +4,11 @@
 #include "ui/AccessGroup/AccessGroupDialogRecords.h"
 #include "ui/AccessGroup/AccessGroupFrame.h"
 
-#include <QLabel>
+#include "ui/MainFrame/GuideColumn.h"
+
 #include <QWidget>
+
+#include <memory>
 
 class QFrame;
 class QGridLayout;
@@ -20,23 +23,6 @@ class CAccessGroupConfig;
 struct GroupDataFGUIDE {
     std::vector<std::string> m_vecPersonelIDs;
     std::vector<GroupDoorRecord> m_vecDoors;
-};
-
-// The picture of a guide step: a click toggles between the small and the large picture.
-class CGuideLabel : public QLabel {
-    Q_OBJECT
-
-public:
-    explicit CGuideLabel(QWidget* parent = nullptr) : QLabel(parent) {}
-
-signals:
-    void SignalLabelClicked(bool large);
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    bool m_bLarge = false;
 };
 
 // The host's first-use guide step that makes an access group and downloads it. The embedded
@@ -58,6 +44,7 @@ public:
     static int SaveGuideGroupData(const CRefPtr<CAcessGroup>& group, const GroupDataFGUIDE& data);
 
     CAccessGroupConfig* Config() const { return m_pConfig; }
+    CGuideLabel* GuidePicture() const { return m_pColumn->Picture(); }
     CRefPtr<CAcessGroup> GuideGroup() const;
 
 signals:
@@ -77,10 +64,7 @@ private:
     bool m_bRefreshPending = true;
     bool m_bCompleted = false;
 
-    QFrame* m_frame_Page = nullptr;
-    CGuideLabel* m_pGuidePicture = nullptr;
-    QLabel* m_pTipIcon = nullptr;
-    QLabel* m_pTipText = nullptr;
+    std::unique_ptr<CGuideColumn> m_pColumn;
     QFrame* m_pConfigFrame = nullptr;
     QGridLayout* m_gridlayout = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/MainFrame/GetherFaceDialog.h"
 #include "ui/MainFrame/GetherFingerDialog.h"
+#include "ui/MainFrame/GuideColumn.h"
 
 #include "logical/HostPointerHolder.h"
 #include "logical/Database/DBSessionUtil.h"
@@ -72,11 +73,19 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
     m_bResidentScene =
         host && host->GetClientLanguage() == 1 && Personels()->GetScene() == CPersonelManager::kSceneResident;
 
-    auto* outer = new QHBoxLayout(this);
+    // The guide's picture column beside the form, as on the access-group step.
+    auto* outer = new QGridLayout(this);
+    outer->setSpacing(0);
+    m_pColumn = std::make_unique<CGuideColumn>(
+        this, CGuideColumn::Pictures{"AddPerson_S.png", "AddPerson_B.png", "AddPerson_S_EN.png", "AddPerson_B_EN.png"},
+        CGuideColumn::Names{"label_4", "label_5", "label_6", "label_7"}, tr("Access Control"),
+        tr("Click to see a larger image"));
+    outer->addLayout(m_pColumn->Layout(), 0, 0);
     auto* panel = new QFrame(this);
+    m_frame_AddPerson = panel;
     panel->setObjectName(QStringLiteral("m_frame_AddPerson"));
     panel->setFixedSize(660, 562);
-    outer->addWidget(panel);
+    outer->addWidget(panel, 0, 1, 3, 1);
     auto* column = new QVBoxLayout(panel);
     column->addWidget(new QLabel(tr("Personal orgnazation config"), panel));
     auto* orgRow = new QHBoxLayout;
@@ -171,6 +180,7 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
     connect(m_pBtn_del, &QPushButton::clicked, this, &CAddPersonGuideDlg::OnDelCardBtnClicked);
     connect(m_pBtn_Getherfinger, &QPushButton::clicked, this, &CAddPersonGuideDlg::OnGetherFingerBtnClicked);
     connect(m_pBtn_Gatherface, &QPushButton::clicked, this, &CAddPersonGuideDlg::OnGetherFaceBtnClicked);
+    connect(m_pColumn->Picture(), &CGuideLabel::SignalLabelClicked, this, &CAddPersonGuideDlg::OnGuideLabelClicked);
 }
 
 CAddPersonGuideDlg::~CAddPersonGuideDlg()
@@ -179,6 +189,17 @@ CAddPersonGuideDlg::~CAddPersonGuideDlg()
     m_combox_ConnectDev->SetModel(nullptr);
     delete m_pOrgModel;
     delete m_pBindingModel;
+}
+
+CGuideLabel* CAddPersonGuideDlg::GuidePicture() const
+{
+    return m_pColumn->Picture();
+}
+
+void CAddPersonGuideDlg::OnGuideLabelClicked(bool large)
+{
+    m_pColumn->ShowPicture(large, {m_frame_AddPerson});
+    emit SignalLabelClikced(large);
 }
 
 void CAddPersonGuideDlg::InitGuidePage()

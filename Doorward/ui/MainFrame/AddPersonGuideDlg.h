@@ -9,6 +9,7 @@
 #include <QModelIndex>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ namespace Doorward {
 
 class CAddCardDialog;
 class CAddPersonel;
+class CGuideColumn;
+class CGuideLabel;
 class CGetherFaceDialog;
 class CGetherFingerDialog;
 class COrgnization;
@@ -62,6 +65,10 @@ public:
     bool IsFaceGathered() const { return m_bFaceGathered; }
     QLabel* FingerPictureLabel() const { return m_label_finger; }
     QLabel* FacePictureLabel() const { return m_label_face; }
+    CGuideLabel* GuidePicture() const;
+
+signals:
+    void SignalLabelClikced(bool bClikced);
 
 public slots:
     void OnAddCardBtnClicked();
@@ -69,6 +76,7 @@ public slots:
     void OnGetherFingerBtnClicked();
     void OnGetherFaceBtnClicked();
     void OnOrgChanged(QModelIndex index);
+    void OnGuideLabelClicked(bool large);
 
 private:
     void InitGuidePage();
@@ -92,6 +100,8 @@ private:
     std::string m_strPersonelID;
     QStandardItemModel* m_pBindingModel = nullptr;
 
+    std::unique_ptr<CGuideColumn> m_pColumn;
+    QFrame* m_frame_AddPerson = nullptr;
     TesselGUIToolkit::CMultilevelComboBox* m_combox_group = nullptr;
     TesselGUIToolkit::CMultilevelComboBox* m_combox_ConnectDev = nullptr;
     QLabel* m_label_ConnectDev = nullptr;

@@ -451,6 +451,7 @@ TEST_F(OrgnizationFrameTest, TheSceneIsAskedOnceAndStored)
 #include "AccessControllerAppUI.h"
 #include "ui/MainFrame/AddPersonGuideDlg.h"
 #include "ui/MainFrame/FrameManager.h"
+#include "ui/MainFrame/GuideColumn.h"
 #include "ui/Personel/PersonelBasic.h"
 
 #include <QLineEdit>
@@ -505,6 +506,64 @@ TEST_F(AddPersonGuideTest, TheGatheringRowsComeWithTheCardAndACancelledGathering
     ASSERT_TRUE(guide->ResetGuidePage());
     EXPECT_TRUE(fingerRow->isHidden());
     EXPECT_TRUE(faceRow->isHidden());
+}
+
+// The guide's left column: the module's icon and name, the step's picture for the client's
+// language, and a click on the picture shows the large one over the page and back.
+TEST_F(AddPersonGuideTest, TheColumnShowsTheLanguagesPictureAndAClickEnlargesIt)
+{
+    struct Row {
+        int language;
+        const char* small;
+        const char* large;
+    };
+    const Row rows[] = {{1, "AddPerson_S.png", "AddPerson_B.png"}, {2, "AddPerson_S_EN.png", "AddPerson_B_EN.png"}};
+    LoadStores({});
+    StartOrgs();
+    const QString folder = QStringLiteral(":/Orvane/Guide/Images/Guide/AccessGuide/");
+    const auto image = [](const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.small);
+        m_controller->SetClientLanguage(row.language);
+        CAddPersonGuideDlg* guide = MakeGuide("Guest");
+        guide->show();
+        auto* logo = guide->findChild<QLabel*>(QStringLiteral("label_4"));
+        auto* name = guide->findChild<QLabel*>(QStringLiteral("label_3"));
+        auto* tipIcon = guide->findChild<QLabel*>(QStringLiteral("label_6"));
+        auto* tipText = guide->findChild<QLabel*>(QStringLiteral("label_7"));
+        QWidget* frame = guide->findChild<QWidget*>(QStringLiteral("m_frame_Page"));
+        QWidget* form = guide->findChild<QWidget*>(QStringLiteral("m_frame_AddPerson"));
+        CGuideLabel* picture = guide->GuidePicture();
+        ASSERT_TRUE(logo && name && tipIcon && tipText && frame && form && picture);
+        EXPECT_EQ(picture->objectName(), QStringLiteral("label_5"));
+        EXPECT_TRUE(logo->styleSheet().contains(QLatin1String("ControlPanel/Doorward.png")));
+        EXPECT_EQ(name->text(), QStringLiteral("Access Control"));
+        EXPECT_EQ(tipIcon->size(), QSize(16, 16));
+        EXPECT_EQ(tipText->text(), QStringLiteral("Click to see a larger image"));
+        ASSERT_TRUE(picture->isVisible());
+        EXPECT_EQ(image(picture->pixmap(Qt::ReturnByValue)), image(QPixmap(folder + QLatin1String(row.small))));
+        EXPECT_TRUE(picture->geometry().right() < form->geometry().left()) << "the column lies left of the form";
+
+        std::vector<bool> emitted;
+        QObject::connect(guide, &CAddPersonGuideDlg::SignalLabelClikced,
+                         [&emitted](bool large) { emitted.push_back(large); });
+        ASSERT_TRUE(DoorwardTest::Click(picture));
+        EXPECT_EQ(emitted, std::vector<bool>{true});
+        for (QWidget* w :
+             {static_cast<QWidget*>(frame), static_cast<QWidget*>(tipIcon), static_cast<QWidget*>(tipText), form})
+            EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+        const QImage large = image(picture->pixmap(Qt::ReturnByValue));
+        EXPECT_EQ(large.size(), QSize(1502, 601));
+        EXPECT_EQ(large, image(QPixmap(folder + QLatin1String(row.large))));
+
+        ASSERT_TRUE(DoorwardTest::Click(picture));
+        EXPECT_EQ(emitted, (std::vector<bool>{true, false}));
+        for (QWidget* w :
+             {static_cast<QWidget*>(frame), static_cast<QWidget*>(tipIcon), static_cast<QWidget*>(tipText), form})
+            EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+        EXPECT_EQ(image(picture->pixmap(Qt::ReturnByValue)), image(QPixmap(folder + QLatin1String(row.small))));
+        m_appUI.reset();
+    }
 }
 
 TEST_F(AddPersonGuideTest, ARepeatedQueryKeepsTheCardStoredBefore)

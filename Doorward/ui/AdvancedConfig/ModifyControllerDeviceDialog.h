@@ -146,6 +146,15 @@ struct CModifyControllerDeviceDialogForm {
            *m_pLabel_IRTimeoutTip = nullptr;
 
     void Setup(QWidget* page);
+
+private:
+    // Each node kind's page, built by Setup in this order.
+    void SetupDoorPage();
+    void SetupDevicePage();
+    void SetupCardReaderPage();
+    void SetupZonePage();
+    void SetupAlarmOutPage();
+    void SetupChannelPage();
 };
 
 // The device parameter page: the controller's own options and the parameters of its doors,

@@ -273,6 +273,21 @@ void CModifyControllerDeviceDialog::ShowSuccess()
                                                                           false);
 }
 
+void CModifyControllerDeviceDialog::ShowReadFailure()
+{
+    m_ui.m_pStackedWidget->setEnabled(false);
+    ShowFailure(tr("Getting Parameters failed!"));
+}
+
+bool CModifyControllerDeviceDialog::ShowSaved(bool taken)
+{
+    if (taken)
+        ShowSuccess();
+    else
+        ShowFailure(tr("Saving failed!"));
+    return taken;
+}
+
 void CModifyControllerDeviceDialog::ShowTip(QWidget* field, const QString& text)
 {
     field->setFocus();
@@ -628,11 +643,8 @@ bool CModifyControllerDeviceDialog::ReadSwitchState(const std::string& deviceGui
                                                     CControlToolWidget* bar)
 {
     conduit::AlarmHostMainStatus status;
-    if (!m_device.GetAlarmStates(deviceGuid, status)) {
-        m_ui.m_pStackedWidget->setEnabled(false);
-        ShowFailure(tr("Getting Parameters failed!"));
-        return false;
-    }
+    if (!m_device.GetAlarmStates(deviceGuid, status))
+        return ShowReadFailure(), false;
     const std::string& states = zone ? status.strAlarmInStatus : status.strAlarmOutStatus;
     if (number < 0 || static_cast<int>(states.size()) <= number) {
         bar->SetSwitchBtnVisible(false);

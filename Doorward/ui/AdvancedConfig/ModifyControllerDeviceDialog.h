@@ -219,6 +219,10 @@ private:
     void SetBarsEnabled(bool enabled);
     void ShowFailure(const QString& heading);
     void ShowSuccess();
+    // A read that failed closes the form and says so.
+    void ShowReadFailure();
+    // Tells whether the device took a write; answers taken.
+    bool ShowSaved(bool taken);
     void ShowTip(QWidget* field, const QString& text);
     // False, with the range shown at the field, when a number field of the form is out of range.
     bool CheckRanges(QWidget* form);

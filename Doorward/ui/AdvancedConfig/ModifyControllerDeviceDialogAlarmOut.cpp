@@ -77,11 +77,8 @@ void CModifyControllerDeviceDialog::GetAlarmOutParams(const std::string& deviceG
     f.m_pAlarmOutputToolWidget->SetSwitchBtnVisible(caps->iAlarmOutSwitch != 0);
     conduit::TriggerAlarmOutParams params;
     params.iAlarmOutNo = alarmOutNo;
-    if (!m_device.GetAlarmOutParams(deviceGuid, params)) {
-        f.m_pStackedWidget->setEnabled(false);
-        ShowFailure(tr("Getting Parameters failed!"));
-        return;
-    }
+    if (!m_device.GetAlarmOutParams(deviceGuid, params))
+        return ShowReadFailure();
     m_stCurAlarmOutParams = params;
     RecordToForm(AlarmOutFields(f), params);
     m_bNodeRead = true;
@@ -111,12 +108,8 @@ void CModifyControllerDeviceDialog::SetAlarmOutParams(const std::string& deviceG
     conduit::TriggerAlarmOutParams params;
     params.iAlarmOutNo = alarmOutNo;
     FormToRecord(AlarmOutFields(f), params);
-    if (m_device.SetAlarmOutParams(deviceGuid, params)) {
-        ShowSuccess();
+    if (ShowSaved(m_device.SetAlarmOutParams(deviceGuid, params)))
         m_stCurAlarmOutParams = params;
-    } else {
-        ShowFailure(tr("Saving failed!"));
-    }
 }
 
 void CModifyControllerDeviceDialog::OnTriggerOpenBtnClicked()

@@ -50,6 +50,18 @@ const Option kPassingModes[] = {{"ByChannelController", "By Channel Controller",
 const Option kTempUnits[] = {{"Centigrade", "Centigrade", 0}, {"Fahrenheit", "Fahrenheit", 1}};
 const Option kMaterials[] = {{"Acrylic", "Acrylic", 0}, {"StellPipe", "StellPipe", 1}};
 
+// The tip a hint icon shows while the mouse is over it.
+QLabel* TipOf(const CModifyControllerDeviceDialogForm& f, const QObject* icon)
+{
+    if (icon == f.m_pLabel_OpenCloseDoorSpeedIcon)
+        return f.m_pLabel_OpenCloseDoorSpeedTip;
+    if (icon == f.m_pLabel_HintToneTimeIcon)
+        return f.m_pLabel_HintToneTimeTip;
+    if (icon == f.m_pLabel_IRTimeoutIcon)
+        return f.m_pLabel_IRTimeoutTip;
+    return nullptr;
+}
+
 } // namespace
 
 void CModifyControllerDeviceDialogForm::SetupChannelPage()
@@ -155,11 +167,8 @@ void CModifyControllerDeviceDialog::GetChannelControllerParams(const std::string
 {
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::ChannelControllerAbility ab;
-    if (!m_device.GetChannelAbility(deviceGuid, ab)) {
-        f.m_pStackedWidget->setEnabled(false);
-        ShowFailure(tr("Getting Parameters failed!"));
-        return;
-    }
+    if (!m_device.GetChannelAbility(deviceGuid, ab))
+        return ShowReadFailure();
     ShowOffered(this, ab.strPassingModeAbility, &CModifyControllerDeviceDialog::FillPassingModeCombo,
                 {f.m_pLabel_PassingMode, f.m_pComboBox_PassingMode});
     f.m_pCheckBox_FreePassingAuth->setVisible(!ab.strFreePassingAuthAbility.empty());
@@ -180,11 +189,8 @@ void CModifyControllerDeviceDialog::GetChannelControllerParams(const std::string
                 {f.m_pLineEdit_ChannelLength, f.m_pLabel_ChannelLength, f.label_13});
 
     conduit::ChannelControllerParams params;
-    if (!m_device.GetChannelParams(deviceGuid, params)) {
-        f.m_pStackedWidget->setEnabled(false);
-        ShowFailure(tr("Getting Parameters failed!"));
-        return;
-    }
+    if (!m_device.GetChannelParams(deviceGuid, params))
+        return ShowReadFailure();
     m_stCurChannelParams = params;
     RecordToForm(ChannelFields(f), params);
     m_bNodeRead = true;
@@ -216,33 +222,20 @@ void CModifyControllerDeviceDialog::SetChannelControllerParams(const std::string
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::ChannelControllerParams p;
     FormToRecord(ChannelFields(f), p);
-    if (m_device.SetChannelParams(deviceGuid, p))
-        ShowSuccess();
-    else
-        ShowFailure(tr("Saving failed!"));
+    ShowSaved(m_device.SetChannelParams(deviceGuid, p));
     m_stCurChannelParams = p;
 }
 
 void CModifyControllerDeviceDialog::OnEnterTip()
 {
-    const QObject* s = sender();
-    if (s == m_ui.m_pLabel_OpenCloseDoorSpeedIcon)
-        m_ui.m_pLabel_OpenCloseDoorSpeedTip->show();
-    else if (s == m_ui.m_pLabel_HintToneTimeIcon)
-        m_ui.m_pLabel_HintToneTimeTip->show();
-    else if (s == m_ui.m_pLabel_IRTimeoutIcon)
-        m_ui.m_pLabel_IRTimeoutTip->show();
+    if (QLabel* tip = TipOf(m_ui, sender()))
+        tip->show();
 }
 
 void CModifyControllerDeviceDialog::OnLeaveTip()
 {
-    const QObject* s = sender();
-    if (s == m_ui.m_pLabel_OpenCloseDoorSpeedIcon)
-        m_ui.m_pLabel_OpenCloseDoorSpeedTip->hide();
-    else if (s == m_ui.m_pLabel_HintToneTimeIcon)
-        m_ui.m_pLabel_HintToneTimeTip->hide();
-    else if (s == m_ui.m_pLabel_IRTimeoutIcon)
-        m_ui.m_pLabel_IRTimeoutTip->hide();
+    if (QLabel* tip = TipOf(m_ui, sender()))
+        tip->hide();
 }
 
 } // namespace Doorward

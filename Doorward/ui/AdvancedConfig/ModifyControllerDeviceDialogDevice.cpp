@@ -87,8 +87,7 @@ void CModifyControllerDeviceDialog::GetDeviceParams(const std::string& deviceGui
         return;
     conduit::DeviceParamAbility ability;
     if (!m_device.GetDeviceAbility(deviceGuid, ability)) {
-        m_ui.m_pStackedWidget->setEnabled(false);
-        ShowFailure(tr("Getting Parameters failed!"));
+        ShowReadFailure();
         ability = conduit::DeviceParamAbility();
     }
     const uint8_t flags[] = {ability.byRS485Backup,
@@ -114,11 +113,8 @@ void CModifyControllerDeviceDialog::GetDeviceParams(const std::string& deviceGui
         return;
     }
     conduit::DeviceParam params;
-    if (!m_device.GetDeviceParams(deviceGuid, params)) {
-        m_ui.m_pStackedWidget->setEnabled(false);
-        ShowFailure(tr("Getting Parameters failed!"));
-        return;
-    }
+    if (!m_device.GetDeviceParams(deviceGuid, params))
+        return ShowReadFailure();
     m_stCurDeviceParams = params;
     RecordToForm(DeviceFields(m_ui), params);
     m_bNodeRead = true;
@@ -128,10 +124,7 @@ void CModifyControllerDeviceDialog::SetDeviceParams(const std::string& deviceGui
 {
     conduit::DeviceParam params;
     FormToRecord(DeviceFields(m_ui), params);
-    if (m_device.SetDeviceParams(deviceGuid, params))
-        ShowSuccess();
-    else
-        ShowFailure(tr("Saving failed!"));
+    ShowSaved(m_device.SetDeviceParams(deviceGuid, params));
     m_stCurDeviceParams = params;
 }
 

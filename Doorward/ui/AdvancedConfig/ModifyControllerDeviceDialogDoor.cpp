@@ -186,11 +186,8 @@ void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid,
     conduit::DoorInfoParams params;
     params.iDoorNo = doorNo;
     conduit::DoorAbility ability;
-    if (!m_device.GetDoorAbility(deviceGuid, ability)) {
-        f.m_pStackedWidget->setEnabled(false);
-        ShowFailure(tr("Getting Parameters failed!"));
-        return;
-    }
+    if (!m_device.GetDoorAbility(deviceGuid, ability))
+        return ShowReadFailure();
     f.m_pLabel_DoorLockedTime->setText(
         (device->GetDeviceCapabilities()->IsElevatorController ? tr("Floor Relay Open Time") : tr("Door Locked Time")) +
         tr(":"));
@@ -227,11 +224,8 @@ void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid,
     };
     for (const Row& row : rows)
         ShowOffered(this, row.ability, row.filler, row.widgets);
-    if (!m_device.GetDoorParams(deviceGuid, params)) {
-        f.m_pStackedWidget->setEnabled(false);
-        ShowFailure(tr("Getting Parameters failed!"));
-        return;
-    }
+    if (!m_device.GetDoorParams(deviceGuid, params))
+        return ShowReadFailure();
     m_stCurDoorParams = params;
     const DoorRows fields = DoorFields(f);
     RecordToForm(fields, params, 0, 1);
@@ -317,10 +311,7 @@ void CModifyControllerDeviceDialog::SetDoorParams(const std::string& deviceGuid,
         Info()->ShowInformationAtScreenRightBottom(tr("Saving failed!"), this, false, false, false);
         return;
     }
-    if (m_device.SetDoorParams(deviceGuid, params))
-        ShowSuccess();
-    else
-        ShowFailure(tr("Saving failed!"));
+    ShowSaved(m_device.SetDoorParams(deviceGuid, params));
     m_stCurDoorParams = params;
 }
 

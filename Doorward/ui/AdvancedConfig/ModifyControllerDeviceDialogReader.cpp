@@ -314,11 +314,8 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
     conduit::CardReaderInfoParams params;
     params.iReaderNo = readerNo;
     conduit::CardReaderAbility ab;
-    if (!m_device.GetCardReaderAbility(deviceGuid, ab)) {
-        f.m_pStackedWidget->setEnabled(false);
-        ShowFailure(tr("Getting Parameters failed!"));
-        return;
-    }
+    if (!m_device.GetCardReaderAbility(deviceGuid, ab))
+        return ShowReadFailure();
     auto row = [&](QWidget* field, const std::string& ability, const std::function<void()>& builder = nullptr) {
         // A reader row is its field, its label and its unit if it has one.
         std::vector<QWidget*> widgets = {field, f.readerLabels[field]};
@@ -433,11 +430,8 @@ void CModifyControllerDeviceDialog::GetCardReaderParams(const std::string& devic
                                    f.m_pComboBox_enableLiveDetAntiAttack};
     f.m_pLabelFace->setVisible(std::any_of(std::begin(faceFields), std::end(faceFields), Shown));
 
-    if (!m_device.GetCardReaderParams(deviceGuid, params)) {
-        f.m_pStackedWidget->setEnabled(false);
-        ShowFailure(tr("Getting Parameters failed!"));
-        return;
-    }
+    if (!m_device.GetCardReaderParams(deviceGuid, params))
+        return ShowReadFailure();
     m_stCurCardReaderParams = params;
     m_strCurCardReaderName = TesselGUIToolkit::ConvertToUnicode(m_device.GetCardReaderName(device, readerNo));
     f.m_pLineEdit_CardReaderName->setText(m_strCurCardReaderName);

@@ -199,11 +199,8 @@ void CModifyControllerDeviceDialog::GetZoneParams(const std::string& deviceGuid,
 
     conduit::ZoneAlarmInputParams params;
     params.iZoneNo = zoneNo;
-    if (!m_device.GetZoneParams(deviceGuid, params)) {
-        f.m_pStackedWidget->setEnabled(false);
-        ShowFailure(tr("Getting Parameters failed!"));
-        return;
-    }
+    if (!m_device.GetZoneParams(deviceGuid, params))
+        return ShowReadFailure();
     m_stCurZoneParams = params;
     RecordToForm(ZoneFields(f), params);
     if (m_bZoneRelayKnown) {
@@ -241,12 +238,8 @@ void CModifyControllerDeviceDialog::SetZoneParams(const std::string& deviceGuid,
     FormToRecord(ZoneFields(f), params);
     if (Shown(f.m_ptreeView_AlarmOut) && m_bZoneRelayKnown)
         params.strLinkRelay = LinkRelayText();
-    if (m_device.SetZoneParams(deviceGuid, params)) {
-        ShowSuccess();
+    if (ShowSaved(m_device.SetZoneParams(deviceGuid, params)))
         m_stCurZoneParams = params;
-    } else {
-        ShowFailure(tr("Saving failed!"));
-    }
 }
 
 void CModifyControllerDeviceDialog::OnZoneArmBtnClicked()

@@ -59,7 +59,6 @@ const char* const kInfoIcon = ":/AccessControl/Icon/Images/AccessControl/Icon/In
 int g_nRangeItemLimit = 1000;
 
 using namespace DeviceDialogParts;
-using namespace DeviceParamFields;
 
 // The first number field of a form that the operator typed a value outside its range into.
 // An integer validator lets such a text through while it is typed (as it could still be cut

@@ -17,11 +17,8 @@
 // on/off switch.
 namespace Doorward {
 namespace DeviceDialogParts {
-using namespace DeviceParamFields;
 
-using AlarmOutRows = Rows<conduit::TriggerAlarmOutParams>;
-
-AlarmOutRows AlarmOutFields(const CModifyControllerDeviceDialogForm& f)
+Rows<conduit::TriggerAlarmOutParams> AlarmOutFields(const CModifyControllerDeviceDialogForm& f)
 {
     using P = conduit::TriggerAlarmOutParams;
     return {
@@ -33,7 +30,6 @@ AlarmOutRows AlarmOutFields(const CModifyControllerDeviceDialogForm& f)
 } // namespace DeviceDialogParts
 
 using namespace DeviceDialogParts;
-using namespace DeviceParamFields;
 
 void CModifyControllerDeviceDialogForm::SetupAlarmOutPage()
 {

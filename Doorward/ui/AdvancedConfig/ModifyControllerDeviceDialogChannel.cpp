@@ -16,11 +16,8 @@
 // gives, with their hint icons and tips.
 namespace Doorward {
 namespace DeviceDialogParts {
-using namespace DeviceParamFields;
 
-using ChannelRows = Rows<conduit::ChannelControllerParams>;
-
-ChannelRows ChannelFields(const CModifyControllerDeviceDialogForm& f)
+Rows<conduit::ChannelControllerParams> ChannelFields(const CModifyControllerDeviceDialogForm& f)
 {
     using P = conduit::ChannelControllerParams;
     return {
@@ -39,7 +36,6 @@ ChannelRows ChannelFields(const CModifyControllerDeviceDialogForm& f)
 } // namespace DeviceDialogParts
 
 using namespace DeviceDialogParts;
-using namespace DeviceParamFields;
 
 namespace {
 

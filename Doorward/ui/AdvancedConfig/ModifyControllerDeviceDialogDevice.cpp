@@ -12,12 +12,9 @@
 // The controller device node's form: one check box per option the controller offers.
 namespace Doorward {
 namespace DeviceDialogParts {
-using namespace DeviceParamFields;
-
-using DeviceRows = Rows<conduit::DeviceParam>;
 
 // The controller's options, one check box each, in the order of the form's boxes.
-DeviceRows DeviceFields(const CModifyControllerDeviceDialogForm& f)
+Rows<conduit::DeviceParam> DeviceFields(const CModifyControllerDeviceDialogForm& f)
 {
     using P = conduit::DeviceParam;
     int32_t P::*const fields[] = {
@@ -25,7 +22,7 @@ DeviceRows DeviceFields(const CModifyControllerDeviceDialogForm& f)
         &P::iVoicePrompt, &P::iUploadLinkagePicture, &P::iSaveScreenshot, &P::iKeyInputCardNo,  &P::iWifiProbe,
         &P::iEnable34G};
     const auto boxes = f.DeviceBoxes();
-    DeviceRows rows;
+    Rows<conduit::DeviceParam> rows;
     for (size_t i = 0; i < boxes.size(); ++i)
         rows.push_back(Box(boxes[i], Conv::CheckOne, fields[i]));
     return rows;
@@ -34,7 +31,6 @@ DeviceRows DeviceFields(const CModifyControllerDeviceDialogForm& f)
 } // namespace DeviceDialogParts
 
 using namespace DeviceDialogParts;
-using namespace DeviceParamFields;
 
 std::vector<TesselGUIToolkit::CCheckBox*> CModifyControllerDeviceDialogForm::DeviceBoxes() const
 {

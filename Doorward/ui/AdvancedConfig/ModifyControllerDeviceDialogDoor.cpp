@@ -24,12 +24,9 @@
 // capabilities, and the read, check and write of its parameters.
 namespace Doorward {
 namespace DeviceDialogParts {
-using namespace DeviceParamFields;
-
-using DoorRows = Rows<conduit::DoorInfoParams>;
 
 // The door form; the name comes first, the read puts it in before it names the host's door.
-DoorRows DoorFields(const CModifyControllerDeviceDialogForm& f)
+Rows<conduit::DoorInfoParams> DoorFields(const CModifyControllerDeviceDialogForm& f)
 {
     using P = conduit::DoorInfoParams;
     return {
@@ -50,7 +47,6 @@ DoorRows DoorFields(const CModifyControllerDeviceDialogForm& f)
 } // namespace DeviceDialogParts
 
 using namespace DeviceDialogParts;
-using namespace DeviceParamFields;
 
 namespace {
 
@@ -227,7 +223,7 @@ void CModifyControllerDeviceDialog::GetDoorParams(const std::string& deviceGuid,
     if (!m_device.GetDoorParams(deviceGuid, params))
         return ShowReadFailure();
     m_stCurDoorParams = params;
-    const DoorRows fields = DoorFields(f);
+    const auto fields = DoorFields(f);
     RecordToForm(fields, params, 0, 1);
     if (m_pDeviceTreeModel->GetDoor(doorGuid) == nullptr)
         return;

@@ -30,6 +30,9 @@ class CInformationMgr;
 namespace Doorward {
 namespace DeviceDialogParts {
 
+// The field tables' rows and roads.
+using namespace DeviceParamFields;
+
 // The page's texts are translated in the page's own context.
 QString Tr(const char* text);
 

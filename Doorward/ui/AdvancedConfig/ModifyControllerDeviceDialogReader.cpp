@@ -23,14 +23,11 @@
 // offers, their lists and ranges built from its capabilities.
 namespace Doorward {
 namespace DeviceDialogParts {
-using namespace DeviceParamFields;
-
-using ReaderRows = Rows<conduit::CardReaderInfoParams>;
 
 // The card reader form: the general rows every reader has, then the fingerprint and face rows
 // as the reader offers them. The host's name, the read-only texts and the fingerprint counts
 // are read on their own.
-ReaderRows CardReaderFields(const CModifyControllerDeviceDialogForm& f)
+Rows<conduit::CardReaderInfoParams> CardReaderFields(const CModifyControllerDeviceDialogForm& f)
 {
     using P = conduit::CardReaderInfoParams;
     const unsigned noCheck = kRead | kWrite; // rows the modified check leaves out
@@ -74,7 +71,6 @@ ReaderRows CardReaderFields(const CModifyControllerDeviceDialogForm& f)
 } // namespace DeviceDialogParts
 
 using namespace DeviceDialogParts;
-using namespace DeviceParamFields;
 
 namespace {
 

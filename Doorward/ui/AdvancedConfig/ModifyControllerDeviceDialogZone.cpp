@@ -20,12 +20,9 @@
 // them, the link relay table over the device's alarm outputs, and the arm switch.
 namespace Doorward {
 namespace DeviceDialogParts {
-using namespace DeviceParamFields;
-
-using ZoneRows = Rows<conduit::ZoneAlarmInputParams>;
 
 // The zone form; the link relay table is read and written on its own.
-ZoneRows ZoneFields(const CModifyControllerDeviceDialogForm& f)
+Rows<conduit::ZoneAlarmInputParams> ZoneFields(const CModifyControllerDeviceDialogForm& f)
 {
     using P = conduit::ZoneAlarmInputParams;
     return {
@@ -39,7 +36,6 @@ ZoneRows ZoneFields(const CModifyControllerDeviceDialogForm& f)
 } // namespace DeviceDialogParts
 
 using namespace DeviceDialogParts;
-using namespace DeviceParamFields;
 
 namespace {
 

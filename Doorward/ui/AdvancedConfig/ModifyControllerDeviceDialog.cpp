@@ -278,6 +278,13 @@ void CModifyControllerDeviceDialog::ShowReadFailure()
     ShowFailure(tr("Getting Parameters failed!"));
 }
 
+bool CModifyControllerDeviceDialog::SaveChecked(bool passed)
+{
+    if (!passed)
+        m_bSaveFailed = true;
+    return passed;
+}
+
 bool CModifyControllerDeviceDialog::ShowSaved(bool taken)
 {
     if (taken)

@@ -223,6 +223,8 @@ private:
     void ShowReadFailure();
     // Tells whether the device took a write; answers taken.
     bool ShowSaved(bool taken);
+    // A form its check refuses marks the save failed, so the prompt keeps the node; answers passed.
+    bool SaveChecked(bool passed);
     void ShowTip(QWidget* field, const QString& text);
     // False, with the range shown at the field, when a number field of the form is out of range.
     bool CheckRanges(QWidget* form);

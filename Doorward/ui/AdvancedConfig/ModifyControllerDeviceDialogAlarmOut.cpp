@@ -96,10 +96,8 @@ bool CModifyControllerDeviceDialog::CheckAlarmOutParams()
 
 void CModifyControllerDeviceDialog::SetAlarmOutParams(const std::string& deviceGuid, int alarmOutNo)
 {
-    if (!CheckAlarmOutParams()) {
-        m_bSaveFailed = true;
+    if (!SaveChecked(CheckAlarmOutParams()))
         return;
-    }
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::TriggerAlarmOutParams params;
     params.iAlarmOutNo = alarmOutNo;

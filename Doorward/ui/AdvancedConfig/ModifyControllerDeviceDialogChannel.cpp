@@ -211,10 +211,8 @@ bool CModifyControllerDeviceDialog::CheckChannelControllerParams()
 
 void CModifyControllerDeviceDialog::SetChannelControllerParams(const std::string& deviceGuid, int)
 {
-    if (!CheckChannelControllerParams()) {
-        m_bSaveFailed = true;
+    if (!SaveChecked(CheckChannelControllerParams()))
         return;
-    }
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::ChannelControllerParams p;
     FormToRecord(ChannelFields(f), p);

@@ -292,10 +292,8 @@ bool CModifyControllerDeviceDialog::CheckDoorParams(const std::string& deviceGui
 void CModifyControllerDeviceDialog::SetDoorParams(const std::string& deviceGuid, int doorNo,
                                                   const std::string& doorGuid)
 {
-    if (!CheckDoorParams(deviceGuid)) {
-        m_bSaveFailed = true;
+    if (!SaveChecked(CheckDoorParams(deviceGuid)))
         return;
-    }
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::DoorInfoParams params;
     params.iDoorNo = doorNo;

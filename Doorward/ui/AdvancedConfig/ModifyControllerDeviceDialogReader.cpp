@@ -483,10 +483,8 @@ bool CModifyControllerDeviceDialog::CheckCardReaderParams()
 void CModifyControllerDeviceDialog::SetCardReaderParams(const std::string& deviceGuid, int readerNo,
                                                         const std::string& readerGuid)
 {
-    if (!CheckCardReaderParams()) {
-        m_bSaveFailed = true;
+    if (!SaveChecked(CheckCardReaderParams()))
         return;
-    }
     CModifyControllerDeviceDialogForm& f = m_ui;
     conduit::CardReaderInfoParams p;
     p.iReaderNo = readerNo;

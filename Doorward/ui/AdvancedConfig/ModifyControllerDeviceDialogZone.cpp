@@ -223,10 +223,8 @@ bool CModifyControllerDeviceDialog::CheckZoneParams()
 
 void CModifyControllerDeviceDialog::SetZoneParams(const std::string& deviceGuid, int zoneNo)
 {
-    if (!CheckZoneParams()) {
-        m_bSaveFailed = true;
+    if (!SaveChecked(CheckZoneParams()))
         return;
-    }
     CModifyControllerDeviceDialogForm& f = m_ui;
     // Rows the device offers no choice for send what was read for them.
     conduit::ZoneAlarmInputParams params = m_stCurZoneParams;

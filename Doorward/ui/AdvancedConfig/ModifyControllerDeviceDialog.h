@@ -146,6 +146,15 @@ struct CModifyControllerDeviceDialogForm {
            *m_pLabel_IRTimeoutTip = nullptr;
 
     void Setup(QWidget* page);
+
+private:
+    // Each node kind's page, built by Setup in this order.
+    void SetupDoorPage();
+    void SetupDevicePage();
+    void SetupCardReaderPage();
+    void SetupZonePage();
+    void SetupAlarmOutPage();
+    void SetupChannelPage();
 };
 
 // The device parameter page: the controller's own options and the parameters of its doors,
@@ -210,6 +219,12 @@ private:
     void SetBarsEnabled(bool enabled);
     void ShowFailure(const QString& heading);
     void ShowSuccess();
+    // A read that failed closes the form and says so.
+    void ShowReadFailure();
+    // Tells whether the device took a write; answers taken.
+    bool ShowSaved(bool taken);
+    // A form its check refuses marks the save failed, so the prompt keeps the node; answers passed.
+    bool SaveChecked(bool passed);
     void ShowTip(QWidget* field, const QString& text);
     // False, with the range shown at the field, when a number field of the form is out of range.
     bool CheckRanges(QWidget* form);

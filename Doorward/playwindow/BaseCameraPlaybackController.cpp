@@ -1,5 +1,6 @@
 #include "playwindow/BaseCameraPlaybackController.h"
 
+#include "controller/Playback/DeviceNetworkError.h"
 #include "logical/PostToGui.h"
 #include "playwindow/CameraPlaybackDelegate.h"
 #include "playwindow/CustomCaptureDialog.h"
@@ -8,7 +9,6 @@
 
 #include "Featurebook/ConfigCapXML.h"
 #include "Keel/Guid.h"
-#include "Quillon/Quillon.h"
 #include "Keel/Log.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/GuiUtil.h"
@@ -74,12 +74,6 @@ CSystemStatusMonitor* Status()
 int64_t Now()
 {
     return QDateTime::currentSecsSinceEpoch();
-}
-
-// The device network library's last error; the capability library's stream-key check sets it.
-int NetworkLastError()
-{
-    return static_cast<int>(QUIL_GetLastError());
 }
 
 // The thermometry callback of the library: on its thread, it touches only the data object.
@@ -1077,7 +1071,8 @@ bool CBaseCameraPlaybackController::IsStreamKeyInvalid(const orvane::ICamera* ca
     Featurebook::ResponseStatus response{std::string()};
     if (Featurebook::ConfigCapXML::SetCheckInfoCfg(check, response, status, record.iLoginHandle))
         return false;
-    return NetworkLastError() == Featurebook::kErrStreamKeyMismatch;
+    // The capability library's stream-key check leaves its answer in this thread's last error.
+    return Doorward::DeviceNetworkLastError() == Featurebook::kErrStreamKeyMismatch;
 }
 
 void CBaseCameraPlaybackController::OnNimboPlayCallback(int iType, int iErrorModule, int iErrorCode)

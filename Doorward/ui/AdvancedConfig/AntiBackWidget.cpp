@@ -1,5 +1,6 @@
 #include "ui/AdvancedConfig/AntiBackWidget.h"
 
+#include "controller/AdvancedConfig/DeviceRuleReader.h"
 #include "logical/HostPointerHolder.h"
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/AdvancedConfig/ConfigXmlBuilder.h"
@@ -242,7 +243,7 @@ void CAntiBackWidget::OnContrllerTreeItemChange(const QModelIndex& index)
     m_ui.m_pControllerNameLineEdit->setToolTip(name);
 
     m_pathInfo = AntiPathInfo();
-    if (Keel::CSingleton<conduit::CAntiPathInfoConfig>::Instance()->GetAntiPathInfo(guid.toStdString(), m_pathInfo)) {
+    if (CDeviceRuleReader::GetAntiPathInfo(guid.toStdString(), m_pathInfo)) {
         m_bSettingRead = true;
         ApplyPathInfo();
     } else {

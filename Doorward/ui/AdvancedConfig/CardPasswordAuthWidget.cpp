@@ -1,5 +1,6 @@
 #include "ui/AdvancedConfig/CardPasswordAuthWidget.h"
 
+#include "controller/AdvancedConfig/DeviceRuleReader.h"
 #include "logical/HostPointerHolder.h"
 #include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/AdvancedConfig/CardPassWordAuthMgr.h"
@@ -282,8 +283,8 @@ int CCardPasswordAuthWidget::LoadDevicePasswordConfig(std::string device)
 {
     m_cfg = conduit::CardPwdCfg();
     m_cards = conduit::AllCardParam();
-    const bool passwords = Keel::CSingleton<conduit::CCardPwdConfig>::Instance()->Get(device, m_cfg);
-    const bool cards = Keel::CSingleton<conduit::CAllCardParameters>::Instance()->Get(device, m_cards);
+    const bool passwords = CDeviceRuleReader::GetCardPasswords(device, m_cfg);
+    const bool cards = CDeviceRuleReader::GetDeviceCards(device, m_cards);
     return passwords && cards ? 0 : -1;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/AdvancedConfig/FirstCardWidget.h"
 
+#include "controller/AdvancedConfig/DeviceRuleReader.h"
 #include "logical/HostPointerHolder.h"
 #include "logical/AdvancedConfig/PendingDeviceWork.h"
 #include "controller/Auxiliary/RunWithChaseDialog.h"
@@ -334,7 +335,7 @@ int CFirstCardWidget::ReadDeviceCards(QString deviceGuid)
 {
     m_struCardParam = conduit::AllCardParam();
     const std::string guid = deviceGuid.toStdString();
-    m_bCardsRead = Keel::CSingleton<conduit::CAllCardParameters>::Instance()->GetAllCardParam(guid, m_struCardParam);
+    m_bCardsRead = CDeviceRuleReader::GetDeviceCards(guid, m_struCardParam);
     m_strCardsDevice = guid;
     if (m_bCardsRead && !m_vecSentFirstCards.count(guid)) {
         // What the controller was last sent is not known here; its present first cards stand for it,

@@ -1,5 +1,6 @@
 #include "ui/AdvancedConfig/MultiAuthWidget.h"
 
+#include "controller/AdvancedConfig/DeviceRuleReader.h"
 #include "logical/HostPointerHolder.h"
 #include "Keel/Error.h"
 #include "Keel/Guid.h"
@@ -344,8 +345,7 @@ int CMultiAuthWidget::GroupLimit(bool cardGroups) const
 CMultiAuthWidget::ReadResult CMultiAuthWidget::ReadDeviceCards(const QString& controllerGuid)
 {
     ReadResult result;
-    result.bOk = Keel::CSingleton<conduit::CAllCardParameters>::Instance()->GetAllCardParam(
-        controllerGuid.toStdString(), result.cards);
+    result.bOk = CDeviceRuleReader::GetDeviceCards(controllerGuid.toStdString(), result.cards);
     return result;
 }
 

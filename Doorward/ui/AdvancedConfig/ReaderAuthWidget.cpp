@@ -1,4 +1,5 @@
 #include "ui/AdvancedConfig/ReaderAuthWidget.h"
+#include "controller/AdvancedConfig/DeviceRuleReader.h"
 #include "ui/Common/WordElide.h"
 
 #include "logical/HostPointerHolder.h"
@@ -570,8 +571,7 @@ void CReaderAuthWidget::LoadCurrentNode()
 
     m_stDevicePlan = ReaderVerifyPlan();
     m_stDevicePlan.nReaderNo = m_stCurNode.nNodeNo;
-    m_bPlanRead = Keel::CSingleton<conduit::CCardRearderVerfiyConfig>::Instance()->GetConfig(m_stCurNode.strDeviceGUID,
-                                                                                             &m_stDevicePlan);
+    m_bPlanRead = CDeviceRuleReader::GetReaderVerifyPlan(m_stCurNode.strDeviceGUID, m_stDevicePlan);
     m_stSavedPlan = m_stDevicePlan;
     if (m_bPlanRead) {
         OnReaderTypeChanged();

@@ -1,5 +1,6 @@
 #include "ui/InterCom/VideoIntercom/DialWidget.h"
 
+#include "controller/InterCom/GatewayDoorController.h"
 #include "logical/HostPointerHolder.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/NetWork/VideoIntercomSDK.h"
@@ -10,7 +11,6 @@
 #include "ui/InterCom/VideoIntercom/RingSound.h"
 #include "ui/InterCom/VideoIntercom/VolumeCtrl.h"
 
-#include "Gantry/Gantry.h"
 #include "Keel/Log.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/GuiUtil.h"
@@ -757,19 +757,14 @@ void CDialWidget::ControlDoor(unsigned long lockNo, unsigned int command)
     // The gateway path opens the door whatever the command: only an open is sent there.
     if (command != 1)
         return;
-    Gantry::struGantryDevTarget target;
-    std::memset(&target, 0, sizeof(target));
-    if (m_strDeviceID.size() >= sizeof(target.szDevId)) {
+    const CGatewayDoorController::Result result = CGatewayDoorController::OpenDoor(m_strDeviceID);
+    if (result == CGatewayDoorController::Result::IdDoesNotFit) {
         KLOG_ERROR(kLogger, "A device id of %zu characters does not fit the door command.", m_strDeviceID.size());
         LastError(Tr("Failed to unlock the door"), this);
         return;
     }
-    std::memcpy(target.szDevId, m_strDeviceID.data(), m_strDeviceID.size());
-    Gantry::struGantryControlInfo control;
-    control.iObjectType = 1;
-    control.iState = 2;
-    const int result = Gantry::Gantry_DoControl(target, 1, control);
-    ShowDoorResult(result == 0, Tr("Open Success!"), Tr("Failed to unlock the door"));
+    ShowDoorResult(result == CGatewayDoorController::Result::Opened, Tr("Open Success!"),
+                   Tr("Failed to unlock the door"));
 }
 
 bool CDialWidget::IsAcsDoorOnline(unsigned long& lockNo)

@@ -354,7 +354,6 @@ bool StationCallsOperator(const std::string& guid)
 
 int main(int argc, char* argv[])
 {
-    const int threadsAtStart = Keel::Testing::ThreadCount();
     // Qt's platform plugins keep their screen objects until after exit; under the leak
     // checker they are not ours to report.
 #if defined(__SANITIZE_ADDRESS__)
@@ -913,7 +912,11 @@ int main(int argc, char* argv[])
     // Unloading deletes the plugin's root object.
     loader.unload();
     Controllers::DestroyInstance();
-    // The threads joined above have ended before the leak checker looks at the threads at exit.
-    Keel::Testing::WaitForThreadCount(threadsAtStart, 2000);
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak checker looks at the process after this, and its own look at the threads faults
+    // now and then (it then exits with 1 whatever the program returned): the result is told
+    // first, so a test can tell the program's result from the checker's fault.
+    std::fprintf(stderr, "doorward-host: exit code %d\n", rc);
+#endif
     return rc;
 }

@@ -2,11 +2,6 @@
 
 #include "Keel/ShutdownRegistry.h"
 
-#include <dirent.h>
-
-#include <chrono>
-#include <thread>
-
 namespace Keel {
 namespace Testing {
 
@@ -41,33 +36,6 @@ void LogCapture::Record(const Entry& entry)
 void ShutdownAll()
 {
     details::StopAllStoppables();
-}
-
-int ThreadCount()
-{
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks)
-        return -1;
-    int count = 0;
-    while (const dirent* entry = readdir(tasks)) {
-        if (entry->d_name[0] != '.')
-            ++count;
-    }
-    closedir(tasks);
-    return count;
-}
-
-bool WaitForThreadCount(int count, int ms)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        const int now = ThreadCount();
-        if (now >= 0 && now <= count)
-            return true;
-        if (now < 0 || std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
 }
 
 } // namespace Testing

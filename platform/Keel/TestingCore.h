@@ -91,12 +91,5 @@ bool TriggerRunNow(CSingleBaseThread& thread, int timeoutMs = 30000);
 // Loops refuse posts afterwards until started again.
 void ShutdownAll();
 
-// The threads the process runs now (the main thread included).
-int ThreadCount();
-// Waits at most ms milliseconds until the process runs at most count threads. A joined thread
-// may still be freeing its thread-local state when its join returns; the leak checker's look at
-// every thread at exit must not meet one doing that (it faults on it now and then).
-bool WaitForThreadCount(int count, int ms);
-
 } // namespace Testing
 } // namespace Keel

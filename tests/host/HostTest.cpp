@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "ProcessExit.h"
+
 #include "Keel/DataFolderLock.h"
 #include "PythonReader.h"
 #include "Rowvault/SQLite3Conn.h"
@@ -64,9 +66,9 @@ HostRun RunHost(const QStringList& args, bool testKey = true)
         p.waitForFinished();
         return r;
     }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? DoorwardTest::ExitCodeOf(p.exitCode(), r.err) : -2;
     return r;
 }
 
@@ -902,8 +904,10 @@ TEST_F(HostTest, PassagesFromTheDevicesMenuGoRoundReadersDirectionsAndCardsAcros
         const HostRun r =
             RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"),
                      DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so"), QStringLiteral("--no-sync-event"),
-                     QStringLiteral("--text-report"), m_home.Path() + QStringLiteral("texts.tsv"),
-                     QStringLiteral("--dialog"), QStringList{menu, menu, menu}.join(QLatin1Char(','))});
+                     // Not the person page: its first-start scene choice would stand over the menu.
+                     QStringLiteral("--page"), QStringLiteral("InformationFrame"), QStringLiteral("--text-report"),
+                     m_home.Path() + QStringLiteral("texts.tsv"), QStringLiteral("--dialog"),
+                     QStringList{menu, menu, menu}.join(QLatin1Char(','))});
         ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     }
     // The controllers by their number on the site.

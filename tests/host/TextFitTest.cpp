@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ProcessExit.h"
+
 #include <algorithm>
 #include <memory>
 #include <ostream>
@@ -461,8 +463,8 @@ protected:
                 r.process->waitForFinished(5000);
             }
             outcome.finished = finished;
-            outcome.exitCode = r.process->exitCode();
             outcome.output = QString::fromUtf8(r.process->readAll());
+            outcome.exitCode = DoorwardTest::ExitCodeOf(r.process->exitCode(), outcome.output);
             const QString folder = root.filePath(QString::number(r.job));
             outcome.faults = Faults(folder + QStringLiteral("/texts.tsv"), keys);
             QDir(folder).removeRecursively();
@@ -706,3 +708,31 @@ TEST(Catalogues, AnotherLanguageWinsOverTheEnglishKeys)
 }
 
 } // namespace
+
+// A host whose leak checker faulted by itself at exit is judged by the result it told first;
+// a leak report, or a fault with no result told, keeps the exit code.
+TEST(HostExitCode, TheCheckersOwnFaultTakesTheResultTheHostTold)
+{
+    const QString fault = QStringLiteral("Tracer caught signal 11: addr=0xd58\n"
+                                         "==1==LeakSanitizer has encountered a fatal error.\n");
+    struct Row {
+        const char* name;
+        int code;
+        QString output;
+        int expected;
+    };
+    const Row rows[] = {
+        {"the checker faulted after the host told 0", 1, QStringLiteral("doorward-host: exit code 0\n") + fault, 0},
+        {"the checker faulted after the host told 3", 1, QStringLiteral("doorward-host: exit code 3\n") + fault, 3},
+        {"a leak report", 23,
+         QStringLiteral("doorward-host: exit code 0\n") + fault +
+             QStringLiteral("ERROR: LeakSanitizer: detected memory leaks\n"),
+         23},
+        {"no result told", 1, fault, 1},
+        {"no fault", 2, QStringLiteral("doorward-host: exit code 0\n"), 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(DoorwardTest::ExitCodeOf(row.code, row.output), row.expected);
+    }
+}

@@ -20,7 +20,6 @@ extern "C" const char* __lsan_default_options()
 
 int main(int argc, char** argv)
 {
-    const int threadsAtStart = Keel::Testing::ThreadCount();
     if (!std::getenv("TZ"))
         setenv("TZ", "CST-8", 1);
     tzset();
@@ -42,7 +41,5 @@ int main(int argc, char** argv)
     // The pool's threads end before the exit clean-up of the libraries whose per-thread state
     // they hold (OpenSSL's): a thread still winding down would free it a second time.
     QThreadPool::globalInstance()->waitForDone();
-    // Joined threads have ended before the leak checker looks at the threads at exit.
-    Keel::Testing::WaitForThreadCount(threadsAtStart, 2000);
     return rc;
 }

@@ -1,5 +1,6 @@
 #include "ui/InformationQuery/ACSInfomation/EventSearchWidget.h"
 
+#include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "controller/Auxiliary/SortFilterModel.h"
 #include "controller/DBOperation/WaitingWithDlg.h"
 #include "controller/InformationQuery/AlarmDisplayModel.h"
@@ -79,8 +80,7 @@ CEventSearchWidget::CEventSearchWidget(QWidget* parent) : QWidget(parent)
     m_pAlarmSearchObject = new CAlarmSearchObject(this);
     m_pModel = new CAlarmDisplayModel(this);
     m_pSortModel = new CSortFilterModel(this);
-    m_pWaiting = new CWaitingWithDlg(this, QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"),
-                                     Text("Searching..."));
+    m_pWaiting = new CWaitingWithDlg(this, QString::fromLatin1(kLoadingGif), Text("Searching..."));
     m_pSearchBound = new QTimer(this);
     m_pSearchBound->setSingleShot(true);
     connect(m_pSearchBound, &QTimer::timeout, this, &CEventSearchWidget::OnSearchBoundReached);

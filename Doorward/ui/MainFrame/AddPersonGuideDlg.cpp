@@ -45,7 +45,6 @@ namespace Doorward {
 namespace {
 
 constexpr int kDeviceGuidRole = 715;
-constexpr int kOutdoorDeviceType = 15;
 
 CPersonelManager* Personels()
 {

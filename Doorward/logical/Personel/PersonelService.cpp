@@ -26,11 +26,6 @@ namespace Doorward {
 
 namespace {
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 COrgnizationManager* Orgs()
 {
     return Keel::CSingleton<COrgnizationManager>::Instance();

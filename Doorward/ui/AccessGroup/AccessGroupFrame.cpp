@@ -73,11 +73,6 @@ CCardManager* Cards()
     return Keel::CSingleton<CCardManager>::Instance();
 }
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 orvane::IGroupManager* HostGroups()
 {
     return static_cast<orvane::IGroupManager*>(CHostPointerHolder::Instance()->GetGroupManager());

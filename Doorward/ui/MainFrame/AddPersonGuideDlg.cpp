@@ -46,11 +46,6 @@ namespace {
 
 constexpr int kDeviceGuidRole = 715;
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 COrgnizationManager* Orgs()
 {
     return Keel::CSingleton<COrgnizationManager>::Instance();

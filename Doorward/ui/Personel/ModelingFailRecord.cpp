@@ -32,11 +32,6 @@ namespace {
 constexpr int kPersonelIdRole = 976;
 enum Column { kColNo, kColName, kColReason, kColStatus, kColOperation, kColumnCount };
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 } // namespace
 
 CModelingFailRecord::CModelingFailRecord(SaveModified save, QWidget* parent)

@@ -95,11 +95,6 @@ namespace {
 
 const char kIcons[] = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/";
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 COrgnizationManager* Orgs()
 {
     return Keel::CSingleton<COrgnizationManager>::Instance();

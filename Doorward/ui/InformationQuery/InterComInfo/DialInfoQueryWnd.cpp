@@ -115,16 +115,9 @@ void CDialInfoQueryWnd::BuildForm()
     grid->addWidget(m_pbtnQuery, 0, 5);
     for (QWidget* w : std::initializer_list<QWidget*>{m_pcbDialType, m_pcbDeviceType})
         w->setMinimumWidth(300);
-    InterComLogTab::SpanFormNames names;
-    names.table = "m_pDialInfoWidget";
-    names.spacer = false;
-    const InterComLogTab::SpanForm span = InterComLogTab::BuildSpanForm(this, outer, grid, 1, kFormContext, names);
-    m_pdateStart = span.start;
-    m_pdateEnd = span.end;
-    m_pbtnReset = span.reset;
-    m_pSearch = span.search;
-    m_pbtnExport = span.exportButton;
-    m_pDialInfoWidget = span.table;
+    const InterComLogTab::SpanFormNames names{"", "", "", "m_pDialInfoWidget", false};
+    InterComLogTab::BuildSpanForm(this, outer, grid, 1, kFormContext, names)
+        .Take(m_pdateStart, m_pdateEnd, m_pbtnReset, m_pSearch, m_pbtnExport, m_pDialInfoWidget);
 }
 
 void CDialInfoQueryWnd::InitModel()

@@ -109,6 +109,19 @@ struct SpanForm {
     TesselGUIToolkit::CLocationViewWidget* search = nullptr;
     TesselGUIToolkit::CPushButton* exportButton = nullptr;
     TesselGUIToolkit::CMultiPageTableView* table = nullptr;
+
+    // Hands the widgets to the tab's members.
+    void Take(QDateTimeEdit*& startOut, QDateTimeEdit*& endOut, TesselGUIToolkit::CPushButton*& resetOut,
+              TesselGUIToolkit::CLocationViewWidget*& searchOut, TesselGUIToolkit::CPushButton*& exportOut,
+              TesselGUIToolkit::CMultiPageTableView*& tableOut) const
+    {
+        startOut = start;
+        endOut = end;
+        resetOut = reset;
+        searchOut = search;
+        exportOut = exportButton;
+        tableOut = table;
+    }
 };
 // The object names of the span form's labels, line and table; an empty name is left unset.
 struct SpanFormNames {

@@ -130,18 +130,9 @@ void CNoticeInfoQueryWnd::BuildForm()
     grid->addWidget(m_pedRecepient, 1, 4);
     m_pbtnQuery = InterComLogTab::FormButton(this, kFormContext, "Query", "m_pbtnQuery");
     grid->addWidget(m_pbtnQuery, 1, 5);
-    InterComLogTab::SpanFormNames names;
-    names.startLabel = "label_16";
-    names.endLabel = "label_18";
-    names.line = "line";
-    names.table = "m_pNoticeInfoWidget";
-    const InterComLogTab::SpanForm span = InterComLogTab::BuildSpanForm(this, outer, grid, 2, kFormContext, names);
-    m_pdateStart = span.start;
-    m_pdateEnd = span.end;
-    m_pbtnReset = span.reset;
-    m_pSearch = span.search;
-    m_pbtnExport = span.exportButton;
-    m_pNoticeInfoWidget = span.table;
+    const InterComLogTab::SpanFormNames names{"label_16", "label_18", "line", "m_pNoticeInfoWidget"};
+    InterComLogTab::BuildSpanForm(this, outer, grid, 2, kFormContext, names)
+        .Take(m_pdateStart, m_pdateEnd, m_pbtnReset, m_pSearch, m_pbtnExport, m_pNoticeInfoWidget);
     setTabOrder(m_pcbInfoType, m_pedSubject);
     setTabOrder(m_pedSubject, m_pedRecepient);
     setTabOrder(m_pedRecepient, m_pbtnQuery);

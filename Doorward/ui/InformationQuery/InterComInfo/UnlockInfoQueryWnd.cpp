@@ -129,18 +129,9 @@ void CUnlockInfoQueryWnd::BuildForm()
     grid->addWidget(m_pbtnQuery, 0, 5);
     for (QWidget* w : std::initializer_list<QWidget*>{m_pcbUnlockType, m_pcbDeviceType})
         w->setMinimumWidth(300);
-    InterComLogTab::SpanFormNames names;
-    names.startLabel = "label_16";
-    names.endLabel = "label_18";
-    names.line = "line";
-    names.table = "m_pUnlockInfoWidget";
-    const InterComLogTab::SpanForm span = InterComLogTab::BuildSpanForm(this, outer, grid, 2, kFormContext, names);
-    m_pdateStart = span.start;
-    m_pdateEnd = span.end;
-    m_pbtnReset = span.reset;
-    m_pSearch = span.search;
-    m_pbtnExport = span.exportButton;
-    m_pUnlockInfoWidget = span.table;
+    const InterComLogTab::SpanFormNames names{"label_16", "label_18", "line", "m_pUnlockInfoWidget"};
+    InterComLogTab::BuildSpanForm(this, outer, grid, 2, kFormContext, names)
+        .Take(m_pdateStart, m_pdateEnd, m_pbtnReset, m_pSearch, m_pbtnExport, m_pUnlockInfoWidget);
     setTabOrder(m_pcbUnlockType, m_pcbDeviceType);
     setTabOrder(m_pcbDeviceType, m_pbtnQuery);
     setTabOrder(m_pbtnQuery, m_pdateStart);

@@ -86,6 +86,9 @@ struct DeviceMainInfo {
     std::string strName; // the device name
 };
 
+// DeviceInfo::iDeviceType of a door station (an outdoor unit).
+constexpr int kOutdoorDeviceType = 15;
+
 struct DeviceInfo {
     DeviceMainInfo mainInfo;
     int iDeviceType = -1; // 102 access controller, 15 outdoor station, 16 indoor station

@@ -19,11 +19,6 @@ namespace {
 
 const char kLogger[] = "ACC";
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 QString Text(const std::string& text)
 {
     return TesselGUIToolkit::ConvertToUnicode(text, nullptr);

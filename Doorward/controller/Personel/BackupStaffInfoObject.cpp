@@ -51,11 +51,6 @@ QString TrObj(const char* text)
     return QCoreApplication::translate("Doorward::CBackupStaffInfoObject", text);
 }
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 COrgnizationManager* Orgs()
 {
     return Keel::CSingleton<COrgnizationManager>::Instance();

@@ -26,11 +26,6 @@ namespace Doorward {
 
 namespace {
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("CPersonelListModel", text);

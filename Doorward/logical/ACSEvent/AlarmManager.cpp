@@ -241,8 +241,8 @@ bool CAlarmManager::PostSearchEvent(const ACCAlarmSearchParamStruct& param, bool
     } else {
         ClearSearchResults();
         boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
-        m_strPageSearchDevice = param.iSearchKind == 1 ? param.IdHost : std::string();
-        if (param.iSearchKind == 1)
+        m_strPageSearchDevice = param.iSearchKind == kSearchDevices ? param.IdHost : std::string();
+        if (param.iSearchKind == kSearchDevices)
             m_setHostSearchDevices.erase(param.IdHost);
     }
     if (pageTakenOver) {
@@ -377,7 +377,7 @@ void CAlarmManager::ExecuteSearchEvent(const ACCAlarmSearchParamStruct& param, i
         boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
         m_bResultReady = false;
     }
-    if (param.iSearchKind == 0) {
+    if (param.iSearchKind == kSearchEventDatabases) {
         std::vector<ACCAlarmInfoStruct> results;
         int count = 0;
         const bool ok = EventDBSession::Query(results, count, param);
@@ -388,9 +388,9 @@ void CAlarmManager::ExecuteSearchEvent(const ACCAlarmSearchParamStruct& param, i
             total = count;
             m_nPageNo = param.iPageIndex;
         }
-        PostNotify(ok ? Notice(IAlarmManagerObserver::kSearchFinished, 0)
+        PostNotify(ok ? Notice(IAlarmManagerObserver::kSearchFinished, kSearchDatabaseDone)
                       : Notice(IAlarmManagerObserver::kSearchFailed));
-    } else if (param.iSearchKind == 1) {
+    } else if (param.iSearchKind == kSearchDevices) {
         if (!SendSearchEvent(param)) {
             {
                 // Nothing will come back: the device has no running search.
@@ -477,7 +477,7 @@ bool CAlarmManager::QueryEvents(const ACCAlarmSearchParamStruct& param, std::vec
 {
     boost::shared_lock<boost::shared_mutex> lock(m_mutexResult);
     out.clear();
-    if (param.iSearchKind != 0) {
+    if (param.iSearchKind != kSearchEventDatabases) {
         out.reserve(m_vecSearchResult.size());
         for (const ACCSearchAlarmInfoStruct& record : m_vecSearchResult)
             out.push_back(record.struAlarmInfo);
@@ -606,7 +606,7 @@ void CAlarmManager::StoreMissingRange(const std::string& deviceId, uint32_t begi
 bool CAlarmManager::SearchEvent(const orvane::AcsEventSearchCondition& condition)
 {
     ACCAlarmSearchParamStruct param;
-    param.iSearchKind = 1;
+    param.iSearchKind = kSearchDevices;
     param.iMajor = 0;
     param.iMinor = 0;
     param.tmBegin = condition.tmStart;
@@ -869,13 +869,13 @@ void CAlarmManager::HandlePageReply(ACCSearchAlarmInfoStruct& record)
         std::vector<ACCSearchAlarmInfoStruct>().swap(m_vecCollected);
         m_bResultReady = true;
     }
-        PostNotify(Notice(IAlarmManagerObserver::kSearchFinished, 2));
+        PostNotify(Notice(IAlarmManagerObserver::kSearchFinished, kSearchDeviceDone));
         break;
     case 2:
         PostNotify(Notice(IAlarmManagerObserver::kSearchFailed));
         break;
     case 3:
-        PostNotify(Notice(IAlarmManagerObserver::kSearchFinished, 1));
+        PostNotify(Notice(IAlarmManagerObserver::kSearchFinished, kSearchDeviceNothingStored));
         break;
     default:
         break;

@@ -95,7 +95,7 @@ int CDoorAccessDownloadMgr::BuildDownloadDocument(std::string& text, const std::
                                                   const std::vector<std::string>& groups, int batchIndex)
 {
     const DeviceFacts facts = ReadDeviceFacts(deviceGuid);
-    const bool changes = m_bChangesOnly && !(facts.type == 15 && !facts.caps.bChangesDownload);
+    const bool changes = WantsChanges(facts, m_bChangesOnly);
     TiXmlDocument doc;
     TiXmlElement* data = StartFrame(doc, changes ? "3002" : "3001");
     TiXmlElement* batch = Add(data, "batchIndex");
@@ -323,7 +323,8 @@ bool CDoorAccessDownloadMgr::BuildFingerInfoElement(TiXmlElement* parent, const 
     orvane::IAbstractZebDeviceManager* dm = CHostPointerHolder::Instance()->GetDeviceManager();
     DeviceInfo device;
     std::vector<CardReaderInfo> readers;
-    if (!dm || !dm->GetDeviceInfo(device, facts.guid) || (device.iDeviceType != 102 && device.iDeviceType != 15) ||
+    if (!dm || !dm->GetDeviceInfo(device, facts.guid) ||
+        (device.iDeviceType != 102 && device.iDeviceType != kOutdoorDeviceType) ||
         !dm->GetSubDevices(readers, facts.guid))
         return false;
     AddTargets(Add(info, "tgtDevs"), readers);
@@ -385,9 +386,10 @@ int CDoorAccessDownloadMgr::BuildFaceInfoElement(TiXmlElement* parent, const Dev
     orvane::IAbstractZebDeviceManager* dm = CHostPointerHolder::Instance()->GetDeviceManager();
     DeviceInfo device;
     std::vector<CardReaderInfo> readers;
-    if (!dm || !dm->GetDeviceInfo(device, facts.guid) || (device.iDeviceType != 102 && device.iDeviceType != 15))
+    if (!dm || !dm->GetDeviceInfo(device, facts.guid) ||
+        (device.iDeviceType != 102 && device.iDeviceType != kOutdoorDeviceType))
         return 0;
-    if (device.iDeviceType == 15) {
+    if (device.iDeviceType == kOutdoorDeviceType) {
         // A door station is one target, deployment 1.
         CardReaderInfo one;
         one.iReaderNo = 1;

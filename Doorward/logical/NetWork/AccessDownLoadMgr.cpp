@@ -83,9 +83,15 @@ CDoorAccessDownloadMgr::DeviceFacts CDoorAccessDownloadMgr::ReadDeviceFacts(cons
     return facts;
 }
 
+bool CDoorAccessDownloadMgr::WantsChanges(const DeviceFacts& kind, bool changesOnly)
+{
+    // A door station that cannot take changes always gets the whole list.
+    return changesOnly && !(kind.type == kOutdoorDeviceType && !kind.caps.bChangesDownload);
+}
+
 void CDoorAccessDownloadMgr::SetBatchCount(DeviceDownloadState& rec, int type, size_t items)
 {
-    if (type == 15) {
+    if (type == kOutdoorDeviceType) {
         rec.iBatchCount = 1;
         rec.bSingleBatch = true;
     } else {
@@ -214,7 +220,7 @@ void CDoorAccessDownloadMgr::CollectGroupDownloadData(const std::vector<std::str
         std::vector<DeviceDownloadState> records;
         for (const std::string& deviceGuid : devices) {
             const DeviceFacts kind = ReadDeviceFacts(deviceGuid);
-            const bool full = (kind.type == 15 && !kind.caps.bChangesDownload) ? true : !m_bChangesOnly;
+            const bool full = !WantsChanges(kind, m_bChangesOnly);
             std::vector<CardStatusInfo> toAdd, toRemove;
             CardStatusTableSession::QueryCardStatusByDeviceGuidAndGroupGuid(groupGuid, deviceGuid, toAdd, toRemove,
                                                                             full);
@@ -303,7 +309,7 @@ bool CDoorAccessDownloadMgr::StartGroupDownload(const std::vector<std::string>& 
     for (const std::string& deviceGuid : deviceGuids) {
         const DeviceFacts kind = ReadDeviceFacts(deviceGuid);
         std::vector<CardStatusInfo> toAdd, toRemove;
-        if (changesOnly && !(kind.type == 15 && !kind.caps.bChangesDownload)) {
+        if (WantsChanges(kind, changesOnly)) {
             CardStatusTableSession::QueryCardStatusByDeviceGuid(groupGuids, deviceGuid, toAdd, toRemove);
         } else {
             // The removal rows stay until the device confirmed the download; a refused or

@@ -166,6 +166,8 @@ private:
     using CardLists = std::map<std::string, std::vector<CardStatusInfo>>; // by device GUID
     // What the host says of a device: its type (102 when it does not know it) and capabilities.
     static DeviceFacts ReadDeviceFacts(const std::string& deviceGuid);
+    // Whether a download asked for changes only sends changes to this device, or its whole list.
+    static bool WantsChanges(const DeviceFacts& kind, bool changesOnly);
     // One batch for a door station, else ceil(items / 1,000), at least 1.
     static void SetBatchCount(DeviceDownloadState& rec, int type, size_t items);
     static bool SendDocument(const std::string& deviceGuid, const std::string& text);

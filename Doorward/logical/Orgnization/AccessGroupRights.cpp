@@ -52,11 +52,6 @@ CCardManager* Cards()
     return Keel::CSingleton<CCardManager>::Instance();
 }
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 std::vector<CRefPtr<CAcessGroup>> GroupsOfPersonel(const std::string& personelId)
 {
     std::vector<CRefPtr<CAcessGroup>> groups;

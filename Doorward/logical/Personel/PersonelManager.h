@@ -132,4 +132,10 @@ private:
     std::atomic<int> m_nScene{kSceneNone};
 };
 
+// The one person manager.
+inline CPersonelManager* Personels()
+{
+    return Keel::CSingleton<CPersonelManager>::Instance();
+}
+
 } // namespace Doorward

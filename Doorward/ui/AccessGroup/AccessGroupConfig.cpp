@@ -547,7 +547,7 @@ void CAccessGroupConfig::LoadGroupDoors()
             groups->ReleaseResource(door);
         } else {
             DeviceInfo info;
-            if (!devices || !devices->GetDeviceInfo(info, o.DeviceID) || info.iDeviceType != 15)
+            if (!devices || !devices->GetDeviceInfo(info, o.DeviceID) || info.iDeviceType != kOutdoorDeviceType)
                 continue;
             QString orgPath;
             if (m_bResident) {

@@ -1,5 +1,6 @@
 #include "ui/AccessGroup/AccessGroupFrame.h"
 
+#include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/HostPointerHolder.h"
 #include "controller/AccessGroup/AccessGroupListModel.h"
 #include "ui/AccessGroup/AccessDownloadResult.h"
@@ -56,7 +57,6 @@ namespace Doorward {
 namespace {
 
 constexpr int kOperRight = 4;
-const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
 
 CAcessGroupManager* Groups()
 {
@@ -71,11 +71,6 @@ CDoorAccessDownloadMgr* Downloads()
 CCardManager* Cards()
 {
     return Keel::CSingleton<CCardManager>::Instance();
-}
-
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
 }
 
 orvane::IGroupManager* HostGroups()
@@ -424,9 +419,7 @@ void CAccessGroupFrame::OnAddAccessGroup()
         Groups()->AddAcessGroup(result.GroupName, result.ScheduleGUID, "", OrgnizationsOf(result.Data.Objects), false);
     if (!group)
         return;
-    if (TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
-            this, &CAccessGroupFrame::FillNewGroup, group, result.Data, this, QString::fromLatin1(kLoadingGif),
-            TesselGUIToolkit::CWaitWatcher::LoadingText()) != 0)
+    if (RunWithChaseDialog(this, &CAccessGroupFrame::FillNewGroup, group, result.Data, this) != 0)
         ShowNotice(tr("Saving failed, please check the database connection."));
 }
 
@@ -453,9 +446,7 @@ void CAccessGroupFrame::OnEditAccessGroup()
         group->SetGroupName(result.GroupName);
     if (group->GetPlanTemplate() != result.ScheduleGUID)
         group->SetPlanTemplate(result.ScheduleGUID);
-    if (TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
-            this, &CAccessGroupFrame::ApplyGroupChanges, group, result.Data, this, QString::fromLatin1(kLoadingGif),
-            TesselGUIToolkit::CWaitWatcher::LoadingText()) != 0)
+    if (RunWithChaseDialog(this, &CAccessGroupFrame::ApplyGroupChanges, group, result.Data, this) != 0)
         ShowNotice(tr("Saving failed, please check the database connection."));
 }
 
@@ -491,9 +482,7 @@ void CAccessGroupFrame::OnDelAccessGroup()
             }
         }
     }
-    const int result = TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
-        this, &CAccessGroupFrame::RemoveGroups, ids, this, QString::fromLatin1(kLoadingGif),
-        TesselGUIToolkit::CWaitWatcher::LoadingText());
+    const int result = RunWithChaseDialog(this, &CAccessGroupFrame::RemoveGroups, ids, this);
     std::set<std::string> localFailures;
     {
         std::lock_guard<std::mutex> lock(m_deletionMutex);

@@ -13,8 +13,6 @@ class COutdoorDeviceMgrModel : public TesselGUIToolkit::CStandardItemModel {
     Q_OBJECT
 
 public:
-    static constexpr int kOutdoorDeviceType = 15;
-
     explicit COutdoorDeviceMgrModel(QObject* parent = nullptr);
     void GetCheckedEntries(std::vector<CheckedDoorEntry>& entries) const;
 };

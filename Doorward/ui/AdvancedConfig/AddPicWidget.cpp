@@ -253,8 +253,7 @@ void CAddPicWidget::OnApply()
             tr("No staffing information found to meet the criteria!"), this, false, false, false);
         return;
     }
-    RunWithChaseDialog(this, &CAddPicWidget::SaveBlackListPersons, this,
-                       QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"),
+    RunWithChaseDialog(this, &CAddPicWidget::SaveBlackListPersons, this, QString::fromLatin1(kLoadingGif),
                        QCoreApplication::translate("CWaitWatcher", "Loading..."));
     for (uint lsh : m_listSavedLsh)
         m_pFrame_PictureList->RemovePic(lsh);

@@ -534,9 +534,8 @@ void CAntiBackWidget::OnDownLoadBtnClicked()
     const QList<std::string> controllers = dialog.GetCheckedItems();
     // The job sends what the page shows; it is read here, on the GUI thread.
     m_downloadSetting = PageSetting();
-    const int result =
-        RunWithChaseDialog(this, &CAntiBackWidget::DownloadToControllers, controllers, this,
-                           QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing"));
+    const int result = RunWithChaseDialog(this, &CAntiBackWidget::DownloadToControllers, controllers, this,
+                                          QString::fromLatin1(kLoadingGif), tr("Processing"));
     QWidget* window = TesselGUIToolkit::GetIndependentWindow(this);
     const char* texts[] = {"Anti-passing back downloading succeeded!",
                            "Anti-passing back downloading partially succeeded.",

@@ -50,7 +50,6 @@ namespace {
 using Model = CACCCardPasswordAuthWidgetModel;
 constexpr int kPasswordColumn = 2;
 constexpr int kStatusColumn = 3;
-const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
 
 QString FormText(const char* text)
 {

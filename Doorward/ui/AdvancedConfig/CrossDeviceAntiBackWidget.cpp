@@ -71,7 +71,6 @@ constexpr int kServerAbility = 11;
 
 const char kChosenIcon[] = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/FisrtChoose.png";
 const char kNotChosenIcon[] = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/FisrtChooseDisable.png";
-const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
 
 QString Colon()
 {
@@ -81,11 +80,6 @@ QString Colon()
 QString FormText(const char* text)
 {
     return QCoreApplication::translate("CCrossDeviceAntiBackWidget", text);
-}
-
-QString LoadingText()
-{
-    return QCoreApplication::translate("CWaitWatcher", "Loading...");
 }
 
 TesselGUIToolkit::CLabel* MakeLabel(QWidget* parent, const char* name, bool fixedWidth = true)
@@ -889,8 +883,7 @@ void CCrossDeviceAntiBackWidget::OnSaveBtnClicked()
     if (!CheckParam(m_newParam))
         return;
     m_bTaskResult = false;
-    RunWithChaseDialog(this, &CCrossDeviceAntiBackWidget::SaveParamTask, this, QString::fromLatin1(kLoadingGif),
-                       LoadingText());
+    RunWithChaseDialog(this, &CCrossDeviceAntiBackWidget::SaveParamTask, this);
     if (!m_bTaskResult) {
         ShowNotice(tr("Saving failed!"));
         return;
@@ -987,8 +980,7 @@ void CCrossDeviceAntiBackWidget::OnRecordDelClicked()
         return;
     const QList<std::string> cards = dialog.GetCheckedCards();
     m_bTaskResult = false;
-    RunWithChaseDialog(this, &CCrossDeviceAntiBackWidget::ClearRecordTask, cards, this,
-                       QString::fromLatin1(kLoadingGif), LoadingText());
+    RunWithChaseDialog(this, &CCrossDeviceAntiBackWidget::ClearRecordTask, cards, this);
     ShowNotice(m_bTaskResult ? tr("Delete anti back record succeeded.") : tr("Delete anti back record failed!"));
 }
 

@@ -43,7 +43,6 @@ namespace {
 
 constexpr int kDeviceGuidRole = 715;
 constexpr int kCustomWiegandAbility = 9;
-const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
 
 QString FormText(const char* text)
 {

@@ -59,7 +59,6 @@ namespace Doorward {
 namespace {
 
 constexpr int kDeviceGuidRole = 715;
-const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
 const char kDurationTip[] = "Remain open duration ranges from 1 to 1440(Minute)";
 
 QString FormText(const char* text)

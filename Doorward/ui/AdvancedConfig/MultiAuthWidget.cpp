@@ -61,8 +61,6 @@ namespace Doorward {
 
 namespace {
 
-const char kLoading[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
-
 QString FormText(const char* text)
 {
     return QCoreApplication::translate("CMultiAuthWidget", text);
@@ -355,7 +353,7 @@ bool CMultiAuthWidget::ReadCardList(const std::string& controllerGuid)
     // GUI thread once the job has ended.
     const ReadResult result =
         RunWithChaseDialog(this, &CMultiAuthWidget::ReadDeviceCards, QString::fromStdString(controllerGuid), this,
-                           QString::fromLatin1(kLoading), tr("Processing..."));
+                           QString::fromLatin1(kLoadingGif), tr("Processing..."));
     m_struCardParam = result.bOk ? result.cards : conduit::AllCardParam();
     m_bCardListRead = result.bOk;
     m_bReadDeviceCards = false;
@@ -857,7 +855,7 @@ void CMultiAuthWidget::OnSaveBtnClicked()
             cardIds.push_back(card->GetCardID());
     }
     const int result = RunWithChaseDialog(this, &CMultiAuthWidget::DownloadToDevice, guid, cardIds, this,
-                                          QString::fromLatin1(kLoading), tr("Processing"));
+                                          QString::fromLatin1(kLoadingGif), tr("Processing"));
     if (result == 1) {
         Notice(tr("Saving succeeded."));
         return;

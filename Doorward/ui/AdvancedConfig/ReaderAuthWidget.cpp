@@ -2,6 +2,7 @@
 #include "controller/AdvancedConfig/DeviceRuleReader.h"
 #include "ui/Common/WordElide.h"
 
+#include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/HostPointerHolder.h"
 #include "Keel/StringUtil.h"
 #include "TesselGUIToolkit/CodeConvert.h"
@@ -687,9 +688,8 @@ bool CReaderAuthWidget::ModifyParam(NodeParam struNode)
                                   QStringLiteral("),");
                 m_vecJobTargets.push_back(target);
             }
-            TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
-                this, &CReaderAuthWidget::DownloadPlanToReaders, m_listCopyTargets, this,
-                QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing"));
+            RunWithChaseDialog(this, &CReaderAuthWidget::DownloadPlanToReaders, m_listCopyTargets, this,
+                               QString::fromLatin1(kLoadingGif), tr("Processing"));
         }
         if (!m_strFailedReaders.isEmpty())
             text += m_strFailedReaders + tr("Saving failed!");

@@ -342,9 +342,8 @@ void CRelayConfigWidget::OnSaveBtnClicked()
 void CRelayConfigWidget::SaveDevice(const std::string& guid)
 {
     BeginModal();
-    const bool ok =
-        RunWithChaseDialog(this, &CRelayConfigWidget::SaveDeviceJob, guid, this,
-                           QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing"));
+    const bool ok = RunWithChaseDialog(this, &CRelayConfigWidget::SaveDeviceJob, guid, this,
+                                       QString::fromLatin1(kLoadingGif), tr("Processing"));
     EndModal();
     Notice(ok ? tr("Saving succeeded.") : tr("Saving failed!"));
 }

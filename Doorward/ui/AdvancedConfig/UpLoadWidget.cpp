@@ -224,8 +224,7 @@ void CUpLoadWidget::OnPicsClearBtnClicked()
         return;
     const std::vector<std::string> failed =
         RunWithChaseDialog(this, &CUpLoadWidget::ClearDevParam, m_vecClearDevices, this,
-                           QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"),
-                           QCoreApplication::translate("CWaitWatcher", "Loading..."));
+                           QString::fromLatin1(kLoadingGif), QCoreApplication::translate("CWaitWatcher", "Loading..."));
     QString text;
     if (failed.empty()) {
         text = tr("Clear succeeded!");

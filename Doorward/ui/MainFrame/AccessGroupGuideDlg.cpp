@@ -1,5 +1,6 @@
 #include "ui/MainFrame/AccessGroupGuideDlg.h"
 
+#include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/NetWork/AccessDownLoadMgr.h"
 #include "logical/Orgnization/AcessGroup.h"
@@ -17,8 +18,6 @@
 namespace Doorward {
 
 namespace {
-
-const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
 
 CAcessGroupManager* Groups()
 {
@@ -117,7 +116,6 @@ void CAccessGroupGuideDlg::OnSaveAccessGroup()
     const std::string name = m_pConfig->GetGroupName();
     const std::string plan = m_pConfig->GetScheduleGUID();
     const std::string orgs = CAccessGroupFrame::GroupOrgnizations(ToGroupData(data).Objects);
-    TesselGUIToolkit::CWaitWatcher* busy = TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance();
 
     // A step queried again updates the group it made before instead of making a second one.
     CRefPtr<CAcessGroup> group =
@@ -128,8 +126,7 @@ void CAccessGroupGuideDlg::OnSaveAccessGroup()
             group->SetGroupName(name);
         if (group->GetPlanTemplate() != plan)
             group->SetPlanTemplate(plan);
-        busy->RunWithChaseDialog(this, &CAccessGroupGuideDlg::UpdateJob, group, data, this,
-                                 QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
+        RunWithChaseDialog(this, &CAccessGroupGuideDlg::UpdateJob, group, data, this);
     } else {
         group = Groups()->AddAcessGroup(name, plan, "", orgs, true);
         if (!group) {
@@ -137,8 +134,7 @@ void CAccessGroupGuideDlg::OnSaveAccessGroup()
             m_bCompleted = false;
             return;
         }
-        busy->RunWithChaseDialog(this, &CAccessGroupGuideDlg::SaveJob, group, data, this,
-                                 QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
+        RunWithChaseDialog(this, &CAccessGroupGuideDlg::SaveJob, group, data, this);
     }
     const std::vector<std::string> ids{group->GetAcessGroupID()};
     CAccessDownloadResult dialog(this);

@@ -46,12 +46,6 @@ namespace Doorward {
 namespace {
 
 constexpr int kDeviceGuidRole = 715;
-constexpr int kOutdoorDeviceType = 15;
-
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
 
 COrgnizationManager* Orgs()
 {

@@ -51,11 +51,6 @@ PersonelCredentialTabsFactory& Factory()
     return factory;
 }
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 orvane::IAbstractAttendanceManager* AttendanceManager()
 {
     auto* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();

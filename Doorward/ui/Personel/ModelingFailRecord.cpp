@@ -31,12 +31,6 @@ namespace {
 
 constexpr int kPersonelIdRole = 976;
 enum Column { kColNo, kColName, kColReason, kColStatus, kColOperation, kColumnCount };
-const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
-
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
 
 } // namespace
 
@@ -180,8 +174,7 @@ void CModelingFailRecord::OnGetRecords()
     if (device.empty())
         return;
     const bool ok = RunWithChaseDialog(CModelFailRecordManager::Instance(),
-                                       &CModelFailRecordManager::GetModelingFailRecords, device, this,
-                                       QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
+                                       &CModelFailRecordManager::GetModelingFailRecords, device, this);
     if (!ok) {
         Notice(tr("Get modeling fail face records failed."));
         return;
@@ -201,8 +194,7 @@ void CModelingFailRecord::OnClearRecords()
     if (device.empty())
         return;
     const bool ok = RunWithChaseDialog(CModelFailRecordManager::Instance(),
-                                       &CModelFailRecordManager::ClearModelingFailRecords, device, this,
-                                       QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
+                                       &CModelFailRecordManager::ClearModelingFailRecords, device, this);
     if (!ok) {
         Notice(tr("Clear modeling fail face records failed."));
         return;

@@ -94,12 +94,6 @@ namespace Doorward {
 namespace {
 
 const char kIcons[] = ":/Orvane/Doorward/Images/Doorward/Doorward/Icon/";
-const char kLoadingGif[] = ":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif";
-
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
 
 COrgnizationManager* Orgs()
 {
@@ -631,8 +625,7 @@ void COrgnizationFrame::OnBatchAddOrg(QString strOrgName, int nCommuties, int nB
         batch.ParentID =
             m_pOrgModel->index(0, 0).data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString();
     const int result = Doorward::RunWithChaseDialog(
-        this, [this, batch](COrgnizationFrame*) { return CreateBatchOrgnizations(batch); }, this,
-        QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
+        this, [this, batch](COrgnizationFrame*) { return CreateBatchOrgnizations(batch); }, this);
     if (result < 0)
         ShowNotice(tr("The orgnization tree was not refreshed in time."));
 }
@@ -835,8 +828,7 @@ void COrgnizationFrame::OnDelOrgnization()
         return;
     Orgs()->PostManagerState(true, false);
     const bool ok = Doorward::RunWithChaseDialog(
-        this, [id, parentId](COrgnizationFrame*) { return Orgs()->DeleteOrgnization(id, parentId); }, this,
-        QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
+        this, [id, parentId](COrgnizationFrame*) { return Orgs()->DeleteOrgnization(id, parentId); }, this);
     Orgs()->PostManagerState(false, false);
     ShowNotice(ok ? tr("Delete the orgnization succeed.") : tr("Delete the orgnization failed."));
     m_pOrgniztionTree->expand(parent);
@@ -1053,7 +1045,7 @@ void COrgnizationFrame::OnDelPersonel()
             stored = Personels()->BatchOperate(false);
             return n;
         },
-        this, QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
+        this);
     if (!stored)
         deleted = 0;
     if (deleted == 0)
@@ -1122,7 +1114,7 @@ void COrgnizationFrame::OnBatchAddPersonels()
             stored = Personels()->BatchOperate(false);
             return r;
         },
-        this, QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
+        this);
     // The notice tells what the run did, not what was hoped for before it.
     if (!stored)
         ShowNotice(tr("Adding the persons failed, nothing was stored."));
@@ -1245,8 +1237,7 @@ void COrgnizationFrame::OnSearchPersonel()
             query.orgIds.push_back(o.OrgID);
     }
     const std::vector<CRefPtr<CPersonel>> found = Doorward::RunWithChaseDialog(
-        this, [this, query](COrgnizationFrame*) { return MatchPersonels(query); }, this,
-        QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
+        this, [this, query](COrgnizationFrame*) { return MatchPersonels(query); }, this);
     m_pSearchResult->Clear();
     for (const CRefPtr<CPersonel>& p : found)
         m_pSearchResult->AddPersonel(p);
@@ -1645,8 +1636,7 @@ void COrgnizationFrame::OnExportFace()
     const std::string path = files.GetFilePath().toUtf8().toStdString();
     CPersonelFaceImExportManager* manager = Keel::CSingleton<CPersonelFaceImExportManager>::Instance();
     const bool ok = Doorward::RunWithChaseDialog(
-        this, [manager, path](COrgnizationFrame*) { return manager->StartExportFacePic(path); }, this,
-        QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
+        this, [manager, path](COrgnizationFrame*) { return manager->StartExportFacePic(path); }, this);
     if (ok)
         ShowNotice(tr("Exported."));
     else
@@ -1683,7 +1673,7 @@ void COrgnizationFrame::OnImportPersonels()
             CBackupStaffInfoObject::SaveImportedPersonels(*rows, *saved, errors);
             return Personels()->BatchOperate(false);
         },
-        this, QString::fromLatin1(kLoadingGif), TesselGUIToolkit::CWaitWatcher::LoadingText());
+        this);
     m_nImportSaved = *saved;
     QStringList lines = errors->GetErrors();
     if (!stored) {

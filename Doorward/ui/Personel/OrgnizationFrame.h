@@ -194,7 +194,6 @@ private:
     void SetupUi();
     void InitModels();
     void ConnectListModel(bool on);
-    static constexpr int kOutdoorDeviceType = 15;
     static constexpr int kGroupStatusException = 7;
     void BuildOutdoorPanel();
     void LoadOrgOutDoorDevs(const QModelIndex& orgIndex);

@@ -61,17 +61,8 @@ using ScheduleForm::Notice;
 void CHolidayFrame::SetupUi(QWidget* host, const char* context)
 {
     m_pContext = context;
-    host->setObjectName(QStringLiteral("HolidayPublicFrame"));
-    host->setWindowTitle(FormTr("Form"));
-    host->resize(789, 715);
-    auto* outer = new QVBoxLayout(host);
-    outer->setContentsMargins(6, 0, 6, 0);
-    groupBox = new QGroupBox(host);
-    groupBox->setObjectName(QStringLiteral("groupBox"));
-    outer->addWidget(groupBox);
-    auto* box = new QVBoxLayout(groupBox);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(6);
+    QVBoxLayout* outer = ScheduleForm::StartFrame(host, "HolidayPublicFrame", FormTr("Form"), QSize(789, 715), 6, -1);
+    QVBoxLayout* box = ScheduleForm::AddGroupBox(host, outer, groupBox, 6);
 
     const ScheduleForm::TitleStrip title = ScheduleForm::BuildTitleStrip(
         groupBox, "m_pTitleHoliday", "label", "m_pBtnSaveHoliday", FormTr("Property"), FormTr("Save"));

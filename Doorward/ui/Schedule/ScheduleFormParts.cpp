@@ -8,11 +8,35 @@
 #include "TesselGUIToolkit/Label.h"
 #include "TesselGUIToolkit/PushButton.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QVBoxLayout>
 
 namespace Doorward {
 namespace ScheduleForm {
+
+QVBoxLayout* StartFrame(QWidget* host, const char* name, const QString& title, QSize size, int margin, int spacing)
+{
+    host->setObjectName(QString::fromLatin1(name));
+    host->setWindowTitle(title);
+    host->resize(size);
+    auto* outer = new QVBoxLayout(host);
+    outer->setContentsMargins(margin, 0, margin, 0);
+    outer->setSpacing(spacing);
+    return outer;
+}
+
+QVBoxLayout* AddGroupBox(QWidget* host, QVBoxLayout* outer, QGroupBox*& groupBox, int spacing)
+{
+    groupBox = new QGroupBox(host);
+    groupBox->setObjectName(QStringLiteral("groupBox"));
+    outer->addWidget(groupBox);
+    auto* box = new QVBoxLayout(groupBox);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(spacing);
+    return box;
+}
 
 TitleStrip BuildTitleStrip(QWidget* parent, const char* stripName, const char* labelName, const char* saveName,
                            const QString& property, const QString& save)

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <QSize>
+
+class QGroupBox;
+class QVBoxLayout;
 class QWidget;
 
 namespace TesselGUIToolkit {
@@ -30,6 +34,12 @@ struct TitleStrip {
 };
 TitleStrip BuildTitleStrip(QWidget* parent, const char* stripName, const char* labelName, const char* saveName,
                            const QString& property, const QString& save);
+
+// The editor's own widget: its object name, window title and size, and a vertical layout with
+// margin at the left and right and the given spacing (-1: the style's).
+QVBoxLayout* StartFrame(QWidget* host, const char* name, const QString& title, QSize size, int margin, int spacing);
+// The group box "groupBox" filling outer, with a vertical layout of no margins and the given spacing.
+QVBoxLayout* AddGroupBox(QWidget* host, QVBoxLayout* outer, QGroupBox*& groupBox, int spacing);
 
 // A passing notice at the bottom right of the screen.
 void Notice(const QString& text, QWidget* parent);

@@ -82,12 +82,7 @@ void CScheduleFrame::SetupUi(QWidget* host, const char* context)
 {
     m_pHost = host;
     m_pContext = context;
-    host->setObjectName(QStringLiteral("SchedulePublicFrame"));
-    host->setWindowTitle(FormTr("Form"));
-    host->resize(855, 652);
-    auto* outer = new QVBoxLayout(host);
-    outer->setContentsMargins(6, 0, 6, 0);
-    outer->setSpacing(6);
+    QVBoxLayout* outer = ScheduleForm::StartFrame(host, "SchedulePublicFrame", FormTr("Form"), QSize(855, 652), 6, 6);
 
     const ScheduleForm::TitleStrip title = ScheduleForm::BuildTitleStrip(
         host, "m_pTitleSchedule", "label_8", "m_pBtnSave", FormTr("Property"), FormTr("Save"));

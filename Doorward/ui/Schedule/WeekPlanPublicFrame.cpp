@@ -61,18 +61,8 @@ TesselGUIToolkit::CLabel* FieldLabel(QWidget* parent, const char* name, const ch
 void CWeekPlanFrame::SetupUi(QWidget* host, const char* context)
 {
     m_pContext = context;
-    host->setObjectName(QStringLiteral("WeekPlanPublicFrame"));
-    host->resize(893, 726);
-    host->setWindowTitle(FormTr("Form"));
-    auto* outer = new QVBoxLayout(host);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    groupBox = new QGroupBox(host);
-    groupBox->setObjectName(QStringLiteral("groupBox"));
-    outer->addWidget(groupBox);
-    auto* box = new QVBoxLayout(groupBox);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
+    QVBoxLayout* outer = ScheduleForm::StartFrame(host, "WeekPlanPublicFrame", FormTr("Form"), QSize(893, 726), 0, 0);
+    QVBoxLayout* box = ScheduleForm::AddGroupBox(host, outer, groupBox, 0);
 
     const ScheduleForm::TitleStrip title = ScheduleForm::BuildTitleStrip(
         groupBox, "m_pTitleWeekPlan", "label_2", "m_pBtnSaveWeek", FormTr("Property"), FormTr("Save"));

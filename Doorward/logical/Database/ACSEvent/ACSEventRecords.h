@@ -81,9 +81,19 @@ struct ACCSearchAlarmInfoStruct {
     ACCAlarmInfoStruct struAlarmInfo;
 };
 
+// Where an access-event search looks (ACCAlarmSearchParamStruct::iSearchKind).
+constexpr int32_t kSearchEventDatabases = 0;
+constexpr int32_t kSearchDevices = 1;
+
+// The code a finished search reports (the iError of the search-finished notice, the event
+// page's ierrorCode).
+constexpr int32_t kSearchDatabaseDone = 0;
+constexpr int32_t kSearchDeviceNothingStored = 1; // the device reported status 3
+constexpr int32_t kSearchDeviceDone = 2;          // the device reported status 1; results stored
+
 // One access-event search request.
 struct ACCAlarmSearchParamStruct {
-    int32_t iSearchKind = 0; // 0 the event databases, 1 the devices
+    int32_t iSearchKind = kSearchEventDatabases;
     int32_t iWithCapture = 0;
     int32_t iMajor = -1;         // -1 any
     int32_t iMinor = -1;         // -1 any

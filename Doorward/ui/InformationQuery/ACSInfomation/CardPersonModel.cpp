@@ -16,11 +16,6 @@ CCardManager* Cards()
 {
     return Keel::CSingleton<CCardManager>::Instance();
 }
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 } // namespace
 
 CCardPersonModel::CCardPersonModel(QObject* parent) : TesselGUIToolkit::CTreeViewModel(parent)

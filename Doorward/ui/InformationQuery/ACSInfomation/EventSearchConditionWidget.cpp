@@ -441,7 +441,7 @@ void CEventSearchConditionWidget::GetSearchParam(ACCAlarmSearchParamStruct& para
 {
     param = ACCAlarmSearchParamStruct();
     const bool device = m_pDeviceRadio->isChecked();
-    param.iSearchKind = device ? 1 : 0;
+    param.iSearchKind = device ? kSearchDevices : kSearchEventDatabases;
     const QModelIndex deviceIndex = m_pDeviceComboBox->GetCurrentIndex();
     param.IdHost = deviceIndex.data(kDeviceGuidRole).toString().toStdString();
     if (device) {

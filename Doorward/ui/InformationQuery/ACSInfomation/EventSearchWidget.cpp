@@ -1,6 +1,7 @@
 #include "ui/InformationQuery/ACSInfomation/EventSearchWidget.h"
 #include "ui/Common/HeaderFit.h"
 
+#include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "controller/Auxiliary/SortFilterModel.h"
 #include "controller/DBOperation/WaitingWithDlg.h"
 #include "controller/InformationQuery/AlarmDisplayModel.h"
@@ -80,8 +81,7 @@ CEventSearchWidget::CEventSearchWidget(QWidget* parent) : QWidget(parent)
     m_pAlarmSearchObject = new CAlarmSearchObject(this);
     m_pModel = new CAlarmDisplayModel(this);
     m_pSortModel = new CSortFilterModel(this);
-    m_pWaiting = new CWaitingWithDlg(this, QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"),
-                                     Text("Searching..."));
+    m_pWaiting = new CWaitingWithDlg(this, QString::fromLatin1(kLoadingGif), Text("Searching..."));
     m_pSearchBound = new QTimer(this);
     m_pSearchBound->setSingleShot(true);
     connect(m_pSearchBound, &QTimer::timeout, this, &CEventSearchWidget::OnSearchBoundReached);
@@ -235,7 +235,7 @@ void CEventSearchWidget::SearchAndWait(const ACCAlarmSearchParamStruct& param)
         ReportRefusedSearch();
         return;
     }
-    if (param.iSearchKind == 1) {
+    if (param.iSearchKind == kSearchDevices) {
         m_struFetching = param;
         m_pSearchBound->start(g_searchBoundMs);
     }
@@ -294,7 +294,7 @@ void CEventSearchWidget::OnGetDatasandShowResult(int ierrorCode)
 {
     StopWaiting();
     m_pSearchBound->stop();
-    if (m_struSearchParam.iSearchKind == 0) {
+    if (m_struSearchParam.iSearchKind == kSearchEventDatabases) {
         m_iResultCount = 0;
         m_pAlarmSearchObject->GetSearchResult(m_vecPageRows, m_iResultCount, m_iCurrentPage);
         if (m_iResultCount == 0) {
@@ -307,10 +307,10 @@ void CEventSearchWidget::OnGetDatasandShowResult(int ierrorCode)
         ShowResults();
         return;
     }
-    if (m_struSearchParam.iSearchKind == 1) {
+    if (m_struSearchParam.iSearchKind == kSearchDevices) {
         m_iCurrentPage = m_pMutipageWidget->GetCurrentPage();
         m_pAlarmSearchObject->GetSearchResultPage(m_vecPageRows, m_iResultCount, BatchPosition(m_iCurrentPage));
-        const bool batchArrived = ierrorCode == 1 || ierrorCode == 2;
+        const bool batchArrived = ierrorCode == kSearchDeviceNothingStored || ierrorCode == kSearchDeviceDone;
         if (m_iResultCount == 0) {
             m_pExportBtn->setEnabled(false);
             // Past a full batch the device had nothing more: the held events are all there
@@ -325,10 +325,10 @@ void CEventSearchWidget::OnGetDatasandShowResult(int ierrorCode)
         m_pExportBtn->setEnabled(m_bOperRight);
         if (batchArrived)
             m_struHeldFetch = m_struFetching;
-        // The device ends every answer with the same code (2); an answer of fewer events than
+        // The device ends every answer with the same code (kSearchDeviceDone); an answer of fewer events than
         // a full batch is the last one, so the total is exact.
-        const bool lastBatch =
-            (ierrorCode == 1 && m_iResultCount <= kDeviceBatch) || (ierrorCode == 2 && m_iResultCount < kDeviceBatch);
+        const bool lastBatch = (ierrorCode == kSearchDeviceNothingStored && m_iResultCount <= kDeviceBatch) ||
+                               (ierrorCode == kSearchDeviceDone && m_iResultCount < kDeviceBatch);
         if (batchArrived && m_bRestoringHeld) {
             // The held batch fetched again after the device had nothing beyond it: counted
             // already, and final.
@@ -345,14 +345,14 @@ void CEventSearchWidget::OnGetDatasandShowResult(int ierrorCode)
             m_pMutipageWidget->SetPageInfo(m_iEarlierCount, m_iCurrentPage);
             disconnect(m_pAlarmSearchObject, &CAlarmSearchObject::SignalAlarmSearchSuccess, this,
                        &CEventSearchWidget::OnGetDatasandShowResult);
-        } else if (ierrorCode == 2 && m_iResultCount == kDeviceBatch) {
+        } else if (ierrorCode == kSearchDeviceDone && m_iResultCount == kDeviceBatch) {
             m_iEarlierCount += kDeviceBatch;
             m_iHeldCounted = kDeviceBatch;
             m_pMutipageWidget->SetPageInfo(m_iEarlierCount + kPageSize, m_iCurrentPage);
             m_bTotalFinal = false;
             disconnect(m_pAlarmSearchObject, &CAlarmSearchObject::SignalAlarmSearchSuccess, this,
                        &CEventSearchWidget::OnGetDatasandShowResult);
-        } else if (ierrorCode == 1 || ierrorCode == 2) {
+        } else if (ierrorCode == kSearchDeviceNothingStored || ierrorCode == kSearchDeviceDone) {
             // The page information stays; the signal stays connected.
             m_iHeldCounted = 0;
         } else {
@@ -394,7 +394,7 @@ void CEventSearchWidget::OnPageChanged(int iIdexBtns)
 {
     m_struSearchParam.iPageIndex = m_pMutipageWidget->GetCurrentPage();
     m_struSearchParam.iPageSize = m_pMutipageWidget->GetItemsPerPage();
-    if (m_struSearchParam.iSearchKind == 0) {
+    if (m_struSearchParam.iSearchKind == kSearchEventDatabases) {
         const bool started = m_pAlarmSearchObject->StartSearch(m_struSearchParam);
         if (started)
             m_pModel->Clear();
@@ -467,6 +467,7 @@ void CEventSearchWidget::OnPageChanged(int iIdexBtns)
         return;
     }
     m_pModel->Clear();
+    // No new batch (code 0): the page shows what is held.
     OnGetDatasandShowResult(0);
 }
 
@@ -691,7 +692,7 @@ void CEventSearchWidget::RunBackup()
                 [this](const QString& text) { Notice(text, this); });
     }
     m_bStopPressed = false;
-    if (backup->StartBackup(m_strTargetPath, m_struSearchParam.iSearchKind != 0)) {
+    if (backup->StartBackup(m_strTargetPath, m_struSearchParam.iSearchKind != kSearchEventDatabases)) {
         m_pProgressBar->exec();
     } else {
         backup->StopBackup();

@@ -96,7 +96,7 @@ private:
     void ShowResults();
     void ExportEvents();
     void RunBackup();
-    bool LocalSource() const { return m_struSearchParam.iSearchKind == 0; }
+    bool LocalSource() const { return m_struSearchParam.iSearchKind == kSearchEventDatabases; }
     void ConnectResults();
     // Starts the search and waits only when one started or still runs; a device search ends
     // at the bound.

@@ -30,15 +30,11 @@ namespace Doorward {
 
 namespace {
 
-std::function<QString()>& SaveFileHook()
-{
-    static std::function<QString()> hook;
-    return hook;
-}
+const char kFormContext[] = "CDialInfoQueryWidget";
 
 QString FormText(const char* text)
 {
-    return QCoreApplication::translate("CDialInfoQueryWidget", text);
+    return QCoreApplication::translate(kFormContext, text);
 }
 
 using Item = TesselGUIToolkit::CTreeViewItem;
@@ -75,7 +71,7 @@ const std::vector<InterComLogTab::Column<DialLogInfo>>& Columns()
 
 void CDialInfoQueryWnd::SetSaveFileHookForTesting(std::function<QString()> hook)
 {
-    SaveFileHook() = std::move(hook);
+    InterComLogTab::SaveFileHook<CDialInfoQueryWnd>() = std::move(hook);
 }
 
 CDialInfoQueryWnd::CDialInfoQueryWnd(QWidget* parent) : QWidget(parent)
@@ -89,9 +85,6 @@ CDialInfoQueryWnd::CDialInfoQueryWnd(QWidget* parent) : QWidget(parent)
         const QString text = InterComLogCSV::DeviceTypeText(type);
         m_pcbDeviceType->AddItem(text, text, type);
     }
-    m_pdateEnd->setTime(QTime(23, 59, 59));
-    m_pdateStart->setMinimumDateTime(QDateTime::fromSecsSinceEpoch(0));
-    m_pbtnExport->setEnabled(false);
     m_vecDialLog.clear();
     connect(m_pbtnQuery, &QAbstractButton::clicked, this, &CDialInfoQueryWnd::OnSlotQuery);
     connect(m_pbtnReset, &QAbstractButton::clicked, this, &CDialInfoQueryWnd::OnSlotReset);
@@ -109,12 +102,6 @@ void CDialInfoQueryWnd::BuildForm()
     auto label = [&](const char* text, int row, int col) {
         grid->addWidget(new QLabel(FormText(text), this), row, col);
     };
-    auto button = [&](const char* text, const char* name) {
-        auto* b = new TesselGUIToolkit::CPushButton(FormText(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFixedSize(100, 30);
-        return b;
-    };
     label("Dial Type:", 0, 0);
     m_pcbDialType = new TesselGUIToolkit::CComboBox(this);
     m_pcbDialType->setObjectName(QStringLiteral("m_pcbDialType"));
@@ -124,36 +111,13 @@ void CDialInfoQueryWnd::BuildForm()
     m_pcbDeviceType = new TesselGUIToolkit::CComboBox(this);
     m_pcbDeviceType->setObjectName(QStringLiteral("m_pcbDeviceType"));
     grid->addWidget(m_pcbDeviceType, 0, 4);
-    m_pbtnQuery = button("Query", "m_pbtnQuery");
+    m_pbtnQuery = InterComLogTab::FormButton(this, kFormContext, "Query", "m_pbtnQuery");
     grid->addWidget(m_pbtnQuery, 0, 5);
-    label("Start Time:", 1, 0);
-    m_pdateStart = new TesselGUIToolkit::CDateTimeEdit(this);
-    m_pdateStart->setObjectName(QStringLiteral("m_pdateStart"));
-    grid->addWidget(m_pdateStart, 1, 1);
-    label("End Time:", 1, 3);
-    m_pdateEnd = new TesselGUIToolkit::CDateTimeEdit(this);
-    m_pdateEnd->setObjectName(QStringLiteral("m_pdateEnd"));
-    grid->addWidget(m_pdateEnd, 1, 4);
-    m_pbtnReset = button("Reset", "m_pbtnReset");
-    grid->addWidget(m_pbtnReset, 1, 5);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pcbDialType, m_pcbDeviceType, m_pdateStart, m_pdateEnd})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pcbDialType, m_pcbDeviceType})
         w->setMinimumWidth(300);
-    for (QDateTimeEdit* e : {m_pdateStart, m_pdateEnd}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    }
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    grid->addWidget(line, 2, 0, 1, 6);
-    m_pSearch = new TesselGUIToolkit::CLocationViewWidget(this);
-    m_pSearch->setObjectName(QStringLiteral("m_pSearch"));
-    grid->addWidget(m_pSearch, 3, 4);
-    m_pbtnExport = button("Export", "m_pbtnExport");
-    m_pbtnExport->setFixedSize(100, 24);
-    grid->addWidget(m_pbtnExport, 3, 5);
-    m_pDialInfoWidget = new TesselGUIToolkit::CMultiPageTableView(this);
-    m_pDialInfoWidget->setObjectName(QStringLiteral("m_pDialInfoWidget"));
-    outer->addWidget(m_pDialInfoWidget, 1);
+    const InterComLogTab::SpanFormNames names{"", "", "", "m_pDialInfoWidget", false};
+    InterComLogTab::BuildSpanForm(this, outer, grid, 1, kFormContext, names)
+        .Take(m_pdateStart, m_pdateEnd, m_pbtnReset, m_pSearch, m_pbtnExport, m_pDialInfoWidget);
 }
 
 void CDialInfoQueryWnd::InitModel()
@@ -220,7 +184,8 @@ void CDialInfoQueryWnd::OnSuorceRowsChanged()
 
 void CDialInfoQueryWnd::OnSlotExport()
 {
-    InterComLogCSV::ExportFromTab(this, SaveFileHook(), QT_TR_NOOP("Export dial information succeed."),
+    InterComLogCSV::ExportFromTab(this, InterComLogTab::SaveFileHook<CDialInfoQueryWnd>(),
+                                  QT_TR_NOOP("Export dial information succeed."),
                                   [this](const QString& path, QString& error) {
                                       DialInfoUtil::CDialCSVController controller(this);
                                       const bool ok = controller.Export(path, m_vecDialLog);

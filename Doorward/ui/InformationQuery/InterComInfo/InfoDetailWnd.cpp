@@ -181,7 +181,7 @@ void CInfoDetailWnd::Resend(int kind)
         return;
     }
     RunWithChaseDialog(this, &CInfoDetailWnd::ResendNotice, receivers, subject, content, &outcome, this,
-                       QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing..."));
+                       QString::fromLatin1(kLoadingGif), tr("Processing..."));
     const QString text = outcome == 0   ? tr("Send to all succeed.")
                          : outcome == 1 ? tr("Send to all failed.")
                                         : tr("Send partly succeed.");

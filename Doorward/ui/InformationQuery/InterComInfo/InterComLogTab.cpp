@@ -3,14 +3,20 @@
 #include "ui/Common/HeaderFit.h"
 #include "ui/InformationQuery/InterComInfo/InterComLogCSV.h"
 
+#include "TesselGUIToolkit/DateTimeEdit.h"
 #include "TesselGUIToolkit/LocationViewWidget.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
 #include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/TableView.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDateTimeEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace Doorward {
@@ -75,6 +81,61 @@ void SetOperRight(bool enable, TesselGUIToolkit::CPushButton* query, TesselGUITo
 QString TimeText(int64_t seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+TesselGUIToolkit::CPushButton* FormButton(QWidget* tab, const char* context, const char* text, const char* name,
+                                          QSize size)
+{
+    auto* button = new TesselGUIToolkit::CPushButton(QCoreApplication::translate(context, text), tab);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedSize(size);
+    return button;
+}
+
+SpanForm BuildSpanForm(QWidget* tab, QVBoxLayout* outer, QGridLayout* grid, int row, const char* context,
+                       const SpanFormNames& names)
+{
+    auto label = [&](const char* text, const char* name, int col) {
+        auto* l = new QLabel(QCoreApplication::translate(context, text), tab);
+        if (*name)
+            l->setObjectName(QString::fromLatin1(name));
+        grid->addWidget(l, row, col);
+    };
+    SpanForm form;
+    label("Start Time:", names.startLabel, 0);
+    form.start = new TesselGUIToolkit::CDateTimeEdit(tab);
+    form.start->setObjectName(QStringLiteral("m_pdateStart"));
+    grid->addWidget(form.start, row, 1);
+    if (names.spacer)
+        grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), row, 2);
+    label("End Time:", names.endLabel, 3);
+    form.end = new TesselGUIToolkit::CDateTimeEdit(tab);
+    form.end->setObjectName(QStringLiteral("m_pdateEnd"));
+    grid->addWidget(form.end, row, 4);
+    form.reset = FormButton(tab, context, "Reset", "m_pbtnReset");
+    grid->addWidget(form.reset, row, 5);
+    for (QDateTimeEdit* e : {form.start, form.end}) {
+        e->setMinimumWidth(300);
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    form.start->setMinimumDateTime(QDateTime::fromSecsSinceEpoch(0));
+    form.end->setTime(QTime(23, 59, 59));
+    auto* line = new QFrame(tab);
+    if (*names.line)
+        line->setObjectName(QString::fromLatin1(names.line));
+    line->setFrameShape(QFrame::HLine);
+    grid->addWidget(line, row + 1, 0, 1, 6);
+    form.search = new TesselGUIToolkit::CLocationViewWidget(tab);
+    form.search->setObjectName(QStringLiteral("m_pSearch"));
+    grid->addWidget(form.search, row + 2, 4);
+    form.exportButton = FormButton(tab, context, "Export", "m_pbtnExport", QSize(100, 24));
+    form.exportButton->setEnabled(false);
+    grid->addWidget(form.exportButton, row + 2, 5);
+    form.table = new TesselGUIToolkit::CMultiPageTableView(tab);
+    form.table->setObjectName(QString::fromLatin1(names.table));
+    outer->addWidget(form.table, 1);
+    return form;
 }
 
 } // namespace InterComLogTab

@@ -10,7 +10,11 @@
 #include <functional>
 #include <vector>
 
+#include <QSize>
+
 class QDateTimeEdit;
+class QGridLayout;
+class QVBoxLayout;
 class QWidget;
 
 namespace TesselGUIToolkit {
@@ -84,6 +88,54 @@ void SetOperRight(bool enable, TesselGUIToolkit::CPushButton* query, TesselGUITo
                   TesselGUIToolkit::CPushButton* exportButton);
 // A time as the tabs show it, "yyyy-MM-dd hh:mm:ss".
 QString TimeText(int64_t seconds);
+
+// The save dialog's answer a test sets for the tab class Tab (empty for cancel).
+template <class Tab> std::function<QString()>& SaveFileHook()
+{
+    static std::function<QString()> hook;
+    return hook;
+}
+
+// A button of a tab's filter form: its text translated in the form's context, its object name
+// and its fixed size.
+TesselGUIToolkit::CPushButton* FormButton(QWidget* tab, const char* context, const char* text, const char* name,
+                                          QSize size = QSize(100, 30));
+
+// The lower part of a tab's filter form, the same in every tab.
+struct SpanForm {
+    QDateTimeEdit* start = nullptr;
+    QDateTimeEdit* end = nullptr;
+    TesselGUIToolkit::CPushButton* reset = nullptr;
+    TesselGUIToolkit::CLocationViewWidget* search = nullptr;
+    TesselGUIToolkit::CPushButton* exportButton = nullptr;
+    TesselGUIToolkit::CMultiPageTableView* table = nullptr;
+
+    // Hands the widgets to the tab's members.
+    void Take(QDateTimeEdit*& startOut, QDateTimeEdit*& endOut, TesselGUIToolkit::CPushButton*& resetOut,
+              TesselGUIToolkit::CLocationViewWidget*& searchOut, TesselGUIToolkit::CPushButton*& exportOut,
+              TesselGUIToolkit::CMultiPageTableView*& tableOut) const
+    {
+        startOut = start;
+        endOut = end;
+        resetOut = reset;
+        searchOut = search;
+        exportOut = exportButton;
+        tableOut = table;
+    }
+};
+// The object names of the span form's labels, line and table; an empty name is left unset.
+struct SpanFormNames {
+    const char* startLabel = "";
+    const char* endLabel = "";
+    const char* line = "";
+    const char* table = "";
+    bool spacer = true; // a stretch between the start and the end field
+};
+// Builds, at row of grid: "Start Time:" and its field, "End Time:" and its field, Reset; a line
+// below; then the search field and Export (disabled), and the table under the grid in outer. The
+// span starts no earlier than 1970 and ends at 23:59:59; texts are translated in context.
+SpanForm BuildSpanForm(QWidget* tab, QVBoxLayout* outer, QGridLayout* grid, int row, const char* context,
+                       const SpanFormNames& names);
 
 } // namespace InterComLogTab
 } // namespace Doorward

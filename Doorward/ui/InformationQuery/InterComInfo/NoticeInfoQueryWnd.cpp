@@ -35,15 +35,11 @@ namespace Doorward {
 
 namespace {
 
-std::function<QString()>& SaveFileHook()
-{
-    static std::function<QString()> hook;
-    return hook;
-}
+const char kFormContext[] = "CNoticeInfoQueryUI";
 
 QString FormText(const char* text)
 {
-    return QCoreApplication::translate("CNoticeInfoQueryUI", text);
+    return QCoreApplication::translate(kFormContext, text);
 }
 
 using Item = TesselGUIToolkit::CTreeViewItem;
@@ -84,7 +80,7 @@ std::vector<InterComLogTab::Column<NoticeInfo>> Columns(NoticeInfoUnion::Receive
 
 void CNoticeInfoQueryWnd::SetSaveFileHookForTesting(std::function<QString()> hook)
 {
-    SaveFileHook() = std::move(hook);
+    InterComLogTab::SaveFileHook<CNoticeInfoQueryWnd>() = std::move(hook);
 }
 
 CNoticeInfoQueryWnd::CNoticeInfoQueryWnd(QWidget* parent) : QWidget(parent)
@@ -95,13 +91,10 @@ CNoticeInfoQueryWnd::CNoticeInfoQueryWnd(QWidget* parent) : QWidget(parent)
         const QString text = NoticeInfoUnion::InfoTypeText(type);
         m_pcbInfoType->AddItem(text, text, type);
     }
-    m_pdateStart->setMinimumDateTime(QDateTime::fromSecsSinceEpoch(0));
-    m_pdateEnd->setTime(QTime(23, 59, 59));
     m_vecNotice.clear();
     connect(m_pbtnQuery, &QAbstractButton::clicked, this, &CNoticeInfoQueryWnd::OnSlotQuery);
     connect(m_pbtnReset, &QAbstractButton::clicked, this, &CNoticeInfoQueryWnd::OnSlotReset);
     connect(m_pbtnExport, &QAbstractButton::clicked, this, &CNoticeInfoQueryWnd::OnSlotExport);
-    m_pbtnExport->setEnabled(false);
     InitModel();
 }
 
@@ -116,12 +109,6 @@ void CNoticeInfoQueryWnd::BuildForm()
         auto* l = new QLabel(FormText(text), this);
         l->setObjectName(QString::fromLatin1(name));
         grid->addWidget(l, row, col);
-    };
-    auto button = [&](const char* text, const char* name) {
-        auto* b = new TesselGUIToolkit::CPushButton(FormText(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFixedSize(100, 30);
-        return b;
     };
     auto edit = [&](const char* name) {
         auto* e = new TesselGUIToolkit::CLineEdit(this);
@@ -141,37 +128,11 @@ void CNoticeInfoQueryWnd::BuildForm()
     label("Recepient:", "label_17", 1, 3);
     m_pedRecepient = edit("m_pedRecepient");
     grid->addWidget(m_pedRecepient, 1, 4);
-    m_pbtnQuery = button("Query", "m_pbtnQuery");
+    m_pbtnQuery = InterComLogTab::FormButton(this, kFormContext, "Query", "m_pbtnQuery");
     grid->addWidget(m_pbtnQuery, 1, 5);
-    label("Start Time:", "label_16", 2, 0);
-    m_pdateStart = new TesselGUIToolkit::CDateTimeEdit(this);
-    m_pdateStart->setObjectName(QStringLiteral("m_pdateStart"));
-    grid->addWidget(m_pdateStart, 2, 1);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 2);
-    label("End Time:", "label_18", 2, 3);
-    m_pdateEnd = new TesselGUIToolkit::CDateTimeEdit(this);
-    m_pdateEnd->setObjectName(QStringLiteral("m_pdateEnd"));
-    grid->addWidget(m_pdateEnd, 2, 4);
-    m_pbtnReset = button("Reset", "m_pbtnReset");
-    grid->addWidget(m_pbtnReset, 2, 5);
-    for (QDateTimeEdit* e : {m_pdateStart, m_pdateEnd}) {
-        e->setMinimumWidth(300);
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    }
-    auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("line"));
-    line->setFrameShape(QFrame::HLine);
-    grid->addWidget(line, 3, 0, 1, 6);
-    m_pSearch = new TesselGUIToolkit::CLocationViewWidget(this);
-    m_pSearch->setObjectName(QStringLiteral("m_pSearch"));
-    grid->addWidget(m_pSearch, 4, 4);
-    m_pbtnExport = button("Export", "m_pbtnExport");
-    m_pbtnExport->setFixedSize(100, 24);
-    grid->addWidget(m_pbtnExport, 4, 5);
-    m_pNoticeInfoWidget = new TesselGUIToolkit::CMultiPageTableView(this);
-    m_pNoticeInfoWidget->setObjectName(QStringLiteral("m_pNoticeInfoWidget"));
-    outer->addWidget(m_pNoticeInfoWidget, 1);
+    const InterComLogTab::SpanFormNames names{"label_16", "label_18", "line", "m_pNoticeInfoWidget"};
+    InterComLogTab::BuildSpanForm(this, outer, grid, 2, kFormContext, names)
+        .Take(m_pdateStart, m_pdateEnd, m_pbtnReset, m_pSearch, m_pbtnExport, m_pNoticeInfoWidget);
     setTabOrder(m_pcbInfoType, m_pedSubject);
     setTabOrder(m_pedSubject, m_pedRecepient);
     setTabOrder(m_pedRecepient, m_pbtnQuery);
@@ -267,7 +228,8 @@ void CNoticeInfoQueryWnd::OnSuorceRowsChanged()
 
 void CNoticeInfoQueryWnd::OnSlotExport()
 {
-    InterComLogCSV::ExportFromTab(this, SaveFileHook(), QT_TR_NOOP("Export Notice information succeed."),
+    InterComLogCSV::ExportFromTab(this, InterComLogTab::SaveFileHook<CNoticeInfoQueryWnd>(),
+                                  QT_TR_NOOP("Export Notice information succeed."),
                                   [this](const QString& path, QString& error) {
                                       NoticeInfoUnion::CNoticeCSVController controller(this);
                                       const bool ok = controller.Export(path, m_vecNotice);

@@ -35,15 +35,11 @@ namespace Doorward {
 
 namespace {
 
-std::function<QString()>& SaveFileHook()
-{
-    static std::function<QString()> hook;
-    return hook;
-}
+const char kFormContext[] = "CUnlockInfoQueryWidget";
 
 QString FormText(const char* text)
 {
-    return QCoreApplication::translate("CUnlockInfoQueryWidget", text);
+    return QCoreApplication::translate(kFormContext, text);
 }
 
 using Item = TesselGUIToolkit::CTreeViewItem;
@@ -84,7 +80,7 @@ const std::vector<InterComLogTab::Column<UnlockLogInfo>>& Columns()
 
 void CUnlockInfoQueryWnd::SetSaveFileHookForTesting(std::function<QString()> hook)
 {
-    SaveFileHook() = std::move(hook);
+    InterComLogTab::SaveFileHook<CUnlockInfoQueryWnd>() = std::move(hook);
 }
 
 CUnlockInfoQueryWnd::CUnlockInfoQueryWnd(QWidget* parent) : QWidget(parent)
@@ -99,15 +95,12 @@ CUnlockInfoQueryWnd::CUnlockInfoQueryWnd(QWidget* parent) : QWidget(parent)
         m_pcbDeviceType->AddItem(text, text, type);
     }
     m_vecUnlockLog.clear();
-    m_pdateStart->setMinimumDateTime(QDateTime::fromSecsSinceEpoch(0));
-    m_pdateEnd->setTime(QTime(23, 59, 59));
     connect(m_pbtnQuery, &QAbstractButton::clicked, this, &CUnlockInfoQueryWnd::OnSlotQuery);
     connect(m_pbtnReset, &QAbstractButton::clicked, this, &CUnlockInfoQueryWnd::OnSlotReset);
     connect(m_pbtnExport, &QAbstractButton::clicked, this, &CUnlockInfoQueryWnd::OnSlotExport);
     if (auto* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance())
         connect(this, &CUnlockInfoQueryWnd::SignalShowAlarmPicture, controller,
                 &CPublicClientController::SignalShowAlarmPicture);
-    m_pbtnExport->setEnabled(false);
     InitModel();
 }
 
@@ -123,12 +116,6 @@ void CUnlockInfoQueryWnd::BuildForm()
         l->setObjectName(QString::fromLatin1(name));
         grid->addWidget(l, row, col);
     };
-    auto button = [&](const char* text, const char* name, QSize size) {
-        auto* b = new TesselGUIToolkit::CPushButton(FormText(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFixedSize(size);
-        return b;
-    };
     label("Unlock Type:", "label_14", 0, 0);
     m_pcbUnlockType = new TesselGUIToolkit::CComboBox(this);
     m_pcbUnlockType->setObjectName(QStringLiteral("m_pcbUnlockType"));
@@ -138,37 +125,13 @@ void CUnlockInfoQueryWnd::BuildForm()
     m_pcbDeviceType = new TesselGUIToolkit::CComboBox(this);
     m_pcbDeviceType->setObjectName(QStringLiteral("m_pcbDeviceType"));
     grid->addWidget(m_pcbDeviceType, 0, 4);
-    m_pbtnQuery = button("Query", "m_pbtnQuery", {100, 30});
+    m_pbtnQuery = InterComLogTab::FormButton(this, kFormContext, "Query", "m_pbtnQuery");
     grid->addWidget(m_pbtnQuery, 0, 5);
-    label("Start Time:", "label_16", 2, 0);
-    m_pdateStart = new TesselGUIToolkit::CDateTimeEdit(this);
-    m_pdateStart->setObjectName(QStringLiteral("m_pdateStart"));
-    grid->addWidget(m_pdateStart, 2, 1);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 2);
-    label("End Time:", "label_18", 2, 3);
-    m_pdateEnd = new TesselGUIToolkit::CDateTimeEdit(this);
-    m_pdateEnd->setObjectName(QStringLiteral("m_pdateEnd"));
-    grid->addWidget(m_pdateEnd, 2, 4);
-    m_pbtnReset = button("Reset", "m_pbtnReset", {100, 30});
-    grid->addWidget(m_pbtnReset, 2, 5);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pcbUnlockType, m_pcbDeviceType, m_pdateStart, m_pdateEnd})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pcbUnlockType, m_pcbDeviceType})
         w->setMinimumWidth(300);
-    for (QDateTimeEdit* e : {m_pdateStart, m_pdateEnd}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    }
-    auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("line"));
-    line->setFrameShape(QFrame::HLine);
-    grid->addWidget(line, 3, 0, 1, 6);
-    m_pSearch = new TesselGUIToolkit::CLocationViewWidget(this);
-    m_pSearch->setObjectName(QStringLiteral("m_pSearch"));
-    grid->addWidget(m_pSearch, 4, 4);
-    m_pbtnExport = button("Export", "m_pbtnExport", {100, 24});
-    grid->addWidget(m_pbtnExport, 4, 5);
-    m_pUnlockInfoWidget = new TesselGUIToolkit::CMultiPageTableView(this);
-    m_pUnlockInfoWidget->setObjectName(QStringLiteral("m_pUnlockInfoWidget"));
-    outer->addWidget(m_pUnlockInfoWidget, 1);
+    const InterComLogTab::SpanFormNames names{"label_16", "label_18", "line", "m_pUnlockInfoWidget"};
+    InterComLogTab::BuildSpanForm(this, outer, grid, 2, kFormContext, names)
+        .Take(m_pdateStart, m_pdateEnd, m_pbtnReset, m_pSearch, m_pbtnExport, m_pUnlockInfoWidget);
     setTabOrder(m_pcbUnlockType, m_pcbDeviceType);
     setTabOrder(m_pcbDeviceType, m_pbtnQuery);
     setTabOrder(m_pbtnQuery, m_pdateStart);
@@ -260,7 +223,8 @@ void CUnlockInfoQueryWnd::OnSuorceRowsChanged()
 
 void CUnlockInfoQueryWnd::OnSlotExport()
 {
-    InterComLogCSV::ExportFromTab(this, SaveFileHook(), QT_TR_NOOP("Export unlock information succeed."),
+    InterComLogCSV::ExportFromTab(this, InterComLogTab::SaveFileHook<CUnlockInfoQueryWnd>(),
+                                  QT_TR_NOOP("Export unlock information succeed."),
                                   [this](const QString& path, QString& error) {
                                       UnlockInfoUtil::CUnlockCSVController controller(this);
                                       const bool ok = controller.Export(path, m_vecUnlockLog);

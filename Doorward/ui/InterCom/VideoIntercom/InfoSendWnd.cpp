@@ -521,8 +521,7 @@ void CInfoSendWnd::OnSlotBtnSend()
     m_strSendContent = m_pteContent->toPlainText();
     m_nSendInfoType = m_pcbInfoType->currentData(Qt::UserRole).toInt();
     m_bNoticeStored = false;
-    RunWithChaseDialog(this, &CInfoSendWnd::SendNotice, this,
-                       QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing..."));
+    RunWithChaseDialog(this, &CInfoSendWnd::SendNotice, this, QString::fromLatin1(kLoadingGif), tr("Processing..."));
 
     if (m_vecFailedObject.empty()) {
         m_plabelSucsIcon->show();

@@ -47,11 +47,6 @@ QString PageText(const char* text)
     return QCoreApplication::translate("CVideoIntercomMgr", text);
 }
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 CPublicClientController* Host()
 {
     return TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();

@@ -1,5 +1,6 @@
 #include "ui/Personel/Face/FaceTabWidget.h"
 
+#include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "ui/Personel/Face/DeviceSelect.h"
 
 #include "logical/HostPointerHolder.h"
@@ -379,9 +380,8 @@ void CFaceTabWidget::OnCollection()
         emit SignalError(tr("The device is offline."));
         return;
     }
-    const bool ok = TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
-        this, &CFaceTabWidget::CollectFaceFromDevice, info.iLoginID, this,
-        QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Processing..."));
+    const bool ok = RunWithChaseDialog(this, &CFaceTabWidget::CollectFaceFromDevice, info.iLoginID, this,
+                                       QString::fromLatin1(kLoadingGif), tr("Processing..."));
     // The record is changed here, on the GUI thread, once the capture has ended.
     if (ok) {
         m_struFaceInfo.CollectionMode = 2;
@@ -566,9 +566,8 @@ void CFaceTabWidget::OnUploadPhoto()
         }
     }
     CPersonelFaceImExportManager* import = Keel::CSingleton<CPersonelFaceImExportManager>::Instance();
-    TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
-        import, &CPersonelFaceImExportManager::StartImportFacePic, path.toUtf8().toStdString(), device, this,
-        QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif"), tr("Loading..."));
+    RunWithChaseDialog(import, &CPersonelFaceImExportManager::StartImportFacePic, path.toUtf8().toStdString(), device,
+                       this, QString::fromLatin1(kLoadingGif), tr("Loading..."));
     if (!import->IsUploadPictureValid()) {
         notices->ShowInformationAtScreenRightBottom(tr("Upload failed."), this);
         return;

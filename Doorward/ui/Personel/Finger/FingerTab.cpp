@@ -1,5 +1,6 @@
 #include "ui/Personel/Finger/FingerTab.h"
 
+#include "controller/Auxiliary/RunWithChaseDialog.h"
 #include "logical/Auxiliary/FingerprintMgr.h"
 #include "logical/Personel/CheckFingerManager.h"
 #include "logical/Personel/Personel.h"
@@ -224,9 +225,9 @@ void CFingerTab::OnSelFingerChanged(int iFingerIndex)
     }
     if (m_bRemoteCollecting) {
         m_struRemoteData.FingerNumber = iFingerIndex;
-        TesselGUIToolkit::CUiSingleton<TesselGUIToolkit::CWaitWatcher>::Instance()->RunWithChaseDialog(
-            this, &CFingerTab::WaitForImportFinished, this,
-            QStringLiteral(":/Orvane/Dialog/Images/Public/Control/Dialog/Loading.gif"), tr("Processing..."));
+        RunWithChaseDialog(this, &CFingerTab::WaitForImportFinished, this,
+                           QStringLiteral(":/Orvane/Dialog/Images/Public/Control/Dialog/Loading.gif"),
+                           tr("Processing..."));
         if (m_struRemoteData.TemplateLength > 0)
             StoreCollectedFinger(m_struRemoteData.TemplateText, m_struRemoteData.Quality);
         else

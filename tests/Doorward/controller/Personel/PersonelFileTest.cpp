@@ -35,11 +35,6 @@ using namespace Doorward;
 
 namespace {
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 COrgnizationManager* Orgs()
 {
     return Keel::CSingleton<COrgnizationManager>::Instance();

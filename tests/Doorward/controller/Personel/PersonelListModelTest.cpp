@@ -16,11 +16,6 @@ using namespace Doorward;
 
 namespace {
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 // Delivers what the stores posted and the queued signals that carry it to the model.
 void Settle()
 {

@@ -6,6 +6,7 @@
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/Orgnization.h"
 #include "logical/Personel/Personel.h"
+#include "logical/Personel/PersonelManager.h"
 
 #include "Keel/Singleton.h"
 
@@ -25,11 +26,6 @@ CAcessGroupManager& Groups()
 COrgnizationManager& Orgs()
 {
     return *Keel::CSingleton<COrgnizationManager>::Instance();
-}
-
-CPersonelManager& Personels()
-{
-    return *Keel::CSingleton<CPersonelManager>::Instance();
 }
 
 CCardManager& Cards()
@@ -58,7 +54,7 @@ void Restart()
     Keel::Testing::ResetSingleton<CCardManager>();
     Keel::Testing::ResetSingleton<CAccessControllerDBConn>();
     Cards().Init();
-    Personels().Init();
+    Personels()->Init();
     Orgs().Init();
     Groups().Init();
 }
@@ -70,7 +66,7 @@ class WideTextRestartTest : public DoorwardTest::CStoreTest {};
 TEST_F(WideTextRestartTest, EveryFreeTextComesBackWholeAfterARestart)
 {
     Cards().Init();
-    Personels().Init();
+    Personels()->Init();
     Orgs().Init();
     Groups().Init();
 
@@ -86,7 +82,7 @@ TEST_F(WideTextRestartTest, EveryFreeTextComesBackWholeAfterARestart)
     const std::string personCode = "4711";
     const auto person = [personCode](std::string Info::*field) {
         return [personCode, field]() -> std::string {
-            CRefPtr<CPersonel> p = Personels().GetPersonelByCode(personCode);
+            CRefPtr<CPersonel> p = Personels()->GetPersonelByCode(personCode);
             if (!p)
                 return "(no person)";
             Info info;
@@ -149,7 +145,7 @@ TEST_F(WideTextRestartTest, EveryFreeTextComesBackWholeAfterARestart)
     info.Nation = value("person nation");
     info.Country = value("person country");
     info.City = value("person city");
-    ASSERT_TRUE(Personels().AddPersonel(info));
+    ASSERT_TRUE(Personels()->AddPersonel(info));
 
     Restart();
     for (const Field& f : fields) {

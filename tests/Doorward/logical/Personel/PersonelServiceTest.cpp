@@ -49,11 +49,7 @@ using Doorward::COrgnizationManager;
 using Doorward::CPersonelManager;
 using Doorward::CPersonelService;
 using Doorward::CRefPtr;
-
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
+using Doorward::Personels;
 
 CCardManager* Cards()
 {

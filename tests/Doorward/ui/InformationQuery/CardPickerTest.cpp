@@ -60,7 +60,6 @@ protected:
         CPersonelStoreTest::TearDown();
     }
     static CCardManager* Cards() { return Keel::CSingleton<CCardManager>::Instance(); }
-    static CPersonelManager* Personels() { return Keel::CSingleton<CPersonelManager>::Instance(); }
     static void Settle()
     {
         ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush(DoorwardTest::kLoopWaitMs));

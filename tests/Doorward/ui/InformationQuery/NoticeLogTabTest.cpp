@@ -1,4 +1,5 @@
 #include "AccessDBTestSupport.h"
+#include "LogTabTestSupport.h"
 #include "logical/HostPointerHolder.h"
 #include "GuiTestMode.h"
 
@@ -52,11 +53,11 @@ std::string Neutralised(const std::string& cell)
 using namespace Doorward;
 namespace T = TesselGUIToolkit::Testing;
 
-class NoticeLogTabTest : public DoorwardTest::CAccessDBTest {
+class NoticeLogTabTest : public DoorwardTest::CLogTabTest<CNoticeInfoQueryWnd> {
 protected:
     void SetUp() override
     {
-        CAccessDBTest::SetUp();
+        CLogTabTest::SetUp();
         DoorwardTest::StartGuiTestMode();
         TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::CreateInstance(nullptr)->Init();
         Info()->ClearNotices();
@@ -68,19 +69,9 @@ protected:
         Notices()->UnInit();
         TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::DestroyInstance();
         T::Reset();
-        CAccessDBTest::TearDown();
+        CLogTabTest::TearDown();
     }
     static CNoticeLogManager* Notices() { return TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance(); }
-    static Viewhub::CInformationMgr* Info()
-    {
-        return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
-    }
-    CNoticeInfoQueryWnd& Tab()
-    {
-        if (!m_tab)
-            m_tab = std::make_unique<CNoticeInfoQueryWnd>();
-        return *m_tab;
-    }
     static int64_t Noon() { return QDateTime(QDate(2026, 3, 29), QTime(12, 0, 0)).toSecsSinceEpoch(); }
     static std::string Person(const char* name)
     {
@@ -109,16 +100,7 @@ protected:
         return n;
     }
     static void Add(const NoticeInfo& n) { ASSERT_TRUE(Notices()->AddNotice(n)); }
-    void Span(int64_t from, int64_t to)
-    {
-        Tab()
-            .findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))
-            ->setDateTime(QDateTime::fromSecsSinceEpoch(from));
-        Tab().findChild<QDateTimeEdit*>(QStringLiteral("m_pdateEnd"))->setDateTime(QDateTime::fromSecsSinceEpoch(to));
-    }
     void Query() { QTest::mouseClick(Button("m_pbtnQuery"), Qt::LeftButton); }
-    QString LastNotice() { return Info()->Notices().empty() ? QString() : Info()->Notices().back().text; }
-    QPushButton* Button(const char* name) { return Tab().findChild<QPushButton*>(QString::fromLatin1(name)); }
     static QByteArray Read(const QString& path)
     {
         QFile f(path);
@@ -129,8 +111,6 @@ protected:
     {
         return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
     }
-
-    std::unique_ptr<CNoticeInfoQueryWnd> m_tab;
 };
 
 TEST_F(NoticeLogTabTest, QueryShowsNewestFirstWithReadableTextsAndExportFollowsTheCount)

@@ -1,4 +1,5 @@
 #include "AccessDBTestSupport.h"
+#include "LogTabTestSupport.h"
 #include "GuiTestMode.h"
 
 #include "ui/InformationQuery/InterComInfo/DialCSVController.h"
@@ -44,11 +45,11 @@ std::string Neutralised(const std::string& cell)
 using namespace Doorward;
 namespace T = TesselGUIToolkit::Testing;
 
-class UnlockLogTabTest : public DoorwardTest::CAccessDBTest {
+class UnlockLogTabTest : public DoorwardTest::CLogTabTest<CUnlockInfoQueryWnd> {
 protected:
     void SetUp() override
     {
-        CAccessDBTest::SetUp();
+        CLogTabTest::SetUp();
         DoorwardTest::StartGuiTestMode();
         Unlocks()->UnInit();
         Unlocks()->Init();
@@ -60,19 +61,9 @@ protected:
         CUnlockInfoQueryWnd::SetSaveFileHookForTesting(nullptr);
         Unlocks()->UnInit();
         T::Reset();
-        CAccessDBTest::TearDown();
+        CLogTabTest::TearDown();
     }
     static CUnlockLogManager* Unlocks() { return Keel::CSingleton<CUnlockLogManager>::Instance(); }
-    static Viewhub::CInformationMgr* Info()
-    {
-        return TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance();
-    }
-    CUnlockInfoQueryWnd& Tab()
-    {
-        if (!m_tab)
-            m_tab = std::make_unique<CUnlockInfoQueryWnd>();
-        return *m_tab;
-    }
     static int64_t Noon() { return QDateTime(QDate(2026, 3, 29), QTime(12, 0, 0)).toSecsSinceEpoch(); }
     static void Add(int unlockType, int deviceType, int64_t t, const std::string& control, const std::string& url = "")
     {
@@ -85,22 +76,11 @@ protected:
         std::snprintf(u.StorageServerGUIID, sizeof u.StorageServerGUIID, "%s", "store-1");
         ASSERT_TRUE(Unlocks()->AddUnlockLog(u));
     }
-    void Span(int64_t from, int64_t to)
-    {
-        Tab()
-            .findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))
-            ->setDateTime(QDateTime::fromSecsSinceEpoch(from));
-        Tab().findChild<QDateTimeEdit*>(QStringLiteral("m_pdateEnd"))->setDateTime(QDateTime::fromSecsSinceEpoch(to));
-    }
-    QString LastNotice() { return Info()->Notices().empty() ? QString() : Info()->Notices().back().text; }
-    QPushButton* Button(const char* name) { return Tab().findChild<QPushButton*>(QString::fromLatin1(name)); }
     static QByteArray Read(const QString& path)
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-
-    std::unique_ptr<CUnlockInfoQueryWnd> m_tab;
 };
 
 TEST_F(UnlockLogTabTest, QueryListsNewestFirstWithTextsAndExportFollowsTheCount)

@@ -53,10 +53,6 @@ namespace {
 using namespace Doorward;
 namespace T = TesselGUIToolkit::Testing;
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
 COrgnizationManager* Orgs()
 {
     return Keel::CSingleton<COrgnizationManager>::Instance();

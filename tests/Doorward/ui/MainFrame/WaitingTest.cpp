@@ -6,6 +6,7 @@
 #include "TesselGUIToolkit/Testing.h"
 
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ struct Job {
         return calls;
     }
     void Touch() { ++calls; }
+    QString Echo(const QString& text) { return text; }
     int Refuse()
     {
         Keel::Error::SetLastError(1, 23);
@@ -96,4 +98,30 @@ TEST_F(WaitingTest, RunWithChaseDialogReturnsTheResultAndCarriesTheLastError)
     EXPECT_EQ(Keel::Error::GetLastError().code, 23);
     ASSERT_EQ(T::ChaseRuns().size(), 3u);
     EXPECT_EQ(T::ChaseRuns()[0].animation, anim);
+}
+
+TEST_F(WaitingTest, RunWithChaseDialogEndingWithTheParentShowsTheLoadingPicture)
+{
+    // A call that ends with the parent takes the loading picture and "Loading..."; a job whose
+    // own last argument is a text still gets the picture and text it names.
+    Job job;
+    QWidget parent;
+    EXPECT_EQ(RunWithChaseDialog(&job, &Job::Count, 2, &parent), 2);
+    RunWithChaseDialog(&job, &Job::Touch, nullptr);
+    EXPECT_EQ(RunWithChaseDialog(&job, &Job::Echo, QStringLiteral("x"), &parent), QStringLiteral("x"));
+    EXPECT_EQ(RunWithChaseDialog(&job, &Job::Echo, QStringLiteral("y"), &parent, QStringLiteral("anim"),
+                                 QStringLiteral("Processing...")),
+              QStringLiteral("y"));
+    const QString loading = QStringLiteral(":/TesselGUIToolkit/Dialog/Images/Dialog/Loading.gif");
+    ASSERT_EQ(T::ChaseRuns().size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(T::ChaseRuns()[i].animation, loading);
+        EXPECT_EQ(T::ChaseRuns()[i].text, QStringLiteral("Loading..."));
+    }
+    EXPECT_EQ(T::ChaseRuns()[0].parent, &parent);
+    EXPECT_EQ(T::ChaseRuns()[1].parent, nullptr);
+    EXPECT_EQ(T::ChaseRuns()[3].animation, QStringLiteral("anim"));
+    EXPECT_EQ(T::ChaseRuns()[3].text, QStringLiteral("Processing..."));
+    EXPECT_EQ(job.calls, 3);
 }

@@ -58,11 +58,6 @@ namespace T = TesselGUIToolkit::Testing;
 
 namespace {
 
-CPersonelManager* Personels()
-{
-    return Keel::CSingleton<CPersonelManager>::Instance();
-}
-
 COrgnizationManager* Orgs()
 {
     return Keel::CSingleton<COrgnizationManager>::Instance();

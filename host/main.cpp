@@ -2,7 +2,6 @@
 // interfaces, starts it and shows its pages in a window.
 #include "Win32/SoundCard.h"
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -48,6 +47,7 @@
 #include "DeskPresentations.h"
 #include "DownloadWatcher.h"
 #include "GuideWindow.h"
+#include "HostOptions.h"
 #include "PageScrollArea.h"
 #include "Screenshot.h"
 #include "SiteHouseholds.h"
@@ -78,10 +78,6 @@
 #include "Viewhub/SiteDeviceManager.h"
 
 namespace {
-
-// The exit codes, as README.md lists them: a refusal (3, 4: the module said why) is told from
-// a crash (5: a fatal signal while the host or the module ran).
-enum ExitCode { ExitOk = 0, ExitUsage = 1, ExitPlugin = 2, ExitNotStarted = 3, ExitImportFailed = 4, ExitCrashed = 5 };
 
 extern "C" void OnFatalSignal(int sig)
 {
@@ -350,6 +346,578 @@ bool StationCallsOperator(const std::string& guid)
     return false;
 }
 
+// --pulse-audio: the intercom's volumes act on the desktop's sound server.
+void UseSoundCard(const HostOptions& options)
+{
+    if (!options.pulseAudio)
+        return;
+    std::unique_ptr<Win32::ISoundCard> card = Win32::CreatePulseSoundCard();
+    if (!card) {
+        Fail(QStringLiteral("no PulseAudio server answers; the simulated sound card is used"));
+    } else {
+        Win32::SetSoundCard(std::move(card));
+    }
+}
+
+// What the host holds for the module while it runs: its data folder, the simulated site, the
+// interfaces the module reaches and the module itself. The members are made in this order and go
+// in the reverse one.
+struct HostModule {
+    QByteArray dataDir;
+    Site::SiteLayout siteLayout;
+    QString siteName;
+    std::unique_ptr<Viewhub::CSiteDeviceManager> deviceManager;
+    std::unique_ptr<Viewhub::CSiteAttendanceManager> attendanceManager;
+    std::unique_ptr<Viewhub::CGroupManager> groupManager;
+    std::unique_ptr<QPluginLoader> loader;
+    QObject* instance = nullptr;
+    orvane::IClientAppPluginAPI* plugin = nullptr;
+    CPublicClientController* controller = nullptr;
+    std::unique_ptr<Viewhub::CSiteCameras> siteCameras;
+    std::unique_ptr<Viewhub::CSiteAlarmFeed> alarmFeed;
+    std::unique_ptr<Viewhub::CClientConfigSource> configSource;
+    bool started = false;
+    QString startText;
+    bool syncOn = false;
+    // Prints the progress of every download of all groups, the menu's included.
+    std::unique_ptr<CDownloadWatcher> downloads;
+};
+
+// The data folder (--data, or the user's application data folder) exists and is the module's.
+int PrepareDataFolder(const HostOptions& options, HostModule& host)
+{
+    QByteArray& dataDir = host.dataDir;
+    if (dataDir.isEmpty())
+        dataDir = QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    dataDir = AbsoluteFolder(dataDir);
+    QString folderError;
+    if (!MakeFolder(dataDir, folderError)) {
+        Fail(folderError);
+        return ExitUsage;
+    }
+    qputenv("DOORWARD_HOME", dataDir);
+    // An advanced configuration page asked for by name is also offered alone as a tab.
+    if (options.page)
+        qputenv("DOORWARD_LONE_PAGE", options.page->toUtf8());
+    std::fprintf(stdout, "Data folder: %s\n", dataDir.constData());
+    std::fflush(stdout);
+    return ExitOk;
+}
+
+// The simulated site of --site (or the built-in one) and the host's managers over it.
+int LoadSite(const HostOptions& options, HostModule& host)
+{
+    const QString sitePath = options.site.value_or(QStringLiteral(":/site/default-site.json"));
+    QString error;
+    if (!Site::LoadSiteFile(sitePath, host.siteLayout, error)) {
+        Fail(error);
+        return ExitUsage;
+    }
+    // The devices go on numbering their events from the last run on this data folder.
+    Site::CSite::Instance().Load(host.siteLayout, host.dataDir.toStdString());
+    ScriptIntercomStations(host.siteLayout);
+    host.deviceManager = std::make_unique<Viewhub::CSiteDeviceManager>();
+    host.attendanceManager = std::make_unique<Viewhub::CSiteAttendanceManager>();
+    host.groupManager = std::make_unique<Viewhub::CGroupManager>();
+    if (!Viewhub::FillGroupsFromSite(*host.groupManager, host.siteLayout.groups, error)) {
+        Fail(error);
+        return ExitUsage;
+    }
+    host.siteName = QString::fromStdString(host.siteLayout.name);
+    Say(QStringLiteral("Site: %1 (%2 devices)").arg(host.siteName).arg(host.siteLayout.devices.size()));
+    return ExitOk;
+}
+
+// The module of --module (or libDoorward.so beside the program), loaded and checked to be it.
+int LoadModule(const HostOptions& options, HostModule& host)
+{
+    QString pluginPath = options.module.value_or(QString());
+    if (pluginPath.isEmpty())
+        pluginPath = QCoreApplication::applicationDirPath() + QStringLiteral("/libDoorward.so");
+    if (!QFileInfo(pluginPath).isFile()) {
+        Fail(QStringLiteral("module not found: %1").arg(pluginPath));
+        return ExitPlugin;
+    }
+
+    host.loader = std::make_unique<QPluginLoader>(pluginPath);
+    QPluginLoader& loader = *host.loader;
+    const QString iid = loader.metaData().value(QStringLiteral("IID")).toString();
+    if (iid != QLatin1String("Doorward")) {
+        Fail(loader.metaData().isEmpty()
+                 ? QStringLiteral("%1 is not a Qt plugin: %2").arg(pluginPath, loader.errorString())
+                 : QStringLiteral("%1 is not the Doorward module (its interface id is \"%2\")").arg(pluginPath, iid));
+        return ExitPlugin;
+    }
+    host.instance = loader.instance();
+    if (!host.instance) {
+        Fail(QStringLiteral("cannot load %1: %2").arg(pluginPath, loader.errorString()));
+        return ExitPlugin;
+    }
+    host.plugin = qobject_cast<orvane::IClientAppPluginAPI*>(host.instance);
+    if (!host.plugin) {
+        Fail(QStringLiteral("%1 does not serve the interface %2")
+                 .arg(pluginPath, QStringLiteral(ORVANE_CLIENT_APP_PLUGIN_IID)));
+        return ExitPlugin;
+    }
+    Say(QStringLiteral("Loaded module %1 from %2")
+            .arg(QString::fromStdString(host.plugin->GetPluginName()), pluginPath));
+    return ExitOk;
+}
+
+// Hands the module the host's interfaces and starts it: ExitOk when it started, ExitNotStarted
+// when it did not (it said why).
+int StartModule(const HostOptions& options, HostModule& host)
+{
+    // Everything the module reaches at start-up exists before Init: the controller it
+    // registers with, and the three interfaces it keeps (as opaque pointers to the host's
+    // interfaces, hence the casts).
+    host.controller = Controllers::CreateInstance(nullptr);
+    CPublicClientController* controller = host.controller;
+    if (options.clientLanguage)
+        controller->SetClientLanguage(*options.clientLanguage);
+    for (int right : options.refusedRights)
+        controller->SetAcsOperRight(right, false);
+    // The site's cameras, at the host for the playback window.
+    host.siteCameras = std::make_unique<Viewhub::CSiteCameras>(host.siteLayout.cameras);
+    controller->SetZebDeviceManager(host.deviceManager.get());
+    controller->SetAttendanceManager(host.attendanceManager.get());
+    // The site's live events become the controller's alarm signals.
+    host.alarmFeed = std::make_unique<Viewhub::CSiteAlarmFeed>(controller);
+    // Door opens sent to the simulated stations come back as the stations' unlock alarms.
+    host.alarmFeed->FollowIntercomUnlocks(true);
+    // The intercom ring: a short sound the host writes into the data folder.
+    const QByteArray ringFile = host.dataDir + "/ring.wav";
+    if (CPublicClientController::WriteRingSound(ringFile.toStdString()))
+        controller->SetVideoIntercomCallRingSoundFile(ringFile.toStdString());
+    host.configSource = std::make_unique<Viewhub::CClientConfigSource>();
+    orvane::IClientAppPluginAPI* plugin = host.plugin;
+    plugin->SetGroupManager(static_cast<orvane::IGroupManager*>(host.groupManager.get()));
+    plugin->SetHostInterface4(static_cast<orvane::IClientConfigSource*>(host.configSource.get()));
+    plugin->SetDeviceManager(host.deviceManager.get());
+
+    std::vector<std::string> failures;
+    {
+        Keel::Testing::LogCapture capture;
+        host.started = plugin->Init();
+        failures = FailuresOf(capture);
+    }
+    host.startText = QStringLiteral("The module started.");
+    if (!host.started) {
+        host.startText =
+            failures.empty()
+                ? QStringLiteral("The module did not start.")
+                : QStringLiteral("The module did not start: %1").arg(QString::fromStdString(failures.back()));
+    }
+    Say(host.startText);
+    if (!host.started)
+        return ExitNotStarted;
+    for (const std::string& text : failures)
+        Say(QStringLiteral("Start-up reported: %1").arg(QString::fromStdString(text)));
+    // The households go in once the module has made its database.
+    QString seeded;
+    QString error;
+    if (!SeedHouseholds(host.instance, host.siteLayout.households, seeded, error))
+        Fail(error);
+    else if (!seeded.isEmpty())
+        Say(seeded);
+    Say(CountsText(CountModuleData(*controller)));
+    // The client switches the daily event synchronisation on once the module runs.
+    host.syncOn = !options.noSyncEvent;
+    if (host.syncOn)
+        emit controller->SignalEnableSyncEvent();
+    return ExitOk;
+}
+
+// --import-db: the host's import road, through the module's database operation (which exists
+// only after Init).
+int ImportDatabase(orvane::IClientAppPluginAPI& plugin, const QString& file)
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    orvane::IAbstractDBOperation* operation = plugin.GetDBOperation();
+    if (!operation) {
+        Fail(QStringLiteral("cannot import %1: the module offers no database operation").arg(path));
+        return ExitImportFailed;
+    }
+    if (!operation->ImportDB(path)) {
+        const QString reason = Viewhub::CDBImportImplHelper::LastImportMessage();
+        Fail(reason.isEmpty() ? QStringLiteral("the module refused to import %1").arg(path)
+                              : QStringLiteral("the module refused to import %1: %2").arg(path, reason));
+        return ExitImportFailed;
+    }
+    Say(QStringLiteral("Imported database %1; the next start-up takes it up.").arg(path));
+    return ExitOk;
+}
+
+// Every download of all groups prints its progress; with --download-all one runs now, before
+// any passage is generated, so that the passages carry the cards it gave the devices.
+void WatchDownloads(HostModule& host, bool downloadNow)
+{
+    host.downloads = std::make_unique<CDownloadWatcher>(host.instance);
+    if (!host.started || !downloadNow)
+        return;
+    if (!host.downloads->Start())
+        Say(QStringLiteral("No access group to download."));
+    else if (!host.downloads->Wait(60000))
+        Fail(QStringLiteral("the download did not finish: a device gave no result"));
+    else
+        Say(QStringLiteral("The download finished."));
+}
+
+// --generate-events: the module's information query page stores the live alarms, so the
+// passages are generated once its pages exist.
+void GeneratePassagesAtStart(const HostModule& host, int count)
+{
+    if (!host.started || count <= 0)
+        return;
+    Say(QStringLiteral("Generated %1 access events.").arg(GeneratePassages(count)));
+    // The alarms reach the module on this thread's event loop.
+    QCoreApplication::processEvents();
+}
+
+// --smoke and --check show no window: the pages are made for the generated passages alone.
+void GenerateWithoutWindow(HostModule& host, int count)
+{
+    if (!host.started || count <= 0)
+        return;
+    host.plugin->CreateAppUI();
+    GeneratePassagesAtStart(host, count);
+    host.plugin->DestroyAppUI();
+}
+
+// The module's main frame fills the window, as in the client; a window smaller than the page
+// scrolls. Without pages the window shows why. The scroll area holding the frame, if any.
+CPageScrollArea* PlacePages(QMainWindow& window, orvane::IAbstractWidget* mainWidget, const HostModule& host)
+{
+    if (!mainWidget || !mainWidget->GetWidget()) {
+        window.setCentralWidget(new QLabel(host.startText, &window));
+        return nullptr;
+    }
+    auto* pages = new CPageScrollArea(&window);
+    pages->setWidget(mainWidget->GetWidget());
+    window.setCentralWidget(pages);
+    window.setWindowTitle(QStringLiteral("%1 - %2").arg(mainWidget->GetTitle(), host.siteName));
+    // The client hands the operator's rights to the pages once their frame is placed.
+    mainWidget->RefreshPageRights();
+    return pages;
+}
+
+// The help page asks the client for its first-use guide, whose steps are the module's guide
+// pages. The guide opens once the page switch is over, over the window.
+void OfferGuide(CPublicClientController* controller, orvane::IAbstractAppAccessControlUI* appUI, QMainWindow& window,
+                QPointer<CGuideWindow>& guide)
+{
+    if (!appUI)
+        return;
+    QObject::connect(
+        controller, &CPublicClientController::SignalAccessControlGuideHelp, &window,
+        [&guide, appUI, &window] {
+            if (!guide) {
+                guide = new CGuideWindow(appUI, &window);
+                guide->setWindowModality(Qt::ApplicationModal);
+            }
+            guide->show();
+            guide->raise();
+        },
+        Qt::QueuedConnection);
+}
+
+// Devices: download every group, a passage at every access controller, the daily event
+// synchronisation.
+void AddDevicesMenu(QMainWindow& window, const HostModule& host)
+{
+    QMenu* devices = window.menuBar()->addMenu(QStringLiteral("&Devices"));
+    QAction* downloadAll = devices->addAction(QStringLiteral("Download all access groups"));
+    downloadAll->setEnabled(host.started);
+    QObject* instance = host.instance;
+    QObject::connect(downloadAll, &QAction::triggered, [instance, &window] {
+        // The module's own result window follows the download, as its access-group page does.
+        bool shown = false;
+        if (!QMetaObject::invokeMethod(instance, "ShowDownloadAllGroups", Qt::DirectConnection,
+                                       Q_RETURN_ARG(bool, shown), Q_ARG(QWidget*, &window)) ||
+            !shown)
+            QMessageBox::information(&window, QStringLiteral("Download all access groups"),
+                                     QStringLiteral("No access group to download."));
+    });
+    QAction* passages = devices->addAction(QStringLiteral("Generate a passage at every access controller"));
+    passages->setEnabled(host.started);
+    QObject::connect(passages, &QAction::triggered, [] {
+        int controllers = 0;
+        for (const Site::DeviceLayout& device : Site::CSite::Instance().Devices())
+            controllers += device.hostType == Site::kTypeAccessController && !device.readers.empty();
+        GeneratePassages(controllers);
+    });
+    QAction* syncEvents = devices->addAction(QStringLiteral("Daily event synchronisation"));
+    syncEvents->setCheckable(true);
+    syncEvents->setChecked(host.syncOn);
+    syncEvents->setEnabled(host.started);
+    CPublicClientController* controller = host.controller;
+    QObject::connect(syncEvents, &QAction::toggled, [controller](bool on) {
+        if (on)
+            emit controller->SignalEnableSyncEvent();
+        else
+            emit controller->SignalDisableSyncEvent();
+    });
+}
+
+// Intercom: a station calls the operator; with --station-call one does, a few seconds after the
+// window shows.
+void AddIntercomMenu(QMainWindow& window, bool started, const std::optional<QString>& stationCall)
+{
+    QMenu* intercom = window.menuBar()->addMenu(QStringLiteral("&Intercom"));
+    for (const Site::DeviceLayout& device : Site::CSite::Instance().Devices()) {
+        if (device.kind != "DoorStation" && device.kind != "IntercomOutdoor" && device.kind != "VillaStation" &&
+            device.kind != "ManagementStation" && device.kind != "IndoorStation" && device.kind != "IntercomIndoor")
+            continue;
+        const std::string guid = device.guid;
+        QAction* call =
+            intercom->addAction(QStringLiteral("%1 calls the operator").arg(QString::fromStdString(device.name)));
+        call->setEnabled(started);
+        QObject::connect(call, &QAction::triggered, [guid] { StationCallsOperator(guid); });
+    }
+    if (started && stationCall) {
+        const std::string guid = stationCall->toStdString();
+        QTimer::singleShot(3000, &window, [guid] { StationCallsOperator(guid); });
+    }
+}
+
+// The operator's desk: what is held to the desktop readers and the face camera. The module's
+// dialogs are application-modal and block this menu, so the desk is also served on a socket
+// (by the caller's server), for the desk window (its own process) and doorward-desk's requests.
+void AddDeskMenu(QMainWindow& window, const QByteArray& dataDir)
+{
+    QMenu* desk = window.menuBar()->addMenu(QStringLiteral("Des&k"));
+    const auto tell = [](const QString& failure) {
+        if (!failure.isEmpty())
+            Say(failure);
+    };
+    QObject::connect(desk->addAction(QStringLiteral("Open the desk window")), &QAction::triggered, [dataDir] {
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/doorward-desk");
+        if (!QProcess::startDetached(program, {QStringLiteral("--data"), QFile::decodeName(dataDir)}))
+            Say(QStringLiteral("Cannot start %1.").arg(program));
+    });
+    QObject::connect(desk->addAction(QStringLiteral("Present a card...")), &QAction::triggered, [&window, tell] {
+        bool ok = false;
+        const uint number =
+            QInputDialog::getText(&window, QStringLiteral("Present a card"), QStringLiteral("Card number:"),
+                                  QLineEdit::Normal, QStringLiteral("12345"), &ok)
+                .toUInt(&ok);
+        if (ok)
+            tell(Desk::PresentCard(number));
+    });
+    QObject::connect(desk->addAction(QStringLiteral("Present a finger")), &QAction::triggered,
+                     [tell] { tell(Desk::PresentFinger()); });
+    QObject::connect(desk->addAction(QStringLiteral("Present an ID card")), &QAction::triggered,
+                     [tell] { tell(Desk::PresentIDCard()); });
+    QAction* writer = desk->addAction(QStringLiteral("USB card writer plugged in"));
+    writer->setCheckable(true);
+    writer->setChecked(!Site::CDesk::Instance().UsbIssuers().empty());
+    QObject::connect(writer, &QAction::toggled, [](bool plugged) {
+        Site::CDesk::Instance().SetUsbIssuers(plugged
+                                                  ? std::vector<Site::CDesk::UsbIssuer>{Site::CDesk::DefaultUsbIssuer()}
+                                                  : std::vector<Site::CDesk::UsbIssuer>{});
+    });
+    QAction* camera = desk->addAction(QStringLiteral("Face camera plugged in"));
+    camera->setCheckable(true);
+    QObject::connect(camera, &QAction::toggled, [](bool plugged) { Desk::PlugCamera(plugged); });
+    // The desk window may have plugged it in or out meanwhile.
+    QObject::connect(desk, &QMenu::aboutToShow, camera, [camera] {
+        const QSignalBlocker quiet(camera);
+        camera->setChecked(Site::CDesk::Instance().IsCameraPlugged());
+    });
+}
+
+// --page: the module page of that frame name is shown first; false (the names listed) when
+// there is none.
+bool ShowFirstPage(orvane::IAbstractAppAccessControlUI* appUI, orvane::IAbstractWidget* mainWidget, const QString& page)
+{
+    const QStringList names = PageNames(mainWidget ? mainWidget->GetWidget() : nullptr);
+    const int index = names.indexOf(page);
+    auto* embed = dynamic_cast<orvane::IEmbedWidget*>(appUI);
+    if (index < 0 || !embed) {
+        Fail(QStringLiteral("unknown page \"%1\"; the pages are: %2")
+                 .arg(page, names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", "))));
+        return false;
+    }
+    embed->SetCurrentTab(index);
+    return true;
+}
+
+// --tab: within the page shown, the tab of that text is shown; false when there is none.
+bool ShowTab(orvane::IAbstractWidget& mainWidget, const QString& text)
+{
+    for (QTabWidget* tabs : mainWidget.GetWidget()->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == text && tabs->window() == mainWidget.GetWidget()->window()) {
+                tabs->setCurrentIndex(i);
+                return true;
+            }
+        }
+    }
+    Fail(QStringLiteral("no tab \"%1\" in the pages").arg(text));
+    return false;
+}
+
+// --text-report: every text the window and the dialogs open over it show, with the room each
+// has, and the window's own size against the one asked for. False (said why) when the file
+// cannot be written.
+bool WriteTextReport(const QMainWindow& window, const QSize& windowSize, const QString& file)
+{
+    std::vector<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            windows.push_back(w);
+    }
+    std::vector<ShownText> texts = CollectShownTexts(windows);
+    // A page wider or higher than the window asked for widens it past the screen.
+    ShownText size;
+    size.kind = QStringLiteral("window");
+    size.where = window.objectName().isEmpty() ? QStringLiteral("QMainWindow") : window.objectName();
+    size.text = window.windowTitle();
+    size.need = window.width();
+    size.room = windowSize.width();
+    size.needHigh = window.height();
+    size.roomHigh = windowSize.height();
+    texts.push_back(size);
+    if (!WriteShownTexts(texts, file)) {
+        Fail(QStringLiteral("cannot write the text report %1").arg(file));
+        return false;
+    }
+    Say(QStringLiteral("Texts: %1").arg(file));
+    return true;
+}
+
+// What the window and the dialogs opened over it show: their texts (--text-report), then their
+// picture (--screenshot), which ends the run; rc takes a failure.
+void LookAtWindow(QMainWindow& window, const HostOptions& options, bool started, int& rc)
+{
+    if (options.textReport && !WriteTextReport(window, options.windowSize, *options.textReport))
+        rc = ExitUsage;
+    if (!options.screenshot) {
+        if (options.textReport)
+            QCoreApplication::quit();
+        return;
+    }
+    // With a station's call the picture waits for the module's call window.
+    std::function<bool(QWidget*)> callWindow;
+    if (started && options.stationCall)
+        callWindow = [](QWidget* dialog) { return dialog->inherits("Doorward::CDialDialog"); };
+    TakeScreenshot(&window, *options.screenshot, callWindow, 20000, [&rc](bool written, const QString& text) {
+        if (written) {
+            Say(text);
+        } else {
+            Fail(text);
+            rc = ExitUsage;
+        }
+        QCoreApplication::quit();
+    });
+}
+
+// --dialog: the steps in turn, then done; a step that fails ends the run with ExitPlugin in rc.
+// "{data}" in a step stands for the data folder, where a step may write and read files.
+void RunDialogSteps(QMainWindow& window, const QString& stepList, const QByteArray& dataDir, std::function<void()> done,
+                    int& rc)
+{
+    QStringList steps = stepList.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    steps.replaceInStrings(QStringLiteral("{data}"), QFile::decodeName(dataDir));
+    OpenDialogs(&window, steps, [done, &rc](const QString& failure) {
+        if (failure.isEmpty()) {
+            done();
+            return;
+        }
+        Fail(failure);
+        rc = ExitPlugin;
+        QCoreApplication::quit();
+    });
+}
+
+// Shows the window and runs it until the operator closes it, or until the steps and the look
+// asked for end the run. The run's exit code, from rc on.
+int RunWindow(QMainWindow& window, const HostModule& host, const HostOptions& options, int rc)
+{
+    window.resize(options.windowSize);
+    window.show();
+    const auto look = [&] { LookAtWindow(window, options, host.started, rc); };
+    if (options.dialog) {
+        RunDialogSteps(window, *options.dialog, host.dataDir, look, rc);
+    } else if (options.textReport) {
+        // The pages fill themselves from queued loads once shown.
+        QTimer::singleShot(300, &window, look);
+    } else {
+        look();
+    }
+    return QCoreApplication::exec() == 0 ? rc : ExitUsage;
+}
+
+// The road without --smoke or --check: the module's pages in the host's window, with the host's
+// menus, the page and tab asked for, the steps and the look. The run's exit code, from rc on.
+int ShowWindow(HostModule& host, const HostOptions& options, int rc)
+{
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Doorward host - %1").arg(host.siteName));
+    orvane::IAbstractAppAccessControlUI* appUI = host.started ? host.plugin->CreateAppUI() : nullptr;
+    GeneratePassagesAtStart(host, options.generateEvents);
+    orvane::IAbstractWidget* mainWidget = appUI ? appUI->GetMainWidget() : nullptr;
+    CPageScrollArea* pages = PlacePages(window, mainWidget, host);
+    QPointer<CGuideWindow> guide;
+    OfferGuide(host.controller, appUI, window, guide);
+    AddDevicesMenu(window, host);
+    AddIntercomMenu(window, host.started, options.stationCall);
+    CDeskServer deskServer;
+    QString deskError;
+    if (host.started && !deskServer.Listen(Desk::SocketName(host.dataDir), deskError))
+        Fail(QStringLiteral("the desk window cannot reach this host: %1").arg(deskError));
+    AddDeskMenu(window, host.dataDir);
+    if (options.page && !ShowFirstPage(appUI, mainWidget, *options.page))
+        rc = ExitPlugin;
+    if (rc != ExitPlugin && options.tab && mainWidget && !ShowTab(*mainWidget, *options.tab))
+        rc = ExitPlugin;
+    if (rc != ExitPlugin)
+        rc = RunWindow(window, host, options, rc);
+    // The main frame belongs to the module: it is taken out of the window before the module
+    // deletes it.
+    if (mainWidget && pages && pages->widget() == mainWidget->GetWidget())
+        pages->takeWidget();
+    // The guide gives its pages back to the module before the module goes.
+    delete guide;
+    host.plugin->DestroyAppUI();
+    return rc;
+}
+
+// Stops the module (safe also after a failed start) and unloads it.
+void StopModule(HostModule& host, bool check)
+{
+    // No alarm reaches the module once it stops.
+    host.alarmFeed.reset();
+    // It clears the module's registrations at the controller.
+    host.plugin->Uninit();
+    // A clean stop: the devices' exact last serial numbers go to the data folder, so the next
+    // start numbers on without a gap.
+    Site::CSiteEvents::Instance().KeepSerialsIn(std::string());
+    if (check)
+        Say(QStringLiteral("The module stopped."));
+    // The module's queued notices and tasks run while its code is still loaded.
+    Keel::Testing::ShutdownAll();
+    // The pool's threads end now, while the libraries their thread state belongs to (the
+    // database's crypto among them) are still whole; left to the exit, a thread winding down
+    // could free that state after the library's own exit clean-up did.
+    QThreadPool::globalInstance()->waitForDone();
+    // Unloading deletes the plugin's root object.
+    host.loader->unload();
+    Controllers::DestroyInstance();
+}
+
+// The exit code of a run that loaded the module, told first under the leak checker.
+int Told(int rc)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak checker looks at the process after this, and its own look at the threads faults
+    // now and then (it then exits with 1 whatever the program returned): the result is told
+    // first, so a test can tell the program's result from the checker's fault.
+    std::fprintf(stderr, "doorward-host: exit code %d\n", rc);
+#endif
+    return rc;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -369,554 +937,37 @@ int main(int argc, char* argv[])
     InstallCatalogues(QCoreApplication::applicationDirPath() + QStringLiteral("/translations"), QLocale::system(),
                       catalogues);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Stand-in host for the Doorward access-control module."));
-    parser.addHelpOption();
-    QCommandLineOption pluginOpt(QStringLiteral("module"), QStringLiteral("Path of the module to load."),
-                                 QStringLiteral("path"));
-    QCommandLineOption dataOpt(QStringLiteral("data"), QStringLiteral("Data folder of the module."),
-                               QStringLiteral("dir"));
-    QCommandLineOption siteOpt(QStringLiteral("site"), QStringLiteral("Site file describing the simulated devices."),
-                               QStringLiteral("file"));
-    QCommandLineOption smokeOpt(QStringLiteral("smoke"), QStringLiteral("Load, start and stop the module, then exit."));
-    QCommandLineOption checkOpt(QStringLiteral("check"),
-                                QStringLiteral("Start the module, report its start and its data, shut it down and "
-                                               "exit (0 when it started)."));
-    QCommandLineOption importDbOpt(QStringLiteral("import-db"),
-                                   QStringLiteral("After start-up, import an access-control database file through the "
-                                                  "module's database operation."),
-                                   QStringLiteral("path"));
-    QCommandLineOption screenshotOpt(QStringLiteral("screenshot"),
-                                     QStringLiteral("After start-up, write a PNG of the window to FILE and exit."),
-                                     QStringLiteral("file"));
-    QCommandLineOption pageOpt(
-        QStringLiteral("page"),
-        QStringLiteral("Show the module page of this name first (an unknown name lists the names)."),
-        QStringLiteral("name"));
-    QCommandLineOption sizeOpt(QStringLiteral("size"),
-                               QStringLiteral("Window size as WIDTHxHEIGHT (default 1600x1000)."),
-                               QStringLiteral("size"));
-    QCommandLineOption downloadOpt(QStringLiteral("download-all"),
-                                   QStringLiteral("After start-up, download the permissions of every access group to "
-                                                  "the simulated devices and print progress and results."));
-    QCommandLineOption noSyncOpt(QStringLiteral("no-sync-event"),
-                                 QStringLiteral("Leave the daily event synchronisation off after the start."));
-    QCommandLineOption generateOpt(QStringLiteral("generate-events"),
-                                   QStringLiteral("After start-up, let the simulated access controllers record COUNT "
-                                                  "passages (at most 100000), which reach the module as live alarms."),
-                                   QStringLiteral("count"));
-    QCommandLineOption languageOpt(QStringLiteral("client-language"),
-                                   QStringLiteral("The client language the host reports to the module (default 0)."),
-                                   QStringLiteral("n"));
-    QCommandLineOption pulseOpt(QStringLiteral("pulse-audio"),
-                                QStringLiteral("Intercom volumes act on the desktop's PulseAudio default speaker and "
-                                               "microphone instead of the simulated sound card."));
-    QCommandLineOption tabOpt(QStringLiteral("tab"),
-                              QStringLiteral("Within the page shown first, show the tab of this text."),
-                              QStringLiteral("TEXT"));
-    parser.addOption(tabOpt);
-    QCommandLineOption stationCallOpt(QStringLiteral("station-call"),
-                                      QStringLiteral("A few seconds after the window shows, this intercom station "
-                                                     "(GUID) calls the operator."),
-                                      QStringLiteral("GUID"));
-    parser.addOption(stationCallOpt);
-    QCommandLineOption dialogOpt(
-        QStringLiteral("dialog"),
-        QStringLiteral("After the window shows, press these buttons (object names; a button box's: its accept "
-                       "button) or tabs "
-                       "(tab:TEXT) in turn, click a widget that opens no window (click:NAME), click the first row of "
-                       "an item view (row:NAME) or "
-                       "the row showing a text (row:NAME=TEXT), click a row's icon by its hint "
-                       "(icon:NAME=HINT, or icon:NAME for the first icon), switch the main window's page "
-                       "(page:NAME), pick a menu entry (menu:TEXT), type into a field (type:NAME=TEXT; "
-                       "{data} stands for the data folder), present at the desk (desk:finger, desk:idcard, "
-                       "desk:card=NUMBER) or wait for a "
-                       "window (wait:NAME), each in the window the one before opened, "
-                       "separated by commas."),
-        QStringLiteral("steps"));
-    parser.addOption(dialogOpt);
-    QCommandLineOption textReportOpt(QStringLiteral("text-report"),
-                                     QStringLiteral("Write every text the window and its dialogs show, with the room "
-                                                    "it has, to FILE, then exit."),
-                                     QStringLiteral("file"));
-    parser.addOption(textReportOpt);
-    QCommandLineOption refuseRightOpt(QStringLiteral("refuse-right"),
-                                      QStringLiteral("Refuse the operator this access-control sub-right (may be "
-                                                     "given more than once)."),
-                                      QStringLiteral("n"));
-    parser.addOption(refuseRightOpt);
-    parser.addOptions({pluginOpt, dataOpt, siteOpt, smokeOpt, checkOpt, importDbOpt, downloadOpt, screenshotOpt,
-                       pageOpt, sizeOpt, noSyncOpt, generateOpt, languageOpt, pulseOpt});
-    parser.process(app);
-    if (parser.isSet(pulseOpt)) {
-        std::unique_ptr<Win32::ISoundCard> card = Win32::CreatePulseSoundCard();
-        if (!card) {
-            Fail(QStringLiteral("no PulseAudio server answers; the simulated sound card is used"));
-        } else {
-            Win32::SetSoundCard(std::move(card));
-        }
+    const HostOptions options = ReadOptions(QCoreApplication::arguments());
+    if (options.help)
+        ShowHelp(QCoreApplication::arguments());
+    if (!options.error.isEmpty()) {
+        Fail(options.error);
+        return ExitUsage;
     }
-
-    QSize windowSize(1600, 1000);
-    if (parser.isSet(sizeOpt)) {
-        const QStringList parts = parser.value(sizeOpt).split(QLatin1Char('x'));
-        const int w = parts.value(0).toInt();
-        const int h = parts.value(1).toInt();
-        if (parts.size() != 2 || w <= 0 || h <= 0) {
-            Fail(QStringLiteral("bad window size %1 (expected WIDTHxHEIGHT)").arg(parser.value(sizeOpt)));
-            return ExitUsage;
-        }
-        windowSize = QSize(w, h);
-    }
-
-    constexpr int kMaxGenerated = 100000;
-    int generateCount = 0;
-    if (parser.isSet(generateOpt)) {
-        bool ok = false;
-        generateCount = parser.value(generateOpt).toInt(&ok);
-        if (!ok || generateCount < 0 || generateCount > kMaxGenerated) {
-            Fail(QStringLiteral("bad event count %1 (expected 0 to %2)")
-                     .arg(parser.value(generateOpt))
-                     .arg(kMaxGenerated));
-            return ExitUsage;
-        }
-    }
-
-    std::vector<int> refusedRights;
-    for (const QString& right : parser.values(refuseRightOpt)) {
-        bool ok = false;
-        refusedRights.push_back(right.toInt(&ok));
-        if (!ok) {
-            Fail(QStringLiteral("bad right %1 (expected a number)").arg(right));
-            return ExitUsage;
-        }
-    }
-
+    UseSoundCard(options);
     CatchFatalSignals();
-    QByteArray dataDir = parser.isSet(dataOpt) ? DataFolderArgument(argc, argv) : QByteArray();
-    if (dataDir.isEmpty())
-        dataDir = QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    dataDir = AbsoluteFolder(dataDir);
-    QString folderError;
-    if (!MakeFolder(dataDir, folderError)) {
-        Fail(folderError);
-        return ExitUsage;
-    }
-    qputenv("DOORWARD_HOME", dataDir);
-    // An advanced configuration page asked for by name is also offered alone as a tab.
-    if (parser.isSet(pageOpt))
-        qputenv("DOORWARD_LONE_PAGE", parser.value(pageOpt).toUtf8());
-    std::fprintf(stdout, "Data folder: %s\n", dataDir.constData());
-    std::fflush(stdout);
 
-    const QString sitePath = parser.isSet(siteOpt) ? parser.value(siteOpt) : QStringLiteral(":/site/default-site.json");
-    Site::SiteLayout siteLayout;
-    QString error;
-    if (!Site::LoadSiteFile(sitePath, siteLayout, error)) {
-        Fail(error);
-        return ExitUsage;
-    }
-    // The devices go on numbering their events from the last run on this data folder.
-    Site::CSite::Instance().Load(siteLayout, dataDir.toStdString());
-    ScriptIntercomStations(siteLayout);
-    Viewhub::CSiteDeviceManager deviceManager;
-    Viewhub::CSiteAttendanceManager attendanceManager;
-    Viewhub::CGroupManager groupManager;
-    if (!Viewhub::FillGroupsFromSite(groupManager, siteLayout.groups, error)) {
-        Fail(error);
-        return ExitUsage;
-    }
-    const QString siteName = QString::fromStdString(siteLayout.name);
-    Say(QStringLiteral("Site: %1 (%2 devices)").arg(siteName).arg(siteLayout.devices.size()));
+    HostModule host;
+    host.dataDir = options.data ? DataFolderArgument(argc, argv) : QByteArray();
+    int rc = PrepareDataFolder(options, host);
+    if (rc == ExitOk)
+        rc = LoadSite(options, host);
+    if (rc == ExitOk)
+        rc = LoadModule(options, host);
+    if (rc != ExitOk)
+        return rc;
 
-    QString pluginPath = parser.value(pluginOpt);
-    if (pluginPath.isEmpty())
-        pluginPath = QCoreApplication::applicationDirPath() + QStringLiteral("/libDoorward.so");
-    if (!QFileInfo(pluginPath).isFile()) {
-        Fail(QStringLiteral("module not found: %1").arg(pluginPath));
-        return ExitPlugin;
+    rc = StartModule(options, host);
+    if (options.importDb) {
+        const int imported = ImportDatabase(*host.plugin, *options.importDb);
+        if (imported != ExitOk)
+            rc = imported;
     }
-
-    QPluginLoader loader(pluginPath);
-    const QString iid = loader.metaData().value(QStringLiteral("IID")).toString();
-    if (iid != QLatin1String("Doorward")) {
-        Fail(loader.metaData().isEmpty()
-                 ? QStringLiteral("%1 is not a Qt plugin: %2").arg(pluginPath, loader.errorString())
-                 : QStringLiteral("%1 is not the Doorward module (its interface id is \"%2\")").arg(pluginPath, iid));
-        return ExitPlugin;
-    }
-    QObject* instance = loader.instance();
-    if (!instance) {
-        Fail(QStringLiteral("cannot load %1: %2").arg(pluginPath, loader.errorString()));
-        return ExitPlugin;
-    }
-    auto* plugin = qobject_cast<orvane::IClientAppPluginAPI*>(instance);
-    if (!plugin) {
-        Fail(QStringLiteral("%1 does not serve the interface %2")
-                 .arg(pluginPath, QStringLiteral(ORVANE_CLIENT_APP_PLUGIN_IID)));
-        return ExitPlugin;
-    }
-    Say(QStringLiteral("Loaded module %1 from %2").arg(QString::fromStdString(plugin->GetPluginName()), pluginPath));
-
-    // Everything the module reaches at start-up exists before Init: the controller it
-    // registers with, and the three interfaces it keeps (as opaque pointers to the host's
-    // interfaces, hence the casts).
-    CPublicClientController* controller = Controllers::CreateInstance(nullptr);
-    if (parser.isSet(languageOpt))
-        controller->SetClientLanguage(parser.value(languageOpt).toInt());
-    for (int right : refusedRights)
-        controller->SetAcsOperRight(right, false);
-    // The site's cameras, at the host for the playback window.
-    Viewhub::CSiteCameras siteCameras(siteLayout.cameras);
-    controller->SetZebDeviceManager(&deviceManager);
-    controller->SetAttendanceManager(&attendanceManager);
-    // The site's live events become the controller's alarm signals.
-    auto alarmFeed = std::make_unique<Viewhub::CSiteAlarmFeed>(controller);
-    // Door opens sent to the simulated stations come back as the stations' unlock alarms.
-    alarmFeed->FollowIntercomUnlocks(true);
-    // The intercom ring: a short sound the host writes into the data folder.
-    const QByteArray ringFile = dataDir + "/ring.wav";
-    if (CPublicClientController::WriteRingSound(ringFile.toStdString()))
-        controller->SetVideoIntercomCallRingSoundFile(ringFile.toStdString());
-    Viewhub::CClientConfigSource configSource;
-    plugin->SetGroupManager(static_cast<orvane::IGroupManager*>(&groupManager));
-    plugin->SetHostInterface4(static_cast<orvane::IClientConfigSource*>(&configSource));
-    plugin->SetDeviceManager(&deviceManager);
-
-    bool started = false;
-    std::vector<std::string> failures;
-    {
-        Keel::Testing::LogCapture capture;
-        started = plugin->Init();
-        failures = FailuresOf(capture);
-    }
-    QString startText = QStringLiteral("The module started.");
-    if (!started) {
-        startText = failures.empty()
-                        ? QStringLiteral("The module did not start.")
-                        : QStringLiteral("The module did not start: %1").arg(QString::fromStdString(failures.back()));
-    }
-    Say(startText);
-    if (started) {
-        for (const std::string& text : failures)
-            Say(QStringLiteral("Start-up reported: %1").arg(QString::fromStdString(text)));
-    }
-    // The households go in once the module has made its database.
-    if (started) {
-        QString seeded;
-        if (!SeedHouseholds(instance, siteLayout.households, seeded, error))
-            Fail(error);
-        else if (!seeded.isEmpty())
-            Say(seeded);
-    }
-    const QString countsText = started ? CountsText(CountModuleData(*controller)) : QString();
-    if (started)
-        Say(countsText);
-    // The client switches the daily event synchronisation on once the module runs.
-    bool syncOn = started && !parser.isSet(noSyncOpt);
-    if (syncOn)
-        emit controller->SignalEnableSyncEvent();
-
-    int rc = started ? ExitOk : ExitNotStarted;
-    if (parser.isSet(importDbOpt)) {
-        // The host's import road: the module's database operation exists only after Init.
-        const QString path = QFileInfo(parser.value(importDbOpt)).absoluteFilePath();
-        orvane::IAbstractDBOperation* operation = plugin->GetDBOperation();
-        if (!operation) {
-            Fail(QStringLiteral("cannot import %1: the module offers no database operation").arg(path));
-            rc = ExitImportFailed;
-        } else if (operation->ImportDB(path)) {
-            Say(QStringLiteral("Imported database %1; the next start-up takes it up.").arg(path));
-        } else {
-            const QString reason = Viewhub::CDBImportImplHelper::LastImportMessage();
-            Fail(reason.isEmpty() ? QStringLiteral("the module refused to import %1").arg(path)
-                                  : QStringLiteral("the module refused to import %1: %2").arg(path, reason));
-            rc = ExitImportFailed;
-        }
-    }
-    // The module's information query page stores the live alarms, so passages are generated
-    // once its pages exist; without a window the pages are made for that alone.
-    const auto generate = [&] {
-        if (!started || generateCount <= 0)
-            return;
-        Say(QStringLiteral("Generated %1 access events.").arg(GeneratePassages(generateCount)));
-        // The alarms reach the module on this thread's event loop.
-        QCoreApplication::processEvents();
-    };
-    CDownloadWatcher downloads(instance);
-    if (started && parser.isSet(downloadOpt)) {
-        if (!downloads.Start())
-            Say(QStringLiteral("No access group to download."));
-        else if (!downloads.Wait(60000))
-            Fail(QStringLiteral("the download did not finish: a device gave no result"));
-        else
-            Say(QStringLiteral("The download finished."));
-    }
-    // Passages are made after the download, so that they carry the cards it gave the devices.
-    if (started && generateCount > 0 && (parser.isSet(smokeOpt) || parser.isSet(checkOpt))) {
-        plugin->CreateAppUI();
-        generate();
-        plugin->DestroyAppUI();
-    }
-    if (!parser.isSet(smokeOpt) && !parser.isSet(checkOpt)) {
-        QMainWindow window;
-        window.setWindowTitle(QStringLiteral("Doorward host - %1").arg(siteName));
-        orvane::IAbstractAppAccessControlUI* appUI = started ? plugin->CreateAppUI() : nullptr;
-        generate();
-        orvane::IAbstractWidget* mainWidget = appUI ? appUI->GetMainWidget() : nullptr;
-        CPageScrollArea* pages = nullptr;
-        if (mainWidget && mainWidget->GetWidget()) {
-            // The module's main frame fills the window, as in the client; a window smaller
-            // than the page scrolls.
-            pages = new CPageScrollArea(&window);
-            pages->setWidget(mainWidget->GetWidget());
-            window.setCentralWidget(pages);
-            window.setWindowTitle(QStringLiteral("%1 - %2").arg(mainWidget->GetTitle(), siteName));
-            // The client hands the operator's rights to the pages once their frame is placed.
-            mainWidget->RefreshPageRights();
-        } else {
-            window.setCentralWidget(new QLabel(startText, &window));
-        }
-        // The help page asks the client for its first-use guide, whose steps are the module's
-        // guide pages. The guide opens once the page switch is over, over the window.
-        QPointer<CGuideWindow> guide;
-        if (appUI) {
-            QObject::connect(
-                controller, &CPublicClientController::SignalAccessControlGuideHelp, &window,
-                [&guide, appUI, &window] {
-                    if (!guide) {
-                        guide = new CGuideWindow(appUI, &window);
-                        guide->setWindowModality(Qt::ApplicationModal);
-                    }
-                    guide->show();
-                    guide->raise();
-                },
-                Qt::QueuedConnection);
-        }
-        QMenu* devices = window.menuBar()->addMenu(QStringLiteral("&Devices"));
-        QAction* downloadAll = devices->addAction(QStringLiteral("Download all access groups"));
-        downloadAll->setEnabled(started);
-        QObject::connect(downloadAll, &QAction::triggered, [instance, &window] {
-            // The module's own result window follows the download, as its access-group page does.
-            bool shown = false;
-            if (!QMetaObject::invokeMethod(instance, "ShowDownloadAllGroups", Qt::DirectConnection,
-                                           Q_RETURN_ARG(bool, shown), Q_ARG(QWidget*, &window)) ||
-                !shown)
-                QMessageBox::information(&window, QStringLiteral("Download all access groups"),
-                                         QStringLiteral("No access group to download."));
-        });
-        QAction* passages = devices->addAction(QStringLiteral("Generate a passage at every access controller"));
-        passages->setEnabled(started);
-        QObject::connect(passages, &QAction::triggered, [] {
-            int controllers = 0;
-            for (const Site::DeviceLayout& device : Site::CSite::Instance().Devices())
-                controllers += device.hostType == Site::kTypeAccessController && !device.readers.empty();
-            GeneratePassages(controllers);
-        });
-        QAction* syncEvents = devices->addAction(QStringLiteral("Daily event synchronisation"));
-        syncEvents->setCheckable(true);
-        syncEvents->setChecked(syncOn);
-        syncEvents->setEnabled(started);
-        QObject::connect(syncEvents, &QAction::toggled, [controller](bool on) {
-            if (on)
-                emit controller->SignalEnableSyncEvent();
-            else
-                emit controller->SignalDisableSyncEvent();
-        });
-        // Intercom: a station calls the operator.
-        QMenu* intercom = window.menuBar()->addMenu(QStringLiteral("&Intercom"));
-        for (const Site::DeviceLayout& device : Site::CSite::Instance().Devices()) {
-            if (device.kind != "DoorStation" && device.kind != "IntercomOutdoor" && device.kind != "VillaStation" &&
-                device.kind != "ManagementStation" && device.kind != "IndoorStation" && device.kind != "IntercomIndoor")
-                continue;
-            const std::string guid = device.guid;
-            QAction* call =
-                intercom->addAction(QStringLiteral("%1 calls the operator").arg(QString::fromStdString(device.name)));
-            call->setEnabled(started);
-            QObject::connect(call, &QAction::triggered, [guid] { StationCallsOperator(guid); });
-        }
-        if (started && parser.isSet(stationCallOpt)) {
-            const std::string guid = parser.value(stationCallOpt).toStdString();
-            QTimer::singleShot(3000, &window, [guid] { StationCallsOperator(guid); });
-        }
-        // The operator's desk: what is held to the desktop readers and the face camera. The
-        // module's dialogs are application-modal and block this menu, so the desk is also served
-        // on a socket, for the desk window (its own process) and doorward-desk's requests.
-        CDeskServer deskServer;
-        QString deskError;
-        const QString deskSocket = Desk::SocketName(dataDir);
-        if (started && !deskServer.Listen(deskSocket, deskError))
-            Fail(QStringLiteral("the desk window cannot reach this host: %1").arg(deskError));
-        QMenu* desk = window.menuBar()->addMenu(QStringLiteral("Des&k"));
-        const auto tell = [](const QString& failure) {
-            if (!failure.isEmpty())
-                Say(failure);
-        };
-        QObject::connect(desk->addAction(QStringLiteral("Open the desk window")), &QAction::triggered, [dataDir] {
-            const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/doorward-desk");
-            if (!QProcess::startDetached(program, {QStringLiteral("--data"), QFile::decodeName(dataDir)}))
-                Say(QStringLiteral("Cannot start %1.").arg(program));
-        });
-        QObject::connect(desk->addAction(QStringLiteral("Present a card...")), &QAction::triggered, [&window, tell] {
-            bool ok = false;
-            const uint number =
-                QInputDialog::getText(&window, QStringLiteral("Present a card"), QStringLiteral("Card number:"),
-                                      QLineEdit::Normal, QStringLiteral("12345"), &ok)
-                    .toUInt(&ok);
-            if (ok)
-                tell(Desk::PresentCard(number));
-        });
-        QObject::connect(desk->addAction(QStringLiteral("Present a finger")), &QAction::triggered,
-                         [tell] { tell(Desk::PresentFinger()); });
-        QObject::connect(desk->addAction(QStringLiteral("Present an ID card")), &QAction::triggered,
-                         [tell] { tell(Desk::PresentIDCard()); });
-        QAction* writer = desk->addAction(QStringLiteral("USB card writer plugged in"));
-        writer->setCheckable(true);
-        writer->setChecked(!Site::CDesk::Instance().UsbIssuers().empty());
-        QObject::connect(writer, &QAction::toggled, [](bool plugged) {
-            Site::CDesk::Instance().SetUsbIssuers(
-                plugged ? std::vector<Site::CDesk::UsbIssuer>{Site::CDesk::DefaultUsbIssuer()}
-                        : std::vector<Site::CDesk::UsbIssuer>{});
-        });
-        QAction* camera = desk->addAction(QStringLiteral("Face camera plugged in"));
-        camera->setCheckable(true);
-        QObject::connect(camera, &QAction::toggled, [](bool plugged) { Desk::PlugCamera(plugged); });
-        // The desk window may have plugged it in or out meanwhile.
-        QObject::connect(desk, &QMenu::aboutToShow, camera, [camera] {
-            const QSignalBlocker quiet(camera);
-            camera->setChecked(Site::CDesk::Instance().IsCameraPlugged());
-        });
-        if (parser.isSet(pageOpt)) {
-            const QStringList names = PageNames(mainWidget ? mainWidget->GetWidget() : nullptr);
-            const int index = names.indexOf(parser.value(pageOpt));
-            auto* embed = dynamic_cast<orvane::IEmbedWidget*>(appUI);
-            if (index < 0 || !embed) {
-                Fail(QStringLiteral("unknown page \"%1\"; the pages are: %2")
-                         .arg(parser.value(pageOpt),
-                              names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", "))));
-                rc = ExitPlugin;
-            } else {
-                embed->SetCurrentTab(index);
-            }
-        }
-        if (rc != ExitPlugin && parser.isSet(tabOpt) && mainWidget) {
-            bool shown = false;
-            for (QTabWidget* tabs : mainWidget->GetWidget()->findChildren<QTabWidget*>()) {
-                for (int i = 0; i < tabs->count() && !shown; ++i) {
-                    if (tabs->tabText(i) == parser.value(tabOpt) &&
-                        tabs->window() == mainWidget->GetWidget()->window()) {
-                        tabs->setCurrentIndex(i);
-                        shown = true;
-                    }
-                }
-            }
-            if (!shown) {
-                Fail(QStringLiteral("no tab \"%1\" in the pages").arg(parser.value(tabOpt)));
-                rc = ExitPlugin;
-            }
-        }
-        if (rc != ExitPlugin) {
-            window.resize(windowSize);
-            window.show();
-            // What the window and the dialogs opened over it show: their texts, then their picture.
-            const auto look = [&] {
-                if (parser.isSet(textReportOpt)) {
-                    std::vector<QWidget*> windows;
-                    for (QWidget* w : QApplication::topLevelWidgets()) {
-                        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
-                            windows.push_back(w);
-                    }
-                    std::vector<ShownText> texts = CollectShownTexts(windows);
-                    // A page wider or higher than the window asked for widens it past the screen.
-                    ShownText size;
-                    size.kind = QStringLiteral("window");
-                    size.where = window.objectName().isEmpty() ? QStringLiteral("QMainWindow") : window.objectName();
-                    size.text = window.windowTitle();
-                    size.need = window.width();
-                    size.room = windowSize.width();
-                    size.needHigh = window.height();
-                    size.roomHigh = windowSize.height();
-                    texts.push_back(size);
-                    const QString file = parser.value(textReportOpt);
-                    if (WriteShownTexts(texts, file)) {
-                        Say(QStringLiteral("Texts: %1").arg(file));
-                    } else {
-                        Fail(QStringLiteral("cannot write the text report %1").arg(file));
-                        rc = ExitUsage;
-                    }
-                }
-                if (!parser.isSet(screenshotOpt)) {
-                    if (parser.isSet(textReportOpt))
-                        QCoreApplication::quit();
-                    return;
-                }
-                // With a station's call the picture waits for the module's call window.
-                std::function<bool(QWidget*)> callWindow;
-                if (started && parser.isSet(stationCallOpt))
-                    callWindow = [](QWidget* dialog) { return dialog->inherits("Doorward::CDialDialog"); };
-                TakeScreenshot(&window, parser.value(screenshotOpt), callWindow, 20000,
-                               [&rc](bool written, const QString& text) {
-                                   if (written) {
-                                       Say(text);
-                                   } else {
-                                       Fail(text);
-                                       rc = ExitUsage;
-                                   }
-                                   QCoreApplication::quit();
-                               });
-            };
-            if (parser.isSet(dialogOpt)) {
-                // "{data}" in a step stands for the data folder, where a step may write and read files.
-                QStringList steps = parser.value(dialogOpt).split(QLatin1Char(','), Qt::SkipEmptyParts);
-                steps.replaceInStrings(QStringLiteral("{data}"), QFile::decodeName(dataDir));
-                OpenDialogs(&window, steps, [&](const QString& failure) {
-                    if (failure.isEmpty()) {
-                        look();
-                        return;
-                    }
-                    Fail(failure);
-                    rc = ExitPlugin;
-                    QCoreApplication::quit();
-                });
-            } else if (parser.isSet(textReportOpt)) {
-                // The pages fill themselves from queued loads once shown.
-                QTimer::singleShot(300, &window, look);
-            } else {
-                look();
-            }
-            rc = app.exec() == 0 ? rc : ExitUsage;
-        }
-        // The main frame belongs to the module: it is taken out of the window before the
-        // module deletes it.
-        if (mainWidget && pages && pages->widget() == mainWidget->GetWidget())
-            pages->takeWidget();
-        // The guide gives its pages back to the module before the module goes.
-        delete guide;
-        plugin->DestroyAppUI();
-    }
-    // No alarm reaches the module once it stops.
-    alarmFeed.reset();
-    // Safe also after a failed start; it clears the module's registrations at the controller.
-    plugin->Uninit();
-    // A clean stop: the devices' exact last serial numbers go to the data folder, so the next
-    // start numbers on without a gap.
-    Site::CSiteEvents::Instance().KeepSerialsIn(std::string());
-    if (parser.isSet(checkOpt))
-        Say(QStringLiteral("The module stopped."));
-    // The module's queued notices and tasks run while its code is still loaded.
-    Keel::Testing::ShutdownAll();
-    // The pool's threads end now, while the libraries their thread state belongs to (the
-    // database's crypto among them) are still whole; left to the exit, a thread winding down
-    // could free that state after the library's own exit clean-up did.
-    QThreadPool::globalInstance()->waitForDone();
-    // Unloading deletes the plugin's root object.
-    loader.unload();
-    Controllers::DestroyInstance();
-#if defined(__SANITIZE_ADDRESS__)
-    // The leak checker looks at the process after this, and its own look at the threads faults
-    // now and then (it then exits with 1 whatever the program returned): the result is told
-    // first, so a test can tell the program's result from the checker's fault.
-    std::fprintf(stderr, "doorward-host: exit code %d\n", rc);
-#endif
-    return rc;
+    WatchDownloads(host, options.downloadAll);
+    if (options.ShowsWindow())
+        rc = ShowWindow(host, options, rc);
+    else
+        GenerateWithoutWindow(host, options.generateEvents);
+    StopModule(host, options.check);
+    return Told(rc);
 }

@@ -7,6 +7,10 @@
 #include "TesselGUIToolkit/InformationDlg.h"
 #include "TesselGUIToolkit/Label.h"
 #include "TesselGUIToolkit/PushButton.h"
+#include "TesselGUIToolkit/ToolTip.h"
+
+#include <QCoreApplication>
+#include <QPoint>
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,6 +40,30 @@ QVBoxLayout* AddGroupBox(QWidget* host, QVBoxLayout* outer, QGroupBox*& groupBox
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(spacing);
     return box;
+}
+
+TesselGUIToolkit::CLabel* FieldLabel(QWidget* parent, const char* name, const QString& text, Qt::Alignment alignment)
+{
+    auto* label = new TesselGUIToolkit::CLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->SetText(text);
+    label->setMinimumWidth(110);
+    label->setAlignment(alignment);
+    return label;
+}
+
+void AddFieldRow(QVBoxLayout* box, QWidget* label, QWidget* field, const char* name, int height,
+                 Qt::Alignment labelAlignment)
+{
+    field->setObjectName(QString::fromLatin1(name));
+    field->setFixedWidth(350);
+    if (height > 0)
+        field->setFixedHeight(height);
+    auto* row = new QHBoxLayout;
+    row->addWidget(label, 0, labelAlignment);
+    row->addWidget(field);
+    row->addStretch(1);
+    box->addLayout(row);
 }
 
 TitleStrip BuildTitleStrip(QWidget* parent, const char* stripName, const char* labelName, const char* saveName,
@@ -70,6 +98,41 @@ TitleStrip BuildTitleStrip(QWidget* parent, const char* stripName, const char* l
 void Notice(const QString& text, QWidget* parent)
 {
     TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(text, parent, false, false, false);
+}
+
+namespace {
+
+const char* NameRefusedText(ScheduleSaveResult result)
+{
+    switch (result) {
+    case ScheduleSaveResult::NameEmpty:
+        return "Name cannot be empty. Please enter again.";
+    case ScheduleSaveResult::NameDuplicate:
+        return "The name is duplicated. Please enter again.";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool NoticeNameRefused(ScheduleSaveResult result, const char* context, QWidget* frame)
+{
+    const char* text = NameRefusedText(result);
+    if (text)
+        Notice(QCoreApplication::translate(context, text), frame);
+    return text != nullptr;
+}
+
+bool TipNameRefused(ScheduleSaveResult result, const char* context, QWidget* nameField)
+{
+    const char* text = NameRefusedText(result);
+    if (!text)
+        return false;
+    const QPoint at = nameField->mapToGlobal(QPoint(0, 0));
+    nameField->setFocus();
+    TesselGUIToolkit::CToolTip::ShowText(at, QCoreApplication::translate(context, text), nullptr);
+    return true;
 }
 
 CWeekPlanMgr* WeekPlans()

@@ -33,11 +33,8 @@ QString FormTr(const char* text)
 
 TesselGUIToolkit::CPushButton* FormButton(QWidget* parent, const char* name, const char* text, const char* icon)
 {
-    auto* button = new TesselGUIToolkit::CPushButton(FormTr(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = ScheduleForm::IconButton(parent, name, FormTr(text), ScheduleForm::Icon("Icon", icon));
     button->setFixedWidth(105);
-    button->setIcon(
-        QIcon(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/") + QString::fromLatin1(icon)));
     return button;
 }
 

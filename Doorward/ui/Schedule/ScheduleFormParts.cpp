@@ -42,6 +42,20 @@ QVBoxLayout* AddGroupBox(QWidget* host, QVBoxLayout* outer, QGroupBox*& groupBox
     return box;
 }
 
+QIcon Icon(const char* folder, const char* file)
+{
+    return QIcon(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/") + QString::fromLatin1(folder) +
+                 QLatin1Char('/') + QString::fromLatin1(file));
+}
+
+TesselGUIToolkit::CPushButton* IconButton(QWidget* parent, const char* name, const QString& text, const QIcon& icon)
+{
+    auto* button = new TesselGUIToolkit::CPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(icon);
+    return button;
+}
+
 TesselGUIToolkit::CLabel* FieldLabel(QWidget* parent, const char* name, const QString& text, Qt::Alignment alignment)
 {
     auto* label = new TesselGUIToolkit::CLabel(parent);
@@ -88,7 +102,7 @@ TitleStrip BuildTitleStrip(QWidget* parent, const char* stripName, const char* l
     title.save = new TesselGUIToolkit::CPushButton(save, title.strip);
     title.save->setObjectName(QString::fromLatin1(saveName));
     title.save->setMinimumWidth(105);
-    title.save->setIcon(QIcon(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Save.png")));
+    title.save->setIcon(Icon("Icon", "Save.png"));
     layout->addWidget(title.label);
     layout->addStretch(1);
     layout->addWidget(title.save);

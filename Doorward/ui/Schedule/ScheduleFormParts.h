@@ -8,6 +8,7 @@
 #include <QSize>
 
 class QGroupBox;
+class QIcon;
 class QVBoxLayout;
 class QWidget;
 
@@ -48,6 +49,11 @@ struct NameRows {
     TesselGUIToolkit::CLabel* markLabel = nullptr;
     CMarkTextEdit* mark = nullptr;
 };
+
+// An icon of the module's images, by its folder ("Icon", "Schedule") and file.
+QIcon Icon(const char* folder, const char* file);
+// A push button of the form: its text, object name and icon.
+TesselGUIToolkit::CPushButton* IconButton(QWidget* parent, const char* name, const QString& text, const QIcon& icon);
 
 // A label of a row of the form: its text, at least 110 wide, aligned as given.
 TesselGUIToolkit::CLabel* FieldLabel(QWidget* parent, const char* name, const QString& text,

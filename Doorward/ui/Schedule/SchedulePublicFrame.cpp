@@ -46,19 +46,13 @@ QString FormTr(const char* text)
     return QCoreApplication::translate("SchedulePublicFrame", text);
 }
 
-QIcon FormIcon(const char* folder, const char* file)
-{
-    return QIcon(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/") + QString::fromLatin1(folder) +
-                 QLatin1Char('/') + QString::fromLatin1(file));
-}
+using ScheduleForm::Icon;
 
 TesselGUIToolkit::CPushButton* FormButton(QWidget* parent, const char* name, const char* text, const QIcon& icon,
                                           int width)
 {
-    auto* button = new TesselGUIToolkit::CPushButton(FormTr(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = ScheduleForm::IconButton(parent, name, FormTr(text), icon);
     button->setFixedSize(width, 23);
-    button->setIcon(icon);
     return button;
 }
 
@@ -107,7 +101,7 @@ void CScheduleFrame::SetupUi(QWidget* host, const char* context)
     m_pAddWeekPlan = new TesselGUIToolkit::CToolPushButton(weekTab);
     m_pAddWeekPlan->setObjectName(QStringLiteral("m_pAddWeekPlan"));
     m_pAddWeekPlan->setText(FormTr("Add Week Plan"));
-    m_pAddWeekPlan->setIcon(FormIcon("Icon", "Add.png"));
+    m_pAddWeekPlan->setIcon(Icon("Icon", "Add.png"));
     // Without its picture the caption gets the button's whole width.
     m_pAddWeekPlan->setToolButtonStyle(
         QFile::exists(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png"))
@@ -124,7 +118,7 @@ void CScheduleFrame::SetupUi(QWidget* host, const char* context)
     m_pWeekTimeSchedule->setFixedSize(768, 365);
     weekLayout->addWidget(m_pWeekTimeSchedule);
     weekLayout->setContentsMargins(0, 4, 0, 0);
-    m_pTabWidget->addTab(weekTab, FormIcon("Schedule", "WeekPlan.png"), FormTr("Week Plan"));
+    m_pTabWidget->addTab(weekTab, Icon("Schedule", "WeekPlan.png"), FormTr("Week Plan"));
 
     auto* groupTab = new QWidget;
     auto* groupLayout = new QHBoxLayout(groupTab);
@@ -137,9 +131,9 @@ void CScheduleFrame::SetupUi(QWidget* host, const char* context)
     treeColumn->addWidget(m_pHolidayGrpTree);
     groupLayout->addLayout(treeColumn);
     auto* buttonColumn = new QVBoxLayout;
-    m_pBtnAdd = FormButton(groupTab, "m_pBtnAdd", "Add", FormIcon("Icon", "Add.png"), 100);
-    m_pBtnDelete = FormButton(groupTab, "m_pBtnDelete", "Delete", FormIcon("Schedule", "DeletePlan.png"), 100);
-    m_pBtnClear = FormButton(groupTab, "m_pBtnClear", "Clear", FormIcon("Schedule", "empty.png"), 100);
+    m_pBtnAdd = FormButton(groupTab, "m_pBtnAdd", "Add", Icon("Icon", "Add.png"), 100);
+    m_pBtnDelete = FormButton(groupTab, "m_pBtnDelete", "Delete", Icon("Schedule", "DeletePlan.png"), 100);
+    m_pBtnClear = FormButton(groupTab, "m_pBtnClear", "Clear", Icon("Schedule", "empty.png"), 100);
     buttonColumn->addStretch(1);
     buttonColumn->addWidget(m_pBtnAdd);
     buttonColumn->addWidget(m_pBtnDelete);
@@ -154,7 +148,7 @@ void CScheduleFrame::SetupUi(QWidget* host, const char* context)
     tableColumn->addWidget(label_13);
     tableColumn->addWidget(m_pSelectHolidayGrp);
     groupLayout->addLayout(tableColumn);
-    m_pTabWidget->addTab(groupTab, FormIcon("Schedule", "holiday_group.png"), FormTr("Holiday Group"));
+    m_pTabWidget->addTab(groupTab, Icon("Schedule", "holiday_group.png"), FormTr("Holiday Group"));
     outer->addWidget(m_pTabWidget);
     outer->addStretch(1);
 }

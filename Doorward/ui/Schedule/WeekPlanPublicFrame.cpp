@@ -38,10 +38,8 @@ QString ObjectTr(const char* text)
 
 TesselGUIToolkit::CPushButton* RowButton(QWidget* parent, const char* name, const char* text, const char* icon)
 {
-    auto* button = new TesselGUIToolkit::CPushButton(FormTr(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = ScheduleForm::IconButton(parent, name, FormTr(text), ScheduleForm::Icon("Schedule", icon));
     button->setMinimumWidth(105);
-    button->setIcon(QIcon(QString::fromLatin1(icon)));
     return button;
 }
 
@@ -75,12 +73,9 @@ void CWeekPlanFrame::SetupUi(QWidget* host, const char* context)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     buttons->addSpacing(330);
-    m_pBtnCopyToWeek = RowButton(frame, "m_pBtnCopyToWeek", "Copy to Week",
-                                 ":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/Copy.png");
-    m_pBtnDelTime = RowButton(frame, "m_pBtnDelTime", "Delete Duration",
-                              ":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/DeletePlan.png");
-    m_pBtnClean =
-        RowButton(frame, "m_pBtnClean", "Clear", ":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/empty.png");
+    m_pBtnCopyToWeek = RowButton(frame, "m_pBtnCopyToWeek", "Copy to Week", "Copy.png");
+    m_pBtnDelTime = RowButton(frame, "m_pBtnDelTime", "Delete Duration", "DeletePlan.png");
+    m_pBtnClean = RowButton(frame, "m_pBtnClean", "Clear", "empty.png");
     buttons->addWidget(m_pBtnCopyToWeek);
     buttons->addWidget(m_pBtnDelTime);
     buttons->addWidget(m_pBtnClean);

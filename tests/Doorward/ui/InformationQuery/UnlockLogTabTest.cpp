@@ -40,15 +40,20 @@ using DoorwardTest::Neutralised;
 using namespace Doorward;
 namespace T = TesselGUIToolkit::Testing;
 
-class UnlockLogTabTest : public DoorwardTest::CLogTabTest<CUnlockInfoQueryWnd> {
+// A log tab over a manager that Keel's singleton keeps, started afresh for each test.
+template <class Tab, class Manager> class CKeptLogTabTest : public DoorwardTest::CLogTabTest<Tab> {
 protected:
+    static Manager* Log() { return Keel::CSingleton<Manager>::Instance(); }
     void StartLog() override
     {
-        Unlocks()->UnInit();
-        Unlocks()->Init();
+        Log()->UnInit();
+        Log()->Init();
     }
-    void StopLog() override { Unlocks()->UnInit(); }
-    static CUnlockLogManager* Unlocks() { return Keel::CSingleton<CUnlockLogManager>::Instance(); }
+    void StopLog() override { Log()->UnInit(); }
+};
+
+class UnlockLogTabTest : public CKeptLogTabTest<CUnlockInfoQueryWnd, CUnlockLogManager> {
+protected:
     static void Add(int unlockType, int deviceType, int64_t t, const std::string& control, const std::string& url = "")
     {
         UnlockLogInfo u;
@@ -58,7 +63,7 @@ protected:
         u.ControlInfo = control;
         u.PictureUrl = url;
         std::snprintf(u.StorageServerGUIID, sizeof u.StorageServerGUIID, "%s", "store-1");
-        ASSERT_TRUE(Unlocks()->AddUnlockLog(u));
+        ASSERT_TRUE(Log()->AddUnlockLog(u));
     }
 };
 
@@ -196,15 +201,8 @@ TEST_F(UnlockLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
     CheckHeaderAloneAndFailures<UnlockInfoUtil::CUnlockCSVController>(folder, header, record(3, 1, "4711"));
 }
 
-class CallLogTabTest : public DoorwardTest::CLogTabTest<CDialInfoQueryWnd> {
+class CallLogTabTest : public CKeptLogTabTest<CDialInfoQueryWnd, CDialLogManager> {
 protected:
-    void StartLog() override
-    {
-        Calls()->UnInit();
-        Calls()->Init();
-    }
-    void StopLog() override { Calls()->UnInit(); }
-    static CDialLogManager* Calls() { return Keel::CSingleton<CDialLogManager>::Instance(); }
     static void AddCall(int dial, int device, int64_t t, int duration, int bell, const std::string& person = "")
     {
         DialLogInfo c;
@@ -214,7 +212,7 @@ protected:
         c.DurationTime = duration;
         c.BellTime = bell;
         std::snprintf(c.PersonID, sizeof c.PersonID, "%s", person.c_str());
-        ASSERT_TRUE(Calls()->AddDialLog(c));
+        ASSERT_TRUE(Log()->AddDialLog(c));
     }
 };
 

@@ -11,7 +11,6 @@
 #include "TesselGUIToolkit/Label.h"
 #include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/RegExpValidator.h"
-#include "TesselGUIToolkit/ToolTip.h"
 #include "TesselGUIToolkit/ValidateLineEditEx.h"
 
 #include <QCoreApplication>
@@ -34,11 +33,8 @@ QString FormTr(const char* text)
 
 TesselGUIToolkit::CPushButton* FormButton(QWidget* parent, const char* name, const char* text, const char* icon)
 {
-    auto* button = new TesselGUIToolkit::CPushButton(FormTr(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = ScheduleForm::IconButton(parent, name, FormTr(text), ScheduleForm::Icon("Icon", icon));
     button->setFixedWidth(105);
-    button->setIcon(
-        QIcon(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/") + QString::fromLatin1(icon)));
     return button;
 }
 
@@ -64,32 +60,16 @@ void CHolidayFrame::SetupUi(QWidget* host, const char* context)
     QVBoxLayout* outer = ScheduleForm::StartFrame(host, "HolidayPublicFrame", FormTr("Form"), QSize(789, 715), 6, -1);
     QVBoxLayout* box = ScheduleForm::AddGroupBox(host, outer, groupBox, 6);
 
-    const ScheduleForm::TitleStrip title = ScheduleForm::BuildTitleStrip(
-        groupBox, "m_pTitleHoliday", "label", "m_pBtnSaveHoliday", FormTr("Property"), FormTr("Save"));
-    m_pTitleHoliday = title.strip;
-    label = title.label;
-    m_pBtnSaveHoliday = title.save;
-    box->addWidget(m_pTitleHoliday);
+    m_title = ScheduleForm::BuildTitleStrip(groupBox, "m_pTitleHoliday", "label", "m_pBtnSaveHoliday",
+                                            FormTr("Property"), FormTr("Save"));
+    box->addWidget(m_title.strip);
 
-    auto* nameRow = new QHBoxLayout;
-    m_pLabelName = FieldLabel(groupBox, "m_pLabelName", "Holiday Group", 25);
-    m_pTextGroupName = new TesselGUIToolkit::CValidateLineEditEx(groupBox);
-    m_pTextGroupName->setObjectName(QStringLiteral("m_pTextGroupName"));
-    m_pTextGroupName->setFixedSize(350, 25);
-    nameRow->addWidget(m_pLabelName);
-    nameRow->addWidget(m_pTextGroupName);
-    nameRow->addStretch(1);
-    box->addLayout(nameRow);
-
-    auto* markRow = new QHBoxLayout;
-    m_pLabelMark = FieldLabel(groupBox, "m_pLabelMark", "Remark", 45);
-    m_pTextGroupMark = new CMarkTextEdit(groupBox);
-    m_pTextGroupMark->setObjectName(QStringLiteral("m_pTextGroupMark"));
-    m_pTextGroupMark->setFixedSize(350, 65);
-    markRow->addWidget(m_pLabelMark, 0, Qt::AlignTop);
-    markRow->addWidget(m_pTextGroupMark);
-    markRow->addStretch(1);
-    box->addLayout(markRow);
+    m_names.nameLabel = FieldLabel(groupBox, "m_pLabelName", "Holiday Group", 25);
+    m_names.name = ScheduleForm::AddFieldRow(
+        box, m_names.nameLabel, new TesselGUIToolkit::CValidateLineEditEx(groupBox), "m_pTextGroupName", 25);
+    m_names.markLabel = FieldLabel(groupBox, "m_pLabelMark", "Remark", 45);
+    m_names.mark = ScheduleForm::AddFieldRow(box, m_names.markLabel, new CMarkTextEdit(groupBox), "m_pTextGroupMark",
+                                             65, Qt::AlignTop);
 
     auto* listRow = new QHBoxLayout;
     label_2 = new TesselGUIToolkit::CLabel(groupBox);
@@ -112,10 +92,10 @@ void CHolidayFrame::SetupUi(QWidget* host, const char* context)
     m_pHolidayTableView->setMinimumHeight(400);
     box->addWidget(m_pHolidayTableView, 1, Qt::AlignLeft);
 
-    m_pLabelName->SetText(Tr("Holiday Group"));
-    m_pLabelName->SetPunctuation(QStringLiteral(":"));
-    m_pLabelMark->SetText(Tr("Remark"));
-    m_pLabelMark->SetPunctuation(QStringLiteral(":"));
+    m_names.nameLabel->SetText(Tr("Holiday Group"));
+    m_names.nameLabel->SetPunctuation(QStringLiteral(":"));
+    m_names.markLabel->SetText(Tr("Remark"));
+    m_names.markLabel->SetPunctuation(QStringLiteral(":"));
 }
 
 QString CHolidayFrame::Tr(const char* text) const
@@ -125,8 +105,8 @@ QString CHolidayFrame::Tr(const char* text) const
 
 void CHolidayFrame::SetHolidayGroupData(const HolidayGroupPair& data)
 {
-    m_pTextGroupName->setText(data.first.strName);
-    m_pTextGroupMark->setPlainText(data.first.strRemark);
+    m_names.name->setText(data.first.strName);
+    m_names.mark->setPlainText(data.first.strRemark);
     m_pHolidayTableView->ResetTable();
     m_pHolidayTableView->ClearTable();
     for (int i = 0; i < qMin(data.second.size(), CHolidayTableWidget::kPageRows); ++i)
@@ -138,11 +118,11 @@ void CHolidayFrame::SetHolidayGroupData(const HolidayGroupPair& data)
 void CHolidayFrame::SetDisableEdit(bool bDisable)
 {
     m_pBtnAddHoliday->setDisabled(bDisable);
-    m_pBtnSaveHoliday->setDisabled(bDisable);
+    m_title.save->setDisabled(bDisable);
     m_pBtnPrePage->setDisabled(bDisable);
     m_pBtnNextPage->setDisabled(bDisable);
-    m_pTextGroupName->setDisabled(bDisable);
-    m_pTextGroupMark->setDisabled(bDisable);
+    m_names.name->setDisabled(bDisable);
+    m_names.mark->setDisabled(bDisable);
     // A group that cannot be saved cannot be edited either.
     m_pHolidayTableView->setDisabled(bDisable);
     m_pHolidayTableView->SetEditable(!bDisable);
@@ -175,7 +155,7 @@ void CHolidayFrame::AddHoliday(QWidget* noticeParent)
 
 CHolidayFrame::SaveResult CHolidayFrame::Save(QWidget* noticeParent, int& nLine)
 {
-    const QString name = m_pTextGroupName->text().simplified();
+    const QString name = m_names.name->text().simplified();
     if (name.isEmpty())
         return SaveResult::NameEmpty;
     CHolidayGroupMgr* mgr = HolidayGroups();
@@ -197,7 +177,7 @@ CHolidayFrame::SaveResult CHolidayFrame::Save(QWidget* noticeParent, int& nLine)
     };
     TesselGUIToolkit::stuHolidayGroup group = m_holidayGroupData.first;
     group.strName = name;
-    group.strRemark = m_pTextGroupMark->toPlainText().simplified();
+    group.strRemark = m_names.mark->toPlainText().simplified();
     if (group.strGuid.isEmpty()) {
         const std::string guid = mgr->Add(name);
         QVariant found;
@@ -238,8 +218,8 @@ CHolidayPublicFrame::CHolidayPublicFrame(QWidget* parent) : QWidget(parent)
     connect(m_pBtnNextPage, &QPushButton::clicked, this, &CHolidayPublicFrame::OnNextPage);
     connect(m_pHolidayTableView, &CHolidayTableWidget::SignalRemoveHoliday, this,
             &CHolidayPublicFrame::OnRemoveHoliday);
-    connect(m_pBtnSaveHoliday, &QPushButton::clicked, this, &CHolidayPublicFrame::OnSaveHoliday);
-    m_pTextGroupName->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
+    connect(m_title.save, &QPushButton::clicked, this, &CHolidayPublicFrame::OnSaveHoliday);
+    m_names.name->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
     m_pHolidayTableView->SetDialogMode(false);
 }
 
@@ -248,8 +228,8 @@ CHolidayPublicFrame::~CHolidayPublicFrame() = default;
 void CHolidayPublicFrame::GetCurHolidayGroupData(HolidayGroupPair& out)
 {
     out.first.strGuid = m_holidayGroupData.first.strGuid;
-    out.first.strName = m_pTextGroupName->text().simplified();
-    out.first.strRemark = m_pTextGroupMark->toPlainText().simplified();
+    out.first.strName = m_names.name->text().simplified();
+    out.first.strRemark = m_names.mark->toPlainText().simplified();
     out.second = m_pHolidayTableView->GetHolidayDatas();
 }
 
@@ -268,13 +248,9 @@ void CHolidayPublicFrame::OnSaveHoliday()
 {
     int nLine = 0;
     m_eLastResult = Save(this, nLine);
+    if (ScheduleForm::NoticeNameRefused(m_eLastResult, m_pContext, this))
+        return;
     switch (m_eLastResult) {
-    case SaveResult::NameEmpty:
-        Notice(Tr("Name cannot be empty. Please enter again."), this);
-        break;
-    case SaveResult::NameDuplicate:
-        Notice(Tr("The name is duplicated. Please enter again."), this);
-        break;
     case SaveResult::DateReversed:
         Notice(Tr("Start time cannot be later than the end time.") + QStringLiteral("(") + Tr("the line") +
                    QStringLiteral(" %1 ").arg(nLine) + QStringLiteral(")"),
@@ -320,8 +296,8 @@ CHolidayGrpDialog::CHolidayGrpDialog(QWidget* parent) : TesselGUIToolkit::CBaseD
     SetTitle(Tr("Add Holiday Group"));
     SetCloseBtnVisible(true);
     setFixedSize(740, 680);
-    m_pTitleHoliday->hide();
-    m_pTextGroupName->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
+    m_title.strip->hide();
+    m_names.name->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
     connect(m_pBtnAddHoliday, &QPushButton::clicked, this, &CHolidayGrpDialog::OnAddHoliday);
     connect(m_pBtnPrePage, &QPushButton::clicked, this, &CHolidayGrpDialog::OnPrePage);
     connect(m_pBtnNextPage, &QPushButton::clicked, this, &CHolidayGrpDialog::OnNextPage);
@@ -361,16 +337,9 @@ void CHolidayGrpDialog::OnSaveHoliday()
     int nLine = 0;
     QWidget* window = TesselGUIToolkit::GetIndependentWindow(this, nullptr);
     m_eLastResult = Save(window, nLine);
-    const QPoint at = m_pTextGroupName->mapToGlobal(QPoint(0, 0));
+    if (ScheduleForm::TipNameRefused(m_eLastResult, m_pContext, m_names.name))
+        return;
     switch (m_eLastResult) {
-    case SaveResult::NameEmpty:
-        m_pTextGroupName->setFocus();
-        TesselGUIToolkit::CToolTip::ShowText(at, Tr("Name cannot be empty. Please enter again."), nullptr);
-        break;
-    case SaveResult::NameDuplicate:
-        m_pTextGroupName->setFocus();
-        TesselGUIToolkit::CToolTip::ShowText(at, Tr("The name is duplicated. Please enter again."), nullptr);
-        break;
     case SaveResult::DateReversed:
         Notice(Tr("Start time cannot be later than the end time."), this);
         break;

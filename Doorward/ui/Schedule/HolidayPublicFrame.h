@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Schedule/ScheduleFormParts.h"
 #include "ui/Schedule/ScheduleSaveResult.h"
 
 #include "TesselGUIToolkit/BaseDialogWithBottom.h"
@@ -9,16 +10,9 @@
 
 class QGroupBox;
 
-namespace TesselGUIToolkit {
-class CLabel;
-class CPushButton;
-class CValidateLineEditEx;
-} // namespace TesselGUIToolkit
-
 namespace Doorward {
 
 class CHolidayTableWidget;
-class CMarkTextEdit;
 
 // The form of one holiday group, shared by the embedded editor of the holiday-group tab and the
 // add dialog of the template editor: its widgets, the group last loaded or stored, and the save
@@ -34,13 +28,13 @@ public:
 
     // The group as last loaded or last stored successfully.
     const TesselGUIToolkit::HolidayGroupPair& GetStoredHolidayGroupData() const { return m_holidayGroupData; }
-    TesselGUIToolkit::CValidateLineEditEx* GetNameEdit() const { return m_pTextGroupName; }
-    CMarkTextEdit* GetRemarkEdit() const { return m_pTextGroupMark; }
+    TesselGUIToolkit::CValidateLineEditEx* GetNameEdit() const { return m_names.name; }
+    CMarkTextEdit* GetRemarkEdit() const { return m_names.mark; }
     CHolidayTableWidget* GetHolidayTable() const { return m_pHolidayTableView; }
     TesselGUIToolkit::CPushButton* GetAddHolidayButton() const { return m_pBtnAddHoliday; }
     TesselGUIToolkit::CPushButton* GetPreviousButton() const { return m_pBtnPrePage; }
     TesselGUIToolkit::CPushButton* GetNextButton() const { return m_pBtnNextPage; }
-    TesselGUIToolkit::CPushButton* GetSaveButton() const { return m_pBtnSaveHoliday; }
+    TesselGUIToolkit::CPushButton* GetSaveButton() const { return m_title.save; }
     SaveResult LastSaveResult() const { return m_eLastResult; }
 
 protected:
@@ -57,13 +51,8 @@ protected:
     SaveResult m_eLastResult = SaveResult::Saved;
     const char* m_pContext = "CHolidayPublicFrame";
     QGroupBox* groupBox = nullptr;
-    QWidget* m_pTitleHoliday = nullptr;
-    TesselGUIToolkit::CLabel* label = nullptr;
-    TesselGUIToolkit::CPushButton* m_pBtnSaveHoliday = nullptr;
-    TesselGUIToolkit::CLabel* m_pLabelName = nullptr;
-    TesselGUIToolkit::CValidateLineEditEx* m_pTextGroupName = nullptr;
-    TesselGUIToolkit::CLabel* m_pLabelMark = nullptr;
-    CMarkTextEdit* m_pTextGroupMark = nullptr;
+    ScheduleForm::TitleStrip m_title; // m_pTitleHoliday with its label and m_pBtnSaveHoliday
+    ScheduleForm::NameRows m_names;   // m_pLabelName, m_pTextGroupName, m_pLabelMark, m_pTextGroupMark
     TesselGUIToolkit::CLabel* label_2 = nullptr;
     TesselGUIToolkit::CPushButton* m_pBtnAddHoliday = nullptr;
     TesselGUIToolkit::CPushButton* m_pBtnPrePage = nullptr;

@@ -24,7 +24,6 @@
 #include "TesselGUIToolkit/ScheduleFrame.h"
 #include "TesselGUIToolkit/TabWidget.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
-#include "TesselGUIToolkit/ToolTip.h"
 #include "TesselGUIToolkit/ValidateLineEditEx.h"
 
 #include <QCoreApplication>
@@ -47,19 +46,13 @@ QString FormTr(const char* text)
     return QCoreApplication::translate("SchedulePublicFrame", text);
 }
 
-QIcon FormIcon(const char* folder, const char* file)
-{
-    return QIcon(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/") + QString::fromLatin1(folder) +
-                 QLatin1Char('/') + QString::fromLatin1(file));
-}
+using ScheduleForm::Icon;
 
 TesselGUIToolkit::CPushButton* FormButton(QWidget* parent, const char* name, const char* text, const QIcon& icon,
                                           int width)
 {
-    auto* button = new TesselGUIToolkit::CPushButton(FormTr(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = ScheduleForm::IconButton(parent, name, FormTr(text), icon);
     button->setFixedSize(width, 23);
-    button->setIcon(icon);
     return button;
 }
 
@@ -84,36 +77,15 @@ void CScheduleFrame::SetupUi(QWidget* host, const char* context)
     m_pContext = context;
     QVBoxLayout* outer = ScheduleForm::StartFrame(host, "SchedulePublicFrame", FormTr("Form"), QSize(855, 652), 6, 6);
 
-    const ScheduleForm::TitleStrip title = ScheduleForm::BuildTitleStrip(
-        host, "m_pTitleSchedule", "label_8", "m_pBtnSave", FormTr("Property"), FormTr("Save"));
-    m_pTitleSchedule = title.strip;
-    label_8 = title.label;
-    m_pBtnSave = title.save;
-    outer->addWidget(m_pTitleSchedule);
+    m_title = ScheduleForm::BuildTitleStrip(host, "m_pTitleSchedule", "label_8", "m_pBtnSave", FormTr("Property"),
+                                            FormTr("Save"));
+    outer->addWidget(m_title.strip);
 
-    auto* nameRow = new QHBoxLayout;
-    m_pLabelName = FormLabel(host, "m_pLabelName", "Template Name");
-    m_pLabelName->setMinimumWidth(110);
-    m_pLabelName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_pTextName = new TesselGUIToolkit::CValidateLineEditEx(host);
-    m_pTextName->setObjectName(QStringLiteral("m_pTextName"));
-    m_pTextName->setFixedSize(350, 25);
-    nameRow->addWidget(m_pLabelName);
-    nameRow->addWidget(m_pTextName);
-    nameRow->addStretch(1);
-    outer->addLayout(nameRow);
-
-    auto* markRow = new QHBoxLayout;
-    m_pLabelMark = FormLabel(host, "m_pLabelMark", "Remark");
-    m_pLabelMark->setMinimumWidth(110);
-    m_pLabelMark->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    m_pTextMark = new CMarkTextEdit(host);
-    m_pTextMark->setObjectName(QStringLiteral("m_pTextMark"));
-    m_pTextMark->setFixedSize(350, 65);
-    markRow->addWidget(m_pLabelMark);
-    markRow->addWidget(m_pTextMark);
-    markRow->addStretch(1);
-    outer->addLayout(markRow);
+    m_names.nameLabel = ScheduleForm::FieldLabel(host, "m_pLabelName", FormTr("Template Name"));
+    m_names.name = ScheduleForm::AddFieldRow(outer, m_names.nameLabel, new TesselGUIToolkit::CValidateLineEditEx(host),
+                                             "m_pTextName", 25);
+    m_names.markLabel = ScheduleForm::FieldLabel(host, "m_pLabelMark", FormTr("Remark"), Qt::AlignRight | Qt::AlignTop);
+    m_names.mark = ScheduleForm::AddFieldRow(outer, m_names.markLabel, new CMarkTextEdit(host), "m_pTextMark", 65);
 
     m_pTabWidget = new TesselGUIToolkit::CTabWidget(host);
     m_pTabWidget->setObjectName(QStringLiteral("m_pTabWidget"));
@@ -129,7 +101,7 @@ void CScheduleFrame::SetupUi(QWidget* host, const char* context)
     m_pAddWeekPlan = new TesselGUIToolkit::CToolPushButton(weekTab);
     m_pAddWeekPlan->setObjectName(QStringLiteral("m_pAddWeekPlan"));
     m_pAddWeekPlan->setText(FormTr("Add Week Plan"));
-    m_pAddWeekPlan->setIcon(FormIcon("Icon", "Add.png"));
+    m_pAddWeekPlan->setIcon(Icon("Icon", "Add.png"));
     // Without its picture the caption gets the button's whole width.
     m_pAddWeekPlan->setToolButtonStyle(
         QFile::exists(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Add.png"))
@@ -146,7 +118,7 @@ void CScheduleFrame::SetupUi(QWidget* host, const char* context)
     m_pWeekTimeSchedule->setFixedSize(768, 365);
     weekLayout->addWidget(m_pWeekTimeSchedule);
     weekLayout->setContentsMargins(0, 4, 0, 0);
-    m_pTabWidget->addTab(weekTab, FormIcon("Schedule", "WeekPlan.png"), FormTr("Week Plan"));
+    m_pTabWidget->addTab(weekTab, Icon("Schedule", "WeekPlan.png"), FormTr("Week Plan"));
 
     auto* groupTab = new QWidget;
     auto* groupLayout = new QHBoxLayout(groupTab);
@@ -159,9 +131,9 @@ void CScheduleFrame::SetupUi(QWidget* host, const char* context)
     treeColumn->addWidget(m_pHolidayGrpTree);
     groupLayout->addLayout(treeColumn);
     auto* buttonColumn = new QVBoxLayout;
-    m_pBtnAdd = FormButton(groupTab, "m_pBtnAdd", "Add", FormIcon("Icon", "Add.png"), 100);
-    m_pBtnDelete = FormButton(groupTab, "m_pBtnDelete", "Delete", FormIcon("Schedule", "DeletePlan.png"), 100);
-    m_pBtnClear = FormButton(groupTab, "m_pBtnClear", "Clear", FormIcon("Schedule", "empty.png"), 100);
+    m_pBtnAdd = FormButton(groupTab, "m_pBtnAdd", "Add", Icon("Icon", "Add.png"), 100);
+    m_pBtnDelete = FormButton(groupTab, "m_pBtnDelete", "Delete", Icon("Schedule", "DeletePlan.png"), 100);
+    m_pBtnClear = FormButton(groupTab, "m_pBtnClear", "Clear", Icon("Schedule", "empty.png"), 100);
     buttonColumn->addStretch(1);
     buttonColumn->addWidget(m_pBtnAdd);
     buttonColumn->addWidget(m_pBtnDelete);
@@ -176,7 +148,7 @@ void CScheduleFrame::SetupUi(QWidget* host, const char* context)
     tableColumn->addWidget(label_13);
     tableColumn->addWidget(m_pSelectHolidayGrp);
     groupLayout->addLayout(tableColumn);
-    m_pTabWidget->addTab(groupTab, FormIcon("Schedule", "holiday_group.png"), FormTr("Holiday Group"));
+    m_pTabWidget->addTab(groupTab, Icon("Schedule", "holiday_group.png"), FormTr("Holiday Group"));
     outer->addWidget(m_pTabWidget);
     outer->addStretch(1);
 }
@@ -220,14 +192,14 @@ void CScheduleFrame::InitLists(bool selectLast)
 
 void CScheduleFrame::FinishConstruction(QWidget* validatorParent)
 {
-    m_pLabelName->SetText(Tr("Template Name"));
-    m_pLabelName->SetPunctuation(QStringLiteral(":"));
-    m_pLabelMark->SetText(Tr("Remark"));
-    m_pLabelMark->SetPunctuation(QStringLiteral(":"));
+    m_names.nameLabel->SetText(Tr("Template Name"));
+    m_names.nameLabel->SetPunctuation(QStringLiteral(":"));
+    m_names.markLabel->SetText(Tr("Remark"));
+    m_names.markLabel->SetPunctuation(QStringLiteral(":"));
     SetElidedButtonText(m_pBtnAdd, Tr("Add"));
     SetElidedButtonText(m_pBtnDelete, Tr("Delete"));
     SetElidedButtonText(m_pBtnClear, Tr("Clear"));
-    m_pTextName->setValidator(new TesselGUIToolkit::CRegExpValidator(32, validatorParent));
+    m_names.name->setValidator(new TesselGUIToolkit::CRegExpValidator(32, validatorParent));
     m_pTabWidget->setCurrentIndex(0);
     WeekPlans()->RegisterObserver(static_cast<CWeekPlanMgrObserver*>(this));
     HolidayGroups()->RegisterObserver(static_cast<CHolidayGroupMgrObserver*>(this));
@@ -257,11 +229,11 @@ void CScheduleFrame::ResetSelectTable()
 
 void CScheduleFrame::SetEnableEdit(bool bEnable)
 {
-    QWidget* const controls[] = {m_pTextName,
-                                 m_pTextMark,
+    QWidget* const controls[] = {m_names.name,
+                                 m_names.mark,
                                  m_pHolidayGrpTree->m_pLocationViewWidget,
                                  m_pAddWeekPlan,
-                                 m_pBtnSave,
+                                 m_title.save,
                                  m_pBtnAdd,
                                  m_pBtnDelete,
                                  m_pBtnClear,
@@ -291,19 +263,19 @@ void CScheduleFrame::ShowRecord(const stuSchedule& record)
     if (record.nIndex == 1) {
         const QString remark = Tr("Default Enable Schedule Template indicates the persons have permission in every "
                                   "24-hour-day in a week.");
-        m_pTextName->setText(Tr("Default Enable Schedule Template"));
-        m_pTextMark->setPlainText(remark);
-        m_pTextMark->setToolTip(remark);
+        m_names.name->setText(Tr("Default Enable Schedule Template"));
+        m_names.mark->setPlainText(remark);
+        m_names.mark->setToolTip(remark);
     } else if (record.nIndex == 2) {
         const QString remark = Tr("Default Disable Schedule Template indicates the persons have no permission in "
                                   "every 24-hour-day in a week.");
-        m_pTextName->setText(Tr("Default Disable Schedule Template"));
-        m_pTextMark->setPlainText(remark);
-        m_pTextMark->setToolTip(remark);
+        m_names.name->setText(Tr("Default Disable Schedule Template"));
+        m_names.mark->setPlainText(remark);
+        m_names.mark->setToolTip(remark);
     } else {
-        m_pTextName->setText(record.strName);
-        m_pTextMark->setPlainText(record.strRemark);
-        m_pTextMark->setToolTip(QString());
+        m_names.name->setText(record.strName);
+        m_names.mark->setPlainText(record.strRemark);
+        m_names.mark->setToolTip(QString());
     }
     SetEnableEdit(record.bEditable);
     m_pWeekTimeSchedule->SetNoSelected();
@@ -338,8 +310,8 @@ void CScheduleFrame::ShowRecord(const stuSchedule& record)
 
 void CScheduleFrame::FillFromForm(stuSchedule& out) const
 {
-    out.strName = m_pTextName->text().simplified();
-    out.strRemark = m_pTextMark->toPlainText().simplified();
+    out.strName = m_names.name->text().simplified();
+    out.strRemark = m_names.mark->toPlainText().simplified();
     out.bEditable = m_stuSchedule.bEditable;
     const int index = m_pComboBox->currentIndex();
     if (index < 0 || index >= m_pComboBox->count())
@@ -444,7 +416,7 @@ void CScheduleFrame::OnTableClicked(const QModelIndex& index)
 
 CScheduleFrame::SaveResult CScheduleFrame::SaveScheduleData()
 {
-    const QString name = m_pTextName->text().simplified();
+    const QString name = m_names.name->text().simplified();
     if (name.isEmpty())
         return SaveResult::NameEmpty;
     CSchedulePublicMgr* mgr = Templates();
@@ -454,7 +426,7 @@ CScheduleFrame::SaveResult CScheduleFrame::SaveScheduleData()
 
     stuSchedule attempt = m_stuSchedule;
     attempt.strName = name;
-    attempt.strRemark = m_pTextMark->toPlainText().simplified();
+    attempt.strRemark = m_names.mark->toPlainText().simplified();
     attempt.bEditable = true;
     // The plan of the chosen item, by its GUID: it must still exist.
     const int index = m_pComboBox->currentIndex();
@@ -593,7 +565,7 @@ CSchedulePublicFrame::CSchedulePublicFrame(QWidget*) : QFrame(nullptr)
     connect(m_pHolidayGrpTree->GetAddButton(), &QPushButton::clicked, this, &CSchedulePublicFrame::OnAddHolidayGrp);
     connect(m_pHolidayGrpTree, &CGroupTreeView::SignalSelectionChanged, this,
             &CSchedulePublicFrame::OnSelectHolidayGrpTree);
-    connect(m_pBtnSave, &QPushButton::clicked, this, &CSchedulePublicFrame::OnSaveData);
+    connect(m_title.save, &QPushButton::clicked, this, &CSchedulePublicFrame::OnSaveData);
     connect(m_pSelectHolidayGrp,
             static_cast<void (TesselGUIToolkit::CAbstractItemView::*)(const QModelIndex&)>(
                 &TesselGUIToolkit::CAbstractItemView::SignalClicked),
@@ -639,20 +611,12 @@ void CSchedulePublicFrame::OnNotify(const CHolidayGroupMgrObserver::Param& param
 void CSchedulePublicFrame::OnSaveData()
 {
     m_eLastResult = SaveScheduleData();
-    switch (m_eLastResult) {
-    case SaveResult::Saved:
+    if (ScheduleForm::NoticeNameRefused(m_eLastResult, m_pContext, this))
+        return;
+    if (m_eLastResult == SaveResult::Saved)
         Notice(Tr("Saving parameters succeeded."), this);
-        break;
-    case SaveResult::NameEmpty:
-        Notice(Tr("Name cannot be empty. Please enter again."), this);
-        break;
-    case SaveResult::NameDuplicate:
-        Notice(Tr("The name is duplicated. Please enter again."), this);
-        break;
-    default:
+    else
         Notice(Tr("Saving failed, please check the database connection."), this);
-        break;
-    }
 }
 
 void CSchedulePublicFrame::OnAddWeekPlan()
@@ -702,7 +666,7 @@ CSchedulePublicDialog::CSchedulePublicDialog(QWidget* parent) : TesselGUIToolkit
     SetTitle(Tr("Add Template"));
     SetCloseBtnVisible(true);
     setFixedSize(800, 700);
-    m_pTitleSchedule->hide();
+    m_title.strip->hide();
     InitLists(false);
     connect(m_pAddWeekPlan, &QToolButton::clicked, this, &CSchedulePublicDialog::OnAddWeekPlan);
     connect(m_pComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -751,23 +715,13 @@ void CSchedulePublicDialog::OnSaveData()
 {
     const SaveResult result = SaveScheduleData();
     QWidget* window = TesselGUIToolkit::GetIndependentWindow(this, nullptr);
-    const QPoint at = m_pTextName->mapToGlobal(QPoint(0, 0));
-    switch (result) {
-    case SaveResult::Saved:
+    if (ScheduleForm::TipNameRefused(result, m_pContext, m_names.name))
+        return;
+    if (result == SaveResult::Saved) {
         Notice(Tr("Saving parameters succeeded."), window);
         accept();
-        break;
-    case SaveResult::NameEmpty:
-        m_pTextName->setFocus();
-        TesselGUIToolkit::CToolTip::ShowText(at, Tr("Name cannot be empty. Please enter again."), nullptr);
-        break;
-    case SaveResult::NameDuplicate:
-        m_pTextName->setFocus();
-        TesselGUIToolkit::CToolTip::ShowText(at, Tr("The name is duplicated. Please enter again."), nullptr);
-        break;
-    default:
+    } else {
         Notice(Tr("Saving failed, please check the database connection."), window);
-        break;
     }
 }
 

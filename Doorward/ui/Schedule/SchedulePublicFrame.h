@@ -2,6 +2,7 @@
 
 #include "logical/Schedule/HolidayGroupMgrObserver.h"
 #include "logical/Schedule/WeekPlanMgrObserver.h"
+#include "ui/Schedule/ScheduleFormParts.h"
 #include "ui/Schedule/ScheduleSaveResult.h"
 
 #include "TesselGUIToolkit/BaseDialogWithBottom.h"
@@ -57,8 +58,8 @@ public:
     // The template as last loaded or last stored successfully.
     const TesselGUIToolkit::stuSchedule& GetStoredScheduleData() const { return m_stuSchedule; }
     const QVector<TesselGUIToolkit::stuHolidayGroup>& GetSelectedHolidayGroups() const { return m_vecHolidayGroup; }
-    TesselGUIToolkit::CValidateLineEditEx* GetNameEdit() const { return m_pTextName; }
-    CMarkTextEdit* GetRemarkEdit() const { return m_pTextMark; }
+    TesselGUIToolkit::CValidateLineEditEx* GetNameEdit() const { return m_names.name; }
+    CMarkTextEdit* GetRemarkEdit() const { return m_names.mark; }
     TesselGUIToolkit::CComboBox* GetWeekPlanCombo() const { return m_pComboBox; }
     TesselGUIToolkit::ScheduleFrame* GetWeekPreview() const { return m_pWeekTimeSchedule; }
     CGroupTreeView* GetHolidayGroupTree() const { return m_pHolidayGrpTree; }
@@ -67,7 +68,7 @@ public:
     TesselGUIToolkit::CPushButton* GetRemoveButton() const { return m_pBtnDelete; }
     TesselGUIToolkit::CPushButton* GetClearButton() const { return m_pBtnClear; }
     TesselGUIToolkit::CToolPushButton* GetAddWeekPlanButton() const { return m_pAddWeekPlan; }
-    TesselGUIToolkit::CPushButton* GetSaveButton() const { return m_pBtnSave; }
+    TesselGUIToolkit::CPushButton* GetSaveButton() const { return m_title.save; }
 
 protected:
     // Builds the form on `host`; `context` is the owner's translation context.
@@ -96,13 +97,8 @@ protected:
     bool m_bAddWeekPlan = false;
     bool m_bRegistered = false;
 
-    QWidget* m_pTitleSchedule = nullptr;
-    TesselGUIToolkit::CLabel* label_8 = nullptr;
-    TesselGUIToolkit::CPushButton* m_pBtnSave = nullptr;
-    TesselGUIToolkit::CLabel* m_pLabelName = nullptr;
-    TesselGUIToolkit::CValidateLineEditEx* m_pTextName = nullptr;
-    TesselGUIToolkit::CLabel* m_pLabelMark = nullptr;
-    CMarkTextEdit* m_pTextMark = nullptr;
+    ScheduleForm::TitleStrip m_title; // m_pTitleSchedule with its label_8 and m_pBtnSave
+    ScheduleForm::NameRows m_names;   // m_pLabelName, m_pTextName, m_pLabelMark, m_pTextMark
     TesselGUIToolkit::CTabWidget* m_pTabWidget = nullptr;
     TesselGUIToolkit::CLabel* label_11 = nullptr;
     TesselGUIToolkit::CComboBox* m_pComboBox = nullptr;

@@ -12,7 +12,6 @@
 #include "TesselGUIToolkit/RegExpValidator.h"
 #include "TesselGUIToolkit/ScheduleDayScene.h"
 #include "TesselGUIToolkit/ScheduleFrame.h"
-#include "TesselGUIToolkit/ToolTip.h"
 #include "TesselGUIToolkit/ValidateLineEditEx.h"
 #include "TesselGUIToolkit/WarningDlg.h"
 
@@ -39,21 +38,9 @@ QString ObjectTr(const char* text)
 
 TesselGUIToolkit::CPushButton* RowButton(QWidget* parent, const char* name, const char* text, const char* icon)
 {
-    auto* button = new TesselGUIToolkit::CPushButton(FormTr(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = ScheduleForm::IconButton(parent, name, FormTr(text), ScheduleForm::Icon("Schedule", icon));
     button->setMinimumWidth(105);
-    button->setIcon(QIcon(QString::fromLatin1(icon)));
     return button;
-}
-
-TesselGUIToolkit::CLabel* FieldLabel(QWidget* parent, const char* name, const char* text)
-{
-    auto* label = new TesselGUIToolkit::CLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->SetText(FormTr(text));
-    label->setMinimumWidth(110);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
 }
 
 } // namespace
@@ -64,35 +51,19 @@ void CWeekPlanFrame::SetupUi(QWidget* host, const char* context)
     QVBoxLayout* outer = ScheduleForm::StartFrame(host, "WeekPlanPublicFrame", FormTr("Form"), QSize(893, 726), 0, 0);
     QVBoxLayout* box = ScheduleForm::AddGroupBox(host, outer, groupBox, 0);
 
-    const ScheduleForm::TitleStrip title = ScheduleForm::BuildTitleStrip(
-        groupBox, "m_pTitleWeekPlan", "label_2", "m_pBtnSaveWeek", FormTr("Property"), FormTr("Save"));
-    m_pTitleWeekPlan = title.strip;
-    label_2 = title.label;
-    m_pBtnSaveWeek = title.save;
-    box->addWidget(m_pTitleWeekPlan);
+    m_title = ScheduleForm::BuildTitleStrip(groupBox, "m_pTitleWeekPlan", "label_2", "m_pBtnSaveWeek",
+                                            FormTr("Property"), FormTr("Save"));
+    box->addWidget(m_title.strip);
 
-    auto* nameRow = new QHBoxLayout;
-    m_pLabelName = FieldLabel(groupBox, "m_pLabelName", "Week Plan Name");
-    m_pTextWeekName = new TesselGUIToolkit::CValidateLineEditEx(groupBox);
-    m_pTextWeekName->setObjectName(QStringLiteral("m_pTextWeekName"));
-    m_pTextWeekName->setFixedWidth(350);
-    m_pTextWeekName->setMinimumHeight(25);
-    nameRow->addWidget(m_pLabelName);
-    nameRow->addWidget(m_pTextWeekName);
-    nameRow->addStretch(1);
-    box->addLayout(nameRow);
-
-    auto* markRow = new QHBoxLayout;
-    m_pLabelMark = FieldLabel(groupBox, "m_pLabelMark", "Remark");
-    m_pTextWeekMark = new CMarkTextEdit(groupBox);
-    m_pTextWeekMark->setObjectName(QStringLiteral("m_pTextWeekMark"));
-    m_pTextWeekMark->setFixedSize(350, 65);
-    m_pTextWeekMark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pTextWeekMark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    markRow->addWidget(m_pLabelMark);
-    markRow->addWidget(m_pTextWeekMark);
-    markRow->addStretch(1);
-    box->addLayout(markRow);
+    m_names.nameLabel = ScheduleForm::FieldLabel(groupBox, "m_pLabelName", FormTr("Week Plan Name"));
+    m_names.name = ScheduleForm::AddFieldRow(box, m_names.nameLabel,
+                                             new TesselGUIToolkit::CValidateLineEditEx(groupBox), "m_pTextWeekName", 0);
+    m_names.name->setMinimumHeight(25);
+    m_names.markLabel = ScheduleForm::FieldLabel(groupBox, "m_pLabelMark", FormTr("Remark"));
+    m_names.mark =
+        ScheduleForm::AddFieldRow(box, m_names.markLabel, new CMarkTextEdit(groupBox), "m_pTextWeekMark", 65);
+    m_names.mark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_names.mark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     frame = new QFrame(groupBox);
     frame->setObjectName(QStringLiteral("frame"));
@@ -102,12 +73,9 @@ void CWeekPlanFrame::SetupUi(QWidget* host, const char* context)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     buttons->addSpacing(330);
-    m_pBtnCopyToWeek = RowButton(frame, "m_pBtnCopyToWeek", "Copy to Week",
-                                 ":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/Copy.png");
-    m_pBtnDelTime = RowButton(frame, "m_pBtnDelTime", "Delete Duration",
-                              ":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/DeletePlan.png");
-    m_pBtnClean =
-        RowButton(frame, "m_pBtnClean", "Clear", ":/Orvane/Doorward/Images/Doorward/Doorward/Schedule/empty.png");
+    m_pBtnCopyToWeek = RowButton(frame, "m_pBtnCopyToWeek", "Copy to Week", "Copy.png");
+    m_pBtnDelTime = RowButton(frame, "m_pBtnDelTime", "Delete Duration", "DeletePlan.png");
+    m_pBtnClean = RowButton(frame, "m_pBtnClean", "Clear", "empty.png");
     buttons->addWidget(m_pBtnCopyToWeek);
     buttons->addWidget(m_pBtnDelTime);
     buttons->addWidget(m_pBtnClean);
@@ -130,17 +98,17 @@ void CWeekPlanFrame::SetupUi(QWidget* host, const char* context)
     SetElidedButtonText(m_pBtnCopyToWeek, tr("Copy to Week"));
     SetElidedButtonText(m_pBtnDelTime, tr("Delete Duration"));
     SetElidedButtonText(m_pBtnClean, tr("Clear"));
-    m_pLabelName->SetText(tr("Week Plan Name"));
-    m_pLabelName->SetPunctuation(QStringLiteral(":"));
-    m_pLabelMark->SetText(tr("Remark"));
-    m_pLabelMark->SetPunctuation(QStringLiteral(":"));
+    m_names.nameLabel->SetText(tr("Week Plan Name"));
+    m_names.nameLabel->SetPunctuation(QStringLiteral(":"));
+    m_names.markLabel->SetText(tr("Remark"));
+    m_names.markLabel->SetPunctuation(QStringLiteral(":"));
 }
 
 void CWeekPlanFrame::SetEnableEdit(bool enable)
 {
-    m_pBtnSaveWeek->setEnabled(enable);
-    m_pTextWeekName->setEnabled(enable);
-    m_pTextWeekMark->setEnabled(enable);
+    m_title.save->setEnabled(enable);
+    m_names.name->setEnabled(enable);
+    m_names.mark->setEnabled(enable);
     m_pBtnClean->setEnabled(enable);
     m_pTimeSchedule->setEnabled(enable);
     m_pTimeSchedule->SetEnableEdit(enable);
@@ -152,16 +120,16 @@ void CWeekPlanFrame::LoadWeekPlan(const TesselGUIToolkit::stuWeekData& data)
     const char* context = m_pContext;
     auto tr = [context](const char* text) { return QCoreApplication::translate(context, text); };
     if (data.nIndex == 1) {
-        m_pTextWeekName->setText(tr("Enable Week Plan by Default"));
-        m_pTextWeekMark->setPlainText(tr("Enabling week plan will take effect of all the card usage in one week, "
-                                         "and cannot be edited and deleted."));
+        m_names.name->setText(tr("Enable Week Plan by Default"));
+        m_names.mark->setPlainText(tr("Enabling week plan will take effect of all the card usage in one week, "
+                                      "and cannot be edited and deleted."));
     } else if (data.nIndex == 2) {
-        m_pTextWeekName->setText(tr("Disable Week Plan by Default"));
-        m_pTextWeekMark->setPlainText(tr("The disabled week plan cannot be deleted. When disabled week plan is on, "
-                                         "swiping card is invalid for the whole day."));
+        m_names.name->setText(tr("Disable Week Plan by Default"));
+        m_names.mark->setPlainText(tr("The disabled week plan cannot be deleted. When disabled week plan is on, "
+                                      "swiping card is invalid for the whole day."));
     } else {
-        m_pTextWeekName->setText(data.strName);
-        m_pTextWeekMark->setPlainText(data.strRemark);
+        m_names.name->setText(data.strName);
+        m_names.mark->setPlainText(data.strRemark);
     }
     m_pTimeSchedule->SetNoSelected();
     SetEnableEdit(data.bEditable);
@@ -174,8 +142,8 @@ void CWeekPlanFrame::LoadWeekPlan(const TesselGUIToolkit::stuWeekData& data)
 
 void CWeekPlanFrame::FillFromForm(TesselGUIToolkit::stuWeekData& out) const
 {
-    out.strName = m_pTextWeekName->text().simplified();
-    out.strRemark = m_pTextWeekMark->toPlainText().simplified();
+    out.strName = m_names.name->text().simplified();
+    out.strRemark = m_names.mark->toPlainText().simplified();
     out.strGuid = m_stuWeekData.strGuid;
     out.nIndex = m_stuWeekData.nIndex;
     out.bEditable = m_stuWeekData.bEditable;
@@ -200,7 +168,7 @@ CWeekPlanFrame::SaveResult CWeekPlanFrame::Save(bool alwaysCheckName, QWidget* n
         TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
             QCoreApplication::translate(context, text), noticeParent, false, false, false);
     };
-    const QString name = m_pTextWeekName->text().simplified();
+    const QString name = m_names.name->text().simplified();
     if (name.isEmpty())
         return SaveResult::NameEmpty;
     CWeekPlanMgr* mgr = ScheduleForm::WeekPlans();
@@ -292,8 +260,8 @@ CWeekPlanPublicFrame::CWeekPlanPublicFrame(QWidget* parent) : QWidget(parent)
     connect(m_pBtnCopyToWeek, &QPushButton::clicked, this, &CWeekPlanPublicFrame::OnCopyWeek);
     connect(m_pBtnDelTime, &QPushButton::clicked, this, &CWeekPlanPublicFrame::OnDelWeekTimeSec);
     connect(m_pBtnClean, &QPushButton::clicked, this, &CWeekPlanPublicFrame::OnEmptyWeekTimeSec);
-    connect(m_pBtnSaveWeek, &QPushButton::clicked, this, &CWeekPlanPublicFrame::OnSaveWeekPlan);
-    m_pTextWeekName->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
+    connect(m_title.save, &QPushButton::clicked, this, &CWeekPlanPublicFrame::OnSaveWeekPlan);
+    m_names.name->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
     m_pBtnCopyToWeek->setEnabled(false);
     m_pBtnDelTime->setEnabled(false);
 }
@@ -319,12 +287,7 @@ void CWeekPlanPublicFrame::ResetWeekPlanData()
 void CWeekPlanPublicFrame::OnSaveWeekPlan()
 {
     m_eLastResult = Save(false, this);
-    if (m_eLastResult == SaveResult::NameEmpty)
-        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
-            Tr("Name cannot be empty. Please enter again."), this, false, false, false);
-    else if (m_eLastResult == SaveResult::NameDuplicate)
-        TesselGUIToolkit::CInformationDlg::ShowInformationAtScreenRightBottom(
-            Tr("The name is duplicated. Please enter again."), this, false, false, false);
+    ScheduleForm::NoticeNameRefused(m_eLastResult, m_pContext, this);
 }
 
 void CWeekPlanPublicFrame::OnSelectScence(bool bSec)
@@ -355,9 +318,9 @@ CWeekPlanDialog::CWeekPlanDialog(QWidget* parent) : TesselGUIToolkit::CBaseDialo
     SetupUi(GetSetUpUiWidget(), "CWeekPlanDialog");
     SetTitle(Tr("Add Week Plan"));
     SetCloseBtnVisible(true);
-    m_pTitleWeekPlan->hide();
+    m_title.strip->hide();
     setFixedSize(740, 680);
-    m_pTextWeekName->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
+    m_names.name->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
     connect(this, &CWeekPlanDialog::SignalDeleteSelectItem, m_pTimeSchedule,
             &TesselGUIToolkit::ScheduleFrame::SignalDeleteSelectItem);
     connect(m_pTimeSchedule, &TesselGUIToolkit::ScheduleFrame::SignalScenceSelected, this,
@@ -382,23 +345,11 @@ void CWeekPlanDialog::SetWeekPlanData(const TesselGUIToolkit::stuWeekData& data)
 void CWeekPlanDialog::OnSaveWeekPlan()
 {
     const SaveResult result = Save(true, TesselGUIToolkit::GetIndependentWindow(this, nullptr));
-    const QPoint at = m_pTextWeekName->mapToGlobal(QPoint(0, 0));
-    switch (result) {
-    case SaveResult::NameEmpty:
-        m_pTextWeekName->setFocus();
-        TesselGUIToolkit::CToolTip::ShowText(at, Tr("Name cannot be empty. Please enter again."), nullptr);
-        break;
-    case SaveResult::NameDuplicate:
-        m_pTextWeekName->setFocus();
-        TesselGUIToolkit::CToolTip::ShowText(at, Tr("The name is duplicated. Please enter again."), nullptr);
-        break;
-    case SaveResult::Saved:
+    if (ScheduleForm::TipNameRefused(result, m_pContext, m_names.name))
+        return;
+    if (result == SaveResult::Saved)
         accept();
-        break;
-    default:
-        // The notice said why; the typed week plan stays for another try.
-        break;
-    }
+    // Otherwise the save's notice said why; the typed week plan stays for another try.
 }
 
 void CWeekPlanDialog::OnSelectScence(bool bSec)

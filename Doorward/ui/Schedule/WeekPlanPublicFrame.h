@@ -32,8 +32,8 @@ public:
     void SetEnableEdit(bool enable);
 
     TesselGUIToolkit::ScheduleFrame* GetTimeSchedule() const { return m_pTimeSchedule; }
-    TesselGUIToolkit::CValidateLineEditEx* GetNameEdit() const { return m_pTextWeekName; }
-    CMarkTextEdit* GetRemarkEdit() const { return m_pTextWeekMark; }
+    TesselGUIToolkit::CValidateLineEditEx* GetNameEdit() const { return m_names.name; }
+    CMarkTextEdit* GetRemarkEdit() const { return m_names.mark; }
     // The record as last loaded or last saved successfully.
     const TesselGUIToolkit::stuWeekData& GetStoredWeekPlanData() const { return m_stuWeekData; }
 
@@ -56,13 +56,8 @@ protected:
     TesselGUIToolkit::stuWeekData m_stuWeekData;
     const char* m_pContext = "CWeekPlanPublicFrame"; // the owner's translation context
     QGroupBox* groupBox = nullptr;
-    QWidget* m_pTitleWeekPlan = nullptr;
-    TesselGUIToolkit::CLabel* label_2 = nullptr;
-    TesselGUIToolkit::CPushButton* m_pBtnSaveWeek = nullptr;
-    TesselGUIToolkit::CLabel* m_pLabelName = nullptr;
-    TesselGUIToolkit::CValidateLineEditEx* m_pTextWeekName = nullptr;
-    TesselGUIToolkit::CLabel* m_pLabelMark = nullptr;
-    CMarkTextEdit* m_pTextWeekMark = nullptr;
+    ScheduleForm::TitleStrip m_title; // m_pTitleWeekPlan with its label_2 and m_pBtnSaveWeek
+    ScheduleForm::NameRows m_names;   // m_pLabelName, m_pTextWeekName, m_pLabelMark, m_pTextWeekMark
     QFrame* frame = nullptr;
     TesselGUIToolkit::CPushButton* m_pBtnCopyToWeek = nullptr;
     TesselGUIToolkit::CPushButton* m_pBtnDelTime = nullptr;
@@ -81,7 +76,7 @@ public:
     void SetWeekPlanData(const TesselGUIToolkit::stuWeekData& data);
     void GetCurWeekPlanData(TesselGUIToolkit::stuWeekData& out) const;
     void ResetWeekPlanData();
-    TesselGUIToolkit::CPushButton* GetSaveButton() const { return m_pBtnSaveWeek; }
+    TesselGUIToolkit::CPushButton* GetSaveButton() const { return m_title.save; }
     SaveResult LastSaveResult() const { return m_eLastResult; }
 
 public slots:

@@ -17,25 +17,14 @@
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "Viewhub/InformationMgr.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QFrame>
 #include <QGridLayout>
-#include <QLabel>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace Doorward {
 
 namespace {
 
 const char kFormContext[] = "CDialInfoQueryWidget";
-
-QString FormText(const char* text)
-{
-    return QCoreApplication::translate(kFormContext, text);
-}
 
 using Item = TesselGUIToolkit::CTreeViewItem;
 
@@ -86,9 +75,7 @@ CDialInfoQueryWnd::CDialInfoQueryWnd(QWidget* parent) : QWidget(parent)
         m_pcbDeviceType->AddItem(text, text, type);
     }
     m_vecDialLog.clear();
-    connect(m_pbtnQuery, &QAbstractButton::clicked, this, &CDialInfoQueryWnd::OnSlotQuery);
-    connect(m_pbtnReset, &QAbstractButton::clicked, this, &CDialInfoQueryWnd::OnSlotReset);
-    connect(m_pbtnExport, &QAbstractButton::clicked, this, &CDialInfoQueryWnd::OnSlotExport);
+    InterComLogTab::ConnectButtons(this, m_form);
     InitModel();
 }
 
@@ -96,49 +83,26 @@ CDialInfoQueryWnd::~CDialInfoQueryWnd() = default;
 
 void CDialInfoQueryWnd::BuildForm()
 {
-    auto* outer = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    outer->addLayout(grid);
-    auto label = [&](const char* text, int row, int col) {
-        grid->addWidget(new QLabel(FormText(text), this), row, col);
-    };
-    label("Dial Type:", 0, 0);
-    m_pcbDialType = new TesselGUIToolkit::CComboBox(this);
-    m_pcbDialType->setObjectName(QStringLiteral("m_pcbDialType"));
-    grid->addWidget(m_pcbDialType, 0, 1);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
-    label("Device Type:", 0, 3);
-    m_pcbDeviceType = new TesselGUIToolkit::CComboBox(this);
-    m_pcbDeviceType->setObjectName(QStringLiteral("m_pcbDeviceType"));
-    grid->addWidget(m_pcbDeviceType, 0, 4);
-    m_pbtnQuery = InterComLogTab::FormButton(this, kFormContext, "Query", "m_pbtnQuery");
-    grid->addWidget(m_pbtnQuery, 0, 5);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pcbDialType, m_pcbDeviceType})
-        w->setMinimumWidth(300);
+    QVBoxLayout* outer = nullptr;
+    QGridLayout* grid = InterComLogTab::StartForm(this, outer);
+    const InterComLogTab::TypeFilter filter =
+        InterComLogTab::BuildTypeFilter(this, grid, kFormContext, {"Dial Type:", "", "m_pcbDialType", ""});
+    m_pcbDialType = filter.type;
+    m_pcbDeviceType = filter.deviceType;
     const InterComLogTab::SpanFormNames names{"", "", "", "m_pDialInfoWidget", false};
-    InterComLogTab::BuildSpanForm(this, outer, grid, 1, kFormContext, names)
-        .Take(m_pdateStart, m_pdateEnd, m_pbtnReset, m_pSearch, m_pbtnExport, m_pDialInfoWidget);
+    m_form = InterComLogTab::BuildSpanForm(this, outer, grid, 1, kFormContext, names);
+    m_form.query = filter.query;
 }
 
 void CDialInfoQueryWnd::InitModel()
 {
-    if (m_pModel)
-        return;
-    m_pModel =
-        InterComLogTab::CreateModel(this, InterComLogTab::Headers(Columns()), InterComLogTab::ActionColumn(Columns()));
-    InterComLogTab::AttachModel(m_pModel, m_pDialInfoWidget, m_pSearch, 1);
-    connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CDialInfoQueryWnd::OnSuorceRowsChanged);
-    connect(m_pModel, &QAbstractItemModel::rowsRemoved, this, &CDialInfoQueryWnd::OnSuorceRowsChanged);
-}
-
-void CDialInfoQueryWnd::Notice(const QString& text)
-{
-    InterComLogCSV::ShowNotice(this, text);
+    if (!m_pModel)
+        m_pModel = InterComLogTab::MakeModel(this, m_form, Columns(), 1);
 }
 
 void CDialInfoQueryWnd::SetOperRight(bool enable)
 {
-    InterComLogTab::SetOperRight(enable, m_pbtnQuery, m_pbtnReset, m_pbtnExport);
+    InterComLogTab::SetOperRight(enable, m_form.query, m_form.reset, m_form.exportButton);
 }
 
 void CDialInfoQueryWnd::OnSlotQuery()
@@ -147,29 +111,23 @@ void CDialInfoQueryWnd::OnSlotQuery()
     const int deviceType = m_pcbDeviceType->currentData().toInt();
     int64_t begin = 0;
     int64_t end = 0;
-    if (!InterComLogTab::ReadSpan(this, m_pdateStart, m_pdateEnd, begin, end))
+    if (!InterComLogTab::ReadSpan(this, m_form.start, m_form.end, begin, end))
         return;
     std::vector<DialLogInfo> found;
     Keel::CSingleton<CDialLogManager>::Instance()->QueryDialLogs(found, dialType, deviceType, begin, end);
-    std::sort(found.begin(), found.end(),
-              [](const DialLogInfo& a, const DialLogInfo& b) { return a.OccurTime > b.OccurTime; });
-    m_vecDialLog = std::move(found);
-    InterComLogTab::ShowRecords(m_pModel, Columns(), m_vecDialLog);
-    m_pDialInfoWidget->GetTableView()->setColumnWidth(1, 200);
-    m_pbtnExport->setEnabled(!m_vecDialLog.empty());
+    InterComLogTab::TakeRecords(std::move(found), &DialLogInfo::OccurTime, m_vecDialLog, m_pModel, Columns(), m_form);
+    m_form.table->GetTableView()->setColumnWidth(1, 200);
 }
 
 void CDialInfoQueryWnd::OnSlotReset()
 {
-    m_pcbDialType->setCurrentIndex(0);
-    m_pcbDeviceType->setCurrentIndex(0);
-    InterComLogTab::ResetSpan(m_pdateStart, m_pdateEnd);
+    InterComLogTab::ResetTypeFilter(m_pcbDialType, m_pcbDeviceType);
+    InterComLogTab::ResetSpan(m_form.start, m_form.end);
 }
 
 void CDialInfoQueryWnd::OnSlotClear()
 {
-    m_pModel->Clear();
-    m_vecDialLog.clear();
+    InterComLogTab::Clear(m_pModel, m_vecDialLog);
 }
 
 void CDialInfoQueryWnd::OnFilterSearch(QString strText)
@@ -179,19 +137,13 @@ void CDialInfoQueryWnd::OnFilterSearch(QString strText)
 
 void CDialInfoQueryWnd::OnSuorceRowsChanged()
 {
-    m_pDialInfoWidget->UpdatePage();
+    m_form.table->UpdatePage();
 }
 
 void CDialInfoQueryWnd::OnSlotExport()
 {
-    InterComLogCSV::ExportFromTab(this, InterComLogTab::SaveFileHook<CDialInfoQueryWnd>(),
-                                  QT_TR_NOOP("Export dial information succeed."),
-                                  [this](const QString& path, QString& error) {
-                                      DialInfoUtil::CDialCSVController controller(this);
-                                      const bool ok = controller.Export(path, m_vecDialLog);
-                                      error = controller.GetError();
-                                      return ok;
-                                  });
+    InterComLogTab::ExportRecords<DialInfoUtil::CDialCSVController>(
+        this, QT_TR_NOOP("Export dial information succeed."), m_vecDialLog);
 }
 
 } // namespace Doorward

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logical/Database/DialLogSession.h"
+#include "ui/InformationQuery/InterComInfo/InterComLogTab.h"
 
 #include <QWidget>
 
@@ -8,14 +9,8 @@
 #include <string>
 #include <vector>
 
-class QDateTimeEdit;
-
 namespace TesselGUIToolkit {
 class CComboBox;
-class CLocationViewWidget;
-class CMultiPageTableView;
-class CPushButton;
-class CTreeViewModel;
 } // namespace TesselGUIToolkit
 
 namespace Doorward {
@@ -29,13 +24,13 @@ public:
     explicit CDialInfoQueryWnd(QWidget* parent = nullptr);
     ~CDialInfoQueryWnd() override;
 
-    void SetOperRight(bool enable);
-    const std::vector<DialLogInfo>& Records() const { return m_vecDialLog; }
-    TesselGUIToolkit::CTreeViewModel* GetModel() const { return m_pModel; }
-    TesselGUIToolkit::CMultiPageTableView* GetTable() const { return m_pDialInfoWidget; }
-
     // Tests: the save dialog's answer (empty for cancel).
     static void SetSaveFileHookForTesting(std::function<QString()> hook);
+
+    void SetOperRight(bool enable);
+    TesselGUIToolkit::CTreeViewModel* GetModel() const { return m_pModel; }
+    TesselGUIToolkit::CMultiPageTableView* GetTable() const { return m_form.table; }
+    const std::vector<DialLogInfo>& Records() const { return m_vecDialLog; }
 
 public slots:
     void OnSlotQuery();
@@ -48,17 +43,10 @@ public slots:
 private:
     void BuildForm();
     void InitModel();
-    void Notice(const QString& text);
 
     TesselGUIToolkit::CComboBox* m_pcbDialType = nullptr;
     TesselGUIToolkit::CComboBox* m_pcbDeviceType = nullptr;
-    TesselGUIToolkit::CPushButton* m_pbtnQuery = nullptr;
-    QDateTimeEdit* m_pdateStart = nullptr;
-    QDateTimeEdit* m_pdateEnd = nullptr;
-    TesselGUIToolkit::CPushButton* m_pbtnReset = nullptr;
-    TesselGUIToolkit::CLocationViewWidget* m_pSearch = nullptr;
-    TesselGUIToolkit::CPushButton* m_pbtnExport = nullptr;
-    TesselGUIToolkit::CMultiPageTableView* m_pDialInfoWidget = nullptr;
+    InterComLogTab::SpanForm m_form; // Query, the span, Reset, the search, Export and the table
     TesselGUIToolkit::CTreeViewModel* m_pModel = nullptr;
     std::vector<DialLogInfo> m_vecDialLog;
 };

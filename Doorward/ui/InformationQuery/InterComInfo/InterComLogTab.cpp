@@ -3,6 +3,7 @@
 #include "ui/Common/HeaderFit.h"
 #include "ui/InformationQuery/InterComInfo/InterComLogCSV.h"
 
+#include "TesselGUIToolkit/ComboBox.h"
 #include "TesselGUIToolkit/DateTimeEdit.h"
 #include "TesselGUIToolkit/LocationViewWidget.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
@@ -96,10 +97,7 @@ SpanForm BuildSpanForm(QWidget* tab, QVBoxLayout* outer, QGridLayout* grid, int 
                        const SpanFormNames& names)
 {
     auto label = [&](const char* text, const char* name, int col) {
-        auto* l = new QLabel(QCoreApplication::translate(context, text), tab);
-        if (*name)
-            l->setObjectName(QString::fromLatin1(name));
-        grid->addWidget(l, row, col);
+        AddLabel(tab, grid, context, text, name, row, col);
     };
     SpanForm form;
     label("Start Time:", names.startLabel, 0);
@@ -136,6 +134,57 @@ SpanForm BuildSpanForm(QWidget* tab, QVBoxLayout* outer, QGridLayout* grid, int 
     form.table->setObjectName(QString::fromLatin1(names.table));
     outer->addWidget(form.table, 1);
     return form;
+}
+
+QGridLayout* StartForm(QWidget* tab, QVBoxLayout*& outer)
+{
+    outer = new QVBoxLayout(tab);
+    auto* grid = new QGridLayout;
+    outer->addLayout(grid);
+    return grid;
+}
+
+void AddLabel(QWidget* tab, QGridLayout* grid, const char* context, const char* text, const char* name, int row,
+              int col)
+{
+    auto* l = new QLabel(QCoreApplication::translate(context, text), tab);
+    if (*name)
+        l->setObjectName(QString::fromLatin1(name));
+    grid->addWidget(l, row, col);
+}
+
+TypeFilter BuildTypeFilter(QWidget* tab, QGridLayout* grid, const char* context, const TypeFilterNames& names)
+{
+    auto combo = [&](const char* name, int col) {
+        auto* c = new TesselGUIToolkit::CComboBox(tab);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setMinimumWidth(300);
+        grid->addWidget(c, 0, col);
+        return c;
+    };
+    TypeFilter filter;
+    AddLabel(tab, grid, context, names.typeLabelText, names.typeLabel, 0, 0);
+    filter.type = combo(names.type, 1);
+    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
+    AddLabel(tab, grid, context, "Device Type:", names.deviceTypeLabel, 0, 3);
+    filter.deviceType = combo("m_pcbDeviceType", 4);
+    filter.query = FormButton(tab, context, "Query", "m_pbtnQuery");
+    grid->addWidget(filter.query, 0, 5);
+    return filter;
+}
+
+void ChainFocus(std::initializer_list<QWidget*> filters, const SpanForm& form)
+{
+    std::vector<QWidget*> chain(filters);
+    chain.insert(chain.end(), {form.query, form.start, form.end, form.reset, form.exportButton});
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+void ResetTypeFilter(TesselGUIToolkit::CComboBox* type, TesselGUIToolkit::CComboBox* deviceType)
+{
+    type->setCurrentIndex(0);
+    deviceType->setCurrentIndex(0);
 }
 
 } // namespace InterComLogTab

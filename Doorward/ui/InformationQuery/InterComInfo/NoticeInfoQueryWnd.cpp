@@ -20,27 +20,15 @@
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "Viewhub/InformationMgr.h"
 
-#include <QBrush>
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QFrame>
 #include <QGridLayout>
-#include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace Doorward {
 
 namespace {
 
 const char kFormContext[] = "CNoticeInfoQueryUI";
-
-QString FormText(const char* text)
-{
-    return QCoreApplication::translate(kFormContext, text);
-}
 
 using Item = TesselGUIToolkit::CTreeViewItem;
 
@@ -92,9 +80,7 @@ CNoticeInfoQueryWnd::CNoticeInfoQueryWnd(QWidget* parent) : QWidget(parent)
         m_pcbInfoType->AddItem(text, text, type);
     }
     m_vecNotice.clear();
-    connect(m_pbtnQuery, &QAbstractButton::clicked, this, &CNoticeInfoQueryWnd::OnSlotQuery);
-    connect(m_pbtnReset, &QAbstractButton::clicked, this, &CNoticeInfoQueryWnd::OnSlotReset);
-    connect(m_pbtnExport, &QAbstractButton::clicked, this, &CNoticeInfoQueryWnd::OnSlotExport);
+    InterComLogTab::ConnectButtons(this, m_form);
     InitModel();
 }
 
@@ -102,13 +88,10 @@ CNoticeInfoQueryWnd::~CNoticeInfoQueryWnd() = default;
 
 void CNoticeInfoQueryWnd::BuildForm()
 {
-    auto* outer = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    outer->addLayout(grid);
+    QVBoxLayout* outer = nullptr;
+    QGridLayout* grid = InterComLogTab::StartForm(this, outer);
     auto label = [&](const char* text, const char* name, int row, int col) {
-        auto* l = new QLabel(FormText(text), this);
-        l->setObjectName(QString::fromLatin1(name));
-        grid->addWidget(l, row, col);
+        InterComLogTab::AddLabel(this, grid, kFormContext, text, name, row, col);
     };
     auto edit = [&](const char* name) {
         auto* e = new TesselGUIToolkit::CLineEdit(this);
@@ -128,44 +111,25 @@ void CNoticeInfoQueryWnd::BuildForm()
     label("Recepient:", "label_17", 1, 3);
     m_pedRecepient = edit("m_pedRecepient");
     grid->addWidget(m_pedRecepient, 1, 4);
-    m_pbtnQuery = InterComLogTab::FormButton(this, kFormContext, "Query", "m_pbtnQuery");
-    grid->addWidget(m_pbtnQuery, 1, 5);
+    auto* query = InterComLogTab::FormButton(this, kFormContext, "Query", "m_pbtnQuery");
+    grid->addWidget(query, 1, 5);
     const InterComLogTab::SpanFormNames names{"label_16", "label_18", "line", "m_pNoticeInfoWidget"};
-    InterComLogTab::BuildSpanForm(this, outer, grid, 2, kFormContext, names)
-        .Take(m_pdateStart, m_pdateEnd, m_pbtnReset, m_pSearch, m_pbtnExport, m_pNoticeInfoWidget);
-    setTabOrder(m_pcbInfoType, m_pedSubject);
-    setTabOrder(m_pedSubject, m_pedRecepient);
-    setTabOrder(m_pedRecepient, m_pbtnQuery);
-    setTabOrder(m_pbtnQuery, m_pdateStart);
-    setTabOrder(m_pdateStart, m_pdateEnd);
-    setTabOrder(m_pdateEnd, m_pbtnReset);
-    setTabOrder(m_pbtnReset, m_pbtnExport);
+    m_form = InterComLogTab::BuildSpanForm(this, outer, grid, 2, kFormContext, names);
+    m_form.query = query;
+    InterComLogTab::ChainFocus({m_pcbInfoType, m_pedSubject, m_pedRecepient}, m_form);
 }
 
 void CNoticeInfoQueryWnd::InitModel()
 {
     if (m_pModel)
         return;
-    const auto columns = Columns(nullptr);
-    m_pModel =
-        InterComLogTab::CreateModel(this, InterComLogTab::Headers(columns), InterComLogTab::ActionColumn(columns));
-    connect(m_pNoticeInfoWidget->GetTableView(),
-            qOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>(
-                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
-            this, &CNoticeInfoQueryWnd::OnClickAction);
-    connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CNoticeInfoQueryWnd::OnSuorceRowsChanged);
-    connect(m_pModel, &QAbstractItemModel::rowsRemoved, this, &CNoticeInfoQueryWnd::OnSuorceRowsChanged);
-    InterComLogTab::AttachModel(m_pModel, m_pNoticeInfoWidget, m_pSearch, 2);
-}
-
-void CNoticeInfoQueryWnd::Notice(const QString& text)
-{
-    InterComLogCSV::ShowNotice(this, text);
+    InterComLogTab::ConnectClicks(this, m_form);
+    m_pModel = InterComLogTab::MakeModel(this, m_form, Columns(nullptr), 2);
 }
 
 void CNoticeInfoQueryWnd::SetOperRight(bool enable)
 {
-    InterComLogTab::SetOperRight(enable, m_pbtnQuery, m_pbtnReset, m_pbtnExport);
+    InterComLogTab::SetOperRight(enable, m_form.query, m_form.reset, m_form.exportButton);
 }
 
 void CNoticeInfoQueryWnd::OnSlotQuery()
@@ -175,18 +139,14 @@ void CNoticeInfoQueryWnd::OnSlotQuery()
     const QString receiver = m_pedRecepient->text();
     int64_t begin = 0;
     int64_t end = 0;
-    if (!InterComLogTab::ReadSpan(this, m_pdateStart, m_pdateEnd, begin, end))
+    if (!InterComLogTab::ReadSpan(this, m_form.start, m_form.end, begin, end))
         return;
     std::vector<NoticeInfo> found;
     if (CNoticeLogManager* notices = TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance())
         notices->QueryNotices(found, subject, receiver, infoType, begin, end);
-    std::sort(found.begin(), found.end(),
-              [](const NoticeInfo& a, const NoticeInfo& b) { return a.SendTime > b.SendTime; });
-    // The records are large: the result is moved, not copied.
-    m_vecNotice = std::move(found);
     NoticeInfoUnion::ReceiverNameCache receivers;
-    InterComLogTab::ShowRecords(m_pModel, Columns(&receivers), m_vecNotice);
-    m_pbtnExport->setEnabled(!m_vecNotice.empty());
+    InterComLogTab::TakeRecords(std::move(found), &NoticeInfo::SendTime, m_vecNotice, m_pModel, Columns(&receivers),
+                                m_form);
 }
 
 void CNoticeInfoQueryWnd::OnSlotReset()
@@ -194,13 +154,12 @@ void CNoticeInfoQueryWnd::OnSlotReset()
     m_pcbInfoType->setCurrentIndex(0);
     m_pedSubject->clear();
     m_pedRecepient->clear();
-    InterComLogTab::ResetSpan(m_pdateStart, m_pdateEnd);
+    InterComLogTab::ResetSpan(m_form.start, m_form.end);
 }
 
 void CNoticeInfoQueryWnd::OnSlotClear()
 {
-    m_pModel->Clear();
-    m_vecNotice.clear();
+    InterComLogTab::Clear(m_pModel, m_vecNotice);
 }
 
 void CNoticeInfoQueryWnd::OnSlotSearchNoticeInfo(QString text)
@@ -223,19 +182,13 @@ void CNoticeInfoQueryWnd::OnClickAction(QModelIndex miIndex, TesselGUIToolkit::C
 
 void CNoticeInfoQueryWnd::OnSuorceRowsChanged()
 {
-    m_pNoticeInfoWidget->UpdatePage();
+    m_form.table->UpdatePage();
 }
 
 void CNoticeInfoQueryWnd::OnSlotExport()
 {
-    InterComLogCSV::ExportFromTab(this, InterComLogTab::SaveFileHook<CNoticeInfoQueryWnd>(),
-                                  QT_TR_NOOP("Export Notice information succeed."),
-                                  [this](const QString& path, QString& error) {
-                                      NoticeInfoUnion::CNoticeCSVController controller(this);
-                                      const bool ok = controller.Export(path, m_vecNotice);
-                                      error = controller.GetError();
-                                      return ok;
-                                  });
+    InterComLogTab::ExportRecords<NoticeInfoUnion::CNoticeCSVController>(
+        this, QT_TR_NOOP("Export Notice information succeed."), m_vecNotice);
 }
 
 } // namespace Doorward

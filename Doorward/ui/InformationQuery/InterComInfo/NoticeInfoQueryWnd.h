@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logical/Database/NoticeLogSession.h"
+#include "ui/InformationQuery/InterComInfo/InterComLogTab.h"
 
 #include "TesselGUIToolkit/ItemDataRole.h"
 
@@ -10,15 +11,9 @@
 #include <functional>
 #include <vector>
 
-class QDateTimeEdit;
-
 namespace TesselGUIToolkit {
 class CComboBox;
 class CLineEdit;
-class CLocationViewWidget;
-class CMultiPageTableView;
-class CPushButton;
-class CTreeViewModel;
 } // namespace TesselGUIToolkit
 
 namespace Doorward {
@@ -35,13 +30,13 @@ public:
     explicit CNoticeInfoQueryWnd(QWidget* parent = nullptr);
     ~CNoticeInfoQueryWnd() override;
 
-    void SetOperRight(bool enable);
-    const std::vector<NoticeInfo>& Records() const { return m_vecNotice; }
-    TesselGUIToolkit::CTreeViewModel* GetModel() const { return m_pModel; }
-    TesselGUIToolkit::CMultiPageTableView* GetTable() const { return m_pNoticeInfoWidget; }
-
     // Tests: the save dialog's answer (empty for cancel).
     static void SetSaveFileHookForTesting(std::function<QString()> hook);
+
+    void SetOperRight(bool enable);
+    TesselGUIToolkit::CTreeViewModel* GetModel() const { return m_pModel; }
+    TesselGUIToolkit::CMultiPageTableView* GetTable() const { return m_form.table; }
+    const std::vector<NoticeInfo>& Records() const { return m_vecNotice; }
 
 public slots:
     void OnSlotQuery();
@@ -55,18 +50,11 @@ public slots:
 private:
     void BuildForm();
     void InitModel();
-    void Notice(const QString& text);
 
     TesselGUIToolkit::CComboBox* m_pcbInfoType = nullptr;
     TesselGUIToolkit::CLineEdit* m_pedSubject = nullptr;
     TesselGUIToolkit::CLineEdit* m_pedRecepient = nullptr;
-    TesselGUIToolkit::CPushButton* m_pbtnQuery = nullptr;
-    QDateTimeEdit* m_pdateStart = nullptr;
-    QDateTimeEdit* m_pdateEnd = nullptr;
-    TesselGUIToolkit::CPushButton* m_pbtnReset = nullptr;
-    TesselGUIToolkit::CLocationViewWidget* m_pSearch = nullptr;
-    TesselGUIToolkit::CPushButton* m_pbtnExport = nullptr;
-    TesselGUIToolkit::CMultiPageTableView* m_pNoticeInfoWidget = nullptr;
+    InterComLogTab::SpanForm m_form; // Query, the span, Reset, the search, Export and the table
     TesselGUIToolkit::CTreeViewModel* m_pModel = nullptr;
     std::vector<NoticeInfo> m_vecNotice;
 };

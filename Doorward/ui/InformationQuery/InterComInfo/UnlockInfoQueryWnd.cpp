@@ -21,26 +21,14 @@
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/PublicClientController.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QFileDialog>
-#include <QFrame>
 #include <QGridLayout>
-#include <QLabel>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace Doorward {
 
 namespace {
 
 const char kFormContext[] = "CUnlockInfoQueryWidget";
-
-QString FormText(const char* text)
-{
-    return QCoreApplication::translate(kFormContext, text);
-}
 
 using Item = TesselGUIToolkit::CTreeViewItem;
 
@@ -95,9 +83,7 @@ CUnlockInfoQueryWnd::CUnlockInfoQueryWnd(QWidget* parent) : QWidget(parent)
         m_pcbDeviceType->AddItem(text, text, type);
     }
     m_vecUnlockLog.clear();
-    connect(m_pbtnQuery, &QAbstractButton::clicked, this, &CUnlockInfoQueryWnd::OnSlotQuery);
-    connect(m_pbtnReset, &QAbstractButton::clicked, this, &CUnlockInfoQueryWnd::OnSlotReset);
-    connect(m_pbtnExport, &QAbstractButton::clicked, this, &CUnlockInfoQueryWnd::OnSlotExport);
+    InterComLogTab::ConnectButtons(this, m_form);
     if (auto* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance())
         connect(this, &CUnlockInfoQueryWnd::SignalShowAlarmPicture, controller,
                 &CPublicClientController::SignalShowAlarmPicture);
@@ -108,61 +94,29 @@ CUnlockInfoQueryWnd::~CUnlockInfoQueryWnd() = default;
 
 void CUnlockInfoQueryWnd::BuildForm()
 {
-    auto* outer = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    outer->addLayout(grid);
-    auto label = [&](const char* text, const char* name, int row, int col) {
-        auto* l = new QLabel(FormText(text), this);
-        l->setObjectName(QString::fromLatin1(name));
-        grid->addWidget(l, row, col);
-    };
-    label("Unlock Type:", "label_14", 0, 0);
-    m_pcbUnlockType = new TesselGUIToolkit::CComboBox(this);
-    m_pcbUnlockType->setObjectName(QStringLiteral("m_pcbUnlockType"));
-    grid->addWidget(m_pcbUnlockType, 0, 1);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
-    label("Device Type:", "label_15", 0, 3);
-    m_pcbDeviceType = new TesselGUIToolkit::CComboBox(this);
-    m_pcbDeviceType->setObjectName(QStringLiteral("m_pcbDeviceType"));
-    grid->addWidget(m_pcbDeviceType, 0, 4);
-    m_pbtnQuery = InterComLogTab::FormButton(this, kFormContext, "Query", "m_pbtnQuery");
-    grid->addWidget(m_pbtnQuery, 0, 5);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pcbUnlockType, m_pcbDeviceType})
-        w->setMinimumWidth(300);
+    QVBoxLayout* outer = nullptr;
+    QGridLayout* grid = InterComLogTab::StartForm(this, outer);
+    const InterComLogTab::TypeFilter filter = InterComLogTab::BuildTypeFilter(
+        this, grid, kFormContext, {"Unlock Type:", "label_14", "m_pcbUnlockType", "label_15"});
+    m_pcbUnlockType = filter.type;
+    m_pcbDeviceType = filter.deviceType;
     const InterComLogTab::SpanFormNames names{"label_16", "label_18", "line", "m_pUnlockInfoWidget"};
-    InterComLogTab::BuildSpanForm(this, outer, grid, 2, kFormContext, names)
-        .Take(m_pdateStart, m_pdateEnd, m_pbtnReset, m_pSearch, m_pbtnExport, m_pUnlockInfoWidget);
-    setTabOrder(m_pcbUnlockType, m_pcbDeviceType);
-    setTabOrder(m_pcbDeviceType, m_pbtnQuery);
-    setTabOrder(m_pbtnQuery, m_pdateStart);
-    setTabOrder(m_pdateStart, m_pdateEnd);
-    setTabOrder(m_pdateEnd, m_pbtnReset);
-    setTabOrder(m_pbtnReset, m_pbtnExport);
+    m_form = InterComLogTab::BuildSpanForm(this, outer, grid, 2, kFormContext, names);
+    m_form.query = filter.query;
+    InterComLogTab::ChainFocus({m_pcbUnlockType, m_pcbDeviceType}, m_form);
 }
 
 void CUnlockInfoQueryWnd::InitModel()
 {
     if (m_pModel)
         return;
-    m_pModel =
-        InterComLogTab::CreateModel(this, InterComLogTab::Headers(Columns()), InterComLogTab::ActionColumn(Columns()));
-    InterComLogTab::AttachModel(m_pModel, m_pUnlockInfoWidget, m_pSearch, 0);
-    connect(m_pUnlockInfoWidget->GetTableView(),
-            qOverload<const QModelIndex&, TesselGUIToolkit::CItemDataRole>(
-                &TesselGUIToolkit::CAbstractItemView::SignalClicked),
-            this, &CUnlockInfoQueryWnd::OnClickAction);
-    connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CUnlockInfoQueryWnd::OnSuorceRowsChanged);
-    connect(m_pModel, &QAbstractItemModel::rowsRemoved, this, &CUnlockInfoQueryWnd::OnSuorceRowsChanged);
-}
-
-void CUnlockInfoQueryWnd::Notice(const QString& text)
-{
-    InterComLogCSV::ShowNotice(this, text);
+    m_pModel = InterComLogTab::MakeModel(this, m_form, Columns(), 0);
+    InterComLogTab::ConnectClicks(this, m_form);
 }
 
 void CUnlockInfoQueryWnd::SetOperRight(bool enable)
 {
-    InterComLogTab::SetOperRight(enable, m_pbtnQuery, m_pbtnReset, m_pbtnExport);
+    InterComLogTab::SetOperRight(enable, m_form.query, m_form.reset, m_form.exportButton);
 }
 
 void CUnlockInfoQueryWnd::OnSlotQuery()
@@ -171,30 +125,25 @@ void CUnlockInfoQueryWnd::OnSlotQuery()
     const int deviceType = m_pcbDeviceType->currentData().toInt();
     int64_t begin = 0;
     int64_t end = 0;
-    if (!InterComLogTab::ReadSpan(this, m_pdateStart, m_pdateEnd, begin, end))
+    if (!InterComLogTab::ReadSpan(this, m_form.start, m_form.end, begin, end))
         return;
     m_pModel->Clear();
     std::vector<UnlockLogInfo> found;
     Keel::CSingleton<CUnlockLogManager>::Instance()->QueryUnlockLogs(found, unlockType, deviceType, begin, end);
-    std::sort(found.begin(), found.end(),
-              [](const UnlockLogInfo& a, const UnlockLogInfo& b) { return a.OccurTime > b.OccurTime; });
-    m_vecUnlockLog = std::move(found);
-    InterComLogTab::ShowRecords(m_pModel, Columns(), m_vecUnlockLog);
-    m_pUnlockInfoWidget->GetTableView()->setColumnWidth(0, 200);
-    m_pbtnExport->setEnabled(!m_vecUnlockLog.empty());
+    InterComLogTab::TakeRecords(std::move(found), &UnlockLogInfo::OccurTime, m_vecUnlockLog, m_pModel, Columns(),
+                                m_form);
+    m_form.table->GetTableView()->setColumnWidth(0, 200);
 }
 
 void CUnlockInfoQueryWnd::OnSlotReset()
 {
-    m_pcbUnlockType->setCurrentIndex(0);
-    m_pcbDeviceType->setCurrentIndex(0);
-    InterComLogTab::ResetSpan(m_pdateStart, m_pdateEnd);
+    InterComLogTab::ResetTypeFilter(m_pcbUnlockType, m_pcbDeviceType);
+    InterComLogTab::ResetSpan(m_form.start, m_form.end);
 }
 
 void CUnlockInfoQueryWnd::OnSlotClear()
 {
-    m_pModel->Clear();
-    m_vecUnlockLog.clear();
+    InterComLogTab::Clear(m_pModel, m_vecUnlockLog);
 }
 
 void CUnlockInfoQueryWnd::OnClickAction(QModelIndex miIndex, TesselGUIToolkit::CItemDataRole)
@@ -218,19 +167,13 @@ void CUnlockInfoQueryWnd::OnFilterSearch(QString strText)
 
 void CUnlockInfoQueryWnd::OnSuorceRowsChanged()
 {
-    m_pUnlockInfoWidget->UpdatePage();
+    m_form.table->UpdatePage();
 }
 
 void CUnlockInfoQueryWnd::OnSlotExport()
 {
-    InterComLogCSV::ExportFromTab(this, InterComLogTab::SaveFileHook<CUnlockInfoQueryWnd>(),
-                                  QT_TR_NOOP("Export unlock information succeed."),
-                                  [this](const QString& path, QString& error) {
-                                      UnlockInfoUtil::CUnlockCSVController controller(this);
-                                      const bool ok = controller.Export(path, m_vecUnlockLog);
-                                      error = controller.GetError();
-                                      return ok;
-                                  });
+    InterComLogTab::ExportRecords<UnlockInfoUtil::CUnlockCSVController>(
+        this, QT_TR_NOOP("Export unlock information succeed."), m_vecUnlockLog);
 }
 
 } // namespace Doorward

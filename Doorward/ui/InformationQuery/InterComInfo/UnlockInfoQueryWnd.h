@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logical/Database/UnlockLogSession.h"
+#include "ui/InformationQuery/InterComInfo/InterComLogTab.h"
 
 #include "TesselGUIToolkit/ItemDataRole.h"
 #include "Viewhub/ClientAlarmEventPool.h"
@@ -12,14 +13,8 @@
 #include <string>
 #include <vector>
 
-class QDateTimeEdit;
-
 namespace TesselGUIToolkit {
 class CComboBox;
-class CLocationViewWidget;
-class CMultiPageTableView;
-class CPushButton;
-class CTreeViewModel;
 } // namespace TesselGUIToolkit
 
 namespace Doorward {
@@ -35,13 +30,13 @@ public:
     explicit CUnlockInfoQueryWnd(QWidget* parent = nullptr);
     ~CUnlockInfoQueryWnd() override;
 
-    void SetOperRight(bool enable);
-    const std::vector<UnlockLogInfo>& Records() const { return m_vecUnlockLog; }
-    TesselGUIToolkit::CTreeViewModel* GetModel() const { return m_pModel; }
-    TesselGUIToolkit::CMultiPageTableView* GetTable() const { return m_pUnlockInfoWidget; }
-
     // Tests: the save dialog's answer (empty for cancel).
     static void SetSaveFileHookForTesting(std::function<QString()> hook);
+
+    void SetOperRight(bool enable);
+    TesselGUIToolkit::CTreeViewModel* GetModel() const { return m_pModel; }
+    TesselGUIToolkit::CMultiPageTableView* GetTable() const { return m_form.table; }
+    const std::vector<UnlockLogInfo>& Records() const { return m_vecUnlockLog; }
 
 signals:
     void SignalShowAlarmPicture(orvane::StrGUID strStorageServerGUID, std::string strAlarmPictureUrl);
@@ -58,17 +53,10 @@ public slots:
 private:
     void BuildForm();
     void InitModel();
-    void Notice(const QString& text);
 
     TesselGUIToolkit::CComboBox* m_pcbUnlockType = nullptr;
     TesselGUIToolkit::CComboBox* m_pcbDeviceType = nullptr;
-    TesselGUIToolkit::CPushButton* m_pbtnQuery = nullptr;
-    QDateTimeEdit* m_pdateStart = nullptr;
-    QDateTimeEdit* m_pdateEnd = nullptr;
-    TesselGUIToolkit::CPushButton* m_pbtnReset = nullptr;
-    TesselGUIToolkit::CLocationViewWidget* m_pSearch = nullptr;
-    TesselGUIToolkit::CPushButton* m_pbtnExport = nullptr;
-    TesselGUIToolkit::CMultiPageTableView* m_pUnlockInfoWidget = nullptr;
+    InterComLogTab::SpanForm m_form; // Query, the span, Reset, the search, Export and the table
     TesselGUIToolkit::CTreeViewModel* m_pModel = nullptr;
     std::vector<UnlockLogInfo> m_vecUnlockLog;
 };

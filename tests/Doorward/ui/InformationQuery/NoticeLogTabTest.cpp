@@ -44,35 +44,19 @@
 
 namespace {
 
-// A cell as a spreadsheet-safe file shows it: a formula start behind one apostrophe.
-std::string Neutralised(const std::string& cell)
-{
-    return !cell.empty() && std::string("=+-@").find(cell[0]) != std::string::npos ? "'" + cell : cell;
-}
-
+using DoorwardTest::Neutralised;
 using namespace Doorward;
 namespace T = TesselGUIToolkit::Testing;
 
 class NoticeLogTabTest : public DoorwardTest::CLogTabTest<CNoticeInfoQueryWnd> {
 protected:
-    void SetUp() override
+    void StartLog() override { TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::CreateInstance(nullptr)->Init(); }
+    void StopLog() override
     {
-        CLogTabTest::SetUp();
-        DoorwardTest::StartGuiTestMode();
-        TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::CreateInstance(nullptr)->Init();
-        Info()->ClearNotices();
-    }
-    void TearDown() override
-    {
-        m_tab.reset();
-        CNoticeInfoQueryWnd::SetSaveFileHookForTesting(nullptr);
         Notices()->UnInit();
         TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::DestroyInstance();
-        T::Reset();
-        CLogTabTest::TearDown();
     }
     static CNoticeLogManager* Notices() { return TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance(); }
-    static int64_t Noon() { return QDateTime(QDate(2026, 3, 29), QTime(12, 0, 0)).toSecsSinceEpoch(); }
     static std::string Person(const char* name)
     {
         PersonelInfo info;
@@ -101,12 +85,6 @@ protected:
     }
     static void Add(const NoticeInfo& n) { ASSERT_TRUE(Notices()->AddNotice(n)); }
     void Query() { QTest::mouseClick(Button("m_pbtnQuery"), Qt::LeftButton); }
-    static QByteArray Read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QString Folder() const { return QString::fromStdString(m_home.PathUtf8()) + QStringLiteral("/"); }
     static QByteArray At(int64_t t)
     {
         return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
@@ -194,40 +172,13 @@ TEST_F(NoticeLogTabTest, ExportNamesLengthsAndTheHeaderAloneAfterClear)
     Span(Noon(), Noon() + 60);
     Query();
     const QString folder = Folder();
-    const QString base = folder + QString(218 - folder.size() - 4, QLatin1Char('a'));
-    struct Row {
-        const char* name;
-        QString answer;
-        QString written; // empty: nothing written
-        const char* notice;
-    };
-    const Row rows[] = {
-        {"cancelled", QString(), QString(), nullptr},
-        {"upper-case suffix", folder + QStringLiteral("n.CSV"), folder + QStringLiteral("n.CSV.csv"),
-         "Export Notice information succeed."},
-        {"no suffix", folder + QStringLiteral("n"), folder + QStringLiteral("n.csv"),
-         "Export Notice information succeed."},
-        {"218 characters", base + QStringLiteral(".csv"), base + QStringLiteral(".csv"),
-         "Export Notice information succeed."},
-        {"219 characters", base + QStringLiteral("b.csv"), QString(),
-         "The file path should be less than 219 characters.Exporting failed."},
-        {"a folder that is not there", folder + QStringLiteral("none/n.csv"), QString(), "Open the file failed."},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        Info()->ClearNotices();
-        CNoticeInfoQueryWnd::SetSaveFileHookForTesting([&] { return r.answer; });
-        QTest::mouseClick(Button("m_pbtnExport"), Qt::LeftButton);
-        if (r.notice) {
-            EXPECT_EQ(LastNotice(), QString::fromLatin1(r.notice));
-        } else {
-            EXPECT_TRUE(Info()->Notices().empty());
-        }
-        if (!r.written.isEmpty()) {
-            EXPECT_TRUE(Read(r.written).contains("Water"));
-        }
-    }
-    EXPECT_FALSE(QFile::exists(base + QStringLiteral("b.csv")));
+    std::vector<DoorwardTest::ExportRow> rows =
+        ExportNameRows(folder, QStringLiteral("n"), "Export Notice information succeed.");
+    rows.push_back(
+        {"a folder that is not there", folder + QStringLiteral("none/n.csv"), QString(), "Open the file failed."});
+    CheckExports(rows, CNoticeInfoQueryWnd::SetSaveFileHookForTesting,
+                 [](const QString& path) { return Read(path).contains("Water"); });
+    EXPECT_FALSE(QFile::exists(LongBase(folder) + QStringLiteral("b.csv")));
 
     // After Clear the still enabled Export writes the header alone.
     Tab().OnSlotClear();
@@ -255,12 +206,6 @@ TEST_F(NoticeLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
                   header + QByteArray::fromStdString(PathOf(ann)) + " ;" + QByteArray::fromStdString(PathOf(bob)) +
                       " ;,Power," + At(Noon() + 2) + ",Alarm information,Send Failed,off at 9\r\n" + ",Lift," +
                       At(Noon() + 1) + ",,,\r\n");
-    }
-    {
-        SCOPED_TRACE("an empty list writes the header alone");
-        NoticeInfoUnion::CNoticeCSVController c(nullptr);
-        ASSERT_TRUE(c.Export(folder + QStringLiteral("empty.csv"), {}));
-        EXPECT_EQ(Read(folder + QStringLiteral("empty.csv")), header);
     }
     {
         SCOPED_TRACE("commas, quotes, line feeds and formula starts read back field for field");
@@ -294,22 +239,8 @@ TEST_F(NoticeLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
         }
         EXPECT_NE(text.find("'=1+2"), std::string::npos);
     }
-    struct Fail {
-        const char* name;
-        QString path;
-        const char* error;
-    };
-    const Fail fails[] = {
-        {"no path", QString(), "Please select the export file."},
-        {"a folder that is not there", folder + QStringLiteral("none/x.csv"), "Open the file failed."},
-        {"a full disk", QStringLiteral("/dev/full"), "Export template file failed."},
-    };
-    for (const Fail& f : fails) {
-        SCOPED_TRACE(f.name);
-        NoticeInfoUnion::CNoticeCSVController c(nullptr);
-        EXPECT_FALSE(c.Export(f.path, {Record("n", ann + ";", "s", Noon(), 1, 0)}));
-        EXPECT_EQ(c.GetError(), QString::fromLatin1(f.error));
-    }
+    CheckHeaderAloneAndFailures<NoticeInfoUnion::CNoticeCSVController>(folder, header,
+                                                                       Record("n", ann + ";", "s", Noon(), 1, 0));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("none/x.csv")));
 }
 

@@ -36,35 +36,24 @@
 
 namespace {
 
-// A cell as a spreadsheet-safe file shows it: a formula start behind one apostrophe.
-std::string Neutralised(const std::string& cell)
-{
-    return !cell.empty() && std::string("=+-@").find(cell[0]) != std::string::npos ? "'" + cell : cell;
-}
-
+using DoorwardTest::Neutralised;
 using namespace Doorward;
 namespace T = TesselGUIToolkit::Testing;
 
-class UnlockLogTabTest : public DoorwardTest::CLogTabTest<CUnlockInfoQueryWnd> {
+// A log tab over a manager that Keel's singleton keeps, started afresh for each test.
+template <class Tab, class Manager> class CKeptLogTabTest : public DoorwardTest::CLogTabTest<Tab> {
 protected:
-    void SetUp() override
+    static Manager* Log() { return Keel::CSingleton<Manager>::Instance(); }
+    void StartLog() override
     {
-        CLogTabTest::SetUp();
-        DoorwardTest::StartGuiTestMode();
-        Unlocks()->UnInit();
-        Unlocks()->Init();
-        Info()->ClearNotices();
+        Log()->UnInit();
+        Log()->Init();
     }
-    void TearDown() override
-    {
-        m_tab.reset();
-        CUnlockInfoQueryWnd::SetSaveFileHookForTesting(nullptr);
-        Unlocks()->UnInit();
-        T::Reset();
-        CLogTabTest::TearDown();
-    }
-    static CUnlockLogManager* Unlocks() { return Keel::CSingleton<CUnlockLogManager>::Instance(); }
-    static int64_t Noon() { return QDateTime(QDate(2026, 3, 29), QTime(12, 0, 0)).toSecsSinceEpoch(); }
+    void StopLog() override { Log()->UnInit(); }
+};
+
+class UnlockLogTabTest : public CKeptLogTabTest<CUnlockInfoQueryWnd, CUnlockLogManager> {
+protected:
     static void Add(int unlockType, int deviceType, int64_t t, const std::string& control, const std::string& url = "")
     {
         UnlockLogInfo u;
@@ -74,12 +63,7 @@ protected:
         u.ControlInfo = control;
         u.PictureUrl = url;
         std::snprintf(u.StorageServerGUIID, sizeof u.StorageServerGUIID, "%s", "store-1");
-        ASSERT_TRUE(Unlocks()->AddUnlockLog(u));
-    }
-    static QByteArray Read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        ASSERT_TRUE(Log()->AddUnlockLog(u));
     }
 };
 
@@ -159,45 +143,16 @@ TEST_F(UnlockLogTabTest, ExportNamesLengthsAndFiles)
     Add(3, 1, Noon() + 1, "4711");
     Span(Noon(), Noon() + 60);
     QTest::mouseClick(Button("m_pbtnQuery"), Qt::LeftButton);
-    const QString folder = QString::fromStdString(m_home.PathUtf8()) + QStringLiteral("/");
-    struct Row {
-        const char* name;
-        QString answer;
-        QString written; // empty: nothing written
-        const char* notice;
-    };
-    const QString base = folder + QString(218 - folder.size() - 4, QLatin1Char('a'));
-    const Row rows[] = {
-        {"cancelled", QString(), QString(), nullptr},
-        {"upper-case suffix", folder + QStringLiteral("log.CSV"), folder + QStringLiteral("log.CSV.csv"),
-         "Export unlock information succeed."},
-        {"no suffix", folder + QStringLiteral("log"), folder + QStringLiteral("log.csv"),
-         "Export unlock information succeed."},
-        {"218 characters", base + QStringLiteral(".csv"), base + QStringLiteral(".csv"),
-         "Export unlock information succeed."},
-        {"219 characters", base + QStringLiteral("b.csv"), QString(),
-         "The file path should be less than 219 characters.Exporting failed."},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        Info()->ClearNotices();
-        CUnlockInfoQueryWnd::SetSaveFileHookForTesting([&] { return r.answer; });
-        QTest::mouseClick(Button("m_pbtnExport"), Qt::LeftButton);
-        if (r.notice) {
-            EXPECT_EQ(LastNotice(), QString::fromLatin1(r.notice));
-        } else {
-            EXPECT_TRUE(Info()->Notices().empty());
-        }
-        if (!r.written.isEmpty()) {
-            EXPECT_TRUE(QFile::exists(r.written));
-        }
-    }
-    EXPECT_FALSE(QFile::exists(base + QStringLiteral("b.csv")));
+    const QString folder = Folder();
+    CheckExports(ExportNameRows(folder, QStringLiteral("log"), "Export unlock information succeed."),
+                 CUnlockInfoQueryWnd::SetSaveFileHookForTesting,
+                 [](const QString& path) { return QFile::exists(path); });
+    EXPECT_FALSE(QFile::exists(LongBase(folder) + QStringLiteral("b.csv")));
 }
 
 TEST_F(UnlockLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
 {
-    const QString folder = QString::fromStdString(m_home.PathUtf8()) + QStringLiteral("/");
+    const QString folder = Folder();
     const int64_t t = Noon();
     const QByteArray when = QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
     const QByteArray header = "Time,Unlock Type,Device Type,Card No. / Device No.\r\n";
@@ -215,12 +170,6 @@ TEST_F(UnlockLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
         ASSERT_TRUE(c.Export(folder + QStringLiteral("plain.csv"), {record(3, 1, "4711"), record(8, 5, "D 9")}));
         EXPECT_EQ(Read(folder + QStringLiteral("plain.csv")),
                   header + when + ",Card,Outdoor Device,4711\r\n" + when + ",Face Unlock,Villa Outdoor Device,D 9\r\n");
-    }
-    {
-        SCOPED_TRACE("an empty list writes the header alone");
-        UnlockInfoUtil::CUnlockCSVController c(nullptr);
-        ASSERT_TRUE(c.Export(folder + QStringLiteral("empty.csv"), {}));
-        EXPECT_EQ(Read(folder + QStringLiteral("empty.csv")), header);
     }
     {
         SCOPED_TRACE("commas, quotes, line feeds and formula starts read back field for field");
@@ -249,46 +198,11 @@ TEST_F(UnlockLogTabTest, TheControllerWritesTheCellRuleAndReportsFailures)
         }
         EXPECT_NE(text.find("'=1+2"), std::string::npos);
     }
-    struct Fail {
-        const char* name;
-        QString path;
-        const char* error;
-    };
-    const Fail fails[] = {
-        {"no path", QString(), "Please select the export file."},
-        {"a folder that is not there", folder + QStringLiteral("none/x.csv"), "Open the file failed."},
-        {"a full disk", QStringLiteral("/dev/full"), "Export template file failed."},
-    };
-    for (const Fail& f : fails) {
-        SCOPED_TRACE(f.name);
-        UnlockInfoUtil::CUnlockCSVController c(nullptr);
-        EXPECT_FALSE(c.Export(f.path, {record(3, 1, "4711")}));
-        EXPECT_EQ(c.GetError(), QString::fromLatin1(f.error));
-    }
+    CheckHeaderAloneAndFailures<UnlockInfoUtil::CUnlockCSVController>(folder, header, record(3, 1, "4711"));
 }
 
-class CallLogTabTest : public UnlockLogTabTest {
+class CallLogTabTest : public CKeptLogTabTest<CDialInfoQueryWnd, CDialLogManager> {
 protected:
-    void SetUp() override
-    {
-        UnlockLogTabTest::SetUp();
-        Calls()->UnInit();
-        Calls()->Init();
-    }
-    void TearDown() override
-    {
-        m_calls.reset();
-        CDialInfoQueryWnd::SetSaveFileHookForTesting(nullptr);
-        Calls()->UnInit();
-        UnlockLogTabTest::TearDown();
-    }
-    static CDialLogManager* Calls() { return Keel::CSingleton<CDialLogManager>::Instance(); }
-    CDialInfoQueryWnd& CallTab()
-    {
-        if (!m_calls)
-            m_calls = std::make_unique<CDialInfoQueryWnd>();
-        return *m_calls;
-    }
     static void AddCall(int dial, int device, int64_t t, int duration, int bell, const std::string& person = "")
     {
         DialLogInfo c;
@@ -298,20 +212,8 @@ protected:
         c.DurationTime = duration;
         c.BellTime = bell;
         std::snprintf(c.PersonID, sizeof c.PersonID, "%s", person.c_str());
-        ASSERT_TRUE(Calls()->AddDialLog(c));
+        ASSERT_TRUE(Log()->AddDialLog(c));
     }
-    void CallSpan(int64_t from, int64_t to)
-    {
-        CallTab()
-            .findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))
-            ->setDateTime(QDateTime::fromSecsSinceEpoch(from));
-        CallTab()
-            .findChild<QDateTimeEdit*>(QStringLiteral("m_pdateEnd"))
-            ->setDateTime(QDateTime::fromSecsSinceEpoch(to));
-    }
-    QPushButton* CallButton(const char* name) { return CallTab().findChild<QPushButton*>(QString::fromLatin1(name)); }
-
-    std::unique_ptr<CDialInfoQueryWnd> m_calls;
 };
 
 TEST_F(CallLogTabTest, QueryShowsTextsOfEveryKindAndExportsThem)
@@ -324,10 +226,10 @@ TEST_F(CallLogTabTest, QueryShowsTextsOfEveryKindAndExportsThem)
     AddCall(1, 6, Noon() + 2, 0, 3);
     AddCall(9, 8, Noon() + 3, 40, 2);
     AddCall(2, 2, Noon() + 4, 5, 1, "nobody");
-    CallSpan(Noon(), Noon() + 60);
-    QTest::mouseClick(CallButton("m_pbtnQuery"), Qt::LeftButton);
-    ASSERT_EQ(CallTab().Records().size(), 4u); // "All Device" takes types 2, 6 and 8 too
-    TesselGUIToolkit::CTreeViewModel* m = CallTab().GetModel();
+    Span(Noon(), Noon() + 60);
+    QTest::mouseClick(Button("m_pbtnQuery"), Qt::LeftButton);
+    ASSERT_EQ(Tab().Records().size(), 4u); // "All Device" takes types 2, 6 and 8 too
+    TesselGUIToolkit::CTreeViewModel* m = Tab().GetModel();
     std::map<QString, QStringList> rows;
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList cells;
@@ -346,11 +248,11 @@ TEST_F(CallLogTabTest, QueryShowsTextsOfEveryKindAndExportsThem)
     EXPECT_EQ(rows[at(Noon() + 3)][0], QString()); // dial type 9
     EXPECT_EQ(rows[at(Noon() + 4)][5], QString()); // a person not kept
     EXPECT_EQ(rows[at(Noon() + 4)][4], QString()); // no host device manager
-    EXPECT_TRUE(CallButton("m_pbtnExport")->isEnabled());
+    EXPECT_TRUE(Button("m_pbtnExport")->isEnabled());
 
-    const QString folder = QString::fromStdString(m_home.PathUtf8()) + QStringLiteral("/");
+    const QString folder = Folder();
     CDialInfoQueryWnd::SetSaveFileHookForTesting([&] { return folder + QStringLiteral("calls.CSV"); });
-    QTest::mouseClick(CallButton("m_pbtnExport"), Qt::LeftButton);
+    QTest::mouseClick(Button("m_pbtnExport"), Qt::LeftButton);
     EXPECT_EQ(LastNotice(), QStringLiteral("Export dial information succeed."));
     const QByteArray text = Read(folder + QStringLiteral("calls.CSV.csv"));
     EXPECT_TRUE(text.startsWith("Dial Type,Time,Duration,Device Type,Device Name,Orgnization Name\r\n"));
@@ -360,22 +262,22 @@ TEST_F(CallLogTabTest, QueryShowsTextsOfEveryKindAndExportsThem)
     EXPECT_LT(text.indexOf(at(Noon() + 4).toUtf8()), text.indexOf(at(Noon() + 1).toUtf8()));
 
     // Start equal to end is refused; after a clear the export writes the header alone.
-    CallSpan(Noon(), Noon());
-    QTest::mouseClick(CallButton("m_pbtnQuery"), Qt::LeftButton);
+    Span(Noon(), Noon());
+    QTest::mouseClick(Button("m_pbtnQuery"), Qt::LeftButton);
     EXPECT_EQ(LastNotice(), QStringLiteral("The start time can't be later than or equal to end time."));
     EXPECT_EQ(m->rowCount(), 4);
-    CallTab().OnSlotClear();
+    Tab().OnSlotClear();
     CDialInfoQueryWnd::SetSaveFileHookForTesting([&] { return folder + QStringLiteral("empty"); });
-    QTest::mouseClick(CallButton("m_pbtnExport"), Qt::LeftButton);
+    QTest::mouseClick(Button("m_pbtnExport"), Qt::LeftButton);
     EXPECT_EQ(Read(folder + QStringLiteral("empty.csv")),
               QByteArray("Dial Type,Time,Duration,Device Type,Device Name,Orgnization Name\r\n"));
     const QString longPath = folder + QString(219 - folder.size() - 4, QLatin1Char('c')) + QStringLiteral(".csv");
     CDialInfoQueryWnd::SetSaveFileHookForTesting([&] { return longPath; });
-    QTest::mouseClick(CallButton("m_pbtnExport"), Qt::LeftButton);
+    QTest::mouseClick(Button("m_pbtnExport"), Qt::LeftButton);
     EXPECT_EQ(LastNotice(), QStringLiteral("The file path should be less than 219 characters.Exporting failed."));
     EXPECT_FALSE(QFile::exists(longPath));
     DialInfoUtil::CDialCSVController full(nullptr);
-    EXPECT_FALSE(full.Export(QStringLiteral("/dev/full"), CallTab().Records()));
+    EXPECT_FALSE(full.Export(QStringLiteral("/dev/full"), Tab().Records()));
     EXPECT_EQ(full.GetError(), QStringLiteral("Export template file failed."));
 }
 

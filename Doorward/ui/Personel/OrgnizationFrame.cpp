@@ -1036,18 +1036,10 @@ void COrgnizationFrame::OnDelPersonel()
             tr("Information"), tr("Are you sure to delete the selected personel?"), this, QPixmap()))
         return;
     QStringList failed;
-    bool stored = false;
-    int deleted = Doorward::RunWithChaseDialog(
-        this,
-        [this, ids, &failed, &stored](COrgnizationFrame*) {
-            Personels()->BatchOperate(true);
-            const int n = DeletePersonels(ids, &failed);
-            stored = Personels()->BatchOperate(false);
-            return n;
-        },
-        this);
-    if (!stored)
-        deleted = 0;
+    // The worker opens and closes the batch of the deletes on its own thread, which holds the
+    // batch's transaction; a batch that did not stand deleted nobody.
+    const int deleted = Doorward::RunWithChaseDialog(
+        this, [this, ids, &failed](COrgnizationFrame*) { return DeletePersonels(ids, &failed); }, this);
     if (deleted == 0)
         ShowNotice(tr("Deleting all persons failed!"));
     else if (deleted == static_cast<int>(ids.size()))
@@ -1104,19 +1096,12 @@ void COrgnizationFrame::OnBatchAddPersonels()
     QStringList codes;
     std::vector<int> fields;
     dialog.GetBatchData(codes, fields);
-    // The batch's transaction belongs to the thread that does the work: the bracket runs there.
-    bool stored = false;
+    // The worker opens and closes the batch of the adds on its own thread, which holds the
+    // batch's transaction.
     const BatchAddResult result = Doorward::RunWithChaseDialog(
-        this,
-        [this, codes, fields, &stored](COrgnizationFrame*) {
-            Personels()->BatchOperate(true);
-            const BatchAddResult r = BatchAddPersonels(codes, fields);
-            stored = Personels()->BatchOperate(false);
-            return r;
-        },
-        this);
+        this, [this, codes, fields](COrgnizationFrame*) { return BatchAddPersonels(codes, fields); }, this);
     // The notice tells what the run did, not what was hoped for before it.
-    if (!stored)
+    if (!result.stored)
         ShowNotice(tr("Adding the persons failed, nothing was stored."));
     else if (result.skipped == 0)
         ShowNotice(tr("All persons are add succeeded."));

@@ -91,12 +91,13 @@ public:
     bool Open() const { return m_bOpen && !m_bClosed; }
     // Rolls back what the batch wrote so far and begins its transaction again.
     void Restart() { m_bOpen = Personels()->RestartBatch(); }
-    // True when what the batch wrote stands.
+    // True when what the batch wrote stands. A batch whose transaction could not begin wrote
+    // nothing itself: its units stood or fell each on its own.
     bool Close()
     {
         if (!m_bClosed) {
             m_bClosed = true;
-            m_bStood = Personels()->BatchOperate(false);
+            m_bStood = Personels()->BatchOperate(false) || !m_bOpen;
         }
         return m_bStood;
     }

@@ -1882,6 +1882,45 @@ TEST_F(OrgnizationFrameTest, AnOperatorDeletesThreePersonsAndARefusedOneStaysNam
     }
 }
 
+// The operator batch-adds persons 1 to 3 into an empty organisation and the batch's commit
+// fails: the page says nothing was stored, and nothing was.
+TEST_F(OrgnizationFrameTest, AnOperatorsBatchAddWhoseCommitFailsStoresNothing)
+{
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    ASSERT_TRUE(a);
+    MakeFrame();
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    ASSERT_TRUE(DoorwardTest::ClickRow(m_frame->OrgTree(),
+                                       m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(a->GetOrgID()))));
+    Settle();
+    ASSERT_EQ(0, m_frame->PersonelFilter()->rowCount());
+    const int before = CountRows("Personel");
+    T::SetExecHandler([](QDialog* d) {
+        if (auto* batch = qobject_cast<CBatchPersonel*>(d)) {
+            batch->StartBox()->setValue(1);
+            batch->EndBox()->setValue(3);
+            Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 13);
+        }
+        T::ClickConfirm(d);
+    });
+    ASSERT_TRUE(DoorwardTest::Click(Button("m_pBtnBatchPersonel")));
+    T::SetExecHandler(nullptr);
+    Settle();
+    Rowvault::Testing::ClearFailures();
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Adding the persons failed, nothing was stored.")))
+        << NoticeTexts().join('|').toStdString();
+    EXPECT_EQ(before, CountRows("Personel"));
+    EXPECT_EQ(before, Personels()->GetPersonelCount());
+    for (const char* code : {"1", "2", "3"})
+        EXPECT_FALSE(Personels()->GetPersonelByCode(code)) << code;
+    EXPECT_EQ(0, m_frame->PersonelFilter()->rowCount()) << "the list shows what is stored";
+    EXPECT_EQ(0, a->GetPersonelCount()) << "the organisation's member list";
+    EXPECT_EQ(0, CountRows("Personel", "PersonelOrgID = ?", {a->GetOrgID()}));
+}
+
 } // namespace
 
 TEST_F(OrgnizationFrameTest, ToolButtonsCutByANarrowWindowKeepTheirTextsAsTips)

@@ -371,6 +371,14 @@ bool CPersonelManager::BatchOperate(bool begin)
     return committed;
 }
 
+bool CPersonelManager::RestartBatch()
+{
+    // Doomed first, so that the commit below rolls back even what stood so far.
+    CAccessControllerDBConn::Instance()->Rollback();
+    PersonelSession::CommitTransaction();
+    return PersonelSession::BeginTransaction();
+}
+
 void CPersonelManager::Resync()
 {
     std::vector<PersonelInfo> rows;

@@ -77,6 +77,11 @@ public:
     // began, or at its end when the batch was committed; when it was not, the stores have read
     // their tables again and told their observers of every change that did not stand.
     bool BatchOperate(bool begin);
+    // Inside this thread's open batch: rolls back what the batch wrote so far (the stores read
+    // their tables again and tell their observers, still inside the batch's notices) and begins
+    // its transaction again. False when the new transaction could not begin; the batch's end
+    // is then still BatchOperate(false).
+    bool RestartBatch();
     // Announces a rename before the page rewrites the person.
     bool NotifyPersonelNameChanged(const std::string& personelId, const std::string& newName);
     // Announces the name again after a rename that did not stand, so that whoever took the

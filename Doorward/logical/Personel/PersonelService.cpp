@@ -72,65 +72,153 @@ void JoinGroups(const std::string& personelId, const std::vector<std::string>& g
     }
 }
 
+// The person manager's batch over a run of units: one transaction for all of them and one pair
+// of notices, so that the person table refreshes once. Closed however the run ends.
+class CPersonelBatch {
+public:
+    CPersonelBatch() : m_bOpen(Personels()->BatchOperate(true)) {}
+    // Reached without Close only when a step threw: what the batch wrote so far must not stand.
+    ~CPersonelBatch()
+    {
+        if (!m_bClosed)
+            DoomStoreTransaction();
+        Close();
+    }
+    CPersonelBatch(const CPersonelBatch&) = delete;
+    CPersonelBatch& operator=(const CPersonelBatch&) = delete;
+
+    // True while the units join the batch's transaction.
+    bool Open() const { return m_bOpen && !m_bClosed; }
+    // Rolls back what the batch wrote so far and begins its transaction again.
+    void Restart() { m_bOpen = Personels()->RestartBatch(); }
+    // True when what the batch wrote stands. A batch whose transaction could not begin wrote
+    // nothing itself: its units stood or fell each on its own.
+    bool Close()
+    {
+        if (!m_bClosed) {
+            m_bClosed = true;
+            m_bStood = Personels()->BatchOperate(false) || !m_bOpen;
+        }
+        return m_bStood;
+    }
+
+private:
+    bool m_bOpen;
+    bool m_bClosed = false;
+    bool m_bStood = false;
+};
+
+// Runs units 0 to count-1 in one person batch; unit(i) is false when unit i failed. A failed unit
+// dooms the batch's transaction, which would take every other unit with it: the batch is then
+// rolled back and run again from the start (after reset() cleared what the attempt gathered),
+// without the units that failed so far. failed marks those units. True when the batch stood.
+template <class Reset, class Unit>
+bool RunInPersonelBatch(size_t count, std::vector<bool>& failed, Reset reset, Unit unit)
+{
+    CPersonelBatch batch;
+    failed.assign(count, false);
+    for (;;) {
+        reset();
+        bool again = false;
+        for (size_t i = 0; i < count && !again; ++i) {
+            if (failed[i] || unit(i))
+                continue;
+            failed[i] = true;
+            // Outside a batch the unit was its own transaction: the others are not touched.
+            again = batch.Open();
+        }
+        if (!again)
+            break;
+        batch.Restart();
+    }
+    return batch.Close();
+}
+
 } // namespace
 
 bool CPersonelService::DeletePersonel(const std::string& personelId)
 {
     std::string orgId;
-    {
-        CStoreTransaction tx;
-        const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(personelId);
-        if (!person)
-            return false;
-        // The person's face goes with it or stays with it.
-        if (!FaceTableSession::FollowStoreTransaction())
-            return Doom();
-        std::vector<std::string> cardIds;
-        person->GetCardIDs(cardIds);
-        std::vector<CRefPtr<CAcessGroup>> groups;
-        Groups()->GetAcessGroupsByPersonel(groups, personelId);
-        // The removal marks first: once the person is out of its groups nothing else would tell
-        // their devices to drop its cards.
-        for (const CRefPtr<CAcessGroup>& g : groups) {
-            for (const std::string& cardId : cardIds) {
-                if (!Cards()->GetCardByID(cardId))
-                    continue;
-                for (const std::string& device : DevicesOf(g))
-                    CardStatusTableSession::ModifyRemoveFlag(g->GetAcessGroupID(), device, cardId, kCardRemove);
-            }
-        }
-        orgId = person->GetPersonelOrgID();
-        if (!Personels()->DeletePersonel(personelId))
-            return Doom(); // the marks and the face go back with the bracket
-        for (const CRefPtr<CAcessGroup>& g : groups) {
-            g->RemovePersonel(personelId, true);
-            if (!cardIds.empty())
-                g->SetDownloadStatus(kGroupModified);
-        }
-        if (!person->DeleteAllFingerprints())
-            return Doom();
-        person->ClearCards();
-        Cards()->DeleteCardsByHolderID(personelId);
-        if (!tx.Commit())
-            return false;
-    }
+    if (!DeletePersonelUnit(personelId, orgId))
+        return false;
     if (CRefPtr<COrgnization> org = OrgOf(orgId))
         org->RemovePersonelID(personelId);
     return true;
 }
 
+bool CPersonelService::DeletePersonelUnit(const std::string& personelId, std::string& orgId)
+{
+    CStoreTransaction tx;
+    const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(personelId);
+    if (!person)
+        return false;
+    // The person's face goes with it or stays with it.
+    if (!FaceTableSession::FollowStoreTransaction())
+        return Doom();
+    std::vector<std::string> cardIds;
+    person->GetCardIDs(cardIds);
+    std::vector<CRefPtr<CAcessGroup>> groups;
+    Groups()->GetAcessGroupsByPersonel(groups, personelId);
+    // The removal marks first: once the person is out of its groups nothing else would tell
+    // their devices to drop its cards.
+    for (const CRefPtr<CAcessGroup>& g : groups) {
+        for (const std::string& cardId : cardIds) {
+            if (!Cards()->GetCardByID(cardId))
+                continue;
+            for (const std::string& device : DevicesOf(g))
+                CardStatusTableSession::ModifyRemoveFlag(g->GetAcessGroupID(), device, cardId, kCardRemove);
+        }
+    }
+    orgId = person->GetPersonelOrgID();
+    if (!Personels()->DeletePersonel(personelId))
+        return Doom(); // the marks and the face go back with the bracket
+    for (const CRefPtr<CAcessGroup>& g : groups) {
+        g->RemovePersonel(personelId, true);
+        if (!cardIds.empty())
+            g->SetDownloadStatus(kGroupModified);
+    }
+    if (!person->DeleteAllFingerprints())
+        return Doom();
+    person->ClearCards();
+    Cards()->DeleteCardsByHolderID(personelId);
+    return tx.Commit();
+}
+
 int CPersonelService::DeletePersonels(const std::vector<std::string>& ids, std::vector<std::string>* failedNames)
 {
+    struct Unit {
+        std::string name; // as the person was found
+        bool deleted = false;
+        std::string orgId; // the organisation it left
+    };
+    std::vector<Unit> units(ids.size());
+    std::vector<bool> failed;
+    const bool stood = RunInPersonelBatch(
+        ids.size(), failed,
+        [&] {
+            for (Unit& u : units)
+                u.deleted = false;
+        },
+        [&](size_t i) {
+            const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(ids[i]);
+            if (!person)
+                return true; // passed over
+            units[i].name = person->GetPersonelName();
+            units[i].deleted = DeletePersonelUnit(ids[i], units[i].orgId);
+            return units[i].deleted;
+        });
     int deleted = 0;
-    for (const std::string& id : ids) {
-        const CRefPtr<CPersonel> person = Personels()->GetPersonelByID(id);
-        if (!person)
-            continue;
-        const std::string name = person->GetPersonelName();
-        if (DeletePersonel(id))
+    for (size_t i = 0; i < ids.size(); ++i) {
+        // A batch that did not stand deleted nobody: every person it took is still there.
+        if (failed[i] || (units[i].deleted && !stood)) {
+            if (failedNames)
+                failedNames->push_back(units[i].name);
+        } else if (units[i].deleted) {
             ++deleted;
-        else if (failedNames)
-            failedNames->push_back(name);
+            // The member lists are memory only: they follow once the batch stood.
+            if (CRefPtr<COrgnization> org = OrgOf(units[i].orgId))
+                org->RemovePersonelID(ids[i]);
+        }
     }
     return deleted;
 }
@@ -185,101 +273,130 @@ CPersonelService::BatchAddResult CPersonelService::BatchAddPersonels(const std::
                                                                      const std::vector<int>& fields,
                                                                      const BatchTemplate& t)
 {
-    BatchAddResult result;
-    const auto chosen = [&fields](int no) { return std::find(fields.begin(), fields.end(), no) != fields.end(); };
-    int remaining = Personels()->GetPersonelLimit() - Personels()->GetPersonelCount();
     const CRefPtr<COrgnization> templateOrg = OrgOf(t.orgId);
     const QDate today = QDate::currentDate();
-    for (const std::string& code : codes) {
-        bool existing = false;
-        std::string id, leftOrgId;
-        bool joinsTemplateOrg = false;
-        {
-            CStoreTransaction tx;
-            CRefPtr<CPersonel> person = Personels()->GetPersonelByCode(code);
-            existing = static_cast<bool>(person);
-            PersonelInfo info;
-            if (existing) {
-                person->GetPersonelInfo(info);
-            } else {
-                info.PersonelIndex = t.personelIndex;
-                DBSessionUtil::CopyFixedText(info.PersonelOrgID, t.orgId);
-                info.ORGID = t.orgNumber;
-                DBSessionUtil::CopyFixedText(info.PersonelName, code);
-                DBSessionUtil::CopyFixedText(info.PersonelCode, code);
-                DBSessionUtil::CopyFixedText(info.PersonelBirthDate,
-                                             today.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
-                info.HiredStartDate = today.startOfDay().toSecsSinceEpoch();
-                info.HiredEndDate = today.addYears(10).startOfDay().toSecsSinceEpoch();
-                if (Personels()->GetPersonelByName(code) || remaining <= 0) {
-                    ++result.skipped;
-                    continue;
-                }
-                person = Personels()->AddPersonel(info);
-                if (!person) {
-                    ++result.skipped;
-                    continue;
-                }
-                person->GetPersonelInfo(info);
-                joinsTemplateOrg = true;
-            }
-            id = person->GetPersonelID();
-            if (t.present) {
-                const PersonelInfo& from = t.info;
-                if (chosen(kBatchOrgnization) && existing && person->GetPersonelOrgID() != t.orgId) {
-                    // The organisation is the whole move: id, number and membership together.
-                    if (person->SetOrgnization(t.orgId, t.orgNumber)) {
-                        leftOrgId = FixedText(info.PersonelOrgID);
-                        joinsTemplateOrg = true;
-                    }
-                    person->SetPersonelIndex(t.personelIndex);
-                }
-                if (chosen(kBatchAccessGroup))
-                    JoinGroups(id, t.groups);
-                if (chosen(kBatchGender))
-                    info.PersonelGender = from.PersonelGender;
-                if (chosen(kBatchCredential))
-                    info.Credentials = from.Credentials;
-                if (chosen(kBatchJobTitle))
-                    info.PersonelPost = from.PersonelPost;
-                if (chosen(kBatchCountry))
-                    info.Country = from.Country;
-                if (chosen(kBatchCity))
-                    info.City = from.City;
-                if (chosen(kBatchEducation))
-                    info.Education = from.Education;
-                if (chosen(kBatchDeviceRole))
-                    info.RightInDev = from.RightInDev;
-                if (chosen(kBatchAttendance)) {
-                    info.JoinAttendance = from.JoinAttendance;
-                    info.OrgnizationShift = from.OrgnizationShift;
-                }
-                if (chosen(kBatchHireStart))
-                    info.HiredStartDate = from.HiredStartDate;
-                if (chosen(kBatchHireEnd))
-                    info.HiredEndDate = from.HiredEndDate;
-                person->ModifyPersonel(info);
-            }
-            if (!tx.Commit()) {
-                // Nothing of this code stands: a new person is gone again and frees its place.
+    BatchAddResult result;
+    int remaining = 0;
+    // The member lists are memory only: the moves of the units that stood, applied once the
+    // batch stood.
+    std::vector<BatchMemberMove> moves;
+    std::vector<bool> failed;
+    const bool stood = RunInPersonelBatch(
+        codes.size(), failed,
+        [&] {
+            result = BatchAddResult();
+            // A batch run again starts from what the stores hold after the rollback.
+            remaining = Personels()->GetPersonelLimit() - Personels()->GetPersonelCount();
+            moves.clear();
+        },
+        [&](size_t i) {
+            BatchMemberMove move;
+            switch (BatchAddUnit(codes[i], fields, t, today, remaining, move)) {
+            case kBatchUnitFailed:
+                return false;
+            case kBatchUnitPassed:
                 ++result.skipped;
-                continue;
+                return true;
+            case kBatchUnitAdded:
+                --remaining;
+                ++result.added;
+                break;
+            case kBatchUnitUpdated:
+                ++result.updated;
+                break;
             }
+            moves.push_back(move);
+            return true;
+        });
+    if (!stood) {
+        // Nothing of the batch stands.
+        BatchAddResult none;
+        none.skipped = static_cast<int>(codes.size());
+        none.stored = false;
+        return none;
+    }
+    result.skipped += static_cast<int>(std::count(failed.begin(), failed.end(), true));
+    for (const BatchMemberMove& move : moves) {
+        if (!move.leftOrgId.empty()) {
+            if (CRefPtr<COrgnization> old = OrgOf(move.leftOrgId))
+                old->RemovePersonelID(move.id);
         }
-        if (!existing)
-            --remaining;
-        if (!leftOrgId.empty()) {
-            if (CRefPtr<COrgnization> old = OrgOf(leftOrgId))
-                old->RemovePersonelID(id);
-        }
-        if (joinsTemplateOrg && templateOrg)
-            templateOrg->AddPersonelID(id);
-        if (existing)
-            ++result.updated;
-        else
-            ++result.added;
+        if (move.joinsTemplateOrg && templateOrg)
+            templateOrg->AddPersonelID(move.id);
     }
     return result;
+}
+
+CPersonelService::BatchUnit CPersonelService::BatchAddUnit(const std::string& code, const std::vector<int>& fields,
+                                                           const BatchTemplate& t, const QDate& today, int remaining,
+                                                           BatchMemberMove& move)
+{
+    const auto chosen = [&fields](int no) { return std::find(fields.begin(), fields.end(), no) != fields.end(); };
+    CStoreTransaction tx;
+    CRefPtr<CPersonel> person = Personels()->GetPersonelByCode(code);
+    const bool existing = static_cast<bool>(person);
+    PersonelInfo info;
+    if (existing) {
+        person->GetPersonelInfo(info);
+    } else {
+        info.PersonelIndex = t.personelIndex;
+        DBSessionUtil::CopyFixedText(info.PersonelOrgID, t.orgId);
+        info.ORGID = t.orgNumber;
+        DBSessionUtil::CopyFixedText(info.PersonelName, code);
+        DBSessionUtil::CopyFixedText(info.PersonelCode, code);
+        DBSessionUtil::CopyFixedText(info.PersonelBirthDate,
+                                     today.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+        info.HiredStartDate = today.startOfDay().toSecsSinceEpoch();
+        info.HiredEndDate = today.addYears(10).startOfDay().toSecsSinceEpoch();
+        if (Personels()->GetPersonelByName(code) || remaining <= 0)
+            return kBatchUnitPassed;
+        person = Personels()->AddPersonel(info);
+        if (!person)
+            return kBatchUnitFailed;
+        person->GetPersonelInfo(info);
+        move.joinsTemplateOrg = true;
+    }
+    move.id = person->GetPersonelID();
+    if (t.present) {
+        const PersonelInfo& from = t.info;
+        if (chosen(kBatchOrgnization) && existing && person->GetPersonelOrgID() != t.orgId) {
+            // The organisation is the whole move: id, number and membership together.
+            if (person->SetOrgnization(t.orgId, t.orgNumber)) {
+                move.leftOrgId = FixedText(info.PersonelOrgID);
+                move.joinsTemplateOrg = true;
+            }
+            person->SetPersonelIndex(t.personelIndex);
+        }
+        if (chosen(kBatchAccessGroup))
+            JoinGroups(move.id, t.groups);
+        if (chosen(kBatchGender))
+            info.PersonelGender = from.PersonelGender;
+        if (chosen(kBatchCredential))
+            info.Credentials = from.Credentials;
+        if (chosen(kBatchJobTitle))
+            info.PersonelPost = from.PersonelPost;
+        if (chosen(kBatchCountry))
+            info.Country = from.Country;
+        if (chosen(kBatchCity))
+            info.City = from.City;
+        if (chosen(kBatchEducation))
+            info.Education = from.Education;
+        if (chosen(kBatchDeviceRole))
+            info.RightInDev = from.RightInDev;
+        if (chosen(kBatchAttendance)) {
+            info.JoinAttendance = from.JoinAttendance;
+            info.OrgnizationShift = from.OrgnizationShift;
+        }
+        if (chosen(kBatchHireStart))
+            info.HiredStartDate = from.HiredStartDate;
+        if (chosen(kBatchHireEnd))
+            info.HiredEndDate = from.HiredEndDate;
+        person->ModifyPersonel(info);
+    }
+    // Nothing of this code stands when the commit fails: a new person is gone again.
+    if (!tx.Commit())
+        return kBatchUnitFailed;
+    return existing ? kBatchUnitUpdated : kBatchUnitAdded;
 }
 
 CPersonelService::IssueResult CPersonelService::IssueBatchCards(std::vector<CardInfo> cards)

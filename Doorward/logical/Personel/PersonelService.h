@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class QDate;
+
 namespace Doorward {
 
 class CPersonel;
@@ -20,7 +22,9 @@ class CPersonel;
 // code, one issued card, one modify) runs in one store transaction taken before any store lock:
 // it stands whole or not at all, and after a failed one the stores read their tables again, so
 // memory stays as the database is. Inside a caller's batch the units join it, and the batch then
-// stands or falls as one. A unit that changes a person's face takes the face files into its
+// stands or falls as one; the many-person delete and batch add open such a batch themselves,
+// and run it again without a unit that failed in it, so that one refused person does not take
+// the others with it. A unit that changes a person's face takes the face files into its
 // transaction: they are committed just before it and put back when it does not stand. The
 // organisations' member lists are memory only: they follow a unit once it committed.
 class CPersonelService {
@@ -46,8 +50,12 @@ public:
     // place in its organisation, and its face. False, with the person whole, when any of it
     // failed.
     static bool DeletePersonel(const std::string& personelId);
-    // Deletes the persons in order; the names of those whose delete failed are appended.
-    // Returns the number deleted; ids that no person has are passed over.
+    // Deletes the persons in order, in one batch of the person manager opened and closed here
+    // (one transaction, one pair of batch notices, so that the person table refreshes once):
+    // not to be called inside a caller's batch. Each person stays a unit of its own: one whose
+    // delete fails is kept whole and named, and the others are deleted all the same. When the
+    // batch's commit fails nobody is deleted and every person found is named. The names are
+    // appended; returns the number deleted; ids that no person has are passed over.
     static int DeletePersonels(const std::vector<std::string>& ids, std::vector<std::string>* failedNames);
 
     // Moves the persons to the organisation: the stored id and number, then the member lists.
@@ -68,10 +76,13 @@ public:
     struct BatchAddResult {
         int added = 0;
         int updated = 0;
-        int skipped = 0; // new codes whose name was taken, over the limit or refused
+        int skipped = 0;    // codes whose name was taken, over the limit or refused
+        bool stored = true; // false: the batch's commit failed and nothing of it stands
     };
     // One person per code: an existing person takes the chosen template fields, a new one is
-    // made from the template's organisation with the code as name and number.
+    // made from the template's organisation with the code as name and number. In one batch of
+    // the person manager as DeletePersonels; a code whose unit is refused is skipped, the others
+    // stand. When the batch's commit fails, every code is skipped and stored is false.
     static BatchAddResult BatchAddPersonels(const std::vector<std::string>& codes, const std::vector<int>& fields,
                                             const BatchTemplate& batchTemplate);
 
@@ -138,6 +149,20 @@ public:
                                                        const std::string& markKey);
 
 private:
+    // The store transaction of a delete; orgId gets the organisation the person left.
+    static bool DeletePersonelUnit(const std::string& personelId, std::string& orgId);
+    // What became of one code of a batch add.
+    enum BatchUnit { kBatchUnitFailed, kBatchUnitPassed, kBatchUnitAdded, kBatchUnitUpdated };
+    // How the organisations' member lists follow a code that stood.
+    struct BatchMemberMove {
+        std::string id;
+        std::string leftOrgId;
+        bool joinsTemplateOrg = false;
+    };
+    // The store transaction of one code, with room for remaining more persons.
+    static BatchUnit BatchAddUnit(const std::string& code, const std::vector<int>& fields,
+                                  const BatchTemplate& batchTemplate, const QDate& today, int remaining,
+                                  BatchMemberMove& move);
     // The store transaction of an add; the new person, or null when it did not stand.
     static CRefPtr<CPersonel> AddPersonelUnit(const PersonelEdit& edit, std::vector<std::string>& refused);
     // The store transaction of a modify; the person, its name before and whether a new name was

@@ -9,6 +9,7 @@
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
+#include "logical/Orgnization/EstateOrgnizations.h"
 #include "logical/Orgnization/Orgnization.h"
 #include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/Card.h"
@@ -633,44 +634,21 @@ void COrgnizationFrame::OnBatchAddOrg(QString strOrgName, int nCommuties, int nB
 int COrgnizationFrame::CreateBatchOrgnizations(const BatchOrg& batch)
 {
     m_bBatchFinished.store(false);
-    const std::string& parentId = batch.ParentID;
-    const int level = parentId.empty() ? 1 : 2;
-    Orgs()->PostManagerState(true, true);
-    const CRefPtr<COrgnization> estate = Orgs()->AddOrgnization(TesselGUIToolkit::ConvertFromUnicode(batch.EstateName),
-                                                                parentId, std::string(), level, false);
-    if (estate && batch.Communities == 0 && batch.Buildings == 0 && batch.Units == 0) {
-        Orgs()->PostManagerState(false, true);
+    EstateOrgnizations estate;
+    estate.estateName = TesselGUIToolkit::ConvertFromUnicode(batch.EstateName);
+    estate.parentId = batch.ParentID;
+    estate.communities = batch.Communities;
+    estate.buildings = batch.Buildings;
+    estate.units = batch.Units;
+    estate.name = [](EstateOrgnizations::Kind kind, int n) {
+        const QString name = kind == EstateOrgnizations::kCommunity  ? tr("Community %1")
+                             : kind == EstateOrgnizations::kBuilding ? tr("Building %1")
+                                                                     : tr("Unit %1");
+        return TesselGUIToolkit::ConvertFromUnicode(name.arg(n));
+    };
+    // The estate alone needs no rebuild to wait for.
+    if (AddEstateOrgnizations(estate) == kEstateOnly)
         return 0;
-    }
-    if (estate) {
-        const auto add = [](const QString& name, int n, const CRefPtr<COrgnization>& parent) {
-            return Orgs()->AddOrgnization(TesselGUIToolkit::ConvertFromUnicode(name.arg(n)), parent->GetOrgID(),
-                                          std::string(), parent->GetOrgLevel() + 1, false);
-        };
-        const auto units = [&](const CRefPtr<COrgnization>& parent) {
-            for (int u = 1; u <= batch.Units; ++u)
-                add(tr("Unit %1"), u, parent);
-        };
-        const auto buildings = [&](const CRefPtr<COrgnization>& parent) {
-            if (batch.Buildings == 0)
-                return units(parent);
-            for (int b = 1; b <= batch.Buildings; ++b) {
-                if (CRefPtr<COrgnization> building = add(tr("Building %1"), b, parent))
-                    units(building);
-            }
-        };
-        Orgs()->BatchOperate(true);
-        if (batch.Communities > 0) {
-            for (int c = 1; c <= batch.Communities; ++c) {
-                if (CRefPtr<COrgnization> community = add(tr("Community %1"), c, estate))
-                    buildings(community);
-            }
-        } else {
-            buildings(estate);
-        }
-        Orgs()->BatchOperate(false);
-    }
-    Orgs()->PostManagerState(false, true);
     // The tree model rebuilds on the GUI thread, which runs the busy dialog meanwhile; the wait
     // is bounded so that a page without a model never hangs.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nBatchWaitMs);
@@ -1036,18 +1014,10 @@ void COrgnizationFrame::OnDelPersonel()
             tr("Information"), tr("Are you sure to delete the selected personel?"), this, QPixmap()))
         return;
     QStringList failed;
-    bool stored = false;
-    int deleted = Doorward::RunWithChaseDialog(
-        this,
-        [this, ids, &failed, &stored](COrgnizationFrame*) {
-            Personels()->BatchOperate(true);
-            const int n = DeletePersonels(ids, &failed);
-            stored = Personels()->BatchOperate(false);
-            return n;
-        },
-        this);
-    if (!stored)
-        deleted = 0;
+    // The worker opens and closes the batch of the deletes on its own thread, which holds the
+    // batch's transaction; a batch that did not stand deleted nobody.
+    const int deleted = Doorward::RunWithChaseDialog(
+        this, [this, ids, &failed](COrgnizationFrame*) { return DeletePersonels(ids, &failed); }, this);
     if (deleted == 0)
         ShowNotice(tr("Deleting all persons failed!"));
     else if (deleted == static_cast<int>(ids.size()))
@@ -1104,19 +1074,12 @@ void COrgnizationFrame::OnBatchAddPersonels()
     QStringList codes;
     std::vector<int> fields;
     dialog.GetBatchData(codes, fields);
-    // The batch's transaction belongs to the thread that does the work: the bracket runs there.
-    bool stored = false;
+    // The worker opens and closes the batch of the adds on its own thread, which holds the
+    // batch's transaction.
     const BatchAddResult result = Doorward::RunWithChaseDialog(
-        this,
-        [this, codes, fields, &stored](COrgnizationFrame*) {
-            Personels()->BatchOperate(true);
-            const BatchAddResult r = BatchAddPersonels(codes, fields);
-            stored = Personels()->BatchOperate(false);
-            return r;
-        },
-        this);
+        this, [this, codes, fields](COrgnizationFrame*) { return BatchAddPersonels(codes, fields); }, this);
     // The notice tells what the run did, not what was hoped for before it.
-    if (!stored)
+    if (!result.stored)
         ShowNotice(tr("Adding the persons failed, nothing was stored."));
     else if (result.skipped == 0)
         ShowNotice(tr("All persons are add succeeded."));

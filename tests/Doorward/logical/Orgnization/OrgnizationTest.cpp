@@ -2,15 +2,22 @@
 // notices last, numbering, paths, subtree walks, and trees whose rows form cycles.
 #include "StoreTestSupport.h"
 
+#include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/OrgnizationBindDevTableSession.h"
 #include "logical/Database/OrgnizationSession.h"
 #include "logical/Database/PersonelSession.h"
+#include "logical/Orgnization/EstateOrgnizations.h"
 #include "logical/Orgnization/OrgnizationManager.h"
+
+#include "Rowvault/SQLite3Row.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <mutex>
 #include <set>
 #include <string>
@@ -592,6 +599,165 @@ TEST_F(OrgnizationTest, TreeOverFailingTableKeepsMemoryAndStaysSilent)
         EXPECT_EQ(CountRows("OrgnizationBindDevTable"), 1);
         Tree().SyncUnregisterObserver(&observer);
     }
+}
+
+// One organisation's part of a shape: "name:level", then its children's in name order.
+std::string ShapeText(const std::string& name, int level, std::vector<std::string> children)
+{
+    std::sort(children.begin(), children.end());
+    std::string text = name + ":" + std::to_string(level);
+    if (children.empty())
+        return text;
+    text += "{";
+    for (size_t i = 0; i < children.size(); ++i)
+        text += (i ? "," : "") + children[i];
+    return text + "}";
+}
+
+// The organisations below an organisation as "name:level{child,child}", children in name order.
+std::string MemoryShape(const std::string& id)
+{
+    const CRefPtr<COrgnization> org = Tree().FindOrgnization(id, "");
+    if (!org)
+        return "?";
+    std::vector<CRefPtr<COrgnization>> children;
+    Tree().GetChildOrgnizations(id, children);
+    std::vector<std::string> shapes;
+    for (const auto& c : children)
+        shapes.push_back(MemoryShape(c->GetOrgID()));
+    return ShapeText(org->GetOrgName(), org->GetOrgLevel(), shapes);
+}
+
+// The same from the rows, read through a connection of its own.
+std::string StoredShape(Rowvault::CSQLite3Conn& raw, const std::string& id)
+{
+    struct Row {
+        std::string parent, name;
+        int level;
+    };
+    std::map<std::string, Row> rows;
+    EXPECT_TRUE(raw.QueryRows("SELECT OrgID, OrgParentID, OrgName, OrgLevel FROM Orgnization", {},
+                              [&](const Rowvault::CSQLite3Row& r) {
+                                  rows[r.GetString(0)] = {r.GetString(1), r.GetString(2), r.GetInt(3)};
+                              }));
+    const std::function<std::string(const std::string&)> shape = [&](const std::string& of) -> std::string {
+        const auto it = rows.find(of);
+        if (it == rows.end())
+            return "?";
+        std::vector<std::string> shapes;
+        for (const auto& [childId, row] : rows) {
+            if (row.parent == of)
+                shapes.push_back(shape(childId));
+        }
+        return ShapeText(it->second.name, it->second.level, shapes);
+    };
+    return shape(id);
+}
+
+Doorward::EstateOrgnizations Estate(int communities, int buildings, int units, const std::string& parentId)
+{
+    Doorward::EstateOrgnizations estate;
+    estate.estateName = " Estate ";
+    estate.parentId = parentId;
+    estate.communities = communities;
+    estate.buildings = buildings;
+    estate.units = units;
+    estate.name = [](Doorward::EstateOrgnizations::Kind kind, int n) {
+        const char* const names[] = {"C", "B", "U"};
+        return names[kind] + std::to_string(n);
+    };
+    return estate;
+}
+
+// The estate's organisations, in memory and in the rows alike, between one pair of rebuild
+// notices; the estate stands on its own, and a refused child takes the other children with it.
+TEST_F(OrgnizationTest, AnEstateIsMadeWithItsChildrenInOneTransaction)
+{
+    struct Row {
+        const char* name;
+        int communities, buildings, units;
+        bool underRoot;
+        const char* refuseName; // the row of this organisation is refused
+        Doorward::EstateResult result;
+        std::string shape; // "" when there is no estate
+    };
+    const Row rows[] = {
+        {"two communities of three units", 2, 0, 3, true, nullptr, Doorward::kEstateWithChildren,
+         " Estate :2{C1:3{U1:4,U2:4,U3:4},C2:3{U1:4,U2:4,U3:4}}"},
+        {"two buildings of two units, as the root", 0, 2, 2, false, nullptr, Doorward::kEstateWithChildren,
+         " Estate :1{B1:2{U1:3,U2:3},B2:2{U1:3,U2:3}}"},
+        {"one of each, down to level 5", 1, 1, 1, true, nullptr, Doorward::kEstateWithChildren,
+         " Estate :2{C1:3{B1:4{U1:5}}}"},
+        {"the estate alone", 0, 0, 0, true, nullptr, Doorward::kEstateOnly, " Estate :2"},
+        {"the estate refused", 1, 1, 1, true, " Estate ", Doorward::kEstateFailed, ""},
+        {"a building refused", 1, 2, 1, true, "B2", Doorward::kEstateWithChildren, " Estate :2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Load(row.underRoot ? std::vector<OrgRow>{{"R", "", 1, 1, 1}} : std::vector<OrgRow>{});
+        if (row.refuseName)
+            RefuseRowsWhere("Orgnization", "INSERT", std::string("NEW.OrgName = '") + row.refuseName + "'");
+        CNoticeRecorder<TreeObserver> observer;
+        Tree().RegisterObserver(&observer);
+        EXPECT_EQ(row.result, Doorward::AddEstateOrgnizations(
+                                  Estate(row.communities, row.buildings, row.units, row.underRoot ? "R" : "")));
+        ASSERT_TRUE(FlushNotices());
+        // Between them, a batch that did not stand tells of its repairs.
+        const std::vector<int> types = observer.Types();
+        ASSERT_FALSE(types.empty());
+        EXPECT_EQ(2, types.front());
+        EXPECT_EQ(3, types.back());
+        EXPECT_EQ(1, std::count(types.begin(), types.end(), 2));
+        EXPECT_EQ(1, std::count(types.begin(), types.end(), 3));
+        Tree().SyncUnregisterObserver(&observer);
+        if (row.refuseName) {
+            ASSERT_TRUE(Raw().Execute("DROP TRIGGER refuse_INSERT_Orgnization"));
+        }
+        EXPECT_FALSE(Doorward::CAccessControllerDBConn::Instance()->InOwnTransaction());
+
+        std::vector<CRefPtr<COrgnization>> estates;
+        Tree().GetAllOrgnizations(estates);
+        std::string estateId;
+        for (const auto& o : estates) {
+            if (o->GetOrgName() == " Estate ")
+                estateId = o->GetOrgID();
+        }
+        EXPECT_EQ(row.shape.empty(), estateId.empty());
+        if (estateId.empty()) {
+            EXPECT_EQ(CountRows("Orgnization"), row.underRoot ? 1 : 0);
+            continue;
+        }
+        EXPECT_EQ(row.shape, MemoryShape(estateId));
+        EXPECT_EQ(row.shape, StoredShape(Raw(), estateId));
+        Tree().UnInit();
+        Tree().Init();
+        EXPECT_EQ(row.shape, MemoryShape(estateId)) << "after a reload";
+    }
+}
+
+// A step that throws half way still ends the transaction and the rebuild; what was made before
+// it stands, in memory as in the rows.
+TEST_F(OrgnizationTest, AnEstateWhoseStepThrowsStillEndsItsBatch)
+{
+    Load({{"R", "", 1, 1, 1}});
+    Doorward::EstateOrgnizations estate = Estate(0, 0, 3, "R");
+    estate.name = [](Doorward::EstateOrgnizations::Kind, int n) -> std::string {
+        if (n == 2)
+            throw std::runtime_error("no name");
+        return "U" + std::to_string(n);
+    };
+    CNoticeRecorder<TreeObserver> observer;
+    Tree().RegisterObserver(&observer);
+    EXPECT_THROW(Doorward::AddEstateOrgnizations(estate), std::runtime_error);
+    ASSERT_TRUE(FlushNotices());
+    EXPECT_EQ(observer.Types(), (std::vector<int>{2, 3}));
+    Tree().SyncUnregisterObserver(&observer);
+    EXPECT_FALSE(Doorward::CAccessControllerDBConn::Instance()->InOwnTransaction());
+    std::vector<CRefPtr<COrgnization>> children;
+    Tree().GetChildOrgnizations("R", children);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(" Estate :2{U1:3}", MemoryShape(children[0]->GetOrgID()));
+    EXPECT_EQ(" Estate :2{U1:3}", StoredShape(Raw(), children[0]->GetOrgID()));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // database and a fresh reload agree afterwards.
 #include "../NetWork/StepFaultTestSupport.h"
 
+#include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/CardStatusTableSession.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/FaceDBManager.h"
@@ -26,6 +27,7 @@
 #include "Rowvault/Testing.h"
 #include "Viewhub/CustomConfigMgr.h"
 #include "Viewhub/DBSchema.h"
+#include "Viewhub/IPersonelManagerObserver.h"
 
 #include <QCoreApplication>
 #include <QSharedPointer>
@@ -36,6 +38,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -183,6 +186,23 @@ protected:
             ASSERT_TRUE(raw.Open(m_faceFile, true, ""));
             ASSERT_TRUE(raw.Execute("DROP TRIGGER refuse_face"));
         }
+    }
+
+    // p-1 as the template of a batch add, moved to B with gender 2; genderBefore is p-2's, which
+    // is another.
+    void MakeBatchTemplate(CPersonelService::BatchTemplate& t, int& genderBefore)
+    {
+        const CRefPtr<Doorward::CPersonel> templ = Personels()->GetPersonelByID("p-1");
+        Doorward::PersonelInfo info;
+        templ->GetPersonelInfo(info);
+        info.PersonelGender = 2;
+        ASSERT_TRUE(templ->ModifyPersonel(info));
+        Doorward::OrgnizationInfo b;
+        m_orgB->GetOrgnizationInfo(b);
+        ASSERT_TRUE(templ->SetOrgnization(m_orgB->GetOrgID(), b.ID));
+        genderBefore = Personels()->GetPersonelByID("p-2")->GetPersonelGender();
+        ASSERT_NE(2, genderBefore);
+        t = CPersonelService::TemplateOf("p-1");
     }
 
     bool InGroup(const std::string& personelId) const
@@ -434,17 +454,9 @@ class PersonelBatchAddTest : public PersonelServiceTest {};
 TEST_P(PersonelBatchAddTest, EachCodeStandsWholeOrNotAtAll)
 {
     const StepFault& f = GetParam();
-    const CRefPtr<Doorward::CPersonel> templ = Personels()->GetPersonelByID("p-1");
-    Doorward::PersonelInfo info;
-    templ->GetPersonelInfo(info);
-    info.PersonelGender = 2;
-    ASSERT_TRUE(templ->ModifyPersonel(info));
-    Doorward::OrgnizationInfo b;
-    m_orgB->GetOrgnizationInfo(b);
-    ASSERT_TRUE(templ->SetOrgnization(m_orgB->GetOrgID(), b.ID));
-    const int genderBefore = Personels()->GetPersonelByID("p-2")->GetPersonelGender();
-    ASSERT_NE(2, genderBefore);
-    const CPersonelService::BatchTemplate t = CPersonelService::TemplateOf("p-1");
+    CPersonelService::BatchTemplate t;
+    int genderBefore = 0;
+    ASSERT_NO_FATAL_FAILURE(MakeBatchTemplate(t, genderBefore));
     ASSERT_TRUE(t.present);
     Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(
         Viewhub::CCustomConfigMgr::kKeyMaxPersonelCount, std::to_string(Personels()->GetPersonelCount() + 1));
@@ -484,6 +496,190 @@ const StepFault kBatchAddFaults[] = {
     {"TheUpdatedRecordIsRefused", "Personel", "UPDATE", "OLD.PersonelID = 'p-2' AND NEW.PersonelGender = 2"},
 };
 INSTANTIATE_TEST_SUITE_P(Steps, PersonelBatchAddTest, testing::ValuesIn(kBatchAddFaults), StepFaultName);
+
+// ---- The person batch of a many-person delete or batch add ----
+
+// What a many-person operation did with the person manager's batch: its batch notices and the
+// commits of the access-control database.
+class CBatchWatch {
+public:
+    CBatchWatch() { Personels()->RegisterObserver(&m_notices); }
+    ~CBatchWatch() { Personels()->SyncUnregisterObserver(&m_notices); }
+    // The batch notices in the order they came, the others left out.
+    std::vector<int> BatchKinds()
+    {
+        std::vector<int> kinds;
+        for (int kind : m_notices.Kinds()) {
+            if (kind == orvane::IPersonelManagerObserver::BatchBegin ||
+                kind == orvane::IPersonelManagerObserver::BatchEnd)
+                kinds.push_back(kind);
+        }
+        return kinds;
+    }
+    int Commits() const
+    {
+        int commits = 0;
+        for (const Rowvault::Testing::StatementRecord& r : m_log.Records()) {
+            if (r.op == Rowvault::Testing::Op::Commit && r.path == Doorward::CAccessControllerDBConn::DatabasePath())
+                ++commits;
+        }
+        return commits;
+    }
+
+private:
+    CNoticeRecorder<orvane::IPersonelManagerObserver> m_notices;
+    Rowvault::Testing::CStatementLog m_log;
+};
+
+const std::vector<int> kOneBatch{orvane::IPersonelManagerObserver::BatchBegin,
+                                 orvane::IPersonelManagerObserver::BatchEnd};
+
+class PersonelBatchDeleteTest : public PersonelServiceTest {};
+
+// p-1 and p-2 in one call, with the fault on one of them or on the batch's commit: the batch is
+// one transaction and one pair of notices whatever happens, a refused person is kept whole and
+// named while the other goes, and a batch whose commit fails deletes nobody.
+TEST_P(PersonelBatchDeleteTest, OneBatchAroundPersonsThatStandOnTheirOwn)
+{
+    const StepFault& f = GetParam();
+    const std::string row = f.name;
+    const bool p1Kept = row == "PersonOnesRowIsRefused" || row == "TheBatchsCommitFails";
+    const bool p2Kept = row == "PersonTwosCardIsRefused" || row == "TheBatchsCommitFails";
+    std::vector<std::string> failed;
+    int deleted = -1;
+    {
+        CBatchWatch watch;
+        Arm(f);
+        deleted = CPersonelService::DeletePersonels({"p-1", "p-2"}, &failed);
+        Disarm(f);
+        Settle();
+        EXPECT_EQ(kOneBatch, watch.BatchKinds()) << row;
+        EXPECT_EQ(p1Kept && p2Kept ? 0 : 1, watch.Commits()) << row << ": one transaction for both persons";
+    }
+    EXPECT_FALSE(Doorward::CAccessControllerDBConn::Instance()->InOwnTransaction()) << row;
+
+    EXPECT_EQ((p1Kept ? 0 : 1) + (p2Kept ? 0 : 1), deleted) << row;
+    std::vector<std::string> named;
+    if (p1Kept)
+        named.push_back("Person 1");
+    if (p2Kept)
+        named.push_back("Person 2");
+    EXPECT_EQ(named, failed) << row;
+    const std::pair<const char*, bool> persons[] = {{"p-1", p1Kept}, {"p-2", p2Kept}};
+    for (const auto& [id, kept] : persons) {
+        EXPECT_EQ(kept, static_cast<bool>(Personels()->GetPersonelByID(id))) << row << ' ' << id;
+        EXPECT_EQ(kept ? 1 : 0, CountRows("Personel", "PersonelID = ?", {std::string(id)})) << row << ' ' << id;
+        EXPECT_EQ(kept ? 1 : 0, CountRows("AccessGroupPersonel", "PersonelID = ?", {std::string(id)}))
+            << row << ' ' << id;
+        EXPECT_EQ(kept, InGroup(id)) << row << ' ' << id;
+        EXPECT_EQ(kept, m_orgA->HasPersonelID(id)) << row << ' ' << id << ": the organisation's member list";
+    }
+    EXPECT_EQ(p1Kept ? 1 : 0, CountRows("CardTable", "CardID = ?", {std::string("c-1")})) << row;
+    EXPECT_EQ(p2Kept ? 1 : 0, CountRows("CardTable", "CardID = ?", {std::string("c-2")})) << row;
+    ExpectMemoryAsReloaded(f.name);
+}
+
+const StepFault kBatchDeleteFaults[] = {
+    {"NothingFails"},
+    {"PersonOnesRowIsRefused", "Personel", "DELETE", "OLD.PersonelID = 'p-1'"},
+    {"PersonTwosCardIsRefused", "CardTable", "DELETE", "OLD.CardID = 'c-2'"},
+    {"TheBatchsCommitFails", nullptr, nullptr, nullptr, true},
+};
+INSTANTIATE_TEST_SUITE_P(Steps, PersonelBatchDeleteTest, testing::ValuesIn(kBatchDeleteFaults), StepFaultName);
+
+class PersonelBatchAddBracketTest : public PersonelServiceTest {};
+
+// Codes 7, E2 (p-2) and 8 with p-1 of B as the template and the organisation and gender fields:
+// one batch around all of them; a refused code leaves the others standing, and a batch whose
+// commit fails leaves nothing of any code.
+TEST_P(PersonelBatchAddBracketTest, OneBatchAroundCodesThatStandOnTheirOwn)
+{
+    const StepFault& f = GetParam();
+    const std::string row = f.name;
+    const bool stored = row != "TheBatchsCommitFails";
+    const bool sevenStands = stored && row != "ANewPersonsRowIsRefused";
+    CPersonelService::BatchTemplate t;
+    int genderBefore = 0;
+    ASSERT_NO_FATAL_FAILURE(MakeBatchTemplate(t, genderBefore));
+    CPersonelService::BatchAddResult r;
+    {
+        CBatchWatch watch;
+        Arm(f);
+        r = CPersonelService::BatchAddPersonels(
+            {"7", "E2", "8"}, {CPersonelService::kBatchOrgnization, CPersonelService::kBatchGender}, t);
+        Disarm(f);
+        Settle();
+        EXPECT_EQ(kOneBatch, watch.BatchKinds()) << row;
+        EXPECT_EQ(1, watch.Commits()) << row << ": one transaction for all codes";
+    }
+    EXPECT_FALSE(Doorward::CAccessControllerDBConn::Instance()->InOwnTransaction()) << row;
+
+    EXPECT_EQ(stored, r.stored) << row;
+    EXPECT_EQ(stored ? (sevenStands ? 2 : 1) : 0, r.added) << row;
+    EXPECT_EQ(stored ? 1 : 0, r.updated) << row;
+    EXPECT_EQ(stored ? (sevenStands ? 0 : 1) : 3, r.skipped) << row;
+    const std::pair<const char*, bool> codes[] = {{"7", sevenStands}, {"8", stored}};
+    for (const auto& [code, stands] : codes) {
+        const CRefPtr<Doorward::CPersonel> person = Personels()->GetPersonelByCode(code);
+        EXPECT_EQ(stands, static_cast<bool>(person)) << row << ' ' << code;
+        EXPECT_EQ(stands ? 1 : 0, CountRows("Personel", "PersonelCode = ?", {std::string(code)})) << row << ' ' << code;
+        if (person) {
+            EXPECT_TRUE(m_orgB->HasPersonelID(person->GetPersonelID())) << row << ' ' << code;
+        }
+    }
+    const CRefPtr<Doorward::CPersonel> two = Personels()->GetPersonelByID("p-2");
+    const std::string twoOrg = stored ? m_orgB->GetOrgID() : m_orgA->GetOrgID();
+    EXPECT_EQ(twoOrg, two->GetPersonelOrgID()) << row;
+    EXPECT_EQ(stored ? 2 : genderBefore, two->GetPersonelGender()) << row;
+    EXPECT_EQ(1, CountRows("Personel", "PersonelID = ? AND PersonelOrgID = ?", {std::string("p-2"), twoOrg})) << row;
+    EXPECT_EQ(stored, m_orgB->HasPersonelID("p-2")) << row;
+    EXPECT_EQ(!stored, m_orgA->HasPersonelID("p-2")) << row;
+    ExpectMemoryAsReloaded(f.name);
+}
+
+const StepFault kBatchAddBracketFaults[] = {
+    {"NothingFails"},
+    {"ANewPersonsRowIsRefused", "Personel", "INSERT", "NEW.PersonelCode = '7'"},
+    {"TheBatchsCommitFails", nullptr, nullptr, nullptr, true},
+};
+INSTANTIATE_TEST_SUITE_P(Steps, PersonelBatchAddBracketTest, testing::ValuesIn(kBatchAddBracketFaults), StepFaultName);
+
+// A step that throws in the middle of the batch: the batch still ends (its end notice, no
+// transaction left to this thread), nothing of it stands, and memory is as the database.
+TEST_F(PersonelServiceTest, ABatchThatThrowsStillEndsAndKeepsNothing)
+{
+    struct StepThrew : std::runtime_error {
+        StepThrew() : std::runtime_error("step threw") {}
+    };
+    auto deletes = std::make_shared<std::atomic<int>>(0);
+    {
+        CBatchWatch watch;
+        // After the row of the second person is gone.
+        Rowvault::Testing::SetCallHook([deletes](const Rowvault::Testing::StatementRecord& r) {
+            if (r.op == Rowvault::Testing::Op::Execute && r.result == 0 &&
+                r.sql == "DELETE FROM Personel WHERE PersonelID = ?" && ++*deletes == 2)
+                throw StepThrew();
+        });
+        std::vector<std::string> failed;
+        EXPECT_THROW(CPersonelService::DeletePersonels({"p-1", "p-2"}, &failed), StepThrew);
+        Rowvault::Testing::SetCallHook(nullptr);
+        Settle();
+        EXPECT_EQ(kOneBatch, watch.BatchKinds());
+        EXPECT_EQ(0, watch.Commits());
+    }
+    EXPECT_EQ(2, deletes->load());
+    EXPECT_FALSE(Doorward::CAccessControllerDBConn::Instance()->InOwnTransaction());
+    for (const char* id : {"p-1", "p-2"}) {
+        EXPECT_TRUE(Personels()->GetPersonelByID(id)) << id;
+        EXPECT_EQ(1, CountRows("Personel", "PersonelID = ?", {std::string(id)})) << id;
+        EXPECT_TRUE(m_orgA->HasPersonelID(id)) << id;
+    }
+    ExpectMemoryAsReloaded("throws");
+    // The connection is free for the next batch.
+    std::vector<std::string> failed;
+    EXPECT_EQ(2, CPersonelService::DeletePersonels({"p-1", "p-2"}, &failed));
+    EXPECT_EQ(0, CountRows("Personel", "PersonelID IN ('p-1', 'p-2')"));
+}
 
 // ---- Batch issue ----
 

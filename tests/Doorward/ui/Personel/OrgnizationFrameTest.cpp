@@ -24,6 +24,7 @@
 
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/Singleton.h"
+#include "Rowvault/Testing.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
 #include "TesselGUIToolkit/MultilevelComboBox.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
@@ -1830,6 +1831,94 @@ TEST_F(OrgnizationFrameTest, TheFaceFileDialogRefusesBadPaths)
         dialog.OnConfirmed();
         EXPECT_EQ(row.accepted, dialog.result() == QDialog::Accepted);
     }
+}
+
+// The operator selects the three persons and deletes them, twice: a batch whose commit fails
+// deletes nobody; then a person the table refuses to delete is named and kept while the others go.
+TEST_F(OrgnizationFrameTest, AnOperatorDeletesThreePersonsAndARefusedOneStaysNamed)
+{
+    for (int n = 1; n <= 3; ++n)
+        AddCard(n);
+    LoadStores({1});
+    StartOrgs();
+    MakeFrame();
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    struct Row {
+        const char* what;
+        bool failCommit; // otherwise the table refuses to delete person 1
+        QString notice;
+        QStringList shown;
+    };
+    const Row rows[] = {
+        {"the commit fails",
+         true,
+         QStringLiteral("Deleting all persons failed!"),
+         {QStringLiteral("Person 1"), QStringLiteral("Person 2"), QStringLiteral("Person 3")}},
+        {"person 1 refused", false, QStringLiteral("Failed to delete:\nPerson 1\n"), {QStringLiteral("Person 1")}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
+        QAbstractItemView* table = m_frame->PersonelTable()->GetTableView();
+        ASSERT_EQ(3, table->model()->rowCount());
+        ASSERT_TRUE(DoorwardTest::ClickRow(table, table->model()->index(0, 0)));
+        for (int r = 1; r < 3; ++r)
+            ASSERT_TRUE(DoorwardTest::ClickRow(table, table->model()->index(r, 0), Qt::ControlModifier));
+        ASSERT_EQ(3, table->selectionModel()->selectedRows().size());
+        if (row.failCommit)
+            Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 13);
+        else
+            RefuseRowsWhere("Personel", "DELETE", "OLD.PersonelID = 'p-1'");
+        T::SetDefaultAnswer(1);
+        ASSERT_TRUE(DoorwardTest::Click(Button("m_pBtnDelPersonel")));
+        Settle();
+        Rowvault::Testing::ClearFailures();
+        EXPECT_TRUE(NoticeTexts().contains(row.notice)) << NoticeTexts().join('|').toStdString();
+        EXPECT_EQ(row.shown, ShownNames(*m_frame)) << "the list shows what is stored";
+        EXPECT_EQ(row.shown.size(), CountRows("Personel"));
+        EXPECT_EQ(row.shown.size(), Personels()->GetPersonelCount());
+        EXPECT_EQ(row.shown.size(), CountRows("CardTable"));
+    }
+}
+
+// The operator batch-adds persons 1 to 3 into an empty organisation and the batch's commit
+// fails: the page says nothing was stored, and nothing was.
+TEST_F(OrgnizationFrameTest, AnOperatorsBatchAddWhoseCommitFailsStoresNothing)
+{
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    ASSERT_TRUE(a);
+    MakeFrame();
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    ASSERT_TRUE(DoorwardTest::ClickRow(m_frame->OrgTree(),
+                                       m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(a->GetOrgID()))));
+    Settle();
+    ASSERT_EQ(0, m_frame->PersonelFilter()->rowCount());
+    const int before = CountRows("Personel");
+    T::SetExecHandler([](QDialog* d) {
+        if (auto* batch = qobject_cast<CBatchPersonel*>(d)) {
+            batch->StartBox()->setValue(1);
+            batch->EndBox()->setValue(3);
+            Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 13);
+        }
+        T::ClickConfirm(d);
+    });
+    ASSERT_TRUE(DoorwardTest::Click(Button("m_pBtnBatchPersonel")));
+    T::SetExecHandler(nullptr);
+    Settle();
+    Rowvault::Testing::ClearFailures();
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("Adding the persons failed, nothing was stored.")))
+        << NoticeTexts().join('|').toStdString();
+    EXPECT_EQ(before, CountRows("Personel"));
+    EXPECT_EQ(before, Personels()->GetPersonelCount());
+    for (const char* code : {"1", "2", "3"})
+        EXPECT_FALSE(Personels()->GetPersonelByCode(code)) << code;
+    EXPECT_EQ(0, m_frame->PersonelFilter()->rowCount()) << "the list shows what is stored";
+    EXPECT_EQ(0, a->GetPersonelCount()) << "the organisation's member list";
+    EXPECT_EQ(0, CountRows("Personel", "PersonelOrgID = ?", {a->GetOrgID()}));
 }
 
 } // namespace

@@ -672,7 +672,8 @@ void BM_CsvBackup(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// The same cells written straight by the cell rule, one flush per row as the backup does.
+// The same cells written straight by the cell rule, the header and the card number as text
+// included, one flush per row as the backup does (the header goes out with the first row).
 void BM_BareCsvWrite(benchmark::State& state)
 {
     const int64_t n = state.range(0);
@@ -686,13 +687,15 @@ void BM_BareCsvWrite(benchmark::State& state)
     for (auto _ : state) {
         timer.Start();
         mini::csv::ofstream out(g_home->Path() + "bare.csv");
+        out.write_row({"Serial No.", "Event Type", "Card Holder", "Card Type", "Card No.", "Event Time", "Direction",
+                       "Event Source", "Mac Address", "Swipe Card Type", "Card Reader Type", "Card Identifier"});
         int n = 0;
         for (const ACCAlarmInfoStruct& e : events) {
             const std::vector<std::string> cells = {std::to_string(++n),
                                                     "Legal Card Authenticated",
                                                     e.CardHolder,
                                                     "Normal Card",
-                                                    "'" + e.CardNo,
+                                                    e.CardNo,
                                                     Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(e.tmTime)),
                                                     "Enter",
                                                     e.DoorName,
@@ -700,7 +703,7 @@ void BM_BareCsvWrite(benchmark::State& state)
                                                     "",
                                                     "IC Card",
                                                     ""};
-            out.write_row(cells);
+            out.write_line(Keel::CSVCell::JoinRow(cells, ',', {4}));
             out.flush();
         }
         out.close();

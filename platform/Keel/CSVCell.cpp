@@ -70,31 +70,43 @@ private:
 
 } // namespace
 
-namespace {
-
-// The cell with one apostrophe before it when asked, quoted where the quoting rule needs it.
-std::string QuotedCell(std::string_view cell, bool apostrophe, char delimiter)
+void AppendCell(std::string& line, std::string_view cell, bool text, char delimiter)
 {
-    std::string text;
-    text.reserve(cell.size() + 3);
+    const bool apostrophe = !cell.empty() && (text || StartsFormula(cell[0]) || cell[0] == '\'');
+    bool quoted = false;
+    for (char c : cell) {
+        if (c == delimiter || c == '"' || c == '\r' || c == '\n') {
+            quoted = true;
+            break;
+        }
+    }
+    if (!quoted) {
+        if (apostrophe)
+            line += '\'';
+        line.append(cell.data(), cell.size());
+        return;
+    }
+    // Rare: the apostrophe belongs to the cell, so it stands inside the quotes.
+    std::string marked;
+    marked.reserve(cell.size() + 1);
     if (apostrophe)
-        text += '\'';
-    text.append(cell.data(), cell.size());
-    if (text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string::npos)
-        return text;
-    return StringUtil::DoubleQuoted(text);
+        marked += '\'';
+    marked.append(cell.data(), cell.size());
+    line += StringUtil::DoubleQuoted(marked);
 }
-
-} // namespace
 
 std::string ExportCell(std::string_view cell, char delimiter)
 {
-    return QuotedCell(cell, !cell.empty() && (StartsFormula(cell[0]) || cell[0] == '\''), delimiter);
+    std::string text;
+    AppendCell(text, cell, false, delimiter);
+    return text;
 }
 
 std::string ExportTextCell(std::string_view cell, char delimiter)
 {
-    return QuotedCell(cell, !cell.empty(), delimiter);
+    std::string text;
+    AppendCell(text, cell, true, delimiter);
+    return text;
 }
 
 std::string ImportCell(std::string_view text)
@@ -114,8 +126,7 @@ std::string JoinRow(const std::vector<std::string>& cells, char delimiter, const
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i)
             line += delimiter;
-        const bool text = std::find(textCells.begin(), textCells.end(), i) != textCells.end();
-        line += text ? ExportTextCell(cells[i], delimiter) : ExportCell(cells[i], delimiter);
+        AppendCell(line, cells[i], std::find(textCells.begin(), textCells.end(), i) != textCells.end(), delimiter);
     }
     return line;
 }

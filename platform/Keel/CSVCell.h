@@ -22,6 +22,9 @@ std::string ExportCell(std::string_view cell, char delimiter = ',');
 // (so "1019" is written as "'1019", never as a number), then quoted where needed; an empty
 // cell stays empty. The apostrophe is the cell's own text, and ImportCell keeps it.
 std::string ExportTextCell(std::string_view cell, char delimiter = ',');
+// Appends the cell to line as ExportCell writes it, or as ExportTextCell when text is set,
+// without a text of its own: for lines built in one reused buffer.
+void AppendCell(std::string& line, std::string_view cell, bool text = false, char delimiter = ',');
 // The cell of a field read from a line (quotes already removed): the neutralising apostrophe
 // taken off.
 std::string ImportCell(std::string_view text);

@@ -19,16 +19,52 @@ bool LocalFields(time_t t, struct tm& out)
     return localtime_r(&t, &out) != nullptr;
 }
 
-std::string Format(time_t t, const char* form, bool withDate, bool withTime)
+// "yyyy-MM-dd hh:mm:ss" of the fields, as "%04lld-%02d-%02d %02d:%02d:%02d" writes them: years
+// of four digits by hand (the format parser cost more than the rest of a backup's time cell),
+// the others by the parser.
+void AppendDatetimeFields(std::string& out, long long year, int month, int day, int hour, int minute, int second)
+{
+    if (year < 0 || year > 9999) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%04lld-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+        out += buf;
+        return;
+    }
+    char buf[19];
+    const auto two = [&buf](int at, int value) {
+        buf[at] = static_cast<char>('0' + value / 10);
+        buf[at + 1] = static_cast<char>('0' + value % 10);
+    };
+    two(0, static_cast<int>(year / 100));
+    two(2, static_cast<int>(year % 100));
+    buf[4] = '-';
+    two(5, month);
+    buf[7] = '-';
+    two(8, day);
+    buf[10] = ' ';
+    two(11, hour);
+    buf[13] = ':';
+    two(14, minute);
+    buf[16] = ':';
+    two(17, second);
+    out.append(buf, sizeof buf);
+}
+
+std::string DatetimeText(const struct tm& tm)
+{
+    std::string text;
+    AppendDatetimeFields(text, tm.tm_year + 1900LL, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return text;
+}
+
+// A date or a time of day of the local time of t by form.
+std::string Format(time_t t, const char* form, bool withDate)
 {
     struct tm tm {};
     if (!LocalFields(t, tm))
         return std::string();
     char buf[64];
-    if (withDate && withTime)
-        std::snprintf(buf, sizeof buf, form, tm.tm_year + 1900LL, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                      tm.tm_sec);
-    else if (withDate)
+    if (withDate)
         std::snprintf(buf, sizeof buf, form, tm.tm_year + 1900LL, tm.tm_mon + 1, tm.tm_mday);
     else
         std::snprintf(buf, sizeof buf, form, tm.tm_hour, tm.tm_min, tm.tm_sec);
@@ -162,6 +198,20 @@ long long DaysFromCivil(long long y, int m, int d)
     return era * 146097 + doe - 719468;
 }
 
+// The proleptic Gregorian date of a day count from 1970-01-01: the inverse of DaysFromCivil.
+void CivilFromDays(long long days, long long& y, int& m, int& d)
+{
+    days += 719468;
+    const long long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long long doe = days - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+}
+
 // Reads between minDigits and maxDigits decimal digits at pos.
 bool ReadNumber(std::string_view s, size_t& pos, size_t minDigits, size_t maxDigits, long long& value)
 {
@@ -196,7 +246,8 @@ bool Expect(std::string_view s, size_t& pos, char c)
 
 std::string TimeT2StrDatetime(time_t t)
 {
-    return Format(t, "%04lld-%02d-%02d %02d:%02d:%02d", true, true);
+    struct tm tm {};
+    return LocalFields(t, tm) ? DatetimeText(tm) : std::string();
 }
 
 std::string TimeT2StringDatetime(time_t t)
@@ -227,12 +278,7 @@ time_t StrDatetime2TimeT(std::string_view text)
 std::string TimeT2StrUTCDatetime(time_t t)
 {
     struct tm tm {};
-    if (!gmtime_r(&t, &tm))
-        return std::string();
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04lld-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900LL, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
+    return gmtime_r(&t, &tm) ? DatetimeText(tm) : std::string();
 }
 
 time_t StrUTCDatetime2TimeT(std::string_view text)
@@ -265,6 +311,18 @@ time_t StringDate2TimeT(std::string_view text)
     return ToTimeT(f);
 }
 
+void AppendDatetimeAt(std::string& out, time_t t, long offset)
+{
+    const long long local = static_cast<long long>(t) + offset;
+    const long long days = (local >= 0 ? local : local - 86399) / 86400;
+    const long long second = local - days * 86400;
+    long long year = 0;
+    int month = 0, day = 0;
+    CivilFromDays(days, year, month, day);
+    AppendDatetimeFields(out, year, month, day, static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
+                         static_cast<int>(second % 60));
+}
+
 long LocalOffset(time_t t)
 {
     struct tm tm {};
@@ -273,17 +331,17 @@ long LocalOffset(time_t t)
 
 std::string TimeT2StrTime(time_t t)
 {
-    return Format(t, "%02d:%02d:%02d", false, true);
+    return Format(t, "%02d:%02d:%02d", false);
 }
 
 std::string TimeT2StrDate(time_t t)
 {
-    return Format(t, "%04lld-%02d-%02d", true, false);
+    return Format(t, "%04lld-%02d-%02d", true);
 }
 
 std::string TimeT2StrShortDate(time_t t)
 {
-    return Format(t, "%04lld%02d%02d", true, false);
+    return Format(t, "%04lld%02d%02d", true);
 }
 
 time_t DVRTime2TimeTEx(const tagQUIL_TIME_EX& time)

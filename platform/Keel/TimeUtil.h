@@ -34,6 +34,9 @@ time_t StrUTCDatetime2TimeT(std::string_view text);
 // time. Reads the zone settings only when they were set anew, unlike Qt's local time, which
 // reads the zone file again for every value.
 long LocalOffset(time_t t);
+// Appends "yyyy-MM-dd hh:mm:ss" of t at the given offset from UTC without asking the zone: the
+// text TimeT2StrDatetime gives when offset is LocalOffset(t), for times whose offset is known.
+void AppendDatetimeAt(std::string& out, time_t t, long offset);
 
 // "hh:mm:ss", "yyyy-MM-dd" and "yyyyMMdd" of the local time.
 std::string TimeT2StrTime(time_t t);

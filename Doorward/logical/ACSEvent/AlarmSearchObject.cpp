@@ -14,15 +14,22 @@
 namespace Doorward {
 namespace {
 
+// An empty member (most events have no pictures, many no card) gives the shared empty text: Qt's
+// conversion allocates a text of its own even for no bytes, and a backup converts every event.
+QString Empty()
+{
+    return QString(QLatin1String(""));
+}
+
 // Names people read are kept in the local code page.
 QString LocalText(const std::string& text)
 {
-    return QString::fromStdString(Keel::LocalToUTF8(text));
+    return text.empty() ? Empty() : QString::fromStdString(Keel::LocalToUTF8(text));
 }
 
 QString Plain(const std::string& text)
 {
-    return QString::fromStdString(text);
+    return text.empty() ? Empty() : QString::fromStdString(text);
 }
 
 QString DeviceCardTypeText(int cardType)

@@ -8,6 +8,7 @@
 #include "logical/Personel/PersonelManager.h"
 #include "logical/PostToGui.h"
 
+#include "Keel/CSVCell.h"
 #include "Keel/CodePage.h"
 #include "Keel/Singleton.h"
 #include "Keel/TimeUtil.h"
@@ -16,6 +17,7 @@
 #include <QEventLoop>
 #include <QFile>
 
+#include <charconv>
 #include <optional>
 #include <unordered_map>
 
@@ -104,32 +106,97 @@ QStringList CBackupAlarmSearchObject::HeaderRow()
             tr("Mac Address"), tr("Swipe Card Type"), tr("Card Reader Type"), tr("Card Identifier")};
 }
 
-QStringList CBackupAlarmSearchObject::RowOf(int index) const
+namespace {
+
+// The UTF-8 bytes of text, replacing out: ASCII, nearly every cell, without Qt's conversion and
+// the array it makes.
+void Utf8Of(const QString& text, std::string& out)
+{
+    const QChar* chars = text.constData();
+    const size_t size = static_cast<size_t>(text.size());
+    out.resize(size);
+    for (size_t i = 0; i < size; ++i) {
+        const ushort unit = chars[i].unicode();
+        if (unit >= 0x80) {
+            out = text.toStdString();
+            return;
+        }
+        out[i] = static_cast<char>(unit);
+    }
+}
+
+// The event time's cell: the record's time carries the offset of its own instant (summer time
+// included), so its wall-clock text needs no second look at the zone.
+void TimeCell(const QDateTime& at, std::string& out)
+{
+    out.clear();
+    const Qt::TimeSpec spec = at.timeSpec();
+    if (at.isValid() && (spec == Qt::OffsetFromUTC || spec == Qt::UTC))
+        Keel::TimeUtil::AppendDatetimeAt(out, static_cast<time_t>(at.toSecsSinceEpoch()), at.offsetFromUtc());
+    else
+        out = Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(at.toSecsSinceEpoch()));
+}
+
+} // namespace
+
+void CBackupAlarmSearchObject::AddCell(std::string_view cell, bool text)
+{
+    if (m_cellsInLine++)
+        m_line += ',';
+    Keel::CSVCell::AppendCell(m_line, cell, text);
+}
+
+void CBackupAlarmSearchObject::AddCell(const QString& field, bool text)
+{
+    Utf8Of(field, m_cell);
+    AddCell(m_cell, text);
+}
+
+const std::string& CBackupAlarmSearchObject::IdentifierOf(const std::string& cardNo)
+{
+    static const std::string none;
+    if (cardNo.empty())
+        return none;
+    auto known = m_identifierOf.find(cardNo);
+    if (known == m_identifierOf.end()) {
+        std::string identifier;
+        if (CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo(cardNo))
+            Utf8Of(QString::fromStdString(Keel::LocalToUTF8(card->GetCardIdentifier())), identifier);
+        known = m_identifierOf.emplace(cardNo, std::move(identifier)).first;
+    }
+    return known->second;
+}
+
+void CBackupAlarmSearchObject::BuildHeaderLine()
+{
+    m_line.clear();
+    m_cellsInLine = 0;
+    for (const QString& title : HeaderRow())
+        AddCell(title);
+}
+
+void CBackupAlarmSearchObject::BuildLineOf(int index)
 {
     const AlarmDisplayRecord& d = m_vecDisplay[static_cast<size_t>(index)];
-    QString identifier;
-    if (!d.strCardNo.isEmpty()) {
-        auto known = m_identifierOf.constFind(d.strCardNo);
-        if (known == m_identifierOf.constEnd()) {
-            CRefPtr<CCard> card =
-                Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo(d.strCardNo.toStdString());
-            known = m_identifierOf.insert(
-                d.strCardNo, card ? QString::fromStdString(Keel::LocalToUTF8(card->GetCardIdentifier())) : QString());
-        }
-        identifier = *known;
-    }
-    return {QString::number(index + 1),
-            d.strEventType,
-            d.strCardHolder,
-            d.strCardType,
-            d.strCardNo,
-            QString::fromStdString(Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(d.dtTime.toSecsSinceEpoch()))),
-            d.strDirection,
-            d.strSource,
-            d.strMac,
-            QString(),
-            d.strReaderType,
-            identifier};
+    m_line.clear();
+    m_cellsInLine = 0;
+    char number[16];
+    const std::to_chars_result serial = std::to_chars(number, number + sizeof number, index + 1);
+    AddCell(std::string_view(number, static_cast<size_t>(serial.ptr - number)));
+    AddCell(d.strEventType);
+    AddCell(d.strCardHolder);
+    AddCell(d.strCardType);
+    // The card number is text with one apostrophe, so a spreadsheet keeps its digits.
+    AddCell(d.strCardNo, true);
+    const std::string& identifier = IdentifierOf(m_cell);
+    TimeCell(d.dtTime, m_cell);
+    AddCell(m_cell);
+    AddCell(d.strDirection);
+    AddCell(d.strSource);
+    AddCell(d.strMac);
+    AddCell(std::string_view());
+    AddCell(d.strReaderType);
+    AddCell(identifier);
 }
 
 void CBackupAlarmSearchObject::OnStartBackupContext()
@@ -139,11 +206,13 @@ void CBackupAlarmSearchObject::OnStartBackupContext()
     for (int i = 0; i < m_nTotal; ++i) {
         if (m_bStop)
             return;
-        if (i == 0)
-            m_csvParser.AppendRow(HeaderRow());
+        if (i == 0) {
+            BuildHeaderLine();
+            m_csvParser.AppendLine(Keel::UTF8ToLocal(m_line));
+        }
         m_nProgress = i;
-        // The card number is text with one apostrophe, so a spreadsheet keeps its digits.
-        m_csvParser.AppendRow(RowOf(i), {kCardNoCell});
+        BuildLineOf(i);
+        m_csvParser.AppendLine(Keel::UTF8ToLocal(m_line));
         // A row that did not reach the file makes the whole backup a failure.
         if (!m_csvParser.WriteRows())
             m_bWriteFailed = true;

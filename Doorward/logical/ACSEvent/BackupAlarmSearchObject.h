@@ -6,10 +6,13 @@
 
 #include "TesselGUIToolkit/ObjectSingleton.h"
 
-#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Doorward {
@@ -48,16 +51,26 @@ public slots:
     void OnStartBackupContext();
 
 private:
-    static constexpr size_t kCardNoCell = 4;
-    QStringList RowOf(int index) const;
     static QStringList HeaderRow();
+    // The file's line of the header, or of the display record at index, into m_line.
+    void BuildHeaderLine();
+    void BuildLineOf(int index);
+    // Cells of m_line, by the one cell rule; text: written as text with one leading apostrophe.
+    void AddCell(std::string_view cell, bool text = false);
+    void AddCell(const QString& field, bool text = false);
+    // The card identifier of the card with that number, as its cell holds it ("" for none).
+    const std::string& IdentifierOf(const std::string& cardNo);
     void Finish(bool ok);
 
     bool m_bStop = false;
     std::vector<ACCAlarmInfoStruct> m_vecAlarm;
     std::vector<AlarmDisplayRecord> m_vecDisplay;
     // Card identifiers of this backup by card number, each looked up on its card's first row.
-    mutable QHash<QString, QString> m_identifierOf;
+    std::unordered_map<std::string, std::string> m_identifierOf;
+    // The line being built and one cell's bytes, reused from row to row.
+    std::string m_line;
+    std::string m_cell;
+    int m_cellsInLine = 0;
     QString m_strFilePath;
     int m_nProgress = 0;
     int m_nTotal = 0;

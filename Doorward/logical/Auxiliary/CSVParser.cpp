@@ -5,6 +5,7 @@
 #include "Keel/CodePage.h"
 
 #include <fstream>
+#include <utility>
 
 namespace Doorward {
 
@@ -34,9 +35,9 @@ void CCSVParser::AppendRow(const QStringList& fields, const std::vector<size_t>&
     m_lines.push_back(Keel::CSVCell::JoinRow(cells, ',', textCells));
 }
 
-void CCSVParser::AppendLine(const std::string& line)
+void CCSVParser::AppendLine(std::string line)
 {
-    m_lines.push_back(line);
+    m_lines.push_back(std::move(line));
 }
 
 bool CCSVParser::WriteRows()

@@ -31,7 +31,7 @@ public:
     void AppendRow(const QStringList& fields, const std::vector<size_t>& textCells = {});
     // A line that is complete CSV already (its cells made by the caller through Keel's cell
     // rule); a line feed inside it becomes a line break of the file.
-    void AppendLine(const std::string& line);
+    void AppendLine(std::string line);
     // Writes and flushes the pending rows, then drops them; false when no stream is open or a
     // write fails. The result is signalled too.
     bool WriteRows();

@@ -186,6 +186,9 @@ TEST_F(CSVConvertTest, CellsRoundTripNeutralisedAndQuoted)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.field, Keel::CSVCell::ExportCell(row.cell));
+        std::string appended = "x,";
+        Keel::CSVCell::AppendCell(appended, row.cell);
+        EXPECT_EQ("x," + row.field, appended) << "appended into a line, the same field";
         const std::vector<std::string> cells = {"1", row.cell, row.cell, ""};
         const std::string line = Keel::CSVCell::JoinRow(cells);
         EXPECT_EQ("1," + row.field + "," + row.field + ",", line);
@@ -210,6 +213,32 @@ TEST_F(CSVConvertTest, CellsRoundTripNeutralisedAndQuoted)
     ASSERT_EQ(table.size(), lines.size()) << "a line break inside a field does not end the record";
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(table[i], Keel::CSVCell::SplitRow(lines[i])) << "record " << i;
+}
+
+// Cells marked as text get exactly one apostrophe of their own, inside the quotes where the
+// cell needs them; an empty cell stays empty.
+TEST_F(CSVConvertTest, TextCellsCarryOneApostrophe)
+{
+    struct Row {
+        const char* name;
+        std::string cell;
+        std::string field;
+    };
+    const Row rows[] = {
+        {"digits", "1019", "'1019"},           {"empty", "", ""},
+        {"own apostrophe", "'0019", "''0019"}, {"formula sign", "-7", "'-7"},
+        {"comma", "12,34", "\"'12,34\""},      {"quote", "a\"b", "\"'a\"\"b\""},
+        {"line feed", "1\n2", "\"'1\n2\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.field, Keel::CSVCell::ExportTextCell(row.cell));
+        std::string appended = "x,";
+        Keel::CSVCell::AppendCell(appended, row.cell, true);
+        EXPECT_EQ("x," + row.field, appended);
+        const std::string line = Keel::CSVCell::JoinRow({"a", row.cell, row.cell}, ',', {1});
+        EXPECT_EQ("a," + row.field + "," + Keel::CSVCell::ExportCell(row.cell), line);
+    }
 }
 
 // Reading files made elsewhere: lenient where the quoting rules are broken, and an apostrophe

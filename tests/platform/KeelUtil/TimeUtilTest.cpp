@@ -57,6 +57,60 @@ TEST(TimeUtilTest, DatetimeTextRoundTripsUnderTwoZones)
         EXPECT_EQ(TimeT2StrShortDate(row.seconds), text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2));
         EXPECT_EQ(TimeT2StrTime(row.seconds), text.substr(11));
         EXPECT_EQ(TimeT2StrUTCDatetime(row.seconds + LocalOffset(row.seconds)), text) << "the local offset";
+        std::string appended = "x,";
+        AppendDatetimeAt(appended, row.seconds, LocalOffset(row.seconds));
+        EXPECT_EQ(appended, "x," + text) << "at the offset of its own instant";
+    }
+}
+
+// The text at a known offset is the local text of every second, across both switches of the
+// summer rule and over a whole year, once the offset is the one of that second.
+TEST(TimeUtilTest, DatetimeAtTheOffsetOfItsInstantIsTheLocalText)
+{
+    for (const char* zoneName : {kEurope, kChina, "UTC0", "<-0330>3:30"}) {
+        CScopedZone zone(zoneName);
+        SCOPED_TRACE(zoneName);
+        const auto same = [](time_t t) {
+            std::string text;
+            AppendDatetimeAt(text, t, LocalOffset(t));
+            return text == TimeT2StrDatetime(t);
+        };
+        for (const time_t change : {time_t(1711846800), time_t(1729990800)})
+            for (time_t t = change - 3700; t <= change + 3700; ++t)
+                ASSERT_TRUE(same(t)) << t;
+        for (time_t t = 1704067200 - 86400 * 400; t < 1735689600; t += 997)
+            ASSERT_TRUE(same(t)) << t;
+    }
+}
+
+// Fields outside four-digit years, and before 1970, as the C library's texts write them.
+TEST(TimeUtilTest, DatetimeAtAnOffsetWritesEveryYear)
+{
+    struct Row {
+        const char* name;
+        time_t seconds;
+        long offset;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"epoch", 0, 0, "1970-01-01 00:00:00"},
+        {"an hour east", 0, 3600, "1970-01-01 01:00:00"},
+        {"half an hour west", 0, -1800, "1969-12-31 23:30:00"},
+        {"second before epoch", -1, 0, "1969-12-31 23:59:59"},
+        {"leap day before 1970", -58017600, 0, "1968-02-29 12:00:00"},
+        {"1900, not a leap year", -2203891200LL, 0, "1900-03-01 00:00:00"},
+        {"first century leap day", 951782400, 28800, "2000-02-29 08:00:00"},
+        {"last second of 9999", 253402300799LL, 0, "9999-12-31 23:59:59"},
+        {"five-digit year", 253402300800LL, 0, "10000-01-01 00:00:00"},
+        {"year 0", -62167219200LL, 0, "0000-01-01 00:00:00"},
+        {"year -1", -62167219201LL, 0, "-001-12-31 23:59:59"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string text;
+        AppendDatetimeAt(text, row.seconds, row.offset);
+        EXPECT_EQ(text, row.text);
+        EXPECT_EQ(TimeT2StrUTCDatetime(row.seconds + row.offset), row.text) << "the C library's fields";
     }
 }
 

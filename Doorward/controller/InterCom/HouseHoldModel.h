@@ -49,6 +49,9 @@ public:
     const std::vector<std::string>& GetShownOrganizations() const { return m_vecShownOrgs; }
     // The row of the person, -1 when none.
     int RowOf(const QString& personelId) const;
+    // Every cell is read-only. Said here once rather than by each of eighty thousand items,
+    // which would each carry a flags value for it.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void OnNotify(const orvane::IPersonelManagerObserver::Param& param) override;
     void OnNotify(const orvane::IPersonelObserver::Param& param) override;

@@ -32,6 +32,7 @@ CHouseHoldModel::CHouseHoldModel(QObject* parent) : QStandardItemModel(parent)
 {
     m_pDeviceManager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
     m_pixCall = QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/VideoIntercom/ring-up.png"));
+    m_varCall = m_pixCall;
     m_vecShownOrgs.clear();
     const char* headers[] = {QT_TR_NOOP("Household Name"), QT_TR_NOOP("Device Name"), QT_TR_NOOP("IP"),
                              QT_TR_NOOP("Call Household")};
@@ -213,7 +214,7 @@ QList<QStandardItem*> CHouseHoldModel::MakeRow(const CRefPtr<CPersonel>& person,
     for (const QString& text : {name, device, ip})
         row << new QStandardItem(text);
     auto* call = new QStandardItem;
-    call->setData(m_pixCall, kPictureRole);
+    call->setData(m_varCall, kPictureRole);
     call->setData(id, kPersonelIdRole);
     row << call;
     return row;

@@ -81,7 +81,8 @@ private:
     void Forget(const std::string& personelId);
 
     orvane::IAbstractZebDeviceManager* m_pDeviceManager = nullptr;
-    QPixmap m_pixCall; // loaded once, shared by every row
+    QPixmap m_pixCall;  // loaded once, shared by every row
+    QVariant m_varCall; // the picture held in one value, which every row's copy shares
     std::vector<std::string> m_vecShownOrgs;
     std::unordered_set<std::string> m_setShownOrgs;
     QHash<QString, QStandardItem*> m_hashRows; // PersonelID -> its column-3 item

@@ -42,6 +42,9 @@
 #include "Viewhub/SiteDeviceManager.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QStandardItemModel>
@@ -87,27 +90,46 @@ DoorwardBench::Stores::Sizes SizesOf(int cards)
     return sizes;
 }
 
+// In the folder DOORWARD_HOME names: a first start, then the stores.
+void MakeData(int cards)
+{
+    {
+        CDoorward plugin;
+        if (!plugin.Init())
+            throw std::runtime_error("the module did not start");
+        plugin.Uninit();
+    }
+    ForgetFolder();
+    CAccessControllerDBConn::Instance()->Open(CAccessControllerDBConn::DatabasePath(), true, std::string());
+    DoorwardBench::Stores::Populate(SizesOf(cards), false);
+    CAccessControllerDBConn::Instance()->Close();
+    ForgetFolder();
+}
+
 // A data folder per card count, made once in the parent: a first start, then the stores.
 std::map<int, std::unique_ptr<DoorwardBench::CBenchHome>> g_folders;
 
 const std::string& Folder(int cards)
 {
+    static std::string path;
+    // DOORWARD_BENCH_KEEP names a folder under which the data sets are made once and kept, so
+    // that a profiler can run one side by itself on them (DOORWARD_BENCH_SIDE, DOORWARD_HOME).
+    if (const char* keep = std::getenv("DOORWARD_BENCH_KEEP"); keep && *keep) {
+        path = std::string(keep) + "/" + std::to_string(cards) + "/";
+        if (QFileInfo::exists(QString::fromStdString(path + "ready")))
+            return path;
+        QDir().mkpath(QString::fromStdString(path));
+        setenv("DOORWARD_HOME", path.c_str(), 1);
+        MakeData(cards);
+        QFile ready(QString::fromStdString(path + "ready"));
+        ready.open(QIODevice::WriteOnly);
+        return path;
+    }
     std::unique_ptr<DoorwardBench::CBenchHome>& home = g_folders[cards];
     if (!home) {
         home = std::make_unique<DoorwardBench::CBenchHome>();
-        {
-            CDoorward plugin;
-            if (!plugin.Init())
-                throw std::runtime_error("the module did not start");
-            plugin.Uninit();
-        }
-        ForgetFolder();
-        CAccessControllerDBConn::Instance()->Open(CAccessControllerDBConn::DatabasePath(), true, std::string());
-        DoorwardBench::Stores::Populate(SizesOf(cards), false);
-        CAccessControllerDBConn::Instance()->Close();
-        ForgetFolder();
+        MakeData(cards);
     }
-    static std::string path;
     path = home->Path();
     return path;
 }

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace Doorward {
 
 namespace {
@@ -30,6 +32,7 @@ CHouseHoldModel::CHouseHoldModel(QObject* parent) : QStandardItemModel(parent)
 {
     m_pDeviceManager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
     m_pixCall = QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/VideoIntercom/ring-up.png"));
+    m_varCall = m_pixCall;
     m_vecShownOrgs.clear();
     const char* headers[] = {QT_TR_NOOP("Household Name"), QT_TR_NOOP("Device Name"), QT_TR_NOOP("IP"),
                              QT_TR_NOOP("Call Household")};
@@ -110,11 +113,21 @@ void CHouseHoldModel::ShowOrganization(const std::string& strOrgID)
     }
     m_pFillCache = nullptr;
     m_pPathCache = nullptr;
+    // Placed in the order the table sorts them (by household name, compared as the table's
+    // sorting proxy compares display texts; equal names keep their order): the proxy, which
+    // sorts the rows again after the reset, then meets them in order and compares far less.
+    std::vector<std::pair<QString, size_t>> order;
+    order.reserve(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        order.emplace_back(rows[r].front()->text(), r);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseSensitive) < 0;
+    });
     if (!rows.empty()) {
         QStandardItem* root = invisibleRootItem();
         root->insertRows(0, static_cast<int>(rows.size()));
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-            const QList<QStandardItem*>& row = rows[static_cast<size_t>(r)];
+            const QList<QStandardItem*>& row = rows[order[static_cast<size_t>(r)].second];
             for (int c = 0; c < row.size(); ++c)
                 root->setChild(r, c, row[c]);
         }
@@ -198,17 +211,18 @@ QList<QStandardItem*> CHouseHoldModel::MakeRow(const CRefPtr<CPersonel>& person,
     if (m_hashRows.contains(id))
         return {};
     QList<QStandardItem*> row;
-    for (const QString& text : {name, device, ip}) {
-        auto* item = new QStandardItem(text);
-        item->setEditable(false);
-        row << item;
-    }
+    for (const QString& text : {name, device, ip})
+        row << new QStandardItem(text);
     auto* call = new QStandardItem;
-    call->setEditable(false);
-    call->setData(m_pixCall, kPictureRole);
+    call->setData(m_varCall, kPictureRole);
     call->setData(id, kPersonelIdRole);
     row << call;
     return row;
+}
+
+Qt::ItemFlags CHouseHoldModel::flags(const QModelIndex& index) const
+{
+    return QStandardItemModel::flags(index) & ~Qt::ItemIsEditable;
 }
 
 int CHouseHoldModel::RowOf(const QString& personelId) const

@@ -49,6 +49,9 @@ public:
     const std::vector<std::string>& GetShownOrganizations() const { return m_vecShownOrgs; }
     // The row of the person, -1 when none.
     int RowOf(const QString& personelId) const;
+    // Every cell is read-only. Said here once rather than by each of eighty thousand items,
+    // which would each carry a flags value for it.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void OnNotify(const orvane::IPersonelManagerObserver::Param& param) override;
     void OnNotify(const orvane::IPersonelObserver::Param& param) override;
@@ -78,7 +81,8 @@ private:
     void Forget(const std::string& personelId);
 
     orvane::IAbstractZebDeviceManager* m_pDeviceManager = nullptr;
-    QPixmap m_pixCall; // loaded once, shared by every row
+    QPixmap m_pixCall;  // loaded once, shared by every row
+    QVariant m_varCall; // the picture held in one value, which every row's copy shares
     std::vector<std::string> m_vecShownOrgs;
     std::unordered_set<std::string> m_setShownOrgs;
     QHash<QString, QStandardItem*> m_hashRows; // PersonelID -> its column-3 item

@@ -42,7 +42,23 @@ QString OrgPath(const std::string& orgId)
         Keel::CSingleton<COrgnizationManager>::Instance()->GetOrgnizationPath(orgId));
 }
 
+bool IsKeyRole(int role)
+{
+    return role == CPersonelListModel::kPersonelIdRole || role == CPersonelListModel::kPersonelOrgIdRole ||
+           role == CPersonelListModel::kOrgKeyRole;
+}
+
 } // namespace
+
+// Twenty thousand rows name a thousand organisations: each organisation's texts are made once.
+struct CPersonelListModel::FillCache {
+    struct Org {
+        QString id, path;
+    };
+    std::unordered_map<std::string, Org> orgs;
+    std::unordered_map<int, QString> keys;
+    QString male, female, cardRecord, attendance, details;
+};
 
 CPersonelListModel::CPersonelListModel(QObject* parent) : TesselGUIToolkit::CTreeViewModel(parent)
 {
@@ -59,6 +75,9 @@ CPersonelListModel::CPersonelListModel(QObject* parent) : TesselGUIToolkit::CTre
     m_pixCardLog = QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/CardLog.png"));
     m_pixAttendance = QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/AttendanceRules.png"));
     m_pixDetail = QPixmap(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/Detail.png"));
+    m_varCardLog = m_pixCardLog;
+    m_varAttendance = m_pixAttendance;
+    m_varDetail = m_pixDetail;
     Personels()->RegisterObserver(static_cast<orvane::IPersonelManagerObserver*>(this));
     std::vector<CRefPtr<CPersonel>> all;
     Personels()->GetAllPersonels(all);
@@ -66,8 +85,13 @@ CPersonelListModel::CPersonelListModel(QObject* parent) : TesselGUIToolkit::CTre
     rows.reserve(static_cast<int>(all.size()));
     m_items.reserve(static_cast<int>(all.size()));
     m_watched.reserve(static_cast<int>(all.size()));
-    std::unordered_map<std::string, QString> orgPaths;
-    m_pOrgPaths = &orgPaths;
+    FillCache fill;
+    fill.male = GenderText(1);
+    fill.female = GenderText(2);
+    fill.cardRecord = Tr("Card Record");
+    fill.attendance = Tr("Attendance Rules");
+    fill.details = Tr("Details");
+    m_pFill = &fill;
     // One bracket over the whole fill: each person's read of its fingerprints joins it instead
     // of locking and checking the file for itself, twenty thousand times at start-up.
     std::optional<CStoreTransaction> reading(std::in_place);
@@ -78,11 +102,11 @@ CPersonelListModel::CPersonelListModel(QObject* parent) : TesselGUIToolkit::CTre
         p->RegisterObserver(static_cast<orvane::IPersonelObserver*>(this));
         m_watched.insert(id, p);
         auto* item = new TesselGUIToolkit::CTreeViewItem;
-        FillPersonel(item, p);
+        FillPersonel(item, p, id);
         m_items.insert(id, item);
         rows.append(item);
     }
-    m_pOrgPaths = nullptr;
+    m_pFill = nullptr;
     reading.reset();
     if (!rows.isEmpty())
         insertRows(0, rows);
@@ -139,16 +163,33 @@ void CPersonelListModel::FillCards(TesselGUIToolkit::CTreeViewItem* item, const 
     item->SetText(kColCardNos, nos.join(QLatin1Char(',')));
 }
 
-void CPersonelListModel::FillPersonel(TesselGUIToolkit::CTreeViewItem* item, const CRefPtr<CPersonel>& personel)
+void CPersonelListModel::FillPersonel(TesselGUIToolkit::CTreeViewItem* item, const CRefPtr<CPersonel>& personel,
+                                      const QString& id)
 {
-    const QString id = QString::fromStdString(personel->GetPersonelID());
-    const QString orgId = QString::fromStdString(personel->GetPersonelOrgID());
-    const QString key = OrgKey(personel->GetORGID());
-    for (int c = 0; c < kColumnCount; ++c) {
-        item->SetData(c, kPersonelIdRole, id);
-        item->SetData(c, kPersonelOrgIdRole, orgId);
-        item->SetData(c, kOrgKeyRole, key);
+    const std::string personOrg = personel->GetPersonelOrgID();
+    const int orgNumber = personel->GetORGID();
+    QString orgId, key, path;
+    if (m_pFill) {
+        auto org = m_pFill->orgs.find(personOrg);
+        if (org == m_pFill->orgs.end())
+            org =
+                m_pFill->orgs.emplace(personOrg, FillCache::Org{QString::fromStdString(personOrg), OrgPath(personOrg)})
+                    .first;
+        orgId = org->second.id;
+        path = org->second.path;
+        auto known = m_pFill->keys.find(orgNumber);
+        if (known == m_pFill->keys.end())
+            known = m_pFill->keys.emplace(orgNumber, OrgKey(orgNumber)).first;
+        key = known->second;
+    } else {
+        orgId = QString::fromStdString(personOrg);
+        key = OrgKey(orgNumber);
+        path = OrgPath(personOrg);
     }
+    // The keys live in the first cell; data() answers them for every column of the row.
+    item->SetData(kColCode, kPersonelIdRole, id);
+    item->SetData(kColCode, kPersonelOrgIdRole, orgId);
+    item->SetData(kColCode, kOrgKeyRole, key);
     const std::string code = personel->GetPersonelCode();
     const int number = StringToInt(code);
     if (number >= 1)
@@ -156,33 +197,41 @@ void CPersonelListModel::FillPersonel(TesselGUIToolkit::CTreeViewItem* item, con
     else
         item->SetData(kColCode, Qt::DisplayRole, TesselGUIToolkit::ConvertToUnicode(code));
     item->SetText(kColName, TesselGUIToolkit::ConvertToUnicode(personel->GetPersonelName()));
-    const std::string personOrg = personel->GetPersonelOrgID();
-    if (m_pOrgPaths) {
-        auto known = m_pOrgPaths->find(personOrg);
-        if (known == m_pOrgPaths->end())
-            known = m_pOrgPaths->emplace(personOrg, OrgPath(personOrg)).first;
-        item->SetText(kColOrgnization, known->second);
-    } else {
-        item->SetText(kColOrgnization, OrgPath(personOrg));
-    }
-    item->SetText(kColGender, GenderText(personel->GetPersonelGender()));
+    item->SetText(kColOrgnization, path);
+    const int gender = personel->GetPersonelGender();
+    if (m_pFill)
+        item->SetText(kColGender, gender == 2 ? m_pFill->female : m_pFill->male);
+    else
+        item->SetText(kColGender, GenderText(gender));
     FillCards(item, personel);
     item->SetText(kColFingerCount, QString::number(personel->GetFingerprintCount()));
     m_faceState.remove(item);
 
     using R = TesselGUIToolkit::CItemDataRole;
-    item->SetData(kColOperation, R::IconRole1, m_pixCardLog);
-    item->SetData(kColOperation, R::IconHintRole1, Tr("Card Record"));
+    item->SetData(kColOperation, R::IconRole1, m_varCardLog);
+    item->SetData(kColOperation, R::IconHintRole1, m_pFill ? m_pFill->cardRecord : Tr("Card Record"));
     if (Personels()->GetScene() != CPersonelManager::kSceneResident) {
-        item->SetData(kColOperation, R::IconRole2, m_pixAttendance);
-        item->SetData(kColOperation, R::IconHintRole2, Tr("Attendance Rules"));
+        item->SetData(kColOperation, R::IconRole2, m_varAttendance);
+        item->SetData(kColOperation, R::IconHintRole2, m_pFill ? m_pFill->attendance : Tr("Attendance Rules"));
     }
-    item->SetData(kColOperation, R::IconRole3, m_pixDetail);
-    item->SetData(kColOperation, R::IconHintRole3, Tr("Details"));
+    item->SetData(kColOperation, R::IconRole3, m_varDetail);
+    item->SetData(kColOperation, R::IconHintRole3, m_pFill ? m_pFill->details : Tr("Details"));
+    KeysChanged(item);
+}
+
+void CPersonelListModel::KeysChanged(TesselGUIToolkit::CTreeViewItem* item)
+{
+    const QModelIndex first = IndexOf(item, kColCode + 1);
+    if (first.isValid())
+        emit dataChanged(first, IndexOf(item, kColumnCount - 1), {kPersonelIdRole, kPersonelOrgIdRole, kOrgKeyRole});
 }
 
 QVariant CPersonelListModel::data(const QModelIndex& index, int role) const
 {
+    if (IsKeyRole(role) && index.column() != kColCode) {
+        TesselGUIToolkit::CTreeViewItem* item = GetItem(index);
+        return item ? item->data(kColCode, role) : QVariant();
+    }
     if (index.column() == kColFaceCount && role == Qt::DisplayRole) {
         TesselGUIToolkit::CTreeViewItem* item = GetItem(index);
         if (!item)
@@ -216,7 +265,7 @@ void CPersonelListModel::AddPersonelItem(const CRefPtr<CPersonel>& personel)
         m_watched.insert(id, personel);
     }
     auto* item = new TesselGUIToolkit::CTreeViewItem;
-    FillPersonel(item, personel);
+    FillPersonel(item, personel, id);
     m_items.insert(id, item);
     insertRow(rowCount(), item);
 }
@@ -281,7 +330,7 @@ void CPersonelListModel::OnPersonelEvent(const orvane::IPersonelObserver::Param&
     switch (param.iChangeType) {
     case O::PersonelModified:
         if (p)
-            FillPersonel(item, p);
+            FillPersonel(item, p, QString::fromStdString(param.strPersonelID));
         break;
     case O::GenderChanged:
         if (p)
@@ -289,11 +338,10 @@ void CPersonelListModel::OnPersonelEvent(const orvane::IPersonelObserver::Param&
         break;
     case O::OrgnizationChanged: {
         const QString orgId = QString::fromStdString(param.strValue);
-        for (int c = 0; c < kColumnCount; ++c) {
-            item->SetData(c, kPersonelOrgIdRole, orgId);
-            if (p)
-                item->SetData(c, kOrgKeyRole, OrgKey(p->GetORGID()));
-        }
+        item->SetData(kColCode, kPersonelOrgIdRole, orgId);
+        if (p)
+            item->SetData(kColCode, kOrgKeyRole, OrgKey(p->GetORGID()));
+        KeysChanged(item);
         item->SetText(kColOrgnization, OrgPath(param.strValue));
         emit SignalOrgChanged(orgId);
         break;

@@ -80,17 +80,24 @@ protected:
 
 private:
     void FillCards(TesselGUIToolkit::CTreeViewItem* item, const CRefPtr<CPersonel>& personel);
-    void FillPersonel(TesselGUIToolkit::CTreeViewItem* item, const CRefPtr<CPersonel>& personel);
+    // id: the person's PersonelID as text.
+    void FillPersonel(TesselGUIToolkit::CTreeViewItem* item, const CRefPtr<CPersonel>& personel, const QString& id);
+    // Tells views and proxies that the person keys of a row changed in every column: they are
+    // held in its first cell only and answered from there for all of them.
+    void KeysChanged(TesselGUIToolkit::CTreeViewItem* item);
 
     QHash<QString, TesselGUIToolkit::CTreeViewItem*> m_items;
     // Face shown (1) or not (0) by row item; absent until the row is first displayed.
     mutable QHash<const TesselGUIToolkit::CTreeViewItem*, int> m_faceState;
     // Persons this model watches (the store's notices add to it).
     QHash<QString, CRefPtr<CPersonel>> m_watched;
-    // The operation column's pictures, loaded once for all rows.
+    // The operation column's pictures, loaded once for all rows, each held in one value that
+    // every row shares.
     QPixmap m_pixCardLog, m_pixAttendance, m_pixDetail;
-    // While the rows are first built: organisation paths by organisation id, each asked once.
-    std::unordered_map<std::string, QString>* m_pOrgPaths = nullptr;
+    QVariant m_varCardLog, m_varAttendance, m_varDetail;
+    // While the rows are first built: what many rows show alike, made once and shared by them.
+    struct FillCache;
+    FillCache* m_pFill = nullptr;
 };
 
 // The results of a person search: the list model, emptied and filled by the search.

@@ -7,7 +7,8 @@
 #include "Keel/StringUtil.h"
 
 #include <string_view>
-#include <boost/thread/locks.hpp>
+#include <mutex>
+#include <shared_mutex>
 
 #include <vector>
 
@@ -15,8 +16,8 @@ namespace Doorward {
 
 namespace {
 
-using ReadLock = boost::shared_lock<boost::shared_mutex>;
-using WriteLock = boost::unique_lock<boost::shared_mutex>;
+using ReadLock = std::shared_lock<std::shared_mutex>;
+using WriteLock = std::unique_lock<std::shared_mutex>;
 using Param = orvane::ICardObserver::Param;
 
 const char kEmptyMask[] = "00000000000000000000000000000000";

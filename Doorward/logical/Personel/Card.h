@@ -7,7 +7,7 @@
 
 #include "Viewhub/ICardObserver.h"
 
-#include <boost/thread/shared_mutex.hpp>
+#include <shared_mutex>
 
 #include <atomic>
 #include <cstdint>
@@ -128,7 +128,9 @@ private:
     orvane::ICardObserver::Param MakeParam(int changeType) const;
     void TellIndex();
 
-    mutable boost::shared_mutex m_mutex;
+    // A standard shared mutex: a sixth of boost's (56 bytes against 312), one in every card and
+    // person held.
+    mutable std::shared_mutex m_mutex;
     std::string m_strCardHolderID;
     std::string m_strCardNo;
     std::string m_strCardPassword;

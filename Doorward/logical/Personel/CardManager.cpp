@@ -289,6 +289,33 @@ CRefPtr<CCard> CCardManager::GetCardByID(const std::string& cardId) const
     return it == m_mapCards.end() ? CRefPtr<CCard>() : it->second.card;
 }
 
+void CCardManager::GetCardNosOfHolder(const std::string& personelId, const std::vector<std::string>& cardIds,
+                                      std::vector<std::string>& cardNos) const
+{
+    ReadLock lock(m_mutex);
+    const auto* bucket = personelId.empty() ? nullptr : m_indexByHolder.Find(personelId);
+    for (const std::string& cardId : cardIds) {
+        const CCard* found = nullptr;
+        if (bucket) {
+            for (const CCard* card : *bucket) {
+                if (card->GetKey() == cardId) {
+                    found = card;
+                    break;
+                }
+            }
+        }
+        // A card filed under another holder (its holder is being changed) is still the one the
+        // store holds under that id.
+        if (!found) {
+            auto it = m_mapCards.find(cardId);
+            if (it != m_mapCards.end())
+                found = it->second.card.get();
+        }
+        if (found)
+            cardNos.push_back(found->GetCardNo());
+    }
+}
+
 CRefPtr<CCard> CCardManager::GetCardByCardNo(const std::string& cardNo) const
 {
     ReadLock lock(m_mutex);

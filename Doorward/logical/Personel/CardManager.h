@@ -69,6 +69,11 @@ public:
     void GetHolderCardFacts(const std::string& personelId, std::vector<std::string>& cardIds, bool& bindFace,
                             bool& bindFinger) const;
 
+    // Appends the numbers of those of the cards (ids, in their order) that the store holds, as
+    // one GetCardByID each would: a person's cards are found among its holder's in one look.
+    void GetCardNosOfHolder(const std::string& personelId, const std::vector<std::string>& cardIds,
+                            std::vector<std::string>& cardNos) const;
+
     std::string GetCardGroupByCardNo(const std::string& cardNo) const;
     std::string GetFirstCardDevIDByCardNo(const std::string& cardNo) const;
     bool SetCardGroupByCardNo(const std::string& cardNo, const std::string& cardGroup);

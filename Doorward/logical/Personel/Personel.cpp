@@ -13,7 +13,8 @@
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/Singleton.h"
 
-#include <boost/thread/locks.hpp>
+#include <mutex>
+#include <shared_mutex>
 
 #include <algorithm>
 #include <sstream>
@@ -23,8 +24,8 @@ namespace Doorward {
 
 namespace {
 
-using ReadLock = boost::shared_lock<boost::shared_mutex>;
-using WriteLock = boost::unique_lock<boost::shared_mutex>;
+using ReadLock = std::shared_lock<std::shared_mutex>;
+using WriteLock = std::unique_lock<std::shared_mutex>;
 using Param = orvane::IPersonelObserver::Param;
 
 // A code read as a decimal number the way a stream reads it: blanks skipped, the leading
@@ -221,11 +222,7 @@ void CPersonel::GetCardNos(std::vector<std::string>& cardNos) const
     std::vector<std::string> cardIds;
     GetCardIDs(cardIds);
     // The card store is asked without the person's lock held.
-    CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();
-    for (const std::string& cardId : cardIds) {
-        if (CRefPtr<CCard> card = cards->GetCardByID(cardId))
-            cardNos.push_back(card->GetCardNo());
-    }
+    Keel::CSingleton<CCardManager>::Instance()->GetCardNosOfHolder(GetKey(), cardIds, cardNos);
 }
 
 int CPersonel::GetCardCount() const

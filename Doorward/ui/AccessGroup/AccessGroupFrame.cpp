@@ -179,15 +179,17 @@ CAccessGroupFrame::CAccessGroupFrame(QWidget* parent) : QFrame(parent)
     Cards()->RegisterObserver(this);
     std::vector<CRefPtr<CCard>> cards;
     Cards()->GetAllCards(cards);
+    m_mapWatchedCards.reserve(cards.size());
     for (const CRefPtr<CCard>& c : cards) {
-        if (m_mapWatchedCards.emplace(c->GetCardID(), c).second)
+        if (m_mapWatchedCards.emplace(c->GetKey(), c).second)
             c->RegisterObserver(this);
     }
     Personels()->RegisterObserver(this);
     std::vector<CRefPtr<CPersonel>> persons;
     Personels()->GetAllPersonels(persons);
+    m_mapWatchedPersonels.reserve(persons.size());
     for (const CRefPtr<CPersonel>& p : persons) {
-        if (m_mapWatchedPersonels.emplace(p->GetPersonelID(), p).second)
+        if (m_mapWatchedPersonels.emplace(p->GetKey(), p).second)
             p->RegisterObserver(this);
     }
     Keel::CSingleton<CSchedulePublicMgr>::Instance()->RegisterObserver(this);
@@ -721,7 +723,7 @@ void CAccessGroupFrame::WatchCard(const std::string& cardId)
         return;
     if (CRefPtr<CCard> card = Cards()->GetCardByID(cardId)) {
         card->RegisterObserver(this);
-        m_mapWatchedCards.emplace(cardId, card);
+        m_mapWatchedCards.emplace(card->GetKey(), card);
     }
 }
 
@@ -731,7 +733,7 @@ void CAccessGroupFrame::WatchPersonel(const std::string& personelId)
         return;
     if (CRefPtr<CPersonel> p = Personels()->GetPersonelByID(personelId)) {
         p->RegisterObserver(this);
-        m_mapWatchedPersonels.emplace(personelId, p);
+        m_mapWatchedPersonels.emplace(p->GetKey(), p);
     }
 }
 

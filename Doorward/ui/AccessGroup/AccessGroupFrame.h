@@ -30,6 +30,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QModelIndex;
@@ -194,9 +196,11 @@ private:
     CAccessGroupListModel* m_pListModel = nullptr;
 
     bool m_bOperRight = false;
-    // CardID / PersonelID to the watched entity; a removed one leaves the map.
-    std::map<std::string, CRefPtr<CCard>> m_mapWatchedCards;
-    std::map<std::string, CRefPtr<CPersonel>> m_mapWatchedPersonels;
+    // CardID / PersonelID to the watched entity; a removed one leaves the map. Keyed by a view
+    // of the entity's own id, which lives as long as the entry holds the entity: a hundred
+    // thousand cards keep no second copy of their ids here.
+    std::unordered_map<std::string_view, CRefPtr<CCard>> m_mapWatchedCards;
+    std::unordered_map<std::string_view, CRefPtr<CPersonel>> m_mapWatchedPersonels;
     std::vector<orvane::IResourceGroup*> m_vecHostGroups;
     // AcessGroupID to: its removal download has ended.
     std::map<std::string, bool> m_mapPendingDeletions;

@@ -172,10 +172,12 @@ void CVideoIntercomMgr::InitWidgets()
             this, [this](const QModelIndex& index, TesselGUIToolkit::CItemDataRole) { OnClickAction(index); });
     connect(m_pTreeViewHousehold, &TesselGUIToolkit::CAbstractItemView::SignalDoubleClicked, this,
             &CVideoIntercomMgr::OnDoubleClickAction);
-    // The first organisation is shown from the start.
+    // The first organisation is shown from the start. Making it current already shows it
+    // through the selection signal; the households are then not read and sorted a second time.
     if (!m_ptvOrganization->currentIndex().isValid() && m_pOrgModel->rowCount() > 0)
         m_ptvOrganization->setCurrentIndex(m_pOrgModel->index(0, 0));
-    OnSlotOrganizationTreeSelectionChanged();
+    if (m_pHouseHoldModel->GetShownOrganizations().empty())
+        OnSlotOrganizationTreeSelectionChanged();
 }
 
 void CVideoIntercomMgr::ConnectTreeSelection()

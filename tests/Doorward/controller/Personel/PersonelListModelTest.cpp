@@ -9,6 +9,7 @@
 #include "Keel/Singleton.h"
 
 #include <QCoreApplication>
+#include <QSortFilterProxyModel>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,42 @@ TEST_F(PersonelListModelTest, RowsFollowTheStoreByPersonId)
     ASSERT_TRUE(p->SetFaceInfo(face));
     Settle();
     EXPECT_EQ(QStringLiteral("1"), cell(ids[0], CPersonelListModel::kColFaceCount).toString());
+}
+
+// The page filters the rows on the organisation key of the organisation column: a filter like
+// the page's follows a person's move, both for rows built at the start and for rows added later.
+TEST_F(PersonelListModelTest, AnOrganisationFilterOnTheOrganisationColumnFollowsAMove)
+{
+    LoadStores();
+    PersonelInfo first = DoorwardTest::MakePersonelInfo("P1", "1");
+    first.ORGID = 7;
+    const std::string early = Personels()->AddPersonel(first)->GetPersonelID();
+    CPersonelListModel model;
+    PersonelInfo second = DoorwardTest::MakePersonelInfo("P2", "2");
+    second.ORGID = 7;
+    const std::string late = Personels()->AddPersonel(second)->GetPersonelID();
+    Settle();
+    ASSERT_EQ(2, model.rowCount());
+
+    QSortFilterProxyModel filter;
+    filter.setSourceModel(&model);
+    filter.setFilterRole(CPersonelListModel::kOrgKeyRole);
+    filter.setFilterKeyColumn(CPersonelListModel::kColOrgnization);
+    filter.setFilterFixedString(QStringLiteral("00007"));
+    ASSERT_EQ(2, filter.rowCount());
+
+    for (const std::string& id : {early, late}) {
+        ASSERT_TRUE(Personels()->GetPersonelByID(id)->SetOrgnization("org-x", 9));
+        Settle();
+        for (int c = 0; c < CPersonelListModel::kColumnCount; ++c) {
+            const QModelIndex cell = model.index(model.RowOfPersonel(id), c);
+            EXPECT_EQ(QStringLiteral("org-x"), cell.data(CPersonelListModel::kPersonelOrgIdRole).toString()) << c;
+            EXPECT_EQ(QString::fromStdString(id), cell.data(CPersonelListModel::kPersonelIdRole).toString()) << c;
+        }
+    }
+    EXPECT_EQ(0, filter.rowCount()) << "both rows left organisation 7";
+    filter.setFilterFixedString(QStringLiteral("00009"));
+    EXPECT_EQ(2, filter.rowCount());
 }
 
 } // namespace

@@ -262,6 +262,26 @@ TEST_F(CPersonelTest, IsBuiltFromItsCardsInTheirOrder)
     EXPECT_EQ((std::vector<std::string>{"1002", "1001"}), numbers) << "unknown card ids are skipped";
 }
 
+// A person's card numbers follow its own card list: a card the person lists that the store files
+// under another holder still gives its number, in its place.
+TEST_F(CPersonelTest, CardNumbersFollowThePersonsListWhateverHolderTheStoreFilesThemUnder)
+{
+    InsertPersonelRow("P-1", "Ann", "1");
+    InsertCardRow("C-A", "P-1", "1001");
+    InsertCardRow("C-X", "P-2", "2001");
+    InsertCardRow("C-B", "P-1", "1002");
+    Keel::CSingleton<Doorward::CCardManager>::Instance()->Init();
+    Persons()->Init();
+    CRefPtr<CPersonel> person = Persons()->GetPersonelByID("P-1");
+    ASSERT_TRUE(person);
+    ASSERT_TRUE(person->RemoveCard("C-A"));
+    ASSERT_TRUE(person->AddCard("C-X"));
+    ASSERT_TRUE(person->AddCard("C-A"));
+    std::vector<std::string> numbers;
+    person->GetCardNos(numbers);
+    EXPECT_EQ((std::vector<std::string>{"1002", "2001", "1001"}), numbers);
+}
+
 // Loads large enough to be built on worker threads give the same stores: every person with
 // its own cards in table order, every card filed under its number and holder.
 TEST_F(CPersonelTest, LargeLoadsKeepEveryPersonWithItsCards)

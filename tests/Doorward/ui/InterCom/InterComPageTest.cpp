@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -726,6 +727,39 @@ TEST_F(InterComPageTest, AFewHundredHouseholdsAreDrawnWithTheirDevices)
                 drawn = shot.pixel(x, y) != shot.pixel(x0 + 1, origin.y() + table.height() - 2);
         EXPECT_TRUE(drawn) << column;
     }
+}
+
+// The table lists the households by name (texts compared as they are); the model already holds
+// its rows in that order, so the sorting in front of it moves none of them. No cell can be edited.
+TEST_F(InterComPageTest, HouseholdsAreListedByNameAndHeldInThatOrder)
+{
+    Seed();
+    AddPerson("Zed", "4", m_a, 2, "IN-1", "", "");
+    const std::string kim1 = AddPerson("Kim", "5", m_a1, 2, "IN-2", "", "");
+    AddPerson("amy", "6", m_a, 2, "IN-2", "", "");
+    const std::string kim2 = AddPerson("Kim", "7", m_a, 2, "IN-1", "", "");
+    AddPerson("Amy", "8", m_a1, 1, "", "DOOR-1", "303");
+    Settle();
+    MakeFrame();
+    ShowOrg(m_a);
+    CHouseHoldModel* model = Page()->GetHouseHoldModel();
+    TesselGUIToolkit::CMutilColumnFilterProxyModel* proxy = Page()->GetProxy();
+    ASSERT_EQ(proxy->rowCount(), 7);
+    QStringList shown;
+    for (int r = 0; r < proxy->rowCount(); ++r) {
+        shown << proxy->index(r, 0).data().toString();
+        EXPECT_EQ(proxy->mapToSource(proxy->index(r, 0)).row(), r) << shown.back().toStdString();
+        for (int c = 0; c < model->columnCount(); ++c)
+            EXPECT_FALSE(proxy->index(r, c).flags() & Qt::ItemIsEditable) << r << " " << c;
+    }
+    QStringList sorted = shown;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    EXPECT_EQ(shown, sorted);
+    EXPECT_EQ(Column(0), shown);
+    // Names are full paths: "Root-A-A1-Kim" comes before "Root-A-Kim", lower case after upper.
+    EXPECT_LT(model->RowOf(QString::fromStdString(kim1)), model->RowOf(QString::fromStdString(kim2)));
+    EXPECT_TRUE(shown.back().endsWith(QStringLiteral("-amy"))) << shown.back().toStdString();
 }
 
 // A door station calls a room; the operator answers, opens the door and hangs up: the call

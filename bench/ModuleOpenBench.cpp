@@ -10,7 +10,10 @@
 // process of its own after the module's start, and a third process only starts the module: its
 // peak memory is the host's with the module started, what the pages add is measured above it.
 // Times are medians of the runs. Also the help page's add-person guide against the person
-// dialog it embeds, on the same data.
+// dialog it embeds, on the same data: the guide alone (built and started as the host's guide
+// shows its step) against the dialog alone, and the whole help road (the module started, its
+// main frame shown, then the help page's tab and the host's guide window with its first step
+// shown) against the same road ending in the person page's person dialog.
 // The growth exponent from 10,000 to 100,000 cards is printed for the open (1 is linear).
 #include "EventBenchSupport.h"
 #include "ScaleReport.h"
@@ -18,6 +21,7 @@
 #include "StoreBenchSupport.h"
 
 #include "Doorward.h"
+#include "GuideWindow.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/ACSEvent/EventDBConn.h"
 #include "logical/Database/AccessControllerDBConn.h"
@@ -25,6 +29,8 @@
 #include "logical/Orgnization/Orgnization.h"
 #include "logical/Personel/Personel.h"
 #include "ui/MainFrame/AddPersonGuideDlg.h"
+#include "ui/MainFrame/BaseFrame.h"
+#include "ui/MainFrame/FrameManager.h"
 #include "ui/Personel/AddPersonel.h"
 
 #include "Keel/MessageLoopForNotify.h"
@@ -33,6 +39,7 @@
 #include "Site/Site.h"
 #include "Site/SiteFile.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
+#include "TesselGUIToolkit/TabScene.h"
 #include "Viewhub/ClientConfigSource.h"
 #include "Viewhub/GroupManager.h"
 #include "Viewhub/IAbstractAppUI.h"
@@ -47,6 +54,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QWindow>
@@ -208,6 +216,68 @@ bool WaitExposed(QWidget& window)
     return true;
 }
 
+// The whole help road after the module's start: the main frame shown in the window, then the
+// help page's tab, whose guide request the host answers with its guide window (the add-person
+// step shown, as the host's --page road does), or, on the other side, the person page's person
+// dialog for the first organisation. Reports the road from the start and the last step alone.
+bool HelpRoad(bool toGuide, CDoorward& plugin, CPublicClientController* controller, QMainWindow& window,
+              Clock::time_point start)
+{
+    orvane::IAbstractAppAccessControlUI* ui = plugin.CreateAppUI();
+    orvane::IAbstractWidget* main = ui ? ui->GetMainWidget() : nullptr;
+    if (!main || !main->GetWidget())
+        return false;
+    window.setCentralWidget(main->GetWidget());
+    window.show();
+    if (!WaitExposed(window))
+        return false;
+    window.repaint();
+    QCoreApplication::processEvents();
+    DoorwardBench::Report("window_ms", Ms(start));
+    const auto step = Clock::now();
+    QPointer<QWidget> shown;
+    if (toGuide) {
+        QObject::connect(
+            controller, &CPublicClientController::SignalAccessControlGuideHelp, &window,
+            [&shown, ui, &window] {
+                auto* guide = new CGuideWindow(ui, &window);
+                guide->setWindowModality(Qt::ApplicationModal);
+                guide->show();
+                guide->raise();
+                shown = guide;
+            },
+            Qt::QueuedConnection);
+        auto* tabs = main->GetWidget()->findChild<TesselGUIToolkit::CTabScene*>();
+        auto* embed = dynamic_cast<orvane::IEmbedWidget*>(ui);
+        int help = -1;
+        for (int i = 0; tabs && i < tabs->Count(); ++i) {
+            if (tabs->TabData(i).toStringList().value(0) == QLatin1String("Help Interface"))
+                help = i;
+        }
+        if (help < 0 || !embed)
+            return false;
+        embed->SetCurrentTab(help);
+        while (!shown && Ms(step) < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } else {
+        CBaseFrame* frame = CFrameManager::Instance()->FindFrame(QStringLiteral("OrgnizationFrame"));
+        QWidget* page = frame ? frame->GetFrameWidget() : nullptr;
+        if (!page)
+            return false;
+        std::vector<OrgnizationInfo> orgs;
+        Keel::CSingleton<COrgnizationManager>::Instance()->GetAllOrgnizationInfos(orgs);
+        shown = new CAddPersonel(orgs.empty() ? std::string() : orgs.front().OrgID, false, page);
+        shown->show();
+    }
+    if (!shown || !WaitExposed(*shown))
+        return false;
+    shown->repaint();
+    QCoreApplication::processEvents();
+    DoorwardBench::Report("ms", Ms(start));
+    DoorwardBench::Report("step_ms", Ms(step));
+    return true;
+}
+
 // In a child: the module started on the folder, then the side's work. Sides: "started" (the
 // start alone), "open" (the module's main frame), "bare" (the bare first page).
 int RunSideProcess(const std::string& side, int argc, char** argv)
@@ -254,7 +324,10 @@ int RunSideProcess(const std::string& side, int argc, char** argv)
                 // The help page's add-person guide against the person dialog it embeds, alone.
                 QDialog* shown = nullptr;
                 if (side == "guide") {
-                    shown = new CAddPersonGuideDlg(&window);
+                    // Built and started, as the host's guide shows its first step.
+                    auto* guide = new CAddPersonGuideDlg(&window);
+                    guide->StartGuidePage();
+                    shown = guide;
                 } else {
                     std::vector<OrgnizationInfo> orgs;
                     Keel::CSingleton<COrgnizationManager>::Instance()->GetAllOrgnizationInfos(orgs);
@@ -266,6 +339,12 @@ int RunSideProcess(const std::string& side, int argc, char** argv)
                 shown->repaint();
                 QCoreApplication::processEvents();
                 DoorwardBench::Report("ms", Ms(open));
+                std::fflush(nullptr);
+                std::_Exit(rc);
+            }
+            if (side == "road_guide" || side == "road_dialog") {
+                if (!HelpRoad(side == "road_guide", plugin, controller, window, start))
+                    rc = 4;
                 std::fflush(nullptr);
                 std::_Exit(rc);
             }
@@ -341,6 +420,43 @@ void BM_GuideOpen(benchmark::State& state)
     state.counters["ratio"] = guide[guide.size() / 2] / dialog[dialog.size() / 2];
 }
 BENCHMARK(BM_GuideOpen)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole help road at 100,000 cards, from the module's start to the guide's first step shown
+// over the main window, against the same road ending in the person dialog; each side in its own
+// process, in turns, with its peak memory.
+void BM_HelpRoad(benchmark::State& state)
+{
+    const std::vector<std::pair<std::string, std::string>> env = {{"DOORWARD_HOME", Folder(100000)}};
+    std::vector<double> guide, dialog, guideStep, dialogStep, window;
+    double guideMB = 0, dialogMB = 0;
+    for (auto _ : state) {
+        const DoorwardBench::SideResult g = DoorwardBench::RunSide("road_guide", env);
+        const DoorwardBench::SideResult d = DoorwardBench::RunSide("road_dialog", env);
+        guide.push_back(g.Value("ms"));
+        dialog.push_back(d.Value("ms"));
+        guideStep.push_back(g.Value("step_ms"));
+        dialogStep.push_back(d.Value("step_ms"));
+        window.push_back(g.Value("window_ms"));
+        window.push_back(d.Value("window_ms"));
+        guideMB = std::max(guideMB, g.peakMB);
+        dialogMB = std::max(dialogMB, d.peakMB);
+        state.SetIterationTime(guide.back() / 1000.0);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["guide_road_ms"] = median(guide);
+    state.counters["dialog_road_ms"] = median(dialog);
+    state.counters["road_ratio"] = median(guide) / median(dialog);
+    state.counters["window_ms"] = median(window);
+    state.counters["guide_step_ms"] = median(guideStep);
+    state.counters["dialog_step_ms"] = median(dialogStep);
+    state.counters["step_ratio"] = median(guideStep) / median(dialogStep);
+    state.counters["guide_peak_MB"] = guideMB;
+    state.counters["dialog_peak_MB"] = dialogMB;
+}
+BENCHMARK(BM_HelpRoad)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The open at 10,000 and at 100,000 cards in turns: time ratio and growth exponent.
 void BM_ModuleOpenGrowth(benchmark::State& state)

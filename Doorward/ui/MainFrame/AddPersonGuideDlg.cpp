@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -88,6 +89,9 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
     m_combox_group = new TesselGUIToolkit::CMultilevelComboBox(panel);
     m_combox_group->setObjectName(QStringLiteral("m_combox_group"));
     m_combox_group->setMinimumWidth(267);
+    // Every organisation is one line of text in the box's font: the popup measures one row
+    // instead of each of the site's organisations whenever the tree is given and opened out.
+    m_combox_group->GetTreeView()->setUniformRowHeights(true);
     orgRow->addWidget(orgLabel);
     orgRow->addWidget(m_combox_group);
     orgRow->addStretch();
@@ -212,17 +216,21 @@ void CAddPersonGuideDlg::InitOrgCombo()
 {
     std::vector<CRefPtr<COrgnization>> all;
     Orgs()->GetAllOrgnizations(all);
+    bool created = false;
     if (all.empty()) {
         Orgs()->AddOrgnization(TesselGUIToolkit::ConvertFromUnicode(tr("Default Group")), std::string(), std::string(),
                                1, true);
         Orgs()->GetAllOrgnizations(all);
+        created = !all.empty();
     }
     if (!m_pOrg && !all.empty())
         m_pOrg = all.front();
+    // The host's model follows the organisation notices by itself; only the group made just now
+    // is read at once (its notice is still queued), the rest of the time the tree stands.
     if (!m_pOrgModel) {
         if (CPublicClientController* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance())
             m_pOrgModel = host->GetOrgnizationModel();
-    } else {
+    } else if (created) {
         m_pOrgModel->Rebuild();
     }
     if (m_pOrgModel) {

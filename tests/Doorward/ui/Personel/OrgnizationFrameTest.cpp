@@ -605,6 +605,50 @@ TEST_F(AddPersonGuideTest, TheOrganisationPickedInThePopupTakesTheNewPerson)
     EXPECT_EQ(1, CountRows("Personel", "PersonelID = ? AND PersonelOrgID = ?", {guide->PersonelID(), a->GetOrgID()}));
 }
 
+// An organisation added on the person page while the guide lives reaches the guide's tree box
+// through the host model's notices: when the step shows again, the operator picks it and the new
+// person joins it.
+TEST_F(AddPersonGuideTest, AnOrganisationAddedWhileTheGuideLivesIsOfferedWhenTheStepShowsAgain)
+{
+    LoadStores({});
+    StartOrgs();
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    m_appUI->GuideAction(CAccessControllerAppUI::kAddPersonGuide);
+    const CRefPtr<COrgnization> late = Orgs()->AddOrgnization("Late", m_root->GetOrgID(), "", 2, true);
+    ASSERT_TRUE(late);
+    Settle();
+    m_appUI->GuideAction(CAccessControllerAppUI::kAddPersonGuide);
+    EXPECT_EQ(guide->OrgCombo()->currentText(), QStringLiteral("Root")) << "the step starts on the root again";
+    guide->SetCard(QStringLiteral("4711"), 1700000000, 1900000000);
+    guide->resize(900, 600);
+    guide->show();
+    ASSERT_TRUE(DoorwardTest::PickInPopup(guide->OrgCombo(), QStringLiteral("Root/Late")));
+    ASSERT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+    EXPECT_EQ(1,
+              CountRows("Personel", "PersonelID = ? AND PersonelOrgID = ?", {guide->PersonelID(), late->GetOrgID()}));
+}
+
+// With no organisation at all the guide makes "Default Group" and offers it at once, also when
+// its step shows; the person joins it.
+TEST_F(AddPersonGuideTest, WithoutOrganisationsTheDefaultGroupIsMadeAndOfferedAtOnce)
+{
+    LoadStores({});
+    Orgs()->Init();
+    m_delegate = std::make_unique<COrgnizationManagerDelegate>();
+    m_controller->SetOrgnizationExManager(m_delegate.get());
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    m_appUI->GuideAction(CAccessControllerAppUI::kAddPersonGuide);
+    std::vector<CRefPtr<COrgnization>> all;
+    Orgs()->GetAllOrgnizations(all);
+    ASSERT_EQ(1u, all.size());
+    EXPECT_TRUE(guide->OrgCombo()->GetCurrentIndex().isValid());
+    EXPECT_EQ(guide->OrgCombo()->currentText(), QStringLiteral("Default Group"));
+    guide->SetCard(QStringLiteral("4711"), 1700000000, 1900000000);
+    ASSERT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+    EXPECT_EQ(1,
+              CountRows("Personel", "PersonelID = ? AND PersonelOrgID = ?", {guide->PersonelID(), all[0]->GetOrgID()}));
+}
+
 TEST_F(AddPersonGuideTest, ANumberUsedByAnotherCardIsNamedAndTheStepIsNotDone)
 {
     AddCard(77);

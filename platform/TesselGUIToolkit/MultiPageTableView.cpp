@@ -1,5 +1,6 @@
 #include "TesselGUIToolkit/MultiPageTableView.h"
 
+#include "TesselGUIToolkit/SortKeys.h"
 #include "TesselGUIToolkit/TableView.h"
 
 #include <QAbstractProxyModel>
@@ -10,10 +11,6 @@
 #include <QSortFilterProxyModel>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cstdint>
-#include <vector>
 
 namespace TesselGUIToolkit {
 
@@ -39,138 +36,32 @@ private:
     CMultiPageTableView* m_pOwner;
 };
 
-// Sorts all rows of its source. A sort over n rows compares them some n log n times; the key of
-// a top-level row (its data in the sort column under the sort role) is asked of the source once
-// and kept until the source reports a change, instead of twice for every compare through the
-// model's virtual data(). Keys of the same kind are compared directly; any other pair, and rows
-// under a parent, go the base class's way.
+// Sorts all rows of its source, on keys asked of the source once per row (see CSortKeys).
 class CSortProxy : public QSortFilterProxyModel {
 public:
-    explicit CSortProxy(QObject* parent) : QSortFilterProxyModel(parent) {}
+    explicit CSortProxy(QObject* parent) : QSortFilterProxyModel(parent), m_keys(this) {}
 
     void setSourceModel(QAbstractItemModel* model) override
     {
-        for (const QMetaObject::Connection& connection : m_connections)
-            disconnect(connection);
-        m_connections.clear();
-        Forget();
-        m_pSource = model;
-        if (model) {
-            // Connected before the base class connects its own handlers, so a change forgets the
-            // keys before the base class sorts the changed rows in again.
-            const auto forget = [this] { Forget(); };
-            m_connections << connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, forget)
-                          << connect(model, &QAbstractItemModel::rowsInserted, this, forget)
-                          << connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget)
-                          << connect(model, &QAbstractItemModel::rowsRemoved, this, forget)
-                          << connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, forget)
-                          << connect(model, &QAbstractItemModel::rowsMoved, this, forget)
-                          << connect(model, &QAbstractItemModel::columnsAboutToBeInserted, this, forget)
-                          << connect(model, &QAbstractItemModel::columnsInserted, this, forget)
-                          << connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, forget)
-                          << connect(model, &QAbstractItemModel::columnsRemoved, this, forget)
-                          << connect(model, &QAbstractItemModel::columnsAboutToBeMoved, this, forget)
-                          << connect(model, &QAbstractItemModel::columnsMoved, this, forget)
-                          << connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, forget)
-                          << connect(model, &QAbstractItemModel::layoutChanged, this, forget)
-                          << connect(model, &QAbstractItemModel::modelAboutToBeReset, this, forget)
-                          << connect(model, &QAbstractItemModel::modelReset, this, forget)
-                          << connect(model, &QAbstractItemModel::dataChanged, this,
-                                     [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                                         ForgetRows(topLeft, bottomRight);
-                                     })
-                          << connect(model, &QObject::destroyed, this, [this] {
-                                 m_pSource = nullptr;
-                                 Forget();
-                             });
-        }
+        m_keys.Attach(model);
         QSortFilterProxyModel::setSourceModel(model);
     }
 
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override
     {
-        // An asked-for sort reads every key afresh.
-        Forget();
+        m_keys.Forget();
         QSortFilterProxyModel::sort(column, order);
     }
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
     {
-        if (!Keeps(left) || !Keeps(right) || left.column() != right.column())
-            return QSortFilterProxyModel::lessThan(left, right);
-        const int role = sortRole();
-        if (left.column() != m_nKeyColumn || role != m_nKeyRole) {
-            Forget();
-            m_nKeyColumn = left.column();
-            m_nKeyRole = role;
-        }
-        const QVariant& a = Key(left);
-        const QVariant& b = Key(right);
-        const int typeA = a.userType();
-        const int typeB = b.userType();
-        // As the base class: a row without data sorts after every row with data.
-        if (typeA == QMetaType::UnknownType)
-            return false;
-        if (typeB == QMetaType::UnknownType)
-            return true;
-        if (typeA == QMetaType::QString && typeB == QMetaType::QString) {
-            const QString& x = *static_cast<const QString*>(a.constData());
-            const QString& y = *static_cast<const QString*>(b.constData());
-            return isSortLocaleAware() ? x.localeAwareCompare(y) < 0 : x.compare(y, sortCaseSensitivity()) < 0;
-        }
-        if (typeA == QMetaType::Int && typeB == QMetaType::Int)
-            return *static_cast<const int*>(a.constData()) < *static_cast<const int*>(b.constData());
-        return QSortFilterProxyModel::lessThan(left, right);
+        const int less = m_keys.Less(left, right);
+        return less < 0 ? QSortFilterProxyModel::lessThan(left, right) : less == 1;
     }
 
 private:
-    bool Keeps(const QModelIndex& index) const
-    {
-        return index.isValid() && index.model() == m_pSource && !index.parent().isValid();
-    }
-
-    const QVariant& Key(const QModelIndex& index) const
-    {
-        const size_t row = static_cast<size_t>(index.row());
-        if (row >= m_vecStamps.size()) {
-            const size_t rows = std::max(row + 1, static_cast<size_t>(std::max(0, m_pSource->rowCount())));
-            m_vecStamps.resize(rows, 0);
-            m_vecKeys.resize(rows);
-        }
-        if (m_vecStamps[row] != m_nGeneration) {
-            m_vecKeys[row] = m_pSource->data(index, m_nKeyRole);
-            m_vecStamps[row] = m_nGeneration;
-        }
-        return m_vecKeys[row];
-    }
-
-    // Every kept key is stale from now on.
-    void Forget() const
-    {
-        if (++m_nGeneration == 0) {
-            std::fill(m_vecStamps.begin(), m_vecStamps.end(), 0);
-            m_nGeneration = 1;
-        }
-    }
-
-    void ForgetRows(const QModelIndex& topLeft, const QModelIndex& bottomRight) const
-    {
-        if (!topLeft.isValid() || topLeft.parent().isValid())
-            return;
-        const size_t last = std::min(static_cast<size_t>(std::max(0, bottomRight.row()) + 1), m_vecStamps.size());
-        for (size_t row = static_cast<size_t>(std::max(0, topLeft.row())); row < last; ++row)
-            m_vecStamps[row] = 0;
-    }
-
-    QList<QMetaObject::Connection> m_connections;
-    QAbstractItemModel* m_pSource = nullptr;
-    // Keys by source row; a key is current while its stamp equals the generation.
-    mutable std::vector<QVariant> m_vecKeys;
-    mutable std::vector<uint32_t> m_vecStamps;
-    mutable uint32_t m_nGeneration = 1;
-    mutable int m_nKeyColumn = -1;
-    mutable int m_nKeyRole = -1;
+    CSortKeys m_keys;
 };
 
 } // namespace

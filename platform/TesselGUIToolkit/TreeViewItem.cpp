@@ -34,15 +34,19 @@ constexpr int kFlagsRole = std::numeric_limits<int>::min();
 
 void CTreeViewItem::StoreCell(int column, int role, const QVariant& value)
 {
-    auto it = FindCell(m_vecCells, column, role);
-    if (it != m_vecCells.end() && it->column == column && it->role == role) {
+    // A row is mostly filled column by column: a cell after the last one is appended without a
+    // search.
+    const bool after = m_vecCells.empty() || m_vecCells.back().column < column ||
+                       (m_vecCells.back().column == column && m_vecCells.back().role < role);
+    auto it = after ? m_vecCells.end() : FindCell(m_vecCells, column, role);
+    if (!after && it->column == column && it->role == role) {
         it->value = value;
         return;
     }
     if (m_vecCells.size() == m_vecCells.capacity()) {
-        const size_t at = static_cast<size_t>(it - m_vecCells.begin());
+        const auto at = it - m_vecCells.begin();
         m_vecCells.reserve(std::max<size_t>(8, 2 * m_vecCells.size()));
-        it = m_vecCells.begin() + static_cast<std::ptrdiff_t>(at);
+        it = m_vecCells.begin() + at;
     }
     m_vecCells.insert(it, Cell{column, role, value});
 }

@@ -172,10 +172,18 @@ void CVideoIntercomMgr::InitWidgets()
             this, [this](const QModelIndex& index, TesselGUIToolkit::CItemDataRole) { OnClickAction(index); });
     connect(m_pTreeViewHousehold, &TesselGUIToolkit::CAbstractItemView::SignalDoubleClicked, this,
             &CVideoIntercomMgr::OnDoubleClickAction);
-    // The first organisation is shown from the start.
-    if (!m_ptvOrganization->currentIndex().isValid() && m_pOrgModel->rowCount() > 0)
+    // The first organisation is shown from the start. Making it current already fills the
+    // households through the tree's selection signal; the slot is run here only when that did not
+    // happen, so the page does not build the whole list twice.
+    bool filled = false;
+    if (!m_ptvOrganization->currentIndex().isValid() && m_pOrgModel->rowCount() > 0) {
+        const QMetaObject::Connection watch =
+            connect(m_pHouseHoldModel, &QAbstractItemModel::modelReset, this, [&filled] { filled = true; });
         m_ptvOrganization->setCurrentIndex(m_pOrgModel->index(0, 0));
-    OnSlotOrganizationTreeSelectionChanged();
+        disconnect(watch);
+    }
+    if (!filled)
+        OnSlotOrganizationTreeSelectionChanged();
 }
 
 void CVideoIntercomMgr::ConnectTreeSelection()

@@ -1,5 +1,6 @@
 #include "TesselGUIToolkit/MultiPageTableView.h"
 
+#include "TesselGUIToolkit/SortKeys.h"
 #include "TesselGUIToolkit/TableView.h"
 
 #include <QAbstractProxyModel>
@@ -35,6 +36,34 @@ private:
     CMultiPageTableView* m_pOwner;
 };
 
+// Sorts all rows of its source, on keys asked of the source once per row (see CSortKeys).
+class CSortProxy : public QSortFilterProxyModel {
+public:
+    explicit CSortProxy(QObject* parent) : QSortFilterProxyModel(parent), m_keys(this) {}
+
+    void setSourceModel(QAbstractItemModel* model) override
+    {
+        m_keys.Attach(model);
+        QSortFilterProxyModel::setSourceModel(model);
+    }
+
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override
+    {
+        m_keys.Forget();
+        QSortFilterProxyModel::sort(column, order);
+    }
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        const int less = m_keys.Less(left, right);
+        return less < 0 ? QSortFilterProxyModel::lessThan(left, right) : less == 1;
+    }
+
+private:
+    CSortKeys m_keys;
+};
+
 } // namespace
 
 CMultiPageTableView::CMultiPageTableView(QWidget* parent) : QWidget(parent)
@@ -55,7 +84,7 @@ CMultiPageTableView::CMultiPageTableView(QWidget* parent) : QWidget(parent)
     footer->addWidget(m_pNextBtn);
     layout->addLayout(footer);
 
-    m_pSortProxy = new QSortFilterProxyModel(this);
+    m_pSortProxy = new CSortProxy(this);
     m_pPageProxy = new CPageProxy(this);
     m_pPageProxy->setSourceModel(m_pSortProxy);
     m_pView->setModel(m_pPageProxy);

@@ -1,6 +1,7 @@
 #include "TesselGUIToolkit/SortFilterModel.h"
 #include "TesselGUIToolkit/MutilColumnFilterProxyModel.h"
 #include "TesselGUIToolkit/SecondarySortFilterModel.h"
+#include "TesselGUIToolkit/SortKeys.h"
 
 namespace TesselGUIToolkit {
 
@@ -81,9 +82,30 @@ bool CSecondarySortFilterModel::filterAcceptsRow(int sourceRow, const QModelInde
     return GetFilterMode() == 1 ? !match : match;
 }
 
-CMutilColumnFilterProxyModel::CMutilColumnFilterProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {}
+CMutilColumnFilterProxyModel::CMutilColumnFilterProxyModel(QObject* parent)
+    : QSortFilterProxyModel(parent), m_pKeys(std::make_unique<CSortKeys>(this))
+{
+}
 
 CMutilColumnFilterProxyModel::~CMutilColumnFilterProxyModel() = default;
+
+void CMutilColumnFilterProxyModel::setSourceModel(QAbstractItemModel* model)
+{
+    m_pKeys->Attach(model);
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+void CMutilColumnFilterProxyModel::sort(int column, Qt::SortOrder order)
+{
+    m_pKeys->Forget();
+    QSortFilterProxyModel::sort(column, order);
+}
+
+bool CMutilColumnFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const int less = m_pKeys->Less(left, right);
+    return less < 0 ? QSortFilterProxyModel::lessThan(left, right) : less == 1;
+}
 
 void CMutilColumnFilterProxyModel::SetCoustomFilter(const QRegExp& regExp)
 {

@@ -4,6 +4,7 @@
 #include "TesselGUIToolkit/TreeViewModel.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace TesselGUIToolkit {
@@ -24,26 +25,46 @@ template <class Cells> auto FindCell(Cells& cells, int column, int role)
     });
 }
 
+// Marks a flags entry as set, so flags set to nothing differ from flags never set.
+constexpr uint32_t kFlagsSet = 0x1000000;
+// The role under which the flags of columns past the inline ones are kept among the cells.
+constexpr int kFlagsRole = std::numeric_limits<int>::min();
+
 } // namespace
+
+void CTreeViewItem::StoreCell(int column, int role, const QVariant& value)
+{
+    // A row is mostly filled column by column: a cell after the last one is appended without a
+    // search.
+    const bool after = m_vecCells.empty() || m_vecCells.back().column < column ||
+                       (m_vecCells.back().column == column && m_vecCells.back().role < role);
+    auto it = after ? m_vecCells.end() : FindCell(m_vecCells, column, role);
+    if (!after && it->column == column && it->role == role) {
+        it->value = value;
+        return;
+    }
+    if (m_vecCells.size() == m_vecCells.capacity()) {
+        const auto at = it - m_vecCells.begin();
+        m_vecCells.reserve(std::max<size_t>(8, 2 * m_vecCells.size()));
+        it = m_vecCells.begin() + at;
+    }
+    m_vecCells.insert(it, Cell{column, role, value});
+}
 
 void CTreeViewItem::SetData(int column, int role, const QVariant& value)
 {
-    if (column < 0)
+    if (column < 0 || role == kFlagsRole)
         return;
     if (role == Qt::EditRole)
         role = Qt::DisplayRole;
-    auto it = FindCell(m_vecCells, column, role);
-    if (it != m_vecCells.end() && it->column == column && it->role == role)
-        it->value = value;
-    else
-        m_vecCells.insert(it, Cell{column, role, value});
+    StoreCell(column, role, value);
     if (m_pModel)
         m_pModel->ItemChanged(this, column, role);
 }
 
 QVariant CTreeViewItem::data(int column, int role) const
 {
-    if (column < 0)
+    if (column < 0 || role == kFlagsRole)
         return QVariant();
     if (role == Qt::EditRole)
         role = Qt::DisplayRole;
@@ -66,15 +87,25 @@ void CTreeViewItem::SetFlags(int column, Qt::ItemFlags flags)
 {
     if (column < 0)
         return;
-    if (column >= m_vecFlags.size())
-        m_vecFlags.resize(column + 1);
-    m_vecFlags[column] = flags | Qt::ItemFlag(0x1000000); // marks "set"
+    const uint32_t stored = static_cast<uint32_t>(flags) | kFlagsSet;
+    if (column < kInlineFlagColumns)
+        m_arrFlags[column] = stored;
+    else
+        StoreCell(column, kFlagsRole, stored);
 }
 
 Qt::ItemFlags CTreeViewItem::Flags(int column) const
 {
-    if (column >= 0 && column < m_vecFlags.size() && (m_vecFlags[column] & Qt::ItemFlag(0x1000000)))
-        return m_vecFlags[column] & ~Qt::ItemFlags(Qt::ItemFlag(0x1000000));
+    uint32_t stored = 0;
+    if (column >= 0 && column < kInlineFlagColumns) {
+        stored = m_arrFlags[column];
+    } else if (column >= kInlineFlagColumns) {
+        const auto it = FindCell(m_vecCells, column, kFlagsRole);
+        if (it != m_vecCells.end() && it->column == column && it->role == kFlagsRole)
+            stored = it->value.toUInt();
+    }
+    if (stored & kFlagsSet)
+        return Qt::ItemFlags(QFlag(static_cast<int>(stored & ~kFlagsSet)));
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 

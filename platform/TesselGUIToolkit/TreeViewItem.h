@@ -49,8 +49,15 @@ private:
         int32_t role;
         QVariant value;
     };
+    // Inserts or replaces the cell; the block grows by at least eight cells at a time, so a
+    // row being filled is not copied at every cell.
+    void StoreCell(int column, int role, const QVariant& value);
     std::vector<Cell> m_vecCells;
-    QVector<Qt::ItemFlags> m_vecFlags;
+    // The flags of the first columns live in the item itself (a set entry carries the "set"
+    // mark), so setting them costs no allocation; later columns keep theirs among the cells
+    // under a role that no caller uses.
+    static constexpr int kInlineFlagColumns = 8;
+    uint32_t m_arrFlags[kInlineFlagColumns] = {};
     QVector<CTreeViewItem*> m_vecChildren;
     CTreeViewItem* m_pParent = nullptr;
     CTreeViewModel* m_pModel = nullptr;

@@ -3,6 +3,7 @@
 #include "TesselGUIToolkit/CombinationModel.h"
 #include "TesselGUIToolkit/HeaderView.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
+#include "TesselGUIToolkit/MutilColumnFilterProxyModel.h"
 #include "TesselGUIToolkit/TableView.h"
 #include "TesselGUIToolkit/TabScene.h"
 #include "TesselGUIToolkit/TableWidget.h"
@@ -12,7 +13,9 @@
 #include <QHeaderView>
 
 #include <functional>
+#include <limits>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -300,4 +303,139 @@ TEST_F(ToolkitTest, MultiPageTableSortsAllRowsBeforePaging)
     EXPECT_EQ(table.GetPageCount(), 1);
     EXPECT_EQ(table.GetCurrentPage(), 1);
     EXPECT_EQ(shown->rowCount(), 2);
+}
+
+TEST_F(ToolkitTest, TreeViewItemKeepsTheFlagsOfEveryColumn)
+{
+    CTreeViewItem item;
+    const Qt::ItemFlags defaults = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const Qt::ItemFlags checkable = Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
+    item.SetText(9, QStringLiteral("text"));
+    item.SetFlags(0, checkable);
+    item.SetFlags(7, Qt::NoItemFlags);
+    item.SetFlags(8, checkable);
+    item.SetFlags(12, Qt::NoItemFlags);
+    item.SetFlags(-1, Qt::NoItemFlags);
+    struct Row {
+        int column;
+        Qt::ItemFlags flags;
+    };
+    const Row rows[] = {{0, checkable}, {1, defaults},  {7, Qt::NoItemFlags},  {8, checkable},
+                        {9, defaults},  {11, defaults}, {12, Qt::NoItemFlags}, {-1, defaults}};
+    for (const Row& row : rows)
+        EXPECT_EQ(item.Flags(row.column), row.flags) << "column " << row.column;
+    // Flags are no cell data, and cell data are no flags.
+    EXPECT_EQ(item.Text(9), QStringLiteral("text"));
+    for (int role :
+         {int(Qt::DisplayRole), int(Qt::UserRole), std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        EXPECT_FALSE(item.data(8, role).isValid()) << "role " << role;
+        EXPECT_FALSE(item.data(12, role).isValid()) << "role " << role;
+    }
+    item.SetFlags(12, checkable);
+    EXPECT_EQ(item.Flags(12), checkable);
+}
+
+namespace {
+
+// The texts of column 0 in the order a model shows them.
+QStringList ShownTexts(const QAbstractItemModel& model)
+{
+    QStringList texts;
+    for (int r = 0; r < model.rowCount(); ++r)
+        texts << model.index(r, 0).data().toString();
+    return texts;
+}
+
+} // namespace
+
+// The sorting proxies keep each row's key between compares: every change of the source must
+// still sort as a plain proxy sorts, whichever way the change is reported.
+TEST_F(ToolkitTest, SortedViewsFollowEveryChangeOfTheirSource)
+{
+    CTreeViewModel model;
+    model.SetColumnCount(2);
+    const auto row = [](const QString& text, const QVariant& key) {
+        auto* item = new CTreeViewItem;
+        item->SetText(0, text);
+        item->SetData(1, Qt::UserRole, key);
+        item->SetText(1, text.toLower());
+        return item;
+    };
+    model.insertRows(0, {row(QStringLiteral("m"), 5), row(QStringLiteral("C"), 3), row(QStringLiteral("x"), 9),
+                         row(QStringLiteral("a"), 1)});
+
+    CMultiPageTableView table;
+    table.m_nRowsPerPage = 1000;
+    table.SetModel(&model);
+    table.SetSortingEnabled(true, 0);
+    table.SortByColumn(0, Qt::AscendingOrder);
+    CMutilColumnFilterProxyModel household;
+    household.setSourceModel(&model);
+    household.sort(0, Qt::AscendingOrder);
+    // Plain proxies sorted as the table and the household proxy are.
+    QSortFilterProxyModel plainTable, plainHousehold;
+    for (QSortFilterProxyModel* plain : {&plainTable, &plainHousehold}) {
+        plain->setSourceModel(&model);
+        plain->sort(0, Qt::AscendingOrder);
+    }
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a cell's text changed", [&] { model.GetItem(model.index(0, 0))->SetText(0, QStringLiteral("z")); }},
+        {"a cell changed through the model",
+         [&] { model.setData(model.index(1, 0), QStringLiteral("b"), Qt::DisplayRole); }},
+        {"rows put in front",
+         [&] {
+             model.insertRows(0, {row(QStringLiteral("n"), 7), row(QStringLiteral("B"), 2)});
+         }},
+        {"rows taken", [&] { model.removeRows(1, 2); }},
+        {"a row without text", [&] { model.insertRow(2, row(QString(), 4)); }},
+        {"the model emptied and filled again",
+         [&] {
+             model.Clear();
+             model.insertRows(0,
+                              {row(QStringLiteral("q"), 8), row(QStringLiteral("e"), 6), row(QStringLiteral("E"), 0)});
+         }},
+        {"case ignored by the household proxy",
+         [&] {
+             household.setSortCaseSensitivity(Qt::CaseInsensitive);
+             plainHousehold.setSortCaseSensitivity(Qt::CaseInsensitive);
+         }},
+        {"by the number under the user role of column 1",
+         [&] {
+             table.SetSortingEnabled(true, Qt::UserRole);
+             table.SortByColumn(1, Qt::DescendingOrder);
+             for (QSortFilterProxyModel* proxy :
+                  {static_cast<QSortFilterProxyModel*>(&household), &plainTable, &plainHousehold}) {
+                 proxy->setSortRole(Qt::UserRole);
+                 proxy->sort(1, Qt::DescendingOrder);
+             }
+         }},
+        {"a number changed", [&] { model.GetItem(model.index(0, 0))->SetData(1, Qt::UserRole, 10); }},
+        {"a text among the numbers",
+         [&] { model.GetItem(model.index(1, 0))->SetData(1, Qt::UserRole, QStringLiteral("7")); }},
+        {"by the text of column 1 again",
+         [&] {
+             table.SetSortingEnabled(true, 0);
+             table.SortByColumn(1, Qt::AscendingOrder);
+             for (QSortFilterProxyModel* proxy :
+                  {static_cast<QSortFilterProxyModel*>(&household), &plainTable, &plainHousehold}) {
+                 proxy->setSortRole(Qt::DisplayRole);
+                 proxy->sort(1, Qt::AscendingOrder);
+             }
+         }},
+        {"a row moved to the other end", [&] { model.GetItem(model.index(0, 0))->SetText(1, QStringLiteral("~")); }},
+    };
+    QAbstractItemModel* shown = table.GetTableView()->model();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        table.UpdatePage();
+        ASSERT_EQ(plainTable.rowCount(), model.rowCount());
+        EXPECT_EQ(ShownTexts(*shown), ShownTexts(plainTable));
+        EXPECT_EQ(ShownTexts(household), ShownTexts(plainHousehold));
+    }
 }

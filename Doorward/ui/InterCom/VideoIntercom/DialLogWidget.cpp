@@ -35,10 +35,17 @@ const QString kImages = QStringLiteral(":/Orvane/Doorward/Images/Doorward/VideoI
 
 CDialLogWidget::CDialLogWidget(QWidget* parent) : QWidget(parent)
 {
-    for (int type = 0; type < 4; ++type)
+    for (int type = 0; type < 4; ++type) {
         m_icons[type] = GetDialTypeIcon(type);
+        m_varIcons[type] = m_icons[type];
+        m_varTypeTexts[type] = GetDialTypeText(type);
+    }
     m_pixDelete = QPixmap(kImages + QStringLiteral("delrecord.png"));
     m_pixCall = QPixmap(kImages + QStringLiteral("ring-up.png"));
+    m_varDelete = m_pixDelete;
+    m_varCall = m_pixCall;
+    m_varDeleteHint = tr("Delete");
+    m_varCallHint = tr("Call Household");
     BuildForm();
     InitTable();
     connect(m_pBtnClear, &QAbstractButton::clicked, this, &CDialLogWidget::OnBtnClearClicked);
@@ -141,10 +148,12 @@ QIcon CDialLogWidget::GetDialTypeIcon(int iType)
 TesselGUIToolkit::CTreeViewItem* CDialLogWidget::MakeRow(const DialLogInfo& call, QHash<QString, QString>* devices)
 {
     auto* item = new TesselGUIToolkit::CTreeViewItem;
-    if (call.DialType >= 0 && call.DialType < 4)
-        item->SetData(0, Qt::DecorationRole, m_icons[call.DialType]);
+    const bool knownType = call.DialType >= 0 && call.DialType < 4;
+    if (knownType)
+        item->SetData(0, Qt::DecorationRole, m_varIcons[call.DialType]);
     item->SetData(0, Qt::UserRole, call.DialType);
-    item->SetData(0, Qt::ToolTipRole, GetDialTypeText(call.DialType));
+    item->SetData(0, Qt::ToolTipRole,
+                  knownType ? m_varTypeTexts[call.DialType] : QVariant(GetDialTypeText(call.DialType)));
     // The foundation's formatter: Qt's asks the time zone files again for every row.
     item->SetText(1,
                   QString::fromLatin1(Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(call.OccurTime)).c_str()));
@@ -163,12 +172,12 @@ TesselGUIToolkit::CTreeViewItem* CDialLogWidget::MakeRow(const DialLogInfo& call
     }
     item->SetText(4, DialInfoUtil::DurationText(call));
     item->SetData(kOperatorColumn, kGuidRole, QString::fromUtf8(call.GUIID));
-    item->SetData(kOperatorColumn, TesselGUIToolkit::IconRole1, m_pixDelete);
-    item->SetData(kOperatorColumn, TesselGUIToolkit::IconHintRole1, tr("Delete"));
+    item->SetData(kOperatorColumn, TesselGUIToolkit::IconRole1, m_varDelete);
+    item->SetData(kOperatorColumn, TesselGUIToolkit::IconHintRole1, m_varDeleteHint);
     if (person) {
         item->SetData(kOperatorColumn, kPersonRole, QString::fromUtf8(call.PersonID));
-        item->SetData(kOperatorColumn, TesselGUIToolkit::IconRole2, m_pixCall);
-        item->SetData(kOperatorColumn, TesselGUIToolkit::IconHintRole2, tr("Call Household"));
+        item->SetData(kOperatorColumn, TesselGUIToolkit::IconRole2, m_varCall);
+        item->SetData(kOperatorColumn, TesselGUIToolkit::IconHintRole2, m_varCallHint);
     }
     for (int c = 0; c < 6; ++c)
         item->SetFlags(c, Qt::ItemIsEnabled | Qt::ItemIsSelectable);

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QModelIndex>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 class QLabel;
@@ -70,9 +71,12 @@ private:
     TesselGUIToolkit::CToolPushButton* m_pBtnClear = nullptr;
     TesselGUIToolkit::CMultiPageTableView* m_pDialInfoWidget = nullptr;
     TesselGUIToolkit::CTreeViewModel* m_pModel = nullptr;
-    // Loaded once: every row shares them.
+    // Loaded once: every row shares them. The cell values are made once too, so the rows share
+    // one copy of each pixmap and text instead of one per row.
     QIcon m_icons[4];
     QPixmap m_pixDelete, m_pixCall;
+    QVariant m_varIcons[4], m_varTypeTexts[4];
+    QVariant m_varDelete, m_varCall, m_varDeleteHint, m_varCallHint;
 };
 
 } // namespace Doorward

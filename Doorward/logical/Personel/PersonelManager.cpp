@@ -371,12 +371,12 @@ bool CPersonelManager::BatchOperate(bool begin)
     return committed;
 }
 
-bool CPersonelManager::RestartBatch()
+bool CPersonelManager::RestartBatch(bool beginAgain)
 {
     // Doomed first, so that the commit below rolls back even what stood so far.
     CAccessControllerDBConn::Instance()->Rollback();
     PersonelSession::CommitTransaction();
-    return PersonelSession::BeginTransaction();
+    return beginAgain && PersonelSession::BeginTransaction();
 }
 
 void CPersonelManager::Resync()

@@ -79,9 +79,10 @@ public:
     bool BatchOperate(bool begin);
     // Inside this thread's open batch: rolls back what the batch wrote so far (the stores read
     // their tables again and tell their observers, still inside the batch's notices) and begins
-    // its transaction again. False when the new transaction could not begin; the batch's end
-    // is then still BatchOperate(false).
-    bool RestartBatch();
+    // its transaction again (with beginAgain false, leaves this thread without one: what
+    // follows commits on its own). False when no new transaction began; the batch's end is then
+    // still BatchOperate(false).
+    bool RestartBatch(bool beginAgain = true);
     // Announces a rename before the page rewrites the person.
     bool NotifyPersonelNameChanged(const std::string& personelId, const std::string& newName);
     // Announces the name again after a rename that did not stand, so that whoever took the

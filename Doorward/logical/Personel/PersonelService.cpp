@@ -89,8 +89,9 @@ public:
 
     // True while the units join the batch's transaction.
     bool Open() const { return m_bOpen && !m_bClosed; }
-    // Rolls back what the batch wrote so far and begins its transaction again.
-    void Restart() { m_bOpen = Personels()->RestartBatch(); }
+    // Rolls back what the batch wrote so far and begins its transaction again; with beginAgain
+    // false the units that follow each stand or fall in their own transaction.
+    void Restart(bool beginAgain) { m_bOpen = Personels()->RestartBatch(beginAgain) && beginAgain; }
     // True when what the batch wrote stands. A batch whose transaction could not begin wrote
     // nothing itself: its units stood or fell each on its own.
     bool Close()
@@ -108,16 +109,24 @@ private:
     bool m_bStood = false;
 };
 
+// How often a batch is rolled back and run again for a failed unit before its remaining units
+// run each in its own transaction. Each run again repeats the units before the failure and
+// re-reads the stores, so a batch where many units fail (a full disk refuses every row) would
+// otherwise grow with the square of its size.
+constexpr int kBatchRunsAgain = 2;
+
 // Runs units 0 to count-1 in one person batch; unit(i) is false when unit i failed. A failed unit
 // dooms the batch's transaction, which would take every other unit with it: the batch is then
 // rolled back and run again from the start (after reset() cleared what the attempt gathered),
-// without the units that failed so far. failed marks those units. True when the batch stood.
+// without the units that failed so far; after kBatchRunsAgain such runs the units run each in
+// their own transaction, inside the same pair of batch notices. failed marks the failed units.
+// True when the batch stood.
 template <class Reset, class Unit>
 bool RunInPersonelBatch(size_t count, std::vector<bool>& failed, Reset reset, Unit unit)
 {
     CPersonelBatch batch;
     failed.assign(count, false);
-    for (;;) {
+    for (int runsAgain = 0;; ++runsAgain) {
         reset();
         bool again = false;
         for (size_t i = 0; i < count && !again; ++i) {
@@ -129,7 +138,7 @@ bool RunInPersonelBatch(size_t count, std::vector<bool>& failed, Reset reset, Un
         }
         if (!again)
             break;
-        batch.Restart();
+        batch.Restart(runsAgain < kBatchRunsAgain);
     }
     return batch.Close();
 }

@@ -644,6 +644,49 @@ const StepFault kBatchAddBracketFaults[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Steps, PersonelBatchAddBracketTest, testing::ValuesIn(kBatchAddBracketFaults), StepFaultName);
 
+// Forty new codes of which every odd one is refused: the twenty even ones stand and the odd ones
+// are skipped, in one pair of batch notices, and the work stays in proportion to the codes. A
+// batch run again from the start after each refusal would insert some 230 rows for these 40
+// codes (and read the stores again 20 times); after two such runs the rest go one by one.
+TEST_F(PersonelServiceTest, ABatchWithManyRefusedCodesStaysInProportionToItsCodes)
+{
+    CPersonelService::BatchTemplate t;
+    int genderBefore = 0;
+    ASSERT_NO_FATAL_FAILURE(MakeBatchTemplate(t, genderBefore));
+    std::vector<std::string> codes;
+    for (int i = 1; i <= 40; ++i)
+        codes.push_back(std::to_string(i));
+    Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(
+        Viewhub::CCustomConfigMgr::kKeyMaxPersonelCount, std::to_string(Personels()->GetPersonelCount() + 100));
+    const StepFault oddRefused{"OddCodesAreRefused", "Personel", "INSERT", "CAST(NEW.PersonelCode AS INTEGER) % 2 = 1"};
+    CPersonelService::BatchAddResult r;
+    int inserts = 0;
+    {
+        CBatchWatch watch;
+        Rowvault::Testing::CStatementLog log;
+        Arm(oddRefused);
+        r = CPersonelService::BatchAddPersonels(codes, {CPersonelService::kBatchOrgnization}, t);
+        Disarm(oddRefused);
+        Settle();
+        EXPECT_EQ(kOneBatch, watch.BatchKinds());
+        for (const Rowvault::Testing::StatementRecord& rec : log.Records()) {
+            if (rec.op == Rowvault::Testing::Op::Execute && rec.sql.rfind("INSERT INTO Personel (", 0) == 0)
+                ++inserts;
+        }
+    }
+    EXPECT_FALSE(Doorward::CAccessControllerDBConn::Instance()->InOwnTransaction());
+    EXPECT_TRUE(r.stored);
+    EXPECT_EQ(20, r.added);
+    EXPECT_EQ(20, r.skipped);
+    EXPECT_LE(inserts, 2 * static_cast<int>(codes.size())) << "person rows tried for 40 codes";
+    for (const std::string& code : codes) {
+        const bool stands = std::stoi(code) % 2 == 0;
+        EXPECT_EQ(stands, static_cast<bool>(Personels()->GetPersonelByCode(code))) << code;
+        EXPECT_EQ(stands ? 1 : 0, CountRows("Personel", "PersonelCode = ?", {code})) << code;
+    }
+    ExpectMemoryAsReloaded("odd codes refused");
+}
+
 // A step that throws in the middle of the batch: the batch still ends (its end notice, no
 // transaction left to this thread), nothing of it stands, and memory is as the database.
 TEST_F(PersonelServiceTest, ABatchThatThrowsStillEndsAndKeepsNothing)

@@ -126,12 +126,15 @@ void Utf8Of(const QString& text, std::string& out)
 }
 
 // The event time's cell: the record's time carries the offset of its own instant (summer time
-// included), so its wall-clock text needs no second look at the zone.
+// included), so its wall-clock text needs no second look at the zone. A record without a time
+// (an event of kind 2 carries none) leaves the cell empty rather than naming the epoch.
 void TimeCell(const QDateTime& at, std::string& out)
 {
     out.clear();
+    if (!at.isValid())
+        return;
     const Qt::TimeSpec spec = at.timeSpec();
-    if (at.isValid() && (spec == Qt::OffsetFromUTC || spec == Qt::UTC))
+    if (spec == Qt::OffsetFromUTC || spec == Qt::UTC)
         Keel::TimeUtil::AppendDatetimeAt(out, static_cast<time_t>(at.toSecsSinceEpoch()), at.offsetFromUtc());
     else
         out = Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(at.toSecsSinceEpoch()));

@@ -132,6 +132,29 @@ TEST_F(EventBackupTest, NamesWithCommasAndFormulaStartsSurviveARoundTrip)
     EXPECT_EQ(rows[3][11], "") << "no card of the module has that number";
 }
 
+// An event of kind 2 carries no time in its display record: its row keeps its event text and an
+// empty time cell, where the epoch's date would name a moment that never happened.
+TEST_F(EventBackupTest, AnEventWithoutATimeLeavesItsTimeCellEmpty)
+{
+    const int64_t t = At("2026-03-10 08:00:00");
+    ACCAlarmInfoStruct timeless = Stored("k2", t, "H", "1");
+    timeless.iEventType = 2;
+    ASSERT_TRUE(EventDBSession::AddEvent(timeless));
+    ASSERT_TRUE(EventDBSession::AddEvent(Stored("k0", t + 60, "H", "2")));
+    CBackupAlarmSearchObject backup;
+    ASSERT_TRUE(backup.SearchAlarms(Span(t - 10, t + 1000)));
+    ASSERT_EQ(backup.Alarms().size(), 2u);
+    CBackupSignals seen(backup);
+    const std::string path = m_home.PathUtf8() + "timeless.csv";
+    ASSERT_TRUE(backup.StartBackup(QString::fromStdString(path), false));
+    ASSERT_TRUE(WaitFinished(seen));
+    const auto rows = ReadBack(path);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][5], "2026-03-10 08:01:00") << "the event of kind 0 keeps its time";
+    EXPECT_EQ(rows[2][5], "") << "the event of kind 2 has no time to write";
+    EXPECT_FALSE(rows[2][1].empty()) << "its event text is still written";
+}
+
 TEST_F(EventBackupTest, AFailedRowWriteEndsWithFailure)
 {
     const int64_t t = At("2026-03-10 08:00:00");

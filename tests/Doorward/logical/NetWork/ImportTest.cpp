@@ -61,6 +61,9 @@ protected:
         EXPECT_TRUE(Quillon::Testing::WaitIdle());
         EXPECT_EQ(Quillon::Testing::OpenStreams(), 0);
         Quillon::Testing::Reset();
+        // A notice of the importer may still be on its way on the notification loop; the
+        // importer must outlive its delivery, as the module's shut-down drains that loop first.
+        EXPECT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush());
         Keel::Testing::ResetSingleton<CImportFromDevice>();
         auto* config = Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance();
         config->SetCustomValue(Viewhub::CCustomConfigMgr::kKeyMaxPersonelCount, "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HostOptions.h"
+#include "ProcessExit.h"
 #include "TempHome.h"
 
 namespace {
@@ -116,26 +117,11 @@ TEST(HostOptionsTest, SoundValuesAreReadAndAbsentOnesStayUnset)
     EXPECT_TRUE(help.help);
 }
 
-struct HostRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using DoorwardTest::HostRun;
 
 HostRun RunHost(const QStringList& options)
 {
-    QProcess p;
-    p.start(DoorwardTest::BinDir() + QStringLiteral("/doorward-host"), options);
-    HostRun r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    return r;
+    return DoorwardTest::RunHostProgram(options);
 }
 
 // The host itself: a refused command line is said on stderr, exits with the usage code and

@@ -36,11 +36,7 @@ const char kDBKey[] = "host-test-key";
 const char kController1[] = "{5E1A0001-0000-4000-8000-000000000001}";
 const char kController2[] = "{5E1A0002-0000-4000-8000-000000000002}";
 
-struct HostRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using DoorwardTest::HostRun;
 
 // The host's environment; without the test's database key the module makes its own key file.
 QProcessEnvironment HostEnvironment(bool testKey)
@@ -55,21 +51,7 @@ QProcessEnvironment HostEnvironment(bool testKey)
 
 HostRun RunHost(const QStringList& args, bool testKey = true)
 {
-    QProcess p;
-    p.setProgram(DoorwardTest::BinDir() + QStringLiteral("/doorward-host"));
-    p.setArguments(args);
-    p.setProcessEnvironment(HostEnvironment(testKey));
-    p.start();
-    HostRun r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? DoorwardTest::ExitCodeOf(p.exitCode(), r.err) : -2;
-    return r;
+    return DoorwardTest::RunHostProgram(args, HostEnvironment(testKey));
 }
 
 class HostTest : public DoorwardTest::CTempHomeTest {

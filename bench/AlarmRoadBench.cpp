@@ -3,7 +3,7 @@
 // posting at once, and from the host's alarm signal on, against the bare batched insert of the
 // same rows. The road from the host's signal, capture addresses included, at 10,000 and
 // 100,000 events against a bare insert of the rows it stored with its very commit sizes, with the
-// growth exponent of each. And the CSV backup of 10,000 and 100,000 stored events against a bare
+// growth exponent of each. And the CSV backup of 10,000 and 100,000 stored events in turns with a bare
 // write of the same cells by the one cell rule. Wall times, ratios and growth exponents are
 // printed at the end.
 #include "EventBenchSupport.h"
@@ -646,70 +646,103 @@ ACCAlarmSearchParamStruct BackupOf(int64_t n)
     return param;
 }
 
-void BM_CsvBackup(benchmark::State& state)
+// Seconds of one backup of the searched events, from StartBackup to its end.
+double RunBackup(CBackupAlarmSearchObject& backup)
 {
-    const int64_t n = state.range(0);
-    const ACCAlarmSearchParamStruct param = BackupOf(n);
-    DoorwardBench::CWallTimer timer;
-    CBackupAlarmSearchObject backup;
     bool finished = false;
-    QObject::connect(&backup, &CBackupAlarmSearchObject::SignalBacupFinished, [&finished](bool) { finished = true; });
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!backup.SearchAlarms(param) || backup.Alarms().size() != static_cast<size_t>(n)) {
-            state.SkipWithError("search failed");
-            break;
-        }
-        finished = false;
-        state.ResumeTiming();
-        timer.Start();
-        backup.StartBackup(QString::fromStdString(g_home->Path() + "backup.csv"), false);
-        while (!finished)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        timer.Stop();
-    }
-    DoorwardBench::NoteWall("event backup", n, timer.Seconds() / static_cast<double>(state.iterations()));
-    state.SetItemsProcessed(state.iterations() * n);
+    const QMetaObject::Connection done = QObject::connect(&backup, &CBackupAlarmSearchObject::SignalBacupFinished,
+                                                          [&finished](bool) { finished = true; });
+    DoorwardBench::CWallTimer timer;
+    timer.Start();
+    backup.StartBackup(QString::fromStdString(g_home->Path() + "backup.csv"), false);
+    while (!finished)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    timer.Stop();
+    QObject::disconnect(done);
+    return timer.Seconds();
 }
 
-// The same cells written straight by the cell rule, the header and the card number as text
-// included, one flush per row as the backup does (the header goes out with the first row).
-void BM_BareCsvWrite(benchmark::State& state)
+// Seconds of the same cells written straight by the cell rule, the header and the card number
+// as text included, one flush per row as the backup does (the header goes out with the first
+// row). With eventLoop, the event loop also runs after every row as the backup lets it (for up
+// to 1 ms), which tells that step's share of the backup.
+double RunBareWrite(const std::vector<ACCAlarmInfoStruct>& events, bool eventLoop)
+{
+    DoorwardBench::CWallTimer timer;
+    timer.Start();
+    mini::csv::ofstream out(g_home->Path() + "bare.csv");
+    out.write_row({"Serial No.", "Event Type", "Card Holder", "Card Type", "Card No.", "Event Time", "Direction",
+                   "Event Source", "Mac Address", "Swipe Card Type", "Card Reader Type", "Card Identifier"});
+    int n = 0;
+    for (const ACCAlarmInfoStruct& e : events) {
+        const std::vector<std::string> cells = {std::to_string(++n),
+                                                "Legal Card Authenticated",
+                                                e.CardHolder,
+                                                "Normal Card",
+                                                e.CardNo,
+                                                Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(e.tmTime)),
+                                                "Enter",
+                                                e.DoorName,
+                                                e.Mac,
+                                                "",
+                                                "IC Card",
+                                                ""};
+        out.write_line(Keel::CSVCell::JoinRow(cells, ',', {4}));
+        out.flush();
+        if (eventLoop)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    out.close();
+    timer.Stop();
+    return timer.Seconds();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The backup, its bare write and the bare write with the backup's event-loop runs, of the same
+// events in turns: each iteration runs all three, the side that goes first rotating, so that a
+// slow spell of the machine falls on all of them. The figures are the medians of each side and
+// of the iterations' ratios.
+void BM_CsvBackupBesideBare(benchmark::State& state)
 {
     const int64_t n = state.range(0);
     const ACCAlarmSearchParamStruct param = BackupOf(n);
     std::vector<ACCAlarmInfoStruct> events;
     int total = 0;
     EventDBSession::Query(events, total, param);
-    if (static_cast<int64_t>(events.size()) != n)
-        state.SkipWithError("search failed");
-    DoorwardBench::CWallTimer timer;
+    CBackupAlarmSearchObject backup;
+    std::vector<double> seconds[3], ratios, ratiosWithLoop;
+    int turn = 0;
     for (auto _ : state) {
-        timer.Start();
-        mini::csv::ofstream out(g_home->Path() + "bare.csv");
-        out.write_row({"Serial No.", "Event Type", "Card Holder", "Card Type", "Card No.", "Event Time", "Direction",
-                       "Event Source", "Mac Address", "Swipe Card Type", "Card Reader Type", "Card Identifier"});
-        int n = 0;
-        for (const ACCAlarmInfoStruct& e : events) {
-            const std::vector<std::string> cells = {std::to_string(++n),
-                                                    "Legal Card Authenticated",
-                                                    e.CardHolder,
-                                                    "Normal Card",
-                                                    e.CardNo,
-                                                    Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(e.tmTime)),
-                                                    "Enter",
-                                                    e.DoorName,
-                                                    e.Mac,
-                                                    "",
-                                                    "IC Card",
-                                                    ""};
-            out.write_line(Keel::CSVCell::JoinRow(cells, ',', {4}));
-            out.flush();
+        if (static_cast<int64_t>(events.size()) != n || !backup.SearchAlarms(param) ||
+            backup.Alarms().size() != static_cast<size_t>(n)) {
+            state.SkipWithError("search failed");
+            break;
         }
-        out.close();
-        timer.Stop();
+        double run[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const int side = (turn + k) % 3;
+            run[side] = side == 0 ? RunBackup(backup) : RunBareWrite(events, side == 2);
+        }
+        ++turn;
+        for (int side = 0; side < 3; ++side)
+            seconds[side].push_back(run[side]);
+        ratios.push_back(run[0] / run[1]);
+        ratiosWithLoop.push_back(run[0] / run[2]);
     }
-    DoorwardBench::NoteWall("bare backup write", n, timer.Seconds() / static_cast<double>(state.iterations()));
+    DoorwardBench::NoteWall("event backup", n, Median(seconds[0]));
+    DoorwardBench::NoteWall("bare backup write", n, Median(seconds[1]));
+    DoorwardBench::NoteWall("bare write, event loop each row", n, Median(seconds[2]));
+    state.counters["backup_ms"] = Median(seconds[0]) * 1000;
+    state.counters["bare_ms"] = Median(seconds[1]) * 1000;
+    state.counters["bare_loop_ms"] = Median(seconds[2]) * 1000;
+    state.counters["median_ratio"] = Median(ratios);
+    state.counters["ratio_to_loop"] = Median(ratiosWithLoop);
     state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -723,14 +756,13 @@ void RoadSizes(benchmark::internal::Benchmark* b)
 }
 void BackupSizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(kBackupEvents / 10)->Arg(kBackupEvents)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Arg(kBackupEvents / 10)->Arg(kBackupEvents)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 BENCHMARK(BM_AlarmRoadScale)->Apply(RoadSizes);
 BENCHMARK(BM_BareInsertRoadCommits)->Apply(RoadSizes);
 BENCHMARK(BM_AlarmRoadSitePace)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareInsertSitePaceCommits)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CsvBackup)->Apply(BackupSizes);
-BENCHMARK(BM_BareCsvWrite)->Apply(BackupSizes);
+BENCHMARK(BM_CsvBackupBesideBare)->Apply(BackupSizes);
 
 } // namespace
 
@@ -744,7 +776,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    DoorwardBench::PrintScaleReport({{"alarm road", "bare road insert"}, {"event backup", "bare backup write"}});
+    DoorwardBench::PrintScaleReport({{"alarm road", "bare road insert"},
+                                     {"event backup", "bare backup write"},
+                                     {"event backup", "bare write, event loop each row"}});
     Keel::CSingleton<Keel::CMessageLoopWorkThread>::Instance()->Stop();
     return 0;
 }

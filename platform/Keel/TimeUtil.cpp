@@ -329,6 +329,22 @@ long LocalOffset(time_t t)
     return LocalFields(t, tm) ? tm.tm_gmtoff : 0;
 }
 
+long CLocalOffsetRun::At(time_t t)
+{
+    const long long at = static_cast<long long>(t);
+    const long long hour = (at >= 0 ? at : at - 3599) / 3600;
+    if (!m_known || hour != m_hour) {
+        // No zone changes its offset and back within one hour, so equal ends mean one offset
+        // throughout.
+        const long first = LocalOffset(static_cast<time_t>(hour * 3600));
+        m_uniform = first == LocalOffset(static_cast<time_t>(hour * 3600 + 3599));
+        m_offset = first;
+        m_hour = hour;
+        m_known = true;
+    }
+    return m_uniform ? m_offset : LocalOffset(t);
+}
+
 std::string TimeT2StrTime(time_t t)
 {
     return Format(t, "%02d:%02d:%02d", false);

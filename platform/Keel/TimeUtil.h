@@ -34,6 +34,20 @@ time_t StrUTCDatetime2TimeT(std::string_view text);
 // time. Reads the zone settings only when they were set anew, unlike Qt's local time, which
 // reads the zone file again for every value.
 long LocalOffset(time_t t);
+// LocalOffset for a run of instants near each other (events in time order): the zone is asked
+// at the two ends of each hour of UTC the run meets, and for every instant only in an hour whose
+// ends differ (one that holds a change of offset). For one run on one thread: a zone set anew
+// meanwhile is seen by the next run.
+class CLocalOffsetRun {
+public:
+    long At(time_t t);
+
+private:
+    long long m_hour = 0;
+    bool m_known = false;
+    bool m_uniform = false;
+    long m_offset = 0;
+};
 // Appends "yyyy-MM-dd hh:mm:ss" of t at the given offset from UTC without asking the zone: the
 // text TimeT2StrDatetime gives when offset is LocalOffset(t), for times whose offset is known.
 void AppendDatetimeAt(std::string& out, time_t t, long offset);

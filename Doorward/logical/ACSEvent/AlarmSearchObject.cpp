@@ -113,8 +113,9 @@ bool CAlarmSearchObject::GetSearchResult(std::vector<AlarmDisplayRecord>& out, i
     std::vector<ACCAlarmInfoStruct> events;
     manager->GetSearchResult(events, total, page);
     out.resize(events.size());
+    CAlarmDisplayConverter converter(false);
     for (size_t i = 0; i < events.size(); ++i)
-        ConvertAlarmInfoToDisplay(out[i], events[i]);
+        converter.Convert(out[i], events[i]);
     return true;
 }
 
@@ -127,55 +128,113 @@ bool CAlarmSearchObject::GetSearchResultPage(std::vector<AlarmDisplayRecord>& ou
     std::vector<ACCSearchAlarmInfoStruct> records;
     manager->GetDeviceSearchResultPage(records, total, page);
     out.resize(records.size());
+    CAlarmDisplayConverter converter(true);
     for (size_t i = 0; i < records.size(); ++i)
-        ConvertDeviceAlarmToDisplay(out[i], records[i].struAlarmInfo);
+        converter.Convert(out[i], records[i].struAlarmInfo);
     return true;
 }
 
 void CAlarmSearchObject::ConvertAlarmInfoToDisplay(AlarmDisplayRecord& out, const ACCAlarmInfoStruct& event)
 {
-    Convert(out, event, false);
+    CAlarmDisplayConverter(false, false).Convert(out, event);
 }
 
 void CAlarmSearchObject::ConvertDeviceAlarmToDisplay(AlarmDisplayRecord& out, const ACCAlarmInfoStruct& event)
 {
-    Convert(out, event, true);
+    CAlarmDisplayConverter(true, false).Convert(out, event);
 }
 
-void CAlarmSearchObject::Convert(AlarmDisplayRecord& out, const ACCAlarmInfoStruct& event, bool deviceEvent)
+CAlarmDisplayConverter::CAlarmDisplayConverter(bool deviceEvents, bool forRun) : m_bDevice(deviceEvents), m_bRun(forRun)
 {
+}
+
+// A run meets as many distinct names as it has people, doors and devices; past this many of a
+// kind its names are unlikely to recur and are converted each time.
+constexpr size_t kSharedTextsAtMost = 1 << 16;
+
+QString CAlarmDisplayConverter::Shared(std::unordered_map<std::string, QString>& known, const std::string& text,
+                                       bool local)
+{
+    if (text.empty())
+        return Empty();
+    if (!m_bRun)
+        return local ? LocalText(text) : Doorward::Plain(text);
+    auto it = known.find(text);
+    if (it != known.end())
+        return it->second;
+    QString converted = local ? LocalText(text) : Doorward::Plain(text);
+    if (known.size() < kSharedTextsAtMost)
+        known.emplace(text, converted);
+    return converted;
+}
+
+QString CAlarmDisplayConverter::Local(const std::string& text)
+{
+    return Shared(m_local, text, true);
+}
+
+QString CAlarmDisplayConverter::Plain(const std::string& text)
+{
+    return Shared(m_plain, text, false);
+}
+
+template <class Make> QString CAlarmDisplayConverter::Translated(TextKind kind, int value, Make make)
+{
+    if (!m_bRun)
+        return make(value);
+    const std::pair<int, int> key(kind, value);
+    auto it = m_translated.find(key);
+    if (it == m_translated.end())
+        it = m_translated.emplace(key, make(value)).first;
+    return it->second;
+}
+
+namespace {
+
+QString ReaderTypeText(int readerType)
+{
+    switch (readerType) {
+    case 1:
+        return CAlarmSearchObject::tr("IC Card");
+    case 2:
+        return CAlarmSearchObject::tr("Identity Card");
+    case 3:
+        return CAlarmSearchObject::tr("QR Code");
+    case 4:
+        return CAlarmSearchObject::tr("FingerPrint");
+    default:
+        return QString();
+    }
+}
+
+QString DirectionText(int direction)
+{
+    return direction == 0   ? QString()
+           : direction == 1 ? CAlarmSearchObject::tr("Enter")
+                            : CAlarmSearchObject::tr("Exit");
+}
+
+} // namespace
+
+void CAlarmDisplayConverter::Convert(AlarmDisplayRecord& out, const ACCAlarmInfoStruct& event)
+{
+    const bool deviceEvent = m_bDevice;
     out.strEventType =
         deviceEvent ? Keel::CSingleton<CDeviceAlarmDataConvert>::Instance()->GetEventText(event.iMajor, event.iMinor)
                     : Keel::CSingleton<CACSAlarmDataConvert>::Instance()->GetEventText(event.iMajor, event.iMinor);
     out.strPersonId = Plain(event.IdCardHolder);
     if (deviceEvent)
-        out.strCardType = DeviceCardTypeText(event.CardType);
-    switch (event.iCardReaderType) {
-    case 0:
-        out.strReaderType.clear();
-        break;
-    case 1:
-        out.strReaderType = tr("IC Card");
-        break;
-    case 2:
-        out.strReaderType = tr("Identity Card");
-        break;
-    case 3:
-        out.strReaderType = tr("QR Code");
-        break;
-    case 4:
-        out.strReaderType = tr("FingerPrint");
-        break;
-    default:
-        break;
-    }
+        out.strCardType = Translated(kCardType, event.CardType, DeviceCardTypeText);
+    // An unknown reader type leaves the record's text as it was.
+    if (event.iCardReaderType >= 0 && event.iCardReaderType <= 4)
+        out.strReaderType = Translated(kReaderType, event.iCardReaderType, ReaderTypeText);
     switch (event.iEventType) {
     case 0:
-        out.strCardHolder = LocalText(event.CardHolder);
+        out.strCardHolder = Local(event.CardHolder);
         out.strCardNo = Plain(event.CardNo);
         break;
     case 1:
-        out.strCardHolder = LocalText(event.Name);
+        out.strCardHolder = Local(event.Name);
         out.strCardNo = LocalText(event.IdNum);
         out.strEventId = LocalText(event.Id);
         out.iEventType = 1;
@@ -194,12 +253,12 @@ void CAlarmSearchObject::Convert(AlarmDisplayRecord& out, const ACCAlarmInfoStru
         break;
     }
     if (!deviceEvent)
-        out.strCardType = GetCardTypeText(event.CardType);
+        out.strCardType = Translated(kCardType, event.CardType, CAlarmSearchObject::GetCardTypeText);
     // The local wall-clock time as a fixed offset: Qt's own local time reads the zone file again
     // for every value, which dominated backups and pages of many events.
     const time_t at = static_cast<time_t>(event.tmTime);
-    out.dtTime = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(at), Qt::OffsetFromUTC,
-                                               static_cast<int>(Keel::TimeUtil::LocalOffset(at)));
+    const long offset = m_bRun ? m_offsets.At(at) : Keel::TimeUtil::LocalOffset(at);
+    out.dtTime = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(at), Qt::OffsetFromUTC, static_cast<int>(offset));
     const std::string* source = &event.HostName;
     for (const std::string* name : {&event.DoorName, &event.CardReaderName, &event.AlarmInName}) {
         if (!name->empty()) {
@@ -207,10 +266,10 @@ void CAlarmSearchObject::Convert(AlarmDisplayRecord& out, const ACCAlarmInfoStru
             break;
         }
     }
-    out.strSource = LocalText(*source);
-    out.strDirection = event.iDirection == 0 ? QString() : event.iDirection == 1 ? tr("Enter") : tr("Exit");
-    out.strPicUrl = Plain(event.PicData);
-    out.strPicUrl2 = Plain(event.PicData2);
+    out.strSource = Local(*source);
+    out.strDirection = Translated(kDirection, event.iDirection, DirectionText);
+    out.strPicUrl = Doorward::Plain(event.PicData);
+    out.strPicUrl2 = Doorward::Plain(event.PicData2);
     out.iSwipeCardType = event.SwipeCardType;
     if (deviceEvent)
         out.iSerialNo = static_cast<int32_t>(event.SerialNo);

@@ -4,12 +4,45 @@
 #include "logical/ACSEvent/AlarmManagerObserver.h"
 #include "logical/Database/ACSEvent/ACSEventRecords.h"
 
+#include "Keel/TimeUtil.h"
+
 #include <QObject>
 #include <QString>
 
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Doorward {
+
+// Turns events into display records. One made for a run of events (a backup, a page of
+// results) looks each translation up once and converts each recurring name (doors, holders,
+// cards, devices) once, its records sharing that text; the records equal those converted one by
+// one. For one run on one thread: a translator or zone set anew meanwhile is seen by the next run.
+class CAlarmDisplayConverter {
+public:
+    // deviceEvents: events straight from a device search, whose major and minor are still the
+    // device's. forRun false converts without remembering anything (a single event).
+    explicit CAlarmDisplayConverter(bool deviceEvents, bool forRun = true);
+
+    void Convert(AlarmDisplayRecord& out, const ACCAlarmInfoStruct& event);
+
+private:
+    enum TextKind { kReaderType, kDirection, kCardType };
+    QString Local(const std::string& text);
+    QString Plain(const std::string& text);
+    QString Shared(std::unordered_map<std::string, QString>& known, const std::string& text, bool local);
+    template <class Make> QString Translated(TextKind kind, int value, Make make);
+
+    bool m_bDevice;
+    bool m_bRun;
+    std::unordered_map<std::string, QString> m_local;
+    std::unordered_map<std::string, QString> m_plain;
+    std::map<std::pair<int, int>, QString> m_translated;
+    Keel::TimeUtil::CLocalOffsetRun m_offsets;
+};
 
 // Between the Access Event tab and the alarm manager: starts page-mode searches, turns the
 // manager's notices into signals on the GUI thread and converts the events found into display
@@ -50,7 +83,6 @@ public slots:
 
 private:
     bool m_bSearching = false;
-    static void Convert(AlarmDisplayRecord& out, const ACCAlarmInfoStruct& event, bool deviceEvent);
 };
 
 } // namespace Doorward

@@ -87,12 +87,9 @@ bool CBackupAlarmSearchObject::StartBackup(const QString& path, bool deviceEvent
     m_vecDisplay.clear();
     m_vecDisplay.resize(m_vecAlarm.size());
     m_identifierOf.clear();
-    for (size_t i = 0; i < m_vecAlarm.size(); ++i) {
-        if (deviceEvents)
-            CAlarmSearchObject::ConvertDeviceAlarmToDisplay(m_vecDisplay[i], m_vecAlarm[i]);
-        else
-            CAlarmSearchObject::ConvertAlarmInfoToDisplay(m_vecDisplay[i], m_vecAlarm[i]);
-    }
+    CAlarmDisplayConverter converter(deviceEvents);
+    for (size_t i = 0; i < m_vecAlarm.size(); ++i)
+        converter.Convert(m_vecDisplay[i], m_vecAlarm[i]);
     // Queued even on this thread: writing starts from the event loop, once the caller has returned.
     PostToGui(
         this, [this] { emit SignalBackupContext(); }, Qt::QueuedConnection);

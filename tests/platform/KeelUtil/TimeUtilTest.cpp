@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +81,32 @@ TEST(TimeUtilTest, DatetimeAtTheOffsetOfItsInstantIsTheLocalText)
                 ASSERT_TRUE(same(t)) << t;
         for (time_t t = 1704067200 - 86400 * 400; t < 1735689600; t += 997)
             ASSERT_TRUE(same(t)) << t;
+    }
+}
+
+// A run's offsets are the zone's at every instant, whichever way the run walks: second by
+// second over both changes forwards and backwards, in jumps across years and before 1970, and
+// under a zone whose summer time moves the clock by half an hour at a half hour of UTC.
+TEST(TimeUtilTest, ARunOfOffsetsIsTheZonesOffsetAtEveryInstant)
+{
+    const char* const halfHour = "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0";
+    for (const char* zoneName : {kEurope, kChina, "UTC0", halfHour}) {
+        CScopedZone zone(zoneName);
+        SCOPED_TRACE(zoneName);
+        // The changes of 2024 in each zone's rule (March and October in Europe, April and October
+        // for the half-hour zone; the others have none and are walked there all the same).
+        std::vector<time_t> changes = {1711846800, 1729990800};
+        if (zoneName == halfHour)
+            changes = {1712415600, 1728142200};
+        CLocalOffsetRun forward, backward, jumping;
+        for (const time_t change : changes) {
+            for (time_t t = change - 3700; t <= change + 3700; ++t)
+                ASSERT_EQ(forward.At(t), LocalOffset(t)) << t;
+            for (time_t t = change + 3700; t >= change - 3700; --t)
+                ASSERT_EQ(backward.At(t), LocalOffset(t)) << t;
+        }
+        for (time_t t = -86400LL * 800; t < 1735689600; t += 86400 * 3 + 997)
+            ASSERT_EQ(jumping.At(t), LocalOffset(t)) << t;
     }
 }
 

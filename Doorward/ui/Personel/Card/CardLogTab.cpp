@@ -31,9 +31,10 @@ CCardLogTab::CCardLogTab(const std::string& personelID, QWidget* parent) : Tesse
     if (!Keel::CSingleton<CAlarmManager>::Instance()->QueryEventByIdCardHolderAndIMajor(events, personelID))
         return;
     // The same display form as the event pages, the MAC address included.
+    CAlarmDisplayConverter converter(false);
     for (const ACCAlarmInfoStruct& event : events) {
         AlarmDisplayRecord record;
-        CAlarmSearchObject::ConvertAlarmInfoToDisplay(record, event);
+        converter.Convert(record, event);
         m_pAlarmModel->AddRow(record, 1);
     }
 }

@@ -53,6 +53,7 @@
 #include "SiteHouseholds.h"
 #include "TextFit.h"
 #include "Keel/TestingCore.h"
+#include "Keel/ThreadExit.h"
 #include "Keel/TimeUtil.h"
 #include "Quillon/IntercomTesting.h"
 #include "Site/Desk.h"
@@ -901,6 +902,8 @@ void StopModule(HostModule& host, bool check)
     // database's crypto among them) are still whole; left to the exit, a thread winding down
     // could free that state after the library's own exit clean-up did.
     QThreadPool::globalInstance()->waitForDone();
+    // Finished is not yet gone: a pool thread still tears its thread state down after that.
+    Keel::WaitUntilNoThreadNamed("Thread (pooled)", 10000);
     // Unloading deletes the plugin's root object.
     host.loader->unload();
     Controllers::DestroyInstance();

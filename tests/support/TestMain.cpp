@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Keel/TestingCore.h"
+#include "Keel/ThreadExit.h"
 
 #include <cstdlib>
 #if defined(__SANITIZE_ADDRESS__)
@@ -41,5 +42,7 @@ int main(int argc, char** argv)
     // The pool's threads end before the exit clean-up of the libraries whose per-thread state
     // they hold (OpenSSL's): a thread still winding down would free it a second time.
     QThreadPool::globalInstance()->waitForDone();
+    // Finished is not yet gone: a pool thread still tears its thread state down after that.
+    Keel::WaitUntilNoThreadNamed("Thread (pooled)", 10000);
     return rc;
 }

@@ -334,6 +334,9 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
                 refused = Desk::PresentIDCard();
             else if (what.startsWith(QLatin1String("card=")))
                 refused = Desk::PresentCard(what.mid(5).toUInt());
+            else if (what.startsWith(QLatin1String("swipe=")) && what.contains(QLatin1Char('@')))
+                refused = Desk::SwipeCardAt(what.mid(what.indexOf(QLatin1Char('@')) + 1),
+                                            what.mid(6, what.indexOf(QLatin1Char('@')) - 6).toUInt());
             else
                 refused = QStringLiteral("nothing to present");
             if (!refused.isEmpty() && waited->elapsed() <= kWaitMs)

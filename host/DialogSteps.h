@@ -22,7 +22,8 @@ class QWidget;
 //   menus; an entry may open no window);
 // - "type:NAME=TEXT" types TEXT into the field of that object name;
 // - "desk:finger", "desk:idcard" and "desk:card=NUMBER" hold a finger, an ID card or a card to
-//   the desk's reader, once a dialog has one reading;
+//   the desk's reader, once a dialog has one reading; "desk:swipe=NUMBER@DEVICE/READER" swipes a
+//   card at a card reader of a site device;
 // - "wait:NAME" waits until a window of that object name shows (a prompt that a dialog opens over
 //   itself).
 // A modal dialog runs its own event loop, so every next step and done run from inside the loop of

@@ -64,7 +64,7 @@ struct OptionSet {
                        "(icon:NAME=HINT, or icon:NAME for the first icon), switch the main window's page "
                        "(page:NAME), pick a menu entry (menu:TEXT), type into a field (type:NAME=TEXT; "
                        "{data} stands for the data folder), present at the desk (desk:finger, desk:idcard, "
-                       "desk:card=NUMBER) or wait for a "
+                       "desk:card=NUMBER, desk:swipe=NUMBER@DEVICE/READER) or wait for a "
                        "window (wait:NAME), each in the window the one before opened, "
                        "separated by commas."),
         QStringLiteral("steps")};

@@ -19,7 +19,8 @@ constexpr int kMaxRequest = 256;
 // Room the system leaves for a socket's path.
 constexpr int kMaxSocketPath = 100;
 
-const char kCommands[] = "the requests are: card NUMBER, finger, idcard, camera in, camera out";
+const char kCommands[] =
+    "the requests are: card NUMBER, swipe NUMBER DEVICE/READER, finger, idcard, camera in, camera out";
 
 QString Refused(const QString& reason)
 {
@@ -51,15 +52,24 @@ QString Answer(const QString& request)
 {
     const QStringList words = request.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QString failure;
-    if (words.size() == 2 && words[0] == QLatin1String("card")) {
+    const auto cardNumber = [](const QString& word, uint& number) {
         bool ok = false;
-        const uint number = words[1].toUInt(&ok);
+        number = word.toUInt(&ok);
         // Digits only: a sign or a blank would be taken by toUInt.
-        for (const QChar c : words[1])
+        for (const QChar c : word)
             ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (!ok)
+        return ok;
+    };
+    uint number = 0;
+    if (words.size() == 2 && words[0] == QLatin1String("card")) {
+        if (!cardNumber(words[1], number))
             return Refused(QStringLiteral("the card number is not a number from 0 to 4294967295"));
         failure = PresentCard(number);
+    } else if (words.size() >= 3 && words[0] == QLatin1String("swipe")) {
+        if (!cardNumber(words[1], number))
+            return Refused(QStringLiteral("the card number is not a number from 0 to 4294967295"));
+        // The reader's name may hold blanks: it is the rest of the line.
+        failure = SwipeCardAt(words.mid(2).join(QLatin1Char(' ')), number);
     } else if (words.size() == 1 && words[0] == QLatin1String("finger")) {
         failure = PresentFinger();
     } else if (words.size() == 1 && words[0] == QLatin1String("idcard")) {

@@ -11,7 +11,8 @@ class QLocalSocket;
 // dialogs are application-modal, so nothing in the host's own windows can be reached while
 // one is open, but the host still serves its socket inside the dialog's event loop.
 //
-// One request a line, one answer a line: "card NUMBER", "finger", "idcard", "camera in" or
+// One request a line, one answer a line: "card NUMBER", "swipe NUMBER DEVICE/READER" (a card at
+// a controller's reader), "finger", "idcard", "camera in" or
 // "camera out" (the face camera plugged in or out); the answer is "ok" or "refused " and the
 // reason.
 namespace Desk {

@@ -53,10 +53,13 @@ void DescribeOptions(QCommandLineParser& parser)
     parser.addOption(QCommandLineOption(QStringLiteral("data"),
                                         QStringLiteral("The data folder of the host to reach (the host's default)."),
                                         QStringLiteral("dir")));
-    parser.addPositionalArgument(QStringLiteral("request"),
-                                 QStringLiteral("card NUMBER, finger, idcard, camera in or camera out; without one "
-                                                "the desk window opens."),
-                                 QStringLiteral("[card NUMBER | finger | idcard | camera in | camera out]"));
+    parser.addPositionalArgument(
+        QStringLiteral("request"),
+        QStringLiteral("card NUMBER, swipe NUMBER DEVICE/READER, finger, idcard, camera in or camera "
+                       "out; without one "
+                       "the desk window opens."),
+        QStringLiteral("[card NUMBER | swipe NUMBER DEVICE/READER | finger | idcard | camera in | "
+                       "camera out]"));
 }
 
 // Only the desk window needs a display: a request, a wrong use or the help text is answered

@@ -2,9 +2,12 @@
 
 #include "Site/Desk.h"
 #include "Site/IDCard.h"
+#include "Site/Site.h"
+#include "Site/SiteEvents.h"
 
 #include <QBuffer>
 #include <QColor>
+#include <QDateTime>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -16,6 +19,35 @@ QString PresentCard(uint32_t cardNo)
     if (!Site::CDesk::Instance().PresentCard(cardNo))
         return QStringLiteral("The desktop card reader is not reading.");
     return QString();
+}
+
+QString SwipeCardAt(const QString& reader, uint32_t cardNo)
+{
+    const int slash = reader.lastIndexOf(QLatin1Char('/'));
+    const std::string deviceName = reader.left(slash).toStdString();
+    const std::string readerName = reader.mid(slash + 1).toStdString();
+    for (const Site::DeviceLayout& device : Site::CSite::Instance().Devices()) {
+        if (slash < 0 || device.name != deviceName)
+            continue;
+        for (const Site::ReaderLayout& r : device.readers) {
+            if (r.name != readerName)
+                continue;
+            Site::SiteEvent swipe;
+            swipe.cardNo = std::to_string(cardNo);
+            // A card the device holds passes ("Legal Card Authenticated"); any other is an
+            // invalid card to it.
+            const bool held = Site::CSite::Instance().ReadAccess(device.guid).cards.count(swipe.cardNo) > 0;
+            swipe.eventId = held ? 0x30902 : 0x30906;
+            swipe.minor = held ? 1 : 9;
+            swipe.time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+            swipe.readerNo = r.number;
+            swipe.doorNo = r.doorNo > 0 ? r.doorNo : 1;
+            swipe.direction = Site::ReaderDirection(device, r.number);
+            Site::CSiteEvents::Instance().Generate(device.guid, swipe);
+            return QString();
+        }
+    }
+    return QStringLiteral("The site has no card reader \"%1\" (DEVICE/READER).").arg(reader);
 }
 
 QString PresentFinger()

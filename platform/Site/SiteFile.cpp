@@ -253,7 +253,8 @@ bool ParseSiteText(const QByteArray& text, const QString& path, SiteLayout& out,
         const QJsonObject caps = dev.value(QStringLiteral("capabilities")).toObject();
         if (!ReadBool(caps, "fingerDownload", d.caps.fingerDownload) ||
             !ReadBool(caps, "faceDownload", d.caps.faceDownload) ||
-            !ReadBool(caps, "changesDownload", d.caps.changesDownload)) {
+            !ReadBool(caps, "changesDownload", d.caps.changesDownload) ||
+            !ReadBool(caps, "cardIssueMode", d.caps.cardIssueMode)) {
             r.Fail(QStringLiteral("%1: \"capabilities\" has a bad value").arg(who()));
             error = r.error;
             return false;

@@ -15,6 +15,13 @@
 
 namespace Viewhub {
 
+namespace {
+
+// The alarm type of a card swiped at a device in card-issuing mode.
+constexpr int kCardIssueAlarm = 100618;
+
+} // namespace
+
 CSiteAlarmFeed::CSiteAlarmFeed(CPublicClientController* controller, QObject* parent)
     : QObject(parent), m_pController(controller)
 {
@@ -136,6 +143,15 @@ void CSiteAlarmFeed::OnSiteEvent(const std::string& guid, const Site::SiteEvent&
             pool->m_strObjectGUID = input.guid;
             pool->m_strObjectName = input.name;
         }
+    }
+    // A device switched into card-issuing mode reports a swiped card as a notice of its own,
+    // whose notice id is the number; the card is not checked.
+    if (!event.cardNo.empty() && Site::CSite::Instance().ReadAccess(guid).cardIssueMode == 1) {
+        pool->m_iAlarmType = kCardIssueAlarm;
+        pool->m_iObjectType = CClientAlarmEventPool::kDevice;
+        pool->m_strObjectGUID = guid;
+        pool->m_strObjectName = device.name;
+        pool->m_strNoticeID = event.cardNo;
     }
     orvane::ACSAlarmStruct& data = pool->m_data;
     data.iEventCode = event.eventId;

@@ -19,7 +19,8 @@ class CClientAlarmEventPool;
 // The host's live alarm feed over the simulated site: every event a site device records for
 // its live feed becomes a SignalClientAlarmEvent of the controller on the GUI thread (a card
 // reader's alarm with the event's detail), followed by SignalClientAlarmEventUrl when the event
-// carries a capture. Alarm ids count from 1 per feed.
+// carries a capture. A device in card-issuing mode reports a swiped card as alarm 100618 of the
+// device itself, the card number its notice id. Alarm ids count from 1 per feed.
 class CSiteAlarmFeed : public QObject {
     Q_OBJECT
 

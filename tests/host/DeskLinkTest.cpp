@@ -20,6 +20,8 @@
 #include "DeskLink.h"
 #include "Ridgescan/Testing.h"
 #include "Site/Desk.h"
+#include "Site/Site.h"
+#include "Site/SiteEvents.h"
 #include "Swipedesk/Testing.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 
@@ -31,6 +33,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest/QTest>
@@ -125,6 +128,7 @@ TEST_F(DeskLinkTest, ACardAtTheDeskReachesTheModalAddCardDialog)
     T::SetExecHandler([&](QDialog* d) {
         modal = HoldsTheApplication(d);
         auto* read = dialog.CardMode()->findChild<QPushButton*>(QStringLiteral("m_pBtnRead"));
+        QTest::mouseClick(dialog.CardMode()->findChild<QRadioButton*>(QStringLiteral("m_pRadioUSB")), Qt::LeftButton);
         QTest::mouseClick(read, Qt::LeftButton);
         run = RunDesk({QStringLiteral("card"), QStringLiteral("4711")});
         DoorwardTest::WaitUntil([&] { return dialog.ResultModel()->rowCount() > 0; });
@@ -233,6 +237,31 @@ TEST_F(DeskLinkTest, TheDeskPlugsTheFaceCameraInAndOutOfTheOpenTakePhotoDialog)
     EXPECT_FALSE(Site::CDesk::Instance().IsCameraPlugged());
 }
 
+// A card swiped at a controller's reader from the desk: the controller records it at that
+// reader, valid when it holds the card and invalid otherwise.
+TEST_F(DeskLinkTest, ACardSwipedAtAControllersReaderIsRecordedThere)
+{
+    Site::SiteLayout spec;
+    Site::DeviceLayout a = Site::MakeDevice("dev-A", "Controller A", "AccessController");
+    Site::AddDoors(a, 2);
+    spec.devices = {a};
+    Site::CSite::Instance().Reset();
+    Site::CSite::Instance().Load(spec);
+    Site::CSiteEvents::Instance().Reset();
+    const DeskRun run = RunDesk({QStringLiteral("swipe"), QStringLiteral("4711"), QStringLiteral("Controller A/Door 2"),
+                                 QStringLiteral("Exit")});
+    EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
+    EXPECT_EQ(QStringLiteral("Presented: swipe 4711 Controller A/Door 2 Exit\n"), run.out);
+    const std::vector<Site::SiteEvent> logged = Site::CSiteEvents::Instance().Logged("dev-A", 1, 10);
+    ASSERT_EQ(1u, logged.size());
+    EXPECT_EQ(std::string("4711"), logged[0].cardNo);
+    EXPECT_EQ(4, logged[0].readerNo);
+    EXPECT_EQ(2, logged[0].doorNo);
+    EXPECT_EQ(9, logged[0].minor) << "a card the controller does not hold is an invalid card to it";
+    Site::CSiteEvents::Instance().Reset();
+    Site::CSite::Instance().Reset();
+}
+
 TEST_F(DeskLinkTest, RefusalsComeBackToTheDeskWithTheirReason)
 {
     struct Row {
@@ -251,7 +280,16 @@ TEST_F(DeskLinkTest, RefusalsComeBackToTheDeskWithTheirReason)
         {"an unknown request",
          {"face"},
          1,
-         "unknown request; the requests are: card NUMBER, finger, idcard, camera in, camera out"},
+         "unknown request; the requests are: card NUMBER, swipe NUMBER DEVICE/READER, finger, idcard, camera in, "
+         "camera out"},
+        {"a swipe at a reader the site does not have",
+         {"swipe", "12", "Nowhere/Door", "1"},
+         3,
+         "The site has no card reader \"Nowhere/Door 1\" (DEVICE/READER)."},
+        {"a swipe without a number",
+         {"swipe", "x1", "Controller A/Door 1 Entry"},
+         3,
+         "the card number is not a number"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -92,6 +92,9 @@ TEST(SiteFile, RefusesABadFileNamingDeviceAndField)
              "], \"households\": { \"organisation\": \"O\", \"persons\": [ { \"name\": \"F\", "
              "\"indoorStation\": \"d-1\" } ] } }",
          "site household F: d-1 is not an indoor station of the site"},
+        {"card-issuing mode as text",
+         "{ \"devices\": [" + Device("d-1", door1, ", \"capabilities\": { \"cardIssueMode\": \"yes\" }") + "] }",
+         "device 1 (d-1): \"capabilities\" has a bad value"},
         {"not json", "{ devices", "is not valid JSON"},
         {"no device list", "{ \"devices\": 1 }", "has no \"devices\" list"},
     };
@@ -180,6 +183,22 @@ TEST(SiteFile, EveryNumberHasARange)
         QStringLiteral("s.json"), spec, error));
     EXPECT_TRUE(error.contains("site group 1: door 129 of device d-1 is not a whole number from 1 to 128"))
         << error.toStdString();
+}
+
+// A test site offers a device that switches into card-issuing mode; the default site has none.
+TEST(SiteFile, ADeviceTakesTheCardIssuingModeFromItsCapabilities)
+{
+    const QByteArray door1 = "{ \"index\": 1 }";
+    Site::SiteLayout spec;
+    QString error;
+    ASSERT_TRUE(Site::ParseSiteText("{ \"devices\": [" +
+                                        Device("d-1", door1, ", \"capabilities\": { \"cardIssueMode\": true }") + "," +
+                                        Device("d-2", door1) + "] }",
+                                    QStringLiteral("s.json"), spec, error))
+        << error.toStdString();
+    ASSERT_EQ(2u, spec.devices.size());
+    EXPECT_TRUE(spec.devices[0].caps.cardIssueMode);
+    EXPECT_FALSE(spec.devices[1].caps.cardIssueMode);
 }
 
 TEST(SiteFile, TheEmbeddedDefaultDescribesTheSite)

@@ -153,15 +153,7 @@ void CAddCard::OnReceiveCardNo(std::string strCardNo)
         return;
     CardInfo card;
     if (sender() == m_pWidgetCardMode) {
-        card.CardType = m_pWidgetCardMode->GetCardType();
-        card.MaxCardTimes = card.CardType == 7 ? m_pWidgetCardMode->GetMaxSwipeTimes() : 0;
-        time_t start = 0;
-        time_t end = 0;
-        m_pWidgetCardMode->GetValidPeriod(start, end);
-        card.EffectiveDate = start;
-        card.ExpireDate = end;
-        SetFixedText(card.CardPassword, TesselGUIToolkit::ConvertFromUnicode(m_pWidgetCardMode->GetCardPassword()));
-        card.CardIdentifier = TesselGUIToolkit::ConvertFromUnicode(m_pWidgetCardMode->GetCardIdentifier());
+        m_pWidgetCardMode->FillCardInfo(card);
         card.SmartCardFlag = false;
     } else if (sender() == m_pWidgetSmartCard) {
         int type = 0;

@@ -3,21 +3,28 @@
 #include "controller/Auxiliary/CardSenderController.h"
 #include "logical/ACSEvent/AlarmSearchObject.h"
 #include "logical/Personel/CardManager.h"
+#include "logical/Personel/FixedText.h"
 #include "ui/Personel/Card/AddCard.h"
 #include "ui/Personel/Card/BatchCard.h"
 #include "ui/Personel/Card/CardSenderDlg.h"
 #include "ui/Personel/Card/FieldTip.h"
 
 #include "logical/HostPointerHolder.h"
+#include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/ComboBox.h"
 #include "TesselGUIToolkit/DateTimeEdit.h"
 #include "TesselGUIToolkit/LineEdit.h"
 #include "TesselGUIToolkit/MultilevelComboBox.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/PasswordLineEdit.h"
 #include "TesselGUIToolkit/RegExpValidator.h"
 #include "TesselGUIToolkit/ValidateLineEdit.h"
+#include "Viewhub/ClientAlarmEventPool.h"
 #include "Viewhub/IACSDeviceManagerModel.h"
+#include "Viewhub/IAbstractZebDevice.h"
+#include "Viewhub/IAbstractZebDeviceManager.h"
+#include "Viewhub/PublicClientController.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -32,6 +39,45 @@
 #include <QVBoxLayout>
 
 namespace Doorward {
+
+namespace {
+
+// The alarm a device in card-issuing mode reports a swiped card with (its notice id the number).
+constexpr int kCardIssueAlarm = 100618;
+
+orvane::IAbstractZebDeviceManager* DeviceManager()
+{
+    return Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
+}
+
+// A device of the host's manager for the time of one step, given back when it ends.
+class CHeldDevice {
+public:
+    explicit CHeldDevice(const std::string& guid)
+        : m_pManager(DeviceManager()), m_pDevice(m_pManager && !guid.empty() ? m_pManager->GetDevice(guid) : nullptr)
+    {
+    }
+    ~CHeldDevice()
+    {
+        if (m_pDevice)
+            m_pManager->ReleaseDevice(m_pDevice);
+    }
+    CHeldDevice(const CHeldDevice&) = delete;
+    CHeldDevice& operator=(const CHeldDevice&) = delete;
+    orvane::IAbstractZebDevice* operator->() const { return m_pDevice; }
+    explicit operator bool() const { return m_pDevice != nullptr; }
+
+private:
+    orvane::IAbstractZebDeviceManager* m_pManager;
+    orvane::IAbstractZebDevice* m_pDevice;
+};
+
+CPublicClientController* Host()
+{
+    return TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+}
+
+} // namespace
 
 CCardMode::CCardMode(QWidget* parent) : QWidget(parent)
 {
@@ -160,12 +206,9 @@ void CCardMode::InitUI()
         Viewhub::ControllerDeviceAbilityParam(), this);
     m_pComboxDoor->SetModel(m_pDeviceModel);
     AddCardTypeItems(m_pComboxCardType);
-    // Reading from an access controller needs the host's alarm feed, which this host does not
-    // offer: the card issuer is the mode a new page starts in.
-    m_pRadioController->setEnabled(false);
-    m_pComboxDoor->setEnabled(false);
-    m_pRadioUSB->setChecked(true);
-    m_nIssueMode = ModeCardIssuer;
+    m_pRadioController->setChecked(true);
+    m_nIssueMode = ModeController;
+    m_pComboxDoor->setEnabled(true);
     m_pEditCardNo->setEnabled(false);
     m_pBtnIinput->setEnabled(false);
     m_pLabelCardNum->hide();
@@ -219,6 +262,19 @@ void CCardMode::GetValidPeriod(time_t& start, time_t& end) const
 int CCardMode::GetCardQuantity() const
 {
     return m_pSpinBoxCardNumber->value();
+}
+
+void CCardMode::FillCardInfo(CardInfo& card) const
+{
+    card.CardType = GetCardType();
+    card.MaxCardTimes = card.CardType == 7 ? GetMaxSwipeTimes() : 0;
+    time_t start = 0;
+    time_t end = 0;
+    GetValidPeriod(start, end);
+    card.EffectiveDate = start;
+    card.ExpireDate = end;
+    SetFixedText(card.CardPassword, TesselGUIToolkit::ConvertFromUnicode(GetCardPassword()));
+    card.CardIdentifier = TesselGUIToolkit::ConvertFromUnicode(GetCardIdentifier());
 }
 
 void CCardMode::SetBatchMode(bool batch)
@@ -326,13 +382,113 @@ void CCardMode::SetIdle()
 {
     m_pBtnRead->setText(tr("Start Read"));
     m_pSpinBoxCardNumber->setEnabled(true);
+    m_pRadioController->setEnabled(true);
     m_pRadioUSB->setEnabled(true);
     m_pRadioManual->setEnabled(true);
     m_pBtnSetting->setEnabled(true);
+    if (m_nIssueMode == ModeController)
+        m_pComboxDoor->setEnabled(true);
+}
+
+void CCardMode::SetReading()
+{
+    m_pBtnRead->setText(tr("Stop Read"));
+    m_pSpinBoxCardNumber->setEnabled(false);
+    m_pRadioController->setEnabled(false);
+    m_pRadioUSB->setEnabled(false);
+    m_pRadioManual->setEnabled(false);
+    m_bReading = true;
+}
+
+std::string CCardMode::CurrentDeviceGUID() const
+{
+    return m_pComboxDoor->GetCurrentIndex().data(Viewhub::OwnerDeviceGuidRole).toString().toStdString();
+}
+
+bool CCardMode::SetDeviceCardIssueMode(bool bEnable, bool& bSupported)
+{
+    bSupported = false;
+    CHeldDevice device(CurrentDeviceGUID());
+    if (!device)
+        return false;
+    const DeviceCapabilities* caps = device->GetDeviceCapabilities();
+    if (!caps || !caps->struVideoIntercomCap.bSupportCardIssue || !caps->struVideoIntercomCap.bSupportCardIssueSwitch)
+        return false;
+    bSupported = true;
+    int reply = 0;
+    return device->SetCardIssueMode(reply, bEnable);
+}
+
+void CCardMode::ListenToAlarms(bool listen)
+{
+    CPublicClientController* host = Host();
+    if (!host)
+        return;
+    // One subscription per read, whatever was left of an earlier one.
+    disconnect(host, &CPublicClientController::SignalClientAlarmEvent, this, &CCardMode::OnAcsAlarmEvent);
+    if (listen)
+        connect(host, &CPublicClientController::SignalClientAlarmEvent, this, &CCardMode::OnAcsAlarmEvent);
+}
+
+void CCardMode::StartControllerRead()
+{
+    {
+        CHeldDevice device(CurrentDeviceGUID());
+        if (device && !device->IsAvailable()) {
+            emit SignalErrorString(QString::fromStdString(device->GetDeviceName()) + tr("The device is offline."));
+            return;
+        }
+    }
+    bool supported = false;
+    if (SetDeviceCardIssueMode(true, supported)) {
+        // The device reports each swipe as its own notice, carrying the device's GUID.
+        m_strReaderGUID = CurrentDeviceGUID();
+    } else if (supported) {
+        emit SignalErrorString(tr("Set send card failed."));
+        return;
+    } else {
+        const QModelIndex item = m_pComboxDoor->GetCurrentIndex();
+        const QString reader = item.isValid() ? item.data(Viewhub::CardReaderGuidRole).toString() : QString();
+        if (reader.isEmpty()) {
+            emit SignalErrorString(tr("Please select the card reader from device."));
+            SetIdle();
+            return;
+        }
+        m_strReaderGUID = reader.toStdString();
+    }
+    ListenToAlarms(true);
+    m_pComboxDoor->setEnabled(false);
+    SetReading();
+}
+
+void CCardMode::OnAcsAlarmEvent(QObject* pEvent)
+{
+    const auto* alarm = qobject_cast<const Viewhub::CClientAlarmEventPool*>(pEvent);
+    if (!alarm || !alarm->IsAlarmPulse())
+        return;
+    std::string cardNo;
+    if (!alarm->GetNoticeID().empty() && alarm->GetAlarmType() == kCardIssueAlarm &&
+        alarm->GetObjectGUID() == m_strReaderGUID) {
+        cardNo = alarm->GetNoticeID();
+    } else {
+        const std::string& number = alarm->GetACSAlarmData().strCardNo;
+        if (number.empty() || alarm->GetObjectType() != Viewhub::CClientAlarmEventPool::kCardReader ||
+            alarm->GetObjectGUID() != m_strReaderGUID)
+            return;
+        cardNo = number;
+    }
+    Accept(cardNo);
 }
 
 void CCardMode::StopReading()
 {
+    if (m_nIssueMode == ModeController) {
+        bool supported = false;
+        if (!SetDeviceCardIssueMode(false, supported) && supported)
+            emit SignalErrorString(tr("Set send card failed."));
+        ListenToAlarms(false);
+        m_pComboxDoor->setEnabled(true);
+    }
     if (m_nIssueMode == ModeCardIssuer) {
         if (CCardSenderController* sender = TesselGUIToolkit::CObjectSingleton<CCardSenderController>::Instance()) {
             sender->UnInitCardSender();
@@ -354,6 +510,10 @@ void CCardMode::OnClickRead()
         emit SignalEndIssueCard();
         return;
     }
+    if (m_nIssueMode == ModeController) {
+        StartControllerRead();
+        return;
+    }
     if (m_nIssueMode != ModeCardIssuer)
         return;
     CCardSenderController* sender = TesselGUIToolkit::CObjectSingleton<CCardSenderController>::Instance();
@@ -367,12 +527,8 @@ void CCardMode::OnClickRead()
     // One subscription per read, whatever was left of an earlier one.
     disconnect(sender, qOverload<std::string>(&CCardSenderController::SignalCardNo), this, &CCardMode::OnReceiveCardNo);
     connect(sender, qOverload<std::string>(&CCardSenderController::SignalCardNo), this, &CCardMode::OnReceiveCardNo);
-    m_pBtnRead->setText(tr("Stop Read"));
-    m_pSpinBoxCardNumber->setEnabled(false);
+    SetReading();
     m_pBtnSetting->setEnabled(false);
-    m_pRadioUSB->setEnabled(false);
-    m_pRadioManual->setEnabled(false);
-    m_bReading = true;
     emit SignalStartIssueCard();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logical/Database/CardTableSession.h"
+
 #include <QWidget>
 
 #include <ctime>
@@ -46,10 +48,18 @@ public:
     QString GetCardIdentifier() const;
     void GetValidPeriod(time_t& start, time_t& end) const;
     int GetCardQuantity() const;
+    // The page's attributes of a new common card: type, the swipe limit of a guest card,
+    // validity, password and identifier.
+    void FillCardInfo(CardInfo& card) const;
     void SetBatchMode(bool batch);
     void HideSeparatorLine();
     bool IsCardIssued(const std::string& cardNo) const;
     bool IsReading() const { return m_bReading; }
+    // Switches the device of the chosen combo item into or out of card-issuing mode; bSupported
+    // tells whether the device has the mode at all. False when it has none or refused.
+    bool SetDeviceCardIssueMode(bool bEnable, bool& bSupported);
+    // The GUID an alarm must carry for its card to be taken.
+    const std::string& ReaderGUID() const { return m_strReaderGUID; }
     int GetIssueMode() const { return m_nIssueMode; }
 
     CAddCard* m_pAddCard = nullptr;
@@ -70,6 +80,7 @@ private slots:
     void OnClickInput();
     void OnUsbDevSetting();
     void OnReceiveCardNo(std::string strCardNO);
+    void OnAcsAlarmEvent(QObject* pEvent);
     void OnCardTypeChaned(int nIndex);
 
 private:
@@ -77,9 +88,13 @@ private:
     bool CheckInput();
     void Accept(const std::string& cardNo);
     void SetIdle();
+    void SetReading();
     void StopReading();
+    void StartControllerRead();
+    void ListenToAlarms(bool listen);
+    std::string CurrentDeviceGUID() const;
 
-    int m_nIssueMode = ModeCardIssuer;
+    int m_nIssueMode = ModeController;
     bool m_bReading = false;
     std::string m_strReaderGUID;
     Viewhub::CIACSDeviceManagerModel* m_pDeviceModel = nullptr;

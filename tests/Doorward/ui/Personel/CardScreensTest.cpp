@@ -362,6 +362,8 @@ TEST_F(CardScreensTest, CardIssuerModeThroughTheDesk)
     TesselGUIToolkit::CObjectSingleton<CCardSenderController>::CreateInstance(&owner);
     CAddCard dialog;
     CCardMode* mode = dialog.CardMode();
+    ASSERT_EQ(CCardMode::ModeController, mode->GetIssueMode()) << "a page starts at the controller";
+    mode->findChild<QRadioButton*>("m_pRadioUSB")->click();
     ASSERT_EQ(CCardMode::ModeCardIssuer, mode->GetIssueMode());
     QSignalSpy started(mode, SIGNAL(SignalStartIssueCard()));
     QSignalSpy ended(mode, SIGNAL(SignalEndIssueCard()));
@@ -395,6 +397,7 @@ TEST_F(CardScreensTest, ReaderFailureAndInputChecks)
     TesselGUIToolkit::CObjectSingleton<CCardSenderController>::CreateInstance(&owner);
     CAddCard dialog;
     CCardMode* mode = dialog.CardMode();
+    mode->findChild<QRadioButton*>("m_pRadioUSB")->click();
     Swipedesk::Testing::SetInitResult(Swipedesk::kErrInitRefused);
     Button(mode, "m_pBtnRead")->click();
     EXPECT_FALSE(mode->IsReading());

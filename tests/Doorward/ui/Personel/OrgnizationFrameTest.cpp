@@ -1990,3 +1990,151 @@ TEST_F(OrgnizationFrameTest, ToolButtonsCutByANarrowWindowKeepTheirTextsAsTips)
     // The premise: at this width the person tool bar does not hold its whole texts.
     EXPECT_TRUE(someCut);
 }
+
+#include "Site/SiteEvents.h"
+#include "ui/Personel/Card/CardMode.h"
+#include "Viewhub/ClientAlarmEventPool.h"
+#include "Viewhub/SiteAlarmFeed.h"
+#include "controller/Personel/CardResultModel.h"
+
+namespace {
+
+// The add-card dialog reading at an access controller: the host's alarm feed over the site
+// hands every swipe at a controller's reader to the page.
+class ControllerIssueTest : public OrgnizationFrameTest {
+protected:
+    void TearDown() override
+    {
+        m_feed.reset();
+        OrgnizationFrameTest::TearDown();
+    }
+    // The controller "dev-A" (doors 1 and 2), switching into card-issuing mode or not.
+    void LoadSite(bool issuing)
+    {
+        Site::SiteLayout spec;
+        spec.name = "test";
+        Site::DeviceLayout a = Site::MakeDevice("dev-A", "Controller A", "AccessController");
+        Site::AddDoors(a, 2);
+        a.caps.cardIssueMode = issuing;
+        spec.devices = {a};
+        Site().Reset();
+        Site().Load(spec);
+        // A site made anew has no feed: the host's follows it again.
+        m_feed = std::make_unique<Viewhub::CSiteAlarmFeed>(m_controller);
+    }
+    // A card swiped at reader number n of dev-A, as the device records it.
+    static void Swipe(int reader, const std::string& card)
+    {
+        Site::SiteEvent swipe;
+        swipe.eventId = 0x30902;
+        swipe.time = "2026-01-05 10:00:00";
+        swipe.cardNo = card;
+        swipe.readerNo = reader;
+        swipe.doorNo = (reader + 1) / 2;
+        Site::CSiteEvents::Instance().Generate("dev-A", swipe);
+    }
+    QStringList Listed(CAddCard& dialog)
+    {
+        Settle();
+        return DoorwardTest::ColumnTexts(dialog.ResultModel(), 1);
+    }
+    std::unique_ptr<Viewhub::CSiteAlarmFeed> m_feed;
+};
+
+// Access Controller without the card-issuing mode: the operator chooses a reader of it in the
+// device box, and what is swiped at that reader lands in the list; swipes at its other reader
+// do not. A device item without a reader, or an offline device, is refused by name.
+TEST_F(ControllerIssueTest, ACardSwipedAtTheChosenReaderLandsInTheList)
+{
+    using namespace DoorwardTest;
+    LoadSite(false);
+    LoadStores({});
+    CAddCard dialog;
+    dialog.show();
+    CCardMode* page = dialog.CardMode();
+    ASSERT_EQ(CCardMode::ModeController, page->GetIssueMode());
+    auto* controller = page->findChild<QRadioButton*>(QStringLiteral("m_pRadioController"));
+    ASSERT_TRUE(controller->isChecked());
+    EXPECT_TRUE(controller->isEnabled());
+    auto* devices = page->findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pComboxDoor"));
+    auto* read = page->findChild<QPushButton*>(QStringLiteral("m_pBtnRead"));
+    ASSERT_TRUE(devices && read);
+
+    ASSERT_TRUE(PickInPopup(devices, QStringLiteral("Controller A")));
+    ASSERT_TRUE(Click(read));
+    EXPECT_FALSE(page->IsReading());
+    EXPECT_EQ(QStringLiteral("Please select the card reader from device."), dialog.GetTipLabel()->text());
+
+    ASSERT_TRUE(Site().SetOnline("dev-A", false));
+    ASSERT_TRUE(PickInPopup(devices, QStringLiteral("Controller A/Door 1 Entry")));
+    ASSERT_TRUE(Click(read));
+    EXPECT_FALSE(page->IsReading());
+    EXPECT_EQ(QStringLiteral("Controller AThe device is offline."), dialog.GetTipLabel()->text());
+    ASSERT_TRUE(Site().SetOnline("dev-A", true));
+
+    ASSERT_TRUE(Click(read));
+    ASSERT_TRUE(page->IsReading());
+    EXPECT_EQ(QStringLiteral("Stop Read"), read->text());
+    EXPECT_FALSE(devices->isEnabled());
+    EXPECT_FALSE(page->findChild<QRadioButton*>(QStringLiteral("m_pRadioManual"))->isEnabled());
+    Swipe(1, "4711");
+    Swipe(2, "5000"); // the door's exit reader: not the chosen one
+    ASSERT_TRUE(WaitFor([&] { return !Listed(dialog).isEmpty(); }, QStringLiteral("the swiped card")));
+    Swipe(1, "4712");
+    ASSERT_TRUE(WaitFor([&] { return Listed(dialog).size() >= 2; }, QStringLiteral("the second card")));
+    EXPECT_EQ((QStringList{QStringLiteral("4711"), QStringLiteral("4712")}), Listed(dialog));
+
+    ASSERT_TRUE(Click(read));
+    EXPECT_FALSE(page->IsReading());
+    EXPECT_TRUE(devices->isEnabled());
+    Swipe(1, "4713");
+    EXPECT_EQ(2, Listed(dialog).size()) << "stopped: no more swipes are taken";
+    EXPECT_EQ(-1, Site().ReadAccess("dev-A").cardIssueMode) << "a device without the mode is never switched";
+}
+
+// A controller that has the card-issuing mode is switched into it by "Start Read": the swipe
+// reaches the page as the device's card-issuing notice (type 100618, the number its notice id),
+// and "Stop Read" switches the mode off again; so does closing the dialog while it reads.
+TEST_F(ControllerIssueTest, ADeviceInCardIssuingModeDeliversTheNumberAndStopSwitchesItOff)
+{
+    using namespace DoorwardTest;
+    LoadSite(true);
+    LoadStores({});
+    std::vector<std::pair<int, std::string>> alarms;
+    QObject listener;
+    QObject::connect(m_controller, &CPublicClientController::SignalClientAlarmEvent, &listener,
+                     [&alarms](QObject* event) {
+                         const auto* alarm = qobject_cast<const Viewhub::CClientAlarmEventPool*>(event);
+                         alarms.emplace_back(alarm->GetAlarmType(), alarm->GetNoticeID());
+                     });
+    {
+        CAddCard dialog;
+        dialog.show();
+        CCardMode* page = dialog.CardMode();
+        auto* devices = page->findChild<TesselGUIToolkit::CMultilevelComboBox*>(QStringLiteral("m_pComboxDoor"));
+        auto* read = page->findChild<QPushButton*>(QStringLiteral("m_pBtnRead"));
+        ASSERT_TRUE(PickInPopup(devices, QStringLiteral("Controller A")));
+        ASSERT_TRUE(Click(read));
+        ASSERT_TRUE(page->IsReading());
+        EXPECT_EQ(1, Site().ReadAccess("dev-A").cardIssueMode);
+        EXPECT_EQ(std::string("dev-A"), page->ReaderGUID()) << "the switched device's notices are matched";
+        Swipe(3, "8800");
+        ASSERT_TRUE(WaitFor([&] { return !Listed(dialog).isEmpty(); }, QStringLiteral("the issued card")));
+        EXPECT_EQ(QStringList{QStringLiteral("8800")}, Listed(dialog));
+        ASSERT_FALSE(alarms.empty());
+        EXPECT_EQ((std::pair<int, std::string>(100618, "8800")), alarms.back());
+
+        ASSERT_TRUE(Click(read));
+        EXPECT_FALSE(page->IsReading());
+        EXPECT_EQ(0, Site().ReadAccess("dev-A").cardIssueMode);
+        Swipe(3, "8801");
+        EXPECT_EQ(QStringList{QStringLiteral("8800")}, Listed(dialog));
+
+        ASSERT_TRUE(Click(read));
+        ASSERT_TRUE(page->IsReading());
+        EXPECT_EQ(1, Site().ReadAccess("dev-A").cardIssueMode);
+    }
+    EXPECT_EQ(0, Site().ReadAccess("dev-A").cardIssueMode) << "a dialog closed while reading switches it off";
+}
+
+} // namespace

@@ -59,7 +59,14 @@ void CMultilevelComboBox::SetModel(QAbstractItemModel* model)
 
 void CMultilevelComboBox::SetCurrentIndex(const QModelIndex& index)
 {
-    if (!index.isValid() || index.model() != model() || QModelIndex(m_current) == index)
+    if (!index.isValid()) {
+        // No current entry: the box shows none either (the plain box picks a model's first row
+        // by itself when rows arrive in an empty one).
+        m_current = QPersistentModelIndex();
+        setCurrentIndex(-1);
+        return;
+    }
+    if (index.model() != model() || QModelIndex(m_current) == index)
         return;
     m_current = index;
     // The combo shows the item's text; its root index follows the item's parent.

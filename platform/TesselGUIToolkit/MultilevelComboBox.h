@@ -21,6 +21,7 @@ public:
     ~CMultilevelComboBox() override;
 
     void SetModel(QAbstractItemModel* model);
+    // An invalid index leaves the box without a current entry (and tells no one).
     void SetCurrentIndex(const QModelIndex& index);
     QModelIndex GetCurrentIndex() const;
     QTreeView* GetTreeView() const { return m_pTree; }

@@ -1,65 +1,66 @@
 #include "ui/MainFrame/AddCardDialog.h"
 
-#include "TesselGUIToolkit/ToolTip.h"
+#include "ui/Personel/Card/CardMode.h"
 
-#include <QDate>
-#include <QDateTimeEdit>
-#include <QFormLayout>
-#include <QLineEdit>
+#include "TesselGUIToolkit/CodeConvert.h"
+#include "TesselGUIToolkit/ValidateLineEditCSVEx.h"
+
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace Doorward {
 
 CAddCardDialog::CAddCardDialog(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
 {
-    setObjectName(QStringLiteral("CAddCardDialog"));
-    SetCloseBtnVisible(true);
-    SetTitle(tr("Add Card"));
-    setFixedSize(478, 220);
-    auto* form = new QFormLayout(GetSetUpUiWidget());
-    m_pEdit_CardNum = new QLineEdit(GetSetUpUiWidget());
+    QWidget* content = GetSetUpUiWidget();
+    content->setObjectName(QStringLiteral("CAddCardDialog"));
+    auto* grid = new QGridLayout(content);
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+    widget = new CCardMode(content);
+    widget->setObjectName(QStringLiteral("widget"));
+    widget->setMinimumHeight(250);
+    grid->addWidget(widget, 0, 0, 1, 2);
+    label_4 = new QLabel(tr("Card number") + QLatin1Char(':'), content);
+    label_4->setObjectName(QStringLiteral("label_4"));
+    label_4->setMinimumSize(96, 23);
+    grid->addWidget(label_4, 1, 0);
+    m_pEdit_CardNum = new TesselGUIToolkit::CValidateLineEditCSVEx(content);
     m_pEdit_CardNum->setObjectName(QStringLiteral("m_pEdit_CardNum"));
-    m_pEdit_CardNum->setMinimumSize(356, 23);
-    m_pEdit_CardNum->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9a-zA-Z]{1,20}$")), this));
-    m_pEditStart = new QDateTimeEdit(QDate::currentDate().startOfDay(), GetSetUpUiWidget());
-    m_pEditEnd = new QDateTimeEdit(QDateTime(QDate::currentDate().addYears(10), QTime(23, 59, 59)), GetSetUpUiWidget());
-    for (QDateTimeEdit* e : {m_pEditStart, m_pEditEnd})
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    form->addRow(tr("Card number") + QLatin1Char(':'), m_pEdit_CardNum);
-    form->addRow(tr("Effective Date") + QLatin1Char(':'), m_pEditStart);
-    form->addRow(tr("Expire Date") + QLatin1Char(':'), m_pEditEnd);
+    m_pEdit_CardNum->setMinimumWidth(356);
+    m_pEdit_CardNum->setFixedHeight(23);
+    grid->addWidget(m_pEdit_CardNum, 1, 1);
+
+    SetTitle(tr("Add Card"));
+    SetCloseBtnVisible(true);
+    // The page's rows are laid out to its own needs; the fixed sizes are the least it gets.
+    widget->setMinimumSize(475, 230);
+    widget->HideSeparatorLine();
+    m_pEdit_CardNum->setEnabled(false);
+    setMinimumSize(478, 360);
+    resize(minimumSizeHint().expandedTo(QSize(478, 360)));
+    setFixedSize(size());
     ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CAddCardDialog::OnClickedOk);
-}
-
-int64_t CAddCardDialog::GetEffectiveDate() const
-{
-    return m_pEditStart->dateTime().toSecsSinceEpoch();
-}
-
-int64_t CAddCardDialog::GetExpireDate() const
-{
-    return m_pEditEnd->dateTime().toSecsSinceEpoch();
+    connect(widget, &CCardMode::SignalCardNo, this, &CAddCardDialog::OnReceiveCardNo);
+    // The page's refusals (a number already issued, a reader that did not start) would otherwise
+    // reach no one.
+    SetTipLabelVisible(true);
+    connect(widget, &CCardMode::SignalErrorString, GetTipLabel(), &QLabel::setText);
 }
 
 void CAddCardDialog::OnReceiveCardNo(std::string strCardNo)
 {
-    m_pEdit_CardNum->setText(QString::fromStdString(strCardNo));
+    m_strCardNo = TesselGUIToolkit::ConvertToUnicode(strCardNo);
+    if (m_strCardNo.isEmpty())
+        return;
+    label_4->show();
+    m_pEdit_CardNum->show();
+    m_pEdit_CardNum->setText(m_strCardNo);
 }
 
 void CAddCardDialog::OnClickedOk()
 {
-    const QString no = m_pEdit_CardNum->text().trimmed();
-    if (no.isEmpty() || m_pEditEnd->dateTime() < m_pEditStart->dateTime()) {
-        m_pEdit_CardNum->setFocus();
-        TesselGUIToolkit::CToolTip::ShowText(m_pEdit_CardNum->mapToGlobal(QPoint(0, 0)),
-                                             no.isEmpty() ? tr("Card No. can not be empty.")
-                                                          : tr("The end time must be later than the start time."),
-                                             nullptr);
-        return;
-    }
-    m_strCardNo = no;
     accept();
 }
 

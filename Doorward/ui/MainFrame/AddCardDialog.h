@@ -2,24 +2,31 @@
 
 #include "TesselGUIToolkit/BaseDialogWithBottom.h"
 
-#include <cstdint>
+#include <string>
 
-class QDateTimeEdit;
-class QLineEdit;
+class QLabel;
+
+namespace TesselGUIToolkit {
+class CValidateLineEditCSVEx;
+}
 
 namespace Doorward {
 
-// One card for the add-person guide: its number and validity period.
+class CCardMode;
+
+// One card for the add-person guide: the card-mode page gives the card's attributes and its
+// number (typed, or read from the desk's card issuer or a controller); the field shows the last
+// number the page delivered. The owner builds the card from GetCardNo and the page's fields.
 class CAddCardDialog : public TesselGUIToolkit::CBaseDialogWithBottom {
     Q_OBJECT
 
 public:
     explicit CAddCardDialog(QWidget* parent);
 
+    // The last number received, kept across openings of the dialog.
     QString GetCardNo() const { return m_strCardNo; }
-    int64_t GetEffectiveDate() const;
-    int64_t GetExpireDate() const;
-    QLineEdit* CardNoEdit() const { return m_pEdit_CardNum; }
+    CCardMode* CardMode() const { return widget; }
+    TesselGUIToolkit::CValidateLineEditCSVEx* CardNoEdit() const { return m_pEdit_CardNum; }
 
 public slots:
     void OnReceiveCardNo(std::string strCardNo);
@@ -27,9 +34,9 @@ public slots:
 
 private:
     QString m_strCardNo;
-    QLineEdit* m_pEdit_CardNum = nullptr;
-    QDateTimeEdit* m_pEditStart = nullptr;
-    QDateTimeEdit* m_pEditEnd = nullptr;
+    CCardMode* widget = nullptr;
+    QLabel* label_4 = nullptr;
+    TesselGUIToolkit::CValidateLineEditCSVEx* m_pEdit_CardNum = nullptr;
 };
 
 } // namespace Doorward

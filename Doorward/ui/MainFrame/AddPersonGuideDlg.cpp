@@ -15,6 +15,7 @@
 #include "logical/Personel/PersonelManager.h"
 #include "ui/MainFrame/AddCardDialog.h"
 #include "ui/Personel/AddPersonel.h"
+#include "ui/Personel/Card/CardMode.h"
 #include "ui/Personel/PersonelBasic.h"
 
 #include "Keel/Guid.h"
@@ -80,11 +81,22 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
     m_frame_AddPerson = panel;
     panel->setObjectName(QStringLiteral("m_frame_AddPerson"));
     panel->setFixedSize(660, 562);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setStyleSheet(
+        QStringLiteral("#m_frame_AddPerson { background: #f2f2f2; border: 1px solid rgb(192,193,196); }"));
     outer->addWidget(panel, 0, 1, 3, 1);
     auto* column = new QVBoxLayout(panel);
-    column->addWidget(new QLabel(tr("Personal orgnazation config"), panel));
+    // With the card's gathering rows the fixed panel is full: its margins give way first.
+    column->setContentsMargins(9, 6, 9, 6);
+    const auto namedLabel = [panel](const char* name, const QString& text) {
+        auto* label = new QLabel(text, panel);
+        label->setObjectName(QString::fromLatin1(name));
+        return label;
+    };
+    column->addWidget(namedLabel("m_pLabel_personalOrg", tr("Personal orgnazation config")));
     auto* orgRow = new QHBoxLayout;
-    auto* orgLabel = new QLabel(tr("Personal Group") + QLatin1Char(':'), panel);
+    auto* orgLabel = namedLabel("m_label_PersonGroup", tr("Personal Group") + QLatin1Char(':'));
     orgLabel->setFixedWidth(132);
     m_combox_group = new TesselGUIToolkit::CMultilevelComboBox(panel);
     m_combox_group->setObjectName(QStringLiteral("m_combox_group"));
@@ -97,7 +109,7 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
     orgRow->addStretch();
     column->addLayout(orgRow);
     auto* devRow = new QHBoxLayout;
-    m_label_ConnectDev = new QLabel(tr("Connection Device") + QLatin1Char(':'), panel);
+    m_label_ConnectDev = namedLabel("m_label_ConnectDev", tr("Connection Device") + QLatin1Char(':'));
     m_label_ConnectDev->setFixedWidth(132);
     m_combox_ConnectDev = new TesselGUIToolkit::CMultilevelComboBox(panel);
     m_combox_ConnectDev->setObjectName(QStringLiteral("m_combox_ConnectDev"));
@@ -106,16 +118,18 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
     devRow->addWidget(m_combox_ConnectDev);
     devRow->addStretch();
     column->addLayout(devRow);
-    column->addWidget(new QLabel(tr("Personal Info config"), panel));
+    column->addWidget(namedLabel("m_pLabel_personalInfo", tr("Personal Info config")));
     m_frame_Addperson = new QFrame(panel);
     m_frame_Addperson->setObjectName(QStringLiteral("m_frame_Addperson"));
     m_frame_Addperson->setMinimumWidth(412);
     m_gridlayout = new QGridLayout(m_frame_Addperson);
     // The person form keeps its own margins: with the gathering rows the fixed panel is full.
     m_gridlayout->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_frame_Addperson, 1);
+    // The frame keeps the height of the basic rows (MakePersonForm), so that the card row stays
+    // under them whatever follows; the spare height goes below the last row.
+    column->addWidget(m_frame_Addperson);
     auto* cardRow = new QHBoxLayout;
-    auto* cardLabel = new QLabel(tr("Card No.") + QLatin1Char(':'), panel);
+    auto* cardLabel = namedLabel("m_label_CardNo", tr("Card No.") + QLatin1Char(':'));
     cardLabel->setFixedWidth(132);
     m_pBtn_AddCard = new QPushButton(tr("Add Card"), panel);
     m_pBtn_AddCard->setObjectName(QStringLiteral("m_pBtn_AddCard"));
@@ -170,6 +184,7 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
     m_label_face->setObjectName(QStringLiteral("m_label_face"));
     m_label_face->setFixedHeight(210);
     face->addWidget(m_label_face);
+    column->addStretch(1);
 
     InitGuidePage();
     connect(m_combox_group, &TesselGUIToolkit::CMultilevelComboBox::SignalCurrentIndexChanged, this,
@@ -183,8 +198,7 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
 
 CAddPersonGuideDlg::~CAddPersonGuideDlg()
 {
-    m_combox_group->SetModel(nullptr);
-    m_combox_ConnectDev->SetModel(nullptr);
+    // The boxes let go of a model that is deleted under them; a null model is no model to them.
     delete m_pOrgModel;
     delete m_pBindingModel;
 }
@@ -235,6 +249,11 @@ void CAddPersonGuideDlg::InitOrgCombo()
     }
     if (m_pOrgModel) {
         m_combox_group->SetModel(m_pOrgModel);
+        // One connection each, however often the step shows.
+        connect(m_pOrgModel, &Viewhub::COrgnizationExModel::SignalBatchOrgAddStarted, this,
+                &CAddPersonGuideDlg::OnBatchAddOrgStarted, Qt::UniqueConnection);
+        connect(m_pOrgModel, &Viewhub::COrgnizationExModel::SignalBatchOrgAddFinished, this,
+                &CAddPersonGuideDlg::OnBatchAddOrgFinished, Qt::UniqueConnection);
         if (m_pOrgModel->rowCount() > 0)
             m_combox_group->SetCurrentIndex(m_pOrgModel->index(0, 0));
     }
@@ -244,6 +263,23 @@ void CAddPersonGuideDlg::InitOrgCombo()
                 current.data(Viewhub::COrgnizationExModel::kOrgIdRole).toString().toStdString(), std::string()))
             m_pOrg = org;
     }
+}
+
+void CAddPersonGuideDlg::OnBatchAddOrgStarted()
+{
+    // The host model rebuilds its whole tree: the box shows nothing meanwhile.
+    if (!m_pEmptyOrgModel)
+        m_pEmptyOrgModel = new QStandardItemModel(this);
+    m_combox_group->SetModel(m_pEmptyOrgModel);
+}
+
+void CAddPersonGuideDlg::OnBatchAddOrgFinished()
+{
+    if (!m_pOrgModel)
+        return;
+    m_combox_group->SetModel(m_pOrgModel);
+    if (m_pOrgModel->rowCount() > 0)
+        m_combox_group->SetCurrentIndex(m_pOrgModel->index(0, 0));
 }
 
 void CAddPersonGuideDlg::MakePersonForm()
@@ -264,6 +300,7 @@ void CAddPersonGuideDlg::MakePersonForm()
     m_gridlayout->addWidget(basic, 0, 0);
     basic->HideExtraFields();
     basic->show();
+    m_frame_Addperson->setFixedHeight(basic->sizeHint().height());
 }
 
 void CAddPersonGuideDlg::RefreshBindingDevices()
@@ -340,8 +377,14 @@ void CAddPersonGuideDlg::OnAddCardBtnClicked()
 {
     if (!m_pAddCardDlg)
         m_pAddCardDlg = new CAddCardDialog(this);
-    if (m_pAddCardDlg->exec() == QDialog::Accepted)
-        SetCard(m_pAddCardDlg->GetCardNo(), m_pAddCardDlg->GetEffectiveDate(), m_pAddCardDlg->GetExpireDate());
+    if (m_pAddCardDlg->exec() != QDialog::Accepted || m_pAddCardDlg->GetCardNo().isEmpty())
+        return;
+    // The card is the dialog's number with the attributes its card-mode page holds.
+    CardInfo card;
+    m_pAddCardDlg->CardMode()->FillCardInfo(card);
+    DBSessionUtil::CopyFixedText(card.CardNo, TesselGUIToolkit::ConvertFromUnicode(m_pAddCardDlg->GetCardNo()));
+    m_vecCardInfos.assign(1, card);
+    ShowCardRow();
 }
 
 void CAddPersonGuideDlg::OnDelCardBtnClicked()

@@ -77,6 +77,8 @@ public slots:
     void OnGetherFaceBtnClicked();
     void OnOrgChanged(QModelIndex index);
     void OnGuideLabelClicked(bool large);
+    void OnBatchAddOrgStarted();
+    void OnBatchAddOrgFinished();
 
 private:
     void InitGuidePage();
@@ -99,6 +101,8 @@ private:
     Viewhub::COrgnizationExModel* m_pOrgModel = nullptr;
     std::string m_strPersonelID;
     QStandardItemModel* m_pBindingModel = nullptr;
+    // What the organisation box shows while the host model rebuilds after a batch.
+    QStandardItemModel* m_pEmptyOrgModel = nullptr;
 
     std::unique_ptr<CGuideColumn> m_pColumn;
     QFrame* m_frame_AddPerson = nullptr;

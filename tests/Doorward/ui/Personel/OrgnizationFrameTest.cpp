@@ -18,6 +18,8 @@
 #include "ui/Personel/AccessGroupTab.h"
 #include "ui/Personel/AddBatchOrgnization.h"
 #include "ui/Personel/AddPersonel.h"
+#include "ui/Personel/BatchPersonel.h"
+#include "ui/Personel/PersonelExtend.h"
 #include "ui/Personel/Card/AddCard.h"
 #include "ui/Personel/EnrolmentCredentialTabs.h"
 #include "ui/Personel/OrgnizationTreeview.h"
@@ -37,6 +39,7 @@
 #include "Viewhub/PublicClientController.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QItemSelectionModel>
@@ -47,6 +50,7 @@
 #include <QSortFilterProxyModel>
 #include <QTest>
 #include <QThreadPool>
+#include <QTreeView>
 
 #include <cstring>
 
@@ -445,8 +449,15 @@ TEST_F(OrgnizationFrameTest, TheSceneIsAskedOnceAndStored)
 } // namespace
 
 #include "AccessControllerAppUI.h"
+#include "controller/Auxiliary/CardSenderController.h"
+#include "logical/Personel/Card.h"
+#include "TesselGUIToolkit/ValidateLineEditCSVEx.h"
+#include "ui/MainFrame/AddCardDialog.h"
 #include "ui/MainFrame/AddPersonGuideDlg.h"
 #include "ui/MainFrame/FrameManager.h"
+#include "ui/Personel/Card/CardMode.h"
+
+#include "Site/Desk.h"
 #include "ui/MainFrame/GuideColumn.h"
 #include "ui/Personel/PersonelBasic.h"
 
@@ -647,6 +658,185 @@ TEST_F(AddPersonGuideTest, WithoutOrganisationsTheDefaultGroupIsMadeAndOfferedAt
     ASSERT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
     EXPECT_EQ(1,
               CountRows("Personel", "PersonelID = ? AND PersonelOrgID = ?", {guide->PersonelID(), all[0]->GetOrgID()}));
+}
+
+// The guide's card comes from its card-mode page: the operator picks "Guest Card" with three
+// swipes, a password and an identifier, types the number on the page's manual road, and the
+// stored card carries all of them; the dialog's own field only shows the number it received.
+TEST_F(AddPersonGuideTest, TheAddCardDialogsPageGivesTheCardItsNumberAndAttributes)
+{
+    using namespace DoorwardTest;
+    LoadStores({});
+    StartOrgs();
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    guide->resize(1140, 736);
+    guide->show();
+    QString shown;
+    bool fieldEnabled = true;
+    QSize size;
+    QString title;
+    T::SetExecHandler([&](QDialog* d) {
+        auto* dialog = qobject_cast<CAddCardDialog*>(d);
+        ASSERT_TRUE(dialog);
+        title = dialog->GetTitle();
+        size = dialog->size();
+        CCardMode* page = dialog->CardMode();
+        ASSERT_TRUE(page);
+        fieldEnabled = dialog->CardNoEdit()->isEnabled();
+        ASSERT_TRUE(PickInPopup(page->findChild<QComboBox*>(QStringLiteral("m_pComboxCardType")),
+                                QStringLiteral("Guest Card")));
+        ASSERT_TRUE(TypeInto(page->findChild<QLineEdit*>(QStringLiteral("m_pEditMaxCardTimes")), QStringLiteral("3")));
+        ASSERT_TRUE(TypeInto(page->findChild<QLineEdit*>(QStringLiteral("m_pEditCardPwd")), QStringLiteral("1234")));
+        ASSERT_TRUE(
+            TypeInto(page->findChild<QLineEdit*>(QStringLiteral("m_pEditCardIdentifier")), QStringLiteral("ID9")));
+        ASSERT_TRUE(Click(page->findChild<QRadioButton*>(QStringLiteral("m_pRadioManual"))));
+        ASSERT_TRUE(TypeInto(page->findChild<QLineEdit*>(QStringLiteral("m_pEditCardNo")), QStringLiteral("4711")));
+        ASSERT_TRUE(Click(page->findChild<QPushButton*>(QStringLiteral("m_pBtnIinput"))));
+        shown = dialog->CardNoEdit()->text();
+        T::ClickConfirm(d);
+    });
+    ASSERT_TRUE(Click(guide->findChild<QPushButton*>(QStringLiteral("m_pBtn_AddCard"))));
+    EXPECT_EQ(QStringLiteral("Add Card"), title);
+    EXPECT_GE(size.width(), 478);
+    EXPECT_GE(size.height(), 360);
+    EXPECT_FALSE(fieldEnabled) << "the number field is the page's, not the operator's";
+    EXPECT_EQ(QStringLiteral("4711"), shown);
+    EXPECT_EQ(QStringLiteral("4711"), guide->findChild<QLabel*>(QStringLiteral("m_label_CardNum"))->text());
+    ASSERT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+    const CRefPtr<CCard> card = Keel::CSingleton<CCardManager>::Instance()->GetCardByCardNo("4711");
+    ASSERT_TRUE(card);
+    EXPECT_EQ(7, card->GetCardType());
+    EXPECT_EQ(3, card->GetMaxCardTimes());
+    EXPECT_EQ(std::string("1234"), card->GetCardPassword());
+    EXPECT_EQ(std::string("ID9"), card->GetCardIdentifier());
+    EXPECT_EQ(guide->PersonelID(), card->GetCardHolderID());
+    EXPECT_EQ(1, CountRows("CardTable", "CardNo = ? AND CardType = 7 AND MaxCardTimes = 3", {std::string("4711")}));
+}
+
+// With the desk's card issuer chosen, "Start Read" reads the card held to the desk, and the
+// dialog shows the number the page delivered.
+TEST_F(AddPersonGuideTest, TheDesksCardReadByStartReadIsTheGuidesCard)
+{
+    using namespace DoorwardTest;
+    LoadStores({});
+    StartOrgs();
+    QWidget owner;
+    TesselGUIToolkit::CObjectSingleton<CCardSenderController>::CreateInstance(&owner);
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    guide->show();
+    QString shown;
+    T::SetExecHandler([&](QDialog* d) {
+        auto* dialog = qobject_cast<CAddCardDialog*>(d);
+        ASSERT_TRUE(dialog);
+        CCardMode* page = dialog->CardMode();
+        ASSERT_TRUE(Click(page->findChild<QRadioButton*>(QStringLiteral("m_pRadioUSB"))));
+        ASSERT_TRUE(Click(page->findChild<QPushButton*>(QStringLiteral("m_pBtnRead"))));
+        EXPECT_TRUE(page->IsReading());
+        EXPECT_TRUE(Site::CDesk::Instance().PresentCard(4711));
+        EXPECT_TRUE(WaitFor([&] { return !dialog->CardNoEdit()->text().isEmpty(); }, QStringLiteral("the number")));
+        shown = dialog->CardNoEdit()->text();
+        ASSERT_TRUE(Click(page->findChild<QPushButton*>(QStringLiteral("m_pBtnRead"))));
+        T::ClickConfirm(d);
+    });
+    ASSERT_TRUE(Click(guide->findChild<QPushButton*>(QStringLiteral("m_pBtn_AddCard"))));
+    EXPECT_EQ(QStringLiteral("0000004711"), shown);
+    ASSERT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+    EXPECT_EQ(1, CountRows("CardTable", "CardNo = ?", {std::string("0000004711")}));
+    TesselGUIToolkit::CObjectSingleton<CCardSenderController>::DestroyInstance();
+}
+
+// The basic rows keep their height whether or not a card is there: the card row stays right
+// under them, the spare height goes below the last row, and the form's labels carry names.
+TEST_F(AddPersonGuideTest, TheCardRowStaysUnderTheBasicRowsWithOrWithoutACard)
+{
+    LoadStores({});
+    StartOrgs();
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    guide->resize(1140, 736);
+    guide->show();
+    QCoreApplication::processEvents();
+    for (const char* name : {"m_pLabel_personalOrg", "m_label_PersonGroup", "m_label_ConnectDev",
+                             "m_pLabel_personalInfo", "m_label_CardNo"})
+        EXPECT_TRUE(guide->findChild<QLabel*>(QString::fromLatin1(name))) << name;
+    QWidget* form = guide->findChild<QWidget*>(QStringLiteral("m_frame_Addperson"));
+    auto* cardLabel = guide->findChild<QLabel*>(QStringLiteral("m_label_CardNo"));
+    ASSERT_TRUE(form && cardLabel);
+    EXPECT_EQ(form->minimumHeight(), form->maximumHeight()) << "the frame does not grow";
+    EXPECT_GE(form->height(), guide->PersonForm()->BasicWidget()->sizeHint().height()) << "no basic row is cut";
+    const auto gap = [&] {
+        return cardLabel->mapTo(guide, QPoint()).y() - form->mapTo(guide, QPoint()).y() - form->height();
+    };
+    const int without = gap();
+    EXPECT_LT(without, 20) << "the card row lies under the basic rows";
+    guide->SetCard(QStringLiteral("4711"), 1700000000, 1900000000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(without, gap()) << "the card row does not jump when a card comes";
+}
+
+// Resident scene: with no outdoor device bound to the organisation the box has no current
+// entry (it does not show the first device that Next would not bind); what the operator picks
+// is what is bound.
+TEST_F(AddPersonGuideTest, TheConnectionDeviceBoxShowsWhatNextBinds)
+{
+    using namespace DoorwardTest;
+    LoadStores({});
+    StartOrgs();
+    ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneResident));
+    m_controller->SetClientLanguage(1);
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    guide->resize(1140, 736);
+    guide->show();
+    m_appUI->GuideAction(CAccessControllerAppUI::kAddPersonGuide);
+    ASSERT_EQ(1, guide->BindingModel()->rowCount());
+    EXPECT_FALSE(guide->DeviceCombo()->GetCurrentIndex().isValid());
+    EXPECT_EQ(-1, guide->DeviceCombo()->currentIndex());
+    EXPECT_TRUE(guide->DeviceCombo()->currentText().isEmpty());
+    guide->SetCard(QStringLiteral("4711"), 1700000000, 1900000000);
+    ASSERT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+    EXPECT_FALSE(m_root->IsBindOutDoorDev("dev-S"));
+
+    ASSERT_TRUE(PickInPopup(guide->DeviceCombo(), QStringLiteral("Door Station")));
+    EXPECT_EQ(QStringLiteral("Door Station"), guide->DeviceCombo()->currentText());
+    ASSERT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+    EXPECT_TRUE(m_root->IsBindOutDoorDev("dev-S"));
+    // Shown again, the bound device is the current entry.
+    m_appUI->GuideAction(CAccessControllerAppUI::kAddPersonGuide);
+    EXPECT_EQ(QStringLiteral("Door Station"), guide->DeviceCombo()->currentText());
+}
+
+// While the host model rebuilds after a batch of organisations the box shows an empty model;
+// afterwards the host's tree again, on its root.
+TEST_F(AddPersonGuideTest, TheOrganisationBoxIsEmptyWhileABatchRebuildsTheTree)
+{
+    LoadStores({});
+    StartOrgs();
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    auto* hostModel = guide->OrgCombo()->model();
+    ASSERT_GT(hostModel->rowCount(), 0);
+    emit static_cast<Viewhub::COrgnizationExModel*>(hostModel)->SignalBatchOrgAddStarted();
+    EXPECT_NE(hostModel, guide->OrgCombo()->model());
+    EXPECT_EQ(0, guide->OrgCombo()->model()->rowCount());
+    emit static_cast<Viewhub::COrgnizationExModel*>(hostModel)->SignalBatchOrgAddFinished();
+    EXPECT_EQ(hostModel, guide->OrgCombo()->model());
+    EXPECT_EQ(QStringLiteral("Root"), guide->OrgCombo()->currentText());
+}
+
+// Destroying the guides hands the boxes no null model: Qt says nothing.
+TEST_F(AddPersonGuideTest, DestroyingTheGuidesPrintsNoWarning)
+{
+    LoadStores({});
+    StartOrgs();
+    MakeGuide("Guest");
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                warnings.append(text);
+        });
+    m_appUI->DestroyGuides();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(AddPersonGuideTest, ANumberUsedByAnotherCardIsNamedAndTheStepIsNotDone)
@@ -1992,7 +2182,6 @@ TEST_F(OrgnizationFrameTest, ToolButtonsCutByANarrowWindowKeepTheirTextsAsTips)
 }
 
 #include "Site/SiteEvents.h"
-#include "ui/Personel/Card/CardMode.h"
 #include "Viewhub/ClientAlarmEventPool.h"
 #include "Viewhub/SiteAlarmFeed.h"
 #include "controller/Personel/CardResultModel.h"

@@ -7,9 +7,11 @@
 #include "Keel/Log.h"
 #include "TesselGUIToolkit/ComboBox.h"
 #include "TesselGUIToolkit/IntValidator.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/WarningDlg.h"
 #include "Viewhub/InformationMgr.h"
+#include "Viewhub/PublicClientController.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -69,8 +71,14 @@ CFingerprintMachineDlg::CFingerprintMachineDlg(QWidget* parent) : TesselGUIToolk
 void CFingerprintMachineDlg::InitUI()
 {
     CFingerprintMgr* mgr = Keel::CSingleton<CFingerprintMgr>::Instance();
-    for (int model = 1; model <= 6; ++model)
+    // The host's language 0 has no machines of models 2 and 5.
+    const CPublicClientController* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
+    const bool languageZero = host && host->GetClientLanguage() == 0;
+    for (int model = 1; model <= 6; ++model) {
+        if (languageZero && (model == 2 || model == 5))
+            continue;
         m_pCmbType->AddItem(mgr->GetDeviceTypeName(model), QString(), model);
+    }
     m_pCmbType->setFocus();
     FillSerialCombos(m_pCmbSerialportNum, m_pCmbBaudRate);
     m_pLineEditTimeoutTime->setValidator(new TesselGUIToolkit::CIntValidator(0, 20000, this));

@@ -383,3 +383,39 @@ TEST_F(FingerScreensTest, CollectedFingerIsComparedWithWhatEachHolderStillHas)
         << infos.join('|').toStdString();
     tab.findChild<QPushButton*>("btn_start_reg_")->click();
 }
+
+#include "ui/Personel/Finger/FingerprintMachineDlg.h"
+
+#include "TesselGUIToolkit/ComboBox.h"
+#include "TesselGUIToolkit/ObjectSingleton.h"
+#include "Viewhub/PublicClientController.h"
+
+// The host's client language 0 has no fingerprint machines of models 2 and 5: they are not
+// offered, and a stored model 2 leaves model 1 chosen with its serial rows shown; any other
+// language offers models 1 to 6 and selects the stored one.
+TEST_F(FingerScreensTest, TheMachineListFollowsTheClientLanguage)
+{
+    struct Row {
+        int language;
+        std::vector<int> models;
+        int chosen;
+        bool serialRows;
+    };
+    const Row rows[] = {{0, {1, 3, 4, 6}, 1, true}, {1, {1, 2, 3, 4, 5, 6}, 2, false}};
+    SetModel(2);
+    auto* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.language);
+        host->SetClientLanguage(row.language);
+        CFingerprintMachineDlg dialog(nullptr);
+        auto* type = dialog.findChild<TesselGUIToolkit::CComboBox*>(QStringLiteral("m_pCmbType"));
+        ASSERT_TRUE(type);
+        std::vector<int> models;
+        for (int i = 0; i < type->count(); ++i)
+            models.push_back(type->itemData(i, Qt::UserRole).toInt());
+        EXPECT_EQ(row.models, models);
+        EXPECT_EQ(row.chosen, type->currentData(Qt::UserRole).toInt());
+        EXPECT_EQ(row.serialRows, !dialog.findChild<QWidget*>(QStringLiteral("m_pLabelSerialportNum"))->isHidden());
+    }
+    TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
+}

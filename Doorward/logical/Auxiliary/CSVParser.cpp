@@ -4,6 +4,8 @@
 #include "Keel/CSVConvert.h"
 #include "Keel/CodePage.h"
 
+#include <QAbstractItemModel>
+
 #include <fstream>
 #include <utility>
 
@@ -21,6 +23,7 @@ bool CCSVParser::OpenFile(const QString& path, const char* /*mode*/)
     if (path.isEmpty())
         return false;
     m_lines.clear();
+    m_bHeaderWritten = false;
     m_path = Keel::UTF8ToLocal(path.toStdString());
     m_stream = std::make_unique<mini::csv::ofstream>(m_path);
     return m_stream->is_open();
@@ -33,6 +36,42 @@ void CCSVParser::AppendRow(const QStringList& fields, const std::vector<size_t>&
     for (const QString& field : fields)
         cells.push_back(Keel::UTF8ToLocal(field.toStdString()));
     m_lines.push_back(Keel::CSVCell::JoinRow(cells, ',', textCells));
+}
+
+void CCSVParser::WriteModel(const QAbstractItemModel* model)
+{
+    if (!model)
+        return;
+    const int columns = model->columnCount();
+    if (!m_bHeaderWritten) {
+        m_bHeaderWritten = true;
+        QStringList header;
+        for (int c = 0; c < columns; ++c)
+            header.append(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        AppendRow(header);
+    }
+    for (int r = 0; r < model->rowCount(); ++r) {
+        std::string line;
+        for (int c = 0; c < columns; ++c) {
+            if (c > 0)
+                line += ',';
+            const std::string text =
+                Keel::UTF8ToLocal(model->index(r, c).data(Qt::DisplayRole).toString().toStdString());
+            if (text.find_first_of(",\r\n") != std::string::npos) {
+                line += Keel::CSVCell::ExportCell(text);
+                continue;
+            }
+            // The formula's text is a string constant: a quote inside it is doubled.
+            line += "=\"";
+            for (const char ch : text) {
+                line += ch;
+                if (ch == '"')
+                    line += '"';
+            }
+            line += '"';
+        }
+        m_lines.push_back(std::move(line));
+    }
 }
 
 void CCSVParser::AppendLine(std::string line)

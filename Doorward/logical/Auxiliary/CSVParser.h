@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <memory>
+
+class QAbstractItemModel;
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +34,11 @@ public:
     // A line that is complete CSV already (its cells made by the caller through Keel's cell
     // rule); a line feed inside it becomes a line break of the file.
     void AppendLine(std::string line);
+    // Appends a table model: its header row once per opened file, then one row per model row.
+    // A cell holding ",", CR or LF is written by the cell rule (quoted, quotes doubled); any other
+    // as the text formula ="..." (quotes inside doubled), so that a spreadsheet keeps numbers and
+    // dates as written. Nothing is written out until WriteRows. A null model does nothing.
+    void WriteModel(const QAbstractItemModel* model);
     // Writes and flushes the pending rows, then drops them; false when no stream is open or a
     // write fails. The result is signalled too.
     bool WriteRows();
@@ -52,6 +59,7 @@ private:
     std::unique_ptr<mini::csv::ofstream> m_stream;
     std::string m_path;
     std::vector<std::string> m_lines;
+    bool m_bHeaderWritten = false;
 };
 
 } // namespace Doorward

@@ -58,6 +58,9 @@ CBatchPersonel::CBatchPersonel(bool hasTemplate, QWidget* parent)
         }
         fields->setModel(m_pFieldModel);
         fields->header()->hide();
+        // The one column takes the list's width, so that no field's name is cut.
+        fields->header()->setStretchLastSection(true);
+        fields->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     }
     ReConnect(GetConfirmBtn(), &QAbstractButton::clicked, this, &CBatchPersonel::OnClickOk);
     m_pSpinBoxStart->setFocus();

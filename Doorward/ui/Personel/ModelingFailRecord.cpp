@@ -227,9 +227,9 @@ void CModelingFailRecord::HandleRecord(const QModelIndex& index)
         return;
     FaceTableRecord face;
     person->GetFaceInfo(face);
+    // The save has told the operator already ("Modify personel succeed.").
     if (dialog.IsFaceChanged() && face.ImageSize >= 1)
         m_pModel->setData(index.sibling(index.row(), kColStatus), tr("Handled"), Qt::DisplayRole);
-    Notice(tr("Modify personel succeed."));
 }
 
 void CModelingFailRecord::OnSuorceRowsChanged()

@@ -53,6 +53,7 @@
 #include "TesselGUIToolkit/MultiPageTableView.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/TableView.h"
+#include "TesselGUIToolkit/PushButton.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/WaitWatcher.h"
@@ -396,6 +397,10 @@ void COrgnizationFrame::SetupUi()
     m_pOutdoorPanel = new QWidget(body);
     m_pOutdoorPanel->setObjectName(QStringLiteral("widget_4"));
     m_pOutdoorPanel->setMaximumHeight(215);
+    m_pOutdoorPanel->setAttribute(Qt::WA_StyledBackground);
+    m_pOutdoorPanel->setStyleSheet(
+        QStringLiteral("#widget_4 { border-image: url(:/Orvane/Tree/Images/Public/Control/Tree/TreeBgExA.png) 34 5 0 "
+                       "5; border-width: 34px 5px 0px 5px; }"));
     auto* panel = new QVBoxLayout(m_pOutdoorPanel);
     auto* panelHead = new QHBoxLayout;
     m_pLabelDeviceCount = new QLabel(m_pOutdoorPanel);
@@ -403,11 +408,18 @@ void COrgnizationFrame::SetupUi()
     m_pLabelDeviceCount->setMinimumSize(195, 33);
     m_pLabelDeviceCount->setMaximumHeight(33);
     m_pLabelDeviceCount->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_pBtnShowHide = new QToolButton(m_pOutdoorPanel);
+    m_pBtnShowHide = new TesselGUIToolkit::CPushButton(m_pOutdoorPanel);
     m_pBtnShowHide->setObjectName(QStringLiteral("m_pBtnShowHide"));
     m_pBtnShowHide->setCheckable(true);
-    m_pBtnShowHide->setArrowType(Qt::DownArrow);
-    m_pBtnShowHide->setAutoRaise(true);
+    m_pBtnShowHide->setFixedSize(24, 23);
+    // Hide.png while the devices show, Show.png once they are hidden.
+    const auto showHideLook = [this](bool collapsed) {
+        m_pBtnShowHide->setStyleSheet(
+            QStringLiteral("QPushButton{border: none;margin:0;border-image:url(:/Orvane/Alarm/Images/Alarm/%1.png); }")
+                .arg(collapsed ? QStringLiteral("Show") : QStringLiteral("Hide")));
+        m_pBtnShowHide->setToolTip(collapsed ? tr("Show") : tr("Hide"));
+    };
+    showHideLook(false);
     panelHead->addWidget(m_pLabelDeviceCount);
     panelHead->addStretch();
     panelHead->addWidget(m_pBtnShowHide);
@@ -430,10 +442,10 @@ void COrgnizationFrame::SetupUi()
     m_pOutdoorDevTable->header()->setStretchLastSection(true);
     panel->addWidget(m_pOutdoorDevTable);
     m_pBtnUnbindDev->setEnabled(false);
-    connect(m_pBtnShowHide, &QToolButton::toggled, this, [this](bool collapsed) {
+    connect(m_pBtnShowHide, &QAbstractButton::toggled, this, [this, showHideLook](bool collapsed) {
         m_pOutdoorFrame->setVisible(!collapsed);
         m_pOutdoorDevTable->setVisible(!collapsed);
-        m_pBtnShowHide->setArrowType(collapsed ? Qt::UpArrow : Qt::DownArrow);
+        showHideLook(collapsed);
     });
     bodyGrid->addWidget(m_pOutdoorPanel, 1, 1);
     grid->addWidget(body, 1, 0, 1, 2);
@@ -673,6 +685,8 @@ void COrgnizationFrame::OnBatchAddOrgFinished()
 {
     m_bBatchFinished.store(true);
     m_pOrgniztionTree->setModel(m_pOrgModel);
+    // A model given anew brings a new header: the column fits its names again.
+    m_pOrgniztionTree->SetColumnResizeToContents(0);
     m_pOrgniztionTree->expandToDepth(1);
     connect(m_pOrgniztionTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &COrgnizationFrame::OnSelectionChanged);

@@ -34,6 +34,7 @@ class CFilterLineEdit;
 class CLocationViewWidget;
 class CMultiPageTableView;
 class CTableView;
+class CPushButton;
 class CToolPushButton;
 } // namespace TesselGUIToolkit
 
@@ -244,7 +245,7 @@ private:
     TesselGUIToolkit::CMultiPageTableView* m_pPersonelTable = nullptr;
     QWidget* m_pOutdoorPanel = nullptr;
     QLabel* m_pLabelDeviceCount = nullptr;
-    QToolButton* m_pBtnShowHide = nullptr;
+    TesselGUIToolkit::CPushButton* m_pBtnShowHide = nullptr;
     QFrame* m_pOutdoorFrame = nullptr;
     TesselGUIToolkit::CToolPushButton* m_pBtnBindDev = nullptr;
     TesselGUIToolkit::CToolPushButton* m_pBtnUnbindDev = nullptr;

@@ -325,7 +325,7 @@ CPersonelExtend::CPersonelExtend(const std::string& /*orgId*/, bool /*resident*/
     const auto label = [](const char* text) { return Tr(text) + QLatin1Char(':'); };
     form->addRow(label("Mail"), m_pEditEmail);
     form->addRow(label("Job Title"), m_pEditPost);
-    form->addRow(label("Address"), m_pEditAddress);
+    form->addRow(label("Home Address"), m_pEditAddress);
     form->addRow(label("Birth Place"), m_pEditOrigin);
     form->addRow(label("Nation"), m_pEditNation);
     form->addRow(label("Country"), m_pEditCountry);

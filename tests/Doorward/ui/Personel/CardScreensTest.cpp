@@ -638,3 +638,44 @@ TEST_F(CardScreensTest, AFailedIssuerSettingsSaveKeepsTheStoredSettingsEverywher
         EXPECT_EQ(QString("500"), shown) << "the reopened dialog";
     }
 }
+
+#include "ui/Personel/Card/CardReaderFrame.h"
+
+// The organisation page's card reader frame: its start button starts the desk's card issuer
+// and hides the frame, a second press stops it; a reader that does not start keeps the frame
+// open with the reason; cancelling hides it.
+TEST_F(CardScreensTest, TheCardReaderFrameStartsAndStopsTheIssuerAndHides)
+{
+    LoadStores();
+    QWidget owner;
+    auto* sender = TesselGUIToolkit::CObjectSingleton<CCardSenderController>::CreateInstance(&owner);
+    CCardReaderFrame frame;
+    QSignalSpy hidden(&frame, SIGNAL(SignalHideUI()));
+    frame.show();
+    Swipedesk::Testing::SetInitResult(Swipedesk::kErrInitRefused);
+    frame.OnInitCardreader();
+    EXPECT_FALSE(sender->m_bInit);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(0, hidden.count());
+    EXPECT_EQ(QString("Card dispatcher initialization failed."), frame.GetTipLabel()->text());
+    Swipedesk::Testing::SetInitResult(0);
+
+    frame.OnInitCardreader();
+    EXPECT_TRUE(sender->m_bInit);
+    EXPECT_TRUE(Swipedesk::Testing::IsReading());
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_EQ(1, hidden.count());
+    EXPECT_EQ(QString("UnInitialize"), frame.GetConfirmBtn()->text());
+
+    frame.show();
+    frame.OnInitCardreader();
+    EXPECT_FALSE(sender->m_bInit);
+    EXPECT_FALSE(Swipedesk::Testing::IsReading());
+    EXPECT_EQ(QString("Initialize"), frame.GetConfirmBtn()->text());
+    EXPECT_EQ(2, hidden.count());
+
+    frame.show();
+    frame.OnCancel();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_EQ(3, hidden.count());
+}

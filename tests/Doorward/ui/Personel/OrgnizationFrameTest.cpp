@@ -353,6 +353,8 @@ TEST_F(OrgnizationFrameTest, ASmallEstateIsCreatedInOneTransaction)
         Viewhub::COrgnizationExModel* model = m_frame->OrgModel();
         const QModelIndex ie = model->IndexOfOrg(QString::fromStdString(estate->GetOrgID()));
         ASSERT_TRUE(ie.isValid()) << "the tree was rebuilt with the estate";
+        EXPECT_EQ(QHeaderView::ResizeToContents, m_frame->OrgTree()->header()->sectionResizeMode(0))
+            << "the rebuilt tree's column fits its names";
         if (c.communities == 2 && !c.refuse) {
             EXPECT_EQ(2, model->rowCount(ie));
             const CRefPtr<COrgnization> unit = Orgs()->FindOrgnizationByNameAndParent(
@@ -860,6 +862,38 @@ TEST_F(AddPersonGuideTest, ANumberUsedByAnotherCardIsNamedAndTheStepIsNotDone)
 } // namespace
 
 namespace {
+
+// The batch-add dialog's field list: its one column takes the list's width, so that every
+// field's name shows whole.
+TEST_F(OrgnizationFrameTest, TheBatchFieldListShowsEachFieldWhole)
+{
+    LoadStores({});
+    CBatchPersonel dialog(true, nullptr);
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto* fields = dialog.findChild<QTreeView*>(QStringLiteral("m_pCopyFielder"));
+    ASSERT_TRUE(fields && fields->model());
+    ASSERT_GT(fields->model()->rowCount(), 10);
+    EXPECT_GE(fields->columnWidth(0), fields->viewport()->width());
+    for (int row = 0; row < fields->model()->rowCount(); ++row) {
+        const QModelIndex index = fields->model()->index(row, 0);
+        EXPECT_GE(fields->visualRect(index).width(), fields->sizeHintForIndex(index).width())
+            << index.data().toString().toStdString();
+    }
+}
+
+// The extended tab's address row reads "Home Address"; its "Nation" row stays.
+TEST_F(OrgnizationFrameTest, TheExtendedTabNamesTheHomeAddress)
+{
+    LoadStores({});
+    CPersonelExtend tab("", false, nullptr);
+    QStringList labels;
+    for (const QLabel* label : tab.findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Home Address:"))) << labels.join('|').toStdString();
+    EXPECT_FALSE(labels.contains(QStringLiteral("Address:")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Nation:")));
+}
 
 // The operator selects a person, presses "Adjust Orgnization" and picks the target in the
 // dialog's tree box: the person moves there, in memory and in the database.
@@ -1574,10 +1608,14 @@ TEST_F(OrgnizationFrameTest, ModellingFailuresAreFetchedShownHandledAndCleared)
     const int runs = T::ExecCount();
     emit dialog.Table()->SignalClicked(view->model()->index(0, 4), TesselGUIToolkit::IconRole1);
     EXPECT_EQ(runs, T::ExecCount());
-    const int shown = ToolkitNotices().count(QStringLiteral("Modify personel succeed."));
+    // The save says it once, in whichever notice area.
+    const auto saidSaved = [this] {
+        return (ToolkitNotices() + NoticeTexts()).count(QStringLiteral("Modify personel succeed."));
+    };
+    const int shown = saidSaved();
     emit dialog.Table()->SignalClicked(view->model()->index(0, 4), TesselGUIToolkit::HyperlinkRole);
     EXPECT_EQ(runs + 1, T::ExecCount());
-    EXPECT_EQ(shown + 1, ToolkitNotices().count(QStringLiteral("Modify personel succeed.")));
+    EXPECT_EQ(shown + 1, saidSaved());
     EXPECT_EQ(QStringLiteral("Unhandled"), dialog.Model()->index(0, 3).data().toString());
 
     clear->click();
@@ -1637,6 +1675,29 @@ protected:
     QString Count() const { return m_frame->OutdoorCountLabel()->text(); }
     CRefPtr<COrgnization> m_x, m_y;
 };
+
+// The panel's show/hide button: Hide.png and "Hide" while the devices show, Show.png and "Show"
+// once a click hid them; the panel is drawn with the tree's border image.
+TEST_F(OutdoorPanelTest, TheShowHideButtonSaysWhatAClickDoes)
+{
+    StartResident();
+    m_frame->show();
+    auto* panel = m_frame->findChild<QWidget*>(QStringLiteral("widget_4"));
+    auto* button = m_frame->findChild<QPushButton*>(QStringLiteral("m_pBtnShowHide"));
+    ASSERT_TRUE(panel && button);
+    EXPECT_TRUE(panel->styleSheet().contains(
+        QLatin1String("border-image: url(:/Orvane/Tree/Images/Public/Control/Tree/TreeBgExA.png) 34 5 0 5")));
+    EXPECT_EQ(QSize(24, 23), button->size());
+    EXPECT_EQ(QStringLiteral("Hide"), button->toolTip());
+    EXPECT_TRUE(button->styleSheet().contains(QLatin1String("Alarm/Hide.png")));
+    ASSERT_TRUE(DoorwardTest::Click(button));
+    EXPECT_TRUE(m_frame->OutdoorTable()->isHidden());
+    EXPECT_EQ(QStringLiteral("Show"), button->toolTip());
+    EXPECT_TRUE(button->styleSheet().contains(QLatin1String("Alarm/Show.png")));
+    ASSERT_TRUE(DoorwardTest::Click(button));
+    EXPECT_FALSE(m_frame->OutdoorTable()->isHidden());
+    EXPECT_EQ(QStringLiteral("Hide"), button->toolTip());
+}
 
 TEST_F(OutdoorPanelTest, BindingOffersOnlyUnboundOutdoorDevicesAndNeedsTheRight)
 {

@@ -1,6 +1,9 @@
 #include "GuideWindow.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -73,12 +76,28 @@ void CGuideWindow::ShowStep(int step)
         // The module's pages are windows of their own until a guide embeds them.
         page->setParent(m_pSteps, Qt::Widget);
         m_pSteps->addWidget(page);
+        // Each guide page tells when its picture grows to the large one and back.
+        connect(page, SIGNAL(SignalLabelClikced(bool)), this, SLOT(OnPagePictureToggled(bool)));
     }
     m_pSteps->setCurrentIndex(step);
     m_pAppUI->GuideAction(kStepKinds[step]);
     m_pPrevious->setEnabled(step > 0);
     m_pNext->setVisible(step + 1 < kStepCount);
     m_pFinish->setVisible(step + 1 == kStepCount);
+}
+
+void CGuideWindow::OnPagePictureToggled(bool large)
+{
+    if (large)
+        m_normalSize = size();
+    // The page lays itself out for its new picture first; the steps' size then follows it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_pSteps->updateGeometry();
+    if (QLayout* l = layout()) {
+        l->invalidate();
+        l->activate();
+    }
+    resize(large || !m_normalSize.isValid() ? size().expandedTo(sizeHint()) : m_normalSize);
 }
 
 // A step is left when the module says it is done (it stored the person, or downloaded the group).

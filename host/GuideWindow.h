@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 
 class QPushButton;
 class QStackedWidget;
@@ -16,9 +17,15 @@ class IAbstractAppAccessControlUI;
 // query says it is done; closing the guide hands its pages back to the module, which destroys
 // them.
 class CGuideWindow : public QDialog {
+    Q_OBJECT
+
 public:
     CGuideWindow(orvane::IAbstractAppAccessControlUI* appUI, QWidget* parent);
     ~CGuideWindow() override;
+
+private slots:
+    // A page showed its large picture or its small one again: the window follows its size.
+    void OnPagePictureToggled(bool large);
 
 private:
     void ShowStep(int step);
@@ -29,4 +36,5 @@ private:
     QPushButton* m_pPrevious = nullptr;
     QPushButton* m_pNext = nullptr;
     QPushButton* m_pFinish = nullptr;
+    QSize m_normalSize;
 };

@@ -327,6 +327,37 @@ TEST_F(HostTest, TheAdvancedConfigTabsReachedThroughThePageBarFollowTheOperators
     }
 }
 
+// The Help road: a click on the add-person guide's picture shows the 1502 x 601 picture and the
+// guide's window grows to hold it, a second click brings the window back to its size; the road
+// prints no warning, also when the guide closes and its pages are destroyed.
+TEST_F(HostTest, TheGuideWindowFollowsItsPagesLargePicture)
+{
+    const QString module = DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so");
+    const auto guideSize = [&](const char* steps, QString& err) {
+        const HostRun r = RunHost(
+            {QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
+             QStringLiteral("--no-sync-event"), QStringLiteral("--size"), QStringLiteral("1600x1000"),
+             QStringLiteral("--page"), QStringLiteral("ScheduleFrame"), QStringLiteral("--screenshot"),
+             m_home.Path() + QStringLiteral("guide.png"), QStringLiteral("--dialog"), QString::fromLatin1(steps)});
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        err = r.err;
+        const QRegularExpressionMatch m =
+            QRegularExpression(
+                QStringLiteral("the dialog \"Access Control Guide\" at [-0-9]+,[-0-9]+ ([0-9]+)x([0-9]+)"))
+                .match(r.out);
+        EXPECT_TRUE(m.hasMatch()) << r.out.toStdString();
+        return QSize(m.captured(1).toInt(), m.captured(2).toInt());
+    };
+    QString err;
+    const QSize small = guideSize("page:Help Interface", err);
+    EXPECT_FALSE(err.contains(QStringLiteral("QComboBox::setModel"))) << err.toStdString();
+    const QSize large = guideSize("page:Help Interface,click:label_5", err);
+    EXPECT_GE(large.width(), 1502 + 28) << "the picture and its margins";
+    EXPECT_GE(large.height(), 601);
+    EXPECT_FALSE(err.contains(QStringLiteral("QComboBox::setModel"))) << err.toStdString();
+    EXPECT_EQ(small, guideSize("page:Help Interface,click:label_5,click:label_5", err));
+}
+
 // The households are persons as the module writes them: the module's own export of a fresh
 // folder is taken back whole by its import ("Importing succeed!", no line refused), and a household is modified without
 // inventing a person number.

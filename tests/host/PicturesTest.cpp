@@ -168,8 +168,16 @@ TEST(PicturesTest, PicturesForAFixedSpaceHaveItsSize)
     };
     const QString guide = QStringLiteral(":/Orvane/Guide/Images/Guide/AccessGuide/");
     const Row rows[] = {
-        {"TipAccess.png", {16, 16}},      {"AddPerson_S.png", {300, 215}},     {"AddPerson_S_EN.png", {300, 215}},
-        {"AddPerson_B.png", {1502, 601}}, {"AddPerson_B_EN.png", {1502, 601}},
+        {"TipAccess.png", {16, 16}},
+        {"AddPerson_S.png", {300, 215}},
+        {"AddPerson_S_EN.png", {300, 215}},
+        {"AddPerson_B.png", {1502, 601}},
+        {"AddPerson_B_EN.png", {1502, 601}},
+        // The access-group guide shows its pictures at the add-person guide's sizes.
+        {"AccessGrp_S.png", {300, 215}},
+        {"AccessGrp_S_EN.png", {300, 215}},
+        {"AccessGrp_B.png", {1502, 601}},
+        {"AccessGrp_B_EN.png", {1502, 601}},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Load(guide + QLatin1String(row.path)).size(), row.size) << row.path;

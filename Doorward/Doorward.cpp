@@ -20,6 +20,7 @@
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DataBaseOperator.h"
+#include "logical/Database/FaceTableSession.h"
 #include "logical/Orgnization/AcessGroupManager.h"
 #include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Orgnization/OrgnizationManagerDelegate.h"
@@ -253,6 +254,10 @@ bool CDoorward::InitDatabase()
     m_bDatabaseOpen = true;
 
     UpgradeDatabaseVersion(version, kAccessControllerDBName);
+    // Before any face is read: a face block cut off between the face files' commit and the
+    // database's is settled by what the database kept.
+    if (!FaceTableSession::RecoverInterruptedBlock())
+        KLOG_ERROR(kLogger, "InitDatabase error, failed to settle an unfinished block of the face files.");
     return true;
 }
 

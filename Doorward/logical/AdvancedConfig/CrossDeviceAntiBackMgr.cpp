@@ -3,6 +3,7 @@
 #include "Conduit/CrossAntiBack.h"
 #include "logical/AdvancedConfig/PendingDeviceWork.h"
 #include "logical/HostPointerHolder.h"
+#include "Keel/Error.h"
 #include "Keel/Guid.h"
 #include "Keel/Log.h"
 #include "Keel/StringUtil.h"
@@ -173,14 +174,21 @@ bool CCrossDeviceAntiBackMgr::LGCCrossDeviceAntiBackSet(MultiAntiBackParam& conf
         }
         if (!CPendingDeviceWork::SetUnclearedAntiPassbackDevices(missed))
             KLOG_ERROR("ACC", "Failed to keep the devices that still hold an old cross anti back route.");
-    } else if (old.EnableAntiBack == 1) {
-        target = TargetOf(old, previous);
-        if (target.empty())
-            return false;
-        if (!Keel::CSingleton<conduit::CAntiSubMarineBackDel>::Instance()->Set(target, previous)) {
-            KLOG_ERROR("ACC", "Failed to delect cross anti back param to devices!");
-            return false;
+    } else {
+        if (old.EnableAntiBack == 1) {
+            target = TargetOf(old, previous);
+            if (target.empty())
+                return false;
+            if (!Keel::CSingleton<conduit::CAntiSubMarineBackDel>::Instance()->Set(target, previous)) {
+                KLOG_ERROR("ACC", "Failed to delect cross anti back param to devices!");
+                return false;
+            }
         }
+        // A disabled route must not stay enforced on a device that missed an earlier word.
+        const std::vector<std::string> remembered = CPendingDeviceWork::UnclearedAntiPassbackDevices();
+        if (!remembered.empty() &&
+            !CPendingDeviceWork::SetUnclearedAntiPassbackDevices(ClearRememberedDevices(remembered)))
+            KLOG_ERROR("ACC", "Failed to keep the devices that still hold an old cross anti back route.");
     }
     // The old rows go and the new ones come in one transaction.
     GiveNewId(config);
@@ -212,6 +220,36 @@ void CCrossDeviceAntiBackMgr::RestoreDevices(const MultiAntiBackParam& old, cons
     if (oldTarget.empty() || !TransAntiBackStructDB(old, back) ||
         !Keel::CSingleton<conduit::CAntiSubMarineBackConfig>::Instance()->Set(oldTarget, back))
         KLOG_ERROR("ACC", "Failed to set cross anti back param to devices!");
+}
+
+std::vector<std::string> CCrossDeviceAntiBackMgr::ClearRememberedDevices(const std::vector<std::string>& devices)
+{
+    auto* config = Keel::CSingleton<conduit::CAntiSubMarineBackConfig>::Instance();
+    std::vector<std::string> left;
+    for (const std::string& device : devices) {
+        if (!HearsTarget(device)) {
+            left.push_back(device);
+            continue;
+        }
+        conduit::AntiSubMarineBackCfg kept;
+        if (!config->Get(device, kept)) {
+            // A device that answers that it keeps no route has nothing left to clear.
+            const Keel::Error::ErrorCode e = Keel::Error::GetLastError();
+            if (e.source != conduit::kErrorSource || e.code != conduit::kBadRecord)
+                left.push_back(device);
+            continue;
+        }
+        std::vector<std::string> route;
+        for (const conduit::AntiSubMarineBackDeviceCfg& d : kept.devices)
+            route.push_back(d.deviceGuid);
+        if (std::find(route.begin(), route.end(), device) == route.end())
+            route.push_back(device);
+        if (!Keel::CSingleton<conduit::CAntiSubMarineBackDel>::Instance()->Set(device, route)) {
+            KLOG_ERROR("ACC", "Failed to delect cross anti back param to devices!");
+            left.push_back(device);
+        }
+    }
+    return left;
 }
 
 bool CCrossDeviceAntiBackMgr::HearsTarget(const std::string& device)

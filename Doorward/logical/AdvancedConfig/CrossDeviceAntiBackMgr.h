@@ -21,7 +21,8 @@ namespace Doorward {
 // passage records of devices cleared. A save leaves the devices and the tables agreeing: when
 // the tables cannot take the new configuration, the devices get the old one back. Devices that
 // were off line when a route moved on still keep the old one; they are remembered in the
-// pending device work and named again in every later save until one reaches them.
+// pending device work and named again in every later save, enabling or disabling, until one
+// reaches them.
 class CCrossDeviceAntiBackMgr {
     friend class Keel::CSingleton<CCrossDeviceAntiBackMgr>;
 
@@ -41,6 +42,9 @@ private:
     // Whether the device is on line, so that the route's target can reach it; true for a
     // device the host no longer knows.
     bool HearsTarget(const std::string& device);
+    // A disabling save tells each remembered device to drop the route it still keeps; the
+    // devices it could not reach, still remembered.
+    std::vector<std::string> ClearRememberedDevices(const std::vector<std::string>& devices);
     // Puts the stored configuration back on the devices after a later step failed.
     void RestoreDevices(const MultiAntiBackParam& old, const MultiAntiBackParam& config, const std::string& target);
 

@@ -18,6 +18,21 @@
 namespace Doorward {
 namespace {
 
+// A device's groups by door number, in stored order.
+std::map<int, std::vector<const AuthGroupInfo*>> GroupsByDoor(const std::vector<AuthGroupInfo>& groups)
+{
+    std::map<int, std::vector<const AuthGroupInfo*>> byDoor;
+    for (const AuthGroupInfo& g : groups)
+        byDoor[g.DoorNo].push_back(&g);
+    return byDoor;
+}
+
+// A door's swipe interval in the document: its last group's.
+int SentInterval(const std::vector<const AuthGroupInfo*>& doorGroups)
+{
+    return doorGroups.back()->Internal;
+}
+
 bool ToDecimal(const std::string& text, int& out)
 {
     if (text.empty())
@@ -167,6 +182,16 @@ bool CMultiAuthMgr::LGCDownLoadMultiAuthConfigInfo(const std::string& device)
     return true;
 }
 
+bool CMultiAuthMgr::GetSentIntervals(const std::string& device, std::map<int, int>& intervals)
+{
+    std::vector<AuthGroupInfo> authGroups;
+    if (!AuthGroupSession::QueryAuthGroupByDeviceGUID(authGroups, device))
+        return false;
+    for (const auto& door : GroupsByDoor(authGroups))
+        intervals[door.first] = SentInterval(door.second);
+    return true;
+}
+
 bool CMultiAuthMgr::BuildMultiAuthXml(std::string& xml, std::string device)
 {
     std::vector<MultiAuthCardGroupInfo> cardGroups;
@@ -200,9 +225,7 @@ bool CMultiAuthMgr::BuildMultiAuthXml(std::string& xml, std::string device)
         doc.OutOfElem();
     }
 
-    std::map<int, std::vector<const AuthGroupInfo*>> byDoor;
-    for (const AuthGroupInfo& g : authGroups)
-        byDoor[g.DoorNo].push_back(&g);
+    const std::map<int, std::vector<const AuthGroupInfo*>> byDoor = GroupsByDoor(authGroups);
     std::vector<int> withoutGroups;
     if (orvane::IAbstractZebDeviceManager* dm = CHostPointerHolder::Instance()->GetDeviceManager()) {
         std::vector<DoorInfo> doors;
@@ -233,7 +256,7 @@ bool CMultiAuthMgr::BuildMultiAuthXml(std::string& xml, std::string device)
         doc.AddElem("doorParam");
         doc.SetAttrib("id", door.first);
         doc.SetAttrib("enabled", 1);
-        doc.SetAttrib("swipeTimeout", door.second.back()->Internal);
+        doc.SetAttrib("swipeTimeout", SentInterval(door.second));
         doc.AddElem("multiTeams");
         doc.SetAttrib("total", static_cast<int>(door.second.size()));
         doc.IntoElem();

@@ -4,6 +4,7 @@
 #include "logical/Database/AdvancedConfig/ACCMultiAuthCardGroupSession.h"
 #include "logical/Database/AdvancedConfig/AuthGroupSession.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     // False, nothing built, when the card groups cannot be read, a group's counts do not
     // match its sequence, a number is not decimal or a validity time lies before 1970.
     bool BuildMultiAuthXml(std::string& xml, std::string device);
+    // The swipe interval the device's document carries for each door that has groups, by door
+    // number; false when the groups cannot be read.
+    bool GetSentIntervals(const std::string& device, std::map<int, int>& intervals);
 };
 
 } // namespace Doorward

@@ -13,12 +13,34 @@ const char* After(const char* p, const char* terminator)
     return at ? at + std::strlen(terminator) : p + std::strlen(p);
 }
 
+// The parser's own table of UTF-8 sequence lengths by lead byte.
+struct Utf8Lengths : TiXmlBase {
+    static int Of(unsigned char lead) { return utf8ByteTable[lead]; }
+};
+
+// Whether every UTF-8 sequence of text ends before its terminator. The parser steps over a whole
+// sequence at once, so a lead byte right before the terminator (or as the last byte) would take
+// it over the terminator and on into bytes nobody counted.
+bool SequencesEndBeforeTerminator(const char* text)
+{
+    for (const char* p = text; *p; ++p) {
+        const int length = Utf8Lengths::Of(static_cast<unsigned char>(*p));
+        for (int i = 1; i < length; ++i) {
+            if (!p[i])
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool IsXmlNestingWithin(const char* text, int maxDepth)
 {
     if (!text)
         return true;
+    if (!SequencesEndBeforeTerminator(text))
+        return false;
     int depth = 0;
     const char* p = text;
     while (*p) {

@@ -10,6 +10,8 @@ constexpr int kMaxDeviceXmlDepth = 64;
 
 // Whether the elements of text nest at most maxDepth deep, counted as the XML parser will see
 // them (comments, character data, declarations and quoted attribute values hold no elements).
+// False also when a UTF-8 sequence would run into or over the terminator: the parser would step
+// over it and read bytes that were never counted.
 bool IsXmlNestingWithin(const char* text, int maxDepth);
 
 // Parses a document that a device sent. The parser decodes only the predefined entities and

@@ -137,20 +137,12 @@ bool FindStoredFace(sqlite3* db, const std::string& holderId, bool& exists, Face
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
-// Runs the insert or the update of one face on the file's handle. inserted is the number of
-// rows the insert added.
-bool WriteFace(sqlite3* db, bool update, const std::string& holderId, const FaceTableRecord& face, int& inserted)
+// Binds the nine columns of a face from index first on, in the tables' order: CollectionMode,
+// Template1, Template1Size, Template1Quality, Template2, Template2Size, Template2Quality,
+// FaceImage, ImageSize. The engine's result of the first bind that failed, else SQLITE_OK.
+int BindFaceColumns(sqlite3_stmt* stmt, int first, const FaceTableRecord& face)
 {
-    inserted = 0;
-    sqlite3_stmt* stmt = nullptr;
-    if (!db || sqlite3_prepare_v2(db, update ? kUpdateSql : kInsertSql, -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return false;
-    }
-    // The insert names the holder first, the update last; the other nine values keep their order.
-    const int first = update ? 1 : 2;
-    int rc = update ? SQLITE_OK
-                    : sqlite3_bind_text(stmt, 1, holderId.data(), static_cast<int>(holderId.size()), SQLITE_STATIC);
+    int rc = SQLITE_OK;
     const auto bindInt = [&](int offset, int value) {
         if (rc == SQLITE_OK)
             rc = sqlite3_bind_int(stmt, first + offset, value);
@@ -168,6 +160,25 @@ bool WriteFace(sqlite3* db, bool update, const std::string& holderId, const Face
     bindInt(6, face.Template2Quality);
     bindBuffer(7, face.FaceImage, face.ImageSize);
     bindInt(8, StoredSize(face.FaceImage, face.ImageSize));
+    return rc;
+}
+
+// Runs the insert or the update of one face on the file's handle. inserted is the number of
+// rows the insert added.
+bool WriteFace(sqlite3* db, bool update, const std::string& holderId, const FaceTableRecord& face, int& inserted)
+{
+    inserted = 0;
+    sqlite3_stmt* stmt = nullptr;
+    if (!db || sqlite3_prepare_v2(db, update ? kUpdateSql : kInsertSql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    // The insert names the holder first, the update last; the other nine values keep their order.
+    const int first = update ? 1 : 2;
+    int rc = update ? SQLITE_OK
+                    : sqlite3_bind_text(stmt, 1, holderId.data(), static_cast<int>(holderId.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+        rc = BindFaceColumns(stmt, first, face);
     if (rc == SQLITE_OK && update)
         rc = sqlite3_bind_text(stmt, 10, holderId.data(), static_cast<int>(holderId.size()), SQLITE_STATIC);
     const bool ok = rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_DONE;
@@ -175,6 +186,116 @@ bool WriteFace(sqlite3* db, bool update, const std::string& holderId, const Face
         inserted = sqlite3_changes(db);
     sqlite3_finalize(stmt);
     return ok;
+}
+
+const char kJournalTablesSql[] =
+    "CREATE TABLE Mark(Value TEXT NOT NULL);"
+    "CREATE TABLE Steps(Seq INTEGER PRIMARY KEY, FileName TEXT NOT NULL, HolderID TEXT NOT NULL, "
+    "HadRow INTEGER NOT NULL, CollectionMode INTEGER, Template1 BLOB, Template1Size INTEGER, Template1Quality "
+    "INTEGER, Template2 BLOB, Template2Size INTEGER, Template2Quality INTEGER, FaceImage BLOB, ImageSize INTEGER)";
+const char kJournalStepSql[] =
+    "INSERT INTO Steps(Seq, FileName, HolderID, HadRow, CollectionMode, Template1, Template1Size, Template1Quality, "
+    "Template2, Template2Size, Template2Quality, FaceImage, ImageSize) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)";
+const char kJournalReadSql[] =
+    "SELECT FileName, HolderID, HadRow, CollectionMode, Template1, Template1Size, Template1Quality, Template2, "
+    "Template2Size, Template2Quality, FaceImage, ImageSize FROM Steps ORDER BY Seq DESC";
+
+// One step of a block into the journal: the holder's row as it was before the step.
+bool WriteJournalStep(sqlite3* db, int seq, const std::string& file, const std::string& holderId, bool hadRow,
+                      const FaceTableRecord& before)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, kJournalStepSql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    int rc = sqlite3_bind_int(stmt, 1, seq);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(stmt, 2, file.data(), static_cast<int>(file.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(stmt, 3, holderId.data(), static_cast<int>(holderId.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_int(stmt, 4, hadRow ? 1 : 0);
+    if (rc == SQLITE_OK)
+        rc = BindFaceColumns(stmt, 5, before);
+    const bool ok = rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+// One write of a block to take back: the holder's row as it was before it (none when hadRow is
+// false).
+struct UndoStep {
+    const std::string* holderId;
+    bool hadRow;
+    const FaceTableRecord* before;
+};
+
+// Takes the writes back in one transaction of the file, latest first, so a holder written twice
+// ends as before the first write: added rows go, overwritten and deleted rows come back. Whether
+// a row is there is read at each step, so the same steps played twice leave the same file.
+bool PutBack(CSQLite3Conn& conn, const std::vector<UndoStep>& latestFirst)
+{
+    bool ok = conn.Begin();
+    try {
+        for (const UndoStep& step : latestFirst) {
+            if (!ok)
+                break;
+            if (step.hadRow) {
+                bool exists = false;
+                int inserted = 0;
+                ok = FindStoredFace(conn.GetConnectPtr(), *step.holderId, exists, nullptr) &&
+                     WriteFace(conn.GetConnectPtr(), exists, *step.holderId, *step.before, inserted);
+            } else {
+                conn.Execute("DELETE FROM 'FaceTable' WHERE HolderID = ?", {*step.holderId});
+            }
+        }
+    } catch (const CSQlite3Error&) {
+        ok = false;
+    }
+    if (ok)
+        ok = conn.Commit();
+    else
+        conn.Rollback();
+    return ok;
+}
+
+// One step read back from the journal, latest first.
+struct JournalStep {
+    std::string file;
+    std::string holderId;
+    bool hadRow = false;
+    FaceTableRecord before;
+};
+
+bool ReadJournalSteps(sqlite3* db, std::vector<JournalStep>& steps)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, kJournalReadSql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        JournalStep step;
+        const auto text = [&](int column) {
+            const unsigned char* value = sqlite3_column_text(stmt, column);
+            return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+        };
+        step.file = text(0);
+        step.holderId = text(1);
+        step.hadRow = sqlite3_column_int(stmt, 2) != 0;
+        step.before.HolderID = step.holderId;
+        step.before.CollectionMode = sqlite3_column_int(stmt, 3);
+        TakeBlob(stmt, 4, 5, step.before.Template1, step.before.Template1Size);
+        step.before.Template1Quality = sqlite3_column_int(stmt, 6);
+        TakeBlob(stmt, 7, 8, step.before.Template2, step.before.Template2Size);
+        step.before.Template2Quality = sqlite3_column_int(stmt, 9);
+        TakeBlob(stmt, 10, 11, step.before.FaceImage, step.before.ImageSize);
+        steps.push_back(std::move(step));
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
 }
 
 } // namespace
@@ -442,7 +563,7 @@ bool CFaceDBManager::SaveFace(const std::string& holderId, const std::string& fa
     ok = ok && (exists || entry->count < kMaxFacesPerDB) &&
          WriteFace(conn.GetConnectPtr(), exists, holderId, face, inserted);
     if (ok && m_blockOpen)
-        m_blockFiles[faceDBName].steps.push_back(BlockStep{holderId, exists, std::move(stored), true});
+        m_blockFiles[faceDBName].steps.push_back(BlockStep{holderId, exists, std::move(stored)});
     if (own && !conn.Commit())
         ok = false;
     if (ok)
@@ -521,7 +642,7 @@ bool CFaceDBManager::DeleteFaceByHolderID(const std::string& holderId, const std
         // Only rows really removed lower the count, so it cannot drift from the file.
         entry->count = std::max(0, entry->count - removed);
         if (m_blockOpen && exists && removed > 0)
-            m_blockFiles[faceDBName].steps.push_back(BlockStep{holderId, true, std::move(stored), false});
+            m_blockFiles[faceDBName].steps.push_back(BlockStep{holderId, true, std::move(stored)});
         return true;
     } catch (const CSQlite3Error&) {
         return false;
@@ -567,13 +688,23 @@ std::unique_lock<std::mutex> CFaceDBManager::Hold()
     return lock;
 }
 
-bool CFaceDBManager::BeginBlock()
+bool CFaceDBManager::BeginBlock(const std::string& commitMark)
 {
     auto lock = Hold();
     if (m_blockOpen)
         return false;
+    std::error_code ec;
+    if (!commitMark.empty() && (std::filesystem::exists(JournalPath(), ec) || ec)) {
+        // Its block's faces may still have to be put back: nothing is written over them until
+        // a start has played the journal.
+        KLOG_ERROR("ACC", "The face files keep the undo of an unfinished block; no face is written until a restart.");
+        return false;
+    }
     m_blockOpen = true;
     m_blockOwner = std::this_thread::get_id();
+    m_blockMark = commitMark;
+    m_journalWritten = false;
+    m_undoFailed = false;
     return true;
 }
 
@@ -591,6 +722,9 @@ bool CFaceDBManager::CommitBlock()
 {
     auto lock = Hold();
     bool ok = m_blockOpen;
+    // The undo is on disk before the first file commits, so a kill after it can be undone.
+    if (ok && !m_blockMark.empty())
+        ok = WriteJournalLocked();
     for (auto& item : m_blockFiles) {
         FaceDBEntry* entry = Find(item.first);
         if (!entry || !ok)
@@ -598,8 +732,8 @@ bool CFaceDBManager::CommitBlock()
         ok = entry->conn->Commit();
         item.second.committed = ok;
     }
-    if (!ok)
-        UndoBlockLocked();
+    if (!ok && !UndoBlockLocked())
+        m_undoFailed = true;
     return ok;
 }
 
@@ -610,17 +744,26 @@ void CFaceDBManager::EndBlock(bool keep)
         return;
     for (const auto& item : m_blockFiles)
         keep = keep && item.second.committed;
-    if (!keep)
-        UndoBlockLocked();
+    if (!keep && !UndoBlockLocked())
+        m_undoFailed = true;
+    // Kept, the other store's commit stood; undone, the files are as before: either way the
+    // journal has done its work. When the undo failed, the next start plays it.
+    if (m_journalWritten && !m_undoFailed)
+        RemoveJournalLocked();
+    else if (m_journalWritten)
+        KLOG_ERROR("ACC", "The undo of a failed face block is kept for the next start.");
     m_blockFiles.clear();
+    m_blockMark.clear();
+    m_journalWritten = false;
     m_blockOpen = false;
     m_blockOwner = std::thread::id();
     lock.unlock();
     m_blockEnded.notify_all();
 }
 
-void CFaceDBManager::UndoBlockLocked()
+bool CFaceDBManager::UndoBlockLocked()
 {
+    bool all = true;
     for (auto& item : m_blockFiles) {
         FaceDBEntry* entry = Find(item.first);
         if (!entry)
@@ -631,29 +774,144 @@ void CFaceDBManager::UndoBlockLocked()
             RecountLocked(*entry);
             continue;
         }
-        // Committed already: each write is undone, latest first, so a holder written twice ends
-        // as before the first write: added rows go, overwritten and deleted rows come back.
-        bool ok = conn.Begin();
-        try {
-            for (auto it = item.second.steps.rbegin(); ok && it != item.second.steps.rend(); ++it) {
-                int inserted = 0;
-                if (it->hadRow)
-                    ok = WriteFace(conn.GetConnectPtr(), it->rowAfter, it->holderId, it->before, inserted);
-                else
-                    conn.Execute("DELETE FROM 'FaceTable' WHERE HolderID = ?", {it->holderId});
-            }
-        } catch (const CSQlite3Error&) {
-            ok = false;
-        }
-        if (ok)
-            ok = conn.Commit();
-        else
-            conn.Rollback();
+        // Committed already: each write is undone.
+        std::vector<UndoStep> latestFirst;
+        for (auto it = item.second.steps.rbegin(); it != item.second.steps.rend(); ++it)
+            latestFirst.push_back({&it->holderId, it->hadRow, &it->before});
+        const bool ok = PutBack(conn, latestFirst);
         if (!ok)
             KLOG_ERROR("ACC", "The faces of a failed block could not be taken out of [%s] again.", item.first.c_str());
+        all = all && ok;
         RecountLocked(*entry);
     }
     m_blockFiles.clear();
+    return all;
+}
+
+std::string CFaceDBManager::JournalPath() const
+{
+    return m_folder + kUndoJournalName;
+}
+
+bool CFaceDBManager::WriteJournalLocked()
+{
+    size_t steps = 0;
+    for (const auto& item : m_blockFiles)
+        steps += item.second.steps.size();
+    if (steps == 0)
+        return true; // nothing to put back
+    const std::string path = JournalPath();
+    bool ok = false;
+    {
+        CSQLite3Conn conn;
+        try {
+            conn.Open(path, true, std::string());
+            ok = conn.Begin() && conn.Execute(kJournalTablesSql) &&
+                 conn.Execute("INSERT INTO Mark VALUES(?)", {m_blockMark});
+            int seq = 0;
+            for (const auto& item : m_blockFiles) {
+                for (const BlockStep& step : item.second.steps) {
+                    if (ok)
+                        ok = WriteJournalStep(conn.GetConnectPtr(), seq++, item.first, step.holderId, step.hadRow,
+                                              step.before);
+                }
+            }
+            ok = ok && conn.Commit();
+            if (!ok)
+                conn.Rollback();
+        } catch (const CSQlite3Error&) {
+            ok = false;
+        }
+        conn.Close();
+    }
+    if (!ok) {
+        KLOG_ERROR("ACC", "The undo of a face block could not be written; the block is not kept.");
+        RemoveJournalLocked();
+        return false;
+    }
+    m_journalWritten = true;
+    return true;
+}
+
+void CFaceDBManager::RemoveJournalLocked()
+{
+    std::error_code ec;
+    std::filesystem::remove(JournalPath() + "-journal", ec);
+    if (!std::filesystem::remove(JournalPath(), ec) && ec)
+        KLOG_ERROR("ACC", "The undo journal of the face files could not be removed.");
+}
+
+bool CFaceDBManager::RecoverBlockJournal(const std::function<bool(const std::string& mark, bool& stood)>& stood)
+{
+    std::string mark;
+    std::vector<JournalStep> steps;
+    {
+        auto lock = Hold();
+        std::error_code ec;
+        if (!std::filesystem::exists(JournalPath(), ec) && !ec)
+            return true;
+        CSQLite3Conn conn;
+        bool read = false;
+        try {
+            conn.Open(JournalPath(), true, std::string());
+            CSQLite3Recordset rs;
+            conn.Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'Mark'", rs);
+            if (rs.IsEOF()) {
+                // Cut off while it was written: no face file had committed yet.
+                conn.Close();
+                RemoveJournalLocked();
+                return true;
+            }
+            conn.Query("SELECT Value FROM Mark", rs);
+            mark = rs.IsEOF() ? std::string() : rs.GetString(0);
+            read = !mark.empty() && ReadJournalSteps(conn.GetConnectPtr(), steps);
+        } catch (const CSQlite3Error&) {
+            read = false;
+        }
+        conn.Close();
+        if (!read) {
+            KLOG_ERROR("ACC", "The undo journal of the face files cannot be read; it is kept.");
+            return false;
+        }
+    }
+    // Asked without the manager's lock: the other store takes its own.
+    bool committed = false;
+    if (!stood(mark, committed)) {
+        KLOG_ERROR("ACC", "Whether an unfinished face block stood cannot be told; its undo journal is kept.");
+        return false;
+    }
+    auto lock = Hold();
+    if (committed) {
+        RemoveJournalLocked();
+        return true;
+    }
+    // Latest first, as a failed block is undone; played again after a second cut-off, the same
+    // steps give the same files.
+    std::map<std::string, std::vector<const JournalStep*>> byFile;
+    for (const JournalStep& step : steps)
+        byFile[step.file].push_back(&step);
+    bool all = true;
+    for (const auto& file : byFile) {
+        FaceDBEntry* entry = Find(file.first);
+        if (!entry || !OpenEntry(file.first, *entry)) {
+            // A file gone from the folder holds nothing to put back.
+            if (IsFaceDBExist(file.first))
+                all = false;
+            continue;
+        }
+        std::vector<UndoStep> latestFirst;
+        for (const JournalStep* step : file.second)
+            latestFirst.push_back({&step->holderId, step->hadRow, &step->before});
+        all = PutBack(*entry->conn, latestFirst) && all;
+        RecountLocked(*entry);
+    }
+    if (!all) {
+        KLOG_ERROR("ACC", "The faces of an unfinished block could not all be put back; its undo journal is kept.");
+        return false;
+    }
+    KLOG_WARN("ACC", "The faces of a block whose store commit did not stand were put back.");
+    RemoveJournalLocked();
+    return true;
 }
 
 void CFaceDBManager::RecountLocked(FaceDBEntry& entry)

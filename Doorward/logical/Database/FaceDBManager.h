@@ -95,14 +95,30 @@ public:
     // A block of writes: from BeginBlock to EndBlock, this thread's saves and deletes join one
     // transaction per file they touch, so many faces cost one commit per file; the calls of
     // other threads wait for the block's end. False when a block is open already.
-    bool BeginBlock();
-    // Commits every file of the block. When one cannot commit, every file is left as it was
-    // before the block (the later ones rolled back, the committed ones put back) and the
-    // result is false.
+    //
+    // A block whose faces must stand or fall with another store's commit names a commit mark:
+    // a text that store keeps, in the same commit, exactly when that commit stood. Before the
+    // files commit, the block's undo is then written to the undo journal beside them, and it is
+    // kept until EndBlock; a process killed in between leaves it for RecoverBlockJournal.
+    bool BeginBlock(const std::string& commitMark = std::string());
+    // Commits every file of the block. When one cannot commit (or the undo journal cannot be
+    // written), every file is left as it was before the block (the later ones rolled back, the
+    // committed ones put back) and the result is false.
     bool CommitBlock();
     // Ends the block. keep false (the caller's other writes of the block failed), or a block
     // not committed, leaves every file as it was before the block; counts follow the files.
+    // The undo journal goes once the files are as they must stay.
     void EndBlock(bool keep);
+
+    // The undo journal of a block: "FaceBlockUndo" in the data folder.
+    static constexpr const char* kUndoJournalName = "FaceBlockUndo";
+    // At start, before any face is read: a block cut off between its files' commit and the
+    // other store's leaves its undo journal. stood(mark, result) tells whether the store's
+    // commit of the block stood (false when it cannot be told). When it stood the journal is
+    // dropped; otherwise every face of the block is put back as it was before it, and then the
+    // journal is dropped. False, with the journal kept for the next start, when it could not be
+    // read, told or played back; true when there was none.
+    bool RecoverBlockJournal(const std::function<bool(const std::string& mark, bool& stood)>& stood);
 
     // The file's connection, or null for an unknown name. It is the manager's: callers must not
     // use it while manager operations may run on other threads.
@@ -135,12 +151,11 @@ private:
                   FaceTableRecord& face);
 
     // One write of a block, to be undone: the holder's row as it was before it (none for an
-    // insert), and whether the write left the holder a row.
+    // insert).
     struct BlockStep {
         std::string holderId;
         bool hadRow = false;
         FaceTableRecord before;
-        bool rowAfter = true;
     };
     // What a block changed in one file, to put it back.
     struct BlockFile {
@@ -152,15 +167,25 @@ private:
     std::unique_lock<std::mutex> Hold();
     // Joins (beginning it when needed) the block's transaction of a file; false when it cannot.
     bool JoinBlockLocked(const std::string& faceDBName, FaceDBEntry& entry);
-    // Every file of the block back as it was before it; the block's record is emptied.
-    void UndoBlockLocked();
+    // Every file of the block back as it was before it; the block's record is emptied. False
+    // when a committed file could not be put back.
+    bool UndoBlockLocked();
     void RecountLocked(FaceDBEntry& entry);
+    std::string JournalPath() const;
+    // Writes the undo of every step of the block's files, with the block's mark, to the undo
+    // journal, durable before the first file commits. False when it could not be written (no
+    // journal is then left).
+    bool WriteJournalLocked();
+    void RemoveJournalLocked();
 
     std::mutex m_mutex;
     std::condition_variable m_blockEnded;
     bool m_blockOpen = false;
     std::thread::id m_blockOwner;
     std::map<std::string, BlockFile> m_blockFiles;
+    std::string m_blockMark; // the open block's commit mark, empty for none
+    bool m_journalWritten = false;
+    bool m_undoFailed = false;
     std::string m_folder;
     std::map<std::string, FaceDBEntry> m_faceDBs;
     std::function<time_t()> m_now;

@@ -2,6 +2,9 @@
 
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/PersonelSession.h"
+#include "logical/Database/UnitSession.h"
+
+#include "Keel/Guid.h"
 
 namespace Doorward {
 namespace FaceTableSession {
@@ -66,7 +69,31 @@ bool FollowStoreTransaction()
         return false;
     if (conn->HasTransactionPart(&part))
         return true;
-    return CFaceDBManager::Instance()->BeginBlock() && conn->JoinTransaction(&part);
+    if (!BeginBlockWithStore())
+        return false;
+    if (conn->JoinTransaction(&part))
+        return true;
+    CFaceDBManager::Instance()->EndBlock(false);
+    return false;
+}
+
+bool BeginBlockWithStore()
+{
+    if (!CAccessControllerDBConn::Instance()->InOwnTransaction())
+        return false;
+    const std::string mark = Keel::GuidUtil::CreateGuid();
+    return UnitSession::WriteValue(kFaceBlockMarkKey, mark) && CFaceDBManager::Instance()->BeginBlock(mark);
+}
+
+bool RecoverInterruptedBlock()
+{
+    return CFaceDBManager::Instance()->RecoverBlockJournal([](const std::string& mark, bool& stood) {
+        std::string stored;
+        if (!UnitSession::QueryValue(kFaceBlockMarkKey, stored))
+            return false;
+        stood = stored == mark;
+        return true;
+    });
 }
 
 bool QueryPersonelFace(const std::string& personelId, FaceTableRecord& face)

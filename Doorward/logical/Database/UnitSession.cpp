@@ -47,5 +47,19 @@ bool InsertValue(const std::string& key, const std::string& value)
     return CAccessControllerDBConn::Instance()->Execute("INSERT INTO Unit VALUES(?, ?)", {key, value});
 }
 
+bool WriteValue(const std::string& key, const std::string& value)
+{
+    return CAccessControllerDBConn::Instance()->Execute("INSERT OR REPLACE INTO Unit VALUES(?, ?)", {key, value});
+}
+
+bool QueryValue(const std::string& key, std::string& value)
+{
+    Rowvault::CSQLite3Recordset rs;
+    if (!CAccessControllerDBConn::Instance()->Query("SELECT Value FROM Unit WHERE Key = ?", {key}, rs))
+        return false;
+    value = rs.IsEOF() ? std::string() : rs.GetString(0);
+    return true;
+}
+
 } // namespace UnitSession
 } // namespace Doorward

@@ -19,6 +19,10 @@ bool ModifyScene(int scene);
 bool HasKey(const std::string& key, bool& has);
 // Adds the row; false when the statement failed (a row of that key is there already).
 bool InsertValue(const std::string& key, const std::string& value);
+// Sets the row's value, adding the row when there is none; false when the statement failed.
+bool WriteValue(const std::string& key, const std::string& value);
+// The row's value in value (empty with no row); false when the read failed.
+bool QueryValue(const std::string& key, std::string& value);
 
 } // namespace UnitSession
 } // namespace Doorward

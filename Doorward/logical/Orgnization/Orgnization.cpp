@@ -128,6 +128,19 @@ void COrgnization::RestoreStored(const OrgnizationRecord& row)
         Post(kParentChanged);
 }
 
+void COrgnization::TakeStoredMove(const std::string& orgParentId, int orgLevel)
+{
+    bool parentChanged = false;
+    {
+        WriteLock lock(m_lock);
+        parentChanged = m_strOrgParentID != orgParentId;
+        m_strOrgParentID = orgParentId;
+        m_nOrgLevel = orgLevel;
+    }
+    if (parentChanged)
+        Post(kParentChanged);
+}
+
 void COrgnization::ResetPersonelIDs(const std::vector<std::string>& personelIds)
 {
     WriteLock lock(m_lock);

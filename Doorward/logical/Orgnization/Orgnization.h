@@ -51,6 +51,9 @@ public:
     // Memory only, for the store after a failed batch: takes the row's values, announcing a new
     // name or parent.
     void RestoreStored(const OrgnizationRecord& row);
+    // Memory only, for the store once a move stood: the parent and level its row now holds,
+    // announcing a new parent.
+    void TakeStoredMove(const std::string& orgParentId, int orgLevel);
     // Memory only: the members become exactly these persons.
     void ResetPersonelIDs(const std::vector<std::string>& personelIds);
 

@@ -359,6 +359,53 @@ bool COrgnizationManager::ChangeOrgnizationParent(const std::string& newParentId
     return true;
 }
 
+bool COrgnizationManager::MoveOrgnization(const std::string& orgId, const std::string& newParentId, int parentLevel)
+{
+    // Before any lock: a failed bracket has the tree read its table again when it ends.
+    CStoreTransaction tx;
+    if (!tx.Begun())
+        return false;
+    const OrgPtr org = FindOrgnization(orgId, std::string());
+    if (!org)
+        return false;
+    {
+        ReadLock lock(m_lock);
+        if (InSubTreeLocked(orgId, newParentId))
+            return false;
+    }
+    // The subtree's new levels, walked over the child lists as they stand.
+    std::vector<std::pair<OrgPtr, int>> levels;
+    std::unordered_set<std::string> visited;
+    std::vector<std::pair<OrgPtr, int>> stack{{org, parentLevel + 1}};
+    while (!stack.empty()) {
+        auto [node, level] = stack.back();
+        stack.pop_back();
+        if (!visited.insert(node->GetOrgID()).second)
+            continue;
+        levels.emplace_back(node, level);
+        OrgList children = CopyChildren(node->GetOrgID());
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            stack.emplace_back(*child, level + 1);
+    }
+    bool ok = OrgnizationSession::ModifyOrgParentID(newParentId, orgId);
+    for (const auto& item : levels) {
+        if (ok)
+            ok = OrgnizationSession::ModifyOrgLevel(item.second, item.first->GetOrgID());
+    }
+    if (!ok)
+        DoomStoreTransaction();
+    if (!tx.Commit() || !ok) {
+        KLOG_ERROR("ACC", "COrgnizationManager: the move of an organisation did not stand.");
+        return false;
+    }
+    // Memory follows what the table now holds.
+    if (!ChangeOrgnizationParent(newParentId, org))
+        return false;
+    for (const auto& item : levels)
+        item.first->TakeStoredMove(item.first == org ? newParentId : item.first->GetParentID(), item.second);
+    return true;
+}
+
 void COrgnizationManager::ModifyOrgnization(const std::string& orgId, const std::string& orgName,
                                             const std::string& orgParentId, const std::string& orgRemark, int orgLevel)
 {

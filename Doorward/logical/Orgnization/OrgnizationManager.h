@@ -47,6 +47,12 @@ public:
     // caller afterwards). False, with nothing changed, when the new parent is the organisation
     // itself or lies in its subtree.
     bool ChangeOrgnizationParent(const std::string& newParentId, const CRefPtr<COrgnization>& orgnization);
+    // Moves the organisation with its subtree under newParentId, whose level is parentLevel, as
+    // one unit of work: its parent and every level of the subtree in one store transaction, and
+    // once that stood, the child lists and the organisations in memory. False, with nothing
+    // changed, when the organisation is unknown, the new parent is the organisation or lies in
+    // its subtree, or the transaction did not stand.
+    bool MoveOrgnization(const std::string& orgId, const std::string& newParentId, int parentLevel);
     // Sets the four attributes of a known organisation; a parent inside its own subtree is
     // left unchanged. The tree is not relinked.
     void ModifyOrgnization(const std::string& orgId, const std::string& orgName, const std::string& orgParentId,

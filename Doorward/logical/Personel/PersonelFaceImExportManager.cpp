@@ -3,6 +3,7 @@
 #include "logical/Auxiliary/ZipFile.h"
 #include "logical/AdvancedConfig/GantryConfigDocument.h"
 #include "logical/Database/FaceDBManager.h"
+#include "logical/Database/FaceTableSession.h"
 #include "logical/Personel/Card.h"
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/Personel.h"
@@ -505,7 +506,8 @@ void CPersonelFaceImExportManager::OpenBlock()
         return;
     m_blockTx = std::make_unique<CStoreTransaction>();
     m_bBlockOpen = true;
-    m_bFaceBlock = Keel::CSingleton<CFaceDBManager>::Instance()->BeginBlock();
+    // With the store's commit mark, so a kill between the two commits is undone at the next start.
+    m_bFaceBlock = FaceTableSession::BeginBlockWithStore();
     // Without the face files' block each save would commit on its own: the store's bracket is
     // doomed instead, so this block's faces fail together.
     if (!m_bFaceBlock)

@@ -14,6 +14,7 @@
 #include "Viewhub/InformationMgr.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -206,14 +207,8 @@ void CAddPicWidget::OnAddPictures()
             accepted.append(path);
     }
     if (!unsupported.isEmpty() || !tooLarge.isEmpty()) {
-        QStringList lines;
-        if (!unsupported.isEmpty())
-            lines << tr("Unsupported picture") + QStringLiteral(":") << unsupported;
-        if (!tooLarge.isEmpty())
-            lines << tr("The Picture size can not bigger than is 200KB") + QStringLiteral(":") << tooLarge;
-        TesselGUIToolkit::CWarningDlg::ShowMessageInfo(
-            tr("Information"), lines, this,
-            QPixmap(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png")));
+        ShowListedPictures({{tr("Unsupported picture"), unsupported},
+                            {tr("The Picture size can not bigger than is 200KB"), tooLarge}});
     }
     if (!accepted.isEmpty()) {
         SetShowState(1);
@@ -238,6 +233,8 @@ void CAddPicWidget::OnApply()
 {
     m_listSavePics.clear();
     m_listSavedLsh.clear();
+    m_listRefusedNames.clear();
+    m_listUnreadablePics.clear();
     int failures = 0;
     bool showTips = true;
     for (const PICTUREITEM_INFO& pic : m_pFrame_PictureList->GetPics()) {
@@ -258,8 +255,27 @@ void CAddPicWidget::OnApply()
     for (uint lsh : m_listSavedLsh)
         m_pFrame_PictureList->RemovePic(lsh);
     SyncSelectAll();
+    // A tile that was not stored stays, and the operator is told which, so nobody is lost
+    // behind a dialog that closed as if all went well.
+    if (!m_listRefusedNames.isEmpty() || !m_listUnreadablePics.isEmpty()) {
+        ShowListedPictures({{tr("These persons could not be stored"), m_listRefusedNames},
+                            {tr("These pictures could not be read"), m_listUnreadablePics}});
+        return;
+    }
     if (failures == 0)
         accept();
+}
+
+void CAddPicWidget::ShowListedPictures(const std::vector<std::pair<QString, QStringList>>& groups)
+{
+    QStringList lines;
+    for (const auto& group : groups) {
+        if (!group.second.isEmpty())
+            lines << group.first + QStringLiteral(":") << group.second;
+    }
+    TesselGUIToolkit::CWarningDlg::ShowMessageInfo(
+        tr("Information"), lines, this,
+        QPixmap(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png")));
 }
 
 std::string CAddPicWidget::StoredPhoto(const QString& path)
@@ -285,12 +301,18 @@ int CAddPicWidget::SaveBlackListPersons()
         person.PersonalName = pic.strTextName.trimmed().toUtf8().toStdString();
         person.VirtualCardNo = pic.strTextVirtualCard.trimmed().toUtf8().toStdString();
         person.PhotoContent = StoredPhoto(pic.strPicPath);
-        if (Keel::CSingleton<CBlackListMgr>::Instance()->IsVirtualCardNoExist(person.VirtualCardNo))
+        // A blacklist person without the face it was chosen for is no use at a door.
+        if (person.PhotoContent.empty()) {
+            m_listUnreadablePics.append(QDir::toNativeSeparators(pic.strPicPath));
             continue;
+        }
         bool ok = false;
-        Keel::CSingleton<CBlackListMgr>::Instance()->AddBlackListInfo(person, ok);
+        if (!Keel::CSingleton<CBlackListMgr>::Instance()->IsVirtualCardNoExist(person.VirtualCardNo))
+            Keel::CSingleton<CBlackListMgr>::Instance()->AddBlackListInfo(person, ok);
         if (ok)
             m_listSavedLsh.append(pic.uLsh);
+        else
+            m_listRefusedNames.append(pic.strTextName.trimmed());
     }
     return static_cast<int>(m_listSavedLsh.size());
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QScrollArea;
 
@@ -65,6 +67,8 @@ private slots:
     void OnPicCheckStateChanged();
 
 private:
+    // One message box of the groups that are not empty, each a title line and its entries.
+    void ShowListedPictures(const std::vector<std::pair<QString, QStringList>>& groups);
     void SyncSelectAll();
 
     TesselGUIToolkit::CPushButton* m_pBtnSelectPic = nullptr;
@@ -76,6 +80,9 @@ private:
 
     QList<PICTUREITEM_INFO> m_listSavePics;
     QList<uint> m_listSavedLsh;
+    // Of the last Save's job: the names whose store was refused, the pictures it could not read.
+    QStringList m_listRefusedNames;
+    QStringList m_listUnreadablePics;
 };
 
 } // namespace Doorward

@@ -742,10 +742,12 @@ std::vector<FirstCardDoorRelInfo> CFirstCardWidget::CollectDoorSettings()
         if (!mode || !duration)
             return records;
         // The validator lets a number outside its range be typed on the way to a valid one;
-        // such a number is refused here like an empty cell.
+        // such a number is refused here like an empty cell, in the one mode that uses the
+        // duration: elsewhere the cell cannot be edited and its value is sent as it stands.
         const auto* range = qobject_cast<const TesselGUIToolkit::CIntValidator*>(duration->GetLineEdit()->validator());
         const QString minutes = duration->GetLineText();
-        if (minutes.isEmpty() || (range && !range->IsInRange(minutes))) {
+        const bool durationApplies = mode->currentIndex() == 1;
+        if (minutes.isEmpty() || (durationApplies && range && !range->IsInRange(minutes))) {
             duration->SetLineFocus();
             TesselGUIToolkit::CToolTip::ShowText(duration->mapToGlobal(QPoint(0, 0)), FormText(kDurationTip), nullptr);
             m_bInputValid = false;

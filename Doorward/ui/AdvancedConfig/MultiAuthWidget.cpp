@@ -55,6 +55,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <unordered_map>
 
 namespace Doorward {
@@ -548,6 +549,22 @@ bool CMultiAuthWidget::CurrentDoor(std::string& deviceGuid, int& doorNo, QString
     return true;
 }
 
+void CMultiAuthWidget::ChooseDoor(const std::string& controllerGuid, int doorNo)
+{
+    orvane::IAbstractZebDeviceManager* manager = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
+    std::vector<DoorInfo> doors;
+    if (manager)
+        manager->GetDeviceDoors(doors, controllerGuid);
+    for (const DoorInfo& door : doors) {
+        if (door.iDoorNo != doorNo)
+            continue;
+        const int index = m_ui.m_pComboBox_Door->findData(QString::fromStdString(door.strDoorGUID), Qt::UserRole);
+        if (index >= 0)
+            m_ui.m_pComboBox_Door->setCurrentIndex(index);
+        return;
+    }
+}
+
 int CMultiAuthWidget::IntervalValue() const
 {
     bool ok = false;
@@ -847,6 +864,20 @@ void CMultiAuthWidget::OnSaveBtnClicked()
     const std::string guid = CurrentControllerGuid();
     if (guid.empty() || !m_bCardListRead)
         return;
+    // The document carries every door of the controller, so another door's stored interval
+    // is checked too: that door is shown with the tip.
+    std::map<int, int> sent;
+    if (!Keel::CSingleton<CMultiAuthMgr>::Instance()->GetSentIntervals(guid, sent)) {
+        Notice(tr("Saving failed!"));
+        return;
+    }
+    for (const auto& door : sent) {
+        if (!range || range->IsInRange(QString::number(door.second)))
+            continue;
+        ChooseDoor(guid, door.first);
+        TesselGUIToolkit::CToolTip::ShowText(interval->mapToGlobal(QPoint(0, 0)), interval->toolTip());
+        return;
+    }
     // The card numbers are resolved here, so the job reads no page state.
     std::vector<std::string> cardIds;
     CCardManager* cards = Keel::CSingleton<CCardManager>::Instance();

@@ -150,6 +150,8 @@ private:
     void RebuildMembers();
     bool CurrentDoor(std::string& deviceGuid, int& doorNo, QString& doorName) const;
     int IntervalValue() const;
+    // Shows the controller's door of that number in the door combo (its groups and interval).
+    void ChooseDoor(const std::string& controllerGuid, int doorNo);
     void Notice(const QString& text);
     bool AskDelete();
     int CurrentRowKey(CMultiTreeView* view) const;

@@ -849,11 +849,11 @@ void COrgnizationFrame::OnProcessDragDrop(QModelIndex source, QModelIndex target
         ShowNotice(tr("The same name already existed."));
         return;
     }
-    const CRefPtr<COrgnization> org = Orgs()->FindOrgnization(sourceId, std::string());
-    if (!org || !Orgs()->ChangeOrgnizationParent(targetId, org))
+    // The store first, as one unit; the tree and the person list follow only a move that stood.
+    if (!Orgs()->MoveOrgnization(sourceId, targetId, targetLevel)) {
+        ShowNotice(tr("Move the orgnization failed."));
         return;
-    org->SetParentID(targetId);
-    Orgs()->SetSubTreeLevel(sourceId, targetLevel);
+    }
     m_indexRememberedTarget = target;
     m_pOrgModel->MoveItem(source, target);
     m_pListModel->RefreshOrgnizationPath();

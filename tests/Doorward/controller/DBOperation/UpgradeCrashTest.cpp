@@ -1,5 +1,6 @@
 // A start-up killed anywhere on the upgrade road of an older file loses no migration: the next
 // clean start finishes them, whatever moment the kill hit.
+#include "ChildProcess.h"
 #include "ModuleStartSupport.h"
 
 #include "Viewhub/DBSchema.h"
@@ -8,25 +9,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <sstream>
-#include <thread>
-
-extern char** environ;
 
 namespace {
 
+using DoorwardTest::ChildRun;
 using DoorwardTest::CModuleStartTest;
 namespace Seed = DoorwardTest::Seed;
 
@@ -34,12 +25,6 @@ const int kPersons = 300;
 const int kMembersG1 = 40; // door on dev-1 and the whole of dev-2: two rows per card
 const int kMembersG2 = 20; // door on dev-1: one row per card
 const int kCardRows = kMembersG1 * 2 + kMembersG2;
-
-struct ChildRun {
-    bool killed = false; // died of SIGKILL
-    int exitCode = -1;   // otherwise its exit code
-    std::vector<std::string> lines;
-};
 
 bool EndsWith(const std::string& text, const std::string& tail)
 {
@@ -52,48 +37,10 @@ protected:
     // watchdog's time is killed and fails the test.
     ChildRun RunChild(long killAfter, const std::string& importFile = std::string())
     {
-        ChildRun run;
-        const std::string out = Dir() + "child.out";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const std::string kill = std::to_string(killAfter);
-        char* argv[] = {const_cast<char*>(UPGRADE_CRASH_CHILD),
-                        const_cast<char*>(kill.c_str()),
-                        const_cast<char*>(kKey),
-                        const_cast<char*>("import"),
-                        const_cast<char*>(importFile.c_str()),
-                        nullptr};
-        if (importFile.empty())
-            argv[3] = nullptr;
-        pid_t pid = -1;
-        const int rc = posix_spawn(&pid, UPGRADE_CRASH_CHILD, &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(0, rc);
-        if (rc != 0)
-            return run;
-
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        int status = 0;
-        for (;;) {
-            const pid_t reaped = waitpid(pid, &status, WNOHANG);
-            if (reaped == pid)
-                break;
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                ADD_FAILURE() << "the child did not end (kill point " << killAfter << ")";
-                return run;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(out);
-        for (std::string line; std::getline(in, line);)
-            run.lines.push_back(line);
-        QFile::remove(QString::fromStdString(out));
-        return run;
+        std::vector<std::string> args{std::to_string(killAfter), kKey};
+        if (!importFile.empty())
+            args.insert(args.end(), {"import", importFile});
+        return DoorwardTest::RunChild(UPGRADE_CRASH_CHILD, args, Dir() + "child.out");
     }
 
     // The folder as it was before the first start: the old file and the key file only.

@@ -378,6 +378,34 @@ MultiAntiBackParam Route(int mode, const std::string& follow)
     return p;
 }
 
+// Server-based over dev-B alone: dev-A takes no part.
+MultiAntiBackParam ServerRouteOverB()
+{
+    MultiAntiBackParam onlyB;
+    onlyB.EnableAntiBack = 1;
+    onlyB.AntiBackMode = 1;
+    onlyB.AntiBackServerGUID = "srv";
+    onlyB.FirstReaderGUID = "dev-B:reader:1";
+    onlyB.FollowDeviceList = "dev-B";
+    MultiAntiBackReaderInfo reader;
+    reader.DeviceGUID = "dev-B";
+    reader.ReaderGUID = "dev-B:reader:1";
+    reader.NextReaderList = "dev-B:reader:2";
+    reader.EnableAntiBack = 1;
+    onlyB.Readers = {reader};
+    return onlyB;
+}
+
+// The devices the pending file keeps as still holding an old route, read by Python's reader.
+std::vector<std::string> PendingAntiPassbackDevices()
+{
+    std::vector<std::string> out;
+    const QJsonDocument doc = DoorwardTest::ReadJsonWithPython(QString::fromStdString(CPendingDeviceWork::FilePath()));
+    for (const QJsonValue& v : doc.object().value(QStringLiteral("antiPassbackUncleared")).toArray())
+        out.push_back(v.toString().toStdString());
+    return out;
+}
+
 TEST_F(CDoorRuleTest, CrossDeviceAntiPassbackIsKeptOnItsTarget)
 {
     CCrossDeviceAntiBackMgr* mgr = Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance();
@@ -550,27 +578,8 @@ TEST_F(CDoorRuleTest, AnOfflineDeviceOfTheOldRouteMissesTheWordAndKeepsIt)
 TEST_F(CDoorRuleTest, AnOfflineDeviceOfAnOldRouteIsClearedByALaterSaveAfterARestart)
 {
     auto* config = Keel::CSingleton<conduit::CAntiSubMarineBackConfig>::Instance();
-    const auto pending = [] {
-        std::vector<std::string> out;
-        const QJsonDocument doc =
-            DoorwardTest::ReadJsonWithPython(QString::fromStdString(CPendingDeviceWork::FilePath()));
-        for (const QJsonValue& v : doc.object().value(QStringLiteral("antiPassbackUncleared")).toArray())
-            out.push_back(v.toString().toStdString());
-        return out;
-    };
-    // Server-based over dev-B alone: dev-A takes no part.
-    MultiAntiBackParam onlyB;
-    onlyB.EnableAntiBack = 1;
-    onlyB.AntiBackMode = 1;
-    onlyB.AntiBackServerGUID = "srv";
-    onlyB.FirstReaderGUID = "dev-B:reader:1";
-    onlyB.FollowDeviceList = "dev-B";
-    MultiAntiBackReaderInfo reader;
-    reader.DeviceGUID = "dev-B";
-    reader.ReaderGUID = "dev-B:reader:1";
-    reader.NextReaderList = "dev-B:reader:2";
-    reader.EnableAntiBack = 1;
-    onlyB.Readers = {reader};
+    const auto pending = PendingAntiPassbackDevices;
+    const MultiAntiBackParam onlyB = ServerRouteOverB();
 
     MultiAntiBackParam first = Route(0, "dev-A;dev-B");
     ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCCrossDeviceAntiBackSet(first));
@@ -605,6 +614,69 @@ TEST_F(CDoorRuleTest, AnOfflineDeviceOfAnOldRouteIsClearedByALaterSaveAfterARest
     MultiAntiBackParam stored;
     ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCQueryAntiInfoByModAndRule(stored));
     EXPECT_EQ(later.IDAntiBack, stored.IDAntiBack);
+}
+
+// Route A->B is kept on dev-A; dev-A is off line when the route moves to srv over dev-B, so it
+// keeps A->B. Disabling the function clears it too once it hears the word (still off line: it
+// stays remembered for the next save), with or without a restart between the saves.
+TEST_F(CDoorRuleTest, DisablingClearsADeviceThatMissedAnEarlierRouteChange)
+{
+    const auto pending = PendingAntiPassbackDevices;
+    const MultiAntiBackParam onlyB = ServerRouteOverB();
+    MultiAntiBackParam disabled = onlyB;
+    disabled.EnableAntiBack = 0;
+
+    struct Row {
+        const char* name;
+        bool restart;        // the manager is built afresh before each save
+        bool offlineAtFirst; // dev-A is still off line at the first disabling save; the next one,
+                             // with nothing enabled stored, clears it
+    };
+    const Row rows[] = {
+        {"without a restart", false, false},
+        {"after a restart", true, false},
+        {"still off line at the first disable", true, true},
+        {"still off line at the first disable, without a restart", false, true},
+    };
+    auto* mgrConfig = Keel::CSingleton<conduit::CAntiSubMarineBackConfig>::Instance();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string savedId;
+        auto save = [&](MultiAntiBackParam config) {
+            if (row.restart)
+                Keel::Testing::ResetSingleton<CCrossDeviceAntiBackMgr>();
+            const bool ok = Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCCrossDeviceAntiBackSet(config);
+            savedId = config.IDAntiBack;
+            return ok;
+        };
+        Site().SetOnline("dev-A", true);
+        ASSERT_TRUE(save(disabled));
+        ASSERT_TRUE(CPendingDeviceWork::SetUnclearedAntiPassbackDevices({}));
+        ASSERT_TRUE(save(Route(0, "dev-A;dev-B")));
+        ASSERT_TRUE(State("dev-A").hasCrossAntiBack);
+        Site().SetOnline("dev-A", false);
+        ASSERT_TRUE(save(onlyB));
+        ASSERT_TRUE(State("dev-A").hasCrossAntiBack) << "off line: it missed the word";
+        ASSERT_EQ((std::vector<std::string>{"dev-A"}), pending());
+
+        if (row.offlineAtFirst) {
+            ASSERT_TRUE(save(disabled));
+            EXPECT_TRUE(State("dev-A").hasCrossAntiBack);
+            EXPECT_EQ((std::vector<std::string>{"dev-A"}), pending()) << "still remembered";
+        }
+        Site().SetOnline("dev-A", true);
+        ASSERT_TRUE(save(disabled));
+        EXPECT_FALSE(State("dev-A").hasCrossAntiBack) << "dev-A still enforces A->B";
+        conduit::AntiSubMarineBackCfg kept;
+        for (const char* device : {"dev-A", "dev-B", "srv"})
+            EXPECT_FALSE(mgrConfig->Get(device, kept)) << device;
+        EXPECT_TRUE(pending().empty());
+        Keel::Testing::ResetSingleton<CCrossDeviceAntiBackMgr>();
+        MultiAntiBackParam stored;
+        ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCQueryAntiInfoByModAndRule(stored));
+        EXPECT_EQ(savedId, stored.IDAntiBack);
+        EXPECT_EQ(0, stored.EnableAntiBack);
+    }
 }
 
 // A pending file cut short (a disk that filled up under another program) is taken as holding

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -53,6 +55,14 @@ TEST(DeviceXml, NestingIsBoundedAsTheParserSeesIt)
          Nested(limit + 1, "</x>", "") + Nested(limit + 1, "<a>", "</a>"), false},
         {"stray end tags at the top, then the limit", Nested(limit + 1, "</x>", "") + Nested(limit, "<a>", "</a>"),
          true},
+        {"whole UTF-8 sequences", Nested(limit, "<a>", "</a>", "Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x94\x91"), true},
+        // The parser steps over a whole sequence at once: here over the terminator, into the
+        // deep elements behind it.
+        {"a lead byte right before the terminator, then deep",
+         std::string("<?xml version=\"1.0\"?><table>x\xE9") + '\0' + Nested(100000, "<a>", ""), false},
+        {"a lead byte one before the terminator", std::string("<table>x\xF0\x9F") + '\0' + Nested(100000, "<a>", ""),
+         false},
+        {"a lead byte as the last byte", "<table><a>x\xC3", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -61,6 +71,20 @@ TEST(DeviceXml, NestingIsBoundedAsTheParserSeesIt)
         EXPECT_EQ(row.within, ParseDeviceXml(doc, row.text.c_str(), TIXML_ENCODING_UTF8) && doc.RootElement());
         if (!row.within)
             EXPECT_EQ(nullptr, doc.FirstChild()) << "nothing of a refused document is parsed";
+    }
+}
+
+// A reply whose last byte is a lead byte is refused before the parser reads past its end (the
+// buffer is cut to the reply's bytes, so the sanitizer sees any read past it).
+TEST(DeviceXml, ALeadByteAtTheEndIsNotReadPast)
+{
+    for (const std::string reply : {std::string("<table><a>x\xE9"), std::string("<table><a>x=\"\xF0")}) {
+        SCOPED_TRACE(reply);
+        const std::unique_ptr<char[]> exact(new char[reply.size() + 1]);
+        std::memcpy(exact.get(), reply.c_str(), reply.size() + 1);
+        TiXmlDocument doc;
+        EXPECT_FALSE(ParseDeviceXml(doc, exact.get(), TIXML_ENCODING_UTF8));
+        EXPECT_EQ(nullptr, doc.FirstChild());
     }
 }
 

@@ -110,13 +110,6 @@ protected:
         CStepFaultTest::TearDown();
     }
 
-    static Doorward::FaceTableRecord Face(const std::string& picture)
-    {
-        Doorward::FaceTableRecord face;
-        face.CollectionMode = 1;
-        face.SetFaceImage(picture.data(), static_cast<int32_t>(picture.size()));
-        return face;
-    }
     // The pictures of the face file by holder, read through a connection of its own.
     std::map<std::string, std::string> Faces()
     {

@@ -119,6 +119,14 @@ std::string CPersonelStoreTest::ColumnText(const std::string& table, const std::
     return rs.IsEOF() ? std::string("<no row>") : rs.GetString(0);
 }
 
+Doorward::FaceTableRecord Face(const std::string& picture)
+{
+    Doorward::FaceTableRecord face;
+    face.CollectionMode = 1;
+    face.SetFaceImage(picture.data(), static_cast<int32_t>(picture.size()));
+    return face;
+}
+
 Doorward::CardInfo MakeCardInfo(const std::string& holderId, const std::string& cardNo)
 {
     Doorward::CardInfo info;

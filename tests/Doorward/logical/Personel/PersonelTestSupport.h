@@ -3,6 +3,7 @@
 #include "AccessDBTestSupport.h"
 
 #include "logical/Database/CardTableSession.h"
+#include "logical/Database/FaceDBManager.h"
 #include "logical/Database/PersonelSession.h"
 #include "logical/Personel/Card.h"
 #include "logical/Personel/Personel.h"
@@ -83,6 +84,8 @@ protected:
                            const std::string& key);
 };
 
+// A face of one picture (collection mode 1) with these bytes.
+Doorward::FaceTableRecord Face(const std::string& picture);
 // A card record with the texts given, as the pages fill it.
 Doorward::CardInfo MakeCardInfo(const std::string& holderId, const std::string& cardNo);
 Doorward::PersonelInfo MakePersonelInfo(const std::string& name, const std::string& code,

@@ -2,6 +2,7 @@
 
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
+#include "OperatorDriver.h"
 #include "GuiWait.h"
 
 #include "Keel/MessageLoopForNotify.h"
@@ -227,43 +228,65 @@ TEST_F(AddPicWidgetTest, SaveStoresTheValidTilesReadingOnlySmallRegularFilesAndK
     Fill(browser, 1, QString(), QStringLiteral("9002")); // no name: fails the checks
     Fill(browser, 2, QStringLiteral("Fifo"), QStringLiteral("9003"));
     Fill(browser, 3, QStringLiteral("Huge"), QStringLiteral("9004"));
-    browser->GetItems()[3]->SetSex(2);
+    browser->GetItems()[0]->SetSex(2);
     const int tipsBefore = static_cast<int>(T::ToolTips().size());
 
     T::SetExecHandler([](QDialog*) { ADD_FAILURE() << "no dialog is expected"; });
     dialog.GetConfirmBtn()->click();
     ASSERT_EQ(1u, T::ChaseRuns().size());
     EXPECT_EQ(QStringLiteral("Loading..."), T::ChaseRuns()[0].text);
-    // The FIFO and the picture that decodes huge are stored without a photo.
-    ExpectStored({{"Anna", true}, {"Fifo", false}, {"Huge", false}});
-    ASSERT_EQ(1, browser->GetPics().size());
+    // The FIFO and the picture that decodes huge cannot be read at Save: they are named and not
+    // stored, and their tiles stay with the one that failed the checks.
+    ExpectStored({{"Anna", true}});
+    ASSERT_EQ(3, browser->GetPics().size());
     EXPECT_EQ(m_below, browser->GetPics()[0].strPicPath);
+    ASSERT_EQ(1u, T::Messages().size());
+    EXPECT_EQ(QStringLiteral("Information"), T::Messages()[0].title);
+    EXPECT_EQ(QStringList({QStringLiteral("These pictures could not be read:"), m_fifo, m_huge}),
+              T::Messages()[0].lines);
     EXPECT_GT(static_cast<int>(T::ToolTips().size()), tipsBefore);
     EXPECT_EQ(QStringLiteral("Name can not be empty"), T::ToolTips()[static_cast<size_t>(tipsBefore)].text);
     std::vector<BlackListPersonalInfo> kept;
     Keel::CSingleton<CBlackListMgr>::Instance()->GetAllBlackListInfo(kept);
-    for (const BlackListPersonalInfo& p : kept) {
-        if (p.PersonalName == "Huge") {
-            EXPECT_EQ(2, p.Sex);
-        }
-        if (p.PersonalName != "Anna")
-            continue;
-        EXPECT_EQ("9001", p.VirtualCardNo);
-        const QByteArray bytes = QByteArray::fromHex(QByteArray::fromStdString(p.PhotoContent));
-        EXPECT_EQ(QString::fromStdString(p.PhotoContent).toLower().toStdString(), p.PhotoContent);
-        EXPECT_EQ(QSize(64, 64), QImage::fromData(bytes, "JPG").size());
-    }
+    ASSERT_EQ(1u, kept.size());
+    EXPECT_EQ(2, kept[0].Sex);
+    EXPECT_EQ("9001", kept[0].VirtualCardNo);
+    const QByteArray bytes = QByteArray::fromHex(QByteArray::fromStdString(kept[0].PhotoContent));
+    EXPECT_EQ(QString::fromStdString(kept[0].PhotoContent).toLower().toStdString(), kept[0].PhotoContent);
+    EXPECT_EQ(QSize(64, 64), QImage::fromData(bytes, "JPG").size());
+}
 
-    // A refused insert keeps its tile and says nothing; with no failed check the dialog closes.
+// One tile "Bo" with card 9005 whose insert the store refuses: the operator's Save keeps the
+// dialog open with the tile, names Bo, and stores nothing; once the store takes it, the same
+// Save stores Bo and closes the dialog.
+TEST_F(AddPicWidgetTest, ARefusedStoreKeepsTheDialogOpenWithTheTileAndNamesIt)
+{
+    CAddPicWidget dialog;
+    Choose({m_small});
+    dialog.SelectPicButton()->click();
+    CPicBrowseWidget* browser = dialog.PicBrowseWidget();
     RefuseRowsWhere("ACCBlackListPersonalInfo", "INSERT", "NEW.VirtualCardNo = '9005'");
-    Fill(browser, 0, QStringLiteral("Bo"), QStringLiteral("9005"));
+    bool ran = false;
     T::SetExecHandler([&](QDialog* d) {
         ASSERT_EQ(d, &dialog);
-        T::ClickConfirm(d);
+        ran = true;
+        Fill(browser, 0, QStringLiteral("Bo"), QStringLiteral("9005"));
+        ASSERT_TRUE(DoorwardTest::Click(dialog.GetConfirmBtn()));
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+        EXPECT_EQ(1, browser->GetPics().size()) << "the tile that was not stored stays";
+        ASSERT_EQ(1u, T::Messages().size());
+        EXPECT_EQ(QStringList({QStringLiteral("These persons could not be stored:"), QStringLiteral("Bo")}),
+                  T::Messages()[0].lines);
+        ExpectStored({});
+
+        Raw().Execute("DROP TRIGGER refuse_INSERT_ACCBlackListPersonalInfo");
+        ASSERT_TRUE(DoorwardTest::Click(dialog.GetConfirmBtn()));
     });
     EXPECT_EQ(QDialog::Accepted, dialog.exec());
-    EXPECT_EQ(1, browser->GetPics().size());
-    ExpectStored({{"Anna", true}, {"Fifo", false}, {"Huge", false}});
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(1u, T::Messages().size());
+    EXPECT_EQ(0, browser->GetPics().size());
+    ExpectStored({{"Bo", true}});
     EXPECT_TRUE(HostNotices().isEmpty());
 }
 

@@ -738,6 +738,62 @@ TEST_F(FirstCardWidgetTest, SaveRefusesMinutesOutsideOneTo1440AndStoresAndSendsT
     }
 }
 
+// A door stored in "Forbid Normal Open" with minutes outside 1 to 1440 (an older build or an
+// imported database): its greyed cell cannot be edited, so Save does not check it and sends the
+// value as stored. Choosing "Normal Open" makes the minutes count, and Save refuses them.
+TEST_F(FirstCardWidgetTest, MinutesOfADoorNotInNormalOpenAreSentAsStored)
+{
+    Doorward::CFirstCardMgr* mgr = Keel::CSingleton<Doorward::CFirstCardMgr>::Instance();
+    const QString tip = QStringLiteral("Remain open duration ranges from 1 to 1440(Minute)");
+    for (const int minutes : {0, 9999}) {
+        SCOPED_TRACE(minutes);
+        for (int door = 1; door <= 2; ++door) {
+            Doorward::FirstCardDoorRelInfo rel;
+            rel.DeviceGUID = "dev-A";
+            rel.DoorGUID = "dev-A:door:" + std::to_string(door);
+            rel.EnableFirstCard = door == 1 ? 1 : 0;
+            rel.FirstCardOpenDelay = door == 1 ? 20 : minutes;
+            bool ok = false;
+            const bool exists = mgr->IsFirstCardDoorRelExistByDoorGUID(rel.DoorGUID, rel.DeviceGUID, ok);
+            ASSERT_TRUE(ok);
+            if (exists)
+                mgr->ReplaceFirstCardDoorRel(rel, ok);
+            else
+                mgr->AddFirstCardDoorRel(rel, ok);
+            ASSERT_TRUE(ok);
+        }
+        Restart();
+        ClickController("dev-A");
+        ASSERT_EQ(2, Page().Form().m_pFirstCardDoorWidget->GetRowCount());
+        ASSERT_EQ(QString::number(minutes), Minutes(1)->text());
+        ASSERT_FALSE(Minutes(1)->isEnabled());
+        Info()->ClearNotices();
+        Site().ClearCallLog();
+        const size_t tips = T::ToolTips().size();
+        ASSERT_TRUE(ClickSave());
+        EXPECT_EQ(tips, T::ToolTips().size());
+        EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+        const auto stored = Stored("dev-A");
+        ASSERT_EQ(2u, stored.size());
+        EXPECT_EQ(0, stored[1].EnableFirstCard);
+        EXPECT_EQ(minutes, stored[1].FirstCardOpenDelay);
+        EXPECT_EQ(std::make_pair(1, 20), Site().ReadAccess("dev-A").advanced.firstCardDoors.at(1));
+        EXPECT_EQ(std::make_pair(0, minutes), Site().ReadAccess("dev-A").advanced.firstCardDoors.at(2));
+
+        // In "Normal Open" the minutes apply: refused with the cell's tip, nothing stored or sent.
+        ASSERT_TRUE(DoorwardTest::PickInPopup(Mode(1), QStringLiteral("Normal Open")));
+        ASSERT_TRUE(Minutes(1)->isEnabled());
+        Info()->ClearNotices();
+        Site().ClearCallLog();
+        ASSERT_TRUE(ClickSave());
+        ASSERT_EQ(tips + 1, T::ToolTips().size());
+        EXPECT_EQ(tip, T::ToolTips().back().text);
+        EXPECT_TRUE(Info()->Notices().empty());
+        EXPECT_TRUE(Site().CallLog().empty()) << "nothing sent";
+        EXPECT_EQ(0, Stored("dev-A").at(1).EnableFirstCard);
+    }
+}
+
 // A revocation the controller failed is kept in the pending file, so a restart still sends it;
 // only the controller's confirmation removes it.
 TEST_F(FirstCardWidgetTest, ARevocationTheControllerFailedIsSentAgainAfterARestart)

@@ -8,6 +8,7 @@
 #include "Keel/Singleton.h"
 #include "Keel/Testing.h"
 #include "Site/Site.h"
+#include "TesselGUIToolkit/ComboBox.h"
 #include "TesselGUIToolkit/LineEdit.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/Testing.h"
@@ -477,6 +478,60 @@ TEST_F(MultiAuthWidgetTest, SaveRefusesAnIntervalOutsideOneTo255AndSendsTheEnds)
         EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
         EXPECT_EQ((std::vector<int>{4006, 3002}), Commands());
         EXPECT_EQ(value, Site().ReadAccess("dev-A").advanced.doorVerify[1].swipeTimeout);
+    }
+}
+
+// An interval refused on door 1 stays stored there (each edit is stored); a Save from door 2
+// still carries it in the controller's document, so it is refused too: door 1 is shown with the
+// field's tip, and nothing is sent. Door 2 with and without groups of its own.
+TEST_F(MultiAuthWidgetTest, SaveFromAnotherDoorRefusesTheIntervalStoredForTheFirst)
+{
+    for (const bool door2Groups : {false, true}) {
+        SCOPED_TRACE(door2Groups ? "door 2 has a group" : "door 2 has none");
+        std::vector<Doorward::AuthGroupInfo> old;
+        Mgr()->GetAuthGroups(old, "dev-A");
+        for (const Doorward::AuthGroupInfo& g : old)
+            ASSERT_TRUE(Mgr()->DeleteAuthGroup(g.GUID));
+        for (int door = 1; door <= (door2Groups ? 2 : 1); ++door) {
+            Doorward::AuthGroupInfo auth;
+            auth.DeviceGUID = "dev-A";
+            auth.DoorNo = door;
+            auth.Internal = 30;
+            auth.GroupNo = "1,";
+            auth.SwipCount = "1,";
+            ASSERT_TRUE(Mgr()->AddAuthGroup(auth));
+        }
+        const int before = Site().ReadAccess("dev-A").advanced.doorVerify[1].swipeTimeout;
+        MakePage();
+        QTreeView* tree = m_page->Form().m_pDeviceTreeWidget->GetTreeView();
+        TesselGUIToolkit::CLineEdit* field = m_page->Form().m_pLineEdit_Internal;
+        TesselGUIToolkit::CComboBox* doors = m_page->Form().m_pComboBox_Door;
+        ASSERT_TRUE(DoorwardTest::ClickRow(tree, tree->model()->index(0, 0)));
+        ASSERT_EQ(QStringLiteral("Door 1"), doors->currentText());
+        ASSERT_TRUE(DoorwardTest::TypeInto(field, QStringLiteral("999")));
+        Site().ClearCallLog();
+        Info()->ClearNotices();
+        ASSERT_TRUE(DoorwardTest::ClickButton(m_page->Form().m_pCardGroupWidget, "m_pSaveBtn"));
+        ASSERT_EQ(QStringLiteral("Ranges from 1 to 255."), T::ToolTips().back().text);
+
+        ASSERT_TRUE(DoorwardTest::PickInPopup(doors, QStringLiteral("Door 2")));
+        ASSERT_EQ(QStringLiteral("30"), field->text());
+        const size_t tips = T::ToolTips().size();
+        ASSERT_TRUE(DoorwardTest::ClickButton(m_page->Form().m_pCardGroupWidget, "m_pSaveBtn"));
+        ASSERT_EQ(tips + 1, T::ToolTips().size());
+        EXPECT_EQ(QStringLiteral("Ranges from 1 to 255."), T::ToolTips().back().text);
+        EXPECT_EQ(QStringLiteral("Door 1"), doors->currentText()) << "the door whose interval is refused";
+        EXPECT_EQ(QStringLiteral("999"), field->text());
+        EXPECT_TRUE(Commands().empty()) << "nothing sent";
+        EXPECT_TRUE(Info()->Notices().empty());
+        EXPECT_EQ(before, Site().ReadAccess("dev-A").advanced.doorVerify[1].swipeTimeout);
+
+        // Mended on door 1, the Save goes through and the controller holds it.
+        ASSERT_TRUE(DoorwardTest::TypeInto(field, QStringLiteral("45")));
+        ASSERT_TRUE(DoorwardTest::ClickButton(m_page->Form().m_pCardGroupWidget, "m_pSaveBtn"));
+        EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+        EXPECT_EQ(45, Site().ReadAccess("dev-A").advanced.doorVerify[1].swipeTimeout);
+        m_page.reset();
     }
 }
 

@@ -26,6 +26,7 @@
 
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/Singleton.h"
+#include "Keel/TestingCore.h"
 #include "Rowvault/Testing.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
 #include "TesselGUIToolkit/MultilevelComboBox.h"
@@ -53,6 +54,7 @@
 #include <QTreeView>
 
 #include <cstring>
+#include <functional>
 
 #include <tuple>
 
@@ -185,6 +187,102 @@ TEST_F(OrgnizationFrameTest, AnOrganisationIsNeverMovedUnderItsOwnSubtree)
     }
     EXPECT_EQ(a->GetOrgID(),
               model->IndexOfOrg(QString::fromStdString(b->GetOrgID())).parent().data(956).toString().toStdString());
+}
+
+// A drags onto B: A (level 2) with its child A1 (level 3) go under B, as levels 3 and 4. The
+// parent's update, a level of the subtree, the begin and the commit are each made to fail in
+// turn: a failed move changes nothing anywhere (store, memory, child lists, tree, a reload) and
+// says so; the move that stands shows everywhere.
+TEST_F(OrgnizationFrameTest, AMoveStandsWholeOrChangesNothingAndSaysSo)
+{
+    struct Row {
+        const char* name;
+        std::function<void(const std::string& a, const std::string& a1)> fault;
+        bool stands = false;
+    };
+    const Row rows[] = {
+        {"nothing fails", [](const std::string&, const std::string&) {}, true},
+        {"the parent's update is refused",
+         [this](const std::string& a, const std::string&) {
+             RefuseRowsWhere("Orgnization", "UPDATE", "OLD.OrgID = '" + a + "' AND NEW.OrgParentID <> OLD.OrgParentID");
+         }},
+        {"the level of the moved organisation is refused",
+         [this](const std::string& a, const std::string&) {
+             RefuseRowsWhere("Orgnization", "UPDATE", "OLD.OrgID = '" + a + "' AND NEW.OrgLevel <> OLD.OrgLevel");
+         }},
+        {"a level deeper in the subtree is refused",
+         [this](const std::string&, const std::string& a1) {
+             RefuseRowsWhere("Orgnization", "UPDATE", "OLD.OrgID = '" + a1 + "' AND NEW.OrgLevel <> OLD.OrgLevel");
+         }},
+        {"the begin fails",
+         [](const std::string&, const std::string&) {
+             Rowvault::Testing::FailNext(Rowvault::Testing::Op::Begin, "", 5);
+         }},
+        {"the commit fails",
+         [](const std::string&, const std::string&) {
+             Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 13);
+         }},
+    };
+    LoadStores({});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartOrgs();
+        const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+        const CRefPtr<COrgnization> a1 = Orgs()->AddOrgnization("A1", a->GetOrgID(), "", 3, true);
+        const CRefPtr<COrgnization> b = Orgs()->AddOrgnization("B", m_root->GetOrgID(), "", 2, true);
+        ASSERT_TRUE(a && a1 && b);
+        const std::string aId = a->GetOrgID(), a1Id = a1->GetOrgID(), bId = b->GetOrgID();
+        MakeFrame();
+        m_frame->show();
+        Settle();
+        Viewhub::COrgnizationExModel* model = m_frame->OrgModel();
+        COrgnizationTreeview* tree = m_frame->OrgTree();
+        const auto at = [model](const std::string& id) { return model->IndexOfOrg(QString::fromStdString(id)); };
+        tree->expandAll();
+        Settle();
+        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
+
+        // The operator presses on A and lets it go over B. (The offscreen platform runs no
+        // drag of its own, so the drop is the view's own signal after the press.)
+        ASSERT_TRUE(DoorwardTest::ClickRow(tree, at(aId)));
+        Settle();
+        row.fault(aId, a1Id);
+        emit tree->SignalDragItems(at(aId), at(bId));
+        Settle();
+        Rowvault::Testing::ClearFailures();
+
+        const std::string parent = row.stands ? bId : m_root->GetOrgID();
+        const int level = row.stands ? 3 : 2;
+        EXPECT_EQ(row.stands ? QStringList() : QStringList{QStringLiteral("Move the orgnization failed.")},
+                  NoticeTexts());
+        EXPECT_EQ(parent, a->GetParentID());
+        EXPECT_EQ(level, a->GetOrgLevel());
+        EXPECT_EQ(level + 1, a1->GetOrgLevel());
+        std::vector<CRefPtr<COrgnization>> underB, underRoot;
+        Orgs()->GetChildOrgnizations(bId, underB);
+        Orgs()->GetChildOrgnizations(m_root->GetOrgID(), underRoot);
+        EXPECT_EQ(row.stands ? 1u : 0u, underB.size()) << "B's child list";
+        EXPECT_EQ(row.stands ? 1u : 2u, underRoot.size()) << "Root's child list";
+        EXPECT_EQ(QString::fromStdString(parent),
+                  at(aId).parent().data(Viewhub::COrgnizationExModel::kOrgIdRole).toString())
+            << "the tree";
+        EXPECT_EQ(1, CountRows("Orgnization", "OrgID = ? AND OrgParentID = ? AND OrgLevel = ?", {aId, parent, level}));
+        EXPECT_EQ(1, CountRows("Orgnization", "OrgID = ? AND OrgLevel = ?", {a1Id, level + 1}));
+
+        // A fresh start reads the same tree.
+        m_frame.reset();
+        m_controller->SetOrgnizationExManager(nullptr);
+        m_delegate.reset();
+        Keel::Testing::ResetSingleton<COrgnizationManager>();
+        Orgs()->Init();
+        EXPECT_EQ(parent, Orgs()->FindOrgnization(aId, "")->GetParentID());
+        EXPECT_EQ(level, Orgs()->FindOrgnization(aId, "")->GetOrgLevel());
+        EXPECT_EQ(level + 1, Orgs()->FindOrgnization(a1Id, "")->GetOrgLevel());
+
+        Raw().Execute("DROP TRIGGER IF EXISTS refuse_UPDATE_Orgnization");
+        Raw().Execute("DELETE FROM Orgnization");
+        Keel::Testing::ResetSingleton<COrgnizationManager>();
+    }
 }
 
 TEST_F(OrgnizationFrameTest, EveryFieldSurvivesOpenModifySave)

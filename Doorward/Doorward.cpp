@@ -261,15 +261,7 @@ void CDoorward::StartScheduleManagers()
     // Made and read here, on the start-up thread before any store or batch: a manager first
     // made under its creation lock by a thread that then waits for the connection would hang
     // against a batch that asks for the same manager.
-    CWeekPlanMgr* weekPlans = CWeekPlanMgr::Instance();
-    if (!weekPlans->IsInit())
-        weekPlans->Init();
-    CHolidayGroupMgr* holidayGroups = CHolidayGroupMgr::Instance();
-    if (!holidayGroups->IsInit())
-        holidayGroups->Init();
-    CSchedulePublicMgr* templates = CSchedulePublicMgr::Instance();
-    if (!templates->IsInit())
-        templates->Init();
+    CSchedulePublicMgr::Started();
     Keel::CSingleton<CSmartCardMgr>::Instance()->Init();
 }
 

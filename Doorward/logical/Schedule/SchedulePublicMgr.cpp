@@ -5,6 +5,7 @@
 #include "logical/Schedule/ScheduleConvert.h"
 #include "logical/Schedule/ScheduleListUtil.h"
 #include "logical/Schedule/ScheduleMetaTypes.h"
+#include "logical/Schedule/HolidayGroupMgr.h"
 #include "logical/Schedule/ScheduleTransaction.h"
 #include "logical/Schedule/WeekPlanMgr.h"
 
@@ -280,6 +281,20 @@ bool CSchedulePublicMgr::GetSchedule(const std::string& guid, stuSchedule& sched
 {
     ReadLock lock(m_lock);
     return ScheduleListUtil::CopyRecordOfGuid(m_rowByGuid, m_vecSchedules, ScheduleConvert::ToQString(guid), schedule);
+}
+
+CSchedulePublicMgr* CSchedulePublicMgr::Started()
+{
+    CWeekPlanMgr* weekPlans = CWeekPlanMgr::Instance();
+    if (!weekPlans->IsInit())
+        weekPlans->Init();
+    CHolidayGroupMgr* holidayGroups = CHolidayGroupMgr::Instance();
+    if (!holidayGroups->IsInit())
+        holidayGroups->Init();
+    CSchedulePublicMgr* templates = CSchedulePublicMgr::Instance();
+    if (!templates->IsInit())
+        templates->Init();
+    return templates;
 }
 
 std::string CSchedulePublicMgr::GetEnableTemplateGuid()

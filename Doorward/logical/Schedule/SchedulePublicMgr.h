@@ -76,6 +76,9 @@ public:
     // none.
     std::string FindTemplateByHolidayGroup(const std::string& holidayGroupGuid);
     std::string FindTemplateByWeekPlan(const std::string& weekPlanGuid);
+    // Every template that lists the holiday group, or uses the week plan, in table order.
+    std::vector<std::string> FindTemplatesByHolidayGroup(const std::string& holidayGroupGuid);
+    std::vector<std::string> FindTemplatesByWeekPlan(const std::string& weekPlanGuid);
 
     // Moves every template that uses this week plan to a surviving one (see
     // CollectForDeletedWeekPlan), in one transaction, with a change notice per template.

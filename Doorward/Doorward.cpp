@@ -28,6 +28,7 @@
 #include "logical/Personel/PersonelManager.h"
 #include "logical/Personel/PersonelManagerDelegate.h"
 #include "logical/Personel/SmartCardMgr.h"
+#include "logical/AdvancedConfig/PendingDeviceWork.h"
 #include "logical/Schedule/HolidayGroupMgr.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
 #include "logical/Schedule/WeekPlanMgr.h"
@@ -196,7 +197,11 @@ bool CDoorward::PrepareDataFolder(std::string& reason)
         m_folderLock.Release();
     if (!m_folderLock.IsHeld() && !m_folderLock.Acquire(dir, reason))
         return false;
-    return Viewhub::PrepareDataFolderFiles(dir, reason);
+    if (!Viewhub::PrepareDataFolderFiles(dir, reason))
+        return false;
+    // A start killed while it rewrote the pending device work leaves its temporary file.
+    CPendingDeviceWork::RemoveLeftovers();
+    return true;
 }
 
 bool CDoorward::InitDatabase()

@@ -48,6 +48,9 @@
 
 #include <gtest/gtest.h>
 
+#include "UnreadableFile.h"
+#include <sys/stat.h>
+
 #include <QJsonObject>
 
 #include <map>
@@ -778,6 +781,25 @@ TEST_F(FirstCardWidgetTest, ARevocationTheControllerFailedIsSentAgainAfterAResta
     ASSERT_TRUE(ClickSave());
     EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
     EXPECT_EQ(0, Sent("dev-A", 3002)) << "nothing left to send";
+}
+
+// The pending file can hold revocations of other cards: one that exists but cannot be read is
+// not overwritten, and the Save that needs it says it failed; once the file is back it saves.
+TEST_F(FirstCardWidgetTest, ASaveWhosePendingFileCannotBeReadFailsAndLeavesTheFile)
+{
+    const std::string path = Doorward::CPendingDeviceWork::FilePath();
+    ASSERT_TRUE(DoorwardTest::MakeUnreadableFile(path));
+    ClickController("dev-A");
+    Page().AddCards({"C-101"});
+    ASSERT_TRUE(ClickSave());
+    EXPECT_EQ(QStringLiteral("Saving failed!"), LastNotice());
+    struct stat st {};
+    ASSERT_EQ(0, ::lstat(path.c_str(), &st));
+    EXPECT_TRUE(S_ISSOCK(st.st_mode)) << "left as it was";
+
+    ASSERT_EQ(0, ::unlink(path.c_str()));
+    ASSERT_TRUE(ClickSave());
+    EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
 }
 
 } // namespace

@@ -104,6 +104,10 @@ public:
     // not committed, leaves every file as it was before the block; counts follow the files.
     void EndBlock(bool keep);
 
+    // How often the thread had to wait for another thread's block to end (a page's thread must
+    // never have to).
+    int WaitsBehindBlocks(std::thread::id thread);
+
     // The file's connection, or null for an unknown name. It is the manager's: callers must not
     // use it while manager operations may run on other threads.
     Rowvault::CSQLite3Conn* GetConnection(const std::string& faceDBName);
@@ -150,6 +154,9 @@ private:
 
     // The manager's lock, once no other thread's block is open.
     std::unique_lock<std::mutex> Hold();
+    // The same for a read, except under CReadsWithoutWaiting while another thread's block is
+    // open: then nothing is held (the read cannot be made now).
+    std::unique_lock<std::mutex> HoldForRead();
     // Joins (beginning it when needed) the block's transaction of a file; false when it cannot.
     bool JoinBlockLocked(const std::string& faceDBName, FaceDBEntry& entry);
     // Every file of the block back as it was before it; the block's record is emptied.
@@ -161,6 +168,7 @@ private:
     bool m_blockOpen = false;
     std::thread::id m_blockOwner;
     std::map<std::string, BlockFile> m_blockFiles;
+    std::map<std::thread::id, int> m_waitsBehindBlocks;
     std::string m_folder;
     std::map<std::string, FaceDBEntry> m_faceDBs;
     std::function<time_t()> m_now;

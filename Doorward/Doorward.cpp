@@ -29,6 +29,7 @@
 #include "logical/Personel/PersonelManager.h"
 #include "logical/Personel/PersonelManagerDelegate.h"
 #include "logical/Personel/SmartCardMgr.h"
+#include "logical/AdvancedConfig/PendingDeviceWork.h"
 #include "logical/Schedule/HolidayGroupMgr.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
 #include "logical/Schedule/WeekPlanMgr.h"
@@ -197,7 +198,11 @@ bool CDoorward::PrepareDataFolder(std::string& reason)
         m_folderLock.Release();
     if (!m_folderLock.IsHeld() && !m_folderLock.Acquire(dir, reason))
         return false;
-    return Viewhub::PrepareDataFolderFiles(dir, reason);
+    if (!Viewhub::PrepareDataFolderFiles(dir, reason))
+        return false;
+    // A start killed while it rewrote the pending device work leaves its temporary file.
+    CPendingDeviceWork::RemoveLeftovers();
+    return true;
 }
 
 bool CDoorward::InitDatabase()
@@ -266,15 +271,7 @@ void CDoorward::StartScheduleManagers()
     // Made and read here, on the start-up thread before any store or batch: a manager first
     // made under its creation lock by a thread that then waits for the connection would hang
     // against a batch that asks for the same manager.
-    CWeekPlanMgr* weekPlans = CWeekPlanMgr::Instance();
-    if (!weekPlans->IsInit())
-        weekPlans->Init();
-    CHolidayGroupMgr* holidayGroups = CHolidayGroupMgr::Instance();
-    if (!holidayGroups->IsInit())
-        holidayGroups->Init();
-    CSchedulePublicMgr* templates = CSchedulePublicMgr::Instance();
-    if (!templates->IsInit())
-        templates->Init();
+    CSchedulePublicMgr::Started();
     Keel::CSingleton<CSmartCardMgr>::Instance()->Init();
 }
 

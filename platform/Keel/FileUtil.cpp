@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -143,6 +144,49 @@ bool DeleteDir(const std::string& path)
         return false;
     fs::remove_all(dir, ec);
     return !ec;
+}
+
+bool WritePrivateFile(const std::string& path, const std::string& bytes)
+{
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkstemp(&tmp[0]);
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(tmp.c_str());
+    return ok;
+}
+
+int RemoveWriteLeftovers(const std::string& folder, const std::string& fileName)
+{
+    const std::string dir = WithSeparator(folder);
+    const std::string prefix = fileName + ".";
+    // mkstemp's six characters.
+    constexpr size_t kTemporarySuffix = 6;
+    int removed = 0;
+    for (const std::string& name : ListFileNames(dir, prefix, prefix.size() + kTemporarySuffix)) {
+        struct stat st;
+        const std::string path = dir + name;
+        // The listing matches either case; the writer's names are exact.
+        if (name.compare(0, prefix.size(), prefix) != 0 || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace FileUtil

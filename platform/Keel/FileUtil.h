@@ -28,5 +28,15 @@ bool MakePrivateDir(const std::string& path);
 // folder whose name is not valid UTF-8 is listed as it is.
 std::vector<std::string> ListFileNames(const std::string& folder, const std::string& prefix, size_t length);
 
+// Replaces path whole with bytes, its owner's alone (0600, whatever the umask): the bytes go to
+// a private temporary file beside it ("<path>.XXXXXX"), which is flushed and then renamed over
+// path, so a crash leaves the old file or the new one (and, at worst, the temporary file).
+bool WritePrivateFile(const std::string& path, const std::string& bytes);
+
+// Removes the temporary files that a writer killed before its rename left beside the file
+// fileName of folder: regular files named fileName, a dot and six characters. Only for the
+// holder of the data folder, while nothing writes that file. The number removed.
+int RemoveWriteLeftovers(const std::string& folder, const std::string& fileName);
+
 } // namespace FileUtil
 } // namespace Keel

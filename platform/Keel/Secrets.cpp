@@ -388,20 +388,7 @@ std::string KeyFilePath()
 
 int RemoveKeyFileLeftovers()
 {
-    const std::string dir = FileUtil::GetCurExeDirUtf8();
-    const std::string prefix = std::string(kKeyFileName) + ".";
-    // The writer's temporary names: the key file's name, a dot and mkstemp's six characters.
-    constexpr size_t kTemporarySuffix = 6;
-    int removed = 0;
-    for (const std::string& name : FileUtil::ListFileNames(dir, prefix, prefix.size() + kTemporarySuffix)) {
-        struct stat st;
-        const std::string path = dir + name;
-        if (name.compare(0, prefix.size(), prefix) != 0 || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        if (::unlink(path.c_str()) == 0)
-            ++removed;
-    }
-    return removed;
+    return FileUtil::RemoveWriteLeftovers(FileUtil::GetCurExeDirUtf8(), kKeyFileName);
 }
 
 bool CheckKeys(std::string& reason)

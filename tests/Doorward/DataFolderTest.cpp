@@ -154,6 +154,24 @@ TEST_F(DataFolderTest, AKeyFileRemovedWhileRunningStopsEveryWriteUntilItIsBack)
     EXPECT_EQ((std::vector<std::string>{"org-after", "org-before"}), OrgIds(key));
 }
 
+// A start killed while it rewrote the pending device work leaves its temporary file; the next
+// start clears such files and nothing else of that name.
+TEST_F(DataFolderTest, TheStartRemovesThePendingWorkFilesThatKilledWritesLeft)
+{
+    WriteFile(Dir() + "PendingDeviceWork.json", "{\"floorDiffering\": [\"dev-A\"]}");
+    for (const char* name : {"PendingDeviceWork.json.Ab12Cd", "PendingDeviceWork.json.zzzzzz"})
+        WriteFile(Dir() + name, "{\"floorDiffering\": [");
+    WriteFile(Dir() + "PendingDeviceWork.json.notes", "kept");
+    ASSERT_TRUE(Plugin().Init());
+    std::vector<std::string> left;
+    for (const std::string& name : DoorwardTest::FilesIn(Dir())) {
+        if (name.rfind("PendingDeviceWork", 0) == 0)
+            left.push_back(name);
+    }
+    EXPECT_EQ((std::vector<std::string>{"PendingDeviceWork.json", "PendingDeviceWork.json.notes"}), left);
+    EXPECT_EQ("{\"floorDiffering\": [\"dev-A\"]}", ReadFile(Dir() + "PendingDeviceWork.json"));
+}
+
 TEST_F(DataFolderTest, ASecondStartOnTheSameFolderIsRefusedWithTheHoldersProcess)
 {
     ASSERT_TRUE(Plugin().Init());

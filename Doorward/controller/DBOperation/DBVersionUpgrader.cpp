@@ -284,7 +284,8 @@ bool CDBVersionUpgrader::UpgradeV2611()
     // Everything is read before the transaction: the schedule store and the host take locks
     // of their own, which must not be taken while the connection's transaction is held.
     auto* groupManager = static_cast<orvane::IGroupManager*>(CHostPointerHolder::Instance()->GetGroupManager());
-    CSchedulePublicMgr* schedules = CSchedulePublicMgr::Instance();
+    // Start-up runs the migrations before it starts the managers: the templates are read here.
+    CSchedulePublicMgr* schedules = CSchedulePublicMgr::Started();
     std::unordered_map<int, int> doorNoById; // DoorID -> door number, -1 when the host has none
     std::vector<PlannedRow> planned;
     for (const AccessGroupInfo& group : groups) {

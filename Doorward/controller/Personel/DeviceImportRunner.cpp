@@ -26,10 +26,12 @@ void CDeviceImportRunner::ImportPersonelsFromDevThread(std::string deviceGuid, s
     import->SetImportTarget(deviceGuid, orgId);
     CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
     persons->BatchOperate(true);
-    // The outcome reaches the result dialog as the end notice.
-    import->StartImportDevice();
-    persons->BatchOperate(false);
-}
+    // The outcome reaches the result dialog as the end notice, once the batch has ended: a
+    // batch that does not stand stored nothing, and the run says it failed.
+    import->StartImportDevice([persons](int result) {
+        return persons->BatchOperate(false) ? result : static_cast<int>(CImportFromDevice::kImportFailed);
+});
+} // namespace Doorward
 
 void CDeviceImportRunner::Start(const std::string& deviceGuid, const std::string& orgId)
 {

@@ -2,6 +2,7 @@
 
 #include "logical/PostToGui.h"
 
+#include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/FaceDBManager.h"
 #include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/Personel.h"
@@ -15,7 +16,9 @@
 
 #include <QCoreApplication>
 #include <QPixmap>
+#include <QTimer>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <unordered_map>
@@ -112,6 +115,10 @@ CPersonelListModel::CPersonelListModel(QObject* parent) : TesselGUIToolkit::CTre
         insertRows(0, rows);
     connect(this, &CPersonelListModel::SignalPersonelEvent, this, &CPersonelListModel::OnPersonelEvent);
     connect(this, &CPersonelListModel::SignalPersonelManagerEvent, this, &CPersonelListModel::OnPersonelMgrEvent);
+    // A batch that is not the store's (its end brings no notice) is looked for now and then.
+    m_pDeferredCheck = new QTimer(this);
+    m_pDeferredCheck->setInterval(250);
+    connect(m_pDeferredCheck, &QTimer::timeout, this, &CPersonelListModel::RefreshDeferred);
 }
 
 CPersonelListModel::~CPersonelListModel()
@@ -204,7 +211,7 @@ void CPersonelListModel::FillPersonel(TesselGUIToolkit::CTreeViewItem* item, con
     else
         item->SetText(kColGender, GenderText(gender));
     FillCards(item, personel);
-    item->SetText(kColFingerCount, QString::number(personel->GetFingerprintCount()));
+    FillFingerCount(item, personel, id);
     m_faceState.remove(item);
 
     using R = TesselGUIToolkit::CItemDataRole;
@@ -217,6 +224,58 @@ void CPersonelListModel::FillPersonel(TesselGUIToolkit::CTreeViewItem* item, con
     item->SetData(kColOperation, R::IconRole3, m_varDetail);
     item->SetData(kColOperation, R::IconHintRole3, m_pFill ? m_pFill->details : Tr("Details"));
     KeysChanged(item);
+}
+
+bool CPersonelListModel::BatchRunning() const
+{
+    return m_bBatchOpen || CAccessControllerDBConn::Instance()->InForeignTransaction();
+}
+
+void CPersonelListModel::Defer(const QString& id) const
+{
+    m_deferred.insert(id);
+    if (m_pDeferredCheck && !m_pDeferredCheck->isActive())
+        m_pDeferredCheck->start();
+}
+
+void CPersonelListModel::FillFingerCount(TesselGUIToolkit::CTreeViewItem* item, const CRefPtr<CPersonel>& personel,
+                                         const QString& id)
+{
+    if (BatchRunning()) {
+        const int known = personel->GetLoadedFingerprintCount();
+        if (known >= 0 || item->Text(kColFingerCount).isEmpty())
+            item->SetText(kColFingerCount, QString::number(std::max(known, 0)));
+        Defer(id);
+        return;
+    }
+    int count = 0;
+    {
+        CReadsWithoutWaiting display;
+        count = personel->GetFingerprintCount();
+    }
+    item->SetText(kColFingerCount, QString::number(count));
+    // A batch that began meanwhile may hide what it writes from the read.
+    if (BatchRunning())
+        Defer(id);
+}
+
+void CPersonelListModel::RefreshDeferred()
+{
+    if (BatchRunning())
+        return;
+    m_pDeferredCheck->stop();
+    const QSet<QString> ids = std::move(m_deferred);
+    m_deferred.clear();
+    for (const QString& id : ids) {
+        TesselGUIToolkit::CTreeViewItem* item = m_items.value(id, nullptr);
+        const CRefPtr<CPersonel> p = Personels()->GetPersonelByID(id.toStdString());
+        if (!item || !p)
+            continue;
+        FillFingerCount(item, p, id);
+        m_faceState.remove(item);
+        const QModelIndex cell = IndexOf(item, kColFaceCount);
+        emit dataChanged(cell, cell, {Qt::DisplayRole});
+    }
 }
 
 void CPersonelListModel::KeysChanged(TesselGUIToolkit::CTreeViewItem* item)
@@ -239,12 +298,21 @@ QVariant CPersonelListModel::data(const QModelIndex& index, int role) const
         auto it = m_faceState.find(item);
         if (it == m_faceState.end()) {
             // Read on first display only: building ten thousand rows reads no picture.
+            const QString id = item->data(kColCode, kPersonelIdRole).toString();
+            if (BatchRunning()) {
+                Defer(id);
+                return QStringLiteral("0");
+            }
             int state = 0;
-            const std::string id = item->data(kColCode, kPersonelIdRole).toString().toStdString();
-            if (CRefPtr<CPersonel> p = Personels()->GetPersonelByID(id)) {
+            if (CRefPtr<CPersonel> p = Personels()->GetPersonelByID(id.toStdString())) {
+                CReadsWithoutWaiting display;
                 FaceTableRecord face;
                 if (p->GetFaceInfo(face) && face.FaceImage && face.ImageSize > 0)
                     state = 1;
+            }
+            if (BatchRunning()) {
+                Defer(id);
+                return QString::number(state);
             }
             it = m_faceState.insert(item, state);
         }
@@ -354,7 +422,7 @@ void CPersonelListModel::OnPersonelEvent(const orvane::IPersonelObserver::Param&
         break;
     case O::FingerprintsChanged:
         if (p)
-            item->SetText(kColFingerCount, QString::number(p->GetFingerprintCount()));
+            FillFingerCount(item, p, QString::fromStdString(param.strPersonelID));
         break;
     case O::FaceChanged: {
         m_faceState.remove(item);
@@ -370,6 +438,15 @@ void CPersonelListModel::OnPersonelEvent(const orvane::IPersonelObserver::Param&
 void CPersonelListModel::OnPersonelMgrEvent(const orvane::IPersonelManagerObserver::Param& param)
 {
     using M = orvane::IPersonelManagerObserver;
+    if (param.iChangeType == M::BatchBegin) {
+        m_bBatchOpen = true;
+        return;
+    }
+    if (param.iChangeType == M::BatchEnd) {
+        m_bBatchOpen = false;
+        RefreshDeferred();
+        return;
+    }
     if (param.iChangeType == M::PersonelAdded)
         AddPersonelItem(Personels()->GetPersonelByID(param.strPersonelID));
     else if (param.iChangeType == M::PersonelDeleted)

@@ -8,10 +8,13 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 
 #include <string>
 #include <unordered_map>
+
+class QTimer;
 
 namespace TesselGUIToolkit {
 class CTreeViewItem;
@@ -86,7 +89,21 @@ private:
     // held in its first cell only and answered from there for all of them.
     void KeysChanged(TesselGUIToolkit::CTreeViewItem* item);
 
+    // The fingerprint count of a row. While another thread's batch runs the display reads
+    // nothing of the store (it would wait for the batch): the cell shows what memory knows and
+    // the row is read again once the batch has ended.
+    void FillFingerCount(TesselGUIToolkit::CTreeViewItem* item, const CRefPtr<CPersonel>& personel, const QString& id);
+    // True while a batch of another thread may be writing what the rows read.
+    bool BatchRunning() const;
+    void Defer(const QString& id) const;
+    // Reads the deferred rows again once no batch runs.
+    void RefreshDeferred();
+
     QHash<QString, TesselGUIToolkit::CTreeViewItem*> m_items;
+    bool m_bBatchOpen = false; // between the store's batch notices
+    // Rows whose fingerprint and face cells wait for the end of a batch, by person id.
+    mutable QSet<QString> m_deferred;
+    QTimer* m_pDeferredCheck = nullptr;
     // Face shown (1) or not (0) by row item; absent until the row is first displayed.
     mutable QHash<const TesselGUIToolkit::CTreeViewItem*, int> m_faceState;
     // Persons this model watches (the store's notices add to it).

@@ -7,7 +7,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <mutex>
@@ -27,37 +29,66 @@ std::mutex& FileMutex()
     return m;
 }
 
-QJsonObject ReadLocked()
+// The file's content; false when it exists but cannot be read, so that nobody overwrites what
+// it may hold. A file that does not parse is set aside under a name of its own (its entries can
+// be recovered by hand) and read as empty.
+bool ReadLocked(QJsonObject& content)
 {
-    QFile file(QString::fromStdString(CPendingDeviceWork::FilePath()));
+    content = QJsonObject();
+    const QString path = QString::fromStdString(CPendingDeviceWork::FilePath());
+    QFile file(path);
     if (!file.exists())
-        return QJsonObject();
+        return true;
     if (!file.open(QIODevice::ReadOnly)) {
-        KLOG_ERROR(kLogger, "[CPendingDeviceWork] cannot read %s", CPendingDeviceWork::kFileName);
-        return QJsonObject();
+        KLOG_ERROR(kLogger, "[CPendingDeviceWork] cannot read %s (%s); it is kept as it is",
+                   CPendingDeviceWork::kFileName, file.errorString().toUtf8().constData());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    const bool readWhole = file.error() == QFileDevice::NoError;
+    file.close();
+    if (!readWhole) {
+        KLOG_ERROR(kLogger, "[CPendingDeviceWork] cannot read %s; it is kept as it is", CPendingDeviceWork::kFileName);
+        return false;
     }
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (!doc.isObject()) {
-        KLOG_ERROR(kLogger, "[CPendingDeviceWork] %s does not parse, taken as empty", CPendingDeviceWork::kFileName);
-        return QJsonObject();
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (doc.isObject()) {
+        content = doc.object();
+        return true;
     }
-    return doc.object();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString kept;
+    for (int n = 0; kept.isEmpty() || QFileInfo::exists(kept); ++n) {
+        kept = QFileInfo(path).dir().filePath(QStringLiteral("PendingDeviceWork.damaged-%1%2.json")
+                                                  .arg(stamp, n ? QStringLiteral("-%1").arg(n) : QString()));
+    }
+    if (!QFile::rename(path, kept)) {
+        KLOG_ERROR(kLogger, "[CPendingDeviceWork] %s does not parse and cannot be set aside; it is kept as it is",
+                   CPendingDeviceWork::kFileName);
+        return false;
+    }
+    KLOG_WARN(kLogger, "[CPendingDeviceWork] %s does not parse; kept as %s, the pending work starts empty",
+              CPendingDeviceWork::kFileName, QFileInfo(kept).fileName().toUtf8().constData());
+    return true;
 }
 
 bool WriteLocked(const QJsonObject& content)
 {
-    QSaveFile file(QString::fromStdString(CPendingDeviceWork::FilePath()));
-    if (!file.open(QIODevice::WriteOnly)) {
-        KLOG_ERROR(kLogger, "[CPendingDeviceWork] cannot write %s", CPendingDeviceWork::kFileName);
-        return false;
-    }
     const QByteArray bytes = QJsonDocument(content).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!Keel::FileUtil::WritePrivateFile(CPendingDeviceWork::FilePath(), bytes.toStdString())) {
         KLOG_ERROR(kLogger, "[CPendingDeviceWork] cannot write %s", CPendingDeviceWork::kFileName);
         return false;
     }
     return true;
+}
+
+// What a reader gets: the content, or nothing when the file cannot be read.
+QJsonObject ReadOrEmptyLocked()
+{
+    QJsonObject content;
+    ReadLocked(content);
+    return content;
 }
 
 std::vector<std::string> Texts(const QJsonValue& value)
@@ -87,16 +118,24 @@ std::string CPendingDeviceWork::FilePath()
     return Keel::FileUtil::GetCurExeDirUtf8() + kFileName;
 }
 
+int CPendingDeviceWork::RemoveLeftovers()
+{
+    std::lock_guard<std::mutex> lock(FileMutex());
+    return Keel::FileUtil::RemoveWriteLeftovers(Keel::FileUtil::GetCurExeDirUtf8(), kFileName);
+}
+
 std::vector<std::string> CPendingDeviceWork::FirstCardRevocations(const std::string& device)
 {
     std::lock_guard<std::mutex> lock(FileMutex());
-    return Texts(ReadLocked().value(kRevocations).toObject().value(QString::fromStdString(device)));
+    return Texts(ReadOrEmptyLocked().value(kRevocations).toObject().value(QString::fromStdString(device)));
 }
 
 bool CPendingDeviceWork::SetFirstCardRevocations(const std::string& device, const std::vector<std::string>& cardIds)
 {
     std::lock_guard<std::mutex> lock(FileMutex());
-    QJsonObject content = ReadLocked();
+    QJsonObject content;
+    if (!ReadLocked(content))
+        return false;
     QJsonObject all = content.value(kRevocations).toObject();
     const QString key = QString::fromStdString(device);
     const QJsonArray ids = Array(cardIds);
@@ -113,14 +152,16 @@ bool CPendingDeviceWork::SetFirstCardRevocations(const std::string& device, cons
 bool CPendingDeviceWork::IsFloorDiffering(const std::string& device)
 {
     std::lock_guard<std::mutex> lock(FileMutex());
-    const std::vector<std::string> devices = Texts(ReadLocked().value(kFloors));
+    const std::vector<std::string> devices = Texts(ReadOrEmptyLocked().value(kFloors));
     return std::find(devices.begin(), devices.end(), device) != devices.end();
 }
 
 bool CPendingDeviceWork::SetFloorDiffering(const std::string& device, bool differing)
 {
     std::lock_guard<std::mutex> lock(FileMutex());
-    QJsonObject content = ReadLocked();
+    QJsonObject content;
+    if (!ReadLocked(content))
+        return false;
     std::vector<std::string> devices = Texts(content.value(kFloors));
     const auto it = std::find(devices.begin(), devices.end(), device);
     if ((it != devices.end()) == differing)
@@ -136,13 +177,15 @@ bool CPendingDeviceWork::SetFloorDiffering(const std::string& device, bool diffe
 std::vector<std::string> CPendingDeviceWork::UnclearedAntiPassbackDevices()
 {
     std::lock_guard<std::mutex> lock(FileMutex());
-    return Texts(ReadLocked().value(kAntiPassback));
+    return Texts(ReadOrEmptyLocked().value(kAntiPassback));
 }
 
 bool CPendingDeviceWork::SetUnclearedAntiPassbackDevices(const std::vector<std::string>& devices)
 {
     std::lock_guard<std::mutex> lock(FileMutex());
-    QJsonObject content = ReadLocked();
+    QJsonObject content;
+    if (!ReadLocked(content))
+        return false;
     if (Texts(content.value(kAntiPassback)) == devices)
         return true;
     content.insert(kAntiPassback, Array(devices));

@@ -25,6 +25,10 @@ namespace Doorward {
 namespace {
 
 constexpr size_t kBufferSize = 8192;
+// The general-purpose flag bit that marks an entry's name as UTF-8.
+constexpr uLong kUtf8NameFlag = 1u << 11;
+// "Made by" as the zip library's shorter call writes it.
+constexpr uLong kVersionMadeBy = 0;
 
 std::string Normalized(std::string name)
 {
@@ -224,8 +228,12 @@ unsigned int CompressFilesToZip(const std::string& zipPath, const std::vector<st
         zip_fileinfo info{};
         filetime(file.c_str(), &info.tmz_date, &info.dosDate);
         const std::string name = EntryName(file);
-        if (zipOpenNewFileInZip3_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, 0,
-                                    -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0,
+        // Names are UTF-8: without the flag readers take a non-ASCII name in the old DOS code page.
+        const bool ascii =
+            std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const uLong flags = ascii ? 0 : kUtf8NameFlag;
+        if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, 0,
+                                    -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy, flags,
                                     isLargeFile(file.c_str())) != ZIP_OK) {
             rc = 104;
             break;

@@ -35,6 +35,7 @@ thread_local int t_brackets DW_STATIC_TLS = 0;
 thread_local int t_refusedBrackets DW_STATIC_TLS = 0;
 thread_local bool t_rollbackPending DW_STATIC_TLS = false;
 thread_local bool t_inListeners DW_STATIC_TLS = false;
+thread_local int t_readsWithoutWaiting DW_STATIC_TLS = 0;
 #undef DW_STATIC_TLS
 
 std::string ThreadText(std::thread::id id)
@@ -87,6 +88,8 @@ void CAccessControllerDBConn::Acquire()
     const std::thread::id self = std::this_thread::get_id();
     std::unique_lock<std::mutex> lock(m_lockMutex);
     auto free = [&] { return m_holds == 0 || m_owner == self; };
+    if (!free() && m_txOpen)
+        ++m_waitsBehindTransactions[self];
     int waited = 0;
     while (!m_lockFree.wait_for(lock, std::chrono::milliseconds(kLongWaitMs), free)) {
         waited += kLongWaitMs;
@@ -97,9 +100,24 @@ void CAccessControllerDBConn::Acquire()
     ++m_holds;
 }
 
+CReadsWithoutWaiting::CReadsWithoutWaiting()
+{
+    ++t_readsWithoutWaiting;
+}
+
+CReadsWithoutWaiting::~CReadsWithoutWaiting()
+{
+    --t_readsWithoutWaiting;
+}
+
+bool CReadsWithoutWaiting::Active()
+{
+    return t_readsWithoutWaiting > 0;
+}
+
 bool CAccessControllerDBConn::AcquireOrForeign()
 {
-    if (!OnNotifyLoop()) {
+    if (!OnNotifyLoop() && !CReadsWithoutWaiting::Active()) {
         Acquire();
         return true;
     }
@@ -123,6 +141,13 @@ void CAccessControllerDBConn::Release()
         m_owner = std::thread::id();
     }
     m_lockFree.notify_all();
+}
+
+int CAccessControllerDBConn::WaitsBehindTransactions(std::thread::id thread) const
+{
+    std::lock_guard<std::mutex> lock(m_lockMutex);
+    auto it = m_waitsBehindTransactions.find(thread);
+    return it == m_waitsBehindTransactions.end() ? 0 : it->second;
 }
 
 bool CAccessControllerDBConn::InOwnTransaction() const
@@ -474,6 +499,36 @@ bool CAccessControllerDBConn::Commit()
     }
     Release();
     return result;
+}
+
+bool CAccessControllerDBConn::RunUndoable(const std::function<bool()>& body)
+{
+    if (!InOwnTransaction())
+        return body();
+    CHold hold(*this);
+    if (InFailedTransaction())
+        return false;
+    const std::string name = "undoable" + std::to_string(++m_nSavepoints);
+    try {
+        CSQLite3Conn::Execute("SAVEPOINT " + name);
+    } catch (const CSQlite3Error&) {
+        --m_nSavepoints;
+        NoteFailure();
+        return false;
+    }
+    const bool done = body() && !m_txFailed;
+    try {
+        if (!done)
+            CSQLite3Conn::Execute("ROLLBACK TO " + name);
+        CSQLite3Conn::Execute("RELEASE " + name);
+        // What failed was undone: the rest of the transaction stands.
+        m_txFailed = false;
+    } catch (const CSQlite3Error&) {
+        // The engine may have ended the transaction itself: nothing of it can be kept.
+        NoteFailure();
+    }
+    --m_nSavepoints;
+    return done;
 }
 
 bool CAccessControllerDBConn::JoinTransaction(ITransactionPart* part)

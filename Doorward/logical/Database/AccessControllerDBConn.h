@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,6 +13,19 @@
 #include <vector>
 
 namespace Doorward {
+
+// While one lives, this thread never waits for another thread's transaction, as the
+// notification loop never does: its reads then see what was last committed (on the reader
+// connection) and its writes are refused. For a page's display reads while a worker's batch
+// may run; the page reads again once the batch has ended.
+class CReadsWithoutWaiting {
+public:
+    CReadsWithoutWaiting();
+    ~CReadsWithoutWaiting();
+    CReadsWithoutWaiting(const CReadsWithoutWaiting&) = delete;
+    CReadsWithoutWaiting& operator=(const CReadsWithoutWaiting&) = delete;
+    static bool Active();
+};
 
 // The one connection to the access-control database "Doorward" in the data folder. Every
 // table accessor of the module runs its statements here, from whatever thread it is on.
@@ -100,10 +114,21 @@ public:
     protected:
         ~ITransactionPart() = default;
     };
+    // Runs body inside a savepoint of this thread's open transaction: when body fails, or fails
+    // the transaction, only what it wrote is undone and the transaction goes on sound, so one
+    // refused row of a long batch costs that row alone. Without an open transaction of this
+    // thread it runs body as it is. body must change memory only for what it stored. False when
+    // body failed; an undo the engine cannot do leaves the transaction failed.
+    bool RunUndoable(const std::function<bool()>& body);
+
     // Joins part to this thread's open transaction until its end; false when this thread holds
     // none. A part joins once however often it is given.
     bool JoinTransaction(ITransactionPart* part);
     bool HasTransactionPart(const ITransactionPart* part) const;
+
+    // How often the thread had to wait for the connection while another thread's transaction
+    // was open: such a wait may last a whole batch (a page's thread must never have one).
+    int WaitsBehindTransactions(std::thread::id thread) const;
 
     // True while this thread holds an open transaction.
     bool InOwnTransaction() const;
@@ -138,8 +163,9 @@ private:
     bool InFailedTransaction() const;
     // Records a failed statement of this thread's transaction.
     void NoteFailure();
-    // On the notification loop: takes the lock unless another thread holds a transaction
-    // (false then, and nothing is taken). Elsewhere it waits as Acquire does.
+    // On the notification loop (or under CReadsWithoutWaiting): takes the lock unless another
+    // thread holds a transaction (false then, and nothing is taken). Elsewhere it waits as
+    // Acquire does.
     bool AcquireOrForeign();
     bool TakeForWrite(const std::string& sql);
     // Runs one read on the reader connection; false when it cannot be opened or the read fails.
@@ -156,11 +182,13 @@ private:
     int m_holds = 0;         // guarded by m_lockMutex
 
     bool m_txOpen = false; // guarded by m_lockMutex: the holder has a transaction open
+    std::map<std::thread::id, int> m_waitsBehindTransactions; // guarded by m_lockMutex
 
     // Only the holder of the lock reads or writes these.
     int m_txDepth = 0;
     bool m_txFailed = false;
     bool m_txWrote = false; // a statement of the open transaction changed something
+    int m_nSavepoints = 0;  // RunUndoable's open savepoints
     std::vector<ITransactionPart*> m_txParts;
 
     std::mutex m_readerMutex;

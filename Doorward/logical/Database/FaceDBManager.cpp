@@ -1,5 +1,7 @@
 #include "logical/Database/FaceDBManager.h"
 
+#include "logical/Database/AccessControllerDBConn.h"
+
 #include "Keel/FileUtil.h"
 #include "Keel/Log.h"
 #include "Viewhub/DBSchema.h"
@@ -588,7 +590,9 @@ bool CFaceDBManager::ReadFace(FaceDBEntry& entry, const std::string& sql, const 
 bool CFaceDBManager::QueryFaceByHolderID(const std::string& holderId, const std::string& faceDBName,
                                          FaceTableRecord& face)
 {
-    auto lock = Hold();
+    auto lock = HoldForRead();
+    if (!lock.owns_lock())
+        return false;
     FaceDBEntry* entry = Find(faceDBName);
     if (!entry)
         return true;
@@ -680,10 +684,30 @@ bool CFaceDBManager::CommitTransaction(const std::string& faceDBName)
     return entry && entry->conn->IsOpen() && entry->conn->Commit();
 }
 
+int CFaceDBManager::WaitsBehindBlocks(std::thread::id thread)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_waitsBehindBlocks.find(thread);
+    return it == m_waitsBehindBlocks.end() ? 0 : it->second;
+}
+
+std::unique_lock<std::mutex> CFaceDBManager::HoldForRead()
+{
+    if (!CReadsWithoutWaiting::Active())
+        return Hold();
+    // A display read waits for a running call, never for another thread's block.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_blockOpen && m_blockOwner != std::this_thread::get_id())
+        lock.unlock();
+    return lock;
+}
+
 std::unique_lock<std::mutex> CFaceDBManager::Hold()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     const std::thread::id self = std::this_thread::get_id();
+    if (m_blockOpen && m_blockOwner != self)
+        ++m_waitsBehindBlocks[self];
     m_blockEnded.wait(lock, [&] { return !m_blockOpen || m_blockOwner == self; });
     return lock;
 }

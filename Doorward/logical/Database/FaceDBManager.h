@@ -119,6 +119,9 @@ public:
     // journal is dropped. False, with the journal kept for the next start, when it could not be
     // read, told or played back; true when there was none.
     bool RecoverBlockJournal(const std::function<bool(const std::string& mark, bool& stood)>& stood);
+    // How often the thread had to wait for another thread's block to end (a page's thread must
+    // never have to).
+    int WaitsBehindBlocks(std::thread::id thread);
 
     // The file's connection, or null for an unknown name. It is the manager's: callers must not
     // use it while manager operations may run on other threads.
@@ -165,6 +168,9 @@ private:
 
     // The manager's lock, once no other thread's block is open.
     std::unique_lock<std::mutex> Hold();
+    // The same for a read, except under CReadsWithoutWaiting while another thread's block is
+    // open: then nothing is held (the read cannot be made now).
+    std::unique_lock<std::mutex> HoldForRead();
     // Joins (beginning it when needed) the block's transaction of a file; false when it cannot.
     bool JoinBlockLocked(const std::string& faceDBName, FaceDBEntry& entry);
     // Every file of the block back as it was before it; the block's record is emptied. False
@@ -186,6 +192,7 @@ private:
     std::string m_blockMark; // the open block's commit mark, empty for none
     bool m_journalWritten = false;
     bool m_undoFailed = false;
+    std::map<std::thread::id, int> m_waitsBehindBlocks;
     std::string m_folder;
     std::map<std::string, FaceDBEntry> m_faceDBs;
     std::function<time_t()> m_now;

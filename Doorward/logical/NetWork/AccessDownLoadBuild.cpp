@@ -10,6 +10,8 @@
 #include "krt/krt.h"
 #include "logical/Database/FaceDBManager.h"
 #include "logical/Orgnization/AcessGroupManager.h"
+#include "logical/Orgnization/Orgnization.h"
+#include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/Card.h"
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/FingerData.h"
@@ -220,9 +222,20 @@ bool CDoorAccessDownloadMgr::BuildAddAuthoritiesElement(TiXmlElement* parent, co
     return true;
 }
 
+std::unordered_map<std::string, int> CDoorAccessDownloadMgr::CurrentOrgIndexes()
+{
+    std::unordered_map<std::string, int> indexes;
+    std::vector<CRefPtr<COrgnization>> orgs;
+    Keel::CSingleton<COrgnizationManager>::Instance()->GetAllOrgnizations(orgs);
+    for (const CRefPtr<COrgnization>& org : orgs)
+        indexes[org->GetOrgID()] = org->GetOrgIndex();
+    return indexes;
+}
+
 bool CDoorAccessDownloadMgr::FillAuthAttributes(TiXmlElement* auth, const std::string& deviceGuid,
                                                 const CRefPtr<CCard>& card, const std::string& planIndex,
-                                                const std::string& doorRight, bool withEmployeeNo)
+                                                const std::string& doorRight, bool withEmployeeNo,
+                                                const std::unordered_map<std::string, int>& orgIndex)
 {
     CRefPtr<CPersonel> person =
         Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(card->GetCardHolderID());
@@ -239,16 +252,16 @@ bool CDoorAccessDownloadMgr::FillAuthAttributes(TiXmlElement* auth, const std::s
     Set(auth, "endTime", Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(end)));
     Set(auth, "enableFstCard", card->IsFirstCardDevice(deviceGuid) ? 1 : 0);
     Set(auth, "maxSwipeTime", card->GetMaxCardTimes());
-    int orgIndex = 0;
+    int department = 0;
     if (person) {
-        auto org = m_mapOrgIndex.find(person->GetPersonelOrgID());
-        if (org != m_mapOrgIndex.end())
-            orgIndex = org->second;
+        auto org = orgIndex.find(person->GetPersonelOrgID());
+        if (org != orgIndex.end())
+            department = org->second;
     }
     Set(auth, "userName", person ? person->GetPersonelName() : std::string());
     Set(auth, "employeeNo", withEmployeeNo && person ? person->GetPersonelCode() : std::string());
-    Set(auth, "departmentNo", orgIndex);
-    Set(auth, "schedulePlanNo", orgIndex);
+    Set(auth, "departmentNo", department);
+    Set(auth, "schedulePlanNo", department);
     Set(auth, "schedulePlanType", 2);
     Set(auth, "simPhoneNo", person ? person->GetPersonelPhone() : std::string());
     int roomNo = 0, floorNo = 0;
@@ -278,7 +291,7 @@ bool CDoorAccessDownloadMgr::BuildAuthElements(TiXmlElement* parent, const std::
     }
     for (const auto& kv : info.DoorPlans)
         doorRight += std::to_string(kv.first) + ",";
-    return FillAuthAttributes(Add(parent, "auth"), deviceGuid, card, planIndex, doorRight, true);
+    return FillAuthAttributes(Add(parent, "auth"), deviceGuid, card, planIndex, doorRight, true, m_mapOrgIndex);
 }
 
 bool CDoorAccessDownloadMgr::BuildDelAuthoritiesElement(TiXmlElement* parent)
@@ -530,6 +543,8 @@ bool CDoorAccessDownloadMgr::SendCardAuth(const std::string& deviceGuid, const s
     QHash<QString, int> templateIndex;
     for (const TesselGUIToolkit::stuSchedule& t : Keel::CSingleton<CSchedulePublicMgr>::Instance()->GetScheduleData())
         templateIndex.insert(t.strGuid, t.nIndex);
+    // The departments as they stand now, not as an earlier group download found them.
+    const std::unordered_map<std::string, int> orgIndex = CurrentOrgIndexes();
     TiXmlDocument doc;
     TiXmlElement* data = StartFrame(doc, "3002");
     TiXmlElement* batch = Add(data, "batchIndex");
@@ -563,7 +578,7 @@ bool CDoorAccessDownloadMgr::SendCardAuth(const std::string& deviceGuid, const s
             planIndex += ";";
             doorRight += std::to_string(resource.iDoorNo) + ",";
         }
-        FillAuthAttributes(Add(add, "auth"), deviceGuid, card, planIndex, doorRight, false);
+        FillAuthAttributes(Add(add, "auth"), deviceGuid, card, planIndex, doorRight, false, orgIndex);
     }
     DeviceInfo info;
     if (!dm->GetDeviceInfo(info, deviceGuid))

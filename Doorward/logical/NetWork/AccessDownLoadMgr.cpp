@@ -356,11 +356,7 @@ bool CDoorAccessDownloadMgr::DownloadAccDev(const std::vector<std::string>& devi
     if (!CHostPointerHolder::Instance()->GetDeviceManager())
         return false;
     // One pass over the organisations, so each card's department is a lookup.
-    m_mapOrgIndex.clear();
-    std::vector<CRefPtr<COrgnization>> orgs;
-    Keel::CSingleton<COrgnizationManager>::Instance()->GetAllOrgnizations(orgs);
-    for (const CRefPtr<COrgnization>& org : orgs)
-        m_mapOrgIndex[org->GetOrgID()] = org->GetOrgIndex();
+    m_mapOrgIndex = CurrentOrgIndexes();
     m_strFaceDir = GetFacePictureDir();
 
     for (const std::string& deviceGuid : deviceGuids) {

@@ -198,8 +198,12 @@ private:
     bool GetFacePictureFileName(const unsigned char* data, int size, const std::string& cardId, std::string& path);
     void AddFaceDataError(const std::string& deviceGuid, const CardStatusInfo& info);
     void AddTargets(TiXmlElement* parent, const std::vector<CardReaderInfo>& readers);
+    // orgIndex: each organisation's number by its ID, as the organisations stand now.
     bool FillAuthAttributes(TiXmlElement* auth, const std::string& deviceGuid, const CRefPtr<CCard>& card,
-                            const std::string& planIndex, const std::string& doorRight, bool withEmployeeNo);
+                            const std::string& planIndex, const std::string& doorRight, bool withEmployeeNo,
+                            const std::unordered_map<std::string, int>& orgIndex);
+    // Every organisation's number by its ID, read once for a document.
+    static std::unordered_map<std::string, int> CurrentOrgIndexes();
 
     // Card batches of the pages waiting for their result, by batch tag.
     struct CardBatchWait {

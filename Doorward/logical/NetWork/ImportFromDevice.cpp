@@ -7,6 +7,7 @@
 #include "Viewhub/CustomConfigMgr.h"
 #include "Viewhub/IAbstractZebDevice.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
+#include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/CardTableSession.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/FaceDBManager.h"
@@ -157,14 +158,23 @@ bool CImportFromDevice::Pause(int ms)
     return !m_cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_bCancel.load(); });
 }
 
-int CImportFromDevice::StartImportDevice()
+int CImportFromDevice::StartImportDevice(const std::function<int(int)>& endBatch)
 {
+    const auto ended = [&endBatch](int result) { return endBatch ? endBatch(result) : result; };
     std::unique_lock<std::mutex> run(m_runMutex, std::try_to_lock);
     if (!run.owns_lock()) {
         KLOG_ERROR(kLogger, "An import from device [%s] is already running.", m_strDeviceID.c_str());
+        ended(kImportFailed);
         return kImportFailed;
     }
     PostKind(1, 0);
+    const int result = ended(RunImport());
+    PostKind(3, result);
+    return result;
+}
+
+int CImportFromDevice::RunImport()
+{
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_vsFingerFailCards.clear();
@@ -173,30 +183,24 @@ int CImportFromDevice::StartImportDevice()
     m_nImportDeviceStatus = 0;
     if (!CardParamTableSession::DeleteAllCardParam()) {
         KLOG_ERROR(kLogger, "Clear template card parameters database table failed.");
-        PostKind(3, kImportFailed);
         return kImportFailed;
     }
     orvane::IAbstractZebDeviceManager* dm = CHostPointerHolder::Instance()->GetDeviceManager();
     orvane::IAbstractZebDevice* device = dm ? dm->GetDevice(m_strDeviceID) : nullptr;
-    if (!device) {
-        PostKind(3, kImportFailed);
+    if (!device)
         return kImportFailed;
-    }
     const int handle = device->GetUserID();
     const DeviceCapabilities caps = device->GetCapabilities();
     if (handle < 0 || !device->IsOnline()) {
         dm->ReleaseDevice(device);
-        PostKind(3, kImportFailed);
         return kImportFailed;
     }
     std::vector<CardReaderInfo> readers;
     device->GetCardReaders(readers);
     m_nReaderCount = static_cast<int>(readers.size());
     dm->ReleaseDevice(device);
-    const int result = caps.bIDCardDevice ? ImportIDCardInfo(handle)
-                                          : ImportICCardInfo(handle, caps.bFingerSupport, caps.bFaceSupport);
-    PostKind(3, result);
-    return result;
+    return caps.bIDCardDevice ? ImportIDCardInfo(handle)
+                              : ImportICCardInfo(handle, caps.bFingerSupport, caps.bFaceSupport);
 }
 
 void CImportFromDevice::AddFailCard(std::vector<std::string>& list)
@@ -581,7 +585,12 @@ PersonelInfo CImportFromDevice::NewPersonelInfo(const std::string& name)
 
 CRefPtr<CPersonel> CImportFromDevice::CreatePersonel(PersonelInfo& info, NameIndex& names)
 {
-    CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->AddPersonel(info);
+    CRefPtr<CPersonel> person;
+    // A refused person costs that record alone, not the batch's other records.
+    CAccessControllerDBConn::Instance()->RunUndoable([&] {
+        person = Keel::CSingleton<CPersonelManager>::Instance()->AddPersonel(info);
+        return static_cast<bool>(person);
+    });
     if (!person)
         return person;
     ++m_nNextCode; // the person numbers of a run are counted here, not searched for each person
@@ -590,6 +599,17 @@ CRefPtr<CPersonel> CImportFromDevice::CreatePersonel(PersonelInfo& info, NameInd
     if (org)
         org->AddPersonelID(person->GetPersonelID());
     return person;
+}
+
+CRefPtr<CCard> CImportFromDevice::AddCardAlone(CardInfo& info, int32_t& error)
+{
+    // A refused card costs that card alone: its person and the batch's other records stay.
+    CRefPtr<CCard> card;
+    CAccessControllerDBConn::Instance()->RunUndoable([&] {
+        card = Keel::CSingleton<CCardManager>::Instance()->AddCard(info, error);
+        return static_cast<bool>(card);
+    });
+    return card;
 }
 
 int CImportFromDevice::ImportICCardInfo(int handle, bool withFingers, bool withFaces)
@@ -706,7 +726,7 @@ bool CImportFromDevice::TranscateCardParam(const tagCardParamInfo& staged, NameI
         info.Fingers = 0;
         info.DownloadFlag = true;
         int32_t error = 0;
-        card = cardMgr->AddCard(info, error);
+        card = AddCardAlone(info, error);
         if (!card) {
             // The person stays and still receives the fingerprints and face below.
             KLOG_ERROR(kLogger, "Create card [%s] failed, error %d.", cardNo.c_str(), error);
@@ -785,7 +805,6 @@ int CImportFromDevice::ImportIDCardInfo(int handle)
     BuildIndexes(names, cards);
     PostKind(0, 0, static_cast<int>(m_vsIDCardCfg.size()));
     CPersonelManager* personels = Keel::CSingleton<CPersonelManager>::Instance();
-    CCardManager* cardMgr = Keel::CSingleton<CCardManager>::Instance();
     for (IDCardItem& item : m_vsIDCardCfg) {
         if (m_bCancel)
             return kImportCancelled;
@@ -845,7 +864,7 @@ int CImportFromDevice::ImportIDCardInfo(int handle)
             info.DownloadFlag = true;
             info.BindFace = false;
             int32_t error = 0;
-            card = cardMgr->AddCard(info, error);
+            card = AddCardAlone(info, error);
             if (card) {
                 cards.emplace(idNo, card);
                 holder->AddCard(card->GetCardID());

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,7 @@ namespace Doorward {
 
 class CCard;
 class CPersonel;
+struct CardInfo;
 
 class CImportFromDevdMgrObserver : public orvane::IBaseObserver {
 public:
@@ -58,7 +60,10 @@ public:
     enum RecordCode { kRecordOk = 0, kRecordNoPerson = 2, kRecordPersonLimit = 5, kRecordPersonExists = 9 };
 
     void SetImportTarget(const std::string& deviceId, const std::string& orgId);
-    int StartImportDevice();
+    // endBatch, when given, ends the caller's store batch once the records are processed and
+    // gives the run's final result from the run's own (a batch that does not stand makes the
+    // run fail); the end notice follows it, so it tells what is stored.
+    int StartImportDevice(const std::function<int(int)>& endBatch = {});
     // From any thread; the running import stops at its next check.
     void CancelImport();
     bool IsCancelled() const { return m_bCancel.load(); }
@@ -125,6 +130,10 @@ private:
 
     void PostRecord(int code, const std::string& cardNo, const std::string& name, bool ok);
     void PostKind(int kind, int code, int total = 0);
+    // The run between its start and end notices: the result code.
+    int RunImport();
+    // Creates the card in a part of the batch of its own, so that a refusal undoes it alone.
+    CRefPtr<CCard> AddCardAlone(CardInfo& info, int32_t& error);
     void EndRead();
     void AddFailCard(std::vector<std::string>& list);
     // Waits up to ms, or less when cancelled; false when cancelled.

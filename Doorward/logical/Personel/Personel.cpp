@@ -1,5 +1,6 @@
 #include "logical/Personel/Personel.h"
 
+#include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/FaceTableSession.h"
 #include "logical/Database/FingerprintSession.h"
@@ -618,10 +619,11 @@ bool CPersonel::ReadFingers(std::map<int, FingerData>& fingers) const
             return true;
         }
     }
-    if (Keel::CSingleton<Keel::CMessageLoopForNotify>::Instance()->IsLoopThread()) {
-        // Notices never open a transaction, which would wait for a batch of another thread:
-        // the rows are read without the person's lock (from what was last committed while a
-        // batch runs) and not kept, since that batch may still change them.
+    if (Keel::CSingleton<Keel::CMessageLoopForNotify>::Instance()->IsLoopThread() ||
+        (CReadsWithoutWaiting::Active() && CAccessControllerDBConn::Instance()->InForeignTransaction())) {
+        // Notices (and pages' displays) never open a transaction, which would wait for a batch
+        // of another thread: the rows are read without the person's lock (from what was last
+        // committed while a batch runs) and not kept, since that batch may still change them.
         std::vector<FingerprintRecord> rows;
         if (!FingerprintSession::QueryFingerprintByFingerHolderID(rows, GetKey()))
             return false;
@@ -655,14 +657,18 @@ void CPersonel::GetFingerprint(int fingerNumber, FingerData& data) const
         data = it->second;
 }
 
+int CPersonel::GetLoadedFingerprintCount() const
+{
+    // A loaded map is counted where it is, without copying its templates.
+    ReadLock lock(m_mutex);
+    return m_mapFingers.empty() ? -1 : static_cast<int>(m_mapFingers.size());
+}
+
 int CPersonel::GetFingerprintCount() const
 {
-    {
-        // A loaded map is counted where it is, without copying its templates.
-        ReadLock lock(m_mutex);
-        if (!m_mapFingers.empty())
-            return static_cast<int>(m_mapFingers.size());
-    }
+    const int loaded = GetLoadedFingerprintCount();
+    if (loaded >= 0)
+        return loaded;
     std::map<int, FingerData> fingers;
     ReadFingers(fingers);
     return static_cast<int>(fingers.size());

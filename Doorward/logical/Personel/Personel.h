@@ -115,6 +115,9 @@ public:
     // Leaves data untouched when the finger is absent.
     void GetFingerprint(int fingerNumber, FingerData& data) const;
     int GetFingerprintCount() const;
+    // The same when the fingerprints are in memory already, without a store read; -1 when
+    // they are not.
+    int GetLoadedFingerprintCount() const;
     // Each makes the table and memory agree, writing only rows that differ, in one
     // transaction. False, with memory unchanged and nothing posted, when a write fails.
     bool ModifyFingerprints(const std::map<int, FingerData>& fingers);

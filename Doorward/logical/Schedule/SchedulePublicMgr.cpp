@@ -5,6 +5,7 @@
 #include "logical/Schedule/ScheduleConvert.h"
 #include "logical/Schedule/ScheduleListUtil.h"
 #include "logical/Schedule/ScheduleMetaTypes.h"
+#include "logical/Schedule/HolidayGroupMgr.h"
 #include "logical/Schedule/ScheduleTransaction.h"
 #include "logical/Schedule/WeekPlanMgr.h"
 
@@ -282,6 +283,20 @@ bool CSchedulePublicMgr::GetSchedule(const std::string& guid, stuSchedule& sched
     return ScheduleListUtil::CopyRecordOfGuid(m_rowByGuid, m_vecSchedules, ScheduleConvert::ToQString(guid), schedule);
 }
 
+CSchedulePublicMgr* CSchedulePublicMgr::Started()
+{
+    CWeekPlanMgr* weekPlans = CWeekPlanMgr::Instance();
+    if (!weekPlans->IsInit())
+        weekPlans->Init();
+    CHolidayGroupMgr* holidayGroups = CHolidayGroupMgr::Instance();
+    if (!holidayGroups->IsInit())
+        holidayGroups->Init();
+    CSchedulePublicMgr* templates = CSchedulePublicMgr::Instance();
+    if (!templates->IsInit())
+        templates->Init();
+    return templates;
+}
+
 std::string CSchedulePublicMgr::GetEnableTemplateGuid()
 {
     ReadLock lock(m_lock);
@@ -292,27 +307,41 @@ std::string CSchedulePublicMgr::GetEnableTemplateGuid()
     return std::string();
 }
 
-std::string CSchedulePublicMgr::FindTemplateByHolidayGroup(const std::string& holidayGroupGuid)
+std::vector<std::string> CSchedulePublicMgr::FindTemplatesByHolidayGroup(const std::string& holidayGroupGuid)
 {
     const QString group = ScheduleConvert::ToQString(holidayGroupGuid);
+    std::vector<std::string> found;
     ReadLock lock(m_lock);
     for (const stuSchedule& schedule : m_vecSchedules) {
         const auto& groups = schedule.vecHolidayGroupGuids;
         if (std::find(groups.begin(), groups.end(), group) != groups.end())
-            return ScheduleConvert::ToStdString(schedule.strGuid);
+            found.push_back(ScheduleConvert::ToStdString(schedule.strGuid));
     }
-    return std::string();
+    return found;
+}
+
+std::vector<std::string> CSchedulePublicMgr::FindTemplatesByWeekPlan(const std::string& weekPlanGuid)
+{
+    const QString plan = ScheduleConvert::ToQString(weekPlanGuid);
+    std::vector<std::string> found;
+    ReadLock lock(m_lock);
+    for (const stuSchedule& schedule : m_vecSchedules) {
+        if (schedule.strWeekPlanGuid == plan)
+            found.push_back(ScheduleConvert::ToStdString(schedule.strGuid));
+    }
+    return found;
+}
+
+std::string CSchedulePublicMgr::FindTemplateByHolidayGroup(const std::string& holidayGroupGuid)
+{
+    const std::vector<std::string> found = FindTemplatesByHolidayGroup(holidayGroupGuid);
+    return found.empty() ? std::string() : found.front();
 }
 
 std::string CSchedulePublicMgr::FindTemplateByWeekPlan(const std::string& weekPlanGuid)
 {
-    const QString plan = ScheduleConvert::ToQString(weekPlanGuid);
-    ReadLock lock(m_lock);
-    for (const stuSchedule& schedule : m_vecSchedules) {
-        if (schedule.strWeekPlanGuid == plan)
-            return ScheduleConvert::ToStdString(schedule.strGuid);
-    }
-    return std::string();
+    const std::vector<std::string> found = FindTemplatesByWeekPlan(weekPlanGuid);
+    return found.empty() ? std::string() : found.front();
 }
 
 bool CSchedulePublicMgr::ReplaceDeletedWeekPlan(QString weekPlanGuid)

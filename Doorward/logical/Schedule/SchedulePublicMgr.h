@@ -43,6 +43,12 @@ public:
 
     ~CSchedulePublicMgr() override;
 
+    // The week-plan, holiday-group and template managers, each created and read once (week
+    // plans first: the built-in templates take their plans), and the template manager. For
+    // the start-up thread, before any store or batch; the database migrations that look
+    // templates up come through here too, before the rest of start-up has run.
+    static CSchedulePublicMgr* Started();
+
     // A template with the first week plan of the list, no holiday group, no remark and the
     // lowest free number; "" without a notice when there is no week plan at all.
     std::string Add(QString name) override;
@@ -70,6 +76,9 @@ public:
     // none.
     std::string FindTemplateByHolidayGroup(const std::string& holidayGroupGuid);
     std::string FindTemplateByWeekPlan(const std::string& weekPlanGuid);
+    // Every template that lists the holiday group, or uses the week plan, in table order.
+    std::vector<std::string> FindTemplatesByHolidayGroup(const std::string& holidayGroupGuid);
+    std::vector<std::string> FindTemplatesByWeekPlan(const std::string& weekPlanGuid);
 
     // Moves every template that uses this week plan to a surviving one (see
     // CollectForDeletedWeekPlan), in one transaction, with a change notice per template.

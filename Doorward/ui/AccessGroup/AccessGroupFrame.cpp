@@ -849,16 +849,20 @@ void CAccessGroupFrame::OnUpdateHoliadyGroupMgrState(const CHolidayGroupMgrObser
 {
     if (param.nOperType != CHolidayGroupMgrObserver::kModified && param.nOperType != CHolidayGroupMgrObserver::kDeleted)
         return;
-    CAccessGroupRights::MarkTemplateGroups(
-        Keel::CSingleton<CSchedulePublicMgr>::Instance()->FindTemplateByHolidayGroup(param.strGuid));
+    // A plan or holiday group can serve several templates: every one of them changed.
+    for (const std::string& planTemplate :
+         Keel::CSingleton<CSchedulePublicMgr>::Instance()->FindTemplatesByHolidayGroup(param.strGuid))
+        CAccessGroupRights::MarkTemplateGroups(planTemplate);
 }
 
 void CAccessGroupFrame::OnUpdateWeekPlanMgrState(const CWeekPlanMgrObserver::Param& param)
 {
     if (param.nOperType != CWeekPlanMgrObserver::kModified && param.nOperType != CWeekPlanMgrObserver::kDeleted)
         return;
-    CAccessGroupRights::MarkTemplateGroups(
-        Keel::CSingleton<CSchedulePublicMgr>::Instance()->FindTemplateByWeekPlan(param.strGuid));
+    // A plan or holiday group can serve several templates: every one of them changed.
+    for (const std::string& planTemplate :
+         Keel::CSingleton<CSchedulePublicMgr>::Instance()->FindTemplatesByWeekPlan(param.strGuid))
+        CAccessGroupRights::MarkTemplateGroups(planTemplate);
 }
 
 void CAccessGroupFrame::OnUpdateGroupState(const Viewhub::CAreaEvent& param)

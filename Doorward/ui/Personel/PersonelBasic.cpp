@@ -34,7 +34,7 @@ QString Tr(const char* text)
 }
 
 // Names may hold any character but those that break file names and the person file.
-const char kNamePattern[] = "^[^()\\/:*?\"<>|]{0,32}$";
+const char kNamePattern[] = "^[^()\\\\/:*?\"<>|]{0,32}$";
 
 // Credential types as they are stored.
 const char* const kCredentialKinds[] = {"ID Card",

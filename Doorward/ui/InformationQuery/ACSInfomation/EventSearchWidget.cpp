@@ -580,7 +580,11 @@ void CEventSearchWidget::OnVideoPlayWndHide()
 void CEventSearchWidget::OnSearchFailed()
 {
     ShowFailedState();
-    Notice(Text("There is no available results."), this);
+    // An unreachable controller must not read as one that holds no events.
+    if (m_struSearchParam.iSearchKind == kSearchDevices)
+        Notice(Text("The device could not be searched."), this);
+    else
+        Notice(Text("There is no available results."), this);
 }
 
 void CEventSearchWidget::ReportRefusedSearch()

@@ -30,6 +30,7 @@
 #include "Viewhub/IAbstractZebDevice.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -418,11 +419,12 @@ void CInfoSendWnd::OnSlotBtnAddPic()
     }
     // The stations show JPEG pictures only; an empty or unreadable file, or one that does not
     // start as a JPEG does or does not decode as one, would go out as a picture no station can
-    // show.
-    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(3) : QByteArray();
-    bool readable = head == QByteArray("\xFF\xD8\xFF", 3) && file.seek(0);
+    // show. A file cut short decodes as far as it goes, so its end marker must be there too.
+    const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    bool readable = data.startsWith(QByteArray("\xFF\xD8\xFF", 3)) && data.indexOf(QByteArray("\xFF\xD9", 2), 3) >= 0;
     if (readable) {
-        QImageReader reader(&file, "jpeg");
+        QBuffer buffer(const_cast<QByteArray*>(&data));
+        QImageReader reader(&buffer, "jpeg");
         reader.setDecideFormatFromContent(false);
         readable = !reader.read().isNull();
     }

@@ -1,6 +1,8 @@
 #include "ModuleStartSupport.h"
 
 #include "controller/DBOperation/DBVersionUpgrader.h"
+#include "logical/Database/ACCScheduleSession.h"
+#include "logical/Database/ACCScheduleWeekPlanSession.h"
 #include "logical/Database/AccessControllerDBConn.h"
 #include "logical/Database/UnitSession.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
@@ -223,6 +225,48 @@ TEST_F(DBVersionUpgraderTest, CardRowsTakeTheGroupsStateAndTemplate)
                                         "c-x2|dev-b|0,0,0,0|1|2", "c-y1|dev-a|2,0,0,0|1|2", "c-y1|dev-b|0,0,0,0|1|2"}),
               Rows("SELECT CardGuid, DeviceGuid, DoorRight, PlanIndex, DownStatus FROM CardStatusTable "
                    "WHERE GroupGuid = 'g-six' ORDER BY rowid"));
+}
+
+// The module's own start-up on a folder an older build left, whose groups use templates that
+// build stored: the migration finds them, though start-up runs it before the managers start.
+TEST_F(DBVersionUpgraderTest, AStartOnAnOldFolderGivesTheCardRowsTheirTemplatesIndex)
+{
+    AddHostDoor(7, 3, "dev-1");
+    MakeOldDB("2.6.1.0", [] {
+        Doorward::ScheduleWeekPlanInfo plan;
+        plan.week_time_guid = "plan-all";
+        plan.week_time_index = 1;
+        plan.week_time_name = "Default Enable Week Plan";
+        ASSERT_TRUE(Doorward::ACCScheduleWeekPlanSession::AddWeekPlan(plan));
+        const struct {
+            const char* guid;
+            const char* name;
+            int index;
+        } templates[] = {{"tpl-enable", "Default Enable Schedule Template", 1}, {"tpl-night", "Night", 6}};
+        for (const auto& t : templates) {
+            Doorward::ScheduleInfo info;
+            info.schedule_guid = t.guid;
+            info.schedule_name = t.name;
+            info.schedule_index = t.index;
+            info.week_time_guid = "plan-all";
+            ASSERT_TRUE(Doorward::ACCScheduleSession::AddSchedule(info));
+        }
+        Seed::Group("g-day", 8, "tpl-enable");
+        Seed::Group("g-night", 8, "tpl-night");
+        Seed::Member("g-day", "p-1");
+        Seed::Member("g-night", "p-2");
+        Seed::Card("c-1", "p-1", "1001");
+        Seed::Card("c-2", "p-2", "1002");
+        Seed::Door("g-day", "dev-1", 7);
+        Seed::Door("g-night", "dev-1", 7);
+    });
+
+    ASSERT_TRUE(Plugin().Init());
+
+    EXPECT_EQ((std::vector<std::string>{"c-1|g-day|1", "c-2|g-night|6"}),
+              Rows("SELECT CardGuid, GroupGuid, PlanIndex FROM CardStatusTable ORDER BY CardGuid"));
+    EXPECT_EQ("<none>", Value(kPendingSql));
+    EXPECT_EQ(std::vector<std::string>{}, Failures());
 }
 
 TEST_F(DBVersionUpgraderTest, CardRowsWaitForTheHostsGroups)

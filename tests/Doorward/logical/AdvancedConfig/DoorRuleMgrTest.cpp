@@ -1,6 +1,8 @@
 #include "AccessDBTestSupport.h"
 #include "GoldenDocument.h"
 #include "PythonReader.h"
+#include "ScopedUmask.h"
+#include "UnreadableFile.h"
 
 #include "Conduit/CrossAntiBack.h"
 #include "logical/HostPointerHolder.h"
@@ -24,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -680,7 +684,8 @@ TEST_F(CDoorRuleTest, DisablingClearsADeviceThatMissedAnEarlierRouteChange)
 }
 
 // A pending file cut short (a disk that filled up under another program) is taken as holding
-// nothing, and the next write replaces it whole, leaving no temporary file behind.
+// nothing, kept aside for recovery, and the next write replaces it whole, leaving no temporary
+// file behind.
 TEST_F(CDoorRuleTest, AnUnreadablePendingFileIsReplacedWhole)
 {
     const QString path = QString::fromStdString(CPendingDeviceWork::FilePath());
@@ -699,7 +704,73 @@ TEST_F(CDoorRuleTest, AnUnreadablePendingFileIsReplacedWhole)
     EXPECT_EQ(QJsonArray({QStringLiteral("dev-A")}),
               doc.object().value(QStringLiteral("antiPassbackUncleared")).toArray());
     const QStringList left = QFileInfo(path).dir().entryList({QStringLiteral("PendingDeviceWork*")}, QDir::Files);
-    EXPECT_EQ(QStringList({QStringLiteral("PendingDeviceWork.json")}), left);
+    ASSERT_EQ(2, left.size()) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(left.contains(QStringLiteral("PendingDeviceWork.json")));
+}
+
+// The file holds which devices still keep revoked rights: only its owner may read or change
+// it, whatever the umask.
+TEST_F(CDoorRuleTest, ThePendingFileIsWrittenForItsOwnerAlone)
+{
+    DoorwardTest::CScopedUmask open(0);
+    const std::string path = CPendingDeviceWork::FilePath();
+    ASSERT_TRUE(CPendingDeviceWork::SetUnclearedAntiPassbackDevices({"dev-A"}));
+    EXPECT_EQ(0600, DoorwardTest::ModeOf(path));
+    // An older build's file, open to everyone, is replaced by one of its owner's.
+    ASSERT_EQ(0, ::chmod(path.c_str(), 0666));
+    ASSERT_TRUE(CPendingDeviceWork::SetFirstCardRevocations("dev-A", {"C-1"}));
+    EXPECT_EQ(0600, DoorwardTest::ModeOf(path));
+    const QJsonDocument doc = DoorwardTest::ReadJsonWithPython(QString::fromStdString(path));
+    EXPECT_EQ(QJsonArray({QStringLiteral("dev-A")}),
+              doc.object().value(QStringLiteral("antiPassbackUncleared")).toArray());
+}
+
+// What a damaged file held can still be recovered: it is set aside, byte for byte, under a name
+// that a warning gives, before anything new is written; a file that exists but cannot be read
+// is never overwritten, and every change fails until it can be read again.
+TEST_F(CDoorRuleTest, ADamagedPendingFileIsKeptAsideAndAnUnreadableOneIsNeverOverwritten)
+{
+    const QString path = QString::fromStdString(CPendingDeviceWork::FilePath());
+    const QDir folder = QFileInfo(path).dir();
+    const QByteArray damaged = "{\"firstCardRevocations\": {\"dev-A\": [\"C-1\", \"C-";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    Keel::Testing::LogCapture log;
+    ASSERT_TRUE(CPendingDeviceWork::SetFloorDiffering("dev-B", true));
+    const QStringList kept = folder.entryList({QStringLiteral("PendingDeviceWork.damaged-*.json")}, QDir::Files);
+    ASSERT_EQ(1, kept.size());
+    QFile copy(folder.filePath(kept.first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(damaged, copy.readAll());
+    bool warned = false;
+    for (const Keel::Testing::LogCapture::Entry& e : log.Entries())
+        warned = warned || (e.level == Keel::details::LogLevel::Warn &&
+                            e.text.find(kept.first().toStdString()) != std::string::npos);
+    EXPECT_TRUE(warned) << "a warning names the kept copy";
+    EXPECT_TRUE(CPendingDeviceWork::IsFloorDiffering("dev-B"));
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(DoorwardTest::MakeUnreadableFile(path.toStdString()));
+    struct Row {
+        const char* name;
+        std::function<bool()> change;
+    };
+    const Row rows[] = {
+        {"first-card revocations", [] { return CPendingDeviceWork::SetFirstCardRevocations("dev-A", {}); }},
+        {"floor layout", [] { return CPendingDeviceWork::SetFloorDiffering("dev-A", false); }},
+        {"anti-passback devices", [] { return CPendingDeviceWork::SetUnclearedAntiPassbackDevices({}); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(row.change());
+        struct stat st {};
+        ASSERT_EQ(0, ::lstat(path.toStdString().c_str(), &st));
+        EXPECT_TRUE(S_ISSOCK(st.st_mode)) << "left as it was";
+    }
+    EXPECT_EQ(1, folder.entryList({QStringLiteral("PendingDeviceWork.damaged-*.json")}, QDir::Files).size());
 }
 
 } // namespace

@@ -225,6 +225,24 @@ TEST_F(FaceImExportTest, ArchivePicturesGoOntoTheirPersonsAndComeBackOut)
     EXPECT_EQ(3, StoredFaceCount()) << "a second import replaces, it never adds a row";
 }
 
+// A picture named after a person with a name outside ASCII is listed under that name by
+// another reader too: the archive marks its names as UTF-8.
+TEST_F(FaceImExportTest, ANonAsciiNameComesOutOfTheArchiveAsItIs)
+{
+    const std::string zoe = "Zo\xC3\xAB";
+    InsertPersonelRow("P-1", zoe, "1");
+    InsertPersonelRow("P-2", "Ann", "2");
+    LoadStores();
+    const QByteArray face = Picture('z', 100);
+    const QByteArray ann = Picture('a', 100);
+    ASSERT_TRUE(Manager()->StartImportFacePic(Archive("faces.zip", {{zoe + ".jpg", face}, {"Ann.jpg", ann}}), ""));
+    ASSERT_EQ(face, StoredFace("P-1"));
+    Manager()->SetFreeSpaceSource([](const QString&) { return qint64(3 * 400 * 1024); });
+    ASSERT_TRUE(Manager()->StartExportFacePic(P("out"))) << Manager()->GetErrorCode();
+    const std::map<std::string, QByteArray> expected{{"Ann.jpg", ann}, {zoe + ".jpg", face}};
+    EXPECT_EQ(expected, UnpackedByPython(P("out.zip")));
+}
+
 // The unpack of an archive of pictures is bounded: each entry by one byte more than a picture
 // may have, the count by the persons the store may hold.
 TEST_F(FaceImExportTest, AnArchiveIsUnpackedOnlyWithinItsBounds)

@@ -3,6 +3,10 @@
 #include "ui/AccessGroup/GroupStatusModel.h"
 #include <QAbstractButton>
 #include <QFrame>
+#include "logical/Schedule/HolidayGroupMgr.h"
+#include "logical/Schedule/WeekPlanMgr.h"
+#include <QDate>
+#include <QTime>
 
 TEST(CombinDoorRightTest, SetsOneBitPerDoorNumberInRange)
 {
@@ -735,6 +739,81 @@ TEST_F(AccessGroupFrameTest, AChangedWeekPlanResendsTheGroupsOfItsTemplateOnly)
         Deliver();
         EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), row.status);
         EXPECT_EQ(RowStatus(1, "dev-A", "DownStatus", id), row.down);
+    }
+}
+
+TEST_F(AccessGroupFrameTest, AWeekPlanOrHolidayGroupSharedByTwoTemplatesResendsTheGroupsOfBoth)
+{
+    MakeSite();
+    CSchedulePublicMgr* schedules = Keel::CSingleton<CSchedulePublicMgr>::Instance();
+    CWeekPlanMgr* plans = Keel::CSingleton<CWeekPlanMgr>::Instance();
+    CHolidayGroupMgr* holidays = Keel::CSingleton<CHolidayGroupMgr>::Instance();
+    ASSERT_EQ(schedules, CSchedulePublicMgr::Started());
+    const std::string plan = plans->Add("Shared plan");
+    const std::string holiday = holidays->Add("Shared holidays");
+    ASSERT_FALSE(plan.empty());
+    ASSERT_FALSE(holiday.empty());
+    std::vector<std::string> templates;
+    for (const char* name : {"Day shift", "Night shift"}) {
+        const std::string guid = schedules->Add(name);
+        TesselGUIToolkit::stuSchedule schedule;
+        ASSERT_TRUE(schedules->GetSchedule(guid, schedule));
+        schedule.strWeekPlanGuid = QString::fromStdString(plan);
+        schedule.vecHolidayGroupGuids = {QString::fromStdString(holiday)};
+        ASSERT_TRUE(schedules->Modify(QVariant::fromValue(schedule), QVariant()));
+        templates.push_back(guid);
+    }
+    GroupData day;
+    day.PersonelIDs = {"p-1"};
+    day.Objects = {Door(102, "dev-A")};
+    GroupData night;
+    night.PersonelIDs = {"p-2"};
+    night.Objects = {Door(201, "dev-S")};
+    const std::string dayGroup = NewGroup("Day", day, templates[0]);
+    const std::string nightGroup = NewGroup("Night", night, templates[1]);
+
+    struct Row {
+        const char* name;
+        std::function<bool()> change;
+    };
+    const Row rows[] = {
+        {"a segment added to the week plan",
+         [&] {
+             QVariant found;
+             if (!plans->FindByGuid(&found, plan))
+                 return false;
+             TesselGUIToolkit::stuWeekData data = found.value<TesselGUIToolkit::stuWeekData>();
+             data.vecDays[1].vecSchedule.push_back(TesselGUIToolkit::ScheduleData(
+                 QTime(8, 0), QTime(9, 0), TesselGUIToolkit::ScheduleData::kItemTypeOpen, 0));
+             return plans->Modify(QVariant::fromValue(data), QVariant());
+         }},
+        {"a holiday added to the holiday group",
+         [&] {
+             QVariant found;
+             if (!holidays->FindByGuid(&found, holiday))
+                 return false;
+             const TesselGUIToolkit::HolidayGroupPair pair = found.value<TesselGUIToolkit::HolidayGroupPair>();
+             QVector<TesselGUIToolkit::stuHolidayData> days = pair.second;
+             TesselGUIToolkit::stuHolidayData added;
+             added.dateStart = added.dateEnd = QDate(2027, 1, 1).addDays(days.size());
+             days.push_back(added);
+             return holidays->Modify(QVariant::fromValue(pair.first), QVariant::fromValue(days));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Both groups downloaded.
+        for (const std::string& id : {dayGroup, nightGroup}) {
+            ASSERT_TRUE(Raw().Execute("UPDATE CardStatusTable SET DownStatus = 0 WHERE GroupGuid = ?", {id}));
+            ASSERT_TRUE(Groups()->SetAcessGroupDownloadStatus(id, kGroupDownloadSucceeded));
+        }
+        Deliver();
+        ASSERT_TRUE(row.change());
+        Deliver();
+        EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(dayGroup), kGroupModified);
+        EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(nightGroup), kGroupModified);
+        EXPECT_EQ(RowStatus(1, "dev-A", "DownStatus", dayGroup), kCardChanged);
+        EXPECT_EQ(RowStatus(2, "dev-S", "DownStatus", nightGroup), kCardChanged);
     }
 }
 

@@ -19,6 +19,10 @@
 #include "Viewhub/SiteDeviceManager.h"
 #include "Keel/Testing.h"
 #include "logical/AdvancedConfig/FirstCardMgr.h"
+#include "logical/Database/DBSessionUtil.h"
+#include "logical/Database/OrgnizationSession.h"
+#include "logical/Orgnization/Orgnization.h"
+#include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/AdvancedConfig/PendingDeviceWork.h"
 #include "logical/NetWork/AccessDownLoadMgr.h"
 #include "logical/Personel/Card.h"
@@ -47,6 +51,9 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include "UnreadableFile.h"
+#include <sys/stat.h>
 
 #include <QJsonObject>
 
@@ -834,6 +841,58 @@ TEST_F(FirstCardWidgetTest, ARevocationTheControllerFailedIsSentAgainAfterAResta
     ASSERT_TRUE(ClickSave());
     EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
     EXPECT_EQ(0, Sent("dev-A", 3002)) << "nothing left to send";
+}
+
+// The pending file can hold revocations of other cards: one that exists but cannot be read is
+// not overwritten, and the Save that needs it says it failed; once the file is back it saves.
+TEST_F(FirstCardWidgetTest, ASaveWhosePendingFileCannotBeReadFailsAndLeavesTheFile)
+{
+    const std::string path = Doorward::CPendingDeviceWork::FilePath();
+    ASSERT_TRUE(DoorwardTest::MakeUnreadableFile(path));
+    ClickController("dev-A");
+    Page().AddCards({"C-101"});
+    ASSERT_TRUE(ClickSave());
+    EXPECT_EQ(QStringLiteral("Saving failed!"), LastNotice());
+    struct stat st {};
+    ASSERT_EQ(0, ::lstat(path.c_str(), &st));
+    EXPECT_TRUE(S_ISSOCK(st.st_mode)) << "left as it was";
+
+    ASSERT_EQ(0, ::unlink(path.c_str()));
+    ASSERT_TRUE(ClickSave());
+    EXPECT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+}
+
+// Each card of a first-card Save carries its holder's department as the organisations stand at
+// that Save: no group download has to run before it, and a renumbered organisation is sent
+// with its new number.
+TEST_F(FirstCardWidgetTest, TheCardsOfASaveCarryTheirHoldersCurrentDepartment)
+{
+    Doorward::OrgnizationRecord org;
+    Doorward::DBSessionUtil::CopyFixedText(org.OrgID, "O-7");
+    Doorward::DBSessionUtil::CopyFixedText(org.OrgName, "Works");
+    org.OrgIndex = 7;
+    org.ID = 7;
+    org.OrgLevel = 1;
+    ASSERT_TRUE(Doorward::OrgnizationSession::AddOrgnization(org));
+    ASSERT_TRUE(Raw().Execute("UPDATE Personel SET PersonelOrgID = 'O-7' WHERE PersonelID = 'P-ann'"));
+    Keel::Testing::ResetSingleton<Doorward::CPersonelManager>();
+    Keel::CSingleton<Doorward::COrgnizationManager>::Instance()->Init();
+    LoadStores();
+    const auto sent = [](const char* attribute) { return Site().ReadAccess("dev-A").cards["101"].Get(attribute); };
+
+    ClickController("dev-A");
+    Page().AddCards({"C-101"});
+    ASSERT_TRUE(ClickSave());
+    ASSERT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    EXPECT_EQ("1", sent("enableFstCard"));
+    EXPECT_EQ("7", sent("departmentNo"));
+    EXPECT_EQ("7", sent("schedulePlanNo"));
+
+    Keel::CSingleton<Doorward::COrgnizationManager>::Instance()->FindOrgnization("O-7", "")->SetOrgIndex(9);
+    ASSERT_TRUE(ClickSave());
+    ASSERT_EQ(QStringLiteral("Saving succeeded."), LastNotice());
+    EXPECT_EQ("9", sent("departmentNo"));
+    EXPECT_EQ("9", sent("schedulePlanNo"));
 }
 
 } // namespace

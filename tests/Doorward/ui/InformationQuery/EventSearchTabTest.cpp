@@ -376,14 +376,47 @@ TEST_F(EventSearchTabTest, ADeviceThatNeverAnswersEndsAtTheBoundAndTheNextQueryS
     Site::CSite::Instance().EditScript("HALL", [](Site::DeviceScript& s) { s.holdReplies = true; });
     ASSERT_TRUE(ChooseRemoteDevice("Hall"));
     ASSERT_TRUE(Query()->isEnabled());
-    const QString none = QStringLiteral("There is no available results.");
+    const QString failed = QStringLiteral("The device could not be searched.");
     QTest::mouseClick(Query(), Qt::LeftButton); // returns only when the bound ends the wait
-    EXPECT_EQ(NoticeCount(none), 1);
+    EXPECT_EQ(NoticeCount(failed), 1);
     QTest::mouseClick(Query(), Qt::LeftButton);
-    EXPECT_EQ(NoticeCount(none), 2); // the second search started and was bounded too
+    EXPECT_EQ(NoticeCount(failed), 2); // the second search started and was bounded too
+    EXPECT_EQ(NoticeCount(QStringLiteral("There is no available results.")), 0);
     EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
     Site::CSite::Instance().EditScript("HALL", [](Site::DeviceScript& s) { s.holdReplies = false; });
     Site::CSite::Instance().ReleaseHeldReplies("HALL");
+}
+
+// The operator can tell an unreachable controller from one that holds no events.
+TEST_F(EventSearchTabTest, AnOfflineControllerIsSaidToBeUnsearchableAndAnEmptyOneToHoldNothing)
+{
+    using namespace DoorwardTest;
+    const QString failed = QStringLiteral("The device could not be searched.");
+    const QString none = QStringLiteral("There is no available results.");
+    struct Row {
+        const char* name;
+        bool online;
+        int failedNotices;
+        int noneNotices;
+    };
+    const Row rows[] = {
+        {"controller off line", false, 1, 0},
+        {"controller on line without events", true, 0, 1},
+    };
+    ASSERT_TRUE(ChooseRemoteDevice("Hall"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Site::CSite::Instance().SetOnline("HALL", row.online));
+        const int failedBefore = NoticeCount(failed);
+        const int noneBefore = NoticeCount(none);
+        ASSERT_TRUE(Click(Query()));
+        EXPECT_EQ(NoticeCount(failed) - failedBefore, row.failedNotices);
+        EXPECT_EQ(NoticeCount(none) - noneBefore, row.noneNotices);
+        EXPECT_EQ(Tab().GetModel()->rowCount(), 0);
+        EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("0"));
+        EXPECT_FALSE(FindByName(&Tab(), QStringLiteral("m_pExportBtn"))->isEnabled());
+    }
+    EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
 }
 
 TEST_F(EventSearchTabTest, DeviceBatchesPageOnAndBackBySerialNumbers)

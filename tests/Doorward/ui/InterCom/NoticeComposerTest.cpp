@@ -216,6 +216,19 @@ protected:
         bytes[2] = '\xFF';
         return bytes;
     }
+    // The operator attaches a file of these bytes: it is attached without a word, or refused
+    // with the notice.
+    void AttachAndExpect(const std::string& name, const QByteArray& bytes, bool attached, const QString& notice)
+    {
+        const int before = Wnd().GetPictures().size();
+        const size_t notices = T::Notices().size();
+        Attach("m_pbtnAddPic", File(name, bytes));
+        EXPECT_EQ(before + (attached ? 1 : 0), Wnd().GetPictures().size());
+        EXPECT_EQ(attached ? notices : notices + 1, T::Notices().size());
+        if (!attached) {
+            EXPECT_EQ(notice, LastNotice());
+        }
+    }
     void Attach(const char* button, const std::string& path)
     {
         CInfoSendWnd::SetFileChooser(
@@ -458,6 +471,40 @@ TEST_F(NoticeComposerTest, FormChecksStopASendBeforeAnyStationHearsOfIt)
     EXPECT_TRUE(AllNotices().empty());
 }
 
+// A JPEG cut short still decodes as far as it goes, so the toolkit alone would take it; its
+// missing end marker gives it away. What follows a whole picture's end does not matter.
+TEST_F(NoticeComposerTest, APictureCutShortIsRefusedAndBytesAfterItsEndAreAllowed)
+{
+    QImage image(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 3 % 256, y * 5 % 256, (x * y) % 256));
+    QByteArray whole;
+    QBuffer buffer(&whole);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(image.save(&buffer, "JPG"));
+    ASSERT_TRUE(whole.endsWith(QByteArray("\xFF\xD9", 2)));
+    const QByteArray half = whole.left(whole.size() / 2);
+    ASSERT_FALSE(QImage::fromData(half, "JPG").isNull()) << "the toolkit decodes what it has";
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        bool attached;
+    };
+    const Row rows[] = {
+        {"cut in half", half, false},
+        {"all but the end marker", whole.left(whole.size() - 2), false},
+        {"whole", whole, true},
+        {"bytes after the end marker", whole + QByteArray("trailing bytes"), true},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AttachAndExpect("cut" + std::to_string(n++) + ".jpg", row.bytes, row.attached,
+                        QStringLiteral("The picture is not a readable JPEG file."));
+    }
+}
+
 TEST_F(NoticeComposerTest, ClearAsksAndFollowsTheText)
 {
     auto* clear = Child<QPushButton>("m_pbtnClear");
@@ -492,14 +539,7 @@ TEST_F(NoticeComposerTest, PicturesWithinTheLimitsAreAttachedOthersRefused)
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const int before = Wnd().GetPictures().size();
-        const size_t notices = T::Notices().size();
-        Attach("m_pbtnAddPic", File("p" + std::to_string(n++) + ".jpg", row.bytes));
-        EXPECT_EQ(before + (row.attached ? 1 : 0), Wnd().GetPictures().size());
-        EXPECT_EQ(row.attached ? notices : notices + 1, T::Notices().size());
-        if (!row.attached) {
-            EXPECT_EQ(row.notice, LastNotice());
-        }
+        AttachAndExpect("p" + std::to_string(n++) + ".jpg", row.bytes, row.attached, row.notice);
     }
     Attach("m_pbtnAddPic", m_home.PathUtf8() + "gone.jpg");
     EXPECT_EQ(1, Wnd().GetPictures().size()) << "a file that is not there";

@@ -3,6 +3,7 @@
 
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
+#include "OperatorDriver.h"
 
 #include "logical/Auxiliary/IDCardReadMgr.h"
 #include "logical/Database/ParamsConfigSession.h"
@@ -207,6 +208,32 @@ TEST_F(IdCardReadConfigTest, TheButtonsShowInTheReadersLanguageOnlyAndCancelStor
     });
     EXPECT_EQ(std::string(), Stored());
     EXPECT_FALSE(Settings().m_bHasConfig);
+}
+
+// The name becomes a picture's file name in a face export: the characters that break a file
+// name cannot be typed, the backslash as well as the slash.
+TEST_F(IdCardReadConfigTest, TheNameFieldRefusesTheCharactersOfPaths)
+{
+    CPersonelBasic basic;
+    basic.show();
+    auto* name = Child<QLineEdit>(&basic, "m_pEditName");
+    struct Row {
+        const char* name;
+        QString typed;
+        QString kept;
+    };
+    const Row rows[] = {
+        {"a backslash", QStringLiteral("Al\\Bo"), QStringLiteral("AlBo")},
+        {"a slash", QStringLiteral("Al/Bo"), QStringLiteral("AlBo")},
+        {"a colon and a star", QStringLiteral("Al:*Bo"), QStringLiteral("AlBo")},
+        {"letters, digits, dots and spaces", QStringLiteral("Ann Lee-2.0"), QStringLiteral("Ann Lee-2.0")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        name->clear();
+        ASSERT_TRUE(DoorwardTest::TypeInto(name, row.typed));
+        EXPECT_EQ(row.kept, name->text());
+    }
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "Keel/TestingCore.h"
 #include "Rowvault/Testing.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
+#include "TesselGUIToolkit/TableView.h"
 #include "TesselGUIToolkit/MultilevelComboBox.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/TableView.h"
@@ -1319,6 +1320,7 @@ TEST_F(OrgnizationFrameTest, ANewPersonStartsWithItsOrganisationsAttendance)
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <functional>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -1935,11 +1937,22 @@ TEST_F(OutdoorPanelTest, TheListModelAndTheIndoorChooserHead)
 } // namespace
 
 #include "controller/Personel/DeviceImportRunner.h"
+#include "controller/Personel/PersonelListModel.h"
 #include "Keel/Testing.h"
+#include "logical/Database/AccessControllerDBConn.h"
+#include "logical/Database/FaceDBManager.h"
+#include "Rowvault/Testing.h"
+#include "TesselGUIToolkit/MultiPageTableView.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <map>
+#include <thread>
 #include "controller/Personel/ImportStatusModel.h"
 #include "logical/NetWork/ImportFromDevice.h"
 #include "ui/Personel/ImportFromDeviceDlg.h"
 #include "ui/Personel/ImportFromDeviceResult.h"
+#include "ui/Personel/SceneSelect.h"
 #include "Quillon/Testing.h"
 
 #include <QProgressBar>
@@ -1970,19 +1983,26 @@ protected:
                             {"endTime", "2030-12-31 23:59:59"}};
         });
     }
+    // In the device choice, selects dev-A's row and confirms; false for any other dialog.
+    static bool ChooseDeviceA(QDialog* d)
+    {
+        auto* choice = qobject_cast<CImportFromDeviceDlg*>(d);
+        if (!choice)
+            return false;
+        TesselGUIToolkit::CTableWidget* table = choice->Table();
+        for (int r = 0; r < table->GetRowCount(); ++r)
+            if (table->GetIndex(r, 0).data(CImportFromDeviceDlg::kDeviceGuidRole).toString() == "dev-A")
+                table->selectionModel()->select(table->GetIndex(r, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        T::ClickConfirm(d);
+        return true;
+    }
     // Picks dev-A in the device choice; the result dialog is left once the import has ended.
     void Script(QStringList* rows, QString* deviceText, int* progress)
     {
         T::SetExecHandler([rows, deviceText, progress](QDialog* d) {
-            if (auto* choice = qobject_cast<CImportFromDeviceDlg*>(d)) {
-                TesselGUIToolkit::CTableWidget* table = choice->Table();
-                for (int r = 0; r < table->GetRowCount(); ++r)
-                    if (table->GetIndex(r, 0).data(CImportFromDeviceDlg::kDeviceGuidRole).toString() == "dev-A")
-                        table->selectionModel()->select(table->GetIndex(r, 0),
-                                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-                T::ClickConfirm(d);
+            if (ChooseDeviceA(d))
                 return;
-            }
             auto* result = qobject_cast<CImportFromDeviceResult*>(d);
             ASSERT_TRUE(result);
             QElapsedTimer watchdog;
@@ -2070,6 +2090,217 @@ TEST_F(DeviceImportPageTest, ClosingThePageStopsAnImportThatHangs)
     m_frame.reset(); // the page goes while the device is being read
     EXPECT_FALSE(CDeviceImportRunner::Instance().IsRunning());
     EXPECT_TRUE(CImportFromDevice::Instance()->IsCancelled());
+}
+
+// What the result dialog shows once the import has ended: its rows ("card text") and the
+// device's text. The dialog is left when the end notice has come; bound is the watchdog's.
+struct ImportShown {
+    QStringList rows;
+    QString device;
+};
+
+class DeviceImportRoadTest : public DeviceImportPageTest {
+protected:
+    // Chooses dev-A in the device choice and waits in the result dialog until the end notice;
+    // during the wait, tick runs at every turn of the event loop.
+    void AnswerImport(ImportShown* shown, std::function<void()> tick = {})
+    {
+        T::SetExecHandler([shown, tick](QDialog* d) {
+            if (ChooseDeviceA(d))
+                return;
+            if (qobject_cast<CSceneSelect*>(d)) {
+                T::ClickCancel(d); // the shown page asks once; the operator leaves it
+                return;
+            }
+            auto* result = qobject_cast<CImportFromDeviceResult*>(d);
+            ASSERT_TRUE(result);
+            // Only a run that never ends is cut off here; how long it takes is not checked.
+            QElapsedTimer watchdog;
+            watchdog.start();
+            while (!result->HasEnded() && watchdog.elapsed() < 600000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                if (tick)
+                    tick();
+            }
+            ASSERT_TRUE(result->HasEnded()) << "the import did not end";
+            QStandardItem* device = result->Model()->item(0, 0);
+            ASSERT_TRUE(device);
+            shown->device = result->Model()->index(0, 2).data().toString();
+            for (int r = 0; r < device->rowCount(); ++r)
+                shown->rows.append(device->child(r, 1)->text() + QLatin1Char(' ') + device->child(r, 2)->text());
+            shown->rows.sort();
+            T::ClickCancel(d);
+        });
+    }
+    void StartFromPage()
+    {
+        m_frame->OrgTree()->setCurrentIndex(
+            m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(m_root->GetOrgID())));
+        Button("m_pBtnGetPersonel")->click();
+        CDeviceImportRunner::Instance().Join();
+        Settle();
+    }
+    // Person names by card number, as memory, the table and a fresh load of the stores hold them.
+    std::map<std::string, std::string> HoldersInMemory()
+    {
+        std::map<std::string, std::string> out;
+        std::vector<CRefPtr<CPersonel>> all;
+        Personels()->GetAllPersonels(all);
+        for (const CRefPtr<CPersonel>& p : all) {
+            std::vector<std::string> nos;
+            p->GetCardNos(nos);
+            if (nos.empty())
+                out["-" + p->GetPersonelName()] = p->GetPersonelName();
+            for (const std::string& no : nos)
+                out[no] = p->GetPersonelName();
+        }
+        return out;
+    }
+    std::map<std::string, std::string> HoldersInTable()
+    {
+        std::map<std::string, std::string> out;
+        Rowvault::CSQLite3Recordset rs;
+        EXPECT_TRUE(Raw().Query("SELECT p.PersonelName, c.CardNo FROM Personel p LEFT JOIN CardTable c "
+                                "ON c.CardHolderID = p.PersonelID",
+                                {}, rs));
+        for (; !rs.IsEOF(); rs.Next()) {
+            const std::string name = rs.GetString(0);
+            const std::string no = rs.IsNull(1) ? std::string() : rs.GetString(1);
+            out[no.empty() ? "-" + name : no] = name;
+        }
+        return out;
+    }
+    void Reload()
+    {
+        m_frame.reset();
+        Keel::Testing::ResetSingleton<CPersonelManager>();
+        Keel::Testing::ResetSingleton<CCardManager>();
+        // Cards first: a person is built from its cards.
+        Keel::CSingleton<CCardManager>::Instance()->Init();
+        Personels()->Init();
+    }
+};
+
+// Fifteen hundred persons come in while the page stays live: the GUI thread never waits for the
+// import's store transaction or its face block (counted where the waits happen, so load cannot
+// make this flake), the event loop keeps turning, and once the batch has ended every row shows
+// its person's fingerprints and face.
+TEST_F(DeviceImportRoadTest, FifteenHundredPersonsComeInWithoutTheWindowWaitingForTheBatch)
+{
+    constexpr int kPersons = 1500;
+    LoadStores({});
+    StartOrgs();
+    // A fingerprint template as the downloads keep it: hex text.
+    const std::string fingers = "0A1B2C3D4E5F60718293A4B5C6D7E8F9";
+    Site().EditAccess("dev-A", [&](Site::AccessState& st, const Site::DeviceLayout&) {
+        for (int i = 0; i < kPersons; ++i) {
+            const std::string no = std::to_string(20000 + i);
+            Site::CardRecord& c = st.cards[no];
+            c.cardNo = no;
+            c.attributes = {{"cardNo", no},
+                            {"userName", "Person " + std::to_string(i)},
+                            {"employeeNo", "0"},
+                            {"cardType", "1"},
+                            {"passwd", "1234"},
+                            {"beginTime", "2024-01-01 00:00:00"},
+                            {"endTime", "2030-12-31 23:59:59"}};
+            if (i % 10 == 0) {
+                Site::FaceRecord f;
+                f.type = 2;
+                f.data1 = "\xff\xd8 face " + no;
+                st.faces[no] = f;
+            }
+            if (i % 7 == 0)
+                st.fingers[no][0] = fingers;
+        }
+    });
+    MakeFrame();
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    const std::thread::id gui = std::this_thread::get_id();
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    qint64 longestStall = 0;
+    QTimer beat;
+    beat.setInterval(20);
+    QObject::connect(&beat, &QTimer::timeout, [&] { longestStall = std::max(longestStall, sinceTurn.restart()); });
+    beat.start();
+    QAbstractItemView* view = m_frame->PersonelTable()->GetTableView();
+    ASSERT_TRUE(view);
+    ImportShown shown;
+    // The list is painted again and again while the persons come in, faces column included.
+    AnswerImport(&shown, [view] { view->viewport()->repaint(); });
+    StartFromPage();
+    beat.stop();
+
+    EXPECT_EQ(0, CAccessControllerDBConn::Instance()->WaitsBehindTransactions(gui))
+        << "the GUI thread waited for the import's transaction";
+    EXPECT_EQ(0, Keel::CSingleton<CFaceDBManager>::Instance()->WaitsBehindBlocks(gui))
+        << "the GUI thread waited for the import's face block";
+    // A generous bound: a window that waits for the batch stands still for the whole import.
+    EXPECT_LT(longestStall, 10000) << "the event loop stood still for " << longestStall << " ms";
+    EXPECT_EQ(kPersons, shown.rows.filter(QStringLiteral("Import success")).size());
+    EXPECT_EQ(QStringLiteral("Getting staff from device successfully."), shown.device);
+    EXPECT_EQ(kPersons, Personels()->GetPersonelCount());
+
+    CPersonelListModel* model = m_frame->ListModel();
+    for (int i : {0, 1, 7, 10, 1499}) {
+        SCOPED_TRACE(i);
+        const CRefPtr<CPersonel> p = Personels()->GetPersonelByName("Person " + std::to_string(i));
+        ASSERT_TRUE(p);
+        EXPECT_EQ(i % 7 == 0 ? 1 : 0, p->GetFingerprintCount());
+        const int row = model->RowOfPersonel(p->GetPersonelID());
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(QString::number(i % 7 == 0 ? 1 : 0),
+                  model->index(row, CPersonelListModel::kColFingerCount).data().toString());
+        EXPECT_EQ(QString::number(i % 10 == 0 ? 1 : 0),
+                  model->index(row, CPersonelListModel::kColFaceCount).data().toString());
+    }
+}
+
+// One refused card insert costs that card alone: its person is stored without it, everybody
+// else with their cards, and the rows the dialog calls a success are the ones stored.
+TEST_F(DeviceImportRoadTest, ARefusedCardCostsThatCardAlone)
+{
+    LoadStores({});
+    StartOrgs();
+    PutCard("1", "Alice");
+    PutCard("2", "Bob");
+    PutCard("3", "Cid");
+    RefuseRowsWhere("CardTable", "INSERT", "NEW.CardNo = '2'");
+    MakeFrame();
+    ImportShown shown;
+    AnswerImport(&shown);
+    StartFromPage();
+    EXPECT_EQ((QStringList{"1 Import success", "2 Failed to get staff from device", "3 Import success"}), shown.rows);
+    EXPECT_EQ(QStringLiteral("Failed to get staff from device."), shown.device);
+    const std::map<std::string, std::string> expected{{"1", "Alice"}, {"-Bob", "Bob"}, {"3", "Cid"}};
+    EXPECT_EQ(expected, HoldersInMemory());
+    EXPECT_EQ(expected, HoldersInTable());
+    Reload();
+    EXPECT_EQ(expected, HoldersInMemory());
+}
+
+// A batch whose final commit fails stored nothing: the dialog says the import failed, and
+// memory, the table and a reload agree that nobody came in.
+TEST_F(DeviceImportRoadTest, AFailedCommitIsReportedAndLeavesMemoryAsStored)
+{
+    LoadStores({});
+    StartOrgs();
+    PutCard("1", "Alice");
+    PutCard("2", "Bob");
+    MakeFrame();
+    ImportShown shown;
+    AnswerImport(&shown);
+    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 1);
+    StartFromPage();
+    Rowvault::Testing::ClearFailures();
+    EXPECT_EQ(QStringLiteral("Failed to get staff from device."), shown.device);
+    const std::map<std::string, std::string> none;
+    EXPECT_EQ(none, HoldersInMemory());
+    EXPECT_EQ(none, HoldersInTable());
+    Reload();
+    EXPECT_EQ(none, HoldersInMemory());
 }
 
 TEST_F(DeviceImportPageTest, RecordTextsByCode)

@@ -172,8 +172,6 @@ const NamedShortening kNamedShortenings[] = {
     {"*", "m_pBtnReportLoss", Shortening::AtWords, 0, "card tab"},
     {"*", "Doorward::CReaderAuthModeButton", Shortening::AtWords, 0, "reader modes, fixed 125 x 23"},
     // Widths fixed on purpose.
-    {"*", "m_pAllConfigTreeView:0", Shortening::FixedWidth, 0, "mode picker, 200-pixel column"},
-    {"*", "m_pAddedConfigTreeView:0", Shortening::FixedWidth, 0, "mode picker, 200-pixel column"},
     {"Doorward::CAccessDownloadResult", "m_pTableView:2", Shortening::FixedWidth, 0,
      "download result, 120-pixel Result column"},
     {"*", "m_pGroupTreeView:0", Shortening::FixedWidth, 0, "schedule trees, 245 wide"},

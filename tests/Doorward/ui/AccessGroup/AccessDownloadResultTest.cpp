@@ -2,6 +2,7 @@
 
 #include "../../logical/NetWork/DownloadTestSupport.h"
 #include "GuiTestMode.h"
+#include "OperatorDriver.h"
 
 #include "logical/Orgnization/AcessGroup.h"
 #include "ui/AccessGroup/GroupStatusModel.h"
@@ -245,6 +246,58 @@ TEST_F(AccessDownloadResultTest, TheFilterKeepsMatchingDevicesWithTheirGroup)
     EXPECT_EQ(shown->rowCount(shown->index(0, 0)), 1);
     emit dialog.FilterEdit()->SignalFilterChanged(QString());
     EXPECT_EQ(shown->rowCount(shown->index(0, 0)), 2);
+}
+
+// After a download, the operator types into the filter field: a case-insensitive regular
+// expression over every column, and the first row shown becomes the view's current row.
+TEST_F(AccessDownloadResultTest, TheTypedFilterIsACaseInsensitiveExpressionAndMakesTheFirstRowCurrent)
+{
+    AddCard(1);
+    LoadStores({1});
+    AddRow(1, "dev-A");
+    ASSERT_TRUE(
+        Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->AddDevice("dev-S", false));
+    CAccessDownloadResult dialog;
+    dialog.SetDownloadGroups({m_group});
+    ASSERT_TRUE(Mgr().StartGroupDownload({m_group}, true, false));
+    Deliver();
+    dialog.show();
+    auto* view = DoorwardTest::FindByName<QTreeView>(&dialog, QStringLiteral("m_pTableView"));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* shown = dialog.ShownModel();
+    ASSERT_EQ(shown->rowCount(), 1);
+    ASSERT_EQ(shown->rowCount(shown->index(0, 0)), 2);
+    struct Row {
+        const char* typed;
+        QStringList devices; // the device rows shown under the group, in order
+    };
+    const Row rows[] = {
+        {"Controller", {"Controller A"}},
+        {"controller a", {"Controller A"}},
+        {"CONTROLLER A", {"Controller A"}},
+        {"c.ntr", {"Controller A"}},
+        {"door station|Controller", {"Controller A", "Door Station"}},
+        {"^door", {"Door Station"}},
+        {"zzz", {}},
+        {"", {"Controller A", "Door Station"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        // Another row is current before the operator types.
+        if (shown->rowCount() > 0 && shown->rowCount(shown->index(0, 0)) > 0) {
+            view->expandAll();
+            ASSERT_TRUE(DoorwardTest::ClickRow(view, shown->index(0, 0, shown->index(0, 0))));
+        }
+        ASSERT_TRUE(DoorwardTest::TypeInto(dialog.FilterEdit(), QString::fromLatin1(row.typed)));
+        QCoreApplication::processEvents();
+        if (row.devices.isEmpty()) {
+            EXPECT_EQ(shown->rowCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(shown->rowCount(), 1);
+        EXPECT_EQ(DoorwardTest::ColumnTexts(shown, 0, shown->index(0, 0)), row.devices);
+        EXPECT_EQ(view->currentIndex(), shown->index(0, 0));
+    }
 }
 
 TEST_F(AccessDownloadResultTest, ADownloadWithNoDeviceToWaitForIsFinishedAndClosesWithoutAQuestion)

@@ -223,10 +223,50 @@ TEST_F(AccessDownloadResultTest, DetailsOfACardMergeIntoOneRowAndAreShownOnce)
     EXPECT_EQ(device->rowCount(), 1);
     // A card error shows the host's text alone.
     DownErrorInfo card;
-    card.iCardErrorCode = 17;
+    card.iCardErrorCode = 5;
     card.iFingerErrorCode = 5;
+    EXPECT_EQ(CGroupStatusModel::GetDetailTexts(card).first, QStringLiteral("The card store of the device is full."));
     EXPECT_EQ(CGroupStatusModel::GetDetailTexts(card).second, QString());
-    EXPECT_FALSE(CGroupStatusModel::GetDetailTexts(card).first.isEmpty());
+}
+
+// The operator opens the details of a device that refused a card: the card's row shows the
+// host's text for the device's error code, and no remark.
+TEST_F(AccessDownloadResultTest, ACardTheDeviceRefusedShowsTheHostsTextForItsCode)
+{
+    AddCard(1);
+    AddCard(2);
+    LoadStores({1, 2});
+    AddRow(1, "dev-A");
+    AddRow(2, "dev-A");
+    Site().EditScript("dev-A", [](Site::DeviceScript& d) {
+        d.cardErrors["1"] = {5, "card store full"};
+        d.cardErrors["2"] = {1, "bad card"};
+    });
+    CAccessDownloadResult dialog;
+    dialog.SetDownloadGroups({m_group});
+    ASSERT_TRUE(Mgr().StartGroupDownload({m_group}, true, false));
+    Deliver();
+    ASSERT_TRUE(dialog.IsFinished());
+    dialog.show();
+    auto* view = DoorwardTest::FindByName<QTreeView>(&dialog, QStringLiteral("m_pTableView"));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* shown = dialog.ShownModel();
+    const QModelIndex link = shown->index(0, 2, shown->index(0, 0));
+    ASSERT_TRUE(link.data(TesselGUIToolkit::HyperlinkRole).toBool());
+    ASSERT_TRUE(DoorwardTest::ClickRow(view, link));
+    const QModelIndex device = shown->index(0, 0, shown->index(0, 0));
+    ASSERT_EQ(shown->rowCount(device), 2);
+    struct Row {
+        const char* card;
+        const char* result;
+    };
+    const Row rows[] = {{"1", "The card store of the device is full."}, {"2", "The card number is not valid."}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rows[i].card);
+        EXPECT_EQ(shown->index(i, 0, device).data().toString(), QString::fromLatin1(rows[i].card));
+        EXPECT_EQ(shown->index(i, 2, device).data().toString(), QString::fromLatin1(rows[i].result));
+        EXPECT_EQ(shown->index(i, 3, device).data().toString(), QString());
+    }
 }
 
 TEST_F(AccessDownloadResultTest, TheFilterKeepsMatchingDevicesWithTheirGroup)

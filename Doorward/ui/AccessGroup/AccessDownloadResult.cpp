@@ -383,7 +383,8 @@ void CAccessDownloadResult::OnCancelDownload()
     }
     if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
             tr("Information"),
-            tr("Cancel download will result to unexpected risk for device.") + tr("Cancel download now?"), this) != 1)
+            tr("Cancel download will result to unexpected risk for device.") + tr("Cancel download now?"), this,
+            QPixmap(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png"))) != 1)
         return;
     for (const auto& kv : m_mapGroupDevices) {
         for (const std::string& d : kv.second)

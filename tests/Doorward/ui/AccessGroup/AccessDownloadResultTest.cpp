@@ -152,7 +152,16 @@ TEST_F(AccessDownloadResultTest, ClosingARunningDownloadAsksAndStopsItsDevices)
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_EQ(runs, 1);
     ASSERT_EQ(T::Messages().size(), 2u);
-    EXPECT_EQ(T::Messages()[0].title, QStringLiteral("Information"));
+    // The question shows its text and the information picture.
+    const QImage info(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png"));
+    ASSERT_FALSE(info.isNull());
+    for (const T::Message& m : T::Messages()) {
+        EXPECT_EQ(m.title, QStringLiteral("Information"));
+        EXPECT_EQ(m.lines, QStringList{QStringLiteral(
+                               "Cancel download will result to unexpected risk for device.Cancel download now?")});
+        EXPECT_EQ(m.picture.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  info.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
     Settle();
     Site::XmlNode stop;
     EXPECT_TRUE(Site().LastDocument("dev-A", 3003, stop));

@@ -191,7 +191,7 @@ void CBasePlaybackDisplayWnd::OnBasePlaybackDisplayMenu(TesselPlayWindow::Playba
     const bool converting = c->IsConvertPlaybacking();
     switch (param.iMenuType) {
     case kMenuReversePlay:
-        if (forward && !paused)
+        if (forward)
             c->StartReversePlayback(c->GetOSDTime(), false);
         else if (paused)
             c->Pause(false);
@@ -210,7 +210,7 @@ void CBasePlaybackDisplayWnd::OnBasePlaybackDisplayMenu(TesselPlayWindow::Playba
                 return;
             m_pSyncPartner->StopSyncPlayback();
         }
-        if ((reverse || converting) && !paused)
+        if (reverse || converting)
             c->StartSequencePlayback(c->GetOSDTime());
         else if (paused)
             c->Pause(false);

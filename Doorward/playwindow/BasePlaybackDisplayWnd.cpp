@@ -250,7 +250,7 @@ void CBasePlaybackDisplayWnd::OnBasePlaybackDisplayMenu(TesselPlayWindow::Playba
         const bool wasPaused = paused;
         c->Pause(true);
         TesselGUIToolkit::CTagEditDialog dialog(this);
-        dialog.setWindowTitle(tr("Add Custom Tag"));
+        dialog.SetTitle(tr("Add Custom Tag"));
         dialog.SetTagTime(QDateTime::fromTime_t(static_cast<uint>(c->GetOSDTime())).toString(kTimeFormat));
         connect(&dialog, &TesselGUIToolkit::CTagEditDialog::SignalSaveInput, this,
                 &CBasePlaybackDisplayWnd::OnAddCustomTag);

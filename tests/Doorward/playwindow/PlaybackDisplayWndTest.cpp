@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
@@ -386,7 +387,9 @@ TEST_F(PlaybackDisplayWndTest, CustomAddTagPausesWhileItsDialogRunsThenRestoresT
         QString title;
         bool pausedInDialog = false;
         TesselGUIToolkit::Testing::SetExecHandler([&](QDialog* d) {
-            title = d->windowTitle();
+            // The title the dialog's own title bar shows.
+            auto* shown = d->findChild<QLabel*>(QStringLiteral("TitleLabel"));
+            title = shown && shown->isVisibleTo(d) ? shown->text() : QString();
             pausedInDialog = Controller().IsPause();
             d->reject();
         });

@@ -313,6 +313,9 @@ TEST_F(AccessDownloadResultTest, TheTypedFilterIsACaseInsensitiveExpressionAndMa
     dialog.show();
     auto* view = DoorwardTest::FindByName<QTreeView>(&dialog, QStringLiteral("m_pTableView"));
     ASSERT_NE(view, nullptr);
+    // The clear button's fade runs on after the dialog is gone and would be reported as leaked at
+    // the program's end; the typing under test does not need it.
+    dialog.FilterEdit()->setClearButtonEnabled(false);
     QAbstractItemModel* shown = dialog.ShownModel();
     ASSERT_EQ(shown->rowCount(), 1);
     ASSERT_EQ(shown->rowCount(shown->index(0, 0)), 2);

@@ -61,8 +61,13 @@ bool CAccessControllerAppUI::QueryGuide(int kind)
     if (kind == kAccessGroupGuide)
         return m_pAccessGroupGuide && m_pAccessGroupGuide->QueryGuidePage();
     if (kind == kAddPersonGuide) {
-        if (auto* guide = qobject_cast<CAddPersonGuideDlg*>(m_pAddPersonGuide))
-            return guide->SaveGuidePersonel();
+        auto* guide = qobject_cast<CAddPersonGuideDlg*>(m_pAddPersonGuide);
+        if (!guide || !guide->SaveGuidePersonel())
+            return false;
+        // The new person is one the access-group guide offers.
+        if (m_pAccessGroupGuide)
+            m_pAccessGroupGuide->RefreshConfigPage();
+        return true;
     }
     return false;
 }

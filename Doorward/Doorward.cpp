@@ -9,6 +9,7 @@
 #include "controller/DBOperation/DBCheckImpl.h"
 #include "controller/DBOperation/DBPostProcess.h"
 #include "controller/DBOperation/DBVersionUpgrader.h"
+#include "controller/Personel/ErrInfoController.h"
 #include "logical/AdvancedConfig/Elevator/ElevatorConfigMgr.h"
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
@@ -141,6 +142,7 @@ bool CDoorward::Init()
     Keel::CSingleton<CDialLogManager>::Instance()->Init();
     TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::CreateInstance(this)->Init();
     Keel::CSingleton<CUnlockLogManager>::Instance()->Init();
+    TesselGUIToolkit::CObjectSingleton<CErrInfoController>::CreateInstance(this);
 
     WorkThread()->Start();
     if (!WorkThread()->IsRunning())
@@ -324,6 +326,7 @@ void CDoorward::Uninit()
     Keel::CSingleton<CCardManager>::Instance()->UnInit();
     Keel::CSingleton<CAcessGroupManager>::Instance()->UnInit();
     Keel::CSingleton<CVideoIntercomCallSignalManager>::Instance()->UnInit();
+    TesselGUIToolkit::CObjectSingleton<CErrInfoController>::DestroyInstance();
     Keel::CSingleton<CDialLogManager>::Instance()->UnInit();
     if (CNoticeLogManager* notices = TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance())
         notices->UnInit();

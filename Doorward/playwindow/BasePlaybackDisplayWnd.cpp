@@ -191,7 +191,7 @@ void CBasePlaybackDisplayWnd::OnBasePlaybackDisplayMenu(TesselPlayWindow::Playba
     const bool converting = c->IsConvertPlaybacking();
     switch (param.iMenuType) {
     case kMenuReversePlay:
-        if (forward && !paused)
+        if (forward)
             c->StartReversePlayback(c->GetOSDTime(), false);
         else if (paused)
             c->Pause(false);
@@ -210,7 +210,7 @@ void CBasePlaybackDisplayWnd::OnBasePlaybackDisplayMenu(TesselPlayWindow::Playba
                 return;
             m_pSyncPartner->StopSyncPlayback();
         }
-        if ((reverse || converting) && !paused)
+        if (reverse || converting)
             c->StartSequencePlayback(c->GetOSDTime());
         else if (paused)
             c->Pause(false);
@@ -250,7 +250,7 @@ void CBasePlaybackDisplayWnd::OnBasePlaybackDisplayMenu(TesselPlayWindow::Playba
         const bool wasPaused = paused;
         c->Pause(true);
         TesselGUIToolkit::CTagEditDialog dialog(this);
-        dialog.setWindowTitle(tr("Add Custom Tag"));
+        dialog.SetTitle(tr("Add Custom Tag"));
         dialog.SetTagTime(QDateTime::fromTime_t(static_cast<uint>(c->GetOSDTime())).toString(kTimeFormat));
         connect(&dialog, &TesselGUIToolkit::CTagEditDialog::SignalSaveInput, this,
                 &CBasePlaybackDisplayWnd::OnAddCustomTag);

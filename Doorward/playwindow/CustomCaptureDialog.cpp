@@ -45,11 +45,19 @@ QString CutToBytes(const QString& text, int bytes)
 CCustomCaptureDialog::CCustomCaptureDialog(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
 {
     SetupUi(GetSetUpUiWidget());
-    setFixedSize(491, 430);
     ui.m_pEditName->setFixedSize(379, 28);
     ui.m_pLabelPic->setFixedSize(382, 260);
     ui.m_pLabelPic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     ui.m_pLabelPic->setAlignment(Qt::AlignCenter);
+    // The form holds the label column, the field and the picture whole, the picture's row its
+    // full height (so the frame stands below the picture), and the dialog holds the form.
+    // (The picture's ignored size policy leaves it out of the layout's own measure.)
+    ui.gridLayout->setColumnMinimumWidth(1, ui.m_pLabelPic->width());
+    ui.gridLayout->setRowMinimumHeight(1, ui.m_pLabelPic->height());
+    ui.layoutWidget->resize(ui.layoutWidget->size().expandedTo(ui.layoutWidget->minimumSizeHint()));
+    const QRect form = ui.layoutWidget->geometry();
+    GetSetUpUiWidget()->setMinimumSize(form.right() + 1 + form.left(), form.bottom() + 1 + form.top());
+    setFixedSize(QSize(491, 430).expandedTo(sizeHint()));
     ui.m_pEditName->setFocus();
     ReConnect(GetConfirmBtn(), &QPushButton::clicked, this, &CCustomCaptureDialog::OnOKBtnClicked);
     ReConnect(GetCancelBtn(), &QPushButton::clicked, this, &CCustomCaptureDialog::OnCancelBtnClicked);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QLocale>
 #include <QPoint>
 #include <QPointer>
@@ -36,6 +37,7 @@ struct Message {
     QString title;
     QStringList lines; // one entry for a single text
     QPointer<QWidget> parent;
+    QImage picture; // the picture the box shows beside its text; null for none
 };
 struct Notice {
     QString text;

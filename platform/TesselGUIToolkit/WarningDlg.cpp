@@ -48,7 +48,8 @@ int CWarningDlg::CheckMessageInfo(const QString& title, const QString& text, QWi
 {
     AssertGuiThread();
     if (Testing::IsTestMode()) {
-        Testing::detail::RecordMessage({Testing::Message::Question, title, QStringList{text}, parent});
+        Testing::detail::RecordMessage(
+            {Testing::Message::Question, title, QStringList{text}, parent, pixmap.toImage()});
         int answer = 0;
         if (!Testing::detail::TakeAnswer(answer)) {
             Testing::detail::Fail(QStringLiteral("unscripted question \"%1\": %2").arg(title, text));
@@ -70,7 +71,7 @@ void CWarningDlg::ShowMessageInfo(const QString& title, const QStringList& lines
 {
     AssertGuiThread();
     if (Testing::IsTestMode()) {
-        Testing::detail::RecordMessage({Testing::Message::Warning, title, lines, parent});
+        Testing::detail::RecordMessage({Testing::Message::Warning, title, lines, parent, pixmap.toImage()});
         return;
     }
     CWarningDlg dialog(parent, title, lines, pixmap, false);

@@ -367,6 +367,9 @@ QString CPublicClientController::GetErrorMessageByCode(int source, int code)
     };
     // Texts of the device libraries' results, as the host shows them after a failed call.
     static const Entry kTexts[] = {
+        // Card errors a controller reports in its download result, one per refused card.
+        {1, 1, "The card number is not valid."},
+        {1, 5, "The card store of the device is full."},
         {2, 1, "The device is unknown."},
         {2, 2, "The device is offline."},
         {2, 3, "The device does not support the operation."},

@@ -82,7 +82,8 @@ public:
     void SetAttendanceManager(orvane::IAbstractAttendanceManager* manager);
     orvane::IAbstractAttendanceManager* GetAttendanceManager() const;
     // The host's text for a (source, code) last error of a device library: the device access
-    // layer (5), the gateway (2) and the host's own device checks (13).
+    // layer (5), the gateway (2) and the host's own device checks (13); or, with type 1, for the
+    // error code a device reports for one card it refused.
     static QString GetErrorMessageByCode(int source, int code);
     // Shows the host's attendance page (the stand-in counts the requests and signals them).
     void ShowAttendanceFrame();

@@ -2,6 +2,7 @@
 
 #include "logical/HostPointerHolder.h"
 #include "controller/DBOperation/AbstractDBOperation.h"
+#include "controller/Personel/ErrInfoController.h"
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
 #include "logical/ACSEvent/LogIDCacheManager.h"
@@ -97,6 +98,9 @@ TEST_F(StartupTest, AFreshFolderStartsStopsAndStartsAgain)
     EXPECT_TRUE(Keel::CSingleton<Doorward::CLogIDCacheManager>::Instance()->IsThreadRunning());
     ASSERT_NE(nullptr, TesselGUIToolkit::CObjectSingleton<Doorward::CBackupAlarmSearchObject>::Instance());
     EXPECT_EQ(&Plugin(), TesselGUIToolkit::CObjectSingleton<Doorward::CBackupAlarmSearchObject>::Instance()->parent());
+    // The person import's error collector lives from start-up to shut-down.
+    ASSERT_NE(nullptr, TesselGUIToolkit::CObjectSingleton<Doorward::CErrInfoController>::Instance());
+    EXPECT_EQ(&Plugin(), TesselGUIToolkit::CObjectSingleton<Doorward::CErrInfoController>::Instance()->parent());
 
     // The host imports a database with an organisation; the next start-up takes it up.
     const std::string imported = Dir() + "import/Doorward";
@@ -112,6 +116,7 @@ TEST_F(StartupTest, AFreshFolderStartsStopsAndStartsAgain)
     EXPECT_FALSE(WorkThreadRuns());
     EXPECT_FALSE(Keel::CSingleton<Doorward::CLogIDCacheManager>::Instance()->IsThreadRunning());
     EXPECT_EQ(nullptr, TesselGUIToolkit::CObjectSingleton<Doorward::CBackupAlarmSearchObject>::Instance());
+    EXPECT_EQ(nullptr, TesselGUIToolkit::CObjectSingleton<Doorward::CErrInfoController>::Instance());
 
     ASSERT_TRUE(Plugin().Init());
     EXPECT_NE(nullptr, Controller().GetPersonelManager());

@@ -85,26 +85,6 @@ QString Unescaped(const QString& text)
     return out;
 }
 
-// Where a size that is fixed on purpose leaves a widget narrower than what it holds: such a layout
-// may be narrower than it needs, and only that.
-struct FixedWidthCut {
-    const char* where;
-    const char* why;
-};
-const FixedWidthCut kFixedWidthCuts[] = {
-    {"Doorward::CWeekPlanDialog/WeekPlanPublicFrame",
-     "the week editor keeps its fixed 768 pixels in the add-week-plan dialog fixed at 740: its right end is clipped"},
-};
-
-bool FixedWidthCutAt(const QString& where, int needHigh, int roomHigh)
-{
-    for (const FixedWidthCut& cut : kFixedWidthCuts) {
-        if (where.startsWith(QLatin1String(cut.where)) && needHigh <= roomHigh)
-            return true;
-    }
-    return false;
-}
-
 const QChar kEllipsis(0x2026);
 
 bool EndsElided(const QString& text)
@@ -172,8 +152,6 @@ const NamedShortening kNamedShortenings[] = {
     {"*", "m_pBtnReportLoss", Shortening::AtWords, 0, "card tab"},
     {"*", "Doorward::CReaderAuthModeButton", Shortening::AtWords, 0, "reader modes, fixed 125 x 23"},
     // Widths fixed on purpose.
-    {"*", "m_pAllConfigTreeView:0", Shortening::FixedWidth, 0, "mode picker, 200-pixel column"},
-    {"*", "m_pAddedConfigTreeView:0", Shortening::FixedWidth, 0, "mode picker, 200-pixel column"},
     {"Doorward::CAccessDownloadResult", "m_pTableView:2", Shortening::FixedWidth, 0,
      "download result, 120-pixel Result column"},
     {"*", "m_pGroupTreeView:0", Shortening::FixedWidth, 0, "schedule trees, 245 wide"},
@@ -293,8 +271,6 @@ QStringList LineFaults(const Line& l)
                       .arg(l.needHigh)
                       .arg(l.room)
                       .arg(l.roomHigh);
-    else if (l.kind == QLatin1String("layout") && FixedWidthCutAt(l.where, l.needHigh, l.roomHigh))
-        ;
     else if (l.kind == QLatin1String("layout"))
         faults << QStringLiteral("clipped: %1 needs %2x%3, has %4x%5")
                       .arg(l.where)

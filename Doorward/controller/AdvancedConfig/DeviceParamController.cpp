@@ -211,7 +211,7 @@ CDeviceParamController::CopyOutcome CDeviceParamController::CopyTo(int kind, con
             if (ok)
                 ++out.taken;
             else
-                fail(d->GetName() + "_" + d->GetDeviceName());
+                fail(d->GetDeviceName() + "_" + d->GetName());
             manager->ReleaseDoor(d);
         } else {
             orvane::IAbstractACSCardReader* r = manager->GetCardReader(target);
@@ -221,7 +221,7 @@ CDeviceParamController::CopyOutcome CDeviceParamController::CopyTo(int kind, con
             if (SetCardReaderParams(r->GetDeviceGUID(), reader))
                 ++out.taken;
             else
-                fail(r->GetName() + "_" + r->GetDeviceName());
+                fail(r->GetDeviceName() + "_" + r->GetName());
             manager->ReleaseCardReader(r);
         }
     }

@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QRegExp>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QSpacerItem>
@@ -368,8 +369,10 @@ void CAccessDownloadResult::OnShowDetails(const QModelIndex& index, TesselGUIToo
 
 void CAccessDownloadResult::OnReapplyLineEditFilter(const QString& text)
 {
-    m_pFilterModel->setFilterFixedString(text);
+    m_pFilterModel->setFilterRegExp(QRegExp(text, Qt::CaseInsensitive));
     m_pTableView->expandAll();
+    if (m_pFilterModel->rowCount() > 0)
+        m_pTableView->setCurrentIndex(m_pFilterModel->index(0, 0));
 }
 
 void CAccessDownloadResult::OnCancelDownload()
@@ -380,7 +383,8 @@ void CAccessDownloadResult::OnCancelDownload()
     }
     if (TesselGUIToolkit::CWarningDlg::CheckMessageInfo(
             tr("Information"),
-            tr("Cancel download will result to unexpected risk for device.") + tr("Cancel download now?"), this) != 1)
+            tr("Cancel download will result to unexpected risk for device.") + tr("Cancel download now?"), this,
+            QPixmap(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png"))) != 1)
         return;
     for (const auto& kv : m_mapGroupDevices) {
         for (const std::string& d : kv.second)

@@ -13,6 +13,7 @@
 #include "TesselGUIToolkit/ItemDataRole.h"
 #include "TesselGUIToolkit/StandardItem.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
+#include "Viewhub/PublicClientController.h"
 
 #include <QBrush>
 #include <QFont>
@@ -22,6 +23,9 @@
 namespace Doorward {
 
 namespace {
+
+// The host's error type of a device's own code for one card.
+const int kDeviceErrorType = 1;
 
 QStandardItem* Cell(const QString& text)
 {
@@ -274,7 +278,7 @@ std::pair<QString, QString> CGroupStatusModel::GetDetailTexts(const DownErrorInf
 {
     QString result, remark;
     if (detail.iCardErrorCode != 0) {
-        result = tr("Device error %1").arg(detail.iCardErrorCode);
+        result = CPublicClientController::GetErrorMessageByCode(kDeviceErrorType, detail.iCardErrorCode);
         return {result, remark};
     }
     if (detail.iFingerErrorCode != 1) {

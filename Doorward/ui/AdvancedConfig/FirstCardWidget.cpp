@@ -30,6 +30,7 @@
 #include "TesselGUIToolkit/LineEdit.h"
 #include "TesselGUIToolkit/SecondarySortFilterModelEx.h"
 #include "TesselGUIToolkit/StandardItemModel.h"
+#include "TesselGUIToolkit/TableDelegate.h"
 #include "TesselGUIToolkit/TableWidget.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
 #include "TesselGUIToolkit/ToolTip.h"
@@ -160,6 +161,9 @@ CFirstCardWidget::CFirstCardWidget(QWidget* parent) : QWidget(parent)
     m_ui.m_pCardToolWidget->SetTitle(tr("First Card List"));
 
     TesselGUIToolkit::CTableWidget* doors = m_ui.m_pFirstCardDoorWidget;
+    auto* delegate = new TesselGUIToolkit::CTableDelegate(doors);
+    delegate->SetHintSize(QSize(0, 23));
+    doors->setItemDelegate(delegate);
     doors->SetColumnCount(4);
     doors->SetHeaderLabels(
         {tr("Access Control Point"), tr("First Card Mode"), tr("Remain Open Duration (Minute)"), QString()});

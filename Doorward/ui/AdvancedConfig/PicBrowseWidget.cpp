@@ -216,9 +216,11 @@ void CPicBrowseWidget::SetAllCheckedStatus(bool bSelected)
 
 void CPicBrowseWidget::SearchFilter(QString strText)
 {
+    // Both sides upper-cased, so the operator finds a name however it is typed.
+    const QString wanted = strText.toUpper();
     QSet<uint> shown;
     for (const PICTUREITEM_INFO& pic : m_listPics) {
-        if (pic.strTextName.toUpper().contains(strText) || pic.strTextVirtualCard.toUpper().contains(strText))
+        if (pic.strTextName.toUpper().contains(wanted) || pic.strTextVirtualCard.toUpper().contains(wanted))
             shown.insert(pic.uLsh);
     }
     for (CPicBrowseItem* item : m_listItems)

@@ -25,6 +25,7 @@ namespace Doorward {
 namespace {
 
 const QString kIcons = QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Icon/");
+const int kColumnWidth = 200;
 
 TesselGUIToolkit::CStandardItem* MakeItem(const QString& text, int mode)
 {
@@ -102,11 +103,12 @@ CReaderAuthModeWidget::CReaderAuthModeWidget(QWidget* parent) : TesselGUIToolkit
     m_ui.m_pAddedConfigLabel->SetText(tr("Selected modes") + QStringLiteral(":"));
     m_ui.m_pAddPushButton->setIcon(QIcon(kIcons + QStringLiteral("ArrowRight.png")));
     m_ui.m_pDeletePushButton->setIcon(QIcon(kIcons + QStringLiteral("ArrowLeft.png")));
-    m_ui.m_pAllConfigTreeView->setColumnWidth(0, 200);
-    m_ui.m_pAddedConfigTreeView->setColumnWidth(0, 200);
     m_pSelectedModel = new TesselGUIToolkit::CStandardItemModel(this);
+    m_pSelectedModel->setColumnCount(1);
     m_ui.m_pAddedConfigTreeView->setModel(m_pSelectedModel);
     m_ui.m_pAddedConfigTreeView->setHeaderHidden(true);
+    // A new model (or a cleared one) resets the header, so the width follows the model.
+    m_ui.m_pAddedConfigTreeView->setColumnWidth(0, kColumnWidth);
     m_ui.m_pAllConfigTreeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_ui.m_pAddedConfigTreeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(m_ui.m_pAddPushButton, &QAbstractButton::clicked, this, &CReaderAuthModeWidget::OnAddBtnClicked);
@@ -135,6 +137,7 @@ void CReaderAuthModeWidget::SetOptionalModes(const std::vector<int>& modes)
         m_pOptionalModel->appendRow(MakeItem(ModeText(mode), mode));
     m_ui.m_pAllConfigTreeView->setModel(m_pOptionalModel);
     m_ui.m_pAllConfigTreeView->setHeaderHidden(true);
+    m_ui.m_pAllConfigTreeView->setColumnWidth(0, kColumnWidth);
 }
 
 void CReaderAuthModeWidget::SetSelectedModes(const std::vector<int>& modes)

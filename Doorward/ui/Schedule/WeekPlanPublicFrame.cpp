@@ -319,7 +319,8 @@ CWeekPlanDialog::CWeekPlanDialog(QWidget* parent) : TesselGUIToolkit::CBaseDialo
     SetTitle(Tr("Add Week Plan"));
     SetCloseBtnVisible(true);
     m_title.strip->hide();
-    setFixedSize(740, 680);
+    // At least 740 x 680, and wide enough for the whole week editor, so no day is cut.
+    setFixedSize(QSize(740, 680).expandedTo(sizeHint()));
     m_names.name->setValidator(new TesselGUIToolkit::CRegExpValidator(32, this));
     connect(this, &CWeekPlanDialog::SignalDeleteSelectItem, m_pTimeSchedule,
             &TesselGUIToolkit::ScheduleFrame::SignalDeleteSelectItem);

@@ -4,9 +4,12 @@
 #include "playwindow/CustomCaptureDialog.h"
 
 #include "TesselGUIToolkit/ToolTip.h"
+#include "TesselGUIToolkit/ValidateLineEdit.h"
 #include "Viewhub/PublicClientController.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFrame>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -28,9 +31,9 @@ protected:
         TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
         TesselGUIToolkit::Testing::Reset();
     }
-    QString MakeShot(const QString& name)
+    QString MakeShot(const QString& name, const QSize& size = QSize(64, 48))
     {
-        QImage image(64, 48, QImage::Format_RGB32);
+        QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         const QString path = m_folder + name;
         EXPECT_TRUE(image.save(path, "JPG"));
@@ -91,10 +94,7 @@ TEST_F(CustomCaptureDialogTest, NamesAreCheckedCutAndApplied)
 
 TEST_F(CustomCaptureDialogTest, CancelDeletesThePictureAndAWidePictureIsShownScaled)
 {
-    QImage wide(1920, 1080, QImage::Format_RGB32);
-    wide.fill(Qt::blue);
-    const QString path = m_folder + "wide.jpg";
-    ASSERT_TRUE(wide.save(path, "JPG"));
+    const QString path = MakeShot("wide.jpg", QSize(1920, 1080));
     CCustomCaptureDialog dialog;
     dialog.SetPicture(path, "wide.jpg");
     ASSERT_NE(dialog.GetForm().m_pLabelPic->pixmap(), nullptr);
@@ -102,4 +102,50 @@ TEST_F(CustomCaptureDialogTest, CancelDeletesThePictureAndAWidePictureIsShownSca
     dialog.GetCancelBtn()->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// The dialog shows a large picture and the name field whole: each cell of the form lies inside
+// the form and the dialog, the picture keeps its 382 x 260 and the frame stands below it.
+TEST_F(CustomCaptureDialogTest, ThePictureAndTheNameFieldShowWhole)
+{
+    const QString path = MakeShot("large.jpg", QSize(1920, 1080));
+    CCustomCaptureDialog dialog;
+    dialog.SetName(QStringLiteral("large.jpg"));
+    dialog.SetPicture(path, "large.jpg");
+    dialog.show();
+    QApplication::processEvents();
+    const CCustomCaptureDialog::Form& form = dialog.GetForm();
+    auto inDialog = [&](const QWidget* w) { return QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size()); };
+    // What the dialog shows of its content area.
+    const QRect content = inDialog(form.layoutWidget->parentWidget()) & dialog.rect();
+    const QRect name = inDialog(form.labelName);
+    const QRect field = inDialog(form.m_pEditName);
+    const QRect image = inDialog(form.label);
+    const QRect picture = inDialog(form.m_pLabelPic);
+    const QRect frame = inDialog(form.frame);
+    struct Cell {
+        const char* what;
+        QRect rect;
+    };
+    for (const Cell& cell : {Cell{"name label", name}, Cell{"name field", field}, Cell{"image label", image},
+                             Cell{"picture", picture}, Cell{"frame", frame}}) {
+        SCOPED_TRACE(cell.what);
+        const auto text = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+        };
+        EXPECT_TRUE(inDialog(form.layoutWidget).contains(cell.rect))
+            << text(cell.rect) << " not in the form " << text(inDialog(form.layoutWidget));
+        EXPECT_TRUE(content.contains(cell.rect))
+            << text(cell.rect) << " not in what the dialog shows " << text(content);
+    }
+    EXPECT_EQ(field.size(), QSize(379, 28));
+    EXPECT_EQ(picture.size(), QSize(382, 260));
+    EXPECT_GE(name.width(), form.labelName->sizeHint().width());
+    EXPECT_GE(image.width(), form.label->sizeHint().width());
+    EXPECT_LT(name.right(), field.left());
+    EXPECT_LT(image.right(), picture.left());
+    EXPECT_LT(field.bottom(), picture.top());
+    EXPECT_LT(picture.bottom(), frame.top()) << "the frame stands below the picture";
+    ASSERT_NE(form.m_pLabelPic->pixmap(), nullptr);
+    EXPECT_EQ(form.m_pLabelPic->pixmap()->size(), QSize(380, 260));
 }

@@ -2,6 +2,7 @@
 
 #include "playwindow/InstantPlaybackController.h"
 #include "playwindow/InstantPlaybackDisplayWnd.h"
+#include "playwindow/PlaybackAbility.h"
 #include "playwindow/PlaybackMenuManager.h"
 
 #include "TesselGUIToolkit/Testing.h"
@@ -11,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
@@ -27,7 +29,7 @@ protected:
     {
         CPlayWindowTest::SetUp();
         m_menu = new CPlaybackMenuManager(&m_top);
-        m_menu->InitMenu({kMenuSequencePlay});
+        m_menu->InitMenu({kMenuReversePlay, kMenuSequencePlay});
         m_video->hide();
         m_window = new CInstantPlaybackDisplayWnd(m_menu, &m_top);
         m_window->setGeometry(10, 10, 352, 288);
@@ -110,6 +112,75 @@ TEST_F(PlaybackDisplayWndTest, MenuActionsSteerThePlaybackByItsState)
     // A code without an action changes nothing.
     Menu(kMenuDownload);
     EXPECT_TRUE(c.IsSequencePlaybacking());
+}
+
+// Reverse Play and Sequence Play from each of the four running states, picked from the menu:
+// a paused playback given the other direction turns round, the same direction resumes.
+TEST_F(PlaybackDisplayWndTest, PlayDirectionCodesTurnOrResumeByDirectionAndPause)
+{
+    enum Direction { kForward, kReverse };
+    struct Case {
+        const char* name;
+        Direction from;
+        bool paused;
+        int code;
+        Direction to;
+    };
+    const Case cases[] = {
+        {"forward playing, reverse play", kForward, false, kMenuReversePlay, kReverse},
+        {"forward paused, reverse play", kForward, true, kMenuReversePlay, kReverse},
+        {"reverse playing, reverse play", kReverse, false, kMenuReversePlay, kReverse},
+        {"reverse paused, reverse play", kReverse, true, kMenuReversePlay, kReverse},
+        {"forward playing, sequence play", kForward, false, kMenuSequencePlay, kForward},
+        {"forward paused, sequence play", kForward, true, kMenuSequencePlay, kForward},
+        {"reverse playing, sequence play", kReverse, false, kMenuSequencePlay, kForward},
+        {"reverse paused, sequence play", kReverse, true, kMenuSequencePlay, kForward},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CBaseCameraPlaybackController& c = Controller();
+        ASSERT_TRUE(StartAt(kFrom + 60));
+        if (k.from == kReverse) {
+            Pump(c);
+            ASSERT_TRUE(c.StartReversePlayback(c.GetOSDTime(), false));
+            ASSERT_TRUE(WaitFor([&]() { return c.IsReversePlaybacking(); }));
+        }
+        Pump(c, 500);
+        if (k.paused) {
+            ASSERT_TRUE(c.Pause(true));
+            ASSERT_TRUE(c.IsPause());
+        }
+        const int64_t shown = c.GetOSDTime();
+        if (k.paused) {
+            // Paused, the menu offers both directions: the operator picks one.
+            QAction* action = m_menu->FindAction(k.code);
+            ASSERT_NE(action, nullptr);
+            ASSERT_TRUE(action->isEnabled());
+            action->trigger();
+            QApplication::processEvents();
+        } else {
+            Menu(k.code);
+        }
+        if (k.to == kForward)
+            ASSERT_TRUE(WaitFor([&]() { return c.IsSequencePlaybacking(); }));
+        else
+            ASSERT_TRUE(WaitFor([&]() { return c.IsReversePlaybacking(); }));
+        EXPECT_FALSE(c.IsPause());
+        EXPECT_EQ(m_window->GetPlaybackSpeed(), 0);
+        // It plays on from the time shown, in the new direction.
+        Pump(c);
+        EXPECT_NEAR(static_cast<double>(c.GetOSDTime()), static_cast<double>(shown), 1.0);
+        Pump(c, 3000);
+        if (k.to == kForward)
+            EXPECT_GT(c.GetOSDTime(), shown + 1);
+        else
+            EXPECT_LT(c.GetOSDTime(), shown - 1);
+        m_window->StopPlayback();
+        ASSERT_TRUE(WaitFor([&]() { return !c.IsPlaybacking(); }));
+        // The playback's own notices of the run are handled before the next case starts.
+        Pump(c);
+        ASSERT_TRUE(WaitFor([&]() { return !CPlaybackAbilityManager::Instance()->HasReversePlayback(); }));
+    }
 }
 
 TEST_F(PlaybackDisplayWndTest, ARefusedStartReportsFailureAndReturnsFalse)
@@ -316,7 +387,9 @@ TEST_F(PlaybackDisplayWndTest, CustomAddTagPausesWhileItsDialogRunsThenRestoresT
         QString title;
         bool pausedInDialog = false;
         TesselGUIToolkit::Testing::SetExecHandler([&](QDialog* d) {
-            title = d->windowTitle();
+            // The title the dialog's own title bar shows.
+            auto* shown = d->findChild<QLabel*>(QStringLiteral("TitleLabel"));
+            title = shown && shown->isVisibleTo(d) ? shown->text() : QString();
             pausedInDialog = Controller().IsPause();
             d->reject();
         });

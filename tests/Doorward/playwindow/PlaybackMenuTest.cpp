@@ -8,7 +8,11 @@
 #include "TesselGUIToolkit/CalendarTimeWidget.h"
 #include "TesselGUIToolkit/ComboBox.h"
 #include "TesselGUIToolkit/PushButton.h"
+#include "TesselGUIToolkit/ValidateLineEdit.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSignalSpy>
 
 using namespace TesselPlayWindow;
@@ -112,6 +116,22 @@ TEST_F(PlaybackMenuTest, ConvertAndPrecisePositionSubMenusEmitTheirRecords)
     CConvertPlaybackMenuWidget* convert = menu.GetConvertPlaybackMenu();
     ASSERT_NE(convert, nullptr);
     const CConvertPlaybackMenuWidget::Form& form = convert->GetForm();
+    // Each control of the form carries its own object name.
+    const std::pair<const char*, QObject*> named[] = {
+        {"m_pLaResolution", form.m_pLaResolution},
+        {"m_pComboResolution", form.m_pComboResolution},
+        {"m_pLaVideoBitrate", form.m_pLaVideoBitrate},
+        {"m_pComboVideoBitrate", form.m_pComboVideoBitrate},
+        {"m_pEditBitrate", form.m_pEditBitrate},
+        {"m_pLaVideoBitrateUnit", form.m_pLaVideoBitrateUnit},
+        {"m_pLaFrameRate", form.m_pLaFrameRate},
+        {"m_pComboFrameRate", form.m_pComboFrameRate},
+        {"TesselGUIToolkit__CPushButton", form.m_pBtnStart},
+        {"gridLayout", form.gridLayout},
+        {"horizontalLayout", form.horizontalLayout},
+    };
+    for (const auto& n : named)
+        EXPECT_EQ(n.second->objectName().toStdString(), n.first);
     EXPECT_EQ(form.m_pComboResolution->currentText(), "DCIF");
     EXPECT_EQ(form.m_pComboVideoBitrate->currentText(), "16");
     EXPECT_EQ(form.m_pComboFrameRate->currentText(), "Full Frame");

@@ -173,7 +173,7 @@ void CAddCard::OnReceiveCardNo(std::string strCardNo)
     }
     SetFixedText(card.CardNo, strCardNo);
     m_vecCardInfo.push_back(card);
-    m_pResultModel->AppendCard(card, false);
+    m_pResultModel->AppendCard(card, card.SmartCardFlag);
 }
 
 void CAddCard::OnShowError(QString strText)

@@ -206,6 +206,7 @@ void CFingerTab::OnStopGatherFingerprint()
         Ridgescan::FPUnInitFingerprint();
     m_bGathering = false;
     m_pRadioLocal->setEnabled(true);
+    m_pRadioRemote->setEnabled(true);
     btn_start_reg_->setText(tr("Start Register"));
     EnableEditing(true);
 }
@@ -565,6 +566,7 @@ void CFingerTab::ResetFingerprints()
         EnableEditing(true);
         btn_start_reg_->setText(tr("Start Register"));
         m_pRadioLocal->setEnabled(true);
+        m_pRadioRemote->setEnabled(true);
     }
     m_bGathering = false;
     m_bRemoteCollecting = false;

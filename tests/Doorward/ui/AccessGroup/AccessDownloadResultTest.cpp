@@ -2,6 +2,7 @@
 
 #include "../../logical/NetWork/DownloadTestSupport.h"
 #include "GuiTestMode.h"
+#include "OperatorDriver.h"
 
 #include "logical/Orgnization/AcessGroup.h"
 #include "ui/AccessGroup/GroupStatusModel.h"
@@ -151,7 +152,16 @@ TEST_F(AccessDownloadResultTest, ClosingARunningDownloadAsksAndStopsItsDevices)
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_EQ(runs, 1);
     ASSERT_EQ(T::Messages().size(), 2u);
-    EXPECT_EQ(T::Messages()[0].title, QStringLiteral("Information"));
+    // The question shows its text and the information picture.
+    const QImage info(QStringLiteral(":/AccessControl/Icon/Images/AccessControl/Icon/Info.png"));
+    ASSERT_FALSE(info.isNull());
+    for (const T::Message& m : T::Messages()) {
+        EXPECT_EQ(m.title, QStringLiteral("Information"));
+        EXPECT_EQ(m.lines, QStringList{QStringLiteral(
+                               "Cancel download will result to unexpected risk for device.Cancel download now?")});
+        EXPECT_EQ(m.picture.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  info.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
     Settle();
     Site::XmlNode stop;
     EXPECT_TRUE(Site().LastDocument("dev-A", 3003, stop));
@@ -222,10 +232,50 @@ TEST_F(AccessDownloadResultTest, DetailsOfACardMergeIntoOneRowAndAreShownOnce)
     EXPECT_EQ(device->rowCount(), 1);
     // A card error shows the host's text alone.
     DownErrorInfo card;
-    card.iCardErrorCode = 17;
+    card.iCardErrorCode = 5;
     card.iFingerErrorCode = 5;
+    EXPECT_EQ(CGroupStatusModel::GetDetailTexts(card).first, QStringLiteral("The card store of the device is full."));
     EXPECT_EQ(CGroupStatusModel::GetDetailTexts(card).second, QString());
-    EXPECT_FALSE(CGroupStatusModel::GetDetailTexts(card).first.isEmpty());
+}
+
+// The operator opens the details of a device that refused a card: the card's row shows the
+// host's text for the device's error code, and no remark.
+TEST_F(AccessDownloadResultTest, ACardTheDeviceRefusedShowsTheHostsTextForItsCode)
+{
+    AddCard(1);
+    AddCard(2);
+    LoadStores({1, 2});
+    AddRow(1, "dev-A");
+    AddRow(2, "dev-A");
+    Site().EditScript("dev-A", [](Site::DeviceScript& d) {
+        d.cardErrors["1"] = {5, "card store full"};
+        d.cardErrors["2"] = {1, "bad card"};
+    });
+    CAccessDownloadResult dialog;
+    dialog.SetDownloadGroups({m_group});
+    ASSERT_TRUE(Mgr().StartGroupDownload({m_group}, true, false));
+    Deliver();
+    ASSERT_TRUE(dialog.IsFinished());
+    dialog.show();
+    auto* view = DoorwardTest::FindByName<QTreeView>(&dialog, QStringLiteral("m_pTableView"));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* shown = dialog.ShownModel();
+    const QModelIndex link = shown->index(0, 2, shown->index(0, 0));
+    ASSERT_TRUE(link.data(TesselGUIToolkit::HyperlinkRole).toBool());
+    ASSERT_TRUE(DoorwardTest::ClickRow(view, link));
+    const QModelIndex device = shown->index(0, 0, shown->index(0, 0));
+    ASSERT_EQ(shown->rowCount(device), 2);
+    struct Row {
+        const char* card;
+        const char* result;
+    };
+    const Row rows[] = {{"1", "The card store of the device is full."}, {"2", "The card number is not valid."}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rows[i].card);
+        EXPECT_EQ(shown->index(i, 0, device).data().toString(), QString::fromLatin1(rows[i].card));
+        EXPECT_EQ(shown->index(i, 2, device).data().toString(), QString::fromLatin1(rows[i].result));
+        EXPECT_EQ(shown->index(i, 3, device).data().toString(), QString());
+    }
 }
 
 TEST_F(AccessDownloadResultTest, TheFilterKeepsMatchingDevicesWithTheirGroup)
@@ -245,6 +295,61 @@ TEST_F(AccessDownloadResultTest, TheFilterKeepsMatchingDevicesWithTheirGroup)
     EXPECT_EQ(shown->rowCount(shown->index(0, 0)), 1);
     emit dialog.FilterEdit()->SignalFilterChanged(QString());
     EXPECT_EQ(shown->rowCount(shown->index(0, 0)), 2);
+}
+
+// After a download, the operator types into the filter field: a case-insensitive regular
+// expression over every column, and the first row shown becomes the view's current row.
+TEST_F(AccessDownloadResultTest, TheTypedFilterIsACaseInsensitiveExpressionAndMakesTheFirstRowCurrent)
+{
+    AddCard(1);
+    LoadStores({1});
+    AddRow(1, "dev-A");
+    ASSERT_TRUE(
+        Keel::CSingleton<CAcessGroupManager>::Instance()->GetAcessGroupByID(m_group)->AddDevice("dev-S", false));
+    CAccessDownloadResult dialog;
+    dialog.SetDownloadGroups({m_group});
+    ASSERT_TRUE(Mgr().StartGroupDownload({m_group}, true, false));
+    Deliver();
+    dialog.show();
+    auto* view = DoorwardTest::FindByName<QTreeView>(&dialog, QStringLiteral("m_pTableView"));
+    ASSERT_NE(view, nullptr);
+    // The clear button's fade runs on after the dialog is gone and would be reported as leaked at
+    // the program's end; the typing under test does not need it.
+    dialog.FilterEdit()->setClearButtonEnabled(false);
+    QAbstractItemModel* shown = dialog.ShownModel();
+    ASSERT_EQ(shown->rowCount(), 1);
+    ASSERT_EQ(shown->rowCount(shown->index(0, 0)), 2);
+    struct Row {
+        const char* typed;
+        QStringList devices; // the device rows shown under the group, in order
+    };
+    const Row rows[] = {
+        {"Controller", {"Controller A"}},
+        {"controller a", {"Controller A"}},
+        {"CONTROLLER A", {"Controller A"}},
+        {"c.ntr", {"Controller A"}},
+        {"door station|Controller", {"Controller A", "Door Station"}},
+        {"^door", {"Door Station"}},
+        {"zzz", {}},
+        {"", {"Controller A", "Door Station"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        // Another row is current before the operator types.
+        if (shown->rowCount() > 0 && shown->rowCount(shown->index(0, 0)) > 0) {
+            view->expandAll();
+            ASSERT_TRUE(DoorwardTest::ClickRow(view, shown->index(0, 0, shown->index(0, 0))));
+        }
+        ASSERT_TRUE(DoorwardTest::TypeInto(dialog.FilterEdit(), QString::fromLatin1(row.typed)));
+        QCoreApplication::processEvents();
+        if (row.devices.isEmpty()) {
+            EXPECT_EQ(shown->rowCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(shown->rowCount(), 1);
+        EXPECT_EQ(DoorwardTest::ColumnTexts(shown, 0, shown->index(0, 0)), row.devices);
+        EXPECT_EQ(view->currentIndex(), shown->index(0, 0));
+    }
 }
 
 TEST_F(AccessDownloadResultTest, ADownloadWithNoDeviceToWaitForIsFinishedAndClosesWithoutAQuestion)

@@ -3,6 +3,7 @@
 #include "AccessDBTestSupport.h"
 #include "GuiTestMode.h"
 #include "GuiWait.h"
+#include "OperatorDriver.h"
 
 #include "logical/HostPointerHolder.h"
 #include "Gantry/GantryBlacklist.h"
@@ -723,9 +724,10 @@ TEST_F(BlackListPagesTest, TheRemovalDialogWalksBothPagesAndRemovesTheCheckedPer
         // Page 1: a person is needed.
         T::ClickConfirm(d);
         EXPECT_EQ(QStringLiteral("Please select one personel at least!"), dialog.GetTipLabel()->text());
-        // A search in capitals hides "anna" and "cy"; Select All checks the hidden tiles too.
-        dialog.SearchEdit()->setText(QStringLiteral("BO"));
-        emit dialog.SearchEdit()->SignalSearch();
+        // A search typed in lower case finds "BO" and hides "anna" and "cy"; Select All checks
+        // the hidden tiles too.
+        ASSERT_TRUE(DoorwardTest::TypeInto(dialog.SearchEdit(), QStringLiteral("bo")));
+        DoorwardTest::PressKey(dialog.SearchEdit(), Qt::Key_Return);
         int shown = 0;
         for (CPicBrowseItem* item : dialog.PicBrowseWidget()->GetItems())
             shown += item->isHidden() ? 0 : 1;

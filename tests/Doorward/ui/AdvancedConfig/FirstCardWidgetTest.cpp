@@ -34,6 +34,7 @@
 #include "TesselGUIToolkit/StandardItemModel.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
+#include "ui/MainFrame/ModuleFont.h"
 #include "ui/AdvancedConfig/AddCardWidget.h"
 #include "ui/Common/ControlToolWidget.h"
 #include "ui/Common/DownLoadWidget.h"
@@ -42,6 +43,9 @@
 #include "ui/InformationQuery/AdvancedMutiPageWidget.h"
 #include "ui/InformationQuery/MultiTreeView.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QStyleOptionViewItem>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
@@ -54,6 +58,7 @@
 
 #include "UnreadableFile.h"
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <QJsonObject>
 
@@ -278,6 +283,40 @@ TEST_F(FirstCardWidgetTest, DoorRowsOfferTheModesTheControllerHasAndEnableMinute
     Mode(1)->setCurrentIndex(2);
     EXPECT_FALSE(Minutes(1)->isEnabled());
     EXPECT_EQ(QStringLiteral("10"), Minutes(1)->text());
+}
+
+// The door table's delegate asks 23 pixels for a row; a row is as high as that or as its mode box
+// and minutes cell need, so both show whole in it.
+TEST_F(FirstCardWidgetTest, DoorRowsAsk23PixelsAndShowTheirEditorsWhole)
+{
+    // In the module's own font, as the host shows the page.
+    struct FontBack {
+        QFont font = QApplication::font();
+        ~FontBack() { QApplication::setFont(font); }
+    } back;
+    Doorward::ApplyModuleFont();
+    Pick("dev-A");
+    m_host->show();
+    QApplication::processEvents();
+    TesselGUIToolkit::CTableWidget* table = Page().Form().m_pFirstCardDoorWidget;
+    ASSERT_EQ(2, table->GetRowCount());
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        QStyleOptionViewItem option;
+        option.initFrom(table);
+        EXPECT_EQ(23, table->itemDelegate()->sizeHint(option, table->model()->index(r, 0)).height());
+        QWidget* const editors[] = {Mode(r), table->GetItemWidget(r, 2)};
+        ASSERT_TRUE(editors[0] && editors[1]);
+        const int high = std::max({23, editors[0]->sizeHint().height(), editors[1]->sizeHint().height()});
+        for (QWidget* editor : editors) {
+            const QRect cell = table->visualRect(table->model()->index(r, editor == Mode(r) ? 1 : 2));
+            EXPECT_EQ(cell.height(), high) << editor->metaObject()->className();
+            // Whole: inside its cell, and no smaller than it needs.
+            EXPECT_TRUE(cell.contains(editor->geometry())) << editor->metaObject()->className();
+            EXPECT_GE(editor->height(), editor->minimumSizeHint().height()) << editor->metaObject()->className();
+            EXPECT_GE(editor->width(), editor->minimumSizeHint().width()) << editor->metaObject()->className();
+        }
+    }
 }
 
 TEST_F(FirstCardWidgetTest, AddedCardsAreListedSavedAndADeletedOneIsRevokedOnlyOnItsOwnController)

@@ -463,21 +463,30 @@ TEST_F(ModifyControllerDeviceDialogTest, CopyHeadingsFollowTheTargetsThatTookThe
         std::vector<std::string> targets;
         std::function<void()> before;
         QString text;
+        int type = 82; // the kind of node copied: a door, or 84 a card reader
     };
     const auto failB = [] {
         Site().EditScript("dev-B", [](Site::DeviceScript& s) { s.objectFaults["CDoorInfoParamsConfig"] = 4; });
+    };
+    const auto failReadersOfB = [] {
+        Site().EditScript("dev-B", [](Site::DeviceScript& s) { s.objectFaults["CCardReaderInfoParamsConfig"] = 4; });
     };
     const Row rows[] = {
         {"all taken", {"dev-A:door:2", "dev-B:door:1"}, nullptr, "Copy succeed."},
         {"one failed",
          {"dev-A:door:2", "dev-B:door:1"},
          failB,
-         "Partially succeeded. The failed item is:\nDoor 1_Controller B The device has no such node."},
+         "Partially succeeded. The failed item is:\nController B_Door 1 The device has no such node."},
         {"all failed",
          {"dev-B:door:1", "dev-B:door:2"},
          failB,
-         "Copy failed. The failed item is:\nDoor 1_Controller B The device has no such node.\n"
-         "Door 2_Controller B The device has no such node."},
+         "Copy failed. The failed item is:\nController B_Door 1 The device has no such node.\n"
+         "Controller B_Door 2 The device has no such node."},
+        {"a reader failed",
+         {"dev-A:reader:2", "dev-B:reader:1"},
+         failReadersOfB,
+         "Partially succeeded. The failed item is:\nController B_Door 1 Entry The device has no such node.",
+         84},
         {"an unknown target", {"dev-A:door:2", "no-such-door"}, nullptr, "Partially succeeded. The failed item is:\n"},
         {"no device manager",
          {"dev-A:door:2"},
@@ -489,8 +498,9 @@ TEST_F(ModifyControllerDeviceDialogTest, CopyHeadingsFollowTheTargetsThatTookThe
         Site().EditScript("dev-B", [](Site::DeviceScript& s) { s.objectFaults.clear(); });
         Doorward::CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
         Select("dev-B", 90);
-        Select("dev-A", 82, 1);
-        F().m_pLineEdit_DoorLockedTime->setText("12");
+        Select("dev-A", row.type, 1);
+        if (row.type == 82)
+            F().m_pLineEdit_DoorLockedTime->setText("12");
         Save();
         if (row.before)
             row.before();

@@ -91,16 +91,20 @@ TEST_F(PicBrowseWidgetTest, TilesAreNumberedFromTheHighestAndRecordsFollowTheTil
     EXPECT_FALSE(m_browser.IsAllChecked());
 }
 
-TEST_F(PicBrowseWidgetTest, SearchMatchesUpperCaseNamesAndCards)
+TEST_F(PicBrowseWidgetTest, SearchFindsNamesAndCardsWhateverTheCaseTyped)
 {
     m_browser.AddPic(Pic(QStringLiteral("anna"), QStringLiteral("v1")));
-    m_browser.AddPic(Pic(QStringLiteral("Bob"), QStringLiteral("X9")));
+    m_browser.AddPic(Pic(QStringLiteral("Mallory"), QStringLiteral("X9")));
     struct Row {
         const char* text;
         std::vector<bool> shown;
     };
-    const Row rows[] = {{"", {true, true}},    {"ANN", {true, false}}, {"ann", {false, false}},
-                        {"V1", {true, false}}, {"B", {false, true}},   {"x9", {false, false}}};
+    const Row rows[] = {
+        {"", {true, true}},        {"ANN", {true, false}},     {"ann", {true, false}},     {"aNn", {true, false}},
+        {"mal", {false, true}},    {"Mallory", {false, true}}, {"MALLORY", {false, true}}, {"V1", {true, false}},
+        {"v1", {true, false}},     {"x9", {false, true}},      {"X9", {false, true}},      {"a", {true, true}},
+        {"annax", {false, false}},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         m_browser.SearchFilter(QString::fromLatin1(row.text));

@@ -84,6 +84,32 @@ TEST_F(ReaderAuthModeWidgetTest, ModeTextsAndIconsFollowTheModeTable)
     EXPECT_EQ(14, button.GetMode());
 }
 
+// Both lists show their one column 200 pixels wide once they hold their rows, also after the
+// optional modes are given again and rows are added to the chosen list.
+TEST_F(ReaderAuthModeWidgetTest, BothListsColumnsAre200PixelsWideOnceTheyHoldRows)
+{
+    CReaderAuthModeWidget w;
+    w.show();
+    w.SetOptionalModes({3, 2, 5, 8, 14, 13, 19, 9, 10});
+    w.SetSelectedModes({3, 14});
+    TesselGUIToolkit::CTableView* optional = w.Form().m_pAllConfigTreeView;
+    TesselGUIToolkit::CTableView* chosen = w.Form().m_pAddedConfigTreeView;
+    auto check = [](TesselGUIToolkit::CTableView* view, const char* which) {
+        SCOPED_TRACE(which);
+        ASSERT_GT(view->model()->rowCount(), 0);
+        EXPECT_EQ(200, view->columnWidth(0));
+        EXPECT_EQ(200, view->visualRect(view->model()->index(0, 0)).width());
+    };
+    check(optional, "optional");
+    check(chosen, "chosen");
+    w.SetOptionalModes({14, 13});
+    Choose(optional, {1});
+    w.Form().m_pAddPushButton->click();
+    ASSERT_EQ((std::vector<int>{3, 14, 13}), Selected(w));
+    check(optional, "optional, given again");
+    check(chosen, "chosen, after an add");
+}
+
 TEST_F(ReaderAuthModeWidgetTest, AddKeepsAtMostEightAndSkipsModesAlreadyChosen)
 {
     struct Row {

@@ -4,6 +4,8 @@
 #include "ui/Personel/Finger/FingerGatherWidget.h"
 #include "ui/Personel/Finger/FingerTab.h"
 #include "ui/Personel/Finger/GetFingerFromDeviceDlg.h"
+#include "ui/Personel/AddPersonel.h"
+#include "ui/Personel/EnrolmentCredentialTabs.h"
 
 #include "logical/HostPointerHolder.h"
 #include "Quillon/Testing.h"
@@ -12,6 +14,7 @@
 #include "Viewhub/SiteDeviceManager.h"
 
 #include "GuiTestMode.h"
+#include "OperatorDriver.h"
 #include "PersonelTestSupport.h"
 
 #include "Keel/Testing.h"
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +130,51 @@ TEST_F(FingerScreensTest, CollectsOnTheDeskReaderWithoutCheckForOtherModels)
     tab.findChild<QPushButton*>("btn_start_reg_")->click();
     EXPECT_FALSE(tab.IsGathering());
     EXPECT_FALSE(Ridgescan::Testing::IsInitialised());
+}
+
+// In the person dialog, the operator starts and stops the desk reader on the finger tab and can
+// then choose remote collection; a reset of the tab under a running reader frees both choices too.
+TEST_F(FingerScreensTest, StoppingTheReaderLetsTheOperatorPickRemoteCollection)
+{
+    LoadStores();
+    SetModel(1);
+    CAddPersonel::SetCredentialTabsFactory(CEnrolmentCredentialTabs::Factory());
+    {
+        CAddPersonel dialog(std::string(), false, nullptr);
+        dialog.show();
+        ASSERT_TRUE(DoorwardTest::ClickTab(DoorwardTest::FindByName<QTabWidget>(&dialog, "m_pTabWidget"),
+                                           QStringLiteral("Certificate")));
+        ASSERT_TRUE(DoorwardTest::ClickTab(DoorwardTest::FindByName<QTabWidget>(&dialog, "m_pInnerTabWidget"),
+                                           QStringLiteral("Finger Input")));
+        auto* tab = dialog.findChild<CFingerTab*>();
+        ASSERT_TRUE(tab);
+        auto* local = DoorwardTest::FindByName<QRadioButton>(tab, "m_pRadioLocal");
+        auto* remote = DoorwardTest::FindByName<QRadioButton>(tab, "m_pRadioRemote");
+        ASSERT_TRUE(local && remote);
+        for (const char* stop : {"the stop button", "a reset"}) {
+            SCOPED_TRACE(stop);
+            ASSERT_TRUE(DoorwardTest::ClickButton(tab, QStringLiteral("btn_start_reg_")));
+            ASSERT_TRUE(tab->IsGathering());
+            EXPECT_FALSE(local->isEnabled());
+            EXPECT_FALSE(remote->isEnabled());
+            if (std::string(stop) == "a reset") {
+                // A collection under way: the reset ends it itself.
+                Click(tab->FingerWidget(), 3);
+                ASSERT_TRUE(Ridgescan::FPIsCollectingFingerprint());
+                tab->ResetFingerprints();
+                EXPECT_FALSE(Ridgescan::FPIsCollectingFingerprint());
+            } else
+                ASSERT_TRUE(DoorwardTest::ClickButton(tab, QStringLiteral("btn_start_reg_")));
+            ASSERT_FALSE(tab->IsGathering());
+            EXPECT_TRUE(local->isEnabled());
+            ASSERT_TRUE(DoorwardTest::Click(remote));
+            EXPECT_TRUE(remote->isChecked());
+            EXPECT_FALSE(DoorwardTest::FindByName(tab, "btn_from_device")->isHidden());
+            ASSERT_TRUE(DoorwardTest::Click(local));
+            EXPECT_TRUE(local->isChecked());
+        }
+    }
+    CAddPersonel::SetCredentialTabsFactory({});
 }
 
 TEST_F(FingerScreensTest, DuplicateRules)

@@ -554,6 +554,8 @@ TEST_F(OrgnizationFrameTest, TheSceneIsAskedOnceAndStored)
 #include "logical/Personel/Card.h"
 #include "TesselGUIToolkit/ValidateLineEditCSVEx.h"
 #include "ui/MainFrame/AddCardDialog.h"
+#include "ui/AccessGroup/AccessGroupConfig.h"
+#include "ui/MainFrame/AccessGroupGuideDlg.h"
 #include "ui/MainFrame/AddPersonGuideDlg.h"
 #include "ui/MainFrame/FrameManager.h"
 #include "ui/Personel/Card/CardMode.h"
@@ -696,6 +698,29 @@ TEST_F(AddPersonGuideTest, ARepeatedQueryKeepsTheCardStoredBefore)
     }
     EXPECT_EQ(1, CountRows("CardTable", "CardNo = ?", {std::string("4711")}));
     EXPECT_EQ(1, Personels()->GetPersonelCount());
+}
+
+// A person saved by the add-person guide's step is offered at once by the access-group guide
+// that was already open.
+TEST_F(AddPersonGuideTest, ASavedGuidePersonAppearsInTheOpenAccessGroupGuide)
+{
+    LoadStores({});
+    StartOrgs();
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    guide->SetCard(QStringLiteral("4711"), 1700000000, 1900000000);
+    auto* groups = qobject_cast<CAccessGroupGuideDlg*>(m_appUI->GetAccessGroupGuide());
+    ASSERT_TRUE(groups);
+    // A refresh builds a new tree model, so it is read each time.
+    auto offered = [groups] {
+        QStandardItemModel* persons = groups->Config()->PersonelTreeModel();
+        return persons && !persons
+                               ->match(persons->index(0, 0), Qt::DisplayRole, QStringLiteral("Guest"), 1,
+                                       Qt::MatchExactly | Qt::MatchRecursive)
+                               .isEmpty();
+    };
+    ASSERT_FALSE(offered());
+    ASSERT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+    EXPECT_TRUE(offered());
 }
 
 // The organisation picked in the guide's tree box is the one the new person joins.

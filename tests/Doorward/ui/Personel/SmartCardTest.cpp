@@ -4,6 +4,7 @@
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/FixedText.h"
 #include "logical/Personel/SmartCardMgr.h"
+#include "controller/Personel/CardResultModel.h"
 #include "ui/Personel/Card/AddCard.h"
 #include "ui/Personel/Card/CardDataModel.h"
 #include "ui/Personel/Card/CardTab.h"
@@ -390,6 +391,15 @@ TEST_F(SmartCardTest, TheAddCardDialogTakesTheSmartCardAndKeepsItsLimits)
         CollectCredentials(frame->CollectPage(), 0, "0A1B", std::string());
         ASSERT_TRUE(PresentCard(555));
         ASSERT_TRUE(WaitFor([&] { return dialog->GetCardCount() == 3; }));
+        // The dialog's own list names the written card a smart card.
+        QAbstractItemModel* list = dialog->ResultModel();
+        int row = -1;
+        for (int r = 0; r < list->rowCount(); ++r) {
+            if (list->index(r, 1).data().toString() == QStringLiteral("0000000555"))
+                row = r;
+        }
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(QString("Mafire Card"), list->index(row, 3).data().toString());
         T::ClickConfirm(d);
     });
     Button(&tab, "m_pBtnAddCard")->click();

@@ -18,6 +18,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGraphicsView>
 #include <QSignalSpy>
 #include <QTest>
 #include <QStandardItem>
@@ -208,6 +209,37 @@ TEST_F(WeekPlanEditorTest, DialogStaysOpenUntilTheWholePlanIsStored)
         const stuWeekData stored = WeekPlan(dialog.GetStoredWeekPlanData().strGuid.toStdString());
         EXPECT_EQ(stored.vecDays[5].vecSchedule.size(), 1u);
     }
+}
+
+// The dialog shows every day bar whole: the operator sees and reaches the last hour of each day
+// and draws a segment that ends late in the evening.
+TEST_F(WeekPlanEditorTest, DialogShowsAndReachesTheWholeDay)
+{
+    CWeekPlanDialog dialog;
+    Show(dialog);
+    EXPECT_GE(dialog.width(), 740);
+    EXPECT_GE(dialog.height(), 680);
+    for (int d = 0; d < 7; ++d) {
+        SCOPED_TRACE(d);
+        TesselGUIToolkit::ScheduleDayScene* day = dialog.GetTimeSchedule()->GetDayScene(d);
+        ASSERT_TRUE(day);
+        ASSERT_EQ(day->views().size(), 1);
+        QGraphicsView* view = day->views().first();
+        const QRectF rect = day->sceneRect();
+        for (const QTime& at : {QTime(0, 0), QTime(22, 40), QTime(23, 59)}) {
+            const QPoint shown = view->mapFromScene(QPointF(
+                rect.left() + TesselGUIToolkit::ScheduleTimeItem::TimeToX(at, rect.width()), rect.center().y()));
+            EXPECT_TRUE(view->viewport()->visibleRegion().contains(shown)) << at.toString().toStdString();
+        }
+    }
+    ASSERT_TRUE(DoorwardTest::TypeInto(dialog.GetNameEdit(), QStringLiteral("Late shift")));
+    ASSERT_TRUE(DoorwardTest::DrawOnDay(dialog.GetTimeSchedule()->GetDayScene(6), QTime(22, 40), QTime(23, 50)));
+    ASSERT_TRUE(DoorwardTest::Click(dialog.GetConfirmBtn()));
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    const stuWeekData stored = WeekPlan(dialog.GetStoredWeekPlanData().strGuid.toStdString());
+    ASSERT_EQ(stored.vecDays[6].vecSchedule.size(), 1u);
+    EXPECT_EQ(stored.vecDays[6].vecSchedule[0].timeStart.hour(), 22);
+    EXPECT_GE(stored.vecDays[6].vecSchedule[0].timeEnd, QTime(23, 45));
 }
 
 TEST_F(WeekPlanEditorTest, DialogRefusesEmptyAndUsedNamesWithATip)

@@ -2,6 +2,8 @@
 
 #include "DeskPresentations.h"
 
+#include "Site/Desk.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -19,7 +21,7 @@ constexpr int kMaxRequest = 256;
 // Room the system leaves for a socket's path.
 constexpr int kMaxSocketPath = 100;
 
-const char kCommands[] = "the requests are: card NUMBER, finger, idcard, camera in, camera out";
+const char kCommands[] = "the requests are: card NUMBER, finger, idcard, camera in, camera out, camera";
 
 QString Refused(const QString& reason)
 {
@@ -64,6 +66,9 @@ QString Answer(const QString& request)
         failure = PresentFinger();
     } else if (words.size() == 1 && words[0] == QLatin1String("idcard")) {
         failure = PresentIDCard();
+    } else if (words.size() == 1 && words[0] == QLatin1String("camera")) {
+        // The camera's state, for a desk that reaches the host.
+        return Site::CDesk::Instance().IsCameraPlugged() ? QStringLiteral("camera in") : QStringLiteral("camera out");
     } else if (words.size() == 2 && words[0] == QLatin1String("camera") &&
                (words[1] == QLatin1String("in") || words[1] == QLatin1String("out"))) {
         failure = PlugCamera(words[1] == QLatin1String("in"));

@@ -157,17 +157,27 @@ void CSiteEvents::KeepCaptureLocked(const std::string& guid, const SiteEvent& ev
     std::deque<uint32_t>& captured = m_captured[guid];
     captured.push_back(event.serialNo);
     if (!m_capturesPath.empty()) {
-        QDir().mkpath(QString::fromStdString(m_capturesPath));
-        QFile::setPermissions(QString::fromStdString(m_capturesPath),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QSaveFile file(QString::fromStdString(CaptureFileLocked(guid, event.serialNo)));
-        const QByteArray bytes = QByteArray::fromStdString(event.picture);
-        if ((!file.open(QIODevice::WriteOnly) ||
-             !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-             file.write(bytes) != bytes.size() || !file.commit()) &&
-            !m_bCaptureFailed) {
-            KLOG_WARN("Site", "cannot keep a capture in %s: %s; a restart forgets it", m_capturesPath.c_str(),
-                      file.errorString().toStdString().c_str());
+        // Written to a file of its own and renamed into place: a kill leaves no half picture.
+        const std::string path = CaptureFileLocked(guid, event.serialNo);
+        const std::string part = path + ".part";
+        auto openPart = [&] {
+            return ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+        };
+        int fd = openPart();
+        if (fd < 0 && errno == ENOENT && ::mkdir(m_capturesPath.c_str(), S_IRWXU) == 0)
+            fd = openPart();
+        const std::string& bytes = event.picture;
+        bool ok = fd >= 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
+                  ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        if (fd >= 0)
+            ok = ::close(fd) == 0 && ok;
+        ok = ok && std::rename(part.c_str(), path.c_str()) == 0;
+        if (!ok) {
+            const int error = errno;
+            ::unlink(part.c_str());
+            if (!m_bCaptureFailed)
+                KLOG_WARN("Site", "cannot keep a capture in %s: %s; a restart forgets it", m_capturesPath.c_str(),
+                          std::strerror(error));
             m_bCaptureFailed = true;
         }
     }
@@ -186,7 +196,10 @@ void CSiteEvents::KeepCaptureLocked(const std::string& guid, const SiteEvent& ev
 void CSiteEvents::LoadCapturesLocked()
 {
     m_captured.clear();
-    const QDir dir(QString::fromStdString(m_capturesPath));
+    QDir dir(QString::fromStdString(m_capturesPath));
+    // A write a kill cut short left its temporary file.
+    for (const QString& leftover : dir.entryList({QStringLiteral("*.part")}, QDir::Files))
+        dir.remove(leftover);
     const QStringList files = dir.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     std::map<std::string, std::vector<uint32_t>> kept; // by device, from the file names
     for (const QString& name : files) {

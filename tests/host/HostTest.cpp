@@ -306,7 +306,8 @@ TEST_F(HostTest, TheAdvancedConfigTabsReachedThroughThePageBarFollowTheOperators
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const bool granted : {true, false}) {
+        // Refused first: the granted walk saves, and the site keeps a renamed door's name.
+        for (const bool granted : {false, true}) {
             SCOPED_TRACE(granted ? "granted" : "refused");
             QStringList args{QStringLiteral("--data"),
                              m_home.Path(),

@@ -1072,15 +1072,21 @@ int FilesIn(const QString& folder)
     return static_cast<int>(QDir(folder).entryList(QDir::Files).size());
 }
 
-TEST_F(EventSearchTabTest, PicturePreviewShowsTheDevicesPictureAndLeavesNoFile)
+// A passage at the hall with a 640 x 480 capture; the address of the capture.
+QString CapturedPassage()
 {
-    Quillon::Testing::Reset();
     Site::SiteEvent e;
     e.eventId = 0x30302;
     e.time = "2026-05-04 10:00:00";
     e.picture = Jpeg(640, 480);
     const uint32_t serial = Site::CSiteEvents::Instance().Generate("HALL", e).serialNo;
-    const QString url = QString::fromStdString(Viewhub::CSiteAlarmFeed::PictureUrl("HALL", serial));
+    return QString::fromStdString(Viewhub::CSiteAlarmFeed::PictureUrl("HALL", serial));
+}
+
+TEST_F(EventSearchTabTest, PicturePreviewShowsTheDevicesPictureAndLeavesNoFile)
+{
+    Quillon::Testing::Reset();
+    const QString url = CapturedPassage();
     const std::string stored = Site::CSiteEvents::Instance().StorePicture("HALL", "not a picture");
     const QString folder = CPicturePreviewDlg::TempFolder();
     struct Row {
@@ -1131,12 +1137,7 @@ TEST_F(EventSearchTabTest, APassagesCaptureOpensAfterTheSiteRestarts)
     Site::SiteLayout layout;
     layout.devices = Site::CSite::Instance().Devices();
     Site::CSite::Instance().Load(layout, data.path().toStdString());
-    Site::SiteEvent e;
-    e.eventId = 0x30302;
-    e.time = "2026-05-04 10:00:00";
-    e.picture = Jpeg(640, 480);
-    const uint32_t serial = Site::CSiteEvents::Instance().Generate("HALL", e).serialNo;
-    const QString url = QString::fromStdString(Viewhub::CSiteAlarmFeed::PictureUrl("HALL", serial));
+    const QString url = CapturedPassage();
     ASSERT_TRUE(Site::CSite::Instance().WaitIdle());
     Site::CSite::Instance().Reset();
     Site::CSite::Instance().Load(layout, data.path().toStdString());

@@ -56,7 +56,8 @@ public:
     // Downloads the permissions of every access group (changes only), so that the host can
     // show the road before the access-group pages exist. False when the module has not
     // started or has no group. Progress and results come as SignalDownloadText lines, and
-    // SignalDownloadFinished once every group has its result.
+    // SignalDownloadFinished once every group has its result; each group's result is stored as
+    // its download status, as the access-group page's download stores it.
     Q_INVOKABLE bool DownloadAllGroups();
     // The same download shown in the download result window, modal over the parent; returns
     // when the operator closes it. False, showing nothing, when there is no group.

@@ -2,6 +2,7 @@
 #include "Doorward.h"
 
 #include "logical/NetWork/AccessDownLoadMgr.h"
+#include "logical/Orgnization/AccessGroupRights.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
 #include "logical/PostToGui.h"
@@ -37,6 +38,13 @@ public:
                        .trimmed();
             break;
         case 2: {
+            // The group's status, as the access-group page stores it when it follows a download.
+            if (!p.bDeletion) {
+                PostToGui(
+                    m_pOwner,
+                    [group = p.strGroupGUID, state = p.iState] { CAccessGroupRights::StoreDownloadEnd(group, state); },
+                    Qt::QueuedConnection);
+            }
             text =
                 QStringLiteral("Download of group %1 finished: %2")
                     .arg(QString::fromStdString(p.strGroupGUID))

@@ -2,6 +2,8 @@
 
 #include "DeskPresentations.h"
 
+#include "Site/Desk.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -20,7 +22,7 @@ constexpr int kMaxRequest = 256;
 constexpr int kMaxSocketPath = 100;
 
 const char kCommands[] =
-    "the requests are: card NUMBER, swipe NUMBER DEVICE/READER, finger, idcard, camera in, camera out";
+    "the requests are: card NUMBER, swipe NUMBER DEVICE/READER, finger, idcard, camera in, camera out, camera";
 
 QString Refused(const QString& reason)
 {
@@ -74,6 +76,9 @@ QString Answer(const QString& request)
         failure = PresentFinger();
     } else if (words.size() == 1 && words[0] == QLatin1String("idcard")) {
         failure = PresentIDCard();
+    } else if (words.size() == 1 && words[0] == QLatin1String("camera")) {
+        // The camera's state, for a desk that reaches the host.
+        return Site::CDesk::Instance().IsCameraPlugged() ? QStringLiteral("camera in") : QStringLiteral("camera out");
     } else if (words.size() == 2 && words[0] == QLatin1String("camera") &&
                (words[1] == QLatin1String("in") || words[1] == QLatin1String("out"))) {
         failure = PlugCamera(words[1] == QLatin1String("in"));

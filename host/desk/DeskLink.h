@@ -14,7 +14,7 @@ class QLocalSocket;
 // One request a line, one answer a line: "card NUMBER", "swipe NUMBER DEVICE/READER" (a card at
 // a controller's reader), "finger", "idcard", "camera in" or
 // "camera out" (the face camera plugged in or out); the answer is "ok" or "refused " and the
-// reason.
+// reason. "camera" asks for the face camera's state: "camera in" or "camera out".
 namespace Desk {
 
 // The socket of the host that holds this data folder (an absolute path, as bytes).

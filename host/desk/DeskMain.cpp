@@ -55,11 +55,10 @@ void DescribeOptions(QCommandLineParser& parser)
                                         QStringLiteral("dir")));
     parser.addPositionalArgument(
         QStringLiteral("request"),
-        QStringLiteral("card NUMBER, swipe NUMBER DEVICE/READER, finger, idcard, camera in or camera "
-                       "out; without one "
-                       "the desk window opens."),
-        QStringLiteral("[card NUMBER | swipe NUMBER DEVICE/READER | finger | idcard | camera in | "
-                       "camera out]"));
+        QStringLiteral("card NUMBER, swipe NUMBER DEVICE/READER, finger, idcard, camera in or camera out (camera "
+                       "alone prints the host's face camera state); without one the desk window opens."),
+        QStringLiteral("[card NUMBER | swipe NUMBER DEVICE/READER | finger | idcard | camera in | camera out | "
+                       "camera]"));
 }
 
 // Only the desk window needs a display: a request, a wrong use or the help text is answered
@@ -108,6 +107,11 @@ int main(int argc, char* argv[])
     if (!Desk::Send(socket, words.join(QLatin1Char(' ')), answer, error)) {
         std::fprintf(stderr, "doorward-desk: %s\n", error.toUtf8().constData());
         return ExitNoHost;
+    }
+    if (answer.startsWith(QLatin1String("camera "))) {
+        std::fprintf(stdout, "%s\n", answer.toUtf8().constData());
+        std::fflush(stdout);
+        return ExitOk;
     }
     if (answer != QLatin1String("ok")) {
         std::fprintf(stderr, "doorward-desk: %s\n", answer.toUtf8().constData());

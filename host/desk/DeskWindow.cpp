@@ -1,11 +1,12 @@
 #include "DeskWindow.h"
 
-#include "DeskLink.h"
-
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalSocket>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -27,6 +28,7 @@ CDeskWindow::CDeskWindow(const QString& socketName, QWidget* parent)
     // The face camera of the desk computer, plugged in and out while a dialog is open.
     auto* camera = new QCheckBox(QStringLiteral("Face camera plugged in"), this);
     camera->setObjectName(QStringLiteral("m_pCheckCamera"));
+    m_pCheckCamera = camera;
     m_pLabelResult->setObjectName(QStringLiteral("m_pLabelResult"));
     m_pLabelResult->setWordWrap(true);
 
@@ -43,18 +45,84 @@ CDeskWindow::CDeskWindow(const QString& socketName, QWidget* parent)
     connect(m_pEditCardNo, &QLineEdit::returnPressed, card, &QPushButton::click);
     connect(finger, &QPushButton::clicked, this, [this] { Send(QStringLiteral("finger")); });
     connect(idCard, &QPushButton::clicked, this, [this] { Send(QStringLiteral("idcard")); });
-    connect(camera, &QCheckBox::toggled, this,
-            [this](bool plugged) { Send(plugged ? QStringLiteral("camera in") : QStringLiteral("camera out")); });
+    connect(camera, &QCheckBox::toggled, this, [this](bool plugged) {
+        m_bCameraKnown = true;
+        Send(plugged ? QStringLiteral("camera in") : QStringLiteral("camera out"));
+    });
+
+    m_pLink = new QLocalSocket(this);
+    m_pRelink = new QTimer(this);
+    m_pRelink->setSingleShot(true);
+    m_pRelink->setInterval(500);
+    connect(m_pRelink, &QTimer::timeout, this, &CDeskWindow::Link);
+    connect(m_pLink, &QLocalSocket::connected, this, &CDeskWindow::OnLinked);
+    connect(m_pLink, &QLocalSocket::readyRead, this, &CDeskWindow::OnLinkAnswer);
+    connect(m_pLink, &QLocalSocket::disconnected, this, [this] {
+        m_lstPending.clear();
+        m_pRelink->start();
+    });
+    connect(m_pLink, &QLocalSocket::errorOccurred, this, [this] {
+        if (m_pLink->state() == QLocalSocket::UnconnectedState)
+            m_pRelink->start();
+    });
+    Link();
+}
+
+CDeskWindow::~CDeskWindow()
+{
+    // The link closes with the window: its notices must not reach the members already gone.
+    m_pLink->disconnect(this);
+    m_pRelink->stop();
+}
+
+bool CDeskWindow::IsLinked() const
+{
+    return m_pLink->state() == QLocalSocket::ConnectedState;
+}
+
+void CDeskWindow::Link()
+{
+    if (m_pLink->state() == QLocalSocket::UnconnectedState)
+        m_pLink->connectToServer(m_strSocket);
+}
+
+void CDeskWindow::OnLinked()
+{
+    // A host reached: it learns the desk's camera, or the desk learns the host's.
+    m_lstPending.clear();
+    if (!m_bCameraKnown)
+        Send(QStringLiteral("camera"));
+    else
+        Send(m_pCheckCamera->isChecked() ? QStringLiteral("camera in") : QStringLiteral("camera out"));
+}
+
+void CDeskWindow::OnLinkAnswer()
+{
+    while (m_pLink->canReadLine()) {
+        const QString answer = QString::fromUtf8(m_pLink->readLine().trimmed());
+        const QString request = m_lstPending.isEmpty() ? QString() : m_lstPending.takeFirst();
+        if (request == QLatin1String("camera")) {
+            // The host's camera, unless the operator set the desk's meanwhile.
+            if (!m_bCameraKnown) {
+                const QSignalBlocker quiet(m_pCheckCamera);
+                m_pCheckCamera->setChecked(answer == QLatin1String("camera in"));
+                m_bCameraKnown = true;
+            }
+        } else if (answer == QLatin1String("ok")) {
+            m_pLabelResult->setText(QStringLiteral("Presented: %1").arg(request));
+        } else {
+            m_pLabelResult->setText(answer.mid(int(sizeof "refused")));
+        }
+    }
 }
 
 void CDeskWindow::Send(const QString& request)
 {
-    QString answer;
-    QString error;
-    if (!Desk::Send(m_strSocket, request, answer, error))
-        m_pLabelResult->setText(error);
-    else if (answer == QLatin1String("ok"))
-        m_pLabelResult->setText(QStringLiteral("Presented: %1").arg(request));
-    else
-        m_pLabelResult->setText(answer.mid(int(sizeof "refused")));
+    if (!IsLinked()) {
+        m_pLabelResult->setText(
+            QStringLiteral("no host serves the desk at %1; start doorward-host on that data folder").arg(m_strSocket));
+        return;
+    }
+    m_lstPending << request;
+    m_pLink->write(request.toUtf8() + '\n');
 }

@@ -3,15 +3,7 @@
 #include "Gantry/GantryDocument.h"
 #include "Site/Site.h"
 
-#include <mutex>
-
 namespace Gantry {
-namespace {
-
-std::mutex g_mutex;
-std::map<std::string, std::map<std::string, BlacklistEntry>> g_lists; // by device GUID, then person id
-
-} // namespace
 
 void ApplyBlacklistDocument(const std::string& guid, int command, const Site::XmlNode& table,
                             std::vector<std::string>& replies, std::string& note)
@@ -22,10 +14,8 @@ void ApplyBlacklistDocument(const std::string& guid, int command, const Site::Xm
         return;
     }
     if (command == 4225) {
-        {
-            std::lock_guard<std::mutex> lock(g_mutex);
-            g_lists[guid].clear();
-        }
+        Site::CSite::Instance().EditAccess(
+            guid, [](Site::AccessState& state, const Site::DeviceLayout&) { state.blacklist.clear(); });
         note = "clear";
         replies.push_back(WriteReply(4227, "<result " + head + " clearStatus=\"0\" resultStatus=\"0\"/>"));
         return;
@@ -35,9 +25,17 @@ void ApplyBlacklistDocument(const std::string& guid, int command, const Site::Xm
     const Site::XmlNode* data = table.Child("data");
     const Site::XmlNode* infos = data ? data->Child("pictureInfos") : nullptr;
     const std::set<std::string> refused = Site::CSite::Instance().Script(guid).refusedBlacklistCards;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        auto& list = g_lists[guid];
+    // The pictures are read before the device's state is taken, so no file read holds the site.
+    std::map<std::string, std::string> pictures;
+    if (infos) {
+        for (const Site::XmlNode* info : infos->Children("info")) {
+            std::string bytes;
+            if (info->Attr("status") != "2" && ReadFile(info->Attr("picData"), bytes))
+                pictures[info->Attr("picData")] = std::move(bytes);
+        }
+    }
+    Site::CSite::Instance().EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
+        auto& list = state.blacklist;
         if (command == 4222)
             list.clear(); // a whole upload replaces what the device held
         if (infos) {
@@ -53,16 +51,18 @@ void ApplyBlacklistDocument(const std::string& guid, int command, const Site::Xm
                 e.cardNo = info->Attr("cardNo");
                 e.name = info->Attr("name");
                 e.sex = std::atoi(info->Attr("sex").c_str());
-                if (refused.count(e.cardNo) != 0 || !ReadFile(info->Attr("picData"), e.picture)) {
+                const auto picture = pictures.find(info->Attr("picData"));
+                if (refused.count(e.cardNo) != 0 || picture == pictures.end()) {
                     failed.push_back(id);
                     continue;
                 }
+                e.picture = picture->second;
                 list[id] = e;
                 succeeded.push_back(id);
                 ++added;
             }
         }
-    }
+    });
     for (int step : Site::CSite::Instance().Script(guid).progressSteps)
         replies.push_back(WriteReply(4226, "<progress " + head + " finished=\"" + std::to_string(step) + "\"/>"));
     std::string lists;
@@ -89,15 +89,15 @@ namespace Testing {
 
 std::map<std::string, BlacklistEntry> BlacklistOf(const std::string& guid)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_lists.find(guid);
-    return it == g_lists.end() ? std::map<std::string, BlacklistEntry>() : it->second;
+    return Site::CSite::Instance().ReadAccess(guid).blacklist;
 }
 
 void ResetBlacklists()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_lists.clear();
+    for (const Site::DeviceLayout& device : Site::CSite::Instance().Devices()) {
+        Site::CSite::Instance().EditAccess(
+            device.guid, [](Site::AccessState& state, const Site::DeviceLayout&) { state.blacklist.clear(); });
+    }
 }
 
 } // namespace Testing

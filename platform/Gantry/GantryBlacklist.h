@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Site/Site.h"
 #include "Site/XmlNode.h"
 
 #include <map>
@@ -8,16 +9,11 @@
 
 namespace Gantry {
 
-// One face-blacklist person as a device keeps it.
-struct BlacklistEntry {
-    std::string cardNo;
-    std::string name;
-    int sex = 0;
-    std::string picture; // the bytes of the file the document named
-};
+using BlacklistEntry = Site::BlacklistEntry;
 
 // Applies a face-blacklist document (4222 whole upload, 4223 particular, 4224 stop, 4225
-// clear) to the device's blacklist and makes the progress and result replies (4226, 4227).
+// clear) to the device's blacklist, kept with the rest of its state, and makes the progress and
+// result replies (4226, 4227).
 void ApplyBlacklistDocument(const std::string& guid, int command, const Site::XmlNode& table,
                             std::vector<std::string>& replies, std::string& note);
 

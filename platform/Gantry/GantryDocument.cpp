@@ -189,8 +189,12 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
             state.fingers.clear();
             state.faces.clear();
         }
+        // A full document sets the lists; a changes-only one replaces a list only with what it
+        // carries, so a batch of cards alone (an empty element) leaves the plans in place.
         auto listOf = [&](const char* name, const char* child, std::vector<Site::Attributes>& store) {
             if (const Site::XmlNode* list = data->Child(name)) {
+                if (command != 3001 && list->children.empty() && std::atoi(list->Attr("total").c_str()) == 0)
+                    return;
                 store.clear();
                 for (const Site::XmlNode* e : list->Children(child))
                     store.push_back(e->attributes);

@@ -49,8 +49,9 @@ public:
         static_cast<QObject*>(m_pWindow.data())->event(event);
         {
             QPainter painter(m_pWindow);
-            // Dated with the wall time, as the recorder dates its pictures; the caption stands at
-            // the top, clear of the call window's buttons along the bottom.
+            // Dated with the wall time, as the recorder dates its pictures; the caption stands near
+            // the top, clear of the call window's buttons along the bottom and of its running
+            // time in the top left corner.
             const QImage frame = Streamloom::CFrameArt::Make(m_strName, Site::CSite::Instance().WallNowMs(),
                                                              Streamloom::CFrameArt::Caption::AtTop);
             painter.drawImage(m_pWindow->rect(), frame);

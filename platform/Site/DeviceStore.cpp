@@ -3,25 +3,30 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
 #include <cstdio>
+#include <cstring>
+#include <set>
 
 namespace Site {
 namespace DeviceStore {
 
 namespace {
 
-// "DWDS" and the layout's version; a file of another version is read as damaged.
+// "DWDS" and the layout's version; a file of an unknown version is read as damaged. Version 2
+// added the face blacklist and the renamed doors and readers; a version 1 file reads without.
 constexpr quint32 kMagic = 0x44574453;
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;
 
 // One function per record serves both ways: the archive writes or reads each field in turn.
 class CWriter {
 public:
     explicit CWriter(QDataStream& out) : m_out(out) {}
     static constexpr bool kReading = false;
+    quint32 version = kVersion;
     void Field(int& v) { m_out << qint32(v); }
     void Field(bool& v) { m_out << v; }
     void Field(std::string& v) { m_out << QByteArray::fromStdString(v); }
@@ -31,8 +36,9 @@ public:
 
 class CReader {
 public:
-    explicit CReader(QDataStream& in) : m_in(in) {}
+    CReader(QDataStream& in, quint32 fileVersion) : version(fileVersion), m_in(in) {}
     static constexpr bool kReading = true;
+    quint32 version;
     void Field(int& v)
     {
         qint32 x = 0;
@@ -137,6 +143,13 @@ template <class A> void Visit(A& a, FaceRecord& v)
     Item(a, v.path1);
     Item(a, v.path2);
 }
+template <class A> void Visit(A& a, BlacklistEntry& v)
+{
+    Item(a, v.cardNo);
+    Item(a, v.name);
+    Item(a, v.sex);
+    Item(a, v.picture);
+}
 template <class A> void Visit(A& a, AdvancedState::CardPassword& v)
 {
     Item(a, v.cardNo);
@@ -235,11 +248,52 @@ template <class A> void Visit(A& a, AccessState& v)
     Item(a, v.controls);
     Item(a, v.advanced);
     Item(a, v.cardIssueMode);
+    if (a.version >= 2) {
+        Item(a, v.blacklist);
+        Item(a, v.nodeNames);
+    }
 }
 
 QByteArray Check(const QByteArray& body)
 {
     return QCryptographicHash::hash(body, QCryptographicHash::Sha256);
+}
+
+// The folder's list of device files written once: one file name a line.
+constexpr const char* kWrittenFile = "site-state-files";
+
+QString FolderOf(const QString& path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringLiteral(".") : path.left(slash);
+}
+
+QString NameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+std::set<QString> ReadWritten(const QString& folder)
+{
+    std::set<QString> names;
+    QFile file(folder + QLatin1Char('/') + QLatin1String(kWrittenFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return names;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("site-device-"))
+            names.insert(QString::fromLatin1(line));
+    }
+    return names;
+}
+
+bool WriteWritten(const QString& folder, const std::set<QString>& names)
+{
+    QByteArray text;
+    for (const QString& name : names)
+        text += name.toLatin1() + '\n';
+    QSaveFile file(folder + QLatin1Char('/') + QLatin1String(kWrittenFile));
+    return file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+           file.write(text) == text.size() && file.commit();
 }
 
 } // namespace
@@ -266,13 +320,41 @@ bool Save(const std::string& path, const AccessState& state, std::string& reason
         AccessState copy = state;
         Visit(writer, copy);
     }
-    QSaveFile file(QString::fromStdString(path));
+    const QString name = QString::fromStdString(path);
+    const bool first = !QFile::exists(name);
+    QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         file.write(body) != body.size() || file.write(Check(body)) != 32 || !file.commit()) {
         reason = "cannot write " + path + ": " + file.errorString().toStdString();
         return false;
     }
+    // Noted after the file: a kill in between leaves a file that WrittenFiles notes at the next
+    // start, never a note of a file that was not written.
+    if (first) {
+        std::set<QString> names = ReadWritten(FolderOf(name));
+        if (names.insert(NameOf(name)).second && !WriteWritten(FolderOf(name), names)) {
+            reason = "cannot note " + path + " in the folder's list of device files";
+            return false;
+        }
+    }
     return true;
+}
+
+std::set<std::string> WrittenFiles(const std::string& folder)
+{
+    const QString dir = QString::fromStdString(folder);
+    std::set<QString> names = ReadWritten(dir);
+    const size_t noted = names.size();
+    for (const QString& name : QDir(dir).entryList({QStringLiteral("site-device-*")}, QDir::Files)) {
+        if (!name.contains(QLatin1Char('.'))) // not a temporary file of a killed write
+            names.insert(name);
+    }
+    if (names.size() != noted)
+        WriteWritten(dir, names);
+    std::set<std::string> paths;
+    for (const QString& name : names)
+        paths.insert(FileOf(folder, name.mid(static_cast<int>(std::strlen("site-device-"))).toStdString()));
+    return paths;
 }
 
 bool Load(const std::string& path, AccessState& state, std::string& reason)
@@ -298,10 +380,11 @@ bool Load(const std::string& path, AccessState& state, std::string& reason)
     quint32 magic = 0, version = 0;
     in >> magic >> version;
     AccessState read;
-    CReader reader(in);
-    if (magic == kMagic && version == kVersion)
+    CReader reader(in, version);
+    const bool known = magic == kMagic && version >= 1 && version <= kVersion;
+    if (known)
         Visit(reader, read);
-    if (magic != kMagic || version != kVersion || in.status() != QDataStream::Ok || !in.atEnd()) {
+    if (!known || in.status() != QDataStream::Ok || !in.atEnd()) {
         reason = "the device file " + path + " is damaged";
         return false;
     }

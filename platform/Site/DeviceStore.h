@@ -2,6 +2,7 @@
 
 #include "Site/Site.h"
 
+#include <set>
 #include <string>
 
 namespace Site {
@@ -16,8 +17,12 @@ namespace DeviceStore {
 
 // The file of the device in the data folder.
 std::string FileOf(const std::string& folder, const std::string& guid);
-// Writes the state; false with the reason.
+// Writes the state; false with the reason. The first write of a device's file notes it in the
+// folder's list of device files written once ("site-state-files").
 bool Save(const std::string& path, const AccessState& state, std::string& reason);
+// The paths of the folder's device files that were written once, present or not (the list,
+// brought up to date with the files the folder holds).
+std::set<std::string> WrittenFiles(const std::string& folder);
 // Reads the state; false with the reason when the file is missing, damaged or of another
 // format (state is then left empty).
 bool Load(const std::string& path, AccessState& state, std::string& reason);

@@ -6,8 +6,6 @@
 
 #include "Keel/Log.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -127,16 +125,25 @@ void CSite::Load(const SiteLayout& spec, const std::string& dataFolder)
     m_strFolder = dataFolder;
     if (dataFolder.empty())
         return;
-    // A folder the site was kept in before holds a file for each of its devices.
-    bool kept = false;
-    for (const std::string& guid : m_order)
-        kept = kept || QFile::exists(QString::fromStdString(DeviceStore::FileOf(dataFolder, guid)));
+    // Only a file written once can be missed: a device never given anything has none.
+    const std::set<std::string> written = DeviceStore::WrittenFiles(dataFolder);
     for (const std::string& guid : m_order) {
         const std::string path = DeviceStore::FileOf(dataFolder, guid);
+        DeviceEntry& entry = m_devices[guid];
         std::string reason;
-        if (!DeviceStore::Load(path, m_devices[guid].access, reason) &&
-            (kept || QFile::exists(QString::fromStdString(path))))
+        if (!DeviceStore::Load(path, entry.access, reason) && written.count(path))
             KLOG_WARN("Site", "%s; the device %s starts empty", reason.c_str(), guid.c_str());
+        // The names the host gave its doors and readers.
+        for (DoorLayout& door : entry.spec.doors) {
+            const auto name = entry.access.nodeNames.find(door.guid);
+            if (name != entry.access.nodeNames.end())
+                door.name = name->second;
+        }
+        for (ReaderLayout& reader : entry.spec.readers) {
+            const auto name = entry.access.nodeNames.find(reader.guid);
+            if (name != entry.access.nodeNames.end())
+                reader.name = name->second;
+        }
     }
 }
 
@@ -261,18 +268,36 @@ bool CSite::WaitLatency(const DeviceScript& script) const
 
 bool CSite::RenameNode(const std::string& nodeGuid, const std::string& name)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto& entry : m_devices) {
-        for (DoorLayout& door : entry.second.spec.doors) {
-            if (door.guid == nodeGuid)
-                return door.name = name, true;
-        }
-        for (ReaderLayout& reader : entry.second.spec.readers) {
-            if (reader.guid == nodeGuid)
-                return reader.name = name, true;
+    std::string owner;
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto rename = [&](std::string& current, const std::string& device) {
+            changed = current != name;
+            current = name;
+            owner = device;
+        };
+        for (auto& entry : m_devices) {
+            for (DoorLayout& door : entry.second.spec.doors) {
+                if (door.guid == nodeGuid)
+                    rename(door.name, entry.first);
+            }
+            for (ReaderLayout& reader : entry.second.spec.readers) {
+                if (reader.guid == nodeGuid)
+                    rename(reader.name, entry.first);
+            }
+            if (!owner.empty())
+                break;
         }
     }
-    return false;
+    if (owner.empty())
+        return false;
+    if (!changed)
+        return true;
+    // Kept with the device's state, so the host finds the name again after a restart.
+    EditAccess(owner, [&](AccessState& state, const DeviceLayout&) { state.nodeNames[nodeGuid] = name; });
+    Notify(4, owner);
+    return true;
 }
 
 bool CSite::SetOnline(const std::string& guid, bool online)

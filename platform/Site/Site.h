@@ -32,6 +32,14 @@ struct FaceRecord {
     std::string path1, path2;
 };
 
+// One face-blacklist person as a device keeps it.
+struct BlacklistEntry {
+    std::string cardNo;
+    std::string name;
+    int sex = 0;
+    std::string picture; // the bytes of the file the document named
+};
+
 // What a device keeps of the permission downloads.
 struct AccessState {
     std::map<std::string, CardRecord> cards;                    // by card number
@@ -40,7 +48,9 @@ struct AccessState {
     std::vector<Attributes> weekSchedules, holidaySchedules, holidayGroups, planTemplates;
     std::map<std::pair<int, int>, int> controls; // (kind, number) -> the last state set
     AdvancedState advanced;
-    int cardIssueMode = -1; // the intercom card-issuing mode: -1 never switched, 0 off, 1 on
+    int cardIssueMode = -1;                          // the intercom card-issuing mode: -1 never switched, 0 off, 1 on
+    std::map<std::string, BlacklistEntry> blacklist; // the face blacklist, by person id
+    std::map<std::string, std::string> nodeNames;    // doors and readers renamed at the host, by GUID
 };
 
 // Per-card failures a device reports in its result reply.
@@ -117,9 +127,9 @@ public:
     // Replaces the devices and groups. Queued replies are dropped. Given a data folder, the
     // devices keep their last event serial numbers there and go on from them (see
     // CSiteEvents::KeepSerialsIn), and each keeps what it was given (DeviceStore) there too,
-    // read back here: a device whose file is damaged, or missing from a folder that holds the
-    // files of other devices, starts empty with a warning naming the file. Without a folder
-    // the devices start empty and keep everything in memory only.
+    // read back here: a device whose file is damaged, or was written once and is gone, starts
+    // empty with a warning naming the file (a device never given anything has no file to
+    // miss). Without a folder the devices start empty and keep everything in memory only.
     void Load(const SiteLayout& spec, const std::string& dataFolder = std::string());
     // Empties everything: devices, groups, states, scripts, the call log, queued replies;
     // the steady clock comes back.
@@ -140,11 +150,13 @@ public:
     void PutDevice(const DeviceLayout& device);
     bool RemoveDevice(const std::string& guid);
     bool SetOnline(const std::string& guid, bool online);
-    // Renames the door or card reader of that GUID; false when no device has it.
+    // Renames the door or card reader of that GUID, kept with its device's state; false when
+    // no device has it. Observers hear of it (kind 4, the device's GUID).
     bool RenameNode(const std::string& nodeGuid, const std::string& name);
 
     // Observers of site changes (the host's device list): kind 0 added, 1 removed, 2 online,
-    // 3 offline. Called on the changing thread, without the site lock.
+    // 3 offline, 4 a door or card reader of the device renamed. Called on the changing thread,
+    // without the site lock.
     using ChangeObserver = std::function<void(int kind, const std::string& guid)>;
     int AddChangeObserver(ChangeObserver observer);
     void RemoveChangeObserver(int id);

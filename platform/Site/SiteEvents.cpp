@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +23,14 @@
 namespace Site {
 
 namespace {
+
+// The logged event of that serial number (a device's log is in serial order); null when none.
+SiteEvent* FindSerial(std::vector<SiteEvent>& log, uint32_t serial)
+{
+    const auto it =
+        std::lower_bound(log.begin(), log.end(), serial, [](const SiteEvent& e, uint32_t s) { return e.serialNo < s; });
+    return it != log.end() && it->serialNo == serial ? &*it : nullptr;
+}
 
 // One line per device: the last serial number, a space, the device GUID.
 std::map<std::string, uint32_t> ReadSerials(const std::string& path)
@@ -128,8 +138,103 @@ void CSiteEvents::KeepSerialsIn(const std::string& folder)
         m_reserved[kept.first] = kept.second;
     }
     const std::string events = folder + (folder.back() == '/' ? "" : "/") + kEventsFile;
-    if (events != m_eventsPath)
+    if (events != m_eventsPath) {
         LoadLogsLocked(events);
+        m_capturesPath = folder + (folder.back() == '/' ? "" : "/") + kCapturesFolder;
+        LoadCapturesLocked();
+    }
+}
+
+std::string CSiteEvents::CaptureFileLocked(const std::string& guid, uint32_t serial) const
+{
+    // The GUID in hex: a name of its own that stays inside the folder, whatever the GUID holds.
+    return m_capturesPath + "/" + QByteArray::fromStdString(guid).toHex().toStdString() + "-" + std::to_string(serial) +
+           ".jpg";
+}
+
+void CSiteEvents::KeepCaptureLocked(const std::string& guid, const SiteEvent& event)
+{
+    std::deque<uint32_t>& captured = m_captured[guid];
+    captured.push_back(event.serialNo);
+    if (!m_capturesPath.empty()) {
+        // Written to a file of its own and renamed into place: a kill leaves no half picture.
+        const std::string path = CaptureFileLocked(guid, event.serialNo);
+        const std::string part = path + ".part";
+        auto openPart = [&] {
+            return ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+        };
+        int fd = openPart();
+        if (fd < 0 && errno == ENOENT && ::mkdir(m_capturesPath.c_str(), S_IRWXU) == 0)
+            fd = openPart();
+        const std::string& bytes = event.picture;
+        bool ok = fd >= 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
+                  ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        if (fd >= 0)
+            ok = ::close(fd) == 0 && ok;
+        ok = ok && std::rename(part.c_str(), path.c_str()) == 0;
+        if (!ok) {
+            const int error = errno;
+            ::unlink(part.c_str());
+            if (!m_bCaptureFailed)
+                KLOG_WARN("Site", "cannot keep a capture in %s: %s; a restart forgets it", m_capturesPath.c_str(),
+                          std::strerror(error));
+            m_bCaptureFailed = true;
+        }
+    }
+    // Past the limit the oldest capture goes, from memory and from the folder.
+    std::vector<SiteEvent>& log = m_logs[guid];
+    while (captured.size() > kCaptureLimit) {
+        const uint32_t oldest = captured.front();
+        captured.pop_front();
+        if (SiteEvent* e = FindSerial(log, oldest))
+            std::string().swap(e->picture);
+        if (!m_capturesPath.empty())
+            QFile::remove(QString::fromStdString(CaptureFileLocked(guid, oldest)));
+    }
+}
+
+void CSiteEvents::LoadCapturesLocked()
+{
+    m_captured.clear();
+    QDir dir(QString::fromStdString(m_capturesPath));
+    // A write a kill cut short left its temporary file.
+    for (const QString& leftover : dir.entryList({QStringLiteral("*.part")}, QDir::Files))
+        dir.remove(leftover);
+    const QStringList files = dir.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    std::map<std::string, std::vector<uint32_t>> kept; // by device, from the file names
+    for (const QString& name : files) {
+        const int dash = name.indexOf(QLatin1Char('-'));
+        bool ok = false;
+        const uint32_t serial = name.mid(dash + 1, name.size() - dash - 5).toUInt(&ok);
+        if (dash <= 0 || !ok)
+            continue;
+        kept[QByteArray::fromHex(name.left(dash).toLatin1()).toStdString()].push_back(serial);
+    }
+    for (auto& device : kept) {
+        std::vector<uint32_t>& serials = device.second;
+        std::sort(serials.begin(), serials.end());
+        std::vector<SiteEvent>& log = m_logs[device.first];
+        std::deque<uint32_t>& captured = m_captured[device.first];
+        for (uint32_t serial : serials) {
+            SiteEvent* e = FindSerial(log, serial);
+            QFile file(QString::fromStdString(CaptureFileLocked(device.first, serial)));
+            // A capture of an event the log no longer holds is of no use.
+            if (!e || !file.open(QIODevice::ReadOnly)) {
+                file.remove();
+                continue;
+            }
+            e->picture = file.readAll().toStdString();
+            captured.push_back(serial);
+        }
+        while (captured.size() > kCaptureLimit) {
+            const uint32_t oldest = captured.front();
+            captured.pop_front();
+            std::string().swap(FindSerial(log, oldest)->picture);
+            QFile::remove(QString::fromStdString(CaptureFileLocked(device.first, oldest)));
+        }
+        if (log.empty())
+            m_logs.erase(device.first);
+    }
 }
 
 void CSiteEvents::CloseLogLocked()
@@ -138,15 +243,50 @@ void CSiteEvents::CloseLogLocked()
         ::close(m_nEventsFd);
     m_nEventsFd = -1;
     m_eventsPath.clear();
+    m_capturesPath.clear();
     m_bAppendFailed = false;
+    m_bCaptureFailed = false;
 }
+
+namespace {
+
+// Reads one kept event from its payload; false when the fields do not read whole.
+bool ReadEvent(const QByteArray& payload, std::string& guidOut, SiteEvent& e)
+{
+    QDataStream in(payload);
+    in.setVersion(QDataStream::Qt_5_15);
+    QByteArray guid, time, cardNo;
+    quint32 serial = 0;
+    qint32 eventId = 0, doorNo = 0, readerNo = 0, major = 0, minor = 0, alarmInNo = 0, caseNo = 0, direction = 0;
+    in >> guid >> serial >> eventId >> time >> cardNo >> doorNo >> readerNo >> major >> minor >> alarmInNo >> caseNo >>
+        direction;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return false;
+    guidOut = guid.toStdString();
+    e.serialNo = serial;
+    e.eventId = eventId;
+    e.time = time.toStdString();
+    e.cardNo = cardNo.toStdString();
+    e.doorNo = doorNo;
+    e.readerNo = readerNo;
+    e.major = major;
+    e.minor = minor;
+    e.alarmInNo = alarmInNo;
+    e.caseNo = caseNo;
+    e.direction = direction;
+    return true;
+}
+
+} // namespace
 
 void CSiteEvents::LoadLogsLocked(const std::string& path)
 {
     CloseLogLocked();
     m_eventsPath = path;
     QFile file(QString::fromStdString(path));
-    qint64 whole = 0;
+    qint64 whole = 0;  // the bytes that read as records, damaged ones among them
+    int damaged = 0;   // records whose length reads but whose content does not
+    QByteArray intact; // the records that read whole, as the file is to hold them
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
         file.close();
@@ -154,48 +294,50 @@ void CSiteEvents::LoadLogsLocked(const std::string& path)
             QDataStream head(bytes.mid(static_cast<int>(whole), 4));
             quint32 size = 0;
             head >> size;
+            // A length past the end: the tail does not read (a write cut short by a kill).
             if (size > static_cast<quint64>(bytes.size() - whole - 8))
                 break;
             const QByteArray payload = bytes.mid(static_cast<int>(whole + 4), static_cast<int>(size));
             QDataStream tail(bytes.mid(static_cast<int>(whole + 4 + size), 4));
             quint32 check = 0;
             tail >> check;
-            if (check != qChecksum(payload.constData(), static_cast<uint>(payload.size())))
-                break;
-            QDataStream in(payload);
-            in.setVersion(QDataStream::Qt_5_15);
-            QByteArray guid, time, cardNo;
-            quint32 serial = 0;
-            qint32 eventId = 0, doorNo = 0, readerNo = 0, major = 0, minor = 0, alarmInNo = 0, caseNo = 0,
-                   direction = 0;
-            in >> guid >> serial >> eventId >> time >> cardNo >> doorNo >> readerNo >> major >> minor >> alarmInNo >>
-                caseNo >> direction;
-            if (in.status() != QDataStream::Ok || !in.atEnd())
-                break;
+            std::string guid;
             SiteEvent e;
-            e.serialNo = serial;
-            e.eventId = eventId;
-            e.time = time.toStdString();
-            e.cardNo = cardNo.toStdString();
-            e.doorNo = doorNo;
-            e.readerNo = readerNo;
-            e.major = major;
-            e.minor = minor;
-            e.alarmInNo = alarmInNo;
-            e.caseNo = caseNo;
-            e.direction = direction;
-            m_logs[guid.toStdString()].push_back(e);
-            uint32_t& last = m_lastSerials[guid.toStdString()];
-            last = std::max(last, serial);
+            // A damaged record is passed over by its length; the records after it stay.
+            if (check != qChecksum(payload.constData(), static_cast<uint>(payload.size())) ||
+                !ReadEvent(payload, guid, e)) {
+                ++damaged;
+                whole += 8 + size;
+                continue;
+            }
+            m_logs[guid].push_back(e);
+            uint32_t& last = m_lastSerials[guid];
+            last = std::max(last, e.serialNo);
+            intact += bytes.mid(static_cast<int>(whole), static_cast<int>(8 + size));
             whole += 8 + size;
         }
-        if (whole != bytes.size()) {
-            KLOG_WARN("Site", "the devices' event log %s is damaged after %lld bytes; the events after that are lost",
-                      path.c_str(), static_cast<long long>(whole));
+        const qint64 cut = bytes.size() - whole;
+        if (damaged > 0 || cut > 0) {
+            const std::string tailText =
+                cut > 0 ? ", and a tail of " + std::to_string(cut) + " bytes that does not read" : std::string();
+            KLOG_WARN("Site",
+                      "the devices' event log %s is damaged: %d damaged records are lost%s; the other events are kept",
+                      path.c_str(), damaged, tailText.c_str());
+        }
+        // The damaged records go from the file, so the next start finds it whole.
+        if (damaged > 0) {
+            QSaveFile rewrite(QString::fromStdString(path));
+            if (!rewrite.open(QIODevice::WriteOnly) ||
+                !rewrite.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+                rewrite.write(intact) != intact.size() || !rewrite.commit())
+                KLOG_WARN("Site", "cannot write the devices' event log %s without its damaged records: %s",
+                          path.c_str(), rewrite.errorString().toStdString().c_str());
+            else
+                whole = intact.size();
         }
     }
     m_nEventsFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    // Appends follow the whole records only.
+    // Appends follow the records that read.
     if (m_nEventsFd < 0 || ::fchmod(m_nEventsFd, S_IRUSR | S_IWUSR) != 0 || ::ftruncate(m_nEventsFd, whole) != 0) {
         KLOG_WARN("Site", "cannot keep the devices' event log in %s: %s; a restart forgets the events", path.c_str(),
                   std::strerror(errno));
@@ -255,6 +397,8 @@ SiteEvent CSiteEvents::Generate(const std::string& guid, SiteEvent passage)
         passage.serialNo = ++last;
         m_logs[guid].push_back(passage);
         AppendLocked(guid, passage);
+        if (!passage.picture.empty())
+            KeepCaptureLocked(guid, passage);
         const auto reserved = m_reserved.find(guid);
         if (!m_serialsPath.empty() && (reserved == m_reserved.end() || reserved->second < last)) {
             // The next block, ending at a multiple of the block size.
@@ -323,6 +467,7 @@ void CSiteEvents::Reset()
     m_serialsPath.clear();
     CloseLogLocked();
     m_bSaveFailed = false;
+    m_captured.clear();
     m_pictures.clear();
     m_leftOut.clear();
     m_feed = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -55,13 +56,19 @@ public:
     // stop: KeepSerialsIn with an empty folder) gets the exact last numbers, so the next run
     // goes on without a gap.
     // The devices' event logs are kept in the same folder, in kEventsFile: each event is
-    // appended as a record of its own with a check (its capture picture stays in memory), and
-    // read back here; a damaged record ends what is read, with a warning naming the file, and
-    // the file is cut back to its whole records.
+    // appended as a record of its own with its length and a check (its capture picture stays in
+    // memory), and read back here: a damaged record whose length reads is passed over and the
+    // records after it are kept, a tail that does not read is cut off, with one warning naming
+    // the file and the number of records lost; the file is left holding the intact records.
+    // The capture pictures of the events are kept there too, one file each in the folder
+    // kCapturesFolder, the newest kCaptureLimit of each device (an older one is deleted as a
+    // newer one comes, in memory as on disk), and read back with the log.
     void KeepSerialsIn(const std::string& folder);
     static constexpr const char* kSerialsFile = "site-serials";
     static constexpr const char* kEventsFile = "site-events";
+    static constexpr const char* kCapturesFolder = "site-captures";
     static constexpr uint32_t kSerialBlock = 1000;
+    static constexpr size_t kCaptureLimit = 1000;
     // Records the passage with the device's next serial number; the stored copy is returned.
     SiteEvent Generate(const std::string& guid, SiteEvent passage);
     // The device's last serial number: how many events it numbered, over every run kept.
@@ -81,16 +88,24 @@ private:
     void LoadLogsLocked(const std::string& path);
     void AppendLocked(const std::string& guid, const SiteEvent& event);
     void CloseLogLocked();
+    // Captures: the file of one, keeping a new one (and letting the oldest go past the limit),
+    // and reading the kept ones of every logged device back.
+    std::string CaptureFileLocked(const std::string& guid, uint32_t serial) const;
+    void KeepCaptureLocked(const std::string& guid, const SiteEvent& event);
+    void LoadCapturesLocked();
 
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<SiteEvent>> m_logs;
-    std::map<std::string, uint32_t> m_lastSerials; // by device; at least its log's last
-    std::map<std::string, uint32_t> m_reserved;    // by device: the numbers the file holds
-    std::string m_serialsPath;                     // empty: not kept
-    std::string m_eventsPath;                      // empty: logs not kept
-    int m_nEventsFd = -1;                          // the kept logs, open for appending
-    bool m_bAppendFailed = false;                  // warned once
-    bool m_bSaveFailed = false;                    // warned once
+    std::map<std::string, uint32_t> m_lastSerials;          // by device; at least its log's last
+    std::map<std::string, uint32_t> m_reserved;             // by device: the numbers the file holds
+    std::string m_serialsPath;                              // empty: not kept
+    std::string m_eventsPath;                               // empty: logs not kept
+    std::string m_capturesPath;                             // empty: captures not kept
+    std::map<std::string, std::deque<uint32_t>> m_captured; // by device: serials holding a capture, oldest first
+    bool m_bCaptureFailed = false;                          // warned once
+    int m_nEventsFd = -1;                                   // the kept logs, open for appending
+    bool m_bAppendFailed = false;                           // warned once
+    bool m_bSaveFailed = false;                             // warned once
     std::set<std::string> m_leftOut;
     LiveFeed m_feed;
     std::map<std::string, std::string> m_pictures; // by address

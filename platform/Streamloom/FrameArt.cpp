@@ -64,8 +64,10 @@ int CFrameArt::MarkerX(int64_t recordMs)
 QRect CFrameArt::CaptionBand(Caption caption)
 {
     const int barH = kHeight - kStripHeight - 120;
+    // Below a strip of the bars, which keeps the window's own labels along its top (a call's
+    // running time, dark text on no background) on a light picture.
     if (caption == Caption::AtTop)
-        return QRect(0, 0, kWidth, 104);
+        return QRect(0, 80, kWidth, 104);
     return QRect(0, barH, kWidth, kHeight - kStripHeight - barH);
 }
 
@@ -91,7 +93,7 @@ void CFrameArt::Draw(QImage& image, const QString& cameraName, int64_t recordMs,
     f.setPixelSize(28);
     p.setFont(f);
     const QRect band = CaptionBand(caption);
-    // At the top the text keeps to the right: a window's own call time stands at the top left.
+    // Near the top the text keeps to the right: a window's own call time stands at the top left.
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     if (caption == Caption::AtTop) {
         p.fillRect(band, QColor(40, 40, 48));

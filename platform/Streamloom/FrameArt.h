@@ -24,8 +24,9 @@ public:
     };
 
     // Where the camera name and time stand: on the dark band below the bars (a recording), or
-    // on a dark band across the top (a live picture under a window's own buttons, which sit
-    // along its bottom).
+    // on a dark band near the top (a live picture under a window's own buttons, which sit along
+    // its bottom), below a strip of the bars that leaves the window's labels along its top on a
+    // light picture.
     enum class Caption { BelowBars, AtTop };
     // The frame's band that holds the caption, in frame pixels.
     static QRect CaptionBand(Caption caption);

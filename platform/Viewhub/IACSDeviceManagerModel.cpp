@@ -75,11 +75,20 @@ CIZebDeviceModel::CIZebDeviceModel(const ::DeviceInfo& device, const std::vector
     appendRow(root);
 }
 
-// Turns the host thread's list notices into a rebuild on the model's thread.
+// Turns the host thread's list notices into a rebuild on the model's thread; a rename only
+// renames the rows, so the tree keeps its current node.
 class CIACSDeviceManagerModel::CListObserver : public orvane::IAbstractZebDeviceManagerObserver {
 public:
     explicit CListObserver(CIACSDeviceManagerModel* model) : m_pModel(model) {}
-    void OnNotify(const Param&) override { QMetaObject::invokeMethod(m_pModel, "Reload", Qt::QueuedConnection); }
+    void OnNotify(const Param& param) override
+    {
+        if (param.nType == 2) {
+            QMetaObject::invokeMethod(m_pModel, "Rename", Qt::QueuedConnection,
+                                      Q_ARG(QString, QString::fromStdString(param.strDeviceGUID)));
+            return;
+        }
+        QMetaObject::invokeMethod(m_pModel, "Reload", Qt::QueuedConnection);
+    }
 
 private:
     CIACSDeviceManagerModel* m_pModel;
@@ -191,6 +200,38 @@ void CIACSDeviceManagerModel::Reload()
         }
     }
     emit SignalDataChanged();
+}
+
+void CIACSDeviceManagerModel::Rename(const QString& deviceGuid)
+{
+    if (m_pManager == nullptr)
+        return;
+    QList<QAbstractItemModel*> models;
+    GetAllModels(models);
+    for (QAbstractItemModel* sub : models) {
+        auto* device = qobject_cast<CIZebDeviceModel*>(sub);
+        if (!device || device->GetDeviceGUID() != deviceGuid.toStdString())
+            continue;
+        const QModelIndex root = device->index(0, 0);
+        for (int r = 0; r < device->rowCount(root); ++r) {
+            const QModelIndex node = device->index(r, 0, root);
+            std::string name;
+            ::DoorInfo door;
+            ::CardReaderInfo reader;
+            const std::string doorGuid = node.data(DoorGuidRole).toString().toStdString();
+            const std::string readerGuid = node.data(CardReaderGuidRole).toString().toStdString();
+            if (node.data(NodeTypeRole).toInt() == DoorNode && m_pManager->GetDoorInfo(doorGuid, door))
+                name = door.strName;
+            else if (node.data(NodeTypeRole).toInt() == CardReaderNode &&
+                     m_pManager->GetCardReaderInfo(readerGuid, reader))
+                name = reader.strName;
+            else
+                continue;
+            const QString text = TesselGUIToolkit::ConvertToUnicode(name);
+            if (node.data(Qt::DisplayRole).toString() != text)
+                device->setData(node, text, Qt::DisplayRole);
+        }
+    }
 }
 
 orvane::IAbstractZebDevice* CIACSDeviceManagerModel::FindDeviceByDeviceGUID(const std::string& guid) const

@@ -113,7 +113,7 @@ private:
 
 // The host's device tree: one sub-model per access controller, over the host's device manager.
 // It follows the device list: a device added or removed at the host rebuilds the tree on the
-// GUI thread.
+// GUI thread, a door or card reader renamed renames its row.
 class CIACSDeviceManagerModel : public TesselGUIToolkit::CCombination_Model {
     Q_OBJECT
 
@@ -125,6 +125,8 @@ public:
 public slots:
     // Reads the device list again and rebuilds the tree; emits SignalDataChanged.
     void Reload();
+    // Shows the names the host now gives the device's doors and card readers.
+    void Rename(const QString& deviceGuid);
 
 public:
     // The listed controller's device object, held by the model (do not release it); null when

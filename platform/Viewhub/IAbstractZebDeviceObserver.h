@@ -17,7 +17,8 @@ public:
     virtual void OnNotify(const Param& param) = 0;
 };
 
-// Notices of the device list: kind 0 a device was added, 1 removed.
+// Notices of the device list: kind 0 a device was added, 1 removed, 2 a door or card reader of
+// the device was renamed.
 class IAbstractZebDeviceManagerObserver {
 public:
     struct Param {

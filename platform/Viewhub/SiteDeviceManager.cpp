@@ -318,6 +318,14 @@ void CSiteDeviceManager::OnSiteChange(int kind, const std::string& guid)
         DeviceObserversOf(guid)->Post(d);
         break;
     }
+    case 4: {
+        // A door or reader renamed: the device trees show the new name.
+        orvane::IAbstractZebDeviceManagerObserver::Param p;
+        p.nType = 2;
+        p.strDeviceGUID = guid;
+        m_observers->Post(p);
+        break;
+    }
     default:
         break;
     }

@@ -18,6 +18,7 @@
 #include "TempHome.h"
 
 #include "DeskLink.h"
+#include "DeskWindow.h"
 #include "Ridgescan/Testing.h"
 #include "Site/Desk.h"
 #include "Site/Site.h"
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QCameraInfo>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -39,6 +41,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Doorward;
 namespace T = TesselGUIToolkit::Testing;
@@ -260,6 +264,63 @@ TEST_F(DeskLinkTest, ACardSwipedAtAControllersReaderIsRecordedThere)
     EXPECT_EQ(9, logged[0].minor) << "a card the controller does not hold is an invalid card to it";
     Site::CSiteEvents::Instance().Reset();
     Site::CSite::Instance().Reset();
+}
+
+// The desk window and the host agree on the face camera whichever of them starts again: a
+// host that starts with the camera out hears the desk's plugged camera once the desk reaches
+// it, and a desk window that starts again shows the camera of the host it reaches.
+TEST_F(DeskLinkTest, TheDeskWindowAndTheHostAgreeOnTheFaceCameraAfterEitherRestarts)
+{
+    const QString name = m_home.Path() + QStringLiteral("hosts.socket");
+    std::unique_ptr<CDeskServer> host;
+    auto startHost = [&] {
+        host.reset();
+        // A host starts with its camera out.
+        Site::CDesk::Instance().SetCamera(false);
+        host = std::make_unique<CDeskServer>();
+        QString error;
+        EXPECT_TRUE(host->Listen(name, error)) << error.toStdString();
+    };
+    std::unique_ptr<CDeskWindow> desk;
+    QCheckBox* box = nullptr;
+    auto startDesk = [&] {
+        desk.reset();
+        desk = std::make_unique<CDeskWindow>(name);
+        desk->show();
+        box = desk->findChild<QCheckBox*>(QStringLiteral("m_pCheckCamera"));
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(DoorwardTest::WaitUntil([&] { return desk->IsLinked(); }));
+    };
+    startHost();
+    startDesk();
+    EXPECT_TRUE(DoorwardTest::WaitUntil([&] { return !box->isChecked(); }));
+    // The operator plugs the camera in at the desk.
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(box->isChecked());
+    EXPECT_TRUE(DoorwardTest::WaitUntil([] { return Site::CDesk::Instance().IsCameraPlugged(); }));
+
+    // The host starts again, with the camera out: the desk tells it, and Take Photo can see it.
+    startHost();
+    EXPECT_FALSE(Site::CDesk::Instance().IsCameraPlugged());
+    EXPECT_TRUE(DoorwardTest::WaitUntil([] { return Site::CDesk::Instance().IsCameraPlugged(); }))
+        << "the new host still has the camera out";
+    EXPECT_TRUE(box->isChecked());
+
+    // The desk starts again: it shows the host's camera, plugged in, and changes nothing.
+    startDesk();
+    EXPECT_TRUE(DoorwardTest::WaitUntil([&] { return box->isChecked(); })) << "the new desk shows the camera out";
+    EXPECT_TRUE(Site::CDesk::Instance().IsCameraPlugged());
+    // Unplugged at the desk, then both start again: the new desk shows the new host's camera.
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(DoorwardTest::WaitUntil([] { return !Site::CDesk::Instance().IsCameraPlugged(); }));
+    desk.reset();
+    startHost();
+    Site::CDesk::Instance().SetCamera(true);
+    startDesk();
+    EXPECT_TRUE(DoorwardTest::WaitUntil([&] { return box->isChecked(); }));
+    EXPECT_TRUE(Site::CDesk::Instance().IsCameraPlugged());
+    desk.reset();
+    host.reset();
 }
 
 TEST_F(DeskLinkTest, RefusalsComeBackToTheDeskWithTheirReason)

@@ -5,6 +5,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -303,7 +306,8 @@ TEST_F(HostTest, TheAdvancedConfigTabsReachedThroughThePageBarFollowTheOperators
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const bool granted : {true, false}) {
+        // Refused first: the granted walk saves, and the site keeps a renamed door's name.
+        for (const bool granted : {false, true}) {
             SCOPED_TRACE(granted ? "granted" : "refused");
             QStringList args{QStringLiteral("--data"),
                              m_home.Path(),
@@ -730,6 +734,63 @@ TEST_F(HostTest, DownloadsEveryGroupToTheSimulatedSite)
         << r.out.toStdString();
     EXPECT_EQ(std::vector<std::string>{"c-1|0|0"},
               Rows("SELECT CardGuid, DownStatus, RemoveFlag FROM CardStatusTable"));
+    EXPECT_EQ(std::vector<std::string>{"g-1|2"}, Rows("SELECT AcessGroupID, DownloadStatus FROM AccessGroup"))
+        << "the group is stored \"Download Succeeded\"";
+}
+
+// A group that reaches one controller of two ends partly succeeded, and is stored so ("Partial
+// Succeeded"), as the Devices menu's road stores it; one that reaches none is stored failed.
+TEST_F(HostTest, DownloadAllStoresTheGroupsStatuses)
+{
+    QFile defaults(QStringLiteral(DOORWARD_SITE_FILE));
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    const QJsonObject site = QJsonDocument::fromJson(defaults.readAll()).object();
+    struct Row {
+        const char* name;
+        std::vector<std::string> offline;
+        const char* finished;
+        const char* stored;
+    };
+    const Row rows[] = {
+        {"one controller of two offline", {kController2}, "partly failed", "g-1|6"},
+        {"both offline", {kController1, kController2}, "failed", "g-1|3"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(m_home.Path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(m_home.Path()));
+        QJsonObject changed = site;
+        QJsonArray devices = changed.value(QStringLiteral("devices")).toArray();
+        for (int i = 0; i < devices.size(); ++i) {
+            QJsonObject d = devices[i].toObject();
+            for (const std::string& guid : row.offline) {
+                if (d.value(QStringLiteral("guid")).toString().toStdString() == guid)
+                    d.insert(QStringLiteral("online"), false);
+            }
+            devices[i] = d;
+        }
+        changed.insert(QStringLiteral("devices"), devices);
+        const QString file = m_home.Path() + QStringLiteral("site.json");
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(QJsonDocument(changed).toJson());
+        }
+        WriteOneCardGroup();
+        {
+            Rowvault::CSQLite3Conn conn;
+            conn.Open(DBPath(), true, kDBKey);
+            conn.Execute("INSERT INTO AccessGroupObject VALUES ('g-1', 201, ?, 1)",
+                         {Rowvault::CSQLite3Value(std::string(kController2))});
+        }
+        QStringList args = CheckArgs();
+        args << QStringLiteral("--site") << file << QStringLiteral("--download-all");
+        const HostRun r = RunHost(args);
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Download of group g-1 finished: %1").arg(row.finished)))
+            << r.out.toStdString();
+        EXPECT_EQ(std::vector<std::string>{row.stored}, Rows("SELECT AcessGroupID, DownloadStatus FROM AccessGroup"));
+    }
 }
 
 } // namespace

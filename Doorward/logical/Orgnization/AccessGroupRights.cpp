@@ -562,4 +562,12 @@ void CAccessGroupRights::MarkTemplateGroups(const std::string& planTemplate)
     }
 }
 
+void CAccessGroupRights::StoreDownloadEnd(const std::string& groupId, int state)
+{
+    if (CRefPtr<CAcessGroup> g = Groups()->GetAcessGroupByID(groupId))
+        g->SetDownloadStatus(state == 0   ? kGroupDownloadSucceeded
+                             : state == 2 ? kGroupPartlySucceeded
+                                          : kGroupDownloadFailed);
+}
+
 } // namespace Doorward

@@ -78,6 +78,8 @@ public:
     static void MarkRowsChanged(const std::string& groupId);
     // The same for every group of the template, which is also marked modified.
     static void MarkTemplateGroups(const std::string& planTemplate);
+    // The end of the group's download (state 0 succeeded, 2 partly, else failed) as its status.
+    static void StoreDownloadEnd(const std::string& groupId, int state);
 
 private:
     // Updates the card's mask of the group on the device, or adds its row.

@@ -880,12 +880,7 @@ void CAccessGroupFrame::OnUpdateDoorAccessDownloadMgrState(const CDoorAccessDown
     if (param.iKind != 2)
         return;
     if (!param.bDeletion) {
-        if (CRefPtr<CAcessGroup> g = Groups()->GetAcessGroupByID(param.strGroupGUID)) {
-            const int status = param.iState == 0   ? kGroupDownloadSucceeded
-                               : param.iState == 2 ? kGroupPartlySucceeded
-                                                   : kGroupDownloadFailed;
-            g->SetDownloadStatus(status);
-        }
+        CAccessGroupRights::StoreDownloadEnd(param.strGroupGUID, param.iState);
     } else {
         // Only a confirmed removal may drop the group and its rows: otherwise the rights would
         // stay on the devices with no record of them.

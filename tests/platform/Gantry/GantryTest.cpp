@@ -183,6 +183,69 @@ TEST_F(GantryTest, AppliesThenRepliesInBatchOrder)
         EXPECT_EQ(e.note.find("secret"), std::string::npos);
 }
 
+// A document that carries schedule lists: week plans and templates by index (an empty list
+// is written as the card-authority batch of the first-card and multi-authentication pages
+// writes it: total 0, no children), and one card.
+std::string ScheduleDocument(int command, int source, const std::vector<int>& plans)
+{
+    std::string weeks = "<weekSchedules total=\"" + std::to_string(plans.size()) + "\">";
+    std::string templates = "<planTemplates total=\"" + std::to_string(plans.size()) + "\">";
+    for (int p : plans) {
+        weeks += "<weekSchedule weekIndex=\"" + std::to_string(p) +
+                 "\" monday=\"0,86399;\" tuesday=\"\" wednesday=\"\" thursday=\"\" friday=\"\" saturday=\"\" "
+                 "sunday=\"\"/>";
+        templates += "<planTemplate planIndex=\"" + std::to_string(p) + "\" weekplan=\"" + std::to_string(p) +
+                     "\" holidayGroupPlan=\"\"/>";
+    }
+    weeks += "</weekSchedules>";
+    templates += "</planTemplates>";
+    return "<?xml version=\"1.0\" encoding=\"UTF - 8\"? />\n<table><head version=\"1.0\" charset=\"utf - 8\"/>"
+           "<params configCmd=\"" +
+           std::to_string(command) + "\"/><data><batchIndex id=\"1\"/><sourceIndex id=\"" + std::to_string(source) +
+           "\"/>" + weeks + "<holidaySchedules total=\"0\"/><holidayGroups total=\"0\"/>" + templates +
+           "<cardAuthorities total=\"1\"><addAuthorities total=\"1\"><auth id=\"c-1\" cardNo=\"1\" planIndex=\"3,;\" "
+           "doorStrRight=\"1,\"/></addAuthorities></cardAuthorities></data></table>";
+}
+
+std::string Indices(const std::vector<Site::Attributes>& list, const char* name)
+{
+    std::string text;
+    for (const Site::Attributes& e : list)
+        text += Site::AttrOf(e, name) + ",";
+    return text;
+}
+
+// A full download sets the device's schedule lists; a changes-only document replaces a list
+// only with what it carries: the card batch of a first-card Save (its lists empty) leaves the
+// plans, a changes download of the groups with plans of its own replaces them.
+TEST_F(GantryTest, AChangesOnlyDocumentReplacesOnlyTheScheduleListsItCarries)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    struct Row {
+        const char* name;
+        int command;
+        int source;
+        std::vector<int> plans;
+        const char* weeks; // the week plans the device holds after the document
+    };
+    const Row rows[] = {
+        {"full download with plans", 3001, 1, {1, 3}, "1,3,"},
+        {"first-card card batch", 3002, 4, {}, "1,3,"},
+        {"multi-authentication card batch", 3002, 3, {}, "1,3,"},
+        {"changes download with other plans", 3002, 1, {2}, "2,"},
+        {"full download without plans", 3001, 1, {}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string doc = ScheduleDocument(row.command, row.source, row.plans);
+        ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), doc.c_str()), 0);
+        const Site::AccessState state = site.ReadAccess("dev-A");
+        EXPECT_EQ(Indices(state.weekSchedules, "weekIndex"), row.weeks);
+        EXPECT_EQ(Indices(state.planTemplates, "planIndex"), row.weeks);
+        EXPECT_EQ(state.cards.count("1"), 1u) << "the card of each document is taken";
+    }
+}
+
 TEST_F(GantryTest, NoCallbackRunsOnceClearingHasReturned)
 {
     // A delivery under way: clearing waits for it.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,6 +59,7 @@ protected:
             s.advanced.parameters["door:1"] = {"5", "Front"};
             s.advanced.doorVerify[1].teams.push_back({0, 1, {{7, 2, 1}}});
             s.advanced.cardPasswords.push_back({cardNo, 1, "9999"});
+            s.blacklist["p-" + cardNo] = {"9" + cardNo, "Anna", 2, std::string("\xff\xd8 face", 7)};
         }));
     }
     static std::string Summary(const std::string& guid)
@@ -86,6 +88,11 @@ protected:
             text += std::to_string(door.second.teams.at(0).roles.at(0).id) + ";";
         for (const auto& password : s.advanced.cardPasswords)
             text += password.password + ";";
+        for (const auto& person : s.blacklist)
+            text += person.first + "=" + person.second.cardNo + "/" + person.second.name + "/" +
+                    std::to_string(person.second.sex) + "/" + std::to_string(person.second.picture.size()) + ";";
+        for (const auto& node : s.nodeNames)
+            text += node.first + "=" + node.second + ";";
         return text;
     }
     int WarningsNaming(const Keel::Testing::LogCapture& capture, const std::string& path) const
@@ -111,7 +118,9 @@ TEST_F(DeviceStoreTest, EachDeviceKeepsWhatItWasGivenAcrossARestart)
         Give("dev-a", "1001");
     }
     const std::string given = Summary("dev-a");
-    ASSERT_EQ(given, "1001:card-1001:1234;1001/ridges;1001/2/7;11;1,2=3;1;3on;1:10;door:1=Front;7;9999;");
+    ASSERT_EQ(
+        given,
+        "1001:card-1001:1234;1001/ridges;1001/2/7;11;1,2=3;1;3on;1:10;door:1=Front;7;9999;p-1001=91001/Anna/2/7;");
     const std::string file = Site::DeviceStore::FileOf(m_folder, "dev-a");
     EXPECT_EQ(DoorwardTest::ModeOf(file), 0600);
     EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("site-device*")}, QDir::Files | QDir::Hidden),
@@ -177,6 +186,100 @@ TEST_F(DeviceStoreTest, ADamagedOrMissingDeviceFileStartsThatDeviceEmptyWithAWar
         EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cardIssueMode, -1);
         EXPECT_EQ(Summary("dev-b"), keptB);
     }
+}
+
+// A device never given anything has no file, and no start warns of it; a file written once
+// and gone is missed. A folder kept before the list of written files was kept has its files
+// noted at its next start.
+TEST_F(DeviceStoreTest, OnlyAFileWrittenOnceAndGoneIsMissed)
+{
+    const std::string fileA = Site::DeviceStore::FileOf(m_folder, "dev-a");
+    const std::string fileB = Site::DeviceStore::FileOf(m_folder, "dev-b");
+    Start();
+    Give("dev-a", "1001");
+    {
+        Keel::Testing::LogCapture capture;
+        Start();
+        EXPECT_TRUE(capture.Entries().empty()) << "dev-b was never given anything";
+    }
+    // A device added to the site later has no file to miss either.
+    Site::DeviceLayout added;
+    added.guid = "dev-new";
+    m_layout.devices.push_back(added);
+    {
+        Keel::Testing::LogCapture capture;
+        Start();
+        EXPECT_TRUE(capture.Entries().empty());
+    }
+    Give("dev-b", "2002");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(fileB)));
+    {
+        Keel::Testing::LogCapture capture;
+        Start();
+        EXPECT_EQ(1, WarningsNaming(capture, fileB + " is missing"));
+        EXPECT_EQ(0, WarningsNaming(capture, fileA));
+        EXPECT_EQ(1u, capture.Entries().size());
+    }
+    EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cards.size(), 1u);
+
+    // A folder kept without the list: the files it holds are noted at the start.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(m_folder + "/site-state-files")));
+    Start();
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(fileA)));
+    {
+        Keel::Testing::LogCapture capture;
+        Start();
+        EXPECT_EQ(1, WarningsNaming(capture, fileA + " is missing"));
+    }
+}
+
+// A file of the first layout (without the face blacklist and the renamed nodes) still reads.
+TEST_F(DeviceStoreTest, AFileOfTheFirstLayoutStillReads)
+{
+    Start();
+    ASSERT_TRUE(Site::CSite::Instance().EditAccess("dev-a", [](Site::AccessState& s, const Site::DeviceLayout&) {
+        s.cards["1001"].cardNo = "1001";
+        s.cardIssueMode = 0;
+    }));
+    const std::string fileA = Site::DeviceStore::FileOf(m_folder, "dev-a");
+    QFile file(QString::fromStdString(fileA));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray body = file.readAll();
+    file.close();
+    body.chop(32); // the check
+    body.chop(8);  // the two empty lists the first layout did not have
+    body[7] = 1;   // its version
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(body + QCryptographicHash::hash(body, QCryptographicHash::Sha256));
+    file.close();
+    Keel::Testing::LogCapture capture;
+    Start();
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cards.count("1001"), 1u);
+    EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cardIssueMode, 0);
+}
+
+// A door or card reader renamed at the host keeps its name across a restart, and the host hears
+// of the rename.
+TEST_F(DeviceStoreTest, RenamedDoorsAndReadersKeepTheirNamesAcrossARestart)
+{
+    Site::AddDoors(m_layout.devices[0], 2);
+    Start();
+    std::vector<std::pair<int, std::string>> heard;
+    const int observer = Site::CSite::Instance().AddChangeObserver(
+        [&](int kind, const std::string& guid) { heard.emplace_back(kind, guid); });
+    const Site::DeviceLayout before = Site::CSite::Instance().Devices().at(0);
+    EXPECT_TRUE(Site::CSite::Instance().RenameNode(before.doors.at(0).guid, "Front Door"));
+    EXPECT_TRUE(Site::CSite::Instance().RenameNode(before.readers.at(3).guid, "Yard Exit"));
+    EXPECT_FALSE(Site::CSite::Instance().RenameNode("no-such-node", "X"));
+    Site::CSite::Instance().RemoveChangeObserver(observer);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, std::string>>{{4, "dev-a"}, {4, "dev-a"}}));
+    Start();
+    const Site::DeviceLayout after = Site::CSite::Instance().Devices().at(0);
+    EXPECT_EQ(after.doors.at(0).name, "Front Door");
+    EXPECT_EQ(after.doors.at(1).name, before.doors.at(1).name);
+    EXPECT_EQ(after.readers.at(3).name, "Yard Exit");
+    EXPECT_EQ(after.readers.at(0).name, before.readers.at(0).name);
 }
 
 } // namespace

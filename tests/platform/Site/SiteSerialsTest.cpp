@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <iterator>
 #include <string>
@@ -173,7 +174,7 @@ TEST_F(SiteSerialsTest, TheEventLogsAreKeptAcrossARestartAndADamagedTailIsCutOff
     EXPECT_EQ(kept[2].serialNo, 3u);
     EXPECT_EQ(kept[2].cardNo, "1003");
     EXPECT_EQ(kept[2].direction, 2);
-    EXPECT_TRUE(kept[2].picture.empty()) << "the capture pictures are not kept";
+    EXPECT_EQ(kept[2].picture, "jpeg") << "the capture is kept with the log";
     EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-b", 1, 100).size(), 1u);
 
     // Killed while it wrote a record: the file ends in half a record.
@@ -195,6 +196,129 @@ TEST_F(SiteSerialsTest, TheEventLogsAreKeptAcrossARestartAndADamagedTailIsCutOff
     Start(m_folder);
     EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", 1, 100).size(), 4u)
         << "the new event follows the whole ones";
+}
+
+// One damaged record costs that record alone: the ones after it are kept (a synchronisation
+// can still fetch them), the warning says how many were lost, and the file is left whole, so
+// the next start reads it without a word and new events follow.
+TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
+{
+    const std::string events = m_folder + "/" + Site::CSiteEvents::kEventsFile;
+    auto warningsNaming = [&](const Keel::Testing::LogCapture& capture, const std::string& text) {
+        int n = 0;
+        for (const auto& entry : capture.Entries())
+            n += entry.level == Keel::details::LogLevel::Warn && entry.text.find(events) != std::string::npos &&
+                 entry.text.find(text) != std::string::npos;
+        return n;
+    };
+    struct Row {
+        const char* name;
+        std::function<void(QByteArray&, int record)> spoil; // record: the size of one record
+        size_t kept;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"a byte flipped a quarter in",
+         [](QByteArray& b, int record) { b[100 * record + record / 2] = char(b[100 * record + record / 2] ^ 0x20); },
+         399, "1 damaged records are lost"},
+        {"two records' checks spoilt",
+         [](QByteArray& b, int record) {
+             b[11 * record - 1] = char(b[11 * record - 1] ^ 1);
+             b[301 * record - 2] = char(b[301 * record - 2] ^ 1);
+         },
+         398, "2 damaged records are lost"},
+        {"a length that runs past the end", [](QByteArray& b, int record) { b[390 * record] = char(0x7f); }, 390,
+         "a tail of"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(QString::fromStdString(events));
+        QFile::remove(QString::fromStdString(m_file));
+        Start(m_folder);
+        for (int i = 0; i < 400; ++i) {
+            Site::SiteEvent passage;
+            passage.cardNo = std::to_string(10000 + i);
+            Site::CSiteEvents::Instance().Generate("dev-a", passage);
+        }
+        Start(std::string()); // the log is let go of
+        QFile file(QString::fromStdString(events));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        ASSERT_EQ(bytes.size() % 400, 0) << "records of one size";
+        row.spoil(bytes, bytes.size() / 400);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        {
+            Keel::Testing::LogCapture capture;
+            Start(m_folder);
+            EXPECT_EQ(warningsNaming(capture, row.says), 1);
+        }
+        const std::vector<Site::SiteEvent> kept = Site::CSiteEvents::Instance().Logged("dev-a", 1, 1000);
+        EXPECT_EQ(kept.size(), row.kept);
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(kept.front().cardNo, "10000");
+        EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", 200, 200).size(), 1u) << "past the damage";
+        EXPECT_EQ(Generate("dev-a", 1), std::vector<uint32_t>{401});
+        {
+            Keel::Testing::LogCapture capture;
+            Start(m_folder);
+            EXPECT_EQ(warningsNaming(capture, ""), 0) << "the file is whole again";
+        }
+        EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", 1, 1000).size(), row.kept + 1);
+        EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", 401, 401).size(), 1u);
+    }
+}
+
+// A device keeps the captures of its newest passages, as a real one keeps them for a while:
+// after a restart the newest ones are served again, the older ones are gone from memory and
+// from the data folder, and the folder holds no more than the limit.
+TEST_F(SiteSerialsTest, TheNewestCapturesOfEachDeviceAreKeptAcrossARestart)
+{
+    const size_t limit = Site::CSiteEvents::kCaptureLimit;
+    const QString captures = QString::fromStdString(m_folder + "/" + Site::CSiteEvents::kCapturesFolder);
+    auto picture = [](uint32_t serial) { return "jpeg of " + std::to_string(serial); };
+    {
+        const DoorwardTest::CScopedUmask umask(0);
+        Start(m_folder);
+        for (size_t i = 0; i < limit + 3; ++i) {
+            Site::SiteEvent passage;
+            passage.picture = picture(static_cast<uint32_t>(i + 1));
+            Site::CSiteEvents::Instance().Generate("dev-a", passage);
+        }
+        Generate("dev-a", 1); // no capture
+        Site::SiteEvent other;
+        other.picture = "other device";
+        Site::CSiteEvents::Instance().Generate("{dev/b}", other);
+    }
+    EXPECT_EQ(DoorwardTest::ModeOf(captures.toStdString()), 0700);
+    const QStringList files = QDir(captures).entryList(QDir::Files);
+    EXPECT_EQ(static_cast<size_t>(files.size()), limit + 1) << "the limit per device, and the other device's one";
+    for (const QString& file : files)
+        EXPECT_EQ(DoorwardTest::ModeOf((captures + "/" + file).toStdString()), 0600);
+    EXPECT_TRUE(Site::CSiteEvents::Instance().Logged("dev-a", 1, 1).at(0).picture.empty())
+        << "past the limit the oldest goes from memory too";
+
+    Start(m_folder);
+    const std::vector<Site::SiteEvent> kept = Site::CSiteEvents::Instance().Logged("dev-a", 1, 100000);
+    ASSERT_EQ(kept.size(), limit + 4);
+    for (const Site::SiteEvent& e : kept) {
+        const bool captured = e.serialNo > 3 && e.serialNo <= limit + 3;
+        EXPECT_EQ(e.picture, captured ? picture(e.serialNo) : std::string()) << e.serialNo;
+    }
+    EXPECT_EQ(Site::CSiteEvents::Instance().Logged("{dev/b}", 1, 1).at(0).picture, "other device");
+
+    // The next capture lets the oldest kept one go.
+    Site::SiteEvent next;
+    next.picture = "newest";
+    EXPECT_EQ(Site::CSiteEvents::Instance().Generate("dev-a", next).serialNo, limit + 5);
+    EXPECT_TRUE(Site::CSiteEvents::Instance().Logged("dev-a", 4, 4).at(0).picture.empty());
+    Start(m_folder);
+    EXPECT_TRUE(Site::CSiteEvents::Instance().Logged("dev-a", 4, 4).at(0).picture.empty());
+    EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", 5, 5).at(0).picture, picture(5));
+    EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", limit + 5, limit + 5).at(0).picture, "newest");
+    EXPECT_EQ(static_cast<size_t>(QDir(captures).entryList(QDir::Files).size()), limit + 1);
 }
 
 // The numbers are written whole to a temporary file that is renamed over the old one: when

@@ -44,6 +44,7 @@ int CVideoIntercomAlarmListener::IntercomDeviceType(int hostDeviceType)
     case 602:
         return 3;
     case 603:
+    case kOutdoorDeviceType: // a door station, as the access-control devices list it
         return 1;
     case 604:
         return 2;

@@ -26,7 +26,8 @@ public:
     explicit CVideoIntercomAlarmListener(QObject* parent = nullptr);
 
     // The intercom device type of a host device type: 602 indoor (3), 603 outdoor (1), 604
-    // management (2), 605 villa outdoor (5); any other value as it is.
+    // management (2), 605 villa outdoor (5), and the host's door station of the access-control
+    // devices, its outdoor device 15, outdoor (1); any other value as it is.
     static int IntercomDeviceType(int hostDeviceType);
     // A control source as our log lines show it: all but its last four characters hidden, since
     // a card unlock carries the card number there.

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,38 @@ TEST_F(BlacklistDownloadTest, WholeAndParticularUploads)
     EXPECT_EQ(Gantry::Testing::BlacklistOf("dev-A").count("p2"), 0u);
     EXPECT_EQ(Results().GetUpLoadResult("p2", "dev-A"), Doorward::kBlackListUpLoadInvalid);
     EXPECT_EQ(Results().GetUpLoadResult("p1", "dev-A"), Doorward::kBlackListUpLoadSucceeded);
+}
+
+// The device keeps its blacklist with the rest of what it keeps: an upload that reported
+// success is still on the device after the site restarts on its data folder, and so is a clear.
+TEST_F(BlacklistDownloadTest, TheDeviceKeepsItsBlacklistAcrossARestart)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    Site::SiteLayout spec;
+    spec.devices = Site().Devices();
+    auto restart = [&] {
+        ASSERT_TRUE(Site().WaitIdle());
+        Site().Reset();
+        Site().Load(spec, data.path().toStdString());
+    };
+    restart();
+    AddPerson("p1", "9001", "Anna");
+    AddPerson("p2", "9002", "Bo", 2);
+    ASSERT_TRUE(Mgr2().StartDownload({"dev-A"}, {"p1", "p2"}, false, false));
+    Settle();
+    EXPECT_EQ(Results().GetUpLoadResult("p2", "dev-A"), Doorward::kBlackListUpLoadSucceeded);
+    restart();
+    const auto held = Gantry::Testing::BlacklistOf("dev-A");
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held.at("p1").picture, std::string("\xFF\xD8\xFF\xE0", 4));
+    EXPECT_EQ(held.at("p2").cardNo, "9002");
+    EXPECT_EQ(held.at("p2").sex, 2);
+
+    EXPECT_TRUE(Mgr2().ClearDevParam({"dev-A"}).empty());
+    Settle();
+    restart();
+    EXPECT_TRUE(Gantry::Testing::BlacklistOf("dev-A").empty());
 }
 
 TEST_F(BlacklistDownloadTest, FixedStopAndClearDocuments)

@@ -18,6 +18,7 @@
 #include "TesselGUIToolkit/TreeView.h"
 #include "TesselGUIToolkit/UiSingleton.h"
 #include "TesselGUIToolkit/ValidateLineEdit.h"
+#include "Viewhub/HostNotifyThread.h"
 #include "Viewhub/IACSDeviceManagerModel.h"
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/SiteDeviceManager.h"
@@ -27,6 +28,7 @@
 #include "ui/Common/TreeViewWidget.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
@@ -319,6 +321,65 @@ TEST_F(ModifyControllerDeviceDialogTest, EveryKindRoundTripsThroughTheSite)
     // The reader's form reports through the host, the others through the toolkit.
     EXPECT_EQ((QStringList{"Saving succeeded.", "Saving succeeded.", "Saving succeeded."}), HostNotices());
     EXPECT_EQ(15, ToolkitNotices().count("Saving succeeded.")) << ToolkitNotices().join('|').toStdString();
+}
+
+// A door and a card reader renamed through their forms: the host announces the rename to its
+// device model, so the tree shows the new names at once (keeping the selected node), and the
+// site keeps them with its state, so after a restart the tree and the forms agree.
+TEST_F(ModifyControllerDeviceDialogTest, ARenamedDoorOrReaderShowsInTheTreeAndSurvivesARestart)
+{
+    const std::string data = m_home.PathUtf8() + "site";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(data)));
+    auto restart = [&] {
+        m_page.reset();
+        Site::SiteLayout spec;
+        spec.devices = {ControllerA(), BDevice()};
+        Site().Reset();
+        Site().Load(spec, data);
+    };
+    restart();
+    auto treeText = [&](int type, int number) {
+        return Find("dev-A", type, number, F().m_pDeviceTreeWidget->GetTreeView()->model()).data().toString();
+    };
+    auto settle = [&] {
+        ASSERT_TRUE(Viewhub::test::FlushNotifications());
+        QCoreApplication::sendPostedEvents();
+    };
+    struct Row {
+        const char* name;
+        int type;
+        int number;
+        QLineEdit* (*field)(const Doorward::CModifyControllerDeviceDialogForm&);
+        Doorward::CControlToolWidget* (*bar)(const Doorward::CModifyControllerDeviceDialogForm&);
+        QString renamed;
+    };
+    const Row rows[] = {
+        {"door", 82, 1, [](auto& f) -> QLineEdit* { return f.m_pLineEdit_DoorName; },
+         [](auto& f) { return f.m_pDoorToolWidget; }, "Front Door"},
+        {"reader", 84, 2, [](auto& f) -> QLineEdit* { return f.m_pLineEdit_CardReaderName; },
+         [](auto& f) { return f.m_pCardReaderToolWidget; }, "Front Exit"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClickNode("dev-A", row.type, row.number);
+        Retype(row.field(F()), row.renamed);
+        Click(row.bar(F()), "m_pSaveBtn");
+        settle();
+        EXPECT_EQ(row.renamed, treeText(row.type, row.number));
+        EXPECT_EQ(row.type, F().m_pDeviceTreeWidget->GetTreeView()->currentIndex().data(Viewhub::NodeTypeRole).toInt())
+            << "the selected node stays";
+    }
+    EXPECT_EQ("Door 2", treeText(82, 2).toStdString());
+
+    restart();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.renamed, treeText(row.type, row.number));
+        ClickNode("dev-A", row.type, row.number);
+        settle();
+        EXPECT_EQ(row.renamed, row.field(F())->text());
+        EXPECT_EQ(row.renamed, treeText(row.type, row.number));
+    }
 }
 
 TEST_F(ModifyControllerDeviceDialogTest, LeavingAChangedFormAsksOnlyWhenItCanSave)

@@ -61,6 +61,7 @@
 #include "Win32/DiskSpace.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QImage>
@@ -1104,15 +1105,21 @@ int FilesIn(const QString& folder)
     return static_cast<int>(QDir(folder).entryList(QDir::Files).size());
 }
 
-TEST_F(EventSearchTabTest, PicturePreviewShowsTheDevicesPictureAndLeavesNoFile)
+// A passage at the hall with a 640 x 480 capture; the address of the capture.
+QString CapturedPassage()
 {
-    Quillon::Testing::Reset();
     Site::SiteEvent e;
     e.eventId = 0x30302;
     e.time = "2026-05-04 10:00:00";
     e.picture = Jpeg(640, 480);
     const uint32_t serial = Site::CSiteEvents::Instance().Generate("HALL", e).serialNo;
-    const QString url = QString::fromStdString(Viewhub::CSiteAlarmFeed::PictureUrl("HALL", serial));
+    return QString::fromStdString(Viewhub::CSiteAlarmFeed::PictureUrl("HALL", serial));
+}
+
+TEST_F(EventSearchTabTest, PicturePreviewShowsTheDevicesPictureAndLeavesNoFile)
+{
+    Quillon::Testing::Reset();
+    const QString url = CapturedPassage();
     const std::string stored = Site::CSiteEvents::Instance().StorePicture("HALL", "not a picture");
     const QString folder = CPicturePreviewDlg::TempFolder();
     struct Row {
@@ -1149,6 +1156,31 @@ TEST_F(EventSearchTabTest, PicturePreviewShowsTheDevicesPictureAndLeavesNoFile)
         }
         EXPECT_EQ(FilesIn(folder), r.filesLeft);
     }
+    Quillon::Testing::Reset();
+    EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
+}
+
+// A device keeps its captures on its data folder: a passage's capture still opens after the
+// site restarts.
+TEST_F(EventSearchTabTest, APassagesCaptureOpensAfterTheSiteRestarts)
+{
+    Quillon::Testing::Reset();
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    Site::SiteLayout layout;
+    layout.devices = Site::CSite::Instance().Devices();
+    Site::CSite::Instance().Load(layout, data.path().toStdString());
+    const QString url = CapturedPassage();
+    ASSERT_TRUE(Site::CSite::Instance().WaitIdle());
+    Site::CSite::Instance().Reset();
+    Site::CSite::Instance().Load(layout, data.path().toStdString());
+    {
+        CPicturePreviewDlg dlg("HALL", url, nullptr);
+        ASSERT_FALSE(dlg.GetPreviewLabel()->pixmap(Qt::ReturnByValue).isNull())
+            << dlg.GetPreviewLabel()->text().toStdString();
+        EXPECT_EQ(dlg.GetPreviewLabel()->pixmap(Qt::ReturnByValue).size(), QSize(640, 480));
+    }
+    Site::CSite::Instance().Load(layout);
     Quillon::Testing::Reset();
     EXPECT_TRUE(Site::CSite::Instance().WaitIdle());
 }

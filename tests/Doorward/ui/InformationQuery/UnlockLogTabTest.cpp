@@ -10,6 +10,16 @@
 #include "logical/Database/PersonelSession.h"
 #include "ui/InformationQuery/InterComInfo/UnlockInfoQueryWnd.h"
 #include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
+#include "ui/InterCom/VideoIntercom/VideoIntercomAlarmListener.h"
+#include "logical/HostPointerHolder.h"
+#include "logical/NetWork/VideoIntercomSDK.h"
+
+#include "GuiWait.h"
+#include "OperatorDriver.h"
+#include "Quillon/IntercomTesting.h"
+#include "Site/Site.h"
+#include "Viewhub/SiteAlarmFeed.h"
+#include "Viewhub/SiteDeviceManager.h"
 
 #include "PythonReader.h"
 #include "Keel/Singleton.h"
@@ -23,6 +33,7 @@
 #include "Viewhub/PublicClientController.h"
 
 #include <QDateTime>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QPushButton>
@@ -107,6 +118,56 @@ TEST_F(UnlockLogTabTest, QueryListsNewestFirstWithTextsAndExportFollowsTheCount)
     EXPECT_FALSE(Button("m_pbtnQuery")->isEnabled());
     Tab().SetOperRight(true);
     EXPECT_TRUE(Button("m_pbtnExport")->isEnabled());
+}
+
+// A door opened at the site's door station comes back as an unlock of an outdoor device: the
+// Open Door Log's "Outdoor Device" filter finds it.
+TEST_F(UnlockLogTabTest, AnUnlockAtTheDoorStationIsFoundByTheOutdoorDeviceFilter)
+{
+    Site::SiteLayout spec;
+    spec.devices = {Site::MakeDevice("DOOR-1", "Door Station", "DoorStation"),
+                    Site::MakeDevice("CTRL-1", "Controller", "AccessController")};
+    Site::CSite::Instance().Reset();
+    Site::CSite::Instance().Load(spec);
+    Viewhub::CSiteDeviceManager devices;
+    auto* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::CreateInstance(nullptr);
+    controller->SetZebDeviceManager(&devices);
+    Doorward::CHostPointerHolder::Instance()->SetDeviceManager(&devices);
+    TesselGUIToolkit::CObjectSingleton<CVideoIntercomAlarmListener>::CreateInstance(nullptr);
+    // Whatever ends the case, the log lets go of the host before the host's objects go.
+    const std::shared_ptr<void> cleanup(nullptr, [this, controller](void*) {
+        StopLog();
+        TesselGUIToolkit::CObjectSingleton<CVideoIntercomAlarmListener>::DestroyInstance();
+        Doorward::CHostPointerHolder::Instance()->SetDeviceManager(nullptr);
+        controller->SetZebDeviceManager(nullptr);
+        TesselGUIToolkit::CObjectSingleton<CPublicClientController>::DestroyInstance();
+        Site::CSite::Instance().Reset();
+        Quillon::Testing::ResetIntercom();
+    });
+    StartLog(); // joins the listener
+    {
+        Viewhub::CSiteAlarmFeed feed(controller);
+        feed.FollowIntercomUnlocks(true);
+        ASSERT_TRUE(Keel::CSingleton<CVideoIntercomSDK>::Instance()->SendUnlockCommand(
+            Site::CSite::Instance().LoginIdOf("DOOR-1"), 1, 1));
+        std::vector<UnlockLogInfo> all;
+        ASSERT_TRUE(DoorwardTest::WaitUntil([&] {
+            all.clear();
+            Log()->GetAllUnlockLogs(all);
+            return all.size() == 1u;
+        }));
+        feed.FollowIntercomUnlocks(false);
+    }
+    const int64_t now = QDateTime::currentSecsSinceEpoch();
+    Span(now - 3600, now + 3600);
+    Tab().show();
+    auto* deviceType = Tab().findChild<QComboBox*>(QStringLiteral("m_pcbDeviceType"));
+    ASSERT_TRUE(deviceType);
+    ASSERT_TRUE(DoorwardTest::PickInPopup(deviceType, QStringLiteral("Outdoor Device")));
+    QTest::mouseClick(Button("m_pbtnQuery"), Qt::LeftButton);
+    ASSERT_EQ(Tab().Records().size(), 1u);
+    EXPECT_STREQ(Tab().Records()[0].DeviceGUIID, "DOOR-1");
+    EXPECT_EQ(Tab().GetModel()->index(0, 2).data().toString(), QStringLiteral("Outdoor Device"));
 }
 
 TEST_F(UnlockLogTabTest, SnapshotClickAsksTheHostOrSaysThereIsNone)

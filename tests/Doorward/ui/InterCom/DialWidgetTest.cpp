@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -763,6 +764,22 @@ TEST_F(DialWidgetTest, TheLiveVideoShowsTheStationsTestCard)
         }
         EXPECT_EQ(0, white);
     }
+    // The running time (the Part's label: no background, the window's text colour) reads on the
+    // picture under it: the caption's dark band stands clear of the label's row.
+    auto* runningTime = m_widget->findChild<QLabel*>(QStringLiteral("TimeLabel"));
+    ASSERT_TRUE(runningTime && runningTime->isVisible());
+    const QRect under = QRect(preview->mapFrom(runningTime->parentWidget(), runningTime->pos()), runningTime->size());
+    double sum = 0;
+    int count = 0;
+    for (int y = under.top(); y <= under.bottom(); ++y) {
+        for (int x = under.left(); x <= under.right(); ++x) {
+            sum += qGray(shown.pixel(x * shown.width() / preview->width(), y * shown.height() / preview->height()));
+            ++count;
+        }
+    }
+    ASSERT_GT(count, 0);
+    const int text = qGray(runningTime->palette().color(QPalette::WindowText).rgb());
+    EXPECT_GT(std::abs(sum / count - text), 120.0) << "picture " << sum / count << ", text " << text;
     if (const char* out = std::getenv("DOORWARD_SCREENSHOT"))
         m_host->grab().save(QString::fromLocal8Bit(out));
     m_widget->OnSlotHangUp();

@@ -165,7 +165,9 @@ uint64_t Word(const char* bytes)
 
 // A hash of a name from its length and its first and last eight bytes: names of one kind
 // ("Holder 1234", "Door 2 of controller 7", card numbers, GUIDs) differ at one end or the other,
-// and a hash that reads two words costs the same for every length.
+// and a hash that reads two words costs the same for every length. The words are mixed through
+// every bit, as the table's slot is taken from the low bits and a name's differing characters
+// may sit in any byte of a word.
 uint64_t NameHash(const std::string& name)
 {
     const size_t size = name.size();
@@ -176,8 +178,13 @@ uint64_t NameHash(const std::string& name)
     } else {
         std::memcpy(&head, name.data(), size);
     }
-    uint64_t h = (head * 0x9E3779B97F4A7C15ULL) ^ (tail + size) * 0xC2B2AE3D27D4EB4FULL;
-    return h ^ (h >> 29);
+    uint64_t h = head ^ ((tail << 32) | (tail >> 32)) ^ (static_cast<uint64_t>(size) * 0x9E3779B97F4A7C15ULL);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    h ^= h >> 33;
+    return h;
 }
 
 } // namespace

@@ -524,7 +524,7 @@ double ProcessCpuSeconds()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-double Median(std::vector<double> values);
+using DoorwardBench::Median;
 
 // The live road as the host's site sends it, paced by a clock: a timer of 1 ms hands to the
 // site's devices every passage whose time has come at the given rate, each numbered by its
@@ -715,13 +715,6 @@ double RunBareWrite(const std::vector<ACCAlarmInfoStruct>& events, bool eventLoo
     out.close();
     timer.Stop();
     return timer.Seconds();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The backup, its bare write and the bare write with the backup's event-loop runs, of the same

@@ -1,7 +1,7 @@
 // A whole permission download of persons with two cards each to 4 simulated controllers (every
 // card on every controller, 1,000 items a batch), from StartGroupDownload to the last result
 // handled and its notice delivered, at 2,000 and 20,000 persons; run each size in a process of
-// its own (--benchmark_filter=WholeDownload/20000), as the memory figures are the process's.
+// its own (--benchmark_filter=WholeDownload/20000/), as the memory figures are the process's.
 // The site's own cost of applying the documents is reported apart (apply_ms), and so is its
 // memory: the devices' copies of what they were given (site_mb, the heap they free when they
 // forget it), beside the process's peak (peak_mb) and the module's share of it (module_mb). The
@@ -110,7 +110,7 @@ void WholeDownload(benchmark::State& state)
     if (!world)
         world = new World(persons);
     if (world->persons != persons) {
-        state.SkipWithError("one size a process: run it with --benchmark_filter=WholeDownload/N");
+        state.SkipWithError("one size a process: run it with --benchmark_filter=WholeDownload/N/");
         return;
     }
     Finish finish;

@@ -113,10 +113,7 @@ void CSite::Load(const SiteLayout& spec, const std::string& dataFolder)
     m_gantry->Discard();
     std::lock_guard<std::mutex> lock(m_mutex);
     // A download's state not yet written (its save was queued) is written before the restart.
-    for (auto& device : m_devices) {
-        if (device.second.unsaved)
-            SaveLocked(device.first, device.second);
-    }
+    SaveUnsavedLocked();
     m_name = spec.name;
     m_order.clear();
     m_devices.clear();
@@ -358,6 +355,20 @@ void CSite::SaveAccess(const std::string& guid, uint64_t edit)
     DeviceEntry* e = FindLocked(guid);
     if (e && e->unsaved && (edit == 0 || edit == e->lastEdit))
         SaveLocked(guid, *e);
+}
+
+void CSite::SaveUnsaved()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SaveUnsavedLocked();
+}
+
+void CSite::SaveUnsavedLocked()
+{
+    for (auto& device : m_devices) {
+        if (device.second.unsaved)
+            SaveLocked(device.first, device.second);
+    }
 }
 
 void CSite::SaveLocked(const std::string& guid, DeviceEntry& e)

@@ -160,6 +160,8 @@ public:
     // Writes the device's state when edits of it are unsaved and edit is its latest (0: any),
     // so that of a run of documents only the last one's save writes.
     void SaveAccess(const std::string& guid, uint64_t edit = 0);
+    // Every device writes what it was given and has not written yet (a clean stop).
+    void SaveUnsaved();
 
     DeviceScript Script(const std::string& guid) const;
     void SetScript(const std::string& guid, const DeviceScript& script);
@@ -230,6 +232,7 @@ private:
         bool unsaved = false;
     };
     void SaveLocked(const std::string& guid, DeviceEntry& e);
+    void SaveUnsavedLocked();
     DeviceEntry* FindLocked(const std::string& guid);
     const DeviceEntry* FindLocked(const std::string& guid) const;
     void Notify(int kind, const std::string& guid);

@@ -755,6 +755,8 @@ void BM_CsvBackupBesideBare(benchmark::State& state)
     state.counters["bare_ms"] = Median(seconds[1]) * 1000;
     state.counters["bare_loop_ms"] = Median(seconds[2]) * 1000;
     state.counters["median_ratio"] = Median(ratios);
+    state.counters["ratio_min"] = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
     state.counters["ratio_to_loop"] = Median(ratiosWithLoop);
     state.SetItemsProcessed(state.iterations() * n);
 }

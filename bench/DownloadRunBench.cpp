@@ -4,7 +4,9 @@
 // its own (--benchmark_filter=WholeDownload/20000/), as the memory figures are the process's.
 // The site's own cost of applying the documents is reported apart (apply_ms), and so is its
 // memory: the devices' copies of what they were given (site_mb, the heap they free when they
-// forget it), beside the process's peak (peak_mb) and the module's share of it (module_mb). The
+// forget it), beside the process's peak (peak_mb) and what is left of it for the module
+// (module_mb: a bound from above, as the site's passing copies of each document and its state
+// file's buffer, which it frees before the end, count in it; heaptrack tells them apart). The
 // devices keep their state in files as the host's do; state_saves counts the files written per
 // device and download.
 #include "DownloadBenchSupport.h"

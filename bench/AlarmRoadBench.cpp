@@ -3,8 +3,9 @@
 // posting at once, and from the host's alarm signal on, against the bare batched insert of the
 // same rows. The road from the host's signal, capture addresses included, at 10,000 and
 // 100,000 events against a bare insert of the rows it stored with its very commit sizes, with the
-// growth exponent of each. And the CSV backup of 10,000 and 100,000 stored events in turns with a bare
-// write of the same cells by the one cell rule. Wall times, ratios and growth exponents are
+// growth exponent of each. The road as the site sends it, paced by a clock at the host's rate,
+// against a bare insert of its rows with its commits, by CPU seconds. And the CSV backup of 10,000 and 100,000 stored
+// events in turns with a bare write of the same cells by the one cell rule. Wall times, ratios and growth exponents are
 // printed at the end.
 #include "EventBenchSupport.h"
 #include "ScaleReport.h"
@@ -32,12 +33,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <atomic>
 #include <cstring>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <map>
@@ -510,14 +514,30 @@ Site::SiteLayout PassageSite()
     return layout;
 }
 
-// The live road as the host's site sends it: each passage numbered by its device, handed by the
-// site's live feed to the host's alarm signal through the GUI thread's event queue, and the
-// alarms delivered one by one by the GUI thread's loop while the work thread stores them, as a
-// host generating passages runs. Beside the time: the commits and the engine's flushes per
-// event, and how many events arrived while more than 20 tasks waited.
+// CPU seconds of the whole process so far (every thread: the GUI loop, the work thread, the
+// notification loop), which a paced run measures where its wall time is the pace's.
+double ProcessCpuSeconds()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+using DoorwardBench::Median;
+
+// The live road as the host's site sends it, paced by a clock: a timer of 1 ms hands to the
+// site's devices every passage whose time has come at the given rate, each numbered by its
+// device and handed by the site's live feed to the host's alarm signal through the GUI thread's
+// event queue, while the GUI loop delivers the alarms of earlier passages and the work thread
+// stores them, as the host's generator runs beside its live road. Then, in the same iteration,
+// the very rows the road stored inserted plainly with the road's own commit sizes. Both sides'
+// CPU seconds (the road's wall time is its pace's), the road's lag behind its last passage,
+// the commits and the engine's flushes per event of each, medians over the iterations.
 void BM_AlarmRoadSitePace(benchmark::State& state)
 {
     const int64_t count = state.range(0);
+    const int64_t perSecond = state.range(1);
     Keel::CMessageLoopWorkThread* work = StartHostRoad();
     CPublicClientController* controller = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
     CClientAlarmIntake intake;
@@ -525,9 +545,8 @@ void BM_AlarmRoadSitePace(benchmark::State& state)
     Site::CSite::Instance().Load(PassageSite());
     Viewhub::CSiteAlarmFeed feed(controller);
     const std::vector<Site::DeviceLayout> devices = Site::CSite::Instance().Devices();
-    double commits = 0, flushes = 0;
+    std::vector<double> roadCpu, bareCpu, ratios, lags, roadCommits, bareCommits, roadFlushes, bareFlushes;
     for (auto _ : state) {
-        state.PauseTiming();
         const int64_t monday = FirstMonday() + kWeekSeconds * (2000 + g_iteration++);
         if (!DoorwardBench::MakeCurrentEventFile(monday + 86400)) {
             state.SkipWithError("cannot prepare the week's file");
@@ -550,49 +569,41 @@ void BM_AlarmRoadSitePace(benchmark::State& state)
         }
         auto commitSizes = std::make_unique<CCommitSizes>(
             Keel::CSingleton<CDatabaseEventQueryOperate>::Instance()->GetCurrentConn()->GetConnectPtr());
-        const long syncsBefore = g_syncs.load();
-        state.ResumeTiming();
-        for (const auto& passage : passages)
-            Site::CSiteEvents::Instance().Generate(passage.first, passage.second);
-        // The GUI thread's loop hands the alarms over one by one.
+        long syncsBefore = g_syncs.load();
+        double cpuBefore = ProcessCpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        size_t next = 0;
+        QEventLoop loop;
+        QTimer pace;
+        pace.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&pace, &QTimer::timeout, [&] {
+            const int64_t due = std::min<int64_t>(count, clock.nsecsElapsed() * perSecond / 1000000000 + 1);
+            for (; static_cast<int64_t>(next) < due; ++next)
+                Site::CSiteEvents::Instance().Generate(passages[next].first, passages[next].second);
+            if (static_cast<int64_t>(next) == count) {
+                pace.stop();
+                loop.quit();
+            }
+        });
+        pace.start(1);
+        loop.exec();
+        const qint64 lastPassage = clock.nsecsElapsed();
+        // The GUI thread's loop hands the last alarms over.
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents();
         if (!work->WaitIdle(600000)) {
             state.SkipWithError("work thread did not settle");
             break;
         }
-        state.PauseTiming();
-        commits += static_cast<double>(commitSizes->Sizes().size());
-        flushes += static_cast<double>(g_syncs.load() - syncsBefore);
-        g_roadCommits[-count] = commitSizes->Sizes();
-        g_roadRows[-count] = StoredRows();
+        lags.push_back((clock.nsecsElapsed() - lastPassage) / 1e6);
+        roadCpu.push_back(ProcessCpuSeconds() - cpuBefore);
+        const std::vector<int> sizes = commitSizes->Sizes();
+        roadCommits.push_back(CommitsPerEvent(sizes, count));
+        roadFlushes.push_back(static_cast<double>(g_syncs.load() - syncsBefore) / static_cast<double>(count));
         commitSizes.reset();
-        state.ResumeTiming();
-    }
-    Keel::CMessageLoopForNotify::Instance()->Flush(600000);
-    const double events = static_cast<double>(state.iterations() * count);
-    state.counters["commits_per_event"] = events > 0 ? commits / events : 0;
-    state.counters["flushes_per_event"] = events > 0 ? flushes / events : 0;
-    state.counters["flushes_per_commit"] = commits > 0 ? flushes / commits : 0;
-    state.SetItemsProcessed(state.iterations() * count);
-}
+        const std::vector<ACCAlarmInfoStruct> rows = StoredRows();
 
-// The rows the site-paced road stored, inserted plainly with its very commit sizes; its flushes
-// per event beside.
-void BM_BareInsertSitePaceCommits(benchmark::State& state)
-{
-    const int64_t count = state.range(0);
-    const auto found = g_roadCommits.find(-count);
-    if (found == g_roadCommits.end()) {
-        state.SkipWithError("run BM_AlarmRoadSitePace with the same count first");
-        return;
-    }
-    const std::vector<int>& sizes = found->second;
-    const std::vector<ACCAlarmInfoStruct>& events = g_roadRows[-count];
-    double flushes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ++g_iteration;
         auto conn = BareFile("bare_pace_" + std::to_string(g_iteration));
         if (!conn) {
             state.SkipWithError("cannot make the file");
@@ -600,18 +611,27 @@ void BM_BareInsertSitePaceCommits(benchmark::State& state)
         }
         sqlite3* db = conn->GetConnectPtr();
         auto inserter = std::make_unique<DoorwardBench::CBareInserter>(db);
-        const long syncsBefore = g_syncs.load();
-        state.ResumeTiming();
-        InsertInCommits(db, *inserter, sizes, events);
-        state.PauseTiming();
-        flushes += static_cast<double>(g_syncs.load() - syncsBefore);
+        syncsBefore = g_syncs.load();
+        cpuBefore = ProcessCpuSeconds();
+        InsertInCommits(db, *inserter, sizes, rows);
+        bareCpu.push_back(ProcessCpuSeconds() - cpuBefore);
+        bareCommits.push_back(CommitsPerEvent(sizes, static_cast<int64_t>(rows.size())));
+        bareFlushes.push_back(static_cast<double>(g_syncs.load() - syncsBefore) / static_cast<double>(count));
+        ratios.push_back(roadCpu.back() / std::max(bareCpu.back(), 1e-6));
         inserter.reset();
         conn.reset();
-        state.ResumeTiming();
     }
-    const double total = static_cast<double>(state.iterations() * count);
-    state.counters["commits_per_event"] = CommitsPerEvent(sizes, count);
-    state.counters["flushes_per_event"] = total > 0 ? flushes / total : 0;
+    Keel::CMessageLoopForNotify::Instance()->Flush(600000);
+    state.counters["road_cpu_ms"] = Median(roadCpu) * 1000;
+    state.counters["bare_cpu_ms"] = Median(bareCpu) * 1000;
+    state.counters["cpu_ratio"] = Median(ratios);
+    state.counters["cpu_ratio_min"] = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters["cpu_ratio_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+    state.counters["lag_ms"] = Median(lags);
+    state.counters["commits_per_event"] = Median(roadCommits);
+    state.counters["bare_commits_per_event"] = Median(bareCommits);
+    state.counters["flushes_per_event"] = Median(roadFlushes);
+    state.counters["bare_flushes_per_event"] = Median(bareFlushes);
     state.SetItemsProcessed(state.iterations() * count);
 }
 
@@ -697,13 +717,6 @@ double RunBareWrite(const std::vector<ACCAlarmInfoStruct>& events, bool eventLoo
     return timer.Seconds();
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // The backup, its bare write and the bare write with the backup's event-loop runs, of the same
 // events in turns: each iteration runs all three, the side that goes first rotating, so that a
 // slow spell of the machine falls on all of them. The figures are the medians of each side and
@@ -742,6 +755,8 @@ void BM_CsvBackupBesideBare(benchmark::State& state)
     state.counters["bare_ms"] = Median(seconds[1]) * 1000;
     state.counters["bare_loop_ms"] = Median(seconds[2]) * 1000;
     state.counters["median_ratio"] = Median(ratios);
+    state.counters["ratio_min"] = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
     state.counters["ratio_to_loop"] = Median(ratiosWithLoop);
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -760,8 +775,9 @@ void BackupSizes(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_AlarmRoadScale)->Apply(RoadSizes);
 BENCHMARK(BM_BareInsertRoadCommits)->Apply(RoadSizes);
-BENCHMARK(BM_AlarmRoadSitePace)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareInsertSitePaceCommits)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 10,000 passages at 2,000 a second, where the road commits about one passage in three as the
+// host's does (a faster pace outruns the work thread, which then commits a few times in all).
+BENCHMARK(BM_AlarmRoadSitePace)->Args({10000, 2000})->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CsvBackupBesideBare)->Apply(BackupSizes);
 
 } // namespace

@@ -88,7 +88,8 @@ struct CDownloadBenchSite {
     std::unique_ptr<Viewhub::CSiteDeviceManager> devices;
     std::unique_ptr<Viewhub::CGroupManager> groups;
 
-    CDownloadBenchSite(int controllers, const std::function<void(Site::DeviceLayout&)>& tune)
+    // keepState: the devices keep their state in files of the data folder, as the host's do.
+    CDownloadBenchSite(int controllers, const std::function<void(Site::DeviceLayout&)>& tune, bool keepState = false)
     {
         Site::SiteLayout spec;
         for (int d = 0; d < controllers; ++d) {
@@ -97,7 +98,7 @@ struct CDownloadBenchSite {
             tune(dev);
             spec.devices.push_back(dev);
         }
-        Site::CSite::Instance().Load(spec);
+        Site::CSite::Instance().Load(spec, keepState ? home.Path() : std::string());
         devices.reset(new Viewhub::CSiteDeviceManager);
         groups.reset(new Viewhub::CGroupManager);
         Doorward::CHostPointerHolder::Instance()->SetDeviceManager(devices.get());

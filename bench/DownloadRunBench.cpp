@@ -1,8 +1,14 @@
-// A whole permission download of 10,000 persons with 20,000 cards to 4 simulated controllers
-// (every card on every controller: 80,000 items, 20 batches each), from StartGroupDownload to
-// the last result handled and its notice delivered. The site's own cost of applying the
-// documents is reported apart (apply_ms); the rest is the module's planning, building, the
-// gateway's parse and the reply handling with its card-status writes.
+// A whole permission download of persons with two cards each to 4 simulated controllers (every
+// card on every controller, 1,000 items a batch), from StartGroupDownload to the last result
+// handled and its notice delivered, at 2,000 and 20,000 persons; run each size in a process of
+// its own (--benchmark_filter=WholeDownload/20000/), as the memory figures are the process's.
+// The site's own cost of applying the documents is reported apart (apply_ms), and so is its
+// memory: the devices' copies of what they were given (site_mb, the heap they free when they
+// forget it), beside the process's peak (peak_mb) and what is left of it for the module
+// (module_mb: a bound from above, as the site's passing copies of each document and its state
+// file's buffer, which it frees before the end, count in it; heaptrack tells them apart). The
+// devices keep their state in files as the host's do; state_saves counts the files written per
+// device and download.
 #include "DownloadBenchSupport.h"
 
 #include "logical/HostPointerHolder.h"
@@ -28,6 +34,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -36,7 +44,6 @@ using namespace Doorward;
 
 namespace {
 
-constexpr int kPersons = 10000;
 constexpr int kDevices = 4;
 
 using DoorwardBench::Check;
@@ -53,21 +60,24 @@ struct Finish : CDoorAccessDownloadMgrObserver {
 };
 
 struct World {
-    DoorwardBench::CDownloadBenchSite site{kDevices, [](Site::DeviceLayout& dev) {
+    DoorwardBench::CDownloadBenchSite site{kDevices,
+                                           [](Site::DeviceLayout& dev) {
                                                dev.caps.faceDownload = false;
                                                dev.caps.fingerDownload = false;
-                                           }};
+                                           },
+                                           true};
     std::string group;
+    int persons;
 
-    World()
+    explicit World(int count) : persons(count)
     {
-        DoorwardBench::WritePersonsWithTwoCards(kPersons);
+        DoorwardBench::WritePersonsWithTwoCards(persons);
         Doorward::CRefPtr<Doorward::CAcessGroup> g = DoorwardBench::StartStoresWithOneGroup();
         group = g->GetAcessGroupID();
         for (int d = 0; d < kDevices; ++d)
             Check(g->AddDoor(100 + d, Guid('D', d), true), "door");
         Check(CardStatusTableSession::BeginTransaction(), "begin rows");
-        for (int n = 0; n < kPersons * 2; ++n) {
+        for (int n = 0; n < persons * 2; ++n) {
             for (int d = 0; d < kDevices; ++d) {
                 CardStatusInfo row;
                 row.CardGuid = Guid('C', n);
@@ -82,28 +92,64 @@ struct World {
     }
 };
 
+double HeapInUseMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+double PeakRssMb()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 void WholeDownload(benchmark::State& state)
 {
-    static World world;
+    const int persons = static_cast<int>(state.range(0));
+    static World* world = nullptr;
+    if (!world)
+        world = new World(persons);
+    if (world->persons != persons) {
+        state.SkipWithError("one size a process: run it with --benchmark_filter=WholeDownload/N/");
+        return;
+    }
     Finish finish;
     CDoorAccessDownloadMgr& mgr = *CDoorAccessDownloadMgr::Instance();
     mgr.RegisterObserver(&finish);
     Site::CSite::Instance().TakeApplyTime();
     int64_t applyNs = 0;
+    const int64_t savesBefore = Site::CSite::Instance().StateSaves();
     for (auto _ : state) {
         const int before = finish.groups.load();
-        mgr.StartGroupDownload({world.group}, false, false);
+        mgr.StartGroupDownload({world->group}, false, false);
         if (!Site::CSite::Instance().WaitIdle(600000) || !Keel::CMessageLoopForNotify::Instance()->Flush(600000) ||
             finish.groups.load() != before + 1)
             state.SkipWithError("the download did not finish");
         applyNs += Site::CSite::Instance().TakeApplyTime();
     }
+    const int64_t saves = Site::CSite::Instance().StateSaves() - savesBefore;
     mgr.SyncUnregisterObserver(&finish);
+    // The site's share: the heap its devices free when they forget what they were given.
+    malloc_trim(0);
+    const double withSite = HeapInUseMb();
+    for (int d = 0; d < kDevices; ++d)
+        Site::CSite::Instance().EditAccessUnsaved(Guid('D', d),
+                                                  [](Site::AccessState& s, const Site::DeviceLayout&) { s = {}; });
+    malloc_trim(0);
+    const double siteMb = withSite - HeapInUseMb();
+    const double peak = PeakRssMb();
     state.counters["apply_ms"] = static_cast<double>(applyNs) / 1e6 / static_cast<double>(state.iterations());
-    state.counters["items"] = kPersons * 2.0 * kDevices;
+    state.counters["items"] = persons * 2.0 * kDevices;
+    state.counters["peak_mb"] = peak;
+    state.counters["site_mb"] = siteMb;
+    state.counters["module_mb"] = peak - siteMb;
+    state.counters["state_saves"] =
+        static_cast<double>(saves) / static_cast<double>(kDevices) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(WholeDownload)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WholeDownload)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

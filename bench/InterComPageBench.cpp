@@ -1,10 +1,12 @@
 // The intercom page opening offscreen over 20,000 households bound to 100 indoor stations,
 // 100,000 calls and 10,000 notices: the page built and its root organisation shown, against a
 // bare fill of plain Qt item models with the same household, call and notice texts from the same
-// stores. The stores are written once; each side then runs in a process of its own (see
-// SideProcess.h) after the host's stores and managers are loaded, and a third process loads only
-// those: its peak memory is the host's, what the page and the bare fill add is measured above it.
+// stores, shown and painted in plain views; each side's destruction falls outside its span. The stores are written
+// once; each side then runs in a process of its own (see SideProcess.h) after the host's stores and managers are
+// loaded, and a third process loads only those: its peak memory is the host's, what the page and the bare fill add is
+// measured above it.
 #include "EventBenchSupport.h"
+#include "ScaleReport.h"
 #include "SideProcess.h"
 #include "StoreBenchSupport.h"
 
@@ -25,7 +27,6 @@
 #include "Site/Site.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
-#include "TesselGUIToolkit/TreeViewItem.h"
 #include "TesselGUIToolkit/TreeViewModel.h"
 #include "Viewhub/IAbstractZebDeviceManager.h"
 #include "Viewhub/PublicClientController.h"
@@ -33,9 +34,13 @@
 
 #include <QApplication>
 #include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -157,16 +162,26 @@ void DropWorld(std::unique_ptr<World> world)
     world.reset();
 }
 
-// The same texts into plain models: every household of the root's organisations with its
-// device's name and address, every call with its person, device, time and duration, and every
-// notice sent with its subject, time and type.
-size_t BareFill()
+// The same texts into plain Qt models shown in plain views, as the page shows its tabs: every
+// household of the root's organisations with its device's name and address, every call with
+// its person, device, time and duration, and every notice sent with its subject, time and
+// type. The window holds the three views in tabs, the households' in front, and is shown and
+// painted; it is handed back so that it is destroyed outside the timed span.
+struct BarePage {
+    QStandardItemModel households;
+    QStandardItemModel calls;
+    QStandardItemModel sent;
+    std::unique_ptr<QTabWidget> window;
+};
+
+std::unique_ptr<BarePage> BareFill()
 {
+    auto bare = std::make_unique<BarePage>();
     orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager();
     std::unordered_map<std::string, std::pair<QString, QString>> deviceTexts;
-    QStandardItemModel households;
     std::vector<CRefPtr<CPersonel>> persons;
     Keel::CSingleton<CPersonelManager>::Instance()->GetAllPersonels(persons);
+    bare->households.setColumnCount(4);
     for (const CRefPtr<CPersonel>& person : persons) {
         auto it = deviceTexts.find(person->GetBindDeviceID());
         if (it == deviceTexts.end()) {
@@ -180,61 +195,118 @@ size_t BareFill()
         QList<QStandardItem*> row;
         row << new QStandardItem(QString::fromStdString(person->GetFullPathName()))
             << new QStandardItem(it->second.first) << new QStandardItem(it->second.second) << new QStandardItem;
-        households.appendRow(row);
+        bare->households.appendRow(row);
     }
     std::vector<DialLogInfo> calls;
     Keel::CSingleton<CDialLogManager>::Instance()->GetAllDialLogs(calls);
-    TesselGUIToolkit::CTreeViewModel log;
-    log.insertColumns(0, 6);
-    QList<TesselGUIToolkit::CTreeViewItem*> rows;
-    for (const DialLogInfo& call : calls) {
-        auto* item = new TesselGUIToolkit::CTreeViewItem;
-        item->SetData(0, Qt::UserRole, call.DialType);
-        item->SetText(
-            1, QString::fromLatin1(Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(call.OccurTime)).c_str()));
+    bare->calls.setColumnCount(6);
+    bare->calls.setRowCount(static_cast<int>(calls.size()));
+    for (int r = 0; r < static_cast<int>(calls.size()); ++r) {
+        const DialLogInfo& call = calls[static_cast<size_t>(r)];
+        auto* kind = new QStandardItem;
+        kind->setData(call.DialType, Qt::UserRole);
+        bare->calls.setItem(r, 0, kind);
+        bare->calls.setItem(r, 1,
+                            new QStandardItem(QString::fromLatin1(
+                                Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(call.OccurTime)).c_str())));
         const CRefPtr<CPersonel> person =
             Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(call.PersonID);
-        if (person)
-            item->SetText(2, QString::fromStdString(person->GetFullPathName()));
-        item->SetText(3, deviceTexts[call.DeviceGUIID].first);
-        item->SetText(4, QString::number(call.DurationTime));
-        item->SetData(5, 1257, QString::fromUtf8(call.GUIID));
-        rows << item;
+        bare->calls.setItem(r, 2,
+                            new QStandardItem(person ? QString::fromStdString(person->GetFullPathName()) : QString()));
+        bare->calls.setItem(r, 3, new QStandardItem(deviceTexts[call.DeviceGUIID].first));
+        bare->calls.setItem(r, 4, new QStandardItem(QString::number(call.DurationTime)));
+        auto* id = new QStandardItem;
+        id->setData(QString::fromUtf8(call.GUIID), 1257);
+        bare->calls.setItem(r, 5, id);
     }
-    log.insertRows(0, rows);
     // The composer's list of sent notices: subject, time and type of each.
     std::vector<NoticeInfo> notices;
     TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance()->GetAllNotices(notices);
-    QStandardItemModel sent(static_cast<int>(notices.size()), 3);
+    bare->sent.setColumnCount(3);
+    bare->sent.setRowCount(static_cast<int>(notices.size()));
     for (int r = 0; r < static_cast<int>(notices.size()); ++r) {
         const NoticeInfo& notice = notices[static_cast<size_t>(r)];
-        sent.setItem(r, 0, new QStandardItem(QString::fromStdString(notice.Subject)));
-        sent.setItem(r, 1,
-                     new QStandardItem(QString::fromLatin1(
-                         Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(notice.SendTime)).c_str())));
-        sent.setItem(r, 2, new QStandardItem(QString::number(notice.InfoType)));
+        bare->sent.setItem(r, 0, new QStandardItem(QString::fromStdString(notice.Subject)));
+        bare->sent.setItem(r, 1,
+                           new QStandardItem(QString::fromLatin1(
+                               Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(notice.SendTime)).c_str())));
+        bare->sent.setItem(r, 2, new QStandardItem(QString::number(notice.InfoType)));
     }
-    return static_cast<size_t>(households.rowCount() + log.rowCount() + sent.rowCount());
+    bare->window = std::make_unique<QTabWidget>();
+    auto* householdView = new QTreeView;
+    householdView->setModel(&bare->households);
+    auto* callView = new QTreeView;
+    callView->setModel(&bare->calls);
+    auto* sentView = new QTableView;
+    sentView->setModel(&bare->sent);
+    bare->window->addTab(householdView, QStringLiteral("Households"));
+    bare->window->addTab(callView, QStringLiteral("Calls"));
+    bare->window->addTab(sentView, QStringLiteral("Notices"));
+    bare->window->resize(1600, 1000);
+    bare->window->show();
+    QCoreApplication::processEvents();
+    return bare;
 }
 
+// Pairs of runs of the two sides in one process (the memory of each side is measured in a
+// process of its own that runs it once).
+constexpr int kRunsPerSide = 6;
+
 // In a child: the host's stores and managers, then the side's work. Sides: "host" (nothing
-// more), "bare" (the bare fill), "page" (the page built and shown), "tabs" (each tab alone).
+// more), "bare" (the bare fill), "page" (the page built and shown), "tabs" (each tab alone),
+// "turns" (the page and the bare fill in turns, timed).
 int RunSideProcess(const std::string& side)
 {
     std::unique_ptr<World> world = MakeWorld();
-    if (side == "bare") {
+    // One run of each side, timed from its start until it is shown and painted; what it made is
+    // destroyed after its span.
+    auto bareRun = [] {
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(BareFill());
-        DoorwardBench::Report("ms", Ms(start));
-    } else if (side == "page") {
-        const auto start = Clock::now();
-        CInterComFrame frame(nullptr);
-        frame.resize(1600, 1000);
-        frame.show();
+        std::unique_ptr<BarePage> bare = BareFill();
+        const double ms = Ms(start);
+        bare.reset();
         QCoreApplication::processEvents();
-        DoorwardBench::Report("ms", Ms(start));
-        DoorwardBench::Report("households", frame.GetVideoIntercomMgr()->GetHouseHoldModel()->rowCount());
-        DoorwardBench::Report("calls", frame.GetDialLogWidget()->GetModel()->rowCount());
+        return ms;
+    };
+    auto pageRun = [](bool report) {
+        const auto start = Clock::now();
+        auto frame = std::make_unique<CInterComFrame>(nullptr);
+        frame->resize(1600, 1000);
+        frame->show();
+        QCoreApplication::processEvents();
+        const double ms = Ms(start);
+        if (report) {
+            DoorwardBench::Report("households", frame->GetVideoIntercomMgr()->GetHouseHoldModel()->rowCount());
+            DoorwardBench::Report("calls", frame->GetDialLogWidget()->GetModel()->rowCount());
+        }
+        frame.reset();
+        QCoreApplication::processEvents();
+        return ms;
+    };
+    if (side == "bare") {
+        bareRun();
+    } else if (side == "page") {
+        pageRun(true);
+    } else if (side == "turns") {
+        // The two sides in turns in one process, the one that goes first alternating, so that a
+        // slow spell of the machine falls on both: the median of the pairs' ratios.
+        std::vector<double> pages, bares, ratios;
+        for (int k = 0; k < kRunsPerSide; ++k) {
+            double page = 0, bare = 0;
+            if (k % 2) {
+                bare = bareRun();
+                page = pageRun(false);
+            } else {
+                page = pageRun(false);
+                bare = bareRun();
+            }
+            pages.push_back(page);
+            bares.push_back(bare);
+            ratios.push_back(page / bare);
+        }
+        DoorwardBench::Report("page_ms", DoorwardBench::Median(pages));
+        DoorwardBench::Report("bare_ms", DoorwardBench::Median(bares));
+        DoorwardBench::Report("ratio", DoorwardBench::Median(ratios));
     } else if (side == "tabs") {
         {
             const auto start = Clock::now();
@@ -267,24 +339,29 @@ void BM_InterComPageOpens(benchmark::State& state)
     if (!g_home)
         g_home = PrepareFolder();
     const std::vector<std::pair<std::string, std::string>> env = {{"DOORWARD_HOME", g_home->Path()}};
-    double pageMs = 0, bareMs = 0, hostMB = 0, bareMB = 0, pageMB = 0;
+    double hostMB = 0, bareMB = 0, pageMB = 0;
+    std::vector<double> pageMs, bareMs, ratios;
     DoorwardBench::SideResult page, tabs;
     for (auto _ : state) {
         const DoorwardBench::SideResult host = DoorwardBench::RunSide("host", env);
         const DoorwardBench::SideResult bare = DoorwardBench::RunSide("bare", env);
         page = DoorwardBench::RunSide("page", env);
         tabs = DoorwardBench::RunSide("tabs", env);
-        pageMs += page.Value("ms");
-        bareMs += bare.Value("ms");
+        const DoorwardBench::SideResult turns = DoorwardBench::RunSide("turns", env);
+        pageMs.push_back(turns.Value("page_ms"));
+        bareMs.push_back(turns.Value("bare_ms"));
+        ratios.push_back(turns.Value("ratio"));
         hostMB = std::max(hostMB, host.peakMB);
         bareMB = std::max(bareMB, bare.peakMB);
         pageMB = std::max(pageMB, page.peakMB);
-        state.SetIterationTime(page.Value("ms") / 1000.0);
+        state.SetIterationTime(turns.Value("page_ms") / 1000.0);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["page_ms"] = pageMs / n;
-    state.counters["bare_ms"] = bareMs / n;
-    state.counters["ratio"] = bareMs > 0 ? pageMs / bareMs : 0;
+    // Times and ratios: medians of the iterations, each the median of its process's turns.
+    state.counters["page_ms"] = DoorwardBench::Median(pageMs);
+    state.counters["bare_ms"] = DoorwardBench::Median(bareMs);
+    state.counters["ratio"] = DoorwardBench::Median(ratios);
+    state.counters["ratio_min"] = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
     state.counters["household_tab_ms"] = tabs.Value("household_tab_ms");
     state.counters["call_log_tab_ms"] = tabs.Value("call_log_tab_ms");
     state.counters["composer_tab_ms"] = tabs.Value("composer_tab_ms");
@@ -297,7 +374,7 @@ void BM_InterComPageOpens(benchmark::State& state)
     state.counters["page_above_host_MB"] = pageMB - hostMB;
 }
 
-BENCHMARK(BM_InterComPageOpens)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterComPageOpens)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,9 +6,12 @@
 // and the host's pictures). Against a bare first
 // page: the organisation tree and every person's row (number, name, organisation, gender, card
 // count, card numbers, fingerprints, face) in plain item models, sorted by number, in plain views
-// of the same window, the fingerprint counts read by one plain grouped query. Each side runs in a
-// process of its own after the module's start, and a third process only starts the module: its
-// peak memory is the host's with the module started, what the pages add is measured above it.
+// of the same window, the fingerprint counts read by one plain grouped query. That bare is the
+// first page alone, so its like for like is the main frame with the organisation page alone; the
+// whole open's seven pages are timed page by page as the main frame builds them, and the main
+// frame with no page apart. Each side runs in a process of its own after the module's start, and
+// a process that only starts the module gives the host's peak memory with the module started;
+// what the pages add is measured above it.
 // Times are medians of the runs. Also the help page's add-person guide against the person
 // dialog it embeds, on the same data: the guide alone (built and started as the host's guide
 // shows its step) against the dialog alone, and the whole help road (the module started, its
@@ -67,10 +70,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 using namespace Doorward;
 
@@ -278,8 +283,27 @@ bool HelpRoad(bool toGuide, CDoorward& plugin, CPublicClientController* controll
     return true;
 }
 
+// The module's pages in their own order, each page's build reported as "build_<index>_ms" (a
+// page that yields none reports nothing).
+std::vector<CFrameManager::FrameFactory> TimedPages(const std::vector<CFrameManager::FrameFactory>& pages)
+{
+    std::vector<CFrameManager::FrameFactory> timed;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        timed.push_back([create = pages[i], i]() -> CBaseFrame* {
+            const auto start = Clock::now();
+            CBaseFrame* frame = create ? create() : nullptr;
+            if (frame)
+                DoorwardBench::Report("build_" + std::to_string(i) + "_ms", Ms(start));
+            return frame;
+        });
+    }
+    return timed;
+}
+
 // In a child: the module started on the folder, then the side's work. Sides: "started" (the
-// start alone), "open" (the module's main frame), "bare" (the bare first page).
+// start alone), "open" (the module's main frame with its seven pages), "organisation" (the main
+// frame with the organisation page alone), "shell" (the main frame with no page), "bare" (the
+// bare first page).
 int RunSideProcess(const std::string& side, int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -312,7 +336,14 @@ int RunSideProcess(const std::string& side, int argc, char** argv)
             QMainWindow window;
             window.resize(kWindowWidth, kWindowHeight);
             const auto open = Clock::now();
-            if (side == "open") {
+            if (side == "open" || side == "organisation" || side == "shell") {
+                const std::vector<CFrameManager::FrameFactory> pages = CFrameManager::DefaultFactories();
+                if (side == "open")
+                    CFrameManager::SetFactoriesForTesting(TimedPages(pages));
+                else if (side == "organisation")
+                    CFrameManager::SetFactoriesForTesting(TimedPages({pages.front()}));
+                else
+                    CFrameManager::SetFactoriesForTesting({[]() -> CBaseFrame* { return nullptr; }});
                 orvane::IAbstractAppAccessControlUI* ui = plugin.CreateAppUI();
                 orvane::IAbstractWidget* main = ui ? ui->GetMainWidget() : nullptr;
                 if (!main || !main->GetWidget())
@@ -365,42 +396,91 @@ int RunSideProcess(const std::string& side, int argc, char** argv)
     return rc;
 }
 
-// Time and peak memory of opening at that many cards, each side in its own process.
+// The machine's load over the last minute.
+double LoadAverage()
+{
+    double load = 0;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(f);
+    }
+    return load;
+}
+
+// The module's pages in the order the main frame builds them (the lone page, asked for by the
+// host alone, yields none at a normal start).
+const char* const kPageNames[] = {"organisation", "schedule", "access_group", "advanced_config",
+                                  "intercom",     "lone",     "information",  "help"};
+
+// Time and peak memory of opening at that many cards, each side in its own process, in turns.
+// The bare side is the first page alone; the module's like for like is its main frame with the
+// organisation page alone ("organisation"), whose ratio to the bare is given with its spread. The
+// whole open builds seven pages: each page's build within it is given apart, and the main frame
+// with no page ("shell").
 void BM_ModuleOpen(benchmark::State& state)
 {
     const int cards = static_cast<int>(state.range(0));
     const std::vector<std::pair<std::string, std::string>> env = {{"DOORWARD_HOME", Folder(cards)}};
-    std::vector<double> openMs, bareMs, startMs;
-    double openMB = 0, bareMB = 0, startedMB = 0;
+    std::vector<double> openMs, bareMs, orgMs, shellMs, startMs, orgRatios;
+    std::map<std::string, std::vector<double>> builds;
+    double openMB = 0, bareMB = 0, orgMB = 0, startedMB = 0;
+    const double loadBefore = LoadAverage();
     for (auto _ : state) {
         const DoorwardBench::SideResult started = DoorwardBench::RunSide("started", env);
         const DoorwardBench::SideResult bare = DoorwardBench::RunSide("bare", env);
+        const DoorwardBench::SideResult org = DoorwardBench::RunSide("organisation", env);
+        const DoorwardBench::SideResult shell = DoorwardBench::RunSide("shell", env);
         const DoorwardBench::SideResult open = DoorwardBench::RunSide("open", env);
         openMs.push_back(open.Value("ms"));
         bareMs.push_back(bare.Value("ms"));
+        orgMs.push_back(org.Value("ms"));
+        shellMs.push_back(shell.Value("ms"));
+        orgRatios.push_back(orgMs.back() / bareMs.back());
         startMs.push_back(open.Value("start_ms"));
+        for (size_t i = 0; i < std::size(kPageNames); ++i) {
+            const auto it = open.values.find("build_" + std::to_string(i) + "_ms");
+            if (it != open.values.end())
+                builds[kPageNames[i]].push_back(it->second);
+        }
         startedMB = std::max(startedMB, started.peakMB);
         bareMB = std::max(bareMB, bare.peakMB);
+        orgMB = std::max(orgMB, org.peakMB);
         openMB = std::max(openMB, open.peakMB);
         state.SetIterationTime(open.Value("ms") / 1000.0);
     }
     // Medians of the runs: the machine may be busy with other work for one of them.
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
+    using DoorwardBench::Median;
+    const auto spread = [&state](const std::string& name, const std::vector<double>& v) {
+        state.counters[name + "_min"] = *std::min_element(v.begin(), v.end());
+        state.counters[name + "_max"] = *std::max_element(v.begin(), v.end());
     };
     state.counters["cards"] = cards;
-    state.counters["open_ms"] = median(openMs);
-    state.counters["bare_ms"] = median(bareMs);
-    state.counters["ratio"] = median(bareMs) > 0 ? median(openMs) / median(bareMs) : 0;
-    state.counters["start_ms"] = median(startMs);
+    state.counters["pages"] = static_cast<double>(builds.size());
+    state.counters["bare_ms"] = Median(bareMs);
+    spread("bare_ms", bareMs);
+    state.counters["organisation_ms"] = Median(orgMs);
+    spread("organisation_ms", orgMs);
+    state.counters["organisation_ratio"] = Median(orgRatios);
+    spread("organisation_ratio", orgRatios);
+    state.counters["shell_ms"] = Median(shellMs);
+    state.counters["open_ms"] = Median(openMs);
+    spread("open_ms", openMs);
+    // Seven pages against the bare's one: not like for like, kept to follow the whole open.
+    state.counters["open_to_bare_page"] = Median(openMs) / Median(bareMs);
+    for (const auto& [name, ms] : builds)
+        state.counters["build_ms_" + name] = Median(ms);
+    state.counters["start_ms"] = Median(startMs);
     state.counters["started_peak_MB"] = startedMB;
     state.counters["open_peak_MB"] = openMB;
+    state.counters["organisation_peak_MB"] = orgMB;
     state.counters["bare_peak_MB"] = bareMB;
     state.counters["open_above_started_MB"] = openMB - startedMB;
     state.counters["bare_above_started_MB"] = bareMB - startedMB;
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = LoadAverage();
 }
-BENCHMARK(BM_ModuleOpen)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModuleOpen)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The help page's add-person guide opened against the person dialog opened, at 100,000 cards, each
 // in its own process after the module's start.

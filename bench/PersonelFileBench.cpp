@@ -3,8 +3,10 @@
 // against a bare loop doing the same work without the page's machinery: the bare export reads
 // the same stores and writes the same bytes (checked), the bare import reads the same file and
 // stores the same persons, cards and fingerprints (checked) without the row checks, progress
-// or messages. Peak memory is reported as a counter, measured in a process of its own.
+// or messages. Peak memory is reported as a counter, measured in a process of its own. And the
+// import beside a bare insert of the very rows it stored, with its commits and the same key.
 #include "EventBenchSupport.h"
+#include "ScaleReport.h"
 #include "SideProcess.h"
 #include "StoreBenchSupport.h"
 
@@ -39,8 +41,11 @@
 #include <QFile>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <unordered_map>
@@ -447,10 +452,192 @@ void BM_BareImport(benchmark::State& state)
     }
 }
 
+// Every row a connection wrote, in the order written and cut at its commits, from the engine's
+// own hooks: the table, the row id and whether the row was deleted.
+class CWriteLog {
+public:
+    struct Write {
+        std::string table;
+        sqlite3_int64 rowid = 0;
+        bool deleted = false;
+    };
+    explicit CWriteLog(sqlite3* db) : m_db(db)
+    {
+        sqlite3_update_hook(m_db, &CWriteLog::OnRow, this);
+        sqlite3_commit_hook(m_db, &CWriteLog::OnCommit, this);
+    }
+    ~CWriteLog()
+    {
+        sqlite3_update_hook(m_db, nullptr, nullptr);
+        sqlite3_commit_hook(m_db, nullptr, nullptr);
+    }
+    CWriteLog(const CWriteLog&) = delete;
+    CWriteLog& operator=(const CWriteLog&) = delete;
+    const std::vector<std::vector<Write>>& Commits() const { return m_commits; }
+
+private:
+    static void OnRow(void* self, int op, const char*, const char* table, sqlite3_int64 rowid)
+    {
+        static_cast<CWriteLog*>(self)->m_open.push_back({table, rowid, op == SQLITE_DELETE});
+    }
+    static int OnCommit(void* self)
+    {
+        auto* me = static_cast<CWriteLog*>(self);
+        me->m_commits.push_back(std::move(me->m_open));
+        me->m_open.clear();
+        return 0;
+    }
+
+    sqlite3* m_db;
+    std::vector<Write> m_open;
+    std::vector<std::vector<Write>> m_commits;
+};
+
+// The rows of the written tables as the import left them, by table and row id, each with its
+// column values; and the statement that puts such a row back by its id.
+struct CFinalRows {
+    struct Table {
+        std::string insert;
+        std::unordered_map<sqlite3_int64, std::vector<sqlite3_value*>> rows;
+    };
+    std::map<std::string, Table> tables;
+
+    CFinalRows(sqlite3* db, const std::vector<std::vector<CWriteLog::Write>>& commits)
+    {
+        for (const auto& commit : commits)
+            for (const CWriteLog::Write& w : commit)
+                tables[w.table];
+        for (auto& [name, table] : tables) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, ("SELECT rowid, * FROM \"" + name + "\"").c_str(), -1, &st, nullptr);
+            const int columns = sqlite3_column_count(st);
+            std::string names = "rowid", marks = "?";
+            for (int c = 1; c < columns; ++c) {
+                names += std::string(",\"") + sqlite3_column_name(st, c) + "\"";
+                marks += ",?";
+            }
+            table.insert = "INSERT OR REPLACE INTO \"" + name + "\"(" + names + ") VALUES(" + marks + ")";
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                std::vector<sqlite3_value*>& values = table.rows[sqlite3_column_int64(st, 0)];
+                for (int c = 0; c < columns; ++c)
+                    values.push_back(sqlite3_value_dup(sqlite3_column_value(st, c)));
+            }
+            sqlite3_finalize(st);
+        }
+    }
+    ~CFinalRows()
+    {
+        for (auto& table : tables)
+            for (auto& row : table.second.rows)
+                for (sqlite3_value* v : row.second)
+                    sqlite3_value_free(v);
+    }
+    CFinalRows(const CFinalRows&) = delete;
+    CFinalRows& operator=(const CFinalRows&) = delete;
+};
+
+// The import's rows written plainly into a fresh file of the same schema and key: each commit of
+// the import again as one transaction holding the same rows in the same order, every row put by
+// one prepared statement of its table (a row deleted later deleted again). Seconds.
+double BareInsertOf(const std::string& path, const CFinalRows& rows,
+                    const std::vector<std::vector<CWriteLog::Write>>& commits)
+{
+    Rowvault::CSQLite3Conn conn;
+    conn.Open(path, true, std::string());
+    for (const Viewhub::DBSchema::TableDecl& decl : Viewhub::DBSchema::AccessControlTables())
+        conn.Execute(decl.createSql);
+    sqlite3* db = conn.GetConnectPtr();
+    DoorwardBench::CWallTimer timer;
+    timer.Start();
+    std::map<std::string, std::pair<sqlite3_stmt*, sqlite3_stmt*>> statements; // put, delete
+    for (const auto& [name, table] : rows.tables) {
+        auto& pair = statements[name];
+        sqlite3_prepare_v2(db, table.insert.c_str(), -1, &pair.first, nullptr);
+        sqlite3_prepare_v2(db, ("DELETE FROM \"" + name + "\" WHERE rowid=?").c_str(), -1, &pair.second, nullptr);
+    }
+    for (const auto& commit : commits) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const CWriteLog::Write& w : commit) {
+            const auto& [put, del] = statements[w.table];
+            const auto& table = rows.tables.at(w.table);
+            const auto row = table.rows.find(w.rowid);
+            if (w.deleted || row == table.rows.end()) {
+                sqlite3_bind_int64(del, 1, w.rowid);
+                sqlite3_step(del);
+                sqlite3_reset(del);
+                continue;
+            }
+            for (size_t c = 0; c < row->second.size(); ++c)
+                sqlite3_bind_value(put, static_cast<int>(c + 1), row->second[c]);
+            sqlite3_step(put);
+            sqlite3_reset(put);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    for (auto& statement : statements) {
+        sqlite3_finalize(statement.second.first);
+        sqlite3_finalize(statement.second.second);
+    }
+    timer.Stop();
+    return timer.Seconds();
+}
+
+// The import of the file (parse and save step, as the page runs them) into an empty module, and
+// in the same iteration a bare insert of the very rows it stored with its commits and the same
+// key; medians of the iterations and their ratios, with the commits and rows of the import.
+void BM_ImportBesideBareInsert(benchmark::State& state)
+{
+    const std::string file = ExportedFile();
+    std::vector<double> imports, bares, ratios;
+    double commits = 0, writes = 0;
+    for (auto _ : state) {
+        std::unique_ptr<DoorwardBench::CBenchHome> empty;
+        EmptyModule(empty);
+        CAccessControllerDBConn& conn = *CAccessControllerDBConn::Instance();
+        auto log = std::make_unique<CWriteLog>(conn.GetConnectPtr());
+        DoorwardBench::CWallTimer timer;
+        timer.Start();
+        CErrInfoController errors;
+        CBackupStaffInfoObject object;
+        StaffRows rows;
+        object.ParseImportFile(rows, QString::fromStdString(file), &errors);
+        int saved = 0;
+        Keel::CSingleton<CPersonelManager>::Instance()->BatchOperate(true);
+        CBackupStaffInfoObject::SaveImportedPersonels(rows, saved, &errors);
+        Keel::CSingleton<CPersonelManager>::Instance()->BatchOperate(false);
+        timer.Stop();
+        const std::vector<std::vector<CWriteLog::Write>> written = log->Commits();
+        log.reset();
+        if (saved < kPersons * 9 / 10) {
+            state.SkipWithError("the import did not take the persons");
+            ResetStores();
+            break;
+        }
+        const CFinalRows finalRows(conn.GetConnectPtr(), written);
+        const double bare = BareInsertOf(empty->Path() + "bare.db", finalRows, written);
+        imports.push_back(timer.Seconds());
+        bares.push_back(bare);
+        ratios.push_back(timer.Seconds() / bare);
+        commits = static_cast<double>(written.size());
+        writes = 0;
+        for (const auto& commit : written)
+            writes += static_cast<double>(commit.size());
+        ResetStores();
+    }
+    state.counters["import_ms"] = DoorwardBench::Median(imports) * 1000;
+    state.counters["bare_ms"] = DoorwardBench::Median(bares) * 1000;
+    state.counters["ratio"] = DoorwardBench::Median(ratios);
+    state.counters["ratio_min"] = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+    state.counters["commits"] = commits;
+    state.counters["rows_written"] = writes;
+}
+
 BENCHMARK(BM_ExportPersons)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_BareExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportPersons)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_BareImport)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ImportBesideBareInsert)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // run, and printed at the end: each road against its bare side at every size, and each road's
 // growth exponent between its sizes (1.0 is linear).
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,14 @@ private:
     std::chrono::steady_clock::time_point m_start;
     double m_seconds = 0;
 };
+
+// The median of the values (0 for none).
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // How a time grows with the size from one point to another: 1.0 is linear, 2.0 quadratic.
 inline double GrowthExponent(double smallSize, double smallTime, double largeSize, double largeTime)

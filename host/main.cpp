@@ -894,6 +894,8 @@ void StopModule(HostModule& host, bool check)
     // A clean stop: the devices' exact last serial numbers go to the data folder, so the next
     // start numbers on without a gap.
     Site::CSiteEvents::Instance().KeepSerialsIn(std::string());
+    // And what the devices were given by a download whose last save is still queued.
+    Site::CSite::Instance().SaveUnsaved();
     if (check)
         Say(QStringLiteral("The module stopped."));
     // The module's queued notices and tasks run while its code is still loaded.

@@ -181,7 +181,8 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
     int added = 0, removed = 0, fingers = 0, faces = 0;
     std::vector<std::string> unmodellable;
     const bool failWhole = script.failedBatches.count(replies.batch) != 0;
-    Site::CSite::Instance().EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout& device) {
+    // Kept unsaved: the device writes its state once after the last document of a download.
+    const auto apply = [&](Site::AccessState& state, const Site::DeviceLayout& device) {
         if (failWhole)
             return;
         if (command == 3001 && batchIndex == "1") {
@@ -305,7 +306,8 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
                 }
             }
         }
-    });
+    };
+    replies.edit = Site::CSite::Instance().EditAccessUnsaved(guid, apply);
     for (const std::string& cardNo : unmodellable)
         Site::CSite::Instance().AddModelFailure(guid, cardNo, 1);
 

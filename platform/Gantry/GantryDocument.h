@@ -21,7 +21,8 @@ struct BatchReplies {
     std::vector<std::string> progress;
     std::string result;
     std::string stopResult;
-    int batch = 0; // the batchIndex the document carried
+    int batch = 0;     // the batchIndex the document carried
+    uint64_t edit = 0; // the device's unsaved edit that applied it (Site::CSite::SaveAccess)
 };
 
 // Applies a 3001/3002 document to the device's state (apply, then reply) and writes its

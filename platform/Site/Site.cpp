@@ -110,6 +110,8 @@ void CSite::Load(const SiteLayout& spec, const std::string& dataFolder)
     }
     m_gantry->Discard();
     std::lock_guard<std::mutex> lock(m_mutex);
+    // A download's state not yet written (its save was queued) is written before the restart.
+    SaveUnsavedLocked();
     m_name = spec.name;
     m_order.clear();
     m_devices.clear();
@@ -355,13 +357,55 @@ bool CSite::EditAccess(const std::string& guid, const std::function<void(AccessS
     if (!e)
         return false;
     edit(e->access, e->spec);
+    SaveLocked(guid, *e);
+    return true;
+}
+
+uint64_t CSite::EditAccessUnsaved(const std::string& guid,
+                                  const std::function<void(AccessState&, const DeviceLayout&)>& edit)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    DeviceEntry* e = FindLocked(guid);
+    if (!e)
+        return 0;
+    edit(e->access, e->spec);
+    e->unsaved = true;
+    e->lastEdit = m_nextEdit++;
+    return e->lastEdit;
+}
+
+void CSite::SaveAccess(const std::string& guid, uint64_t edit)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    DeviceEntry* e = FindLocked(guid);
+    if (e && e->unsaved && (edit == 0 || edit == e->lastEdit))
+        SaveLocked(guid, *e);
+}
+
+void CSite::SaveUnsaved()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SaveUnsavedLocked();
+}
+
+void CSite::SaveUnsavedLocked()
+{
+    for (auto& device : m_devices) {
+        if (device.second.unsaved)
+            SaveLocked(device.first, device.second);
+    }
+}
+
+void CSite::SaveLocked(const std::string& guid, DeviceEntry& e)
+{
+    e.unsaved = false;
     // As a device keeps its flash: what it was given survives a restart.
     if (!m_strFolder.empty()) {
+        m_nStateSaves.fetch_add(1);
         std::string reason;
-        if (!DeviceStore::Save(DeviceStore::FileOf(m_strFolder, guid), e->access, reason))
+        if (!DeviceStore::Save(DeviceStore::FileOf(m_strFolder, guid), e.access, reason))
             KLOG_WARN("Site", "%s; the device %s forgets it at a restart", reason.c_str(), guid.c_str());
     }
-    return true;
 }
 
 DeviceScript CSite::Script(const std::string& guid) const

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -164,6 +165,15 @@ public:
     // Device state, changed under the site lock through Edit; Read copies.
     AccessState ReadAccess(const std::string& guid) const;
     bool EditAccess(const std::string& guid, const std::function<void(AccessState&, const DeviceLayout&)>& edit);
+    // The same edit, kept in memory until SaveAccess: a download's documents, which the device
+    // writes out once after the last. Gives the edit's number (0 for an unknown device).
+    uint64_t EditAccessUnsaved(const std::string& guid,
+                               const std::function<void(AccessState&, const DeviceLayout&)>& edit);
+    // Writes the device's state when edits of it are unsaved and edit is its latest (0: any),
+    // so that of a run of documents only the last one's save writes.
+    void SaveAccess(const std::string& guid, uint64_t edit = 0);
+    // Every device writes what it was given and has not written yet (a clean stop).
+    void SaveUnsaved();
 
     DeviceScript Script(const std::string& guid) const;
     void SetScript(const std::string& guid, const DeviceScript& script);
@@ -198,6 +208,8 @@ public:
     // the site's own cost apart.
     void AddApplyTime(int64_t ns) { m_nApplyNs.fetch_add(ns); }
     int64_t TakeApplyTime() { return m_nApplyNs.exchange(0); }
+    // How many times the devices wrote their state files since the site started.
+    int64_t StateSaves() const { return m_nStateSaves.load(); }
 
     // How long a device-library call waits for a slow device before it gives up (a setting;
     // 5000 ms unless changed). Waits out the device's latency, or the limit when the latency is
@@ -228,7 +240,11 @@ private:
         std::map<int, std::string> lastTexts;
         std::vector<std::pair<std::string, int>> modelFailures;
         std::vector<std::function<void()>> held;
+        uint64_t lastEdit = 0; // number of the device's latest unsaved edit
+        bool unsaved = false;
     };
+    void SaveLocked(const std::string& guid, DeviceEntry& e);
+    void SaveUnsavedLocked();
     DeviceEntry* FindLocked(const std::string& guid);
     const DeviceEntry* FindLocked(const std::string& guid) const;
     void Notify(int kind, const std::string& guid);
@@ -241,6 +257,7 @@ private:
     std::vector<GroupLayout> m_groups;
     std::vector<CallEntry> m_log;
     int m_nextLoginId = 1;
+    uint64_t m_nextEdit = 1;
     std::map<int, ChangeObserver> m_observers;
     int m_nextObserver = 1;
     CSteadyClock m_steady;
@@ -250,6 +267,7 @@ private:
     int64_t m_i64AnchorClockMs = 0;
     std::unique_ptr<CDispatcher> m_gantry;
     std::atomic<int64_t> m_nApplyNs{0};
+    std::atomic<int64_t> m_nStateSaves{0};
     std::atomic<int> m_nCallTimeoutMs{5000};
 };
 

@@ -342,7 +342,7 @@ TEST_F(DeskLinkTest, RefusalsComeBackToTheDeskWithTheirReason)
          {"face"},
          1,
          "unknown request; the requests are: card NUMBER, swipe NUMBER DEVICE/READER, finger, idcard, camera in, "
-         "camera out"},
+         "camera out, camera"},
         {"a swipe at a reader the site does not have",
          {"swipe", "12", "Nowhere/Door", "1"},
          3,

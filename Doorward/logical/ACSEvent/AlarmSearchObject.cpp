@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <cstring>
+
 namespace Doorward {
 namespace {
 
@@ -152,30 +154,95 @@ CAlarmDisplayConverter::CAlarmDisplayConverter(bool deviceEvents, bool forRun) :
 // kind its names are unlikely to recur and are converted each time.
 constexpr size_t kSharedTextsAtMost = 1 << 16;
 
-QString CAlarmDisplayConverter::Shared(std::unordered_map<std::string, QString>& known, const std::string& text,
-                                       bool local)
+namespace {
+
+uint64_t Word(const char* bytes)
+{
+    uint64_t w;
+    std::memcpy(&w, bytes, sizeof w);
+    return w;
+}
+
+// A hash of a name from its length and its first and last eight bytes: names of one kind
+// ("Holder 1234", "Door 2 of controller 7", card numbers, GUIDs) differ at one end or the other,
+// and a hash that reads two words costs the same for every length. The words are mixed through
+// every bit, as the table's slot is taken from the low bits and a name's differing characters
+// may sit in any byte of a word.
+uint64_t NameHash(const std::string& name)
+{
+    const size_t size = name.size();
+    uint64_t head = 0, tail = 0;
+    if (size >= 8) {
+        head = Word(name.data());
+        tail = Word(name.data() + size - 8);
+    } else {
+        std::memcpy(&head, name.data(), size);
+    }
+    uint64_t h = head ^ ((tail << 32) | (tail >> 32)) ^ (static_cast<uint64_t>(size) * 0x9E3779B97F4A7C15ULL);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+} // namespace
+
+QString CAlarmDisplayConverter::CRecurringTexts::Of(const std::string& name, bool local)
+{
+    if (m_entries.empty())
+        m_entries.resize(64);
+    const uint64_t hash = NameHash(name);
+    const size_t mask = m_entries.size() - 1;
+    for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
+        Entry& e = m_entries[i];
+        if (!e.used)
+            break;
+        if (e.hash == hash && e.name == name)
+            return e.text;
+    }
+    QString converted = local ? LocalText(name) : Doorward::Plain(name);
+    if (m_nUsed >= kSharedTextsAtMost)
+        return converted;
+    // At most half full, so that a probe ends soon.
+    if ((m_nUsed + 1) * 2 > m_entries.size())
+        Grow();
+    const size_t newMask = m_entries.size() - 1;
+    size_t i = static_cast<size_t>(hash) & newMask;
+    while (m_entries[i].used)
+        i = (i + 1) & newMask;
+    Entry& e = m_entries[i];
+    e.used = true;
+    e.hash = hash;
+    e.name = name;
+    e.text = converted;
+    ++m_nUsed;
+    return converted;
+}
+
+void CAlarmDisplayConverter::CRecurringTexts::Grow()
+{
+    std::vector<Entry> old(m_entries.size() * 2);
+    old.swap(m_entries);
+    const size_t mask = m_entries.size() - 1;
+    for (Entry& e : old) {
+        if (!e.used)
+            continue;
+        size_t i = static_cast<size_t>(e.hash) & mask;
+        while (m_entries[i].used)
+            i = (i + 1) & mask;
+        m_entries[i] = std::move(e);
+    }
+}
+
+QString CAlarmDisplayConverter::Shared(CRecurringTexts& known, const std::string& text, bool local)
 {
     if (text.empty())
         return Empty();
     if (!m_bRun)
         return local ? LocalText(text) : Doorward::Plain(text);
-    auto it = known.find(text);
-    if (it != known.end())
-        return it->second;
-    QString converted = local ? LocalText(text) : Doorward::Plain(text);
-    if (known.size() < kSharedTextsAtMost)
-        known.emplace(text, converted);
-    return converted;
-}
-
-QString CAlarmDisplayConverter::Local(const std::string& text)
-{
-    return Shared(m_local, text, true);
-}
-
-QString CAlarmDisplayConverter::Plain(const std::string& text)
-{
-    return Shared(m_plain, text, false);
+    return known.Of(text, local);
 }
 
 template <class Make> QString CAlarmDisplayConverter::Translated(TextKind kind, int value, Make make)
@@ -222,7 +289,7 @@ void CAlarmDisplayConverter::Convert(AlarmDisplayRecord& out, const ACCAlarmInfo
     out.strEventType =
         deviceEvent ? Keel::CSingleton<CDeviceAlarmDataConvert>::Instance()->GetEventText(event.iMajor, event.iMinor)
                     : Keel::CSingleton<CACSAlarmDataConvert>::Instance()->GetEventText(event.iMajor, event.iMinor);
-    out.strPersonId = Plain(event.IdCardHolder);
+    out.strPersonId = Shared(m_personIds, event.IdCardHolder, false);
     if (deviceEvent)
         out.strCardType = Translated(kCardType, event.CardType, DeviceCardTypeText);
     // An unknown reader type leaves the record's text as it was.
@@ -230,11 +297,11 @@ void CAlarmDisplayConverter::Convert(AlarmDisplayRecord& out, const ACCAlarmInfo
         out.strReaderType = Translated(kReaderType, event.iCardReaderType, ReaderTypeText);
     switch (event.iEventType) {
     case 0:
-        out.strCardHolder = Local(event.CardHolder);
-        out.strCardNo = Plain(event.CardNo);
+        out.strCardHolder = Shared(m_holders, event.CardHolder, true);
+        out.strCardNo = Shared(m_cardNos, event.CardNo, false);
         break;
     case 1:
-        out.strCardHolder = Local(event.Name);
+        out.strCardHolder = Shared(m_holders, event.Name, true);
         out.strCardNo = LocalText(event.IdNum);
         out.strEventId = LocalText(event.Id);
         out.iEventType = 1;
@@ -266,7 +333,7 @@ void CAlarmDisplayConverter::Convert(AlarmDisplayRecord& out, const ACCAlarmInfo
             break;
         }
     }
-    out.strSource = Local(*source);
+    out.strSource = Shared(m_sources, *source, true);
     out.strDirection = Translated(kDirection, event.iDirection, DirectionText);
     out.strPicUrl = Doorward::Plain(event.PicData);
     out.strPicUrl2 = Doorward::Plain(event.PicData2);
@@ -278,7 +345,7 @@ void CAlarmDisplayConverter::Convert(AlarmDisplayRecord& out, const ACCAlarmInfo
     out.iTrigCamera = event.TrigCamera;
     out.PicChannel = event.PicChannel;
     out.iAlarmId = event.IdAlarm;
-    out.strMac = Plain(event.Mac);
+    out.strMac = Shared(m_macs, event.Mac, false);
 }
 
 QString CAlarmSearchObject::GetCardTypeText(int cardType)

@@ -11,7 +11,7 @@
 
 #include <map>
 #include <string>
-#include <unordered_map>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -31,15 +31,38 @@ public:
 
 private:
     enum TextKind { kReaderType, kDirection, kCardType };
-    QString Local(const std::string& text);
-    QString Plain(const std::string& text);
-    QString Shared(std::unordered_map<std::string, QString>& known, const std::string& text, bool local);
+    // The converted texts of one kind of name: an open table found by a hash of a name's length
+    // and its first and last eight bytes (names of a kind differ at an end), confirmed by
+    // comparing the name; at most kSharedTextsAtMost names, past which a name is converted each
+    // time it comes.
+    class CRecurringTexts {
+    public:
+        // The shared text of name (not empty), converting it on its first coming.
+        QString Of(const std::string& name, bool local);
+
+    private:
+        struct Entry {
+            uint64_t hash = 0;
+            std::string name;
+            QString text;
+            bool used = false;
+        };
+        void Grow();
+
+        std::vector<Entry> m_entries;
+        size_t m_nUsed = 0;
+    };
+    QString Shared(CRecurringTexts& known, const std::string& text, bool local);
     template <class Make> QString Translated(TextKind kind, int value, Make make);
 
     bool m_bDevice;
     bool m_bRun;
-    std::unordered_map<std::string, QString> m_local;
-    std::unordered_map<std::string, QString> m_plain;
+    // One table for each kind of name, so that each holds only its own.
+    CRecurringTexts m_personIds;
+    CRecurringTexts m_holders;
+    CRecurringTexts m_cardNos;
+    CRecurringTexts m_sources;
+    CRecurringTexts m_macs;
     std::map<std::pair<int, int>, QString> m_translated;
     Keel::TimeUtil::CLocalOffsetRun m_offsets;
 };

@@ -16,9 +16,12 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QThreadPool>
 
 #include <charconv>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <unordered_map>
 
 namespace Doorward {
@@ -252,8 +255,17 @@ void CBackupAlarmSearchObject::StopBackup()
 
 void CBackupAlarmSearchObject::CollectResults()
 {
+    std::vector<ACCAlarmInfoStruct> results;
     int total = 0, page = 0;
-    Keel::CSingleton<CAlarmManager>::Instance()->GetSearchResult(m_vecAlarm, total, page);
+    Keel::CSingleton<CAlarmManager>::Instance()->GetSearchResult(results, total, page);
+    // The events backed up and their display records are let go on a pool thread: freeing those
+    // of a large backup held the GUI thread about as long as converting them.
+    auto done = std::make_shared<std::pair<std::vector<ACCAlarmInfoStruct>, std::vector<AlarmDisplayRecord>>>(
+        std::move(m_vecAlarm), std::move(m_vecDisplay));
+    m_vecAlarm = std::move(results);
+    m_vecDisplay.clear();
+    if (!done->first.empty() || !done->second.empty())
+        QThreadPool::globalInstance()->start([done = std::move(done)]() mutable { done.reset(); });
 }
 
 } // namespace Doorward

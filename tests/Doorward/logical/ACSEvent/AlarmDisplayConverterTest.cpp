@@ -121,6 +121,26 @@ TEST(AlarmDisplayConverter, ARunGivesTheRecordsOfConvertingOneByOne)
     EXPECT_EQ(known.strDirection, QStringLiteral("Exit"));
 }
 
+// Names that a run tells apart by their length and their first and last bytes are still told
+// apart when only their middle differs, or only their length; and a run of many names (its
+// tables grow several times over) keeps every one of them.
+TEST(AlarmDisplayConverter, NamesAlikeAtBothEndsStayApart)
+{
+    std::vector<ACCAlarmInfoStruct> events;
+    for (int i = 0; i < 600; ++i) {
+        ACCAlarmInfoStruct e;
+        e.tmTime = 1704067200 + i;
+        const std::string middle = std::to_string(i % 150);
+        e.CardHolder = "Holder of the " + middle + " front door";
+        e.IdCardHolder = "3C4D5E6F-" + middle + "-8000-00000000";
+        e.CardNo = "30000" + std::string(static_cast<size_t>(i % 7), '0') + "12345678";
+        e.DoorName = "Door " + middle + " of controller 0000";
+        e.Mac = i % 3 ? "00:11:22:33:44:55" : "00:11:22:" + middle + ":44:55";
+        events.push_back(e);
+    }
+    ExpectRunEqualsOneByOne(events);
+}
+
 // Answers every text of the conversion's two contexts with a marked form of it.
 class CMarkingTranslator : public QTranslator {
 public:

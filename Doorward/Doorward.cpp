@@ -42,6 +42,7 @@
 
 #include "Keel/FileUtil.h"
 #include "Keel/Log.h"
+#include "Keel/MessageLoopForNotify.h"
 #include "Keel/MessageLoopWorkThread.h"
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
@@ -291,6 +292,22 @@ bool CDoorward::UpgradeDatabaseVersion(const std::string& version, const std::st
     return true;
 }
 
+namespace {
+
+// Delivers every notice already posted while the stores and listeners it may reach still live:
+// a host that does not stop the loops itself must not depend on the order of exit.
+void DeliverQueuedNotices()
+{
+    Keel::CMessageLoopForNotify* loop = Keel::CSingleton<Keel::CMessageLoopForNotify>::Instance();
+    if (!loop->IsRunning())
+        return;
+    KLOG_INFO(kLogger, "Shut-down: delivering the notices still queued.");
+    if (!loop->Flush())
+        KLOG_ERROR(kLogger, "Shut-down: the notices still queued were not delivered in time.");
+}
+
+} // namespace
+
 void CDoorward::Uninit()
 {
     StopDownloadLog();
@@ -317,6 +334,7 @@ void CDoorward::Uninit()
         m_pCardDelegate = nullptr;
     }
     Keel::CSingleton<CElevatorConfigMgr>::Instance()->UnInit();
+    DeliverQueuedNotices();
     TesselGUIToolkit::CObjectSingleton<CVideoIntercomAlarmListener>::DestroyInstance();
 
     CAddPersonel::SetCredentialTabsFactory({});
@@ -334,6 +352,8 @@ void CDoorward::Uninit()
     Keel::CSingleton<CUnlockLogManager>::Instance()->UnInit();
 
     WorkThread()->Stop();
+    // What the stores and the work thread's last tasks posted.
+    DeliverQueuedNotices();
     TesselGUIToolkit::CObjectSingleton<CCardLogSearchObject>::DestroyInstance();
     TesselGUIToolkit::CObjectSingleton<CBackupAlarmSearchObject>::DestroyInstance();
 

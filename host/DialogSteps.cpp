@@ -7,11 +7,13 @@
 #include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProgressBar>
 #include <QSet>
 #include <QTabBar>
 #include <QTimer>
@@ -23,13 +25,131 @@
 #include "TesselGUIToolkit/TabScene.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int kPollMs = 50;
-constexpr int kWaitMs = 10000;
+// A watchdog, not a time the steps may take: a loaded machine may take long to open a window.
+constexpr int kWaitMs = 30000;
 // Time a window that just opened is given to fill itself (its queued loads).
 constexpr int kSettleMs = 300;
+
+// Sees every window show by its show event, however briefly it stays, and holds the work a
+// window shows the progress of where a "hold:" step asks.
+class CShowWatch : public QObject {
+public:
+    // Runs shown once a window of that name shows, at once when one is visible now.
+    void WhenShown(const QString& name, std::function<void(QWidget*)> shown)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible()) {
+                shown(w);
+                return;
+            }
+        }
+        m_waiters.emplace_back(name, std::move(shown));
+    }
+    void Forget(const QString& name) { Take(name); }
+
+    // The work a window of that name shows is held once its progress bar reaches percent.
+    void ArmHold(const QString& name, int percent)
+    {
+        m_holdName = name;
+        m_holdPercent = percent;
+    }
+    // Runs reached (with the window) once the work is held, at once when it is held now.
+    void WhenHeld(std::function<void(QWidget*)> reached)
+    {
+        if (m_pHeld)
+            reached(m_pHeld);
+        else
+            m_onHeld = std::move(reached);
+    }
+    void ForgetHold() { m_onHeld = nullptr; }
+    void Release()
+    {
+        if (m_pLoop)
+            m_pLoop->quit();
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !object->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(object);
+        if (!w->isWindow())
+            return false;
+        if (!m_holdName.isEmpty() && w->objectName() == m_holdName && !m_pHeld)
+            WatchProgress(w);
+        // Called after the show, from the loop the window runs in.
+        if (auto shown = Take(w->objectName())) {
+            QPointer<QWidget> window(w);
+            QTimer::singleShot(0, [window, shown] {
+                if (window)
+                    shown(window);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> Take(const QString& name)
+    {
+        for (auto it = m_waiters.begin(); it != m_waiters.end(); ++it) {
+            if (it->first == name) {
+                std::function<void(QWidget*)> shown = std::move(it->second);
+                m_waiters.erase(it);
+                return shown;
+            }
+        }
+        return nullptr;
+    }
+
+    // The window's progress bar is moved by the work itself (a row written, then its progress
+    // shown): a loop run from there holds the work at that row while the window stays shown.
+    void WatchProgress(QWidget* window)
+    {
+        const QPointer<QWidget> held(window);
+        for (QProgressBar* bar : window->findChildren<QProgressBar*>()) {
+            connect(bar, &QProgressBar::valueChanged, this, [this, held, bar](int value) {
+                const qint64 span = qint64(bar->maximum()) - bar->minimum();
+                if (m_pHeld || !held || !held->isVisible() || span <= 0 ||
+                    (qint64(value) - bar->minimum()) * 100 < span * m_holdPercent)
+                    return;
+                m_pHeld = held;
+                if (auto reached = std::exchange(m_onHeld, nullptr))
+                    QTimer::singleShot(0, [held, reached] {
+                        if (held)
+                            reached(held);
+                    });
+                QEventLoop loop;
+                m_pLoop = &loop;
+                loop.exec();
+                m_pLoop = nullptr;
+            });
+        }
+    }
+
+    std::vector<std::pair<QString, std::function<void(QWidget*)>>> m_waiters;
+    QString m_holdName;
+    int m_holdPercent = 0;
+    QPointer<QWidget> m_pHeld;
+    QEventLoop* m_pLoop = nullptr;
+    std::function<void(QWidget*)> m_onHeld;
+};
+
+CShowWatch& Watch()
+{
+    static auto* watch = [] {
+        auto* w = new CShowWatch;
+        qApp->installEventFilter(w);
+        return w;
+    }();
+    return *watch;
+}
 
 QSet<QWidget*> ShownWindows()
 {
@@ -352,26 +472,37 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
         poll->start(kPollMs);
         return;
     }
-    if (step.startsWith(QLatin1String("wait:"))) {
-        auto* poll = new QTimer;
-        auto waited = std::make_shared<QElapsedTimer>();
-        waited->start();
-        QObject::connect(poll, &QTimer::timeout, [=] {
-            for (QWidget* w : ShownWindows()) {
-                if (w->objectName() == step.mid(5)) {
-                    poll->stop();
-                    poll->deleteLater();
-                    QTimer::singleShot(kSettleMs, [=] { Next(window, w, steps, done); });
-                    return;
-                }
-            }
-            if (waited->elapsed() > kWaitMs) {
-                poll->stop();
-                poll->deleteLater();
-                done(QStringLiteral("no window \"%1\" showed").arg(step.mid(5)));
-            }
+    if (step.startsWith(QLatin1String("wait:")) || step.startsWith(QLatin1String("hold:"))) {
+        const bool hold = step.startsWith(QLatin1String("hold:"));
+        const QString name = step.mid(5).section(QLatin1Char('='), 0, 0);
+        // Exactly one of the window and the watchdog goes on.
+        auto ended = std::make_shared<bool>(false);
+        auto* watchdog = new QTimer;
+        watchdog->setSingleShot(true);
+        const auto goOn = [=](QWidget* w) {
+            if (std::exchange(*ended, true))
+                return;
+            watchdog->stop();
+            watchdog->deleteLater();
+            QPointer<QWidget> shown(w);
+            QTimer::singleShot(kSettleMs, [=] { Next(window, shown, steps, done); });
+        };
+        QObject::connect(watchdog, &QTimer::timeout, [=] {
+            if (std::exchange(*ended, true))
+                return;
+            watchdog->deleteLater();
+            if (hold)
+                Watch().ForgetHold();
+            else
+                Watch().Forget(name);
+            done(hold ? QStringLiteral("the work of no window \"%1\" was held").arg(name)
+                      : QStringLiteral("no window \"%1\" showed").arg(name));
         });
-        poll->start(kPollMs);
+        watchdog->start(kWaitMs);
+        if (hold)
+            Watch().WhenHeld(goOn);
+        else
+            Watch().WhenShown(name, goOn);
         return;
     }
     const QSet<QWidget*> before = ShownWindows();
@@ -429,5 +560,16 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
 
 void OpenDialogs(QWidget* window, const QStringList& steps, std::function<void(const QString& error)> done)
 {
+    // A hold is armed before the first step: the work may reach its point before the steps do.
+    for (const QString& step : steps) {
+        if (step.startsWith(QLatin1String("hold:")))
+            Watch().ArmHold(step.mid(5).section(QLatin1Char('='), 0, 0), step.section(QLatin1Char('='), 1).toInt());
+    }
+    Watch();
     QTimer::singleShot(kSettleMs, window, [window, steps, done] { Next(window, nullptr, steps, done); });
+}
+
+void ReleaseHeldWork()
+{
+    Watch().Release();
 }

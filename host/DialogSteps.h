@@ -25,7 +25,12 @@ class QWidget;
 //   the desk's reader, once a dialog has one reading; "desk:swipe=NUMBER@DEVICE/READER" swipes a
 //   card at a card reader of a site device;
 // - "wait:NAME" waits until a window of that object name shows (a prompt that a dialog opens over
-//   itself).
+//   itself), seen by its show event;
+// - "hold:NAME=PERCENT" waits until a window of that object name shows and its progress bar reaches
+//   PERCENT, and holds the work there (the work moves the bar: the steps after it, done and what
+//   done starts run inside it), so that a window shown for a moment on a fast machine is still
+//   shown when it is looked at; ReleaseHeldWork lets the work go on, as does quitting.
 // A modal dialog runs its own event loop, so every next step and done run from inside the loop of
 // the dialog before them. done gets an empty text, or which step found no button or opened no window.
 void OpenDialogs(QWidget* window, const QStringList& steps, std::function<void(const QString& error)> done);
+void ReleaseHeldWork();

@@ -354,6 +354,43 @@ int LongerByOne(const ShownText& shown)
     return QFontMetrics(shown.font).horizontalAdvance(shown.toolTip.left(head.size() + 1) + ellipsis);
 }
 
+// The shown text with one more word of its tool tip after the words it starts with ("Batch
+// Issue…" for "Batch…", "Batch…Card" for "…Card"), as a shortening at words adds them; the tool
+// tip itself when that word was all that was left out. Empty for a text not shortened at words
+// from its tool tip.
+QString OneWordMore(const QString& text, const QString& toolTip)
+{
+    const QChar ellipsis(0x2026);
+    const int at = text.indexOf(ellipsis);
+    if (at < 0 || text.indexOf(ellipsis, at + 1) >= 0)
+        return QString();
+    const QString head = text.left(at);
+    const QString tail = text.mid(at + 1);
+    if (!toolTip.startsWith(head) || !toolTip.endsWith(tail) || head.size() + tail.size() >= toolTip.size())
+        return QString();
+    const QStringList left = toolTip.mid(head.size(), toolTip.size() - head.size() - tail.size())
+                                 .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // A sign that only joins two words ("Card + PIN") comes with the word after it.
+    const auto joiner = [](const QString& word) { return word.size() == 1 && !word.at(0).isLetterOrNumber(); };
+    int take = 1;
+    while (take < left.size() && joiner(left.at(take - 1)))
+        ++take;
+    if (take >= left.size())
+        return toolTip;
+    int end = head.size();
+    for (int i = 0; i < take; ++i)
+        end = toolTip.indexOf(left.at(i), end) + left.at(i).size();
+    return toolTip.left(end) + ellipsis + tail;
+}
+
+// What the text would need showing other: its need changed by the width the other text takes
+// more (the widget's frame, icon and margins stay).
+int NeedFor(const ShownText& shown, const QString& other)
+{
+    const QFontMetrics fm(shown.font);
+    return shown.need + fm.horizontalAdvance(other) - fm.horizontalAdvance(shown.text);
+}
+
 } // namespace
 
 std::vector<ShownText> CollectShownTexts(const std::vector<QWidget*>& windows)
@@ -398,8 +435,15 @@ std::vector<ShownText> CollectShownTexts(const std::vector<QWidget*>& windows)
             }
         }
     }
-    for (ShownText& shown : out)
+    for (ShownText& shown : out) {
         shown.longer = LongerByOne(shown);
+        const bool fromToolTip = shown.longer > 0 || !OneWordMore(shown.text, shown.toolTip).isEmpty();
+        if (fromToolTip && shown.room > 0) {
+            shown.whole = NeedFor(shown, shown.toolTip);
+            const QString more = OneWordMore(shown.text, shown.toolTip);
+            shown.oneWordMore = more.isEmpty() ? 0 : NeedFor(shown, more);
+        }
+    }
     return out;
 }
 
@@ -422,7 +466,8 @@ bool WriteShownTexts(const std::vector<ShownText>& texts, const QString& file)
     stream.setCodec("UTF-8");
     for (const ShownText& t : texts) {
         stream << t.kind << '\t' << Escaped(t.where) << '\t' << t.need << '\t' << t.room << '\t' << t.needHigh << '\t'
-               << t.roomHigh << '\t' << Escaped(t.text) << '\t' << Escaped(t.toolTip) << '\t' << t.longer << '\n';
+               << t.roomHigh << '\t' << Escaped(t.text) << '\t' << Escaped(t.toolTip) << '\t' << t.longer << '\t'
+               << t.whole << '\t' << t.oneWordMore << '\n';
     }
     stream.flush();
     return out.error() == QFileDevice::NoError;

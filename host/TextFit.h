@@ -28,12 +28,17 @@ struct ShownText {
     // character of the tool tip before its ellipsis (0 otherwise), so that a reader can tell a text
     // shortened to its room from one shortened further.
     int longer = 0;
+    // For a text shortened from its tool tip: the pixels it would need showing the whole tool tip,
+    // and holding one more word of it (0 otherwise), so that a reader can tell a text shortened
+    // for want of room from one shortened with room to spare.
+    int whole = 0;
+    int oneWordMore = 0;
     QFont font;
 };
 
 // The texts of every visible widget of the given windows, the windows' titles included.
 std::vector<ShownText> CollectShownTexts(const std::vector<QWidget*>& windows);
 
-// One line per text: kind, where, need, room, needHigh, roomHigh, text, tool tip, longer, separated by
-// tabs; a tab, a line break and a backslash inside a text are written as \t, \n and \\.
+// One line per text: kind, where, need, room, needHigh, roomHigh, text, tool tip, longer, whole,
+// oneWordMore, separated by tabs; a tab, a line break and a backslash inside a text are written as \t, \n and \\.
 bool WriteShownTexts(const std::vector<ShownText>& texts, const QString& file);

@@ -796,6 +796,8 @@ void LookAtWindow(QMainWindow& window, const HostOptions& options, bool started,
     if (!options.screenshot) {
         if (options.textReport)
             QCoreApplication::quit();
+        else
+            ReleaseHeldWork();
         return;
     }
     // With a station's call the picture waits for the module's call window.

@@ -6,12 +6,14 @@
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
 #include "logical/ACSEvent/LogIDCacheManager.h"
+#include "logical/Personel/PersonelManager.h"
 #include "ui/InterCom/VideoIntercom/DialLogManager.h"
 #include "ui/InterCom/VideoIntercom/NoticeLogManager.h"
 #include "ui/InterCom/VideoIntercom/UnlockLogManager.h"
 #include "ui/InterCom/VideoIntercom/VideoIntercomAlarmListener.h"
 #include "ui/InterCom/VideoIntercom/VideoIntercomCallSignalManager.h"
 
+#include "Keel/MessageLoopForNotify.h"
 #include "Keel/MessageLoopWorkThread.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "Viewhub/DBSchema.h"
@@ -25,6 +27,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -162,6 +169,67 @@ TEST_F(StartupTest, TheIntercomPiecesStartAndStopWithTheModule)
     Doorward::DialLogInfo again;
     EXPECT_TRUE(Keel::CSingleton<Doorward::CDialLogManager>::Instance()->GetDialLog(again, call.GUIID));
     Plugin().Uninit();
+}
+
+// An observer of the person store that counts the notices it is given, and whether the
+// module's notice log, an observer of the same notices, still lived when each came.
+class CCountingPersonObserver : public orvane::IPersonelManagerObserver {
+public:
+    void OnNotify(const Param&) override
+    {
+        if (!TesselGUIToolkit::CObjectSingleton<Doorward::CNoticeLogManager>::Instance())
+            storesGone = true;
+        ++delivered;
+    }
+    std::atomic<int> delivered{0};
+    std::atomic<bool> storesGone{false};
+};
+
+// The module's own stop delivers what is queued on the notification loop before its stores and
+// listeners go, so a host that never calls the foundation's ShutdownAll is safe: the loop is held
+// with deletions queued for the notice log, and let go only once the stop says it delivers them
+// (or once it returned without).
+TEST_F(StartupTest, TheStopDeliversTheQueuedNoticesBeforeItsStoresGo)
+{
+    ASSERT_TRUE(Plugin().Init());
+    Doorward::CPersonelManager* persons = Keel::CSingleton<Doorward::CPersonelManager>::Instance();
+    CCountingPersonObserver observer;
+    ASSERT_TRUE(persons->RegisterObserver(&observer));
+    Keel::CMessageLoopForNotify* loop = Keel::CSingleton<Keel::CMessageLoopForNotify>::Instance();
+    ASSERT_TRUE(loop->Flush());
+    loop->Pause();
+    constexpr int kNotices = 40;
+    for (int i = 0; i < kNotices; ++i) {
+        orvane::IPersonelManagerObserver::Param gone;
+        gone.iChangeType = orvane::IPersonelManagerObserver::PersonelDeleted;
+        gone.strPersonelID = "gone-" + std::to_string(i);
+        ASSERT_TRUE(persons->PostNotification(gone));
+    }
+    Keel::Testing::LogCapture capture;
+    std::atomic<bool> returned{false};
+    std::thread resumer([&] {
+        const auto draining = [&] {
+            for (const Keel::Testing::LogCapture::Entry& entry : capture.Entries()) {
+                if (entry.text.find("delivering the notices still queued") != std::string::npos)
+                    return true;
+            }
+            return false;
+        };
+        // Watchdog: a stop that neither drains nor returns within a minute fails below.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!returned && !draining() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        loop->Resume();
+    });
+    Plugin().Uninit();
+    const int deliveredInStop = observer.delivered;
+    returned = true;
+    resumer.join();
+    ASSERT_TRUE(loop->Flush());
+    EXPECT_EQ(deliveredInStop, kNotices) << "notices left queued when the stop returned";
+    EXPECT_FALSE(observer.storesGone) << "a notice came after the notice log had gone";
+    EXPECT_TRUE(persons->SyncUnregisterObserver(&observer));
+    EXPECT_EQ(std::vector<std::string>{}, Failures());
 }
 
 TEST_F(StartupTest, AFailingCheckStartsNothingAndShutDownIsSafe)

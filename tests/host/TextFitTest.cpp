@@ -212,6 +212,8 @@ bool AtWordEdges(const Cut& cut, const QString& toolTip)
 struct Line {
     QString kind, where, text, tip;
     int need = 0, room = 0, needHigh = 0, roomHigh = 0, longer = 0;
+    // What the text would need showing its whole tool tip, and one more word of it (0: not known).
+    int whole = 0, oneWordMore = 0;
 };
 
 // The faults of one shown text: a shortened text must be named above and shortened as its entry
@@ -254,8 +256,17 @@ QStringList LineFaults(const Line& l)
             right = false; // the view elides the whole text itself
             break;
         }
-        if (!right)
+        if (!right) {
             fault(QStringLiteral("shortened otherwise than %1 asks").arg(QLatin1String(named->why)));
+            return faults;
+        }
+        // Shortened to its room: with room for the whole text, or for one more word of it, it
+        // was shortened for nothing.
+        const bool toRoom = named->how == Shortening::ToItsRoom || named->how == Shortening::AtWords;
+        if (toRoom && l.whole > 0 && l.whole <= l.room)
+            fault(QStringLiteral("shortened though its whole text fits (it needs %1)").arg(l.whole));
+        else if (named->how == Shortening::AtWords && l.oneWordMore > 0 && l.oneWordMore <= l.room)
+            fault(QStringLiteral("shortened though one more word fits (it needs %1)").arg(l.oneWordMore));
         return faults;
     }
     if (!cut) {
@@ -324,6 +335,8 @@ QStringList ReportFaults(const QStringList& report, const QSet<QString>& keys)
         l.text = Unescaped(f[6]);
         l.tip = Unescaped(f[7]);
         l.longer = f[8].toInt();
+        l.whole = f.value(9).toInt();
+        l.oneWordMore = f.value(10).toInt();
         lines.push_back(l);
         if (keys.contains(l.text))
             faults << QStringLiteral("key shown: %1 \"%2\" at %3").arg(l.kind, l.text, l.where);
@@ -505,14 +518,16 @@ INSTANTIATE_TEST_SUITE_P(Views, TextFitTest, ::testing::ValuesIn(Views()),
 
 // A report line as the host writes it.
 QString ReportLine(const char* kind, const char* where, int need, int room, const char* text, const char* tip,
-                   int longer = 0)
+                   int longer = 0, int whole = 0, int oneWordMore = 0)
 {
-    return QStringLiteral("%1\t%2\t%3\t%4\t16\t20\t%5\t%6\t%7")
+    return QStringLiteral("%1\t%2\t%3\t%4\t16\t20\t%5\t%6\t%7\t%8\t%9")
         .arg(QLatin1String(kind), QLatin1String(where))
         .arg(need)
         .arg(room)
         .arg(QString::fromUtf8(text), QString::fromUtf8(tip))
-        .arg(longer);
+        .arg(longer)
+        .arg(whole)
+        .arg(oneWordMore);
 }
 
 TEST(TextFitFaults, OnlyNamedShorteningsPass)
@@ -549,6 +564,23 @@ TEST(TextFitFaults, OnlyNamedShorteningsPass)
          ReportLine("button", "Main/widget/m_pBtnBatchCard", 50, 70, "…ard", "Batch Issue Card"), true},
         {"a word-shortened button that still does not fit",
          ReportLine("button", "Main/widget/m_pBtnBatchCard", 80, 70, "Batch…", "Batch Issue Card", 86), true},
+        {"a word-shortened button with no room for one more word",
+         ReportLine("button", "Main/widget/m_pBtnBatchCard", 60, 70, "Batch…", "Batch Issue Card", 66, 120, 95), false},
+        {"a word-shortened button with room for one more word",
+         ReportLine("button", "Main/widget/m_pBtnBatchCard", 60, 110, "Batch…", "Batch Issue Card", 66, 120, 95), true},
+        {"a word-shortened button with room for its whole text",
+         ReportLine("button", "Main/widget/m_pBtnBatchCard", 60, 130, "Batch…", "Batch Issue Card", 66, 120, 95), true},
+        {"a button shortened at both ends with room for its whole text",
+         ReportLine("button", "Main/widget/m_pBtnBatchCard", 66, 130, "Batch…Card", "Batch Issue Card", 0, 120, 120),
+         true},
+        {"the tip line elided to its room",
+         ReportLine("label", "Dlg/widget/TipLabel", 96, 100, "Select the door…", "Select the door and the time", 104,
+                    180),
+         false},
+        {"the tip line elided with room for its whole text",
+         ReportLine("label", "Dlg/widget/TipLabel", 96, 200, "Select the door…", "Select the door and the time", 104,
+                    180),
+         true},
         {"an item cut in a tree of free width",
          ReportLine("item", "Dlg/widget/m_pPersonTree:0", 90, 40, "Flat 101", ""), true},
         {"an item that fits", ReportLine("item", "Dlg/widget/m_pPersonTree:0", 90, 140, "Flat 101", ""), false},

@@ -145,8 +145,9 @@ private:
                 button->setProperty("shownText", value);
                 button->update();
             }
-            // The text may have changed since (a button that switches between two texts).
-            if (shown != button->text())
+            // The tool tip is the whole text and follows it (a button that switches between two
+            // texts), also to one that fits: the text it held before is no longer the button's.
+            if (button->toolTip() != button->text())
                 button->setToolTip(button->text());
         }
     }

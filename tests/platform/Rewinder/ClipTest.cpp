@@ -328,6 +328,14 @@ TEST_F(ClipTest, ASplitSavesEachFileAndTheNextStartsWhereItEnded)
         const ClipContents clip = ReadClip(files[i].strFilePath);
         EXPECT_EQ(clip.firstSecond, files[i].i64StartTime) << i;
         EXPECT_EQ(clip.lastSecond, files[i].i64EndTime) << i;
+        // Each file plays from its own start: its first frame at 0, and every frame when it
+        // showed after that one (record time moved one frame per frame time).
+        ASSERT_FALSE(clip.shown.empty()) << i;
+        EXPECT_NEAR(clip.shown.front().at, 0, 0.001) << "file " << i;
+        double worst = 0;
+        for (const ClipContents::Shown& f : clip.shown)
+            worst = std::max(worst, std::abs((f.record - clip.shown.front().record) - (f.at - clip.shown.front().at)));
+        EXPECT_LT(worst, 0.5 / CFrameArt::kFramesPerSecond) << "file " << i << ": seconds a frame plays off its time";
         if (i > 0) {
             EXPECT_EQ(files[i].i64StartTime, files[i - 1].i64EndTime + 1) << "no second lost between files";
         }

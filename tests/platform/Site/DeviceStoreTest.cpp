@@ -158,6 +158,14 @@ TEST_F(DeviceStoreTest, ADamagedOrMissingDeviceFileStartsThatDeviceEmptyWithAWar
         {"cut short", [](QByteArray& bytes) { bytes.chop(bytes.size() / 2); }, "is damaged"},
         {"a byte changed", [](QByteArray& bytes) { bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1); },
          "is damaged"},
+        // Only the check at the end tells this one: every length and count still reads.
+        {"a letter of a kept finger changed",
+         [](QByteArray& bytes) {
+             const int at = bytes.indexOf("ridges");
+             ASSERT_GE(at, 0);
+             bytes[at] = 's';
+         },
+         "is damaged"},
         {"empty", [](QByteArray& bytes) { bytes.clear(); }, "is damaged"},
         {"removed", nullptr, "is missing"},
     };

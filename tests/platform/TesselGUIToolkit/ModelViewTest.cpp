@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <limits>
+#include <random>
+#include <vector>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -437,5 +439,50 @@ TEST_F(ToolkitTest, SortedViewsFollowEveryChangeOfTheirSource)
         ASSERT_EQ(plainTable.rowCount(), model.rowCount());
         EXPECT_EQ(ShownTexts(*shown), ShownTexts(plainTable));
         EXPECT_EQ(ShownTexts(household), ShownTexts(plainHousehold));
+    }
+
+    // The household list's own model: the top-level rows of a QStandardItemModel all carry one
+    // index id, so a key kept for a row that moved reads as that row's own. A seeded walk of
+    // changes, each sorted as a plain proxy sorts.
+    QStandardItemModel standard(0, 2);
+    CMutilColumnFilterProxyModel sortedStandard;
+    QSortFilterProxyModel plainStandard;
+    const std::vector<QSortFilterProxyModel*> standardProxies{&sortedStandard, &plainStandard};
+    for (QSortFilterProxyModel* proxy : standardProxies) {
+        proxy->setSourceModel(&standard);
+        proxy->sort(0, Qt::AscendingOrder);
+    }
+    std::mt19937 random(52);
+    const auto text = [&random] { return QString(QChar(u'a' + static_cast<char16_t>(random() % 12))); };
+    const auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    for (int change = 0; change < 300; ++change) {
+        const int rows = standard.rowCount();
+        switch (rows < 3 ? 0 : pick(5)) {
+        case 0:
+        case 1: {
+            auto* first = new QStandardItem(text());
+            auto* second = new QStandardItem(text());
+            second->setData(pick(9), Qt::UserRole);
+            standard.insertRow(pick(rows + 1), {first, second});
+            break;
+        }
+        case 2:
+            standard.removeRows(pick(rows), 1);
+            break;
+        case 3:
+            standard.setData(standard.index(pick(rows), pick(2)), text());
+            break;
+        default: {
+            const int column = pick(2);
+            const int role = column == 1 && pick(2) ? Qt::UserRole : Qt::DisplayRole;
+            const Qt::SortOrder order = pick(2) ? Qt::AscendingOrder : Qt::DescendingOrder;
+            for (QSortFilterProxyModel* proxy : standardProxies) {
+                proxy->setSortRole(role);
+                proxy->sort(column, order);
+            }
+            break;
+        }
+        }
+        ASSERT_EQ(ShownTexts(sortedStandard), ShownTexts(plainStandard)) << "after change " << change;
     }
 }

@@ -141,6 +141,38 @@ TEST(AlarmDisplayConverter, NamesAlikeAtBothEndsStayApart)
     ExpectRunEqualsOneByOne(events);
 }
 
+// A run shares the text of a recurring name among its records, but keeps at most 65,536 names
+// of a kind: a run over more people than that holds no more, and converts each later name each
+// time it comes (its records equal, their texts apart).
+TEST(AlarmDisplayConverter, ARunRemembersAtMost65536NamesOfAKind)
+{
+    constexpr int kRemembered = 65536;
+    CAlarmDisplayConverter run(false);
+    ACCAlarmInfoStruct event;
+    event.iEventType = 0;
+    event.tmTime = 1711846800;
+    const auto holderOf = [&](const std::string& name) {
+        event.CardHolder = name;
+        AlarmDisplayRecord record;
+        run.Convert(record, event);
+        return record.strCardHolder;
+    };
+    const QString first = holderOf("holder-0");
+    QString last;
+    for (int i = 1; i < kRemembered; ++i)
+        last = holderOf("holder-" + std::to_string(i));
+    for (const QString& kept : {first, last}) {
+        const QString again = holderOf(kept.toStdString());
+        EXPECT_EQ(again, kept);
+        EXPECT_EQ(again.constData(), kept.constData()) << "a remembered name shares its text: " << kept.toStdString();
+    }
+    const QString past = holderOf("holder-past");
+    const QString pastAgain = holderOf("holder-past");
+    EXPECT_EQ(past, QStringLiteral("holder-past"));
+    EXPECT_EQ(pastAgain, past);
+    EXPECT_NE(pastAgain.constData(), past.constData()) << "the 65,537th name was remembered";
+}
+
 // Answers every text of the conversion's two contexts with a marked form of it.
 class CMarkingTranslator : public QTranslator {
 public:

@@ -130,6 +130,13 @@ TEST(WordElideTest, AShortenedTextFollowsItsButtonsText)
     row.WaitForPaint();
     EXPECT_TRUE(Shown(face).endsWith(kEllipsis)) << Shown(face).toStdString();
     EXPECT_EQ(row.buttons[0]->toolTip(), QStringLiteral("Unbinding Finger Print"));
+    // A shortened text that changes to one that fits: it shows whole, and its tool tip no longer
+    // names the text it had.
+    ASSERT_TRUE(Shown(row.buttons[0]).contains(kEllipsis)) << Shown(row.buttons[0]).toStdString();
+    row.buttons[0]->setText(QStringLiteral("Bind"));
+    row.WaitForPaint();
+    EXPECT_EQ(Shown(row.buttons[0]), QStringLiteral("Bind"));
+    EXPECT_EQ(row.buttons[0]->toolTip(), QStringLiteral("Bind"));
 }
 
 } // namespace

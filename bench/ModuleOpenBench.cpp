@@ -417,7 +417,7 @@ const char* const kPageNames[] = {"organisation", "schedule", "access_group", "a
 // The bare side is the first page alone; the module's like for like is its main frame with the
 // organisation page alone ("organisation"), whose ratio to the bare is given with its spread. The
 // whole open builds seven pages: each page's build within it is given apart, and the main frame
-// with no page ("shell").
+// with no page ("shell"). Nine runs: the machine is shared.
 void BM_ModuleOpen(benchmark::State& state)
 {
     const int cards = static_cast<int>(state.range(0));
@@ -426,10 +426,17 @@ void BM_ModuleOpen(benchmark::State& state)
     std::map<std::string, std::vector<double>> builds;
     double openMB = 0, bareMB = 0, orgMB = 0, startedMB = 0;
     const double loadBefore = LoadAverage();
+    bool bareFirst = true;
     for (auto _ : state) {
         const DoorwardBench::SideResult started = DoorwardBench::RunSide("started", env);
-        const DoorwardBench::SideResult bare = DoorwardBench::RunSide("bare", env);
-        const DoorwardBench::SideResult org = DoorwardBench::RunSide("organisation", env);
+        // The pair compared runs in alternating order, so that a drift of the load favours neither.
+        DoorwardBench::SideResult bare, org;
+        if (bareFirst)
+            bare = DoorwardBench::RunSide("bare", env);
+        org = DoorwardBench::RunSide("organisation", env);
+        if (!bareFirst)
+            bare = DoorwardBench::RunSide("bare", env);
+        bareFirst = !bareFirst;
         const DoorwardBench::SideResult shell = DoorwardBench::RunSide("shell", env);
         const DoorwardBench::SideResult open = DoorwardBench::RunSide("open", env);
         openMs.push_back(open.Value("ms"));
@@ -480,7 +487,7 @@ void BM_ModuleOpen(benchmark::State& state)
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
 }
-BENCHMARK(BM_ModuleOpen)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModuleOpen)->Arg(10000)->Arg(100000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The help page's add-person guide opened against the person dialog opened, at 100,000 cards, each
 // in its own process after the module's start.

@@ -63,6 +63,19 @@ TEST(DeviceXml, NestingIsBoundedAsTheParserSeesIt)
         {"a lead byte one before the terminator", std::string("<table>x\xF0\x9F") + '\0' + Nested(100000, "<a>", ""),
          false},
         {"a lead byte as the last byte", "<table><a>x\xC3", false},
+        // A '<' before anything but a letter is a node that ends at the first '>' (here that of
+        // the first <a>): a quote in it hides nothing from the count.
+        {"a node of its own with an unclosed quote, then one level more",
+         "<table><\"q\" b=\"" + Nested(limit + 1, "<a>", ""), false},
+        {"a node of its own, then the limit", "<\"q\" b=\">" + Nested(limit, "<a>", "</a>"), true},
+        // A UTF-8 sequence would take the '<' of each end tag along, so the parser nests them.
+        {"a sequence that takes a '<' along", Nested(limit + 1, "<a>x\xE9</a>", ""), false},
+        // The parser skips a byte-order mark as white space in UTF-8 only.
+        {"a byte-order mark inside the reply", "<t a=\xEF\xBB\xBF\"1\"/>", false},
+        {"a byte-order mark first", "\xEF\xBB\xBF<t a=\"1\"/>", true},
+        {"a quoted '>' in the declaration", "<?xml version=\"1>\" encoding=\"UTF-8\"?>" + Nested(limit, "<a>", "</a>"),
+         true},
+        {"white space around '=' before a quoted '>'", Nested(limit + 1, "<a b\t=\v'>'>", "</a>"), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -37,6 +37,8 @@
 #include "Viewhub/PublicClientController.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateEdit>
 #include <QImage>
 #include <QLabel>
 #include <QItemSelectionModel>
@@ -45,6 +47,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSortFilterProxyModel>
+#include <QTabWidget>
 #include <QTest>
 #include <QThreadPool>
 
@@ -1020,6 +1023,132 @@ QStringList ShownNames(COrgnizationFrame& frame)
         names.append(model->index(r, CPersonelListModel::kColName).data().toString());
     names.sort();
     return names;
+}
+
+// The modify dialog through the page: the code cannot be typed, the five remarks edit private
+// indexes 1 to 5 while every other index stays as stored, the operator role travels in a hidden
+// row, and a hire date or a birthday after today is refused with nothing stored.
+TEST_F(OrgnizationFrameTest, TheModifyDialogEditsFiveRemarksKeepsTheRestAndRefusesDaysToCome)
+{
+    using namespace DoorwardTest;
+    AddCard(1);
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    OrgnizationInfo ia;
+    a->GetOrgnizationInfo(ia);
+    const CRefPtr<CPersonel> p = Personels()->GetPersonelByID("p-1");
+    ASSERT_TRUE(p->SetOrgnization(a->GetOrgID(), ia.ID));
+    a->AddPersonelID("p-1");
+    PersonelInfo info;
+    p->GetPersonelInfo(info);
+    info.RightInDev = 2;
+    info.PersonelGender = 2;
+    DBSessionUtil::CopyFixedText(info.OriginPlace, "Town");
+    DBSessionUtil::CopyFixedText(info.PersonelEmail, "a@b.c");
+    const QDate today = QDate::currentDate();
+    DBSessionUtil::CopyFixedText(info.PersonelBirthDate, today.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+    info.HiredStartDate = today.startOfDay().toSecsSinceEpoch();
+    info.HiredEndDate = today.addYears(3).startOfDay().toSecsSinceEpoch();
+    ASSERT_TRUE(p->ModifyPersonel(info));
+    // Index 0 is this module's earlier remark line, 7 another client's.
+    ASSERT_TRUE(p->SetPrivateData({{0, "old line"}, {2, "second"}, {7, "peer"}}));
+    const std::string code = p->GetPersonelCode();
+    MakeFrame();
+    m_frame->show();
+    ASSERT_TRUE(ClickRow(m_frame->OrgTree(), m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(a->GetOrgID()))));
+    Settle();
+    ASSERT_TRUE(ClickRow(m_frame->PersonelTable()->GetTableView(),
+                         m_frame->PersonelTable()->GetTableView()->model()->index(0, 0)));
+    // The operator steps the year of a date field (its first section) up or down with the arrows.
+    const auto stepYear = [](QDateEdit* edit, Qt::Key key) {
+        edit->setFocus(Qt::TabFocusReason);
+        PressKey(edit, key);
+    };
+    int runs = 0;
+    T::SetExecHandler([&](QDialog* d) {
+        auto* dialog = qobject_cast<CAddPersonel*>(d);
+        ASSERT_TRUE(dialog);
+        ++runs;
+        auto* codeEdit = FindByName<QLineEdit>(dialog, QStringLiteral("m_pEditCode"));
+        EXPECT_TRUE(codeEdit->isReadOnly());
+        EXPECT_EQ(QString::fromStdString(code), codeEdit->text());
+        EXPECT_TRUE(FindByName<QRadioButton>(dialog, QStringLiteral("m_pRadioFemale"))->isChecked());
+        // Birth place and e-mail are basic fields now.
+        EXPECT_EQ(QStringLiteral("Town"),
+                  FindByName<QLineEdit>(dialog->BasicWidget(), QStringLiteral("m_pEditBirthPlace"))->text());
+        EXPECT_EQ(QStringLiteral("a@b.c"),
+                  FindByName<QLineEdit>(dialog->BasicWidget(), QStringLiteral("m_pEditEmail"))->text());
+        auto* tabs = FindByName<QTabWidget>(dialog, QStringLiteral("m_pTabWidget"));
+        ASSERT_TRUE(ClickTab(tabs, QStringLiteral("Access Level")));
+        QWidget* role = FindByName(dialog, QStringLiteral("m_pWidgetAccess"));
+        ASSERT_TRUE(role);
+        EXPECT_FALSE(role->isVisible()) << "the operator role is not edited on this tab";
+        ASSERT_TRUE(ClickTab(tabs, QStringLiteral("Extend Information")));
+        QLineEdit* remarks[5];
+        for (int i = 0; i < 5; ++i)
+            remarks[i] = FindByName<QLineEdit>(dialog, QStringLiteral("m_pEditPrivate%1").arg(i + 1));
+        EXPECT_TRUE(remarks[0]->text().isEmpty());
+        EXPECT_EQ(QStringLiteral("second"), remarks[1]->text());
+        EXPECT_TRUE(TypeInto(remarks[0], QStringLiteral("first")));
+        EXPECT_TRUE(TypeInto(remarks[1], QString()));
+        EXPECT_TRUE(TypeInto(remarks[4], QStringLiteral("fifth")));
+
+        auto* hired = FindByName<QDateEdit>(dialog, QStringLiteral("m_pHiredDate"));
+        EXPECT_EQ(today, hired->date());
+        stepYear(hired, Qt::Key_Up);
+        EXPECT_EQ(today.addYears(1), hired->date());
+        ASSERT_TRUE(Click(dialog->GetConfirmBtn()));
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(QStringLiteral("Hired date can not later than today."),
+                  NoticeTexts().value(NoticeTexts().size() - 1));
+        stepYear(hired, Qt::Key_Down);
+
+        auto* birthday = FindByName<QDateEdit>(dialog->BasicWidget(), QStringLiteral("m_pBirthDate"));
+        stepYear(birthday, Qt::Key_Up);
+        EXPECT_EQ(today.addYears(1), birthday->date());
+        const size_t tips = T::ToolTips().size();
+        ASSERT_TRUE(Click(dialog->GetConfirmBtn()));
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_EQ(tips + 1, T::ToolTips().size());
+        EXPECT_EQ(QStringLiteral("Birthday can not later than today."), T::ToolTips().back().text);
+        // Five years back from the refused one.
+        for (int i = 0; i < 5; ++i)
+            stepYear(birthday, Qt::Key_Down);
+        EXPECT_TRUE(Click(dialog->GetConfirmBtn()));
+    });
+    ASSERT_TRUE(Click(Button("m_pBtnEditPersonel")));
+    T::SetExecHandler(nullptr);
+    Settle();
+    EXPECT_EQ(1, runs);
+    std::map<int, std::string> kept;
+    Personels()->GetPersonelByID("p-1")->GetPrivateData(kept);
+    const std::map<int, std::string> expected{{0, "old line"}, {1, "first"}, {5, "fifth"}, {7, "peer"}};
+    EXPECT_EQ(expected, kept);
+    EXPECT_EQ(4, CountRows("PersonelPrivateData", "HolderID = ?", {std::string("p-1")}));
+    EXPECT_EQ(0, CountRows("PersonelPrivateData", "HolderID = ? AND PrivateIndex = 2", {std::string("p-1")}));
+    PersonelInfo after;
+    Personels()->GetPersonelByID("p-1")->GetPersonelInfo(after);
+    EXPECT_EQ(2, after.RightInDev) << "the hidden role keeps the stored one";
+    EXPECT_EQ(code, FixedText(after.PersonelCode));
+    EXPECT_EQ(today.addYears(-4).toString(QStringLiteral("yyyy-MM-dd")).toStdString(),
+              FixedText(after.PersonelBirthDate));
+    EXPECT_EQ(today.startOfDay().toSecsSinceEpoch(), after.HiredStartDate) << "back as it was: the stored start";
+    EXPECT_EQ(today.addYears(3).startOfDay().toSecsSinceEpoch(), after.HiredEndDate);
+    EXPECT_EQ("Town", FixedText(after.OriginPlace));
+
+    // A new person gets the next free code, which the operator cannot change.
+    std::string offered;
+    T::SetExecHandler([&](QDialog* d) {
+        auto* codeEdit = FindByName<QLineEdit>(d, QStringLiteral("m_pEditCode"));
+        offered = codeEdit->text().toStdString();
+        EXPECT_TRUE(codeEdit->isReadOnly());
+        T::ClickCancel(d);
+    });
+    ASSERT_TRUE(Click(Button("m_pBtnAddPersonel")));
+    T::SetExecHandler(nullptr);
+    EXPECT_EQ(std::to_string(Personels()->GetMaxPersonelCode() + 1), offered);
+    LetClearButtonFadesEnd();
 }
 
 TEST_F(OrgnizationFrameTest, QuickAndAdvancedSearchesFindWhatTheyShouldInTheChosenSubtree)

@@ -827,6 +827,8 @@ TEST_F(OrgnizationFrameTest, BatchAddCountsWhatItDidAndMovesWithTheOrganisationF
 #include "ui/Common/LineEditWithBtn.h"
 #include "ui/Personel/ImportStaffDlg.h"
 #include "ui/Personel/OperationResultDlg.h"
+#include "TesselGUIToolkit/LineEdit.h"
+#include "TesselGUIToolkit/TextEdit.h"
 
 #include <QTemporaryDir>
 
@@ -857,16 +859,31 @@ TEST_F(OrgnizationFrameTest, DeletingAndImportingThroughThePageRunTheirBatchOnTh
         file.write("7,Root/New,Anna,2,1,,,,,,,,,,,,,7001,,,,,,,,,,,,,,,,,,,,\r\n");
     }
     QStringList results;
+    QString shown;
     T::SetExecHandler([&](QDialog* d) {
+        if (auto* result = qobject_cast<COperationResultDlg*>(d)) {
+            results = result->Lines();
+            // The file, the lines in the text box and "Close" as the only button.
+            EXPECT_EQ(QStringLiteral("Import Result"), result->GetTitle());
+            EXPECT_EQ(QSize(580, 530), result->size());
+            EXPECT_EQ(path, result->FileNameEdit()->text());
+            EXPECT_TRUE(result->FileNameEdit()->isReadOnly());
+            shown = result->ResultText()->toPlainText();
+            EXPECT_EQ(QStringLiteral("Import File:"), DoorwardTest::FindByName<QLabel>(d, "label")->text());
+            EXPECT_EQ(QStringLiteral("Check importing result details below:"),
+                      DoorwardTest::FindByName<QLabel>(d, "label_2")->text());
+            EXPECT_FALSE(result->GetConfirmBtn()->isVisible());
+            EXPECT_TRUE(DoorwardTest::ClickButton(d, QStringLiteral("Close")));
+            return;
+        }
         if (auto* import = qobject_cast<CImportStaffDlg*>(d))
             import->FileField()->GetLineEdit()->setText(path);
-        if (auto* result = qobject_cast<COperationResultDlg*>(d))
-            results = result->Lines();
         T::ClickConfirm(d);
     });
     m_frame->OnImportPersonels();
     Settle();
     EXPECT_EQ(QStringList{QStringLiteral("Importing succeed!")}, results);
+    EXPECT_EQ(QStringLiteral("Importing succeed!"), shown);
     const CRefPtr<CPersonel> anna = Personels()->GetPersonelByCode("7");
     ASSERT_TRUE(anna);
     EXPECT_EQ(1, anna->GetCardCount());
@@ -2092,6 +2109,117 @@ TEST_F(OrgnizationFrameTest, AnOperatorsBatchAddWhoseCommitFailsStoresNothing)
     EXPECT_EQ(0, m_frame->PersonelFilter()->rowCount()) << "the list shows what is stored";
     EXPECT_EQ(0, a->GetPersonelCount()) << "the organisation's member list";
     EXPECT_EQ(0, CountRows("Personel", "PersonelOrgID = ?", {a->GetOrgID()}));
+}
+
+} // namespace
+
+#include "ui/Personel/BackupProgressBar.h"
+#include "TesselGUIToolkit/CommandButton.h"
+#include "ui/Personel/ExportStaffDlg.h"
+#include "ui/Personel/ImExportSelectDlg.h"
+
+#include <QProgressBar>
+#include <QSignalSpy>
+
+namespace {
+
+// The page's import and export buttons ask with two icon buttons; one click picks and starts
+// the matching flow, the title bar's close button starts nothing.
+TEST_F(OrgnizationFrameTest, TheChoiceDialogsPickWithOneClickOnAnIcon)
+{
+    using namespace DoorwardTest;
+    AddCard(1);
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    struct Row {
+        const char* what;
+        const char* pageButton;
+        const char* option;  // clicked; null: the title bar's close button
+        QStringList texts;   // of the two option buttons
+        const char* started; // the dialog of the flow that starts; null: none
+    };
+    const Row rows[] = {
+        {"import persons", "m_pBtnImport", "m_pButton_1", {"Import personel", "Import face"}, "CImportStaffDlg"},
+        {"import faces", "m_pBtnImport", "m_pButton_2", {"Import personel", "Import face"}, "CImExportFacePicDlg"},
+        {"export persons", "m_pBtnExport", "m_pButton_1", {"Export personel", "Export face"}, "CExportStaffDlg"},
+        {"export faces", "m_pBtnExport", "m_pButton_2", {"Export personel", "Export face"}, "CImExportFacePicDlg"},
+        {"closed", "m_pBtnExport", nullptr, {"Export personel", "Export face"}, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QStringList ran;
+        T::SetExecHandler([&](QDialog* d) {
+            ran.append(QString::fromLatin1(d->metaObject()->className()).remove(QStringLiteral("Doorward::")));
+            auto* choice = qobject_cast<CImExportSelectDlg*>(d);
+            if (!choice) {
+                T::ClickCancel(d);
+                return;
+            }
+            EXPECT_EQ(QStringLiteral("Select Option"), choice->GetTitle());
+            EXPECT_EQ(QSize(400, 200), choice->size());
+            EXPECT_FALSE(choice->GetConfirmBtn()->isVisible());
+            EXPECT_FALSE(choice->GetCancelBtn()->isVisible());
+            EXPECT_EQ(row.texts, (QStringList{choice->FirstButton()->text(), choice->SecondButton()->text()}));
+            for (auto* b : {choice->FirstButton(), choice->SecondButton()}) {
+                EXPECT_EQ(QSize(70, 70), b->iconSize());
+                EXPECT_FALSE(b->icon().isNull());
+                EXPECT_EQ(Qt::ToolButtonTextUnderIcon, b->toolButtonStyle());
+            }
+            if (row.option) {
+                EXPECT_TRUE(Click(FindByName(choice, QString::fromLatin1(row.option))));
+            } else {
+                T::ClickClose(d);
+            }
+        });
+        ASSERT_TRUE(Click(Button(row.pageButton)));
+        T::SetExecHandler(nullptr);
+        Settle();
+        QStringList expected{QStringLiteral("CImExportSelectDlg")};
+        if (row.started)
+            expected.append(QString::fromLatin1(row.started));
+        EXPECT_EQ(expected, ran);
+    }
+}
+
+// The export progress: the bar and its text follow the counts, Cancel asks before it asks for
+// the stop, and a close asks for it at once.
+TEST_F(OrgnizationFrameTest, TheExportProgressCountsAndCancelAsksFirst)
+{
+    using namespace DoorwardTest;
+    CBackupProgressBar progress(nullptr);
+    QSignalSpy stops(&progress, &CBackupProgressBar::SignalStopBackup);
+    EXPECT_EQ(QSize(500, 119), progress.size());
+    struct Step {
+        int done, total, bar;
+        QString text;
+    };
+    const Step steps[] = {{25, 65, 38, "Has back up 25/65,38%"},
+                          {1, 3, 33, "Has back up 1/3,33%"},
+                          {7, 0, 33, "Has back up 1/3,33%"}, // no total: nothing changes
+                          {65, 65, 100, "Has back up 65/65,100%"}};
+    for (const Step& step : steps) {
+        progress.UpdateState(step.done, step.total);
+        EXPECT_EQ(step.bar, progress.Bar()->value()) << step.done << "/" << step.total;
+        EXPECT_EQ(step.text, progress.ProgressLabel()->text());
+    }
+    progress.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
+    T::ScriptAnswers({0});
+    ASSERT_TRUE(Click(progress.CancelButton()));
+    ASSERT_EQ(1u, T::Messages().size());
+    EXPECT_EQ(QStringLiteral("Backuping, Stop it now?"), T::Messages().back().lines.join(QString()));
+    EXPECT_EQ(0, stops.count()) << "declined: the export goes on";
+    EXPECT_TRUE(progress.isVisible());
+    T::ScriptAnswers({1});
+    ASSERT_TRUE(Click(progress.CancelButton()));
+    EXPECT_EQ(1, stops.count());
+    EXPECT_TRUE(progress.isVisible()) << "its user hides it";
+    progress.close();
+    EXPECT_EQ(2, stops.count());
+    EXPECT_EQ(2u, T::Messages().size()) << "a close does not ask";
 }
 
 } // namespace

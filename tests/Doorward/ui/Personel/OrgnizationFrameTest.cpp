@@ -1637,6 +1637,62 @@ TEST_F(OutdoorPanelTest, BindingOffersOnlyUnboundOutdoorDevicesAndNeedsTheRight)
     }
 }
 
+// In the resident scene the person dialog offers, behind the analog indoor station, only the door
+// stations bound to the person's organisation: X's station for X, none for Y, whose analog
+// binding then cannot pass.
+TEST_F(OutdoorPanelTest, ThePersonDialogOffersTheOrganisationsOwnDoorStations)
+{
+    using namespace DoorwardTest;
+    StartResident();
+    ASSERT_TRUE(m_x->BindOutDoorDev("dev-S"));
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    struct Row {
+        const char* what;
+        CRefPtr<COrgnization> org;
+        QStringList offered;
+        QString notice; // after OK with the analog station and a room
+    };
+    const Row rows[] = {{"X", m_x, {"Door Station"}, "Add personel succeed."},
+                        {"Y", m_y, {}, "Please select a device as the bind device's parent."}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(
+            ClickRow(m_frame->OrgTree(), m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(row.org->GetOrgID()))));
+        Settle();
+        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
+        QStringList offered;
+        T::SetExecHandler([&](QDialog* d) {
+            auto* dialog = qobject_cast<CAddPersonel*>(d);
+            ASSERT_TRUE(dialog);
+            ASSERT_TRUE(TypeInto(FindByName(dialog, QStringLiteral("m_pEditName")), QString::fromLatin1(row.what)));
+            ASSERT_TRUE(ClickTab(FindByName<QTabWidget>(dialog, QStringLiteral("m_pTabWidget")),
+                                 QStringLiteral("Extend Information")));
+            ASSERT_TRUE(
+                PickInPopup(FindByName<TesselGUIToolkit::CMultilevelComboBox>(dialog, QStringLiteral("m_pComboxDev")),
+                            QStringLiteral("Analog Indoor Station")));
+            auto* parent =
+                FindByName<TesselGUIToolkit::CMultilevelComboBox>(dialog, QStringLiteral("m_pComboBoxParentDevice"));
+            offered = ColumnTexts(parent->model(), 0);
+            ASSERT_TRUE(TypeInto(FindByName(dialog, QStringLiteral("m_pEditRoomNo")), QStringLiteral("101")));
+            ASSERT_TRUE(Click(dialog->GetConfirmBtn()));
+            if (dialog->isVisible())
+                T::ClickCancel(d);
+        });
+        ASSERT_TRUE(Click(Button("m_pBtnAddPersonel")));
+        T::SetExecHandler(nullptr);
+        Settle();
+        EXPECT_EQ(row.offered, offered);
+        EXPECT_TRUE(NoticeTexts().contains(row.notice)) << NoticeTexts().join('|').toStdString();
+    }
+    const CRefPtr<CPersonel> x = Personels()->GetPersonelByName("X");
+    ASSERT_TRUE(x);
+    EXPECT_EQ(1, x->GetBindDeviceType());
+    EXPECT_EQ("dev-S", x->GetDeviceParentID());
+    EXPECT_FALSE(Personels()->GetPersonelByName("Y"));
+    LetClearButtonFadesEnd();
+}
+
 TEST_F(OutdoorPanelTest, UnbindingTakesTheOrganisationOutOfTheDevicesGroupsOnlyWhenItSucceeds)
 {
     StartResident();

@@ -20,6 +20,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextStream>
 #include <QToolButton>
 
@@ -273,6 +274,18 @@ void OfLineEdit(QLineEdit* edit, std::vector<ShownText>& out)
     out.push_back(shown);
 }
 
+// The paragraphs of a read-only text box: they wrap to its width, so none is cut.
+void OfTextEdit(QTextEdit* edit, std::vector<ShownText>& out)
+{
+    if (!edit->isReadOnly())
+        return;
+    for (const QString& line : edit->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        ShownText shown = Text(edit, "text", line);
+        shown.need = shown.room = edit->viewport()->width();
+        out.push_back(shown);
+    }
+}
+
 void OfGroupBox(QGroupBox* group, std::vector<ShownText>& out)
 {
     if (group->title().isEmpty())
@@ -417,6 +430,8 @@ std::vector<ShownText> CollectShownTexts(const std::vector<QWidget*>& windows)
                 OfLineEdit(edit, out);
             else if (auto* group = qobject_cast<QGroupBox*>(w))
                 OfGroupBox(group, out);
+            else if (auto* text = qobject_cast<QTextEdit*>(w))
+                OfTextEdit(text, out);
             if (auto* view = qobject_cast<QAbstractItemView*>(w))
                 OfItems(view, out);
             // A widget smaller than its layout's least size clips or overlaps what it holds.

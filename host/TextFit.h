@@ -13,7 +13,8 @@ class QWidget;
 // listed with its column after the view's path ("...:2"), and with no room when the view does not
 // lay it out (a collapsed branch).
 struct ShownText {
-    // "label", "button", "tab", "header", "combo", "edit", "placeholder", "group", "item", "title", "window"
+    // "label", "button", "tab", "header", "combo", "edit", "placeholder", "group", "item", "text" (a
+    // paragraph of a read-only text box, wrapped to its width), "title", "window"
     // (the window's size against the size asked for), "layout" (a widget smaller than its
     // layout's least size, which clips or overlaps what it holds)
     QString kind;

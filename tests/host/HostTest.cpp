@@ -373,8 +373,8 @@ TEST_F(HostTest, TheSeededHouseholdsGoOutAndBackThroughThePersonExportAndAreModi
         RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
                  QStringLiteral("--no-sync-event"), QStringLiteral("--page"), QStringLiteral("OrgnizationFrame"),
                  QStringLiteral("--text-report"), report, QStringLiteral("--dialog"),
-                 QStringLiteral("row:m_pOrgniztionTree,wait:uiSceneSelect,ConfirmBtn,m_pBtnExport,ConfirmBtn,"
-                                "type:m_pLineEdit={data}/,ConfirmBtn,m_pBtnImport,ConfirmBtn,"
+                 QStringLiteral("row:m_pOrgniztionTree,wait:uiSceneSelect,ConfirmBtn,m_pBtnExport,m_pButton_1,"
+                                "type:m_pLineEdit={data}/,ConfirmBtn,m_pBtnImport,m_pButton_1,"
                                 "type:m_pLineEdit={data}/Person Information.csv,ConfirmBtn,wait:COperationResultDlg")});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     // The file as an outside reader sees it: the three households, each with its person number,

@@ -314,4 +314,14 @@ TEST(PicturesTest, EveryPictureTheCodeNamesIsListed)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+// The import and export choices are shown as 70 x 70 icons; a smaller drawing would be blown up.
+TEST(PicturesTest, TheImportAndExportChoicesAreDrawnAtTheSizeTheyAreShown)
+{
+    for (const char* name : {"import_personel.png", "import_face.png", "export_personel.png", "export_face.png"})
+        EXPECT_EQ(
+            Load(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Personel/") + QLatin1String(name)).size(),
+            QSize(70, 70))
+            << name;
+}
+
 } // namespace

@@ -15,8 +15,8 @@ CCombinationDevModel::CCombinationDevModel(QObject* parent) : TesselGUIToolkit::
         model->appendRow(item);
         AddModel(model);
     };
-    entry(tr("Clear"), "Clear");
-    entry(tr("Analog Indoor Station"), "Aanalog Device");
+    entry(tr("Clear"), kClearKey);
+    entry(tr("Analog Indoor Station"), kAnalogKey);
 }
 
 } // namespace Doorward

@@ -11,6 +11,8 @@ class CCombinationDevModel : public TesselGUIToolkit::CCombination_Model {
 
 public:
     static constexpr int kKeyRole = Qt::UserRole + 1;
+    static constexpr char kClearKey[] = "Clear";
+    static constexpr char kAnalogKey[] = "Aanalog Device";
     explicit CCombinationDevModel(QObject* parent = nullptr);
 };
 

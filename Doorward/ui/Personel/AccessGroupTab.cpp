@@ -4,12 +4,14 @@
 #include "logical/Orgnization/AcessGroupManager.h"
 
 #include "Keel/Singleton.h"
+#include "TesselGUIToolkit/ComboBox.h"
 #include "TesselGUIToolkit/ToolPushButton.h"
 #include "TesselGUIToolkit/TreeView.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -33,13 +35,26 @@ CAccessGroupTab::CAccessGroupTab(QWidget* parent) : QWidget(parent)
     grid->setContentsMargins(1, 1, 1, 1);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(2);
-    auto* roleLabel = new QLabel(Tr("Device Operate Role") + QLatin1Char(':'), this);
-    m_pComboRole = new QComboBox(this);
-    m_pComboRole->setObjectName(QStringLiteral("m_pComboRole"));
-    m_pComboRole->addItem(Tr("Normal User"), 1);
-    m_pComboRole->addItem(Tr("Administrator"), 2);
-    grid->addWidget(roleLabel, 0, 0);
-    grid->addWidget(m_pComboRole, 0, 2);
+    // The operator role travels with the person but is not edited here: the row stays hidden.
+    m_pWidgetAccess = new QWidget(this);
+    m_pWidgetAccess->setObjectName(QStringLiteral("m_pWidgetAccess"));
+    m_pWidgetAccess->setFixedHeight(30);
+    auto* roleRow = new QHBoxLayout(m_pWidgetAccess);
+    roleRow->setContentsMargins(0, 0, 0, 0);
+    auto* roleLabel = new QLabel(Tr("Operator Role") + QLatin1Char(':'), m_pWidgetAccess);
+    roleLabel->setObjectName(QStringLiteral("label"));
+    roleLabel->setMaximumWidth(150);
+    m_pComboxOperateRole = new TesselGUIToolkit::CComboBox(m_pWidgetAccess);
+    m_pComboxOperateRole->setObjectName(QStringLiteral("m_pComboxOperateRole"));
+    m_pComboxOperateRole->setFixedWidth(150);
+    m_pComboxOperateRole->setMinimumHeight(24);
+    for (const auto& role : {std::make_pair("Normal User", 1), std::make_pair("Administrator", 2)})
+        m_pComboxOperateRole->AddItem(Tr(role.first), Tr(role.first), role.second);
+    roleRow->addWidget(roleLabel);
+    roleRow->addWidget(m_pComboxOperateRole);
+    roleRow->addStretch();
+    grid->addWidget(m_pWidgetAccess, 0, 0, 1, 3);
+    m_pWidgetAccess->hide();
     grid->addWidget(new QLabel(Tr("Selectable Access Groups") + QLatin1Char(':'), this), 1, 0);
     grid->addWidget(new QLabel(Tr("Selected Access Groups") + QLatin1Char(':'), this), 1, 2);
     m_pGroupTable = new TesselGUIToolkit::CTreeView(this);
@@ -181,7 +196,7 @@ void CAccessGroupTab::GetSelectedGroupIDs(std::vector<std::string>* out) const
 
 int CAccessGroupTab::GetOperatorRole() const
 {
-    return m_pComboRole->currentData().toInt();
+    return m_pComboxOperateRole->currentData().toInt();
 }
 
 void CAccessGroupTab::SetSelectedGroups(const std::vector<CRefPtr<CAcessGroup>>& groups)
@@ -193,7 +208,7 @@ void CAccessGroupTab::SetSelectedGroups(const std::vector<CRefPtr<CAcessGroup>>&
 
 void CAccessGroupTab::SetOperatorRole(int role)
 {
-    m_pComboRole->setCurrentIndex(m_pComboRole->findData(role));
+    m_pComboxOperateRole->setCurrentIndex(m_pComboxOperateRole->findData(role));
 }
 
 void CAccessGroupTab::Reset()

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
 class QStandardItemModel;
 
 namespace TesselGUIToolkit {
+class CComboBox;
 class CTreeView;
 class CToolPushButton;
 } // namespace TesselGUIToolkit
@@ -19,8 +19,9 @@ namespace Doorward {
 
 class CAcessGroup;
 
-// The access-group tab of the person dialog: the operator role on devices, the groups that
-// can be chosen (checkable) and the groups chosen, moved between the lists by four buttons.
+// The access-group tab of the person dialog: the groups that can be chosen (checkable) and the
+// groups chosen, moved between the lists by four buttons. It carries the person's operator
+// role on devices in a row that stays hidden.
 class CAccessGroupTab : public QWidget {
     Q_OBJECT
 
@@ -50,7 +51,8 @@ private:
     void AppendSelected(const QString& name, const QString& id);
     void UpdateButtons();
 
-    QComboBox* m_pComboRole = nullptr;
+    QWidget* m_pWidgetAccess = nullptr;
+    TesselGUIToolkit::CComboBox* m_pComboxOperateRole = nullptr;
     TesselGUIToolkit::CTreeView* m_pGroupTable = nullptr;
     TesselGUIToolkit::CTreeView* m_pSelectedGroupTable = nullptr;
     TesselGUIToolkit::CToolPushButton* m_pBtnSelectAll = nullptr;

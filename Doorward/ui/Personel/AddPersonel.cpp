@@ -130,6 +130,15 @@ CAddPersonel::CAddPersonel(const QString& strPersonelID, const std::string& strO
 
 CAddPersonel::~CAddPersonel() = default;
 
+void CAddPersonel::showEvent(QShowEvent* event)
+{
+    // The fixed height is the least: with the ID-card buttons shown the styled form needs more.
+    const int need = minimumSizeHint().height();
+    if (need > height())
+        setFixedHeight(need);
+    TesselGUIToolkit::CBaseDialogWithBottom::showEvent(event);
+}
+
 void CAddPersonel::Build(bool addMode)
 {
     setObjectName(QStringLiteral("UIAddPersonel"));

@@ -90,6 +90,9 @@ public:
 signals:
     void SignalContinueAddPersonel();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private slots:
     void OnClickAdd();
     void OnUploadPhoto();

@@ -4,24 +4,36 @@
 
 #include <QStringList>
 
-class QListWidget;
-class QLabel;
+namespace TesselGUIToolkit {
+class CLabel;
+class CLineEdit;
+class CTextEdit;
+} // namespace TesselGUIToolkit
 
 namespace Doorward {
 
-// Lists the messages and totals of an import.
+// The outcome of a person import: the imported file and one line per refused or corrected
+// record, with the summary line last.
 class COperationResultDlg : public TesselGUIToolkit::CBaseDialogWithBottom {
     Q_OBJECT
 
 public:
     COperationResultDlg(const QStringList& lines, QWidget* parent);
-    void SetFileName(const QString& name);
+    void SetFileName(const QString& path);
+    void SetTips(const QString& text);
     QStringList Lines() const { return m_lines; }
+    TesselGUIToolkit::CLineEdit* FileNameEdit() const { return m_pFileName; }
+    TesselGUIToolkit::CTextEdit* ResultText() const { return m_pErrInfo; }
 
 private:
+    void InitUi();
+
     QStringList m_lines;
-    QListWidget* m_pList = nullptr;
-    QLabel* m_pLabelFile = nullptr;
+    TesselGUIToolkit::CLabel* m_pLabelFile = nullptr;
+    TesselGUIToolkit::CLineEdit* m_pFileName = nullptr;
+    TesselGUIToolkit::CLabel* m_pLabelDetails = nullptr;
+    TesselGUIToolkit::CTextEdit* m_pErrInfo = nullptr;
+    TesselGUIToolkit::CLabel* m_pLabelTips = nullptr;
 };
 
 } // namespace Doorward

@@ -1566,7 +1566,7 @@ void COrgnizationFrame::OnImport()
     CDataSyncWidget* sync = CDataSyncWidget::GetInstance(nullptr);
     if (sync)
         sync->SetPromptBlocked(true);
-    CImExportSelectDlg choice(true, this);
+    CImExportSelectDlg choice(CImExportSelectDlg::ImportPersonel, CImExportSelectDlg::ImportFace, this);
     const int chosen = choice.exec() == QDialog::Accepted ? choice.GetSelectedType() : -1;
     if (chosen == 0)
         OnImportPersonels();
@@ -1580,7 +1580,7 @@ void COrgnizationFrame::OnImport()
 
 void COrgnizationFrame::OnExport()
 {
-    CImExportSelectDlg choice(false, this);
+    CImExportSelectDlg choice(CImExportSelectDlg::ExportPersonel, CImExportSelectDlg::ExportFace, this);
     const int chosen = choice.exec() == QDialog::Accepted ? choice.GetSelectedType() : -1;
     if (chosen == 2)
         OnExportPersonels();

@@ -12,15 +12,19 @@
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/PushButton.h"
+#include "TesselGUIToolkit/RadioButton.h"
+#include "TesselGUIToolkit/RegExpValidator.h"
 #include "TesselGUIToolkit/ToolTip.h"
 #include "TesselGUIToolkit/WarningDlg.h"
+#include "TesselGUIToolkit/YearMonthDayEdit.h"
 #include "Viewhub/PublicClientController.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -76,26 +80,27 @@ CIDCardReadMgr* ReaderSettings()
 CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("m_pWidgetBasic"));
-    auto* form = new QFormLayout(this);
-    form->setContentsMargins(0, 3, 0, 3);
+    auto* form = new QGridLayout(this);
+    form->setContentsMargins(0, 0, 0, 0);
     form->setHorizontalSpacing(4);
-    form->setVerticalSpacing(4);
+    form->setVerticalSpacing(3);
     const auto edit = [this](const char* name) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setMinimumHeight(23);
         return e;
     };
+    // The code is the next free one (or the stored one): codes stay unique, so the import and
+    // the batch add, which find persons by code, never change the wrong person.
     m_pEditCode = edit("m_pEditCode");
-    m_pEditCode->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{1,9}$")), this));
+    m_pEditCode->setReadOnly(true);
     m_pEditName = edit("m_pEditName");
     m_pEditName->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(kNamePattern)), this));
-    m_pComboGender = new QComboBox(this);
-    m_pComboGender->setObjectName(QStringLiteral("m_pComboGender"));
-    m_pComboGender->addItem(Tr("Male"), 1);
-    m_pComboGender->addItem(Tr("Female"), 2);
+    m_pRadioMale = new TesselGUIToolkit::CRadioButton(Tr("Male"), this);
+    m_pRadioMale->setObjectName(QStringLiteral("m_pRadioMale"));
+    m_pRadioFemale = new TesselGUIToolkit::CRadioButton(Tr("Female"), this);
+    m_pRadioFemale->setObjectName(QStringLiteral("m_pRadioFemale"));
     m_pComboCredentials = new QComboBox(this);
     m_pComboCredentials->setObjectName(QStringLiteral("m_pComboCredentials"));
     for (int i = 0; i < 10; ++i)
@@ -103,16 +108,37 @@ CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
     m_pEditCredentialsNo = edit("m_pEditCredentialsNo");
     m_pEditCredentialsNo->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9a-zA-Z-]{0,32}$")), this));
-    m_pEditBirthDate = new QDateEdit(this);
-    m_pEditBirthDate->setObjectName(QStringLiteral("m_pEditBirthDate"));
-    m_pEditBirthDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_pEditBirthDate->setCalendarPopup(true);
+    m_pBirthDate = new TesselGUIToolkit::CYearMonthDayEdit(QDate::currentDate(), this);
+    m_pBirthDate->setObjectName(QStringLiteral("m_pBirthDate"));
     m_pEditPhone = edit("m_pEditPhone");
     m_pEditPhone->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{0,16}$")), this));
-    const auto label = [](const char* text) { return Tr(text) + QLatin1Char(':'); };
-    form->addRow(QStringLiteral("*") + label("Personel ID"), m_pEditCode);
-    form->addRow(QStringLiteral("*") + label("Name"), m_pEditName);
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{1,14}$")), this));
+    m_pEditBirthPlace = edit("m_pEditBirthPlace");
+    m_pEditBirthPlace->setValidator(new TesselGUIToolkit::CRegExpValidator(PersonelTextLimit::kOrigin, this));
+    m_pEditEmail = edit("m_pEditEmail");
+    m_pEditEmail->setValidator(new TesselGUIToolkit::CRegExpValidator(PersonelTextLimit::kEmail, this));
+    const auto label = [this](const char* name, const char* text) {
+        auto* l = new QLabel(Tr(text) + QLatin1Char(':'), this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    const auto star = [this](const char* name) {
+        auto* l = new QLabel(QStringLiteral("*"), this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+        return l;
+    };
+    int row = 0;
+    const auto add = [form, &row](QLabel* l, QWidget* field, QLabel* mark = nullptr) {
+        if (l)
+            form->addWidget(l, row, 0);
+        form->addWidget(field, row, 1);
+        if (mark)
+            form->addWidget(mark, row, 2);
+        ++row;
+    };
+    add(label("label_4", "Personel ID"), m_pEditCode, star("label_13"));
+    add(label("label1", "Name"), m_pEditName, star("label_9"));
     m_pButIDCardImport = new TesselGUIToolkit::CPushButton(this);
     m_pButIDCardImport->setObjectName(QStringLiteral("m_pButIDCardImport"));
     m_pButIDCardImport->setText(Tr("IDCardImport"));
@@ -125,7 +151,7 @@ CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
     idButtons->addWidget(m_pButIDCardImport);
     idButtons->addWidget(m_pButCardReadConfig);
     idButtons->addStretch();
-    form->addRow(idButtons);
+    form->addLayout(idButtons, row++, 0, 1, 3);
     // ID cards are read only where the client runs in the language that has them.
     const auto* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
     if (!host || host->GetClientLanguage() != 1) {
@@ -141,17 +167,37 @@ CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
     // The question comes after the comparison's prompt and the reader's stop, not inside them:
     // the signal is posted queued (PostToGui), so the connection is direct.
     connect(this, &CPersonelBasic::SignalPopuppromptwindow, this, &CPersonelBasic::OnSignalPopuppromptwindow);
-    form->addRow(label("Gender"), m_pComboGender);
-    form->addRow(label("Credential Type"), m_pComboCredentials);
-    form->addRow(label("Credential No"), m_pEditCredentialsNo);
-    form->addRow(label("Birth Date"), m_pEditBirthDate);
-    form->addRow(label("Phone"), m_pEditPhone);
+    auto* gender = new QWidget(this);
+    gender->setObjectName(QStringLiteral("m_pWidgetGender"));
+    auto* genderRow = new QHBoxLayout(gender);
+    genderRow->setContentsMargins(0, 0, 0, 0);
+    genderRow->addWidget(m_pRadioMale);
+    genderRow->addWidget(m_pRadioFemale);
+    genderRow->addStretch();
+    add(label("label_2", "Gender"), gender, star("label_10"));
+    add(label("label_credential_type", "Credential Type"), m_pComboCredentials);
+    add(label("label_credential_no", "Credential No"), m_pEditCredentialsNo);
+    add(label("label_7", "Mobile Phone"), m_pEditPhone);
+    m_pLabelBirthDate = label("label_8", "Birthday");
+    add(m_pLabelBirthDate, m_pBirthDate);
+    m_pLabelBirthPlace = label("label_19", "Birth Place");
+    add(m_pLabelBirthPlace, m_pEditBirthPlace);
+    m_pLabelEmail = label("label_5", "Email");
+    add(m_pLabelEmail, m_pEditEmail);
+    form->setRowStretch(row, 1);
+    form->setColumnStretch(1, 1);
     // The labels keep their whole text; the fields take the width that is left.
-    for (QWidget* field : std::initializer_list<QWidget*>{m_pEditCode, m_pEditName, m_pComboGender, m_pComboCredentials,
-                                                          m_pEditCredentialsNo, m_pEditBirthDate, m_pEditPhone}) {
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{m_pEditCode, m_pEditName, gender, m_pComboCredentials, m_pEditCredentialsNo,
+                                         m_pEditPhone, m_pBirthDate, m_pEditBirthPlace, m_pEditEmail}) {
         field->setMinimumWidth(120);
         field->setSizePolicy(QSizePolicy::Ignored, field->sizePolicy().verticalPolicy());
     }
+    QWidget* order[] = {m_pEditCode,          m_pEditName,  m_pRadioMale, m_pRadioFemale,    m_pComboCredentials,
+                        m_pEditCredentialsNo, m_pEditPhone, m_pBirthDate, m_pEditBirthPlace, m_pEditEmail};
+    for (size_t i = 1; i < sizeof order / sizeof order[0]; ++i)
+        setTabOrder(order[i - 1], order[i]);
+    m_pEditName->setFocus();
 }
 
 CPersonelBasic::~CPersonelBasic()
@@ -164,14 +210,17 @@ void CPersonelBasic::SetPersonelInfo(const PersonelInfo& info)
 {
     m_pEditCode->setText(QString::fromStdString(FixedText(info.PersonelCode)));
     m_pEditName->setText(TesselGUIToolkit::ConvertToUnicode(FixedText(info.PersonelName)));
-    m_pComboGender->setCurrentIndex(info.PersonelGender == 2 ? 1 : 0);
+    (info.PersonelGender == 2 ? m_pRadioFemale : m_pRadioMale)->setChecked(true);
     // A type this list does not offer stays selected as nothing, and so stays stored as it is.
     m_pComboCredentials->setCurrentIndex(m_pComboCredentials->findData(info.Credentials));
     m_pEditCredentialsNo->setText(QString::fromStdString(FixedText(info.CredentialsNo)));
     const QDate birth =
         QDate::fromString(QString::fromStdString(FixedText(info.PersonelBirthDate)), QStringLiteral("yyyy-MM-dd"));
-    m_pEditBirthDate->setDate(birth.isValid() ? birth : QDate::currentDate());
+    if (birth.isValid())
+        m_pBirthDate->setDate(birth);
     m_pEditPhone->setText(QString::fromStdString(FixedText(info.PersonelPhone)));
+    m_pEditBirthPlace->setText(TesselGUIToolkit::ConvertToUnicode(FixedText(info.OriginPlace)));
+    m_pEditEmail->setText(QString::fromStdString(FixedText(info.PersonelEmail)));
 }
 
 void CPersonelBasic::GetPersonelInfo(PersonelInfo* info) const
@@ -181,25 +230,23 @@ void CPersonelBasic::GetPersonelInfo(PersonelInfo* info) const
     DBSessionUtil::CopyFixedText(info->PersonelCode, m_pEditCode->text().trimmed().toStdString());
     DBSessionUtil::CopyFixedText(info->PersonelName,
                                  TesselGUIToolkit::ConvertFromUnicode(m_pEditName->text().simplified()));
-    info->PersonelGender = m_pComboGender->currentData().toInt();
+    info->PersonelGender = m_pRadioFemale->isChecked() ? 2 : 1;
     if (m_pComboCredentials->currentIndex() >= 0)
         info->Credentials = m_pComboCredentials->currentData().toInt();
     DBSessionUtil::CopyFixedText(info->CredentialsNo, m_pEditCredentialsNo->text().trimmed().toStdString());
     DBSessionUtil::CopyFixedText(info->PersonelBirthDate,
-                                 m_pEditBirthDate->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+                                 m_pBirthDate->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
     DBSessionUtil::CopyFixedText(info->PersonelPhone, m_pEditPhone->text().trimmed().toStdString());
+    DBSessionUtil::CopyFixedText(info->OriginPlace, TesselGUIToolkit::ConvertFromUnicode(m_pEditBirthPlace->text()));
+    DBSessionUtil::CopyFixedText(info->PersonelEmail, m_pEditEmail->text().trimmed().toStdString());
 }
 
 void CPersonelBasic::HideExtraFields()
 {
-    m_pButIDCardImport->hide();
-    m_pButCardReadConfig->hide();
-    // The birthday row, label and field.
-    if (auto* form = qobject_cast<QFormLayout*>(layout())) {
-        if (QWidget* label = form->labelForField(m_pEditBirthDate))
-            label->hide();
-    }
-    m_pEditBirthDate->hide();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_pButIDCardImport, m_pButCardReadConfig, m_pLabelBirthDate, m_pBirthDate,
+                                         m_pLabelBirthPlace, m_pEditBirthPlace, m_pLabelEmail, m_pEditEmail})
+        w->hide();
 }
 
 void CPersonelBasic::OnConfigBtnClicked()
@@ -223,10 +270,13 @@ bool CPersonelBasic::Refuse(QWidget* field, const QString& hint)
 
 bool CPersonelBasic::CheckInput()
 {
-    if (m_pEditCode->text().trimmed().isEmpty())
-        return Refuse(m_pEditCode, Tr("Personel ID can not be empty."));
     if (m_pEditName->text().simplified().isEmpty())
         return Refuse(m_pEditName, Tr("Name can not be empty."));
+    if (m_pBirthDate->date() > QDate::currentDate())
+        return Refuse(m_pBirthDate, Tr("Birthday can not later than today."));
+    const QString mail = m_pEditEmail->text().trimmed();
+    if (!mail.isEmpty() && !QRegularExpression(QStringLiteral("^[^@\\s]+@[^@\\s]+$")).match(mail).hasMatch())
+        return Refuse(m_pEditEmail, Tr("Illegal mail."));
     return true;
 }
 
@@ -242,10 +292,10 @@ void CPersonelBasic::SetIDCardInfo(const IDCardInfo& card, const int& kind)
     // Residence permits carry the holder's name in the resident layout too.
     const QString name = kind == 1 && card.name.isEmpty() ? card.englishName : card.name;
     m_pEditName->setText(name.left(32));
-    m_pComboGender->setCurrentIndex(card.sex.toInt() == 2 ? 1 : 0);
+    (card.sex.toInt() == 2 ? m_pRadioFemale : m_pRadioMale)->setChecked(true);
     const QDate birth = QDate::fromString(card.birthDate, QStringLiteral("yyyy-MM-dd"));
     if (!card.birthDate.isEmpty() && birth.isValid())
-        m_pEditBirthDate->setDate(birth);
+        m_pBirthDate->setDate(birth);
     m_pComboCredentials->setCurrentIndex(m_pComboCredentials->findData(credentials));
     m_pEditCredentialsNo->setText(card.number);
 }

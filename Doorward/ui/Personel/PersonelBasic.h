@@ -7,13 +7,15 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace Doorward {
 
-// The basic information of the person dialog: number, name, gender, credential, birth date
-// and phone. Refusals show their hint at the field and keep the focus there.
+// The basic information of the person dialog: code, name, gender, credential, phone, birthday,
+// birth place and e-mail. Refusals show their hint at the field and keep the focus there.
 // It also reads identity cards on the desktop ID-card reader: the reader calls back on a thread
 // of its own, where the tab only copies the record and emits signals; everything else runs on
 // the GUI thread.
@@ -28,7 +30,7 @@ public:
     // Writes the fields this widget edits into info; the others stay as they are.
     void GetPersonelInfo(PersonelInfo* info) const;
     bool CheckInput();
-    // The guide's short form: no ID-card buttons and no birthday row.
+    // The guide's short form: no ID-card buttons and no birthday, birth place and e-mail rows.
     void HideExtraFields();
     // Name, gender, birth date and the credential of a read ID card of the given kind.
     void SetIDCardInfo(const IDCardInfo& card, const int& kind);
@@ -50,9 +52,12 @@ public:
     QLineEdit* PhoneEdit() const { return m_pEditPhone; }
     QPushButton* IDCardImportButton() const { return m_pButIDCardImport; }
     QPushButton* CardReadConfigButton() const { return m_pButCardReadConfig; }
-    QComboBox* GenderCombo() const { return m_pComboGender; }
+    QRadioButton* MaleRadio() const { return m_pRadioMale; }
+    QRadioButton* FemaleRadio() const { return m_pRadioFemale; }
     QComboBox* CredentialsCombo() const { return m_pComboCredentials; }
-    QDateEdit* BirthDateEdit() const { return m_pEditBirthDate; }
+    QDateEdit* BirthDateEdit() const { return m_pBirthDate; }
+    QLineEdit* BirthPlaceEdit() const { return m_pEditBirthPlace; }
+    QLineEdit* EmailEdit() const { return m_pEditEmail; }
 
 signals:
     void SignalGetIDCardCallback();
@@ -80,11 +85,17 @@ private:
 
     QLineEdit* m_pEditCode = nullptr;
     QLineEdit* m_pEditName = nullptr;
-    QComboBox* m_pComboGender = nullptr;
+    QRadioButton* m_pRadioMale = nullptr;
+    QRadioButton* m_pRadioFemale = nullptr;
     QComboBox* m_pComboCredentials = nullptr;
     QLineEdit* m_pEditCredentialsNo = nullptr;
-    QDateEdit* m_pEditBirthDate = nullptr;
+    QDateEdit* m_pBirthDate = nullptr;
     QLineEdit* m_pEditPhone = nullptr;
+    QLineEdit* m_pEditBirthPlace = nullptr;
+    QLineEdit* m_pEditEmail = nullptr;
+    QLabel* m_pLabelBirthDate = nullptr;
+    QLabel* m_pLabelBirthPlace = nullptr;
+    QLabel* m_pLabelEmail = nullptr;
     QPushButton* m_pButIDCardImport = nullptr;
     QPushButton* m_pButCardReadConfig = nullptr;
 };

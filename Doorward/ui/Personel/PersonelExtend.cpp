@@ -1,18 +1,33 @@
 #include "ui/Personel/PersonelExtend.h"
 
+#include "controller/Personel/CombinationDevModel.h"
 #include "logical/Database/DBSessionUtil.h"
+#include "logical/HostPointerHolder.h"
+#include "logical/Orgnization/Orgnization.h"
+#include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/FixedText.h"
 
+#include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
-#include "TesselGUIToolkit/ToolTip.h"
+#include "TesselGUIToolkit/CombinationModel.h"
+#include "TesselGUIToolkit/ComboBox.h"
+#include "TesselGUIToolkit/MultilevelComboBox.h"
+#include "TesselGUIToolkit/RegExpValidator.h"
+#include "TesselGUIToolkit/SecondarySortFilterModel.h"
+#include "TesselGUIToolkit/SpinBox.h"
+#include "TesselGUIToolkit/UiSingleton.h"
+#include "TesselGUIToolkit/ValidateLineEditEx.h"
+#include "TesselGUIToolkit/YearMonthDayEdit.h"
+#include "Viewhub/DeviceRecords.h"
+#include "Viewhub/IACSDeviceManagerModel.h"
+#include "Viewhub/InformationMgr.h"
 
-#include <QComboBox>
-#include <QDateTime>
-#include <QDateTimeEdit>
 #include <QCoreApplication>
-#include <QFormLayout>
-#include <QLineEdit>
-#include <QRegularExpression>
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QRegExpValidator>
 
 namespace Doorward {
 
@@ -23,8 +38,8 @@ QString Tr(const char* text)
     return QCoreApplication::translate("CPersonelExtend", text);
 }
 
-// The private-data line this tab edits.
-constexpr int kRemarkIndex = 0;
+constexpr int kIndoorDeviceType = 16;
+constexpr int kRoomNoLimit = 5;
 
 struct Nationality {
     const char* code;
@@ -287,105 +302,362 @@ const Nationality* FindNationality(const QString& code)
     return nullptr;
 }
 
+// The host's devices of one type, each a top-level row carrying its GUID.
+Viewhub::CIACSDeviceManagerModel* HostDevices(int deviceType)
+{
+    Viewhub::ZebDeviceNodeParam filter;
+    filter.vecDeviceTypes = {deviceType};
+    return new Viewhub::CIACSDeviceManagerModel(filter,
+                                                Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager(),
+                                                Viewhub::ControllerDeviceAbilityParam());
+}
+
+// The whole-text pattern of the given GUIDs; matches nothing when there are none.
+QString GuidPattern(const std::vector<std::string>& guids)
+{
+    QStringList escaped;
+    for (const std::string& guid : guids)
+        escaped.append(QRegExp::escape(QString::fromStdString(guid)));
+    return escaped.isEmpty() ? QStringLiteral("^$.") : QStringLiteral("^(?:%1)$").arg(escaped.join(QLatin1Char('|')));
+}
+
+int64_t LocalMidnight(const QDate& date)
+{
+    return QDateTime(date, QTime(0, 0)).toSecsSinceEpoch();
+}
+
+QModelIndex FindGuid(const QAbstractItemModel* model, int fromRow, const std::string& guid)
+{
+    if (!model || guid.empty() || model->rowCount() <= fromRow)
+        return QModelIndex();
+    const QModelIndexList found = model->match(model->index(fromRow, 0), Viewhub::OwnerDeviceGuidRole,
+                                               QString::fromStdString(guid), 1, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+
 } // namespace
 
-CPersonelExtend::CPersonelExtend(const std::string& /*orgId*/, bool /*resident*/, QWidget* parent) : QWidget(parent)
+CPersonelExtend::CPersonelExtend(const std::string& orgId, bool resident, QWidget* parent)
+    : QWidget(parent), m_strOrgID(orgId), m_bResident(resident)
 {
-    setObjectName(QStringLiteral("CPersonelExtend"));
-    auto* form = new QFormLayout(this);
-    form->setContentsMargins(6, 6, 6, 6);
-    const auto edit = [this](const char* name, int maxCharacters) {
-        auto* e = new QLineEdit(this);
+    setObjectName(QStringLiteral("uiExtendInfomatino"));
+    InitControls();
+    m_pSpinBox->setRange(1, 99);
+    m_pSpinBox->setValue(10);
+    ShowParentRow(false);
+    connect(m_pComboxDev, &TesselGUIToolkit::CMultilevelComboBox::SignalCurrentIndexChanged, this,
+            &CPersonelExtend::OnBandDeviceIndexChanged);
+    connect(m_pComboxDev, &TesselGUIToolkit::CMultilevelComboBox::SignalPressed, this,
+            &CPersonelExtend::OnClearBindDevic);
+}
+
+CPersonelExtend::~CPersonelExtend() = default;
+
+void CPersonelExtend::InitControls()
+{
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(1, 1, 1, 1);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    const auto label = [this](const char* name, const char* text) {
+        auto* l = new QLabel(Tr(text) + QLatin1Char(':'), this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    const auto edit = [this](const char* name, int limit) {
+        auto* e = new TesselGUIToolkit::CValidateLineEditEx(this);
         e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(maxCharacters);
+        if (limit > 0)
+            e->setValidator(new TesselGUIToolkit::CRegExpValidator(limit, e));
         return e;
     };
-    m_pEditEmail = edit("m_pEditEmail", PersonelTextLimit::kEmail);
-    m_pEditPost = edit("m_pEditPost", PersonelTextLimit::kPost);
-    m_pEditAddress = edit("m_pEditAddress", PersonelTextLimit::kAddress);
-    m_pEditOrigin = edit("m_pEditOrigin", PersonelTextLimit::kOrigin);
-    m_pEditNation = edit("m_pEditNation", PersonelTextLimit::kNation);
+    const auto multilevel = [this](const char* name) {
+        auto* box = new TesselGUIToolkit::CMultilevelComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        return box;
+    };
     m_pEditCountry = edit("m_pEditCountry", PersonelTextLimit::kCountry);
     m_pEditCity = edit("m_pEditCity", PersonelTextLimit::kCity);
-    m_pEditRemark = edit("m_pEditRemark", PersonelTextLimit::kRemark);
-    m_pComboEducation = new QComboBox(this);
-    m_pComboEducation->setObjectName(QStringLiteral("m_pComboEducation"));
+    m_pEditTitle = edit("m_pEditTitle", PersonelTextLimit::kPost);
+    m_pComboxEducation = new TesselGUIToolkit::CComboBox(this);
+    m_pComboxEducation->setObjectName(QStringLiteral("m_pComboxEducation"));
     const char* const levels[] = {"Senior Middle School", "Junior College Education", "Regular College Course",
                                   "Master", "Doctor"};
     for (int i = 0; i < 5; ++i)
-        m_pComboEducation->addItem(Tr(levels[i]), i + 1);
-    m_pEditHireStart = new QDateTimeEdit(this);
-    m_pEditHireStart->setObjectName(QStringLiteral("m_pEditHireStart"));
-    m_pEditHireEnd = new QDateTimeEdit(this);
-    m_pEditHireEnd->setObjectName(QStringLiteral("m_pEditHireEnd"));
-    for (QDateTimeEdit* e : {m_pEditHireStart, m_pEditHireEnd}) {
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        e->setCalendarPopup(true);
+        m_pComboxEducation->AddItem(Tr(levels[i]), Tr(levels[i]), i + 1);
+    m_pHiredDate = new TesselGUIToolkit::CYearMonthDayEdit(QDate::currentDate(), this);
+    m_pHiredDate->setObjectName(QStringLiteral("m_pHiredDate"));
+    m_pSpinBox = new TesselGUIToolkit::CSpinBox(this);
+    m_pSpinBox->setObjectName(QStringLiteral("m_pSpinBox"));
+    m_pLabelInDoor = label("m_pLabelInDoor", "Bind Device");
+    m_pComboxDev = multilevel("m_pComboxDev");
+    m_pLabelParentDevice = label("m_pLabelParentDevice", "Out Door Device");
+    m_pComboBoxParentDevice = multilevel("m_pComboBoxParentDevice");
+    m_pLabelRoomNo = label("m_pLabelRoomNo", "Room No.");
+    m_pEditRoomNo = edit("m_pEditRoomNo", 0);
+    // A room number is digits only: the device is called with it.
+    m_pEditRoomNo->setValidator(
+        new QRegExpValidator(QRegExp(QStringLiteral("[0-9]{1,%1}").arg(kRoomNoLimit)), m_pEditRoomNo));
+    m_pEditRoomNo->setToolTip(Tr("Ranges from %1 to %2.").arg(0).arg(99999));
+    m_pEditHomeAddress = edit("m_pEditHomeAddress", PersonelTextLimit::kAddress);
+    m_pEditNation = edit("m_pEditNation", PersonelTextLimit::kNation);
+
+    // The bind list: "Clear", the analog indoor station, then the host's indoor stations.
+    m_pDevModel = new CCombinationDevModel(this);
+    m_pDevModel->AddModel(HostDevices(kIndoorDeviceType));
+    m_pComboxDev->SetModel(m_pDevModel);
+    // The outdoor list: in the resident scene only the organisation's own door stations.
+    Viewhub::CIACSDeviceManagerModel* outdoor = HostDevices(kOutdoorDeviceType);
+    auto* filter = new TesselGUIToolkit::CSecondarySortFilterModel;
+    filter->setSourceModel(outdoor);
+    filter->setDynamicSortFilter(true);
+    if (m_bResident) {
+        std::vector<std::string> guids;
+        if (const CRefPtr<COrgnization> org =
+                Keel::CSingleton<COrgnizationManager>::Instance()->FindOrgnization(m_strOrgID, std::string()))
+            org->GetBindOutDoorDevGuids(guids);
+        filter->SetSecondaryFilterRole(Viewhub::OwnerDeviceGuidRole);
+        filter->SetSecondaryFilterRegExp(QRegExp(GuidPattern(guids)));
     }
-    const auto label = [](const char* text) { return Tr(text) + QLatin1Char(':'); };
-    form->addRow(label("Mail"), m_pEditEmail);
-    form->addRow(label("Job Title"), m_pEditPost);
-    form->addRow(label("Home Address"), m_pEditAddress);
-    form->addRow(label("Birth Place"), m_pEditOrigin);
-    form->addRow(label("Nation"), m_pEditNation);
-    form->addRow(label("Country"), m_pEditCountry);
-    form->addRow(label("City"), m_pEditCity);
-    form->addRow(label("Education"), m_pComboEducation);
-    form->addRow(label("Hire Start Date"), m_pEditHireStart);
-    form->addRow(label("Hire End Date"), m_pEditHireEnd);
-    form->addRow(label("Remark"), m_pEditRemark);
+    m_pParentModel = new TesselGUIToolkit::CCombination_Model(this);
+    m_pParentModel->SetColumnCount(1);
+    m_pParentModel->AddModel(filter);
+    // Both are children of the combination; the filter, made its child first, goes first.
+    outdoor->setParent(m_pParentModel);
+    m_pComboBoxParentDevice->SetModel(m_pParentModel);
+
+    int row = 0;
+    const auto pair = [grid, &row](QLabel* l1, QWidget* f1, QLabel* l2, QWidget* f2) {
+        grid->addWidget(l1, row, 0);
+        if (l2) {
+            grid->addWidget(f1, row, 1);
+            grid->addWidget(l2, row, 2);
+            grid->addWidget(f2, row, 3);
+        } else {
+            grid->addWidget(f1, row, 1, 1, 3);
+        }
+        ++row;
+    };
+    pair(label("label_9", "Country"), m_pEditCountry, label("label_10", "City"), m_pEditCity);
+    pair(label("label_3", "Job Title"), m_pEditTitle, label("label_4", "Education"), m_pComboxEducation);
+    pair(label("label_21", "Hired Date"), m_pHiredDate, label("label_22", "Hired Years"), m_pSpinBox);
+    pair(m_pLabelInDoor, m_pComboxDev, nullptr, nullptr);
+    pair(m_pLabelParentDevice, m_pComboBoxParentDevice, nullptr, nullptr);
+    pair(m_pLabelRoomNo, m_pEditRoomNo, label("label_nation", "Nation"), m_pEditNation);
+    pair(label("label_6", "Home Address"), m_pEditHomeAddress, nullptr, nullptr);
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(line, row++, 0, 1, 4);
+    QLabel* remark = label("label_20", "Remark");
+    remark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(remark, row, 0, kRemarkCount, 1);
+    for (int i = 0; i < kRemarkCount; ++i) {
+        const QByteArray name = "m_pEditPrivate" + QByteArray::number(i + 1);
+        m_pEditPrivate[i] = edit(name.constData(), PersonelTextLimit::kRemark);
+        grid->addWidget(m_pEditPrivate[i], row++, 1, 1, 3);
+    }
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    // The labels keep their whole text; the fields take the width that is left.
+    for (QWidget* field : std::initializer_list<QWidget*>{m_pEditCountry, m_pEditCity, m_pEditTitle, m_pComboxEducation,
+                                                          m_pHiredDate, m_pSpinBox, m_pEditRoomNo, m_pEditNation}) {
+        field->setMinimumWidth(80);
+        field->setSizePolicy(QSizePolicy::Ignored, field->sizePolicy().verticalPolicy());
+    }
+    setTabOrder(m_pEditCountry, m_pEditCity);
+    QWidget* order[] = {m_pEditCity,   m_pEditTitle,      m_pComboxEducation,      m_pHiredDate,
+                        m_pSpinBox,    m_pComboxDev,      m_pComboBoxParentDevice, m_pEditRoomNo,
+                        m_pEditNation, m_pEditHomeAddress};
+    for (size_t i = 1; i < sizeof order / sizeof order[0]; ++i)
+        setTabOrder(order[i - 1], order[i]);
+    setTabOrder(m_pEditHomeAddress, m_pEditPrivate[0]);
+    for (int i = 1; i < kRemarkCount; ++i)
+        setTabOrder(m_pEditPrivate[i - 1], m_pEditPrivate[i]);
+}
+
+QLineEdit* CPersonelExtend::AddressEdit() const
+{
+    return m_pEditHomeAddress;
+}
+
+QLineEdit* CPersonelExtend::CountryEdit() const
+{
+    return m_pEditCountry;
+}
+
+QString CPersonelExtend::CurrentMarker() const
+{
+    const QModelIndex current = m_pComboxDev->GetCurrentIndex();
+    return current.isValid() ? current.data(CCombinationDevModel::kKeyRole).toString() : QString();
+}
+
+void CPersonelExtend::ShowParentRow(bool shown)
+{
+    m_pLabelParentDevice->setVisible(shown);
+    m_pComboBoxParentDevice->setVisible(shown);
+}
+
+void CPersonelExtend::ClearBinding()
+{
+    // Setting the model again leaves a box without a current item and without text.
+    m_pComboxDev->SetModel(m_pDevModel);
+    m_pComboBoxParentDevice->SetModel(m_pParentModel);
+    ShowParentRow(false);
+}
+
+void CPersonelExtend::OnBandDeviceIndexChanged()
+{
+    m_bKeepStoredBinding = false;
+    const QString marker = CurrentMarker();
+    if (marker == QLatin1String(CCombinationDevModel::kClearKey)) {
+        m_bBindingCleared = true;
+        ClearBinding();
+        return;
+    }
+    if (m_pComboxDev->GetCurrentIndex().isValid())
+        m_bBindingCleared = false;
+    if (marker != QLatin1String(CCombinationDevModel::kAnalogKey)) {
+        ShowParentRow(false);
+        return;
+    }
+    ShowParentRow(true);
+    if (m_pParentModel->rowCount() > 0)
+        m_pComboBoxParentDevice->SetCurrentIndex(m_pParentModel->index(0, 0));
+}
+
+void CPersonelExtend::OnClearBindDevic(const QModelIndex& index)
+{
+    if (index.isValid() &&
+        index.data(CCombinationDevModel::kKeyRole).toString() == QLatin1String(CCombinationDevModel::kClearKey)) {
+        m_bBindingCleared = true;
+        m_bKeepStoredBinding = false;
+        ClearBinding();
+    }
 }
 
 void CPersonelExtend::SetPersonelInfo(const PersonelInfo& info)
 {
     const auto text = [](const std::string& s) { return TesselGUIToolkit::ConvertToUnicode(s); };
-    m_pEditEmail->setText(QString::fromStdString(FixedText(info.PersonelEmail)));
-    m_pEditPost->setText(text(FixedText(info.PersonelPost)));
-    m_pEditAddress->setText(text(FixedText(info.HomeAddress)));
-    m_pEditOrigin->setText(text(FixedText(info.OriginPlace)));
-    m_pEditNation->setText(text(FixedText(info.Nation)));
+    m_pComboxEducation->setCurrentIndex(m_pComboxEducation->findData(info.Education));
     m_pEditCountry->setText(text(FixedText(info.Country)));
     m_pEditCity->setText(text(FixedText(info.City)));
-    const int level = m_pComboEducation->findData(info.Education);
-    m_pComboEducation->setCurrentIndex(level >= 0 ? level : 0);
-    m_pEditHireStart->setDateTime(QDateTime::fromSecsSinceEpoch(info.HiredStartDate));
-    m_pEditHireEnd->setDateTime(QDateTime::fromSecsSinceEpoch(info.HiredEndDate));
+    m_pEditTitle->setText(text(FixedText(info.PersonelPost)));
+    m_pEditNation->setText(text(FixedText(info.Nation)));
+    m_bBindingCleared = false;
+    m_bKeepStoredBinding = false;
+    switch (info.BindDeviceType) {
+    case 1: {
+        m_pComboxDev->SetCurrentIndex(m_pDevModel->index(1, 0));
+        ShowParentRow(true);
+        const QModelIndex parent = FindGuid(m_pParentModel, 0, FixedText(info.DeviceParentID));
+        // A door station no longer offered is not swapped for another one unseen.
+        if (parent.isValid())
+            m_pComboBoxParentDevice->SetCurrentIndex(parent);
+        else
+            m_pComboBoxParentDevice->SetModel(m_pParentModel);
+        break;
+    }
+    case 2: {
+        const QModelIndex device = FindGuid(m_pDevModel, 2, FixedText(info.BindDeviceID));
+        if (device.isValid()) {
+            m_pComboxDev->SetCurrentIndex(device);
+        } else {
+            // A station the host no longer lists: an unrelated change must not unbind the person.
+            ClearBinding();
+            m_bKeepStoredBinding = true;
+        }
+        break;
+    }
+    default:
+        // A person bound to nothing starts with empty lists, also after "Save and continue".
+        ClearBinding();
+        break;
+    }
+    m_pEditRoomNo->setText(QString::fromStdString(FixedText(info.RoomNo)));
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(info.HiredStartDate);
+    const QDateTime end = QDateTime::fromSecsSinceEpoch(info.HiredEndDate);
+    m_pHiredDate->setDate(start.date());
+    m_pSpinBox->setValue(end.date().year() - start.date().year());
+    m_shownHiredDate = m_pHiredDate->date();
+    m_nShownHiredYears = m_pSpinBox->value();
+    m_nShownHiredStart = info.HiredStartDate;
+    m_nShownHiredEnd = info.HiredEndDate;
+    m_pEditHomeAddress->setText(text(FixedText(info.HomeAddress)));
+    for (auto* remark : m_pEditPrivate)
+        remark->clear();
 }
 
 void CPersonelExtend::GetPersonelInfo(PersonelInfo* info) const
 {
     if (!info)
         return;
-    const auto local = [](const QLineEdit* e) { return TesselGUIToolkit::ConvertFromUnicode(e->text().trimmed()); };
-    DBSessionUtil::CopyFixedText(info->PersonelEmail, m_pEditEmail->text().trimmed().toStdString());
-    DBSessionUtil::CopyFixedText(info->PersonelPost, local(m_pEditPost));
-    DBSessionUtil::CopyFixedText(info->HomeAddress, local(m_pEditAddress));
-    DBSessionUtil::CopyFixedText(info->OriginPlace, local(m_pEditOrigin));
-    DBSessionUtil::CopyFixedText(info->Nation, local(m_pEditNation));
+    const auto local = [](const QLineEdit* e) { return TesselGUIToolkit::ConvertFromUnicode(e->text()); };
+    if (m_pComboxEducation->currentIndex() >= 0)
+        info->Education = m_pComboxEducation->currentData().toInt();
     DBSessionUtil::CopyFixedText(info->Country, local(m_pEditCountry));
     DBSessionUtil::CopyFixedText(info->City, local(m_pEditCity));
-    info->Education = m_pComboEducation->currentData().toInt();
-    info->HiredStartDate = m_pEditHireStart->dateTime().toSecsSinceEpoch();
-    info->HiredEndDate = m_pEditHireEnd->dateTime().toSecsSinceEpoch();
+    DBSessionUtil::CopyFixedText(info->PersonelPost, local(m_pEditTitle));
+    DBSessionUtil::CopyFixedText(info->Nation, local(m_pEditNation));
+    DBSessionUtil::CopyFixedText(info->RoomNo, m_pEditRoomNo->text().toStdString());
+    DBSessionUtil::CopyFixedText(info->HomeAddress, local(m_pEditHomeAddress));
+    const QModelIndex current = m_pComboxDev->GetCurrentIndex();
+    const QString guid = current.isValid() ? current.data(Viewhub::OwnerDeviceGuidRole).toString() : QString();
+    if (!current.isValid() && m_bKeepStoredBinding) {
+        // Left as stored.
+    } else if (!current.isValid()) {
+        info->BindDeviceType = 0;
+        if (m_bBindingCleared) {
+            DBSessionUtil::CopyFixedText(info->BindDeviceID, std::string());
+            DBSessionUtil::CopyFixedText(info->DeviceParentID, std::string());
+        }
+    } else if (!guid.isEmpty()) {
+        info->BindDeviceType = 2;
+        DBSessionUtil::CopyFixedText(info->BindDeviceID, guid.toStdString());
+    } else if (current.data(CCombinationDevModel::kKeyRole).toString() ==
+               QLatin1String(CCombinationDevModel::kAnalogKey)) {
+        info->BindDeviceType = 1;
+        const QModelIndex parent = m_pComboBoxParentDevice->GetCurrentIndex();
+        const QString parentGuid = parent.isValid() ? parent.data(Viewhub::OwnerDeviceGuidRole).toString() : QString();
+        if (!parentGuid.isEmpty())
+            DBSessionUtil::CopyFixedText(info->DeviceParentID, parentGuid.toStdString());
+    }
+    const QDate hired = m_pHiredDate->date();
+    const int years = m_pSpinBox->value();
+    if (hired == m_shownHiredDate && years == m_nShownHiredYears) {
+        info->HiredStartDate = m_nShownHiredStart;
+        info->HiredEndDate = m_nShownHiredEnd;
+    } else {
+        info->HiredStartDate = LocalMidnight(hired);
+        info->HiredEndDate = LocalMidnight(hired.addYears(years));
+    }
 }
 
 void CPersonelExtend::SetPrivateData(const std::map<int, std::string>& data)
 {
     m_mapPrivate = data;
-    auto it = data.find(kRemarkIndex);
-    m_pEditRemark->setText(it == data.end() ? QString() : TesselGUIToolkit::ConvertToUnicode(it->second));
+    for (int i = 0; i < kRemarkCount; ++i) {
+        auto it = data.find(kFirstRemarkIndex + i);
+        m_pEditPrivate[i]->setText(it == data.end() ? QString() : TesselGUIToolkit::ConvertToUnicode(it->second));
+    }
 }
 
 void CPersonelExtend::GetPrivateData(std::map<int, std::string>* data) const
 {
     if (!data)
         return;
-    *data = m_mapPrivate;
-    const QString remark = m_pEditRemark->text().trimmed();
-    if (remark.isEmpty())
-        data->erase(kRemarkIndex);
-    else
-        (*data)[kRemarkIndex] = TesselGUIToolkit::ConvertFromUnicode(remark);
+    // Indexes other clients keep, and this module's earlier remark line, stay as stored.
+    for (const auto& entry : m_mapPrivate)
+        data->insert(entry);
+    for (int i = 0; i < kRemarkCount; ++i) {
+        const QString remark = m_pEditPrivate[i]->text();
+        if (remark.isEmpty())
+            data->erase(kFirstRemarkIndex + i);
+        else
+            (*data)[kFirstRemarkIndex + i] = TesselGUIToolkit::ConvertFromUnicode(remark);
+    }
 }
 
 QString CPersonelExtend::GetCountryName(const QString& code)
@@ -401,19 +673,33 @@ bool CPersonelExtend::IsNationalityCode(const QString& code)
 
 void CPersonelExtend::SetIDCardInfo(const IDCardInfo& card, const int& kind)
 {
-    m_pEditAddress->setText(kind == 0 ? card.address : QString());
+    m_pEditHomeAddress->setText(kind == 0 ? card.address : QString());
     if (kind == 1)
         m_pEditCountry->setText(GetCountryName(card.nationality));
     else if (kind == 0 || kind == 8 || kind == 9)
         m_pEditCountry->clear();
 }
 
+void CPersonelExtend::Notice(const QString& text)
+{
+    TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ShowInformationAtScreenRightBottom(
+        text, this, false, false, false);
+}
+
 bool CPersonelExtend::CheckInput()
 {
-    const QString mail = m_pEditEmail->text().trimmed();
-    if (!mail.isEmpty() && !QRegularExpression(QStringLiteral("^[^@\\s]+@[^@\\s]+$")).match(mail).hasMatch()) {
-        m_pEditEmail->setFocus();
-        TesselGUIToolkit::CToolTip::ShowText(m_pEditEmail->mapToGlobal(QPoint(0, 0)), Tr("Illegal mail."), nullptr);
+    if (m_pHiredDate->date() > QDate::currentDate()) {
+        Notice(Tr("Hired date can not later than today."));
+        return false;
+    }
+    if (CurrentMarker() != QLatin1String(CCombinationDevModel::kAnalogKey))
+        return true;
+    if (!m_pComboBoxParentDevice->GetCurrentIndex().isValid()) {
+        Notice(Tr("Please select a device as the bind device's parent."));
+        return false;
+    }
+    if (m_pEditRoomNo->text().isEmpty()) {
+        Notice(Tr("The room no. can not be empty."));
         return false;
     }
     return true;

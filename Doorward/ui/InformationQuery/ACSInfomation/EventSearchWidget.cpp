@@ -700,7 +700,7 @@ void CEventSearchWidget::RunBackup()
         m_pProgressBar->exec();
     } else {
         backup->StopBackup();
-        m_pProgressBar->close();
+        m_pProgressBar->hide();
     }
 }
 
@@ -709,8 +709,9 @@ void CEventSearchWidget::OnStopBackup()
     m_bStopPressed = true;
     if (CBackupAlarmSearchObject* backup = TesselGUIToolkit::CObjectSingleton<CBackupAlarmSearchObject>::Instance())
         backup->StopBackup();
+    // Hidden, not closed: a close asks for the stop once more.
     if (m_pProgressBar)
-        m_pProgressBar->close();
+        m_pProgressBar->hide();
 }
 
 void CEventSearchWidget::OnAutoStopBackup(bool success)
@@ -723,7 +724,7 @@ void CEventSearchWidget::OnAutoStopBackup(bool success)
         Notice(Text("Cancel"), this);
     else
         Notice(Text("Export failed."), this);
-    m_pProgressBar->close();
+    m_pProgressBar->hide();
 }
 
 } // namespace Doorward

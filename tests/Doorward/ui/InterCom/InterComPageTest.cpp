@@ -19,7 +19,12 @@
 #include "ui/InterCom/VideoIntercom/IntercomClock.h"
 #include "ui/InterCom/VideoIntercom/RingSound.h"
 #include "ui/InterCom/VideoIntercom/VideoIntercomMgr.h"
+#include "ui/InterCom/VideoIntercom/UserSelectWnd.h"
 #include "ui/MainFrame/FrameManager.h"
+#include "ui/Personel/AddPersonel.h"
+#include "ui/Personel/OrgnizationFrame.h"
+#include "ui/Personel/OrgnizationTreeview.h"
+#include "ui/Personel/PersonelExtend.h"
 
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/Singleton.h"
@@ -27,24 +32,30 @@
 #include "Site/Site.h"
 #include "TesselGUIToolkit/FilterLineEdit.h"
 #include "TesselGUIToolkit/MultiPageTableView.h"
+#include "TesselGUIToolkit/MultilevelComboBox.h"
 #include "TesselGUIToolkit/MutilColumnFilterProxyModel.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/TableView.h"
 #include "TesselGUIToolkit/TabWidget.h"
 #include "TesselGUIToolkit/TreeViewModel.h"
+#include "TesselGUIToolkit/UiSingleton.h"
 #include "Viewhub/ExpandTreeView.h"
+#include "Viewhub/InformationMgr.h"
 #include "Viewhub/OrgnizationExModel.h"
 #include "Viewhub/PublicClientController.h"
 #include "Viewhub/SiteDeviceManager.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -415,6 +426,122 @@ TEST_F(InterComPageTest, TheOperatorCallsAHouseholdThroughItsStationOrItsDoorSta
     ASSERT_TRUE(DoorwardTest::ClickRow(table, Page()->GetProxy()->index(0, 0)));
     ASSERT_TRUE(DoorwardTest::ClickRow(table, Page()->GetProxy()->index(0, 1)));
     EXPECT_EQ(T::ExecCount(), before);
+}
+
+// Two households made in the person dialog of the organisation page: Dan on indoor station
+// IN-2, Eve on the analog indoor station behind the door station in room 405 (whose room the
+// dialog asks for first). Both are offered as households for a notice, and the household page
+// calls Dan through IN-2 and Eve through the door station with her room.
+TEST_F(InterComPageTest, HouseholdsBoundInThePersonDialogAreOfferedForNoticesAndCalled)
+{
+    Seed();
+    ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneNonResident));
+    auto people = std::make_unique<COrgnizationFrame>(nullptr);
+    people->resize(1280, 800);
+    people->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(people.get()));
+    Settle();
+    ASSERT_TRUE(DoorwardTest::ClickRow(people->OrgTree(), people->OrgModel()->IndexOfOrg(QString::fromStdString(m_a))));
+    Settle();
+    struct Row {
+        QString name;
+        QString device; // the row picked in "Bind Device"
+        QString parent; // the outdoor device picked, for the analog station
+        QString room;
+    };
+    const Row rows[] = {{"Dan", "Indoor IN-2", "", ""}, {"Eve", "Analog Indoor Station", "Gate station", "405"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
+        T::SetExecHandler([&](QDialog* d) {
+            auto* dialog = qobject_cast<CAddPersonel*>(d);
+            ASSERT_TRUE(dialog);
+            ASSERT_TRUE(DoorwardTest::TypeInto(DoorwardTest::FindByName(dialog, "m_pEditName"), row.name));
+            ASSERT_TRUE(DoorwardTest::ClickTab(DoorwardTest::FindByName<QTabWidget>(dialog, "m_pTabWidget"),
+                                               QStringLiteral("Extend Information")));
+            auto* parent =
+                DoorwardTest::FindByName<TesselGUIToolkit::CMultilevelComboBox>(dialog, "m_pComboBoxParentDevice");
+            EXPECT_FALSE(parent->isVisible()) << "no outdoor device before the analog station is chosen";
+            ASSERT_TRUE(DoorwardTest::PickInPopup(
+                DoorwardTest::FindByName<TesselGUIToolkit::CMultilevelComboBox>(dialog, "m_pComboxDev"), row.device));
+            EXPECT_EQ(parent->isVisible(), !row.parent.isEmpty());
+            if (!row.parent.isEmpty()) {
+                ASSERT_TRUE(DoorwardTest::PickInPopup(parent, row.parent));
+                // Without a room the dialog stays.
+                ASSERT_TRUE(DoorwardTest::Click(dialog->GetConfirmBtn()));
+                EXPECT_TRUE(dialog->isVisible());
+                const auto& notices = TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->Notices();
+                ASSERT_FALSE(notices.empty());
+                EXPECT_EQ(QStringLiteral("The room no. can not be empty."), notices.back().text);
+                ASSERT_TRUE(DoorwardTest::TypeInto(DoorwardTest::FindByName(dialog, "m_pEditRoomNo"), row.room));
+            }
+            ASSERT_TRUE(DoorwardTest::Click(dialog->GetConfirmBtn()));
+        });
+        ASSERT_TRUE(DoorwardTest::ClickButton(people.get(), QStringLiteral("m_pBtnAddPersonel")));
+        T::SetExecHandler(nullptr);
+        Settle();
+    }
+    const CRefPtr<CPersonel> dan = Personels()->GetPersonelByName("Dan");
+    const CRefPtr<CPersonel> eve = Personels()->GetPersonelByName("Eve");
+    ASSERT_TRUE(dan && eve);
+    EXPECT_EQ(2, dan->GetBindDeviceType());
+    EXPECT_EQ("IN-2", dan->GetBindDeviceID());
+    EXPECT_EQ(1, eve->GetBindDeviceType());
+    EXPECT_EQ("DOOR-1", eve->GetDeviceParentID());
+    EXPECT_EQ("405", eve->GetRoomNo());
+    EXPECT_EQ(
+        1, CountRows("Personel", "PersonelName = ? AND BindDeviceID = ?", {std::string("Dan"), std::string("IN-2")}));
+    EXPECT_EQ(1, CountRows("Personel", "PersonelName = ? AND DeviceParentID = ? AND RoomNo = ?",
+                           {std::string("Eve"), std::string("DOOR-1"), std::string("405")}));
+    people.reset();
+
+    // The door station answers as one: an analog indoor station behind it is reached by room.
+    Quillon::Testing::IntercomStation station;
+    station.configured = true;
+    station.kind = 1;
+    Quillon::Testing::SetIntercomStation("DOOR-1", station);
+    Listen("IN-2");
+    Listen("DOOR-1");
+    MakeFrame();
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    // The notice's household choice offers both.
+    ASSERT_TRUE(DoorwardTest::ClickTab(m_frame->GetTabWidget(), QStringLiteral("Send Notice")));
+    std::vector<std::string> offered;
+    T::SetExecHandler([&](QDialog* d) {
+        auto* select = qobject_cast<CUserSelectWnd*>(d);
+        ASSERT_TRUE(select);
+        for (int r = 0; r < select->GetModel()->rowCount(); ++r)
+            offered.push_back(
+                select->GetModel()->item(r)->data(CUserSelectWnd::kPersonIdRole).toString().toStdString());
+        T::ClickCancel(d);
+    });
+    ASSERT_TRUE(DoorwardTest::ClickButton(m_frame.get(), QStringLiteral("m_pBtnSendObject")));
+    T::SetExecHandler(nullptr);
+    for (const CRefPtr<CPersonel>& p : {dan, eve})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), p->GetPersonelID()), offered.end()) << p->GetPersonelName();
+
+    ASSERT_TRUE(DoorwardTest::ClickTab(m_frame->GetTabWidget(), QStringLiteral("Video Intercom")));
+    ASSERT_NO_FATAL_FAILURE(ShowAndClickOrg(m_a));
+    for (const auto& call : {std::make_pair(dan, std::string("IN-2")), std::make_pair(eve, std::string("DOOR-1"))}) {
+        SCOPED_TRACE(call.second);
+        long login = -2;
+        InsideDialog([&](CDialDialog* d) { login = d->GetDialWidget()->GetUserID(); });
+        const int before = T::ExecCount();
+        ASSERT_TRUE(ClickCall(call.first->GetPersonelID()));
+        EXPECT_EQ(T::ExecCount(), before + 1) << "the call dialog ran";
+        EXPECT_EQ(login, Site::CSite::Instance().LoginIdOf(call.second));
+        const auto commands = Quillon::Testing::IntercomStateOf(call.second).commands;
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(0, commands.front()[4]) << "a call";
+        if (call.first == eve) {
+            // The room travels as floor 4, room 5.
+            uint16_t floor = 0, room = 0;
+            std::memcpy(&floor, commands.front().data() + 14, 2);
+            std::memcpy(&room, commands.front().data() + 16, 2);
+            EXPECT_EQ(std::make_pair(4, 5), std::make_pair(int(floor), int(room)));
+        }
+    }
+    EXPECT_FALSE(DoorwardTest::NoticeTexts().contains(QStringLiteral("Please band an Indoor Device.")));
 }
 
 TEST_F(InterComPageTest, AHouseholdWithoutADeviceOrOffLineIsNotCalled)

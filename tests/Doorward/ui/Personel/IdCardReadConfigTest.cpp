@@ -198,9 +198,12 @@ TEST_F(IdCardReadConfigTest, TheButtonsShowInTheReadersLanguageOnlyAndCancelStor
     basic.HideExtraFields();
     EXPECT_FALSE(basic.CardReadConfigButton()->isVisible());
     EXPECT_FALSE(basic.IDCardImportButton()->isVisible());
-    // The guide's short form has no birthday row either; the name stays.
-    EXPECT_FALSE(Child<QWidget>(&basic, "m_pEditBirthDate")->isVisible());
-    EXPECT_TRUE(Child<QWidget>(&basic, "m_pEditName")->isVisible());
+    // The guide's short form has no birthday, birth place and e-mail rows either; the name,
+    // gender and phone stay.
+    for (const char* hidden : {"label_8", "m_pBirthDate", "label_19", "m_pEditBirthPlace", "label_5", "m_pEditEmail"})
+        EXPECT_FALSE(Child<QWidget>(&basic, hidden)->isVisible()) << hidden;
+    for (const char* shown : {"m_pEditName", "m_pRadioMale", "m_pRadioFemale", "label_7", "m_pEditPhone"})
+        EXPECT_TRUE(Child<QWidget>(&basic, shown)->isVisible()) << shown;
 
     RunFromBasicTab([](CIdCardReadConfig* d) {
         Child<TesselGUIToolkit::CComboBox>(d, "m_pIDCardReaderTypeBox")->setCurrentIndex(1);

@@ -42,6 +42,8 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QDate>
+#include <QDateEdit>
 #include <QImage>
 #include <QLabel>
 #include <QItemSelectionModel>
@@ -50,6 +52,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSortFilterProxyModel>
+#include <QTabWidget>
 #include <QTest>
 #include <QThreadPool>
 #include <QTreeView>
@@ -1172,6 +1175,8 @@ TEST_F(OrgnizationFrameTest, BatchAddCountsWhatItDidAndMovesWithTheOrganisationF
 #include "ui/Common/LineEditWithBtn.h"
 #include "ui/Personel/ImportStaffDlg.h"
 #include "ui/Personel/OperationResultDlg.h"
+#include "TesselGUIToolkit/LineEdit.h"
+#include "TesselGUIToolkit/TextEdit.h"
 
 #include <QTemporaryDir>
 
@@ -1202,16 +1207,31 @@ TEST_F(OrgnizationFrameTest, DeletingAndImportingThroughThePageRunTheirBatchOnTh
         file.write("7,Root/New,Anna,2,1,,,,,,,,,,,,,7001,,,,,,,,,,,,,,,,,,,,\r\n");
     }
     QStringList results;
+    QString shown;
     T::SetExecHandler([&](QDialog* d) {
+        if (auto* result = qobject_cast<COperationResultDlg*>(d)) {
+            results = result->Lines();
+            // The file, the lines in the text box and "Close" as the only button.
+            EXPECT_EQ(QStringLiteral("Import Result"), result->GetTitle());
+            EXPECT_EQ(QSize(580, 530), result->size());
+            EXPECT_EQ(path, result->FileNameEdit()->text());
+            EXPECT_TRUE(result->FileNameEdit()->isReadOnly());
+            shown = result->ResultText()->toPlainText();
+            EXPECT_EQ(QStringLiteral("Import File:"), DoorwardTest::FindByName<QLabel>(d, "label")->text());
+            EXPECT_EQ(QStringLiteral("Check importing result details below:"),
+                      DoorwardTest::FindByName<QLabel>(d, "label_2")->text());
+            EXPECT_FALSE(result->GetConfirmBtn()->isVisible());
+            EXPECT_TRUE(DoorwardTest::ClickButton(d, QStringLiteral("Close")));
+            return;
+        }
         if (auto* import = qobject_cast<CImportStaffDlg*>(d))
             import->FileField()->GetLineEdit()->setText(path);
-        if (auto* result = qobject_cast<COperationResultDlg*>(d))
-            results = result->Lines();
         T::ClickConfirm(d);
     });
     m_frame->OnImportPersonels();
     Settle();
     EXPECT_EQ(QStringList{QStringLiteral("Importing succeed!")}, results);
+    EXPECT_EQ(QStringLiteral("Importing succeed!"), shown);
     const CRefPtr<CPersonel> anna = Personels()->GetPersonelByCode("7");
     ASSERT_TRUE(anna);
     EXPECT_EQ(1, anna->GetCardCount());
@@ -1369,6 +1389,132 @@ QStringList ShownNames(COrgnizationFrame& frame)
         names.append(model->index(r, CPersonelListModel::kColName).data().toString());
     names.sort();
     return names;
+}
+
+// The modify dialog through the page: the code cannot be typed, the five remarks edit private
+// indexes 1 to 5 while every other index stays as stored, the operator role travels in a hidden
+// row, and a hire date or a birthday after today is refused with nothing stored.
+TEST_F(OrgnizationFrameTest, TheModifyDialogEditsFiveRemarksKeepsTheRestAndRefusesDaysToCome)
+{
+    using namespace DoorwardTest;
+    AddCard(1);
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> a = Orgs()->AddOrgnization("A", m_root->GetOrgID(), "", 2, true);
+    OrgnizationInfo ia;
+    a->GetOrgnizationInfo(ia);
+    const CRefPtr<CPersonel> p = Personels()->GetPersonelByID("p-1");
+    ASSERT_TRUE(p->SetOrgnization(a->GetOrgID(), ia.ID));
+    a->AddPersonelID("p-1");
+    PersonelInfo info;
+    p->GetPersonelInfo(info);
+    info.RightInDev = 2;
+    info.PersonelGender = 2;
+    DBSessionUtil::CopyFixedText(info.OriginPlace, "Town");
+    DBSessionUtil::CopyFixedText(info.PersonelEmail, "a@b.c");
+    const QDate today = QDate::currentDate();
+    DBSessionUtil::CopyFixedText(info.PersonelBirthDate, today.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+    info.HiredStartDate = today.startOfDay().toSecsSinceEpoch();
+    info.HiredEndDate = today.addYears(3).startOfDay().toSecsSinceEpoch();
+    ASSERT_TRUE(p->ModifyPersonel(info));
+    // Index 0 is this module's earlier remark line, 7 another client's.
+    ASSERT_TRUE(p->SetPrivateData({{0, "old line"}, {2, "second"}, {7, "peer"}}));
+    const std::string code = p->GetPersonelCode();
+    MakeFrame();
+    m_frame->show();
+    ASSERT_TRUE(ClickRow(m_frame->OrgTree(), m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(a->GetOrgID()))));
+    Settle();
+    ASSERT_TRUE(ClickRow(m_frame->PersonelTable()->GetTableView(),
+                         m_frame->PersonelTable()->GetTableView()->model()->index(0, 0)));
+    // The operator steps the year of a date field (its first section) up or down with the arrows.
+    const auto stepYear = [](QDateEdit* edit, Qt::Key key) {
+        edit->setFocus(Qt::TabFocusReason);
+        PressKey(edit, key);
+    };
+    int runs = 0;
+    T::SetExecHandler([&](QDialog* d) {
+        auto* dialog = qobject_cast<CAddPersonel*>(d);
+        ASSERT_TRUE(dialog);
+        ++runs;
+        auto* codeEdit = FindByName<QLineEdit>(dialog, QStringLiteral("m_pEditCode"));
+        EXPECT_TRUE(codeEdit->isReadOnly());
+        EXPECT_EQ(QString::fromStdString(code), codeEdit->text());
+        EXPECT_TRUE(FindByName<QRadioButton>(dialog, QStringLiteral("m_pRadioFemale"))->isChecked());
+        // Birth place and e-mail are basic fields now.
+        EXPECT_EQ(QStringLiteral("Town"),
+                  FindByName<QLineEdit>(dialog->BasicWidget(), QStringLiteral("m_pEditBirthPlace"))->text());
+        EXPECT_EQ(QStringLiteral("a@b.c"),
+                  FindByName<QLineEdit>(dialog->BasicWidget(), QStringLiteral("m_pEditEmail"))->text());
+        auto* tabs = FindByName<QTabWidget>(dialog, QStringLiteral("m_pTabWidget"));
+        ASSERT_TRUE(ClickTab(tabs, QStringLiteral("Access Level")));
+        QWidget* role = FindByName(dialog, QStringLiteral("m_pWidgetAccess"));
+        ASSERT_TRUE(role);
+        EXPECT_FALSE(role->isVisible()) << "the operator role is not edited on this tab";
+        ASSERT_TRUE(ClickTab(tabs, QStringLiteral("Extend Information")));
+        QLineEdit* remarks[5];
+        for (int i = 0; i < 5; ++i)
+            remarks[i] = FindByName<QLineEdit>(dialog, QStringLiteral("m_pEditPrivate%1").arg(i + 1));
+        EXPECT_TRUE(remarks[0]->text().isEmpty());
+        EXPECT_EQ(QStringLiteral("second"), remarks[1]->text());
+        EXPECT_TRUE(TypeInto(remarks[0], QStringLiteral("first")));
+        EXPECT_TRUE(TypeInto(remarks[1], QString()));
+        EXPECT_TRUE(TypeInto(remarks[4], QStringLiteral("fifth")));
+
+        auto* hired = FindByName<QDateEdit>(dialog, QStringLiteral("m_pHiredDate"));
+        EXPECT_EQ(today, hired->date());
+        stepYear(hired, Qt::Key_Up);
+        EXPECT_EQ(today.addYears(1), hired->date());
+        ASSERT_TRUE(Click(dialog->GetConfirmBtn()));
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(QStringLiteral("Hired date can not later than today."),
+                  NoticeTexts().value(NoticeTexts().size() - 1));
+        stepYear(hired, Qt::Key_Down);
+
+        auto* birthday = FindByName<QDateEdit>(dialog->BasicWidget(), QStringLiteral("m_pBirthDate"));
+        stepYear(birthday, Qt::Key_Up);
+        EXPECT_EQ(today.addYears(1), birthday->date());
+        const size_t tips = T::ToolTips().size();
+        ASSERT_TRUE(Click(dialog->GetConfirmBtn()));
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_EQ(tips + 1, T::ToolTips().size());
+        EXPECT_EQ(QStringLiteral("Birthday can not later than today."), T::ToolTips().back().text);
+        // Five years back from the refused one.
+        for (int i = 0; i < 5; ++i)
+            stepYear(birthday, Qt::Key_Down);
+        EXPECT_TRUE(Click(dialog->GetConfirmBtn()));
+    });
+    ASSERT_TRUE(Click(Button("m_pBtnEditPersonel")));
+    T::SetExecHandler(nullptr);
+    Settle();
+    EXPECT_EQ(1, runs);
+    std::map<int, std::string> kept;
+    Personels()->GetPersonelByID("p-1")->GetPrivateData(kept);
+    const std::map<int, std::string> expected{{0, "old line"}, {1, "first"}, {5, "fifth"}, {7, "peer"}};
+    EXPECT_EQ(expected, kept);
+    EXPECT_EQ(4, CountRows("PersonelPrivateData", "HolderID = ?", {std::string("p-1")}));
+    EXPECT_EQ(0, CountRows("PersonelPrivateData", "HolderID = ? AND PrivateIndex = 2", {std::string("p-1")}));
+    PersonelInfo after;
+    Personels()->GetPersonelByID("p-1")->GetPersonelInfo(after);
+    EXPECT_EQ(2, after.RightInDev) << "the hidden role keeps the stored one";
+    EXPECT_EQ(code, FixedText(after.PersonelCode));
+    EXPECT_EQ(today.addYears(-4).toString(QStringLiteral("yyyy-MM-dd")).toStdString(),
+              FixedText(after.PersonelBirthDate));
+    EXPECT_EQ(today.startOfDay().toSecsSinceEpoch(), after.HiredStartDate) << "back as it was: the stored start";
+    EXPECT_EQ(today.addYears(3).startOfDay().toSecsSinceEpoch(), after.HiredEndDate);
+    EXPECT_EQ("Town", FixedText(after.OriginPlace));
+
+    // A new person gets the next free code, which the operator cannot change.
+    std::string offered;
+    T::SetExecHandler([&](QDialog* d) {
+        auto* codeEdit = FindByName<QLineEdit>(d, QStringLiteral("m_pEditCode"));
+        offered = codeEdit->text().toStdString();
+        EXPECT_TRUE(codeEdit->isReadOnly());
+        T::ClickCancel(d);
+    });
+    ASSERT_TRUE(Click(Button("m_pBtnAddPersonel")));
+    T::SetExecHandler(nullptr);
+    EXPECT_EQ(std::to_string(Personels()->GetMaxPersonelCode() + 1), offered);
+    LetClearButtonFadesEnd();
 }
 
 TEST_F(OrgnizationFrameTest, QuickAndAdvancedSearchesFindWhatTheyShouldInTheChosenSubtree)
@@ -1865,6 +2011,62 @@ TEST_F(OutdoorPanelTest, BindingOffersOnlyUnboundOutdoorDevicesAndNeedsTheRight)
         Settle();
         m_frame->grab().save(QString::fromLocal8Bit(out));
     }
+}
+
+// In the resident scene the person dialog offers, behind the analog indoor station, only the door
+// stations bound to the person's organisation: X's station for X, none for Y, whose analog
+// binding then cannot pass.
+TEST_F(OutdoorPanelTest, ThePersonDialogOffersTheOrganisationsOwnDoorStations)
+{
+    using namespace DoorwardTest;
+    StartResident();
+    ASSERT_TRUE(m_x->BindOutDoorDev("dev-S"));
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    struct Row {
+        const char* what;
+        CRefPtr<COrgnization> org;
+        QStringList offered;
+        QString notice; // after OK with the analog station and a room
+    };
+    const Row rows[] = {{"X", m_x, {"Door Station"}, "Add personel succeed."},
+                        {"Y", m_y, {}, "Please select a device as the bind device's parent."}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(
+            ClickRow(m_frame->OrgTree(), m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(row.org->GetOrgID()))));
+        Settle();
+        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
+        QStringList offered;
+        T::SetExecHandler([&](QDialog* d) {
+            auto* dialog = qobject_cast<CAddPersonel*>(d);
+            ASSERT_TRUE(dialog);
+            ASSERT_TRUE(TypeInto(FindByName(dialog, QStringLiteral("m_pEditName")), QString::fromLatin1(row.what)));
+            ASSERT_TRUE(ClickTab(FindByName<QTabWidget>(dialog, QStringLiteral("m_pTabWidget")),
+                                 QStringLiteral("Extend Information")));
+            ASSERT_TRUE(
+                PickInPopup(FindByName<TesselGUIToolkit::CMultilevelComboBox>(dialog, QStringLiteral("m_pComboxDev")),
+                            QStringLiteral("Analog Indoor Station")));
+            auto* parent =
+                FindByName<TesselGUIToolkit::CMultilevelComboBox>(dialog, QStringLiteral("m_pComboBoxParentDevice"));
+            offered = ColumnTexts(parent->model(), 0);
+            ASSERT_TRUE(TypeInto(FindByName(dialog, QStringLiteral("m_pEditRoomNo")), QStringLiteral("101")));
+            ASSERT_TRUE(Click(dialog->GetConfirmBtn()));
+            if (dialog->isVisible())
+                T::ClickCancel(d);
+        });
+        ASSERT_TRUE(Click(Button("m_pBtnAddPersonel")));
+        T::SetExecHandler(nullptr);
+        Settle();
+        EXPECT_EQ(row.offered, offered);
+        EXPECT_TRUE(NoticeTexts().contains(row.notice)) << NoticeTexts().join('|').toStdString();
+    }
+    const CRefPtr<CPersonel> x = Personels()->GetPersonelByName("X");
+    ASSERT_TRUE(x);
+    EXPECT_EQ(1, x->GetBindDeviceType());
+    EXPECT_EQ("dev-S", x->GetDeviceParentID());
+    EXPECT_FALSE(Personels()->GetPersonelByName("Y"));
+    LetClearButtonFadesEnd();
 }
 
 TEST_F(OutdoorPanelTest, UnbindingTakesTheOrganisationOutOfTheDevicesGroupsOnlyWhenItSucceeds)
@@ -2568,6 +2770,117 @@ TEST_F(OrgnizationFrameTest, AnOperatorsBatchAddWhoseCommitFailsStoresNothing)
     EXPECT_EQ(0, m_frame->PersonelFilter()->rowCount()) << "the list shows what is stored";
     EXPECT_EQ(0, a->GetPersonelCount()) << "the organisation's member list";
     EXPECT_EQ(0, CountRows("Personel", "PersonelOrgID = ?", {a->GetOrgID()}));
+}
+
+} // namespace
+
+#include "ui/Personel/BackupProgressBar.h"
+#include "TesselGUIToolkit/CommandButton.h"
+#include "ui/Personel/ExportStaffDlg.h"
+#include "ui/Personel/ImExportSelectDlg.h"
+
+#include <QProgressBar>
+#include <QSignalSpy>
+
+namespace {
+
+// The page's import and export buttons ask with two icon buttons; one click picks and starts
+// the matching flow, the title bar's close button starts nothing.
+TEST_F(OrgnizationFrameTest, TheChoiceDialogsPickWithOneClickOnAnIcon)
+{
+    using namespace DoorwardTest;
+    AddCard(1);
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    struct Row {
+        const char* what;
+        const char* pageButton;
+        const char* option;  // clicked; null: the title bar's close button
+        QStringList texts;   // of the two option buttons
+        const char* started; // the dialog of the flow that starts; null: none
+    };
+    const Row rows[] = {
+        {"import persons", "m_pBtnImport", "m_pButton_1", {"Import personel", "Import face"}, "CImportStaffDlg"},
+        {"import faces", "m_pBtnImport", "m_pButton_2", {"Import personel", "Import face"}, "CImExportFacePicDlg"},
+        {"export persons", "m_pBtnExport", "m_pButton_1", {"Export personel", "Export face"}, "CExportStaffDlg"},
+        {"export faces", "m_pBtnExport", "m_pButton_2", {"Export personel", "Export face"}, "CImExportFacePicDlg"},
+        {"closed", "m_pBtnExport", nullptr, {"Export personel", "Export face"}, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QStringList ran;
+        T::SetExecHandler([&](QDialog* d) {
+            ran.append(QString::fromLatin1(d->metaObject()->className()).remove(QStringLiteral("Doorward::")));
+            auto* choice = qobject_cast<CImExportSelectDlg*>(d);
+            if (!choice) {
+                T::ClickCancel(d);
+                return;
+            }
+            EXPECT_EQ(QStringLiteral("Select Option"), choice->GetTitle());
+            EXPECT_EQ(QSize(400, 200), choice->size());
+            EXPECT_FALSE(choice->GetConfirmBtn()->isVisible());
+            EXPECT_FALSE(choice->GetCancelBtn()->isVisible());
+            EXPECT_EQ(row.texts, (QStringList{choice->FirstButton()->text(), choice->SecondButton()->text()}));
+            for (auto* b : {choice->FirstButton(), choice->SecondButton()}) {
+                EXPECT_EQ(QSize(70, 70), b->iconSize());
+                EXPECT_FALSE(b->icon().isNull());
+                EXPECT_EQ(Qt::ToolButtonTextUnderIcon, b->toolButtonStyle());
+            }
+            if (row.option) {
+                EXPECT_TRUE(Click(FindByName(choice, QString::fromLatin1(row.option))));
+            } else {
+                T::ClickClose(d);
+            }
+        });
+        ASSERT_TRUE(Click(Button(row.pageButton)));
+        T::SetExecHandler(nullptr);
+        Settle();
+        QStringList expected{QStringLiteral("CImExportSelectDlg")};
+        if (row.started)
+            expected.append(QString::fromLatin1(row.started));
+        EXPECT_EQ(expected, ran);
+    }
+}
+
+// The export progress: the bar and its text follow the counts, Cancel asks before it asks for
+// the stop, and a close asks for it at once.
+TEST_F(OrgnizationFrameTest, TheExportProgressCountsAndCancelAsksFirst)
+{
+    using namespace DoorwardTest;
+    CBackupProgressBar progress(nullptr);
+    QSignalSpy stops(&progress, &CBackupProgressBar::SignalStopBackup);
+    EXPECT_EQ(QSize(500, 119), progress.size());
+    struct Step {
+        int done, total, bar;
+        QString text;
+    };
+    const Step steps[] = {{25, 65, 38, "Has back up 25/65,38%"},
+                          {1, 3, 33, "Has back up 1/3,33%"},
+                          {7, 0, 33, "Has back up 1/3,33%"}, // no total: nothing changes
+                          {65, 65, 100, "Has back up 65/65,100%"}};
+    for (const Step& step : steps) {
+        progress.UpdateState(step.done, step.total);
+        EXPECT_EQ(step.bar, progress.Bar()->value()) << step.done << "/" << step.total;
+        EXPECT_EQ(step.text, progress.ProgressLabel()->text());
+    }
+    progress.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
+    T::ScriptAnswers({0});
+    ASSERT_TRUE(Click(progress.CancelButton()));
+    ASSERT_EQ(1u, T::Messages().size());
+    EXPECT_EQ(QStringLiteral("Backuping, Stop it now?"), T::Messages().back().lines.join(QString()));
+    EXPECT_EQ(0, stops.count()) << "declined: the export goes on";
+    EXPECT_TRUE(progress.isVisible());
+    T::ScriptAnswers({1});
+    ASSERT_TRUE(Click(progress.CancelButton()));
+    EXPECT_EQ(1, stops.count());
+    EXPECT_TRUE(progress.isVisible()) << "its user hides it";
+    progress.close();
+    EXPECT_EQ(2, stops.count());
+    EXPECT_EQ(2u, T::Messages().size()) << "a close does not ask";
 }
 
 } // namespace

@@ -285,7 +285,7 @@ inline int RunNewInputs(const char* target, std::initializer_list<const char*> f
         std::snprintf(c.path, sizeof c.path, "%s/fuzz-%s-%016llx-%d-%d", folder.c_str(), target,
                       static_cast<unsigned long long>(seed), share, run);
         std::snprintf(c.note, sizeof c.note,
-                      "\nfuzz %s: input %d of share %d of seed 0x%016llx made the target fail; it is in %s: add it "
+                      "\nfuzz %s: input %d of share %d of seed 0x%016llx made the target fail; it is in %.511s: add it "
                       "to tests/data/%s/\n",
                       target, run, share + 1, static_cast<unsigned long long>(seed), c.path, keepIn);
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));

@@ -3,12 +3,27 @@
 // handled and its notice delivered, at 2,000 and 20,000 persons; run each size in a process of
 // its own (--benchmark_filter=WholeDownload/20000/), as the memory figures are the process's.
 // The site's own cost of applying the documents is reported apart (apply_ms), and so is its
-// memory: the devices' copies of what they were given (site_mb, the heap they free when they
-// forget it), beside the process's peak (peak_mb) and what is left of it for the module
-// (module_mb: a bound from above, as the site's passing copies of each document and its state
-// file's buffer, which it frees before the end, count in it; heaptrack tells them apart). The
-// devices keep their state in files as the host's do; state_saves counts the files written per
-// device and download.
+// memory: this program counts every heap block taken and given back while a thread is in the
+// site's own work (a device taking a document, its state file written, the replies it sends;
+// Site::CSiteWork), so the site's share at any moment is what its work holds then (its devices'
+// state, the passing copies of a document, a state file's buffer). A sampler reads the process's
+// resident memory every 2 ms beside that count and the whole heap's:
+//   peak_mb             the process's peak resident memory (the kernel's high-water mark);
+//   site_at_peak_mb     the site's share at the first sample that reached the highest;
+//   site_peak_mb        the site's own highest share;
+//   module_mb           peak_mb less site_at_peak_mb: everything not the site's at the peak
+//                       (the module, its libraries, the database, the benchmark's rows);
+//   module_heap_mb      the highest heap held outside the site's work, exact (kept on every block);
+//   nonheap_at_peak_mb  resident memory beside the heap in use at the peak (code, stacks, and
+//                       the heap the allocator keeps free, the site's freed copies among it);
+//   module_bound_mb     the highest resident memory less the site's share at the same sample, a
+//                       bound from above: it charges the pages the allocator keeps after the
+//                       site frees its copies to the module;
+//   state_mb            the heap the devices free when they forget what they were given;
+//   site_left_mb        what the count holds once the site has dropped everything (devices, kept
+//                       documents, call log): the count's own error.
+// The devices keep their state in files as the host's do; state_saves counts the files written
+// per device and download.
 #include "DownloadBenchSupport.h"
 
 #include "logical/HostPointerHolder.h"
@@ -33,12 +48,110 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+// The heap in use, and the share of it the site's work holds, counted at the C library's entry
+// points (operator new comes through malloc): a block taken inside the site's work counts as the
+// site's until it is given back inside it. The highest heap held outside the site's work is kept
+// exactly, on every block taken.
+namespace {
+std::atomic<int64_t> g_heap{0};
+std::atomic<int64_t> g_siteHeap{0};
+std::atomic<int64_t> g_otherHeapPeak{0};
+
+inline void Count(void* p, int sign)
+{
+    if (!p)
+        return;
+    const int64_t size = sign * static_cast<int64_t>(malloc_usable_size(p));
+    const int64_t heap = g_heap.fetch_add(size, std::memory_order_relaxed) + size;
+    int64_t site = 0;
+    if (Site::g_siteWorkDepth > 0)
+        site = g_siteHeap.fetch_add(size, std::memory_order_relaxed) + size;
+    else if (sign > 0)
+        site = g_siteHeap.load(std::memory_order_relaxed);
+    else
+        return;
+    int64_t peak = g_otherHeapPeak.load(std::memory_order_relaxed);
+    while (heap - site > peak && !g_otherHeapPeak.compare_exchange_weak(peak, heap - site, std::memory_order_relaxed)) {
+    }
+}
+
+inline void* Taken(void* p)
+{
+    Count(p, 1);
+    return p;
+}
+} // namespace
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+
+void* malloc(size_t n)
+{
+    return Taken(__libc_malloc(n));
+}
+
+void* calloc(size_t n, size_t size)
+{
+    return Taken(__libc_calloc(n, size));
+}
+
+void* realloc(void* old, size_t n)
+{
+    const int64_t before = old ? static_cast<int64_t>(malloc_usable_size(old)) : 0;
+    void* p = __libc_realloc(old, n);
+    if (p || n == 0) {
+        g_heap.fetch_sub(before, std::memory_order_relaxed);
+        if (Site::g_siteWorkDepth > 0)
+            g_siteHeap.fetch_sub(before, std::memory_order_relaxed);
+    }
+    return Taken(p);
+}
+
+void* memalign(size_t alignment, size_t n)
+{
+    return Taken(__libc_memalign(alignment, n));
+}
+
+void* aligned_alloc(size_t alignment, size_t n)
+{
+    return memalign(alignment, n);
+}
+
+int posix_memalign(void** out, size_t alignment, size_t n)
+{
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    void* p = memalign(alignment, n);
+    if (!p)
+        return ENOMEM;
+    *out = p;
+    return 0;
+}
+
+void free(void* p)
+{
+    Count(p, -1);
+    __libc_free(p);
+}
+}
 
 using namespace Doorward;
 
@@ -105,12 +218,77 @@ double PeakRssMb()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+constexpr double kMb = 1024.0 * 1024.0;
+
+double SiteHeapMb()
+{
+    return static_cast<double>(g_siteHeap.load(std::memory_order_relaxed)) / kMb;
+}
+
+double AllHeapMb()
+{
+    return static_cast<double>(g_heap.load(std::memory_order_relaxed)) / kMb;
+}
+
+double RssMb()
+{
+    static const long page = sysconf(_SC_PAGESIZE);
+    long size = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return -1;
+    const int n = std::fscanf(f, "%ld %ld", &size, &resident);
+    std::fclose(f);
+    return n == 2 ? static_cast<double>(resident) * static_cast<double>(page) / kMb : -1;
+}
+
+// Samples resident memory and the site's share side by side while it lives.
+class CSampler {
+public:
+    CSampler() : m_thread([this] { Run(); }) {}
+    ~CSampler()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_cv.notify_one();
+        m_thread.join();
+    }
+    double rssPeak = 0, siteAtPeak = 0, heapAtPeak = 0, sitePeak = 0, moduleMax = 0;
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        do {
+            const double site = SiteHeapMb();
+            const double heap = AllHeapMb();
+            const double rss = RssMb();
+            if (rss > rssPeak) {
+                rssPeak = rss;
+                siteAtPeak = site;
+                heapAtPeak = heap;
+            }
+            sitePeak = std::max(sitePeak, site);
+            moduleMax = std::max(moduleMax, rss - site);
+        } while (!m_cv.wait_for(lock, std::chrono::milliseconds(2), [this] { return m_stop; }));
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 void WholeDownload(benchmark::State& state)
 {
     const int persons = static_cast<int>(state.range(0));
     static World* world = nullptr;
-    if (!world)
+    static CSampler* sampler = nullptr;
+    if (!world) {
+        sampler = new CSampler;
         world = new World(persons);
+    }
     if (world->persons != persons) {
         state.SkipWithError("one size a process: run it with --benchmark_filter=WholeDownload/N/");
         return;
@@ -131,20 +309,38 @@ void WholeDownload(benchmark::State& state)
     }
     const int64_t saves = Site::CSite::Instance().StateSaves() - savesBefore;
     mgr.SyncUnregisterObserver(&finish);
-    // The site's share: the heap its devices free when they forget what they were given.
+    const double peak = PeakRssMb();
+    const double siteAtPeak = sampler->siteAtPeak, sitePeak = sampler->sitePeak, moduleBound = sampler->moduleMax;
+    const double sampledPeak = sampler->rssPeak, freeAtPeak = sampler->rssPeak - sampler->heapAtPeak;
+    const double otherHeapPeak = static_cast<double>(g_otherHeapPeak.load()) / kMb;
+    // The devices' state: the heap they free when they forget what they were given.
     malloc_trim(0);
-    const double withSite = HeapInUseMb();
-    for (int d = 0; d < kDevices; ++d)
+    const double withState = HeapInUseMb();
+    for (int d = 0; d < kDevices; ++d) {
+        Site::CSiteWork work;
         Site::CSite::Instance().EditAccessUnsaved(Guid('D', d),
                                                   [](Site::AccessState& s, const Site::DeviceLayout&) { s = {}; });
+    }
     malloc_trim(0);
-    const double siteMb = withSite - HeapInUseMb();
-    const double peak = PeakRssMb();
+    const double stateMb = withState - HeapInUseMb();
+    // What the count holds once the site has dropped everything: the blocks its work took that
+    // were given back outside it (or the reverse), the count's own error.
+    {
+        Site::CSiteWork work;
+        Site::CSite::Instance().Reset();
+    }
     state.counters["apply_ms"] = static_cast<double>(applyNs) / 1e6 / static_cast<double>(state.iterations());
     state.counters["items"] = persons * 2.0 * kDevices;
     state.counters["peak_mb"] = peak;
-    state.counters["site_mb"] = siteMb;
-    state.counters["module_mb"] = peak - siteMb;
+    state.counters["sampled_peak_mb"] = sampledPeak;
+    state.counters["site_at_peak_mb"] = siteAtPeak;
+    state.counters["site_peak_mb"] = sitePeak;
+    state.counters["module_mb"] = peak - siteAtPeak;
+    state.counters["module_bound_mb"] = moduleBound;
+    state.counters["module_heap_mb"] = otherHeapPeak;
+    state.counters["nonheap_at_peak_mb"] = freeAtPeak;
+    state.counters["state_mb"] = stateMb;
+    state.counters["site_left_mb"] = SiteHeapMb();
     state.counters["state_saves"] =
         static_cast<double>(saves) / static_cast<double>(kDevices) / static_cast<double>(state.iterations());
 }

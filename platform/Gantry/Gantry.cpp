@@ -337,6 +337,7 @@ void QueueBlacklistReplies(const std::string& guid, const std::vector<std::strin
 
 int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
 {
+    Site::CSiteWork work;
     Site::CSite& site = Site::CSite::Instance();
     std::string guid;
     if (!TargetGuid(target, guid))

@@ -1,6 +1,7 @@
 #include "Site/Dispatcher.h"
 
 #include "Site/Clock.h"
+#include "Site/Site.h"
 
 #include <chrono>
 
@@ -52,7 +53,7 @@ void CDispatcher::Post(std::function<void()> job, int64_t delayMs)
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stop)
             return;
-        m_jobs.push_back(Job{std::move(job), delayMs > 0 ? m_pClock->NowMs() + delayMs : 0});
+        m_jobs.push_back(Job{std::move(job), delayMs > 0 ? m_pClock->NowMs() + delayMs : 0, g_siteWorkDepth > 0});
     }
     m_cv.notify_all();
 }
@@ -105,6 +106,11 @@ void CDispatcher::Loop()
         m_running = true;
         lock.unlock();
         job.run(); // no site lock is held while a callback runs
+        if (job.siteWork) {
+            // What the job held (a reply's text) goes back as the site's work's.
+            CSiteWork work;
+            job.run = nullptr;
+        }
         lock.lock();
         m_running = false;
         m_idleCv.notify_all();

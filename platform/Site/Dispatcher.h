@@ -41,6 +41,7 @@ private:
     struct Job {
         std::function<void()> run;
         int64_t due = 0;
+        bool siteWork = false; // posted by the site's own work, which owns what it holds
     };
     void Loop();
 

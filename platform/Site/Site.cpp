@@ -12,6 +12,8 @@
 
 namespace Site {
 
+__thread int g_siteWorkDepth = 0;
+
 std::string AttrOf(const Attributes& attributes, const std::string& name, const std::string& fallback)
 {
     for (const auto& a : attributes) {
@@ -352,6 +354,7 @@ AccessState CSite::ReadAccess(const std::string& guid) const
 
 bool CSite::EditAccess(const std::string& guid, const std::function<void(AccessState&, const DeviceLayout&)>& edit)
 {
+    CSiteWork work;
     std::lock_guard<std::mutex> lock(m_mutex);
     DeviceEntry* e = FindLocked(guid);
     if (!e)
@@ -376,6 +379,7 @@ uint64_t CSite::EditAccessUnsaved(const std::string& guid,
 
 void CSite::SaveAccess(const std::string& guid, uint64_t edit)
 {
+    CSiteWork work;
     std::lock_guard<std::mutex> lock(m_mutex);
     DeviceEntry* e = FindLocked(guid);
     if (e && e->unsaved && (edit == 0 || edit == e->lastEdit))
@@ -384,6 +388,7 @@ void CSite::SaveAccess(const std::string& guid, uint64_t edit)
 
 void CSite::SaveUnsaved()
 {
+    CSiteWork work;
     std::lock_guard<std::mutex> lock(m_mutex);
     SaveUnsavedLocked();
 }

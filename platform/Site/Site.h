@@ -19,6 +19,16 @@
 
 namespace Site {
 
+// How deep this thread is in the site's own work (a device taking a document, a state file
+// written), so that a benchmark can count the memory the site takes apart from the module's.
+extern __thread int g_siteWorkDepth;
+struct CSiteWork {
+    CSiteWork() { ++g_siteWorkDepth; }
+    ~CSiteWork() { --g_siteWorkDepth; }
+    CSiteWork(const CSiteWork&) = delete;
+    CSiteWork& operator=(const CSiteWork&) = delete;
+};
+
 // One card as an access controller keeps it (the attributes of the authority that wrote it).
 struct CardRecord {
     std::string id; // the card GUID the writer gave

@@ -62,6 +62,13 @@
 #include <thread>
 #include <unistd.h>
 
+// A sanitizer's allocator stands in for the C library's: the counts are kept without one.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define DOORWARD_COUNT_HEAP 0
+#else
+#define DOORWARD_COUNT_HEAP 1
+#endif
+
 // The heap in use, and the share of it the site's work holds, counted at the C library's entry
 // points (operator new comes through malloc): a block taken inside the site's work counts as the
 // site's until it is given back inside it. The highest heap held outside the site's work is kept
@@ -96,6 +103,7 @@ inline void* Taken(void* p)
 }
 } // namespace
 
+#if DOORWARD_COUNT_HEAP
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
@@ -152,6 +160,7 @@ void free(void* p)
     __libc_free(p);
 }
 }
+#endif
 
 using namespace Doorward;
 
@@ -283,6 +292,10 @@ private:
 void WholeDownload(benchmark::State& state)
 {
     const int persons = static_cast<int>(state.range(0));
+    if (!DOORWARD_COUNT_HEAP) {
+        state.SkipWithError("the site's share is counted in a build without sanitizers");
+        return;
+    }
     static World* world = nullptr;
     static CSampler* sampler = nullptr;
     if (!world) {

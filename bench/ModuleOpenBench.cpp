@@ -11,7 +11,8 @@
 // whole open's seven pages are timed page by page as the main frame builds them, and the main
 // frame with no page apart. The pages past the first that hold real data have bare sides of their
 // own (the access-group page: its group list and the card and person lists it keeps; the intercom
-// page: its households, calls and notices), each against the main frame with that page alone.
+// page: its households, calls and notices; the schedule page: its week plans, holiday groups and
+// templates), each against the main frame with that page alone.
 // Each side runs in a process of its own after the module's start, and
 // a process that only starts the module gives the host's peak memory with the module started;
 // what the pages add is measured above it.
@@ -317,6 +318,10 @@ void BarePage(const std::string& name, QMainWindow& window)
         static std::unique_ptr<DoorwardBench::BareAccessGroup> bare;
         bare = DoorwardBench::BareAccessGroupPage();
         window.setCentralWidget(bare->window.release());
+    } else if (name == "schedule") {
+        static std::unique_ptr<DoorwardBench::BareSchedule> bare;
+        bare = DoorwardBench::BareSchedulePage();
+        window.setCentralWidget(bare->window.release());
     } else if (name == "intercom") {
         static std::unique_ptr<DoorwardBench::BareIntercom> bare;
         bare = DoorwardBench::BareIntercomPage();
@@ -324,7 +329,7 @@ void BarePage(const std::string& name, QMainWindow& window)
     }
 }
 
-const std::vector<std::string> kBarePages = {"access_group", "intercom"};
+const std::vector<std::string> kBarePages = {"access_group", "intercom", "schedule"};
 
 int PageIndex(const std::string& name)
 {
@@ -586,13 +591,15 @@ BENCHMARK(BM_HelpRoad)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillise
 
 // Page by page past the first, at that many cards: the main frame with one page alone against
 // that page's bare side, each side in its own process, the two in alternating order, every page
-// in each run. Each page's ratio is the median of its pairs' ratios, with its spread.
+// in each run; nine runs, the machine is shared. Each page's ratio is the median of its pairs'
+// ratios, with its spread.
 void BM_PageOpen(benchmark::State& state)
 {
     const int cards = static_cast<int>(state.range(0));
     const std::vector<std::pair<std::string, std::string>> env = {{"DOORWARD_HOME", Folder(cards)}};
     std::map<std::string, std::vector<double>> pageMs, bareMs, ratios;
     std::map<std::string, double> pageMB, bareMB;
+    std::vector<double> shellMs;
     const double loadBefore = LoadAverage();
     bool bareFirst = true;
     for (auto _ : state) {
@@ -612,6 +619,7 @@ void BM_PageOpen(benchmark::State& state)
             total += pageMs[name].back();
         }
         bareFirst = !bareFirst;
+        shellMs.push_back(DoorwardBench::RunSide("shell", env).Value("ms"));
         state.SetIterationTime(total / 1000.0);
     }
     using DoorwardBench::Median;
@@ -626,10 +634,12 @@ void BM_PageOpen(benchmark::State& state)
         state.counters[name + "_peak_MB"] = pageMB[name];
         state.counters[name + "_bare_peak_MB"] = bareMB[name];
     }
+    // The main frame with no page, shown and drawn: part of each page's side, none of its bare.
+    state.counters["shell_ms"] = Median(shellMs);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
 }
-BENCHMARK(BM_PageOpen)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageOpen)->Arg(10000)->Arg(100000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The open at 10,000 and at 100,000 cards in turns: time ratio and growth exponent.
 void BM_ModuleOpenGrowth(benchmark::State& state)

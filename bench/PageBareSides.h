@@ -11,7 +11,9 @@
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/Personel.h"
 #include "logical/Personel/PersonelManager.h"
+#include "logical/Schedule/HolidayGroupMgr.h"
 #include "logical/Schedule/SchedulePublicMgr.h"
+#include "logical/Schedule/WeekPlanMgr.h"
 #include "ui/InterCom/VideoIntercom/DialLogManager.h"
 #include "ui/InterCom/VideoIntercom/NoticeLogManager.h"
 
@@ -24,6 +26,8 @@
 #include "Viewhub/IGroupManager.h"
 #include "Viewhub/IResourceGroup.h"
 
+#include <QHBoxLayout>
+#include <QListView>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -210,6 +214,57 @@ inline std::unique_ptr<BareAccessGroup> BareAccessGroupPage()
             bare->groups.setItem(r, c, new QStandardItem(rows[static_cast<size_t>(r)][c]));
     bare->window = std::make_unique<QTableView>();
     bare->window->setModel(&bare->groups);
+    return bare;
+}
+
+// The schedule page's texts: the week plans, holiday groups and templates by name, each list in a
+// tab of its own, the week plans' in front beside the first plan's segments (day, start, end).
+struct BareSchedule {
+    QStandardItemModel weekPlans;
+    QStandardItemModel segments;
+    QStandardItemModel holidayGroups;
+    QStandardItemModel templates;
+    std::unique_ptr<QTabWidget> window;
+};
+
+inline std::unique_ptr<BareSchedule> BareSchedulePage()
+{
+    using namespace Doorward;
+    auto bare = std::make_unique<BareSchedule>();
+    const QVector<TesselGUIToolkit::stuWeekData> plans = Keel::CSingleton<CWeekPlanMgr>::Instance()->GetWeekPlanData();
+    for (const TesselGUIToolkit::stuWeekData& plan : plans)
+        bare->weekPlans.appendRow(new QStandardItem(plan.strName));
+    bare->segments.setColumnCount(3);
+    if (!plans.isEmpty()) {
+        for (const TesselGUIToolkit::stuDayData& day : plans.front().vecDays) {
+            for (const TesselGUIToolkit::ScheduleData& segment : day.vecSchedule)
+                bare->segments.appendRow({new QStandardItem(QString::number(day.nDay)),
+                                          new QStandardItem(segment.timeStart.toString(QStringLiteral("HH:mm"))),
+                                          new QStandardItem(segment.timeEnd.toString(QStringLiteral("HH:mm")))});
+        }
+    }
+    for (const TesselGUIToolkit::HolidayGroupPair& group :
+         Keel::CSingleton<CHolidayGroupMgr>::Instance()->GetHolidayGroupData())
+        bare->holidayGroups.appendRow(new QStandardItem(group.first.strName));
+    for (const TesselGUIToolkit::stuSchedule& schedule :
+         Keel::CSingleton<CSchedulePublicMgr>::Instance()->GetScheduleData())
+        bare->templates.appendRow(new QStandardItem(schedule.strName));
+    bare->window = std::make_unique<QTabWidget>();
+    auto* front = new QWidget;
+    auto* row = new QHBoxLayout(front);
+    auto* planView = new QListView;
+    planView->setModel(&bare->weekPlans);
+    auto* segmentView = new QTableView;
+    segmentView->setModel(&bare->segments);
+    row->addWidget(planView);
+    row->addWidget(segmentView, 1);
+    auto* groupView = new QListView;
+    groupView->setModel(&bare->holidayGroups);
+    auto* templateView = new QListView;
+    templateView->setModel(&bare->templates);
+    bare->window->addTab(front, QStringLiteral("Week Plans"));
+    bare->window->addTab(groupView, QStringLiteral("Holiday Groups"));
+    bare->window->addTab(templateView, QStringLiteral("Templates"));
     return bare;
 }
 

@@ -12,7 +12,8 @@
 // frame with no page apart. The pages past the first that hold real data have bare sides of their
 // own (the access-group page: its group list and the card and person lists it keeps; the intercom
 // page: its households, calls and notices; the schedule page: its week plans, holiday groups and
-// templates), each against the main frame with that page alone.
+// templates; the information page: the devices, event types and organisations its search offers),
+// each against the main frame with that page alone.
 // Each side runs in a process of its own after the module's start, and
 // a process that only starts the module gives the host's peak memory with the module started;
 // what the pages add is measured above it.
@@ -156,18 +157,7 @@ const std::string& Folder(int cards)
 void BareFirstPage(QMainWindow& window)
 {
     auto* orgs = new QStandardItemModel(&window);
-    std::vector<OrgnizationInfo> infos;
-    Keel::CSingleton<COrgnizationManager>::Instance()->GetAllOrgnizationInfos(infos);
-    std::map<std::string, QStandardItem*> byId;
-    for (const OrgnizationInfo& info : infos) {
-        auto* item = new QStandardItem(QString::fromStdString(info.OrgName));
-        byId[info.OrgID] = item;
-        const auto parent = byId.find(info.OrgParentID);
-        if (parent == byId.end())
-            orgs->appendRow(item);
-        else
-            parent->second->appendRow(item);
-    }
+    DoorwardBench::BareOrgTree(*orgs);
     // Every holder's fingerprint count in one plain grouped read of the table.
     std::unordered_map<std::string, int> fingers;
     if (sqlite3* db = CAccessControllerDBConn::Instance()->GetConnectPtr()) {
@@ -322,6 +312,10 @@ void BarePage(const std::string& name, QMainWindow& window)
         static std::unique_ptr<DoorwardBench::BareSchedule> bare;
         bare = DoorwardBench::BareSchedulePage();
         window.setCentralWidget(bare->window.release());
+    } else if (name == "information") {
+        static std::unique_ptr<DoorwardBench::BareInformation> bare;
+        bare = DoorwardBench::BareInformationPage();
+        window.setCentralWidget(bare->window.release());
     } else if (name == "intercom") {
         static std::unique_ptr<DoorwardBench::BareIntercom> bare;
         bare = DoorwardBench::BareIntercomPage();
@@ -329,7 +323,7 @@ void BarePage(const std::string& name, QMainWindow& window)
     }
 }
 
-const std::vector<std::string> kBarePages = {"access_group", "intercom", "schedule"};
+const std::vector<std::string> kBarePages = {"access_group", "intercom", "schedule", "information"};
 
 int PageIndex(const std::string& name)
 {

@@ -4,9 +4,13 @@
 // teardown can fall outside the timed span.
 #pragma once
 
+#include "logical/ACSEvent/ACSAlarmDataConvert.h"
+#include "logical/ACSEvent/DeviceAlarmDataConvert.h"
 #include "logical/HostPointerHolder.h"
 #include "logical/Orgnization/AcessGroup.h"
 #include "logical/Orgnization/AcessGroupManager.h"
+#include "logical/Orgnization/Orgnization.h"
+#include "logical/Orgnization/OrgnizationManager.h"
 #include "logical/Personel/Card.h"
 #include "logical/Personel/CardManager.h"
 #include "logical/Personel/Personel.h"
@@ -26,6 +30,7 @@
 #include "Viewhub/IGroupManager.h"
 #include "Viewhub/IResourceGroup.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QStandardItemModel>
@@ -34,6 +39,8 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +49,24 @@
 #include <vector>
 
 namespace DoorwardBench {
+
+// Every organisation by name under its parent, in the stores' order.
+inline void BareOrgTree(QStandardItemModel& orgs)
+{
+    using namespace Doorward;
+    std::vector<OrgnizationInfo> infos;
+    Keel::CSingleton<COrgnizationManager>::Instance()->GetAllOrgnizationInfos(infos);
+    std::map<std::string, QStandardItem*> byId;
+    for (const OrgnizationInfo& info : infos) {
+        auto* item = new QStandardItem(QString::fromStdString(info.OrgName));
+        byId[info.OrgID] = item;
+        const auto parent = byId.find(info.OrgParentID);
+        if (parent == byId.end())
+            orgs.appendRow(item);
+        else
+            parent->second->appendRow(item);
+    }
+}
 
 // The intercom page's texts: every household with its device's name and address, every call with
 // its person, device, time and duration, and every notice sent with its subject, time and type,
@@ -265,6 +290,71 @@ inline std::unique_ptr<BareSchedule> BareSchedulePage()
     bare->window->addTab(front, QStringLiteral("Week Plans"));
     bare->window->addTab(groupView, QStringLiteral("Holiday Groups"));
     bare->window->addTab(templateView, QStringLiteral("Templates"));
+    return bare;
+}
+
+// The information page's choices at its open: the host's devices (alone, and with their doors and
+// readers), the event types of the module and of the devices (each kind with its types below it)
+// and the organisations, each in a plain combo box of the event search's form.
+struct BareInformation {
+    QStandardItemModel devices;
+    QStandardItemModel deviceParts;
+    QStandardItemModel localTypes;
+    QStandardItemModel remoteTypes;
+    QStandardItemModel orgs;
+    std::unique_ptr<QWidget> window;
+};
+
+inline void BareEventTypes(QStandardItemModel& model, const Doorward::EventTextMap& kinds,
+                           const std::function<const Doorward::EventTextMap&(int)>& typesOf)
+{
+    auto* all = new QStandardItem(QStringLiteral("All"));
+    for (const auto& [kind, text] : kinds) {
+        auto* item = new QStandardItem(text);
+        for (const auto& type : typesOf(kind))
+            item->appendRow(new QStandardItem(type.second));
+        all->appendRow(item);
+    }
+    model.appendRow(all);
+}
+
+inline std::unique_ptr<BareInformation> BareInformationPage()
+{
+    using namespace Doorward;
+    auto bare = std::make_unique<BareInformation>();
+    if (orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager()) {
+        std::vector<DeviceInfo> list;
+        devices->GetDeviceList(list);
+        for (const DeviceInfo& info : list) {
+            const QString name = QString::fromStdString(info.mainInfo.strName);
+            bare->devices.appendRow(new QStandardItem(name));
+            auto* device = new QStandardItem(name);
+            std::vector<DoorInfo> doors;
+            devices->GetDeviceDoors(doors, info.strDeviceGUID);
+            for (const DoorInfo& door : doors)
+                device->appendRow(new QStandardItem(QString::fromStdString(door.strName)));
+            std::vector<CardReaderInfo> readers;
+            devices->GetSubDevices(readers, info.strDeviceGUID);
+            for (const CardReaderInfo& reader : readers)
+                device->appendRow(new QStandardItem(QString::fromStdString(reader.strName)));
+            bare->deviceParts.appendRow(device);
+        }
+    }
+    const CACSAlarmDataConvert* local = Keel::CSingleton<CACSAlarmDataConvert>::Instance();
+    BareEventTypes(bare->localTypes, local->GetCategoryTable(),
+                   [local](int kind) -> const EventTextMap& { return local->GetTextTable(kind); });
+    const CDeviceAlarmDataConvert* remote = Keel::CSingleton<CDeviceAlarmDataConvert>::Instance();
+    BareEventTypes(bare->remoteTypes, remote->GetMajorTypeTable(),
+                   [remote](int kind) -> const EventTextMap& { return remote->GetTextTable(kind); });
+    BareOrgTree(bare->orgs);
+    bare->window = std::make_unique<QWidget>();
+    auto* row = new QHBoxLayout(bare->window.get());
+    for (QStandardItemModel* model :
+         {&bare->devices, &bare->deviceParts, &bare->localTypes, &bare->remoteTypes, &bare->orgs}) {
+        auto* box = new QComboBox;
+        box->setModel(model);
+        row->addWidget(box);
+    }
     return bare;
 }
 

@@ -12,8 +12,9 @@
 // frame with no page apart. The pages past the first that hold real data have bare sides of their
 // own (the access-group page: its group list and the card and person lists it keeps; the intercom
 // page: its households, calls and notices; the schedule page: its week plans, holiday groups and
-// templates; the information page: the devices, event types and organisations its search offers),
-// each against the main frame with that page alone.
+// templates; the information page: the devices, event types and organisations its search offers;
+// the advanced configuration page: its fixed tabs' device trees), each against the main frame with
+// that page alone.
 // Each side runs in a process of its own after the module's start, and
 // a process that only starts the module gives the host's peak memory with the module started;
 // what the pages add is measured above it.
@@ -316,6 +317,10 @@ void BarePage(const std::string& name, QMainWindow& window)
         static std::unique_ptr<DoorwardBench::BareInformation> bare;
         bare = DoorwardBench::BareInformationPage();
         window.setCentralWidget(bare->window.release());
+    } else if (name == "advanced_config") {
+        static std::unique_ptr<DoorwardBench::BareAdvancedConfig> bare;
+        bare = DoorwardBench::BareAdvancedConfigPage();
+        window.setCentralWidget(bare->window.release());
     } else if (name == "intercom") {
         static std::unique_ptr<DoorwardBench::BareIntercom> bare;
         bare = DoorwardBench::BareIntercomPage();
@@ -323,7 +328,7 @@ void BarePage(const std::string& name, QMainWindow& window)
     }
 }
 
-const std::vector<std::string> kBarePages = {"access_group", "intercom", "schedule", "information"};
+const std::vector<std::string> kBarePages = {"access_group", "intercom", "schedule", "information", "advanced_config"};
 
 int PageIndex(const std::string& name)
 {

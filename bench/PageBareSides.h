@@ -293,6 +293,33 @@ inline std::unique_ptr<BareSchedule> BareSchedulePage()
     return bare;
 }
 
+// The host's devices by name, alone into `devices` when given, and with their doors and readers
+// below them into `parts`.
+inline void BareDeviceTrees(QStandardItemModel* devicesAlone, QStandardItemModel& parts)
+{
+    using namespace Doorward;
+    orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager();
+    if (!devices)
+        return;
+    std::vector<DeviceInfo> list;
+    devices->GetDeviceList(list);
+    for (const DeviceInfo& info : list) {
+        const QString name = QString::fromStdString(info.mainInfo.strName);
+        if (devicesAlone)
+            devicesAlone->appendRow(new QStandardItem(name));
+        auto* device = new QStandardItem(name);
+        std::vector<DoorInfo> doors;
+        devices->GetDeviceDoors(doors, info.strDeviceGUID);
+        for (const DoorInfo& door : doors)
+            device->appendRow(new QStandardItem(QString::fromStdString(door.strName)));
+        std::vector<CardReaderInfo> readers;
+        devices->GetSubDevices(readers, info.strDeviceGUID);
+        for (const CardReaderInfo& reader : readers)
+            device->appendRow(new QStandardItem(QString::fromStdString(reader.strName)));
+        parts.appendRow(device);
+    }
+}
+
 // The information page's choices at its open: the host's devices (alone, and with their doors and
 // readers), the event types of the module and of the devices (each kind with its types below it)
 // and the organisations, each in a plain combo box of the event search's form.
@@ -322,24 +349,7 @@ inline std::unique_ptr<BareInformation> BareInformationPage()
 {
     using namespace Doorward;
     auto bare = std::make_unique<BareInformation>();
-    if (orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager()) {
-        std::vector<DeviceInfo> list;
-        devices->GetDeviceList(list);
-        for (const DeviceInfo& info : list) {
-            const QString name = QString::fromStdString(info.mainInfo.strName);
-            bare->devices.appendRow(new QStandardItem(name));
-            auto* device = new QStandardItem(name);
-            std::vector<DoorInfo> doors;
-            devices->GetDeviceDoors(doors, info.strDeviceGUID);
-            for (const DoorInfo& door : doors)
-                device->appendRow(new QStandardItem(QString::fromStdString(door.strName)));
-            std::vector<CardReaderInfo> readers;
-            devices->GetSubDevices(readers, info.strDeviceGUID);
-            for (const CardReaderInfo& reader : readers)
-                device->appendRow(new QStandardItem(QString::fromStdString(reader.strName)));
-            bare->deviceParts.appendRow(device);
-        }
-    }
+    BareDeviceTrees(&bare->devices, bare->deviceParts);
     const CACSAlarmDataConvert* local = Keel::CSingleton<CACSAlarmDataConvert>::Instance();
     BareEventTypes(bare->localTypes, local->GetCategoryTable(),
                    [local](int kind) -> const EventTextMap& { return local->GetTextTable(kind); });
@@ -354,6 +364,26 @@ inline std::unique_ptr<BareInformation> BareInformationPage()
         auto* box = new QComboBox;
         box->setModel(model);
         row->addWidget(box);
+    }
+    return bare;
+}
+
+// The advanced configuration page's fixed tabs (door parameters, reader authentication, multiple
+// authentication): each a tree of the host's devices with their doors and readers, in tabs.
+struct BareAdvancedConfig {
+    QStandardItemModel trees[3];
+    std::unique_ptr<QTabWidget> window;
+};
+
+inline std::unique_ptr<BareAdvancedConfig> BareAdvancedConfigPage()
+{
+    auto bare = std::make_unique<BareAdvancedConfig>();
+    bare->window = std::make_unique<QTabWidget>();
+    for (QStandardItemModel& model : bare->trees) {
+        BareDeviceTrees(nullptr, model);
+        auto* view = new QTreeView;
+        view->setModel(&model);
+        bare->window->addTab(view, QStringLiteral("Devices"));
     }
     return bare;
 }

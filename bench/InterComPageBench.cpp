@@ -6,6 +6,7 @@
 // loaded, and a third process loads only those: its peak memory is the host's, what the page and the bare fill add is
 // measured above it.
 #include "EventBenchSupport.h"
+#include "PageBareSides.h"
 #include "ScaleReport.h"
 #include "SideProcess.h"
 #include "StoreBenchSupport.h"
@@ -162,86 +163,11 @@ void DropWorld(std::unique_ptr<World> world)
     world.reset();
 }
 
-// The same texts into plain Qt models shown in plain views, as the page shows its tabs: every
-// household of the root's organisations with its device's name and address, every call with
-// its person, device, time and duration, and every notice sent with its subject, time and
-// type. The window holds the three views in tabs, the households' in front, and is shown and
-// painted; it is handed back so that it is destroyed outside the timed span.
-struct BarePage {
-    QStandardItemModel households;
-    QStandardItemModel calls;
-    QStandardItemModel sent;
-    std::unique_ptr<QTabWidget> window;
-};
-
-std::unique_ptr<BarePage> BareFill()
+// The same texts in plain Qt models and views (PageBareSides.h), shown and painted; handed back
+// so that it is destroyed outside the timed span.
+std::unique_ptr<DoorwardBench::BareIntercom> BareFill()
 {
-    auto bare = std::make_unique<BarePage>();
-    orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager();
-    std::unordered_map<std::string, std::pair<QString, QString>> deviceTexts;
-    std::vector<CRefPtr<CPersonel>> persons;
-    Keel::CSingleton<CPersonelManager>::Instance()->GetAllPersonels(persons);
-    bare->households.setColumnCount(4);
-    for (const CRefPtr<CPersonel>& person : persons) {
-        auto it = deviceTexts.find(person->GetBindDeviceID());
-        if (it == deviceTexts.end()) {
-            DeviceInfo info;
-            devices->GetDeviceInfo(info, person->GetBindDeviceID());
-            it = deviceTexts
-                     .emplace(person->GetBindDeviceID(), std::make_pair(QString::fromStdString(info.mainInfo.strName),
-                                                                        QString::fromStdString(info.block.strIP)))
-                     .first;
-        }
-        QList<QStandardItem*> row;
-        row << new QStandardItem(QString::fromStdString(person->GetFullPathName()))
-            << new QStandardItem(it->second.first) << new QStandardItem(it->second.second) << new QStandardItem;
-        bare->households.appendRow(row);
-    }
-    std::vector<DialLogInfo> calls;
-    Keel::CSingleton<CDialLogManager>::Instance()->GetAllDialLogs(calls);
-    bare->calls.setColumnCount(6);
-    bare->calls.setRowCount(static_cast<int>(calls.size()));
-    for (int r = 0; r < static_cast<int>(calls.size()); ++r) {
-        const DialLogInfo& call = calls[static_cast<size_t>(r)];
-        auto* kind = new QStandardItem;
-        kind->setData(call.DialType, Qt::UserRole);
-        bare->calls.setItem(r, 0, kind);
-        bare->calls.setItem(r, 1,
-                            new QStandardItem(QString::fromLatin1(
-                                Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(call.OccurTime)).c_str())));
-        const CRefPtr<CPersonel> person =
-            Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(call.PersonID);
-        bare->calls.setItem(r, 2,
-                            new QStandardItem(person ? QString::fromStdString(person->GetFullPathName()) : QString()));
-        bare->calls.setItem(r, 3, new QStandardItem(deviceTexts[call.DeviceGUIID].first));
-        bare->calls.setItem(r, 4, new QStandardItem(QString::number(call.DurationTime)));
-        auto* id = new QStandardItem;
-        id->setData(QString::fromUtf8(call.GUIID), 1257);
-        bare->calls.setItem(r, 5, id);
-    }
-    // The composer's list of sent notices: subject, time and type of each.
-    std::vector<NoticeInfo> notices;
-    TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance()->GetAllNotices(notices);
-    bare->sent.setColumnCount(3);
-    bare->sent.setRowCount(static_cast<int>(notices.size()));
-    for (int r = 0; r < static_cast<int>(notices.size()); ++r) {
-        const NoticeInfo& notice = notices[static_cast<size_t>(r)];
-        bare->sent.setItem(r, 0, new QStandardItem(QString::fromStdString(notice.Subject)));
-        bare->sent.setItem(r, 1,
-                           new QStandardItem(QString::fromLatin1(
-                               Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(notice.SendTime)).c_str())));
-        bare->sent.setItem(r, 2, new QStandardItem(QString::number(notice.InfoType)));
-    }
-    bare->window = std::make_unique<QTabWidget>();
-    auto* householdView = new QTreeView;
-    householdView->setModel(&bare->households);
-    auto* callView = new QTreeView;
-    callView->setModel(&bare->calls);
-    auto* sentView = new QTableView;
-    sentView->setModel(&bare->sent);
-    bare->window->addTab(householdView, QStringLiteral("Households"));
-    bare->window->addTab(callView, QStringLiteral("Calls"));
-    bare->window->addTab(sentView, QStringLiteral("Notices"));
+    std::unique_ptr<DoorwardBench::BareIntercom> bare = DoorwardBench::BareIntercomPage();
     bare->window->resize(1600, 1000);
     bare->window->show();
     QCoreApplication::processEvents();
@@ -262,7 +188,7 @@ int RunSideProcess(const std::string& side)
     // destroyed after its span.
     auto bareRun = [] {
         const auto start = Clock::now();
-        std::unique_ptr<BarePage> bare = BareFill();
+        std::unique_ptr<DoorwardBench::BareIntercom> bare = BareFill();
         const double ms = Ms(start);
         bare.reset();
         QCoreApplication::processEvents();

@@ -9,7 +9,13 @@
 // of the same window, the fingerprint counts read by one plain grouped query. That bare is the
 // first page alone, so its like for like is the main frame with the organisation page alone; the
 // whole open's seven pages are timed page by page as the main frame builds them, and the main
-// frame with no page apart. Each side runs in a process of its own after the module's start, and
+// frame with no page apart. The pages past the first that hold real data have bare sides of their
+// own (the access-group page: its group list and the card and person lists it keeps; the intercom
+// page: its households, calls and notices; the schedule page: its week plans, holiday groups and
+// templates; the information page: the devices, event types and organisations its search offers;
+// the advanced configuration page: its fixed tabs' device trees), each against the main frame with
+// that page alone.
+// Each side runs in a process of its own after the module's start, and
 // a process that only starts the module gives the host's peak memory with the module started;
 // what the pages add is measured above it.
 // Times are medians of the runs. Also the help page's add-person guide against the person
@@ -19,6 +25,7 @@
 // shown) against the same road ending in the person page's person dialog.
 // The growth exponent from 10,000 to 100,000 cards is printed for the open (1 is linear).
 #include "EventBenchSupport.h"
+#include "PageBareSides.h"
 #include "ScaleReport.h"
 #include "SideProcess.h"
 #include "StoreBenchSupport.h"
@@ -151,18 +158,7 @@ const std::string& Folder(int cards)
 void BareFirstPage(QMainWindow& window)
 {
     auto* orgs = new QStandardItemModel(&window);
-    std::vector<OrgnizationInfo> infos;
-    Keel::CSingleton<COrgnizationManager>::Instance()->GetAllOrgnizationInfos(infos);
-    std::map<std::string, QStandardItem*> byId;
-    for (const OrgnizationInfo& info : infos) {
-        auto* item = new QStandardItem(QString::fromStdString(info.OrgName));
-        byId[info.OrgID] = item;
-        const auto parent = byId.find(info.OrgParentID);
-        if (parent == byId.end())
-            orgs->appendRow(item);
-        else
-            parent->second->appendRow(item);
-    }
+    DoorwardBench::BareOrgTree(*orgs);
     // Every holder's fingerprint count in one plain grouped read of the table.
     std::unordered_map<std::string, int> fingers;
     if (sqlite3* db = CAccessControllerDBConn::Instance()->GetConnectPtr()) {
@@ -300,10 +296,54 @@ std::vector<CFrameManager::FrameFactory> TimedPages(const std::vector<CFrameMana
     return timed;
 }
 
+// The module's pages in the order the main frame builds them (the lone page, asked for by the
+// host alone, yields none at a normal start).
+const char* const kPageNames[] = {"organisation", "schedule", "access_group", "advanced_config",
+                                  "intercom",     "lone",     "information",  "help"};
+
+// The pages past the first with a bare side of their own, each built into the window plainly
+// (PageBareSides.h); what it builds lives until the process ends.
+void BarePage(const std::string& name, QMainWindow& window)
+{
+    if (name == "access_group") {
+        static std::unique_ptr<DoorwardBench::BareAccessGroup> bare;
+        bare = DoorwardBench::BareAccessGroupPage();
+        window.setCentralWidget(bare->window.release());
+    } else if (name == "schedule") {
+        static std::unique_ptr<DoorwardBench::BareSchedule> bare;
+        bare = DoorwardBench::BareSchedulePage();
+        window.setCentralWidget(bare->window.release());
+    } else if (name == "information") {
+        static std::unique_ptr<DoorwardBench::BareInformation> bare;
+        bare = DoorwardBench::BareInformationPage();
+        window.setCentralWidget(bare->window.release());
+    } else if (name == "advanced_config") {
+        static std::unique_ptr<DoorwardBench::BareAdvancedConfig> bare;
+        bare = DoorwardBench::BareAdvancedConfigPage();
+        window.setCentralWidget(bare->window.release());
+    } else if (name == "intercom") {
+        static std::unique_ptr<DoorwardBench::BareIntercom> bare;
+        bare = DoorwardBench::BareIntercomPage();
+        window.setCentralWidget(bare->window.release());
+    }
+}
+
+const std::vector<std::string> kBarePages = {"access_group", "intercom", "schedule", "information", "advanced_config"};
+
+int PageIndex(const std::string& name)
+{
+    for (size_t i = 0; i < std::size(kPageNames); ++i) {
+        if (name == kPageNames[i])
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 // In a child: the module started on the folder, then the side's work. Sides: "started" (the
 // start alone), "open" (the module's main frame with its seven pages), "organisation" (the main
 // frame with the organisation page alone), "shell" (the main frame with no page), "bare" (the
-// bare first page).
+// bare first page), "page_<name>" (the main frame with that page alone), "bare_<name>" (that
+// page's bare side).
 int RunSideProcess(const std::string& side, int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -336,9 +376,15 @@ int RunSideProcess(const std::string& side, int argc, char** argv)
             QMainWindow window;
             window.resize(kWindowWidth, kWindowHeight);
             const auto open = Clock::now();
-            if (side == "open" || side == "organisation" || side == "shell") {
+            const bool onePage = side.rfind("page_", 0) == 0;
+            if (side == "open" || side == "organisation" || side == "shell" || onePage) {
                 const std::vector<CFrameManager::FrameFactory> pages = CFrameManager::DefaultFactories();
-                if (side == "open")
+                const int index = onePage ? PageIndex(side.substr(5)) : -1;
+                if (onePage && (index < 0 || index >= static_cast<int>(pages.size())))
+                    return 3;
+                if (onePage)
+                    CFrameManager::SetFactoriesForTesting(TimedPages({pages[static_cast<size_t>(index)]}));
+                else if (side == "open")
                     CFrameManager::SetFactoriesForTesting(TimedPages(pages));
                 else if (side == "organisation")
                     CFrameManager::SetFactoriesForTesting(TimedPages({pages.front()}));
@@ -351,6 +397,8 @@ int RunSideProcess(const std::string& side, int argc, char** argv)
                 window.setCentralWidget(main->GetWidget());
             } else if (side == "bare") {
                 BareFirstPage(window);
+            } else if (side.rfind("bare_", 0) == 0) {
+                BarePage(side.substr(5), window);
             } else if (side == "guide" || side == "dialog") {
                 // The help page's add-person guide against the person dialog it embeds, alone.
                 QDialog* shown = nullptr;
@@ -407,11 +455,6 @@ double LoadAverage()
     }
     return load;
 }
-
-// The module's pages in the order the main frame builds them (the lone page, asked for by the
-// host alone, yields none at a normal start).
-const char* const kPageNames[] = {"organisation", "schedule", "access_group", "advanced_config",
-                                  "intercom",     "lone",     "information",  "help"};
 
 // Time and peak memory of opening at that many cards, each side in its own process, in turns.
 // The bare side is the first page alone; the module's like for like is its main frame with the
@@ -544,6 +587,58 @@ void BM_HelpRoad(benchmark::State& state)
     state.counters["dialog_peak_MB"] = dialogMB;
 }
 BENCHMARK(BM_HelpRoad)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Page by page past the first, at that many cards: the main frame with one page alone against
+// that page's bare side, each side in its own process, the two in alternating order, every page
+// in each run; nine runs, the machine is shared. Each page's ratio is the median of its pairs'
+// ratios, with its spread.
+void BM_PageOpen(benchmark::State& state)
+{
+    const int cards = static_cast<int>(state.range(0));
+    const std::vector<std::pair<std::string, std::string>> env = {{"DOORWARD_HOME", Folder(cards)}};
+    std::map<std::string, std::vector<double>> pageMs, bareMs, ratios;
+    std::map<std::string, double> pageMB, bareMB;
+    std::vector<double> shellMs;
+    const double loadBefore = LoadAverage();
+    bool bareFirst = true;
+    for (auto _ : state) {
+        double total = 0;
+        for (const std::string& name : kBarePages) {
+            DoorwardBench::SideResult bare, page;
+            if (bareFirst)
+                bare = DoorwardBench::RunSide("bare_" + name, env);
+            page = DoorwardBench::RunSide("page_" + name, env);
+            if (!bareFirst)
+                bare = DoorwardBench::RunSide("bare_" + name, env);
+            pageMs[name].push_back(page.Value("ms"));
+            bareMs[name].push_back(bare.Value("ms"));
+            ratios[name].push_back(pageMs[name].back() / bareMs[name].back());
+            pageMB[name] = std::max(pageMB[name], page.peakMB);
+            bareMB[name] = std::max(bareMB[name], bare.peakMB);
+            total += pageMs[name].back();
+        }
+        bareFirst = !bareFirst;
+        shellMs.push_back(DoorwardBench::RunSide("shell", env).Value("ms"));
+        state.SetIterationTime(total / 1000.0);
+    }
+    using DoorwardBench::Median;
+    state.counters["cards"] = cards;
+    for (const std::string& name : kBarePages) {
+        const std::vector<double>& r = ratios[name];
+        state.counters[name + "_ms"] = Median(pageMs[name]);
+        state.counters[name + "_bare_ms"] = Median(bareMs[name]);
+        state.counters[name + "_ratio"] = Median(r);
+        state.counters[name + "_ratio_min"] = *std::min_element(r.begin(), r.end());
+        state.counters[name + "_ratio_max"] = *std::max_element(r.begin(), r.end());
+        state.counters[name + "_peak_MB"] = pageMB[name];
+        state.counters[name + "_bare_peak_MB"] = bareMB[name];
+    }
+    // The main frame with no page, shown and drawn: part of each page's side, none of its bare.
+    state.counters["shell_ms"] = Median(shellMs);
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = LoadAverage();
+}
+BENCHMARK(BM_PageOpen)->Arg(10000)->Arg(100000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The open at 10,000 and at 100,000 cards in turns: time ratio and growth exponent.
 void BM_ModuleOpenGrowth(benchmark::State& state)

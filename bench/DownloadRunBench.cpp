@@ -319,6 +319,12 @@ void WholeDownload(benchmark::State& state)
             finish.groups.load() != before + 1)
             state.SkipWithError("the download did not finish");
         applyNs += Site::CSite::Instance().TakeApplyTime();
+        // The devices write their state once the documents have stopped coming; that quiet is
+        // waited out untimed, so each download's writes are its own.
+        state.PauseTiming();
+        if (!Site::CSite::Instance().WaitStateWritten(600000))
+            state.SkipWithError("the devices did not write their state");
+        state.ResumeTiming();
     }
     const int64_t saves = Site::CSite::Instance().StateSaves() - savesBefore;
     mgr.SyncUnregisterObserver(&finish);

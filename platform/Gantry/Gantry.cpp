@@ -447,11 +447,9 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, note});
     QueueReplies(guid, replies);
     // A download's documents come one after another: the device writes its state once, after
-    // the last one it was sent (a save queued behind a later document's is passed over).
-    if (replies.edit != 0) {
-        const uint64_t edit = replies.edit;
-        site.GantryDispatcher().Post([guid, edit] { Site::CSite::Instance().SaveAccess(guid, edit); });
-    }
+    // the last one it was sent.
+    if (replies.edit != 0)
+        site.QueueStateSave(guid, replies.edit);
     QueueEventReplies(guid, eventSource, eventReplies, eventPictures);
     QueueBlacklistReplies(guid, blacklistReplies);
     if (goesOffline)

@@ -73,7 +73,9 @@ int64_t ComputerWallMs()
 
 } // namespace
 
-CSite::CSite() : m_pClock(&m_steady), m_gantry(new CDispatcher("Gantry", &m_steady))
+CSite::CSite()
+    : m_pClock(&m_steady), m_gantry(new CDispatcher("Gantry", &m_steady)),
+      m_stateWriter(new CDispatcher("DeviceState", &m_steady))
 {
     m_i64AnchorWallMs = ComputerWallMs();
     m_i64AnchorClockMs = m_pClock->NowMs();
@@ -111,6 +113,7 @@ void CSite::Load(const SiteLayout& spec, const std::string& dataFolder)
         CRecorder::Instance().Put(rc);
     }
     m_gantry->Discard();
+    m_stateWriter->Discard();
     std::lock_guard<std::mutex> lock(m_mutex);
     // A download's state not yet written (its save was queued) is written before the restart.
     SaveUnsavedLocked();
@@ -386,6 +389,17 @@ void CSite::SaveAccess(const std::string& guid, uint64_t edit)
         SaveLocked(guid, *e);
 }
 
+void CSite::QueueStateSave(const std::string& guid, uint64_t edit)
+{
+    // Of a run of documents only the last one's save finds its edit still the latest.
+    m_stateWriter->Post([this, guid, edit] { SaveAccess(guid, edit); }, m_nStateWriteDelayMs.load());
+}
+
+bool CSite::WaitStateWritten(int timeoutMs)
+{
+    return m_stateWriter->WaitIdle(timeoutMs);
+}
+
 void CSite::SaveUnsaved()
 {
     CSiteWork work;
@@ -566,11 +580,13 @@ void CSite::SetClock(IClock* clock)
         m_i64AnchorClockMs = m_pClock->NowMs();
     }
     m_gantry->SetClock(clock ? clock : &m_steady);
+    m_stateWriter->SetClock(clock ? clock : &m_steady);
 }
 
 void CSite::ClockMoved()
 {
     m_gantry->Wake();
+    m_stateWriter->Wake();
 }
 
 } // namespace Site

@@ -184,6 +184,14 @@ public:
     void SaveAccess(const std::string& guid, uint64_t edit = 0);
     // Every device writes what it was given and has not written yet (a clean stop).
     void SaveUnsaved();
+    // A device writes its state once it has had no further document for the write delay (on
+    // the site's clock): a download's documents come one after another with no mark of the last,
+    // so the quiet after them is what tells the device the run is over.
+    void QueueStateSave(const std::string& guid, uint64_t edit);
+    void SetStateWriteDelayMs(int ms) { m_nStateWriteDelayMs.store(ms); }
+    int StateWriteDelayMs() const { return m_nStateWriteDelayMs.load(); }
+    // True once every queued state save has run (or found nothing left to write).
+    bool WaitStateWritten(int timeoutMs = 30000);
 
     DeviceScript Script(const std::string& guid) const;
     void SetScript(const std::string& guid, const DeviceScript& script);
@@ -276,9 +284,11 @@ private:
     int64_t m_i64AnchorWallMs = 0;
     int64_t m_i64AnchorClockMs = 0;
     std::unique_ptr<CDispatcher> m_gantry;
+    std::unique_ptr<CDispatcher> m_stateWriter; // the devices' delayed state saves
     std::atomic<int64_t> m_nApplyNs{0};
     std::atomic<int64_t> m_nStateSaves{0};
     std::atomic<int> m_nCallTimeoutMs{5000};
+    std::atomic<int> m_nStateWriteDelayMs{1000};
 };
 
 } // namespace Site

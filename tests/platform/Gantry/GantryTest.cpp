@@ -251,76 +251,66 @@ TEST_F(GantryTest, AChangesOnlyDocumentReplacesOnlyTheScheduleListsItCarries)
 
 // The device writes its state file once for a run of download documents, after the last one it
 // was sent, and at once when it is stopped: not once for every document, which grew with the
-// square of a large download. What it was given survives a restart all the same.
+// square of a large download. The gateway thread drains between the documents here, as when the
+// sender takes its time building the next one. What it was given survives a restart all the same.
 TEST_F(GantryTest, ADownloadWritesTheDeviceStateOnceAfterItsLastDocumentAndAtAStop)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     Site::CSite& site = Site::CSite::Instance();
+    Site::CManualClock clock;
+    clock.Set(1000000);
+    site.SetClock(&clock);
+    struct ClockBack {
+        ~ClockBack() { Site::CSite::Instance().SetClock(nullptr); }
+    } clockBack;
     Site::SiteLayout spec;
     Site::DeviceLayout a = Site::MakeDevice("dev-A", "A", "AccessController");
     Site::AddDoors(a, 2);
     spec.devices = {a};
     site.Load(spec, folder.path().toStdString());
-    // The gateway thread is held while the documents come, as when it is busy with replies.
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable cv;
-        bool open = false;
-        void Hold()
-        {
-            Site::CSite::Instance().GantryDispatcher().Post([this] {
-                std::unique_lock<std::mutex> lock(mutex);
-                cv.wait_for(lock, std::chrono::seconds(60), [this] { return open; });
-            });
-        }
-        void Open()
-        {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                open = true;
-            }
-            cv.notify_all();
-        }
+    const int64_t delay = site.StateWriteDelayMs();
+    ASSERT_GT(delay, 1);
+    auto moveOn = [&](int64_t ms) {
+        clock.Set(clock.NowMs() + ms);
+        site.ClockMoved();
     };
     auto card = [](int n) { return "<auth id=\"c-" + std::to_string(n) + "\" cardNo=\"" + std::to_string(n) + "\"/>"; };
     {
-        Gate gate;
-        gate.Hold();
         const int64_t before = site.StateSaves();
         for (int batch = 1; batch <= 3; ++batch) {
             const std::string doc = Permission(3002, batch, card(batch));
             ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), doc.c_str()), 0);
+            ASSERT_TRUE(site.WaitIdle()) << "the replies went out";
+            moveOn(delay - 1);
         }
         EXPECT_EQ(site.StateSaves(), before) << "nothing is written while documents come";
-        gate.Open();
-        ASSERT_TRUE(site.WaitIdle());
-        EXPECT_EQ(site.StateSaves(), before + 1);
+        moveOn(1);
+        ASSERT_TRUE(site.WaitStateWritten());
+        EXPECT_EQ(site.StateSaves(), before + 1) << "one write after the last document's quiet";
     }
     {
-        Gate gate;
-        gate.Hold();
         const int64_t before = site.StateSaves();
         const std::string doc = Permission(3002, 1, card(4));
         ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), doc.c_str()), 0);
         const std::string stop = "<table><params configCmd=\"3003\"/></table>";
         ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), stop.c_str()), 0);
         EXPECT_EQ(site.StateSaves(), before + 1) << "a stop writes what was applied at once";
-        gate.Open();
-        ASSERT_TRUE(site.WaitIdle());
+        moveOn(delay);
+        ASSERT_TRUE(site.WaitStateWritten());
         EXPECT_EQ(site.StateSaves(), before + 1) << "the document's own save finds nothing left to write";
     }
     site.Load(spec, folder.path().toStdString());
     EXPECT_EQ(site.ReadAccess("dev-A").cards.size(), 4u);
-    // A document whose save has not run yet is written before a restart.
+    // A document whose save has not come due is written before a restart.
     {
-        Gate gate;
-        gate.Hold();
+        const int64_t before = site.StateSaves();
         const std::string doc = Permission(3002, 1, card(5));
         ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), doc.c_str()), 0);
-        site.Load(spec, folder.path().toStdString());
-        gate.Open();
         ASSERT_TRUE(site.WaitIdle());
+        EXPECT_EQ(site.StateSaves(), before);
+        site.Load(spec, folder.path().toStdString());
+        EXPECT_EQ(site.StateSaves(), before + 1);
     }
     EXPECT_EQ(site.ReadAccess("dev-A").cards.size(), 5u);
 }

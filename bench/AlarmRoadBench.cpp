@@ -666,8 +666,9 @@ ACCAlarmSearchParamStruct BackupOf(int64_t n)
     return param;
 }
 
-// Seconds of one backup of the searched events, from StartBackup to its end.
-double RunBackup(CBackupAlarmSearchObject& backup)
+// Seconds of one backup of the searched events, from StartBackup to its end. The sides are
+// kept out of line, so that a profile of the run tells each side's samples apart.
+__attribute__((noinline)) double RunBackup(CBackupAlarmSearchObject& backup)
 {
     bool finished = false;
     const QMetaObject::Connection done = QObject::connect(&backup, &CBackupAlarmSearchObject::SignalBacupFinished,
@@ -686,7 +687,7 @@ double RunBackup(CBackupAlarmSearchObject& backup)
 // as text included, one flush per row as the backup does (the header goes out with the first
 // row). With eventLoop, the event loop also runs after every row as the backup lets it (for up
 // to 1 ms), which tells that step's share of the backup.
-double RunBareWrite(const std::vector<ACCAlarmInfoStruct>& events, bool eventLoop)
+__attribute__((noinline)) double RunBareWrite(const std::vector<ACCAlarmInfoStruct>& events, bool eventLoop)
 {
     DoorwardBench::CWallTimer timer;
     timer.Start();

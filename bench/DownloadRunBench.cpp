@@ -62,8 +62,9 @@
 #include <thread>
 #include <unistd.h>
 
-// A sanitizer's allocator stands in for the C library's: the counts are kept without one.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// A sanitizer's allocator stands in for the C library's: the counts are kept without one. A heap
+// profiler's does the same, so its build of the bench counts nothing either.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(DOORWARD_BENCH_HEAP_PROFILER)
 #define DOORWARD_COUNT_HEAP 0
 #else
 #define DOORWARD_COUNT_HEAP 1
@@ -292,10 +293,6 @@ private:
 void WholeDownload(benchmark::State& state)
 {
     const int persons = static_cast<int>(state.range(0));
-    if (!DOORWARD_COUNT_HEAP) {
-        state.SkipWithError("the site's share is counted in a build without sanitizers");
-        return;
-    }
     static World* world = nullptr;
     static CSampler* sampler = nullptr;
     if (!world) {
@@ -328,6 +325,14 @@ void WholeDownload(benchmark::State& state)
     }
     const int64_t saves = Site::CSite::Instance().StateSaves() - savesBefore;
     mgr.SyncUnregisterObserver(&finish);
+    state.counters["state_saves"] =
+        static_cast<double>(saves) / static_cast<double>(kDevices) / static_cast<double>(state.iterations());
+    state.counters["items"] = persons * 2.0 * kDevices;
+    if (!DOORWARD_COUNT_HEAP) {
+        // Under another allocator only the time and the writes are the bench's own.
+        state.counters["peak_mb"] = PeakRssMb();
+        return;
+    }
     const double peak = PeakRssMb();
     const double siteAtPeak = sampler->siteAtPeak, sitePeak = sampler->sitePeak, moduleBound = sampler->moduleMax;
     const double sampledPeak = sampler->rssPeak, freeAtPeak = sampler->rssPeak - sampler->heapAtPeak;
@@ -349,7 +354,6 @@ void WholeDownload(benchmark::State& state)
         Site::CSite::Instance().Reset();
     }
     state.counters["apply_ms"] = static_cast<double>(applyNs) / 1e6 / static_cast<double>(state.iterations());
-    state.counters["items"] = persons * 2.0 * kDevices;
     state.counters["peak_mb"] = peak;
     state.counters["sampled_peak_mb"] = sampledPeak;
     state.counters["site_at_peak_mb"] = siteAtPeak;
@@ -360,8 +364,6 @@ void WholeDownload(benchmark::State& state)
     state.counters["nonheap_at_peak_mb"] = freeAtPeak;
     state.counters["state_mb"] = stateMb;
     state.counters["site_left_mb"] = SiteHeapMb();
-    state.counters["state_saves"] =
-        static_cast<double>(saves) / static_cast<double>(kDevices) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(WholeDownload)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -14,7 +14,16 @@
 // page: its households, calls and notices; the schedule page: its week plans, holiday groups and
 // templates; the information page: the devices, event types and organisations its search offers;
 // the advanced configuration page: its fixed tabs' device trees), each against the main frame with
-// that page alone.
+// that page alone. The schedule, information and advanced configuration pages are mostly fixed
+// forms: their bare sides build the same fixed widgets again from plain Qt widgets, from the
+// page's form written down in bench/forms (the same kinds and counts, layouts, texts, shown and
+// hidden), and put their data into the form's views; every bare side has the same plain main
+// frame around it.
+// A side run alone (DOORWARD_BENCH_SIDE, DOORWARD_HOME, with DOORWARD_BENCH_KEEP's data sets) also
+// writes, after its timed span, the tree of its widgets (DOORWARD_BENCH_CENSUS=file), a picture of
+// its window (DOORWARD_BENCH_SHOT=file.png) or the form of what its window holds
+// (DOORWARD_BENCH_FORM=file; on a "page_" side, that is how bench/forms is written again when a
+// page changes). Under callgrind (--instr-atstart=no) the timed span alone is counted.
 // Each side runs in a process of its own after the module's start, and
 // a process that only starts the module gives the host's peak memory with the module started;
 // what the pages add is measured above it.
@@ -25,10 +34,12 @@
 // shown) against the same road ending in the person page's person dialog.
 // The growth exponent from 10,000 to 100,000 cards is printed for the open (1 is linear).
 #include "EventBenchSupport.h"
+#include "FormReplica.h"
 #include "PageBareSides.h"
 #include "ScaleReport.h"
 #include "SideProcess.h"
 #include "StoreBenchSupport.h"
+#include "WidgetCensus.h"
 
 #include "Doorward.h"
 #include "GuideWindow.h"
@@ -71,12 +82,20 @@
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+// Under callgrind with --instr-atstart=no, a side's timed span alone is counted.
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -96,6 +115,14 @@ constexpr int kWindowWidth = 1600, kWindowHeight = 1000;
 double Ms(Clock::time_point from)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+// The processor time so far of the whole process (every thread) or of the calling thread, in ms.
+double CpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 void ForgetFolder()
@@ -302,13 +329,15 @@ const char* const kPageNames[] = {"organisation", "schedule", "access_group", "a
                                   "intercom",     "lone",     "information",  "help"};
 
 // The pages past the first with a bare side of their own, each built into the window plainly
-// (PageBareSides.h); what it builds lives until the process ends.
+// (PageBareSides.h); what it builds lives until the process ends. The schedule, information and
+// advanced configuration pages' bare sides build the page's form with the main frame around it;
+// the access-group and intercom pages' bare sides are put into the same plain main frame.
 void BarePage(const std::string& name, QMainWindow& window)
 {
     if (name == "access_group") {
         static std::unique_ptr<DoorwardBench::BareAccessGroup> bare;
         bare = DoorwardBench::BareAccessGroupPage();
-        window.setCentralWidget(bare->window.release());
+        window.setCentralWidget(DoorwardBench::BareShell(std::unique_ptr<QWidget>(bare->window.release())));
     } else if (name == "schedule") {
         static std::unique_ptr<DoorwardBench::BareSchedule> bare;
         bare = DoorwardBench::BareSchedulePage();
@@ -324,7 +353,7 @@ void BarePage(const std::string& name, QMainWindow& window)
     } else if (name == "intercom") {
         static std::unique_ptr<DoorwardBench::BareIntercom> bare;
         bare = DoorwardBench::BareIntercomPage();
-        window.setCentralWidget(bare->window.release());
+        window.setCentralWidget(DoorwardBench::BareShell(std::unique_ptr<QWidget>(bare->window.release())));
     }
 }
 
@@ -375,7 +404,11 @@ int RunSideProcess(const std::string& side, int argc, char** argv)
         {
             QMainWindow window;
             window.resize(kWindowWidth, kWindowHeight);
+            if (side.rfind("bare_", 0) == 0)
+                DoorwardBench::ReadPageForms();
             const auto open = Clock::now();
+            const double openCpu = CpuMs(), openThreadCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+            CALLGRIND_START_INSTRUMENTATION;
             const bool onePage = side.rfind("page_", 0) == 0;
             if (side == "open" || side == "organisation" || side == "shell" || onePage) {
                 const std::vector<CFrameManager::FrameFactory> pages = CFrameManager::DefaultFactories();
@@ -428,12 +461,43 @@ int RunSideProcess(const std::string& side, int argc, char** argv)
                 std::_Exit(rc);
             }
             if (side != "started") {
+                DoorwardBench::Report("built_ms", Ms(open));
                 window.show();
                 if (!WaitExposed(window))
                     rc = 4;
+                DoorwardBench::Report("exposed_ms", Ms(open));
                 window.repaint();
                 QCoreApplication::processEvents();
                 DoorwardBench::Report("ms", Ms(open));
+                CALLGRIND_STOP_INSTRUMENTATION;
+                DoorwardBench::Report("cpu_ms", CpuMs() - openCpu);
+                DoorwardBench::Report("thread_cpu_ms", CpuMs(CLOCK_THREAD_CPUTIME_ID) - openThreadCpu);
+                // After the timed span: how many widgets the side made, and with
+                // DOORWARD_BENCH_CENSUS naming a file, their tree in it.
+                DoorwardBench::Report("widgets", DoorwardBench::CountWidgets(window).total);
+                if (const char* census = std::getenv("DOORWARD_BENCH_CENSUS"); census && *census) {
+                    if (std::FILE* out = std::fopen(census, "w")) {
+                        std::fprintf(out, "%s\n",
+                                     DoorwardBench::CensusLine(DoorwardBench::CountWidgets(window)).c_str());
+                        DoorwardBench::DumpWidgets(window, out);
+                        std::fclose(out);
+                    }
+                }
+                // With DOORWARD_BENCH_SHOT naming a file, a picture of the window in it.
+                if (const char* shot = std::getenv("DOORWARD_BENCH_SHOT"); shot && *shot)
+                    window.grab().save(QString::fromLocal8Bit(shot));
+                // With DOORWARD_BENCH_FORM naming a file, the form of what the window holds, the
+                // module's page marked, for a bare side to build again plainly.
+                if (const char* formFile = std::getenv("DOORWARD_BENCH_FORM"); formFile && *formFile) {
+                    const QWidget* frame = nullptr;
+                    for (QWidget* widget : window.findChildren<QWidget*>()) {
+                        if (dynamic_cast<CBaseFrame*>(widget))
+                            frame = widget;
+                    }
+                    QFile out(QString::fromLocal8Bit(formFile));
+                    if (window.centralWidget() && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                        out.write(DoorwardBench::CaptureForm(*window.centralWidget(), frame).toUtf8());
+                }
             }
             // The figures are in: the process ends without tearing the pages down, which
             // costs the plain models of the bare side far longer than building them.
@@ -589,16 +653,23 @@ void BM_HelpRoad(benchmark::State& state)
 BENCHMARK(BM_HelpRoad)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Page by page past the first, at that many cards: the main frame with one page alone against
-// that page's bare side, each side in its own process, the two in alternating order, every page
-// in each run; nine runs, the machine is shared. Each page's ratio is the median of its pairs'
-// ratios, with its spread.
+// that page's bare side in the same plain main frame, each side in its own process, the two in
+// alternating order, every page in each run. A first round warms the machine (the program, the
+// data files, the fonts in the page cache) and is not counted; then fifteen rounds, the machine
+// is shared. Each page's ratio is the median of its pairs' ratios, with its range; beside the
+// wall time, the ratio of the main thread's processor time over the same span, which a busy
+// machine disturbs less; and the widgets each side made (like for like: the same count).
 void BM_PageOpen(benchmark::State& state)
 {
     const int cards = static_cast<int>(state.range(0));
     const std::vector<std::pair<std::string, std::string>> env = {{"DOORWARD_HOME", Folder(cards)}};
-    std::map<std::string, std::vector<double>> pageMs, bareMs, ratios;
-    std::map<std::string, double> pageMB, bareMB;
+    std::map<std::string, std::vector<double>> pageMs, bareMs, ratios, cpuRatios;
+    std::map<std::string, double> pageMB, bareMB, pageWidgets, bareWidgets;
     std::vector<double> shellMs;
+    for (const std::string& name : kBarePages) {
+        DoorwardBench::RunSide("bare_" + name, env);
+        DoorwardBench::RunSide("page_" + name, env);
+    }
     const double loadBefore = LoadAverage();
     bool bareFirst = true;
     for (auto _ : state) {
@@ -613,8 +684,11 @@ void BM_PageOpen(benchmark::State& state)
             pageMs[name].push_back(page.Value("ms"));
             bareMs[name].push_back(bare.Value("ms"));
             ratios[name].push_back(pageMs[name].back() / bareMs[name].back());
+            cpuRatios[name].push_back(page.Value("thread_cpu_ms") / bare.Value("thread_cpu_ms"));
             pageMB[name] = std::max(pageMB[name], page.peakMB);
             bareMB[name] = std::max(bareMB[name], bare.peakMB);
+            pageWidgets[name] = page.Value("widgets");
+            bareWidgets[name] = bare.Value("widgets");
             total += pageMs[name].back();
         }
         bareFirst = !bareFirst;
@@ -630,15 +704,19 @@ void BM_PageOpen(benchmark::State& state)
         state.counters[name + "_ratio"] = Median(r);
         state.counters[name + "_ratio_min"] = *std::min_element(r.begin(), r.end());
         state.counters[name + "_ratio_max"] = *std::max_element(r.begin(), r.end());
+        state.counters[name + "_cpu_ratio"] = Median(cpuRatios[name]);
         state.counters[name + "_peak_MB"] = pageMB[name];
         state.counters[name + "_bare_peak_MB"] = bareMB[name];
+        state.counters[name + "_widgets"] = pageWidgets[name];
+        state.counters[name + "_bare_widgets"] = bareWidgets[name];
     }
-    // The main frame with no page, shown and drawn: part of each page's side, none of its bare.
+    // The main frame with no page, shown and drawn: part of each page's side; the bare sides
+    // build a plain one of the same widgets.
     state.counters["shell_ms"] = Median(shellMs);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
 }
-BENCHMARK(BM_PageOpen)->Arg(10000)->Arg(100000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageOpen)->Arg(10000)->Arg(100000)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The open at 10,000 and at 100,000 cards in turns: time ratio and growth exponent.
 void BM_ModuleOpenGrowth(benchmark::State& state)

@@ -2,7 +2,14 @@
 // into Qt's own item models and plain views. Each builds its models and an unshown window; the
 // caller shows it (or puts it in its own window) and decides when it is destroyed, so that the
 // teardown can fall outside the timed span.
+//
+// The schedule, information and advanced configuration pages are mostly fixed forms: their bare
+// sides build the same fixed widgets from the page's form (bench/forms, FormReplica.h) in plain
+// Qt widgets, the main frame around them included, and put their data into the views the form
+// names. The other pages' bare sides are put into the same plain main frame (BareShell).
 #pragma once
+
+#include "FormReplica.h"
 
 #include "logical/ACSEvent/ACSAlarmDataConvert.h"
 #include "logical/ACSEvent/DeviceAlarmDataConvert.h"
@@ -31,6 +38,10 @@
 #include "Viewhub/IResourceGroup.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QStandardItemModel>
@@ -42,6 +53,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +62,42 @@
 #include <vector>
 
 namespace DoorwardBench {
+
+// The forms of the pages, each read once from the bench's resources (bench/forms) and kept; the
+// main frame with the schedule page is the plain main frame of every bare side.
+inline const FormNode& PageForm(const QString& name)
+{
+    static std::map<QString, FormNode> forms;
+    auto it = forms.find(name);
+    if (it == forms.end()) {
+        QFile file(QStringLiteral(":/forms/") + name + QStringLiteral(".form"));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("no form " + name.toStdString());
+        it = forms.emplace(name, ParseForm(QString::fromUtf8(file.readAll()))).first;
+    }
+    return it->second;
+}
+
+// Every form read before a side's timed span: reading the text is no part of building a page.
+inline void ReadPageForms()
+{
+    for (const char* name : {"schedule", "information", "advanced_config"})
+        PageForm(QString::fromLatin1(name));
+}
+
+// A bare page in the plain main frame (the frame's left tab strip, its page stack, its hidden
+// data-sync prompt), where the form has the module's page.
+inline QWidget* BareShell(std::unique_ptr<QWidget> page)
+{
+    return BuildForm(PageForm(QStringLiteral("schedule")), nullptr, {}, page.release()).root;
+}
+
+// A view's rows, or a combo box's items, that the form leaves to the data but nothing filled.
+inline void CheckFilled(const FormWidgets& made)
+{
+    if (!made.unfilled.isEmpty())
+        throw std::runtime_error("the form's views left unfilled: " + made.unfilled.join(',').toStdString());
+}
 
 // Every organisation by name under its parent, in the stores' order.
 inline void BareOrgTree(QStandardItemModel& orgs)
@@ -242,93 +291,174 @@ inline std::unique_ptr<BareAccessGroup> BareAccessGroupPage()
     return bare;
 }
 
-// The schedule page's texts: the week plans, holiday groups and templates by name, each list in a
-// tab of its own, the week plans' in front beside the first plan's segments (day, start, end).
+// The schedule page: its form (the three tabs, each a tree of records beside the record's editor:
+// the week plan's name, remark and time grid, the holiday group's name, remark and holiday
+// table, the template's name, remark, week plan choice, grid and holiday groups), with the week
+// plans, holiday groups and templates by name in the form's trees, the week plans in the
+// template's choice, and each day's segments in the grids (the first week plan's in the week
+// plan editor, the first template's week plan's in the template editor).
 struct BareSchedule {
     QStandardItemModel weekPlans;
-    QStandardItemModel segments;
     QStandardItemModel holidayGroups;
+    QStandardItemModel holidayChoices;
     QStandardItemModel templates;
-    std::unique_ptr<QTabWidget> window;
+    FormWidgets form;
+    std::unique_ptr<QWidget> window;
 };
+
+// One week plan's segments into a grid of seven day views (ScheduleDayView0 to 6 under `grid`).
+inline void BareWeekGrid(const FormWidgets& form, const QString& grid, const TesselGUIToolkit::stuWeekData& plan)
+{
+    for (size_t day = 0; day < plan.vecDays.size(); ++day) {
+        auto* view = form.Find<QGraphicsView>(grid + QStringLiteral("/ScheduleDayView") + QString::number(day));
+        if (!view || !view->scene())
+            continue;
+        const QRectF area = view->scene()->sceneRect();
+        for (const TesselGUIToolkit::ScheduleData& segment : plan.vecDays[day].vecSchedule) {
+            const auto x = [&area](const QTime& t) {
+                return area.left() + area.width() * t.msecsSinceStartOfDay() / 86400000.0;
+            };
+            const double left = x(segment.timeStart);
+            const double right = x(segment.timeEnd);
+            view->scene()->addRect(left, area.top(), right - left, area.height(), QPen(Qt::NoPen),
+                                   QBrush(Qt::darkCyan));
+        }
+    }
+}
 
 inline std::unique_ptr<BareSchedule> BareSchedulePage()
 {
     using namespace Doorward;
     auto bare = std::make_unique<BareSchedule>();
+    QStringList days;
+    for (int i = 0; i < 7; ++i)
+        days << QStringLiteral("ScheduleDayView%1").arg(i);
+    std::set<QString> data = {QStringLiteral("m_pGroupTreeView"), QStringLiteral("m_pComboBox")};
+    for (const QString& day : days)
+        data.insert(day);
+    bare->form = BuildForm(PageForm(QStringLiteral("schedule")), nullptr, data);
+    CheckFilled(bare->form);
+    bare->window.reset(bare->form.root);
+
     const QVector<TesselGUIToolkit::stuWeekData> plans = Keel::CSingleton<CWeekPlanMgr>::Instance()->GetWeekPlanData();
-    for (const TesselGUIToolkit::stuWeekData& plan : plans)
+    auto* planChoice = bare->form.Find<QComboBox>(QStringLiteral("m_pComboBox"));
+    for (const TesselGUIToolkit::stuWeekData& plan : plans) {
         bare->weekPlans.appendRow(new QStandardItem(plan.strName));
-    bare->segments.setColumnCount(3);
-    if (!plans.isEmpty()) {
-        for (const TesselGUIToolkit::stuDayData& day : plans.front().vecDays) {
-            for (const TesselGUIToolkit::ScheduleData& segment : day.vecSchedule)
-                bare->segments.appendRow({new QStandardItem(QString::number(day.nDay)),
-                                          new QStandardItem(segment.timeStart.toString(QStringLiteral("HH:mm"))),
-                                          new QStandardItem(segment.timeEnd.toString(QStringLiteral("HH:mm")))});
-        }
+        if (planChoice)
+            planChoice->addItem(plan.strName, plan.strGuid);
     }
     for (const TesselGUIToolkit::HolidayGroupPair& group :
-         Keel::CSingleton<CHolidayGroupMgr>::Instance()->GetHolidayGroupData())
+         Keel::CSingleton<CHolidayGroupMgr>::Instance()->GetHolidayGroupData()) {
         bare->holidayGroups.appendRow(new QStandardItem(group.first.strName));
-    for (const TesselGUIToolkit::stuSchedule& schedule :
-         Keel::CSingleton<CSchedulePublicMgr>::Instance()->GetScheduleData())
+        bare->holidayChoices.appendRow(new QStandardItem(group.first.strName));
+    }
+    const QVector<TesselGUIToolkit::stuSchedule> schedules =
+        Keel::CSingleton<CSchedulePublicMgr>::Instance()->GetScheduleData();
+    for (const TesselGUIToolkit::stuSchedule& schedule : schedules)
         bare->templates.appendRow(new QStandardItem(schedule.strName));
-    bare->window = std::make_unique<QTabWidget>();
-    auto* front = new QWidget;
-    auto* row = new QHBoxLayout(front);
-    auto* planView = new QListView;
-    planView->setModel(&bare->weekPlans);
-    auto* segmentView = new QTableView;
-    segmentView->setModel(&bare->segments);
-    row->addWidget(planView);
-    row->addWidget(segmentView, 1);
-    auto* groupView = new QListView;
-    groupView->setModel(&bare->holidayGroups);
-    auto* templateView = new QListView;
-    templateView->setModel(&bare->templates);
-    bare->window->addTab(front, QStringLiteral("Week Plans"));
-    bare->window->addTab(groupView, QStringLiteral("Holiday Groups"));
-    bare->window->addTab(templateView, QStringLiteral("Templates"));
+    const auto tree = [&bare](const char* owner) {
+        return bare->form.Find<QTreeView>(QString::fromLatin1(owner) +
+                                          QStringLiteral("/widget/groupBox/m_pGroupTreeView"));
+    };
+    const std::pair<const char*, QStandardItemModel*> trees[] = {
+        {"m_pWeekGroupView", &bare->weekPlans},
+        {"m_pGroupHolidayTreeView", &bare->holidayGroups},
+        {"m_pHolidayGrpTree", &bare->holidayChoices},
+        {"m_pGroupScheduleTreeView", &bare->templates},
+    };
+    for (const auto& [owner, model] : trees) {
+        if (QTreeView* view = tree(owner))
+            view->setModel(model);
+    }
+    if (!plans.isEmpty())
+        BareWeekGrid(bare->form, QStringLiteral("m_pTimeSchedule"), plans.front());
+    if (!schedules.isEmpty()) {
+        for (const TesselGUIToolkit::stuWeekData& plan : plans) {
+            if (plan.strGuid == schedules.front().strWeekPlanGuid) {
+                BareWeekGrid(bare->form, QStringLiteral("m_pWeekTimeSchedule"), plan);
+                if (planChoice)
+                    planChoice->setCurrentIndex(planChoice->findData(plan.strGuid));
+            }
+        }
+    }
     return bare;
 }
 
-// The host's devices by name, alone into `devices` when given, and with their doors and readers
-// below them into `parts`.
-inline void BareDeviceTrees(QStandardItemModel* devicesAlone, QStandardItemModel& parts)
+// Which parts of each device a device tree shows below it.
+struct BareDeviceNodes {
+    bool doors = false;
+    bool readers = false;
+    bool alarmIns = false;
+    bool alarmOuts = false;
+    bool channelController = false;
+};
+
+// The host's access controllers by name into `model`, each with the parts `nodes` asks for below
+// it (its doors, its readers, its alarm inputs as the device numbers them, its alarm outputs, its
+// channel controller), read from the host's device manager.
+inline void BareDeviceTree(QStandardItemModel& model, const BareDeviceNodes& nodes)
 {
     using namespace Doorward;
+    constexpr int kAccessControllerType = 102;
+    constexpr int kMaxAlarmInNo = 64;
     orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager();
     if (!devices)
         return;
     std::vector<DeviceInfo> list;
     devices->GetDeviceList(list);
     for (const DeviceInfo& info : list) {
-        const QString name = QString::fromStdString(info.mainInfo.strName);
-        if (devicesAlone)
-            devicesAlone->appendRow(new QStandardItem(name));
-        auto* device = new QStandardItem(name);
-        std::vector<DoorInfo> doors;
-        devices->GetDeviceDoors(doors, info.strDeviceGUID);
-        for (const DoorInfo& door : doors)
-            device->appendRow(new QStandardItem(QString::fromStdString(door.strName)));
-        std::vector<CardReaderInfo> readers;
-        devices->GetSubDevices(readers, info.strDeviceGUID);
-        for (const CardReaderInfo& reader : readers)
-            device->appendRow(new QStandardItem(QString::fromStdString(reader.strName)));
-        parts.appendRow(device);
+        if (info.iDeviceType != kAccessControllerType)
+            continue;
+        orvane::IAbstractZebDevice* device = devices->GetDevice(info.strDeviceGUID);
+        if (!device)
+            continue;
+        auto* item = new QStandardItem(QString::fromStdString(info.mainInfo.strName));
+        if (nodes.doors) {
+            std::vector<DoorInfo> doors;
+            devices->GetDeviceDoors(doors, info.strDeviceGUID);
+            for (const DoorInfo& door : doors)
+                item->appendRow(new QStandardItem(QString::fromStdString(door.strName)));
+        }
+        if (nodes.readers) {
+            std::vector<CardReaderInfo> readers;
+            devices->GetSubDevices(readers, info.strDeviceGUID);
+            for (const CardReaderInfo& reader : readers)
+                item->appendRow(new QStandardItem(QString::fromStdString(reader.strName)));
+        }
+        if (nodes.alarmIns) {
+            AlarmInInfo input;
+            for (int n = 0; n <= kMaxAlarmInNo; ++n) {
+                if (device->GetAlarmInInfo(n, input))
+                    item->appendRow(new QStandardItem(QString::fromStdString(input.strName)));
+            }
+        }
+        if (nodes.alarmOuts) {
+            std::vector<AlarmOutInfo> outputs;
+            device->GetAlarmOutList(outputs);
+            for (const AlarmOutInfo& output : outputs)
+                item->appendRow(new QStandardItem(QString::fromStdString(output.strName)));
+        }
+        if (nodes.channelController && device->GetCapabilities().bChannelController)
+            item->appendRow(new QStandardItem(QString::fromStdString(info.mainInfo.strName + " Channel Controller")));
+        devices->ReleaseDevice(device);
+        model.appendRow(item);
     }
 }
 
-// The information page's choices at its open: the host's devices (alone, and with their doors and
-// readers), the event types of the module and of the devices (each kind with its types below it)
-// and the organisations, each in a plain combo box of the event search's form.
+// The information page: its form (the four tabs: the event search's condition form, card holder
+// and identity card panels, result table and paging footer, the three intercom logs' query forms
+// and tables, the hidden waiting and playback dialogs), with its choices at its open: the host's
+// access controllers (alone for the devices' events, and with their doors, readers and alarm
+// inputs for the module's), the event types of the module and of the devices (each kind with its
+// types below it) and the organisations; the module's events' devices and types and the
+// organisations in the condition form's combo boxes.
 struct BareInformation {
     QStandardItemModel devices;
     QStandardItemModel deviceParts;
     QStandardItemModel localTypes;
     QStandardItemModel remoteTypes;
     QStandardItemModel orgs;
+    FormWidgets form;
     std::unique_ptr<QWidget> window;
 };
 
@@ -349,7 +479,10 @@ inline std::unique_ptr<BareInformation> BareInformationPage()
 {
     using namespace Doorward;
     auto bare = std::make_unique<BareInformation>();
-    BareDeviceTrees(&bare->devices, bare->deviceParts);
+    BareDeviceTree(bare->devices, {});
+    BareDeviceNodes localParts;
+    localParts.doors = localParts.readers = localParts.alarmIns = true;
+    BareDeviceTree(bare->deviceParts, localParts);
     const CACSAlarmDataConvert* local = Keel::CSingleton<CACSAlarmDataConvert>::Instance();
     BareEventTypes(bare->localTypes, local->GetCategoryTable(),
                    [local](int kind) -> const EventTextMap& { return local->GetTextTable(kind); });
@@ -357,33 +490,53 @@ inline std::unique_ptr<BareInformation> BareInformationPage()
     BareEventTypes(bare->remoteTypes, remote->GetMajorTypeTable(),
                    [remote](int kind) -> const EventTextMap& { return remote->GetTextTable(kind); });
     BareOrgTree(bare->orgs);
-    bare->window = std::make_unique<QWidget>();
-    auto* row = new QHBoxLayout(bare->window.get());
-    for (QStandardItemModel* model :
-         {&bare->devices, &bare->deviceParts, &bare->localTypes, &bare->remoteTypes, &bare->orgs}) {
-        auto* box = new QComboBox;
-        box->setModel(model);
-        row->addWidget(box);
+    const std::pair<const char*, QStandardItemModel*> choices[] = {
+        {"m_pDeviceComboBox", &bare->deviceParts},
+        {"m_pEventTypeComboBox", &bare->localTypes},
+        {"m_pOrgComboBox", &bare->orgs},
+    };
+    std::set<QString> data;
+    for (const auto& choice : choices)
+        data.insert(QString::fromLatin1(choice.first));
+    bare->form = BuildForm(PageForm(QStringLiteral("information")), nullptr, data);
+    CheckFilled(bare->form);
+    bare->window.reset(bare->form.root);
+    for (const auto& [name, model] : choices) {
+        if (auto* box = bare->form.Find<QComboBox>(QString::fromLatin1(name))) {
+            box->setModel(model);
+            // The device and organisation choices open with none chosen, the types with "All".
+            box->setCurrentIndex(model == &bare->localTypes ? 0 : -1);
+        }
     }
     return bare;
 }
 
-// The advanced configuration page's fixed tabs (door parameters, reader authentication, multiple
-// authentication): each a tree of the host's devices with their doors and readers, in tabs.
+// The advanced configuration page: its form (the fixed tabs: door parameters with their stacked
+// forms for controller, door, reader, device and the rest, reader authentication with its modes
+// and week grid, multiple authentication with its group tables; the "Add" tab), each fixed tab's
+// tree of the host's access controllers filled from the host: with their doors, readers, alarm
+// inputs and outputs and channel controllers for the door parameters, with their readers for the
+// reader authentication, alone for the multiple authentication.
 struct BareAdvancedConfig {
     QStandardItemModel trees[3];
-    std::unique_ptr<QTabWidget> window;
+    FormWidgets form;
+    std::unique_ptr<QWidget> window;
 };
 
 inline std::unique_ptr<BareAdvancedConfig> BareAdvancedConfigPage()
 {
     auto bare = std::make_unique<BareAdvancedConfig>();
-    bare->window = std::make_unique<QTabWidget>();
-    for (QStandardItemModel& model : bare->trees) {
-        BareDeviceTrees(nullptr, model);
-        auto* view = new QTreeView;
-        view->setModel(&model);
-        bare->window->addTab(view, QStringLiteral("Devices"));
+    bare->form = BuildForm(PageForm(QStringLiteral("advanced_config")), nullptr, {QStringLiteral("m_pDeviceTreeView")});
+    CheckFilled(bare->form);
+    bare->window.reset(bare->form.root);
+    BareDeviceNodes nodes[3];
+    nodes[0].doors = nodes[0].readers = nodes[0].alarmIns = nodes[0].alarmOuts = nodes[0].channelController = true;
+    nodes[1].readers = true;
+    const std::vector<QWidget*> views = bare->form.FindAll(QStringLiteral("m_pDeviceTreeView"));
+    for (size_t i = 0; i < std::size(bare->trees); ++i) {
+        BareDeviceTree(bare->trees[i], nodes[i]);
+        if (auto* view = i < views.size() ? qobject_cast<QTreeView*>(views[i]) : nullptr)
+            view->setModel(&bare->trees[i]);
     }
     return bare;
 }

@@ -317,8 +317,10 @@ bool Save(const std::string& path, const AccessState& state, std::string& reason
         out.setVersion(QDataStream::Qt_5_15);
         out << kMagic << kVersion;
         CWriter writer(out);
-        AccessState copy = state;
-        Visit(writer, copy);
+        // The writer only reads the fields it is handed (one walk serves reading and writing,
+        // hence the non-const form): a copy of a large device's state would double its memory
+        // for the write.
+        Visit(writer, const_cast<AccessState&>(state));
     }
     const QString name = QString::fromStdString(path);
     const bool first = !QFile::exists(name);

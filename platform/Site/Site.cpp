@@ -6,6 +6,8 @@
 
 #include "Keel/Log.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -383,10 +385,16 @@ uint64_t CSite::EditAccessUnsaved(const std::string& guid,
 void CSite::SaveAccess(const std::string& guid, uint64_t edit)
 {
     CSiteWork work;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    DeviceEntry* e = FindLocked(guid);
-    if (e && e->unsaved && (edit == 0 || edit == e->lastEdit))
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        DeviceEntry* e = FindLocked(guid);
+        if (!e || !e->unsaved || (edit != 0 && edit != e->lastEdit))
+            return;
         SaveLocked(guid, *e);
+    }
+    // The write's buffer of a large device is given back to the system: the simulated devices
+    // share the module's process, and their passing memory must not stay in it as the module's.
+    malloc_trim(0);
 }
 
 void CSite::QueueStateSave(const std::string& guid, uint64_t edit)

@@ -44,6 +44,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QSplitter>
@@ -601,6 +602,8 @@ inline QWidget* MakeWidget(const QString& kind, QWidget* parent)
         return new QDateTimeEdit(parent);
     if (kind == QLatin1String("QSpinBox"))
         return new QSpinBox(parent);
+    if (kind == QLatin1String("QSlider"))
+        return new QSlider(parent);
     if (kind == QLatin1String("QSplitter"))
         return new QSplitter(parent);
     if (kind == QLatin1String("QFrame"))
@@ -891,14 +894,35 @@ struct Builder {
         const QString name = node.Field("n");
         const QString path =
             name.isEmpty() ? parentPath : (parentPath.isEmpty() ? name : parentPath + QLatin1Char('/') + name);
+        // A line edit's clear button is Qt's own: the edit makes it when asked for one.
+        if (kind == QLatin1String("QLineEditIconButton")) {
+            if (auto* edit = qobject_cast<QLineEdit*>(parent)) {
+                edit->setClearButtonEnabled(true);
+                const QObjectList children = edit->children();
+                for (auto it = children.crbegin(); it != children.crend(); ++it) {
+                    if ((*it)->isWidgetType() && qstrcmp(PlainKind(*it), "QLineEditIconButton") == 0)
+                        return static_cast<QWidget*>(*it);
+                }
+            }
+        }
         const bool window = node.Field("at") == QLatin1String("win");
         QWidget* w = MakeWidget(kind, window ? nullptr : parent);
         if (window)
             w->setParent(parent, w->windowFlags() | Qt::Window);
         Common(*w, node);
-        Contents(*w, node, name);
+        // An unnamed view that the caller fills is known by its parent's name and its kind
+        // ("m_pGroupTable/QTreeView").
+        QString dataKey = name;
+        if (name.isEmpty()) {
+            const QString unnamed = parentPath.section(QLatin1Char('/'), -1) + QLatin1Char('/') + kind;
+            if (dataNames.count(unnamed))
+                dataKey = unnamed;
+        }
+        Contents(*w, node, dataKey);
         if (!name.isEmpty())
             made.named.emplace_back(path, w);
+        else if (!dataKey.isEmpty())
+            made.named.emplace_back(parentPath + QLatin1Char('/') + kind, w);
         for (const FormNode& child : node.children) {
             if (child.tag == 'L') {
                 QLayout* layout = Layout(child, w);

@@ -10,16 +10,13 @@
 // first page alone, so its like for like is the main frame with the organisation page alone; the
 // whole open's seven pages are timed page by page as the main frame builds them, and the main
 // frame with no page apart. The pages past the first that hold real data have bare sides of their
-// own (the access-group page: its group list and the card and person lists it keeps; the intercom
-// page: its households, calls and notices; the schedule page: its week plans, holiday groups and
-// templates; the information page: the devices, event types and organisations its search offers;
-// the advanced configuration page: its fixed tabs' device trees), each against the main frame with
-// that page alone. The schedule, information and advanced configuration pages are mostly fixed
-// forms: their bare sides build the same fixed widgets again from plain Qt widgets, from the
-// page's form written down in bench/forms (the same kinds and counts, layouts, texts, shown and
-// hidden), and put their data into the form's views; every bare side has the same plain main
-// frame around it.
-// A side run alone (DOORWARD_BENCH_SIDE, DOORWARD_HOME, with DOORWARD_BENCH_KEEP's data sets) also
+// own (the access-group page: its group table and the card and person lists it keeps; the
+// intercom page: its organisations, households, calls and notices; the schedule page: its week plans, holiday groups
+// and templates; the information page: the devices, event types and organisations its search offers; the advanced
+// configuration page: its fixed tabs' device trees), each against the main frame with that page alone. Every such bare
+// side builds the page's fixed widgets again from plain Qt widgets, from the page's form written down in bench/forms
+// (the same kinds and counts, layouts, texts, shown and hidden, the main frame around the page), and puts its data into
+// the form's views. A side run alone (DOORWARD_BENCH_SIDE, DOORWARD_HOME, with DOORWARD_BENCH_KEEP's data sets) also
 // writes, after its timed span, the tree of its widgets (DOORWARD_BENCH_CENSUS=file), a picture of
 // its window (DOORWARD_BENCH_SHOT=file.png) or the form of what its window holds
 // (DOORWARD_BENCH_FORM=file; on a "page_" side, that is how bench/forms is written again when a
@@ -329,15 +326,14 @@ const char* const kPageNames[] = {"organisation", "schedule", "access_group", "a
                                   "intercom",     "lone",     "information",  "help"};
 
 // The pages past the first with a bare side of their own, each built into the window plainly
-// (PageBareSides.h); what it builds lives until the process ends. The schedule, information and
-// advanced configuration pages' bare sides build the page's form with the main frame around it;
-// the access-group and intercom pages' bare sides are put into the same plain main frame.
+// (PageBareSides.h); what it builds lives until the process ends. Each builds the page's form
+// with the main frame around it.
 void BarePage(const std::string& name, QMainWindow& window)
 {
     if (name == "access_group") {
         static std::unique_ptr<DoorwardBench::BareAccessGroup> bare;
         bare = DoorwardBench::BareAccessGroupPage();
-        window.setCentralWidget(DoorwardBench::BareShell(std::unique_ptr<QWidget>(bare->window.release())));
+        window.setCentralWidget(bare->window.release());
     } else if (name == "schedule") {
         static std::unique_ptr<DoorwardBench::BareSchedule> bare;
         bare = DoorwardBench::BareSchedulePage();
@@ -353,7 +349,7 @@ void BarePage(const std::string& name, QMainWindow& window)
     } else if (name == "intercom") {
         static std::unique_ptr<DoorwardBench::BareIntercom> bare;
         bare = DoorwardBench::BareIntercomPage();
-        window.setCentralWidget(DoorwardBench::BareShell(std::unique_ptr<QWidget>(bare->window.release())));
+        window.setCentralWidget(bare->window.release());
     }
 }
 

@@ -3,10 +3,9 @@
 // caller shows it (or puts it in its own window) and decides when it is destroyed, so that the
 // teardown can fall outside the timed span.
 //
-// The schedule, information and advanced configuration pages are mostly fixed forms: their bare
-// sides build the same fixed widgets from the page's form (bench/forms, FormReplica.h) in plain
-// Qt widgets, the main frame around them included, and put their data into the views the form
-// names. The other pages' bare sides are put into the same plain main frame (BareShell).
+// Each page's bare side builds the page's fixed widgets again from the page's form (bench/forms,
+// FormReplica.h) in plain Qt widgets, the main frame around them included, and puts its data into
+// the views the form names.
 #pragma once
 
 #include "FormReplica.h"
@@ -44,12 +43,14 @@
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QListView>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeView>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,8 +64,7 @@
 
 namespace DoorwardBench {
 
-// The forms of the pages, each read once from the bench's resources (bench/forms) and kept; the
-// main frame with the schedule page is the plain main frame of every bare side.
+// The forms of the pages, each read once from the bench's resources (bench/forms) and kept.
 inline const FormNode& PageForm(const QString& name)
 {
     static std::map<QString, FormNode> forms;
@@ -81,15 +81,8 @@ inline const FormNode& PageForm(const QString& name)
 // Every form read before a side's timed span: reading the text is no part of building a page.
 inline void ReadPageForms()
 {
-    for (const char* name : {"schedule", "information", "advanced_config"})
+    for (const char* name : {"schedule", "information", "advanced_config", "access_group", "intercom"})
         PageForm(QString::fromLatin1(name));
-}
-
-// A bare page in the plain main frame (the frame's left tab strip, its page stack, its hidden
-// data-sync prompt), where the form has the module's page.
-inline QWidget* BareShell(std::unique_ptr<QWidget> page)
-{
-    return BuildForm(PageForm(QStringLiteral("schedule")), nullptr, {}, page.release()).root;
 }
 
 // A view's rows, or a combo box's items, that the form leaves to the data but nothing filled.
@@ -117,104 +110,191 @@ inline void BareOrgTree(QStandardItemModel& orgs)
     }
 }
 
-// The intercom page's texts: every household with its device's name and address, every call with
-// its person, device, time and duration, and every notice sent with its subject, time and type,
-// in three views in tabs, the households' in front.
+// The intercom page: its form (the tabs: the video intercom with the organisation tree, the
+// household search and table and the hidden call dialog; the dial log's table and paging footer;
+// the notice composer with its list of sent notices), with what the page puts in at its open: the
+// organisations in the tree, the first one current and its level opened; every household of the
+// first organisation and those below it (its person's path and name, its device's name and address
+// for a person bound to a device, "N/A" for one bound to a room), sorted by name; every call not
+// cleared (its type, time, person, device and duration), the latest first; every notice not
+// cleared by its subject.
 struct BareIntercom {
+    QStandardItemModel orgs;
     QStandardItemModel households;
+    QSortFilterProxyModel sortedHouseholds;
     QStandardItemModel calls;
+    QSortFilterProxyModel sortedCalls;
     QStandardItemModel sent;
-    std::unique_ptr<QTabWidget> window;
+    FormWidgets form;
+    std::unique_ptr<QWidget> window;
 };
 
 inline std::unique_ptr<BareIntercom> BareIntercomPage()
 {
     using namespace Doorward;
     auto bare = std::make_unique<BareIntercom>();
-    orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager();
-    std::unordered_map<std::string, std::pair<QString, QString>> deviceTexts;
-    std::vector<CRefPtr<CPersonel>> persons;
-    Keel::CSingleton<CPersonelManager>::Instance()->GetAllPersonels(persons);
-    bare->households.setColumnCount(4);
-    for (const CRefPtr<CPersonel>& person : persons) {
-        auto it = deviceTexts.find(person->GetBindDeviceID());
-        if (it == deviceTexts.end()) {
-            DeviceInfo info;
-            if (devices)
-                devices->GetDeviceInfo(info, person->GetBindDeviceID());
-            it = deviceTexts
-                     .emplace(person->GetBindDeviceID(), std::make_pair(QString::fromStdString(info.mainInfo.strName),
-                                                                        QString::fromStdString(info.block.strIP)))
-                     .first;
-        }
-        QList<QStandardItem*> row;
-        row << new QStandardItem(QString::fromStdString(person->GetFullPathName()))
-            << new QStandardItem(it->second.first) << new QStandardItem(it->second.second) << new QStandardItem;
-        bare->households.appendRow(row);
+    const QString dialTable = QStringLiteral("m_pDialInfoWidget/QTreeView");
+    bare->form = BuildForm(PageForm(QStringLiteral("intercom")), nullptr,
+                           {QStringLiteral("m_ptvOrganization"), QStringLiteral("m_pTreeViewHousehold"), dialTable,
+                            QStringLiteral("m_pTreeView")});
+    CheckFilled(bare->form);
+    bare->window.reset(bare->form.root);
+
+    BareOrgTree(bare->orgs);
+    if (auto* tree = bare->form.Find<QTreeView>(QStringLiteral("m_ptvOrganization"))) {
+        tree->setModel(&bare->orgs);
+        tree->setHeaderHidden(true);
+        tree->expandToDepth(0);
+        tree->resizeColumnToContents(0);
+        tree->setCurrentIndex(bare->orgs.index(0, 0));
     }
+
+    // The first organisation's households and those of every organisation below it.
+    orvane::IAbstractZebDeviceManager* devices = CHostPointerHolder::Instance()->GetDeviceManager();
+    std::vector<OrgnizationInfo> all;
+    Keel::CSingleton<COrgnizationManager>::Instance()->GetAllOrgnizationInfos(all);
+    std::vector<std::string> shown;
+    if (!all.empty()) {
+        shown.push_back(all.front().OrgID);
+        std::vector<OrgnizationInfo> below;
+        Keel::CSingleton<COrgnizationManager>::Instance()->GetAllSubOrgnizationInfo(all.front().OrgID, below);
+        for (const OrgnizationInfo& org : below)
+            shown.push_back(org.OrgID);
+    }
+    std::unordered_map<std::string, std::pair<QString, QString>> deviceTexts;
+    std::vector<std::pair<QString, std::array<QString, 3>>> rows;
+    for (const std::string& orgId : shown) {
+        const std::string prefix = CPersonel::OrgChainPrefix(orgId);
+        std::vector<CRefPtr<CPersonel>> persons;
+        Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelsByOrgID(persons, orgId);
+        for (const CRefPtr<CPersonel>& person : persons) {
+            std::array<QString, 3> texts = {QString::fromStdString(prefix + person->GetPersonelName())};
+            if (person->GetBindDeviceType() == 2) {
+                auto it = deviceTexts.find(person->GetBindDeviceID());
+                if (it == deviceTexts.end()) {
+                    DeviceInfo info;
+                    if (devices)
+                        devices->GetDeviceInfo(info, person->GetBindDeviceID());
+                    it = deviceTexts
+                             .emplace(person->GetBindDeviceID(),
+                                      std::make_pair(QString::fromStdString(info.mainInfo.strName),
+                                                     QString::fromStdString(info.block.strIP)))
+                             .first;
+                }
+                texts[1] = it->second.first;
+                texts[2] = it->second.second;
+            } else if (person->GetBindDeviceType() == 1) {
+                texts[1] = texts[2] = QStringLiteral("N/A");
+            }
+            rows.emplace_back(QString::fromStdString(person->GetPersonelID()), std::move(texts));
+        }
+    }
+    // Sorted before the model has them, so that the view's sort meets them in order.
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.second[0], b.second[0], Qt::CaseSensitive) < 0;
+    });
+    bare->households.setColumnCount(4);
+    bare->households.setHorizontalHeaderLabels({QStringLiteral("Household Name"), QStringLiteral("Device Name"),
+                                                QStringLiteral("IP"), QStringLiteral("Call Household")});
+    bare->households.setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const auto& row = rows[static_cast<size_t>(r)];
+        for (int c = 0; c < 3; ++c)
+            bare->households.setItem(r, c, new QStandardItem(row.second[static_cast<size_t>(c)]));
+        auto* call = new QStandardItem;
+        call->setData(row.first, Qt::UserRole);
+        bare->households.setItem(r, 3, call);
+    }
+    if (auto* table = bare->form.Find<QTreeView>(QStringLiteral("m_pTreeViewHousehold"))) {
+        bare->sortedHouseholds.setSourceModel(&bare->households);
+        table->setModel(&bare->sortedHouseholds);
+        table->setRootIsDecorated(false);
+        table->setSortingEnabled(true);
+        table->sortByColumn(0, Qt::AscendingOrder);
+        for (int c = 0; c < 3; ++c)
+            table->setColumnWidth(c, 200);
+        table->header()->setStretchLastSection(true);
+    }
+
+    // The calls not cleared, the latest first.
     std::vector<DialLogInfo> calls;
     Keel::CSingleton<CDialLogManager>::Instance()->GetAllDialLogs(calls);
-    bare->calls.setColumnCount(6);
-    bare->calls.setRowCount(static_cast<int>(calls.size()));
-    for (int r = 0; r < static_cast<int>(calls.size()); ++r) {
-        const DialLogInfo& call = calls[static_cast<size_t>(r)];
+    bare->calls.setColumnCount(7);
+    bare->calls.setHorizontalHeaderLabels({QStringLiteral("Dial Type"), QStringLiteral("Start Time"),
+                                           QStringLiteral("Orgnization Name"), QStringLiteral("Device Name"),
+                                           QStringLiteral("Duration"), QStringLiteral("Operator"), QString()});
+    for (const DialLogInfo& call : calls) {
+        if (call.ClearFlag)
+            continue;
+        QList<QStandardItem*> row;
         auto* kind = new QStandardItem;
         kind->setData(call.DialType, Qt::UserRole);
-        bare->calls.setItem(r, 0, kind);
-        bare->calls.setItem(r, 1,
-                            new QStandardItem(QString::fromLatin1(
-                                Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(call.OccurTime)).c_str())));
+        row << kind
+            << new QStandardItem(
+                   QString::fromLatin1(Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(call.OccurTime)).c_str()));
         const CRefPtr<CPersonel> person =
             Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(call.PersonID);
-        bare->calls.setItem(r, 2,
-                            new QStandardItem(person ? QString::fromStdString(person->GetFullPathName()) : QString()));
-        bare->calls.setItem(r, 3, new QStandardItem(deviceTexts[call.DeviceGUIID].first));
-        bare->calls.setItem(r, 4, new QStandardItem(QString::number(call.DurationTime)));
+        row << new QStandardItem(person ? QString::fromStdString(person->GetFullPathName()) : QString());
+        auto known = deviceTexts.find(call.DeviceGUIID);
+        if (known == deviceTexts.end()) {
+            DeviceInfo info;
+            if (devices)
+                devices->GetDeviceInfo(info, call.DeviceGUIID);
+            known = deviceTexts
+                        .emplace(call.DeviceGUIID, std::make_pair(QString::fromStdString(info.mainInfo.strName),
+                                                                  QString::fromStdString(info.block.strIP)))
+                        .first;
+        }
+        row << new QStandardItem(known->second.first) << new QStandardItem(QString::number(call.DurationTime));
         auto* id = new QStandardItem;
-        id->setData(QString::fromUtf8(call.GUIID), 1257);
-        bare->calls.setItem(r, 5, id);
+        id->setData(QString::fromUtf8(call.GUIID), Qt::UserRole);
+        row << id << new QStandardItem;
+        bare->calls.appendRow(row);
     }
-    // The composer's list of sent notices: subject, time and type of each.
+    if (auto* table = bare->form.Find<QTreeView>(dialTable)) {
+        bare->sortedCalls.setSourceModel(&bare->calls);
+        table->setModel(&bare->sortedCalls);
+        table->setRootIsDecorated(false);
+        table->setSortingEnabled(true);
+        table->sortByColumn(1, Qt::DescendingOrder);
+    }
+
+    // The composer's list of sent notices, each by its subject.
     std::vector<NoticeInfo> notices;
     TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance()->GetAllNotices(notices);
-    bare->sent.setColumnCount(3);
-    bare->sent.setRowCount(static_cast<int>(notices.size()));
-    for (int r = 0; r < static_cast<int>(notices.size()); ++r) {
-        const NoticeInfo& notice = notices[static_cast<size_t>(r)];
-        bare->sent.setItem(r, 0, new QStandardItem(QString::fromStdString(notice.Subject)));
-        bare->sent.setItem(r, 1,
-                           new QStandardItem(QString::fromLatin1(
-                               Keel::TimeUtil::TimeT2StrDatetime(static_cast<time_t>(notice.SendTime)).c_str())));
-        bare->sent.setItem(r, 2, new QStandardItem(QString::number(notice.InfoType)));
+    bare->sent.setColumnCount(1);
+    for (const NoticeInfo& notice : notices) {
+        if (!notice.ClearFlag)
+            bare->sent.appendRow(new QStandardItem(QString::fromStdString(notice.Subject)));
     }
-    bare->window = std::make_unique<QTabWidget>();
-    auto* householdView = new QTreeView;
-    householdView->setModel(&bare->households);
-    auto* callView = new QTreeView;
-    callView->setModel(&bare->calls);
-    auto* sentView = new QTableView;
-    sentView->setModel(&bare->sent);
-    bare->window->addTab(householdView, QStringLiteral("Households"));
-    bare->window->addTab(callView, QStringLiteral("Calls"));
-    bare->window->addTab(sentView, QStringLiteral("Notices"));
+    if (auto* list = bare->form.Find<QTreeView>(QStringLiteral("m_pTreeView"))) {
+        list->setModel(&bare->sent);
+        list->setHeaderHidden(true);
+    }
     return bare;
 }
 
-// The access-group page's texts: every group's name, schedule template, members' names, doors
-// and download status, sorted by name, in a plain table; beside it what the page holds while it
-// lives: every card and every person by key, and the host's resource groups.
+// The access-group page: its form (the tool row, the group table and its paging footer), with
+// every group's name, schedule template, members' names, doors and download status, sorted by
+// name, in the form's table; beside it what the page holds while it lives: every card and every
+// person by key, and the host's resource groups.
 struct BareAccessGroup {
     QStandardItemModel groups;
     std::unordered_map<std::string_view, Doorward::CRefPtr<Doorward::CCard>> cards;
     std::unordered_map<std::string_view, Doorward::CRefPtr<Doorward::CPersonel>> persons;
     std::vector<orvane::IResourceGroup*> hostGroups;
-    std::unique_ptr<QTableView> window;
+    FormWidgets form;
+    std::unique_ptr<QWidget> window;
 };
 
 inline std::unique_ptr<BareAccessGroup> BareAccessGroupPage()
 {
     using namespace Doorward;
     auto bare = std::make_unique<BareAccessGroup>();
+    const QString groupTable = QStringLiteral("m_pGroupTable/QTreeView");
+    bare->form = BuildForm(PageForm(QStringLiteral("access_group")), nullptr, {groupTable});
+    CheckFilled(bare->form);
+    bare->window.reset(bare->form.root);
     std::vector<CRefPtr<CCard>> cards;
     Keel::CSingleton<CCardManager>::Instance()->GetAllCards(cards);
     bare->cards.reserve(cards.size());
@@ -235,6 +315,11 @@ inline std::unique_ptr<BareAccessGroup> BareAccessGroupPage()
     std::unordered_map<int, QString> doorNames;
     std::vector<CRefPtr<CAcessGroup>> groups;
     Keel::CSingleton<CAcessGroupManager>::Instance()->GetAllAcessGroups(groups);
+    const auto statusText = [](int status) {
+        static const char* const kNames[] = {"Unkown Status", "Not Download", "Download Succeeded", "Download Failed",
+                                             "Modify",        "Delete",       "Partial Succeeded",  "Exception"};
+        return QString::fromLatin1(kNames[status < 0 || status > 7 ? 0 : status]);
+    };
     std::vector<QStringList> rows;
     rows.reserve(groups.size());
     for (const CRefPtr<CAcessGroup>& group : groups) {
@@ -242,8 +327,12 @@ inline std::unique_ptr<BareAccessGroup> BareAccessGroupPage()
         auto plan = templates.find(planTemplate);
         if (plan == templates.end()) {
             TesselGUIToolkit::stuSchedule schedule;
-            Keel::CSingleton<CSchedulePublicMgr>::Instance()->GetSchedule(planTemplate, schedule);
-            plan = templates.emplace(planTemplate, schedule.strName).first;
+            QString text;
+            if (Keel::CSingleton<CSchedulePublicMgr>::Instance()->GetSchedule(planTemplate, schedule))
+                text = schedule.nIndex == 1   ? QStringLiteral("Default Enable Schedule Template")
+                       : schedule.nIndex == 2 ? QStringLiteral("Default Disable Schedule Template")
+                                              : schedule.strName;
+            plan = templates.emplace(planTemplate, text).first;
         }
         std::vector<std::string> ids;
         group->GetPersonelIDs(ids);
@@ -261,33 +350,45 @@ inline std::unique_ptr<BareAccessGroup> BareAccessGroupPage()
                 auto known = doorNames.find(door.DoorID);
                 if (known == doorNames.end()) {
                     GroupResourceInfo info;
-                    if (hostGroups)
-                        hostGroups->GetGroupResourceInfo(door.DoorID, info);
-                    known = doorNames.emplace(door.DoorID, QString::fromStdString(info.strName)).first;
+                    const bool found = hostGroups && hostGroups->GetGroupResourceInfo(door.DoorID, info);
+                    known =
+                        doorNames.emplace(door.DoorID, found ? QString::fromStdString(info.strName) : QString()).first;
                 }
-                doorTexts << known->second;
+                if (!known->second.isNull())
+                    doorTexts << known->second;
             } else {
                 auto known = deviceNames.find(door.DeviceID);
                 if (known == deviceNames.end()) {
                     DeviceInfo info;
-                    if (devices)
-                        devices->GetDeviceInfo(info, door.DeviceID);
-                    known = deviceNames.emplace(door.DeviceID, QString::fromStdString(info.mainInfo.strName)).first;
+                    const bool found = devices && devices->GetDeviceInfo(info, door.DeviceID);
+                    known =
+                        deviceNames
+                            .emplace(door.DeviceID, found ? QString::fromStdString(info.mainInfo.strName) : QString())
+                            .first;
                 }
-                doorTexts << known->second;
+                if (!known->second.isNull())
+                    doorTexts << known->second;
             }
         }
         rows.push_back({QString::fromStdString(group->GetGroupName()), plan->second, names.join(','),
-                        doorTexts.join(','), QStringLiteral("Details"), QString::number(group->GetDownloadStatus())});
+                        doorTexts.join(','), QStringLiteral("Details"), statusText(group->GetDownloadStatus())});
     }
     std::sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) { return a[0] < b[0]; });
     bare->groups.setColumnCount(6);
+    bare->groups.setHorizontalHeaderLabels({QStringLiteral("Access Group Name"), QStringLiteral("Plan Template"),
+                                            QStringLiteral("Personel"), QStringLiteral("Door"),
+                                            QStringLiteral("Details"), QStringLiteral("Status")});
     bare->groups.setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
         for (int c = 0; c < 6; ++c)
             bare->groups.setItem(r, c, new QStandardItem(rows[static_cast<size_t>(r)][c]));
-    bare->window = std::make_unique<QTableView>();
-    bare->window->setModel(&bare->groups);
+    if (auto* table = bare->form.Find<QTreeView>(groupTable)) {
+        table->setModel(&bare->groups);
+        table->setRootIsDecorated(false);
+        table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->header()->setStretchLastSection(true);
+    }
     return bare;
 }
 

@@ -328,29 +328,26 @@ const char* const kPageNames[] = {"organisation", "schedule", "access_group", "a
 // The pages past the first with a bare side of their own, each built into the window plainly
 // (PageBareSides.h); what it builds lives until the process ends. Each builds the page's form
 // with the main frame around it.
+// Puts a bare page into the window; the page's models live on until the process ends.
+template <class Page> void KeepInWindow(std::unique_ptr<Page> page, QMainWindow& window)
+{
+    static std::unique_ptr<Page> kept;
+    kept = std::move(page);
+    window.setCentralWidget(kept->window.release());
+}
+
 void BarePage(const std::string& name, QMainWindow& window)
 {
-    if (name == "access_group") {
-        static std::unique_ptr<DoorwardBench::BareAccessGroup> bare;
-        bare = DoorwardBench::BareAccessGroupPage();
-        window.setCentralWidget(bare->window.release());
-    } else if (name == "schedule") {
-        static std::unique_ptr<DoorwardBench::BareSchedule> bare;
-        bare = DoorwardBench::BareSchedulePage();
-        window.setCentralWidget(bare->window.release());
-    } else if (name == "information") {
-        static std::unique_ptr<DoorwardBench::BareInformation> bare;
-        bare = DoorwardBench::BareInformationPage();
-        window.setCentralWidget(bare->window.release());
-    } else if (name == "advanced_config") {
-        static std::unique_ptr<DoorwardBench::BareAdvancedConfig> bare;
-        bare = DoorwardBench::BareAdvancedConfigPage();
-        window.setCentralWidget(bare->window.release());
-    } else if (name == "intercom") {
-        static std::unique_ptr<DoorwardBench::BareIntercom> bare;
-        bare = DoorwardBench::BareIntercomPage();
-        window.setCentralWidget(bare->window.release());
-    }
+    if (name == "access_group")
+        KeepInWindow(DoorwardBench::BareAccessGroupPage(), window);
+    else if (name == "schedule")
+        KeepInWindow(DoorwardBench::BareSchedulePage(), window);
+    else if (name == "information")
+        KeepInWindow(DoorwardBench::BareInformationPage(), window);
+    else if (name == "advanced_config")
+        KeepInWindow(DoorwardBench::BareAdvancedConfigPage(), window);
+    else if (name == "intercom")
+        KeepInWindow(DoorwardBench::BareIntercomPage(), window);
 }
 
 const std::vector<std::string> kBarePages = {"access_group", "intercom", "schedule", "information", "advanced_config"};

@@ -277,6 +277,55 @@ bool ReadEvent(const QByteArray& payload, std::string& guidOut, SiteEvent& e)
     return true;
 }
 
+quint32 ReadU32(const QByteArray& bytes, qint64 at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+// Whether the bytes at that offset have the shape of a record (a length inside the file whose
+// fields' own lengths end exactly at the record's end): a few reads, so that a search through a
+// damaged span looks at every offset without a check of each.
+bool HasRecordShape(const QByteArray& bytes, qint64 at, quint32& size)
+{
+    const qint64 n = bytes.size();
+    if (at + 8 > n)
+        return false;
+    size = ReadU32(bytes, at);
+    if (size > static_cast<quint64>(n - at - 8))
+        return false;
+    const qint64 end = at + 4 + size;
+    qint64 field = at + 4;
+    // guid, serial and event id, time, card number, then seven numbers.
+    auto text = [&] {
+        if (field + 4 > end)
+            return false;
+        const quint32 length = ReadU32(bytes, field);
+        field += 4;
+        if (length == 0xffffffffu) // a null text
+            return true;
+        if (length > static_cast<quint64>(end - field))
+            return false;
+        field += length;
+        return true;
+    };
+    if (!text())
+        return false;
+    field += 8;
+    return text() && text() && field + 7 * 4 == end;
+}
+
+// The record at that offset when it reads whole: its length inside the file, its check right
+// and its fields read.
+bool ReadRecordAt(const QByteArray& bytes, qint64 at, quint32& size, std::string& guid, SiteEvent& e)
+{
+    if (!HasRecordShape(bytes, at, size))
+        return false;
+    const char* payload = bytes.constData() + at + 4;
+    return ReadU32(bytes, at + 4 + size) == qChecksum(payload, static_cast<uint>(size)) &&
+           ReadEvent(QByteArray::fromRawData(payload, static_cast<int>(size)), guid, e);
+}
+
 } // namespace
 
 void CSiteEvents::LoadLogsLocked(const std::string& path)
@@ -284,39 +333,41 @@ void CSiteEvents::LoadLogsLocked(const std::string& path)
     CloseLogLocked();
     m_eventsPath = path;
     QFile file(QString::fromStdString(path));
-    qint64 whole = 0;  // the bytes that read as records, damaged ones among them
-    int damaged = 0;   // records whose length reads but whose content does not
-    QByteArray intact; // the records that read whole, as the file is to hold them
+    qint64 whole = 0;  // the bytes the file keeps: all but a tail that does not read
+    int damaged = 0;   // damaged spans passed over, each a record lost
+    qint64 clean = 0;  // the end of the records before the first damaged span
+    QByteArray intact; // the records that read whole after it
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
         file.close();
-        while (whole + 4 <= bytes.size()) {
-            QDataStream head(bytes.mid(static_cast<int>(whole), 4));
+        qint64 at = 0;
+        while (at < bytes.size()) {
             quint32 size = 0;
-            head >> size;
-            // A length past the end: the tail does not read (a write cut short by a kill).
-            if (size > static_cast<quint64>(bytes.size() - whole - 8))
-                break;
-            const QByteArray payload = bytes.mid(static_cast<int>(whole + 4), static_cast<int>(size));
-            QDataStream tail(bytes.mid(static_cast<int>(whole + 4 + size), 4));
-            quint32 check = 0;
-            tail >> check;
             std::string guid;
             SiteEvent e;
-            // A damaged record is passed over by its length; the records after it stay.
-            if (check != qChecksum(payload.constData(), static_cast<uint>(payload.size())) ||
-                !ReadEvent(payload, guid, e)) {
+            if (!ReadRecordAt(bytes, at, size, guid, e)) {
+                // A damaged length or check: the next record is wherever a whole one reads again
+                // (a length no longer tells where this one ends). Where none does, the rest is a
+                // tail a kill cut short, or damage no record survives.
+                qint64 next = at + 1;
+                while (next < bytes.size() && !ReadRecordAt(bytes, next, size, guid, e))
+                    ++next;
+                if (next >= bytes.size())
+                    break;
                 ++damaged;
-                whole += 8 + size;
-                continue;
+                at = next;
             }
             m_logs[guid].push_back(e);
             uint32_t& last = m_lastSerials[guid];
             last = std::max(last, e.serialNo);
-            intact += bytes.mid(static_cast<int>(whole), static_cast<int>(8 + size));
-            whole += 8 + size;
+            if (damaged > 0)
+                intact += bytes.mid(static_cast<int>(at), static_cast<int>(8 + size));
+            else
+                clean = at + 8 + size;
+            at += 8 + size;
         }
-        const qint64 cut = bytes.size() - whole;
+        whole = at;
+        const qint64 cut = bytes.size() - at;
         if (damaged > 0 || cut > 0) {
             const std::string tailText =
                 cut > 0 ? ", and a tail of " + std::to_string(cut) + " bytes that does not read" : std::string();
@@ -326,6 +377,7 @@ void CSiteEvents::LoadLogsLocked(const std::string& path)
         }
         // The damaged records go from the file, so the next start finds it whole.
         if (damaged > 0) {
+            intact.prepend(bytes.left(static_cast<int>(clean)));
             QSaveFile rewrite(QString::fromStdString(path));
             if (!rewrite.open(QIODevice::WriteOnly) ||
                 !rewrite.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||

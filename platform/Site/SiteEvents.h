@@ -57,9 +57,11 @@ public:
     // goes on without a gap.
     // The devices' event logs are kept in the same folder, in kEventsFile: each event is
     // appended as a record of its own with its length and a check (its capture picture stays in
-    // memory), and read back here: a damaged record whose length reads is passed over and the
-    // records after it are kept, a tail that does not read is cut off, with one warning naming
-    // the file and the number of records lost; the file is left holding the intact records.
+    // memory), and read back here: a record whose length or check does not hold is passed over
+    // up to the next offset where a whole record reads, so the records after it are kept
+    // whatever byte was spoilt; only a tail where no record reads any more is cut off. One
+    // warning names the file and the records lost (one for each damaged span); the file is left
+    // holding the intact records.
     // The capture pictures of the events are kept there too, one file each in the folder
     // kCapturesFolder, the newest kCaptureLimit of each device (an older one is deleted as a
     // newer one comes, in memory as on disk), and read back with the log.

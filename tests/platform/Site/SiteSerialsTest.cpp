@@ -212,12 +212,12 @@ TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
         return n;
     };
     struct Row {
-        const char* name;
+        std::string name;
         std::function<void(QByteArray&, int record)> spoil; // record: the size of one record
         size_t kept;
         const char* says;
     };
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {"a byte flipped a quarter in",
          [](QByteArray& b, int record) { b[100 * record + record / 2] = char(b[100 * record + record / 2] ^ 0x20); },
          399, "1 damaged records are lost"},
@@ -227,9 +227,25 @@ TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
              b[301 * record - 2] = char(b[301 * record - 2] ^ 1);
          },
          398, "2 damaged records are lost"},
-        {"a length that runs past the end", [](QByteArray& b, int record) { b[390 * record] = char(0x7f); }, 390,
-         "a tail of"},
+        // A spoilt length cannot tell where the next record starts: the loader finds it as the
+        // first offset from which a whole record reads.
+        {"a length that runs past the end", [](QByteArray& b, int record) { b[390 * record] = char(0x7f); }, 399,
+         "1 damaged records are lost"},
+        // Only where no record reads any more is the rest cut off.
+        {"the last record's length runs past the end", [](QByteArray& b, int record) { b[399 * record] = char(0x7f); },
+         399, "a tail of"},
     };
+    // A bit flipped in each byte of record 100's length, the lowest and the highest bit.
+    const char* const lengthBytes[] = {"first", "second", "third", "last"};
+    for (int byte = 0; byte < 4; ++byte) {
+        for (const int bit : {0x01, 0x80}) {
+            rows.push_back({std::string("the length's ") + lengthBytes[byte] + " byte, bit " + std::to_string(bit),
+                            [byte, bit](QByteArray& b, int record) {
+                                b[100 * record + byte] = char(b[100 * record + byte] ^ bit);
+                            },
+                            399, "1 damaged records are lost"});
+        }
+    }
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QFile::remove(QString::fromStdString(events));

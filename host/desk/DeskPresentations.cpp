@@ -14,6 +14,13 @@
 
 namespace Desk {
 
+namespace {
+// The device's records of a swipe: "Legal Card Authenticated" for a card it holds, "Invalid
+// Card" for any other.
+constexpr int kValidCardPassage = 0x30902;
+constexpr int kInvalidCard = 0x30402;
+} // namespace
+
 QString PresentCard(uint32_t cardNo)
 {
     if (!Site::CDesk::Instance().PresentCard(cardNo))
@@ -34,10 +41,8 @@ QString SwipeCardAt(const QString& reader, uint32_t cardNo)
                 continue;
             Site::SiteEvent swipe;
             swipe.cardNo = std::to_string(cardNo);
-            // A card the device holds passes ("Legal Card Authenticated"); any other is an
-            // invalid card to it.
             const bool held = Site::CSite::Instance().ReadAccess(device.guid).cards.count(swipe.cardNo) > 0;
-            swipe.eventId = held ? 0x30902 : 0x30906;
+            swipe.eventId = held ? kValidCardPassage : kInvalidCard;
             swipe.minor = held ? 1 : 9;
             swipe.time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
             swipe.readerNo = r.number;

@@ -2,6 +2,8 @@
 // sends its presentation to the host's desk socket, which the host serves inside the dialog's
 // event loop.
 #include "controller/Auxiliary/CardSenderController.h"
+#include "logical/ACSEvent/ACSAlarmDataConvert.h"
+#include "logical/ACSEvent/EventCodes.h"
 #include "logical/Auxiliary/FingerprintMgr.h"
 #include "ui/Personel/AddPersonel.h"
 #include "ui/Personel/Card/AddCard.h"
@@ -242,7 +244,8 @@ TEST_F(DeskLinkTest, TheDeskPlugsTheFaceCameraInAndOutOfTheOpenTakePhotoDialog)
 }
 
 // A card swiped at a controller's reader from the desk: the controller records it at that
-// reader, valid when it holds the card and invalid otherwise.
+// reader, as a legal card when it holds the card and as an invalid card otherwise, read back
+// through the module's own event table.
 TEST_F(DeskLinkTest, ACardSwipedAtAControllersReaderIsRecordedThere)
 {
     Site::SiteLayout spec;
@@ -252,16 +255,36 @@ TEST_F(DeskLinkTest, ACardSwipedAtAControllersReaderIsRecordedThere)
     Site::CSite::Instance().Reset();
     Site::CSite::Instance().Load(spec);
     Site::CSiteEvents::Instance().Reset();
-    const DeskRun run = RunDesk({QStringLiteral("swipe"), QStringLiteral("4711"), QStringLiteral("Controller A/Door 2"),
-                                 QStringLiteral("Exit")});
-    EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
-    EXPECT_EQ(QStringLiteral("Presented: swipe 4711 Controller A/Door 2 Exit\n"), run.out);
-    const std::vector<Site::SiteEvent> logged = Site::CSiteEvents::Instance().Logged("dev-A", 1, 10);
-    ASSERT_EQ(1u, logged.size());
-    EXPECT_EQ(std::string("4711"), logged[0].cardNo);
-    EXPECT_EQ(4, logged[0].readerNo);
-    EXPECT_EQ(2, logged[0].doorNo);
-    EXPECT_EQ(9, logged[0].minor) << "a card the controller does not hold is an invalid card to it";
+    ASSERT_TRUE(Site::CSite::Instance().EditAccess(
+        "dev-A", [](Site::AccessState& state, const Site::DeviceLayout&) { state.cards["815"].cardNo = "815"; }));
+    struct Row {
+        QString card;
+        int minor;
+        QString text;
+    };
+    const Row rows[] = {
+        {QStringLiteral("815"), 1, QStringLiteral("Legal Card Authenticated")},
+        {QStringLiteral("4711"), 9, QStringLiteral("Invalid Card")},
+    };
+    const CACSAlarmDataConvert* texts = Keel::CSingleton<CACSAlarmDataConvert>::Instance();
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.card.toStdString());
+        const DeskRun run =
+            RunDesk({QStringLiteral("swipe"), row.card, QStringLiteral("Controller A/Door 2"), QStringLiteral("Exit")});
+        EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
+        EXPECT_EQ(QStringLiteral("Presented: swipe %1 Controller A/Door 2 Exit\n").arg(row.card), run.out);
+        const std::vector<Site::SiteEvent> logged = Site::CSiteEvents::Instance().Logged("dev-A", i + 1, 10);
+        ASSERT_EQ(1u, logged.size());
+        EXPECT_EQ(row.card.toStdString(), logged[0].cardNo);
+        EXPECT_EQ(4, logged[0].readerNo);
+        EXPECT_EQ(2, logged[0].doorNo);
+        EXPECT_EQ(row.minor, logged[0].minor);
+        int major = -1, minor = -1;
+        ConvertEventCodeToMajorMinor(&major, &minor, &logged[0].eventId);
+        EXPECT_EQ(3, major) << "a swipe is a card-reader event";
+        EXPECT_EQ(row.text.toStdString(), texts->GetEventText(major, minor).toStdString());
+    }
     Site::CSiteEvents::Instance().Reset();
     Site::CSite::Instance().Reset();
 }

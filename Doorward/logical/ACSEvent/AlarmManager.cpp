@@ -834,8 +834,9 @@ void CAlarmManager::HandleHostReply(ACCSearchAlarmInfoStruct& record)
         ACCAlarmInfoStruct& event = record.struAlarmInfo;
         event.IdAlarm = 0;
         event.Id = Keel::GuidUtil::CreateGuid();
+        // A stored search result keeps the code -1, so it can be told from a live event.
         ConvertEventCodeToMajorMinor(&event.iMajor, &event.iMinor, &record.iEventCode);
-        event.iEventCode = record.iEventCode;
+        event.iEventCode = -1;
         // The event's own week holds it, not the current one.
         if (EventDBSession::QueryEventByIdHostAndSerialNo(event.IdHost, event.SerialNo, event.tmTime) ==
                 EventDBSession::ESerialLookup::kNotFound &&

@@ -282,6 +282,17 @@ TEST_F(DeviceEventSearchTest, HostSearchStoresWhatIsNotStoredYetAndTellsTheHostO
     EXPECT_EQ(HostKinds(), (std::vector<int>{3, 3, 3, 0}));
     EXPECT_EQ(Stored("GATE", "2026-03-10 00:00:00", "2026-03-10 23:59:59"),
               (std::map<uint32_t, int>{{1, 1}, {2, 1}, {3, 1}}));
+    // Events stored from a search carry no live event code, unlike the live alarms.
+    std::vector<ACCAlarmInfoStruct> events;
+    ASSERT_TRUE(EventDBSession::QueryEventByIdHostAndTmTime(events, "GATE",
+                                                            Keel::TimeUtil::StrDatetime2TimeT("2026-03-10 00:00:00"),
+                                                            Keel::TimeUtil::StrDatetime2TimeT("2026-03-10 23:59:59")));
+    for (const ACCAlarmInfoStruct& e : events) {
+        if (e.Id == "present")
+            continue;
+        EXPECT_EQ(-1, e.iEventCode) << "serial " << e.SerialNo;
+        EXPECT_EQ(3, e.iMajor) << "serial " << e.SerialNo;
+    }
     // No page notices for a host search.
     EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kDeviceRecord), 0);
     EXPECT_EQ(m_notices.Count(IAlarmManagerObserver::kSearchFinished, 2), 0);

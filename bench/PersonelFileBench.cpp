@@ -536,10 +536,38 @@ struct CFinalRows {
     CFinalRows& operator=(const CFinalRows&) = delete;
 };
 
-// The import's rows written plainly into a fresh file of the same schema and key: each commit of
-// the import again as one transaction holding the same rows in the same order, every row put by
-// one prepared statement of its table (a row deleted later deleted again). Seconds.
-double BareInsertOf(const std::string& path, const CFinalRows& rows,
+// The import file read whole and split plainly into lines and cells, as any reader of it must
+// before it stores a row; the number of cells.
+size_t PlainSplit(const std::string& file)
+{
+    const std::string bytes = ReadAll(file);
+    std::vector<std::vector<std::string>> lines;
+    size_t from = 0, cells = 0;
+    while (from < bytes.size()) {
+        size_t end = bytes.find('\n', from);
+        if (end == std::string::npos)
+            end = bytes.size();
+        const size_t stop = end > from && bytes[end - 1] == '\r' ? end - 1 : end;
+        std::vector<std::string>& line = lines.emplace_back();
+        for (size_t at = from;;) {
+            const size_t comma = std::min(bytes.find(',', at), stop);
+            line.emplace_back(bytes, at, comma - at);
+            if (comma == stop)
+                break;
+            at = comma + 1;
+        }
+        cells += line.size();
+        from = end + 1;
+    }
+    benchmark::DoNotOptimize(lines.data());
+    return cells;
+}
+
+// The import's file read and split (PlainSplit), then the rows it stored written plainly into a
+// fresh file of the same schema and key: each commit of the import again as one transaction
+// holding the same rows in the same order, every row put by one prepared statement of its table
+// (a row deleted later deleted again). Seconds.
+double BareInsertOf(const std::string& file, const std::string& path, const CFinalRows& rows,
                     const std::vector<std::vector<CWriteLog::Write>>& commits)
 {
     Rowvault::CSQLite3Conn conn;
@@ -549,6 +577,8 @@ double BareInsertOf(const std::string& path, const CFinalRows& rows,
     sqlite3* db = conn.GetConnectPtr();
     DoorwardBench::CWallTimer timer;
     timer.Start();
+    if (PlainSplit(file) == 0)
+        return 0;
     std::map<std::string, std::pair<sqlite3_stmt*, sqlite3_stmt*>> statements; // put, delete
     for (const auto& [name, table] : rows.tables) {
         auto& pair = statements[name];
@@ -583,8 +613,9 @@ double BareInsertOf(const std::string& path, const CFinalRows& rows,
 }
 
 // The import of the file (parse and save step, as the page runs them) into an empty module, and
-// in the same iteration a bare insert of the very rows it stored with its commits and the same
-// key; medians of the iterations and their ratios, with the commits and rows of the import.
+// in the same iteration a bare read and split of the same file followed by an insert of the very
+// rows it stored with its commits and the same key; medians of the iterations and their ratios,
+// with the commits and rows of the import.
 void BM_ImportBesideBareInsert(benchmark::State& state)
 {
     const std::string file = ExportedFile();
@@ -614,7 +645,7 @@ void BM_ImportBesideBareInsert(benchmark::State& state)
             break;
         }
         const CFinalRows finalRows(conn.GetConnectPtr(), written);
-        const double bare = BareInsertOf(empty->Path() + "bare.db", finalRows, written);
+        const double bare = BareInsertOf(file, empty->Path() + "bare.db", finalRows, written);
         imports.push_back(timer.Seconds());
         bares.push_back(bare);
         ratios.push_back(timer.Seconds() / bare);

@@ -83,21 +83,53 @@ QString WithoutLineFeeds(QString text)
 
 bool IsUtf8(const std::string& text)
 {
+    // Most cells are plain ASCII, which is UTF-8 as it stands; the codec judges the rest.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
+    static QTextCodec* const utf8 = QTextCodec::codecForMib(106);
     QTextCodec::ConverterState state;
-    QTextCodec::codecForName("UTF-8")->toUnicode(text.data(), static_cast<int>(text.size()), &state);
+    utf8->toUnicode(text.data(), static_cast<int>(text.size()), &state);
     return state.invalidChars == 0 && state.remainingChars == 0;
 }
 
-bool WholeMatch(const QString& pattern, const QString& text)
-{
-    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
-    return re.match(text).hasMatch();
-}
+// The patterns a person row is checked by, each matched as a whole text; compiled once for a
+// file, not once a row.
+struct RowPatterns {
+    // The name and card patterns mark their own ends; the others are anchored whole.
+    static QRegularExpression Whole(const char* pattern)
+    {
+        return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)));
+    }
+    static bool Matches(const QRegularExpression& re, const std::string& text)
+    {
+        return re.match(QString::fromStdString(text)).hasMatch();
+    }
+    const QRegularExpression name{QStringLiteral("^[^()\\/:*?\"<>|]{1,32}$")};
+    const QRegularExpression card{QStringLiteral("^[0-9a-zA-Z]{1,20}$")};
+    const QRegularExpression oneOrTwo = Whole("[1-2]"); // gender, device operate role
+    const QRegularExpression credentialType = Whole("[1-9]");
+    const QRegularExpression education = Whole("[1-5]");
+    const QRegularExpression credentialsNo = Whole("[0-9a-zA-Z-]{1,32}");
+    const QRegularExpression phone = Whole("[0-9]{1,16}");
+};
 
-int64_t TodayMidnight(int yearsOn)
-{
-    return QDate::currentDate().addYears(yearsOn).startOfDay().toSecsSinceEpoch();
-}
+// The dates an import gives where a file leaves them out, all of one day, taken once as the
+// import starts: Qt reads the local zone afresh for each of them, some fifty times a person.
+struct ImportDates {
+    ImportDates()
+    {
+        const QDate day = QDate::currentDate();
+        const QDate tenYearsOn = day.addYears(10);
+        today = Utf8(day.toString(QStringLiteral("yyyy-MM-dd")));
+        midnight = day.startOfDay().toSecsSinceEpoch();
+        tenYearsOnMidnight = tenYearsOn.startOfDay().toSecsSinceEpoch();
+        tenYearsOnLastSecond = QDateTime(tenYearsOn, QTime(23, 59, 59)).toSecsSinceEpoch();
+    }
+    std::string today; // "yyyy-MM-dd"
+    int64_t midnight = 0;
+    int64_t tenYearsOnMidnight = 0;
+    int64_t tenYearsOnLastSecond = 0;
+};
 
 int ToInt(const std::string& cell)
 {
@@ -380,9 +412,8 @@ int CBackupStaffInfoObject::ParseImportFile(StaffRows& rows, const QString& path
         error(TrObj("The opened file can not match the template."));
         return 0;
     }
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QRegularExpression namePattern(QStringLiteral("^[^()\\/:*?\"<>|]{1,32}$"));
-    const QRegularExpression cardPattern(QStringLiteral("^[0-9a-zA-Z]{1,20}$"));
+    const ImportDates dates;
+    const RowPatterns patterns;
     Keel::Encrypt::CAESParamsSetRAII params(FingerParams());
     int total = 0;
     for (size_t index = kPreambleLines + 1; index < lines.size(); ++index) {
@@ -427,7 +458,7 @@ int CBackupStaffInfoObject::ParseImportFile(StaffRows& rows, const QString& path
         DBSessionUtil::CopyFixedText(info.CredentialsNo, cell[5]);
         std::string birth = cell[6];
         if (birth.empty())
-            birth = Utf8(today);
+            birth = dates.today;
         else
             Keel::StringUtil::StringReplace(birth, "/", "-");
         DBSessionUtil::CopyFixedText(info.PersonelBirthDate, birth);
@@ -441,9 +472,9 @@ int CBackupStaffInfoObject::ParseImportFile(StaffRows& rows, const QString& path
         info.Education = ToInt(cell[13]);
         info.RightInDev = ToInt(cell[14]);
         const time_t start = Keel::TimeUtil::StringDate2TimeT(cell[15]);
-        info.HiredStartDate = start > 0 ? start : TodayMidnight(0);
+        info.HiredStartDate = start > 0 ? start : dates.midnight;
         const time_t end = Keel::TimeUtil::StringDate2TimeT(cell[16]);
-        info.HiredEndDate = end > 0 ? end : TodayMidnight(10);
+        info.HiredEndDate = end > 0 ? end : dates.tenYearsOnMidnight;
         rec.CardNos = cell[17];
         for (int f = 0; f < 10; ++f) {
             std::string decoded;
@@ -462,7 +493,7 @@ int CBackupStaffInfoObject::ParseImportFile(StaffRows& rows, const QString& path
             lineError(TrObj("Person name cannot be empty!"));
             continue;
         }
-        if (!namePattern.match(name).hasMatch()) {
+        if (!patterns.name.match(name).hasMatch()) {
             lineError(TrObj("Illegal staff name.") +
                       (name.size() > PersonelTextLimit::kName
                            ? TrObj("Staff name cannot be more than 32 characters.")
@@ -470,23 +501,23 @@ int CBackupStaffInfoObject::ParseImportFile(StaffRows& rows, const QString& path
                                  QStringLiteral(" / \\ : * ? \" < > |")));
             continue;
         }
-        if (!WholeMatch(QStringLiteral("[1-2]"), QString::fromStdString(cell[3]))) {
+        if (!RowPatterns::Matches(patterns.oneOrTwo, cell[3])) {
             lineError(TrObj("Illegal gender type.") + TrObj("Gender value 1 for male and 2 for female."));
             continue;
         }
-        if (!WholeMatch(QStringLiteral("[1-9]"), QString::fromStdString(cell[4])))
+        if (!RowPatterns::Matches(patterns.credentialType, cell[4]))
             info.Credentials = 1;
-        if (!WholeMatch(QStringLiteral("[1-5]"), QString::fromStdString(cell[13])))
+        if (!RowPatterns::Matches(patterns.education, cell[13]))
             info.Education = 1;
-        if (!WholeMatch(QStringLiteral("[1-2]"), QString::fromStdString(cell[14])))
+        if (!RowPatterns::Matches(patterns.oneOrTwo, cell[14]))
             info.RightInDev = 1;
-        const QString credentialsNo = QString::fromStdString(FixedText(info.CredentialsNo));
-        if (!credentialsNo.isEmpty() && !WholeMatch(QStringLiteral("[0-9a-zA-Z-]{1,32}"), credentialsNo)) {
+        const std::string credentialsNo = FixedText(info.CredentialsNo);
+        if (!credentialsNo.empty() && !RowPatterns::Matches(patterns.credentialsNo, credentialsNo)) {
             DBSessionUtil::CopyFixedText(info.CredentialsNo, "");
             lineError(TrObj("Illegal ID No..") + TrObj("Only alpha, digit and - are allowed."));
         }
-        const QString phone = QString::fromStdString(FixedText(info.PersonelPhone));
-        if (!phone.isEmpty() && !WholeMatch(QStringLiteral("[0-9]{1,16}"), phone)) {
+        const std::string phone = FixedText(info.PersonelPhone);
+        if (!phone.empty() && !RowPatterns::Matches(patterns.phone, phone)) {
             DBSessionUtil::CopyFixedText(info.PersonelPhone, "");
             lineError(TrObj("Illegal phone No.."));
         }
@@ -496,7 +527,7 @@ int CBackupStaffInfoObject::ParseImportFile(StaffRows& rows, const QString& path
             lineError(TrObj("Only the first five cards can be added."));
         bool cardsOk = true;
         for (const std::string& no : cardNos) {
-            if (!cardPattern.match(QString::fromStdString(no)).hasMatch()) {
+            if (!RowPatterns::Matches(patterns.card, no)) {
                 cardsOk = false;
                 break;
             }
@@ -507,7 +538,7 @@ int CBackupStaffInfoObject::ParseImportFile(StaffRows& rows, const QString& path
         }
         bool fingerCardsOk = true;
         for (std::string& fc : rec.FingerCards) {
-            if (!fc.empty() && !cardPattern.match(QString::fromStdString(fc)).hasMatch()) {
+            if (!fc.empty() && !RowPatterns::Matches(patterns.card, fc)) {
                 fc.clear();
                 fingerCardsOk = false;
             }
@@ -621,6 +652,7 @@ void CBackupStaffInfoObject::SaveImportedPersonels(const StaffRows& rows, int& s
     saved = 0;
     const auto T = [](const char* text) { return TrObj(text); };
     int remaining = Personels()->GetPersonelLimit() - Personels()->GetPersonelCount();
+    const ImportDates dates;
 
     // Keys already taken: by existing persons, then by the rows saved so far, so two rows of
     // one file cannot give two persons one name or credential number.
@@ -743,9 +775,8 @@ void CBackupStaffInfoObject::SaveImportedPersonels(const StaffRows& rows, int& s
                     DBSessionUtil::CopyFixedText(card.CardID, Keel::GuidUtil::CreateGuid());
                     DBSessionUtil::CopyFixedText(card.CardHolderID, personel->GetPersonelID());
                     DBSessionUtil::CopyFixedText(card.CardNo, no);
-                    card.EffectiveDate = TodayMidnight(0);
-                    card.ExpireDate =
-                        QDateTime(QDate::currentDate().addYears(10), QTime(23, 59, 59)).toSecsSinceEpoch();
+                    card.EffectiveDate = dates.midnight;
+                    card.ExpireDate = dates.tenYearsOnLastSecond;
                     int32_t result = 0;
                     if (CRefPtr<CCard> added = Cards()->AddCard(card, result))
                         personel->AddCard(added->GetCardID());

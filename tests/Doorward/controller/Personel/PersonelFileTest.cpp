@@ -12,6 +12,7 @@
 #include "logical/Personel/PersonelManager.h"
 
 #include "Keel/Singleton.h"
+#include "Keel/TimeUtil.h"
 #include "TesselGUIToolkit/Testing.h"
 #include "Viewhub/CustomConfigMgr.h"
 
@@ -19,6 +20,8 @@
 #include "Schemalift/DataEncryptionMgr.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -634,6 +637,109 @@ TEST_F(PersonelFileTest, HostileRowsAreRefusedByLineAndTheRestIsSaved)
     EXPECT_EQ("template-of-bob", prints[0].FingerContent);
     EXPECT_EQ(1, Cards()->GetCardByCardNo("333")->GetFingers());
     EXPECT_EQ(0, Cards()->GetCardByCardNo("222")->GetFingers());
+}
+
+// What a row leaves out or gets wrong and the import corrects: the dates of today where a date is
+// missing, numbers outside their lists set to 1, texts outside their patterns emptied, a gender
+// outside its list refused; the cards made valid from today for ten years.
+TEST_F(PersonelFileTest, MissingDatesAreTodaysAndValuesOutsideTheirPatternsAreCorrected)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> cells; // cell number and value, over a plain row
+        QString message;                                // empty: taken without a message
+        bool stored = true;
+        int credentials = 1, education = 1, role = 1;
+        std::string credentialsNo, phone;
+        std::string birth = "1990-05-01";
+        bool hiredToday = false, tenYearsOn = false; // hire start and end of today's dates
+    };
+    const std::vector<Case> cases = {
+        {"dates missing", {{6, ""}, {15, ""}, {16, ""}}, "", true, 1, 1, 1, "", "", "today", true, true},
+        {"dates unreadable", {{15, "2020-01"}, {16, "soon"}}, "", true, 1, 1, 1, "", "", "1990-05-01", true, true},
+        {"dates given",
+         {{6, "2001/2/3"}, {15, "2020-01-02 03:04:05"}, {16, "2030/1/2"}},
+         "",
+         true,
+         1,
+         1,
+         1,
+         "",
+         "",
+         "2001-2-3"},
+        {"numbers in their lists", {{4, "9"}, {13, "5"}, {14, "2"}}, "", true, 9, 5, 2},
+        {"numbers outside their lists", {{4, "0"}, {13, "6"}, {14, "3"}}, "", true, 1, 1, 1},
+        {"numbers of two digits", {{4, "11"}, {13, "12"}, {14, "22"}}, "", true, 1, 1, 1},
+        {"texts in their patterns",
+         {{5, "AB-12"}, {7, "0123456789012345"}},
+         "",
+         true,
+         1,
+         1,
+         1,
+         "AB-12",
+         "0123456789012345"},
+        {"credential number outside its pattern",
+         {{5, "AB_12"}},
+         "Illegal ID No..Only alpha, digit and - are allowed."},
+        {"phone of seventeen digits", {{7, "01234567890123456"}}, "Illegal phone No.."},
+        {"gender outside its list", {{3, "3"}}, "Illegal gender type.Gender value 1 for male and 2 for female.", false},
+        {"gender of two digits", {{3, "12"}}, "Illegal gender type.Gender value 1 for male and 2 for female.", false},
+    };
+    std::vector<std::string> rows;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        std::vector<std::string> cells = RowCells(n, "Root", "Person " + n, "70" + n + ";80" + n);
+        cells[15] = "2020-01-02 03:04:05";
+        cells[16] = "2030/1/2";
+        for (const auto& [at, value] : cases[i].cells)
+            cells[static_cast<size_t>(at)] = value;
+        rows.push_back(Line(cells));
+    }
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(static_cast<int>(cases.size()), Import(ImportFile(rows)));
+    if (QDate::currentDate() != today)
+        GTEST_SKIP() << "the import ran across midnight";
+    const int64_t midnight = today.startOfDay().toSecsSinceEpoch();
+    const QDate later = today.addYears(10);
+    QStringList expected;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::string n = std::to_string(i + 1);
+        if (!c.message.isEmpty())
+            expected.append(QStringLiteral("Line %1:").arg(12 + i) + c.message);
+        const CRefPtr<CPersonel> p = Personels()->GetPersonelByCode(n);
+        ASSERT_EQ(c.stored, static_cast<bool>(p));
+        if (!p)
+            continue;
+        PersonelInfo info;
+        p->GetPersonelInfo(info);
+        EXPECT_EQ(c.credentials, info.Credentials);
+        EXPECT_EQ(c.education, info.Education);
+        EXPECT_EQ(c.role, info.RightInDev);
+        EXPECT_EQ(c.credentialsNo, FixedText(info.CredentialsNo));
+        EXPECT_EQ(c.phone, FixedText(info.PersonelPhone));
+        EXPECT_EQ(c.birth == "today" ? today.toString(QStringLiteral("yyyy-MM-dd")).toStdString() : c.birth,
+                  FixedText(info.PersonelBirthDate));
+        if (c.hiredToday)
+            EXPECT_EQ(midnight, info.HiredStartDate);
+        else
+            EXPECT_EQ(Keel::TimeUtil::StringDate2TimeT("2020-01-02 03:04:05"), info.HiredStartDate);
+        if (c.tenYearsOn)
+            EXPECT_EQ(later.startOfDay().toSecsSinceEpoch(), info.HiredEndDate);
+        else
+            EXPECT_EQ(Keel::TimeUtil::StringDate2TimeT("2030/1/2"), info.HiredEndDate);
+        for (const std::string& no : {"70" + n, "80" + n}) {
+            const CRefPtr<CCard> card = Cards()->GetCardByCardNo(no);
+            ASSERT_TRUE(card) << no;
+            CardInfo held;
+            card->GetCardInfo(held);
+            EXPECT_EQ(midnight, held.EffectiveDate) << no;
+            EXPECT_EQ(QDateTime(later, QTime(23, 59, 59)).toSecsSinceEpoch(), held.ExpireDate) << no;
+        }
+    }
+    EXPECT_EQ(expected, m_errors.GetErrors());
 }
 
 } // namespace

@@ -41,6 +41,8 @@ std::vector<InterComLogTab::Column<NoticeInfo>> Columns(NoticeInfoUnion::Receive
          [names](Item& item, int c, const NoticeInfo& r) {
              QString text = NoticeInfoUnion::ReceiverNames(r.Receiver, *names);
              text.chop(1);
+             // A list of a thousand names grew by doubling: the cell keeps only its text.
+             text.squeeze();
              item.SetText(c, text);
          }},
         {QT_TRANSLATE_NOOP("Doorward::CNoticeInfoQueryWnd", "Subject"),
@@ -141,9 +143,19 @@ void CNoticeInfoQueryWnd::OnSlotQuery()
     int64_t end = 0;
     if (!InterComLogTab::ReadSpan(this, m_form.start, m_form.end, begin, end))
         return;
+    // The last query's notices are let go before this one's are read: a notice with a thousand
+    // receivers is large, and nothing reads the old ones once a new query runs.
+    std::vector<NoticeInfo>().swap(m_vecNotice);
     std::vector<NoticeInfo> found;
     if (CNoticeLogManager* notices = TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::Instance())
         notices->QueryNotices(found, subject, receiver, infoType, begin, end);
+    // Neither the rows nor the export show who got, missed or has not read a notice (the detail
+    // window reads those lists by the notice's GUID): the kept records go without them.
+    for (NoticeInfo& n : found) {
+        std::string().swap(n.FailedRecv);
+        std::string().swap(n.SucceedRecv);
+        std::string().swap(n.UnReader);
+    }
     NoticeInfoUnion::ReceiverNameCache receivers;
     InterComLogTab::TakeRecords(std::move(found), &NoticeInfo::SendTime, m_vecNotice, m_pModel, Columns(&receivers),
                                 m_form);

@@ -115,7 +115,8 @@ TEST_F(PlaybackDisplayWndTest, MenuActionsSteerThePlaybackByItsState)
 }
 
 // Reverse Play and Sequence Play from each of the four running states, picked from the menu:
-// a paused playback given the other direction turns round, the same direction resumes.
+// a paused playback given the other direction turns round, the same direction resumes, and a
+// playback at a changed speed given its own direction goes back to normal speed.
 TEST_F(PlaybackDisplayWndTest, PlayDirectionCodesTurnOrResumeByDirectionAndPause)
 {
     enum Direction { kForward, kReverse };
@@ -125,13 +126,18 @@ TEST_F(PlaybackDisplayWndTest, PlayDirectionCodesTurnOrResumeByDirectionAndPause
         bool paused;
         int code;
         Direction to;
+        int speed = 0; // the speed it plays at when the code comes: Fast steps up, Slow down
     };
     const Case cases[] = {
         {"forward playing, reverse play", kForward, false, kMenuReversePlay, kReverse},
         {"forward paused, reverse play", kForward, true, kMenuReversePlay, kReverse},
         {"reverse playing, reverse play", kReverse, false, kMenuReversePlay, kReverse},
+        {"reverse playing fast, reverse play", kReverse, false, kMenuReversePlay, kReverse, 1},
+        {"reverse playing slow, reverse play", kReverse, false, kMenuReversePlay, kReverse, -1},
         {"reverse paused, reverse play", kReverse, true, kMenuReversePlay, kReverse},
         {"forward playing, sequence play", kForward, false, kMenuSequencePlay, kForward},
+        {"forward playing fast, sequence play", kForward, false, kMenuSequencePlay, kForward, 1},
+        {"forward playing slow, sequence play", kForward, false, kMenuSequencePlay, kForward, -1},
         {"forward paused, sequence play", kForward, true, kMenuSequencePlay, kForward},
         {"reverse playing, sequence play", kReverse, false, kMenuSequencePlay, kForward},
         {"reverse paused, sequence play", kReverse, true, kMenuSequencePlay, kForward},
@@ -146,6 +152,11 @@ TEST_F(PlaybackDisplayWndTest, PlayDirectionCodesTurnOrResumeByDirectionAndPause
             ASSERT_TRUE(WaitFor([&]() { return c.IsReversePlaybacking(); }));
         }
         Pump(c, 500);
+        for (int step = 0; step < k.speed; ++step)
+            Menu(kMenuFast);
+        for (int step = 0; step > k.speed; --step)
+            Menu(kMenuSlow);
+        ASSERT_EQ(m_window->GetPlaybackSpeed(), k.speed);
         if (k.paused) {
             ASSERT_TRUE(c.Pause(true));
             ASSERT_TRUE(c.IsPause());

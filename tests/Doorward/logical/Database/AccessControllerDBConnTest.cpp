@@ -524,4 +524,44 @@ TEST_F(AccessControllerDBConnTest, BatchJoinsTheCallersTransactionAndFailsItWhol
     EXPECT_EQ(CountRows("ParamsConfig"), 2);
 }
 
+// A body that fails inside RunUndoable loses what it wrote and nothing more: the row written
+// before it stays in the caller's transaction, which goes on sound to its commit.
+TEST_F(AccessControllerDBConnTest, AFailedUndoableBodyLosesOnlyItsOwnRows)
+{
+    using Doorward::ParamsConfigSession::AddParamsConfig;
+    CAccessControllerDBConn* conn = CAccessControllerDBConn::Instance();
+    RefuseRowsWhere("ParamsConfig", "INSERT", "NEW.ParamsContent = 'refused'");
+    struct Row {
+        const char* name;
+        bool statementFails; // else the body answers false after its write
+    };
+    const Row rows[] = {
+        {"the body answers false after its write", false},
+        {"a later statement of the body is refused", true},
+    };
+    const auto stored = [this](const char* content) {
+        return CountRows("ParamsConfig", "ParamsContent = ?", {Rowvault::CSQLite3Value(std::string(content))});
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Raw().Execute("DELETE FROM ParamsConfig"));
+        ASSERT_TRUE(conn->Begin());
+        ASSERT_TRUE(AddParamsConfig(Param(1, "before")));
+        bool wrote = false;
+        EXPECT_FALSE(conn->RunUndoable([&] {
+            wrote = AddParamsConfig(Param(2, "undone"));
+            return row.statementFails && AddParamsConfig(Param(3, "refused"));
+        }));
+        EXPECT_TRUE(wrote);
+        EXPECT_TRUE(conn->InOwnTransaction());
+        EXPECT_TRUE(AddParamsConfig(Param(4, "after"))) << "the transaction was left failed";
+        EXPECT_TRUE(conn->Commit());
+        EXPECT_FALSE(conn->InOwnTransaction());
+        EXPECT_EQ(stored("before"), 1);
+        EXPECT_EQ(stored("undone"), 0) << "the failed body's row was kept";
+        EXPECT_EQ(stored("after"), 1);
+        EXPECT_EQ(CountRows("ParamsConfig"), 2);
+    }
+}
+
 } // namespace

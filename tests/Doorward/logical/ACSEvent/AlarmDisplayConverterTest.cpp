@@ -173,6 +173,34 @@ TEST(AlarmDisplayConverter, ARunRemembersAtMost65536NamesOfAKind)
     EXPECT_NE(pastAgain.constData(), past.constData()) << "the 65,537th name was remembered";
 }
 
+// A run's tables grow as names come (from 64 slots, at half full): after several growths every
+// name is still found, each record of a name sharing the text of its first one.
+TEST(AlarmDisplayConverter, EveryNameIsFoundAgainAfterItsTableGrew)
+{
+    constexpr int kNames = 600; // past 32, 64, 128 and 256 names of a kind
+    CAlarmDisplayConverter run(false);
+    ACCAlarmInfoStruct event;
+    event.tmTime = 1711846800;
+    const auto convert = [&](int i) {
+        event.CardHolder = "Holder " + std::to_string(i);
+        event.CardNo = std::to_string(3000000 + i);
+        AlarmDisplayRecord record;
+        run.Convert(record, event);
+        return record;
+    };
+    std::vector<AlarmDisplayRecord> firsts;
+    for (int i = 0; i < kNames; ++i)
+        firsts.push_back(convert(i));
+    for (int i = 0; i < kNames; ++i) {
+        SCOPED_TRACE("name " + std::to_string(i));
+        const AlarmDisplayRecord again = convert(i);
+        ASSERT_EQ(again.strCardHolder, firsts[i].strCardHolder);
+        ASSERT_EQ(again.strCardNo, firsts[i].strCardNo);
+        EXPECT_EQ(again.strCardHolder.constData(), firsts[i].strCardHolder.constData());
+        EXPECT_EQ(again.strCardNo.constData(), firsts[i].strCardNo.constData());
+    }
+}
+
 // Answers every text of the conversion's two contexts with a marked form of it.
 class CMarkingTranslator : public QTranslator {
 public:

@@ -210,6 +210,45 @@ TEST_F(EventBackupTest, AWrongExtensionAndAStopEndTheBackup)
     EXPECT_EQ(ReadBack(path).size(), 2u) << "the header and the first row";
 }
 
+// At its end a backup lets its events go and takes the page's results back from the manager,
+// whether it wrote its last row or was stopped.
+TEST_F(EventBackupTest, TheEndOfABackupTakesThePagesResultsBack)
+{
+    const int64_t t = At("2026-03-10 08:00:00");
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(EventDBSession::AddEvent(Stored("r" + std::to_string(i), t + i, "Holder", "5")));
+    CAlarmManager* manager = Keel::CSingleton<CAlarmManager>::Instance();
+    // The page's search: its first page of two events.
+    ACCAlarmSearchParamStruct page = Span(t - 10, t + 1000);
+    page.iPageSize = 2;
+    page.iPageIndex = 1;
+    int total = 0;
+    manager->ExecuteSearchEvent(page, total);
+    std::vector<ACCAlarmInfoStruct> shown;
+    int shownTotal = 0, shownPage = 0;
+    manager->GetSearchResult(shown, shownTotal, shownPage);
+    ASSERT_EQ(shown.size(), 2u);
+    const auto ids = [](const std::vector<ACCAlarmInfoStruct>& events) {
+        std::vector<std::string> out;
+        for (const ACCAlarmInfoStruct& e : events)
+            out.push_back(e.Id);
+        return out;
+    };
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "written whole");
+        CBackupAlarmSearchObject backup;
+        ASSERT_TRUE(backup.SearchAlarms(Span(t - 10, t + 1000)));
+        ASSERT_EQ(backup.Alarms().size(), 6u);
+        CBackupSignals seen(backup);
+        ASSERT_TRUE(backup.StartBackup(QString::fromStdString(m_home.PathUtf8() + "taken-back.csv"), false));
+        if (stopped)
+            backup.StopBackup();
+        else
+            ASSERT_TRUE(WaitFinished(seen));
+        EXPECT_EQ(ids(backup.Alarms()), ids(shown));
+    }
+}
+
 // Local times around the switches of summer time: every stored second is found and shown in
 // order, the repeated autumn hour twice.
 TEST_F(EventBackupTest, TimesAcrossSummerTimeSwitchesKeepTheirOrder)

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 
 namespace Doorward {
 namespace {
@@ -542,11 +543,14 @@ void CImportFromDevice::BuildIndexes(NameIndex& names, CardIndex& cards)
     cards.reserve(all.size());
     for (const auto& c : all)
         cards.emplace(c->GetCardNo(), c);
-    m_nNextCode = Keel::CSingleton<CPersonelManager>::Instance()->GetMaxPersonelCode() + 1;
+    m_nNextCode = Keel::CSingleton<CPersonelManager>::Instance()->GetNextPersonelNumber();
 }
 
 std::string CImportFromDevice::GetNextPersonelCode()
 {
+    // The counted number when nobody holds it (the run counts on from past the largest);
+    // otherwise, and where the largest could not be passed, the next one nobody holds.
+    m_nNextCode = Keel::CSingleton<CPersonelManager>::Instance()->GetFreePersonelNumber(m_nNextCode);
     return std::to_string(m_nNextCode);
 }
 
@@ -593,7 +597,9 @@ CRefPtr<CPersonel> CImportFromDevice::CreatePersonel(PersonelInfo& info, NameInd
     });
     if (!person)
         return person;
-    ++m_nNextCode; // the person numbers of a run are counted here, not searched for each person
+    // The person numbers of a run are counted here, and searched for only where the count is held.
+    if (m_nNextCode < std::numeric_limits<int64_t>::max())
+        ++m_nNextCode;
     names.emplace(person->GetPersonelName(), person);
     CRefPtr<COrgnization> org = Keel::CSingleton<COrgnizationManager>::Instance()->FindOrgnization(m_strOrgID, "");
     if (org)

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <functional>
@@ -164,7 +165,7 @@ private:
     std::deque<tagCardParamInfo> m_queue; // staged cards the importing thread has yet to store
     std::mutex m_runMutex;                // one import at a time
     int m_nRetryMs = 1500;
-    int m_nNextCode = 0;
+    int64_t m_nNextCode = 1;
 };
 
 } // namespace Doorward

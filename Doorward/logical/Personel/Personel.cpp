@@ -30,11 +30,12 @@ using WriteLock = std::unique_lock<std::shared_mutex>;
 using Param = orvane::IPersonelObserver::Param;
 
 // A code read as a decimal number the way a stream reads it: blanks skipped, the leading
-// digits taken, 0 when it starts with none.
-int ParsePersonelNumber(const std::string& code)
+// digits taken, 0 when it starts with none. A code holds up to 32 digits: one past the 64-bit
+// range reads as the range's end (the stream's own saturation), never as a wrapped number.
+int64_t ParsePersonelNumber(const std::string& code)
 {
     std::istringstream stream(code);
-    int number = 0;
+    int64_t number = 0;
     stream >> number;
     return number;
 }

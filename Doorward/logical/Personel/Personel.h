@@ -67,8 +67,9 @@ public:
     int32_t GetORGID() const;
     bool JoinAttendance() const;
     bool OrgnizationShift() const;
-    // The person number: PersonelCode read once as a decimal number, 0 when it starts with none.
-    int GetPersonelNumber() const { return m_nPersonelNumber.load(std::memory_order_relaxed); }
+    // The person number: PersonelCode read once as a decimal number, 0 when it starts with none;
+    // a code past the 64-bit range reads as that range's end.
+    int64_t GetPersonelNumber() const { return m_nPersonelNumber.load(std::memory_order_relaxed); }
     IndexKeys GetIndexKeys() const;
 
     // The record filled from the person (defaults first), texts cut on a character boundary.
@@ -196,7 +197,7 @@ private:
     bool m_bBindFinger = false;
     int32_t m_nORGID;
 
-    std::atomic<int> m_nPersonelNumber{0};
+    std::atomic<int64_t> m_nPersonelNumber{0};
     std::atomic<IIndexHook*> m_pIndexHook{nullptr};
 };
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 
 namespace Doorward {
 
@@ -159,7 +160,7 @@ void CPersonelManager::OnPersonelKeysChanged(CPersonel* personel)
     // Read the keys now, under the store's lock: changes told out of order still end with the
     // person filed under what it holds.
     FileLocked(it->second);
-    const int number = personel->GetPersonelNumber();
+    const int64_t number = personel->GetPersonelNumber();
     if (*it->second.numberPos != number) {
         m_setNumbers.erase(it->second.numberPos);
         it->second.numberPos = m_setNumbers.insert(number);
@@ -322,10 +323,41 @@ void CPersonelManager::GetPersonelsByOrgID(std::vector<CRefPtr<CPersonel>>& pers
     SortByNumber(personels);
 }
 
-int CPersonelManager::GetMaxPersonelCode() const
+int64_t CPersonelManager::GetMaxPersonelCode() const
 {
     ReadLock lock(m_mutex);
-    return m_setNumbers.empty() ? 0 : std::max(0, *m_setNumbers.rbegin());
+    return m_setNumbers.empty() ? 0 : std::max<int64_t>(0, *m_setNumbers.rbegin());
+}
+
+int64_t CPersonelManager::FirstFreeNumberLocked(int64_t from) const
+{
+    int64_t candidate = std::max<int64_t>(1, from);
+    // The held numbers from the candidate on, in order: each one equal to it moves it on.
+    for (auto it = m_setNumbers.lower_bound(candidate); it != m_setNumbers.end() && *it <= candidate; ++it) {
+        if (*it < candidate)
+            continue; // a number held twice
+        if (candidate == std::numeric_limits<int64_t>::max())
+            return 0;
+        ++candidate;
+    }
+    return candidate;
+}
+
+int64_t CPersonelManager::GetFreePersonelNumber(int64_t from) const
+{
+    ReadLock lock(m_mutex);
+    const int64_t free = FirstFreeNumberLocked(from);
+    // Fewer persons than numbers: a gap below is certain.
+    return free != 0 ? free : FirstFreeNumberLocked(1);
+}
+
+int64_t CPersonelManager::GetNextPersonelNumber() const
+{
+    ReadLock lock(m_mutex);
+    const int64_t largest = m_setNumbers.empty() ? 0 : std::max<int64_t>(0, *m_setNumbers.rbegin());
+    // The largest cannot be passed when it is the end of the range: a code read past it
+    // stands at it. The next free number then comes from below.
+    return largest < std::numeric_limits<int64_t>::max() ? largest + 1 : FirstFreeNumberLocked(1);
 }
 
 int CPersonelManager::GetPersonelCount() const

@@ -12,6 +12,7 @@
 #include <boost/thread/shared_mutex.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -64,7 +65,16 @@ public:
     void GetAllPersonels(std::vector<CRefPtr<CPersonel>>& personels) const;
     void GetPersonelsByOrgID(std::vector<CRefPtr<CPersonel>>& personels, const std::string& orgId) const;
     // The largest person number, 0 when there is none larger.
-    int GetMaxPersonelCode() const;
+    int64_t GetMaxPersonelCode() const;
+    // The number a new person is offered: one past the largest; when the largest is the end of
+    // the number range (a code too long to pass), the smallest positive number no person holds.
+    // Always positive and held by nobody at the time of asking.
+    int64_t GetNextPersonelNumber() const;
+    // The same as decimal text, for a new person's PersonelCode.
+    std::string GetNextPersonelCode() const { return std::to_string(GetNextPersonelNumber()); }
+    // The smallest positive number from `from` on that no person holds; when every number from
+    // there to the end of the range is held, the smallest free one from 1.
+    int64_t GetFreePersonelNumber(int64_t from) const;
     int GetPersonelCount() const;
     // The host's person limit (custom value 28), 10000 when the host sets none.
     int GetPersonelLimit() const;
@@ -105,7 +115,7 @@ private:
         TextIndex::Slot bindDeviceSlot;
         CredentialsIndex::Slot credentialsSlot;
         PairIndex::Slot parentRoomSlot;
-        std::multiset<int>::iterator numberPos;
+        std::multiset<int64_t>::iterator numberPos;
     };
     // Keyed by a view of each person's own id, which lives as long as the entry holds it.
     using Map = std::unordered_map<std::string_view, PersonelEntry>;
@@ -121,6 +131,8 @@ private:
     void FileLocked(PersonelEntry& entry);
     void EraseLocked(Map::iterator it);
     void ClearIndexesLocked();
+    // 0 when every number from `from` to the end of the range is held.
+    int64_t FirstFreeNumberLocked(int64_t from) const;
     void PostChange(int changeType, const std::string& personelId, const std::string& orgId, const std::string& name);
     // The first person of a bucket that still holds the key (a person whose key is being
     // changed is refiled right after).
@@ -134,7 +146,7 @@ private:
     TextIndex m_indexByBindDevice;
     CredentialsIndex m_indexByCredentials;
     PairIndex m_indexByParentRoom;
-    std::multiset<int> m_setNumbers;
+    std::multiset<int64_t> m_setNumbers;
     std::atomic<int> m_nScene{kSceneNone};
 };
 

@@ -641,7 +641,7 @@ bool CPersonelService::ModifyPersonelUnit(const std::string& personelId, const P
 PersonelInfo CPersonelService::NewPersonelInfo(const std::string& orgId)
 {
     PersonelInfo info;
-    DBSessionUtil::CopyFixedText(info.PersonelCode, std::to_string(Personels()->GetMaxPersonelCode() + 1));
+    DBSessionUtil::CopyFixedText(info.PersonelCode, Personels()->GetNextPersonelCode());
     const QDate today = QDate::currentDate();
     info.HiredStartDate = today.startOfDay().toSecsSinceEpoch();
     info.HiredEndDate = today.addYears(10).startOfDay().toSecsSinceEpoch();

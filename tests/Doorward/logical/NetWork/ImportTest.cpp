@@ -6,6 +6,7 @@
 #include "Keel/TimeUtil.h"
 #include "Quillon/Testing.h"
 #include "Viewhub/CustomConfigMgr.h"
+#include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/FaceDBManager.h"
 #include "logical/Database/FaceTableSession.h"
 #include "logical/Database/FingerprintSession.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 namespace {
@@ -224,6 +226,72 @@ TEST_F(ImportTest, NamesakesAndEmployeeNumbers)
     EXPECT_EQ(byCard["501"], std::make_pair(9, false));
     EXPECT_EQ(byCard["500"], std::make_pair(0, true));
     EXPECT_EQ(m_notices.Records().size(), 4u); // each record once
+}
+
+// Each person an import creates gets a positive number nobody holds, counted on from the
+// largest stored one: past the 32-bit range, at its end, up to the end of the 64-bit range (the
+// count cannot go on) and past it (a code of 32 digits cannot be passed).
+TEST_F(ImportTest, ImportedPersonsGetPositiveNumbersNobodyHolds)
+{
+    struct Row {
+        const char* what;
+        std::string stored;
+        std::vector<std::string> numbers; // of the two imported persons, in card order
+        bool idCards = false;
+    };
+    const Row rows[] = {
+        {"at the 32-bit end", "2147483647", {"2147483648", "2147483649"}},
+        {"past the 32-bit range", "99999999999", {"100000000000", "100000000001"}},
+        {"the count reaches the 64-bit end", "9223372036854775806", {"9223372036854775807", "1"}},
+        {"32 digits", std::string(32, '9'), {"1", "3"}},
+        {"32 digits, ID cards", std::string(32, '9'), {"1", "3"}, true},
+    };
+    Site::DeviceLayout reader = Site::MakeDevice("dev-I", "ID reader", "AccessController");
+    reader.caps.idCardDevice = true;
+    Site().PutDevice(reader);
+    LoadEmpty();
+    int run = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<Doorward::CRefPtr<Doorward::CPersonel>> before;
+        Persons().GetAllPersonels(before);
+        for (const auto& p : before)
+            ASSERT_TRUE(Persons().DeletePersonel(p->GetPersonelID()));
+        for (const char* code : {"held", "2"}) {
+            Doorward::PersonelInfo info;
+            Doorward::DBSessionUtil::CopyFixedText(info.PersonelName, std::string("Held ") + code);
+            Doorward::DBSessionUtil::CopyFixedText(info.PersonelCode, code == std::string("held") ? row.stored : code);
+            ASSERT_TRUE(Persons().AddPersonel(info));
+        }
+        const std::string first = "First " + std::to_string(++run), second = "Second " + std::to_string(run);
+        Site().EditAccess("dev-A", [](Site::AccessState& st, const Site::DeviceLayout&) { st.cards.clear(); });
+        if (row.idCards) {
+            std::vector<Quillon::Testing::IdCardEntry> entries(2);
+            entries[0].name = first;
+            entries[0].idNumber = "11" + std::to_string(run);
+            entries[1].name = second;
+            entries[1].idNumber = "12" + std::to_string(run);
+            Quillon::Testing::EditScript("dev-I", [&](Quillon::Testing::DeviceScript& s) { s.idCards = entries; });
+        } else {
+            PutCard("81" + std::to_string(run), first);
+            PutCard("82" + std::to_string(run), second);
+        }
+        EXPECT_EQ(Run(row.idCards ? "dev-I" : "dev-A"), 0);
+        std::vector<std::string> numbers;
+        for (const std::string& name : {first, second}) {
+            const auto p = Persons().GetPersonelByName(name);
+            ASSERT_TRUE(p) << name;
+            numbers.push_back(p->GetPersonelCode());
+            EXPECT_GT(p->GetPersonelNumber(), 0);
+        }
+        EXPECT_EQ(row.numbers, numbers);
+        std::vector<Doorward::CRefPtr<Doorward::CPersonel>> all;
+        Persons().GetAllPersonels(all);
+        std::set<int64_t> held;
+        for (const auto& p : all)
+            EXPECT_TRUE(held.insert(p->GetPersonelNumber()).second)
+                << p->GetPersonelName() << "'s number is held twice";
+    }
 }
 
 TEST_F(ImportTest, CardAndPersonLimitsAtTheirBoundaries)

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <set>
 
 namespace DoorwardTest {
 namespace {
@@ -81,6 +83,70 @@ TEST_F(CPersonelManagerTest, PersonsSortByTheirNumberReadOnce)
     EXPECT_EQ(word.get(), Persons()->GetPersonelByCode(" 12x").get());
     ASSERT_TRUE(Persons()->DeletePersonel("P-3"));
     EXPECT_EQ(10, Persons()->GetMaxPersonelCode());
+}
+
+// The number offered to a new person is positive and nobody's, whatever the stored codes hold:
+// past the 32-bit range, at the end of the 64-bit one, or 32 digits long.
+TEST_F(CPersonelManagerTest, TheNextNumberIsPositiveAndFreeWhateverTheCodesHold)
+{
+    constexpr int64_t kEnd = std::numeric_limits<int64_t>::max();
+    struct Row {
+        const char* name;
+        std::vector<std::string> codes;
+        int64_t largest;
+        int64_t next;
+        std::vector<std::pair<int64_t, int64_t>> freeFrom = {}; // from, the free number found
+    };
+    const std::string digits32(32, '9');
+    const Row rows[] = {
+        {"no persons", {}, 0, 1},
+        {"no number among the codes", {"abc", "-5", ""}, 0, 1},
+        {"past the 32-bit range",
+         {"99999999999", "7"},
+         99999999999,
+         100000000000,
+         {{7, 8}, {99999999999, 100000000000}}},
+        {"at the 32-bit end", {"2147483647"}, 2147483647, 2147483648},
+        {"one below the 64-bit end", {"9223372036854775806"}, kEnd - 1, kEnd},
+        {"at the 64-bit end", {"1", "2", "9223372036854775807", "4"}, kEnd, 3, {{4, 5}, {kEnd, 3}}},
+        {"32 digits", {digits32, "1", "1", "3"}, kEnd, 2, {{3, 4}}},
+        {"two codes past the range", {digits32, "99999999999999999999", " 0042"}, kEnd, 1, {{42, 43}, {-9, 1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartOver();
+        int n = 0;
+        for (const std::string& code : row.codes) {
+            ++n;
+            InsertPersonelRow("P-" + std::to_string(n), "Person " + std::to_string(n), code, "ORG-1");
+        }
+        LoadStores();
+        EXPECT_EQ(row.largest, Persons()->GetMaxPersonelCode());
+        EXPECT_EQ(row.next, Persons()->GetNextPersonelNumber());
+        EXPECT_EQ(std::to_string(row.next), Persons()->GetNextPersonelCode());
+        for (const auto& f : row.freeFrom)
+            EXPECT_EQ(f.second, Persons()->GetFreePersonelNumber(f.first)) << "from " << f.first;
+
+        // Two persons added in turn, each with the number offered, hold two numbers.
+        std::set<int64_t> taken;
+        for (const char* name : {"New 1", "New 2"}) {
+            PersonelInfo info;
+            Doorward::DBSessionUtil::CopyFixedText(info.PersonelName, name);
+            Doorward::DBSessionUtil::CopyFixedText(info.PersonelCode, Persons()->GetNextPersonelCode());
+            const CRefPtr<CPersonel> added = Persons()->AddPersonel(info);
+            ASSERT_TRUE(added);
+            EXPECT_GT(added->GetPersonelNumber(), 0);
+            taken.insert(added->GetPersonelNumber());
+        }
+        EXPECT_EQ(2u, taken.size());
+        std::vector<CRefPtr<CPersonel>> all;
+        Persons()->GetAllPersonels(all);
+        for (const CRefPtr<CPersonel>& p : all) {
+            if (p->GetPersonelName().rfind("New ", 0) != 0) {
+                EXPECT_EQ(0u, taken.count(p->GetPersonelNumber())) << p->GetPersonelName() << " holds it";
+            }
+        }
+    }
 }
 
 TEST_F(CPersonelManagerTest, LookupsFindByTheirKeys)

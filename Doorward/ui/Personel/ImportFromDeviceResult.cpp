@@ -169,6 +169,8 @@ void CImportFromDeviceResult::AddResultRow(std::string strPersonName, std::strin
     if (m_nTotal != 0)
         m_pProgressBar->setValue(m_nDone * 100 / m_nTotal);
     m_pModel->AddPersonRow(strPersonName, strCardNo, bResult, iErrorCode);
+    if (bResult && m_pModel->item(0, 0))
+        m_vecStoredRows.push_back(m_pModel->item(0, 0)->rowCount() - 1);
     m_pTableView->expandAll();
 }
 
@@ -176,8 +178,15 @@ void CImportFromDeviceResult::OnImportEnd(int iErrorCode)
 {
     m_bIdle = true;
     QStandardItem* device = m_pModel->item(0, 0);
-    if (device) {
+    if (device)
         m_pModel->setData(m_pModel->index(0, 2), EndText(iErrorCode), Qt::DisplayRole);
+    if (device && iErrorCode == CImportFromDevice::kImportFailed) {
+        // A run that fails after its records stored none of them (its batch did not stand):
+        // a record told as stored says it is not, and what a stored record lacks is moot.
+        for (int r : m_vecStoredRows)
+            if (QStandardItem* cell = device->child(r, 2))
+                cell->setText(CImportStatusModel::RecordText(false, CImportFromDevice::kRecordNoPerson));
+    } else if (device) {
         const std::vector<std::string> fingers = CImportFromDevice::Instance()->GetFingerFailCards();
         const std::vector<std::string> faces = CImportFromDevice::Instance()->GetFaceFailCards();
         const auto holds = [](const std::vector<std::string>& list, const std::string& no) {

@@ -5,6 +5,7 @@
 #include "TesselGUIToolkit/BaseDialogWithBottom.h"
 
 #include <string>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -73,6 +74,8 @@ private:
     bool m_bIdle = true;
     int m_nDone = 0;
     bool m_bEnded = false;
+    // The result rows whose record was told as stored, under the device row.
+    std::vector<int> m_vecStoredRows;
 };
 
 } // namespace Doorward

@@ -2,15 +2,35 @@
 
 #include "ui/Personel/AddOrgnization.h"
 
+#include "TesselGUIToolkit/IntValidator.h"
 #include "TesselGUIToolkit/ToolTip.h"
 
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace Doorward {
+
+namespace {
+
+// A count from 0 to its top. A number above the top is refused as it is typed: with nothing
+// below 0 in range, more keys only make it larger. What may still become a count (a lone "+")
+// stands as the toolkit lets it, and OK checks the range.
+class CCountValidator : public TesselGUIToolkit::CIntValidator {
+public:
+    CCountValidator(int top, QObject* parent) : TesselGUIToolkit::CIntValidator(0, top, parent) {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        const State state = TesselGUIToolkit::CIntValidator::validate(input, pos);
+        bool number = false;
+        const qlonglong value = input.trimmed().toLongLong(&number, 10);
+        return state == Intermediate && number && value > top() ? Invalid : state;
+    }
+};
+
+} // namespace
 
 CAddBatchOrgnization::CAddBatchOrgnization(QWidget* parent) : TesselGUIToolkit::CBaseDialogWithBottom(parent)
 {
@@ -24,7 +44,7 @@ CAddBatchOrgnization::CAddBatchOrgnization(QWidget* parent) : TesselGUIToolkit::
     const auto number = [this](const char* name, int top) {
         auto* e = new QLineEdit(GetSetUpUiWidget());
         e->setObjectName(QString::fromLatin1(name));
-        e->setValidator(new QIntValidator(0, top, e));
+        e->setValidator(new CCountValidator(top, e));
         e->setToolTip(tr("Ranges from %1 to %2.").arg(0).arg(top));
         return e;
     };
@@ -60,6 +80,15 @@ void CAddBatchOrgnization::OnClickedAdd()
         m_pEditEstateName->setFocus();
         TesselGUIToolkit::CToolTip::ShowText(m_pEditEstateName->mapToGlobal(QPoint(0, 0)), tr("Name can not be empty."),
                                              nullptr);
+        return;
+    }
+    for (QLineEdit* field : {m_pEditCommunity, m_pEditBuidings, m_pEditUnits}) {
+        // An empty field is 0; anything else that stands is a count of its range or nothing.
+        const auto* range = qobject_cast<const TesselGUIToolkit::CIntValidator*>(field->validator());
+        if (field->text().isEmpty() || (range && range->IsInRange(field->text())))
+            continue;
+        field->setFocus();
+        TesselGUIToolkit::CToolTip::ShowText(field->mapToGlobal(QPoint(0, 0)), field->toolTip(), nullptr);
         return;
     }
     m_strEstateName = m_pEditEstateName->text();

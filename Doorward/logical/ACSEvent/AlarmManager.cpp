@@ -380,16 +380,17 @@ void CAlarmManager::ExecuteSearchEvent(const ACCAlarmSearchParamStruct& param, i
     if (param.iSearchKind == kSearchEventDatabases) {
         std::vector<ACCAlarmInfoStruct> results;
         int count = 0;
-        const bool ok = EventDBSession::Query(results, count, param);
-        if (ok)
-            SetSearchResult(results);
+        // A file that could not be read leaves the others' events to show; the code says
+        // that one was left out, so that the page does not take the span for an empty one.
+        const bool everyFileRead = EventDBSession::Query(results, count, param);
+        SetSearchResult(results);
         {
             boost::unique_lock<boost::shared_mutex> lock(m_mutexResult);
             total = count;
             m_nPageNo = param.iPageIndex;
         }
-        PostNotify(ok ? Notice(IAlarmManagerObserver::kSearchFinished, kSearchDatabaseDone)
-                      : Notice(IAlarmManagerObserver::kSearchFailed));
+        PostNotify(Notice(IAlarmManagerObserver::kSearchFinished,
+                          everyFileRead ? kSearchDatabaseDone : kSearchDatabaseIncomplete));
     } else if (param.iSearchKind == kSearchDevices) {
         if (!SendSearchEvent(param)) {
             {

@@ -12,7 +12,7 @@ namespace Doorward {
 class IAlarmManagerObserver : public orvane::IBaseObserver {
 public:
     enum NoticeType : int32_t {
-        kSearchFinished = 0, // iError 0 database search, 2 device search, 1 device status 3
+        kSearchFinished = 0, // iError 0 database search (3 with a file unread), 2 device search, 1 device status 3
         kSearchFailed = 1,
         kDeviceRecord = 3, // one record of a running page-mode device search
         kEventStored = 4,

@@ -27,7 +27,8 @@ public:
     ~CBackupAlarmSearchObject() override;
 
     // Collects the events of the request and fills in their holders' names from the card and
-    // person stores. The result of the query.
+    // person stores. The result of the query: false when a weekly file could not be read, the
+    // events of the others being collected all the same.
     bool SearchAlarms(const ACCAlarmSearchParamStruct& param);
     void ClearAlarms();
     // Prepares the file and the rows; writing starts from the event loop. deviceEvents: the

@@ -90,6 +90,9 @@ constexpr int32_t kSearchDevices = 1;
 constexpr int32_t kSearchDatabaseDone = 0;
 constexpr int32_t kSearchDeviceNothingStored = 1; // the device reported status 3
 constexpr int32_t kSearchDeviceDone = 2;          // the device reported status 1; results stored
+// The event databases were searched, but a file of the span could not be read: the results
+// are those of the other files.
+constexpr int32_t kSearchDatabaseIncomplete = 3;
 
 // One access-event search request.
 struct ACCAlarmSearchParamStruct {

@@ -58,11 +58,14 @@ int64_t ReadTime(const Rowvault::CSQLite3Recordset& rs, const std::string& colum
 // end of rs.
 bool ReadEventRecord(ACCAlarmInfoStruct& event, const Rowvault::CSQLite3Recordset& rs);
 
-// Searches. Every one reports true (a file whose statement fails simply adds no rows) and
-// visits the weekly files newest first.
+// Searches. They visit the weekly files newest first. All but Query report true (a file whose
+// statement fails simply adds no rows).
 
 // One page of the matching events, newest first, and the number of all matches. Only the
-// files of the request's days are read, and of those only the rows of the page.
+// files of the request's days are read, and of those only the rows of the page. False when a
+// file of those days could not be read (damaged, or keyed by another installation): the page
+// and the count then hold what the other files hold, so that a search can show them and say
+// what it left out.
 bool Query(std::vector<ACCAlarmInfoStruct>& events, int& total, const ACCAlarmSearchParamStruct& param);
 // Card-reader events (major 3) of the span whose minor code counts for the card-log kind.
 bool QueryEventByIMajorAndTmTime(std::vector<CardLogRow*>& rows, int64_t tmBegin, int64_t tmEnd, int kind);

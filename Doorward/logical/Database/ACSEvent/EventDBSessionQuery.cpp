@@ -137,18 +137,20 @@ struct FileCount {
     int64_t count = 0;
 };
 
-int64_t CountMatches(const Statement& condition, const std::string& begin, const std::string& end,
-                     std::vector<FileCount>& counts)
+// The matches of every file that could be counted, in total; false when a file of the span
+// could not be (it then has no count and gives no rows).
+bool CountMatches(const Statement& condition, const std::string& begin, const std::string& end,
+                  std::vector<FileCount>& counts, int64_t& total)
 {
     std::vector<std::pair<std::string, int64_t>> perFile;
-    EventDBs().CountSpan("SELECT COUNT(*) AS ConditionCount " + condition.sql + ";", condition.params, perFile, begin,
-                         end);
-    int64_t total = 0;
+    const bool counted = EventDBs().CountSpan("SELECT COUNT(*) AS ConditionCount " + condition.sql + ";",
+                                              condition.params, perFile, begin, end);
+    total = 0;
     for (const auto& [name, count] : perFile) {
         total += count;
         counts.push_back({name, count});
     }
-    return total;
+    return counted;
 }
 
 int ClampToInt(int64_t value)
@@ -270,17 +272,20 @@ bool Query(std::vector<ACCAlarmInfoStruct>& events, int& total, const ACCAlarmSe
     KLOG_INFO("ACC", "Event count search begin.");
     const Statement condition = Condition(param, "FROM ACCAlarm WHERE ", EDeviceList::kEachName, "");
     std::vector<FileCount> counts;
-    const int64_t matches = CountMatches(condition, begin, end, counts);
+    int64_t matches = 0;
+    bool everyFileRead = CountMatches(condition, begin, end, counts, matches);
     total = ClampToInt(matches);
     if (all)
         S = matches;
     if (matches < O || S <= 0)
-        return true;
+        return everyFileRead;
 
     CDatabaseEventQueryOperate& dbs = EventDBs();
     std::vector<CSQLite3Recordset*> sets;
     std::vector<std::string> names;
-    dbs.Execute("SELECT * " + condition.sql, condition.params, sets, &names, PageWindows(counts, O, S), begin, end);
+    everyFileRead = dbs.Execute("SELECT * " + condition.sql, condition.params, sets, &names, PageWindows(counts, O, S),
+                                begin, end) &&
+                    everyFileRead;
     std::vector<std::string> files;
     ReadEvents(sets, names, events, &files, static_cast<size_t>(S));
     dbs.ClearRecordsets();
@@ -288,7 +293,7 @@ bool Query(std::vector<ACCAlarmInfoStruct>& events, int& total, const ACCAlarmSe
 
     ReadIdentityCards(events, 0, files);
     KLOG_INFO("ACC", "Event IdentityCardInfo search end.");
-    return true;
+    return everyFileRead;
 }
 
 bool IsCardLogMinor(int minor, int kind)
@@ -406,7 +411,8 @@ bool QueryEventByConditionPaged(std::vector<ACCAlarmInfoStruct>& events, int& to
     count = std::max(0, count);
     const Statement condition = Condition(param, "FROM ACCAlarm WHERE ", EDeviceList::kWholeText, "");
     std::vector<FileCount> counts;
-    const int64_t matches = CountMatches(condition, kEveryFileBegin, kEveryFileEnd, counts);
+    int64_t matches = 0;
+    CountMatches(condition, kEveryFileBegin, kEveryFileEnd, counts, matches);
     total = ClampToInt(matches);
     if (matches < offset)
         return true;

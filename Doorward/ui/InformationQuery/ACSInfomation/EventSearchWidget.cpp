@@ -297,8 +297,14 @@ void CEventSearchWidget::OnGetDatasandShowResult(int ierrorCode)
     if (m_struSearchParam.iSearchKind == kSearchEventDatabases) {
         m_iResultCount = 0;
         m_pAlarmSearchObject->GetSearchResult(m_vecPageRows, m_iResultCount, m_iCurrentPage);
+        // A weekly file that could not be read must not pass for a span without events: the
+        // events of the other files are shown with the failure said.
+        const bool everyFileRead = ierrorCode != kSearchDatabaseIncomplete;
+        if (!everyFileRead)
+            Notice(Text("The events could not be read."), this);
         if (m_iResultCount == 0) {
-            Notice(Text("There is no available results."), this);
+            if (everyFileRead)
+                Notice(Text("There is no available results."), this);
             m_pExportBtn->setEnabled(false);
             return;
         }
@@ -679,7 +685,12 @@ void CEventSearchWidget::ExportEvents()
     backup->ClearAlarms();
     m_struSearchParam.iPageIndex = 1;
     m_struSearchParam.iPageSize = -1;
-    if (backup->SearchAlarms(m_struSearchParam))
+    // An export that leaves a weekly file out says so, as the search does; the events of the
+    // files that could be read are still saved.
+    const bool everyFileRead = backup->SearchAlarms(m_struSearchParam);
+    if (!everyFileRead)
+        Notice(Text("The events could not be read."), this);
+    if (everyFileRead || !backup->Alarms().empty())
         RunBackup();
 }
 

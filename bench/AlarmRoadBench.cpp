@@ -5,12 +5,14 @@
 // 100,000 events against a bare insert of the rows it stored with its very commit sizes, with the
 // growth exponent of each. The road as the site sends it, paced by a clock at the host's rate,
 // against a bare insert of its rows with its commits, by CPU seconds. And the CSV backup of 10,000 and 100,000 stored
-// events in turns with a bare write of the same cells by the one cell rule. Wall times, ratios and growth exponents are
-// printed at the end.
+// events in turns with a bare write of the same cells by the one cell rule; and of 131,072 events whose names are alike
+// at one end ("Holder 1" to "Holder 65536", their GUIDs and card numbers, each twice), with the names' hash as it is and
+// without its final mixing. Wall times, ratios and growth exponents are printed at the end.
 #include "EventBenchSupport.h"
 #include "ScaleReport.h"
 
 #include "logical/ACSEvent/AlarmManager.h"
+#include "logical/ACSEvent/AlarmSearchObject.h"
 #include "logical/ACSEvent/BackupAlarmSearchObject.h"
 #include "logical/ACSEvent/ClientAlarmIntake.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
@@ -37,6 +39,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include <benchmark/benchmark.h>
@@ -762,6 +765,97 @@ void BM_CsvBackupBesideBare(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+constexpr int kAlikeNames = 65536;
+
+// Events whose names are alike at one end, each name twice: holders "Holder 1" to "Holder 65536",
+// their GUIDs and card numbers differing only in their last digits; stored once in a week's file
+// of their own.
+ACCAlarmSearchParamStruct AlikeNamesSpan()
+{
+    static ACCAlarmSearchParamStruct param;
+    static bool stored = false;
+    const int64_t monday = FirstMonday() + kWeekSeconds * 401;
+    if (!stored) {
+        DoorwardBench::MakeCurrentEventFile(monday);
+        CDatabaseEventQueryOperate& dbs = *Keel::CSingleton<CDatabaseEventQueryOperate>::Instance();
+        dbs.BeginTransaction();
+        for (int i = 0; i < 2 * kAlikeNames; ++i) {
+            ACCAlarmInfoStruct e = DoorwardBench::MakeEvent(800000000ULL + i, monday + 3600 + i * 2);
+            const int n = i % kAlikeNames + 1;
+            char guid[40];
+            std::snprintf(guid, sizeof guid, "3C4D5E6F-0000-4000-8000-%012d", n);
+            e.CardHolder = "Holder " + std::to_string(n);
+            e.IdCardHolder = guid;
+            e.CardNo = std::to_string(3000000000ULL + n);
+            EventDBSession::AddEvent(e);
+        }
+        dbs.CommitTransaction();
+        param.tmBegin = monday;
+        param.tmEnd = monday + kWeekSeconds - 1;
+        param.iPageSize = 2 * kAlikeNames;
+        stored = true;
+    }
+    return param;
+}
+
+// The backup of events whose names are alike at one end, with the names' hash as it is and
+// without its final mixing, beside the bare write of the same cells; the three in turns, as
+// above.
+void BM_CsvBackupAlikeNames(benchmark::State& state)
+{
+    const ACCAlarmSearchParamStruct param = AlikeNamesSpan();
+    std::vector<ACCAlarmInfoStruct> events;
+    int total = 0;
+    EventDBSession::Query(events, total, param);
+    CBackupAlarmSearchObject backup;
+    std::vector<double> seconds[3], mixedRatios, unmixedRatios;
+    int turn = 0;
+    bool searched = true;
+    for (auto _ : state) {
+        double run[3] = {0, 0, 0};
+        for (int k = 0; k < 3 && searched; ++k) {
+            const int side = (turn + k) % 3;
+            if (side == 2) {
+                run[side] = RunBareWrite(events, false);
+                continue;
+            }
+            // The backup's end takes the manager's results back: each backup searches first.
+            searched = static_cast<int>(events.size()) == param.iPageSize && backup.SearchAlarms(param) &&
+                       backup.Alarms().size() == events.size();
+            if (!searched)
+                break;
+            CAlarmDisplayConverter::SetUnmixedNameHashForBench(side == 1);
+            run[side] = RunBackup(backup);
+            CAlarmDisplayConverter::SetUnmixedNameHashForBench(false);
+        }
+        if (!searched) {
+            state.SkipWithError("search failed");
+            break;
+        }
+        ++turn;
+        for (int side = 0; side < 3; ++side)
+            seconds[side].push_back(run[side]);
+        mixedRatios.push_back(run[0] / run[2]);
+        unmixedRatios.push_back(run[1] / run[2]);
+    }
+    const auto least = [](const std::vector<double>& v) {
+        return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+    };
+    const auto most = [](const std::vector<double>& v) {
+        return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+    };
+    state.counters["backup_ms"] = Median(seconds[0]) * 1000;
+    state.counters["unmixed_ms"] = Median(seconds[1]) * 1000;
+    state.counters["bare_ms"] = Median(seconds[2]) * 1000;
+    state.counters["ratio"] = Median(mixedRatios);
+    state.counters["ratio_min"] = least(mixedRatios);
+    state.counters["ratio_max"] = most(mixedRatios);
+    state.counters["unmixed_ratio"] = Median(unmixedRatios);
+    state.counters["unmixed_ratio_min"] = least(unmixedRatios);
+    state.counters["unmixed_ratio_max"] = most(unmixedRatios);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(events.size()));
+}
+
 BENCHMARK(BM_AlarmRoadTenDevices)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_AlarmRoadFromHostSignal)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_BareBatchedInsert)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
@@ -780,6 +874,7 @@ BENCHMARK(BM_BareInsertRoadCommits)->Apply(RoadSizes);
 // host's does (a faster pace outruns the work thread, which then commits a few times in all).
 BENCHMARK(BM_AlarmRoadSitePace)->Args({10000, 2000})->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CsvBackupBesideBare)->Apply(BackupSizes);
+BENCHMARK(BM_CsvBackupAlikeNames)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

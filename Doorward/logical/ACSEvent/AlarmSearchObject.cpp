@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <cstring>
 
 namespace Doorward {
@@ -168,6 +169,8 @@ uint64_t Word(const char* bytes)
 // and a hash that reads two words costs the same for every length. The words are mixed through
 // every bit, as the table's slot is taken from the low bits and a name's differing characters
 // may sit in any byte of a word.
+std::atomic<bool> g_unmixedNameHash{false};
+
 uint64_t NameHash(const std::string& name)
 {
     const size_t size = name.size();
@@ -179,6 +182,8 @@ uint64_t NameHash(const std::string& name)
         std::memcpy(&head, name.data(), size);
     }
     uint64_t h = head ^ ((tail << 32) | (tail >> 32)) ^ (static_cast<uint64_t>(size) * 0x9E3779B97F4A7C15ULL);
+    if (g_unmixedNameHash.load(std::memory_order_relaxed))
+        return h;
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDULL;
     h ^= h >> 33;
@@ -188,6 +193,11 @@ uint64_t NameHash(const std::string& name)
 }
 
 } // namespace
+
+void CAlarmDisplayConverter::SetUnmixedNameHashForBench(bool unmixed)
+{
+    g_unmixedNameHash.store(unmixed, std::memory_order_relaxed);
+}
 
 QString CAlarmDisplayConverter::CRecurringTexts::Of(const std::string& name, bool local)
 {

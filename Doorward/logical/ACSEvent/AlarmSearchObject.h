@@ -29,6 +29,10 @@ public:
 
     void Convert(AlarmDisplayRecord& out, const ACCAlarmInfoStruct& event);
 
+    // Benches only: the names' hash without its final mixing, so that a bench can tell what the
+    // mixing is worth on names alike at one end.
+    static void SetUnmixedNameHashForBench(bool unmixed);
+
 private:
     enum TextKind { kReaderType, kDirection, kCardType };
     // The converted texts of one kind of name: an open table found by a hash of a name's length

@@ -142,36 +142,12 @@ public:
 // and the signatures of zip records.
 inline const std::vector<QByteArray>& Tokens()
 {
-    static const std::vector<QByteArray> tokens = {"<",
-                                                   ">",
-                                                   "</",
-                                                   "/>",
-                                                   "=\"",
-                                                   "\"",
-                                                   "&amp;",
-                                                   "&#x0;",
-                                                   "<![CDATA[",
-                                                   "]]>",
-                                                   "<?xml version=\"1.0\"?>",
-                                                   "<!--",
-                                                   "-->",
-                                                   "0",
-                                                   "-1",
-                                                   "4294967295",
-                                                   "-2147483648",
-                                                   "9223372036854775807",
-                                                   "1e999",
-                                                   "..",
-                                                   "../",
-                                                   "/",
-                                                   "\\",
-                                                   "C:",
-                                                   QByteArray("\0", 1),
-                                                   "PK\x01\x02",
-                                                   "PK\x03\x04",
-                                                   "PK\x05\x06",
-                                                   "\xff\xff",
-                                                   "\xef\xbb\xbf"};
+    static const std::vector<QByteArray> tokens = {
+        "<",          ">",          "</",         "/>",       "=\"",         "\"",          "&amp;",
+        "&#x0;",      "&#x",        "&#",         ";",        "<![CDATA[",   "]]>",         "<?xml version=\"1.0\"?>",
+        "<!--",       "-->",        "0",          "-1",       "4294967295",  "-2147483648", "9223372036854775807",
+        "1e999",      "..",         "../",        "/",        "\\",          "C:",          QByteArray("\0", 1),
+        "PK\x01\x02", "PK\x03\x04", "PK\x05\x06", "\xff\xff", "\xef\xbb\xbf"};
     return tokens;
 }
 
@@ -251,10 +227,14 @@ inline std::vector<QByteArray> KeptInputs(std::initializer_list<const char*> fol
     return kept;
 }
 
+// Builds an input from random alone, for a target that knows the shape of what it looks for.
+using BuildInput = QByteArray (*)(std::mt19937_64& random);
+
 // Runs share number `share` of the run's new inputs through the target; keepIn names the folder
-// (under the test data folder) where a failing input belongs. Returns the inputs tried.
+// (under the test data folder) where a failing input belongs. With build, every other input
+// starts from a built one (and is mutated less) in place of a kept one. Returns the inputs tried.
 inline int RunNewInputs(const char* target, std::initializer_list<const char*> folders, const char* keepIn, int share,
-                        int runs)
+                        int runs, BuildInput build = nullptr)
 {
     const std::vector<QByteArray> kept = KeptInputs(folders);
     if (kept.empty()) {
@@ -274,8 +254,9 @@ inline int RunNewInputs(const char* target, std::initializer_list<const char*> f
     CFailureCatcher catcher;
     for (int run = 0; run < runs; ++run) {
         std::mt19937_64 random(shareRandom());
-        QByteArray bytes = kept[random() % kept.size()];
-        for (int n = 1 + static_cast<int>(random() % 8); n > 0; --n)
+        const bool built = build && random() % 2 == 0;
+        QByteArray bytes = built ? build(random) : kept[random() % kept.size()];
+        for (int n = built ? static_cast<int>(random() % 3) : 1 + static_cast<int>(random() % 8); n > 0; --n)
             MutateOnce(bytes, kept, random);
         if (bytes.size() > 64 * 1024)
             bytes.truncate(64 * 1024);

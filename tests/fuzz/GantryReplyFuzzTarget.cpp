@@ -1,35 +1,15 @@
 // Fuzz entry for the gateway reply parsers (download, blacklist and event-search replies). Built with -fsanitize=fuzzer
 // (clang) it is a fuzz target of its own; the replay test below runs it over the kept inputs.
+#include "XmlNesting.h"
+
 #include "logical/ACSEvent/SyncEventReply.h"
 #include "logical/Auxiliary/DeviceXml.h"
 #include "logical/NetWork/AccessDefinations.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
-
-namespace {
-
-// How deep the elements of a parsed document nest, walked without recursion.
-int ElementDepth(const TiXmlNode* root)
-{
-    int deepest = 0;
-    std::vector<std::pair<const TiXmlNode*, int>> open{{root, 0}};
-    while (!open.empty()) {
-        const auto [node, depth] = open.back();
-        open.pop_back();
-        for (const TiXmlElement* e = node->FirstChildElement(); e; e = e->NextSiblingElement()) {
-            deepest = std::max(deepest, depth + 1);
-            open.emplace_back(e, depth + 1);
-        }
-    }
-    return deepest;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -38,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // limit is ever read (a deeper document would exhaust the parser's stack).
     TiXmlDocument doc;
     if (Doorward::ParseDeviceXml(doc, text.c_str(), TIXML_ENCODING_UTF8) &&
-        ElementDepth(&doc) > Doorward::kMaxDeviceXmlDepth)
+        DoorwardTest::NestingOf(&doc) > Doorward::kMaxDeviceXmlDepth)
         __builtin_trap();
     Doorward::DownDoorAccessReturnParam access;
     std::vector<Doorward::DownErrorInfo> errors;

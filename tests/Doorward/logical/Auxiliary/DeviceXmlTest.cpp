@@ -26,6 +26,13 @@ std::string Nested(int depth, const std::string& open, const std::string& close,
     return text;
 }
 
+std::string Fixture(const char* relative)
+{
+    QFile file(QStringLiteral(DOORWARD_TEST_DATA_DIR "/gantry/") + QString::fromLatin1(relative));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative;
+    return file.readAll().toStdString();
+}
+
 // The nesting is counted as the parser sees it: just inside the limit is read, just outside is
 // not, whatever comments, quoted values or empty elements stand around it.
 TEST(DeviceXml, NestingIsBoundedAsTheParserSeesIt)
@@ -47,14 +54,16 @@ TEST(DeviceXml, NestingIsBoundedAsTheParserSeesIt)
         {"elements in a comment are none", Nested(limit, "<a>", "</a>", "<!--" + Nested(500, "<b>", "") + "-->"), true},
         {"elements in character data are none",
          Nested(limit, "<a>", "</a>", "<![CDATA[" + Nested(500, "<b>", "") + "]]>"), true},
-        {"a declaration and a document type",
-         "<?xml version=\"1.0\" encoding=\"UTF - 8\"?><!DOCTYPE a>" + Nested(limit, "<a>", "</a>"), true},
+        {"a declaration", "<?xml version=\"1.0\" encoding=\"UTF - 8\"?>" + Nested(limit, "<a>", "</a>"), true},
+        {"a declaration with all it may hold",
+         "<?xml version='1.0' encoding = \"UTF-8\" standalone=\"yes\" ?>\n" + Nested(limit, "<a>", "</a>"), true},
         {"siblings do not add up", Nested(limit, "<a>", "</a>") + Nested(limit, "<a>", "</a>"), true},
         {"deep and hostile", Nested(200000, "<a>", ""), false},
         {"stray end tags at the top, then one level more",
          Nested(limit + 1, "</x>", "") + Nested(limit + 1, "<a>", "</a>"), false},
+        // The parser keeps a stray end tag as a node of its own and reads on; the count refuses it.
         {"stray end tags at the top, then the limit", Nested(limit + 1, "</x>", "") + Nested(limit, "<a>", "</a>"),
-         true},
+         false},
         {"whole UTF-8 sequences", Nested(limit, "<a>", "</a>", "Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x94\x91"), true},
         // The parser steps over a whole sequence at once: here over the terminator, into the
         // deep elements behind it.
@@ -63,35 +72,111 @@ TEST(DeviceXml, NestingIsBoundedAsTheParserSeesIt)
         {"a lead byte one before the terminator", std::string("<table>x\xF0\x9F") + '\0' + Nested(100000, "<a>", ""),
          false},
         {"a lead byte as the last byte", "<table><a>x\xC3", false},
-        // A '<' before anything but a letter is a node that ends at the first '>' (here that of
-        // the first <a>): a quote in it hides nothing from the count.
+        // The parser takes a '<' before anything but a letter for a node that ends at the first
+        // '>'; the count refuses it.
         {"a node of its own with an unclosed quote, then one level more",
          "<table><\"q\" b=\"" + Nested(limit + 1, "<a>", ""), false},
-        {"a node of its own, then the limit", "<\"q\" b=\">" + Nested(limit, "<a>", "</a>"), true},
+        {"a node of its own, then the limit", "<\"q\" b=\">" + Nested(limit, "<a>", "</a>"), false},
         // A UTF-8 sequence would take the '<' of each end tag along, so the parser nests them.
         {"a sequence that takes a '<' along", Nested(limit + 1, "<a>x\xE9</a>", ""), false},
         // The parser skips a byte-order mark as white space in UTF-8 only.
         {"a byte-order mark inside the reply", "<t a=\xEF\xBB\xBF\"1\"/>", false},
         {"a byte-order mark first", "\xEF\xBB\xBF<t a=\"1\"/>", true},
+        {"a byte-order mark in text", Nested(limit, "<a>", "</a>", "t\xEF\xBB\xBF"), true},
         {"a quoted '>' in the declaration", "<?xml version=\"1>\" encoding=\"UTF-8\"?>" + Nested(limit, "<a>", "</a>"),
          true},
         {"white space around '=' before a quoted '>'", Nested(limit + 1, "<a b\t=\v'>'>", "</a>"), false},
+        {"white space in tags", Nested(limit, "<a\n b\t=\r\n\"1\"\n>", "</a\n>"), true},
+        {"'>' in text and in quoted values", Nested(limit, "<a b=\">\" c='>'>a > b", "</a>"), true},
+        {"references that end at their ';'",
+         Nested(limit, "<a b=\"&#x41;&#66;&amp;&lt;&gt;&quot;&apos;&e;\" c='&#x4a;'>&#x4A;&#0066;&e.f-1;&amp;", "</a>"),
+         true},
+        // The parser reads a reference up to the first ';' and checks only the digits back from
+        // it, so the end tags (and in a value the closing quote) inside are text to it.
+        {"a hexadecimal reference over an end tag", Nested(limit + 1, "<a>&#x</a>x;", "</a>"), false},
+        {"a decimal reference over an end tag", Nested(limit + 1, "<a>&#</a>#;", "</a>"), false},
+        {"a reference in a value over its quote and an end tag", Nested(limit + 1, "<a b=\"&#x\"></a>x;\">", "</a>"),
+         false},
+        {"a reference over an end tag, deep",
+         "<?xml version=\"1.0\"?><table>" + Nested(100000, "<a>&#x</a>x;", "</a>") + "</table>", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.within, IsXmlNestingWithin(row.text.c_str(), limit));
         TiXmlDocument doc;
         EXPECT_EQ(row.within, ParseDeviceXml(doc, row.text.c_str(), TIXML_ENCODING_UTF8) && doc.RootElement());
-        if (!row.within)
+        if (!row.within) {
             EXPECT_EQ(nullptr, doc.FirstChild()) << "nothing of a refused document is parsed";
+        }
     }
+}
+
+// What the count does not read exactly as the parser does, it refuses, whether or not the parser
+// would make a document of it (nested far inside the limit here).
+TEST(DeviceXml, MarkupReadOtherwiseByTheParserIsRefused)
+{
+    struct Row {
+        const char* name;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"a bare '&'", "<a>a & b</a>"},
+        {"a reference cut by a blank", "<a>&#x41 b;</a>"},
+        {"a reference without digits", "<a>&#;&#x;</a>"},
+        {"an upper-case hexadecimal mark", "<a>&#X41;</a>"},
+        {"a letter in a decimal reference", "<a>&#4a;</a>"},
+        {"a name reference with a blank", "<a>&a b;</a>"},
+        {"a bare '&' in a value", "<a b=\"&\"/>"},
+        {"a '&' in a comment", "<a><!-- & --></a>"},
+        {"a '&' in character data", "<a><![CDATA[&]]></a>"},
+        {"a '<' in a value", "<a b=\"<\"/>"},
+        {"an unquoted value", "<a b=1/>"},
+        {"attributes without a blank between", "<a b=\"1\"c=\"2\"/>"},
+        {"a vertical tab in a tag", "<a\vb=\"1\"/>"},
+        {"a name above ASCII", "<\xC3\xA9/>"},
+        {"'--' in a comment", "<a><!-- a -- b --></a>"},
+        {"a document type", "<!DOCTYPE a><a/>"},
+        {"a processing instruction", "<?p x?><a/>"},
+        {"a declaration after white space", " <?xml version=\"1.0\"?><a/>"},
+        {"a declaration after an element", "<a/><?xml version=\"1.0\"?>"},
+        {"a declaration inside an element", "<a><?xml version=\"1.0\"?></a>"},
+        {"a declaration in upper case", "<?XML version=\"1.0\"?><a/>"},
+        {"a declaration without a version", "<?xml encoding=\"UTF-8\"?><a/>"},
+        {"a '&' in the declaration", "<?xml version=\"&#49;.0\"?><a/>"},
+        {"text before the first element", "x<a/>"},
+        {"text after the last element", "<a/>x"},
+        {"an end tag at the top", "</a><a/>"},
+        {"a '<' before a digit", "<a><1></a>"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(IsXmlNestingWithin(row.text, kMaxDeviceXmlDepth));
+        TiXmlDocument doc;
+        EXPECT_FALSE(ParseDeviceXml(doc, row.text, TIXML_ENCODING_UTF8));
+        EXPECT_EQ(nullptr, doc.FirstChild());
+    }
+}
+
+// A reply cut short anywhere is let through as far as it goes (the parser reads what came
+// before the cut); the whole replies the devices send are let through.
+TEST(DeviceXml, RepliesCutAnywhereAreLetThrough)
+{
+    for (const char* file : {"replies/result-errors.xml", "replies/blacklist-result.xml", "event-replies/event.xml"}) {
+        const std::string reply = Fixture(file);
+        for (size_t cut = 0; cut <= reply.size(); ++cut)
+            EXPECT_TRUE(IsXmlNestingWithin(reply.substr(0, cut).c_str(), kMaxDeviceXmlDepth))
+                << file << " cut at " << cut;
+    }
+    for (const char* cut : {"<a b=\"x&#x4", "<a b=\"x&#", "<a>&", "<a><!-- <b", "<a><![CDATA[<b", "<?xml versi",
+                            "<?xml version=\"1.0\"?", "<a b", "<a b=", "<!", "<a></", "<a></a"})
+        EXPECT_TRUE(IsXmlNestingWithin(cut, kMaxDeviceXmlDepth)) << cut;
 }
 
 // A reply whose last byte is a lead byte is refused before the parser reads past its end (the
 // buffer is cut to the reply's bytes, so the sanitizer sees any read past it).
 TEST(DeviceXml, ALeadByteAtTheEndIsNotReadPast)
 {
-    for (const std::string reply : {std::string("<table><a>x\xE9"), std::string("<table><a>x=\"\xF0")}) {
+    for (const std::string& reply : {std::string("<table><a>x\xE9"), std::string("<table><a>x=\"\xF0")}) {
         SCOPED_TRACE(reply);
         const std::unique_ptr<char[]> exact(new char[reply.size() + 1]);
         std::memcpy(exact.get(), reply.c_str(), reply.size() + 1);
@@ -119,13 +204,6 @@ TEST(DeviceXml, OnlyPredefinedEntitiesAndCharacterReferencesAreDecoded)
     EXPECT_EQ(nullptr, withDtd.RootElement());
     DownBlacklistReturnParam blacklist;
     EXPECT_FALSE(ParseBlacklistGantryCallBack(blacklist, declared));
-}
-
-std::string Fixture(const char* relative)
-{
-    QFile file(QStringLiteral(DOORWARD_TEST_DATA_DIR "/gantry/") + QString::fromLatin1(relative));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative;
-    return file.readAll().toStdString();
 }
 
 // The device reply parsers take a reply up to the limit and refuse one past it.

@@ -137,18 +137,24 @@ bool CCrossDeviceAntiBackMgr::LGCCrossDeviceAntiBackSet(MultiAntiBackParam& conf
         KLOG_ERROR("ACC", "Failed to invoke LGCQueryAntiInfoByModAndRule.");
         return false;
     }
+    // Devices that missed the word to drop an older route are named in every save until one
+    // reaches them: a list that cannot be read would forget them, so nothing is sent.
+    std::vector<std::string> remembered;
+    if (!CPendingDeviceWork::UnclearedAntiPassbackDevices(remembered)) {
+        KLOG_ERROR("ACC", "Failed to read the devices that still hold an old cross anti back route.");
+        return false;
+    }
     const std::vector<std::string> previous = KeepingDevices(old);
     std::string target;
+    bool kept = true;
     if (config.EnableAntiBack != 0) {
         conduit::AntiSubMarineBackCfg out;
         if (!TransAntiBackStructDB(config, out)) {
             KLOG_ERROR("ACC", "Failed to invoke TransAntiBackStructDB.");
             return false;
         }
-        // Devices that missed the word to drop an older route are told again with every save
-        // until one reaches them.
         out.previousDevices = previous;
-        for (const std::string& device : CPendingDeviceWork::UnclearedAntiPassbackDevices()) {
+        for (const std::string& device : remembered) {
             if (std::find(out.previousDevices.begin(), out.previousDevices.end(), device) == out.previousDevices.end())
                 out.previousDevices.push_back(device);
         }
@@ -172,8 +178,7 @@ bool CCrossDeviceAntiBackMgr::LGCCrossDeviceAntiBackSet(MultiAntiBackParam& conf
                                                                        device) != offlineBefore.end()))
                 missed.push_back(device);
         }
-        if (!CPendingDeviceWork::SetUnclearedAntiPassbackDevices(missed))
-            KLOG_ERROR("ACC", "Failed to keep the devices that still hold an old cross anti back route.");
+        kept = CPendingDeviceWork::SetUnclearedAntiPassbackDevices(missed);
     } else {
         if (old.EnableAntiBack == 1) {
             target = TargetOf(old, previous);
@@ -185,10 +190,15 @@ bool CCrossDeviceAntiBackMgr::LGCCrossDeviceAntiBackSet(MultiAntiBackParam& conf
             }
         }
         // A disabled route must not stay enforced on a device that missed an earlier word.
-        const std::vector<std::string> remembered = CPendingDeviceWork::UnclearedAntiPassbackDevices();
-        if (!remembered.empty() &&
-            !CPendingDeviceWork::SetUnclearedAntiPassbackDevices(ClearRememberedDevices(remembered)))
-            KLOG_ERROR("ACC", "Failed to keep the devices that still hold an old cross anti back route.");
+        if (!remembered.empty())
+            kept = CPendingDeviceWork::SetUnclearedAntiPassbackDevices(ClearRememberedDevices(remembered));
+    }
+    // A device that still holds an old route and is no longer remembered would enforce it for
+    // good: such a save does not stand, and the devices get the stored configuration back.
+    if (!kept) {
+        KLOG_ERROR("ACC", "Failed to keep the devices that still hold an old cross anti back route.");
+        RestoreDevices(old, config, target);
+        return false;
     }
     // The old rows go and the new ones come in one transaction.
     GiveNewId(config);

@@ -22,7 +22,9 @@ namespace Doorward {
 // the tables cannot take the new configuration, the devices get the old one back. Devices that
 // were off line when a route moved on still keep the old one; they are remembered in the
 // pending device work and named again in every later save, enabling or disabling, until one
-// reaches them.
+// reaches them. A save whose list of such devices cannot be read sends nothing, and one whose
+// list cannot be written does not stand (the devices get the old configuration back), so no
+// device is forgotten while it still keeps a replaced route.
 class CCrossDeviceAntiBackMgr {
     friend class Keel::CSingleton<CCrossDeviceAntiBackMgr>;
 

@@ -176,8 +176,18 @@ bool CPendingDeviceWork::SetFloorDiffering(const std::string& device, bool diffe
 
 std::vector<std::string> CPendingDeviceWork::UnclearedAntiPassbackDevices()
 {
+    std::vector<std::string> devices;
+    UnclearedAntiPassbackDevices(devices);
+    return devices;
+}
+
+bool CPendingDeviceWork::UnclearedAntiPassbackDevices(std::vector<std::string>& devices)
+{
     std::lock_guard<std::mutex> lock(FileMutex());
-    return Texts(ReadOrEmptyLocked().value(kAntiPassback));
+    QJsonObject content;
+    const bool read = ReadLocked(content);
+    devices = Texts(content.value(kAntiPassback));
+    return read;
 }
 
 bool CPendingDeviceWork::SetUnclearedAntiPassbackDevices(const std::vector<std::string>& devices)

@@ -12,7 +12,8 @@ namespace Doorward {
 // whole (a private temporary file renamed over it, mode 0600), so a crash leaves the old or the
 // new file. A file that does not parse is set aside ("PendingDeviceWork.damaged-....json", with
 // a warning naming it); a file that cannot be read is never overwritten: every change fails
-// until it can be read again, and readers see nothing pending.
+// until it can be read again, and readers see nothing pending unless they ask whether it could
+// be read.
 class CPendingDeviceWork {
 public:
     static constexpr const char* kFileName = "PendingDeviceWork.json";
@@ -34,6 +35,9 @@ public:
 
     // Devices told to drop an old anti-passback route while they could not hear it.
     static std::vector<std::string> UnclearedAntiPassbackDevices();
+    // The same; false when the file exists but cannot be read (devices is then empty), so a
+    // save that must name them can fail instead of forgetting them.
+    static bool UnclearedAntiPassbackDevices(std::vector<std::string>& devices);
     static bool SetUnclearedAntiPassbackDevices(const std::vector<std::string>& devices);
 };
 

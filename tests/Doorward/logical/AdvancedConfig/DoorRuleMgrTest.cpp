@@ -28,7 +28,9 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -632,15 +634,19 @@ TEST_F(CDoorRuleTest, DisablingClearsADeviceThatMissedAnEarlierRouteChange)
 
     struct Row {
         const char* name;
-        bool restart;        // the manager is built afresh before each save
-        bool offlineAtFirst; // dev-A is still off line at the first disabling save; the next one,
-                             // with nothing enabled stored, clears it
+        bool restart;               // the manager is built afresh before each save
+        bool offlineAtFirst;        // dev-A is still off line at the first disabling save; the next one,
+                                    // with nothing enabled stored, clears it
+        bool clearedByHand = false; // A->B was taken off dev-A on the site before it came back:
+                                    // it answers that it keeps no route, which leaves nothing to do
     };
     const Row rows[] = {
         {"without a restart", false, false},
         {"after a restart", true, false},
         {"still off line at the first disable", true, true},
         {"still off line at the first disable, without a restart", false, true},
+        {"cleared on the site by hand, without a restart", false, false, true},
+        {"cleared on the site by hand, after a restart", true, false, true},
     };
     auto* mgrConfig = Keel::CSingleton<conduit::CAntiSubMarineBackConfig>::Instance();
     for (const Row& row : rows) {
@@ -668,6 +674,12 @@ TEST_F(CDoorRuleTest, DisablingClearsADeviceThatMissedAnEarlierRouteChange)
             EXPECT_TRUE(State("dev-A").hasCrossAntiBack);
             EXPECT_EQ((std::vector<std::string>{"dev-A"}), pending()) << "still remembered";
         }
+        if (row.clearedByHand) {
+            ASSERT_TRUE(Site().EditAccess("dev-A", [](Site::AccessState& state, const Site::DeviceLayout&) {
+                state.advanced.hasCrossAntiBack = false;
+                state.advanced.crossAntiBack = Site::AdvancedState::CrossAntiBack();
+            }));
+        }
         Site().SetOnline("dev-A", true);
         ASSERT_TRUE(save(disabled));
         EXPECT_FALSE(State("dev-A").hasCrossAntiBack) << "dev-A still enforces A->B";
@@ -675,11 +687,143 @@ TEST_F(CDoorRuleTest, DisablingClearsADeviceThatMissedAnEarlierRouteChange)
         for (const char* device : {"dev-A", "dev-B", "srv"})
             EXPECT_FALSE(mgrConfig->Get(device, kept)) << device;
         EXPECT_TRUE(pending().empty());
+        EXPECT_TRUE(CPendingDeviceWork::UnclearedAntiPassbackDevices().empty()) << "dev-A is still remembered";
         Keel::Testing::ResetSingleton<CCrossDeviceAntiBackMgr>();
         MultiAntiBackParam stored;
         ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCQueryAntiInfoByModAndRule(stored));
         EXPECT_EQ(savedId, stored.IDAntiBack);
         EXPECT_EQ(0, stored.EnableAntiBack);
+    }
+}
+
+// The host's device list, which runs a step once, at the first look-up of a device after the
+// server's route changed: the word of a save has then gone out and the save is still running.
+class CWatchingDeviceManager : public Viewhub::CSiteDeviceManager {
+public:
+    void AfterTheServerChanged(std::function<void()> step)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_serverHeld = Site::CSite::Instance().ReadAccess("srv").advanced.hasCrossAntiBack;
+        m_step = std::move(step);
+    }
+    orvane::IAbstractZebDevice* GetDevice(const std::string& guid) override
+    {
+        std::function<void()> step;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_step && Site::CSite::Instance().ReadAccess("srv").advanced.hasCrossAntiBack != m_serverHeld)
+                step.swap(m_step);
+        }
+        if (step)
+            step();
+        return CSiteDeviceManager::GetDevice(guid);
+    }
+
+private:
+    std::mutex m_mutex;
+    bool m_serverHeld = false;
+    std::function<void()> m_step;
+};
+
+// dev-A keeps A->B and is off line while the route moves to srv over dev-B, or while the
+// function is disabled after that move left dev-A remembered. A save that cannot read the list
+// of devices still to clear, or cannot write it once the word went out, must not stand: it
+// would forget dev-A, which then enforces A->B for good. It fails, and the store and the
+// devices stay as they were. Once the file can be read again and dev-A is on line, the next
+// save clears it.
+TEST_F(CDoorRuleTest, ASaveThatCannotKeepItsDevicesStillToClearFails)
+{
+    auto watching = std::make_unique<CWatchingDeviceManager>();
+    CWatchingDeviceManager* devices = watching.get();
+    CHostPointerHolder::Instance()->SetDeviceManager(devices);
+    m_devices = std::move(watching);
+    Keel::Testing::ResetSingleton<CCrossDeviceAntiBackMgr>();
+    auto* config = Keel::CSingleton<conduit::CAntiSubMarineBackConfig>::Instance();
+    const std::string path = CPendingDeviceWork::FilePath();
+    const auto pending = PendingAntiPassbackDevices;
+    const MultiAntiBackParam moved = ServerRouteOverB();
+    MultiAntiBackParam disabled = moved;
+    disabled.EnableAntiBack = 0;
+
+    // The file made unreadable, what it held kept to be put back.
+    QByteArray held;
+    const auto makeUnreadable = [&] {
+        QFile file(QString::fromStdString(path));
+        held = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+        ::unlink(path.c_str());
+        ASSERT_TRUE(DoorwardTest::MakeUnreadableFile(path));
+    };
+    const auto makeReadable = [&] {
+        ASSERT_EQ(0, ::unlink(path.c_str()));
+        if (held.isEmpty())
+            return;
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(held.size(), file.write(held));
+    };
+
+    struct Row {
+        const char* name;
+        bool disabling;    // else the route moves to srv over dev-B
+        bool afterTheWord; // the file turns unreadable once the word went out; else before the save
+    };
+    const Row rows[] = {
+        {"an enabling save that cannot read the list", false, false},
+        {"an enabling save that cannot write the list", false, true},
+        {"a disabling save that cannot read the list", true, false},
+        {"a disabling save that cannot write the list", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto save = [](MultiAntiBackParam p, std::string* id = nullptr) {
+            const bool ok = Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCCrossDeviceAntiBackSet(p);
+            if (id)
+                *id = p.IDAntiBack;
+            return ok;
+        };
+        Site().SetOnline("dev-A", true);
+        ASSERT_TRUE(save(disabled));
+        ASSERT_TRUE(CPendingDeviceWork::SetUnclearedAntiPassbackDevices({}));
+        std::string storedId;
+        ASSERT_TRUE(save(Route(0, "dev-A;dev-B"), &storedId));
+        ASSERT_TRUE(State("dev-A").hasCrossAntiBack);
+        Site().SetOnline("dev-A", false);
+        if (row.disabling) {
+            ASSERT_TRUE(save(moved, &storedId));
+            ASSERT_EQ((std::vector<std::string>{"dev-A"}), pending());
+        }
+        const bool serverHeld = State("srv").hasCrossAntiBack;
+
+        if (row.afterTheWord)
+            devices->AfterTheServerChanged(makeUnreadable);
+        else
+            makeUnreadable();
+        EXPECT_FALSE(save(row.disabling ? disabled : moved)) << "the save is said to have succeeded";
+        devices->AfterTheServerChanged(nullptr);
+        struct stat st {};
+        ASSERT_EQ(0, ::lstat(path.c_str(), &st));
+        ASSERT_TRUE(S_ISSOCK(st.st_mode)) << "the fault did not happen";
+        MultiAntiBackParam stored;
+        ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCQueryAntiInfoByModAndRule(stored));
+        EXPECT_EQ(storedId, stored.IDAntiBack) << "the store changed";
+        EXPECT_EQ(1, stored.EnableAntiBack);
+        EXPECT_EQ(serverHeld, State("srv").hasCrossAntiBack) << "the server keeps what the store does not hold";
+        EXPECT_TRUE(State("dev-A").hasCrossAntiBack) << "off line: it kept A->B";
+
+        makeReadable();
+        Site().SetOnline("dev-A", true);
+        ASSERT_TRUE(save(row.disabling ? disabled : moved, &storedId));
+        EXPECT_FALSE(State("dev-A").hasCrossAntiBack) << "dev-A still enforces A->B";
+        conduit::AntiSubMarineBackCfg kept;
+        EXPECT_FALSE(config->Get("dev-A", kept));
+        EXPECT_FALSE(config->Get("dev-B", kept));
+        EXPECT_EQ(!row.disabling, config->Get("srv", kept));
+        EXPECT_TRUE(pending().empty());
+        ASSERT_TRUE(Keel::CSingleton<CCrossDeviceAntiBackMgr>::Instance()->LGCQueryAntiInfoByModAndRule(stored));
+        EXPECT_EQ(storedId, stored.IDAntiBack);
+        if (HasFatalFailure())
+            return;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "GuiTestMode.h"
 #include "PersonelTestSupport.h"
+#include "UnreadableFile.h"
 
 #include "Conduit/CrossAntiBack.h"
 #include "logical/HostPointerHolder.h"
@@ -22,6 +23,7 @@
 #include "Viewhub/InformationMgr.h"
 #include "Viewhub/SiteDeviceManager.h"
 #include "logical/AdvancedConfig/CrossDeviceAntiBackMgr.h"
+#include "logical/AdvancedConfig/PendingDeviceWork.h"
 #include "logical/Database/DBSessionUtil.h"
 #include "logical/Database/OrgnizationSession.h"
 #include "logical/Orgnization/OrgnizationManager.h"
@@ -31,6 +33,7 @@
 #include "ui/Common/SelectedHostWidget.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -353,6 +356,11 @@ TEST_F(CrossDeviceAntiBackWidgetTest, AFailedSaveChangesNeitherPageNorStoreNorDe
         {"the device refuses", [] { Site().EditScript("dev-B", [](Site::DeviceScript& s) { s.refuseCode = 9; }); }},
         {"the device is offline", [] { Site().SetOnline("dev-B", false); }},
         {"the commit fails", [] { Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 1); }},
+        {"the devices still to clear of an old route cannot be read",
+         [] {
+             QFile::remove(QString::fromStdString(CPendingDeviceWork::FilePath()));
+             ASSERT_TRUE(DoorwardTest::MakeUnreadableFile(CPendingDeviceWork::FilePath()));
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -366,6 +374,7 @@ TEST_F(CrossDeviceAntiBackWidgetTest, AFailedSaveChangesNeitherPageNorStoreNorDe
         Rowvault::Testing::ClearFailures();
         Site().EditScript("dev-B", [](Site::DeviceScript& s) { s.refuseCode = 0; });
         Site().SetOnline("dev-B", true);
+        QFile::remove(QString::fromStdString(CPendingDeviceWork::FilePath()));
 
         EXPECT_EQ(savedId, Page().SavedParam().IDAntiBack) << row.name << ": memory";
         EXPECT_EQ("dev-A;dev-B;", Page().SavedParam().FollowDeviceList) << row.name;

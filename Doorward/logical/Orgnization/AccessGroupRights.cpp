@@ -548,18 +548,28 @@ void CAccessGroupRights::MarkRowsChanged(const std::string& groupId)
     CardStatusTableSession::ModifyGroupStatus(groupId, kCardChanged);
 }
 
-void CAccessGroupRights::MarkTemplateGroups(const std::string& planTemplate)
+bool CAccessGroupRights::MarkTemplateGroups(const std::string& planTemplate)
 {
     if (planTemplate.empty())
-        return;
+        return true;
     std::vector<CRefPtr<CAcessGroup>> groups;
     Groups()->GetAcessGroupsByPlanTemplate(groups, planTemplate);
+    bool all = true;
     for (const CRefPtr<CAcessGroup>& group : groups) {
-        CStoreTransaction tx;
-        group->SetDownloadStatus(kGroupModified);
-        CardStatusTableSession::ModifyGroupStatus(group->GetAcessGroupID(), kCardChanged);
-        tx.Commit();
+        // The group's own commit: its status in memory changes only once that commit stood. A
+        // group whose mark did not stand keeps its rows as they are, so it stays as stored.
+        if (!group->SetDownloadStatus(kGroupModified)) {
+            KLOG_ERROR("ACC", "An access group of a changed schedule could not be marked modified.");
+            all = false;
+            continue;
+        }
+        const std::string groupId = group->GetAcessGroupID();
+        if (!InStoreTransaction([&] { return CardStatusTableSession::ModifyGroupStatus(groupId, kCardChanged); })) {
+            KLOG_ERROR("ACC", "The card-status rows of an access group of a changed schedule could not be marked.");
+            all = false;
+        }
     }
+    return all;
 }
 
 void CAccessGroupRights::StoreDownloadEnd(const std::string& groupId, int state)

@@ -120,6 +120,15 @@ QString JoinNames(const QStringList& names)
     return names.join(QStringLiteral("\n"));
 }
 
+// Marks the groups of every template for downloading again; false when any mark did not stand.
+bool MarkGroupsOfTemplates(const std::vector<std::string>& templates)
+{
+    bool marked = true;
+    for (const std::string& planTemplate : templates)
+        marked = CAccessGroupRights::MarkTemplateGroups(planTemplate) && marked;
+    return marked;
+}
+
 } // namespace
 
 CAccessGroupFrame::CAccessGroupFrame(QWidget* parent) : QFrame(parent)
@@ -850,9 +859,9 @@ void CAccessGroupFrame::OnUpdateHoliadyGroupMgrState(const CHolidayGroupMgrObser
     if (param.nOperType != CHolidayGroupMgrObserver::kModified && param.nOperType != CHolidayGroupMgrObserver::kDeleted)
         return;
     // A plan or holiday group can serve several templates: every one of them changed.
-    for (const std::string& planTemplate :
-         Keel::CSingleton<CSchedulePublicMgr>::Instance()->FindTemplatesByHolidayGroup(param.strGuid))
-        CAccessGroupRights::MarkTemplateGroups(planTemplate);
+    if (!MarkGroupsOfTemplates(
+            Keel::CSingleton<CSchedulePublicMgr>::Instance()->FindTemplatesByHolidayGroup(param.strGuid)))
+        ShowNotice(tr("Saving failed, please check the database connection."));
 }
 
 void CAccessGroupFrame::OnUpdateWeekPlanMgrState(const CWeekPlanMgrObserver::Param& param)
@@ -860,9 +869,9 @@ void CAccessGroupFrame::OnUpdateWeekPlanMgrState(const CWeekPlanMgrObserver::Par
     if (param.nOperType != CWeekPlanMgrObserver::kModified && param.nOperType != CWeekPlanMgrObserver::kDeleted)
         return;
     // A plan or holiday group can serve several templates: every one of them changed.
-    for (const std::string& planTemplate :
-         Keel::CSingleton<CSchedulePublicMgr>::Instance()->FindTemplatesByWeekPlan(param.strGuid))
-        CAccessGroupRights::MarkTemplateGroups(planTemplate);
+    if (!MarkGroupsOfTemplates(
+            Keel::CSingleton<CSchedulePublicMgr>::Instance()->FindTemplatesByWeekPlan(param.strGuid)))
+        ShowNotice(tr("Saving failed, please check the database connection."));
 }
 
 void CAccessGroupFrame::OnUpdateGroupState(const Viewhub::CAreaEvent& param)

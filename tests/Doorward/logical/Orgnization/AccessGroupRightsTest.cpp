@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace DoorwardTest {
@@ -194,6 +195,67 @@ TEST_F(AccessGroupRightsTest, ANoticesRowsStandAllOrNoneAndTheGroupWaitsForItsDe
     EXPECT_EQ(2, Rows(m_group));
     EXPECT_EQ("1,0,0,0", Mask(2, m_group));
     ExpectMemoryAsReloaded("the notice");
+}
+
+// A changed week plan or holiday group marks every group of its template modified and its rows
+// to be sent again, each group's mark and rows in commits of their own. A mark whose commit
+// failed leaves the group as its table holds it, in memory too, with no notice calling it
+// modified (the page would offer a download of a change that did not stand); rows whose commit
+// failed stay as they were. Either failure is the result.
+TEST_F(AccessGroupRightsTest, ATemplatesGroupsAreMarkedOnlyByCommitsThatStood)
+{
+    struct Row {
+        const char* name;
+        int failingCommit; // the commit of the mark that fails, from 1; 0 for none
+        int status;        // the group's status afterwards
+        int down;          // its rows' DownStatus afterwards
+        bool stands;
+    };
+    const Row rows[] = {
+        {"nothing fails", 0, Doorward::kGroupModified, Doorward::kCardChanged, true},
+        {"the group's commit fails", 1, Doorward::kGroupDownloadSucceeded, 0, false},
+        {"the rows' commit fails", 2, Doorward::kGroupModified, 0, false},
+    };
+    const std::thread::id self = std::this_thread::get_id();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string planTemplate = std::string("template of ") + row.name;
+        const CRefPtr<CAcessGroup> g = Groups()->AddAcessGroup(row.name, planTemplate, "", "", false);
+        ASSERT_TRUE(g);
+        const std::string id = g->GetAcessGroupID();
+        GroupData data;
+        data.PersonelIDs = {"p-1", "p-2"};
+        data.Objects = {Door(101)};
+        ASSERT_TRUE(CAccessGroupRights::FillGroup(g, data));
+        ASSERT_TRUE(Raw().Execute("UPDATE CardStatusTable SET DownStatus = 0 WHERE GroupGuid = ?", {id}));
+        ASSERT_TRUE(g->SetDownloadStatus(Doorward::kGroupDownloadSucceeded));
+        Settle();
+        CNoticeRecorder<Doorward::CAccessGroupObserver> observer;
+        g->RegisterObserver(&observer);
+
+        int commits = 0;
+        if (row.failingCommit == 1)
+            Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 13);
+        else if (row.failingCommit > 1)
+            Rowvault::Testing::SetCallHook([&](const Rowvault::Testing::StatementRecord& r) {
+                if (r.thread == self && r.op == Rowvault::Testing::Op::Commit && ++commits == row.failingCommit - 1)
+                    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 13);
+            });
+        const bool stood = CAccessGroupRights::MarkTemplateGroups(planTemplate);
+        Rowvault::Testing::SetCallHook(nullptr);
+        Rowvault::Testing::ClearFailures();
+        Settle();
+
+        EXPECT_EQ(row.stands, stood);
+        EXPECT_EQ(row.status, g->GetDownloadStatus()) << "memory";
+        EXPECT_EQ(1, CountRows("AccessGroup", "AcessGroupID = ? AND DownloadStatus = ?", {id, row.status}));
+        EXPECT_EQ(2, CountRows("CardStatusTable", "GroupGuid = ? AND DownStatus = ?", {id, row.down}));
+        for (const Doorward::CAccessGroupObserver::Param& p : observer.Delivered())
+            EXPECT_FALSE(p.nType == 9 && p.nDownloadStatus != row.status)
+                << "a notice says the group is in status " << p.nDownloadStatus;
+        g->SyncUnregisterObserver(&observer);
+        ExpectMemoryAsReloaded(row.name);
+    }
 }
 
 } // namespace

@@ -742,6 +742,48 @@ TEST_F(AccessGroupFrameTest, AChangedWeekPlanResendsTheGroupsOfItsTemplateOnly)
     }
 }
 
+// A week plan change whose group mark cannot be committed is said as the page's saves say a
+// failure, and the group stays as stored: downloaded, with no data-sync prompt for it.
+TEST_F(AccessGroupFrameTest, AWeekPlanChangeThatCannotMarkItsGroupsSaysSo)
+{
+    MakeSite();
+    CSchedulePublicMgr* schedules = Keel::CSingleton<CSchedulePublicMgr>::Instance();
+    TesselGUIToolkit::stuSchedule enabled;
+    ASSERT_TRUE(schedules->GetSchedule(schedules->GetEnableTemplateGuid(), enabled));
+    GroupData data;
+    data.PersonelIDs = {"p-1"};
+    data.Objects = {Door(102, "dev-A")};
+    const std::string id = NewGroup("Weekly", data, schedules->GetEnableTemplateGuid());
+    ASSERT_TRUE(Raw().Execute("UPDATE CardStatusTable SET DownStatus = 0 WHERE GroupGuid = ?", {id}));
+    ASSERT_TRUE(Groups()->SetAcessGroupDownloadStatus(id, kGroupDownloadSucceeded));
+    Deliver();
+    std::vector<std::string> prompts;
+    QObject::connect(m_frame.get(), &CAccessGroupFrame::SignalShowDataSynUI,
+                     [&](const std::string& group) { prompts.push_back(group); });
+    const size_t noticesBefore = Notices().size();
+
+    CWeekPlanMgrObserver::Param p(CWeekPlanMgrObserver::kModified);
+    p.strGuid = enabled.strWeekPlanGuid.toStdString();
+    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Commit, "", 13);
+    m_frame->OnUpdateWeekPlanMgrState(p);
+    Rowvault::Testing::ClearFailures();
+    Deliver();
+    ASSERT_EQ(noticesBefore + 1, Notices().size());
+    EXPECT_EQ(Notices().back().text, QStringLiteral("Saving failed, please check the database connection."));
+    EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), kGroupDownloadSucceeded);
+    EXPECT_EQ(CountRows("AccessGroup", "AcessGroupID = ? AND DownloadStatus = ?", {id, kGroupDownloadSucceeded}), 1);
+    EXPECT_EQ(RowStatus(1, "dev-A", "DownStatus", id), 0);
+    EXPECT_TRUE(prompts.empty()) << "a data-sync prompt for a change that did not stand";
+
+    // The same change once the database takes it marks the group and prompts for it.
+    m_frame->OnUpdateWeekPlanMgrState(p);
+    Deliver();
+    EXPECT_EQ(noticesBefore + 1, Notices().size());
+    EXPECT_EQ(Groups()->GetAcessGroupDownloadStatus(id), kGroupModified);
+    EXPECT_EQ(RowStatus(1, "dev-A", "DownStatus", id), kCardChanged);
+    EXPECT_EQ(prompts, std::vector<std::string>{id});
+}
+
 TEST_F(AccessGroupFrameTest, AWeekPlanOrHolidayGroupSharedByTwoTemplatesResendsTheGroupsOfBoth)
 {
     MakeSite();

@@ -541,7 +541,7 @@ bool CFaceDBManager::SaveFace(const std::string& holderId, const std::string& fa
     if (face.Template1Size < 0 || face.Template2Size < 0 || face.ImageSize < 0)
         return false;
     auto lock = Hold();
-    if (!IsFaceDBExist(faceDBName))
+    if (JournalWaitsLocked() || !IsFaceDBExist(faceDBName))
         return false;
     FaceDBEntry* entry = Find(faceDBName);
     if (!entry || !OpenEntry(faceDBName, *entry))
@@ -633,7 +633,7 @@ bool CFaceDBManager::DeleteFaceByHolderID(const std::string& holderId, const std
     FaceDBEntry* entry = Find(faceDBName);
     if (!entry)
         return true;
-    if (!OpenEntry(faceDBName, *entry) || (m_blockOpen && !JoinBlockLocked(faceDBName, *entry)))
+    if (JournalWaitsLocked() || !OpenEntry(faceDBName, *entry) || (m_blockOpen && !JoinBlockLocked(faceDBName, *entry)))
         return false;
     // In a block the row is kept as it was, to be put back when the block fails.
     FaceTableRecord stored;
@@ -717,13 +717,8 @@ bool CFaceDBManager::BeginBlock(const std::string& commitMark)
     auto lock = Hold();
     if (m_blockOpen)
         return false;
-    std::error_code ec;
-    if (!commitMark.empty() && (std::filesystem::exists(JournalPath(), ec) || ec)) {
-        // Its block's faces may still have to be put back: nothing is written over them until
-        // a start has played the journal.
-        KLOG_ERROR("ACC", "The face files keep the undo of an unfinished block; no face is written until a restart.");
+    if (!commitMark.empty() && JournalWaitsLocked())
         return false;
-    }
     m_blockOpen = true;
     m_blockOwner = std::this_thread::get_id();
     m_blockMark = commitMark;
@@ -815,6 +810,20 @@ bool CFaceDBManager::UndoBlockLocked()
 std::string CFaceDBManager::JournalPath() const
 {
     return m_folder + kUndoJournalName;
+}
+
+bool CFaceDBManager::JournalWaitsLocked() const
+{
+    // The open block's own journal, written at its commit, is its business until it ends.
+    if (m_blockOpen && m_journalWritten)
+        return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(JournalPath(), ec) && !ec)
+        return false;
+    // Its block's faces may still have to be put back: a face written now, in a block or not,
+    // would be overwritten by that put-back, so nothing is written until a start has played it.
+    KLOG_ERROR("ACC", "The face files keep the undo of an unfinished block; no face is written until a restart.");
+    return true;
 }
 
 bool CFaceDBManager::WriteJournalLocked()

@@ -71,8 +71,9 @@ public:
 
     // Inserts the holder's row, or updates it when the file already has one; the row is keyed
     // by holderId. False when the file is gone from the folder or unknown, a size is negative,
-    // a new row would pass the file's 500 faces, or a statement fails; the count rises only
-    // for a finished insert.
+    // a new row would pass the file's 500 faces, a statement fails, or an unsettled block's
+    // undo journal waits for a start (see RecoverBlockJournal); the count rises only for a
+    // finished insert.
     bool SaveFace(const std::string& holderId, const std::string& faceDBName, const FaceTableRecord& face);
     // Fills face from the holder's row; with no row (or an unknown file) face is left alone and
     // the result is true. False when the statement fails or the file cannot be opened.
@@ -81,7 +82,8 @@ public:
     bool QueryFaceAt(const std::string& faceDBName, int position, FaceTableRecord& face);
     // True when the file is known and holds a row of the holder.
     bool HasFace(const std::string& holderId, const std::string& faceDBName);
-    // Removes the holder's row; the count falls by the rows removed. True for an unknown file.
+    // Removes the holder's row; the count falls by the rows removed. True for an unknown file;
+    // false, as a save, while an unsettled block's undo journal waits for a start.
     bool DeleteFaceByHolderID(const std::string& holderId, const std::string& faceDBName);
 
     // Every known file name in name order, appended. Always true.
@@ -183,6 +185,9 @@ private:
     // journal is then left).
     bool WriteJournalLocked();
     void RemoveJournalLocked();
+    // True (and said) when an undo journal other than the open block's own lies in the folder:
+    // its put-back at the next start would overwrite any face written meanwhile.
+    bool JournalWaitsLocked() const;
 
     std::mutex m_mutex;
     std::condition_variable m_blockEnded;

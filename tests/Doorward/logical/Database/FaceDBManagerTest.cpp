@@ -656,4 +656,72 @@ TEST_F(FaceDBManagerTest, RecordCopiesAreDeep)
     }
 }
 
+// A block cut off between its files' commit and the other store's leaves its undo journal, and
+// the next start puts the block's faces back. A face written before that start, outside any
+// block, would be overwritten by the put-back although its write said it succeeded: such a
+// write is refused, as a new block is, until a start has played the journal.
+TEST_F(FaceDBManagerTest, WhileABlocksUndoWaitsForAStartNoFaceIsWritten)
+{
+    const std::string journal = Folder() + CFaceDBManager::kUndoJournalName;
+    struct Row {
+        const char* name;
+        const char* holder;
+        bool remove;    // else a save
+        int rowsBefore; // the holder's rows before the block
+    };
+    const Row rows[] = {
+        {"a save of a face the block changed", "H0", false, 1},
+        {"a save of a face the block added", "N1", false, 0},
+        {"a delete of a face the block changed", "H0", true, 1},
+        {"a delete of a face the block added", "N1", true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RemoveFaceFiles();
+        ASSERT_FALSE(std::filesystem::exists(journal));
+        MakeFaceFile(kNowName, {"H0", "H1"});
+        CFaceDBManager* manager = &Manager();
+        ASSERT_TRUE(manager->BeginBlock("mark of the block"));
+        ASSERT_TRUE(manager->SaveFace("H0", kNowName, Face("H0", "block")));
+        ASSERT_TRUE(manager->SaveFace("N1", kNowName, Face("N1", "block")));
+        ASSERT_TRUE(manager->CommitBlock());
+        ASSERT_TRUE(std::filesystem::exists(journal));
+        // The process ends here, before the other store's commit and the block's end.
+        Keel::Testing::ResetSingleton<CFaceDBManager>();
+
+        manager = &Manager();
+        const FaceTableRecord after = Face(row.holder, "written while the undo waits");
+        const bool written = row.remove ? manager->DeleteFaceByHolderID(row.holder, kNowName)
+                                        : manager->SaveFace(row.holder, kNowName, after);
+        EXPECT_FALSE(written) << "written over faces the start puts back";
+        ASSERT_TRUE(manager->RecoverBlockJournal([](const std::string& mark, bool& stood) {
+            stood = false; // the other store never committed the block
+            return mark == "mark of the block";
+        }));
+        EXPECT_FALSE(std::filesystem::exists(journal));
+        // A write that said it succeeded still holds after the start; else the block's holder is
+        // as before the block.
+        const int expected = written ? (row.remove ? 0 : 1) : row.rowsBefore;
+        EXPECT_EQ(expected, RowsIn(kNowName, "HolderID = ?", {row.holder}));
+        if (written && !row.remove) {
+            FaceTableRecord read;
+            ASSERT_TRUE(manager->QueryFaceByHolderID(row.holder, kNowName, read));
+            ExpectSameFace(read, after);
+        }
+        if (!written) {
+            EXPECT_EQ(1, RowsIn(kNowName, "HolderID = 'H0' AND CollectionMode = 1")) << "H0 is not put back";
+            EXPECT_EQ(0, RowsIn(kNowName, "HolderID = 'N1'")) << "N1 is not taken out again";
+        }
+        EXPECT_EQ(CountOf(kNowName), RowsIn(kNowName));
+
+        // Played, the journal no longer holds writes back.
+        ASSERT_TRUE(manager->SaveFace(row.holder, kNowName, after));
+        FaceTableRecord read;
+        ASSERT_TRUE(manager->QueryFaceByHolderID(row.holder, kNowName, read));
+        ExpectSameFace(read, after);
+        ASSERT_TRUE(manager->DeleteFaceByHolderID(row.holder, kNowName));
+        EXPECT_EQ(0, RowsIn(kNowName, "HolderID = ?", {row.holder}));
+    }
+}
+
 } // namespace

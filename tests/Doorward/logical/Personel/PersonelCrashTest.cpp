@@ -37,10 +37,12 @@ using Doorward::CFaceDBManager;
 using Doorward::CRefPtr;
 
 // The operation, and the codes of the persons it touches (a person is found by its code, which
-// no operation changes).
+// no operation changes); first, an operation run whole before it, whose block's commit mark the
+// database then holds.
 struct Operation {
     const char* name;
     std::vector<std::string> codes;
+    const char* first = nullptr;
 };
 
 std::string OperationName(const testing::TestParamInfo<Operation>& info)
@@ -75,6 +77,12 @@ protected:
         ASSERT_TRUE(Doorward::Personels()->GetPersonelByID("p-1")->SetFaceInfo(Face("face of Ann")));
         ASSERT_TRUE(Doorward::Personels()->GetPersonelByID("p-2")->SetFaceInfo(Face("face of Bob")));
         Close();
+        Snapshot();
+    }
+    // The folder as it is now is what PutBack brings back.
+    void Snapshot()
+    {
+        m_snapshot.clear();
         for (const QString& name : Files())
             m_snapshot[name] = ReadAll(name);
     }
@@ -205,6 +213,17 @@ protected:
 TEST_P(PersonelCrashTest, AKillAtAnyCallLeavesEachPersonWholeOrGone)
 {
     const Operation& op = GetParam();
+    if (op.first) {
+        // The killed block must be judged by its own mark, not by the earlier block's.
+        int calls = 0;
+        ASSERT_EQ(0, RunOperation(op.first, 0, calls).exitCode) << op.first;
+        Rowvault::CSQLite3Recordset rs;
+        ASSERT_TRUE(
+            Raw().Query("SELECT Value FROM Unit WHERE Key = ?", {Doorward::FaceTableSession::kFaceBlockMarkKey}, rs));
+        ASSERT_FALSE(rs.IsEOF() || rs.GetString(0).empty()) << op.first << " stored no commit mark";
+        ASSERT_FALSE(QFile::exists(m_home.Path() + CFaceDBManager::kUndoJournalName));
+        Snapshot();
+    }
     Start();
     const std::map<std::string, std::string> before = States(op.codes);
     Close();
@@ -246,6 +265,10 @@ INSTANTIATE_TEST_SUITE_P(Operations, PersonelCrashTest,
                          testing::Values(Operation{"delete", {"1", "2", "3"}},
                                          Operation{"batch-add", {"N-1", "N-2", "N-3", "3"}},
                                          Operation{"add", {"A-7", "3"}}, Operation{"modify", {"1", "2"}}),
+                         OperationName);
+INSTANTIATE_TEST_SUITE_P(AfterAnEarlierBlock, PersonelCrashTest,
+                         testing::Values(Operation{"delete", {"1", "2", "3"}, "add"},
+                                         Operation{"modify", {"1", "2"}, "add"}),
                          OperationName);
 
 } // namespace

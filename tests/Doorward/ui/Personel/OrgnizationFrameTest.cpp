@@ -59,6 +59,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 
 #include <tuple>
 
@@ -418,6 +419,23 @@ int CountOrgs()
     return static_cast<int>(all.size());
 }
 
+// The batch dialog as the page opens it after the scene question, with `operate` acting in it;
+// the number of batch dialogs shown. The batch's run ends once the tree has been rebuilt.
+int OperateBatchDialog(COrgnizationFrame& frame, const std::function<void(CAddBatchOrgnization*)>& operate)
+{
+    frame.SetBatchWaitMs(10000);
+    int dialogs = 0;
+    T::SetExecHandler([&](QDialog* d) {
+        if (auto* batch = qobject_cast<CAddBatchOrgnization*>(d)) {
+            ++dialogs;
+            operate(batch);
+        }
+    });
+    emit frame.SignalBatchOrgnization();
+    T::SetExecHandler(nullptr);
+    return dialogs;
+}
+
 TEST_F(OrgnizationFrameTest, ASmallEstateIsCreatedInOneTransaction)
 {
     struct Case {
@@ -492,25 +510,17 @@ TEST_F(OrgnizationFrameTest, TheBatchDialogRefusesASlashInTheEstatesName)
     LoadStores({});
     StartOrgs();
     MakeFrame();
-    m_frame->SetBatchWaitMs(10000);
     const int orgsBefore = CountOrgs();
     QString typed;
-    int dialogs = 0;
-    T::SetExecHandler([&](QDialog* d) {
-        auto* batch = qobject_cast<CAddBatchOrgnization*>(d);
-        if (!batch)
-            return;
-        ++dialogs;
-        auto* name = batch->findChild<QLineEdit*>(QStringLiteral("m_pEditEstateName"));
-        EXPECT_TRUE(DoorwardTest::TypeInto(name, QStringLiteral("Est/ate")));
-        EXPECT_TRUE(DoorwardTest::TypeInto(batch->findChild<QLineEdit*>(QStringLiteral("m_pEditUnits")), "1"));
-        typed = name->text();
-        EXPECT_TRUE(DoorwardTest::Click(batch->GetConfirmBtn()));
-    });
-    emit m_frame->SignalBatchOrgnization();
-    T::SetExecHandler(nullptr);
+    EXPECT_EQ(1, OperateBatchDialog(*m_frame, [&](CAddBatchOrgnization* batch) {
+                  auto* name = batch->findChild<QLineEdit*>(QStringLiteral("m_pEditEstateName"));
+                  EXPECT_TRUE(DoorwardTest::TypeInto(name, QStringLiteral("Est/ate")));
+                  EXPECT_TRUE(
+                      DoorwardTest::TypeInto(batch->findChild<QLineEdit*>(QStringLiteral("m_pEditUnits")), "1"));
+                  typed = name->text();
+                  EXPECT_TRUE(DoorwardTest::Click(batch->GetConfirmBtn()));
+              }));
     Settle();
-    EXPECT_EQ(1, dialogs);
     EXPECT_EQ(QStringLiteral("Estate"), typed) << "the slash key is refused";
     const CRefPtr<COrgnization> estate = Orgs()->FindOrgnizationByNameAndParent(m_root->GetOrgID(), "Estate");
     ASSERT_TRUE(estate);
@@ -520,6 +530,70 @@ TEST_F(OrgnizationFrameTest, TheBatchDialogRefusesASlashInTheEstatesName)
     EXPECT_EQ(orgsBefore + 2, CountOrgs());
     EXPECT_EQ(1, CountRows("Orgnization", "OrgName = ?", {std::string("Estate")}));
     EXPECT_EQ(0, CountRows("Orgnization", "OrgName LIKE ?", {std::string("%/%")}));
+}
+
+// The operator types counts past their tops (17 communities, 257 buildings, 99 units): the key
+// that would pass a top is refused, so each field keeps what its range allows, and the batch
+// makes only that. A text that stands without being a count (a lone "+") is refused at OK with
+// the field's range at the field, and the dialog stays open.
+TEST_F(OrgnizationFrameTest, TheBatchDialogTakesNoCountPastItsRange)
+{
+    using namespace DoorwardTest;
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    const int orgsBefore = CountOrgs();
+    const int dialogs = OperateBatchDialog(*m_frame, [](CAddBatchOrgnization* batch) {
+        EXPECT_TRUE(TypeInto(batch->EstateEdit(), QStringLiteral("Estate")));
+        struct Field {
+            QLineEdit* edit;
+            const char* typed;
+            const char* kept;
+            const char* range;
+        };
+        const Field fields[] = {{batch->CommunityEdit(), "17", "1", "Ranges from 0 to 16."},
+                                {batch->BuildingEdit(), "257", "25", "Ranges from 0 to 256."},
+                                {batch->UnitEdit(), "99", "9", "Ranges from 0 to 16."}};
+        bool kept = true;
+        for (const Field& f : fields) {
+            EXPECT_TRUE(TypeInto(f.edit, QString::fromLatin1(f.typed)));
+            EXPECT_EQ(QString::fromLatin1(f.kept), f.edit->text()) << f.typed;
+            kept = kept && f.edit->text() == QString::fromLatin1(f.kept);
+        }
+        // A batch past the ranges would make hundreds of thousands of organisations.
+        if (!kept) {
+            T::ClickClose(batch);
+            return;
+        }
+        for (const Field& f : fields) {
+            SCOPED_TRACE(f.range);
+            EXPECT_TRUE(TypeInto(f.edit, QStringLiteral("+")));
+            const size_t tips = T::ToolTips().size();
+            EXPECT_TRUE(Click(batch->GetConfirmBtn()));
+            ASSERT_TRUE(batch->isVisible()) << "OK took a field that holds no count";
+            ASSERT_EQ(tips + 1, T::ToolTips().size());
+            EXPECT_EQ(QString::fromLatin1(f.range), T::ToolTips().back().text);
+            EXPECT_EQ(f.edit->mapToGlobal(QPoint(0, 0)), T::ToolTips().back().pos);
+            EXPECT_TRUE(TypeInto(f.edit, QString::fromLatin1(f.kept)));
+        }
+        EXPECT_TRUE(Click(batch->GetConfirmBtn()));
+    });
+    Settle();
+    EXPECT_EQ(1, dialogs);
+    // The estate, one community, its 25 buildings and their 9 units each.
+    EXPECT_EQ(orgsBefore + 1 + 1 + 25 + 25 * 9, CountOrgs());
+    EXPECT_EQ(1 + 1 + 25 + 25 * 9, CountRows("Orgnization") - orgsBefore);
+    EXPECT_EQ(0, CountRows("Orgnization", "OrgName = ?", {std::string("Community 2")}));
+    EXPECT_EQ(1, CountRows("Orgnization", "OrgName = ?", {std::string("Building 25")}));
+    EXPECT_EQ(0, CountRows("Orgnization", "OrgName = ?", {std::string("Building 26")}));
+    EXPECT_EQ(25, CountRows("Orgnization", "OrgName = ?", {std::string("Unit 9")}));
+    EXPECT_EQ(0, CountRows("Orgnization", "OrgName = ?", {std::string("Unit 10")}));
+    const CRefPtr<COrgnization> estate = Orgs()->FindOrgnizationByNameAndParent(m_root->GetOrgID(), "Estate");
+    ASSERT_TRUE(estate);
+    const QModelIndex shown = m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(estate->GetOrgID()));
+    ASSERT_TRUE(shown.isValid()) << "the tree was rebuilt with the estate";
+    EXPECT_EQ(1, m_frame->OrgModel()->rowCount(shown));
+    EXPECT_EQ(25, m_frame->OrgModel()->rowCount(shown.model()->index(0, 0, shown)));
 }
 
 TEST_F(OrgnizationFrameTest, TheSceneIsAskedOnceAndStored)
@@ -567,7 +641,10 @@ TEST_F(OrgnizationFrameTest, TheSceneIsAskedOnceAndStored)
 #include "ui/MainFrame/GuideColumn.h"
 #include "ui/Personel/PersonelBasic.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -986,6 +1063,84 @@ TEST_F(AddPersonGuideTest, ANumberUsedByAnotherCardIsNamedAndTheStepIsNotDone)
     m_appUI->DestroyGuides();
 }
 
+// The step is a page of the host's guide window: an Escape typed in its Name field does to the
+// window what an Escape anywhere in the window does, and the step stays in its place.
+TEST_F(AddPersonGuideTest, AnEscapeInTheNameFieldIsTheGuideWindowsAndLeavesTheStepShown)
+{
+    using namespace DoorwardTest;
+    LoadStores({});
+    StartOrgs();
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    // The host's guide window: a dialog whose step area holds the module's page.
+    QDialog window;
+    auto* steps = new QStackedWidget(&window);
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(steps);
+    auto* next = new QPushButton(QStringLiteral("Next"), &window);
+    next->setAutoDefault(false);
+    column->addWidget(next);
+    guide->setParent(steps, Qt::Widget);
+    steps->addWidget(guide);
+    int rejected = 0;
+    QObject::connect(&window, &QDialog::rejected, [&rejected] { ++rejected; });
+    QLineEdit* name = guide->PersonForm()->BasicWidget()->NameEdit();
+    struct Row {
+        const char* where;
+        QWidget* target;
+    };
+    for (const Row& row : {Row{"on the window's own button", next}, Row{"in the step's Name field", name}}) {
+        SCOPED_TRACE(row.where);
+        rejected = 0;
+        window.show();
+        ASSERT_TRUE(WaitFor([&] { return name->isVisible(); }, QStringLiteral("the step shown")));
+        ASSERT_TRUE(TypeInto(name, QStringLiteral("Guest")));
+        row.target->setFocus();
+        PressKey(row.target, Qt::Key_Escape);
+        EXPECT_EQ(1, rejected) << "the window answers the Escape";
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_FALSE(guide->isHidden()) << "the step is not hidden inside the window";
+        EXPECT_EQ(guide, steps->currentWidget());
+        EXPECT_EQ(QStringLiteral("Guest"), name->text());
+    }
+    // The page is the facade's: it leaves the window before the window goes.
+    steps->removeWidget(guide);
+    guide->setParent(nullptr);
+}
+
+// The person panel of the step is a light grey field with a one-pixel grey border.
+TEST_F(AddPersonGuideTest, TheAddPersonPanelIsLightGreyWithAGreyBorder)
+{
+    LoadStores({});
+    StartOrgs();
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    guide->resize(1140, 736);
+    guide->show();
+    QCoreApplication::processEvents();
+    QWidget* panel = guide->findChild<QWidget*>(QStringLiteral("m_frame_AddPerson"));
+    ASSERT_TRUE(panel && panel->isVisible());
+    const QImage shot = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(panel->size(), shot.size());
+    const QRgb border = qRgb(192, 193, 196);
+    QStringList off;
+    const auto check = [&](int x, int y) {
+        if (shot.pixel(x, y) != border && off.size() < 5)
+            off << QStringLiteral("(%1,%2) %3").arg(x).arg(y).arg(QColor(shot.pixel(x, y)).name());
+    };
+    for (int x = 0; x < shot.width(); ++x) {
+        check(x, 0);
+        check(x, shot.height() - 1);
+    }
+    for (int y = 0; y < shot.height(); ++y) {
+        check(0, y);
+        check(shot.width() - 1, y);
+    }
+    EXPECT_TRUE(off.isEmpty()) << "edge pixels not the border's: " << off.join(QStringLiteral(", ")).toStdString();
+    // Inside the border, in the margin left of the rows, where no child is drawn.
+    const QPoint inner(3, shot.height() / 2);
+    ASSERT_EQ(nullptr, panel->childAt(inner));
+    EXPECT_EQ(std::string("#f2f2f2"), QColor(shot.pixel(inner)).name().toStdString());
+}
+
 } // namespace
 
 namespace {
@@ -1393,7 +1548,8 @@ QStringList ShownNames(COrgnizationFrame& frame)
 
 // The modify dialog through the page: the code cannot be typed, the five remarks edit private
 // indexes 1 to 5 while every other index stays as stored, the operator role travels in a hidden
-// row, and a hire date or a birthday after today is refused with nothing stored.
+// row, and a hire date or a birthday after today (from tomorrow on) is refused with nothing
+// stored, while today passes.
 TEST_F(OrgnizationFrameTest, TheModifyDialogEditsFiveRemarksKeepsTheRestAndRefusesDaysToCome)
 {
     using namespace DoorwardTest;
@@ -1431,6 +1587,26 @@ TEST_F(OrgnizationFrameTest, TheModifyDialogEditsFiveRemarksKeepsTheRestAndRefus
         edit->setFocus(Qt::TabFocusReason);
         PressKey(edit, key);
     };
+    // The operator tabs into a date field, which selects its year, and types the digits of a
+    // date: they fill the year, the month and the day in turn. (The field's window is made the
+    // active one first: a notice shown meanwhile may have taken that, and a field of a window
+    // that is not active gets no focus, so nothing is selected.)
+    const auto typeDate = [](QDateEdit* edit, const QDate& day) {
+        edit->window()->activateWindow();
+        ASSERT_TRUE(WaitFor([edit] { return QApplication::activeWindow() == edit->window(); },
+                            QStringLiteral("the date field's window active")));
+        edit->clearFocus();
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(edit, day.toString(QStringLiteral("yyyyMMdd")));
+        EXPECT_EQ(day, edit->date());
+    };
+    // A day counted from today, which the case reads here once.
+    const auto typeDay = [&typeDate](QDateEdit* edit, int days) {
+        const QDate day = QDate::currentDate().addDays(days);
+        typeDate(edit, day);
+        return day;
+    };
+    QDate bornOn;
     int runs = 0;
     T::SetExecHandler([&](QDialog* d) {
         auto* dialog = qobject_cast<CAddPersonel*>(d);
@@ -1469,19 +1645,37 @@ TEST_F(OrgnizationFrameTest, TheModifyDialogEditsFiveRemarksKeepsTheRestAndRefus
         EXPECT_EQ(QStringLiteral("Hired date can not later than today."),
                   NoticeTexts().value(NoticeTexts().size() - 1));
         stepYear(hired, Qt::Key_Down);
+        // Tomorrow is refused as well. Each such case reads today once, just before it types,
+        // so that a run across midnight does not mix the days of two cases.
+        const int notices = NoticeTexts().size();
+        typeDay(hired, 1);
+        ASSERT_TRUE(Click(dialog->GetConfirmBtn()));
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_EQ(notices + 1, NoticeTexts().size());
+        EXPECT_EQ(QStringLiteral("Hired date can not later than today."), NoticeTexts().back());
+        typeDate(hired, today);
 
         auto* birthday = FindByName<QDateEdit>(dialog->BasicWidget(), QStringLiteral("m_pBirthDate"));
         stepYear(birthday, Qt::Key_Up);
         EXPECT_EQ(today.addYears(1), birthday->date());
-        const size_t tips = T::ToolTips().size();
-        ASSERT_TRUE(Click(dialog->GetConfirmBtn()));
-        ASSERT_TRUE(dialog->isVisible());
-        ASSERT_EQ(tips + 1, T::ToolTips().size());
-        EXPECT_EQ(QStringLiteral("Birthday can not later than today."), T::ToolTips().back().text);
+        // True when the confirm keeps the dialog open with the birthday's tool tip.
+        const auto refusesBirthday = [&] {
+            const size_t tips = T::ToolTips().size();
+            EXPECT_TRUE(Click(dialog->GetConfirmBtn()));
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(tips + 1, T::ToolTips().size());
+            return dialog->isVisible() && tips + 1 == T::ToolTips().size() &&
+                   T::ToolTips().back().text == QStringLiteral("Birthday can not later than today.");
+        };
+        ASSERT_TRUE(refusesBirthday());
         // Five years back from the refused one.
         for (int i = 0; i < 5; ++i)
             stepYear(birthday, Qt::Key_Down);
-        EXPECT_TRUE(Click(dialog->GetConfirmBtn()));
+        EXPECT_EQ(today.addYears(-4), birthday->date());
+        typeDay(birthday, 1);
+        ASSERT_TRUE(refusesBirthday());
+        bornOn = typeDay(birthday, 0);
+        EXPECT_TRUE(Click(dialog->GetConfirmBtn())) << "a birthday of today passes";
     });
     ASSERT_TRUE(Click(Button("m_pBtnEditPersonel")));
     T::SetExecHandler(nullptr);
@@ -1497,8 +1691,7 @@ TEST_F(OrgnizationFrameTest, TheModifyDialogEditsFiveRemarksKeepsTheRestAndRefus
     Personels()->GetPersonelByID("p-1")->GetPersonelInfo(after);
     EXPECT_EQ(2, after.RightInDev) << "the hidden role keeps the stored one";
     EXPECT_EQ(code, FixedText(after.PersonelCode));
-    EXPECT_EQ(today.addYears(-4).toString(QStringLiteral("yyyy-MM-dd")).toStdString(),
-              FixedText(after.PersonelBirthDate));
+    EXPECT_EQ(bornOn.toString(QStringLiteral("yyyy-MM-dd")).toStdString(), FixedText(after.PersonelBirthDate));
     EXPECT_EQ(today.startOfDay().toSecsSinceEpoch(), after.HiredStartDate) << "back as it was: the stored start";
     EXPECT_EQ(today.addYears(3).startOfDay().toSecsSinceEpoch(), after.HiredEndDate);
     EXPECT_EQ("Town", FixedText(after.OriginPlace));
@@ -1706,6 +1899,70 @@ TEST_F(OrgnizationFrameTest, AnOperatorAddsAPersonWithACardAndARefusedStoreLeave
     Keel::CSingleton<Viewhub::CCustomConfigMgr>::Instance()->SetCustomValue(Viewhub::CCustomConfigMgr::kKeyMaxCardCount,
                                                                             std::string());
     CAddPersonel::SetCredentialTabsFactory({});
+    LetClearButtonFadesEnd();
+}
+
+// The operator adds two persons in turn, each time through "Add", into a store holding a person
+// numbered at the end of the 32-bit range, then one past it, then one whose 32-digit code no
+// number can pass: the dialog offers a positive Personel ID nobody holds, and each person is
+// stored with the ID offered.
+TEST_F(OrgnizationFrameTest, TheOfferedPersonelIdIsPositiveAndFreeWhateverTheLargestHeld)
+{
+    using namespace DoorwardTest;
+    struct Row {
+        const char* what;
+        std::string held;
+        QStringList offered;
+    };
+    // In rising order, so that each row's held number is the largest.
+    const Row rows[] = {
+        {"at the 32-bit end", "2147483647", {"2147483648", "2147483649"}},
+        {"past the 32-bit range", "99999999999", {"100000000000", "100000000001"}},
+        {"32 digits", std::string(32, '9'), {"1", "2"}},
+    };
+    LoadStores({});
+    StartOrgs();
+    ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneNonResident));
+    MakeFrame();
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    ASSERT_TRUE(
+        ClickRow(m_frame->OrgTree(), m_frame->OrgModel()->IndexOfOrg(QString::fromStdString(m_root->GetOrgID()))));
+    Settle();
+    int added = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PersonelInfo held;
+        DBSessionUtil::CopyFixedText(held.PersonelName, std::string("Held ") + row.what);
+        DBSessionUtil::CopyFixedText(held.PersonelCode, row.held);
+        ASSERT_TRUE(Personels()->AddPersonel(held));
+        Settle();
+        QStringList offered;
+        for (int k = 0; k < 2; ++k) {
+            const QString name = QStringLiteral("New %1").arg(++added);
+            T::SetExecHandler([&](QDialog* d) {
+                auto* person = qobject_cast<CAddPersonel*>(d);
+                ASSERT_TRUE(person);
+                offered.append(FindByName<QLineEdit>(person, QStringLiteral("m_pEditCode"))->text());
+                EXPECT_TRUE(TypeInto(FindByName(person, QStringLiteral("m_pEditName")), name));
+                EXPECT_TRUE(Click(person->GetConfirmBtn()));
+            });
+            ASSERT_TRUE(Click(Button("m_pBtnAddPersonel")));
+            T::SetExecHandler(nullptr);
+            Settle();
+            const CRefPtr<CPersonel> person = Personels()->GetPersonelByName(name.toStdString());
+            ASSERT_TRUE(person) << name.toStdString();
+            EXPECT_EQ(offered.value(k).toStdString(), person->GetPersonelCode());
+            EXPECT_EQ(1, CountRows("Personel", "PersonelCode = ?", {offered.value(k).toStdString()}));
+        }
+        EXPECT_EQ(row.offered, offered);
+        std::vector<CRefPtr<CPersonel>> all;
+        Personels()->GetAllPersonels(all);
+        std::set<int64_t> numbers;
+        for (const CRefPtr<CPersonel>& p : all)
+            EXPECT_TRUE(numbers.insert(p->GetPersonelNumber()).second)
+                << p->GetPersonelName() << "'s number is held twice";
+    }
     LetClearButtonFadesEnd();
 }
 
@@ -2508,8 +2765,9 @@ TEST_F(DeviceImportRoadTest, ARefusedCardCostsThatCardAlone)
     EXPECT_EQ(expected, HoldersInMemory());
 }
 
-// A batch whose final commit fails stored nothing: the dialog says the import failed, and
-// memory, the table and a reload agree that nobody came in.
+// A batch whose final commit fails stored nothing: the dialog says the import failed, each of
+// its rows says its person was not stored, and memory, the table and a reload agree that
+// nobody came in.
 TEST_F(DeviceImportRoadTest, AFailedCommitIsReportedAndLeavesMemoryAsStored)
 {
     LoadStores({});
@@ -2523,6 +2781,7 @@ TEST_F(DeviceImportRoadTest, AFailedCommitIsReportedAndLeavesMemoryAsStored)
     StartFromPage();
     Rowvault::Testing::ClearFailures();
     EXPECT_EQ(QStringLiteral("Failed to get staff from device."), shown.device);
+    EXPECT_EQ((QStringList{"1 Failed to get staff from device", "2 Failed to get staff from device"}), shown.rows);
     const std::map<std::string, std::string> none;
     EXPECT_EQ(none, HoldersInMemory());
     EXPECT_EQ(none, HoldersInTable());

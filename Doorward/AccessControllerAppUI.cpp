@@ -9,8 +9,6 @@
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/File.h"
 
-#include <QDialog>
-
 namespace Doorward {
 
 namespace {
@@ -42,7 +40,7 @@ orvane::IAbstractWidget* CAccessControllerAppUI::GetMainWidget()
 }
 
 // The add-person guide is built with the person pages.
-QDialog* CAccessControllerAppUI::GetAddPersonGuide()
+QWidget* CAccessControllerAppUI::GetAddPersonGuide()
 {
     if (!m_pAddPersonGuide)
         m_pAddPersonGuide = new CAddPersonGuideDlg(nullptr);
@@ -61,8 +59,7 @@ bool CAccessControllerAppUI::QueryGuide(int kind)
     if (kind == kAccessGroupGuide)
         return m_pAccessGroupGuide && m_pAccessGroupGuide->QueryGuidePage();
     if (kind == kAddPersonGuide) {
-        auto* guide = qobject_cast<CAddPersonGuideDlg*>(m_pAddPersonGuide);
-        if (!guide || !guide->SaveGuidePersonel())
+        if (!m_pAddPersonGuide || !m_pAddPersonGuide->SaveGuidePersonel())
             return false;
         // The new person is one the access-group guide offers.
         if (m_pAccessGroupGuide)
@@ -77,8 +74,8 @@ void CAccessControllerAppUI::GuideAction(int kind)
     if (kind == kAccessGroupGuide && m_pAccessGroupGuide)
         m_pAccessGroupGuide->RefreshConfigPage();
     if (kind == kAddPersonGuide) {
-        if (auto* guide = qobject_cast<CAddPersonGuideDlg*>(m_pAddPersonGuide))
-            guide->StartGuidePage();
+        if (m_pAddPersonGuide)
+            m_pAddPersonGuide->StartGuidePage();
     }
 }
 
@@ -89,10 +86,11 @@ void CAccessControllerAppUI::DestroyGuides()
         delete m_pAccessGroupGuide;
         m_pAccessGroupGuide = nullptr;
     }
-    if (auto* guide = qobject_cast<CAddPersonGuideDlg*>(m_pAddPersonGuide))
-        guide->ResetGuidePage();
-    delete m_pAddPersonGuide;
-    m_pAddPersonGuide = nullptr;
+    if (m_pAddPersonGuide) {
+        m_pAddPersonGuide->ResetGuidePage();
+        delete m_pAddPersonGuide;
+        m_pAddPersonGuide = nullptr;
+    }
 }
 
 int CAccessControllerAppUI::SuspendCurrentPage()

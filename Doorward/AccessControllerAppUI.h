@@ -6,6 +6,7 @@ namespace Doorward {
 
 class CAccessControllerMainFrame;
 class CAccessGroupGuideDlg;
+class CAddPersonGuideDlg;
 
 // The module's user interface as the host sees it: it owns the main frame (styled with the
 // module's style sheet from the host's resources) and the two first-use guides. The guides come
@@ -28,7 +29,7 @@ public:
     // The guide query and action kind of the add-person step.
     static constexpr int kAddPersonGuide = 1;
 
-    QDialog* GetAddPersonGuide() override;
+    QWidget* GetAddPersonGuide() override;
     QWidget* GetAccessGroupGuide() override;
     bool QueryGuide(int kind) override;
     bool ReservedSlot10(void*) override { return false; }
@@ -48,7 +49,7 @@ public:
 private:
     CAccessControllerMainFrame* m_pMainFrame = nullptr;
     CAccessGroupGuideDlg* m_pAccessGroupGuide = nullptr;
-    QDialog* m_pAddPersonGuide = nullptr;
+    CAddPersonGuideDlg* m_pAddPersonGuide = nullptr;
 };
 
 } // namespace Doorward

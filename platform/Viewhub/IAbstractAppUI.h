@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-class QDialog;
+class QWidget;
 
 namespace orvane {
 
@@ -24,8 +24,8 @@ public:
 
 class IAbstractAppAccessControlUI : public IAbstractAppUI {
 public:
-    virtual QDialog* GetAddPersonGuide() = 0;
-    // The access-group guide step is a page the host's guide window embeds, not a dialog.
+    // The guide steps are pages the host's guide window embeds, not dialogs.
+    virtual QWidget* GetAddPersonGuide() = 0;
     virtual QWidget* GetAccessGroupGuide() = 0;
     virtual bool QueryGuide(int kind) = 0;
     virtual bool ReservedSlot10(void* arg) = 0;

@@ -31,6 +31,7 @@
 #include "Viewhub/OrgnizationExModel.h"
 #include "Viewhub/PublicClientController.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -61,7 +62,7 @@ CCardManager* Cards()
 
 } // namespace
 
-CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QDialog(parent)
+CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CAddPersonGuideDlg"));
     resize(1140, 736);

@@ -5,8 +5,8 @@
 #include "logical/Personel/FingerData.h"
 #include "logical/RefPtr.h"
 
-#include <QDialog>
 #include <QModelIndex>
+#include <QWidget>
 
 #include <map>
 #include <memory>
@@ -39,8 +39,9 @@ class COrgnization;
 
 // The add-person step of the host's first-use guide: the person's organisation, its outdoor
 // device, the basic information and one card. Nothing is stored until the host asks whether
-// the step is done (SaveGuidePersonel).
-class CAddPersonGuideDlg : public QDialog {
+// the step is done (SaveGuidePersonel). A page of the guide's window, not a dialog: the keys it
+// does not use (Escape, Return) are the guide window's.
+class CAddPersonGuideDlg : public QWidget {
     Q_OBJECT
 
 public:

@@ -43,6 +43,7 @@ CCardholderInfoWidget::CCardholderInfoWidget(QWidget* parent) : QWidget(parent)
     photoRow->addStretch();
     m_pHeadLabel = new QLabel(this);
     m_pHeadLabel->setObjectName(QStringLiteral("m_pHeadLabel"));
+    // Empty until an event row is chosen; the default photo belongs to a clear.
     m_pHeadLabel->setFixedSize(178, 198);
     m_pHeadLabel->setAlignment(Qt::AlignCenter);
     photoRow->addWidget(m_pHeadLabel);
@@ -90,7 +91,6 @@ CCardholderInfoWidget::CCardholderInfoWidget(QWidget* parent) : QWidget(parent)
     grid->setColumnStretch(1, 1);
     outer->addLayout(grid, 2, 0);
     outer->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 0);
-    ShowDefaultPhoto();
 }
 
 CCardholderInfoWidget::~CCardholderInfoWidget() = default;

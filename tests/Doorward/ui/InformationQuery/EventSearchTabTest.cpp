@@ -5,6 +5,7 @@
 #include "OperatorDriver.h"
 #include "OneDoorController.h"
 #include "PersonelTestSupport.h"
+#include "PythonReader.h"
 
 #include "logical/HostPointerHolder.h"
 #include "controller/Auxiliary/SortFilterModel.h"
@@ -12,6 +13,7 @@
 #include "logical/ACSEvent/AlarmManager.h"
 #include "logical/ACSEvent/LogIDCacheManager.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
+#include "logical/Database/ACSEvent/EventDBConn.h"
 #include "logical/Database/ACSEvent/EventDBSession.h"
 #include "ui/InformationQuery/ACSInfomation/EventMutiPageWidget.h"
 #include "ui/InformationQuery/ACSInfomation/EventSearchConditionWidget.h"
@@ -37,6 +39,7 @@
 #include "playwindow/BaseCameraPlaybackController.h"
 #include "playwindow/InstantPlaybackDisplayWnd.h"
 
+#include "Keel/FileUtil.h"
 #include "Keel/Guid.h"
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/MessageLoopWorkThread.h"
@@ -164,11 +167,12 @@ protected:
             n += notice.text == text;
         return n;
     }
-    // Today's events of the hall controller at noon, one a second, with a holder name and card
-    // numbers counted from the first.
-    static void StoreEvents(int count, const std::string& holder = "Holder", int firstCardNo = 1000)
+    // Events of the hall controller at noon of the day (today by default), one a second, with a
+    // holder name and card numbers counted from the first.
+    static void StoreEvents(int count, const std::string& holder = "Holder", int firstCardNo = 1000,
+                            const QDate& day = QDate::currentDate())
     {
-        const int64_t noon = QDateTime(QDate::currentDate(), QTime(12, 0, 0)).toSecsSinceEpoch();
+        const int64_t noon = QDateTime(day, QTime(12, 0, 0)).toSecsSinceEpoch();
         for (int i = 0; i < count; ++i) {
             ACCAlarmInfoStruct e;
             e.Id = Keel::GuidUtil::CreateGuid();
@@ -418,6 +422,82 @@ TEST_F(EventSearchTabTest, AnOfflineControllerIsSaidToBeUnsearchableAndAnEmptyOn
         EXPECT_FALSE(FindByName(&Tab(), QStringLiteral("m_pExportBtn"))->isEnabled());
     }
     EXPECT_TRUE(T::Failures().isEmpty()) << T::Failures().join(QStringLiteral("; ")).toStdString();
+}
+
+// Flips every 7th byte of an event file in place, as a failing disk leaves it; a connection
+// that has the file open sees the change at its next read.
+void DamageEventFile(const std::string& name)
+{
+    QFile file(QString::fromStdString(Keel::FileUtil::GetCurExeDirUtf8() + name));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    ASSERT_FALSE(bytes.isEmpty());
+    for (int i = 0; i < bytes.size(); i += 7)
+        bytes[i] = static_cast<char>(~bytes[i]);
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+std::string TodaysEventFile()
+{
+    return CEventDBConn::DBNameOf(
+        static_cast<time_t>(QDateTime(QDate::currentDate(), QTime(12, 0, 0)).toSecsSinceEpoch()));
+}
+
+// A store that could not be read must not pass for a span without events.
+TEST_F(EventSearchTabTest, ALocalSearchWhoseOnlyEventFileIsDamagedSaysTheEventsCouldNotBeRead)
+{
+    using namespace DoorwardTest;
+    const QString unread = QStringLiteral("The events could not be read.");
+    const QString none = QStringLiteral("There is no available results.");
+    StoreEvents(20);
+    ASSERT_TRUE(Click(Query()));
+    ASSERT_EQ(Tab().GetModel()->rowCount(), 20);
+
+    DamageEventFile(TodaysEventFile());
+    ASSERT_TRUE(Click(Query()));
+    EXPECT_EQ(NoticeCount(unread), 1);
+    EXPECT_EQ(NoticeCount(none), 0) << "a store that did not run read as one without events";
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 0);
+    EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("0"));
+    EXPECT_FALSE(FindByName(&Tab(), QStringLiteral("m_pExportBtn"))->isEnabled());
+}
+
+// With one of two weekly files damaged, the other's events are shown and exported, each time
+// with the failure said.
+TEST_F(EventSearchTabTest, WithOneOfTwoWeeklyFilesDamagedTheOthersEventsComeWithTheFailureSaid)
+{
+    using namespace DoorwardTest;
+    const QString unread = QStringLiteral("The events could not be read.");
+    StoreEvents(5);
+    const QDate weekAgo = QDate::currentDate().addDays(-7);
+    StoreEvents(3, "Holder", 800, weekAgo);
+    const int64_t weekAgoNoon = QDateTime(weekAgo, QTime(12, 0, 0)).toSecsSinceEpoch();
+    ASSERT_NE(CEventDBConn::DBNameOf(static_cast<time_t>(weekAgoNoon)), TodaysEventFile());
+    auto* start = FindByName<QDateTimeEdit>(&Tab(), QStringLiteral("m_pStartTimeEdit"));
+    ASSERT_TRUE(TypeInto(start, weekAgo.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")));
+    ASSERT_EQ(start->dateTime(), QDateTime(weekAgo, QTime(0, 0, 0)));
+    ASSERT_TRUE(Click(Query()));
+    ASSERT_EQ(Tab().GetModel()->rowCount(), 8);
+    EXPECT_EQ(NoticeCount(unread), 0);
+
+    DamageEventFile(TodaysEventFile());
+    ASSERT_TRUE(Click(Query()));
+    EXPECT_EQ(NoticeCount(unread), 1);
+    EXPECT_EQ(Column(4), (QStringList{QStringLiteral("802"), QStringLiteral("801"), QStringLiteral("800")}));
+    EXPECT_EQ(PagerLabel("m_pSumLabel"), QStringLiteral("3"));
+    QWidget* exportBtn = FindByName(&Tab(), QStringLiteral("m_pExportBtn"));
+    ASSERT_TRUE(exportBtn->isEnabled());
+
+    const QString path = QString::fromStdString(m_home.PathUtf8()) + QStringLiteral("/partly.csv");
+    CEventSearchWidget::SetSaveFileHookForTesting([&](QFileDialog&) { return path; });
+    ASSERT_TRUE(Click(exportBtn));
+    EXPECT_EQ(NoticeCount(unread), 2) << "the export left a file out unsaid";
+    EXPECT_EQ(NoticeCount(QStringLiteral("Export successful.")), 1);
+    const auto rows = ReadCsvWithPython(path);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1][4], "'802");
+    EXPECT_EQ(rows[3][4], "'800");
 }
 
 TEST_F(EventSearchTabTest, DeviceBatchesPageOnAndBackBySerialNumbers)
@@ -1189,6 +1269,19 @@ TEST_F(EventSearchTabTest, CardHolderPanel)
 {
     CCardholderInfoWidget panel;
     auto field = [&](const char* name) { return panel.findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
+    const char* const fields[] = {"m_pStuffNumberEdit", "m_pNameEdit",       "m_pGenderEdit", "m_pCertiTypeEdit",
+                                  "m_pCertiNumberEdit", "m_pDepartmentEdit", "m_pPhoneEdit"};
+    auto* photo = panel.findChild<QLabel*>(QStringLiteral("m_pHeadLabel"));
+    ASSERT_TRUE(photo);
+    const auto image = [](const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QPixmap fallback(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Personel/default_photo.png"));
+    ASSERT_FALSE(fallback.isNull());
+    // Before any event row the panel shows nothing at all: the default photo is a clear's.
+    for (const char* name : fields)
+        EXPECT_EQ(field(name), QString()) << name;
+    EXPECT_EQ(panel.findChild<QTextEdit*>(QStringLiteral("m_pAddressEdit"))->toPlainText(), QString());
+    EXPECT_TRUE(photo->pixmap(Qt::ReturnByValue).isNull()) << "the photo label starts empty";
+    EXPECT_EQ(photo->text(), QString());
     struct Row {
         const char* name;
         int gender;
@@ -1229,17 +1322,17 @@ TEST_F(EventSearchTabTest, CardHolderPanel)
         EXPECT_EQ(field("m_pGenderEdit"), QString::fromLatin1(r.genderText));
         EXPECT_EQ(field("m_pCertiTypeEdit"), QString::fromLatin1(r.typeText));
         EXPECT_EQ(field("m_pDepartmentEdit"), QString()); // no organisation path
-        auto* photo = panel.findChild<QLabel*>(QStringLiteral("m_pHeadLabel"));
         const QPixmap shown = photo->pixmap(Qt::ReturnByValue);
-        const QPixmap fallback(QStringLiteral(":/Orvane/Doorward/Images/Doorward/Doorward/Personel/default_photo.png"));
         if (r.stretched) {
             EXPECT_EQ(shown.size(), QSize(178, 198));
         } else {
             EXPECT_EQ(shown.size(), fallback.size());
         }
         panel.SetCardholderInfo(CRefPtr<CPersonel>());
-        EXPECT_EQ(field("m_pNameEdit"), QString());
+        for (const char* name : fields)
+            EXPECT_EQ(field(name), QString()) << name;
         EXPECT_EQ(panel.findChild<QTextEdit*>(QStringLiteral("m_pAddressEdit"))->toPlainText(), QString());
+        EXPECT_EQ(image(photo->pixmap(Qt::ReturnByValue)), image(fallback)) << "a clear shows the default photo";
     }
 }
 

@@ -88,7 +88,8 @@ void CCustomCaptureDialog::SetupUi(QWidget* content)
     ui.label->setObjectName("label");
     ui.label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ui.label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ui.gridLayout->addWidget(ui.label, 1, 0, 1, 1);
+    // The caption stands at the top of the picture's tall row, not halfway down beside it.
+    ui.gridLayout->addWidget(ui.label, 1, 0, 1, 1, Qt::AlignLeft | Qt::AlignTop);
     ui.m_pLabelPic = new QLabel(ui.layoutWidget);
     ui.m_pLabelPic->setObjectName("m_pLabelPic");
     ui.m_pLabelPic->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

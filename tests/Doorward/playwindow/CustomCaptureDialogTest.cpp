@@ -105,7 +105,8 @@ TEST_F(CustomCaptureDialogTest, CancelDeletesThePictureAndAWidePictureIsShownSca
 }
 
 // The dialog shows a large picture and the name field whole: each cell of the form lies inside
-// the form and the dialog, the picture keeps its 382 x 260 and the frame stands below it.
+// the form and the dialog, the picture keeps its 382 x 260, its caption stands beside its top
+// and the frame stands below it.
 TEST_F(CustomCaptureDialogTest, ThePictureAndTheNameFieldShowWhole)
 {
     const QString path = MakeShot("large.jpg", QSize(1920, 1080));
@@ -144,6 +145,9 @@ TEST_F(CustomCaptureDialogTest, ThePictureAndTheNameFieldShowWhole)
     EXPECT_GE(image.width(), form.label->sizeHint().width());
     EXPECT_LT(name.right(), field.left());
     EXPECT_LT(image.right(), picture.left());
+    // The caption stands at the top of the picture's row and at the left of its column.
+    EXPECT_EQ(image.top(), picture.top());
+    EXPECT_EQ(image.left(), inDialog(form.layoutWidget).left());
     EXPECT_LT(field.bottom(), picture.top());
     EXPECT_LT(picture.bottom(), frame.top()) << "the frame stands below the picture";
     ASSERT_NE(form.m_pLabelPic->pixmap(), nullptr);

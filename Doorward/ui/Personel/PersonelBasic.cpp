@@ -145,13 +145,14 @@ CPersonelBasic::CPersonelBasic(QWidget* parent) : QWidget(parent)
     m_pButCardReadConfig = new TesselGUIToolkit::CPushButton(this);
     m_pButCardReadConfig->setObjectName(QStringLiteral("m_pButCardReadConfig"));
     m_pButCardReadConfig->setText(Tr("CardReadConfig"));
-    // The two buttons take the whole row: the field column alone is too narrow for both.
+    // The two buttons stand in the field column under the name, with no label; shown, they
+    // keep the column at least as wide as both need.
     auto* idButtons = new QHBoxLayout;
     idButtons->setSpacing(3);
     idButtons->addWidget(m_pButIDCardImport);
     idButtons->addWidget(m_pButCardReadConfig);
     idButtons->addStretch();
-    form->addLayout(idButtons, row++, 0, 1, 3);
+    form->addLayout(idButtons, row++, 1);
     // ID cards are read only where the client runs in the language that has them.
     const auto* host = TesselGUIToolkit::CObjectSingleton<CPublicClientController>::Instance();
     if (!host || host->GetClientLanguage() != 1) {

@@ -1,3 +1,5 @@
+#include "ui/MainFrame/ModuleFont.h"
+#include "ui/Personel/AddPersonel.h"
 #include "ui/Personel/IdCardReadConfig.h"
 #include "ui/Personel/PersonelBasic.h"
 
@@ -16,6 +18,7 @@
 #include "TesselGUIToolkit/ToolTip.h"
 #include "Viewhub/PublicClientController.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -211,6 +214,38 @@ TEST_F(IdCardReadConfigTest, TheButtonsShowInTheReadersLanguageOnlyAndCancelStor
     });
     EXPECT_EQ(std::string(), Stored());
     EXPECT_FALSE(Settings().m_bHasConfig);
+}
+
+// In the person dialog at the reader's language the two ID-card buttons stand under the name in
+// the field column, each with its whole text, and leave the label column empty.
+TEST_F(IdCardReadConfigTest, TheIDCardButtonsStandWholeInTheFieldColumn)
+{
+    // In the module's own font, as the host shows the dialog.
+    struct FontBack {
+        QFont font = QApplication::font();
+        ~FontBack() { QApplication::setFont(font); }
+    } back;
+    ApplyModuleFont();
+    m_controller->SetClientLanguage(1);
+    CAddPersonel dialog(std::string("org"), false, nullptr);
+    dialog.show();
+    QApplication::processEvents();
+    CPersonelBasic* basic = dialog.BasicWidget();
+    QWidget* name = basic->NameEdit();
+    QWidget* import = basic->IDCardImportButton();
+    QWidget* config = basic->CardReadConfigButton();
+    ASSERT_TRUE(import->isVisible() && config->isVisible());
+    const auto at = [&dialog](const QWidget* w) { return QRect(w->mapTo(&dialog, QPoint()), w->size()); };
+    EXPECT_EQ(at(name).left(), at(import).left()) << "the row starts in the field column";
+    EXPECT_LT(at(name).bottom(), at(import).top()) << "under the name";
+    EXPECT_EQ(at(import).top(), at(config).top());
+    EXPECT_LT(at(import).right(), at(config).left());
+    EXPECT_LE(at(config).right(), at(name).right()) << "both within the field column";
+    for (QWidget* button : {import, config}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_GE(button->width(), button->sizeHint().width()) << "the whole text";
+        EXPECT_TRUE(dialog.rect().contains(at(button)));
+    }
 }
 
 // The name becomes a picture's file name in a face export: the characters that break a file

@@ -51,8 +51,10 @@ CDeskWindow::CDeskWindow(const QString& socketName, QWidget* parent)
     });
 
     m_pLink = new QLocalSocket(this);
+    // Tries again every 500 ms for as long as the window is not linked. A failed attempt is not
+    // waited for: the socket tells its error while it still connects and turns unconnected only
+    // after that, so an attempt started from the error itself would find it busy.
     m_pRelink = new QTimer(this);
-    m_pRelink->setSingleShot(true);
     m_pRelink->setInterval(500);
     connect(m_pRelink, &QTimer::timeout, this, &CDeskWindow::Link);
     connect(m_pLink, &QLocalSocket::connected, this, &CDeskWindow::OnLinked);
@@ -61,10 +63,7 @@ CDeskWindow::CDeskWindow(const QString& socketName, QWidget* parent)
         m_lstPending.clear();
         m_pRelink->start();
     });
-    connect(m_pLink, &QLocalSocket::errorOccurred, this, [this] {
-        if (m_pLink->state() == QLocalSocket::UnconnectedState)
-            m_pRelink->start();
-    });
+    m_pRelink->start();
     Link();
 }
 
@@ -89,6 +88,7 @@ void CDeskWindow::Link()
 void CDeskWindow::OnLinked()
 {
     // A host reached: it learns the desk's camera, or the desk learns the host's.
+    m_pRelink->stop();
     m_lstPending.clear();
     if (!m_bCameraKnown)
         Send(QStringLiteral("camera"));

@@ -32,6 +32,7 @@
 #include <QCameraInfo>
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLocalSocket>
@@ -40,6 +41,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -343,6 +345,59 @@ TEST_F(DeskLinkTest, TheDeskWindowAndTheHostAgreeOnTheFaceCameraAfterEitherResta
     EXPECT_TRUE(DoorwardTest::WaitUntil([&] { return box->isChecked(); }));
     EXPECT_TRUE(Site::CDesk::Instance().IsCameraPlugged());
     desk.reset();
+    host.reset();
+}
+
+// A desk window that no host serves keeps trying: opened before any host, or left open while
+// the host is gone for longer than one try, it links to the host that starts and tells it the
+// camera its box shows.
+TEST_F(DeskLinkTest, TheDeskWindowLinksToAHostThatStartsAfterItOrAfterAGap)
+{
+    const QString name = m_home.Path() + QStringLiteral("late.socket");
+    // Real time with no host, three tries' worth, as the operator waits.
+    const auto noHostFor = [](int ms) {
+        QEventLoop gap;
+        QTimer::singleShot(ms, &gap, &QEventLoop::quit);
+        gap.exec();
+    };
+    std::unique_ptr<CDeskServer> host;
+    const auto startHost = [&](bool camera) {
+        Site::CDesk::Instance().SetCamera(camera);
+        host = std::make_unique<CDeskServer>();
+        QString error;
+        EXPECT_TRUE(host->Listen(name, error)) << error.toStdString();
+    };
+    CDeskWindow desk(name);
+    desk.show();
+    auto* box = desk.findChild<QCheckBox*>(QStringLiteral("m_pCheckCamera"));
+    auto* result = desk.findChild<QLabel*>(QStringLiteral("m_pLabelResult"));
+    ASSERT_TRUE(box && result);
+    // The operator plugs the camera in before any host runs.
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(box->isChecked());
+    EXPECT_TRUE(result->text().startsWith(QStringLiteral("no host serves the desk at")))
+        << result->text().toStdString();
+    noHostFor(1500);
+    EXPECT_FALSE(desk.IsLinked());
+
+    startHost(false);
+    EXPECT_TRUE(DoorwardTest::WaitUntil([&] { return desk.IsLinked(); })) << "the window never linked to the host";
+    EXPECT_TRUE(DoorwardTest::WaitUntil([] { return Site::CDesk::Instance().IsCameraPlugged(); }))
+        << "the host still has the camera out";
+
+    // The host stops; the operator unplugs the camera while none runs; a host starts again with
+    // the camera in.
+    host.reset();
+    EXPECT_TRUE(DoorwardTest::WaitUntil([&] { return !desk.IsLinked(); }));
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_FALSE(box->isChecked());
+    noHostFor(1500);
+    EXPECT_FALSE(desk.IsLinked());
+    startHost(true);
+    EXPECT_TRUE(DoorwardTest::WaitUntil([&] { return desk.IsLinked(); })) << "the window never linked again";
+    EXPECT_TRUE(DoorwardTest::WaitUntil([] { return !Site::CDesk::Instance().IsCameraPlugged(); }))
+        << "the new host still has the camera in";
+    EXPECT_FALSE(box->isChecked());
     host.reset();
 }
 

@@ -31,8 +31,9 @@
 namespace {
 
 constexpr int kPollMs = 50;
-// A watchdog, not a time the steps may take: a loaded machine may take long to open a window.
-constexpr int kWaitMs = 30000;
+// A watchdog, not a time the steps may take: a loaded machine may take long to open a window,
+// or to end the work that enables the next button.
+int g_waitMs = 30000;
 // Time a window that just opened is given to fill itself (its queued loads).
 constexpr int kSettleMs = 300;
 
@@ -172,6 +173,40 @@ void Click(QWidget* target, const QPoint& at)
     QCoreApplication::sendEvent(target, &release);
 }
 
+// What a step does once it found its control (a press, a click, keys typed): empty while the
+// control is not there.
+using Act = std::function<void()>;
+
+// How long a step waited for its control, in the failure's words.
+QString Within()
+{
+    return QStringLiteral("within %1 s").arg(g_waitMs / 1000.0);
+}
+
+// A control may show or become enabled a little after the step before (a search that enables
+// Export when it ends): find is tried at once, then every kPollMs with the loop running, until
+// it gives what to do or the watchdog runs out; found then gets it (empty at the watchdog),
+// outside the poll's timer, as what it does may open a modal dialog and run its loop.
+void WhenFound(std::function<Act()> find, std::function<void(Act)> found)
+{
+    if (Act act = find()) {
+        found(std::move(act));
+        return;
+    }
+    auto* poll = new QTimer;
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        Act act = find();
+        if (!act && waited->elapsed() <= g_waitMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(0, [found, act] { found(act); });
+    });
+    poll->start(kPollMs);
+}
+
 // The row a row step names: "VIEW" is the view's first row, "VIEW=TEXT" the cell showing TEXT in
 // any column at any depth (a tree opens its parents to show it).
 QModelIndex RowOf(QAbstractItemView* view, const QString& text)
@@ -204,20 +239,23 @@ QList<QAbstractItemView*> ViewsNamed(QWidget* top, const QString& name)
     return views;
 }
 
-// Where a row step clicks.
-struct Spot {
-    QPointer<QWidget> widget;
-    QPoint at;
-};
+// The click of a row step, at that point of the widget.
+Act ClickAt(QWidget* widget, const QPoint& at)
+{
+    return [target = QPointer<QWidget>(widget), at] {
+        if (target)
+            Click(target, at);
+    };
+}
 
 // In the first row that shows it, the cell's icon whose hint is HINT (a table's operation icons:
 // a card record, a playback); without "=HINT", the first icon of any hint or none (an operation
 // column with one icon and no hint).
-bool FindIcon(QWidget* top, const QString& spec, Spot& spot)
+Act FindIcon(QWidget* top, const QString& spec)
 {
     const int equals = spec.indexOf(QLatin1Char('='));
     if (equals == 0)
-        return false;
+        return {};
     const QString hint = equals < 0 ? QString() : spec.mid(equals + 1);
     for (QAbstractItemView* found : ViewsNamed(top, equals < 0 ? spec : spec.left(equals))) {
         auto* view = qobject_cast<TesselGUIToolkit::CAbstractItemView*>(found);
@@ -233,16 +271,15 @@ bool FindIcon(QWidget* top, const QString& spec, Spot& spot)
                     if (!wanted)
                         continue;
                     view->scrollTo(cell);
-                    spot = {view->viewport(), view->IconRect(cell, TesselGUIToolkit::IconRole1 + i).center()};
-                    return true;
+                    return ClickAt(view->viewport(), view->IconRect(cell, TesselGUIToolkit::IconRole1 + i).center());
                 }
             }
         }
     }
-    return false;
+    return {};
 }
 
-bool FindRow(QWidget* top, const QString& spec, Spot& spot)
+Act FindRow(QWidget* top, const QString& spec)
 {
     const int equals = spec.indexOf(QLatin1Char('='));
     const QString name = equals < 0 ? spec : spec.left(equals);
@@ -254,101 +291,106 @@ bool FindRow(QWidget* top, const QString& spec, Spot& spot)
         if (!row.isValid())
             continue;
         view->scrollTo(row);
-        spot = {view->viewport(), view->visualRect(row).center()};
-        return true;
+        return ClickAt(view->viewport(), view->visualRect(row).center());
     }
-    return false;
+    return {};
 }
 
 // Types the text into the visible, enabled widget of that name, key by key, as the operator does.
-bool Type(QWidget* top, const QString& spec)
+Act FindField(QWidget* top, const QString& spec)
 {
     const int equals = spec.indexOf(QLatin1Char('='));
     if (equals <= 0)
-        return false;
-    for (QWidget* target : top->findChildren<QWidget*>(spec.left(equals))) {
-        if (!target->isVisible() || !target->isEnabled())
+        return {};
+    for (QWidget* found : top->findChildren<QWidget*>(spec.left(equals))) {
+        if (!found->isVisible() || !found->isEnabled())
             continue;
-        // The operator clicks into the field: its window becomes the active one (the platform
-        // may leave none active when a dialog over it closed), so the field it leaves loses the
-        // focus and takes in what was typed.
-        QApplication::setActiveWindow(target->window());
-        target->setFocus(Qt::OtherFocusReason);
-        QWidget* receiver = target->focusProxy() ? target->focusProxy() : target;
-        const QString text = spec.mid(equals + 1);
-        // A path goes into the file dialog's name field at once, as the operator pastes it: typed
-        // key by key, each folder it passes through is selected as the dialog's file list loads
-        // it in the background, and a folder still selected at the end is opened instead of the
-        // file being taken.
-        const bool paste = qobject_cast<QFileDialog*>(target->window()) != nullptr;
-        for (const QString& keys : paste ? QStringList{text} : text.split(QString(), Qt::SkipEmptyParts)) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, keys);
-            QCoreApplication::sendEvent(receiver, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, keys);
-            QCoreApplication::sendEvent(receiver, &release);
-        }
-        return true;
+        return [target = QPointer<QWidget>(found), text = spec.mid(equals + 1)] {
+            if (!target)
+                return;
+            // The operator clicks into the field: its window becomes the active one (the
+            // platform may leave none active when a dialog over it closed), so the field it
+            // leaves loses the focus and takes in what was typed.
+            QApplication::setActiveWindow(target->window());
+            target->setFocus(Qt::OtherFocusReason);
+            QWidget* receiver = target->focusProxy() ? target->focusProxy() : target.data();
+            // A path goes into the file dialog's name field at once, as the operator pastes it:
+            // typed key by key, each folder it passes through is selected as the dialog's file
+            // list loads it in the background, and a folder still selected at the end is opened
+            // instead of the file being taken.
+            const bool paste = qobject_cast<QFileDialog*>(target->window()) != nullptr;
+            for (const QString& keys : paste ? QStringList{text} : text.split(QString(), Qt::SkipEmptyParts)) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, keys);
+                QCoreApplication::sendEvent(receiver, &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, keys);
+                QCoreApplication::sendEvent(receiver, &release);
+            }
+        };
     }
-    return false;
+    return {};
 }
 
 // Clicks the tab of the main window's page bar that shows the page of that name (its frame name
 // or its title), as the operator switches pages.
-bool PressPage(QWidget* window, const QString& name)
+Act FindPage(QWidget* window, const QString& name)
 {
     for (auto* bar : window->findChildren<TesselGUIToolkit::CTabScene*>()) {
         for (int i = 0; i < bar->Count(); ++i) {
             if (bar->TabData(i).toStringList().value(0) != name && bar->TabText(i) != name)
                 continue;
             for (QGraphicsView* view : bar->views()) {
-                if (!view->isVisible())
-                    continue;
-                Click(view->viewport(), view->mapFromScene(bar->TabRect(i).center()));
-                return true;
+                if (view->isVisible())
+                    return ClickAt(view->viewport(), view->mapFromScene(bar->TabRect(i).center()));
             }
         }
     }
-    return false;
+    return {};
 }
 
 // Triggers the enabled entry of that text in a menu of the window (a button's drop-down menu), as
 // the operator picks it.
-bool PickMenuEntry(QWidget* top, const QString& text)
+Act FindMenuEntry(QWidget* top, const QString& text)
 {
     for (QMenu* menu : top->findChildren<QMenu*>()) {
-        for (QAction* action : menu->actions()) {
-            if (action->text() != text || !action->isEnabled() || !action->isVisible())
+        for (QAction* found : menu->actions()) {
+            if (found->text() != text || !found->isEnabled() || !found->isVisible())
                 continue;
-            action->trigger();
-            return true;
+            return [action = QPointer<QAction>(found)] {
+                if (action)
+                    action->trigger();
+            };
         }
     }
-    return false;
+    return {};
 }
 
-bool Press(QWidget* window, QWidget* top, const QString& step)
+Act ClickButton(QAbstractButton* found)
+{
+    return [button = QPointer<QAbstractButton>(found)] {
+        if (button)
+            button->click();
+    };
+}
+
+Act FindPress(QWidget* window, QWidget* top, const QString& step)
 {
     if (step.startsWith(QLatin1String("page:")))
-        return PressPage(window, step.mid(5));
+        return FindPage(window, step.mid(5));
     if (step.startsWith(QLatin1String("menu:")))
-        return PickMenuEntry(top, step.mid(5));
+        return FindMenuEntry(top, step.mid(5));
     if (step.startsWith(QLatin1String("tab:"))) {
         const QString text = step.mid(4);
         for (QTabBar* bar : top->findChildren<QTabBar*>()) {
             for (int i = 0; i < bar->count(); ++i) {
-                if (bar->tabText(i) != text || !bar->isVisible())
-                    continue;
-                Click(bar, bar->tabRect(i).center());
-                return true;
+                if (bar->tabText(i) == text && bar->isVisible() && bar->isEnabled() && bar->isTabEnabled(i))
+                    return ClickAt(bar, bar->tabRect(i).center());
             }
         }
-        return false;
+        return {};
     }
     for (QAbstractButton* button : top->findChildren<QAbstractButton*>(step)) {
-        if (button->window() == top && button->isVisible() && button->isEnabled()) {
-            button->click();
-            return true;
-        }
+        if (button->window() == top && button->isVisible() && button->isEnabled())
+            return ClickButton(button);
     }
     // A button box's buttons have no names of their own (Qt's file dialog): its name presses
     // its accept button.
@@ -356,29 +398,25 @@ bool Press(QWidget* window, QWidget* top, const QString& step)
         if (box->window() != top || !box->isVisible())
             continue;
         for (QAbstractButton* button : box->buttons()) {
-            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole && button->isVisible() && button->isEnabled()) {
-                button->click();
-                return true;
-            }
+            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole && button->isVisible() && button->isEnabled())
+                return ClickButton(button);
         }
     }
-    return false;
+    return {};
 }
 
 // Clicks the visible, enabled widget of that name, as the mouse does.
-bool ClickWidget(QWidget* top, const QString& name)
+Act FindClickable(QWidget* top, const QString& name)
 {
     for (QWidget* target : top->findChildren<QWidget*>(name)) {
         if (target->window() != top || !target->isVisible() || !target->isEnabled())
             continue;
         // A button takes the click on its own face (a radio button's on its circle and text).
         if (auto* button = qobject_cast<QAbstractButton*>(target))
-            button->click();
-        else
-            Click(target, target->rect().center());
-        return true;
+            return ClickButton(button);
+        return ClickAt(target, target->rect().center());
     }
-    return false;
+    return {};
 }
 
 // The window a step acts in: the modal dialog on top, else the window the last step opened,
@@ -392,6 +430,12 @@ QWidget* Current(QWidget* window, const QPointer<QWidget>& opened)
     return window;
 }
 
+// The name of the window a step looked in, for its failure.
+QString NameOf(const QPointer<QWidget>& in)
+{
+    return in ? in->objectName() : QString();
+}
+
 void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::function<void(const QString&)> done)
 {
     if (steps.isEmpty()) {
@@ -399,77 +443,73 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
         return;
     }
     const QString step = steps.takeFirst();
-    QWidget* top = Current(window, opened);
+    // The window the step found its control in, or looked in last.
+    auto in = std::make_shared<QPointer<QWidget>>();
+    const auto lookIn = [window, opened, in] {
+        *in = Current(window, opened);
+        return in->data();
+    };
+    const auto goOn = [window, opened, steps, done] { Next(window, opened, steps, done); };
     if (step.startsWith(QLatin1String("type:"))) {
-        if (!Type(top, step.mid(5))) {
-            done(QStringLiteral("no enabled field for \"%1\" in %2").arg(step, top->objectName()));
-            return;
-        }
-        QTimer::singleShot(kSettleMs, [window, opened, steps, done] { Next(window, opened, steps, done); });
+        const QString spec = step.mid(5);
+        WhenFound([=] { return FindField(lookIn(), spec); },
+                  [=](const Act& type) {
+                      if (!type) {
+                          done(QStringLiteral("no enabled field for \"%1\" in %2 %3").arg(step, NameOf(*in), Within()));
+                          return;
+                      }
+                      type();
+                      QTimer::singleShot(kSettleMs, goOn);
+                  });
         return;
     }
     const bool icon = step.startsWith(QLatin1String("icon:"));
     if (icon || step.startsWith(QLatin1String("row:"))) {
         const QString spec = step.mid(icon ? 5 : 4);
-        // A view fills itself after the window shows (queued loads): poll for its row.
-        auto* poll = new QTimer;
-        auto waited = std::make_shared<QElapsedTimer>();
-        waited->start();
-        QObject::connect(poll, &QTimer::timeout, [=] {
-            QWidget* in = Current(window, opened);
-            Spot spot;
-            const bool found = icon ? FindIcon(in, spec, spot) : FindRow(in, spec, spot);
-            if (!found && waited->elapsed() <= kWaitMs)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            if (!found) {
-                done(QStringLiteral("no item view with the %1 \"%2\" in %3")
-                         .arg(icon ? QStringLiteral("icon") : QStringLiteral("row"), spec, in->objectName()));
-                return;
-            }
-            // A click may open a modal dialog and run its loop: the next step waits in that loop,
-            // and the click runs outside this timer, which does not fire again while it runs.
-            QTimer::singleShot(kSettleMs, [window, opened, steps, done] { Next(window, opened, steps, done); });
-            QTimer::singleShot(0, [spot] {
-                if (spot.widget)
-                    Click(spot.widget, spot.at);
+        // A view fills itself after the window shows (queued loads).
+        WhenFound(
+            [=] { return icon ? FindIcon(lookIn(), spec) : FindRow(lookIn(), spec); },
+            [=](const Act& click) {
+                if (!click) {
+                    done(QStringLiteral("no item view with the %1 \"%2\" in %3 %4")
+                             .arg(icon ? QStringLiteral("icon") : QStringLiteral("row"), spec, NameOf(*in), Within()));
+                    return;
+                }
+                // A click may open a modal dialog and run its loop: the next step waits in
+                // that loop.
+                QTimer::singleShot(kSettleMs, goOn);
+                click();
             });
-        });
-        poll->start(kPollMs);
         return;
     }
     if (step.startsWith(QLatin1String("desk:"))) {
         // The operator holds it to the desk's reader once the dialog reads (a reader may start
-        // after a step's queued work).
+        // after a step's queued work); each try is a presentation, refused while none reads.
         const QString what = step.mid(5);
-        auto* poll = new QTimer;
-        auto waited = std::make_shared<QElapsedTimer>();
-        waited->start();
-        QObject::connect(poll, &QTimer::timeout, [=] {
-            QString refused;
+        auto refused = std::make_shared<QString>();
+        const auto present = [what, refused]() -> Act {
             if (what == QLatin1String("finger"))
-                refused = Desk::PresentFinger();
+                *refused = Desk::PresentFinger();
             else if (what == QLatin1String("idcard"))
-                refused = Desk::PresentIDCard();
+                *refused = Desk::PresentIDCard();
             else if (what.startsWith(QLatin1String("card=")))
-                refused = Desk::PresentCard(what.mid(5).toUInt());
+                *refused = Desk::PresentCard(what.mid(5).toUInt());
             else if (what.startsWith(QLatin1String("swipe=")) && what.contains(QLatin1Char('@')))
-                refused = Desk::SwipeCardAt(what.mid(what.indexOf(QLatin1Char('@')) + 1),
-                                            what.mid(6, what.indexOf(QLatin1Char('@')) - 6).toUInt());
+                *refused = Desk::SwipeCardAt(what.mid(what.indexOf(QLatin1Char('@')) + 1),
+                                             what.mid(6, what.indexOf(QLatin1Char('@')) - 6).toUInt());
             else
-                refused = QStringLiteral("nothing to present");
-            if (!refused.isEmpty() && waited->elapsed() <= kWaitMs)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            if (!refused.isEmpty()) {
-                done(QStringLiteral("the step \"%1\": %2").arg(step, refused));
+                *refused = QStringLiteral("nothing to present");
+            if (!refused->isEmpty())
+                return {};
+            return [] {};
+        };
+        WhenFound(present, [=](const Act& presented) {
+            if (!presented) {
+                done(QStringLiteral("the step \"%1\": %2").arg(step, *refused));
                 return;
             }
-            QTimer::singleShot(kSettleMs, [=] { Next(window, opened, steps, done); });
+            QTimer::singleShot(kSettleMs, goOn);
         });
-        poll->start(kPollMs);
         return;
     }
     if (step.startsWith(QLatin1String("wait:")) || step.startsWith(QLatin1String("hold:"))) {
@@ -479,13 +519,13 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
         auto ended = std::make_shared<bool>(false);
         auto* watchdog = new QTimer;
         watchdog->setSingleShot(true);
-        const auto goOn = [=](QWidget* w) {
+        const auto shown = [=](QWidget* w) {
             if (std::exchange(*ended, true))
                 return;
             watchdog->stop();
             watchdog->deleteLater();
-            QPointer<QWidget> shown(w);
-            QTimer::singleShot(kSettleMs, [=] { Next(window, shown, steps, done); });
+            QPointer<QWidget> next(w);
+            QTimer::singleShot(kSettleMs, [=] { Next(window, next, steps, done); });
         };
         QObject::connect(watchdog, &QTimer::timeout, [=] {
             if (std::exchange(*ended, true))
@@ -498,15 +538,13 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
             done(hold ? QStringLiteral("the work of no window \"%1\" was held").arg(name)
                       : QStringLiteral("no window \"%1\" showed").arg(name));
         });
-        watchdog->start(kWaitMs);
+        watchdog->start(g_waitMs);
         if (hold)
-            Watch().WhenHeld(goOn);
+            Watch().WhenHeld(shown);
         else
-            Watch().WhenShown(name, goOn);
+            Watch().WhenShown(name, shown);
         return;
     }
-    const QSet<QWidget*> before = ShownWindows();
-    const QPointer<QWidget> pressedIn(top);
     // A tab may open a dialog (the advanced configuration's "Add") or just show its page, and so
     // may a page (the help page opens the host's guide) and a menu entry (the host's own menus
     // act in place); a "click:" step clicks a widget that acts
@@ -514,46 +552,52 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
     const bool inPlace = step.startsWith(QLatin1String("click:"));
     const bool mayOpenNothing = inPlace || step.startsWith(QLatin1String("tab:")) ||
                                 step.startsWith(QLatin1String("page:")) || step.startsWith(QLatin1String("menu:"));
-    // The timer fires inside the loop of the dialog the press opens, or in the main loop when
-    // the press opens a window that is not modal or closes one.
-    auto* poll = new QTimer;
-    auto waited = std::make_shared<QElapsedTimer>();
-    waited->start();
-    QObject::connect(poll, &QTimer::timeout, [=] {
-        QPointer<QWidget> next;
-        bool changed = !pressedIn || !pressedIn->isVisible();
-        for (QWidget* w : ShownWindows()) {
-            if (!before.contains(w)) {
-                // A notice that shows without taking the focus (a bottom-right "Exported.") is
-                // not where the operator goes on.
-                if (!w->testAttribute(Qt::WA_ShowWithoutActivating))
-                    next = w;
-                changed = true;
-            }
-        }
-        const bool settled = mayOpenNothing && waited->elapsed() > kSettleMs;
-        if (!changed && !settled && waited->elapsed() <= kWaitMs)
+    const auto find = [=] {
+        QWidget* top = lookIn();
+        return inPlace ? FindClickable(top, step.mid(6)) : FindPress(window, top, step);
+    };
+    WhenFound(find, [=](const Act& press) {
+        if (!press) {
+            done(QStringLiteral("no enabled button or tab \"%1\" in %2 %3").arg(step, NameOf(*in), Within()));
             return;
-        if (!changed && settled) {
+        }
+        const QSet<QWidget*> before = ShownWindows();
+        const QPointer<QWidget> pressedIn = *in;
+        // The timer fires inside the loop of the dialog the press opens, or in the main loop when
+        // the press opens a window that is not modal or closes one.
+        auto* poll = new QTimer;
+        auto waited = std::make_shared<QElapsedTimer>();
+        waited->start();
+        QObject::connect(poll, &QTimer::timeout, [=] {
+            QPointer<QWidget> next;
+            bool changed = !pressedIn || !pressedIn->isVisible();
+            for (QWidget* w : ShownWindows()) {
+                if (!before.contains(w)) {
+                    // A notice that shows without taking the focus (a bottom-right "Exported.")
+                    // is not where the operator goes on.
+                    if (!w->testAttribute(Qt::WA_ShowWithoutActivating))
+                        next = w;
+                    changed = true;
+                }
+            }
+            const bool settled = mayOpenNothing && waited->elapsed() > kSettleMs;
+            if (!changed && !settled && waited->elapsed() <= g_waitMs)
+                return;
             poll->stop();
             poll->deleteLater();
-            Next(window, opened, steps, done);
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        if (!changed) {
-            done(QStringLiteral("the step \"%1\" opened or closed no window").arg(step));
-            return;
-        }
-        QTimer::singleShot(kSettleMs, [=] { Next(window, next ? next : opened, steps, done); });
+            if (!changed && settled) {
+                goOn();
+                return;
+            }
+            if (!changed) {
+                done(QStringLiteral("the step \"%1\" opened or closed no window").arg(step));
+                return;
+            }
+            QTimer::singleShot(kSettleMs, [=] { Next(window, next ? next : opened, steps, done); });
+        });
+        poll->start(kPollMs);
+        press();
     });
-    poll->start(kPollMs);
-    if (!(inPlace ? ClickWidget(top, step.mid(6)) : Press(window, top, step))) {
-        poll->stop();
-        poll->deleteLater();
-        done(QStringLiteral("no enabled button or tab \"%1\" in %2").arg(step, top->objectName()));
-    }
 }
 
 } // namespace
@@ -572,4 +616,9 @@ void OpenDialogs(QWidget* window, const QStringList& steps, std::function<void(c
 void ReleaseHeldWork()
 {
     Watch().Release();
+}
+
+void SetStepWatchdog(int ms)
+{
+    g_waitMs = ms;
 }

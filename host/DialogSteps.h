@@ -30,7 +30,14 @@ class QWidget;
 //   PERCENT, and holds the work there (the work moves the bar: the steps after it, done and what
 //   done starts run inside it), so that a window shown for a moment on a fast machine is still
 //   shown when it is looked at; ReleaseHeldWork lets the work go on, as does quitting.
+// A step that acts on a named control (a button, tab, page, menu entry, field, row or icon) waits
+// for it, with the event loop running, until it is visible and enabled in the window the step
+// acts in (work of the step before may enable it: a search that ends), and acts at once when it
+// is there; all waits end at the steps' watchdog (30 s).
 // A modal dialog runs its own event loop, so every next step and done run from inside the loop of
-// the dialog before them. done gets an empty text, or which step found no button or opened no window.
+// the dialog before them. done gets an empty text, or which step found no control within the
+// watchdog or opened no window.
 void OpenDialogs(QWidget* window, const QStringList& steps, std::function<void(const QString& error)> done);
 void ReleaseHeldWork();
+// Sets the steps' watchdog, for a test of a step that never finds its control.
+void SetStepWatchdog(int ms);

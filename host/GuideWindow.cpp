@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "PageScrollArea.h"
 #include "Viewhub/IAbstractAppUI.h"
 
 namespace {
@@ -16,7 +19,27 @@ namespace {
 constexpr int kStepKinds[] = {1, 2};
 constexpr int kStepCount = sizeof kStepKinds / sizeof kStepKinds[0];
 
+// The steps' scroll area asks for the whole of the steps, as the window showed them before it
+// scrolled them (a scroll area's own hint is bounded to a few lines of text).
+class CStepsArea : public CPageScrollArea {
+public:
+    using CPageScrollArea::CPageScrollArea;
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(frame, frame) : CPageScrollArea::sizeHint();
+    }
+};
+
 } // namespace
+
+QRect CGuideWindow::FrameOnScreen(const QRect& frame, const QRect& available)
+{
+    const QSize size = frame.size().boundedTo(available.size());
+    const int x = qBound(available.left(), frame.left(), available.left() + available.width() - size.width());
+    const int y = qBound(available.top(), frame.top(), available.top() + available.height() - size.height());
+    return QRect(QPoint(x, y), size);
+}
 
 CGuideWindow::CGuideWindow(orvane::IAbstractAppAccessControlUI* appUI, QWidget* parent)
     : QDialog(parent), m_pAppUI(appUI)
@@ -28,8 +51,12 @@ CGuideWindow::CGuideWindow(orvane::IAbstractAppAccessControlUI* appUI, QWidget* 
     // 660-pixel form beside a 328-pixel picture column) fits a window of 1024 pixels.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_pSteps = new QStackedWidget(this);
-    column->addWidget(m_pSteps, 1);
+    // The steps scroll where their screen is smaller than they are; the buttons below stay.
+    m_pStepsArea = new CStepsArea(this);
+    m_pStepsArea->setObjectName(QStringLiteral("GuideStepsArea"));
+    m_pSteps = new QStackedWidget;
+    m_pStepsArea->setWidget(m_pSteps);
+    column->addWidget(m_pStepsArea, 1);
     // Each step's page is asked of the module when the step first shows: an operator who
     // leaves after the first step never pays for building the second.
     auto* buttons = new QHBoxLayout;
@@ -52,6 +79,9 @@ CGuideWindow::CGuideWindow(orvane::IAbstractAppAccessControlUI* appUI, QWidget* 
     connect(m_pFinish, &QPushButton::clicked, this, &CGuideWindow::OnNext);
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     ShowStep(0);
+    // Shown at the size of its first step, as a window that does not scroll: left to itself,
+    // a window shows at no more than two thirds of its screen.
+    resize(sizeHint());
 }
 
 CGuideWindow::~CGuideWindow()
@@ -88,16 +118,39 @@ void CGuideWindow::ShowStep(int step)
 
 void CGuideWindow::OnPagePictureToggled(bool large)
 {
-    if (large)
+    if (large) {
         m_normalSize = size();
-    // The page lays itself out for its new picture first; the steps' size then follows it.
+        m_normalPos = pos();
+    }
+    // The page lays itself out for its new picture first; the steps' size then follows it. The
+    // large picture is kept whole: the steps scroll rather than squeeze it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_pSteps->setMinimumSize(0, 0);
     m_pSteps->updateGeometry();
+    if (large)
+        m_pSteps->setMinimumSize(m_pSteps->sizeHint());
+    m_pStepsArea->updateGeometry();
     if (QLayout* l = layout()) {
         l->invalidate();
         l->activate();
     }
-    resize(large || !m_normalSize.isValid() ? size().expandedTo(sizeHint()) : m_normalSize);
+    if (!large && m_normalSize.isValid()) {
+        resize(m_normalSize);
+        move(m_normalPos);
+        return;
+    }
+    // The frame grows where it stands, then moves (and shrinks) to lie on its screen.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QSize grown = size().expandedTo(sizeHint());
+    QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    QRect placed(outer.topLeft(), grown.grownBy(frame));
+    if (on)
+        placed = FrameOnScreen(placed, on->availableGeometry());
+    resize(placed.size().shrunkBy(frame));
+    move(placed.topLeft());
 }
 
 // A step is left when the module says it is done (it stored the person, or downloaded the group).

@@ -332,34 +332,55 @@ TEST_F(HostTest, TheAdvancedConfigTabsReachedThroughThePageBarFollowTheOperators
 }
 
 // The Help road: a click on the add-person guide's picture shows the 1502 x 601 picture and the
-// guide's window grows to hold it, a second click brings the window back to its size; the road
-// prints no warning, also when the guide closes and its pages are destroyed.
+// guide's window grows to hold it within its screen: on the offscreen platform, whose only
+// screen is 800 x 600, the window takes that screen, its steps scroll and its buttons stay shown.
+// A second click brings the window back to its size and place; the road prints no warning, also
+// when the guide closes and its pages are destroyed.
 TEST_F(HostTest, TheGuideWindowFollowsItsPagesLargePicture)
 {
     const QString module = DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so");
-    const auto guideSize = [&](const char* steps, QString& err) {
-        const HostRun r = RunHost(
-            {QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
-             QStringLiteral("--no-sync-event"), QStringLiteral("--size"), QStringLiteral("1600x1000"),
-             QStringLiteral("--page"), QStringLiteral("ScheduleFrame"), QStringLiteral("--screenshot"),
-             m_home.Path() + QStringLiteral("guide.png"), QStringLiteral("--dialog"), QString::fromLatin1(steps)});
+    const QString report = m_home.Path() + QStringLiteral("texts.tsv");
+    const auto guideAt = [&](const char* steps, QString& err) {
+        const HostRun r =
+            RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module,
+                     QStringLiteral("--no-sync-event"), QStringLiteral("--size"), QStringLiteral("1600x1000"),
+                     QStringLiteral("--page"), QStringLiteral("ScheduleFrame"), QStringLiteral("--text-report"), report,
+                     QStringLiteral("--screenshot"), m_home.Path() + QStringLiteral("guide.png"),
+                     QStringLiteral("--dialog"), QString::fromLatin1(steps)});
         EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
         err = r.err;
         const QRegularExpressionMatch m =
             QRegularExpression(
-                QStringLiteral("the dialog \"Access Control Guide\" at [-0-9]+,[-0-9]+ ([0-9]+)x([0-9]+)"))
+                QStringLiteral("the dialog \"Access Control Guide\" at ([-0-9]+),([-0-9]+) ([0-9]+)x([0-9]+)"))
                 .match(r.out);
         EXPECT_TRUE(m.hasMatch()) << r.out.toStdString();
-        return QSize(m.captured(1).toInt(), m.captured(2).toInt());
+        return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    };
+    // The step buttons the guide shows, as the text report lists them.
+    const auto shownButtons = [&] {
+        QFile file(report);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << report.toStdString();
+        QStringList buttons;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() > 1 && fields[0] == "button" && fields[1].startsWith("CGuideWindow/Guide"))
+                buttons << QString::fromUtf8(fields[1].mid(int(sizeof "CGuideWindow/") - 1));
+        }
+        return buttons;
     };
     QString err;
-    const QSize small = guideSize("page:Help Interface", err);
+    const QRect small = guideAt("page:Help Interface", err);
     EXPECT_FALSE(err.contains(QStringLiteral("QComboBox::setModel"))) << err.toStdString();
-    const QSize large = guideSize("page:Help Interface,click:label_5", err);
-    EXPECT_GE(large.width(), 1502 + 28) << "the picture and its margins";
-    EXPECT_GE(large.height(), 601);
+    const QRect large = guideAt("page:Help Interface,click:label_5", err);
     EXPECT_FALSE(err.contains(QStringLiteral("QComboBox::setModel"))) << err.toStdString();
-    EXPECT_EQ(small, guideSize("page:Help Interface,click:label_5,click:label_5", err));
+    // The picture with its margins is wider and higher than the screen: the window lies within
+    // the screen, the picture scrolls inside it, and the buttons below the steps stay shown.
+    EXPECT_TRUE(QRect(0, 0, 800, 600).contains(large))
+        << large.x() << "," << large.y() << " " << large.width() << "x" << large.height();
+    EXPECT_EQ((QStringList{QStringLiteral("GuidePreviousBtn"), QStringLiteral("GuideNextBtn"),
+                           QStringLiteral("GuideCancelBtn")}),
+              shownButtons());
+    EXPECT_EQ(small, guideAt("page:Help Interface,click:label_5,click:label_5", err));
 }
 
 // The households are persons as the module writes them: the module's own export of a fresh

@@ -181,30 +181,33 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
     int added = 0, removed = 0, fingers = 0, faces = 0;
     std::vector<std::string> unmodellable;
     const bool failWhole = script.failedBatches.count(replies.batch) != 0;
-    // Kept unsaved: the device writes its state once after the last document of a download.
-    const auto apply = [&](Site::AccessState& state, const Site::DeviceLayout& device) {
+    // Kept in the device's journal, each entry it touches named: the device writes its whole
+    // state once after the last document of a download.
+    const auto apply = [&](Site::AccessState& state, const Site::DeviceLayout& device, Site::AccessTouch& touch) {
         if (failWhole)
             return;
         if (command == 3001 && batchIndex == "1") {
             state.cards.clear();
             state.fingers.clear();
             state.faces.clear();
+            touch.cleared = true;
         }
         // A full document sets the lists; a changes-only one replaces a list only with what it
         // carries, so a batch of cards alone (an empty element) leaves the plans in place.
-        auto listOf = [&](const char* name, const char* child, std::vector<Site::Attributes>& store) {
+        auto listOf = [&](const char* name, const char* child, std::vector<Site::Attributes>& store, unsigned bit) {
             if (const Site::XmlNode* list = data->Child(name)) {
                 if (command != 3001 && list->children.empty() && std::atoi(list->Attr("total").c_str()) == 0)
                     return;
+                touch.lists |= bit;
                 store.clear();
                 for (const Site::XmlNode* e : list->Children(child))
                     store.push_back(e->attributes);
             }
         };
-        listOf("weekSchedules", "weekSchedule", state.weekSchedules);
-        listOf("holidaySchedules", "holidaySchedule", state.holidaySchedules);
-        listOf("holidayGroups", "holidayGroup", state.holidayGroups);
-        listOf("planTemplates", "planTemplate", state.planTemplates);
+        listOf("weekSchedules", "weekSchedule", state.weekSchedules, Site::AccessTouch::kWeekSchedules);
+        listOf("holidaySchedules", "holidaySchedule", state.holidaySchedules, Site::AccessTouch::kHolidaySchedules);
+        listOf("holidayGroups", "holidayGroup", state.holidayGroups, Site::AccessTouch::kHolidayGroups);
+        listOf("planTemplates", "planTemplate", state.planTemplates, Site::AccessTouch::kPlanTemplates);
 
         std::set<std::string> taken; // card numbers the device took in this document
         if (const Site::XmlNode* auths = data->Child("cardAuthorities")) {
@@ -222,6 +225,7 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
                                                         {"errorMsg", err->second.message}});
                         continue;
                     }
+                    touch.cards.insert(cardNo);
                     Site::CardRecord& rec = state.cards[cardNo];
                     rec.id = id;
                     rec.cardNo = cardNo;
@@ -234,6 +238,7 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
             if (const Site::XmlNode* del = auths->Child("delAuthorities")) {
                 for (const Site::XmlNode* auth : del->Children("auth")) {
                     const std::string cardNo = auth->Attr("cardNo");
+                    touch.cards.insert(cardNo);
                     state.cards.erase(cardNo);
                     state.fingers.erase(cardNo);
                     state.faces.erase(cardNo);
@@ -247,6 +252,7 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
                 for (const Site::XmlNode* f : list->Children("finger")) {
                     const std::string cardNo = f->Attr("cardNo");
                     if (f->Attr("status") == "3") {
+                        touch.cards.insert(cardNo);
                         state.fingers.erase(cardNo);
                         continue;
                     }
@@ -262,6 +268,7 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
                     std::array<std::string, 10> slots;
                     for (int k = 0; k < 10; ++k)
                         slots[k] = f->Attr("f" + std::to_string(k + 1));
+                    touch.cards.insert(cardNo);
                     state.fingers[cardNo] = slots;
                     ++fingers;
                 }
@@ -273,6 +280,7 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
                     const std::string cardNo = f->Attr("cardNo");
                     const std::string id = f->Attr("id");
                     if (f->Attr("status") == "3" || f->Attr("f1").empty()) {
+                        touch.cards.insert(cardNo);
                         state.faces.erase(cardNo);
                         continue;
                     }
@@ -301,6 +309,7 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
                     }
                     if (script.unmodellableFaces.count(cardNo))
                         unmodellable.push_back(cardNo);
+                    touch.cards.insert(cardNo);
                     state.faces[cardNo] = rec;
                     ++faces;
                 }

@@ -7,8 +7,16 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
 
 namespace Site {
@@ -18,8 +26,11 @@ namespace {
 
 // "DWDS" and the layout's version; a file of an unknown version is read as damaged. Version 2
 // added the face blacklist and the renamed doors and readers; a version 1 file reads without.
+// Version 3 added the number of the last journal record the file holds.
 constexpr quint32 kMagic = 0x44574453;
-constexpr quint32 kVersion = 2;
+constexpr quint32 kVersion = 3;
+// "DWDJ": the head of each journal record.
+constexpr quint32 kJournalMagic = 0x4457444a;
 
 // One function per record serves both ways: the archive writes or reads each field in turn.
 class CWriter {
@@ -259,6 +270,78 @@ QByteArray Check(const QByteArray& body)
     return QCryptographicHash::hash(body, QCryptographicHash::Sha256);
 }
 
+// The lists a download document replaces whole, by their AccessTouch bits in this order.
+constexpr std::array<unsigned, 4> kListBits = {AccessTouch::kWeekSchedules, AccessTouch::kHolidaySchedules,
+                                               AccessTouch::kHolidayGroups, AccessTouch::kPlanTemplates};
+std::array<std::pair<unsigned, std::vector<Attributes>*>, 4> ListsOf(AccessState& s)
+{
+    return {{{kListBits[0], &s.weekSchedules},
+             {kListBits[1], &s.holidaySchedules},
+             {kListBits[2], &s.holidayGroups},
+             {kListBits[3], &s.planTemplates}}};
+}
+
+// An entry of a journal record: whether the card number has one in that map now, and its value.
+template <class V> void WriteEntry(CWriter& writer, std::map<std::string, V>& map, const std::string& cardNo)
+{
+    const auto it = map.find(cardNo);
+    bool present = it != map.end();
+    Item(writer, present);
+    if (present)
+        Item(writer, it->second);
+}
+
+template <class V> void ReadEntry(CReader& reader, std::optional<V>& value)
+{
+    bool present = false;
+    Item(reader, present);
+    value.reset();
+    if (present) {
+        value.emplace();
+        Item(reader, *value);
+    }
+}
+
+// One journal record read back, applied to a state only once it has read whole.
+struct JournalChange {
+    struct Entry {
+        std::string cardNo;
+        std::optional<CardRecord> card;
+        std::optional<std::array<std::string, 10>> fingers;
+        std::optional<FaceRecord> face;
+    };
+    bool cleared = false;
+    quint32 lists = 0;
+    std::array<std::vector<Attributes>, 4> listValues;
+    std::vector<Entry> entries;
+
+    template <class V> static void Put(std::map<std::string, V>& map, const std::string& key, std::optional<V>& value)
+    {
+        if (value)
+            map[key] = std::move(*value);
+        else
+            map.erase(key);
+    }
+    void ApplyTo(AccessState& s)
+    {
+        if (cleared) {
+            s.cards.clear();
+            s.fingers.clear();
+            s.faces.clear();
+        }
+        const auto targets = ListsOf(s);
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (lists & targets[i].first)
+                targets[i].second->swap(listValues[i]);
+        }
+        for (Entry& e : entries) {
+            Put(s.cards, e.cardNo, e.card);
+            Put(s.fingers, e.cardNo, e.fingers);
+            Put(s.faces, e.cardNo, e.face);
+        }
+    }
+};
+
 // The folder's list of device files written once: one file name a line.
 constexpr const char* kWrittenFile = "site-state-files";
 
@@ -309,7 +392,7 @@ std::string FileOf(const std::string& folder, const std::string& guid)
     return folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "site-device-" + name;
 }
 
-bool Save(const std::string& path, const AccessState& state, std::string& reason)
+bool Save(const std::string& path, const AccessState& state, uint64_t journaled, std::string& reason)
 {
     QByteArray body;
     {
@@ -321,6 +404,7 @@ bool Save(const std::string& path, const AccessState& state, std::string& reason
         // hence the non-const form): a copy of a large device's state would double its memory
         // for the write.
         Visit(writer, const_cast<AccessState&>(state));
+        out << quint64(journaled);
     }
     const QString name = QString::fromStdString(path);
     const bool first = !QFile::exists(name);
@@ -359,9 +443,10 @@ std::set<std::string> WrittenFiles(const std::string& folder)
     return paths;
 }
 
-bool Load(const std::string& path, AccessState& state, std::string& reason)
+bool Load(const std::string& path, AccessState& state, uint64_t& journaled, std::string& reason)
 {
     state = AccessState();
+    journaled = 0;
     QFile file(QString::fromStdString(path));
     if (!file.exists()) {
         reason = "the device file " + path + " is missing";
@@ -384,13 +469,153 @@ bool Load(const std::string& path, AccessState& state, std::string& reason)
     AccessState read;
     CReader reader(in, version);
     const bool known = magic == kMagic && version >= 1 && version <= kVersion;
-    if (known)
+    quint64 number = 0;
+    if (known) {
         Visit(reader, read);
+        if (version >= 3)
+            in >> number;
+    }
     if (!known || in.status() != QDataStream::Ok || !in.atEnd()) {
         reason = "the device file " + path + " is damaged";
         return false;
     }
     state = std::move(read);
+    journaled = number;
+    return true;
+}
+
+std::string JournalOf(const std::string& path)
+{
+    // A name with a dot: not a device file (WrittenFiles).
+    return path + ".journal";
+}
+
+bool AppendJournal(const std::string& journal, uint64_t number, const AccessState& state, const AccessTouch& touch,
+                   int64_t& bytes, std::string& reason)
+{
+    QByteArray body;
+    {
+        QDataStream out(&body, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_15);
+        out << kJournalMagic << kVersion << quint64(number);
+        CWriter writer(out);
+        // The writer only reads the fields it is handed (see Save).
+        auto& s = const_cast<AccessState&>(state);
+        bool cleared = touch.cleared;
+        Item(writer, cleared);
+        out << quint32(touch.lists);
+        for (const auto& list : ListsOf(s)) {
+            if (touch.lists & list.first)
+                Item(writer, *list.second);
+        }
+        out << quint32(touch.cards.size());
+        for (const std::string& touched : touch.cards) {
+            std::string cardNo = touched;
+            Item(writer, cardNo);
+            WriteEntry(writer, s.cards, cardNo);
+            WriteEntry(writer, s.fingers, cardNo);
+            WriteEntry(writer, s.faces, cardNo);
+        }
+    }
+    QByteArray record;
+    {
+        QDataStream head(&record, QIODevice::WriteOnly);
+        head << quint32(body.size());
+    }
+    record += body;
+    record += Check(body);
+    // One write of the whole record: a kill leaves it whole or a tail that does not read. A write
+    // that fails part way is taken back, so that the next records still follow whole ones.
+    const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    struct stat before {};
+    const bool sized = fd >= 0 && ::fstat(fd, &before) == 0;
+    bool ok = sized && ::write(fd, record.constData(), static_cast<size_t>(record.size())) == record.size();
+    const int error = errno;
+    const bool takenBack = !sized || ok || ::ftruncate(fd, before.st_size) == 0;
+    if (fd >= 0)
+        ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        reason = "cannot append to " + journal + ": " + std::strerror(error) +
+                 (takenBack ? "" : " (the part written stays; a start reads the records before it)");
+        return false;
+    }
+    bytes = record.size();
+    return true;
+}
+
+bool ClearJournal(const std::string& journal, std::string& reason)
+{
+    if (::truncate(journal.c_str(), 0) == 0 || errno == ENOENT)
+        return true;
+    reason = "cannot empty " + journal + ": " + std::strerror(errno);
+    return false;
+}
+
+bool ReplayJournal(const std::string& journal, uint64_t after, AccessState& state, JournalRead& read,
+                   std::string& reason)
+{
+    read = JournalRead();
+    QFile file(QString::fromStdString(journal));
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = "cannot read the device journal " + journal + ": " + file.errorString().toStdString();
+        return false;
+    }
+    const QByteArray all = file.readAll();
+    file.close();
+    qint64 at = 0;
+    while (at + 4 + 32 <= all.size()) {
+        quint32 size = 0;
+        {
+            QDataStream head(all.mid(static_cast<int>(at), 4));
+            head >> size;
+        }
+        if (size > static_cast<quint64>(all.size() - at - 4 - 32))
+            break;
+        const QByteArray body = QByteArray::fromRawData(all.constData() + at + 4, static_cast<int>(size));
+        if (QByteArray::fromRawData(all.constData() + at + 4 + size, 32) != Check(body))
+            break;
+        QDataStream in(body);
+        in.setVersion(QDataStream::Qt_5_15);
+        quint32 magic = 0, version = 0;
+        quint64 number = 0;
+        in >> magic >> version >> number;
+        if (magic != kJournalMagic || version < 3 || version > kVersion)
+            break;
+        // Read whole before any of it is applied: a record applies all or nothing.
+        CReader reader(in, version);
+        JournalChange change;
+        Item(reader, change.cleared);
+        in >> change.lists;
+        for (size_t i = 0; i < kListBits.size(); ++i) {
+            if (change.lists & kListBits[i])
+                Item(reader, change.listValues[i]);
+        }
+        const quint32 n = reader.ReadCount();
+        for (quint32 i = 0; i < n && in.status() == QDataStream::Ok; ++i) {
+            JournalChange::Entry entry;
+            Item(reader, entry.cardNo);
+            ReadEntry(reader, entry.card);
+            ReadEntry(reader, entry.fingers);
+            ReadEntry(reader, entry.face);
+            change.entries.push_back(std::move(entry));
+        }
+        if (in.status() != QDataStream::Ok || !in.atEnd())
+            break;
+        at += 4 + size + 32;
+        read.whole = at;
+        read.last = std::max<uint64_t>(read.last, number);
+        if (number <= after)
+            continue;
+        change.ApplyTo(state);
+        ++read.replayed;
+    }
+    read.dropped = all.size() - read.whole;
+    if (read.dropped > 0 && ::truncate(journal.c_str(), read.whole) != 0) {
+        reason = "cannot cut the damaged tail off the device journal " + journal + ": " + std::strerror(errno);
+        return false;
+    }
     return true;
 }
 

@@ -17,15 +17,42 @@ namespace DeviceStore {
 
 // The file of the device in the data folder.
 std::string FileOf(const std::string& folder, const std::string& guid);
-// Writes the state; false with the reason. The first write of a device's file notes it in the
-// folder's list of device files written once ("site-state-files").
-bool Save(const std::string& path, const AccessState& state, std::string& reason);
+// Writes the state, which holds the device's journal records up to the number journaled;
+// false with the reason. The first write of a device's file notes it in the folder's list of
+// device files written once ("site-state-files").
+bool Save(const std::string& path, const AccessState& state, uint64_t journaled, std::string& reason);
 // The paths of the folder's device files that were written once, present or not (the list,
 // brought up to date with the files the folder holds).
 std::set<std::string> WrittenFiles(const std::string& folder);
-// Reads the state; false with the reason when the file is missing, damaged or of another
-// format (state is then left empty).
-bool Load(const std::string& path, AccessState& state, std::string& reason);
+// Reads the state and the number of the last journal record it holds (0 in a file kept before
+// the journal); false with the reason when the file is missing, damaged or of another format
+// (state is then left empty).
+bool Load(const std::string& path, AccessState& state, uint64_t& journaled, std::string& reason);
+
+// The device's journal beside its file: a record of each download document the device took
+// since the file was last written, each appended whole with its length and a check before the
+// device answered the document, numbered on from the records before it.
+std::string JournalOf(const std::string& path);
+// Appends the record of the edit numbered number: what the entries it touched hold now in
+// state. False with the reason.
+bool AppendJournal(const std::string& journal, uint64_t number, const AccessState& state, const AccessTouch& touch,
+                   int64_t& bytes, std::string& reason);
+// Empties the journal once the state file holds its records; false with the reason.
+bool ClearJournal(const std::string& journal, std::string& reason);
+// What a replay found.
+struct JournalRead {
+    int replayed = 0;    // records replayed
+    uint64_t last = 0;   // the number of the last record that read
+    int64_t whole = 0;   // the bytes of the records that read
+    int64_t dropped = 0; // the bytes after them: a record cut short or damaged, and what follows
+};
+// Replays the records numbered past `after` onto state, in order (an older record is already
+// in the state file: a kill came between its write and the journal emptied). The records end at
+// the first one that is cut short or fails its check (a write a kill cut short); it and what
+// follows are cut off the file, so that the next records follow the ones that read. A missing
+// journal is an empty one; false with the reason when it cannot be read.
+bool ReplayJournal(const std::string& journal, uint64_t after, AccessState& state, JournalRead& read,
+                   std::string& reason);
 
 } // namespace DeviceStore
 } // namespace Site

@@ -137,11 +137,8 @@ void CSite::Load(const SiteLayout& spec, const std::string& dataFolder)
     // Only a file written once can be missed: a device never given anything has none.
     const std::set<std::string> written = DeviceStore::WrittenFiles(dataFolder);
     for (const std::string& guid : m_order) {
-        const std::string path = DeviceStore::FileOf(dataFolder, guid);
         DeviceEntry& entry = m_devices[guid];
-        std::string reason;
-        if (!DeviceStore::Load(path, entry.access, reason) && written.count(path))
-            KLOG_WARN("Site", "%s; the device %s starts empty", reason.c_str(), guid.c_str());
+        LoadDeviceLocked(guid, entry, written);
         // The names the host gave its doors and readers.
         for (DoorLayout& door : entry.spec.doors) {
             const auto name = entry.access.nodeNames.find(door.guid);
@@ -154,6 +151,32 @@ void CSite::Load(const SiteLayout& spec, const std::string& dataFolder)
                 reader.name = name->second;
         }
     }
+}
+
+void CSite::LoadDeviceLocked(const std::string& guid, DeviceEntry& entry, const std::set<std::string>& written)
+{
+    const std::string path = DeviceStore::FileOf(m_strFolder, guid);
+    const std::string journal = DeviceStore::JournalOf(path);
+    std::string reason;
+    uint64_t folded = 0;
+    const bool loaded = DeviceStore::Load(path, entry.access, folded, reason);
+    // The documents taken since the file was written follow it, in order.
+    DeviceStore::JournalRead read;
+    std::string journalReason;
+    if (!DeviceStore::ReplayJournal(journal, folded, entry.access, read, journalReason))
+        KLOG_WARN("Site", "%s; the device %s forgets what it took since its state was written", journalReason.c_str(),
+                  guid.c_str());
+    else if (read.dropped > 0)
+        KLOG_WARN("Site",
+                  "the device journal %s ends in %lld bytes that do not read (a write cut short); they are left out",
+                  journal.c_str(), static_cast<long long>(read.dropped));
+    if (!loaded && written.count(path)) {
+        KLOG_WARN("Site", "%s; the device %s starts %s", reason.c_str(), guid.c_str(),
+                  read.replayed > 0 ? "with the documents of its journal alone" : "empty");
+    }
+    entry.journaled = std::max(folded, read.last);
+    // Written whole at the next quiet or stop, which empties the journal.
+    entry.unsaved = read.replayed > 0;
 }
 
 void CSite::Reset()
@@ -369,16 +392,31 @@ bool CSite::EditAccess(const std::string& guid, const std::function<void(AccessS
     return true;
 }
 
-uint64_t CSite::EditAccessUnsaved(const std::string& guid,
-                                  const std::function<void(AccessState&, const DeviceLayout&)>& edit)
+uint64_t CSite::EditAccessUnsaved(const std::string& guid, const TouchingEdit& edit)
 {
+    CSiteWork work;
     std::lock_guard<std::mutex> lock(m_mutex);
     DeviceEntry* e = FindLocked(guid);
     if (!e)
         return 0;
-    edit(e->access, e->spec);
+    AccessTouch touch;
+    edit(e->access, e->spec, touch);
     e->unsaved = true;
     e->lastEdit = m_nextEdit++;
+    if (m_strFolder.empty() || touch.Empty())
+        return e->lastEdit;
+    int64_t bytes = 0;
+    std::string reason;
+    const std::string journal = DeviceStore::JournalOf(DeviceStore::FileOf(m_strFolder, guid));
+    if (DeviceStore::AppendJournal(journal, e->journaled + 1, e->access, touch, bytes, reason)) {
+        ++e->journaled;
+        m_nJournalRecords.fetch_add(1);
+        m_nJournalBytes.fetch_add(bytes);
+    } else {
+        // The document is kept all the same, in the whole state.
+        KLOG_WARN("Site", "%s; the device %s writes its whole state", reason.c_str(), guid.c_str());
+        SaveLocked(guid, *e);
+    }
     return e->lastEdit;
 }
 
@@ -427,12 +465,20 @@ void CSite::SaveLocked(const std::string& guid, DeviceEntry& e)
 {
     e.unsaved = false;
     // As a device keeps its flash: what it was given survives a restart.
-    if (!m_strFolder.empty()) {
-        m_nStateSaves.fetch_add(1);
-        std::string reason;
-        if (!DeviceStore::Save(DeviceStore::FileOf(m_strFolder, guid), e.access, reason))
-            KLOG_WARN("Site", "%s; the device %s forgets it at a restart", reason.c_str(), guid.c_str());
+    if (m_strFolder.empty())
+        return;
+    m_nStateSaves.fetch_add(1);
+    const std::string path = DeviceStore::FileOf(m_strFolder, guid);
+    std::string reason;
+    if (!DeviceStore::Save(path, e.access, e.journaled, reason)) {
+        // The journal keeps what the last written state lacks.
+        KLOG_WARN("Site", "%s; the device %s keeps its journal", reason.c_str(), guid.c_str());
+        return;
     }
+    // A kill before the journal is emptied leaves records the file holds: the file's number of
+    // the last of them tells the next start to pass over them.
+    if (!DeviceStore::ClearJournal(DeviceStore::JournalOf(path), reason))
+        KLOG_WARN("Site", "%s", reason.c_str());
 }
 
 DeviceScript CSite::Script(const std::string& guid) const

@@ -64,6 +64,16 @@ struct AccessState {
     std::map<std::string, std::string> nodeNames;    // doors and readers renamed at the host, by GUID
 };
 
+// What one download document changed of a device's state, as the edit that applied it names it,
+// so that the device keeps a record of that part alone (CSite::EditAccessUnsaved).
+struct AccessTouch {
+    enum List : unsigned { kWeekSchedules = 1, kHolidaySchedules = 2, kHolidayGroups = 4, kPlanTemplates = 8 };
+    bool cleared = false;        // the cards, fingers and faces were emptied first
+    unsigned lists = 0;          // the lists replaced whole (List bits)
+    std::set<std::string> cards; // card numbers whose card, fingers or face were set or removed
+    bool Empty() const { return !cleared && lists == 0 && cards.empty(); }
+};
+
 // Per-card failures a device reports in its result reply.
 struct ItemError {
     int code = 0;
@@ -175,12 +185,19 @@ public:
     // Device state, changed under the site lock through Edit; Read copies.
     AccessState ReadAccess(const std::string& guid) const;
     bool EditAccess(const std::string& guid, const std::function<void(AccessState&, const DeviceLayout&)>& edit);
-    // The same edit, kept in memory until SaveAccess: a download's documents, which the device
-    // writes out once after the last. Gives the edit's number (0 for an unknown device).
-    uint64_t EditAccessUnsaved(const std::string& guid,
-                               const std::function<void(AccessState&, const DeviceLayout&)>& edit);
+    // The edit of a download document, which names what it touched: the device keeps it at once
+    // as a record of those entries alone, appended to a journal beside its state file, and
+    // writes its whole state later (SaveAccess), once after a download's last document; so a
+    // document is kept before its reply goes out, and a kill at any moment after that loses
+    // nothing the device answered for. The record is handed to the system before this returns,
+    // and a write that returned survives its process killed; it is not flushed to the disk, as
+    // what the site must survive is its process killed, not its computer losing power.
+    // Gives the edit's number (0 for an unknown device).
+    using TouchingEdit = std::function<void(AccessState&, const DeviceLayout&, AccessTouch&)>;
+    uint64_t EditAccessUnsaved(const std::string& guid, const TouchingEdit& edit);
     // Writes the device's state when edits of it are unsaved and edit is its latest (0: any),
-    // so that of a run of documents only the last one's save writes.
+    // so that of a run of documents only the last one's save writes; the journal is then
+    // emptied, its records being in the state.
     void SaveAccess(const std::string& guid, uint64_t edit = 0);
     // Every device writes what it was given and has not written yet (a clean stop).
     void SaveUnsaved();
@@ -226,8 +243,11 @@ public:
     // the site's own cost apart.
     void AddApplyTime(int64_t ns) { m_nApplyNs.fetch_add(ns); }
     int64_t TakeApplyTime() { return m_nApplyNs.exchange(0); }
-    // How many times the devices wrote their state files since the site started.
+    // How many times the devices wrote their state files since the site started, and how many
+    // journal records (and bytes of them) they appended.
     int64_t StateSaves() const { return m_nStateSaves.load(); }
+    int64_t JournalRecords() const { return m_nJournalRecords.load(); }
+    int64_t JournalBytes() const { return m_nJournalBytes.load(); }
 
     // How long a device-library call waits for a slow device before it gives up (a setting;
     // 5000 ms unless changed). Waits out the device's latency, or the limit when the latency is
@@ -258,9 +278,11 @@ private:
         std::map<int, std::string> lastTexts;
         std::vector<std::pair<std::string, int>> modelFailures;
         std::vector<std::function<void()>> held;
-        uint64_t lastEdit = 0; // number of the device's latest unsaved edit
+        uint64_t lastEdit = 0;  // number of the device's latest unsaved edit
+        uint64_t journaled = 0; // number of the device's last journal record, over every run
         bool unsaved = false;
     };
+    void LoadDeviceLocked(const std::string& guid, DeviceEntry& entry, const std::set<std::string>& written);
     void SaveLocked(const std::string& guid, DeviceEntry& e);
     void SaveUnsavedLocked();
     DeviceEntry* FindLocked(const std::string& guid);
@@ -287,6 +309,8 @@ private:
     std::unique_ptr<CDispatcher> m_stateWriter; // the devices' delayed state saves
     std::atomic<int64_t> m_nApplyNs{0};
     std::atomic<int64_t> m_nStateSaves{0};
+    std::atomic<int64_t> m_nJournalRecords{0};
+    std::atomic<int64_t> m_nJournalBytes{0};
     std::atomic<int> m_nCallTimeoutMs{5000};
     std::atomic<int> m_nStateWriteDelayMs{1000};
 };

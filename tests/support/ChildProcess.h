@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -66,5 +67,82 @@ inline ChildRun RunChild(const char* program, const std::vector<std::string>& ar
     std::remove(outFile.c_str());
     return run;
 }
+
+// A helper process whose lines are read as it writes them, to be killed at a chosen one. The
+// child is killed and reaped whatever happens to the test.
+class CLineChild {
+public:
+    CLineChild(const char* program, const std::vector<std::string>& args)
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<char*> argv{const_cast<char*>(program)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, program, &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        m_fd = out[0];
+    }
+    ~CLineChild()
+    {
+        Kill();
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    CLineChild(const CLineChild&) = delete;
+    CLineChild& operator=(const CLineChild&) = delete;
+
+    bool Started() const { return m_pid > 0 && m_fd >= 0; }
+    // The next line the child wrote; false when it ended, or wrote none within the watchdog's
+    // time (the test then fails in place of hanging).
+    bool ReadLine(std::string& line, int watchdogSeconds = 120)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(watchdogSeconds);
+        for (;;) {
+            const size_t end = m_buffer.find('\n');
+            if (end != std::string::npos) {
+                line = m_buffer.substr(0, end);
+                m_buffer.erase(0, end + 1);
+                return true;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                continue;
+            char chunk[4096];
+            const ssize_t n = read(m_fd, chunk, sizeof chunk);
+            if (n <= 0)
+                return false;
+            m_buffer.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    // SIGKILL; true when the child died of it.
+    bool Kill()
+    {
+        if (m_pid <= 0)
+            return false;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        const pid_t reaped = waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return reaped > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    std::string m_buffer;
+};
 
 } // namespace DoorwardTest

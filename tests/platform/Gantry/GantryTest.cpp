@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Keel/TestingCore.h"
+#include "KilledFolder.h"
+
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -13,7 +16,9 @@
 #include <functional>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -249,21 +254,31 @@ TEST_F(GantryTest, AChangesOnlyDocumentReplacesOnlyTheScheduleListsItCarries)
     }
 }
 
-// The device writes its state file once for a run of download documents, after the last one it
-// was sent, and at once when it is stopped: not once for every document, which grew with the
-// square of a large download. The gateway thread drains between the documents here, as when the
-// sender takes its time building the next one. What it was given survives a restart all the same.
+// The site's clock, set by the test for as long as it lives.
+struct CHeldClock {
+    Site::CManualClock clock;
+    CHeldClock()
+    {
+        clock.Set(1000000);
+        Site::CSite::Instance().SetClock(&clock);
+    }
+    ~CHeldClock() { Site::CSite::Instance().SetClock(nullptr); }
+    CHeldClock(const CHeldClock&) = delete;
+    CHeldClock& operator=(const CHeldClock&) = delete;
+};
+
+// The device writes its whole state file once for a run of download documents, after the last one
+// it was sent, and at once when it is stopped: not once for every document, which grew with the
+// square of a large download. Each document costs a journal record of its own. The gateway thread drains between the
+// documents here, as when the sender takes its time building the next one. What it was given survives a restart all the
+// same.
 TEST_F(GantryTest, ADownloadWritesTheDeviceStateOnceAfterItsLastDocumentAndAtAStop)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     Site::CSite& site = Site::CSite::Instance();
-    Site::CManualClock clock;
-    clock.Set(1000000);
-    site.SetClock(&clock);
-    struct ClockBack {
-        ~ClockBack() { Site::CSite::Instance().SetClock(nullptr); }
-    } clockBack;
+    CHeldClock held;
+    Site::CManualClock& clock = held.clock;
     Site::SiteLayout spec;
     Site::DeviceLayout a = Site::MakeDevice("dev-A", "A", "AccessController");
     Site::AddDoors(a, 2);
@@ -278,13 +293,15 @@ TEST_F(GantryTest, ADownloadWritesTheDeviceStateOnceAfterItsLastDocumentAndAtASt
     auto card = [](int n) { return "<auth id=\"c-" + std::to_string(n) + "\" cardNo=\"" + std::to_string(n) + "\"/>"; };
     {
         const int64_t before = site.StateSaves();
+        const int64_t records = site.JournalRecords();
         for (int batch = 1; batch <= 3; ++batch) {
             const std::string doc = Permission(3002, batch, card(batch));
             ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), doc.c_str()), 0);
             ASSERT_TRUE(site.WaitIdle()) << "the replies went out";
             moveOn(delay - 1);
         }
-        EXPECT_EQ(site.StateSaves(), before) << "nothing is written while documents come";
+        EXPECT_EQ(site.StateSaves(), before) << "no whole state is written while documents come";
+        EXPECT_EQ(site.JournalRecords(), records + 3) << "one record for each document";
         moveOn(1);
         ASSERT_TRUE(site.WaitStateWritten());
         EXPECT_EQ(site.StateSaves(), before + 1) << "one write after the last document's quiet";
@@ -313,6 +330,68 @@ TEST_F(GantryTest, ADownloadWritesTheDeviceStateOnceAfterItsLastDocumentAndAtASt
         EXPECT_EQ(site.StateSaves(), before + 1);
     }
     EXPECT_EQ(site.ReadAccess("dev-A").cards.size(), 5u);
+}
+
+// A device keeps each download document before it answers it, as a real one does: a site cut off
+// right after a reply, with no quiet spell and no stop, finds at its next start what that
+// document and the ones before it gave and took away, and no warning.
+TEST_F(GantryTest, ADocumentIsKeptBeforeItsReplyGoesOut)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Site::CSite& site = Site::CSite::Instance();
+    // The site's clock stands still: no quiet spell passes, so no state file is written.
+    CHeldClock held;
+    Site::SiteLayout spec;
+    spec.devices = {Site::MakeDevice("dev-A", "A", "AccessController")};
+    site.Load(spec, folder.path().toStdString());
+    auto card = [](int n) { return "<auth id=\"c-" + std::to_string(n) + "\" cardNo=\"" + std::to_string(n) + "\"/>"; };
+    struct Step {
+        const char* name;
+        std::string doc;
+        std::set<std::string> cards; // the device's cards after it
+        std::string weeks;           // and its week plans
+    };
+    const Step steps[] = {
+        {"a full download's first document", ScheduleDocument(3001, 1, {2, 5}), {"1"}, "2,5,"},
+        {"cards added and one removed",
+         Permission(3002, 2, card(7) + card(8), "<delAuthorities total=\"1\">" + card(1) + "</delAuthorities>"),
+         {"7", "8"},
+         "2,5,"},
+        {"the next full download empties the cards first", Permission(3001, 1, card(9)), {"9"}, "2,5,"},
+    };
+    std::vector<std::unique_ptr<QTemporaryDir>> cutOff;
+    const int64_t saves = site.StateSaves();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const size_t replies = m_replies.Count();
+        ASSERT_EQ(Gantry::Gantry_SetDevConfig(Target("dev-A"), step.doc.c_str()), 0);
+        ASSERT_TRUE(site.WaitIdle());
+        {
+            std::lock_guard<std::mutex> lock(m_replies.mutex);
+            ASSERT_GT(m_replies.texts.size(), replies);
+            ASSERT_NE(m_replies.texts.back().find("configCmd=\"7002\""), std::string::npos) << "the result went out";
+        }
+        cutOff.push_back(std::make_unique<QTemporaryDir>());
+        ASSERT_TRUE(cutOff.back()->isValid());
+        ASSERT_TRUE(DoorwardTest::CopyAsKilled(folder.path(), cutOff.back()->path()));
+    }
+    EXPECT_EQ(site.StateSaves(), saves) << "no state file was written: what a start finds comes of the journal";
+    for (size_t i = 0; i < cutOff.size(); ++i) {
+        SCOPED_TRACE(steps[i].name);
+        // The second start finds the same, after the first one's stop wrote the state whole.
+        for (int start = 0; start < 2; ++start) {
+            Keel::Testing::LogCapture capture;
+            site.Load(spec, cutOff[i]->path().toStdString());
+            EXPECT_TRUE(capture.Entries().empty());
+            const Site::AccessState state = site.ReadAccess("dev-A");
+            std::set<std::string> cards;
+            for (const auto& kept : state.cards)
+                cards.insert(kept.first);
+            EXPECT_EQ(cards, steps[i].cards);
+            EXPECT_EQ(Indices(state.weekSchedules, "weekIndex"), steps[i].weeks);
+        }
+    }
 }
 
 TEST_F(GantryTest, NoCallbackRunsOnceClearingHasReturned)

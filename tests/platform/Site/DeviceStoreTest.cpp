@@ -2,6 +2,7 @@
 #include "Site/Site.h"
 
 #include "Keel/TestingCore.h"
+#include "KilledFolder.h"
 #include "ScopedUmask.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -32,11 +35,29 @@ protected:
     }
     void TearDown() override { Site::CSite::Instance().Reset(); }
 
-    // A fresh start of the site on the data folder.
-    void Start() const
+    // A fresh start of the site on the data folder, or on another.
+    void Start() const { StartOn(m_folder); }
+    void StartOn(const std::string& folder) const
     {
         Site::CSite::Instance().Reset();
-        Site::CSite::Instance().Load(m_layout, m_folder);
+        Site::CSite::Instance().Load(m_layout, folder);
+    }
+    // A download document's edit: a card with its finger and face, kept in the device's journal
+    // and written whole later.
+    static void Take(const std::string& guid, const std::string& cardNo, const std::string& passwd)
+    {
+        ASSERT_NE(0u, Site::CSite::Instance().EditAccessUnsaved(
+                          guid, [&](Site::AccessState& s, const Site::DeviceLayout&, Site::AccessTouch& touch) {
+                              s.cards[cardNo] = {"card-" + cardNo, cardNo, {{"cardNo", cardNo}, {"passwd", passwd}}};
+                              s.fingers[cardNo][2] = "ridges";
+                              s.faces[cardNo].type = 2;
+                              s.faces[cardNo].data1 = std::string("\0\xff jpeg", 7);
+                              touch.cards.insert(cardNo);
+                          }));
+    }
+    std::string JournalOfA() const
+    {
+        return Site::DeviceStore::JournalOf(Site::DeviceStore::FileOf(m_folder, "dev-a"));
     }
     // What a download and the door rules leave on a device.
     static void Give(const std::string& guid, const std::string& cardNo)
@@ -241,30 +262,158 @@ TEST_F(DeviceStoreTest, OnlyAFileWrittenOnceAndGoneIsMissed)
     }
 }
 
-// A file of the first layout (without the face blacklist and the renamed nodes) still reads.
-TEST_F(DeviceStoreTest, AFileOfTheFirstLayoutStillReads)
+// Files of the earlier layouts still read: the first (without the face blacklist and the
+// renamed nodes) and the second (without the number of the last journal record it holds).
+TEST_F(DeviceStoreTest, AFileOfAnEarlierLayoutStillReads)
+{
+    struct Row {
+        const char* name;
+        char version;
+        int chop; // the bytes at the end the layout did not have
+    };
+    const Row rows[] = {
+        {"the first layout", 1, 8 + 8}, // the two empty lists and the journal's number
+        {"the second layout", 2, 8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Start();
+        ASSERT_TRUE(Site::CSite::Instance().EditAccess("dev-a", [](Site::AccessState& s, const Site::DeviceLayout&) {
+            s.cards["1001"].cardNo = "1001";
+            s.cardIssueMode = 0;
+        }));
+        const std::string fileA = Site::DeviceStore::FileOf(m_folder, "dev-a");
+        QFile file(QString::fromStdString(fileA));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray body = file.readAll();
+        file.close();
+        body.chop(32); // the check
+        body.chop(row.chop);
+        body[7] = row.version;
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(body + QCryptographicHash::hash(body, QCryptographicHash::Sha256));
+        file.close();
+        Keel::Testing::LogCapture capture;
+        Start();
+        EXPECT_TRUE(capture.Entries().empty());
+        EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cards.count("1001"), 1u);
+        EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cardIssueMode, 0);
+    }
+}
+
+// A download document is kept as a record of what it touched alone, appended to the device's
+// journal before its reply: the cost of it is the document's, not the device's whole state. A
+// start after a kill replays the records after the state file, in order; a record a kill cut
+// short at the journal's end is left out with a warning and cut off, and the next records follow
+// the whole ones.
+TEST_F(DeviceStoreTest, ADocumentIsAJournalRecordOfItsOwnAndAHalfRecordAtTheEndIsLeftOut)
 {
     Start();
+    // A device that holds many cards already, written whole.
     ASSERT_TRUE(Site::CSite::Instance().EditAccess("dev-a", [](Site::AccessState& s, const Site::DeviceLayout&) {
-        s.cards["1001"].cardNo = "1001";
-        s.cardIssueMode = 0;
+        for (int n = 0; n < 2000; ++n)
+            s.cards[std::to_string(n)] = {"card", std::to_string(n), {{"cardNo", std::to_string(n)}}};
+        s.weekSchedules = {{{"planNo", "1"}}};
     }));
-    const std::string fileA = Site::DeviceStore::FileOf(m_folder, "dev-a");
-    QFile file(QString::fromStdString(fileA));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray body = file.readAll();
+    const qint64 stateSize = QFileInfo(QString::fromStdString(Site::DeviceStore::FileOf(m_folder, "dev-a"))).size();
+    const QString journal = QString::fromStdString(JournalOfA());
+    EXPECT_EQ(QFileInfo(journal).size(), 0) << "the whole write emptied the journal";
+    Take("dev-a", "7001", "1");
+    const qint64 oneRecord = QFileInfo(journal).size();
+    EXPECT_GT(oneRecord, 0);
+    EXPECT_LT(oneRecord * 50, stateSize) << "the record holds its document's card alone";
+    EXPECT_EQ(DoorwardTest::ModeOf(journal.toStdString()), 0600);
+    ASSERT_NE(0u, Site::CSite::Instance().EditAccessUnsaved(
+                      "dev-a", [](Site::AccessState& s, const Site::DeviceLayout&, Site::AccessTouch& touch) {
+                          s.cards.erase("100");
+                          s.fingers.erase("7001");
+                          s.weekSchedules = {{{"planNo", "9"}}, {{"planNo", "10"}}};
+                          touch.cards = {"100", "7001"};
+                          touch.lists = Site::AccessTouch::kWeekSchedules;
+                      }));
+    QTemporaryDir killed;
+    ASSERT_TRUE(killed.isValid());
+    ASSERT_TRUE(DoorwardTest::CopyAsKilled(m_dir.path(), killed.path()));
+    // Killed in the middle of a third record's write.
+    const QString killedJournal = killed.path() + QStringLiteral("/site-device-dev-a.journal");
+    QFile file(killedJournal);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray whole = file.readAll();
+    file.write(whole.left(static_cast<int>(oneRecord / 2)));
     file.close();
-    body.chop(32); // the check
-    body.chop(8);  // the two empty lists the first layout did not have
-    body[7] = 1;   // its version
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(body + QCryptographicHash::hash(body, QCryptographicHash::Sha256));
-    file.close();
-    Keel::Testing::LogCapture capture;
+
+    auto check = [](const std::set<std::string>& extra) {
+        const Site::AccessState s = Site::CSite::Instance().ReadAccess("dev-a");
+        EXPECT_EQ(s.cards.size(), 2000u - 1 + extra.size());
+        EXPECT_EQ(s.cards.count("100"), 0u);
+        for (const std::string& cardNo : extra) {
+            ASSERT_EQ(s.cards.count(cardNo), 1u) << cardNo;
+            EXPECT_EQ(s.cards.at(cardNo).Get("passwd"), "1");
+            EXPECT_EQ(s.faces.at(cardNo).data1, std::string("\0\xff jpeg", 7));
+        }
+        EXPECT_EQ(s.fingers.count("7001"), 0u) << "the second record took the finger away";
+        ASSERT_EQ(s.weekSchedules.size(), 2u);
+        EXPECT_EQ(Site::AttrOf(s.weekSchedules[0], "planNo"), "9");
+    };
+    {
+        Keel::Testing::LogCapture capture;
+        StartOn(killed.path().toStdString());
+        EXPECT_EQ(1, WarningsNaming(capture, killedJournal.toStdString() + " ends in " + std::to_string(oneRecord / 2) +
+                                                 " bytes that do not read"));
+        EXPECT_EQ(1u, capture.Entries().size());
+    }
+    check({"7001"});
+    EXPECT_EQ(QFileInfo(killedJournal).size(), whole.size()) << "the half record is cut off";
+    // The next document follows the whole records, and a start after a kill reads it too.
+    Take("dev-a", "7002", "1");
+    QTemporaryDir killedAgain;
+    ASSERT_TRUE(killedAgain.isValid());
+    ASSERT_TRUE(DoorwardTest::CopyAsKilled(killed.path(), killedAgain.path()));
+    {
+        Keel::Testing::LogCapture capture;
+        StartOn(killedAgain.path().toStdString());
+        EXPECT_TRUE(capture.Entries().empty());
+    }
+    check({"7001", "7002"});
+    // A stop writes the state whole and empties the journal; the next start finds the same.
     Start();
-    EXPECT_TRUE(capture.Entries().empty());
-    EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cards.count("1001"), 1u);
-    EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cardIssueMode, 0);
+    StartOn(killedAgain.path().toStdString());
+    EXPECT_EQ(QFileInfo(killedAgain.path() + QStringLiteral("/site-device-dev-a.journal")).size(), 0);
+    check({"7001", "7002"});
+}
+
+// A kill between the state file written and the journal emptied leaves records the file holds
+// already: the next start passes over them, so an older record does not undo a later change.
+TEST_F(DeviceStoreTest, AJournalRecordTheStateFileHoldsIsPassedOverAtAStart)
+{
+    Start();
+    Take("dev-a", "1", "old");
+    QFile journal(QString::fromStdString(JournalOfA()));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QByteArray record = journal.readAll();
+    journal.close();
+    ASSERT_FALSE(record.isEmpty());
+    // A change written whole: the file holds the record, the journal is emptied.
+    ASSERT_TRUE(Site::CSite::Instance().EditAccess("dev-a", [](Site::AccessState& s, const Site::DeviceLayout&) {
+        s.cards["1"].attributes = {{"passwd", "new"}};
+    }));
+    EXPECT_EQ(journal.size(), 0);
+    // Killed before the journal was emptied.
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    journal.write(record);
+    journal.close();
+    Start();
+    EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cards.at("1").Get("passwd"), "new");
+    // The records go on numbered after it, and are replayed.
+    Take("dev-a", "2", "two");
+    QTemporaryDir killed;
+    ASSERT_TRUE(killed.isValid());
+    ASSERT_TRUE(DoorwardTest::CopyAsKilled(m_dir.path(), killed.path()));
+    StartOn(killed.path().toStdString());
+    const Site::AccessState s = Site::CSite::Instance().ReadAccess("dev-a");
+    EXPECT_EQ(s.cards.at("1").Get("passwd"), "new");
+    EXPECT_EQ(s.cards.at("2").Get("passwd"), "two");
+    Site::CSite::Instance().Reset(); // its stop writes into the folder while it is there
 }
 
 // A door or card reader renamed at the host keeps its name across a restart, and the host hears

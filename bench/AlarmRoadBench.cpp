@@ -6,8 +6,9 @@
 // growth exponent of each. The road as the site sends it, paced by a clock at the host's rate,
 // against a bare insert of its rows with its commits, by CPU seconds. And the CSV backup of 10,000 and 100,000 stored
 // events in turns with a bare write of the same cells by the one cell rule; and of 131,072 events whose names are alike
-// at one end ("Holder 1" to "Holder 65536", their GUIDs and card numbers, each twice), with the names' hash as it is and
-// without its final mixing. Wall times, ratios and growth exponents are printed at the end.
+// at one end ("Holder 1" to "Holder 65536", their GUIDs and card numbers, each twice), with the names' hash as it is
+// and without its final mixing. Wall times, ratios and growth exponents are printed at the end.
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 #include "ScaleReport.h"
 
@@ -59,7 +60,7 @@ namespace {
 DoorwardBench::CBenchHome* g_home = nullptr;
 
 constexpr int kDevices = 10;
-constexpr int kEventsPerDevice = 1000;
+const int kEventsPerDevice = DoorwardBench::Sized(1000, 10);
 constexpr int kBareBatch = 100;
 const int64_t kWeekSeconds = 7 * 86400;
 
@@ -638,7 +639,7 @@ void BM_AlarmRoadSitePace(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-constexpr int kBackupEvents = 100000;
+const int kBackupEvents = DoorwardBench::Sized(100000, 1000);
 
 // 100,000 events stored once, in one week's file.
 ACCAlarmSearchParamStruct BackupSpan()
@@ -765,7 +766,7 @@ void BM_CsvBackupBesideBare(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-constexpr int kAlikeNames = 65536;
+const int kAlikeNames = DoorwardBench::Sized(65536, 64);
 
 // Events whose names are alike at one end, each name twice: holders "Holder 1" to "Holder 65536",
 // their GUIDs and card numbers differing only in their last digits; stored once in a week's file
@@ -856,25 +857,43 @@ void BM_CsvBackupAlikeNames(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(events.size()));
 }
 
-BENCHMARK(BM_AlarmRoadTenDevices)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_AlarmRoadFromHostSignal)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_BareBatchedInsert)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_AlarmRoadTenDevices)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(DoorwardBench::MinSeconds(3.0))
+    ->UseRealTime();
+BENCHMARK(BM_AlarmRoadFromHostSignal)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(DoorwardBench::MinSeconds(3.0))
+    ->UseRealTime();
+BENCHMARK(BM_BareBatchedInsert)->Unit(benchmark::kMillisecond)->MinTime(DoorwardBench::MinSeconds(3.0))->UseRealTime();
 // The road and its bare side at the same sizes and runs, so that their ratio and growth compare.
 void RoadSizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Arg(DoorwardBench::Sized(10000, 100))
+        ->Arg(DoorwardBench::Sized(100000, 1000))
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 void BackupSizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(kBackupEvents / 10)->Arg(kBackupEvents)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Arg(kBackupEvents / 10)
+        ->Arg(kBackupEvents)
+        ->Iterations(DoorwardBench::Runs(7))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 BENCHMARK(BM_AlarmRoadScale)->Apply(RoadSizes);
 BENCHMARK(BM_BareInsertRoadCommits)->Apply(RoadSizes);
 // 10,000 passages at 2,000 a second, where the road commits about one passage in three as the
 // host's does (a faster pace outruns the work thread, which then commits a few times in all).
-BENCHMARK(BM_AlarmRoadSitePace)->Args({10000, 2000})->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AlarmRoadSitePace)
+    ->Args({DoorwardBench::Sized(10000, 100), 2000})
+    ->Iterations(DoorwardBench::Runs(5))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_CsvBackupBesideBare)->Apply(BackupSizes);
-BENCHMARK(BM_CsvBackupAlikeNames)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CsvBackupAlikeNames)->Iterations(DoorwardBench::Runs(7))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

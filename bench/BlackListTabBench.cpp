@@ -6,6 +6,7 @@
 // data and runs only that benchmark.
 //
 // DOORWARD_BENCH_PERSONS changes the number of persons (default 1,000).
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 #include "SideProcess.h"
 
@@ -44,7 +45,7 @@ constexpr int kPictureBytes = 100 * 1024;
 constexpr int kDistinctPictures = 8;
 
 std::unique_ptr<DoorwardBench::CBenchHome> g_home;
-int g_persons = 1000;
+int g_persons = DoorwardBench::Sized(1000, 10);
 std::string g_db;
 
 void Check(bool ok, const char* what)
@@ -124,7 +125,7 @@ void BM_BlackListTabOpen(benchmark::State& state)
     state.counters["tiles"] = tiles;
     state.counters["peak_MB"] = DoorwardBench::PeakInOwnProcess("BM_BlackListTabOpen");
 }
-BENCHMARK(BM_BlackListTabOpen)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BlackListTabOpen)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(3))->UseRealTime();
 
 // The same rows read with one prepared statement and each picture decoded as a tile shows it.
 template <bool wholeFirst> void BareOpen(benchmark::State& state, const char* name)
@@ -184,8 +185,8 @@ void BM_BareReadAndWholeDecode(benchmark::State& state)
 {
     BareOpen<true>(state, "BM_BareReadAndWholeDecode");
 }
-BENCHMARK(BM_BareReadAndTileDecode)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_BareReadAndWholeDecode)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BareReadAndTileDecode)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(3))->UseRealTime();
+BENCHMARK(BM_BareReadAndWholeDecode)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(3))->UseRealTime();
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // above about 200 ms it would need the busy dialog.
 //
 // DOORWARD_BENCH_EVENTS changes the number of events of the year (default 520,000).
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 #include "StoreBenchSupport.h"
 
@@ -38,14 +39,14 @@ using namespace DoorwardBench::Stores;
 
 namespace {
 
-constexpr int kBatchPersons = 50000;
+const int kBatchPersons = DoorwardBench::Sized(50000, 100);
 constexpr int kWeeks = 52;
 constexpr int64_t kSpanSeconds = int64_t(kWeeks) * 7 * 86400;
 // One holder of the events (MakeEvent gives 5,000 holders in turn).
 const char kHolder[] = "3C4D5E6F-0000-4000-8000-000000001234";
 
 std::unique_ptr<DoorwardBench::CBenchHome> g_home;
-int64_t g_events = 520000;
+int64_t g_events = DoorwardBench::Sized(520000);
 int64_t g_begin = 0;
 std::vector<std::string> g_files;
 

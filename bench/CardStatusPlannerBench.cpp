@@ -3,6 +3,7 @@
 // looks entries up by walking the list is measured beside it for comparison. PlanGrowth times
 // both plans at 3,125 and at 16 times the cards in turns and prints the growth exponent, beside
 // a bare copy of the same rows into entries of their own (no merging) at both sizes.
+#include "BenchSize.h"
 #include "ScaleReport.h"
 
 #include "logical/Database/AccessControllerDBConn.h"
@@ -170,7 +171,8 @@ void BareCopy(const std::vector<CardStatusRow>& rows, std::vector<CardStatusInfo
 // the bare copy, the sizes measured in turns so both see the same load.
 void PlanGrowth(benchmark::State& state)
 {
-    constexpr int kSmall = 3125, kFactor = 16;
+    constexpr int kFactor = 16;
+    const int kSmall = DoorwardBench::Sized(3125);
     const std::vector<CardStatusRow> small = DeviceRows(kSmall), large = DeviceRows(kSmall * kFactor);
     StoreDevice(kSmall);
     StoreDevice(kSmall * kFactor);
@@ -242,7 +244,7 @@ void QueryAndPlanIncremental(benchmark::State& state)
 // 3,125 to 50,000 cards of one device, doubling.
 void DeviceSizes(benchmark::internal::Benchmark* b)
 {
-    for (int cards = 3125; cards <= 50000; cards *= 2)
+    for (int cards = DoorwardBench::Sized(3125); cards <= DoorwardBench::Sized(50000); cards *= 2)
         b->Arg(cards);
 }
 
@@ -250,10 +252,10 @@ BENCHMARK(PlanIncremental)->Apply(DeviceSizes)->Complexity(benchmark::oN)->Unit(
 BENCHMARK(PlanFull)->Apply(DeviceSizes)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanFullByListWalk)
     ->RangeMultiplier(2)
-    ->Range(1000, 8000)
+    ->Range(DoorwardBench::Sized(1000, 8), DoorwardBench::Sized(8000, 64))
     ->Complexity(benchmark::oNSquared)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(PlanGrowth)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlanGrowth)->Iterations(DoorwardBench::Runs(5))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(QueryAndPlanIncremental)->Apply(DeviceSizes)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 // writer into an MP4 file, against a bare libavcodec loop doing the same work: the same
 // encoder and options, the same colour conversion, the packets muxed into an MP4 file with
 // its index moved to the front. The frames are drawn before the clock runs.
+#include "BenchSize.h"
 #include "Rewinder/ClipWriter.h"
 
 #include "Streamloom/FrameArt.h"
@@ -24,7 +25,7 @@ extern "C" {
 namespace {
 
 const int64_t kFrom = 1798761600;
-constexpr int kClipFrames = 250;
+const int kClipFrames = DoorwardBench::Sized(250, 5);
 constexpr int kFps = Streamloom::CFrameArt::kFramesPerSecond;
 
 const std::vector<QImage>& Frames()

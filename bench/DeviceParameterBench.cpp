@@ -4,6 +4,7 @@
 // doors inside the click (parameters, then the door's week of status periods as a gateway document), against the bare
 // loop of the same two sends per door; with the site's latency at 0 and at 20 ms a call. Times and
 // rates are wall-clock.
+#include "BenchSize.h"
 #include "Conduit/DeviceParameters.h"
 #include "logical/HostPointerHolder.h"
 #include "Site/Site.h"
@@ -100,7 +101,7 @@ int FirstRow(int type)
 
 int LoadsAt(int latencyMs)
 {
-    return latencyMs == 0 ? 1000 : 50;
+    return latencyMs == 0 ? DoorwardBench::Sized(1000, 5) : DoorwardBench::Sized(50, 2);
 }
 
 void BM_PageLoad(benchmark::State& state)
@@ -187,8 +188,9 @@ void BM_BareLoad(benchmark::State& state)
 std::vector<std::string> Targets()
 {
     std::vector<std::string> out;
-    for (int c = 0; c < kControllers && out.size() < 200; ++c) {
-        for (int d = 1; d <= kDoorsPerController && out.size() < 200; ++d) {
+    const size_t count = static_cast<size_t>(DoorwardBench::Sized(200, 5));
+    for (int c = 0; c < kControllers && out.size() < count; ++c) {
+        for (int d = 1; d <= kDoorsPerController && out.size() < count; ++d) {
             if (c == 0 && d == 1)
                 continue; // the source
             out.push_back("dev-" + std::to_string(c) + ":door:" + std::to_string(d));
@@ -249,8 +251,18 @@ void Kinds(benchmark::internal::Benchmark* b)
 // report rates far above what an operator sees.
 BENCHMARK(BM_PageLoad)->Apply(Kinds)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareLoad)->Apply(Kinds)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PageCopy)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_BareCopy)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_PageCopy)
+    ->Arg(0)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(DoorwardBench::Runs(2))
+    ->UseRealTime();
+BENCHMARK(BM_BareCopy)
+    ->Arg(0)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(DoorwardBench::Runs(2))
+    ->UseRealTime();
 
 } // namespace
 

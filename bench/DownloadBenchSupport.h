@@ -3,6 +3,7 @@
 // Shared pieces of the permission-download benchmarks: numbered GUIDs, a simulated site of
 // controllers behind the host's managers, and the schema of a fresh database.
 
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 
 #include "logical/HostPointerHolder.h"

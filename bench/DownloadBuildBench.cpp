@@ -2,6 +2,7 @@
 // over 10 controllers (5,000 cards, five batches each), against a bare TinyXML build of the
 // same documents from records prepared beforehand. The module's side looks every card,
 // person, organisation and fingerprint up in its stores, as a download does.
+#include "BenchSize.h"
 #include "DownloadBenchSupport.h"
 
 #include "logical/HostPointerHolder.h"
@@ -38,7 +39,7 @@ using namespace Doorward;
 
 namespace {
 
-constexpr int kCards = 50000;
+const int kCards = DoorwardBench::Sized(50000, 100);
 constexpr int kDevices = 10;
 
 using DoorwardBench::Check;
@@ -220,8 +221,8 @@ void BareTinyXmlBuild(benchmark::State& state)
     state.counters["bytes_per_run"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BareTinyXmlBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ModuleBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BareTinyXmlBuild)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(3));
+BENCHMARK(ModuleBuild)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(3));
 
 } // namespace
 

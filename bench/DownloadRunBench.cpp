@@ -22,8 +22,10 @@
 //   state_mb            the heap the devices free when they forget what they were given;
 //   site_left_mb        what the count holds once the site has dropped everything (devices, kept
 //                       documents, call log): the count's own error.
-// The devices keep their state in files as the host's do; state_saves counts the files written
-// per device and download.
+// The devices keep their state in files as the host's do: each document as a journal record
+// before its reply, the whole state once the documents have stopped coming. state_saves counts
+// the state files written per device and download, journal_records the records appended per
+// device and download, journal_mb their bytes per download (all devices).
 #include "DownloadBenchSupport.h"
 
 #include "logical/HostPointerHolder.h"
@@ -309,6 +311,8 @@ void WholeDownload(benchmark::State& state)
     Site::CSite::Instance().TakeApplyTime();
     int64_t applyNs = 0;
     const int64_t savesBefore = Site::CSite::Instance().StateSaves();
+    const int64_t recordsBefore = Site::CSite::Instance().JournalRecords();
+    const int64_t journalBefore = Site::CSite::Instance().JournalBytes();
     for (auto _ : state) {
         const int before = finish.groups.load();
         mgr.StartGroupDownload({world->group}, false, false);
@@ -324,9 +328,13 @@ void WholeDownload(benchmark::State& state)
         state.ResumeTiming();
     }
     const int64_t saves = Site::CSite::Instance().StateSaves() - savesBefore;
+    const int64_t records = Site::CSite::Instance().JournalRecords() - recordsBefore;
+    const int64_t journal = Site::CSite::Instance().JournalBytes() - journalBefore;
     mgr.SyncUnregisterObserver(&finish);
-    state.counters["state_saves"] =
-        static_cast<double>(saves) / static_cast<double>(kDevices) / static_cast<double>(state.iterations());
+    const double perDownload = static_cast<double>(state.iterations());
+    state.counters["state_saves"] = static_cast<double>(saves) / kDevices / perDownload;
+    state.counters["journal_records"] = static_cast<double>(records) / kDevices / perDownload;
+    state.counters["journal_mb"] = static_cast<double>(journal) / kMb / perDownload;
     state.counters["items"] = persons * 2.0 * kDevices;
     if (!DOORWARD_COUNT_HEAP) {
         // Under another allocator only the time and the writes are the bench's own.
@@ -342,8 +350,11 @@ void WholeDownload(benchmark::State& state)
     const double withState = HeapInUseMb();
     for (int d = 0; d < kDevices; ++d) {
         Site::CSiteWork work;
-        Site::CSite::Instance().EditAccessUnsaved(Guid('D', d),
-                                                  [](Site::AccessState& s, const Site::DeviceLayout&) { s = {}; });
+        Site::CSite::Instance().EditAccessUnsaved(
+            Guid('D', d), [](Site::AccessState& s, const Site::DeviceLayout&, Site::AccessTouch& touch) {
+                s = {};
+                touch.cleared = true;
+            });
     }
     malloc_trim(0);
     const double stateMb = withState - HeapInUseMb();
@@ -366,7 +377,11 @@ void WholeDownload(benchmark::State& state)
     state.counters["site_left_mb"] = SiteHeapMb();
 }
 
-BENCHMARK(WholeDownload)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(WholeDownload)
+    ->Arg(DoorwardBench::Sized(2000, 20))
+    ->Arg(DoorwardBench::Sized(20000, 200))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(DoorwardBench::Runs(5));
 
 } // namespace
 

@@ -3,6 +3,7 @@
 //
 // The data set is made in a temporary folder when the run starts (DOORWARD_BENCH_EVENTS
 // changes its size for a quick look).
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 #include "ScaleReport.h"
 #include "SideProcess.h"
@@ -37,7 +38,7 @@ constexpr int64_t kSpanSeconds = int64_t(kWeeks) * 7 * 86400;
 struct DataSet {
     DoorwardBench::CBenchHome* home = nullptr;
     std::vector<std::string> names; // the weekly files, oldest first
-    int64_t events = 2000000;
+    int64_t events = DoorwardBench::Sized(2000000);
     int64_t begin = 0; // Monday of the first week, 00:00 local
     int64_t end = 0;   // Sunday of the last week, 23:59:59
     std::string singlePath;
@@ -345,9 +346,15 @@ void BM_BareFirstPageAfterStart(benchmark::State& state)
         state.SkipWithError("wrong page");
 }
 
-BENCHMARK(BM_StoreFirstPageAfterStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_StoreFirstPageAfterStartReopening)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_BareFirstPageAfterStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_StoreFirstPageAfterStart)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(DoorwardBench::Runs(5))
+    ->UseRealTime();
+BENCHMARK(BM_StoreFirstPageAfterStartReopening)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(DoorwardBench::Runs(5))
+    ->UseRealTime();
+BENCHMARK(BM_BareFirstPageAfterStart)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(5))->UseRealTime();
 BENCHMARK(BM_StoreFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareCountAndFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();

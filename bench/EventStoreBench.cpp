@@ -1,5 +1,6 @@
 // Events per second into a weekly event file: through the event store in the alarm manager's
 // batches, against a bare prepared-statement insert of the same rows.
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
@@ -23,7 +24,7 @@ DoorwardBench::CBenchHome* g_home = nullptr;
 
 // The alarm manager wraps the waiting inserts in one transaction once more than 20 wait.
 constexpr int kBatch = 100;
-constexpr int kRowsPerIteration = 10000;
+const int kRowsPerIteration = DoorwardBench::Sized(10000, 100);
 
 const int64_t kWeekSeconds = 7 * 86400;
 // Monday 2024-01-01 00:00 local: every iteration writes a week (and so a file) of its own.
@@ -154,12 +155,21 @@ void BM_BareInsertBatchedWal(benchmark::State& state)
 }
 
 // Real time: the commits' flushes are the cost that matters, and they use no CPU.
-BENCHMARK(BM_AddEventBatched)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_BareInsertOneTransaction)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_BareInsertBatched)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_AddEventOneTransaction)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_AddEventBatchedWal)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_BareInsertBatchedWal)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_AddEventBatched)->Unit(benchmark::kMillisecond)->MinTime(DoorwardBench::MinSeconds(3.0))->UseRealTime();
+BENCHMARK(BM_BareInsertOneTransaction)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(DoorwardBench::MinSeconds(3.0))
+    ->UseRealTime();
+BENCHMARK(BM_BareInsertBatched)->Unit(benchmark::kMillisecond)->MinTime(DoorwardBench::MinSeconds(3.0))->UseRealTime();
+BENCHMARK(BM_AddEventOneTransaction)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(DoorwardBench::MinSeconds(3.0))
+    ->UseRealTime();
+BENCHMARK(BM_AddEventBatchedWal)->Unit(benchmark::kMillisecond)->MinTime(DoorwardBench::MinSeconds(3.0))->UseRealTime();
+BENCHMARK(BM_BareInsertBatchedWal)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(DoorwardBench::MinSeconds(3.0))
+    ->UseRealTime();
 
 } // namespace
 

@@ -32,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -44,10 +45,10 @@ using namespace DoorwardBench::Stores;
 namespace {
 
 constexpr int kDivisor = 5; // 2,000 persons of the store data set
-constexpr int kFaces = kPersons / kDivisor;
+const int kFaces = kPersons / kDivisor;
 
 std::unique_ptr<DoorwardBench::CBenchHome> g_home;
-constexpr int kSmallFaces = kFaces / 10;
+const int kSmallFaces = std::max(1, kFaces / 10);
 std::vector<std::string> g_pictures;   // "Person N.jpg" files, one per person
 std::map<int, std::string> g_archives; // by number of pictures: the first N persons' pictures
 std::vector<qint64> g_pictureBytes;    // each picture's size, in the archives' order
@@ -158,7 +159,12 @@ void BM_ImportFaces(benchmark::State& state)
     DoorwardBench::NoteWall("face import", n, timer.Seconds() / static_cast<double>(state.iterations()));
     Report(state, n);
 }
-BENCHMARK(BM_ImportFaces)->Arg(kSmallFaces)->Arg(kFaces)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_ImportFaces)
+    ->Arg(kSmallFaces)
+    ->Arg(kFaces)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(DoorwardBench::MinSeconds(3.0))
+    ->UseRealTime();
 
 // A prepared statement of the bare import, reset and rebound per row.
 class CBareStatement {
@@ -250,7 +256,12 @@ void BM_BareImport(benchmark::State& state)
     DoorwardBench::NoteWall("bare import", n, timer.Seconds() / static_cast<double>(state.iterations()));
     Report(state, n);
 }
-BENCHMARK(BM_BareImport)->Arg(kSmallFaces)->Arg(kFaces)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_BareImport)
+    ->Arg(kSmallFaces)
+    ->Arg(kFaces)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(DoorwardBench::MinSeconds(3.0))
+    ->UseRealTime();
 
 // The unpacking alone, for scale: the archive extracted into a folder, which is then removed.
 void BM_BareExtractZipFile(benchmark::State& state)

@@ -3,6 +3,7 @@
 // cards), then fills the first page of the list. Against a bare loop of the same look-ups over
 // the same card numbers; with 10,000 and 20,000 cards on the controller, so that the growth
 // shows (twice the cards should take at most twice the time).
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 #include "StoreBenchSupport.h"
 
@@ -20,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <memory>
 
 using namespace Doorward;
@@ -27,7 +30,10 @@ using namespace DoorwardBench::Stores;
 
 namespace {
 
-constexpr int kStoreCards = kPersons * kCardsPerPerson; // 50,000
+const int kStoreCards = kPersons * kCardsPerPerson; // 50,000
+// The cards of the two loaded controllers: at least a page of the table each, within the store.
+const int kFewer = DoorwardBench::Sized(10000, 200);
+const int kMore = DoorwardBench::Sized(20000, 400);
 std::unique_ptr<DoorwardBench::CBenchHome> g_home;
 std::unique_ptr<Viewhub::CSiteDeviceManager> g_devices;
 
@@ -50,21 +56,22 @@ void UseData()
     Populate(1);
     CAccessControllerDBConn& conn = *CAccessControllerDBConn::Instance();
     Check(conn.Begin(), "begin");
-    for (int n = 0; n < 20000; n += 10)
-        Check(CardTableSession::ModifyFirstCardDevID(CardNo(n), n < 10000 ? "dev-10000,dev-20000" : "dev-20000"),
+    for (int n = 0; n < kMore; n += 10)
+        Check(CardTableSession::ModifyFirstCardDevID(
+                  CardNo(n), n < kFewer ? Controller(kFewer) + "," + Controller(kMore) : Controller(kMore)),
               "first card");
     Check(conn.Commit(), "commit");
     InitStores();
 
     Site::SiteLayout spec;
-    for (int cards : {10000, 20000, 0}) {
+    for (int cards : {kFewer, kMore, 0}) {
         Site::DeviceLayout d =
             Site::MakeDevice(Controller(cards), "Controller " + std::to_string(cards), "AccessController");
         Site::AddDoors(d, 4);
         spec.devices.push_back(d);
     }
     Site::CSite::Instance().Load(spec);
-    for (int cards : {10000, 20000}) {
+    for (int cards : {kFewer, kMore}) {
         Site::CSite::Instance().EditAccess(Controller(cards), [cards](Site::AccessState& s, const Site::DeviceLayout&) {
             for (int n = 0; n < cards; ++n)
                 s.cards[CardNo(n)].cardNo = CardNo(n);
@@ -104,8 +111,11 @@ void BM_PageChoosesController(benchmark::State& state)
     for (auto _ : state) {
         page->PickController(loaded);
         state.PauseTiming();
-        if (page->FirstCardModel()->rowCount() != 100)
+        // A page of 100 rows, or every first card (one in ten) of a smaller controller.
+        if (page->FirstCardModel()->rowCount() != std::min(100, cards / 10)) {
             state.SkipWithError("the first page is not full");
+            break;
+        }
         page->PickController(empty);
         state.ResumeTiming();
     }
@@ -134,8 +144,8 @@ void BM_BareLookUps(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * cards);
 }
 
-BENCHMARK(BM_PageChoosesController)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareLookUps)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageChoosesController)->Arg(kFewer)->Arg(kMore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLookUps)->Arg(kFewer)->Arg(kMore)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

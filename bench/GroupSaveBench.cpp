@@ -2,6 +2,7 @@
 // members and 40,000 card-status rows), and the page's upkeep of one card's new number in it.
 // Each is set against the bare table work of the same rows: the session inserts or updates in
 // one transaction, without the group entity, its notices or the one-row-per-card check.
+#include "BenchSize.h"
 #include "DownloadBenchSupport.h"
 
 #include "logical/Database/AccessGroupObjectSession.h"
@@ -25,7 +26,7 @@ using namespace Doorward;
 
 namespace {
 
-constexpr int kPersons = 5000;
+const int kPersons = DoorwardBench::Sized(5000, 50);
 constexpr int kDevices = 4;
 constexpr int kDoorsPerDevice = 5;
 
@@ -166,10 +167,10 @@ void CardNumberUpkeepBare(benchmark::State& state)
     }
 }
 
-BENCHMARK(SaveGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(SaveGroupBare)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(CardNumberUpkeep)->Unit(benchmark::kMicrosecond)->Iterations(200);
-BENCHMARK(CardNumberUpkeepBare)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(SaveGroup)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(3));
+BENCHMARK(SaveGroupBare)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(3));
+BENCHMARK(CardNumberUpkeep)->Unit(benchmark::kMicrosecond)->Iterations(DoorwardBench::Runs(200));
+BENCHMARK(CardNumberUpkeepBare)->Unit(benchmark::kMicrosecond)->Iterations(DoorwardBench::Runs(200));
 
 } // namespace
 

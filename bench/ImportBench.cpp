@@ -4,6 +4,7 @@
 // batch, from StartImportDevice to its end notice. The bare baseline does the same device
 // reads and writes the same rows with the table sessions in one transaction, without the
 // stores, the staging table or the notices.
+#include "BenchSize.h"
 #include "DownloadBenchSupport.h"
 
 #include "Keel/MessageLoopForNotify.h"
@@ -27,7 +28,7 @@ using namespace Doorward;
 
 namespace {
 
-constexpr int kCards = 10000;
+const int kCards = DoorwardBench::Sized(10000, 20);
 
 using DoorwardBench::Check;
 using DoorwardBench::Guid;
@@ -192,8 +193,8 @@ void BareImport(benchmark::State& state)
         benchmark::Counter(kCards, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(ImportFromOneDevice)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BareImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ImportFromOneDevice)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(3));
+BENCHMARK(BareImport)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(3));
 
 } // namespace
 

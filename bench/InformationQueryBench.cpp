@@ -5,6 +5,7 @@
 // - the card picker's list built from every card and kept up by 10,000 notices (numbers,
 //   names, deletions and additions) at 25,000 and 50,000 cards, against a bare vector with
 //   hash indexes doing the same work: twice the data must stay within 2.2 times the time.
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 #include "StoreBenchSupport.h"
 
@@ -39,7 +40,7 @@ using namespace DoorwardBench::Stores;
 
 namespace {
 
-constexpr int kAlarmsPerIteration = 5000;
+const int kAlarmsPerIteration = DoorwardBench::Sized(5000, 50);
 
 // One data folder per size (persons / divisor, five cards each); the stores follow the folder in use.
 std::map<int, std::unique_ptr<DoorwardBench::CBenchHome>> g_homes;
@@ -320,7 +321,12 @@ void BM_BarePickerRows(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_BareAlarmRecords)->Arg(5)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_IntakePerAlarm)->Arg(5)->Arg(1)->Iterations(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IntakePerAlarm)
+    ->Arg(5)
+    ->Arg(1)
+    ->Iterations(DoorwardBench::Runs(12))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_BarePickerRows)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CardPickerModel)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

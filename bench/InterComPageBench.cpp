@@ -5,6 +5,7 @@
 // once; each side then runs in a process of its own (see SideProcess.h) after the host's stores and managers are
 // loaded, and a third process loads only those: its peak memory is the host's, what the page and the bare fill add is
 // measured above it.
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 #include "PageBareSides.h"
 #include "ScaleReport.h"
@@ -52,7 +53,7 @@ using namespace DoorwardBench::Stores;
 
 namespace {
 
-const int kDivisor = std::getenv("DOORWARD_BENCH_DIVISOR") ? std::atoi(std::getenv("DOORWARD_BENCH_DIVISOR")) : 1;
+const int kDivisor = DoorwardBench::SizeDivisor();
 const int kHouseholds = 20000 / kDivisor;
 const int kCalls = 100000 / kDivisor;
 const int kNotices = 10000 / kDivisor;
@@ -176,7 +177,7 @@ std::unique_ptr<DoorwardBench::BareIntercom> BareFill()
 
 // Pairs of runs of the two sides in one process (the memory of each side is measured in a
 // process of its own that runs it once).
-constexpr int kRunsPerSide = 6;
+const int kRunsPerSide = static_cast<int>(DoorwardBench::Runs(6));
 
 // In a child: the host's stores and managers, then the side's work. Sides: "host" (nothing
 // more), "bare" (the bare fill), "page" (the page built and shown), "tabs" (each tab alone),
@@ -300,7 +301,7 @@ void BM_InterComPageOpens(benchmark::State& state)
     state.counters["page_above_host_MB"] = pageMB - hostMB;
 }
 
-BENCHMARK(BM_InterComPageOpens)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterComPageOpens)->Iterations(DoorwardBench::Runs(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

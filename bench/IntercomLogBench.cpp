@@ -3,6 +3,7 @@
 // accessor insert and update of the same rows; and clearing 100,000 calls from the live call log
 // against one bare transaction of the same clear-flag updates; and deleting 1,000 persons named
 // in 2,000 stored notices, against one bare transaction of the same notice rewrites.
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 
 #include "logical/Database/AccessControllerDBConn.h"
@@ -37,8 +38,11 @@ using namespace Doorward;
 
 namespace {
 
-// 100,000 rows, or DOORWARD_BENCH_ROWS for a quick run; the windows are a tenth of them.
-const int kRows = std::getenv("DOORWARD_BENCH_ROWS") ? std::atoi(std::getenv("DOORWARD_BENCH_ROWS")) : 100000;
+// 100,000 rows, or DOORWARD_BENCH_ROWS for a quick run; the windows are a tenth of them. A small
+// run takes 50: the bare side commits each row on its own.
+const int kRows = std::getenv("DOORWARD_BENCH_ROWS") ? std::atoi(std::getenv("DOORWARD_BENCH_ROWS"))
+                  : DoorwardBench::SmallRun()        ? 50
+                                                     : 100000;
 const int kWindow = kRows / 10 > 0 ? kRows / 10 : 1;
 
 using Clock = std::chrono::steady_clock;
@@ -162,7 +166,7 @@ void BM_ClearAllDialLogs(benchmark::State& state)
 // first 1,000 persons are deleted, so every notice changes and none loses all its receivers.
 void BM_DeletedPersonsLeaveTheNotices(benchmark::State& state)
 {
-    constexpr int kNotices = 2000;
+    const int kNotices = DoorwardBench::Sized(2000, 20);
     constexpr int kPersons = 2000;
     constexpr int kDeleted = 1000;
     auto person = [](int p) { return "P" + std::to_string(100000 + p); };
@@ -240,8 +244,11 @@ void BM_DeletedPersonsLeaveTheNotices(benchmark::State& state)
 }
 
 BENCHMARK(BM_UnlockAlarmsThroughTheLog)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ClearAllDialLogs)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DeletedPersonsLeaveTheNotices)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClearAllDialLogs)->Iterations(DoorwardBench::Runs(3))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeletedPersonsLeaveTheNotices)
+    ->Iterations(DoorwardBench::Runs(3))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -30,6 +30,7 @@
 // main frame shown, then the help page's tab and the host's guide window with its first step
 // shown) against the same road ending in the person page's person dialog.
 // The growth exponent from 10,000 to 100,000 cards is printed for the open (1 is linear).
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 #include "FormReplica.h"
 #include "PageBareSides.h"
@@ -108,6 +109,9 @@ using Controllers = TesselGUIToolkit::CObjectSingleton<CPublicClientController>;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWindowWidth = 1600, kWindowHeight = 1000;
+// The two card counts of the data sets (a small run of the bench divides them).
+const int kFewerCards = DoorwardBench::Sized(10000, 100);
+const int kMoreCards = DoorwardBench::Sized(100000, 1000);
 
 double Ms(Clock::time_point from)
 {
@@ -427,10 +431,12 @@ int RunSideProcess(const std::string& side, int argc, char** argv)
                 BarePage(side.substr(5), window);
             } else if (side == "guide" || side == "dialog") {
                 // The help page's add-person guide against the person dialog it embeds, alone.
-                QDialog* shown = nullptr;
+                QWidget* shown = nullptr;
                 if (side == "guide") {
-                    // Built and started, as the host's guide shows its first step.
+                    // Built and started, as the host's guide shows its first step; a page, so
+                    // shown here as a window of its own.
                     auto* guide = new CAddPersonGuideDlg(&window);
+                    guide->setWindowFlags(Qt::Window);
                     guide->StartGuidePage();
                     shown = guide;
                 } else {
@@ -587,13 +593,18 @@ void BM_ModuleOpen(benchmark::State& state)
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
 }
-BENCHMARK(BM_ModuleOpen)->Arg(10000)->Arg(100000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModuleOpen)
+    ->Arg(kFewerCards)
+    ->Arg(kMoreCards)
+    ->Iterations(DoorwardBench::Runs(9))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The help page's add-person guide opened against the person dialog opened, at 100,000 cards, each
 // in its own process after the module's start.
 void BM_GuideOpen(benchmark::State& state)
 {
-    const std::vector<std::pair<std::string, std::string>> env = {{"DOORWARD_HOME", Folder(100000)}};
+    const std::vector<std::pair<std::string, std::string>> env = {{"DOORWARD_HOME", Folder(kMoreCards)}};
     std::vector<double> guide, dialog;
     for (auto _ : state) {
         guide.push_back(DoorwardBench::RunSide("guide", env).Value("ms"));
@@ -606,14 +617,14 @@ void BM_GuideOpen(benchmark::State& state)
     state.counters["dialog_ms_median"] = dialog[dialog.size() / 2];
     state.counters["ratio"] = guide[guide.size() / 2] / dialog[dialog.size() / 2];
 }
-BENCHMARK(BM_GuideOpen)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GuideOpen)->Iterations(DoorwardBench::Runs(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The whole help road at 100,000 cards, from the module's start to the guide's first step shown
 // over the main window, against the same road ending in the person dialog; each side in its own
 // process, in turns, with its peak memory.
 void BM_HelpRoad(benchmark::State& state)
 {
-    const std::vector<std::pair<std::string, std::string>> env = {{"DOORWARD_HOME", Folder(100000)}};
+    const std::vector<std::pair<std::string, std::string>> env = {{"DOORWARD_HOME", Folder(kMoreCards)}};
     std::vector<double> guide, dialog, guideStep, dialogStep, window;
     double guideMB = 0, dialogMB = 0;
     for (auto _ : state) {
@@ -643,7 +654,7 @@ void BM_HelpRoad(benchmark::State& state)
     state.counters["guide_peak_MB"] = guideMB;
     state.counters["dialog_peak_MB"] = dialogMB;
 }
-BENCHMARK(BM_HelpRoad)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HelpRoad)->Iterations(DoorwardBench::Runs(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Page by page past the first, at that many cards: the main frame with one page alone against
 // that page's bare side in the same plain main frame, each side in its own process, the two in
@@ -659,7 +670,10 @@ void BM_PageOpen(benchmark::State& state)
     std::map<std::string, std::vector<double>> pageMs, bareMs, ratios, cpuRatios;
     std::map<std::string, double> pageMB, bareMB, pageWidgets, bareWidgets;
     std::vector<double> shellMs;
+    // The warming round; a small run only checks that the sides run.
     for (const std::string& name : kBarePages) {
+        if (DoorwardBench::SmallRun())
+            break;
         DoorwardBench::RunSide("bare_" + name, env);
         DoorwardBench::RunSide("page_" + name, env);
     }
@@ -709,13 +723,18 @@ void BM_PageOpen(benchmark::State& state)
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
 }
-BENCHMARK(BM_PageOpen)->Arg(10000)->Arg(100000)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageOpen)
+    ->Arg(kFewerCards)
+    ->Arg(kMoreCards)
+    ->Iterations(DoorwardBench::Runs(15))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The open at 10,000 and at 100,000 cards in turns: time ratio and growth exponent.
 void BM_ModuleOpenGrowth(benchmark::State& state)
 {
-    const std::vector<std::pair<std::string, std::string>> small = {{"DOORWARD_HOME", Folder(10000)}};
-    const std::vector<std::pair<std::string, std::string>> large = {{"DOORWARD_HOME", Folder(100000)}};
+    const std::vector<std::pair<std::string, std::string>> small = {{"DOORWARD_HOME", Folder(kFewerCards)}};
+    const std::vector<std::pair<std::string, std::string>> large = {{"DOORWARD_HOME", Folder(kMoreCards)}};
     double smallMs = 1e300, largeMs = 1e300;
     for (auto _ : state) {
         smallMs = std::min(smallMs, DoorwardBench::RunSide("open", small).Value("ms"));
@@ -725,9 +744,9 @@ void BM_ModuleOpenGrowth(benchmark::State& state)
     state.counters["open_ms_10000"] = smallMs;
     state.counters["open_ms_100000"] = largeMs;
     state.counters["ratio_10x"] = largeMs / smallMs;
-    state.counters["exponent"] = DoorwardBench::GrowthExponent(10000, smallMs, 100000, largeMs);
+    state.counters["exponent"] = DoorwardBench::GrowthExponent(kFewerCards, smallMs, kMoreCards, largeMs);
 }
-BENCHMARK(BM_ModuleOpenGrowth)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModuleOpenGrowth)->Iterations(DoorwardBench::Runs(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // 1,000 person notices of kind 8, which the page folds into one member rebuild; and the card
 // group dialog's confirm over 5,000 offered cards of which 100 change, against one bare
 // transaction of the same 100 row updates.
+#include "BenchSize.h"
 #include "DownloadBenchSupport.h"
 
 #include "ui/AdvancedConfig/AddCardsGroupWidget.h"
@@ -32,8 +33,8 @@ using namespace Doorward;
 
 namespace {
 
-constexpr int kStoredPersons = 7500; // two cards each: 15,000 stored cards
-constexpr int kDeviceCards = 20000;
+const int kStoredPersons = DoorwardBench::Sized(7500, 60); // two cards each: 15,000 stored cards
+const int kDeviceCards = DoorwardBench::Sized(20000, 200);
 constexpr int kGroups = 32;
 
 using DoorwardBench::Check;
@@ -149,7 +150,7 @@ void BM_ControllerClick(benchmark::State& state)
     Check(static_cast<int>(w.page->MemberCounts().size()) == kGroups, "32 groups shown");
     state.counters["cards"] = kDeviceCards;
 }
-BENCHMARK(BM_ControllerClick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ControllerClick)->Unit(benchmark::kMillisecond)->MinTime(DoorwardBench::MinSeconds(2.0));
 
 // The same card list read from the access layer, each number looked up in the card store.
 void BM_BareReadAndLookup(benchmark::State& state)
@@ -168,7 +169,7 @@ void BM_BareReadAndLookup(benchmark::State& state)
     Check(local == 2 * kStoredPersons, "stored cards found");
     state.counters["cards"] = kDeviceCards;
 }
-BENCHMARK(BM_BareReadAndLookup)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareReadAndLookup)->Unit(benchmark::kMillisecond)->MinTime(DoorwardBench::MinSeconds(2.0));
 
 // 1,000 person notices of kind 8 delivered to the page, then the event loop's turn that
 // rebuilds the member texts; "rebuilds" counts the rebuilds per burst.
@@ -193,8 +194,8 @@ void BM_NoticeBurst(benchmark::State& state)
 }
 BENCHMARK(BM_NoticeBurst)->Unit(benchmark::kMillisecond);
 
-constexpr int kOffered = 5000;
-constexpr int kChanged = 100;
+const int kOffered = DoorwardBench::Sized(5000, 50);
+const int kChanged = DoorwardBench::Sized(100, 10);
 constexpr int kEditedGroup = 1;
 
 // The dialog editing group 1 over the first 5,000 stored cards, with the first 100 of them
@@ -260,7 +261,7 @@ void BM_CardGroupConfirm(benchmark::State& state)
     state.counters["offered"] = kOffered;
     state.counters["changed"] = kChanged;
 }
-BENCHMARK(BM_CardGroupConfirm)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CardGroupConfirm)->Unit(benchmark::kMillisecond)->MinTime(DoorwardBench::MinSeconds(2.0));
 
 // The same 100 card rows, each given its other group text, in one transaction.
 void BM_BareCardGroupTransaction(benchmark::State& state)
@@ -293,7 +294,7 @@ void BM_BareCardGroupTransaction(benchmark::State& state)
     sqlite3_finalize(st);
     state.counters["changed"] = kChanged;
 }
-BENCHMARK(BM_BareCardGroupTransaction)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareCardGroupTransaction)->Unit(benchmark::kMillisecond)->MinTime(DoorwardBench::MinSeconds(2.0));
 
 } // namespace
 

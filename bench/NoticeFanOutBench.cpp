@@ -3,6 +3,7 @@
 // the pool behind the busy dialog and the notice log; against a bare loop of the network
 // library's notice command to the same 1,010 stations with the same records, the pictures read
 // from their files as the send reads them.
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 
 #include "logical/HostPointerHolder.h"
@@ -33,7 +34,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
@@ -50,9 +54,9 @@ using namespace Doorward;
 namespace {
 
 namespace T = TesselGUIToolkit::Testing;
-constexpr int kIndoor = 1000;
-constexpr int kDoors = 10;
-constexpr int kRoomsPerDoor = 100;
+const int kIndoor = DoorwardBench::Sized(1000, 10);
+const int kDoors = DoorwardBench::Sized(10, 2);
+const int kRoomsPerDoor = DoorwardBench::Sized(100, 5);
 constexpr int kPictures = 6;
 // The simulated stations keep what they are sent, pictures included: 16 KB pictures keep a
 // send to 1,000 stations near 100 MB.
@@ -124,10 +128,15 @@ struct Site2000 {
         Check(Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelCount() == kIndoor + kDoors * kRoomsPerDoor,
               "households");
 
-        QByteArray jpeg(kPictureBytes, 'j');
-        jpeg[0] = '\xFF';
-        jpeg[1] = '\xD8';
-        jpeg[2] = '\xFF';
+        // A picture the composer can decode (it refuses one that does not decode as a JPEG),
+        // filled out after its end marker to the size.
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(QColor(40, 120, 200));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        Check(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPG"), "jpeg");
+        if (jpeg.size() < kPictureBytes)
+            jpeg.append(kPictureBytes - jpeg.size(), '\0');
         for (int p = 0; p < kPictures; ++p) {
             const QString path = QString::fromStdString(home->Path()) + QStringLiteral("pic%1.jpg").arg(p);
             QFile file(path);
@@ -198,7 +207,7 @@ void BM_ComposerSend(benchmark::State& state)
     });
     wnd.findChild<QAbstractButton*>("m_pBtnSendObject")->click();
     T::SetExecHandler(nullptr);
-    Check(wnd.GetSendObjects().size() == kIndoor + kDoors * kRoomsPerDoor, "chosen");
+    Check(wnd.GetSendObjects().size() == static_cast<size_t>(kIndoor + kDoors * kRoomsPerDoor), "chosen");
     for (int p = 0; p < kPictures; ++p) {
         const QString path = site.pictures.value(p);
         CInfoSendWnd::SetFileChooser([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
@@ -215,7 +224,7 @@ void BM_ComposerSend(benchmark::State& state)
         state.PauseTiming();
         Check(wnd.GetFailedObjects().empty(), "every household reached");
         Check(T::Notices().empty(), "stored in the notice log");
-        Check(StationNotices() == kIndoor + kDoors, "one send a station");
+        Check(StationNotices() == static_cast<size_t>(kIndoor + kDoors), "one send a station");
         Quillon::Testing::ResetIntercom();
         state.ResumeTiming();
     }
@@ -253,7 +262,7 @@ void BM_BareRemoteControl(benchmark::State& state)
             Check(QUIL_RemoteControl(login, QUIL_REMOTECONTROL_NOTICE_DATA, bare.get(), QUIL_NOTICE_DATA_SIZE) != 0,
                   "send");
         state.PauseTiming();
-        Check(StationNotices() == kIndoor + kDoors, "one send a station");
+        Check(StationNotices() == static_cast<size_t>(kIndoor + kDoors), "one send a station");
         Quillon::Testing::ResetIntercom();
         state.ResumeTiming();
     }
@@ -278,7 +287,7 @@ void BM_DeviceCallsOnly(benchmark::State& state)
             QStringLiteral("Water"), QStringLiteral("The water is off tomorrow from 9 to 12."), 1, site.pictures, {},
             receivers, ok, failed, guid, receiverText, pictureText, videoText, sendTime);
         state.PauseTiming();
-        Check(failed.empty() && StationNotices() == kIndoor + kDoors, "one send a station");
+        Check(failed.empty() && StationNotices() == static_cast<size_t>(kIndoor + kDoors), "one send a station");
         Quillon::Testing::ResetIntercom();
         state.ResumeTiming();
     }
@@ -302,10 +311,14 @@ void BM_LogInsertOnly(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ComposerSend)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BareRemoteControl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DeviceCallsOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_LogInsertOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ComposerSend)
+    ->Arg(0)
+    ->Arg(DoorwardBench::Sized(10000))
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(DoorwardBench::MinSeconds(2.0));
+BENCHMARK(BM_BareRemoteControl)->Unit(benchmark::kMillisecond)->MinTime(DoorwardBench::MinSeconds(2.0));
+BENCHMARK(BM_DeviceCallsOnly)->Unit(benchmark::kMillisecond)->MinTime(DoorwardBench::MinSeconds(1.0));
+BENCHMARK(BM_LogInsertOnly)->Unit(benchmark::kMillisecond)->MinTime(DoorwardBench::MinSeconds(1.0));
 
 } // namespace
 

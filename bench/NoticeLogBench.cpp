@@ -3,7 +3,9 @@
 // the peak memory of each run (in a process of its own for each side); against a bare read of the
 // same rows through the table session with names from a prepared map, and a bare export that
 // names the receivers again through a plain map of its own, makes every line and then writes them
-// (the same bytes as the tab's file, checked). Ratios of the runs and of the peaks at the end.
+// (the same bytes as the tab's file, checked). The two sides run in turns for the ratios, and each
+// alone in a process of its own for its peak; the ratios are printed at the end.
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 #include "ScaleReport.h"
 #include "SideProcess.h"
@@ -46,7 +48,7 @@ using namespace DoorwardBench::Stores;
 
 namespace {
 
-constexpr int kNotices = 1000;
+const int kNotices = DoorwardBench::Sized(1000, 10);
 constexpr int kReceiverBytes = 65536;
 constexpr int64_t kFirst = 1767225600; // 2026-01-01 00:00:00 UTC
 
@@ -88,13 +90,6 @@ void UseData()
     TesselGUIToolkit::CObjectSingleton<CNoticeLogManager>::CreateInstance(nullptr)->Init();
 }
 
-// The times of each run of a side, in order, for the ratios printed at the end.
-struct SideTimes {
-    std::vector<double> query, exportMs;
-    double peakMB = -1;
-};
-SideTimes g_tab, g_bare;
-
 // The texts the export writes for an information type and a send state.
 std::string TypeText(int type)
 {
@@ -114,96 +109,85 @@ std::string ReadAll(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string BareFile()
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from, Clock::time_point to)
 {
-    return g_home->Path() + "bare.csv";
+    return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-void BM_NoticeTab(benchmark::State& state)
-{
-    UseData();
-    CNoticeInfoQueryWnd tab;
-    tab.SetOperRight(true);
-    tab.findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))
-        ->setDateTime(QDateTime::fromSecsSinceEpoch(kFirst - 1));
-    tab.findChild<QDateTimeEdit*>(QStringLiteral("m_pdateEnd"))
-        ->setDateTime(QDateTime::fromSecsSinceEpoch(kFirst + 86400));
-    const QString path = QString::fromStdString(g_home->Path()) + QStringLiteral("notices.csv");
-    CNoticeInfoQueryWnd::SetSaveFileHookForTesting([path] { return path; });
-    // The bare side's file, when it ran before in this process: both sides write the same bytes.
-    const std::string bare = ReadAll(BareFile());
-    double peak = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        DoorwardBench::ResetHighWaterMark();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        tab.OnSlotQuery();
-        const auto queried = std::chrono::steady_clock::now();
-        tab.OnSlotExport();
-        const auto exported = std::chrono::steady_clock::now();
-        state.PauseTiming();
-        g_tab.query.push_back(std::chrono::duration<double, std::milli>(queried - start).count());
-        g_tab.exportMs.push_back(std::chrono::duration<double, std::milli>(exported - queried).count());
-        peak = std::max(peak, DoorwardBench::HighWaterMarkMB());
-        if (tab.Records().size() != static_cast<size_t>(kNotices) || !QFile::exists(path))
-            state.SkipWithError("the notices were not all found or written");
-        else if (!bare.empty() && ReadAll(path.toStdString()) != bare)
-            state.SkipWithError("the tab's export and the bare one wrote other bytes");
-        QFile::remove(path);
-        state.ResumeTiming();
-    }
-    CNoticeInfoQueryWnd::SetSaveFileHookForTesting(nullptr);
-    state.counters["query_rows_ms"] = DoorwardBench::Median(g_tab.query);
-    state.counters["export_ms"] = DoorwardBench::Median(g_tab.exportMs);
-    DoorwardBench::BenchmarkSidePeakMB() = peak;
-    g_tab.peakMB = DoorwardBench::PeakInOwnProcess("BM_NoticeTab");
-    state.counters["peak_MB"] = g_tab.peakMB;
-}
+// The milliseconds of one run of a side: the query with its rows, then the export.
+struct RunMs {
+    double query = 0, exportMs = 0;
+};
 
-void BM_BareNoticeRows(benchmark::State& state)
-{
-    UseData();
-    std::unordered_map<std::string, QString> names;
-    for (int p = 0; p < g_persons; ++p) {
-        CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(Guid('P', p));
-        if (person)
-            names[Guid('P', p)] = TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr);
+// The tab, made once: each run a query of the whole span and an export of its notices.
+class CTabSide {
+public:
+    CTabSide() : m_path(g_home->Path() + "notices.csv")
+    {
+        m_tab.SetOperRight(true);
+        m_tab.findChild<QDateTimeEdit*>(QStringLiteral("m_pdateStart"))
+            ->setDateTime(QDateTime::fromSecsSinceEpoch(kFirst - 1));
+        m_tab.findChild<QDateTimeEdit*>(QStringLiteral("m_pdateEnd"))
+            ->setDateTime(QDateTime::fromSecsSinceEpoch(kFirst + 86400));
+        const QString path = QString::fromStdString(m_path);
+        CNoticeInfoQueryWnd::SetSaveFileHookForTesting([path] { return path; });
     }
-    const std::string path = BareFile();
-    double peak = 0;
-    auto receiverNames = [&](const std::string& list) {
-        QString out;
-        size_t from = 0;
-        while (from < list.size()) {
-            size_t at = list.find(';', from);
-            if (at == std::string::npos)
-                at = list.size();
-            const auto it = names.find(list.substr(from, at - from));
-            if (it != names.end())
-                out += it->second + QStringLiteral(" ;");
-            from = at + 1;
+    ~CTabSide() { CNoticeInfoQueryWnd::SetSaveFileHookForTesting(nullptr); }
+    CTabSide(const CTabSide&) = delete;
+    CTabSide& operator=(const CTabSide&) = delete;
+
+    RunMs Run()
+    {
+        const auto start = Clock::now();
+        m_tab.OnSlotQuery();
+        const auto queried = Clock::now();
+        m_tab.OnSlotExport();
+        return {Ms(start, queried), Ms(queried, Clock::now())};
+    }
+    // Empty when the run found every notice and wrote its file.
+    std::string Fault() const
+    {
+        return m_tab.Records().size() == static_cast<size_t>(kNotices) && QFile::exists(QString::fromStdString(m_path))
+                   ? std::string()
+                   : "the notices were not all found or written";
+    }
+    const std::string& File() const { return m_path; }
+
+private:
+    CNoticeInfoQueryWnd m_tab;
+    std::string m_path;
+};
+
+// The bare side: the rows read through the table session with their texts, the receivers
+// named from a prepared map; then the export, which names the receivers again through a plain
+// map filled in its span, makes every line and then writes them (the tab's bytes).
+class CBareSide {
+public:
+    CBareSide() : m_path(g_home->Path() + "bare.csv")
+    {
+        for (int p = 0; p < g_persons; ++p) {
+            CRefPtr<CPersonel> person = Keel::CSingleton<CPersonelManager>::Instance()->GetPersonelByID(Guid('P', p));
+            if (person)
+                m_names[Guid('P', p)] = TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr);
         }
-        return out;
-    };
-    for (auto _ : state) {
-        state.PauseTiming();
-        DoorwardBench::ResetHighWaterMark();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
+    }
+
+    RunMs Run()
+    {
+        const auto start = Clock::now();
         std::vector<NoticeInfo> rows;
         NoticeLogSession::QueryNoticeLogBySendTime(rows, 0, kFirst - 1, kFirst + 86400);
         std::vector<std::array<QString, 5>> cells;
         cells.reserve(rows.size());
         for (const NoticeInfo& r : rows)
-            cells.push_back({receiverNames(r.Receiver), QString::fromStdString(r.Subject),
+            cells.push_back({ReceiverNames(r.Receiver), QString::fromStdString(r.Subject),
                              QDateTime::fromSecsSinceEpoch(r.SendTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                              QString::fromStdString(TypeText(r.InfoType)),
                              QString::fromStdString(StateText(r.SendState))});
-        const auto queried = std::chrono::steady_clock::now();
+        const auto queried = Clock::now();
         {
-            // As the export does: each row's receivers named again from their GUIDs, through a
-            // plain map filled here, and every line made before the file is written.
             std::unordered_map<std::string, std::string> exportNames;
             CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
             auto exportReceivers = [&](const std::string& list) {
@@ -228,53 +212,147 @@ void BM_BareNoticeRows(benchmark::State& state)
                 lines.push_back(Keel::CSVCell::JoinRow({exportReceivers(r.Receiver), r.Subject, time.toStdString(),
                                                         TypeText(r.InfoType), StateText(r.SendState), r.Content}));
             }
-            std::ofstream out(path, std::ios::binary);
+            std::ofstream out(m_path, std::ios::binary);
             for (const std::string& line : lines) {
                 out.write(line.data(), static_cast<std::streamsize>(line.size()));
                 out.write("\r\n", 2);
             }
         }
-        const auto exported = std::chrono::steady_clock::now();
+        m_rows = rows.size();
+        return {Ms(start, queried), Ms(queried, Clock::now())};
+    }
+    std::string Fault() const
+    {
+        return m_rows == static_cast<size_t>(kNotices) ? std::string() : "the notices were not all found";
+    }
+    const std::string& File() const { return m_path; }
+
+private:
+    QString ReceiverNames(const std::string& list) const
+    {
+        QString out;
+        size_t from = 0;
+        while (from < list.size()) {
+            size_t at = list.find(';', from);
+            if (at == std::string::npos)
+                at = list.size();
+            const auto it = m_names.find(list.substr(from, at - from));
+            if (it != m_names.end())
+                out += it->second + QStringLiteral(" ;");
+            from = at + 1;
+        }
+        return out;
+    }
+
+    std::string m_path;
+    std::unordered_map<std::string, QString> m_names;
+    size_t m_rows = 0;
+};
+
+// One side alone, for its peak memory (each in a process of its own): its runs with the mark
+// reset before each.
+template <class Side> void RunAlone(benchmark::State& state, const char* name, double& peakOut)
+{
+    UseData();
+    Side side;
+    double peak = 0;
+    std::vector<double> query, exportMs;
+    for (auto _ : state) {
         state.PauseTiming();
-        g_bare.query.push_back(std::chrono::duration<double, std::milli>(queried - start).count());
-        g_bare.exportMs.push_back(std::chrono::duration<double, std::milli>(exported - queried).count());
+        DoorwardBench::ResetHighWaterMark();
+        state.ResumeTiming();
+        const RunMs ms = side.Run();
+        state.PauseTiming();
+        query.push_back(ms.query);
+        exportMs.push_back(ms.exportMs);
         peak = std::max(peak, DoorwardBench::HighWaterMarkMB());
-        if (rows.size() != static_cast<size_t>(kNotices))
-            state.SkipWithError("the notices were not all found");
+        const std::string fault = side.Fault();
+        if (!fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            break;
+        }
         state.ResumeTiming();
     }
-    state.counters["query_rows_ms"] = DoorwardBench::Median(g_bare.query);
-    state.counters["export_ms"] = DoorwardBench::Median(g_bare.exportMs);
+    state.counters["query_rows_ms"] = DoorwardBench::Median(query);
+    state.counters["export_ms"] = DoorwardBench::Median(exportMs);
     DoorwardBench::BenchmarkSidePeakMB() = peak;
-    g_bare.peakMB = DoorwardBench::PeakInOwnProcess("BM_BareNoticeRows");
-    state.counters["peak_MB"] = g_bare.peakMB;
+    peakOut = DoorwardBench::PeakInOwnProcess(name);
+    state.counters["peak_MB"] = peakOut;
 }
 
-// The tab's figures against the bare side's: the median of the runs' ratios (run i of the tab
-// beside run i of the bare) with the least and the greatest, and the peaks' ratio.
+double g_tabPeakMB = -1, g_barePeakMB = -1;
+
+void BM_NoticeTab(benchmark::State& state)
+{
+    RunAlone<CTabSide>(state, "BM_NoticeTab", g_tabPeakMB);
+}
+
+void BM_BareNoticeRows(benchmark::State& state)
+{
+    RunAlone<CBareSide>(state, "BM_BareNoticeRows", g_barePeakMB);
+}
+
+// The two sides in turns, the one that goes first alternating, so that a busy spell of the
+// machine falls on both; each pair's files hold the same bytes.
+std::vector<RunMs> g_tabRuns, g_bareRuns;
+
+void BM_NoticeTabBesideBare(benchmark::State& state)
+{
+    UseData();
+    CTabSide tab;
+    CBareSide bare;
+    bool bareFirst = true;
+    for (auto _ : state) {
+        RunMs tabMs, bareMs;
+        if (bareFirst)
+            bareMs = bare.Run();
+        tabMs = tab.Run();
+        if (!bareFirst)
+            bareMs = bare.Run();
+        bareFirst = !bareFirst;
+        state.PauseTiming();
+        std::string fault = tab.Fault().empty() ? bare.Fault() : tab.Fault();
+        if (fault.empty() && ReadAll(tab.File()) != ReadAll(bare.File()))
+            fault = "the tab's export and the bare one wrote other bytes";
+        if (!fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            break;
+        }
+        g_tabRuns.push_back(tabMs);
+        g_bareRuns.push_back(bareMs);
+        state.ResumeTiming();
+    }
+}
+
+// The tab's figures against the bare side's: the median of the pairs' ratios with the least and
+// the greatest, and the peaks' ratio.
 void PrintRatios()
 {
-    if (g_tab.query.empty() || g_bare.query.empty())
+    if (g_tabRuns.empty())
         return;
-    const auto print = [](const char* what, const std::vector<double>& tab, const std::vector<double>& bare) {
-        std::vector<double> ratios;
-        for (size_t i = 0; i < tab.size() && i < bare.size(); ++i)
-            ratios.push_back(tab[i] / bare[i]);
+    const auto print = [](const char* what, double RunMs::*field) {
+        std::vector<double> tab, bare, ratios;
+        for (size_t i = 0; i < g_tabRuns.size(); ++i) {
+            tab.push_back(g_tabRuns[i].*field);
+            bare.push_back(g_bareRuns[i].*field);
+            ratios.push_back(tab.back() / bare.back());
+        }
         std::printf("%-12s tab %8.1f ms  bare %8.1f ms  ratio %.2f (%.2f-%.2f)\n", what, DoorwardBench::Median(tab),
                     DoorwardBench::Median(bare), DoorwardBench::Median(ratios),
                     *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
     };
-    print("query, rows", g_tab.query, g_bare.query);
-    print("export", g_tab.exportMs, g_bare.exportMs);
-    if (g_tab.peakMB > 0 && g_bare.peakMB > 0)
-        std::printf("peak         tab %8.1f MB  bare %8.1f MB  ratio %.2f\n", g_tab.peakMB, g_bare.peakMB,
-                    g_tab.peakMB / g_bare.peakMB);
+    print("query, rows", &RunMs::query);
+    print("export", &RunMs::exportMs);
+    if (g_tabPeakMB > 0 && g_barePeakMB > 0)
+        std::printf("peak         tab %8.1f MB  bare %8.1f MB  ratio %.2f\n", g_tabPeakMB, g_barePeakMB,
+                    g_tabPeakMB / g_barePeakMB);
 }
 
 } // namespace
 
-BENCHMARK(BM_BareNoticeRows)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NoticeTab)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareNoticeRows)->Iterations(DoorwardBench::Runs(3))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NoticeTab)->Iterations(DoorwardBench::Runs(3))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NoticeTabBesideBare)->Iterations(DoorwardBench::Runs(10))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

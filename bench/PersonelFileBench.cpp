@@ -5,6 +5,7 @@
 // stores the same persons, cards and fingerprints (checked) without the row checks, progress
 // or messages. Peak memory is reported as a counter, measured in a process of its own. And the
 // import beside a bare insert of the very rows it stored, with its commits and the same key.
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 #include "ScaleReport.h"
 #include "SideProcess.h"
@@ -664,11 +665,11 @@ void BM_ImportBesideBareInsert(benchmark::State& state)
     state.counters["rows_written"] = writes;
 }
 
-BENCHMARK(BM_ExportPersons)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_BareExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ImportPersons)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_BareImport)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_ImportBesideBareInsert)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ExportPersons)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(3))->UseRealTime();
+BENCHMARK(BM_BareExport)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(3))->UseRealTime();
+BENCHMARK(BM_ImportPersons)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(2))->UseRealTime();
+BENCHMARK(BM_BareImport)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(2))->UseRealTime();
+BENCHMARK(BM_ImportBesideBareInsert)->Unit(benchmark::kMillisecond)->Iterations(DoorwardBench::Runs(5))->UseRealTime();
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // every group door to its device; the baseline is a bare parse of the same text with every
 // device's doors and readers visited, so the ratio is the cost of the checks and the
 // resolution. Both should grow linearly (BigO reported).
+#include "BenchSize.h"
 #include "Site/SiteFile.h"
 
 #include <QJsonArray>
@@ -80,18 +81,18 @@ void BM_BareJsonParse(benchmark::State& state)
 }
 
 BENCHMARK(BM_LoadSiteFile)
-    ->Arg(2000)
-    ->Arg(10000)
-    ->Arg(20000)
+    ->Arg(DoorwardBench::Sized(2000))
+    ->Arg(DoorwardBench::Sized(10000))
+    ->Arg(DoorwardBench::Sized(20000))
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
+    ->MinTime(DoorwardBench::MinSeconds(2.0))
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_BareJsonParse)
-    ->Arg(2000)
-    ->Arg(10000)
-    ->Arg(20000)
+    ->Arg(DoorwardBench::Sized(2000))
+    ->Arg(DoorwardBench::Sized(10000))
+    ->Arg(DoorwardBench::Sized(20000))
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
+    ->MinTime(DoorwardBench::MinSeconds(2.0))
     ->Complexity(benchmark::oN);
 
 } // namespace

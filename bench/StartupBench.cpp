@@ -3,6 +3,7 @@
 // event files, against a bare C open-and-read of the same files with the same keys: every row
 // of the access-control database and the version row of each event file. The counter "ratio"
 // is start time over bare time, each measured under the same load of the machine.
+#include "BenchSize.h"
 #include "EventBenchSupport.h"
 #include "StoreBenchSupport.h"
 
@@ -38,8 +39,8 @@ using namespace Doorward;
 
 namespace {
 
-constexpr int kWeeks = 52;
-constexpr int kEventsPerWeek = 200;
+const int kWeeks = DoorwardBench::Sized(52, 2);
+const int kEventsPerWeek = DoorwardBench::Sized(200, 10);
 using Controllers = TesselGUIToolkit::CObjectSingleton<CPublicClientController>;
 
 void ForgetFolder()
@@ -189,7 +190,7 @@ void BM_Start(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["ratio"] = bareMs > 0 ? startMs / bareMs : 0;
 }
-BENCHMARK(BM_Start)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_Start)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(DoorwardBench::Runs(10));
 
 // The start's first look at the folder (key file, raw-key moves of every database file),
 // the part of the start that the key handling adds.
@@ -203,7 +204,7 @@ void BM_PrepareFolder(benchmark::State& state)
             throw std::runtime_error(reason);
     }
 }
-BENCHMARK(BM_PrepareFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_PrepareFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(DoorwardBench::Runs(10));
 
 // A start on a folder that has nothing yet: key file, databases and the week's file made.
 void BM_FirstStart(benchmark::State& state)
@@ -221,7 +222,7 @@ void BM_FirstStart(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(DoorwardBench::Runs(10));
 
 } // namespace
 

@@ -2,7 +2,8 @@
 
 // The access-control data set of the store benchmarks: at the host's limits 10,000 persons,
 // 50,000 cards, 1,000 organisations and 128 access groups with persons and doors; a divisor
-// makes it smaller.
+// makes it smaller (and a small run of the bench, BenchSize.h).
+#include "BenchSize.h"
 #include "logical/Database/ACSEvent/DatabaseEventQueryOperate.h"
 #include "logical/Database/ACSEvent/EventDBConn.h"
 #include "logical/Database/AccessControllerDBConn.h"
@@ -25,6 +26,7 @@
 #include "Keel/TestingCore.h"
 #include "Viewhub/DBSchema.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -34,10 +36,10 @@ namespace Stores {
 
 using namespace Doorward;
 
-constexpr int kPersons = 10000;
+inline const int kPersons = Sized(10000, 10);
 constexpr int kCardsPerPerson = 5;
-constexpr int kOrgnizations = 1000;
-constexpr int kGroups = 128;
+inline const int kOrgnizations = Sized(1000, 2);
+inline const int kGroups = Sized(128);
 constexpr int kDoorsPerGroup = 8;
 
 inline std::string Guid(char kind, int n)
@@ -176,9 +178,9 @@ inline void Populate(const Sizes& sizes, bool createSchema = true)
 inline void Populate(int divisor, bool createSchema = true)
 {
     Sizes sizes;
-    sizes.orgs = kOrgnizations / divisor;
-    sizes.persons = kPersons / divisor;
-    sizes.groups = kGroups / divisor > 0 ? kGroups / divisor : 1;
+    sizes.orgs = std::max(1, kOrgnizations / divisor);
+    sizes.persons = std::max(1, kPersons / divisor);
+    sizes.groups = std::max(1, kGroups / divisor);
     Populate(sizes, createSchema);
 }
 

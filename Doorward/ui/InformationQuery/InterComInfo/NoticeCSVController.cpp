@@ -60,9 +60,14 @@ QString ReceiverNames(const std::string& receiverList, ReceiverNameCache& names,
 {
     QString text;
     CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
-    for (const std::string& id : ListIds(receiverList)) {
+    // The pieces are read in place, one buffer for all: a list names thousands of receivers.
+    std::string id;
+    size_t from = 0;
+    for (size_t at = receiverList.find(';'); at != std::string::npos;
+         from = at + 1, at = receiverList.find(';', from)) {
         if (maxChars >= 0 && text.size() > maxChars)
             return text.left(maxChars) + QChar(0x2026);
+        id.assign(receiverList, from, at - from);
         auto it = names.find(id);
         if (it == names.end()) {
             // A full path walks the organisation tree: each person's is made once.

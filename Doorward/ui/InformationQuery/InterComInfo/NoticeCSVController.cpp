@@ -3,6 +3,7 @@
 #include "logical/Personel/PersonelManager.h"
 #include "ui/InformationQuery/InterComInfo/InterComLogCSV.h"
 
+#include "Keel/CSVCell.h"
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 
@@ -56,30 +57,63 @@ QString ReceiverNames(const std::string& receiverList, int maxChars)
     return ReceiverNames(receiverList, names, maxChars);
 }
 
+namespace {
+
+// Calls take(id) for each ";"-ended GUID of the list in order, reading the pieces in place
+// through one buffer (a list names thousands of receivers), until take returns false.
+template <class Take> void ForEachId(const std::string& list, Take take)
+{
+    std::string id;
+    size_t from = 0;
+    for (size_t at = list.find(';'); at != std::string::npos; from = at + 1, at = list.find(';', from)) {
+        id.assign(list, from, at - from);
+        if (!take(id))
+            return;
+    }
+}
+
+// A receiver's full path name followed by " ;", or nothing for a person the store lacks.
+QString ReceiverName(CPersonelManager* persons, const std::string& id)
+{
+    CRefPtr<CPersonel> person = persons->GetPersonelByID(id);
+    return person ? TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr) + QStringLiteral(" ;")
+                  : QString();
+}
+
+// The receiver cell of the file, in the file's encoding: each person's name is made and
+// encoded once, and a line's cell is joined from those bytes (the same bytes as encoding the
+// joined names, without a wide copy of a text that runs to megabytes).
+std::string ReceiverCell(const std::string& receiverList, std::unordered_map<std::string, std::string>& names)
+{
+    std::string cell;
+    CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
+    ForEachId(receiverList, [&](const std::string& id) {
+        auto it = names.find(id);
+        if (it == names.end())
+            it = names.emplace(id, TesselGUIToolkit::ConvertFromUnicode(ReceiverName(persons, id))).first;
+        cell += it->second;
+        return true;
+    });
+    return cell;
+}
+
+} // namespace
+
 QString ReceiverNames(const std::string& receiverList, ReceiverNameCache& names, int maxChars)
 {
     QString text;
     CPersonelManager* persons = Keel::CSingleton<CPersonelManager>::Instance();
-    // The pieces are read in place, one buffer for all: a list names thousands of receivers.
-    std::string id;
-    size_t from = 0;
-    for (size_t at = receiverList.find(';'); at != std::string::npos;
-         from = at + 1, at = receiverList.find(';', from)) {
+    ForEachId(receiverList, [&](const std::string& id) {
         if (maxChars >= 0 && text.size() > maxChars)
-            return text.left(maxChars) + QChar(0x2026);
-        id.assign(receiverList, from, at - from);
+            return false;
         auto it = names.find(id);
         if (it == names.end()) {
             // A full path walks the organisation tree: each person's is made once.
-            CRefPtr<CPersonel> person = persons->GetPersonelByID(id);
-            it = names
-                     .emplace(id, person ? TesselGUIToolkit::ConvertToUnicode(person->GetFullPathName(), nullptr) +
-                                               QStringLiteral(" ;")
-                                         : QString())
-                     .first;
+            it = names.emplace(id, ReceiverName(persons, id)).first;
         }
         text += it->second;
-    }
+        return true;
+    });
     if (maxChars >= 0 && text.size() > maxChars)
         return text.left(maxChars) + QChar(0x2026);
     return text;
@@ -98,13 +132,16 @@ bool CNoticeCSVController::Export(const QString& path, const std::vector<NoticeI
     lines.push_back(InterComLogCSV::Line({tr("Receiver"), tr("Subject"), tr("Send time"), tr("Info type"),
                                           tr("Send state"), tr("Content")}) +
                     "\n");
-    ReceiverNameCache names;
+    std::unordered_map<std::string, std::string> names;
     for (const NoticeInfo& r : records) {
-        lines.push_back(InterComLogCSV::Line(
-            {ReceiverNames(r.Receiver, names), TesselGUIToolkit::ConvertToUnicode(r.Subject, nullptr),
-             QDateTime::fromSecsSinceEpoch(r.SendTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-             InfoTypeText(r.InfoType), SendStateText(r.SendState),
-             TesselGUIToolkit::ConvertToUnicode(r.Content, nullptr)}));
+        lines.push_back(Keel::CSVCell::JoinRow(
+            {ReceiverCell(r.Receiver, names),
+             TesselGUIToolkit::ConvertFromUnicode(TesselGUIToolkit::ConvertToUnicode(r.Subject, nullptr)),
+             TesselGUIToolkit::ConvertFromUnicode(
+                 QDateTime::fromSecsSinceEpoch(r.SendTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))),
+             TesselGUIToolkit::ConvertFromUnicode(InfoTypeText(r.InfoType)),
+             TesselGUIToolkit::ConvertFromUnicode(SendStateText(r.SendState)),
+             TesselGUIToolkit::ConvertFromUnicode(TesselGUIToolkit::ConvertToUnicode(r.Content, nullptr))}));
     }
     return InterComLogCSV::ExportLines(path, lines, staticMetaObject.className(), m_strError);
 }

@@ -1,6 +1,7 @@
 // A start killed anywhere in the upgrade of older event files leaves each file either as it
 // was or upgraded whole, never converted twice: the next start brings every file to the current
 // version with each event at its own second.
+#include "ChildProcess.h"
 #include "DBTestUtil.h"
 #include "ScopedZone.h"
 
@@ -18,18 +19,10 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -51,56 +44,17 @@ void ResetSingletons()
     Keel::Testing::ResetSingleton<CEventDBConn>();
 }
 
-// The child; killed and reaped whatever happens to the test.
-class CChild {
+// The child, which writes "done" once its start has upgraded the files; killed and reaped
+// whatever happens to the test.
+class CChild : public DoorwardTest::CLineChild {
 public:
-    CChild()
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string latency = std::to_string(kLatencyMs);
-        char* argv[] = {const_cast<char*>(EVENT_UPGRADE_CHILD), const_cast<char*>(kKey),
-                        const_cast<char*>(latency.c_str()), nullptr};
-        if (posix_spawn(&m_pid, EVENT_UPGRADE_CHILD, &actions, nullptr, argv, environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        m_out = fdopen(out[0], "r");
-    }
-    ~CChild()
-    {
-        Kill();
-        if (m_out)
-            fclose(m_out);
-    }
-    bool Started() const { return m_pid > 0 && m_out; }
+    CChild() : CLineChild(EVENT_UPGRADE_CHILD, {kKey, std::to_string(kLatencyMs)}) {}
     // Waits, at most the watchdog's time, for the child's line; false when it did not come.
-    bool Finished(int watchdogMs = 60000)
+    bool Finished()
     {
-        pollfd fd{fileno(m_out), POLLIN, 0};
-        if (poll(&fd, 1, watchdogMs) <= 0)
-            return false;
-        char buf[16];
-        return fgets(buf, sizeof buf, m_out) && std::string(buf) == "done\n";
+        std::string line;
+        return ReadLine(line, 60) && line == "done";
     }
-    void Kill()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGKILL);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    FILE* m_out = nullptr;
 };
 
 class EventUpgradeCrashTest : public DoorwardTest::CTempHomeTest {

@@ -666,6 +666,17 @@ protected:
         guide->PersonForm()->BasicWidget()->NameEdit()->setText(QString::fromLatin1(name));
         return guide;
     }
+    // The guide step of "Guest" on empty stores, shown at the guide window's size.
+    CAddPersonGuideDlg* ShowGuide()
+    {
+        LoadStores({});
+        StartOrgs();
+        CAddPersonGuideDlg* guide = MakeGuide("Guest");
+        guide->resize(1140, 736);
+        guide->show();
+        QCoreApplication::processEvents();
+        return guide;
+    }
     std::unique_ptr<CAccessControllerAppUI> m_appUI;
 };
 
@@ -955,12 +966,7 @@ TEST_F(AddPersonGuideTest, TheDesksCardReadByStartReadIsTheGuidesCard)
 // under them, the spare height goes below the last row, and the form's labels carry names.
 TEST_F(AddPersonGuideTest, TheCardRowStaysUnderTheBasicRowsWithOrWithoutACard)
 {
-    LoadStores({});
-    StartOrgs();
-    CAddPersonGuideDlg* guide = MakeGuide("Guest");
-    guide->resize(1140, 736);
-    guide->show();
-    QCoreApplication::processEvents();
+    CAddPersonGuideDlg* guide = ShowGuide();
     for (const char* name : {"m_pLabel_personalOrg", "m_label_PersonGroup", "m_label_ConnectDev",
                              "m_pLabel_personalInfo", "m_label_CardNo"})
         EXPECT_TRUE(guide->findChild<QLabel*>(QString::fromLatin1(name))) << name;
@@ -1110,12 +1116,7 @@ TEST_F(AddPersonGuideTest, AnEscapeInTheNameFieldIsTheGuideWindowsAndLeavesTheSt
 // The person panel of the step is a light grey field with a one-pixel grey border.
 TEST_F(AddPersonGuideTest, TheAddPersonPanelIsLightGreyWithAGreyBorder)
 {
-    LoadStores({});
-    StartOrgs();
-    CAddPersonGuideDlg* guide = MakeGuide("Guest");
-    guide->resize(1140, 736);
-    guide->show();
-    QCoreApplication::processEvents();
+    CAddPersonGuideDlg* guide = ShowGuide();
     QWidget* panel = guide->findChild<QWidget*>(QStringLiteral("m_frame_AddPerson"));
     ASSERT_TRUE(panel && panel->isVisible());
     const QImage shot = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -1778,8 +1779,9 @@ TEST_F(OrgnizationFrameTest, QuickAndAdvancedSearchesFindWhatTheyShouldInTheChos
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        if (row.advanced != m_frame->IsAdvancedSearch())
+        if (row.advanced != m_frame->IsAdvancedSearch()) {
             ASSERT_TRUE(DoorwardTest::Click(Button("m_pBtnAdvancedSearch")));
+        }
         ASSERT_EQ(row.advanced, m_frame->IsAdvancedSearch());
         if (row.advanced) {
             ASSERT_TRUE(DoorwardTest::TypeInto(name, row.name));

@@ -79,9 +79,31 @@ ShownText Text(const QWidget* w, const char* kind, const QString& text)
     return shown;
 }
 
+// A picture a label shows at its own size needs the room of its pixels: a label smaller than
+// its picture cuts it (a scaled one fits its picture to itself and is not listed).
+void OfPicture(QLabel* label, const QPixmap& picture, std::vector<ShownText>& out)
+{
+    if (label->hasScaledContents())
+        return;
+    ShownText shown = Text(label, "picture", QString());
+    const QSize need = picture.size() / picture.devicePixelRatio();
+    const QRect room =
+        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    shown.need = need.width();
+    shown.needHigh = need.height();
+    shown.room = room.width();
+    shown.roomHigh = room.height();
+    out.push_back(shown);
+}
+
 void OfLabel(QLabel* label, std::vector<ShownText>& out)
 {
-    if (label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
+    const QPixmap picture = label->pixmap(Qt::ReturnByValue);
+    if (!picture.isNull()) {
+        OfPicture(label, picture, out);
+        return;
+    }
+    if (label->text().isEmpty())
         return;
     QString text = label->text();
     const bool rich =

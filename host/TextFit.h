@@ -16,7 +16,8 @@ struct ShownText {
     // "label", "button", "tab", "header", "combo", "edit", "placeholder", "group", "item", "text" (a
     // paragraph of a read-only text box, wrapped to its width), "title", "window"
     // (the window's size against the size asked for), "layout" (a widget smaller than its
-    // layout's least size, which clips or overlaps what it holds)
+    // layout's least size, which clips or overlaps what it holds), "picture" (the pixels of a
+    // label's picture shown at its size against the label's room; no text)
     QString kind;
     QString where; // the object names (or classes) from the window down to the widget
     QString text;

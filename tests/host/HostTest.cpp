@@ -356,17 +356,38 @@ TEST_F(HostTest, TheGuideWindowFollowsItsPagesLargePicture)
         EXPECT_TRUE(m.hasMatch()) << r.out.toStdString();
         return QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
     };
-    // The step buttons the guide shows, as the text report lists them.
-    const auto shownButtons = [&] {
+    // The guide's rows of the text report: kind, where and their room (need, room, need high,
+    // room high).
+    const auto guideRows = [&](const char* kind) {
         QFile file(report);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << report.toStdString();
-        QStringList buttons;
+        std::vector<QList<QByteArray>> rows;
         for (const QByteArray& line : file.readAll().split('\n')) {
             const QList<QByteArray> fields = line.split('\t');
-            if (fields.size() > 1 && fields[0] == "button" && fields[1].startsWith("CGuideWindow/Guide"))
-                buttons << QString::fromUtf8(fields[1].mid(int(sizeof "CGuideWindow/") - 1));
+            if (fields.size() > 5 && fields[0] == kind && fields[1].startsWith("CGuideWindow/"))
+                rows.push_back(fields);
         }
+        return rows;
+    };
+    // The step buttons the guide shows.
+    const auto shownButtons = [&] {
+        QStringList buttons;
+        for (const QList<QByteArray>& fields : guideRows("button"))
+            if (fields[1].startsWith("CGuideWindow/Guide"))
+                buttons << QString::fromUtf8(fields[1].mid(int(sizeof "CGuideWindow/") - 1));
         return buttons;
+    };
+    // The picture the step shows at its size: its pixels and the room its label gives them.
+    const auto shownPicture = [&] {
+        QStringList pictures;
+        for (const QList<QByteArray>& fields : guideRows("picture"))
+            if (fields[1].endsWith("/label_5"))
+                pictures << QStringLiteral("%1x%2 in %3x%4")
+                                .arg(fields[2].toInt())
+                                .arg(fields[4].toInt())
+                                .arg(fields[3].toInt())
+                                .arg(fields[5].toInt());
+        return pictures;
     };
     QString err;
     const QRect small = guideAt("page:Help Interface", err);
@@ -380,6 +401,8 @@ TEST_F(HostTest, TheGuideWindowFollowsItsPagesLargePicture)
     EXPECT_EQ((QStringList{QStringLiteral("GuidePreviousBtn"), QStringLiteral("GuideNextBtn"),
                            QStringLiteral("GuideCancelBtn")}),
               shownButtons());
+    EXPECT_EQ(QStringList{QStringLiteral("1502x601 in 1502x601")}, shownPicture())
+        << "the large picture stands whole in the scrolled steps";
     EXPECT_EQ(small, guideAt("page:Help Interface,click:label_5,click:label_5", err));
 }
 

@@ -69,18 +69,28 @@ inline ChildRun RunChild(const char* program, const std::vector<std::string>& ar
 }
 
 // A helper process whose lines are read as it writes them, to be killed at a chosen one. The
-// child is killed and reaped whatever happens to the test.
+// child is killed and reaped whatever happens to the test. With holdStdin its standard input is
+// a pipe the parent keeps open, so a child that waits on it waits until it is killed.
 class CLineChild {
 public:
-    CLineChild(const char* program, const std::vector<std::string>& args)
+    CLineChild(const char* program, const std::vector<std::string>& args, bool holdStdin = false)
     {
-        int out[2];
+        int out[2], in[2] = {-1, -1};
         if (pipe(out) != 0)
             return;
+        if (holdStdin && pipe(in) != 0) {
+            close(out[0]);
+            close(out[1]);
+            return;
+        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
+        if (holdStdin) {
+            posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+            posix_spawn_file_actions_addclose(&actions, in[1]);
+        }
         std::vector<char*> argv{const_cast<char*>(program)};
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -90,12 +100,18 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         m_fd = out[0];
+        if (holdStdin) {
+            close(in[0]);
+            m_stdin = in[1];
+        }
     }
     ~CLineChild()
     {
         Kill();
         if (m_fd >= 0)
             close(m_fd);
+        if (m_stdin >= 0)
+            close(m_stdin);
     }
     CLineChild(const CLineChild&) = delete;
     CLineChild& operator=(const CLineChild&) = delete;
@@ -142,6 +158,7 @@ public:
 private:
     pid_t m_pid = -1;
     int m_fd = -1;
+    int m_stdin = -1;
     std::string m_buffer;
 };
 

@@ -1,89 +1,28 @@
 // A process killed in the middle of a batched event insert leaves a sound file that holds
 // every batch it committed, each batch whole or not at all.
+#include "ChildProcess.h"
 #include "EventDBTestSupport.h"
 
 #include "logical/Database/ACSEvent/EventDBSession.h"
 
 #include <QFile>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <map>
-
-extern char** environ;
 
 using namespace Doorward;
 using DoorwardTest::CEventDBTest;
 
 namespace {
 
-// The child and its two pipes; the child is killed and reaped whatever happens to the test.
-class CChild {
+// The child, its standard input held open: the child waits on it inside an open batch until it
+// is killed. Killed and reaped whatever happens to the test.
+class CChild : public DoorwardTest::CLineChild {
 public:
     CChild(int batchSize, int holdOpen)
+        : CLineChild(EVENT_CRASH_CHILD, {std::to_string(batchSize), std::to_string(holdOpen)}, true)
     {
-        int out[2], in[2];
-        if (pipe(out) != 0 || pipe(in) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        const std::string size = std::to_string(batchSize);
-        const std::string hold = std::to_string(holdOpen);
-        char* argv[] = {const_cast<char*>(EVENT_CRASH_CHILD), const_cast<char*>(size.c_str()),
-                        const_cast<char*>(hold.c_str()), nullptr};
-        if (posix_spawn(&m_pid, EVENT_CRASH_CHILD, &actions, nullptr, argv, environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        close(in[0]);
-        m_out = fdopen(out[0], "r");
-        m_in = in[1];
     }
-    ~CChild()
-    {
-        Kill();
-        if (m_out)
-            fclose(m_out);
-        if (m_in >= 0)
-            close(m_in);
-    }
-
-    bool Started() const { return m_pid > 0 && m_out; }
-    // The next line the child wrote; "" when it ended.
-    std::string ReadLine()
-    {
-        char buf[256];
-        if (!fgets(buf, sizeof buf, m_out))
-            return std::string();
-        std::string line(buf);
-        if (!line.empty() && line.back() == '\n')
-            line.pop_back();
-        return line;
-    }
-    // SIGKILL; true when the child died of it.
-    bool Kill()
-    {
-        if (m_pid <= 0)
-            return false;
-        kill(m_pid, SIGKILL);
-        int status = 0;
-        const pid_t reaped = waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return reaped > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-
-private:
-    pid_t m_pid = -1;
-    FILE* m_out = nullptr;
-    int m_in = -1;
 };
 
 class EventCrashTest : public CEventDBTest {};
@@ -113,8 +52,8 @@ TEST_F(EventCrashTest, KilledMidBatchKeepsEveryCommittedBatch)
             CChild child(row.batchSize, row.holdOpen);
             ASSERT_TRUE(child.Started());
             for (;;) {
-                const std::string line = child.ReadLine();
-                ASSERT_FALSE(line.empty()) << "the child ended before it was killed";
+                std::string line;
+                ASSERT_TRUE(child.ReadLine(line)) << "the child ended before it was killed";
                 int n = -1;
                 if (std::sscanf(line.c_str(), "committed %d", &n) == 1) {
                     committed.insert(n);

@@ -19,6 +19,7 @@
 #include "ui/Personel/PersonelBasic.h"
 
 #include "Keel/Guid.h"
+#include "Keel/Log.h"
 #include "Keel/Singleton.h"
 #include "TesselGUIToolkit/CodeConvert.h"
 #include "TesselGUIToolkit/MultilevelComboBox.h"
@@ -190,6 +191,8 @@ CAddPersonGuideDlg::CAddPersonGuideDlg(QWidget* parent) : QWidget(parent)
     InitGuidePage();
     connect(m_combox_group, &TesselGUIToolkit::CMultilevelComboBox::SignalCurrentIndexChanged, this,
             &CAddPersonGuideDlg::OnOrgChanged);
+    connect(m_combox_ConnectDev, &TesselGUIToolkit::CMultilevelComboBox::SignalCurrentIndexChanged, this,
+            &CAddPersonGuideDlg::OnBindingDevice);
     connect(m_pBtn_AddCard, &QPushButton::clicked, this, &CAddPersonGuideDlg::OnAddCardBtnClicked);
     connect(m_pBtn_del, &QPushButton::clicked, this, &CAddPersonGuideDlg::OnDelCardBtnClicked);
     connect(m_pBtn_Getherfinger, &QPushButton::clicked, this, &CAddPersonGuideDlg::OnGetherFingerBtnClicked);
@@ -340,6 +343,25 @@ void CAddPersonGuideDlg::RefreshBindingDevices()
             chosen = item->index();
     }
     m_combox_ConnectDev->SetCurrentIndex(chosen);
+}
+
+void CAddPersonGuideDlg::OnBindingDevice(const QModelIndex& index)
+{
+    if (!m_pBindingModel || m_pBindingModel->rowCount() == 0 || !m_pOrg)
+        return;
+    // The organisation ends bound to exactly the chosen outdoor device, stored at once; an entry
+    // with no device (no current entry) changes nothing.
+    const std::string wanted = index.data(kDeviceGuidRole).toString().toStdString();
+    if (wanted.empty())
+        return;
+    std::vector<std::string> own;
+    m_pOrg->GetBindOutDoorDevGuids(own);
+    for (const std::string& guid : own) {
+        if (guid != wanted && !m_pOrg->UnbindOutDoorDev(guid))
+            KLOG_ERROR("ACC", "The guide could not unbind an outdoor device from the organisation.");
+    }
+    if (!m_pOrg->IsBindOutDoorDev(wanted) && !m_pOrg->BindOutDoorDev(wanted))
+        KLOG_ERROR("ACC", "The guide could not bind the outdoor device to the organisation.");
 }
 
 void CAddPersonGuideDlg::StartGuidePage()
@@ -543,20 +565,6 @@ bool CAddPersonGuideDlg::SaveGuidePersonel()
     person->SetOrgnization(m_pOrg->GetOrgID(), org.ID);
     if (created)
         m_pOrg->AddPersonelID(m_strPersonelID);
-    // The chosen outdoor device is bound when the step is saved, not while the operator looks.
-    if (m_bResidentScene && m_pBindingModel) {
-        const QString wanted = m_combox_ConnectDev->GetCurrentIndex().data(kDeviceGuidRole).toString();
-        if (!wanted.isEmpty()) {
-            std::vector<std::string> own;
-            m_pOrg->GetBindOutDoorDevGuids(own);
-            for (const std::string& guid : own) {
-                if (guid != wanted.toStdString())
-                    m_pOrg->UnbindOutDoorDev(guid);
-            }
-            if (!m_pOrg->IsBindOutDoorDev(wanted.toStdString()))
-                m_pOrg->BindOutDoorDev(wanted.toStdString());
-        }
-    }
     m_bNewPerson = false;
     if (!refused.isEmpty()) {
         TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ShowInformationAtScreenRightBottom(

@@ -80,6 +80,7 @@ public slots:
     void OnGuideLabelClicked(bool large);
     void OnBatchAddOrgStarted();
     void OnBatchAddOrgFinished();
+    void OnBindingDevice(const QModelIndex& index);
 
 private:
     void InitGuidePage();

@@ -986,8 +986,8 @@ TEST_F(AddPersonGuideTest, TheCardRowStaysUnderTheBasicRowsWithOrWithoutACard)
 }
 
 // Resident scene: with no outdoor device bound to the organisation the box has no current
-// entry (it does not show the first device that Next would not bind); what the operator picks
-// is what is bound.
+// entry (it does not show a device that is not bound); what the operator picks is bound at once,
+// before the step is saved, and stays bound.
 TEST_F(AddPersonGuideTest, TheConnectionDeviceBoxShowsWhatNextBinds)
 {
     using namespace DoorwardTest;
@@ -1009,6 +1009,8 @@ TEST_F(AddPersonGuideTest, TheConnectionDeviceBoxShowsWhatNextBinds)
 
     ASSERT_TRUE(PickInPopup(guide->DeviceCombo(), QStringLiteral("Door Station")));
     EXPECT_EQ(QStringLiteral("Door Station"), guide->DeviceCombo()->currentText());
+    EXPECT_TRUE(m_root->IsBindOutDoorDev("dev-S")) << "the pick is stored at once";
+    EXPECT_EQ(1, CountRows("OrgnizationBindDevTable", "OutDoorDevGuid = ?", {std::string("dev-S")}));
     ASSERT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
     EXPECT_TRUE(m_root->IsBindOutDoorDev("dev-S"));
     // Shown again, the bound device is the current entry.

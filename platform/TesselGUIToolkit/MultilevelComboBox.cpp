@@ -50,11 +50,25 @@ bool CMultilevelComboBox::eventFilter(QObject* watched, QEvent* event)
 
 void CMultilevelComboBox::SetModel(QAbstractItemModel* model)
 {
+    if (QAbstractItemModel* old = this->model())
+        disconnect(old, nullptr, this, SLOT(DropStrayRow()));
     setModel(model);
     m_pTree->expandAll();
     m_current = QPersistentModelIndex();
     // The box shows its current item only: nothing until one is chosen.
     setCurrentIndex(-1);
+    if (model) {
+        // After the plain box's own handlers, which may have moved it to a row by itself.
+        for (const char* change : {SIGNAL(modelReset()), SIGNAL(rowsInserted(QModelIndex, int, int)),
+                                   SIGNAL(rowsRemoved(QModelIndex, int, int)), SIGNAL(layoutChanged())})
+            connect(model, change, this, SLOT(DropStrayRow()), Qt::UniqueConnection);
+    }
+}
+
+void CMultilevelComboBox::DropStrayRow()
+{
+    if (!m_current.isValid() && currentIndex() != -1)
+        setCurrentIndex(-1);
 }
 
 void CMultilevelComboBox::SetCurrentIndex(const QModelIndex& index)

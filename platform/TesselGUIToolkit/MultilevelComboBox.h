@@ -20,6 +20,9 @@ public:
     explicit CMultilevelComboBox(QWidget* parent = nullptr);
     ~CMultilevelComboBox() override;
 
+    // The box shows its current entry only. When that entry goes (the model reset, or its row
+    // removed), it shows none and tells no one; rows that arrive later are not taken as current
+    // either (the plain box would show the first by itself while none is reported).
     void SetModel(QAbstractItemModel* model);
     // An invalid index leaves the box without a current entry (and tells no one).
     void SetCurrentIndex(const QModelIndex& index);
@@ -29,6 +32,10 @@ public:
 signals:
     void SignalPressed(const QModelIndex& index);
     void SignalCurrentIndexChanged(const QModelIndex& index);
+
+private slots:
+    // A row the plain box took by itself while the box has no current entry is dropped again.
+    void DropStrayRow();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

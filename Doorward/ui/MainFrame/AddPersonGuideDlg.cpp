@@ -313,6 +313,8 @@ void CAddPersonGuideDlg::RefreshBindingDevices()
         m_pBindingModel = new QStandardItemModel;
     if (!m_pOrg)
         return;
+    // The page's own fill of the box is no pick: only the operator's choice binds a device.
+    const QSignalBlocker blocker(m_combox_ConnectDev);
     m_combox_ConnectDev->SetModel(m_pBindingModel);
     orvane::IAbstractZebDeviceManager* devices = Keel::CSingleton<CHostPointerHolder>::Instance()->GetDeviceManager();
     std::vector<std::string> candidates;

@@ -421,9 +421,13 @@ bool CAddPersonel::CheckInput()
         Notice(tr("Name can not be empty."));
         return false;
     }
+    // The stored person this form edits (the modify mode's, or the one the guide step stored
+    // and edits again) may keep its own name and credentials; with none named, every holder
+    // is another person.
     const std::string self = m_strPersonelID.toStdString();
+    const auto other = [&self](const CRefPtr<CPersonel>& p) { return self.empty() || p->GetPersonelID() != self; };
     if (CRefPtr<CPersonel> p = Personels()->GetPersonelByName(name)) {
-        if (m_nMode == 0 || p->GetPersonelID() != self) {
+        if (other(p)) {
             Notice(tr("The name is exist."));
             return false;
         }
@@ -431,7 +435,7 @@ bool CAddPersonel::CheckInput()
     const std::string credentialsNo = FixedText(record.CredentialsNo);
     if (!credentialsNo.empty()) {
         if (CRefPtr<CPersonel> p = Personels()->GetPersonelByCredentials(credentialsNo, record.Credentials)) {
-            if (m_nMode == 0 || p->GetPersonelID() != self) {
+            if (other(p)) {
                 Notice(tr("The same credentials no.,can not be duplicated."));
                 return false;
             }

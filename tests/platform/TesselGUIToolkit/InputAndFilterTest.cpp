@@ -221,6 +221,73 @@ TEST_F(ToolkitTest, MultilevelComboSelectsAtAnyLevel)
     EXPECT_EQ(changed.count(), 1);
 }
 
+// The box shows what it reports: when its rows are rebuilt under it, or its current row goes,
+// it shows no entry, reports none and tells no one, though the plain box under it would take the
+// first row that arrives by itself.
+TEST_F(ToolkitTest, MultilevelComboShowsNoRowItDoesNotReport)
+{
+    struct Row {
+        const char* name;
+        const char* current; // null: none before the change
+        std::function<void(QStandardItemModel&)> change;
+    };
+    const auto fill = [](QStandardItemModel& m) {
+        auto* org = new QStandardItem(QStringLiteral("Head office"));
+        org->appendRow(new QStandardItem(QStringLiteral("Sales")));
+        m.appendRow(org);
+        m.appendRow(new QStandardItem(QStringLiteral("Branch")));
+    };
+    const Row rows[] = {
+        {"filled, reset and filled", nullptr,
+         [fill](QStandardItemModel& m) {
+             m.clear();
+             fill(m);
+         }},
+        {"a current entry, then reset and filled", "Branch",
+         [fill](QStandardItemModel& m) {
+             m.clear();
+             fill(m);
+         }},
+        {"a current top row, then that row removed", "Branch", [](QStandardItemModel& m) { m.removeRow(1); }},
+        {"a current top row, then an earlier row removed and it too", "Branch",
+         [](QStandardItemModel& m) {
+             m.removeRow(0);
+             m.removeRow(0);
+             m.appendRow(new QStandardItem(QStringLiteral("New")));
+         }},
+        {"emptied row by row and filled", nullptr,
+         [fill](QStandardItemModel& m) {
+             m.removeRows(0, m.rowCount());
+             fill(m);
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QStandardItemModel model;
+        fill(model);
+        CMultilevelComboBox box;
+        box.SetModel(&model);
+        if (r.current)
+            box.SetCurrentIndex(DoorwardTest::FindRow(&model, QString::fromLatin1(r.current)));
+        QSignalSpy changed(&box, &CMultilevelComboBox::SignalCurrentIndexChanged);
+        r.change(model);
+        EXPECT_EQ(box.currentText(), QString());
+        EXPECT_EQ(box.currentIndex(), -1);
+        EXPECT_FALSE(box.GetCurrentIndex().isValid());
+        EXPECT_EQ(changed.count(), 0);
+    }
+    // A current entry other rows come and go around stays shown.
+    QStandardItemModel model;
+    fill(model);
+    CMultilevelComboBox box;
+    box.SetModel(&model);
+    box.SetCurrentIndex(DoorwardTest::FindRow(&model, QStringLiteral("Branch")));
+    model.removeRow(0);
+    model.appendRow(new QStandardItem(QStringLiteral("New")));
+    EXPECT_EQ(box.currentText(), QStringLiteral("Branch"));
+    EXPECT_EQ(box.GetCurrentIndex().data().toString(), QStringLiteral("Branch"));
+}
+
 // The operator's roads to an item of the tree box: each makes the item the box's current index,
 // with one report per step, whatever level it lies at, and the box shows it.
 TEST_F(ToolkitTest, MultilevelComboTakesThePopupsPickAndTheKeysAsItsCurrentIndex)

@@ -1018,6 +1018,157 @@ TEST_F(AddPersonGuideTest, TheConnectionDeviceBoxShowsWhatNextBinds)
     EXPECT_EQ(QStringLiteral("Door Station"), guide->DeviceCombo()->currentText());
 }
 
+// An organisation bound to two door stations stays bound to both whatever the step does by
+// itself: shown, shown again, another organisation chosen and the first again, reset, and a batch
+// of organisations finished elsewhere, where the row is shown and where it is hidden. Only the
+// operator's pick binds: the earlier station, not the one shown, leaves the later one unbound.
+TEST_F(AddPersonGuideTest, OnlyTheOperatorsPickOfAConnectionDeviceUnbindsTheOthers)
+{
+    using namespace DoorwardTest;
+    // The scene is stored once; another language hides the row as another scene does.
+    struct Row {
+        const char* name;
+        int language;
+        bool rowShown;
+    };
+    const Row rows[] = {{"language 1", 1, true}, {"language 2", 2, false}};
+    Site::DeviceLayout second = Site::MakeDevice("dev-T", "Door Station Two", "DoorStation");
+    Site::AddDoors(second, 1);
+    Site().PutDevice(second);
+    LoadStores({});
+    StartOrgs();
+    const CRefPtr<COrgnization> other = Orgs()->AddOrgnization("Other", m_root->GetOrgID(), "", 2, true);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(Personels()->SetScene(CPersonelManager::kSceneResident));
+    const auto bothBound = [this] {
+        return m_root->IsBindOutDoorDev("dev-S") && m_root->IsBindOutDoorDev("dev-T") &&
+               CountRows("OrgnizationBindDevTable", "OrgnizationGuid = ?", {m_root->GetOrgID()}) == 2;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const char* guid : {"dev-S", "dev-T"}) {
+            if (!m_root->IsBindOutDoorDev(guid)) {
+                ASSERT_TRUE(m_root->BindOutDoorDev(guid));
+            }
+        }
+        ASSERT_TRUE(bothBound());
+        m_controller->SetClientLanguage(row.language);
+        CAddPersonGuideDlg* guide = MakeGuide("Guest");
+        guide->resize(1140, 736);
+        guide->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(row.rowShown, guide->DeviceCombo()->isVisible());
+        m_appUI->GuideAction(CAccessControllerAppUI::kAddPersonGuide);
+        m_appUI->GuideAction(CAccessControllerAppUI::kAddPersonGuide);
+        EXPECT_TRUE(bothBound()) << "shown twice";
+        ASSERT_EQ(2, guide->BindingModel()->rowCount());
+        if (row.rowShown) {
+            EXPECT_EQ(QStringLiteral("Door Station Two"), guide->DeviceCombo()->currentText()) << "the later one";
+        }
+        ASSERT_TRUE(PickInPopup(guide->OrgCombo(), QStringLiteral("Root/Other")));
+        ASSERT_TRUE(PickInPopup(guide->OrgCombo(), QStringLiteral("Root")));
+        EXPECT_TRUE(bothBound()) << "another organisation and back";
+        ASSERT_TRUE(guide->ResetGuidePage());
+        EXPECT_TRUE(bothBound()) << "reset";
+        auto* hostModel = static_cast<Viewhub::COrgnizationExModel*>(guide->OrgCombo()->model());
+        emit hostModel->SignalBatchOrgAddStarted();
+        emit hostModel->SignalBatchOrgAddFinished();
+        m_appUI->GuideAction(CAccessControllerAppUI::kAddPersonGuide);
+        EXPECT_TRUE(bothBound()) << "a batch of organisations finished elsewhere";
+        if (row.rowShown) {
+            ASSERT_TRUE(PickInPopup(guide->DeviceCombo(), QStringLiteral("Door Station")));
+            EXPECT_TRUE(m_root->IsBindOutDoorDev("dev-S"));
+            EXPECT_FALSE(m_root->IsBindOutDoorDev("dev-T")) << "the pick unbinds the other at once";
+            EXPECT_EQ(1, CountRows("OrgnizationBindDevTable", "OrgnizationGuid = ?", {m_root->GetOrgID()}));
+            EXPECT_EQ(0, CountRows("OrgnizationBindDevTable", "OutDoorDevGuid = ?", {std::string("dev-T")}));
+        }
+        m_appUI.reset();
+    }
+}
+
+// Next, Previous and Next again with nothing changed: the step edits the person it stored, whose
+// own name is no duplicate; no notice, no second person. A new person of the step is still
+// refused another person's name.
+TEST_F(AddPersonGuideTest, NextPreviousNextEditsTheStoredPersonAndANewOneIsRefusedAnothersName)
+{
+    AddCard(1); // "Person 1"
+    LoadStores({1});
+    StartOrgs();
+    CAddPersonGuideDlg* guide = MakeGuide("Guest");
+    guide->resize(1140, 736);
+    guide->show();
+    m_appUI->GuideAction(CAccessControllerAppUI::kAddPersonGuide);
+    ASSERT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide)) << "Next";
+    const std::string stored = guide->PersonelID();
+    ASSERT_FALSE(stored.empty());
+    m_appUI->GuideAction(CAccessControllerAppUI::kAddPersonGuide); // Previous back to the step
+    EXPECT_TRUE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide)) << "Next again";
+    EXPECT_EQ(stored, guide->PersonelID());
+    EXPECT_TRUE(NoticeTexts().isEmpty()) << NoticeTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(2, Personels()->GetPersonelCount());
+    EXPECT_EQ(1, CountRows("Personel", "PersonelName = ?", {std::string("Guest")}));
+
+    ASSERT_TRUE(guide->ResetGuidePage());
+    ASSERT_TRUE(DoorwardTest::TypeInto(guide->PersonForm()->BasicWidget()->NameEdit(), QStringLiteral("Person 1")));
+    EXPECT_FALSE(m_appUI->QueryGuide(CAccessControllerAppUI::kAddPersonGuide));
+    EXPECT_TRUE(NoticeTexts().contains(QStringLiteral("The name is exist.")));
+    EXPECT_EQ(2, Personels()->GetPersonelCount());
+}
+
+// The person dialog's duplicate checks: in add mode every holder of the name or the credential
+// number is another person; in modify mode the person's own pass and another's are refused.
+TEST_F(OrgnizationFrameTest, ThePersonDialogRefusesAnothersNameAndCredentialsAndPassesItsOwn)
+{
+    using namespace DoorwardTest;
+    for (int n : {1, 2}) {
+        PersonelInfo p;
+        DBSessionUtil::CopyFixedText(p.PersonelID, ("p-" + std::to_string(n)).c_str());
+        DBSessionUtil::CopyFixedText(p.PersonelName, ("Person " + std::to_string(n)).c_str());
+        DBSessionUtil::CopyFixedText(p.PersonelCode, std::to_string(n).c_str());
+        DBSessionUtil::CopyFixedText(p.CredentialsNo, ("ID-" + std::to_string(n)).c_str());
+        p.Credentials = 1;
+        ASSERT_TRUE(PersonelSession::AddPersonel(p));
+    }
+    LoadStores({});
+    StartOrgs();
+    struct Row {
+        const char* name;
+        const char* personelId; // empty: add mode
+        const char* typedName;
+        const char* typedCredentials;
+        const char* notice; // empty: accepted
+    };
+    const Row rows[] = {
+        {"add mode, another's name", "", "Person 1", "", "The name is exist."},
+        {"add mode, another's credential number", "", "New", "ID-1", "The same credentials no.,can not be duplicated."},
+        {"add mode, a new person", "", "New", "ID-9", ""},
+        {"modify mode, its own name and number", "p-1", "Person 1", "ID-1", ""},
+        {"modify mode, another's name", "p-1", "Person 2", "ID-1", "The name is exist."},
+        {"modify mode, another's credential number", "p-1", "Person 1", "ID-2",
+         "The same credentials no.,can not be duplicated."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TesselGUIToolkit::CUiSingleton<Viewhub::CInformationMgr>::Instance()->ClearNotices();
+        std::unique_ptr<CAddPersonel> dialog = *row.personelId
+                                                   ? std::make_unique<CAddPersonel>(QString::fromLatin1(row.personelId),
+                                                                                    m_root->GetOrgID(), false, nullptr)
+                                                   : std::make_unique<CAddPersonel>(m_root->GetOrgID(), false, nullptr);
+        dialog->show();
+        ASSERT_TRUE(TypeInto(dialog->BasicWidget()->NameEdit(), QString::fromLatin1(row.typedName)));
+        ASSERT_TRUE(TypeInto(dialog->BasicWidget()->CredentialsNoEdit(), QString::fromLatin1(row.typedCredentials)));
+        ASSERT_TRUE(Click(dialog->GetConfirmBtn()));
+        if (*row.notice) {
+            EXPECT_EQ(QDialog::Rejected, dialog->result());
+            EXPECT_TRUE(NoticeTexts().contains(QString::fromLatin1(row.notice)))
+                << NoticeTexts().join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_EQ(QDialog::Accepted, dialog->result());
+            EXPECT_TRUE(NoticeTexts().isEmpty()) << NoticeTexts().join(QLatin1Char('|')).toStdString();
+        }
+    }
+}
+
 // While the host model rebuilds after a batch of organisations the box shows an empty model;
 // afterwards the host's tree again, on its root.
 TEST_F(AddPersonGuideTest, TheOrganisationBoxIsEmptyWhileABatchRebuildsTheTree)

@@ -297,6 +297,7 @@ CCrossDeviceAntiBackWidget::CCrossDeviceAntiBackWidget(QWidget* parent) : QWidge
         m_ui.m_pServerComb->setModel(m_pServerDevModel);
         m_ui.m_pServerComb->setCurrentIndex(-1);
     }
+    WatchServerRebuilds();
     m_pCardModel = new TesselGUIToolkit::CStandardItemModel(this);
     m_pReaderProxy = new TesselGUIToolkit::CSortFilterModel(this);
     m_pReaderProxy->setDynamicSortFilter(true);
@@ -453,8 +454,49 @@ void CCrossDeviceAntiBackWidget::OnAntiBackRuleIndexChanged(int iIndex)
     m_ui.m_pTipsLabel2->setVisible(route);
 }
 
+void CCrossDeviceAntiBackWidget::WatchServerRebuilds()
+{
+    // Connected after the box's own handlers, so the ends run once the box has moved.
+    const auto begin = [this]() { ++m_nServerRebuilds; };
+    const auto end = [this]() {
+        if (m_nServerRebuilds > 0 && --m_nServerRebuilds == 0)
+            ShowChosenServer();
+    };
+    QAbstractItemModel* servers = m_pServerDevModel;
+    connect(servers, &QAbstractItemModel::modelAboutToBeReset, this, begin);
+    connect(servers, &QAbstractItemModel::modelReset, this, end);
+    connect(servers, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
+    connect(servers, &QAbstractItemModel::rowsInserted, this, end);
+    connect(servers, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
+    connect(servers, &QAbstractItemModel::rowsRemoved, this, end);
+    connect(servers, &QAbstractItemModel::layoutAboutToBeChanged, this, begin);
+    connect(servers, &QAbstractItemModel::layoutChanged, this, end);
+}
+
+void CCrossDeviceAntiBackWidget::ShowChosenServer()
+{
+    int row = -1;
+    for (int r = 0; !m_strChosenServerGUID.empty() && r < m_pServerDevModel->rowCount(); ++r) {
+        if (m_pServerDevModel->index(r, 0).data(kDeviceGuidRole).toString().toStdString() == m_strChosenServerGUID) {
+            row = r;
+            break;
+        }
+    }
+    {
+        const QSignalBlocker blocker(m_ui.m_pServerComb);
+        m_ui.m_pServerComb->setCurrentIndex(row);
+    }
+    UpdateEnabledControls();
+}
+
 void CCrossDeviceAntiBackWidget::OnServerIndexChanged(int iIndex)
 {
+    // What the box does by itself while its list is rebuilt is nobody's choice.
+    if (m_nServerRebuilds > 0)
+        return;
+    m_strChosenServerGUID = iIndex >= 0
+                                ? m_pServerDevModel->index(iIndex, 0).data(kDeviceGuidRole).toString().toStdString()
+                                : std::string();
     m_ui.m_pAntiBackRecordDel->setEnabled(iIndex >= 0 && m_bRight && m_ui.m_pEnableAntiBackCheckBox->isChecked());
     m_strServerGUID = iIndex >= 0 ? m_pServerDevModel->index(iIndex, 0).data(kDeviceGuidRole).toString().toStdString()
                                   : std::string();
@@ -814,7 +856,7 @@ MultiAntiBackParam CCrossDeviceAntiBackWidget::BuildParam() const
     param.AntiBackSectorID = ok ? sector : 0;
     // A server only counts in the network mode (the hidden combo can still move when the
     // device list changes).
-    if (param.AntiBackMode == 1)
+    if (param.AntiBackMode == 1 && m_ui.m_pServerComb->currentIndex() >= 0)
         param.AntiBackServerGUID = m_strServerGUID;
     param.FirstReaderGUID = m_strFirstReaderGUID;
     for (const std::string& guid : m_vecHostGUIDs)

@@ -141,6 +141,10 @@ private:
     void BuildCardTree();
     void AddOrgnizationChildren(QStandardItem* item, const std::string& orgId);
     void UpdateEnabledControls();
+    // Watches the server list's rebuilds: while the host's device list reloads under the box, the
+    // box drops its row and picks the first by itself; afterwards it shows the chosen server again.
+    void WatchServerRebuilds();
+    void ShowChosenServer();
     void ShowNotice(const QString& text);
     void SaveParamTask();
     int ClearRecordTask(QList<std::string> cards);
@@ -150,6 +154,10 @@ private:
     MultiAntiBackParam m_newParam;
     std::vector<std::string> m_vecHostGUIDs;
     std::string m_strServerGUID;
+    // The server the box shows, chosen by the operator or the stored one, in either mode; a
+    // rebuild of the list shows it again (none while it is not listed).
+    std::string m_strChosenServerGUID;
+    int m_nServerRebuilds = 0;
     std::string m_strFirstReaderGUID;
     std::string m_strCurReaderGUID;
     QList<std::string> m_listNextReaderNames;

@@ -1,11 +1,13 @@
 #include "ui/AdvancedConfig/CrossDeviceAntiBackWidget.h"
 
 #include "GuiTestMode.h"
+#include "OperatorDriver.h"
 #include "PersonelTestSupport.h"
 #include "UnreadableFile.h"
 
 #include "Conduit/CrossAntiBack.h"
 #include "logical/HostPointerHolder.h"
+#include "Keel/MessageLoopForNotify.h"
 #include "Keel/Testing.h"
 #include "Rowvault/Testing.h"
 #include "Site/Site.h"
@@ -625,6 +627,79 @@ TEST_F(CrossDeviceAntiBackWidgetTest, RecordsOfChosenCardsAreClearedOnTheServer)
     EXPECT_EQ(QStringLiteral("Delete anti back record failed!"), LastInfo());
     Site().SetOnline("srv", true);
     Keel::Testing::ResetSingleton<COrgnizationManager>();
+}
+
+// The host's device list reloads under the server box whenever a device is added or removed:
+// the box keeps the server chosen (none when none was, none while it is gone), and Save stores
+// that one, never the first row the box would take by itself.
+TEST_F(CrossDeviceAntiBackWidgetTest, ADeviceListChangeKeepsTheChosenServer)
+{
+    using namespace DoorwardTest;
+    Site::DeviceLayout two = Site::MakeDevice("srv2", "Server Two", "AccessController");
+    two.hostAbilities = {"3", "4", "1"};
+    Site().PutDevice(two);
+    const auto settle = [] {
+        ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    const auto changeDevices = [&] {
+        Site::DeviceLayout d = Site::MakeDevice("dev-D", "Controller D", "AccessController");
+        Site::AddDoors(d, 1);
+        Site().PutDevice(d);
+        settle();
+        ASSERT_TRUE(Site().RemoveDevice("dev-D"));
+        settle();
+    };
+    // No server chosen: a change of the list picks none, and Save still asks for one.
+    NewPage();
+    EnterRoute();
+    ASSERT_TRUE(PickInPopup(Form().m_pAntiBackModeComb, Form().m_pAntiBackModeComb->itemText(1)));
+    changeDevices();
+    EXPECT_EQ(-1, Form().m_pServerComb->currentIndex());
+    EXPECT_TRUE(Form().m_pServerComb->currentText().isEmpty());
+    T::Reset();
+    DoorwardTest::StartGuiTestMode();
+    Save();
+    ASSERT_FALSE(T::ToolTips().empty());
+    EXPECT_EQ(QStringLiteral("The server is empty!"), T::ToolTips().back().text);
+    EXPECT_EQ(0, CountRows("ACCMultiAntiBack", "EnableAntiBack = 1")) << "nothing stored";
+
+    // The operator's choice is stored.
+    NewPage();
+    EnterRoute();
+    ASSERT_TRUE(PickInPopup(Form().m_pAntiBackModeComb, Form().m_pAntiBackModeComb->itemText(1)));
+    ASSERT_TRUE(PickInPopup(Form().m_pServerComb, QStringLiteral("Server Two")));
+    Save();
+    ASSERT_EQ(QStringLiteral("Saving succeeded."), LastInfo());
+    ASSERT_EQ("srv2", Stored().AntiBackServerGUID);
+
+    // The tab opens on the stored server and keeps it through a device added and one removed.
+    NewPage();
+    ASSERT_EQ(QStringLiteral("Server Two"), Form().m_pServerComb->currentText());
+    Site::DeviceLayout d = Site::MakeDevice("dev-D", "Controller D", "AccessController");
+    Site::AddDoors(d, 1);
+    Site().PutDevice(d);
+    settle();
+    EXPECT_EQ(QStringLiteral("Server Two"), Form().m_pServerComb->currentText()) << "a device added";
+    ASSERT_TRUE(Site().RemoveDevice("dev-D"));
+    settle();
+    EXPECT_EQ(QStringLiteral("Server Two"), Form().m_pServerComb->currentText()) << "a device removed";
+    EXPECT_EQ("srv2", Page().ServerGuid());
+    Info()->ClearNotices();
+    Save();
+    ASSERT_EQ(QStringLiteral("Saving succeeded."), LastInfo());
+    EXPECT_EQ("srv2", Stored().AntiBackServerGUID);
+
+    // The chosen server gone from the site: the box shows none, and comes back with it.
+    ASSERT_TRUE(Site().RemoveDevice("srv2"));
+    settle();
+    EXPECT_EQ(-1, Form().m_pServerComb->currentIndex());
+    EXPECT_TRUE(Form().m_pServerComb->currentText().isEmpty());
+    EXPECT_EQ(std::string(), Page().BuildParam().AntiBackServerGUID) << "a server not shown is not stored";
+    Site().PutDevice(two);
+    settle();
+    EXPECT_EQ(QStringLiteral("Server Two"), Form().m_pServerComb->currentText());
 }
 
 TEST_F(CrossDeviceAntiBackWidgetTest, WithoutTheRightNothingCanBeEditedOrSaved)

@@ -110,6 +110,13 @@ void CGuideWindow::ShowStep(int step)
         connect(page, SIGNAL(SignalLabelClikced(bool)), this, SLOT(OnPagePictureToggled(bool)));
     }
     m_pSteps->setCurrentIndex(step);
+    // The window's own buttons are not pressed by Return, and neither are a step's: in a dialog a
+    // push button is its default by itself, so Return in a step's field would press the step's
+    // first button (the add-person step's Add Card).
+    for (QPushButton* b : m_pSteps->widget(step)->findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     m_pAppUI->GuideAction(kStepKinds[step]);
     m_pPrevious->setEnabled(step > 0);
     m_pNext->setVisible(step + 1 < kStepCount);

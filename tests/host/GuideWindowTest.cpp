@@ -4,16 +4,21 @@
 // window back its size and place.
 #include "GuideWindow.h"
 
+#include "OperatorDriver.h"
+
 #include "Viewhub/IAbstractAppUI.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -65,9 +70,33 @@ private:
     bool m_bLarge = false;
 };
 
+// A step as the module's steps lay out their fields: a Name field and push buttons of the step's
+// own beside it, each counting its presses.
+class CFakeFormStep : public QWidget {
+public:
+    CFakeFormStep()
+    {
+        auto* column = new QVBoxLayout(this);
+        m_pName = new QLineEdit(this);
+        m_pName->setObjectName(QStringLiteral("m_pEditName"));
+        column->addWidget(m_pName);
+        for (const char* text : {"Add Card", "Delete"}) {
+            auto* b = new QPushButton(QString::fromLatin1(text), this);
+            QObject::connect(b, &QPushButton::clicked, [this] { ++presses; });
+            column->addWidget(b);
+        }
+    }
+    QLineEdit* Name() const { return m_pName; }
+    int presses = 0;
+
+private:
+    QLineEdit* m_pName;
+};
+
 class CFakeAppUI : public orvane::IAbstractAppAccessControlUI {
 public:
-    CFakeGuidePage* personPage = new CFakeGuidePage;
+    QWidget* personPage = new CFakeGuidePage;
+    QWidget* groupPage = new QWidget;
 
     orvane::IAbstractWidget* GetMainWidget() override { return nullptr; }
     int ReservedSlot2(void*) override { return 0; }
@@ -76,11 +105,16 @@ public:
     void ReservedSlot5() override {}
     void ReservedSlot6() override {}
     QWidget* GetAddPersonGuide() override { return personPage; }
-    QWidget* GetAccessGroupGuide() override { return new QWidget; }
-    bool QueryGuide(int) override { return false; }
+    QWidget* GetAccessGroupGuide() override { return groupPage; }
+    bool QueryGuide(int) override { return next; }
     bool ReservedSlot10(void*) override { return false; }
     void GuideAction(int) override {}
-    void DestroyGuides() override { delete personPage; }
+    void DestroyGuides() override
+    {
+        delete personPage;
+        delete groupPage;
+    }
+    bool next = false;
 };
 
 // Whether the widget lies whole inside the rectangle, in global coordinates.
@@ -121,7 +155,7 @@ TEST(GuideWindowTest, TheLargePictureScrollsInsideAWindowOnItsScreenWithTheButto
     main.resize(1600, 1000);
     main.show();
     auto* appUI = new CFakeAppUI;
-    CFakeGuidePage* page = appUI->personPage;
+    auto* page = static_cast<CFakeGuidePage*>(appUI->personPage);
     auto* guide = new CGuideWindow(appUI, &main);
     guide->show();
     guide->move(100, 50);
@@ -151,6 +185,56 @@ TEST(GuideWindowTest, TheLargePictureScrollsInsideAWindowOnItsScreenWithTheButto
     page->Toggle();
     EXPECT_EQ(normal, guide->geometry()) << "the window's size and place before the large picture";
     delete guide;
+    delete appUI;
+}
+
+// Return typed in a step's field presses none of the step's buttons, in either step: in the
+// window no step button is its default. Escape still closes the window.
+TEST(GuideWindowTest, ReturnInAStepsFieldPressesNoButtonAndEscapeClosesTheWindow)
+{
+    using namespace DoorwardTest;
+    QMainWindow main;
+    main.resize(1600, 1000);
+    main.show();
+    auto* appUI = new CFakeAppUI;
+    delete appUI->personPage;
+    delete appUI->groupPage;
+    auto* person = new CFakeFormStep;
+    auto* group = new CFakeFormStep;
+    appUI->personPage = person;
+    appUI->groupPage = group;
+    appUI->next = true;
+    auto* guide = new CGuideWindow(appUI, &main);
+    guide->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+    const auto shownWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible();
+        return n;
+    };
+    const int windows = shownWindows();
+    for (CFakeFormStep* step : {person, group}) {
+        SCOPED_TRACE(step == person ? "the add-person step" : "the access-group step");
+        if (step == group) {
+            ASSERT_TRUE(Click(guide->findChild<QPushButton*>(QStringLiteral("GuideNextBtn"))));
+        }
+        ASSERT_TRUE(WaitFor([&] { return step->Name()->isVisible(); }, QStringLiteral("the step shown")));
+        for (QPushButton* b : step->findChildren<QPushButton*>())
+            EXPECT_FALSE(b->isDefault()) << b->text().toStdString();
+        ASSERT_TRUE(TypeInto(step->Name(), QStringLiteral("Guest")));
+        PressKey(step->Name(), Qt::Key_Return);
+        PressKey(step->Name(), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(0, step->presses);
+        EXPECT_EQ(windows, shownWindows()) << "no window opened";
+        EXPECT_TRUE(guide->isVisible());
+        EXPECT_TRUE(step->isVisible());
+        EXPECT_EQ(QStringLiteral("Guest"), step->Name()->text());
+    }
+    QPointer<CGuideWindow> alive(guide);
+    PressKey(group->Name(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([&] { return alive.isNull() || !alive->isVisible(); }, QStringLiteral("the window closed")));
+    delete alive.data();
     delete appUI;
 }
 

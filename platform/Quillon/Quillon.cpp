@@ -289,7 +289,7 @@ std::vector<Delivery> CardRecords(const std::string& guid, std::vector<std::stri
             r.maxSwipes = static_cast<uint32_t>(ToInt(c.Get("maxSwipeTime")));
             r.room = static_cast<uint16_t>(ToInt(c.Get("roomNo")));
             r.floor = static_cast<int16_t>(ToInt(c.Get("floorNo")));
-            r.employeeNo = static_cast<uint32_t>(ToInt(c.Get("employeeNo")));
+            r.employeeNo = static_cast<uint32_t>(std::strtoul(c.Get("employeeNo").c_str(), nullptr, 10));
             PutText(r.name, c.Get("userName"));
             r.organisationNo = static_cast<uint16_t>(ToInt(c.Get("departmentNo")));
             r.scheduleNo = static_cast<uint16_t>(ToInt(c.Get("schedulePlanNo")));

@@ -687,7 +687,9 @@ bool CImportFromDevice::TranscateCardParam(const tagCardParamInfo& staged, NameI
     }
     const std::string shown = name.empty() ? cardNo : name;
     if (person) {
-        if (staged.PersonelCode > 0) {
+        // The device's employee number is unsigned: one of 2^31 or more is staged as a negative
+        // int, and is a number all the same.
+        if (staged.PersonelCode != 0) {
             PostRecord(kRecordPersonExists, cardNo, shown, false);
             return false;
         }

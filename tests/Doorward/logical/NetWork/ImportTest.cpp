@@ -228,6 +228,32 @@ TEST_F(ImportTest, NamesakesAndEmployeeNumbers)
     EXPECT_EQ(m_notices.Records().size(), 4u); // each record once
 }
 
+// A namesake's record that carries an employee number is refused, whatever the size of the
+// device's unsigned number: those of 2^31 or more are numbers too.
+TEST_F(ImportTest, ANamesakeWithAnEmployeeNumberIsRefusedAtEverySize)
+{
+    AddCard(1); // "Person 1" holds card 1
+    LoadStores({1});
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"601", "7"}, {"602", "2147483647"}, {"603", "2147483648"}, {"604", "3000000000"}, {"605", "4294967295"}};
+    for (const auto& row : rows)
+        PutCard(row.first, "Person 1", row.second);
+    Run();
+    std::map<std::string, std::pair<int, bool>> byCard;
+    for (const auto& r : m_notices.Records())
+        byCard[r.strCardNo] = {r.iCode, r.bOk};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("employee number " + row.second);
+        EXPECT_EQ(byCard[row.first], std::make_pair(9, false));
+        EXPECT_FALSE(Cards().GetCardByCardNo(row.first));
+    }
+    auto p1 = Persons().GetPersonelByName("Person 1");
+    ASSERT_TRUE(p1);
+    std::vector<std::string> ids;
+    p1->GetCardIDs(ids);
+    EXPECT_EQ(ids.size(), 1u);
+}
+
 // Each person an import creates gets a positive number nobody holds, counted on from the
 // largest stored one: past the 32-bit range, at its end, up to the end of the 64-bit range (the
 // count cannot go on) and past it (a code of 32 digits cannot be passed).

@@ -2,11 +2,12 @@
 
 #include "Keel/FileUtil.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+
+#include <ctime>
 
 namespace Rewinder {
 
@@ -28,7 +29,14 @@ std::string CaptureFilePath(const std::string& cameraName, int64_t recordSec, co
         name += (c.isLetterOrNumber() || c == '-' || c == '_') ? c : QChar('_');
     if (name.isEmpty())
         name = "camera";
-    const QString stamp = QDateTime::fromSecsSinceEpoch(recordSec).toString("yyyyMMddhhmmss");
+    // Formatted by the C library: the toolkit's date formatting sets up its calendars on first
+    // use without a lock, and snapshots are named on several threads at once.
+    const std::time_t at = static_cast<std::time_t>(recordSec);
+    std::tm parts{};
+    char digits[32] = {};
+    if (localtime_r(&at, &parts))
+        std::strftime(digits, sizeof digits, "%Y%m%d%H%M%S", &parts);
+    const QString stamp = QString::fromLatin1(digits);
     const QString base = QString::fromStdString(CaptureFolder()) + "/" + name + "_" + stamp;
     const QString ext = QString::fromStdString(extension);
     // The name is claimed by creating the file, so two snapshots of one moment (two windows,

@@ -21,6 +21,7 @@
 
 #include "DeskPresentations.h"
 #include "TesselGUIToolkit/AbstractItemView.h"
+#include "TesselGUIToolkit/ItemCheckRect.h"
 #include "TesselGUIToolkit/ItemDataRole.h"
 #include "TesselGUIToolkit/TabScene.h"
 
@@ -279,7 +280,8 @@ Act FindIcon(QWidget* top, const QString& spec)
     return {};
 }
 
-Act FindRow(QWidget* top, const QString& spec)
+// The middle of the row, or its check box with `tick` (none when the row shows no check box).
+Act FindRow(QWidget* top, const QString& spec, bool tick = false)
 {
     const int equals = spec.indexOf(QLatin1Char('='));
     const QString name = equals < 0 ? spec : spec.left(equals);
@@ -291,7 +293,12 @@ Act FindRow(QWidget* top, const QString& spec)
         if (!row.isValid())
             continue;
         view->scrollTo(row);
-        return ClickAt(view->viewport(), view->visualRect(row).center());
+        if (!tick)
+            return ClickAt(view->viewport(), view->visualRect(row).center());
+        const QRect box = TesselGUIToolkit::ItemCheckRect(view, row);
+        if (box.isEmpty())
+            continue;
+        return ClickAt(view->viewport(), box.center());
     }
     return {};
 }
@@ -464,22 +471,25 @@ void Next(QWidget* window, QPointer<QWidget> opened, QStringList steps, std::fun
         return;
     }
     const bool icon = step.startsWith(QLatin1String("icon:"));
-    if (icon || step.startsWith(QLatin1String("row:"))) {
-        const QString spec = step.mid(icon ? 5 : 4);
+    const bool tick = step.startsWith(QLatin1String("tick:"));
+    if (icon || tick || step.startsWith(QLatin1String("row:"))) {
+        const QString spec = step.mid(icon || tick ? 5 : 4);
         // A view fills itself after the window shows (queued loads).
-        WhenFound(
-            [=] { return icon ? FindIcon(lookIn(), spec) : FindRow(lookIn(), spec); },
-            [=](const Act& click) {
-                if (!click) {
-                    done(QStringLiteral("no item view with the %1 \"%2\" in %3 %4")
-                             .arg(icon ? QStringLiteral("icon") : QStringLiteral("row"), spec, NameOf(*in), Within()));
-                    return;
-                }
-                // A click may open a modal dialog and run its loop: the next step waits in
-                // that loop.
-                QTimer::singleShot(kSettleMs, goOn);
-                click();
-            });
+        WhenFound([=] { return icon ? FindIcon(lookIn(), spec) : FindRow(lookIn(), spec, tick); },
+                  [=](const Act& click) {
+                      if (!click) {
+                          done(QStringLiteral("no item view with the %1 \"%2\" in %3 %4")
+                                   .arg(icon   ? QStringLiteral("icon")
+                                        : tick ? QStringLiteral("check box of the row")
+                                               : QStringLiteral("row"),
+                                        spec, NameOf(*in), Within()));
+                          return;
+                      }
+                      // A click may open a modal dialog and run its loop: the next step waits in
+                      // that loop.
+                      QTimer::singleShot(kSettleMs, goOn);
+                      click();
+                  });
         return;
     }
     if (step.startsWith(QLatin1String("desk:"))) {

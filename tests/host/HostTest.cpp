@@ -409,6 +409,52 @@ TEST_F(HostTest, TheGuideWindowFollowsItsPagesLargePicture)
 // The households are persons as the module writes them: the module's own export of a fresh
 // folder is taken back whole by its import ("Importing succeed!", no line refused), and a household is modified without
 // inventing a person number.
+// An organisation bound to two door stations on the organisation page stays bound to both when
+// the guide's add-person step shows, once and again: the step binds only what the operator picks.
+TEST_F(HostTest, ShowingTheAddPersonStepLeavesBothDoorStationsOfAnOrganisationBound)
+{
+    QFile defaults(QStringLiteral(DOORWARD_SITE_FILE));
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    QJsonObject site = QJsonDocument::fromJson(defaults.readAll()).object();
+    QJsonArray devices = site.value(QStringLiteral("devices")).toArray();
+    devices.append(QJsonObject{{"guid", "{5E1A0009-0000-4000-8000-000000000009}"},
+                               {"name", "Door Station Two"},
+                               {"kind", "DoorStation"},
+                               {"address", "10.0.0.22"},
+                               {"port", 8000},
+                               {"doors", QJsonArray{}}});
+    site.insert(QStringLiteral("devices"), devices);
+    const QString file = m_home.Path() + QStringLiteral("two-stations.json");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QJsonDocument(site).toJson());
+    }
+    const QString module = DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so");
+    const auto run = [&](const char* page, const char* steps) {
+        const HostRun r = RunHost(
+            {QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"), module, QStringLiteral("--site"),
+             file, QStringLiteral("--client-language"), QStringLiteral("1"), QStringLiteral("--no-sync-event"),
+             QStringLiteral("--page"), QString::fromLatin1(page), QStringLiteral("--text-report"),
+             m_home.Path() + QStringLiteral("texts.tsv"), QStringLiteral("--dialog"), QString::fromLatin1(steps)});
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    };
+    const std::vector<std::string> both = {"Residents|{5E1A0003-0000-4000-8000-000000000003}",
+                                           "Residents|{5E1A0009-0000-4000-8000-000000000009}"};
+    const std::string bound = "SELECT OrgName, OutDoorDevGuid FROM OrgnizationBindDevTable JOIN Orgnization ON "
+                              "Orgnization.OrgID = OrgnizationBindDevTable.OrgnizationGuid ORDER BY OutDoorDevGuid";
+    run("OrgnizationFrame",
+        "row:m_pOrgniztionTree=Residents,wait:uiSceneSelect,click:m_pLabelHouse,ConfirmBtn,CloseBtn,"
+        "m_pBtnBindDev,tick:m_pDeviceTable=Door Station,tick:m_pDeviceTable=Door Station Two,"
+        "ConfirmBtn");
+    ASSERT_EQ(both, Rows(bound)) << "bound on the organisation page";
+    for (int shown = 1; shown <= 2; ++shown) {
+        SCOPED_TRACE(shown);
+        run("ScheduleFrame", "page:Help Interface");
+        EXPECT_EQ(both, Rows(bound));
+    }
+}
+
 TEST_F(HostTest, TheSeededHouseholdsGoOutAndBackThroughThePersonExportAndAreModifiedAsTheyAre)
 {
     const QString module = DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so");

@@ -7,7 +7,6 @@
 
 #include "Conduit/CrossAntiBack.h"
 #include "logical/HostPointerHolder.h"
-#include "Keel/MessageLoopForNotify.h"
 #include "Keel/Testing.h"
 #include "Rowvault/Testing.h"
 #include "Site/Site.h"
@@ -638,18 +637,21 @@ TEST_F(CrossDeviceAntiBackWidgetTest, ADeviceListChangeKeepsTheChosenServer)
     Site::DeviceLayout two = Site::MakeDevice("srv2", "Server Two", "AccessController");
     two.hostAbilities = {"3", "4", "1"};
     Site().PutDevice(two);
-    const auto settle = [] {
-        ASSERT_TRUE(Keel::CMessageLoopForNotify::Instance()->Flush());
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+    // The host's list hears of a site change on the site's own thread; the page's lists reload
+    // once that notice reached the window.
+    const auto listed = [this](const char* guid, bool shown) {
+        ASSERT_TRUE(
+            WaitFor([&] { return (Page().ServerDeviceModel()->FindDeviceByDeviceGUID(guid) != nullptr) == shown; },
+                    QStringLiteral("the server list %1 %2").arg(shown ? "with" : "without", guid)));
     };
+    Site::DeviceLayout d = Site::MakeDevice("dev-D", "Controller D", "AccessController");
+    Site::AddDoors(d, 1);
+    d.hostAbilities = {"3", "4", "1"};
     const auto changeDevices = [&] {
-        Site::DeviceLayout d = Site::MakeDevice("dev-D", "Controller D", "AccessController");
-        Site::AddDoors(d, 1);
         Site().PutDevice(d);
-        settle();
+        listed("dev-D", true);
         ASSERT_TRUE(Site().RemoveDevice("dev-D"));
-        settle();
+        listed("dev-D", false);
     };
     // No server chosen: a change of the list picks none, and Save still asks for one.
     NewPage();
@@ -677,13 +679,11 @@ TEST_F(CrossDeviceAntiBackWidgetTest, ADeviceListChangeKeepsTheChosenServer)
     // The tab opens on the stored server and keeps it through a device added and one removed.
     NewPage();
     ASSERT_EQ(QStringLiteral("Server Two"), Form().m_pServerComb->currentText());
-    Site::DeviceLayout d = Site::MakeDevice("dev-D", "Controller D", "AccessController");
-    Site::AddDoors(d, 1);
     Site().PutDevice(d);
-    settle();
+    listed("dev-D", true);
     EXPECT_EQ(QStringLiteral("Server Two"), Form().m_pServerComb->currentText()) << "a device added";
     ASSERT_TRUE(Site().RemoveDevice("dev-D"));
-    settle();
+    listed("dev-D", false);
     EXPECT_EQ(QStringLiteral("Server Two"), Form().m_pServerComb->currentText()) << "a device removed";
     EXPECT_EQ("srv2", Page().ServerGuid());
     Info()->ClearNotices();
@@ -693,12 +693,12 @@ TEST_F(CrossDeviceAntiBackWidgetTest, ADeviceListChangeKeepsTheChosenServer)
 
     // The chosen server gone from the site: the box shows none, and comes back with it.
     ASSERT_TRUE(Site().RemoveDevice("srv2"));
-    settle();
+    listed("srv2", false);
     EXPECT_EQ(-1, Form().m_pServerComb->currentIndex());
     EXPECT_TRUE(Form().m_pServerComb->currentText().isEmpty());
     EXPECT_EQ(std::string(), Page().BuildParam().AntiBackServerGUID) << "a server not shown is not stored";
     Site().PutDevice(two);
-    settle();
+    listed("srv2", true);
     EXPECT_EQ(QStringLiteral("Server Two"), Form().m_pServerComb->currentText());
 }
 

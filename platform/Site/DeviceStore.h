@@ -54,5 +54,12 @@ struct JournalRead {
 bool ReplayJournal(const std::string& journal, uint64_t after, AccessState& state, JournalRead& read,
                    std::string& reason);
 
+namespace Testing {
+// A disk that takes no more writes, for tests: while error is not 0, every write of the device
+// files (a journal record appended, a journal emptied or cut, a state file and the folder's list
+// of them written) fails with that error number and touches no file; 0 ends it.
+void FailWrites(int error);
+} // namespace Testing
+
 } // namespace DeviceStore
 } // namespace Site

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <set>
 #include <string>
 
@@ -33,7 +34,11 @@ protected:
             m_layout.devices.push_back(device);
         }
     }
-    void TearDown() override { Site::CSite::Instance().Reset(); }
+    void TearDown() override
+    {
+        Site::DeviceStore::Testing::FailWrites(0);
+        Site::CSite::Instance().Reset();
+    }
 
     // A fresh start of the site on the data folder, or on another.
     void Start() const { StartOn(m_folder); }
@@ -437,6 +442,40 @@ TEST_F(DeviceStoreTest, RenamedDoorsAndReadersKeepTheirNamesAcrossARestart)
     EXPECT_EQ(after.doors.at(1).name, before.doors.at(1).name);
     EXPECT_EQ(after.readers.at(3).name, "Yard Exit");
     EXPECT_EQ(after.readers.at(0).name, before.readers.at(0).name);
+}
+
+// On a disk that takes no more writes a document the device cannot keep is not taken: the edit
+// gives 0 (its reply says failed) and the device holds what it had. A state whose write failed
+// stays unsaved, so the next stop writes it: a door rule given meanwhile survives the restart,
+// and the journal is emptied once the state file holds its records.
+TEST_F(DeviceStoreTest, OnAFullDiskADocumentIsNotTakenAndAFailedWriteIsTriedAgainAtTheStop)
+{
+    Start();
+    Take("dev-a", "1", "one");
+    Site::DeviceStore::Testing::FailWrites(ENOSPC);
+    {
+        Keel::Testing::LogCapture capture;
+        EXPECT_EQ(0u, Site::CSite::Instance().EditAccessUnsaved(
+                          "dev-a", [](Site::AccessState& s, const Site::DeviceLayout&, Site::AccessTouch& touch) {
+                              s.cards.erase("1");
+                              s.cards["2"].cardNo = "2";
+                              touch.cards = {"1", "2"};
+                          }));
+        EXPECT_EQ(1, WarningsNaming(capture, "kept nothing of the document and answers it as failed"));
+    }
+    const Site::AccessState held = Site::CSite::Instance().ReadAccess("dev-a");
+    EXPECT_EQ(held.cards.size(), 1u);
+    EXPECT_EQ(held.cards.count("1"), 1u) << "the device holds what it kept before the document";
+    // The quiet spell's write and a door rule's write fail too.
+    Site::CSite::Instance().SaveAccess("dev-a");
+    Give("dev-b", "2002");
+    const std::string givenB = Summary("dev-b");
+    Site::DeviceStore::Testing::FailWrites(0);
+    Start();
+    EXPECT_EQ(QFileInfo(QString::fromStdString(JournalOfA())).size(), 0) << "the stop wrote dev-a's state whole";
+    EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cards.count("1"), 1u);
+    EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cards.count("2"), 0u);
+    EXPECT_EQ(Summary("dev-b"), givenB) << "the stop wrote the door rule given while the disk was full";
 }
 
 } // namespace

@@ -639,9 +639,11 @@ bool ReplayJournal(const std::string& journal, uint64_t after, AccessState& stat
         ++read.replayed;
     }
     read.dropped = all.size() - read.whole;
-    if (read.dropped > 0 && !Cut(journal, read.whole)) {
-        reason = "cannot cut the damaged tail off the device journal " + journal + ": " + std::strerror(errno);
-        return false;
+    if (read.dropped > 0) {
+        // The records are numbered on by one: the first left out follows the last that read.
+        read.firstLeftOut = (read.last > 0 ? read.last : after) + 1;
+        if (!Cut(journal, read.whole))
+            read.cutFailure = std::strerror(errno);
     }
     return true;
 }

@@ -163,13 +163,20 @@ void CSite::LoadDeviceLocked(const std::string& guid, DeviceEntry& entry, const 
     // The documents taken since the file was written follow it, in order.
     DeviceStore::JournalRead read;
     std::string journalReason;
-    if (!DeviceStore::ReplayJournal(journal, folded, entry.access, read, journalReason))
+    if (!DeviceStore::ReplayJournal(journal, folded, entry.access, read, journalReason)) {
         KLOG_WARN("Site", "%s; the device %s forgets what it took since its state was written", journalReason.c_str(),
                   guid.c_str());
-    else if (read.dropped > 0)
+    } else if (read.dropped > 0) {
+        // Said as it is known: where the records stop reading and how much follows, not why.
+        const std::string cut = read.cutFailure.empty()
+                                    ? std::string("; they are left out and cut off")
+                                    : "; they are left out, and cannot be cut off: " + read.cutFailure;
         KLOG_WARN("Site",
-                  "the device journal %s ends in %lld bytes that do not read (a write cut short); they are left out",
-                  journal.c_str(), static_cast<long long>(read.dropped));
+                  "the device journal %s ends in %lld bytes that do not read, from record %llu on (cut short or "
+                  "damaged)%s; the device %s replays the %d records before them",
+                  journal.c_str(), static_cast<long long>(read.dropped),
+                  static_cast<unsigned long long>(read.firstLeftOut), cut.c_str(), guid.c_str(), read.replayed);
+    }
     if (!loaded && written.count(path)) {
         KLOG_WARN("Site", "%s; the device %s starts %s", reason.c_str(), guid.c_str(),
                   read.replayed > 0 ? "with the documents of its journal alone" : "empty");

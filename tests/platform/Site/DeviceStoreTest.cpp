@@ -387,6 +387,78 @@ TEST_F(DeviceStoreTest, ADocumentIsAJournalRecordOfItsOwnAndAHalfRecordAtTheEndI
     check({"7001", "7002"});
 }
 
+// A record damaged inside the journal, not only cut short at its end, ends the journal there: the
+// records before it are replayed, it and the later ones are left out, with one warning naming the
+// first record left out and the bytes from it on. Where that tail cannot be cut off, the records
+// before it still stand and the warning says so.
+TEST_F(DeviceStoreTest, ADamagedRecordEndsTheJournalAndTheRecordsBeforeItAreKept)
+{
+    struct Row {
+        const char* name;
+        // The journal's bytes and where its second and third records start.
+        std::function<void(QByteArray&, int second, int third)> spoil;
+        bool cutRefused = false;
+        const char* says = "; they are left out and cut off;";
+    };
+    const Row rows[] = {
+        // Every length still reads: only the check tells the record from the one written.
+        {"a byte of the second record's body",
+         [](QByteArray& bytes, int second, int) {
+             const int at = bytes.indexOf("two", second);
+             ASSERT_GT(at, second);
+             bytes[at] = 's';
+         }},
+        {"a byte of the second record's check",
+         [](QByteArray& bytes, int, int third) { bytes[third - 1] = char(bytes[third - 1] ^ 1); }},
+        {"the second record cut short, its tail not to be cut off",
+         [](QByteArray& bytes, int second, int) { bytes.truncate(second + 10); }, true,
+         "; they are left out, and cannot be cut off: No space left on device;"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        StartOn(folder.path().toStdString());
+        const QString journal = QString::fromStdString(
+            Site::DeviceStore::JournalOf(Site::DeviceStore::FileOf(folder.path().toStdString(), "dev-a")));
+        Take("dev-a", "1", "one");
+        const int second = static_cast<int>(QFileInfo(journal).size());
+        Take("dev-a", "2", "two");
+        const int third = static_cast<int>(QFileInfo(journal).size());
+        Take("dev-a", "3", "three");
+        QTemporaryDir killed;
+        ASSERT_TRUE(killed.isValid());
+        ASSERT_TRUE(DoorwardTest::CopyAsKilled(folder.path(), killed.path()));
+        const QString killedJournal = killed.path() + QStringLiteral("/site-device-dev-a.journal");
+        QFile file(killedJournal);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        row.spoil(bytes, second, third);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        {
+            Keel::Testing::LogCapture capture;
+            if (row.cutRefused)
+                Site::DeviceStore::Testing::FailWrites(ENOSPC);
+            StartOn(killed.path().toStdString());
+            Site::DeviceStore::Testing::FailWrites(0);
+            EXPECT_EQ(1, WarningsNaming(capture, killedJournal.toStdString() + " ends in " +
+                                                     std::to_string(bytes.size() - second) +
+                                                     " bytes that do not read, from record 2 on"));
+            EXPECT_EQ(1, WarningsNaming(capture, killedJournal.toStdString() + std::string(" ends in")));
+            EXPECT_EQ(1, WarningsNaming(capture, row.says));
+            EXPECT_EQ(0, WarningsNaming(capture, "forgets"));
+        }
+        const Site::AccessState s = Site::CSite::Instance().ReadAccess("dev-a");
+        EXPECT_EQ(s.cards.size(), 1u);
+        EXPECT_EQ(s.cards.count("1"), 1u) << "the record before the damage is kept";
+        EXPECT_EQ(QFileInfo(killedJournal).size(), row.cutRefused ? bytes.size() : second);
+        Site::CSite::Instance().Reset(); // its stop writes into the folders while they are there
+    }
+}
+
 // A kill between the state file written and the journal emptied leaves records the file holds
 // already: the next start passes over them, so an older record does not undo a later change.
 TEST_F(DeviceStoreTest, AJournalRecordTheStateFileHoldsIsPassedOverAtAStart)

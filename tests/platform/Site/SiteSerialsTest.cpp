@@ -199,8 +199,9 @@ TEST_F(SiteSerialsTest, TheEventLogsAreKeptAcrossARestartAndADamagedTailIsCutOff
 }
 
 // One damaged record costs that record alone: the ones after it are kept (a synchronisation
-// can still fetch them), the warning says how many were lost, and the file is left whole, so
-// the next start reads it without a word and new events follow.
+// can still fetch them), the warning says what it passed over (the spans, however many records
+// each held, and their bytes), and the file is left whole, so the next start reads it without a
+// word and new events follow.
 TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
 {
     const std::string events = m_folder + "/" + Site::CSiteEvents::kEventsFile;
@@ -211,29 +212,55 @@ TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
                  entry.text.find(text) != std::string::npos;
         return n;
     };
+    // What the warning says: the spans passed over and the records' worth of bytes they held, or
+    // the tail cut off.
+    struct Says {
+        int spans = 1;
+        int records = 1;
+        bool tail = false;
+        std::string Text(int record) const
+        {
+            if (tail)
+                return "a tail of " + std::to_string(record) + " bytes that does not read cut off";
+            return std::to_string(spans) + (spans == 1 ? " damaged span" : " damaged spans") + " of " +
+                   std::to_string(records * record) + " bytes in all passed over";
+        }
+    };
     struct Row {
         std::string name;
         std::function<void(QByteArray&, int record)> spoil; // record: the size of one record
         size_t kept;
-        const char* says;
+        Says says;
     };
     std::vector<Row> rows = {
         {"a byte flipped a quarter in",
          [](QByteArray& b, int record) { b[100 * record + record / 2] = char(b[100 * record + record / 2] ^ 0x20); },
-         399, "1 damaged records are lost"},
+         399,
+         {}},
         {"two records' checks spoilt",
          [](QByteArray& b, int record) {
              b[11 * record - 1] = char(b[11 * record - 1] ^ 1);
              b[301 * record - 2] = char(b[301 * record - 2] ^ 1);
          },
-         398, "2 damaged records are lost"},
+         398,
+         {2, 2}},
+        // Two records in a row make one span: its bytes tell how much was passed over, not how
+        // many records it held.
+        {"two adjacent records' checks spoilt",
+         [](QByteArray& b, int record) {
+             b[101 * record - 1] = char(b[101 * record - 1] ^ 1);
+             b[102 * record - 1] = char(b[102 * record - 1] ^ 1);
+         },
+         398,
+         {1, 2}},
         // A spoilt length cannot tell where the next record starts: the loader finds it as the
         // first offset from which a whole record reads.
-        {"a length that runs past the end", [](QByteArray& b, int record) { b[390 * record] = char(0x7f); }, 399,
-         "1 damaged records are lost"},
+        {"a length that runs past the end", [](QByteArray& b, int record) { b[390 * record] = char(0x7f); }, 399, {}},
         // Only where no record reads any more is the rest cut off.
-        {"the last record's length runs past the end", [](QByteArray& b, int record) { b[399 * record] = char(0x7f); },
-         399, "a tail of"},
+        {"the last record's length runs past the end",
+         [](QByteArray& b, int record) { b[399 * record] = char(0x7f); },
+         399,
+         {0, 0, true}},
     };
     // A bit flipped in each byte of record 100's length, the lowest and the highest bit.
     const char* const lengthBytes[] = {"first", "second", "third", "last"};
@@ -243,7 +270,8 @@ TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
                             [byte, bit](QByteArray& b, int record) {
                                 b[100 * record + byte] = char(b[100 * record + byte] ^ bit);
                             },
-                            399, "1 damaged records are lost"});
+                            399,
+                            {}});
         }
     }
     for (const Row& row : rows) {
@@ -262,14 +290,15 @@ TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
         QByteArray bytes = file.readAll();
         file.close();
         ASSERT_EQ(bytes.size() % 400, 0) << "records of one size";
-        row.spoil(bytes, bytes.size() / 400);
+        const int record = bytes.size() / 400;
+        row.spoil(bytes, record);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
         file.close();
         {
             Keel::Testing::LogCapture capture;
             Start(m_folder);
-            EXPECT_EQ(warningsNaming(capture, row.says), 1);
+            EXPECT_EQ(warningsNaming(capture, row.says.Text(record)), 1) << row.says.Text(record);
         }
         const std::vector<Site::SiteEvent> kept = Site::CSiteEvents::Instance().Logged("dev-a", 1, 1000);
         EXPECT_EQ(kept.size(), row.kept);

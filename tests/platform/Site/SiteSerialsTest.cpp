@@ -10,10 +10,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,8 +202,8 @@ TEST_F(SiteSerialsTest, TheEventLogsAreKeptAcrossARestartAndADamagedTailIsCutOff
 
 // One damaged record costs that record alone: the ones after it are kept (a synchronisation
 // can still fetch them), the warning says what it passed over (the spans, however many records
-// each held, and their bytes), and the file is left whole, so the next start reads it without a
-// word and new events follow.
+// each held, and their bytes), and the file is left whole and in order, so the next start reads
+// it without a word, finds the kept events' captures and new events follow.
 TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
 {
     const std::string events = m_folder + "/" + Site::CSiteEvents::kEventsFile;
@@ -274,6 +276,9 @@ TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
                             {}});
         }
     }
+    // Captures of events before, between and after the damaged records, found again by their
+    // events at each start.
+    const std::set<int> captured = {5, 50, 150, 350};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QFile::remove(QString::fromStdString(events));
@@ -282,6 +287,8 @@ TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
         for (int i = 0; i < 400; ++i) {
             Site::SiteEvent passage;
             passage.cardNo = std::to_string(10000 + i);
+            if (captured.count(i + 1))
+                passage.picture = "capture " + std::to_string(i + 1);
             Site::CSiteEvents::Instance().Generate("dev-a", passage);
         }
         Start(std::string()); // the log is let go of
@@ -311,8 +318,18 @@ TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
             Start(m_folder);
             EXPECT_EQ(warningsNaming(capture, ""), 0) << "the file is whole again";
         }
-        EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", 1, 1000).size(), row.kept + 1);
+        const std::vector<Site::SiteEvent> again = Site::CSiteEvents::Instance().Logged("dev-a", 1, 1000);
+        EXPECT_EQ(again.size(), row.kept + 1);
         EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", 401, 401).size(), 1u);
+        // The rewritten log holds its events in serial order, which the captures are found by.
+        EXPECT_TRUE(std::is_sorted(again.begin(), again.end(), [](const Site::SiteEvent& a, const Site::SiteEvent& b) {
+            return a.serialNo < b.serialNo;
+        }));
+        for (const Site::SiteEvent& e : again) {
+            if (captured.count(static_cast<int>(e.serialNo))) {
+                EXPECT_EQ(e.picture, "capture " + std::to_string(e.serialNo)) << e.serialNo;
+            }
+        }
     }
 }
 

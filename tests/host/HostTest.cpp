@@ -1072,6 +1072,61 @@ TEST_F(HostTest, ControllersKeepTheirDownloadedCardsAcrossAHostRestart)
     EXPECT_EQ(rows, std::vector<std::string>{"Access Controller 1:Door 1 Entry|1001|Ann"});
 }
 
+// A card issued at the desk's card issuer is kept padded to 10 digits ("0020000002"); a reader
+// of the controller it is downloaded to reads its value, so the desk's swipe by its number, with
+// or without the zeros, passes with its holder, on the page and in the module's store. A card the
+// controller does not hold is still an invalid card.
+TEST_F(HostTest, ACardIssuedAtTheDeskPassesAtTheControllersReaderByItsNumberWithOrWithoutZeros)
+{
+    const QString report = m_home.Path() + QStringLiteral("texts.tsv");
+    const HostRun r = RunHost(
+        {QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"),
+         DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so"), QStringLiteral("--no-sync-event"),
+         QStringLiteral("--page"), QStringLiteral("ScheduleFrame"), QStringLiteral("--text-report"), report,
+         QStringLiteral("--dialog"),
+         QStringLiteral("page:Help Interface,type:m_pEditName=Guest,m_pBtn_AddCard,click:m_pRadioUSB,click:m_pBtnRead,"
+                        "desk:card=20000002,ConfirmBtn,click:GuideNextBtn,type:m_pEditGroupName=Guests,"
+                        "row:m_pPersonelTable1=Guest,click:m_pBtnAddPersonel,row:m_pDoorTable1=Door 1,"
+                        "click:m_pBtnAddDoor,GuideFinishBtn,CloseBtn,"
+                        "desk:swipe=20000002@Access Controller 1/Door 1 Entry,"
+                        "desk:swipe=0020000002@Access Controller 1/Door 1 Exit,"
+                        "desk:swipe=4711@Access Controller 1/Door 1 Entry")});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(std::vector<std::string>{"0020000002"}, Rows("SELECT CardNo FROM CardTable"));
+    const std::string legal = std::to_string(0x30902);
+    EXPECT_EQ(EventRows("SELECT SerialNo, iEventCode, CardReaderName, CardNo, CardHolder FROM ACCAlarm WHERE IdHost "
+                        "= ? ORDER BY SerialNo",
+                        {Rowvault::CSQLite3Value(std::string(kController1))}),
+              (std::vector<std::string>{"1|" + legal + "|Access Controller 1:Door 1 Entry|0020000002|Guest",
+                                        "2|" + legal + "|Access Controller 1:Door 1 Exit|0020000002|Guest",
+                                        "3|" + std::to_string(0x30402) + "|Access Controller 1:Door 1 Entry|4711|"}));
+    // The Access Event tab's rows, searched once the events are stored: the event's text and its
+    // holder.
+    const HostRun search =
+        RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"),
+                 DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so"), QStringLiteral("--no-sync-event"),
+                 QStringLiteral("--page"), QStringLiteral("InformationFrame"), QStringLiteral("--tab"),
+                 QStringLiteral("Access Event"), QStringLiteral("--text-report"), report, QStringLiteral("--dialog"),
+                 QStringLiteral("click:m_pSearchBtn,row:m_pTreeView=Invalid Card")});
+    ASSERT_EQ(search.exitCode, 0) << search.out.toStdString() << search.err.toStdString();
+    QFile texts(report);
+    ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
+    QStringList events, holders;
+    for (const QByteArray& line : texts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() < 7 || fields[0] != "item" || !fields[1].startsWith("QMainWindow/m_pTabAccessEvent/"))
+            continue;
+        if (fields[1].endsWith("/m_pTreeView:1"))
+            events << QString::fromUtf8(fields[6]);
+        else if (fields[1].endsWith("/m_pTreeView:2"))
+            holders << QString::fromUtf8(fields[6]);
+    }
+    events.sort();
+    EXPECT_EQ(events.join(QLatin1Char('|')).toStdString(),
+              "Invalid Card|Legal Card Authenticated|Legal Card Authenticated");
+    EXPECT_EQ(holders.join(QLatin1Char('|')).toStdString(), "Guest|Guest");
+}
+
 TEST_F(HostTest, AStationsCallIsCapturedWithTheCallWindowOverTheMainWindow)
 {
     const QString module = DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so");

@@ -885,6 +885,49 @@ TEST_F(HostTest, ScreenshotShowsTheModulesMainFrameAndUnknownPagesAreListed)
     EXPECT_EQ(QImage(shot).size(), QSize(1024, 768));
 }
 
+// The README's picture command, run as a new user runs it on a fresh data folder, writes what the
+// README's picture shows: the same size and all but a few of its pixels alike (a changed text
+// moves a few of them; another view, or a window drawn over it, most).
+TEST_F(HostTest, TheReadmesPictureCommandWritesTheReadmesPicture)
+{
+    QFile readme(QStringLiteral(DOORWARD_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const QString start = QStringLiteral("QT_QPA_PLATFORM=offscreen scripts/run.sh ");
+    QString command;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(start) && line.contains(QStringLiteral("--screenshot")))
+            command = line.trimmed().mid(start.size());
+    }
+    ASSERT_FALSE(command.isEmpty()) << "no picture command in the README";
+    const QRegularExpressionMatch picture =
+        QRegularExpression(QStringLiteral("!\\[[^]]*\\]\\((docs/[^)]+\\.png)\\)")).match(text);
+    ASSERT_TRUE(picture.hasMatch()) << "no picture in the README";
+    const QImage shown(QStringLiteral(DOORWARD_SOURCE_DIR "/") + picture.captured(1));
+    ASSERT_FALSE(shown.isNull());
+
+    QStringList args = QProcess::splitCommand(command);
+    const int file = args.indexOf(QStringLiteral("--screenshot")) + 1;
+    ASSERT_GT(file, 0);
+    ASSERT_LT(file, args.size());
+    const QString written = m_home.Path() + args[file];
+    args[file] = written;
+    const HostRun r =
+        RunHost(QStringList{QStringLiteral("--data"), m_home.Path() + QStringLiteral("fresh"),
+                            QStringLiteral("--module"), DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so")} +
+                args);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QImage image = QImage(written).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), shown.size());
+    const QImage expected = shown.convertToFormat(QImage::Format_RGB32);
+    qint64 differ = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            differ += image.pixel(x, y) != expected.pixel(x, y);
+    }
+    EXPECT_LT(differ * 100, qint64(image.width()) * image.height()) << differ << " pixels differ";
+}
+
 // The help page's tab opens the host's first-use guide: its first step stores the person the
 // operator entered, its last creates the access group and downloads it, and the guide closes
 // once the download succeeded.

@@ -30,7 +30,9 @@ struct OptionSet {
         QStringLiteral("page"),
         QStringLiteral("Show the module page of this name first (an unknown name lists the names)."),
         QStringLiteral("name")};
-    QCommandLineOption size{QStringLiteral("size"), QStringLiteral("Window size as WIDTHxHEIGHT (default 1600x1000)."),
+    QCommandLineOption size{QStringLiteral("size"),
+                            QStringLiteral("Window size as WIDTHxHEIGHT (default 1600x1000, or on a smaller screen the "
+                                           "screen's, maximised)."),
                             QStringLiteral("size")};
     QCommandLineOption downloadAll{QStringLiteral("download-all"),
                                    QStringLiteral("After start-up, download the permissions of every access group to "
@@ -159,6 +161,16 @@ HostOptions ReadOptions(const QStringList& arguments)
     options.dialog = ValueOf(parser, set.dialog);
     options.textReport = ValueOf(parser, set.textReport);
     return options;
+}
+
+WindowStart StartWindow(const HostOptions& options, const QRect& available)
+{
+    if (options.windowSize)
+        return {*options.windowSize, false};
+    if (available.isEmpty() ||
+        (available.width() >= kDefaultWindowSize.width() && available.height() >= kDefaultWindowSize.height()))
+        return {kDefaultWindowSize, false};
+    return {available.size(), true};
 }
 
 void ShowHelp(const QStringList& arguments)

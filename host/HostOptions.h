@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -43,7 +44,7 @@ struct HostOptions {
     std::optional<QString> screenshot;
     std::optional<QString> page;
     std::optional<QString> tab;
-    QSize windowSize = QSize(1600, 1000);
+    std::optional<QSize> windowSize;
     bool noSyncEvent = false;
     int generateEvents = 0;
     std::optional<int> clientLanguage;
@@ -56,6 +57,20 @@ struct HostOptions {
     // Without --smoke or --check the host shows the module's pages in its window.
     bool ShowsWindow() const { return !smoke && !check; }
 };
+
+// The window's size where no --size gives one and the screen holds it.
+constexpr QSize kDefaultWindowSize(1600, 1000);
+
+// How the host's window starts: its size, and whether it takes its screen, maximised.
+struct WindowStart {
+    QSize size;
+    bool maximised = false;
+};
+// The start on a screen of that available geometry: the size --size gives; without one the
+// default where the geometry holds it, and otherwise the geometry's size, maximised, so that the
+// window's frame and title buttons lie on the screen and its pages scroll in it. An empty geometry
+// (a platform without a screen of its own, as the offscreen one) holds any size.
+WindowStart StartWindow(const HostOptions& options, const QRect& available);
 
 // Reads the host's arguments (the program name first, as QCoreApplication::arguments() gives
 // them); never exits.

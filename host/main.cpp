@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QProcess>
 #include <QStandardPaths>
@@ -791,7 +792,7 @@ bool WriteTextReport(const QMainWindow& window, const QSize& windowSize, const Q
 // picture (--screenshot), which ends the run; rc takes a failure.
 void LookAtWindow(QMainWindow& window, const HostOptions& options, bool started, int& rc)
 {
-    if (options.textReport && !WriteTextReport(window, options.windowSize, *options.textReport))
+    if (options.textReport && !WriteTextReport(window, *options.windowSize, *options.textReport))
         rc = ExitUsage;
     if (!options.screenshot) {
         if (options.textReport)
@@ -835,10 +836,20 @@ void RunDialogSteps(QMainWindow& window, const QString& stepList, const QByteArr
 
 // Shows the window and runs it until the operator closes it, or until the steps and the look
 // asked for end the run. The run's exit code, from rc on.
-int RunWindow(QMainWindow& window, const HostModule& host, const HostOptions& options, int rc)
+int RunWindow(QMainWindow& window, const HostModule& host, const HostOptions& asked, int rc)
 {
-    window.resize(options.windowSize);
-    window.show();
+    // The offscreen platform's screen is a stand-in of a fixed size: its pictures take the size
+    // asked.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    const WindowStart start = StartWindow(asked, screen && !offscreen ? screen->availableGeometry() : QRect());
+    HostOptions options = asked;
+    options.windowSize = start.size;
+    window.resize(start.size);
+    if (start.maximised)
+        window.showMaximized();
+    else
+        window.show();
     const auto look = [&] { LookAtWindow(window, options, host.started, rc); };
     if (options.dialog) {
         RunDialogSteps(window, *options.dialog, host.dataDir, look, rc);

@@ -9,7 +9,8 @@ dir=${DOORWARD_RUN_BUILD:-$here/build/run}
 host="$dir/bin/doorward-host"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   if command -v xvfb-run >/dev/null 2>&1; then
-    exec xvfb-run -a "$host" "$@"
+    # A screen that holds the window at its default size.
+    exec xvfb-run -a -s "-screen 0 1600x1000x24" "$host" "$@"
   fi
   export QT_QPA_PLATFORM=offscreen
 fi

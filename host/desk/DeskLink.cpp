@@ -50,40 +50,80 @@ QString SocketName(const QByteArray& dataDir)
            QString::fromLatin1(hash);
 }
 
-QString Answer(const QString& request)
+bool ReadRequest(const QStringList& words, Request& request, QString& wrong)
 {
-    const QStringList words = request.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QString failure;
-    const auto cardNumber = [](const QString& word, uint& number) {
+    const QString command = words.value(0);
+    const auto cardNo = [&](const QString& form) {
         bool ok = false;
-        number = word.toUInt(&ok);
+        request.cardNo = words[1].toUInt(&ok);
         // Digits only: a sign or a blank would be taken by toUInt.
-        for (const QChar c : word)
+        for (const QChar c : words[1])
             ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (!ok)
+            wrong =
+                QStringLiteral("the card NUMBER \"%1\" is not a number from 0 to 4294967295 (%2)").arg(words[1], form);
         return ok;
     };
-    uint number = 0;
-    if (words.size() == 2 && words[0] == QLatin1String("card")) {
-        if (!cardNumber(words[1], number))
-            return Refused(QStringLiteral("the card number is not a number from 0 to 4294967295"));
-        failure = PresentCard(number);
-    } else if (words.size() >= 3 && words[0] == QLatin1String("swipe")) {
-        if (!cardNumber(words[1], number))
-            return Refused(QStringLiteral("the card number is not a number from 0 to 4294967295"));
+    if (command == QLatin1String("card")) {
+        request.kind = Request::Card;
+        if (words.size() != 2) {
+            wrong = QStringLiteral("card takes the card NUMBER alone, a number from 0 to 4294967295 (card NUMBER)");
+            return false;
+        }
+        return cardNo(QStringLiteral("card NUMBER"));
+    }
+    if (command == QLatin1String("swipe")) {
+        request.kind = Request::Swipe;
+        if (words.size() < 3) {
+            wrong = QStringLiteral("swipe takes the card NUMBER and the DEVICE/READER (swipe NUMBER DEVICE/READER)");
+            return false;
+        }
         // The reader's name may hold blanks: it is the rest of the line.
-        failure = SwipeCardAt(words.mid(2).join(QLatin1Char(' ')), number);
-    } else if (words.size() == 1 && words[0] == QLatin1String("finger")) {
+        request.reader = words.mid(2).join(QLatin1Char(' '));
+        return cardNo(QStringLiteral("swipe NUMBER DEVICE/READER"));
+    }
+    const std::pair<const char*, Request::Kind> alone[] = {{"finger", Request::Finger},
+                                                           {"idcard", Request::IDCard},
+                                                           {"camera", Request::CameraState},
+                                                           {"camera in", Request::CameraIn},
+                                                           {"camera out", Request::CameraOut}};
+    for (const auto& kind : alone) {
+        if (words.join(QLatin1Char(' ')) == QLatin1String(kind.first)) {
+            request.kind = kind.second;
+            return true;
+        }
+    }
+    wrong = QStringLiteral("unknown request; ") + QLatin1String(kCommands);
+    return false;
+}
+
+QString Answer(const QString& request)
+{
+    Request read;
+    QString wrong;
+    if (!ReadRequest(request.split(QLatin1Char(' '), Qt::SkipEmptyParts), read, wrong))
+        return Refused(wrong);
+    QString failure;
+    switch (read.kind) {
+    case Request::Card:
+        failure = PresentCard(read.cardNo);
+        break;
+    case Request::Swipe:
+        failure = SwipeCardAt(read.reader, read.cardNo);
+        break;
+    case Request::Finger:
         failure = PresentFinger();
-    } else if (words.size() == 1 && words[0] == QLatin1String("idcard")) {
+        break;
+    case Request::IDCard:
         failure = PresentIDCard();
-    } else if (words.size() == 1 && words[0] == QLatin1String("camera")) {
+        break;
+    case Request::CameraState:
         // The camera's state, for a desk that reaches the host.
         return Site::CDesk::Instance().IsCameraPlugged() ? QStringLiteral("camera in") : QStringLiteral("camera out");
-    } else if (words.size() == 2 && words[0] == QLatin1String("camera") &&
-               (words[1] == QLatin1String("in") || words[1] == QLatin1String("out"))) {
-        failure = PlugCamera(words[1] == QLatin1String("in"));
-    } else {
-        return Refused(QStringLiteral("unknown request; ") + QLatin1String(kCommands));
+    case Request::CameraIn:
+    case Request::CameraOut:
+        failure = PlugCamera(read.kind == Request::CameraIn);
+        break;
     }
     return failure.isEmpty() ? QStringLiteral("ok") : Refused(failure);
 }

@@ -17,6 +17,18 @@ class QLocalSocket;
 // reason. "camera" asks for the face camera's state: "camera in" or "camera out".
 namespace Desk {
 
+// One request, read from its words.
+struct Request {
+    enum Kind { Card, Swipe, Finger, IDCard, CameraState, CameraIn, CameraOut };
+    Kind kind = Card;
+    uint cardNo = 0; // Card and Swipe
+    QString reader;  // Swipe: DEVICE/READER, blanks kept
+};
+// Reads a request; false with what is wrong in it (the argument, and the form it takes) when it
+// is not one. The desk tells a wrong use so before it reaches for a host, and the host answers
+// it the same way.
+bool ReadRequest(const QStringList& words, Request& request, QString& wrong);
+
 // The socket of the host that holds this data folder (an absolute path, as bytes).
 QString SocketName(const QByteArray& dataDir);
 

@@ -102,6 +102,13 @@ int main(int argc, char* argv[])
         window.show();
         return app->exec();
     }
+    // A wrong use is told as one whether or not a host runs, read as the host reads the line.
+    Desk::Request request;
+    QString wrong;
+    if (!Desk::ReadRequest(words.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts), request, wrong)) {
+        std::fprintf(stderr, "doorward-desk: %s\n", wrong.toUtf8().constData());
+        return ExitUsage;
+    }
     QString answer;
     QString error;
     if (!Desk::Send(socket, words.join(QLatin1Char(' ')), answer, error)) {
@@ -114,8 +121,10 @@ int main(int argc, char* argv[])
         return ExitOk;
     }
     if (answer != QLatin1String("ok")) {
-        std::fprintf(stderr, "doorward-desk: %s\n", answer.toUtf8().constData());
-        return answer.startsWith(QLatin1String("refused unknown request")) ? ExitUsage : ExitRefused;
+        // "refused " and the host's reason.
+        const QString reason = answer.mid(int(sizeof "refused"));
+        std::fprintf(stderr, "doorward-desk: refused: %s\n", reason.toUtf8().constData());
+        return reason.startsWith(QLatin1String("unknown request")) ? ExitUsage : ExitRefused;
     }
     std::fprintf(stdout, "Presented: %s\n", words.join(QLatin1Char(' ')).toUtf8().constData());
     std::fflush(stdout);

@@ -19,6 +19,20 @@ namespace {
 // Card" for any other.
 constexpr int kValidCardPassage = 0x30902;
 constexpr int kInvalidCard = 0x30402;
+// The longest card number a controller keeps.
+constexpr size_t kMaxCardNoLength = 32;
+
+// The number of the card the controller holds that its reader reads as cardNo: a reader reads a
+// card's value, and the text the controller keeps may have leading zeros (the desk's card issuer
+// pads a number to 10 digits). Empty when it holds none.
+std::string HeldCardNo(const Site::AccessState& state, uint32_t cardNo)
+{
+    for (std::string text = std::to_string(cardNo); text.size() <= kMaxCardNoLength; text.insert(0, 1, '0')) {
+        if (state.cards.count(text))
+            return text;
+    }
+    return std::string();
+}
 } // namespace
 
 QString PresentCard(uint32_t cardNo)
@@ -40,8 +54,11 @@ QString SwipeCardAt(const QString& reader, uint32_t cardNo)
             if (r.name != readerName)
                 continue;
             Site::SiteEvent swipe;
-            swipe.cardNo = std::to_string(cardNo);
-            const bool held = Site::CSite::Instance().ReadAccess(device.guid).cards.count(swipe.cardNo) > 0;
+            // The event carries the number as the controller holds it.
+            swipe.cardNo = HeldCardNo(Site::CSite::Instance().ReadAccess(device.guid), cardNo);
+            const bool held = !swipe.cardNo.empty();
+            if (!held)
+                swipe.cardNo = std::to_string(cardNo);
             swipe.eventId = held ? kValidCardPassage : kInvalidCard;
             swipe.minor = held ? 1 : 9;
             swipe.time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();

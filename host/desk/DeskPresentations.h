@@ -10,7 +10,9 @@ namespace Desk {
 
 QString PresentCard(uint32_t cardNo);
 // A card swiped at a card reader of a site device, named "DEVICE/READER" (the names the host
-// shows): the device records the swipe, and its live feed reports it to the host.
+// shows): the device records the swipe, and its live feed reports it to the host. The device
+// finds a card it holds by its number's value, as its reader reads the card, whatever leading
+// zeros the number it was given has.
 QString SwipeCardAt(const QString& reader, uint32_t cardNo);
 // A finger of fresh ridges, read at a good quality.
 QString PresentFinger();

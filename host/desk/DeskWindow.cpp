@@ -109,9 +109,9 @@ void CDeskWindow::OnLinkAnswer()
                 m_bCameraKnown = true;
             }
         } else if (answer == QLatin1String("ok")) {
-            m_pLabelResult->setText(QStringLiteral("Presented: %1").arg(request));
+            ShowResult(QStringLiteral("Presented: %1").arg(request));
         } else {
-            m_pLabelResult->setText(answer.mid(int(sizeof "refused")));
+            ShowResult(answer.mid(int(sizeof "refused")));
         }
     }
 }
@@ -119,10 +119,20 @@ void CDeskWindow::OnLinkAnswer()
 void CDeskWindow::Send(const QString& request)
 {
     if (!IsLinked()) {
-        m_pLabelResult->setText(
+        ShowResult(
             QStringLiteral("no host serves the desk at %1; start doorward-host on that data folder").arg(m_strSocket));
         return;
     }
     m_lstPending << request;
     m_pLink->write(request.toUtf8() + '\n');
+}
+
+void CDeskWindow::ShowResult(const QString& text)
+{
+    m_pLabelResult->setText(text);
+    // A window keeps the height it was shown at: a text that wraps to more lines would be cut.
+    layout()->activate();
+    const int needed = heightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
 }

@@ -30,6 +30,8 @@ private:
     void Link();
     void OnLinked();
     void OnLinkAnswer();
+    // Shows the text in the result label, whole: the window grows to the lines it wraps to.
+    void ShowResult(const QString& text);
 
     QString m_strSocket;
     QLineEdit* m_pEditCardNo;

@@ -50,6 +50,41 @@ std::string Element(const char* name, const Site::Attributes& attributes)
     return s;
 }
 
+// A document the device could not keep: every item it carried is listed as failed, so that the
+// module marks each to be downloaded again (a failure without lists would leave the rows as they
+// were). The codes are those of a failed write: none reads as a full face store.
+constexpr int kCardNotKept = 6;
+constexpr int kFingerNotKept = 0;
+constexpr int kFaceNotKept = 0;
+void ListNotKept(const Site::XmlNode& data, std::string& cards, std::string& fingers, std::string& faces)
+{
+    const auto children = [](const Site::XmlNode* list, const char* name) {
+        return list ? list->Children(name) : std::vector<const Site::XmlNode*>();
+    };
+    const Site::XmlNode* auths = data.Child("cardAuthorities");
+    for (const char* kind : {"addAuthorities", "delAuthorities"}) {
+        for (const Site::XmlNode* auth : children(auths ? auths->Child(kind) : nullptr, "auth")) {
+            cards += Element("error", {{"id", auth->Attr("id")},
+                                       {"cardNo", auth->Attr("cardNo")},
+                                       {"errorCode", std::to_string(kCardNotKept)},
+                                       {"errorMsg", "the device could not store it"}});
+        }
+    }
+    const auto items = [&](const char* info, const char* listName, const char* itemName, const char* idName, int code,
+                           std::string& out) {
+        const Site::XmlNode* section = data.Child(info);
+        for (const Site::XmlNode* item : children(section ? section->Child(listName) : nullptr, itemName)) {
+            out += Element("error", {{"id", item->Attr("id")},
+                                     {"cardNo", item->Attr("cardNo")},
+                                     {"errorCode", std::to_string(code)},
+                                     {idName, "1"},
+                                     {"readerId", "1"}});
+        }
+    };
+    items("fingerInfo", "fingers", "finger", "fingerId", kFingerNotKept, fingers);
+    items("faceInfo", "faces", "face", "faceId", kFaceNotKept, faces);
+}
+
 } // namespace
 
 bool IsDecimal(const std::string& s)
@@ -317,6 +352,17 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
         }
     };
     replies.edit = Site::CSite::Instance().EditAccessUnsaved(guid, apply);
+    const bool kept = replies.edit != 0;
+    if (!kept) {
+        // Nothing of it was taken: its items fail, whatever the device would have said of each.
+        succeeded.clear();
+        unmodellable.clear();
+        cardErrors.clear();
+        fingerErrors.clear();
+        faceErrors.clear();
+        added = removed = fingers = faces = 0;
+        ListNotKept(*data, cardErrors, fingerErrors, faceErrors);
+    }
     for (const std::string& cardNo : unmodellable)
         Site::CSite::Instance().AddModelFailure(guid, cardNo, 1);
 
@@ -347,13 +393,13 @@ bool ApplyPermissionDocument(const std::string& guid, int command, const Site::X
         lists += "<fingerError>" + fingerErrors + "</fingerError>";
     if (!faceErrors.empty())
         lists += "<faceError>" + faceErrors + "</faceError>";
-    replies.result =
-        failWhole ? result(1, 0, 0, std::string())
-                  : result(cardErrors.empty() ? 0 : 1, fingerErrors.empty() ? 0 : 1, faceErrors.empty() ? 0 : 1, lists);
+    replies.result = failWhole ? result(1, 0, 0, std::string())
+                               : result(!kept || !cardErrors.empty() ? 1 : 0, fingerErrors.empty() ? 0 : 1,
+                                        faceErrors.empty() ? 0 : 1, lists);
     replies.stopResult = result(1, 0, 0, std::string());
     std::ostringstream os;
     os << "batch " << batchIndex << " source " << sourceIndex << " added " << added << " removed " << removed
-       << " fingers " << fingers << " faces " << faces;
+       << " fingers " << fingers << " faces " << faces << (kept ? "" : " not kept");
     note = os.str();
     return true;
 }

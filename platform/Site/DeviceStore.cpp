@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -342,6 +343,9 @@ struct JournalChange {
     }
 };
 
+// The error every write of the device files fails with (Testing::FailWrites); 0 none.
+std::atomic<int> g_writeFault{0};
+
 // The folder's list of device files written once: one file name a line.
 constexpr const char* kWrittenFile = "site-state-files";
 
@@ -371,6 +375,8 @@ std::set<QString> ReadWritten(const QString& folder)
 
 bool WriteWritten(const QString& folder, const std::set<QString>& names)
 {
+    if (g_writeFault.load() != 0)
+        return false;
     QByteArray text;
     for (const QString& name : names)
         text += name.toLatin1() + '\n';
@@ -405,6 +411,10 @@ bool Save(const std::string& path, const AccessState& state, uint64_t journaled,
         // for the write.
         Visit(writer, const_cast<AccessState&>(state));
         out << quint64(journaled);
+    }
+    if (const int fault = g_writeFault.load()) {
+        reason = "cannot write " + path + ": " + std::strerror(fault);
+        return false;
     }
     const QString name = QString::fromStdString(path);
     const bool first = !QFile::exists(name);
@@ -526,11 +536,14 @@ bool AppendJournal(const std::string& journal, uint64_t number, const AccessStat
     record += Check(body);
     // One write of the whole record: a kill leaves it whole or a tail that does not read. A write
     // that fails part way is taken back, so that the next records still follow whole ones.
-    const int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    const int fault = g_writeFault.load();
+    const int fd =
+        fault != 0 ? -1
+                   : ::open(journal.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     struct stat before {};
     const bool sized = fd >= 0 && ::fstat(fd, &before) == 0;
     bool ok = sized && ::write(fd, record.constData(), static_cast<size_t>(record.size())) == record.size();
-    const int error = errno;
+    const int error = fault != 0 ? fault : errno;
     const bool takenBack = !sized || ok || ::ftruncate(fd, before.st_size) == 0;
     if (fd >= 0)
         ok = ::close(fd) == 0 && ok;
@@ -543,9 +556,23 @@ bool AppendJournal(const std::string& journal, uint64_t number, const AccessStat
     return true;
 }
 
+namespace {
+
+// Cuts the journal to its first size bytes; false with errno set.
+bool Cut(const std::string& journal, qint64 size)
+{
+    if (const int fault = g_writeFault.load()) {
+        errno = fault;
+        return false;
+    }
+    return ::truncate(journal.c_str(), size) == 0;
+}
+
+} // namespace
+
 bool ClearJournal(const std::string& journal, std::string& reason)
 {
-    if (::truncate(journal.c_str(), 0) == 0 || errno == ENOENT)
+    if (Cut(journal, 0) || errno == ENOENT)
         return true;
     reason = "cannot empty " + journal + ": " + std::strerror(errno);
     return false;
@@ -612,12 +639,21 @@ bool ReplayJournal(const std::string& journal, uint64_t after, AccessState& stat
         ++read.replayed;
     }
     read.dropped = all.size() - read.whole;
-    if (read.dropped > 0 && ::truncate(journal.c_str(), read.whole) != 0) {
-        reason = "cannot cut the damaged tail off the device journal " + journal + ": " + std::strerror(errno);
-        return false;
+    if (read.dropped > 0) {
+        // The records are numbered on by one: the first left out follows the last that read.
+        read.firstLeftOut = (read.last > 0 ? read.last : after) + 1;
+        if (!Cut(journal, read.whole))
+            read.cutFailure = std::strerror(errno);
     }
     return true;
 }
+
+namespace Testing {
+void FailWrites(int error)
+{
+    g_writeFault.store(error);
+}
+} // namespace Testing
 
 } // namespace DeviceStore
 } // namespace Site

@@ -41,18 +41,28 @@ bool AppendJournal(const std::string& journal, uint64_t number, const AccessStat
 bool ClearJournal(const std::string& journal, std::string& reason);
 // What a replay found.
 struct JournalRead {
-    int replayed = 0;    // records replayed
-    uint64_t last = 0;   // the number of the last record that read
-    int64_t whole = 0;   // the bytes of the records that read
-    int64_t dropped = 0; // the bytes after them: a record cut short or damaged, and what follows
+    int replayed = 0;          // records replayed
+    uint64_t last = 0;         // the number of the last record that read
+    int64_t whole = 0;         // the bytes of the records that read
+    int64_t dropped = 0;       // the bytes after them: a record cut short or damaged, and what follows
+    uint64_t firstLeftOut = 0; // with dropped bytes: the number the first record left out has
+    std::string cutFailure;    // with dropped bytes: why they could not be cut off; empty when cut
 };
 // Replays the records numbered past `after` onto state, in order (an older record is already
 // in the state file: a kill came between its write and the journal emptied). The records end at
-// the first one that is cut short or fails its check (a write a kill cut short); it and what
-// follows are cut off the file, so that the next records follow the ones that read. A missing
-// journal is an empty one; false with the reason when it cannot be read.
+// the first one that is cut short or fails its check (a write a kill cut short, or damage); it
+// and what follows are cut off the file, so that the next records follow the ones that read (when
+// that cut fails, read says why; the records before stay applied). A missing journal is an empty
+// one; false with the reason when it cannot be read (nothing is applied then).
 bool ReplayJournal(const std::string& journal, uint64_t after, AccessState& state, JournalRead& read,
                    std::string& reason);
+
+namespace Testing {
+// A disk that takes no more writes, for tests: while error is not 0, every write of the device
+// files (a journal record appended, a journal emptied or cut, a state file and the folder's list
+// of them written) fails with that error number and touches no file; 0 ends it.
+void FailWrites(int error);
+} // namespace Testing
 
 } // namespace DeviceStore
 } // namespace Site

@@ -163,13 +163,20 @@ void CSite::LoadDeviceLocked(const std::string& guid, DeviceEntry& entry, const 
     // The documents taken since the file was written follow it, in order.
     DeviceStore::JournalRead read;
     std::string journalReason;
-    if (!DeviceStore::ReplayJournal(journal, folded, entry.access, read, journalReason))
+    if (!DeviceStore::ReplayJournal(journal, folded, entry.access, read, journalReason)) {
         KLOG_WARN("Site", "%s; the device %s forgets what it took since its state was written", journalReason.c_str(),
                   guid.c_str());
-    else if (read.dropped > 0)
+    } else if (read.dropped > 0) {
+        // Said as it is known: where the records stop reading and how much follows, not why.
+        const std::string cut = read.cutFailure.empty()
+                                    ? std::string("; they are left out and cut off")
+                                    : "; they are left out, and cannot be cut off: " + read.cutFailure;
         KLOG_WARN("Site",
-                  "the device journal %s ends in %lld bytes that do not read (a write cut short); they are left out",
-                  journal.c_str(), static_cast<long long>(read.dropped));
+                  "the device journal %s ends in %lld bytes that do not read, from record %llu on (cut short or "
+                  "damaged)%s; the device %s replays the %d records before them",
+                  journal.c_str(), static_cast<long long>(read.dropped),
+                  static_cast<unsigned long long>(read.firstLeftOut), cut.c_str(), guid.c_str(), read.replayed);
+    }
     if (!loaded && written.count(path)) {
         KLOG_WARN("Site", "%s; the device %s starts %s", reason.c_str(), guid.c_str(),
                   read.replayed > 0 ? "with the documents of its journal alone" : "empty");
@@ -388,6 +395,7 @@ bool CSite::EditAccess(const std::string& guid, const std::function<void(AccessS
     if (!e)
         return false;
     edit(e->access, e->spec);
+    e->unsaved = true;
     SaveLocked(guid, *e);
     return true;
 }
@@ -401,10 +409,10 @@ uint64_t CSite::EditAccessUnsaved(const std::string& guid, const TouchingEdit& e
         return 0;
     AccessTouch touch;
     edit(e->access, e->spec, touch);
-    e->unsaved = true;
-    e->lastEdit = m_nextEdit++;
-    if (m_strFolder.empty() || touch.Empty())
-        return e->lastEdit;
+    if (m_strFolder.empty() || touch.Empty()) {
+        e->unsaved = true;
+        return e->lastEdit = m_nextEdit++;
+    }
     int64_t bytes = 0;
     std::string reason;
     const std::string journal = DeviceStore::JournalOf(DeviceStore::FileOf(m_strFolder, guid));
@@ -412,12 +420,21 @@ uint64_t CSite::EditAccessUnsaved(const std::string& guid, const TouchingEdit& e
         ++e->journaled;
         m_nJournalRecords.fetch_add(1);
         m_nJournalBytes.fetch_add(bytes);
-    } else {
-        // The document is kept all the same, in the whole state.
-        KLOG_WARN("Site", "%s; the device %s writes its whole state", reason.c_str(), guid.c_str());
-        SaveLocked(guid, *e);
+        e->unsaved = true;
+        return e->lastEdit = m_nextEdit++;
     }
-    return e->lastEdit;
+    // The document is kept all the same, in the whole state.
+    std::string writeReason;
+    if (WriteLocked(guid, *e, writeReason)) {
+        KLOG_WARN("Site", "%s; the device %s wrote its whole state in its place", reason.c_str(), guid.c_str());
+        return e->lastEdit = m_nextEdit++;
+    }
+    // Kept nowhere: the device holds what it kept before the document, which it answers as
+    // failed. The latest edit stays the one before, whose save may still be queued.
+    KLOG_WARN("Site", "%s, and %s; the device %s kept nothing of the document and answers it as failed", reason.c_str(),
+              writeReason.c_str(), guid.c_str());
+    LoadDeviceLocked(guid, *e, std::set<std::string>());
+    return 0;
 }
 
 void CSite::SaveAccess(const std::string& guid, uint64_t edit)
@@ -461,24 +478,34 @@ void CSite::SaveUnsavedLocked()
     }
 }
 
-void CSite::SaveLocked(const std::string& guid, DeviceEntry& e)
+bool CSite::WriteLocked(const std::string& guid, DeviceEntry& e, std::string& reason)
 {
-    e.unsaved = false;
     // As a device keeps its flash: what it was given survives a restart.
-    if (m_strFolder.empty())
-        return;
+    if (m_strFolder.empty()) {
+        e.unsaved = false;
+        return true;
+    }
     m_nStateSaves.fetch_add(1);
     const std::string path = DeviceStore::FileOf(m_strFolder, guid);
-    std::string reason;
-    if (!DeviceStore::Save(path, e.access, e.journaled, reason)) {
-        // The journal keeps what the last written state lacks.
-        KLOG_WARN("Site", "%s; the device %s keeps its journal", reason.c_str(), guid.c_str());
-        return;
-    }
+    if (!DeviceStore::Save(path, e.access, e.journaled, reason))
+        return false;
+    e.unsaved = false;
     // A kill before the journal is emptied leaves records the file holds: the file's number of
     // the last of them tells the next start to pass over them.
-    if (!DeviceStore::ClearJournal(DeviceStore::JournalOf(path), reason))
-        KLOG_WARN("Site", "%s", reason.c_str());
+    std::string clearReason;
+    if (!DeviceStore::ClearJournal(DeviceStore::JournalOf(path), clearReason))
+        KLOG_WARN("Site", "%s", clearReason.c_str());
+    return true;
+}
+
+void CSite::SaveLocked(const std::string& guid, DeviceEntry& e)
+{
+    std::string reason;
+    if (!WriteLocked(guid, e, reason))
+        KLOG_WARN("Site",
+                  "%s; the device %s writes its state again at its next quiet spell or stop (its journal keeps the "
+                  "downloads since its last write)",
+                  reason.c_str(), guid.c_str());
 }
 
 DeviceScript CSite::Script(const std::string& guid) const

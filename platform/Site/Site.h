@@ -192,7 +192,10 @@ public:
     // nothing the device answered for. The record is handed to the system before this returns,
     // and a write that returned survives its process killed; it is not flushed to the disk, as
     // what the site must survive is its process killed, not its computer losing power.
-    // Gives the edit's number (0 for an unknown device).
+    // A document the device cannot keep (its record cannot be appended, and its whole state
+    // cannot be written in its place either) is not taken: the device reads back what it kept
+    // before it and gives 0, so that the document is answered as failed.
+    // Gives the edit's number (0 for an unknown device, or a document not kept).
     using TouchingEdit = std::function<void(AccessState&, const DeviceLayout&, AccessTouch&)>;
     uint64_t EditAccessUnsaved(const std::string& guid, const TouchingEdit& edit);
     // Writes the device's state when edits of it are unsaved and edit is its latest (0: any),
@@ -283,6 +286,11 @@ private:
         bool unsaved = false;
     };
     void LoadDeviceLocked(const std::string& guid, DeviceEntry& entry, const std::set<std::string>& written);
+    // Writes the device's state whole and empties its journal; the state is marked saved only
+    // once it is written. False with the reason.
+    bool WriteLocked(const std::string& guid, DeviceEntry& e, std::string& reason);
+    // WriteLocked, warning when it fails: the state stays unsaved, so the next quiet spell or
+    // stop writes it again.
     void SaveLocked(const std::string& guid, DeviceEntry& e);
     void SaveUnsavedLocked();
     DeviceEntry* FindLocked(const std::string& guid);

@@ -334,7 +334,8 @@ void CSiteEvents::LoadLogsLocked(const std::string& path)
     m_eventsPath = path;
     QFile file(QString::fromStdString(path));
     qint64 whole = 0;  // the bytes the file keeps: all but a tail that does not read
-    int damaged = 0;   // damaged spans passed over, each a record lost
+    int damaged = 0;   // damaged spans passed over: one record or more each, their number unknown
+    qint64 passed = 0; // the bytes of those spans
     qint64 clean = 0;  // the end of the records before the first damaged span
     QByteArray intact; // the records that read whole after it
     if (file.open(QIODevice::ReadOnly)) {
@@ -355,6 +356,7 @@ void CSiteEvents::LoadLogsLocked(const std::string& path)
                 if (next >= bytes.size())
                     break;
                 ++damaged;
+                passed += next - at;
                 at = next;
             }
             m_logs[guid].push_back(e);
@@ -369,11 +371,17 @@ void CSiteEvents::LoadLogsLocked(const std::string& path)
         whole = at;
         const qint64 cut = bytes.size() - at;
         if (damaged > 0 || cut > 0) {
-            const std::string tailText =
-                cut > 0 ? ", and a tail of " + std::to_string(cut) + " bytes that does not read" : std::string();
-            KLOG_WARN("Site",
-                      "the devices' event log %s is damaged: %d damaged records are lost%s; the other events are kept",
-                      path.c_str(), damaged, tailText.c_str());
+            // A span's length no longer tells how many records it held: the spans and their bytes
+            // are what is known.
+            std::string lost;
+            if (damaged > 0)
+                lost = std::to_string(damaged) + (damaged == 1 ? " damaged span" : " damaged spans") + " of " +
+                       std::to_string(passed) + " bytes in all passed over";
+            if (cut > 0)
+                lost += (lost.empty() ? "a tail of " : ", and a tail of ") + std::to_string(cut) +
+                        " bytes that does not read cut off";
+            KLOG_WARN("Site", "the devices' event log %s is damaged: %s; the other events are kept", path.c_str(),
+                      lost.c_str());
         }
         // The damaged records go from the file, so the next start finds it whole.
         if (damaged > 0) {

@@ -60,8 +60,8 @@ public:
     // memory), and read back here: a record whose length or check does not hold is passed over
     // up to the next offset where a whole record reads, so the records after it are kept
     // whatever byte was spoilt; only a tail where no record reads any more is cut off. One
-    // warning names the file and the records lost (one for each damaged span); the file is left
-    // holding the intact records.
+    // warning names the file, the damaged spans passed over with their bytes, and the tail cut
+    // off; the file is left holding the intact records, in their order.
     // The capture pictures of the events are kept there too, one file each in the folder
     // kCapturesFolder, the newest kCaptureLimit of each device (an older one is deleted as a
     // newer one comes, in memory as on disk), and read back with the log.

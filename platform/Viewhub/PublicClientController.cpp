@@ -370,6 +370,7 @@ QString CPublicClientController::GetErrorMessageByCode(int source, int code)
         // Card errors a controller reports in its download result, one per refused card.
         {1, 1, "The card number is not valid."},
         {1, 5, "The card store of the device is full."},
+        {1, 6, "The device could not store the card."},
         {2, 1, "The device is unknown."},
         {2, 2, "The device is offline."},
         {2, 3, "The device does not support the operation."},

@@ -93,11 +93,11 @@ protected:
     }
     // Runs doorward-desk on the test's data folder while the GUI thread keeps serving the desk,
     // as the host does inside a modal dialog.
-    DeskRun RunDesk(const QStringList& request) const
+    DeskRun RunDesk(const QStringList& request, const QString& folder = QString()) const
     {
         QProcess desk;
         desk.setProgram(DoorwardTest::BinDir() + QStringLiteral("/doorward-desk"));
-        desk.setArguments(QStringList{QStringLiteral("--data"), m_home.Path()} + request);
+        desk.setArguments(QStringList{QStringLiteral("--data"), folder.isEmpty() ? m_home.Path() : folder} + request);
         desk.setProcessEnvironment(WithoutDisplay());
         desk.start();
         DeskRun run;
@@ -401,6 +401,9 @@ TEST_F(DeskLinkTest, TheDeskWindowLinksToAHostThatStartsAfterItOrAfterAGap)
     host.reset();
 }
 
+// A request a reader cannot take comes back with the host's reason (exit 3); a wrong use of the
+// desk's arguments (a card number that is not one, a missing one) is told by the desk itself,
+// naming the argument and its form (exit 1), also where no host runs.
 TEST_F(DeskLinkTest, RefusalsComeBackToTheDeskWithTheirReason)
 {
     struct Row {
@@ -410,32 +413,65 @@ TEST_F(DeskLinkTest, RefusalsComeBackToTheDeskWithTheirReason)
         const char* err;
     };
     const Row rows[] = {
-        {"no reader reading", {"card", "12"}, 3, "The desktop card reader is not reading."},
-        {"no finger reader collecting", {"finger"}, 3, "The desktop fingerprint reader is not collecting."},
-        {"no ID-card reader reading", {"idcard"}, 3, "The desktop ID-card reader is not reading."},
-        {"a card number that is not one", {"card", "12a"}, 3, "the card number is not a number"},
-        {"a card number past 32 bits", {"card", "4294967296"}, 3, "the card number is not a number"},
-        {"a camera neither in nor out", {"camera", "on"}, 1, "unknown request"},
-        {"an unknown request",
-         {"face"},
-         1,
-         "unknown request; the requests are: card NUMBER, swipe NUMBER DEVICE/READER, finger, idcard, camera in, "
-         "camera out, camera"},
+        {"no reader reading", {"card", "12"}, 3, "doorward-desk: refused: The desktop card reader is not reading.\n"},
+        {"no finger reader collecting",
+         {"finger"},
+         3,
+         "doorward-desk: refused: The desktop fingerprint reader is not collecting.\n"},
+        {"no ID-card reader reading",
+         {"idcard"},
+         3,
+         "doorward-desk: refused: The desktop ID-card reader is not reading.\n"},
         {"a swipe at a reader the site does not have",
          {"swipe", "12", "Nowhere/Door", "1"},
          3,
-         "The site has no card reader \"Nowhere/Door 1\" (DEVICE/READER)."},
-        {"a swipe without a number",
-         {"swipe", "x1", "Controller A/Door 1 Entry"},
-         3,
-         "the card number is not a number"},
+         "doorward-desk: refused: The site has no card reader \"Nowhere/Door 1\" (DEVICE/READER).\n"},
+        {"a card number that is not one",
+         {"card", "12a"},
+         1,
+         "doorward-desk: the card NUMBER \"12a\" is not a number from 0 to 4294967295 (card NUMBER)\n"},
+        {"a card number past 32 bits",
+         {"card", "4294967296"},
+         1,
+         "doorward-desk: the card NUMBER \"4294967296\" is not a number from 0 to 4294967295 (card NUMBER)\n"},
+        {"a card without its number",
+         {"card"},
+         1,
+         "doorward-desk: card takes the card NUMBER alone, a number from 0 to 4294967295 (card NUMBER)\n"},
+        {"a swipe of a number that is not one",
+         {"swipe", "12ab", "Controller A/Door 1 Entry"},
+         1,
+         "doorward-desk: the card NUMBER \"12ab\" is not a number from 0 to 4294967295 (swipe NUMBER "
+         "DEVICE/READER)\n"},
+        {"a swipe without its reader",
+         {"swipe", "12"},
+         1,
+         "doorward-desk: swipe takes the card NUMBER and the DEVICE/READER (swipe NUMBER DEVICE/READER)\n"},
+        {"a camera neither in nor out",
+         {"camera", "on"},
+         1,
+         "doorward-desk: unknown request; the requests are: card NUMBER, swipe NUMBER DEVICE/READER, finger, idcard, "
+         "camera in, camera out, camera\n"},
+        {"an unknown request",
+         {"face"},
+         1,
+         "doorward-desk: unknown request; the requests are: card NUMBER, swipe NUMBER DEVICE/READER, finger, idcard, "
+         "camera in, camera out, camera\n"},
     };
+    const QString elsewhere = m_home.Path() + QStringLiteral("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const DeskRun run = RunDesk(row.request);
         EXPECT_EQ(row.exitCode, run.exitCode) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QString::fromUtf8(row.err))) << run.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(row.err).toStdString(), run.err.toStdString());
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        if (row.exitCode == 1) {
+            // A folder no host holds: still a wrong use, told the same way.
+            const DeskRun alone = RunDesk(row.request, elsewhere);
+            EXPECT_EQ(1, alone.exitCode) << alone.err.toStdString();
+            EXPECT_EQ(run.err.toStdString(), alone.err.toStdString());
+        }
     }
     // A request longer than any of ours is refused and the connection dropped.
     QLocalSocket socket;
@@ -450,8 +486,6 @@ TEST_F(DeskLinkTest, RefusalsComeBackToTheDeskWithTheirReason)
     EXPECT_EQ(QByteArray("refused the request is too long\n"), answer);
 
     // A folder no host holds: the desk says so.
-    const QString elsewhere = m_home.Path() + QStringLiteral("elsewhere");
-    ASSERT_TRUE(QDir().mkpath(elsewhere));
     QProcess desk;
     desk.setProcessEnvironment(WithoutDisplay());
     desk.start(DoorwardTest::BinDir() + QStringLiteral("/doorward-desk"),
@@ -459,4 +493,24 @@ TEST_F(DeskLinkTest, RefusalsComeBackToTheDeskWithTheirReason)
     ASSERT_TRUE(desk.waitForFinished(30000));
     EXPECT_EQ(2, desk.exitCode());
     EXPECT_TRUE(QString::fromUtf8(desk.readAllStandardError()).contains(QStringLiteral("no host serves the desk")));
+}
+
+// The desk window shows its whole result: a line longer than the window is wide wraps, and the
+// window grows to show every line of it (the socket's path makes the line long).
+TEST_F(DeskLinkTest, TheDeskWindowShowsItsWholeResult)
+{
+    const QString name = m_home.Path() + QStringLiteral("a-folder-whose-name-runs-on-for-a-while/desk.socket");
+    CDeskWindow desk(name);
+    desk.show();
+    auto* result = desk.findChild<QLabel*>(QStringLiteral("m_pLabelResult"));
+    ASSERT_TRUE(result);
+    QTest::mouseClick(desk.findChild<QPushButton*>(QStringLiteral("m_pBtnCard")), Qt::LeftButton);
+    ASSERT_TRUE(result->text().startsWith(QStringLiteral("no host serves the desk at ")))
+        << result->text().toStdString();
+    ASSERT_TRUE(result->text().endsWith(QStringLiteral("; start doorward-host on that data folder")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GT(result->heightForWidth(result->width()), result->fontMetrics().height() * 2)
+        << "the line wraps at the window's width";
+    EXPECT_GE(result->height(), result->heightForWidth(result->width())) << "the label is cut";
+    EXPECT_TRUE(desk.rect().contains(result->geometry())) << "the label lies outside the window";
 }

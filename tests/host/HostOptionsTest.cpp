@@ -44,12 +44,44 @@ TEST(HostOptionsTest, BadAndMissingValuesAreRefusedWithWhatIsWrong)
     }
 }
 
+// The window starts at 1600 x 1000 where the screen's available geometry holds it; on a
+// smaller screen it takes that geometry, maximised, so its frame and title buttons are on the
+// screen (its pages scroll); --size still sets it; a platform without a screen takes the size.
+TEST(HostOptionsTest, TheWindowStartsAtItsSizeWhereTheScreenHoldsItAndTakesASmallerScreen)
+{
+    struct Row {
+        const char* name;
+        QStringList options;
+        QRect available;
+        QSize size;
+        bool maximised = false;
+    };
+    const Row rows[] = {
+        {"a 1024 x 768 screen", {}, {0, 0, 1024, 768}, {1024, 768}, true},
+        {"a 1024 x 768 screen with a panel", {}, {0, 27, 1024, 741}, {1024, 741}, true},
+        {"a 1600 x 1000 screen", {}, {0, 0, 1600, 1000}, {1600, 1000}},
+        {"a 1600 x 1000 screen with a panel", {}, {0, 0, 1600, 973}, {1600, 973}, true},
+        {"a 1920 x 1080 screen on the right", {}, {1600, 0, 1920, 1080}, {1600, 1000}},
+        {"no screen of its own", {}, {}, {1600, 1000}},
+        {"--size on a 1600 x 1000 screen", {"--size", "1024x768"}, {0, 0, 1600, 1000}, {1024, 768}},
+        {"--size larger than a 1024 x 768 screen", {"--size", "1600x1000"}, {0, 0, 1024, 768}, {1600, 1000}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const HostOptions options = ReadOptions(Command(row.options));
+        ASSERT_TRUE(options.error.isEmpty()) << options.error.toStdString();
+        const WindowStart start = StartWindow(options, row.available);
+        EXPECT_EQ(start.size, row.size);
+        EXPECT_EQ(start.maximised, row.maximised);
+    }
+}
+
 TEST(HostOptionsTest, SoundValuesAreReadAndAbsentOnesStayUnset)
 {
     const HostOptions none = ReadOptions(Command({}));
     EXPECT_TRUE(none.error.isEmpty()) << none.error.toStdString();
     EXPECT_TRUE(none.ShowsWindow());
-    EXPECT_EQ(none.windowSize, QSize(1600, 1000));
+    EXPECT_FALSE(none.windowSize);
     EXPECT_EQ(none.generateEvents, 0);
     EXPECT_FALSE(none.module || none.data || none.site || none.importDb || none.screenshot || none.page || none.tab ||
                  none.clientLanguage || none.stationCall || none.dialog || none.textReport);

@@ -931,6 +931,49 @@ TEST_F(HostTest, ScreenshotShowsTheModulesMainFrameAndUnknownPagesAreListed)
     EXPECT_EQ(QImage(shot).size(), QSize(1024, 768));
 }
 
+// The README's picture command, run as a new user runs it on a fresh data folder, writes what the
+// README's picture shows: the same size and all but a few of its pixels alike (a changed text
+// moves a few of them; another view, or a window drawn over it, most).
+TEST_F(HostTest, TheReadmesPictureCommandWritesTheReadmesPicture)
+{
+    QFile readme(QStringLiteral(DOORWARD_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const QString start = QStringLiteral("QT_QPA_PLATFORM=offscreen scripts/run.sh ");
+    QString command;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(start) && line.contains(QStringLiteral("--screenshot")))
+            command = line.trimmed().mid(start.size());
+    }
+    ASSERT_FALSE(command.isEmpty()) << "no picture command in the README";
+    const QRegularExpressionMatch picture =
+        QRegularExpression(QStringLiteral("!\\[[^]]*\\]\\((docs/[^)]+\\.png)\\)")).match(text);
+    ASSERT_TRUE(picture.hasMatch()) << "no picture in the README";
+    const QImage shown(QStringLiteral(DOORWARD_SOURCE_DIR "/") + picture.captured(1));
+    ASSERT_FALSE(shown.isNull());
+
+    QStringList args = QProcess::splitCommand(command);
+    const int file = args.indexOf(QStringLiteral("--screenshot")) + 1;
+    ASSERT_GT(file, 0);
+    ASSERT_LT(file, args.size());
+    const QString written = m_home.Path() + args[file];
+    args[file] = written;
+    const HostRun r =
+        RunHost(QStringList{QStringLiteral("--data"), m_home.Path() + QStringLiteral("fresh"),
+                            QStringLiteral("--module"), DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so")} +
+                args);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QImage image = QImage(written).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), shown.size());
+    const QImage expected = shown.convertToFormat(QImage::Format_RGB32);
+    qint64 differ = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            differ += image.pixel(x, y) != expected.pixel(x, y);
+    }
+    EXPECT_LT(differ * 100, qint64(image.width()) * image.height()) << differ << " pixels differ";
+}
+
 // The help page's tab opens the host's first-use guide: its first step stores the person the
 // operator entered, its last creates the access group and downloads it, and the guide closes
 // once the download succeeded.
@@ -1116,6 +1159,61 @@ TEST_F(HostTest, ControllersKeepTheirDownloadedCardsAcrossAHostRestart)
         EventRows("SELECT CardReaderName, CardNo, CardHolder FROM ACCAlarm WHERE IdHost = ?",
                   {Rowvault::CSQLite3Value(std::string(kController1))});
     EXPECT_EQ(rows, std::vector<std::string>{"Access Controller 1:Door 1 Entry|1001|Ann"});
+}
+
+// A card issued at the desk's card issuer is kept padded to 10 digits ("0020000002"); a reader
+// of the controller it is downloaded to reads its value, so the desk's swipe by its number, with
+// or without the zeros, passes with its holder, on the page and in the module's store. A card the
+// controller does not hold is still an invalid card.
+TEST_F(HostTest, ACardIssuedAtTheDeskPassesAtTheControllersReaderByItsNumberWithOrWithoutZeros)
+{
+    const QString report = m_home.Path() + QStringLiteral("texts.tsv");
+    const HostRun r = RunHost(
+        {QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"),
+         DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so"), QStringLiteral("--no-sync-event"),
+         QStringLiteral("--page"), QStringLiteral("ScheduleFrame"), QStringLiteral("--text-report"), report,
+         QStringLiteral("--dialog"),
+         QStringLiteral("page:Help Interface,type:m_pEditName=Guest,m_pBtn_AddCard,click:m_pRadioUSB,click:m_pBtnRead,"
+                        "desk:card=20000002,ConfirmBtn,click:GuideNextBtn,type:m_pEditGroupName=Guests,"
+                        "row:m_pPersonelTable1=Guest,click:m_pBtnAddPersonel,row:m_pDoorTable1=Door 1,"
+                        "click:m_pBtnAddDoor,GuideFinishBtn,CloseBtn,"
+                        "desk:swipe=20000002@Access Controller 1/Door 1 Entry,"
+                        "desk:swipe=0020000002@Access Controller 1/Door 1 Exit,"
+                        "desk:swipe=4711@Access Controller 1/Door 1 Entry")});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(std::vector<std::string>{"0020000002"}, Rows("SELECT CardNo FROM CardTable"));
+    const std::string legal = std::to_string(0x30902);
+    EXPECT_EQ(EventRows("SELECT SerialNo, iEventCode, CardReaderName, CardNo, CardHolder FROM ACCAlarm WHERE IdHost "
+                        "= ? ORDER BY SerialNo",
+                        {Rowvault::CSQLite3Value(std::string(kController1))}),
+              (std::vector<std::string>{"1|" + legal + "|Access Controller 1:Door 1 Entry|0020000002|Guest",
+                                        "2|" + legal + "|Access Controller 1:Door 1 Exit|0020000002|Guest",
+                                        "3|" + std::to_string(0x30402) + "|Access Controller 1:Door 1 Entry|4711|"}));
+    // The Access Event tab's rows, searched once the events are stored: the event's text and its
+    // holder.
+    const HostRun search =
+        RunHost({QStringLiteral("--data"), m_home.Path(), QStringLiteral("--module"),
+                 DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so"), QStringLiteral("--no-sync-event"),
+                 QStringLiteral("--page"), QStringLiteral("InformationFrame"), QStringLiteral("--tab"),
+                 QStringLiteral("Access Event"), QStringLiteral("--text-report"), report, QStringLiteral("--dialog"),
+                 QStringLiteral("click:m_pSearchBtn,row:m_pTreeView=Invalid Card")});
+    ASSERT_EQ(search.exitCode, 0) << search.out.toStdString() << search.err.toStdString();
+    QFile texts(report);
+    ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
+    QStringList events, holders;
+    for (const QByteArray& line : texts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() < 7 || fields[0] != "item" || !fields[1].startsWith("QMainWindow/m_pTabAccessEvent/"))
+            continue;
+        if (fields[1].endsWith("/m_pTreeView:1"))
+            events << QString::fromUtf8(fields[6]);
+        else if (fields[1].endsWith("/m_pTreeView:2"))
+            holders << QString::fromUtf8(fields[6]);
+    }
+    events.sort();
+    EXPECT_EQ(events.join(QLatin1Char('|')).toStdString(),
+              "Invalid Card|Legal Card Authenticated|Legal Card Authenticated");
+    EXPECT_EQ(holders.join(QLatin1Char('|')).toStdString(), "Guest|Guest");
 }
 
 TEST_F(HostTest, AStationsCallIsCapturedWithTheCallWindowOverTheMainWindow)

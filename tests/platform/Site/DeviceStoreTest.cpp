@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <set>
 #include <string>
 
@@ -33,7 +34,11 @@ protected:
             m_layout.devices.push_back(device);
         }
     }
-    void TearDown() override { Site::CSite::Instance().Reset(); }
+    void TearDown() override
+    {
+        Site::DeviceStore::Testing::FailWrites(0);
+        Site::CSite::Instance().Reset();
+    }
 
     // A fresh start of the site on the data folder, or on another.
     void Start() const { StartOn(m_folder); }
@@ -382,6 +387,78 @@ TEST_F(DeviceStoreTest, ADocumentIsAJournalRecordOfItsOwnAndAHalfRecordAtTheEndI
     check({"7001", "7002"});
 }
 
+// A record damaged inside the journal, not only cut short at its end, ends the journal there: the
+// records before it are replayed, it and the later ones are left out, with one warning naming the
+// first record left out and the bytes from it on. Where that tail cannot be cut off, the records
+// before it still stand and the warning says so.
+TEST_F(DeviceStoreTest, ADamagedRecordEndsTheJournalAndTheRecordsBeforeItAreKept)
+{
+    struct Row {
+        const char* name;
+        // The journal's bytes and where its second and third records start.
+        std::function<void(QByteArray&, int second, int third)> spoil;
+        bool cutRefused = false;
+        const char* says = "; they are left out and cut off;";
+    };
+    const Row rows[] = {
+        // Every length still reads: only the check tells the record from the one written.
+        {"a byte of the second record's body",
+         [](QByteArray& bytes, int second, int) {
+             const int at = bytes.indexOf("two", second);
+             ASSERT_GT(at, second);
+             bytes[at] = 's';
+         }},
+        {"a byte of the second record's check",
+         [](QByteArray& bytes, int, int third) { bytes[third - 1] = char(bytes[third - 1] ^ 1); }},
+        {"the second record cut short, its tail not to be cut off",
+         [](QByteArray& bytes, int second, int) { bytes.truncate(second + 10); }, true,
+         "; they are left out, and cannot be cut off: No space left on device;"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        StartOn(folder.path().toStdString());
+        const QString journal = QString::fromStdString(
+            Site::DeviceStore::JournalOf(Site::DeviceStore::FileOf(folder.path().toStdString(), "dev-a")));
+        Take("dev-a", "1", "one");
+        const int second = static_cast<int>(QFileInfo(journal).size());
+        Take("dev-a", "2", "two");
+        const int third = static_cast<int>(QFileInfo(journal).size());
+        Take("dev-a", "3", "three");
+        QTemporaryDir killed;
+        ASSERT_TRUE(killed.isValid());
+        ASSERT_TRUE(DoorwardTest::CopyAsKilled(folder.path(), killed.path()));
+        const QString killedJournal = killed.path() + QStringLiteral("/site-device-dev-a.journal");
+        QFile file(killedJournal);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        row.spoil(bytes, second, third);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        {
+            Keel::Testing::LogCapture capture;
+            if (row.cutRefused)
+                Site::DeviceStore::Testing::FailWrites(ENOSPC);
+            StartOn(killed.path().toStdString());
+            Site::DeviceStore::Testing::FailWrites(0);
+            EXPECT_EQ(1, WarningsNaming(capture, killedJournal.toStdString() + " ends in " +
+                                                     std::to_string(bytes.size() - second) +
+                                                     " bytes that do not read, from record 2 on"));
+            EXPECT_EQ(1, WarningsNaming(capture, killedJournal.toStdString() + std::string(" ends in")));
+            EXPECT_EQ(1, WarningsNaming(capture, row.says));
+            EXPECT_EQ(0, WarningsNaming(capture, "forgets"));
+        }
+        const Site::AccessState s = Site::CSite::Instance().ReadAccess("dev-a");
+        EXPECT_EQ(s.cards.size(), 1u);
+        EXPECT_EQ(s.cards.count("1"), 1u) << "the record before the damage is kept";
+        EXPECT_EQ(QFileInfo(killedJournal).size(), row.cutRefused ? bytes.size() : second);
+        Site::CSite::Instance().Reset(); // its stop writes into the folders while they are there
+    }
+}
+
 // A kill between the state file written and the journal emptied leaves records the file holds
 // already: the next start passes over them, so an older record does not undo a later change.
 TEST_F(DeviceStoreTest, AJournalRecordTheStateFileHoldsIsPassedOverAtAStart)
@@ -437,6 +514,40 @@ TEST_F(DeviceStoreTest, RenamedDoorsAndReadersKeepTheirNamesAcrossARestart)
     EXPECT_EQ(after.doors.at(1).name, before.doors.at(1).name);
     EXPECT_EQ(after.readers.at(3).name, "Yard Exit");
     EXPECT_EQ(after.readers.at(0).name, before.readers.at(0).name);
+}
+
+// On a disk that takes no more writes a document the device cannot keep is not taken: the edit
+// gives 0 (its reply says failed) and the device holds what it had. A state whose write failed
+// stays unsaved, so the next stop writes it: a door rule given meanwhile survives the restart,
+// and the journal is emptied once the state file holds its records.
+TEST_F(DeviceStoreTest, OnAFullDiskADocumentIsNotTakenAndAFailedWriteIsTriedAgainAtTheStop)
+{
+    Start();
+    Take("dev-a", "1", "one");
+    Site::DeviceStore::Testing::FailWrites(ENOSPC);
+    {
+        Keel::Testing::LogCapture capture;
+        EXPECT_EQ(0u, Site::CSite::Instance().EditAccessUnsaved(
+                          "dev-a", [](Site::AccessState& s, const Site::DeviceLayout&, Site::AccessTouch& touch) {
+                              s.cards.erase("1");
+                              s.cards["2"].cardNo = "2";
+                              touch.cards = {"1", "2"};
+                          }));
+        EXPECT_EQ(1, WarningsNaming(capture, "kept nothing of the document and answers it as failed"));
+    }
+    const Site::AccessState held = Site::CSite::Instance().ReadAccess("dev-a");
+    EXPECT_EQ(held.cards.size(), 1u);
+    EXPECT_EQ(held.cards.count("1"), 1u) << "the device holds what it kept before the document";
+    // The quiet spell's write and a door rule's write fail too.
+    Site::CSite::Instance().SaveAccess("dev-a");
+    Give("dev-b", "2002");
+    const std::string givenB = Summary("dev-b");
+    Site::DeviceStore::Testing::FailWrites(0);
+    Start();
+    EXPECT_EQ(QFileInfo(QString::fromStdString(JournalOfA())).size(), 0) << "the stop wrote dev-a's state whole";
+    EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cards.count("1"), 1u);
+    EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cards.count("2"), 0u);
+    EXPECT_EQ(Summary("dev-b"), givenB) << "the stop wrote the door rule given while the disk was full";
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,8 +201,9 @@ TEST_F(SiteSerialsTest, TheEventLogsAreKeptAcrossARestartAndADamagedTailIsCutOff
 }
 
 // One damaged record costs that record alone: the ones after it are kept (a synchronisation
-// can still fetch them), the warning says how many were lost, and the file is left whole, so
-// the next start reads it without a word and new events follow.
+// can still fetch them), the warning says what it passed over (the spans, however many records
+// each held, and their bytes), and the file is left whole and in order, so the next start reads
+// it without a word, finds the kept events' captures and new events follow.
 TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
 {
     const std::string events = m_folder + "/" + Site::CSiteEvents::kEventsFile;
@@ -211,29 +214,55 @@ TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
                  entry.text.find(text) != std::string::npos;
         return n;
     };
+    // What the warning says: the spans passed over and the records' worth of bytes they held, or
+    // the tail cut off.
+    struct Says {
+        int spans = 1;
+        int records = 1;
+        bool tail = false;
+        std::string Text(int record) const
+        {
+            if (tail)
+                return "a tail of " + std::to_string(record) + " bytes that does not read cut off";
+            return std::to_string(spans) + (spans == 1 ? " damaged span" : " damaged spans") + " of " +
+                   std::to_string(records * record) + " bytes in all passed over";
+        }
+    };
     struct Row {
         std::string name;
         std::function<void(QByteArray&, int record)> spoil; // record: the size of one record
         size_t kept;
-        const char* says;
+        Says says;
     };
     std::vector<Row> rows = {
         {"a byte flipped a quarter in",
          [](QByteArray& b, int record) { b[100 * record + record / 2] = char(b[100 * record + record / 2] ^ 0x20); },
-         399, "1 damaged records are lost"},
+         399,
+         {}},
         {"two records' checks spoilt",
          [](QByteArray& b, int record) {
              b[11 * record - 1] = char(b[11 * record - 1] ^ 1);
              b[301 * record - 2] = char(b[301 * record - 2] ^ 1);
          },
-         398, "2 damaged records are lost"},
+         398,
+         {2, 2}},
+        // Two records in a row make one span: its bytes tell how much was passed over, not how
+        // many records it held.
+        {"two adjacent records' checks spoilt",
+         [](QByteArray& b, int record) {
+             b[101 * record - 1] = char(b[101 * record - 1] ^ 1);
+             b[102 * record - 1] = char(b[102 * record - 1] ^ 1);
+         },
+         398,
+         {1, 2}},
         // A spoilt length cannot tell where the next record starts: the loader finds it as the
         // first offset from which a whole record reads.
-        {"a length that runs past the end", [](QByteArray& b, int record) { b[390 * record] = char(0x7f); }, 399,
-         "1 damaged records are lost"},
+        {"a length that runs past the end", [](QByteArray& b, int record) { b[390 * record] = char(0x7f); }, 399, {}},
         // Only where no record reads any more is the rest cut off.
-        {"the last record's length runs past the end", [](QByteArray& b, int record) { b[399 * record] = char(0x7f); },
-         399, "a tail of"},
+        {"the last record's length runs past the end",
+         [](QByteArray& b, int record) { b[399 * record] = char(0x7f); },
+         399,
+         {0, 0, true}},
     };
     // A bit flipped in each byte of record 100's length, the lowest and the highest bit.
     const char* const lengthBytes[] = {"first", "second", "third", "last"};
@@ -243,9 +272,13 @@ TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
                             [byte, bit](QByteArray& b, int record) {
                                 b[100 * record + byte] = char(b[100 * record + byte] ^ bit);
                             },
-                            399, "1 damaged records are lost"});
+                            399,
+                            {}});
         }
     }
+    // Captures of events before, between and after the damaged records, found again by their
+    // events at each start.
+    const std::set<int> captured = {5, 50, 150, 350};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QFile::remove(QString::fromStdString(events));
@@ -254,6 +287,8 @@ TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
         for (int i = 0; i < 400; ++i) {
             Site::SiteEvent passage;
             passage.cardNo = std::to_string(10000 + i);
+            if (captured.count(i + 1))
+                passage.picture = "capture " + std::to_string(i + 1);
             Site::CSiteEvents::Instance().Generate("dev-a", passage);
         }
         Start(std::string()); // the log is let go of
@@ -262,14 +297,15 @@ TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
         QByteArray bytes = file.readAll();
         file.close();
         ASSERT_EQ(bytes.size() % 400, 0) << "records of one size";
-        row.spoil(bytes, bytes.size() / 400);
+        const int record = bytes.size() / 400;
+        row.spoil(bytes, record);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
         file.close();
         {
             Keel::Testing::LogCapture capture;
             Start(m_folder);
-            EXPECT_EQ(warningsNaming(capture, row.says), 1);
+            EXPECT_EQ(warningsNaming(capture, row.says.Text(record)), 1) << row.says.Text(record);
         }
         const std::vector<Site::SiteEvent> kept = Site::CSiteEvents::Instance().Logged("dev-a", 1, 1000);
         EXPECT_EQ(kept.size(), row.kept);
@@ -282,8 +318,18 @@ TEST_F(SiteSerialsTest, ADamagedRecordIsPassedOverAndTheRecordsAfterItAreKept)
             Start(m_folder);
             EXPECT_EQ(warningsNaming(capture, ""), 0) << "the file is whole again";
         }
-        EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", 1, 1000).size(), row.kept + 1);
+        const std::vector<Site::SiteEvent> again = Site::CSiteEvents::Instance().Logged("dev-a", 1, 1000);
+        EXPECT_EQ(again.size(), row.kept + 1);
         EXPECT_EQ(Site::CSiteEvents::Instance().Logged("dev-a", 401, 401).size(), 1u);
+        // The rewritten log holds its events in serial order, which the captures are found by.
+        EXPECT_TRUE(std::is_sorted(again.begin(), again.end(), [](const Site::SiteEvent& a, const Site::SiteEvent& b) {
+            return a.serialNo < b.serialNo;
+        }));
+        for (const Site::SiteEvent& e : again) {
+            if (captured.count(static_cast<int>(e.serialNo))) {
+                EXPECT_EQ(e.picture, "capture " + std::to_string(e.serialNo)) << e.serialNo;
+            }
+        }
     }
 }
 

@@ -6,9 +6,13 @@
 #include "logical/Database/CardStatusTableSession.h"
 #include "logical/Database/FaceDBManager.h"
 #include "logical/Database/FaceTableSession.h"
+#include "Site/DeviceStore.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
@@ -545,6 +549,80 @@ TEST_F(CDownloadTest, AFacePictureThatCannotBeWrittenFailsTheBatch)
     ASSERT_EQ(state.faces.count("1"), 1u);
     EXPECT_EQ(state.faces.at("1").data1, std::string(picture, sizeof(picture)));
     EXPECT_EQ(RowStatus(1, "dev-A", "FaceDownStatus"), 0);
+}
+
+// A controller whose files take no more writes (a full disk) keeps nothing of the documents and
+// answers each as failed, with every item it carried listed: the module shows the card part
+// failed and marks every card, finger and face to be downloaded again, and a start of the site
+// finds nothing that the rows would claim. Once the disk takes writes, the next download stores
+// the cards and a start shows them.
+TEST_F(CDownloadTest, ADeviceThatCannotKeepTheDocumentsAnswersThemAsFailedItemByItem)
+{
+    const std::string folder = m_home.PathUtf8() + "site";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    Site().Reset();
+    Site().Load(m_layout, folder);
+    AddCard(1);
+    AddCard(2, false, 0x3);
+    LoadStores({1, 2});
+    AddRow(1, "dev-A");
+    AddRow(2, "dev-A", 0x3);
+    // Two documents: the removals of cards the device held, then the two cards.
+    AddRemovalRows(1000, 2000);
+    const auto held = [this] {
+        std::vector<std::string> numbers;
+        for (const auto& card : Site().ReadAccess("dev-A").cards)
+            numbers.push_back(card.first);
+        return numbers;
+    };
+    {
+        Keel::Testing::LogCapture capture;
+        Site::DeviceStore::Testing::FailWrites(ENOSPC);
+        ASSERT_TRUE(Mgr().StartGroupDownload({m_group}, true, false));
+        Settle();
+        ASSERT_TRUE(Site().WaitStateWritten());
+        Site::DeviceStore::Testing::FailWrites(0);
+        int failedDocuments = 0;
+        for (const auto& e : capture.Entries())
+            failedDocuments +=
+                e.text.find("No space left on device") != std::string::npos &&
+                e.text.find("kept nothing of the document and answers it as failed") != std::string::npos;
+        EXPECT_EQ(failedDocuments, 2);
+    }
+    const auto plan = Mgr().GetDevicePlan();
+    ASSERT_EQ(plan.at(0).iBatchCount, 2);
+    EXPECT_TRUE(plan.at(0).bFinished);
+    EXPECT_EQ(plan.at(0).iState, 1);
+    EXPECT_EQ(plan.at(0).iResultCode, 1) << "Download Card Permission Failed";
+    ASSERT_EQ(m_notices.Of(2).size(), 1u);
+    EXPECT_EQ(m_notices.Of(2)[0].iState, 1);
+    for (int n : {1, 2}) {
+        for (const char* column : {"DownStatus", "FingerDownStatus", "FaceDownStatus"})
+            EXPECT_EQ(RowStatus(n, "dev-A", column), 1) << n << column;
+    }
+    EXPECT_EQ(CountRows("CardStatusTable", "RemoveFlag = 1"), 1000) << "no removal is confirmed";
+    std::vector<Doorward::DownErrorInfo> items;
+    Mgr().GetDeviceResultDetails(items, m_group, "dev-A");
+    int cardItems = 0;
+    for (const Doorward::DownErrorInfo& item : items) {
+        cardItems += item.iCardErrorCode != 0;
+        EXPECT_NE(item.iFaceErrorCode, 3) << "not a full face store";
+    }
+    EXPECT_EQ(cardItems, 1002) << "one item per card of both documents";
+    EXPECT_TRUE(held().empty());
+    Site().Load(m_layout, folder);
+    EXPECT_TRUE(held().empty()) << "a start finds what the device kept: nothing";
+
+    // The disk takes writes again.
+    m_notices.Clear();
+    ASSERT_TRUE(Mgr().StartGroupDownload({m_group}, true, false));
+    Settle();
+    EXPECT_EQ(Mgr().GetDevicePlan().at(0).iState, 0);
+    for (int n : {1, 2})
+        EXPECT_EQ(RowStatus(n, "dev-A", "DownStatus"), 0) << n;
+    EXPECT_EQ(CountRows("CardStatusTable", "RemoveFlag = 1"), 0);
+    Site().Load(m_layout, folder);
+    EXPECT_EQ(held(), (std::vector<std::string>{"1", "2"}));
 }
 
 } // namespace

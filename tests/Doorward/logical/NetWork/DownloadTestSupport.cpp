@@ -1,6 +1,7 @@
 #include "DownloadTestSupport.h"
 
 #include "logical/HostPointerHolder.h"
+#include "Site/DeviceStore.h"
 #include "Keel/MessageLoopForNotify.h"
 #include "Keel/TestingCore.h"
 #include "Keel/TimeUtil.h"
@@ -69,15 +70,14 @@ void CDownloadTest::SetUp()
 {
     CAccessDBTest::SetUp();
     ResetModule();
-    Site::SiteLayout spec;
-    spec.name = "test";
+    m_layout.name = "test";
     Site::DeviceLayout a = Site::MakeDevice("dev-A", "Controller A", "AccessController");
     Site::AddDoors(a, 2);
     Site::DeviceLayout s = Site::MakeDevice("dev-S", "Door Station", "DoorStation");
     Site::AddDoors(s, 1);
-    spec.devices = {a, s};
+    m_layout.devices = {a, s};
     Site().Reset();
-    Site().Load(spec);
+    Site().Load(m_layout);
     m_devices.reset(new Viewhub::CSiteDeviceManager);
     m_groups.reset(new Viewhub::CGroupManager);
     Doorward::CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
@@ -87,6 +87,7 @@ void CDownloadTest::SetUp()
 void CDownloadTest::TearDown()
 {
     Mgr().UnregisterObserver(&m_notices);
+    Site::DeviceStore::Testing::FailWrites(0);
     EXPECT_TRUE(Site().WaitIdle());
     ResetModule();
     Site().Reset();

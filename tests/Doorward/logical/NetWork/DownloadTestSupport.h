@@ -73,6 +73,8 @@ protected:
     void Settle();
     int RowStatus(int n, const std::string& device, const char* column, const std::string& group = std::string());
     std::string m_group;
+    // The site's devices, as SetUp loads them.
+    Site::SiteLayout m_layout;
 
     Doorward::CDoorAccessDownloadMgr& Mgr() { return *Doorward::CDoorAccessDownloadMgr::Instance(); }
     Site::CSite& Site() { return Site::CSite::Instance(); }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFileDialog>
 #include <QDialogButtonBox>
@@ -320,6 +321,10 @@ Act FindField(QWidget* top, const QString& spec)
             // leaves loses the focus and takes in what was typed.
             QApplication::setActiveWindow(target->window());
             target->setFocus(Qt::OtherFocusReason);
+            // A number field takes the number typed in place of the one it shows, as when the
+            // operator selects it and types: where its cursor stands is the field's own business.
+            if (auto* number = qobject_cast<QAbstractSpinBox*>(target.data()))
+                number->selectAll();
             QWidget* receiver = target->focusProxy() ? target->focusProxy() : target.data();
             // A path goes into the file dialog's name field at once, as the operator pastes it:
             // typed key by key, each folder it passes through is selected as the dialog's file

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -125,6 +126,35 @@ TEST(DialogStepsTest, AStepWaitsForItsControlEnabledSecondsAfterTheStepBefore)
         EXPECT_EQ("", failure.toStdString());
         EXPECT_TRUE(row.acted(w));
     }
+}
+
+// A number field takes the typed number in place of the one it shows, wherever its cursor stands
+// (the field that has the focus first and the one the step moves the focus to alike).
+TEST(DialogStepsTest, ANumberFieldTakesTheTypedNumberInPlaceOfItsOwn)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("numbers"));
+    auto* column = new QVBoxLayout(&window);
+    QSpinBox* boxes[2] = {new QSpinBox(&window), new QSpinBox(&window)};
+    const char* names[2] = {"start", "end"};
+    for (int i = 0; i < 2; ++i) {
+        boxes[i]->setObjectName(QLatin1String(names[i]));
+        boxes[i]->setRange(1, 10000);
+        column->addWidget(boxes[i]);
+    }
+    boxes[0]->setFocus();
+    window.show();
+    auto failure = std::make_shared<QString>();
+    auto ended = std::make_shared<bool>(false);
+    OpenDialogs(&window, {QStringLiteral("type:start=5"), QStringLiteral("type:end=3")},
+                [failure, ended](const QString& text) {
+                    *failure = text;
+                    *ended = true;
+                });
+    ASSERT_TRUE(DoorwardTest::WaitUntil([&] { return *ended; }, 60000));
+    EXPECT_EQ("", failure->toStdString());
+    EXPECT_EQ(5, boxes[0]->value());
+    EXPECT_EQ(3, boxes[1]->value());
 }
 
 TEST(DialogStepsTest, AStepWhoseControlIsNeverEnabledFailsAtTheWatchdogSayingWhatItWaitedFor)

@@ -504,6 +504,83 @@ TEST_F(HostTest, TheSeededHouseholdsGoOutAndBackThroughThePersonExportAndAreModi
               Rows("SELECT PersonelName, PersonelCode FROM Personel ORDER BY PersonelName"));
 }
 
+// The person page's dialogs name their controls as their forms do, so a step can reach a field
+// by its name: in the batch-add dialog the host types start 5 and end 3, and OK leaves the dialog
+// open with the tip that the range is wrong.
+TEST_F(HostTest, ThePersonDialogsControlsGoByTheirFormsNames)
+{
+    const QString module = DoorwardTest::BinDir() + QStringLiteral("/libDoorward.so");
+    const QString report = m_home.Path() + QStringLiteral("texts.tsv");
+    struct Row {
+        const char* name;
+        const char* steps; // after the organisation tree's first row and the scene question
+        const char* dialog;
+        std::vector<std::pair<const char*, const char*>> shown; // control name, its text
+    };
+    const Row rows[] = {
+        {"batch add",
+         "row:m_pOrgniztionTree=Residents,row:m_pPersonelTable,m_pBtnBatchPersonel,type:m_pSpinBoxStart=5,"
+         "type:m_pSpinBoxEnd=3,click:ConfirmBtn",
+         "uiBatchPersonel",
+         {{"label", "Personel ID"},
+          {"label_3", "From "},
+          {"m_pSpinBoxStart", "5"},
+          {"label_4", "To"},
+          {"m_pSpinBoxEnd", "3"},
+          {"label_2", "Select the fields to copy"},
+          {"m_pLabelTip", "The personel ID is not correct."}}},
+        {"adjust organisation",
+         "row:m_pOrgniztionTree=Residents,row:m_pPersonelTable,m_pBtnChangeOrg",
+         "uiAdjustDepartment",
+         {{"label_3", "Orgnization:"}}},
+        {"import",
+         "m_pBtnImport,m_pButton_1",
+         "CImportStaffWidget",
+         {{"label", "Please select the import file."},
+          {"label_2", "Import File:"},
+          {"label_import_model_", "DownLoad Staff Importing Model"}}},
+        {"export",
+         "m_pBtnExport,m_pButton_1",
+         "CExportStaffWidget",
+         {{"label", "Save Path:"}, {"label_2", "Please select the fielders to export."}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A fresh data folder each, so that each asks the scene question.
+        const QString data = m_home.Path() + QString::fromLatin1(row.dialog) + QLatin1Char('/');
+        ASSERT_TRUE(QDir().mkpath(data));
+        const HostRun r = RunHost(
+            {QStringLiteral("--data"), data, QStringLiteral("--module"), module, QStringLiteral("--no-sync-event"),
+             QStringLiteral("--page"), QStringLiteral("OrgnizationFrame"), QStringLiteral("--text-report"), report,
+             QStringLiteral("--dialog"),
+             QStringLiteral("row:m_pOrgniztionTree,wait:uiSceneSelect,ConfirmBtn,") + QString::fromLatin1(row.steps)});
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        if (r.exitCode != 0)
+            continue;
+        // The dialog's texts as the report lists them: the control's name (the last part of its
+        // place) and its text.
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << report.toStdString();
+        const QByteArray prefix = QByteArray(row.dialog) + '/';
+        std::vector<std::pair<std::string, std::string>> shown;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() > 6 && fields[1].startsWith(prefix))
+                shown.emplace_back(fields[1].mid(fields[1].lastIndexOf('/') + 1).toStdString(),
+                                   fields[6].toStdString());
+        }
+        // Each named control once, with its text, in the order of the row.
+        std::vector<std::pair<std::string, std::string>> expected, found;
+        for (const auto& [name, text] : row.shown) {
+            expected.emplace_back(name, text);
+            for (const auto& named : shown)
+                if (named.first == name)
+                    found.push_back(named);
+        }
+        EXPECT_EQ(expected, found);
+    }
+}
+
 // A key file's temporary file left by a killed start goes at the next start; files that only
 // look alike stay.
 TEST_F(HostTest, AKilledKeyFileWritersTemporaryFileIsRemovedAtStart)

@@ -172,6 +172,11 @@ void CSyncEventManager::SyncEventCallBack(const char* deviceId, const char* xml,
 
 void CSyncEventManager::OnReply(const std::string& deviceId, const char* xml)
 {
+    // Every reply as it came, before it is read, so that one that cannot be read is seen too.
+    // It carries card numbers: at Info the device alone, at Debug the reply with them masked.
+    KLOG_INFO(kLogger, "Sync device [%s] event callback.", deviceId.c_str());
+    KLOG_DEBUG(kLogger, "Sync device [%s] event callback. Xml: %s", deviceId.c_str(),
+               MaskedSearchEventReply(xml).c_str());
     ACCSearchAlarmInfoStruct reply;
     if (!ParseSearchEvent(reply, xml)) {
         KLOG_ERROR(kLogger, "[SearchEventCallBack] Parse search event callback XML failed");
@@ -179,9 +184,6 @@ void CSyncEventManager::OnReply(const std::string& deviceId, const char* xml)
     }
     if (reply.iSourceIndex != kSyncSourceIndex)
         return;
-    // The reply carries card numbers: a summary at Info, no reply text.
-    KLOG_INFO(kLogger, "Sync device [%s] event callback. Status: %d, SerialNo: %u", deviceId.c_str(), reply.iStatus,
-              reply.struAlarmInfo.SerialNo);
     const std::string& id = deviceId;
     switch (reply.iStatus) {
     case 0: {

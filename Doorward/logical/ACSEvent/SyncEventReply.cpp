@@ -9,6 +9,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -210,6 +211,33 @@ bool Missing(const char* what)
 }
 
 } // namespace
+
+std::string MaskedSearchEventReply(const char* xml)
+{
+    std::string text = xml ? xml : "";
+    static const char kName[] = "cardNo";
+    const size_t nameLength = sizeof kName - 1;
+    const auto space = [&text](size_t i) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        return i;
+    };
+    for (size_t at = text.find(kName); at != std::string::npos; at = text.find(kName, at + nameLength)) {
+        // The attribute itself, not a longer name that ends in it.
+        if (at > 0 && !std::isspace(static_cast<unsigned char>(text[at - 1])))
+            continue;
+        size_t i = space(at + nameLength);
+        if (i >= text.size() || text[i] != '=')
+            continue;
+        i = space(i + 1);
+        if (i >= text.size() || (text[i] != '"' && text[i] != '\''))
+            continue;
+        const char quote = text[i];
+        for (++i; i < text.size() && text[i] != quote; ++i)
+            text[i] = '*';
+    }
+    return text;
+}
 
 bool ParseSearchEventReply(ACCSearchAlarmInfoStruct& reply, const char* xml)
 {

@@ -15,6 +15,10 @@ constexpr int kUnknownHostEvent = 300000;
 // missing; the members read before it stay filled.
 bool ParseSearchEventReply(ACCSearchAlarmInfoStruct& reply, const char* xml);
 
+// The reply text for a log: every card number ("cardNo" attribute) in it turned into as many
+// "*". The text need not be a well-formed document.
+std::string MaskedSearchEventReply(const char* xml);
+
 // The host's event type of an event code, and in *kind the resource kind that raised it (13
 // device, 14 door, 15 card reader, 16 case sensor, 17 alarm input). kUnknownHostEvent, *kind
 // untouched, for a code the table lacks.

@@ -556,16 +556,18 @@ bool CAccessGroupRights::MarkTemplateGroups(const std::string& planTemplate)
     Groups()->GetAcessGroupsByPlanTemplate(groups, planTemplate);
     bool all = true;
     for (const CRefPtr<CAcessGroup>& group : groups) {
-        // The group's own commit: its status in memory changes only once that commit stood. A
-        // group whose mark did not stand keeps its rows as they are, so it stays as stored.
-        if (!group->SetDownloadStatus(kGroupModified)) {
-            KLOG_ERROR("ACC", "An access group of a changed schedule could not be marked modified.");
-            all = false;
-            continue;
-        }
+        // The rows first, each step in a commit of its own: a group reads modified only once its
+        // rows say what changed, so a changes-only download never passes over a group that
+        // reads modified. A group whose rows stood but whose mark did not keeps them changed
+        // for the next download; its status in memory changes only once its commit stood.
         const std::string groupId = group->GetAcessGroupID();
         if (!InStoreTransaction([&] { return CardStatusTableSession::ModifyGroupStatus(groupId, kCardChanged); })) {
             KLOG_ERROR("ACC", "The card-status rows of an access group of a changed schedule could not be marked.");
+            all = false;
+            continue;
+        }
+        if (!group->SetDownloadStatus(kGroupModified)) {
+            KLOG_ERROR("ACC", "An access group of a changed schedule could not be marked modified.");
             all = false;
         }
     }

@@ -76,9 +76,9 @@ public:
     // A changed or deleted schedule, week plan or holiday group: every row of the groups is
     // to be sent again.
     static void MarkRowsChanged(const std::string& groupId);
-    // The same for every group of the template, which is first marked modified, each in a
-    // commit of its own. False when any group's mark or rows did not stand (that group's memory
-    // is then as its table holds it).
+    // The same for every group of the template, which is then marked modified, each in a
+    // commit of its own. False when any group's rows or mark did not stand (that group's memory
+    // is then as its table holds it; a group whose rows did not stand is not marked).
     static bool MarkTemplateGroups(const std::string& planTemplate);
     // The end of the group's download (state 0 succeeded, 2 partly, else failed) as its status.
     static void StoreDownloadEnd(const std::string& groupId, int state);

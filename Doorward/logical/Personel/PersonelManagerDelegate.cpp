@@ -186,9 +186,8 @@ bool CPersonelManagerDelegate::ReleasePersonel2(orvane::IPersonel* personel)
     return ReleasePersonel(personel);
 }
 
-// No card-log search object exists in this module yet, so there is no live search to start
-// or to drain. The flag is cleared all the same, so that a host that repeats while it is set
-// stops.
+// The card-log search object lives while the plugin runs: before its start or after its stop
+// there is no search to start.
 bool CPersonelManagerDelegate::StartCardLogSearch(orvane::CardLogSearchCondition* condition)
 {
     CCardLogSearchObject* search = TesselGUIToolkit::CObjectSingleton<CCardLogSearchObject>::Instance();
@@ -206,6 +205,7 @@ bool CPersonelManagerDelegate::GetCardLogSearchResult(std::vector<orvane::CardLo
 {
     CCardLogSearchObject* search = TesselGUIToolkit::CObjectSingleton<CCardLogSearchObject>::Instance();
     if (!search) {
+        // Nothing to drain: the flag is cleared, so that a host that repeats while it is set stops.
         more = false;
         return false;
     }

@@ -17,6 +17,7 @@ CAdjustDepartment::CAdjustDepartment(QWidget* parent) : TesselGUIToolkit::CBaseD
     resize(307, 120);
     auto* row = new QHBoxLayout(GetSetUpUiWidget());
     auto* label = new QLabel(tr("Orgnization") + QLatin1Char(':'), GetSetUpUiWidget());
+    label->setObjectName(QStringLiteral("label_3"));
     label->setMaximumWidth(80);
     m_pComboxDepartment = new TesselGUIToolkit::CMultilevelComboBox(GetSetUpUiWidget());
     m_pComboxDepartment->setObjectName(QStringLiteral("m_pComboxDepartment"));

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStandardItemModel>
 
 namespace Doorward {
@@ -21,23 +20,31 @@ CBatchPersonel::CBatchPersonel(bool hasTemplate, QWidget* parent)
     SetCloseBtnVisible(true);
     SetTitle(tr("Batch Add Personel"));
     setFixedSize(375, 355);
-    auto* grid = new QGridLayout(GetSetUpUiWidget());
-    grid->addWidget(new QLabel(tr("Personel ID"), GetSetUpUiWidget()), 0, 0);
-    grid->addWidget(new QLabel(tr("From "), GetSetUpUiWidget()), 0, 1);
-    m_pSpinBoxStart = new QSpinBox(GetSetUpUiWidget());
-    m_pSpinBoxEnd = new QSpinBox(GetSetUpUiWidget());
+    QWidget* form = GetSetUpUiWidget();
+    const auto label = [form](const char* name, const QString& text) {
+        auto* l = new QLabel(text, form);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    auto* grid = new QGridLayout(form);
+    grid->addWidget(label("label", tr("Personel ID")), 0, 0);
+    grid->addWidget(label("label_3", tr("From ")), 0, 1);
+    m_pSpinBoxStart = new TesselGUIToolkit::CSpinBox(form);
+    m_pSpinBoxStart->setObjectName(QStringLiteral("m_pSpinBoxStart"));
+    m_pSpinBoxEnd = new TesselGUIToolkit::CSpinBox(form);
+    m_pSpinBoxEnd->setObjectName(QStringLiteral("m_pSpinBoxEnd"));
     for (QSpinBox* box : {m_pSpinBoxStart, m_pSpinBoxEnd}) {
         box->setRange(1, 10000);
         box->setMinimumWidth(60);
     }
     grid->addWidget(m_pSpinBoxStart, 0, 2);
-    grid->addWidget(new QLabel(tr("To"), GetSetUpUiWidget()), 0, 3);
+    grid->addWidget(label("label_4", tr("To")), 0, 3);
     grid->addWidget(m_pSpinBoxEnd, 0, 4);
-    grid->addWidget(new QLabel(tr("Select the fields to copy"), GetSetUpUiWidget()), 1, 0, 1, 5);
-    auto* fields = new TesselGUIToolkit::CTreeView(GetSetUpUiWidget());
+    grid->addWidget(label("label_2", tr("Select the fields to copy")), 1, 0, 1, 5);
+    auto* fields = new TesselGUIToolkit::CTreeView(form);
     fields->setObjectName(QStringLiteral("m_pCopyFielder"));
     grid->addWidget(fields, 2, 0, 1, 5);
-    m_pLabelTip = new QLabel(GetSetUpUiWidget());
+    m_pLabelTip = label("m_pLabelTip", QString());
     m_pLabelTip->setMinimumHeight(23);
     m_pLabelTip->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     m_pLabelTip->hide();

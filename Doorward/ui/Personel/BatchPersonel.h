@@ -1,13 +1,13 @@
 #pragma once
 
 #include "TesselGUIToolkit/BaseDialogWithBottom.h"
+#include "TesselGUIToolkit/SpinBox.h"
 
 #include <QStringList>
 
 #include <vector>
 
 class QLabel;
-class QSpinBox;
 class QStandardItemModel;
 
 namespace Doorward {
@@ -21,8 +21,8 @@ public:
 
     void GetBatchData(QStringList& codes, std::vector<int>& fields) const;
     static QString GetFieldName(int no);
-    QSpinBox* StartBox() const { return m_pSpinBoxStart; }
-    QSpinBox* EndBox() const { return m_pSpinBoxEnd; }
+    TesselGUIToolkit::CSpinBox* StartBox() const { return m_pSpinBoxStart; }
+    TesselGUIToolkit::CSpinBox* EndBox() const { return m_pSpinBoxEnd; }
     QStandardItemModel* FieldModel() const { return m_pFieldModel; }
     QLabel* Tip() const { return m_pLabelTip; }
 
@@ -31,8 +31,8 @@ public slots:
 
 private:
     bool m_bHasTemplate = false;
-    QSpinBox* m_pSpinBoxStart = nullptr;
-    QSpinBox* m_pSpinBoxEnd = nullptr;
+    TesselGUIToolkit::CSpinBox* m_pSpinBoxStart = nullptr;
+    TesselGUIToolkit::CSpinBox* m_pSpinBoxEnd = nullptr;
     QStandardItemModel* m_pFieldModel = nullptr;
     QLabel* m_pLabelTip = nullptr;
     QStringList m_codes;

@@ -40,6 +40,7 @@ CExportStaffDlg::CExportStaffDlg(QString& path, QWidget* parent)
     auto* grid = new QGridLayout(GetSetUpUiWidget());
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(tr("Save Path") + QLatin1Char(':'), GetSetUpUiWidget());
+    label->setObjectName(QStringLiteral("label"));
     label->setMinimumHeight(23);
     label->setMaximumSize(90, 23);
     m_pFolderField = new CLineEditWithBtn(GetSetUpUiWidget());
@@ -48,7 +49,9 @@ CExportStaffDlg::CExportStaffDlg(QString& path, QWidget* parent)
     row->addWidget(label);
     row->addWidget(m_pFolderField);
     grid->addLayout(row, 0, 0);
-    grid->addWidget(new QLabel(tr("Please select the fielders to export."), GetSetUpUiWidget()), 1, 0);
+    auto* label2 = new QLabel(tr("Please select the fielders to export."), GetSetUpUiWidget());
+    label2->setObjectName(QStringLiteral("label_2"));
+    grid->addWidget(label2, 1, 0);
     auto* list = new TesselGUIToolkit::CTreeView(GetSetUpUiWidget());
     list->setObjectName(QStringLiteral("m_pFielder"));
     m_pFieldModel = new QStandardItemModel(this);

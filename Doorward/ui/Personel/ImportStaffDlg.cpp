@@ -6,6 +6,7 @@
 
 #include "TesselGUIToolkit/GuiUtil.h"
 #include "TesselGUIToolkit/InformationDlg.h"
+#include "TesselGUIToolkit/Label.h"
 #include "TesselGUIToolkit/ObjectSingleton.h"
 #include "TesselGUIToolkit/ToolTip.h"
 
@@ -14,7 +15,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QVBoxLayout>
@@ -29,20 +29,6 @@ QString& RememberedFolder()
     return folder;
 }
 
-// A label that reports a click.
-class CLinkLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> onClick;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override
-    {
-        if (onClick)
-            onClick();
-    }
-};
-
 } // namespace
 
 CImportStaffDlg::CImportStaffDlg(QString& filePath, QWidget* parent)
@@ -54,10 +40,12 @@ CImportStaffDlg::CImportStaffDlg(QString& filePath, QWidget* parent)
     SetTitle(tr("Import Personel"));
     auto* column = new QVBoxLayout(GetSetUpUiWidget());
     auto* label = new QLabel(tr("Please select the import file."), GetSetUpUiWidget());
+    label->setObjectName(QStringLiteral("label"));
     label->setFixedSize(220, 23);
     column->addWidget(label);
     auto* row = new QGridLayout;
     auto* label2 = new QLabel(tr("Import File") + QLatin1Char(':'), GetSetUpUiWidget());
+    label2->setObjectName(QStringLiteral("label_2"));
     label2->setMinimumSize(100, 23);
     label2->setMaximumSize(140, 23);
     m_pFileField = new CLineEditWithBtn(GetSetUpUiWidget());
@@ -68,10 +56,11 @@ CImportStaffDlg::CImportStaffDlg(QString& filePath, QWidget* parent)
     row->addWidget(label2, 0, 0);
     row->addWidget(m_pFileField, 0, 1);
     column->addLayout(row);
-    auto* link = new CLinkLabel(tr("DownLoad Staff Importing Model"), GetSetUpUiWidget());
+    auto* link = new TesselGUIToolkit::CLabel(GetSetUpUiWidget());
     link->setObjectName(QStringLiteral("label_import_model_"));
+    link->SetText(tr("DownLoad Staff Importing Model"));
     link->setStyleSheet(QStringLiteral("color: rgb(0, 85, 255);"));
-    link->onClick = [this] { OnDownLoadModule(); };
+    connect(link, &TesselGUIToolkit::CLabel::SignalMouseClicked, this, &CImportStaffDlg::OnDownLoadModule);
     column->addWidget(link);
     if (CErrInfoController* errors = TesselGUIToolkit::CObjectSingleton<CErrInfoController>::Instance())
         errors->Clear();

@@ -36,7 +36,8 @@ bool IsAntiBackExistByReaderGUID(const std::string& readerGuid, bool& ok)
 {
     CSQLite3Recordset rs;
     ok = Conn().Query("SELECT * FROM ACCAntiBack WHERE ReaderGUID = ?", {readerGuid}, rs);
-    return ok && !rs.IsEOF();
+    // Without an answer the reader may have a rule: only a query that ran can say it has none.
+    return !ok || !rs.IsEOF();
 }
 
 void QueryAntiBackByDeviceGUID(std::vector<ACCAntiBackInfo>& rules, const std::string& deviceGuid, bool& ok)

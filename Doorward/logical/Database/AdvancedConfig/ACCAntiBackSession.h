@@ -13,7 +13,7 @@ namespace ACCAntiBackSession {
 std::string AddAntiBack(const ACCAntiBackInfo& rule, bool& ok);
 // True when the device has a row with EnableAntiBack = 1.
 bool QueryAntiBackByDeviceGUIDAndEnableAntiBack(const std::string& deviceGuid, bool& ok);
-// True when the reader has a row; false when it has none or the query failed (see ok).
+// False only when the query ran and found no row of the reader; true otherwise (see ok).
 bool IsAntiBackExistByReaderGUID(const std::string& readerGuid, bool& ok);
 // Appends the device's rules.
 void QueryAntiBackByDeviceGUID(std::vector<ACCAntiBackInfo>& rules, const std::string& deviceGuid, bool& ok);

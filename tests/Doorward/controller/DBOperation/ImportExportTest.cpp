@@ -140,8 +140,9 @@ TEST_F(ImportExportTest, AnArchiveIsUnpackedOnlyWithinItsBounds)
         EXPECT_EQ(row.rc, Import(Outside() + "db.zip", &error)) << error.toStdString();
         Win32::Testing::SetFreeBytesOverride(-1);
         EXPECT_EQ(row.rc == 0, DoorwardTest::Exists(Home() + "maintain/Doorward"));
-        if (row.rc != 0)
+        if (row.rc != 0) {
             EXPECT_EQ("Failed to import database, no valid databasees.", error);
+        }
     }
 
     // 4,096 entries are unpacked (and refused as no databases); one more is not unpacked.

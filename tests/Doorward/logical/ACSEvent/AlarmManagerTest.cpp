@@ -283,10 +283,11 @@ TEST_F(AlarmManagerTest, AStarvedBatchThatTheEngineEndsMidwayLosesNoPassage)
             ASSERT_TRUE(m_manager.PostInsertAlarm(Event(device, s)));
             ASSERT_TRUE(m_manager.PostCheckAlarmSerialNo(Event(device, s)));
         }
-        if (s == kPerDevice / 2)
+        if (s == kPerDevice / 2) {
             ASSERT_TRUE(Work()->PostTask(new CCallTask([] {
                 sqlite3_exec(EventDBs().GetCurrentConn()->GetConnectPtr(), "ROLLBACK", nullptr, nullptr, nullptr);
             })));
+        }
     }
     ASSERT_EQ(CAlarmManager::BeginTaskCount(), 1);
     Work()->Resume();

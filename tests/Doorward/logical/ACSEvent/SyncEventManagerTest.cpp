@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -238,6 +239,52 @@ TEST_F(SyncEventManagerTest, AFailedCommitOfTheFetchedEventsStoresNoneAndKeepsTh
     EXPECT_NE(std::find(finished.begin(), finished.end(), "ON"), finished.end());
     EXPECT_TRUE(MissingOf("ON").empty());
     EXPECT_EQ(StoredOf("ON", from, to), (std::set<uint32_t>{5, 6}));
+}
+
+// Each reply is logged as it comes, before it is read, so that one that cannot be read is seen
+// too: the device at Info, the reply at Debug with its card numbers masked. No line shows a card
+// number.
+TEST_F(SyncEventManagerTest, EachReplyIsLoggedBeforeItIsReadWithItsCardNumbersMasked)
+{
+    struct Row {
+        const char* name;
+        std::string reply;
+        const char* masked; // what the Debug line shows of the card number
+        bool read;          // the reply reads as a document
+    };
+    std::string event = EventReply(5, "2026-10-25 02:30:00");
+    const std::string card = "cardNo=\"77\"";
+    ASSERT_NE(event.find(card), std::string::npos);
+    event.replace(event.find(card), card.size(), "cardNo = \"4711000123\"");
+    const Row rows[] = {
+        {"an event", event, "cardNo = \"**********\"", true},
+        {"a reply that does not read", "<table><data><searchEvent cardNo='4711000123' serialNo='5'/>",
+         "cardNo='**********'", false},
+    };
+    Missing("ON", {5});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Keel::Testing::LogCapture capture;
+        CSyncEventManager::SyncEventCallBack("ON", row.reply.c_str(), &m_manager);
+        ASSERT_TRUE(Work()->WaitIdle(30000));
+        std::vector<std::string> lines;
+        for (const Keel::Testing::LogCapture::Entry& e : capture.Entries()) {
+            EXPECT_EQ(e.text.find("4711000123"), std::string::npos) << e.text;
+            if (e.text.rfind("Sync device [ON] event callback.", 0) == 0 ||
+                e.text.rfind("[SearchEventCallBack]", 0) == 0)
+                lines.push_back(std::to_string(static_cast<int>(e.level)) + " " + e.text);
+        }
+        std::string masked = row.reply;
+        masked.replace(masked.find("cardNo"), std::strlen(row.masked), row.masked);
+        std::vector<std::string> expected{std::to_string(static_cast<int>(Keel::details::LogLevel::Info)) +
+                                              " Sync device [ON] event callback.",
+                                          std::to_string(static_cast<int>(Keel::details::LogLevel::Debug)) +
+                                              " Sync device [ON] event callback. Xml: " + masked};
+        if (!row.read)
+            expected.push_back(std::to_string(static_cast<int>(Keel::details::LogLevel::Error)) +
+                               " [SearchEventCallBack] Parse search event callback XML failed");
+        EXPECT_EQ(expected, lines);
+    }
 }
 
 } // namespace

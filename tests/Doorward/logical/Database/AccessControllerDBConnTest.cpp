@@ -196,7 +196,8 @@ TEST_F(UnopenableDatabaseTest, OneFatalLineAndEveryAccessorFails)
         {"IsAntiBackExistByReaderGUID",
          [] {
              bool ok = true;
-             return ACCAntiBackSession::IsAntiBackExistByReaderGUID("r", ok) || ok;
+             ACCAntiBackSession::IsAntiBackExistByReaderGUID("r", ok);
+             return ok;
          }},
         {"QueryAntiBackByDeviceGUID",
          [] {

@@ -197,11 +197,13 @@ TEST_F(AccessGroupRightsTest, ANoticesRowsStandAllOrNoneAndTheGroupWaitsForItsDe
     ExpectMemoryAsReloaded("the notice");
 }
 
-// A changed week plan or holiday group marks every group of its template modified and its rows
-// to be sent again, each group's mark and rows in commits of their own. A mark whose commit
-// failed leaves the group as its table holds it, in memory too, with no notice calling it
-// modified (the page would offer a download of a change that did not stand); rows whose commit
-// failed stay as they were. Either failure is the result.
+// A changed week plan or holiday group marks the rows of every group of its template to be sent
+// again and then the group modified, each in a commit of its own. Rows whose commit failed stay
+// as they were and the group is not marked; a mark whose commit failed leaves the group as its
+// table holds it, in memory too, with no notice calling it modified, and its changed rows for the
+// next download. Either failure is the result. Whatever failed, a changes-only download of a
+// group that reads modified sends its changed cards: the group's status never promises a change
+// its rows do not carry.
 TEST_F(AccessGroupRightsTest, ATemplatesGroupsAreMarkedOnlyByCommitsThatStood)
 {
     struct Row {
@@ -210,11 +212,12 @@ TEST_F(AccessGroupRightsTest, ATemplatesGroupsAreMarkedOnlyByCommitsThatStood)
         int status;        // the group's status afterwards
         int down;          // its rows' DownStatus afterwards
         bool stands;
+        std::vector<std::string> sent; // the card numbers a changes-only download sends then
     };
     const Row rows[] = {
-        {"nothing fails", 0, Doorward::kGroupModified, Doorward::kCardChanged, true},
-        {"the group's commit fails", 1, Doorward::kGroupDownloadSucceeded, 0, false},
-        {"the rows' commit fails", 2, Doorward::kGroupModified, 0, false},
+        {"nothing fails", 0, Doorward::kGroupModified, Doorward::kCardChanged, true, {"1", "2"}},
+        {"the rows' commit fails", 1, Doorward::kGroupDownloadSucceeded, 0, false, {}},
+        {"the group's commit fails", 2, Doorward::kGroupDownloadSucceeded, Doorward::kCardChanged, false, {"1", "2"}},
     };
     const std::thread::id self = std::this_thread::get_id();
     for (const Row& row : rows) {
@@ -227,7 +230,10 @@ TEST_F(AccessGroupRightsTest, ATemplatesGroupsAreMarkedOnlyByCommitsThatStood)
         data.PersonelIDs = {"p-1", "p-2"};
         data.Objects = {Door(101)};
         ASSERT_TRUE(CAccessGroupRights::FillGroup(g, data));
-        ASSERT_TRUE(Raw().Execute("UPDATE CardStatusTable SET DownStatus = 0 WHERE GroupGuid = ?", {id}));
+        // Downloaded: nothing of the cards is left to send.
+        ASSERT_TRUE(Raw().Execute(
+            "UPDATE CardStatusTable SET DownStatus = 0, FingerDownStatus = 0, FaceDownStatus = 0 WHERE GroupGuid = ?",
+            {id}));
         ASSERT_TRUE(g->SetDownloadStatus(Doorward::kGroupDownloadSucceeded));
         Settle();
         CNoticeRecorder<Doorward::CAccessGroupObserver> observer;
@@ -255,6 +261,25 @@ TEST_F(AccessGroupRightsTest, ATemplatesGroupsAreMarkedOnlyByCommitsThatStood)
                 << "a notice says the group is in status " << p.nDownloadStatus;
         g->SyncUnregisterObserver(&observer);
         ExpectMemoryAsReloaded(row.name);
+
+        // The changes-only download the page offers for a modified group.
+        const bool modified = g->GetDownloadStatus() == Doorward::kGroupModified;
+        Site().ClearCallLog();
+        ASSERT_TRUE(Mgr().StartGroupDownload({id}, true, false));
+        Settle();
+        bool documentSent = false;
+        for (const Site::CallEntry& e : Site().CallLog())
+            documentSent |= e.function == "Gantry_SetDevConfig" && e.device == "dev-A" && e.command == 3002;
+        std::vector<std::string> sent;
+        Site::XmlNode doc;
+        if (documentSent && Site().LastDocument("dev-A", 3002, doc)) {
+            const Site::XmlNode* auths = doc.Child("data")->Child("cardAuthorities");
+            const Site::XmlNode* added = auths ? auths->Child("addAuthorities") : nullptr;
+            for (const Site::XmlNode* a : added ? added->Children("auth") : std::vector<const Site::XmlNode*>())
+                sent.push_back(a->Attr("cardNo"));
+        }
+        EXPECT_EQ(row.sent, sent);
+        EXPECT_FALSE(modified && sent.empty()) << "the group reads modified with nothing to send";
     }
 }
 

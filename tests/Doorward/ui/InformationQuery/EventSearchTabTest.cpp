@@ -500,6 +500,59 @@ TEST_F(EventSearchTabTest, WithOneOfTwoWeeklyFilesDamagedTheOthersEventsComeWith
     EXPECT_EQ(rows[3][4], "'800");
 }
 
+// The search span from a week ago, typed as the operator does; true when the field took it.
+bool SpanFromAWeekAgo(QWidget* tab)
+{
+    const QDate weekAgo = QDate::currentDate().addDays(-7);
+    auto* start = DoorwardTest::FindByName<QDateTimeEdit>(tab, QStringLiteral("m_pStartTimeEdit"));
+    return DoorwardTest::TypeInto(start,
+                                  weekAgo.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")) &&
+           start->dateTime() == QDateTime(weekAgo, QTime(0, 0, 0));
+}
+
+// With one of two weekly files turned unreadable, a page past what the readable file still
+// matches has no event to read: the failure is said all the same, not a page without events.
+TEST_F(EventSearchTabTest, APagePastTheReadableFilesMatchesSaysTheEventsCouldNotBeRead)
+{
+    using namespace DoorwardTest;
+    const QString unread = QStringLiteral("The events could not be read.");
+    StoreEvents(100);
+    StoreEvents(5, "Holder", 800, QDate::currentDate().addDays(-7));
+    ASSERT_TRUE(SpanFromAWeekAgo(&Tab()));
+    ASSERT_TRUE(Click(Query()));
+    ASSERT_EQ(Tab().GetResultCount(), 105);
+    ASSERT_EQ(PagerLabel("m_pShowPageLabel"), QStringLiteral("1/2"));
+
+    DamageEventFile(TodaysEventFile());
+    ASSERT_TRUE(Click(PagerButton("m_pNextBtn")));
+    EXPECT_EQ(NoticeCount(unread), 1) << "the second page read as one without events";
+    EXPECT_EQ(Tab().GetModel()->rowCount(), 0);
+}
+
+// With one of two weekly files turned unreadable, an export whose readable file matches nothing
+// has no event to save: it says the events could not be read and writes no file.
+TEST_F(EventSearchTabTest, AnExportWhoseReadableFileMatchesNothingSaysTheEventsCouldNotBeRead)
+{
+    using namespace DoorwardTest;
+    const QString unread = QStringLiteral("The events could not be read.");
+    StoreEvents(5, "Holder");
+    StoreEvents(3, "Visitor", 800, QDate::currentDate().addDays(-7));
+    ASSERT_TRUE(SpanFromAWeekAgo(&Tab()));
+    ASSERT_TRUE(TypeInto(FindByName(&Tab(), QStringLiteral("m_pCardholderEdit")), QStringLiteral("Holder")));
+    ASSERT_TRUE(Click(Query()));
+    ASSERT_EQ(Tab().GetResultCount(), 5);
+    QWidget* exportBtn = FindByName(&Tab(), QStringLiteral("m_pExportBtn"));
+    ASSERT_TRUE(exportBtn->isEnabled());
+
+    DamageEventFile(TodaysEventFile());
+    const QString path = QString::fromStdString(m_home.PathUtf8()) + QStringLiteral("/nothing.csv");
+    CEventSearchWidget::SetSaveFileHookForTesting([&](QFileDialog&) { return path; });
+    ASSERT_TRUE(Click(exportBtn));
+    EXPECT_EQ(NoticeCount(unread), 1) << "the export read as one without events";
+    EXPECT_EQ(NoticeCount(QStringLiteral("Export successful.")), 0);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(EventSearchTabTest, DeviceBatchesPageOnAndBackBySerialNumbers)
 {
     // Passages of today, one a second; the card number is the serial number.

@@ -171,8 +171,9 @@ TEST(MultiTreeViewTest, SortModes)
         for (const auto& call : c.calls)
             view.SetSortMode(call.first, call.second);
         EXPECT_EQ(view.isSortingEnabled(), c.sortingEnabled);
-        if (!c.names.isEmpty())
+        if (!c.names.isEmpty()) {
             EXPECT_EQ(Column(model, 1), c.names);
+        }
         if (c.calls.back().second == 1) {
             EXPECT_TRUE(view.header()->isSortIndicatorShown());
             EXPECT_TRUE(view.header()->sectionsClickable());

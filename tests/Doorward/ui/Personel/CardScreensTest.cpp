@@ -609,8 +609,9 @@ TEST_F(CardScreensTest, AFailedIssuerSettingsSaveKeepsTheStoredSettingsEverywher
         Swipedesk::struCardReaderInfo stored;
         ASSERT_TRUE(settings.GetCardSenderInfo(stored)); // stores the default row
         ASSERT_EQ(500u, stored.nTimeout);
-        if (row.vanished)
+        if (row.vanished) {
             ASSERT_TRUE(Raw().Execute("DELETE FROM ParamsConfig"));
+        }
         const std::string before = ColumnText("ParamsConfig", "ParamsContent", "ParamsType", "1");
         row.fault();
         CAddCard dialog;

@@ -55,6 +55,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeView>
 
 #include <cstring>
@@ -110,7 +111,18 @@ protected:
     {
         m_frame = std::make_unique<COrgnizationFrame>(nullptr);
         m_frame->resize(1280, 800);
+        if (!m_bKeepSceneQuestion)
+            m_frame->installEventFilter(&m_sceneBeforeShow);
         Settle();
+    }
+
+    // Runs the event loop until 1.2 s from now: past the one-second scene timer of a page shown
+    // before, which, started first, fires first.
+    void RunPastTheSceneTimer()
+    {
+        bool passed = false;
+        QTimer::singleShot(1200, [&passed] { passed = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&passed] { return passed; }, 600000));
     }
 
     void Settle()
@@ -133,10 +145,34 @@ protected:
         return m_frame->findChild<TesselGUIToolkit::CToolPushButton*>(QString::fromLatin1(name));
     }
 
+    // A shown page asks the first-use scene question a second after it shows, whatever step
+    // the case is in by then (a loaded machine stretches a case past that second). So the page
+    // first shows over a stored scene: the non-resident one, which a plain confirm chooses. It
+    // turns on the calls to the host's attendance manager, which only cases that store their
+    // own scene set. A case about the question sets m_bKeepSceneQuestion.
+    class CSceneBeforeShow : public QObject {
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && Personels()->GetScene() == CPersonelManager::kSceneNone) {
+                EXPECT_TRUE(Personels()->SetScene(CPersonelManager::kSceneNonResident));
+            }
+            return false;
+        }
+    };
+
+    bool m_bKeepSceneQuestion = false;
+    CSceneBeforeShow m_sceneBeforeShow;
     CPublicClientController* m_controller = nullptr;
     std::unique_ptr<COrgnizationManagerDelegate> m_delegate;
     std::unique_ptr<COrgnizationFrame> m_frame;
     CRefPtr<COrgnization> m_root;
+};
+
+// The first-use scene question itself: the page shows with no scene stored.
+class SceneQuestionTest : public OrgnizationFrameTest {
+protected:
+    SceneQuestionTest() { m_bKeepSceneQuestion = true; }
 };
 
 TEST_F(OrgnizationFrameTest, RightsComeFromTheHostAndGuardMovesOfOrganisations)
@@ -596,7 +632,7 @@ TEST_F(OrgnizationFrameTest, TheBatchDialogTakesNoCountPastItsRange)
     EXPECT_EQ(25, m_frame->OrgModel()->rowCount(shown.model()->index(0, 0, shown)));
 }
 
-TEST_F(OrgnizationFrameTest, TheSceneIsAskedOnceAndStored)
+TEST_F(SceneQuestionTest, TheSceneIsAskedOnceAndStored)
 {
     LoadStores({});
     StartOrgs();
@@ -622,6 +658,19 @@ TEST_F(OrgnizationFrameTest, TheSceneIsAskedOnceAndStored)
     m_frame->OnShowSceneSelect(true);
     EXPECT_EQ(1, runs) << "a stored scene is not asked again";
     EXPECT_FALSE(m_frame->IsOutdoorPanelOn());
+}
+
+// A case whose own steps last past the page's scene timer, as any case may on a loaded machine,
+// meets no question over the scene stored before the page showed.
+TEST_F(OrgnizationFrameTest, ACaseGoingOnPastTheSceneTimerMeetsNoQuestion)
+{
+    LoadStores({});
+    StartOrgs();
+    MakeFrame();
+    m_frame->show();
+    RunPastTheSceneTimer();
+    EXPECT_EQ(0, T::ExecCount()) << "a dialog ran while the case went on";
+    EXPECT_EQ(CPersonelManager::kSceneNonResident, Personels()->GetScene());
 }
 
 } // namespace

@@ -501,8 +501,9 @@ TEST_F(SmartCardTest, EditingASmartCardRewritesItAndKeepsItsOwnNumber)
             }
             T::ClickConfirm(d);
             confirmedOpen = dialog->isVisible() || dialog->result() != QDialog::Accepted;
-            if (!row.card)
+            if (!row.card) {
                 EXPECT_EQ(QString(row.tip), Tip(frame->CollectPage())->text());
+            }
             if (confirmedOpen)
                 T::ClickCancel(d);
         });

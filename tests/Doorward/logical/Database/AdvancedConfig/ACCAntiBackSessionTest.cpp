@@ -97,10 +97,13 @@ TEST_F(ACCAntiBackSessionTest, ExistenceAndLookupsOfAReader)
     EXPECT_TRUE(ok);
     EXPECT_FALSE(Session::IsAntiBackExistByReaderGUID("R9", ok));
     EXPECT_TRUE(ok);
-    // A failed query is not an answer: no existence is claimed.
-    Rowvault::Testing::FailNext(Rowvault::Testing::Op::Query, "ACCAntiBack", SQLITE_IOERR);
-    EXPECT_FALSE(Session::IsAntiBackExistByReaderGUID("R1", ok));
-    EXPECT_FALSE(ok);
+    // A failed query is no answer that the reader has no rule: the conservative answer is that
+    // it may have one, for a reader with rows and one without alike.
+    for (const char* reader : {"R1", "R9"}) {
+        Rowvault::Testing::FailNext(Rowvault::Testing::Op::Query, "ACCAntiBack", SQLITE_IOERR);
+        EXPECT_TRUE(Session::IsAntiBackExistByReaderGUID(reader, ok)) << reader;
+        EXPECT_FALSE(ok) << reader;
+    }
 
     std::string next = "caller's";
     Session::QueryAntiBackByReaderGUID(next, "R9", ok);

@@ -263,10 +263,11 @@ bool CCustomWiegandRuleConfig::Set(const std::string& device, const CustomWiegan
                    record.xorBeginBit, record.xorPerLength, record.xorTotalLength};
     for (const auto& item : record.items)
         rule.items.push_back({item.outputType, item.beginBit, item.length, item.decimalDigits});
-    if (!detail::Keep(device, "CCustomWiegandRuleConfig::Set", [&](Site::AccessState& state, const Site::DeviceLayout&) {
-            state.advanced.hasWiegandRule = true;
-            state.advanced.wiegandRule = rule;
-        }))
+    if (!detail::Keep(device, "CCustomWiegandRuleConfig::Set",
+                      [&](Site::AccessState& state, const Site::DeviceLayout&) {
+                          state.advanced.hasWiegandRule = true;
+                          state.advanced.wiegandRule = rule;
+                      }))
         return false;
     site.Log({"Conduit", "CCustomWiegandRuleConfig::Set", device, 0, std::to_string(rule.items.size()) + " items"});
     return true;

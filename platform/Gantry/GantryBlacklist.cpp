@@ -37,35 +37,36 @@ int ApplyBlacklistDocument(const std::string& guid, int command, const Site::Xml
                 pictures[info->Attr("picData")] = std::move(bytes);
         }
     }
-    const bool kept = Site::CSite::Instance().EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
-        auto& list = state.blacklist;
-        if (command == 4222)
-            list.clear(); // a whole upload replaces what the device held
-        if (infos) {
-            for (const Site::XmlNode* info : infos->Children("info")) {
-                const std::string id = info->Attr("id");
-                if (info->Attr("status") == "2") {
-                    list.erase(id);
+    const bool kept =
+        Site::CSite::Instance().EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
+            auto& list = state.blacklist;
+            if (command == 4222)
+                list.clear(); // a whole upload replaces what the device held
+            if (infos) {
+                for (const Site::XmlNode* info : infos->Children("info")) {
+                    const std::string id = info->Attr("id");
+                    if (info->Attr("status") == "2") {
+                        list.erase(id);
+                        succeeded.push_back(id);
+                        ++removed;
+                        continue;
+                    }
+                    BlacklistEntry e;
+                    e.cardNo = info->Attr("cardNo");
+                    e.name = info->Attr("name");
+                    e.sex = std::atoi(info->Attr("sex").c_str());
+                    const auto picture = pictures.find(info->Attr("picData"));
+                    if (refused.count(e.cardNo) != 0 || picture == pictures.end()) {
+                        failed.push_back(id);
+                        continue;
+                    }
+                    e.picture = picture->second;
+                    list[id] = e;
                     succeeded.push_back(id);
-                    ++removed;
-                    continue;
+                    ++added;
                 }
-                BlacklistEntry e;
-                e.cardNo = info->Attr("cardNo");
-                e.name = info->Attr("name");
-                e.sex = std::atoi(info->Attr("sex").c_str());
-                const auto picture = pictures.find(info->Attr("picData"));
-                if (refused.count(e.cardNo) != 0 || picture == pictures.end()) {
-                    failed.push_back(id);
-                    continue;
-                }
-                e.picture = picture->second;
-                list[id] = e;
-                succeeded.push_back(id);
-                ++added;
             }
-        }
-    });
+        });
     if (!kept) {
         // Nothing of it was taken: every person it named failed, whatever the device would have
         // said of each, so that the module stores none as uploaded or removed.

@@ -17,7 +17,7 @@ using BlacklistEntry = Site::BlacklistEntry;
 // result replies (4226, 4227). An upload the device cannot keep is answered as failed for every
 // person it named; a clear it cannot keep gives kNotKept (refused, no reply), else kOk.
 int ApplyBlacklistDocument(const std::string& guid, int command, const Site::XmlNode& table,
-                            std::vector<std::string>& replies, std::string& note);
+                           std::vector<std::string>& replies, std::string& note);
 
 namespace Testing {
 // What the device holds, by person id.

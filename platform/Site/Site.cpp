@@ -182,6 +182,7 @@ void CSite::LoadDeviceLocked(const std::string& guid, DeviceEntry& entry, const 
                   read.replayed > 0 ? "with the documents of its journal alone" : "empty");
     }
     entry.journaled = std::max(folded, read.last);
+    entry.journalBlocked = read.dropped > 0 && !read.cutFailure.empty();
     // Written whole at the next quiet or stop, which empties the journal.
     entry.unsaved = read.replayed > 0;
 }
@@ -394,6 +395,17 @@ AccessState CSite::ReadAccess(const std::string& guid) const
     return e ? e->access : AccessState();
 }
 
+bool CSite::VisitAccess(const std::string& guid,
+                        const std::function<void(const AccessState&, const DeviceLayout&)>& look) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const DeviceEntry* e = FindLocked(guid);
+    if (!e)
+        return false;
+    look(e->access, e->spec);
+    return true;
+}
+
 bool CSite::EditAccess(const std::string& guid, const std::function<void(AccessState&, const DeviceLayout&)>& edit)
 {
     CSiteWork work;
@@ -426,7 +438,9 @@ uint64_t CSite::EditAccessUnsaved(const std::string& guid, const TouchingEdit& e
     int64_t bytes = 0;
     std::string reason;
     const std::string journal = DeviceStore::JournalOf(DeviceStore::FileOf(m_strFolder, guid));
-    if (DeviceStore::AppendJournal(journal, e->journaled + 1, e->access, touch, bytes, reason)) {
+    if (e->journalBlocked) {
+        reason = "the device journal " + journal + " ends in bytes that could not be cut off";
+    } else if (DeviceStore::AppendJournal(journal, e->journaled + 1, e->access, touch, bytes, reason)) {
         ++e->journaled;
         m_nJournalRecords.fetch_add(1);
         m_nJournalBytes.fetch_add(bytes);
@@ -508,7 +522,9 @@ bool CSite::WriteLocked(const std::string& guid, DeviceEntry& e, std::string& re
     // A kill before the journal is emptied leaves records the file holds: the file's number of
     // the last of them tells the next start to pass over them.
     std::string clearReason;
-    if (!DeviceStore::ClearJournal(DeviceStore::JournalOf(path), clearReason))
+    if (DeviceStore::ClearJournal(DeviceStore::JournalOf(path), clearReason))
+        e.journalBlocked = false;
+    else
         KLOG_WARN("Site", "%s", clearReason.c_str());
     return true;
 }

@@ -185,6 +185,10 @@ public:
 
     // Device state, changed under the site lock through Edit; Read copies.
     AccessState ReadAccess(const std::string& guid) const;
+    // Looks at the device's state under the site lock without copying it, and writes nothing;
+    // false for an unknown device.
+    bool VisitAccess(const std::string& guid,
+                     const std::function<void(const AccessState&, const DeviceLayout&)>& look) const;
     // The edit is kept at once, in the device's whole state. A change the device cannot keep
     // (its state cannot be written) is not taken: the device reads back what it kept before it
     // and gives false, as for an unknown device, so that the change is answered as failed.
@@ -288,6 +292,9 @@ private:
         uint64_t lastEdit = 0;  // number of the device's latest unsaved edit
         uint64_t journaled = 0; // number of the device's last journal record, over every run
         bool unsaved = false;
+        // The journal ends in bytes that do not read and could not be cut off: a record appended
+        // after them would not replay, so documents are written whole until the journal is emptied.
+        bool journalBlocked = false;
     };
     void LoadDeviceLocked(const std::string& guid, DeviceEntry& entry, const std::set<std::string>& written);
     // Writes the device's state whole and empties its journal; the state is marked saved only

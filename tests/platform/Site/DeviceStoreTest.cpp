@@ -459,6 +459,46 @@ TEST_F(DeviceStoreTest, ADamagedRecordEndsTheJournalAndTheRecordsBeforeItAreKept
     }
 }
 
+// Records appended after a damaged tail that could not be cut off would not replay: the next
+// document is written whole instead, which empties the journal, so a kill after it loses nothing.
+TEST_F(DeviceStoreTest, ADocumentTakenBehindAnUncutDamagedTailSurvivesAKill)
+{
+    Start();
+    Take("dev-a", "1", "one");
+    const int second = static_cast<int>(QFileInfo(QString::fromStdString(JournalOfA())).size());
+    Take("dev-a", "2", "two");
+    QTemporaryDir killed;
+    ASSERT_TRUE(killed.isValid());
+    ASSERT_TRUE(DoorwardTest::CopyAsKilled(QString::fromStdString(m_folder), killed.path()));
+    const QString killedJournal = killed.path() + QStringLiteral("/site-device-dev-a.journal");
+    ASSERT_TRUE(QFile::resize(killedJournal, second + 10)) << "the second record cut short";
+    Site::DeviceStore::Testing::FailWrites(ENOSPC);
+    StartOn(killed.path().toStdString());
+    Site::DeviceStore::Testing::FailWrites(0);
+    ASSERT_EQ(QFileInfo(killedJournal).size(), second + 10) << "the damaged tail is still there";
+
+    Take("dev-a", "3", "three");
+    EXPECT_EQ(QFileInfo(killedJournal).size(), 0) << "the document was written whole, the journal emptied";
+    QTemporaryDir killedAgain;
+    ASSERT_TRUE(killedAgain.isValid());
+    ASSERT_TRUE(DoorwardTest::CopyAsKilled(killed.path(), killedAgain.path()));
+    Site::CSite::Instance().Reset(); // its stop writes into the folder while it is there
+    StartOn(killedAgain.path().toStdString());
+    const Site::AccessState s = Site::CSite::Instance().ReadAccess("dev-a");
+    EXPECT_EQ(s.cards.count("1"), 1u);
+    EXPECT_EQ(s.cards.count("2"), 0u) << "the damaged record stays left out";
+    EXPECT_EQ(s.cards.count("3"), 1u) << "the document taken after the start survived the kill";
+    // The journal takes records again, and they replay after a kill.
+    Take("dev-a", "4", "four");
+    EXPECT_GT(QFileInfo(killedAgain.path() + QStringLiteral("/site-device-dev-a.journal")).size(), 0);
+    QTemporaryDir third;
+    ASSERT_TRUE(third.isValid());
+    ASSERT_TRUE(DoorwardTest::CopyAsKilled(killedAgain.path(), third.path()));
+    Site::CSite::Instance().Reset();
+    StartOn(third.path().toStdString());
+    EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cards.count("4"), 1u);
+}
+
 // A kill between the state file written and the journal emptied leaves records the file holds
 // already: the next start passes over them, so an older record does not undo a later change.
 TEST_F(DeviceStoreTest, AJournalRecordTheStateFileHoldsIsPassedOverAtAStart)

@@ -369,7 +369,9 @@ TEST_F(CAdvancedDeviceTest, ADocumentTheControllerCannotKeepFailsItsSave)
          },
          [](const Site::AdvancedState& a) { return !a.antiPassbackPaths.empty(); }},
         {"interlock groups",
-         [] { return Doorward::CMultiDoorInterLockListMgr().LGCMultiDoorInterLockSet("dev-A", {{"page-1", "1,2"}}); },
+         [] {
+             return Doorward::CMultiDoorInterLockListMgr().LGCMultiDoorInterLockSet("dev-A", {{"page-1", "1,2"}});
+         },
          [](const Site::AdvancedState& a) { return !a.interlockGroups.empty(); }},
         {"phone white list",
          [] {

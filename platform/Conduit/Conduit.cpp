@@ -100,6 +100,16 @@ bool CanWrite(const std::string& device, const char* object, Site::DeviceLayout&
     return true;
 }
 
+bool Keep(const std::string& device, const char* object,
+          const std::function<void(Site::AccessState&, const Site::DeviceLayout&)>& edit)
+{
+    Site::CSite& site = Site::CSite::Instance();
+    if (site.EditAccess(device, edit))
+        return true;
+    site.Log({"Conduit", object, device, 0, "not kept"});
+    return Fail(kNotKept);
+}
+
 bool NotSupported()
 {
     return Fail(kNotSupported);
@@ -253,10 +263,12 @@ bool CCustomWiegandRuleConfig::Set(const std::string& device, const CustomWiegan
                    record.xorBeginBit, record.xorPerLength, record.xorTotalLength};
     for (const auto& item : record.items)
         rule.items.push_back({item.outputType, item.beginBit, item.length, item.decimalDigits});
-    site.EditAccess(device, [&](Site::AccessState& state, const Site::DeviceLayout&) {
-        state.advanced.hasWiegandRule = true;
-        state.advanced.wiegandRule = rule;
-    });
+    if (!detail::Keep(device, "CCustomWiegandRuleConfig::Set",
+                      [&](Site::AccessState& state, const Site::DeviceLayout&) {
+                          state.advanced.hasWiegandRule = true;
+                          state.advanced.wiegandRule = rule;
+                      }))
+        return false;
     site.Log({"Conduit", "CCustomWiegandRuleConfig::Set", device, 0, std::to_string(rule.items.size()) + " items"});
     return true;
 }

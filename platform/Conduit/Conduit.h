@@ -20,6 +20,7 @@ enum Result {
     kBadRecord = 4,    // the record names a node the device does not have
     kTimedOut = 6,     // the device did not answer within the read timeout or the site call time-out
     kReadFailed = 7,   // the device answered the read with an error
+    kNotKept = 8,      // the device could not store the record written (its storage takes no writes)
 };
 constexpr int kErrorSource = 5;
 

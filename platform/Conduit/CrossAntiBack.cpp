@@ -72,10 +72,12 @@ bool CAntiSubMarineBackConfig::Set(const std::string& target, const AntiSubMarin
         }
         kept.devices.push_back(device);
     }
-    site.EditAccess(target, [&](Site::AccessState& state, const Site::DeviceLayout&) {
-        state.advanced.hasCrossAntiBack = true;
-        state.advanced.crossAntiBack = kept;
-    });
+    if (!detail::Keep(target, "CAntiSubMarineBackConfig::Set",
+                      [&](Site::AccessState& state, const Site::DeviceLayout&) {
+                          state.advanced.hasCrossAntiBack = true;
+                          state.advanced.crossAntiBack = kept;
+                      }))
+        return false;
     site.Log({"Conduit", "CAntiSubMarineBackConfig::Set", target, 0, std::to_string(kept.devices.size()) + " devices"});
     // The target tells the devices of the previous route to drop what they keep of it, so a
     // route that moved on is no longer enforced where it was. A device that is offline now
@@ -100,9 +102,10 @@ bool EditTarget(const std::string& target, const char* object, size_t devices,
     Site::DeviceLayout spec;
     if (!detail::CanWrite(target, object, spec))
         return false;
-    Site::CSite& site = Site::CSite::Instance();
-    site.EditAccess(target, [&](Site::AccessState& state, const Site::DeviceLayout&) { edit(state.advanced); });
-    site.Log({"Conduit", object, target, 0, std::to_string(devices) + " devices"});
+    if (!detail::Keep(target, object,
+                      [&](Site::AccessState& state, const Site::DeviceLayout&) { edit(state.advanced); }))
+        return false;
+    Site::CSite::Instance().Log({"Conduit", object, target, 0, std::to_string(devices) + " devices"});
     return true;
 }
 

@@ -389,14 +389,14 @@ template <class R> bool CParamObject<R>::Set(const std::string& device, const R&
     std::string key;
     if (!Traits<R>::Node(spec, record, key))
         return Fail(kBadRecord);
-    Site::CSite& site = Site::CSite::Instance();
-    site.EditAccess(device, [&](Site::AccessState& state, const Site::DeviceLayout& layout) {
-        R incoming = record;
-        Traits<R>::KeepDeviceFields(StoredRecord(state, layout, record, key), incoming);
-        state.advanced.parameters[key] = ToTexts(incoming);
-    });
+    if (!detail::Keep(device, Traits<R>::Name(), [&](Site::AccessState& state, const Site::DeviceLayout& layout) {
+            R incoming = record;
+            Traits<R>::KeepDeviceFields(StoredRecord(state, layout, record, key), incoming);
+            state.advanced.parameters[key] = ToTexts(incoming);
+        }))
+        return false;
     // The node only: door codes and names stay out of the call log.
-    site.Log({"Conduit", Traits<R>::Name(), device, 0, "set " + key});
+    Site::CSite::Instance().Log({"Conduit", Traits<R>::Name(), device, 0, "set " + key});
     return true;
 }
 

@@ -128,6 +128,12 @@ int Refuse(int code)
     return code;
 }
 
+// The call log's word for a document refused with that code.
+const char* NotTaken(int code)
+{
+    return code == kNotKept ? "not kept" : "not understood";
+}
+
 // The device GUID of a target: text up to the first NUL, which must come within 256 bytes.
 bool TargetGuid(const struGantryDevTarget& target, std::string& guid)
 {
@@ -393,7 +399,10 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
     case 4223:
     case 4224:
     case 4225:
-        ApplyBlacklistDocument(guid, command, doc, blacklistReplies, note);
+        if (const int applied = ApplyBlacklistDocument(guid, command, doc, blacklistReplies, note)) {
+            site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, NotTaken(applied)});
+            return Refuse(applied);
+        }
         break;
     case 9203:
         ModelFailRecords(guid);
@@ -421,9 +430,9 @@ int Gantry_SetDevConfig(const struGantryDevTarget& target, const char* xml)
             site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, "timed out"});
             return Refuse(kTimedOut);
         }
-        if (!ApplyAdvancedDocument(guid, command, doc, note)) {
-            site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, "not understood"});
-            return Refuse(kNotUnderstood);
+        if (const int applied = ApplyAdvancedDocument(guid, command, doc, note)) {
+            site.Log({"Gantry", "Gantry_SetDevConfig", guid, command, NotTaken(applied)});
+            return Refuse(applied);
         }
         break;
     case 6000:
@@ -479,9 +488,14 @@ int Gantry_DoControl(const struGantryDevTarget& target, int number, struGantryCo
         site.Log({"Gantry", "Gantry_DoControl", guid, 0, "refused"});
         return Refuse(kRefused);
     }
-    site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
-        state.controls[{control.iObjectType, number}] = control.iState;
-    });
+    // The node's state is kept with the device's, so it is still so after a restart; a state the
+    // device cannot keep is refused.
+    if (!site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
+            state.controls[{control.iObjectType, number}] = control.iState;
+        })) {
+        site.Log({"Gantry", "Gantry_DoControl", guid, 0, NotTaken(kNotKept)});
+        return Refuse(kNotKept);
+    }
     site.Log({"Gantry", "Gantry_DoControl", guid, 0,
               "kind " + std::to_string(control.iObjectType) + " number " + std::to_string(number) + " state " +
                   std::to_string(control.iState)});

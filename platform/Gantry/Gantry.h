@@ -59,6 +59,7 @@ enum Result {
     kNotUnderstood = 3, // the document does not parse, or the device does not take the command
     kRefused = 4,       // refused by the device's script
     kTimedOut = 5,      // the device did not answer within the site's call time-out
+    kNotKept = 6,       // the device could not store what it was given (its storage takes no writes)
 };
 constexpr int kErrorSource = 2;
 

@@ -69,13 +69,19 @@ bool PlanSettings(const Site::XmlNode& data, const char* listName, const char* i
     return true;
 }
 
+// A document the device could not keep is answered as failed in the call.
+int Kept(bool kept)
+{
+    return kept ? kOk : kNotKept;
+}
+
 } // namespace
 
-bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::XmlNode& table, std::string& note)
+int ApplyAdvancedDocument(const std::string& guid, int command, const Site::XmlNode& table, std::string& note)
 {
     const Site::XmlNode* data = table.Child("data");
     if (!data)
-        return false;
+        return kNotUnderstood;
     Site::CSite& site = Site::CSite::Instance();
     switch (command) {
     case 4001:
@@ -84,7 +90,7 @@ bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::Xml
         const bool doors = command == 4001;
         if (!PlanSettings(*data, doors ? "doorstgs" : "readerVerifyPlans", doors ? "doorstg" : "readerVerifyPlan",
                           doors ? "doorNo" : "readerNo", settings))
-            return false;
+            return kNotUnderstood;
         bool known = true;
         const bool edited = site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout& spec) {
             // A door or reader the controller does not have refuses the whole document.
@@ -102,47 +108,49 @@ bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::Xml
                 store[s.first] = s.second;
         });
         note = std::to_string(settings.size()) + (doors ? " doors" : " readers");
-        return edited && known;
+        if (!known)
+            return kNotUnderstood;
+        return Kept(edited);
     }
     case 4003: {
         const Site::XmlNode* info = data->Child("antiInfo");
         const Site::XmlNode* paths = data->Child("antiPaths");
         int enabled = 0, first = 0;
         if (!info || !paths || !ToInt(info->Attr("enabled"), enabled) || !ToInt(info->Attr("firstReaderId"), first))
-            return false;
+            return kNotUnderstood;
         std::vector<std::pair<int, std::string>> route;
         for (const Site::XmlNode* p : paths->Children("antiPath")) {
             int reader = 0;
             if (!ToInt(p->Attr("readerId"), reader))
-                return false;
+                return kNotUnderstood;
             route.emplace_back(reader, p->Attr("followReaderIds"));
         }
         note = std::to_string(route.size()) + " paths";
-        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
+        return Kept(site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
             state.advanced.antiPassbackEnabled = enabled != 0;
             state.advanced.antiPassbackFirstReader = first;
             state.advanced.antiPassbackPaths = route;
-        });
+        }));
     }
     case 4004: {
         const Site::XmlNode* info = data->Child("multiDoorLockInfo");
         const Site::XmlNode* locks = data->Child("multiDoorLocks");
         int enabled = 0;
         if (!info || !locks || !ToInt(info->Attr("enabled"), enabled))
-            return false;
+            return kNotUnderstood;
         std::vector<std::string> groups;
         for (const Site::XmlNode* l : locks->Children("multiDoorLock"))
             groups.push_back(l->Attr("doorIds"));
         note = std::to_string(groups.size()) + " groups";
-        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
+        return Kept(site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
             state.advanced.interlockEnabled = enabled != 0;
             state.advanced.interlockGroups = groups;
-        });
+        }));
     }
     case 4014: {
         const Site::XmlNode* list = data->Child("phoneDoors");
         if (!list)
-            return false;
+            return kNotUnderstood;
         static const char* const kFields[7] = {"phoneNo",      "openDoors",   "closeDoors",    "normalOpens",
                                                "normalCloses", "armAlarmIns", "disarmAlarmIns"};
         std::vector<std::array<std::string, 7>> entries;
@@ -153,63 +161,63 @@ bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::Xml
             entries.push_back(entry);
         }
         note = std::to_string(entries.size()) + " numbers";
-        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
+        return Kept(site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
             state.advanced.phoneWhiteList = entries;
-        });
+        }));
     }
     case 4013: {
         const Site::XmlNode* cfg = data->Child("cardPwdCfg");
         const Site::XmlNode* list = data->Child("cardPwds");
         int check = 0;
         if (!cfg || !list || !ToInt(cfg->Attr("isCheck"), check))
-            return false;
+            return kNotUnderstood;
         std::vector<Site::AdvancedState::CardPassword> cards;
         for (const Site::XmlNode* c : list->Children("cardPwd")) {
             Site::AdvancedState::CardPassword card;
             card.cardNo = c->Attr("cardNo");
             card.password = c->Attr("passwd");
             if (!ToInt(c->Attr("isValid"), card.isValid))
-                return false;
+                return kNotUnderstood;
             cards.push_back(card);
         }
         note = std::to_string(cards.size()) + " cards";
-        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
+        return Kept(site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
             state.advanced.cardPasswordCheck = check != 0;
             state.advanced.cardPasswords = cards;
-        });
+        }));
     }
     case 4007: {
         const Site::XmlNode* list = data->Child("doorParams");
         if (!list)
-            return false;
+            return kNotUnderstood;
         std::vector<std::array<int, 3>> doors; // id, enabled, open delay
         for (const Site::XmlNode* d : list->Children("doorParam")) {
             std::array<int, 3> door{};
             if (!ToInt(d->Attr("id"), door[0]) || !ToInt(d->Attr("enabled"), door[1]) ||
                 !ToInt(d->Attr("fstCardOpenDelay"), door[2]))
-                return false;
+                return kNotUnderstood;
             doors.push_back(door);
         }
         note = std::to_string(doors.size()) + " doors";
-        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout& spec) {
+        return Kept(site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout& spec) {
             // A door the controller does not have is passed over.
             for (const auto& door : doors) {
                 if (std::any_of(spec.doors.begin(), spec.doors.end(),
                                 [&](const Site::DoorLayout& d) { return d.number == door[0]; }))
                     state.advanced.firstCardDoors[door[0]] = {door[1], door[2]};
             }
-        });
+        }));
     }
     case 4006: {
         const Site::XmlNode* periods = data->Child("rolePeriods");
         const Site::XmlNode* verify = data->Child("multiVerifyInfo");
         if (!data->Child("cardRoles") || !periods || !verify)
-            return false;
+            return kNotUnderstood;
         std::vector<Site::AdvancedState::RolePeriod> roles;
         for (const Site::XmlNode* p : periods->Children("rolePeriod")) {
             Site::AdvancedState::RolePeriod role;
             if (!ToInt(p->Attr("roleId"), role.roleId))
-                return false;
+                return kNotUnderstood;
             role.begin = p->Attr("beginTime");
             role.end = p->Attr("endTime");
             roles.push_back(role);
@@ -222,17 +230,17 @@ bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::Xml
             Site::AdvancedState::DoorVerify entry;
             if (!door || !teams || !ToInt(door->Attr("id"), id) || !ToInt(door->Attr("enabled"), enabled) ||
                 !ToInt(door->Attr("swipeTimeout"), entry.swipeTimeout))
-                return false;
+                return kNotUnderstood;
             entry.enabled = enabled != 0;
             for (const Site::XmlNode* t : teams->Children("roleTeam")) {
                 Site::AdvancedState::RoleTeam team;
                 if (!ToInt(t->Attr("planIndex"), team.planIndex) || !ToInt(t->Attr("isOffline"), team.offline))
-                    return false;
+                    return kNotUnderstood;
                 for (const Site::XmlNode* r : t->Children("roleParam")) {
                     Site::AdvancedState::RoleParam role;
                     if (!ToInt(r->Attr("id"), role.id) || !ToInt(r->Attr("memberNum"), role.memberNum) ||
                         !ToInt(r->Attr("swipeNo"), role.swipeNo))
-                        return false;
+                        return kNotUnderstood;
                     team.roles.push_back(role);
                 }
                 entry.teams.push_back(team);
@@ -240,11 +248,11 @@ bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::Xml
             doors[id] = entry;
         }
         note = std::to_string(roles.size()) + " roles, " + std::to_string(doors.size()) + " doors";
-        return site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
+        return Kept(site.EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
             state.advanced.hasMultiAuth = true;
             state.advanced.rolePeriods = roles;
             state.advanced.doorVerify = doors;
-        });
+        }));
     }
     case 4221: {
         std::vector<std::pair<int, std::string>> floors;
@@ -252,15 +260,15 @@ bool ApplyAdvancedDocument(const std::string& guid, int command, const Site::Xml
             const std::string key = p->Attr("cfgKey");
             int floor = 0;
             if (key.compare(0, 6, "floor_") != 0 || !ToInt(key.substr(6), floor))
-                return false;
+                return kNotUnderstood;
             floors.emplace_back(floor, p->Attr("cfgValue"));
         }
         note = std::to_string(floors.size()) + " floors";
-        return site.EditAccess(
-            guid, [&](Site::AccessState& state, const Site::DeviceLayout&) { state.advanced.floorRelays = floors; });
+        return Kept(site.EditAccess(
+            guid, [&](Site::AccessState& state, const Site::DeviceLayout&) { state.advanced.floorRelays = floors; }));
     }
     default:
-        return false;
+        return kNotUnderstood;
     }
 }
 

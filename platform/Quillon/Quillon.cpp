@@ -274,7 +274,7 @@ Delivery StatusDelivery(uint32_t status, uint32_t code, const std::string& cardN
 std::vector<Delivery> CardRecords(const std::string& guid, std::vector<std::string>& cardNos)
 {
     std::vector<Delivery> out;
-    Site::CSite::Instance().EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
+    Site::CSite::Instance().VisitAccess(guid, [&](const Site::AccessState& state, const Site::DeviceLayout&) {
         out.reserve(state.cards.size());
         for (const auto& kv : state.cards) {
             const Site::CardRecord& c = kv.second;
@@ -305,7 +305,7 @@ std::vector<Delivery> CardRecords(const std::string& guid, std::vector<std::stri
 std::vector<Delivery> FingerRecords(const std::string& guid, const std::string& cardNo, bool corrupt)
 {
     std::vector<Delivery> out;
-    Site::CSite::Instance().EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
+    Site::CSite::Instance().VisitAccess(guid, [&](const Site::AccessState& state, const Site::DeviceLayout&) {
         auto it = state.fingers.find(cardNo);
         if (it == state.fingers.end())
             return;
@@ -332,7 +332,7 @@ std::vector<Delivery> FingerRecords(const std::string& guid, const std::string& 
 std::vector<Delivery> FaceRecords(const std::string& guid, const std::string& cardNo, bool corrupt)
 {
     std::vector<Delivery> out;
-    Site::CSite::Instance().EditAccess(guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
+    Site::CSite::Instance().VisitAccess(guid, [&](const Site::AccessState& state, const Site::DeviceLayout&) {
         auto it = state.faces.find(cardNo);
         if (it == state.faces.end())
             return;
@@ -683,13 +683,14 @@ int QUIL_GetDeviceConfig(int login, unsigned cmd, unsigned count, void* cond, un
         name = scripted->second;
         known = true;
     } else {
-        Site::CSite::Instance().EditAccess(device.guid, [&](Site::AccessState& state, const Site::DeviceLayout&) {
-            auto it = state.cards.find(cardNo);
-            if (it != state.cards.end()) {
-                name = it->second.Get("userName");
-                known = true;
-            }
-        });
+        Site::CSite::Instance().VisitAccess(device.guid,
+                                            [&](const Site::AccessState& state, const Site::DeviceLayout&) {
+                                                auto it = state.cards.find(cardNo);
+                                                if (it != state.cards.end()) {
+                                                    name = it->second.Get("userName");
+                                                    known = true;
+                                                }
+                                            });
     }
     if (!known) {
         statusList[0] = QUIL_ERR_BAD_PARAM;

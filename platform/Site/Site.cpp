@@ -182,6 +182,7 @@ void CSite::LoadDeviceLocked(const std::string& guid, DeviceEntry& entry, const 
                   read.replayed > 0 ? "with the documents of its journal alone" : "empty");
     }
     entry.journaled = std::max(folded, read.last);
+    entry.journalBlocked = read.dropped > 0 && !read.cutFailure.empty();
     // Written whole at the next quiet or stop, which empties the journal.
     entry.unsaved = read.replayed > 0;
 }
@@ -305,36 +306,43 @@ bool CSite::WaitLatency(const DeviceScript& script) const
     return script.objectLatencyMs <= limit;
 }
 
+std::string* CSite::NodeNameLocked(const std::string& nodeGuid, std::string& owner)
+{
+    for (auto& entry : m_devices) {
+        owner = entry.first;
+        for (DoorLayout& door : entry.second.spec.doors) {
+            if (door.guid == nodeGuid)
+                return &door.name;
+        }
+        for (ReaderLayout& reader : entry.second.spec.readers) {
+            if (reader.guid == nodeGuid)
+                return &reader.name;
+        }
+    }
+    owner.clear();
+    return nullptr;
+}
+
 bool CSite::RenameNode(const std::string& nodeGuid, const std::string& name)
 {
     std::string owner;
-    bool changed = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto rename = [&](std::string& current, const std::string& device) {
-            changed = current != name;
-            current = name;
-            owner = device;
-        };
-        for (auto& entry : m_devices) {
-            for (DoorLayout& door : entry.second.spec.doors) {
-                if (door.guid == nodeGuid)
-                    rename(door.name, entry.first);
-            }
-            for (ReaderLayout& reader : entry.second.spec.readers) {
-                if (reader.guid == nodeGuid)
-                    rename(reader.name, entry.first);
-            }
-            if (!owner.empty())
-                break;
-        }
+        const std::string* current = NodeNameLocked(nodeGuid, owner);
+        if (!current)
+            return false;
+        if (*current == name)
+            return true;
     }
-    if (owner.empty())
+    // Kept with the device's state, so the host finds the name again after a restart; a name
+    // that cannot be kept is refused, and the node keeps the name it had.
+    if (!EditAccess(owner, [&](AccessState& state, const DeviceLayout&) { state.nodeNames[nodeGuid] = name; }))
         return false;
-    if (!changed)
-        return true;
-    // Kept with the device's state, so the host finds the name again after a restart.
-    EditAccess(owner, [&](AccessState& state, const DeviceLayout&) { state.nodeNames[nodeGuid] = name; });
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (std::string* current = NodeNameLocked(nodeGuid, owner))
+            *current = name;
+    }
     Notify(4, owner);
     return true;
 }
@@ -387,6 +395,17 @@ AccessState CSite::ReadAccess(const std::string& guid) const
     return e ? e->access : AccessState();
 }
 
+bool CSite::VisitAccess(const std::string& guid,
+                        const std::function<void(const AccessState&, const DeviceLayout&)>& look) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const DeviceEntry* e = FindLocked(guid);
+    if (!e)
+        return false;
+    look(e->access, e->spec);
+    return true;
+}
+
 bool CSite::EditAccess(const std::string& guid, const std::function<void(AccessState&, const DeviceLayout&)>& edit)
 {
     CSiteWork work;
@@ -396,8 +415,11 @@ bool CSite::EditAccess(const std::string& guid, const std::function<void(AccessS
         return false;
     edit(e->access, e->spec);
     e->unsaved = true;
-    SaveLocked(guid, *e);
-    return true;
+    std::string reason;
+    if (WriteLocked(guid, *e, reason))
+        return true;
+    TakeBackLocked(guid, *e, reason);
+    return false;
 }
 
 uint64_t CSite::EditAccessUnsaved(const std::string& guid, const TouchingEdit& edit)
@@ -416,7 +438,9 @@ uint64_t CSite::EditAccessUnsaved(const std::string& guid, const TouchingEdit& e
     int64_t bytes = 0;
     std::string reason;
     const std::string journal = DeviceStore::JournalOf(DeviceStore::FileOf(m_strFolder, guid));
-    if (DeviceStore::AppendJournal(journal, e->journaled + 1, e->access, touch, bytes, reason)) {
+    if (e->journalBlocked) {
+        reason = "the device journal " + journal + " ends in bytes that could not be cut off";
+    } else if (DeviceStore::AppendJournal(journal, e->journaled + 1, e->access, touch, bytes, reason)) {
         ++e->journaled;
         m_nJournalRecords.fetch_add(1);
         m_nJournalBytes.fetch_add(bytes);
@@ -429,12 +453,17 @@ uint64_t CSite::EditAccessUnsaved(const std::string& guid, const TouchingEdit& e
         KLOG_WARN("Site", "%s; the device %s wrote its whole state in its place", reason.c_str(), guid.c_str());
         return e->lastEdit = m_nextEdit++;
     }
-    // Kept nowhere: the device holds what it kept before the document, which it answers as
-    // failed. The latest edit stays the one before, whose save may still be queued.
-    KLOG_WARN("Site", "%s, and %s; the device %s kept nothing of the document and answers it as failed", reason.c_str(),
-              writeReason.c_str(), guid.c_str());
-    LoadDeviceLocked(guid, *e, std::set<std::string>());
+    // The latest edit stays the one before, whose save may still be queued.
+    TakeBackLocked(guid, *e, reason + ", and " + writeReason);
     return 0;
+}
+
+void CSite::TakeBackLocked(const std::string& guid, DeviceEntry& e, const std::string& reason)
+{
+    // Kept nowhere: the device holds what it kept before the change, which it answers as failed.
+    KLOG_WARN("Site", "%s; the device %s kept nothing of the document and answers it as failed", reason.c_str(),
+              guid.c_str());
+    LoadDeviceLocked(guid, e, std::set<std::string>());
 }
 
 void CSite::SaveAccess(const std::string& guid, uint64_t edit)
@@ -493,7 +522,9 @@ bool CSite::WriteLocked(const std::string& guid, DeviceEntry& e, std::string& re
     // A kill before the journal is emptied leaves records the file holds: the file's number of
     // the last of them tells the next start to pass over them.
     std::string clearReason;
-    if (!DeviceStore::ClearJournal(DeviceStore::JournalOf(path), clearReason))
+    if (DeviceStore::ClearJournal(DeviceStore::JournalOf(path), clearReason))
+        e.journalBlocked = false;
+    else
         KLOG_WARN("Site", "%s", clearReason.c_str());
     return true;
 }

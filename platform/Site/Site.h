@@ -172,7 +172,8 @@ public:
     bool RemoveDevice(const std::string& guid);
     bool SetOnline(const std::string& guid, bool online);
     // Renames the door or card reader of that GUID, kept with its device's state; false when
-    // no device has it. Observers hear of it (kind 4, the device's GUID).
+    // no device has it, or when its device cannot keep the name (the node keeps its name).
+    // Observers hear of it (kind 4, the device's GUID).
     bool RenameNode(const std::string& nodeGuid, const std::string& name);
 
     // Observers of site changes (the host's device list): kind 0 added, 1 removed, 2 online,
@@ -184,6 +185,13 @@ public:
 
     // Device state, changed under the site lock through Edit; Read copies.
     AccessState ReadAccess(const std::string& guid) const;
+    // Looks at the device's state under the site lock without copying it, and writes nothing;
+    // false for an unknown device.
+    bool VisitAccess(const std::string& guid,
+                     const std::function<void(const AccessState&, const DeviceLayout&)>& look) const;
+    // The edit is kept at once, in the device's whole state. A change the device cannot keep
+    // (its state cannot be written) is not taken: the device reads back what it kept before it
+    // and gives false, as for an unknown device, so that the change is answered as failed.
     bool EditAccess(const std::string& guid, const std::function<void(AccessState&, const DeviceLayout&)>& edit);
     // The edit of a download document, which names what it touched: the device keeps it at once
     // as a record of those entries alone, appended to a journal beside its state file, and
@@ -284,6 +292,9 @@ private:
         uint64_t lastEdit = 0;  // number of the device's latest unsaved edit
         uint64_t journaled = 0; // number of the device's last journal record, over every run
         bool unsaved = false;
+        // The journal ends in bytes that do not read and could not be cut off: a record appended
+        // after them would not replay, so documents are written whole until the journal is emptied.
+        bool journalBlocked = false;
     };
     void LoadDeviceLocked(const std::string& guid, DeviceEntry& entry, const std::set<std::string>& written);
     // Writes the device's state whole and empties its journal; the state is marked saved only
@@ -292,7 +303,12 @@ private:
     // WriteLocked, warning when it fails: the state stays unsaved, so the next quiet spell or
     // stop writes it again.
     void SaveLocked(const std::string& guid, DeviceEntry& e);
+    // A change kept nowhere (why in reason) is taken back: the device reads back what it kept.
+    void TakeBackLocked(const std::string& guid, DeviceEntry& e, const std::string& reason);
     void SaveUnsavedLocked();
+    // The name of the door or reader of that GUID in its device's layout, and the device's GUID
+    // in owner; null when no device has it.
+    std::string* NodeNameLocked(const std::string& nodeGuid, std::string& owner);
     DeviceEntry* FindLocked(const std::string& guid);
     const DeviceEntry* FindLocked(const std::string& guid) const;
     void Notify(int kind, const std::string& guid);

@@ -376,12 +376,14 @@ QString CPublicClientController::GetErrorMessageByCode(int source, int code)
         {2, 3, "The device does not support the operation."},
         {2, 4, "The device refused the operation."},
         {2, 5, "The device did not answer in time."},
+        {2, 6, "The device could not store the change."},
         {5, 1, "The device is unknown."},
         {5, 2, "The device is offline."},
         {5, 3, "The device does not support the operation."},
         {5, 4, "The device has no such node."},
         {5, 6, "The device did not answer in time."},
         {5, 7, "The device answered with an error."},
+        {5, 8, "The device could not store the change."},
         {13, 7009, "The device is not connected."},
     };
     for (const Entry& e : kTexts) {

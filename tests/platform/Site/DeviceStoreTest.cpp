@@ -459,6 +459,46 @@ TEST_F(DeviceStoreTest, ADamagedRecordEndsTheJournalAndTheRecordsBeforeItAreKept
     }
 }
 
+// Records appended after a damaged tail that could not be cut off would not replay: the next
+// document is written whole instead, which empties the journal, so a kill after it loses nothing.
+TEST_F(DeviceStoreTest, ADocumentTakenBehindAnUncutDamagedTailSurvivesAKill)
+{
+    Start();
+    Take("dev-a", "1", "one");
+    const int second = static_cast<int>(QFileInfo(QString::fromStdString(JournalOfA())).size());
+    Take("dev-a", "2", "two");
+    QTemporaryDir killed;
+    ASSERT_TRUE(killed.isValid());
+    ASSERT_TRUE(DoorwardTest::CopyAsKilled(QString::fromStdString(m_folder), killed.path()));
+    const QString killedJournal = killed.path() + QStringLiteral("/site-device-dev-a.journal");
+    ASSERT_TRUE(QFile::resize(killedJournal, second + 10)) << "the second record cut short";
+    Site::DeviceStore::Testing::FailWrites(ENOSPC);
+    StartOn(killed.path().toStdString());
+    Site::DeviceStore::Testing::FailWrites(0);
+    ASSERT_EQ(QFileInfo(killedJournal).size(), second + 10) << "the damaged tail is still there";
+
+    Take("dev-a", "3", "three");
+    EXPECT_EQ(QFileInfo(killedJournal).size(), 0) << "the document was written whole, the journal emptied";
+    QTemporaryDir killedAgain;
+    ASSERT_TRUE(killedAgain.isValid());
+    ASSERT_TRUE(DoorwardTest::CopyAsKilled(killed.path(), killedAgain.path()));
+    Site::CSite::Instance().Reset(); // its stop writes into the folder while it is there
+    StartOn(killedAgain.path().toStdString());
+    const Site::AccessState s = Site::CSite::Instance().ReadAccess("dev-a");
+    EXPECT_EQ(s.cards.count("1"), 1u);
+    EXPECT_EQ(s.cards.count("2"), 0u) << "the damaged record stays left out";
+    EXPECT_EQ(s.cards.count("3"), 1u) << "the document taken after the start survived the kill";
+    // The journal takes records again, and they replay after a kill.
+    Take("dev-a", "4", "four");
+    EXPECT_GT(QFileInfo(killedAgain.path() + QStringLiteral("/site-device-dev-a.journal")).size(), 0);
+    QTemporaryDir third;
+    ASSERT_TRUE(third.isValid());
+    ASSERT_TRUE(DoorwardTest::CopyAsKilled(killedAgain.path(), third.path()));
+    Site::CSite::Instance().Reset();
+    StartOn(third.path().toStdString());
+    EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cards.count("4"), 1u);
+}
+
 // A kill between the state file written and the journal emptied leaves records the file holds
 // already: the next start passes over them, so an older record does not undo a later change.
 TEST_F(DeviceStoreTest, AJournalRecordTheStateFileHoldsIsPassedOverAtAStart)
@@ -517,11 +557,13 @@ TEST_F(DeviceStoreTest, RenamedDoorsAndReadersKeepTheirNamesAcrossARestart)
 }
 
 // On a disk that takes no more writes a document the device cannot keep is not taken: the edit
-// gives 0 (its reply says failed) and the device holds what it had. A state whose write failed
-// stays unsaved, so the next stop writes it: a door rule given meanwhile survives the restart,
-// and the journal is emptied once the state file holds its records.
+// gives 0 (its reply says failed) and the device holds what it had; so is a change written whole
+// (a door rule, a rename), which gives false. A state whose write failed stays unsaved, so the
+// next stop writes it, and the journal is emptied once the state file holds its records; nothing
+// the device refused is written then.
 TEST_F(DeviceStoreTest, OnAFullDiskADocumentIsNotTakenAndAFailedWriteIsTriedAgainAtTheStop)
 {
+    Site::AddDoors(m_layout.devices[0], 1);
     Start();
     Take("dev-a", "1", "one");
     Site::DeviceStore::Testing::FailWrites(ENOSPC);
@@ -538,16 +580,28 @@ TEST_F(DeviceStoreTest, OnAFullDiskADocumentIsNotTakenAndAFailedWriteIsTriedAgai
     const Site::AccessState held = Site::CSite::Instance().ReadAccess("dev-a");
     EXPECT_EQ(held.cards.size(), 1u);
     EXPECT_EQ(held.cards.count("1"), 1u) << "the device holds what it kept before the document";
-    // The quiet spell's write and a door rule's write fail too.
+    // The quiet spell's write fails too, and so does a door rule's and a rename's.
     Site::CSite::Instance().SaveAccess("dev-a");
-    Give("dev-b", "2002");
-    const std::string givenB = Summary("dev-b");
+    const std::string heldB = Summary("dev-b");
+    EXPECT_FALSE(Site::CSite::Instance().EditAccess("dev-b", [](Site::AccessState& s, const Site::DeviceLayout&) {
+        s.cards["2002"].cardNo = "2002";
+        s.cardIssueMode = 1;
+    }));
+    EXPECT_EQ(Summary("dev-b"), heldB) << "the device holds what it had";
+    const std::string door = m_layout.devices[0].doors.at(0).guid;
+    EXPECT_FALSE(Site::CSite::Instance().RenameNode(door, "Front Door"));
+    EXPECT_EQ(Site::CSite::Instance().Devices().at(0).doors.at(0).name, "Door 1");
     Site::DeviceStore::Testing::FailWrites(0);
     Start();
     EXPECT_EQ(QFileInfo(QString::fromStdString(JournalOfA())).size(), 0) << "the stop wrote dev-a's state whole";
     EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cards.count("1"), 1u);
     EXPECT_EQ(Site::CSite::Instance().ReadAccess("dev-a").cards.count("2"), 0u);
-    EXPECT_EQ(Summary("dev-b"), givenB) << "the stop wrote the door rule given while the disk was full";
+    EXPECT_EQ(Summary("dev-b"), heldB) << "the stop wrote nothing of the door rule the device refused";
+    EXPECT_EQ(Site::CSite::Instance().Devices().at(0).doors.at(0).name, "Door 1");
+    // Once the disk takes writes, the same change is kept.
+    EXPECT_TRUE(Site::CSite::Instance().RenameNode(door, "Front Door"));
+    Start();
+    EXPECT_EQ(Site::CSite::Instance().Devices().at(0).doors.at(0).name, "Front Door");
 }
 
 } // namespace

@@ -3,13 +3,18 @@
 #include "TempHome.h"
 
 #include "Keel/Error.h"
+#include "Site/DeviceStore.h"
 #include "Site/Site.h"
 #include "Site/SiteFile.h"
+#include "Viewhub/IACSDeviceManagerModel.h"
 #include "Viewhub/SiteDeviceManager.h"
 #include "logical/HostPointerHolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -40,9 +45,8 @@ protected:
         a.channelController = true;
         Site::DeviceLayout b = Site::MakeDevice("dev-B", "Controller B", "AccessController");
         Site::AddDoors(b, 2);
-        Site::SiteLayout spec;
-        spec.devices = {a, b};
-        TheSite().Load(spec);
+        m_spec.devices = {a, b};
+        TheSite().Load(m_spec);
         m_devices = std::make_unique<Viewhub::CSiteDeviceManager>();
         Doorward::CHostPointerHolder::Instance()->SetDeviceManager(m_devices.get());
     }
@@ -64,6 +68,7 @@ protected:
         TheSite().EditScript(device, [](Site::DeviceScript& s) { s.objectFaults.clear(); });
     }
 
+    Site::SiteLayout m_spec;
     CDeviceParamController m_controller;
     std::unique_ptr<Viewhub::CSiteDeviceManager> m_devices;
 };
@@ -230,6 +235,84 @@ TEST_F(DeviceParamControllerTest, ACopyCountsTheTargetsThatTookTheRecord)
     back.iDoorNo = 1;
     ASSERT_TRUE(m_controller.GetDoorParams("dev-B", back));
     EXPECT_NE(21, back.iDoorLockedTime);
+}
+
+// A change the controller cannot keep (its storage takes no writes) is answered as failed, each in
+// its own road's form: a parameter record's write and a node's switch fail with the code whose
+// text the page shows, a rename is refused. The controller holds what it had, also after a
+// restart; once it takes writes again, the same change is kept across a restart.
+TEST_F(DeviceParamControllerTest, AChangeTheControllerCannotKeepIsAnsweredAsFailed)
+{
+    struct Row {
+        const char* name;
+        std::function<bool(const CDeviceParamController&, const std::string&)> write;
+        std::function<std::string(const CDeviceParamController&)> read;
+        std::string first, second;
+        const char* error; // the text the page shows for the failure; null: a refusal alone
+    };
+    const Row rows[] = {
+        {"door parameters",
+         [](const CDeviceParamController& c, const std::string& v) {
+             conduit::DoorInfoParams p;
+             p.iDoorNo = 2;
+             p.strDoorName = "Door 2";
+             p.iDoorLockedTime = std::stoi(v);
+             return c.SetDoorParams("dev-A", p);
+         },
+         [](const CDeviceParamController& c) {
+             conduit::DoorInfoParams p;
+             p.iDoorNo = 2;
+             return c.GetDoorParams("dev-A", p) ? std::to_string(p.iDoorLockedTime) : std::string("unread");
+         },
+         "12", "7", "The device could not store the change."},
+        {"door switched",
+         [](const CDeviceParamController& c, const std::string& v) {
+             return c.SwitchNode("dev-A", 1, 1, std::stoi(v));
+         },
+         [](const CDeviceParamController&) {
+             const auto controls = TheSite().ReadAccess("dev-A").controls;
+             const auto it = controls.find({1, 1});
+             return it == controls.end() ? std::string("none") : std::to_string(it->second);
+         },
+         "2", "3", "The device could not store the change."},
+        {"door renamed",
+         [this](const CDeviceParamController& c, const std::string& v) {
+             Viewhub::ZebDeviceNodeParam nodes;
+             nodes.abNodes[Viewhub::ZebDeviceNodeParam::DoorFlag] = true;
+             Viewhub::CIACSDeviceManagerModel model(nodes, m_devices.get(), Viewhub::ControllerDeviceAbilityParam());
+             return c.RenameDoor(&model, "dev-A:door:1", v) == CDeviceParamController::RenameResult::Renamed;
+         },
+         [](const CDeviceParamController&) { return TheSite().Devices().at(0).doors.at(0).name; }, "Front Door",
+         "Yard Door", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        // A restart of the site on its folder: its stop writes what is unsaved, then it reads back.
+        const auto restart = [&] { TheSite().Load(m_spec, folder.path().toStdString()); };
+        restart();
+        ASSERT_TRUE(row.write(m_controller, row.first));
+        ASSERT_EQ(row.read(m_controller), row.first);
+
+        Site::DeviceStore::Testing::FailWrites(ENOSPC);
+        Keel::Error::SetLastError(0, 0);
+        const bool written = row.write(m_controller, row.second);
+        const std::string error = CDeviceParamController::LastErrorText().toStdString();
+        const std::string heldMeanwhile = row.read(m_controller);
+        Site::DeviceStore::Testing::FailWrites(0);
+        EXPECT_FALSE(written);
+        if (row.error)
+            EXPECT_EQ(error, row.error);
+        EXPECT_EQ(heldMeanwhile, row.first) << "the controller holds what it had";
+        restart();
+        EXPECT_EQ(row.read(m_controller), row.first) << "a restart finds nothing of what was not kept";
+
+        EXPECT_TRUE(row.write(m_controller, row.second));
+        restart();
+        EXPECT_EQ(row.read(m_controller), row.second) << "once writable, the change is kept";
+        TheSite().Load(m_spec); // its stop writes into the folder while it is there
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Conduit/Conduit.h"
 #include "Gantry/Gantry.h"
 #include "Keel/Error.h"
+#include "Site/DeviceStore.h"
 #include "Site/Site.h"
 #include "Viewhub/IAbstractACSDoor.h"
 #include "logical/AdvancedConfig/ConfigXmlBuilder.h"
@@ -13,9 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -327,6 +331,84 @@ TEST_F(CAdvancedDeviceTest, TheLoggedWhiteListHasNoPhoneNumber)
     EXPECT_EQ(std::string::npos, logged.find("13912345678"));
     EXPECT_NE(std::string::npos, logged.find("openDoors=\"1\""));
     EXPECT_NE(std::string::npos, Doorward::CPhoneWhiteListMgr::BuildPhoneWhiteListXml(list).find("13912345678"));
+}
+
+// A door-rule document the controller cannot keep (its storage takes no writes) is answered as
+// failed in the call, so the save reports it; the controller holds what it had, also after a
+// restart. Once it takes writes again, the next save is kept across a restart.
+TEST_F(CAdvancedDeviceTest, ADocumentTheControllerCannotKeepFailsItsSave)
+{
+    struct Row {
+        const char* name;
+        std::function<bool()> save;
+        std::function<bool(const Site::AdvancedState&)> held;
+    };
+    const Row rows[] = {
+        {"door status periods",
+         [] {
+             CDoor door("dev-A", 3);
+             CStatusPeriodMgr::WeekMap week = EmptyWeek();
+             week[0] = {ScheduleData(At(8), At(12), ScheduleData::kItemTypeOpen, 0)};
+             return CStatusPeriodMgr::Instance()->LGCDoorStatusPeriodSet(&door, week);
+         },
+         [](const Site::AdvancedState& a) { return a.doorPeriods.count(3) == 1; }},
+        {"reader plan",
+         [] {
+             Doorward::ReaderVerifyPlanParam plan;
+             plan.ReaderNo = 4;
+             plan.Monday = "0,43200,1;";
+             return Doorward::CConfigXmlBuilder().SetReaderVerifyPlan("dev-A", plan);
+         },
+         [](const Site::AdvancedState& a) { return a.readerPlans.count(4) == 1; }},
+        {"anti-passback route",
+         [] {
+             Doorward::AntiBackPathParam route;
+             route.FirstReaderId = 1;
+             route.Paths = {{1, "2,3"}};
+             return Doorward::CConfigXmlBuilder().SetAntiBackPath("dev-A", route);
+         },
+         [](const Site::AdvancedState& a) { return !a.antiPassbackPaths.empty(); }},
+        {"interlock groups",
+         [] {
+             return Doorward::CMultiDoorInterLockListMgr().LGCMultiDoorInterLockSet("dev-A", {{"page-1", "1,2"}});
+         },
+         [](const Site::AdvancedState& a) { return !a.interlockGroups.empty(); }},
+        {"phone white list",
+         [] {
+             std::vector<Doorward::PhoneWhiteListParamStruct> list(1);
+             list[0] = {"p1", "13800000001", "1,2", "", "", "", "", ""};
+             return Doorward::CPhoneWhiteListMgr().LGCPhoneWhiteListSet("dev-A", list);
+         },
+         [](const Site::AdvancedState& a) { return !a.phoneWhiteList.empty(); }},
+    };
+    Site::SiteLayout spec;
+    spec.devices = Site().Devices();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        // A restart of the site on its folder: its stop writes what is unsaved, then it reads back.
+        const auto restart = [&] { Site().Load(spec, folder.path().toStdString()); };
+        const auto held = [&] { return row.held(Site().ReadAccess("dev-A").advanced); };
+        restart();
+        Site::DeviceStore::Testing::FailWrites(ENOSPC);
+        Keel::Error::SetLastError(0, 0);
+        const bool saved = row.save();
+        const Keel::Error::ErrorCode error = Keel::Error::GetLastError();
+        const bool heldMeanwhile = held();
+        Site::DeviceStore::Testing::FailWrites(0);
+        EXPECT_FALSE(saved) << "the save reports the failure";
+        EXPECT_EQ(error.source, Gantry::kErrorSource);
+        EXPECT_EQ(error.code, Gantry::kNotKept);
+        EXPECT_FALSE(heldMeanwhile) << "the controller holds what it had";
+        restart();
+        EXPECT_FALSE(held()) << "a restart finds nothing of what was not kept";
+
+        EXPECT_TRUE(row.save());
+        restart();
+        EXPECT_TRUE(held()) << "once writable, the next save is kept";
+        Site().Reset(); // its stop writes into the folder while it is there
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "logical/AdvancedConfig/BlackListMgr.h"
 #include "logical/AdvancedConfig/BlackListResultMgr.h"
 #include "logical/NetWork/BlacklistDownloadMgr.h"
+#include "Site/DeviceStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -206,6 +208,63 @@ TEST_F(BlacklistDownloadTest, TheDeviceKeepsItsBlacklistAcrossARestart)
     Settle();
     restart();
     EXPECT_TRUE(Gantry::Testing::BlacklistOf("dev-A").empty());
+}
+
+// A controller that cannot keep a blacklist document (its storage takes no writes) answers an
+// upload and a removal as failed for every person, so the module stores none as uploaded or
+// removed, and refuses a clear, so the module keeps the results and lists the controller. It
+// holds what it had, also after a restart; once it takes writes, the next upload is kept.
+TEST_F(BlacklistDownloadTest, ABlacklistTheControllerCannotKeepIsAnsweredAsFailed)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    Site::SiteLayout spec;
+    spec.devices = Site().Devices();
+    auto restart = [&] {
+        ASSERT_TRUE(Site().WaitIdle());
+        Site().Load(spec, data.path().toStdString());
+    };
+    auto held = [] {
+        std::vector<std::string> ids;
+        for (const auto& person : Gantry::Testing::BlacklistOf("dev-A"))
+            ids.push_back(person.first);
+        return ids;
+    };
+    restart();
+    AddPerson("p1", "9001", "Anna");
+    AddPerson("p2", "9002", "Bo");
+    ASSERT_TRUE(Mgr2().StartDownload({"dev-A"}, {"p1"}, false, false));
+    Settle();
+    m_notices.Take();
+
+    Site::DeviceStore::Testing::FailWrites(ENOSPC);
+    const bool uploaded = Mgr2().StartDownload({"dev-A"}, {"p2"}, true, false);
+    Settle();
+    const std::vector<std::string> uploadNotices = m_notices.Take();
+    const bool removed = Mgr2().StartDownload({"dev-A"}, {"p1"}, true, true);
+    Settle();
+    const std::vector<std::string> removalNotices = m_notices.Take();
+    const std::vector<std::string> notCleared = Mgr2().ClearDevParam({"dev-A"});
+    Settle();
+    const std::vector<std::string> heldMeanwhile = held();
+    Site::DeviceStore::Testing::FailWrites(0);
+    EXPECT_TRUE(uploaded);
+    EXPECT_EQ(uploadNotices, (std::vector<std::string>{"0,0,100,0,dev-A", "1,1,0,1,dev-A", "1,0,0,1,dev-A"}));
+    EXPECT_EQ(Results().GetUpLoadResult("p2", "dev-A"), Doorward::kBlackListUpLoadFailed);
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(removalNotices, (std::vector<std::string>{"0,0,100,0,dev-A", "1,1,0,1,dev-A", "1,0,0,1,dev-A"}));
+    EXPECT_EQ(notCleared, (std::vector<std::string>{"dev-A"}));
+    EXPECT_EQ(Results().GetUpLoadResult("p1", "dev-A"), Doorward::kBlackListUpLoadSucceeded)
+        << "neither the removal nor the clear took the person's result";
+    EXPECT_EQ(heldMeanwhile, (std::vector<std::string>{"p1"})) << "the controller holds what it had";
+    restart();
+    EXPECT_EQ(held(), (std::vector<std::string>{"p1"})) << "a restart finds nothing of what was not kept";
+
+    ASSERT_TRUE(Mgr2().StartDownload({"dev-A"}, {"p2"}, true, false));
+    Settle();
+    EXPECT_EQ(Results().GetUpLoadResult("p2", "dev-A"), Doorward::kBlackListUpLoadSucceeded);
+    restart();
+    EXPECT_EQ(held(), (std::vector<std::string>{"p1", "p2"})) << "once writable, the upload is kept";
 }
 
 TEST_F(BlacklistDownloadTest, FixedStopAndClearDocuments)

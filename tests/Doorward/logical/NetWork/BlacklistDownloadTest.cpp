@@ -100,6 +100,17 @@ protected:
         ASSERT_TRUE(ok);
     }
     std::string Folder() { return Mgr2().GetTempPicPath(); }
+    // A restart of the site on a data folder, once its work is done: its stop writes what is
+    // unsaved, then it reads its devices back.
+    void RestartOn(const QTemporaryDir& data)
+    {
+        if (m_spec.devices.empty())
+            m_spec.devices = Site().Devices();
+        ASSERT_TRUE(Site().WaitIdle());
+        Site().Reset();
+        Site().Load(m_spec, data.path().toStdString());
+    }
+    Site::SiteLayout m_spec;
     // The stored rows and the kept results, each as sorted "person@device=result" texts.
     std::vector<std::string> TableRows()
     {
@@ -184,13 +195,7 @@ TEST_F(BlacklistDownloadTest, TheDeviceKeepsItsBlacklistAcrossARestart)
 {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    Site::SiteLayout spec;
-    spec.devices = Site().Devices();
-    auto restart = [&] {
-        ASSERT_TRUE(Site().WaitIdle());
-        Site().Reset();
-        Site().Load(spec, data.path().toStdString());
-    };
+    auto restart = [&] { RestartOn(data); };
     restart();
     AddPerson("p1", "9001", "Anna");
     AddPerson("p2", "9002", "Bo", 2);
@@ -218,12 +223,7 @@ TEST_F(BlacklistDownloadTest, ABlacklistTheControllerCannotKeepIsAnsweredAsFaile
 {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    Site::SiteLayout spec;
-    spec.devices = Site().Devices();
-    auto restart = [&] {
-        ASSERT_TRUE(Site().WaitIdle());
-        Site().Load(spec, data.path().toStdString());
-    };
+    auto restart = [&] { RestartOn(data); };
     auto held = [] {
         std::vector<std::string> ids;
         for (const auto& person : Gantry::Testing::BlacklistOf("dev-A"))
